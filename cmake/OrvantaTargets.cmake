@@ -1,0 +1,37 @@
+# Helpers for the project's own targets: one static library per source
+# folder, and GoogleTest executables that CTest runs under Wine.
+include(GoogleTest)
+
+# orvanta_library(NAME SOURCES... [LIBS libs...])
+function(orvanta_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+set(ORVANTA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
+
+# orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [LABELS labels...])
+# Every test case becomes its own CTest test (its own process), so tests run
+# in parallel and anything one binds or writes must be its own. DISPLAY marks
+# tests that open windows: ./test runs them under Xvfb when there is no screen.
+function(orvanta_test name)
+    cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    # Test programs carry the program's own resources (string tables,
+    # dialog templates, language files), as Orvanta.exe does.
+    add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
+    target_link_libraries(${name} PRIVATE orvanta_test_support ${A_LIBS})
+    set(labels ${A_LABELS} unit)
+    if(A_DISPLAY)
+        list(REMOVE_ITEM labels unit)
+        list(APPEND labels display)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES
+            LABELS "${labels}"
+            TIMEOUT 300
+            ENVIRONMENT "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
+endfunction()

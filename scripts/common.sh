@@ -1,0 +1,20 @@
+# Shared settings of the project scripts: where the caches live, how steps report.
+# Sourced, never run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/orvanta-deps"
+BUILD="${ORVANTA_BUILD:-$ROOT/build}"
+export WINEPREFIX="$CACHE/wineprefix"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export CCACHE_DIR="${CCACHE_DIR:-$CACHE/ccache}"
+JOBS="$(nproc)"
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
+fail() { printf '\033[31mFAILED: %s\033[0m\n' "$*" >&2; exit 1; }
+
+# step NAME COMMAND... : runs a command, naming the step when it fails.
+step() {
+    local name="$1"; shift
+    "$@" || fail "$name (command: $*)"
+}

@@ -1,0 +1,34 @@
+# Starts what window tests and the program need around them: a virtual X
+# display when there is none, and one persistent wineserver. Sourced; call
+# start_display_and_wineserver, and stop_session from an EXIT trap.
+
+XVFB_PID=""
+start_display_and_wineserver() {
+    if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+        local n
+        for n in $(seq 90 140); do
+            [ -e "/tmp/.X$n-lock" ] && continue
+            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+            XVFB_PID=$!
+            export DISPLAY=":$n"
+            local i
+            for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+            xdpyinfo >/dev/null 2>&1 && break
+            kill "$XVFB_PID" 2>/dev/null || true
+            XVFB_PID=""
+        done
+        [ -n "$XVFB_PID" ] || fail "could not start Xvfb"
+        say "virtual display $DISPLAY (Xvfb)"
+    fi
+    # One wineserver for the whole run: a process then starts in ~0.05 s.
+    wineserver -p
+    # Start Wine's own background processes now, detached from our output:
+    # started by the first test instead, they would inherit its pipes and
+    # keep them open, and the test's reader would wait for ever.
+    "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+stop_session() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}

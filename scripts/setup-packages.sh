@@ -1,0 +1,46 @@
+#!/bin/bash
+# Installs the Debian packages the build and the tests need, and makes sure
+# apt has a deb-src entry so the dependency sources can be fetched.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+PACKAGES=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    cmake ninja-build nasm ccache pkg-config make dpkg-dev
+    wine wine64 xvfb xauth x11-utils imagemagick xcompmgr
+    fonts-wqy-microhei
+    socat python3 curl
+    gsoap
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+
+SRC_LIST=/etc/apt/sources.list.d/orvanta-deb-src.sources
+need_update=0
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    say "adding deb-src entries for the configured Debian mirrors ($SRC_LIST)"
+    # Same mirrors and suites as the binary entries, source type only.
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ "$f" = "$SRC_LIST" ] && continue
+        awk 'BEGIN{RS="";ORS="\n\n"} /Types:[^\n]*deb/ && /debian/ {sub(/Types:[^\n]*/,"Types: deb-src"); print}' "$f"
+    done > "$SRC_LIST.tmp"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list > /etc/apt/sources.list.d/orvanta-deb-src.list
+    fi
+    step "write $SRC_LIST" mv "$SRC_LIST.tmp" "$SRC_LIST"
+    need_update=1
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ]; then
+    say "apt-get update"
+    step "apt-get update" apt-get update -q
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    say "installing: ${missing[*]}"
+    step "apt-get install" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+    say "packages: all present"
+fi

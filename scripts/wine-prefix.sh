@@ -1,0 +1,38 @@
+#!/bin/bash
+# Creates the project's own Wine prefix (inside the cache, never ~/.wine) once:
+# simplified-Chinese fonts reachable under the face names the program uses.
+# The ANSI code page 936 comes from the locale that scripts/wine-run sets.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+mkdir -p "$CACHE"
+exec 9>"$CACHE/.wineprefix.lock"
+flock 9
+stamp="$WINEPREFIX/.orvanta-$(sha1sum "$0" | cut -c1-10)"
+if [ -f "$stamp" ]; then
+    say "wine: prefix ready ($WINEPREFIX)"
+    exit 0
+fi
+
+say "wine: creating prefix $WINEPREFIX"
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# No Mono or Gecko: nothing here uses .NET or HTML, and they would be downloaded.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+step "wineboot" env LC_ALL=zh_CN.UTF-8 wineboot -i >/dev/null 2>&1
+
+reg() { env LC_ALL=zh_CN.UTF-8 wine reg add "$@" /f >/dev/null 2>&1 || fail "wine reg add $*"; }
+CJK="WenQuanYi Micro Hei"
+# Faces the program names, drawn with an installed CJK font.
+for face in "宋体" "SimSun" "新宋体" "NSimSun" "黑体" "SimHei" "Microsoft YaHei" "微软雅黑" "Microsoft YaHei UI"; do
+    reg 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "$CJK"
+done
+# Latin faces keep their glyphs and fall back to the CJK font for Chinese.
+for face in "Arial" "Tahoma" "Segoe UI" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Courier New" "Times New Roman"; do
+    reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" /t REG_MULTI_SZ /d "wqy-microhei.ttc,$CJK"
+done
+# A crashing test must end, not wait for someone to close Wine's crash dialog.
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+step "wineserver -w" wineserver -w
+touch "$stamp"
+say "wine: prefix ready"

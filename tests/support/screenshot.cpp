@@ -1,0 +1,89 @@
+// Window capture through GDI and PNG writing through libpng.
+#include "tests/support/screenshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace testsupport {
+
+WindowPixels CaptureClient(HWND hwnd)
+{
+    WindowPixels out;
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+        return out;
+    out.width = rc.right;
+    out.height = rc.bottom;
+
+    HDC windowDc = GetDC(hwnd);
+    HDC memDc = CreateCompatibleDC(windowDc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = out.width;
+    bi.bmiHeader.biHeight = -out.height; // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memDc, dib);
+    BitBlt(memDc, 0, 0, out.width, out.height, windowDc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    out.rgb.assign(p, p + static_cast<size_t>(out.width) * out.height);
+    for (uint32_t& v : out.rgb)
+        v &= 0x00FFFFFF;
+    SelectObject(memDc, old);
+    DeleteObject(dib);
+    DeleteDC(memDc);
+    ReleaseDC(hwnd, windowDc);
+    return out;
+}
+
+bool WritePng(const std::wstring& path, const WindowPixels& pixels)
+{
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return false;
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, pixels.width, pixels.height, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(pixels.width) * 3);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            uint32_t v = pixels.At(x, y);
+            row[x * 3] = static_cast<png_byte>(v >> 16);
+            row[x * 3 + 1] = static_cast<png_byte>(v >> 8);
+            row[x * 3 + 2] = static_cast<png_byte>(v);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return fclose(f) == 0;
+}
+
+std::wstring SaveScreenshot(HWND hwnd, const std::string& name)
+{
+    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
+    std::filesystem::path folder = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::wstring path = (folder / (name + ".png")).wstring();
+    return WritePng(path, CaptureClient(hwnd)) ? path : std::wstring();
+}
+
+} // namespace testsupport

@@ -1,0 +1,54 @@
+// Per-test folders and loopback addresses.
+#include "tests/support/test_paths.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace testsupport {
+
+namespace {
+
+std::string CurrentTestName()
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return "no-test";
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+std::wstring FreshTestFolder()
+{
+    const char* root = std::getenv("ORVANTA_TEST_TMP");
+    std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path() / "orvanta-tests";
+    std::filesystem::path dir = base / CurrentTestName();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    std::wstring path = dir.wstring();
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path + L"\\";
+}
+
+std::string OwnLoopbackAddress()
+{
+    // FNV-1a of the test name spread over 127.0.1.1 - 127.0.254.254.
+    unsigned hash = 2166136261u;
+    for (char c : CurrentTestName())
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    unsigned a = 1 + (hash >> 8) % 254, b = 1 + hash % 254;
+    return "127.0." + std::to_string(a) + "." + std::to_string(b);
+}
+
+} // namespace testsupport
