@@ -4,7 +4,10 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/orvanta-deps"
 BUILD="${ORVANTA_BUILD:-$ROOT/build}"
-export WINEPREFIX="$CACHE/wineprefix"
+# The prefix is made once in the cache (WINE_TEMPLATE) and copied into each
+# build folder, so builds in several folders never share a wineserver.
+WINE_TEMPLATE="$CACHE/wineprefix"
+export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export CCACHE_DIR="${CCACHE_DIR:-$CACHE/ccache}"

@@ -3,6 +3,7 @@
 # start_display_and_wineserver, and stop_session from an EXIT trap.
 
 XVFB_PID=""
+WINESERVER_OURS=0
 start_display_and_wineserver() {
     if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
         local n
@@ -16,12 +17,14 @@ start_display_and_wineserver() {
             xdpyinfo >/dev/null 2>&1 && break
             kill "$XVFB_PID" 2>/dev/null || true
             XVFB_PID=""
+WINESERVER_OURS=0
         done
         [ -n "$XVFB_PID" ] || fail "could not start Xvfb"
         say "virtual display $DISPLAY (Xvfb)"
     fi
     # One wineserver for the whole run: a process then starts in ~0.05 s.
-    wineserver -p
+    # (It fails when one already serves this prefix; that one will do.)
+    wineserver -p 2>/dev/null && WINESERVER_OURS=1 || true
     # Start Wine's own background processes now, detached from our output:
     # started by the first test instead, they would inherit its pipes and
     # keep them open, and the test's reader would wait for ever.
@@ -29,6 +32,6 @@ start_display_and_wineserver() {
 }
 
 stop_session() {
-    wineserver -k 2>/dev/null || true
+    [ "$WINESERVER_OURS" = 1 ] && wineserver -k 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Creates the project's own Wine prefix (inside the cache, never ~/.wine) once:
-# simplified-Chinese fonts reachable under the face names the program uses.
+# simplified-Chinese fonts reachable under the face names the program uses,
+# no crash dialog. Each build folder gets a copy of it (build/wineprefix).
 # The ANSI code page 936 comes from the locale that scripts/wine-run sets.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -8,11 +9,22 @@ source "$(dirname "$0")/common.sh"
 mkdir -p "$CACHE"
 exec 9>"$CACHE/.wineprefix.lock"
 flock 9
-stamp="$WINEPREFIX/.orvanta-$(sha1sum "$0" | cut -c1-10)"
-if [ -f "$stamp" ]; then
+recipe="orvanta-$(sha1sum "$0" | cut -c1-10)"
+copy_to_build() {
+    if [ ! -f "$WINEPREFIX/.$recipe" ]; then
+        say "wine: copying the prefix to $WINEPREFIX"
+        wineserver -k 2>/dev/null || true
+        rm -rf "$WINEPREFIX"
+        step "copy wine prefix" cp -a "$WINE_TEMPLATE" "$WINEPREFIX"
+    fi
     say "wine: prefix ready ($WINEPREFIX)"
+}
+if [ -f "$WINE_TEMPLATE/.$recipe" ]; then
+    copy_to_build
     exit 0
 fi
+build_prefix="$WINEPREFIX"
+export WINEPREFIX="$WINE_TEMPLATE"
 
 say "wine: creating prefix $WINEPREFIX"
 rm -rf "$WINEPREFIX"
@@ -34,5 +46,6 @@ done
 # A crashing test must end, not wait for someone to close Wine's crash dialog.
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 step "wineserver -w" wineserver -w
-touch "$stamp"
-say "wine: prefix ready"
+touch "$WINEPREFIX/.$recipe"
+export WINEPREFIX="$build_prefix"
+copy_to_build
