@@ -25,8 +25,10 @@
  *             reflected ones add WM_REFLECT_BASE (windows layer).
  *   nCode     the notification code: CN_COMMAND (0) for a command,
  *             CN_UPDATE_COMMAND_UI for its state query, BN_CLICKED etc. for
- *             control notifications, the NMHDR code for WM_NOTIFY; 0 for plain
- *             window messages.
+ *             control notifications, the NMHDR code for WM_NOTIFY stored as
+ *             its low WORD (those codes are negative and OnCmdMsg receives
+ *             them in the low word of MAKELONG(code, WM_NOTIFY), so ON_NOTIFY
+ *             entries write (WORD)(int)code); 0 for plain window messages.
  *   nID, nLastID  the command / control id range the entry covers (equal for
  *             a single id; 0 for window messages).
  *   nSig      the handler's signature (an AfxSig value below): it tells the
