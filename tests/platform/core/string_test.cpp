@@ -121,6 +121,29 @@ TEST(StringConversion, NarrowTextIsTakenInTheAnsiCodePage)
     EXPECT_EQ(back, wide);
 }
 
+TEST(StringConversion, ExplicitCodePagesBothWays)
+{
+    const char gbk[] = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
+    EXPECT_STREQ(L"超时跳出", CA2W(gbk, 936));
+    EXPECT_STREQ(gbk, CW2A(L"超时跳出", 936));
+    EXPECT_STREQ(L"超时跳出", CA2T(gbk, CP_ACP));
+    EXPECT_STREQ(gbk, CT2A(L"超时跳出", CP_OEMCP));  // OEM code page is 936 here too
+    EXPECT_STREQ("\xE8\xB6\x85\xE6\x97\xB6", CW2A(L"超时", CP_UTF8));
+
+    // A character code page 936 lacks becomes the default char, as
+    // WideCharToMultiByte makes it; valid neighbours are kept.
+    EXPECT_STREQ("\xCE\xC2?A", CW2A(L"温\x0E01" L"A", 936));
+    BOOL usedDefault = FALSE;
+    char probe[8] = {};
+    WideCharToMultiByte(936, 0, L"\x0E01", 1, probe, sizeof probe, nullptr, &usedDefault);
+    EXPECT_TRUE(usedDefault);
+
+    EXPECT_EQ(nullptr, static_cast<LPCSTR>(CW2A(nullptr)));
+    EXPECT_EQ(nullptr, static_cast<LPCWSTR>(CA2W(nullptr)));
+    EXPECT_STREQ(L"", CA2W(""));
+    EXPECT_STREQ(L"直通", CW2T(L"直通"));
+}
+
 TEST(StringEdit, SearchAndExtract)
 {
     CString s(L"192.168.1.100");
