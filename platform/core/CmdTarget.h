@@ -146,6 +146,18 @@ protected: \
         typedef baseClass TheBaseClass; \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
+// The same for a class template: theClass<type_name> derives from baseClass
+// (which may use type_name).
+#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, type_name, baseClass) \
+    template <typename type_name> \
+    const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const { return GetThisMessageMap(); } \
+    template <typename type_name> \
+    const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap() \
+    { \
+        typedef theClass<type_name> ThisClass; \
+        typedef baseClass TheBaseClass; \
+        static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+
 #define END_MESSAGE_MAP() \
             {0, 0, 0, 0, AfxSig_end, nullptr} \
         }; \

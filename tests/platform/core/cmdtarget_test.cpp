@@ -79,6 +79,18 @@ BEGIN_MESSAGE_MAP(CLeafTarget, CMidTarget)
     ON_COMMAND_EX_RANGE(205, 206, OnEx)
 END_MESSAGE_MAP()
 
+// A class template with its own map over a base chosen by the argument.
+template <class TBase>
+class CWithHelp : public TBase {
+protected:
+    void OnHelp() { g_calls.push_back("help"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CWithHelp, TBase, TBase)
+    ON_COMMAND(400, OnHelp)
+END_MESSAGE_MAP()
+
 namespace {
 
 // Records what an update handler asked of the item.
@@ -168,6 +180,15 @@ TEST_F(CmdTargetTest, CommandsAreFoundAlongTheMapChain)
     // A base-class object does not see the derived maps.
     CBaseTarget base;
     EXPECT_FALSE(base.OnCmdMsg(200, CN_COMMAND, nullptr, nullptr));
+}
+
+TEST_F(CmdTargetTest, TemplateMapsChainToTheirArgumentsMap)
+{
+    CWithHelp<CMidTarget> target;
+    EXPECT_TRUE(target.OnCmdMsg(400, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(target.OnCmdMsg(202, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(target.OnCmdMsg(100, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"help", "range 202", "base 100"}));
 }
 
 TEST_F(CmdTargetTest, HandlerInfoReportsWithoutCalling)
