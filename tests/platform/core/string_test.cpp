@@ -75,6 +75,12 @@ TEST(StringFormat, ConversionsAndFlags)
         {L"%y stays", fmt(L"%y stays")},
         {L"0000000000001234", fmt(L"%p", reinterpret_cast<void*>(0x1234))},
         {L"中文", fmt(L"%s", "\xD6\xD0\xCE\xC4")},  // narrow (GBK) text for a wide %s is converted
+        {L"+5  5 17 0x1f", fmt(L"%+d % d %o %#x", 5, 5, 15, 31)},
+        {L"1.500000e+00 0.25 [3.14  ]", fmt(L"%e %g [%-6.2f]", 1.5, 0.25, 3.14159)},
+        {L"4000000000 -2 2.500000", fmt(L"%lu %ld %lf", 4000000000u, -2L, 2.5)},
+        {L"-1 4294967296 77", fmt(L"%I32d %Iu %zu", -1, 4294967296ULL, size_t(77))},
+        {L"[    x][宽]", fmt(L"[%5c][%ws]", L'x', L"宽")},
+        {L"[]", fmt(L"[%.0s]", L"gone")},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, c.actual);
