@@ -11,6 +11,9 @@ export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export CCACHE_DIR="${CCACHE_DIR:-$CACHE/ccache}"
+# Let clones and build folders at other paths share cached objects.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
 JOBS="$(nproc)"
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
