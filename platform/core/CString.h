@@ -58,8 +58,8 @@ struct CFormatArg {
 // Formatting engine shared by both string classes: printf semantics with the
 // class library's widths — in the wide class %s and %c take wide text, %S
 // and %C narrow; in the narrow class the other way round; h forces narrow,
-// l and w force wide. "fmt" is read with the given arguments, or from a
-// va_list when "args" is null.
+// l and w force wide. The arguments come from "args", or, when "list" is
+// not null, from that va_list read with the types the format names.
 std::wstring AfxFormatString(const wchar_t* fmt, const CFormatArg* args, size_t count, va_list* list);
 std::string AfxFormatString(const char* fmt, const CFormatArg* args, size_t count, va_list* list);
 
