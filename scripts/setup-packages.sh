@@ -9,7 +9,7 @@ PACKAGES=(
     cmake ninja-build nasm ccache pkg-config make dpkg-dev
     wine wine64 xvfb xauth x11-utils imagemagick xcompmgr
     fonts-wqy-microhei
-    socat python3 curl
+    socat python3 curl opencc
     gsoap
 )
 
