@@ -2,6 +2,9 @@
 // the process- and thread-local holders.
 #include "platform/core/Object.h"
 
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+
 #include <gtest/gtest.h>
 
 #include <process.h>
@@ -16,18 +19,25 @@ public:
     int m_nCorners = 3;
 };
 class CSquare : public CPolygon {
-    DECLARE_DYNCREATE(CSquare)
+    DECLARE_SERIAL(CSquare)
 public:
     CSquare() { m_nCorners = 4; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_nCorners;
+        else
+            ar >> m_nCorners;
+    }
 };
 class CCircle : public CShape {
-    DECLARE_DYNAMIC(CCircle)
+    DECLARE_SERIAL(CCircle)
 };
 
 IMPLEMENT_DYNAMIC(CShape, CObject)
 IMPLEMENT_DYNCREATE(CPolygon, CShape)
-IMPLEMENT_DYNCREATE(CSquare, CPolygon)
-IMPLEMENT_DYNAMIC(CCircle, CShape)
+IMPLEMENT_SERIAL(CSquare, CPolygon, 2)
+IMPLEMENT_SERIAL(CCircle, CShape, VERSIONABLE_SCHEMA | 5)
 
 TEST(RuntimeClass, CreatesAClassByItsExactName)
 {
@@ -35,7 +45,7 @@ TEST(RuntimeClass, CreatesAClassByItsExactName)
     ASSERT_EQ(c, RUNTIME_CLASS(CSquare));
     EXPECT_STREQ(c->m_lpszClassName, "CSquare");
     EXPECT_EQ(c->m_nObjectSize, int(sizeof(CSquare)));
-    EXPECT_EQ(c->m_wSchema, 0xFFFFu);
+    EXPECT_EQ(c->m_wSchema, 2u);
 
     CObject* object = c->CreateObject();
     ASSERT_NE(object, nullptr);
@@ -70,6 +80,37 @@ TEST(RuntimeClass, IsKindOfAcrossThreeLevels)
     EXPECT_FALSE(polygon.IsKindOf(RUNTIME_CLASS(CSquare)));
     EXPECT_TRUE(RUNTIME_CLASS(CSquare)->IsDerivedFrom(RUNTIME_CLASS(CShape)));
     EXPECT_FALSE(RUNTIME_CLASS(CShape)->IsDerivedFrom(RUNTIME_CLASS(CSquare)));
+}
+
+TEST(RuntimeClass, SchemasTellSerialisableClasses)
+{
+    CSquare square;
+    CPolygon polygon;
+    CCircle circle;
+    EXPECT_TRUE(square.IsSerializable());
+    EXPECT_FALSE(polygon.IsSerializable());
+    EXPECT_TRUE(circle.IsSerializable());
+    EXPECT_EQ(RUNTIME_CLASS(CCircle)->m_wSchema, VERSIONABLE_SCHEMA | 5u);
+}
+
+TEST(RuntimeClass, SerialClassesReadBackThroughTheirOwnExtraction)
+{
+    CMemFile file;
+    CSquare square;
+    square.m_nCorners = 12;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << &square;
+        ar.Close();
+    }
+    file.Seek(0, CFile::begin);
+    CArchive ar(&file, CArchive::load);
+    CSquare* loaded = nullptr;
+    ar >> loaded;  // the operator IMPLEMENT_SERIAL defines
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetRuntimeClass(), RUNTIME_CLASS(CSquare));
+    EXPECT_EQ(loaded->m_nCorners, 12);
+    delete loaded;
 }
 
 namespace {
