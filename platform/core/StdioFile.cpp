@@ -1,6 +1,5 @@
 // StdioFile.cpp: CStdioFile, text lines over a C runtime stream. The stream is
 // binary; line ends and the character set are translated here.
-#include <fcntl.h>
 #include <io.h>
 
 #include <cwchar>
@@ -44,11 +43,10 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
         return FALSE;
 
     UINT access = nOpenFlags & 3;
-    int fdFlags = _O_BINARY | (access == modeRead ? _O_RDONLY : 0);
     // fdopen never truncates or creates; CreateFile already did what the
-    // flags asked.
+    // flags asked. Without _O_TEXT the descriptor is binary.
     const char* mode = access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b";
-    int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(m_hFile), fdFlags);
+    int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(m_hFile), 0);
     FILE* stream = fd == -1 ? nullptr : ::_fdopen(fd, mode);
     if (stream == nullptr) {
         if (fd != -1)
