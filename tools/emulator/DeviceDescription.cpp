@@ -1,0 +1,466 @@
+// DeviceDescription.cpp: the device description directives and the presets.
+#include "tools/emulator/DeviceDescription.h"
+
+#include "tools/emulator/FrameCodec.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace emulator {
+
+namespace {
+
+const char kWall2x2[] = R"(# A plausible processor: 2 x 5 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
+model 1408
+function 0xBA000001
+code 1 4 0 8
+status 0
+chassis 2x5
+card slot=1 type=system id=0x5A01
+card slot=2 type=input ports=4 id=0x7011 timing=1920x1080@60
+card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60
+card slot=4 type=input ports=2 id=28753 timing=1920x1080@30 ip=rtsp://127.0.0.1:8554/main
+card slot=6 type=output ports=4 id=0x7321 timing=1920x1080@60
+input 8 signal=off
+wall A 2x2 screen=1920x1080 outputs=1,2,3,4
+feature 256 2
+feature 513 1
+feature 769 1
+feature 771 1
+feature 772 1
+feature 774 1
+feature 784 1
+feature 816 1
+feature 848 1
+)";
+
+const char kBare[] = R"(# Identity only.
+model 1408
+function 0xBA000001
+code 1 4 0 8
+)";
+
+struct Preset {
+    const char* name;
+    const char* text;
+};
+const Preset kPresets[] = {{"wall2x2", kWall2x2}, {"bare", kBare}};
+
+// One line cut into positional arguments and key=value options.
+struct Line {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> options;
+    std::string rest;  // the text after the directive word, as written
+
+    bool Has(const char* key) const { return options.count(key) != 0; }
+    std::string Option(const char* key, const std::string& fallback = "") const
+    {
+        auto it = options.find(key);
+        return it == options.end() ? fallback : it->second;
+    }
+};
+
+bool ReadInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+bool ReadInt(const std::string& text, int& value)
+{
+    long long wide = 0;
+    if (!ReadInt(text, wide))
+        return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+// "1920x1080@60"
+bool ReadTiming(const std::string& text, Timing& timing)
+{
+    int width = 0, height = 0, refresh = 0;
+    char x = 0, at = 0;
+    std::istringstream in(text);
+    if (!(in >> width >> x >> height >> at >> refresh) || x != 'x' || at != '@' || width <= 0 || height <= 0)
+        return false;
+    timing = Timing::Standard(width, height, refresh);
+    return true;
+}
+
+// "2x5" -> 2, 5
+bool ReadGrid(const std::string& text, int& rows, int& columns)
+{
+    char x = 0;
+    std::istringstream in(text);
+    return static_cast<bool>(in >> rows >> x >> columns) && x == 'x' && rows >= 0 && columns >= 0;
+}
+
+bool ReadWallLetter(const std::string& text, int& index)
+{
+    if (text.size() != 1 || text[0] < 'A' || text[0] > 'F')
+        return false;
+    index = text[0] - 'A';
+    return true;
+}
+
+std::vector<int> ReadList(const std::string& text, char separator)
+{
+    std::vector<int> values;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, separator)) {
+        int value = 0;
+        if (!ReadInt(item, value))
+            return {};
+        values.push_back(value);
+    }
+    return values;
+}
+
+struct Parser {
+    DeviceState& state;
+    std::string error;
+
+    bool Fail(const std::string& why)
+    {
+        error = why;
+        return false;
+    }
+};
+
+using Directive = bool (*)(Parser&, const Line&);
+
+bool NeedArgs(Parser& p, const Line& line, size_t count)
+{
+    if (line.args.size() < count)
+        return p.Fail("expected " + std::to_string(count) + " argument(s)");
+    return true;
+}
+
+bool Model(Parser& p, const Line& line)
+{
+    return NeedArgs(p, line, 1) && (ReadInt(line.args[0], p.state.modelCode) || p.Fail("bad model code"));
+}
+
+bool Function(Parser& p, const Line& line)
+{
+    long long value = 0;
+    if (!NeedArgs(p, line, 1) || !ReadInt(line.args[0], value))
+        return p.Fail("bad function code");
+    p.state.functionCode = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool Code(Parser& p, const Line& line)
+{
+    if (!NeedArgs(p, line, 4))
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (!ReadInt(line.args[i], p.state.deviceCode[i]))
+            return p.Fail("bad device code");
+    return true;
+}
+
+bool Status(Parser& p, const Line& line)
+{
+    return NeedArgs(p, line, 1) && (ReadInt(line.args[0], p.state.status) || p.Fail("bad status"));
+}
+
+bool CardId(Parser& p, const Line& line)
+{
+    return NeedArgs(p, line, 1) && (ReadInt(line.args[0], p.state.cardId) || p.Fail("bad card id"));
+}
+
+bool Greeting(Parser& p, const Line& line)
+{
+    p.state.greeting = line.rest == "none" ? std::string() : line.rest;
+    return true;
+}
+
+bool Udp(Parser& p, const Line& line)
+{
+    if (!NeedArgs(p, line, 1) || (line.args[0] != "on" && line.args[0] != "off"))
+        return p.Fail("expected on or off");
+    p.state.udpSupported = line.args[0] == "on";
+    return true;
+}
+
+bool Network(Parser& p, const Line& line)
+{
+    if (!NeedArgs(p, line, 4))
+        return false;
+    std::vector<int> mac;
+    std::istringstream in(line.args[0]);
+    std::string byte;
+    while (std::getline(in, byte, '-'))
+        mac.push_back(static_cast<int>(std::strtol(byte.c_str(), nullptr, 16)));
+    std::vector<int> address = ReadList(line.args[1], '.');
+    std::vector<int> mask = ReadList(line.args[2], '.');
+    std::vector<int> gateway = ReadList(line.args[3], '.');
+    if (mac.size() != 6 || address.size() != 4 || mask.size() != 4 || gateway.size() != 4)
+        return p.Fail("expected MAC, address, mask and gateway");
+    size_t i = 0;
+    for (const std::vector<int>* part : {&mac, &address, &mask, &gateway})
+        for (int value : *part)
+            p.state.network[i++] = value;
+    return true;
+}
+
+bool ChassisGrid(Parser& p, const Line& line)
+{
+    if (!NeedArgs(p, line, 1) || !ReadGrid(line.args[0], p.state.chassis.rows, p.state.chassis.columns))
+        return p.Fail("expected rows x columns");
+    return true;
+}
+
+bool ReadCardType(const std::string& text, int& type)
+{
+    static const std::map<std::string, int> names = {
+        {"system", kCardSystem}, {"input", kCardInput},     {"output", kCardOutput},
+        {"audio", kCardAudio},   {"preview", kCardPreview}, {"3dsync", kCard3dSync},
+    };
+    auto it = names.find(text);
+    if (it != names.end()) {
+        type = it->second;
+        return true;
+    }
+    return ReadInt(text, type);
+}
+
+bool ApplyInputOptions(Parser& p, const Line& line, InputPort& input)
+{
+    if (line.Has("timing") && !ReadTiming(line.Option("timing"), input.timing))
+        return p.Fail("bad timing (expected WxH@R)");
+    if (line.Has("signal"))
+        input.signal = line.Option("signal") != "off";
+    if (line.Has("ip")) {
+        input.ipInput = true;
+        input.streamUrl = line.Option("ip");
+    }
+    if (line.Has("login"))
+        input.streamNeedsLogin = line.Option("login") != "0";
+    if (line.Has("unreachable"))
+        input.streamUnreachable = line.Option("unreachable") != "0";
+    return true;
+}
+
+bool AddCard(Parser& p, const Line& line)
+{
+    Card card;
+    if (!ReadInt(line.Option("slot"), card.slot) || card.slot < 1)
+        return p.Fail("card needs slot=N");
+    if (!ReadCardType(line.Option("type"), card.type))
+        return p.Fail("card needs type=");
+    for (const Card& other : p.state.chassis.cards)
+        if (other.slot == card.slot)
+            return p.Fail("slot " + std::to_string(card.slot) + " is taken");
+    int sameType = 0;
+    for (const Card& other : p.state.chassis.cards)
+        sameType += other.type == card.type;
+    card.number = sameType + 1;
+    if ((line.Has("number") && !ReadInt(line.Option("number"), card.number)) ||
+        (line.Has("id") && !ReadInt(line.Option("id"), card.id)) ||
+        (line.Has("function") && !ReadInt(line.Option("function"), card.function)) ||
+        (line.Has("ports") && !ReadInt(line.Option("ports"), card.portCount)))
+        return p.Fail("bad card option");
+    Timing timing = Timing::Standard(1920, 1080, 60);
+    if (line.Has("timing") && !ReadTiming(line.Option("timing"), timing))
+        return p.Fail("bad timing (expected WxH@R)");
+    for (int i = 0; i < card.portCount; ++i) {
+        if (card.type == kCardInput) {
+            InputPort input;
+            input.port = static_cast<uint32_t>(p.state.inputs.size() + 1);
+            input.cardSlot = card.slot;
+            input.timing = timing;
+            if (!ApplyInputOptions(p, line, input))
+                return false;
+            p.state.inputs.push_back(input);
+        } else if (card.type == kCardOutput) {
+            OutputPort output;
+            output.port = static_cast<uint32_t>(p.state.outputs.size() + 1);
+            output.cardSlot = card.slot;
+            output.timing = timing;
+            p.state.outputs.push_back(output);
+        }
+    }
+    p.state.chassis.cards.push_back(card);
+    return true;
+}
+
+bool ChangeInput(Parser& p, const Line& line)
+{
+    int port = 0;
+    if (!NeedArgs(p, line, 1) || !ReadInt(line.args[0], port))
+        return p.Fail("expected an input number");
+    InputPort* input = p.state.FindInput(static_cast<uint32_t>(port));
+    if (!input)
+        return p.Fail("no input " + line.args[0]);
+    return ApplyInputOptions(p, line, *input);
+}
+
+bool ChangeOutput(Parser& p, const Line& line)
+{
+    int port = 0;
+    if (!NeedArgs(p, line, 1) || !ReadInt(line.args[0], port))
+        return p.Fail("expected an output number");
+    OutputPort* output = p.state.FindOutput(static_cast<uint32_t>(port));
+    if (!output)
+        return p.Fail("no output " + line.args[0]);
+    if (line.Has("timing") && !ReadTiming(line.Option("timing"), output->timing))
+        return p.Fail("bad timing (expected WxH@R)");
+    return true;
+}
+
+bool SetUpWall(Parser& p, const Line& line)
+{
+    int index = 0, rows = 0, columns = 0, width = 0, height = 0;
+    if (!NeedArgs(p, line, 2) || !ReadWallLetter(line.args[0], index))
+        return p.Fail("expected a wall letter A to F");
+    if (!ReadGrid(line.args[1], rows, columns) || !ReadGrid(line.Option("screen", "1920x1080"), width, height))
+        return p.Fail("expected rows x columns and screen=WxH");
+    std::vector<int> outputs = ReadList(line.Option("outputs"), ',');
+    Wall& wall = p.state.walls[static_cast<size_t>(index)];
+    wall = Wall{};
+    wall.rows = rows;
+    wall.columns = columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            Screen screen;
+            screen.number = r * columns + c + 1;
+            size_t i = static_cast<size_t>(screen.number - 1);
+            screen.outputPort = i < outputs.size() ? static_cast<uint32_t>(outputs[i]) : 0;
+            screen.left = c * width;
+            screen.top = r * height;
+            screen.right = screen.left + width;
+            screen.bottom = screen.top + height;
+            wall.screens.push_back(screen);
+        }
+    }
+    return true;
+}
+
+bool AddWindow(Parser& p, const Line& line)
+{
+    int index = 0;
+    if (!NeedArgs(p, line, 1) || !ReadWallLetter(line.args[0], index))
+        return p.Fail("expected a wall letter A to F");
+    Window window;
+    std::vector<int> rect = ReadList(line.Option("rect"), ',');
+    if (!ReadInt(line.Option("id"), window.id) || rect.size() != 4)
+        return p.Fail("window needs id=N and rect=l,t,r,b");
+    window.source = ParsePortValue(line.Option("source", "0"));
+    if (line.Has("layer") && !ReadInt(line.Option("layer"), window.layer))
+        return p.Fail("bad layer");
+    window.left = rect[0];
+    window.top = rect[1];
+    window.right = rect[2];
+    window.bottom = rect[3];
+    p.state.walls[static_cast<size_t>(index)].windows.push_back(window);
+    return true;
+}
+
+bool Route(Parser& p, const Line& line)
+{
+    int output = 0;
+    if (!NeedArgs(p, line, 2) || !ReadInt(line.args[0], output))
+        return p.Fail("expected output and input");
+    p.state.routing[static_cast<uint32_t>(output)] = ParsePortValue(line.args[1]);
+    return true;
+}
+
+bool FeatureFlag(Parser& p, const Line& line)
+{
+    int code = 0, value = 0;
+    if (!NeedArgs(p, line, 2) || !ReadInt(line.args[0], code) || !ReadInt(line.args[1], value))
+        return p.Fail("expected feature code and value");
+    if (line.Has("at"))
+        p.state.portFeatures[line.Option("at")][code] = value;
+    else
+        p.state.features[code] = value;
+    return true;
+}
+
+const std::map<std::string, Directive>& Directives()
+{
+    static const std::map<std::string, Directive> table = {
+        {"model", Model},     {"function", Function},  {"code", Code},
+        {"status", Status},   {"card-id", CardId},     {"greeting", Greeting},
+        {"udp", Udp},         {"network", Network},    {"chassis", ChassisGrid},
+        {"card", AddCard},    {"input", ChangeInput},  {"output", ChangeOutput},
+        {"wall", SetUpWall},  {"window", AddWindow},   {"route", Route},
+        {"feature", FeatureFlag},
+    };
+    return table;
+}
+
+} // namespace
+
+bool DescribeDevice(std::string_view text, DeviceState& state, std::string* error)
+{
+    Parser parser{state, {}};
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        std::string content = raw.substr(0, raw.find('#'));
+        std::istringstream words(content);
+        std::string directive;
+        if (!(words >> directive))
+            continue;
+        Line line;
+        size_t restAt = content.find(directive) + directive.size();
+        line.rest = content.substr(content.find_first_not_of(" \t", restAt) == std::string::npos
+                                       ? content.size()
+                                       : content.find_first_not_of(" \t", restAt));
+        while (!line.rest.empty() && (line.rest.back() == ' ' || line.rest.back() == '\t'))
+            line.rest.pop_back();
+        for (std::string word; words >> word;) {
+            size_t equals = word.find('=');
+            if (equals == std::string::npos)
+                line.args.push_back(word);
+            else
+                line.options[word.substr(0, equals)] = word.substr(equals + 1);
+        }
+        auto it = Directives().find(directive);
+        bool ok = it == Directives().end() ? parser.Fail("unknown directive \"" + directive + "\"")
+                                           : it->second(parser, line);
+        if (!ok) {
+            if (error)
+                *error = "line " + std::to_string(number) + ": " + parser.error;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PresetText(std::string_view name)
+{
+    for (const Preset& preset : kPresets)
+        if (name == preset.name)
+            return preset.text;
+    return {};
+}
+
+bool PresetDevice(std::string_view name, DeviceState& state)
+{
+    std::string text = PresetText(name);
+    if (text.empty())
+        return false;
+    state = DeviceState{};
+    return DescribeDevice(text, state);
+}
+
+std::vector<std::string> PresetNames()
+{
+    std::vector<std::string> names;
+    for (const Preset& preset : kPresets)
+        names.emplace_back(preset.name);
+    return names;
+}
+
+} // namespace emulator

@@ -1,0 +1,54 @@
+// DeviceDescription.h: builds a device state from a few lines of text (a
+// state file, a test's fixture) and holds the built-in presets.
+//
+// One directive per line; "#" starts a comment; key=value options in any
+// order after the positional arguments:
+//
+//   model 1408                     "RQZT" answer
+//   function 0xBA000001            "RDFN" answer
+//   code 1 4 0 8                   "RCOD" answer
+//   status 0                       "GSTA" answer (256: over-temperature)
+//   card-id 0x5A01                 "RDID" of the processor
+//   greeting <RQZT{model}>         the rest of the line ({model}: the model code);
+//                                  "none" for no greeting
+//   udp on|off                     whether "UDPS" is supported
+//   network 00-1C-2A-30-40-50 192.168.1.100 255.255.255.0 192.168.1.1
+//   chassis 2x5                    rows x columns of slots
+//   card slot=2 type=input ports=4 [number=N] [id=0x7011] [function=N]
+//        [timing=1920x1080@60] [signal=off] [ip=rtsp://...]
+//                                  types: system input output audio preview 3dsync
+//                                  (or the number); input and output cards add
+//                                  ports numbered on from the last one
+//   input 3 [timing=...] [signal=on|off] [ip=URL] [login=1] [unreachable=1]
+//   output 2 [timing=...]
+//   wall A 2x2 screen=1920x1080 outputs=1,2,3,4   screens row by row
+//   window A id=1 source=3 rect=0,0,1920,1080 [layer=1]
+//   route 5 3                      output 5 shows input 3
+//   feature 256 2 [at=3X]          "GFNS" answer, processor-wide or per address
+#pragma once
+
+#include "tools/emulator/DeviceState.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emulator {
+
+// Applies the directives to the state, in order. False, with "line N: why"
+// in the error, at the first line that cannot be read (the lines before it
+// stay applied).
+bool DescribeDevice(std::string_view text, DeviceState& state, std::string* error = nullptr);
+
+// The built-in presets by name; false when there is none of that name.
+//   "wall2x2": a 2 x 5 slot chassis with a system card, two HDMI input cards
+//              (inputs 1-8), an IP input card (inputs 9-10) and an output card
+//              (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
+//              wall A; the features the controller probes at start-up.
+//   "bare":    identity only: no cards, ports or walls.
+bool PresetDevice(std::string_view name, DeviceState& state);
+std::vector<std::string> PresetNames();
+// The text of a preset (empty when unknown), to start a description from.
+std::string PresetText(std::string_view name);
+
+} // namespace emulator

@@ -1,0 +1,220 @@
+// DeviceEngine.cpp: answering requests, scripted misbehaviour and the frame
+// log of the emulated processor.
+#include "tools/emulator/DeviceEngine.h"
+
+namespace emulator {
+
+const char* TransportName(Transport transport)
+{
+    switch (transport) {
+    case Transport::Tcp: return "TCP";
+    case Transport::Udp: return "UDP";
+    case Transport::Serial: return "serial";
+    }
+    return "?";
+}
+
+DeviceEngine::DeviceEngine(DeviceState initial)
+    : m_state(std::move(initial)), m_table(CommandTable::Standard()), m_start(std::chrono::steady_clock::now())
+{
+}
+
+DeviceState DeviceEngine::State() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state;
+}
+
+void DeviceEngine::Misbehave(const std::string& word, Misbehaviour order, int times)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_orders.push_back({word, std::move(order), times});
+}
+
+void DeviceEngine::ClearMisbehaviour()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_orders.clear();
+}
+
+std::vector<LoggedFrame> DeviceEngine::Frames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
+}
+
+std::vector<std::string> DeviceEngine::Requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> requests;
+    for (const LoggedFrame& frame : m_log)
+        if (frame.kind == LoggedFrame::Request)
+            requests.push_back(frame.bytes);
+    return requests;
+}
+
+std::vector<std::string> DeviceEngine::Requests(Transport transport) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> requests;
+    for (const LoggedFrame& frame : m_log)
+        if (frame.kind == LoggedFrame::Request && frame.transport == transport)
+            requests.push_back(frame.bytes);
+    return requests;
+}
+
+size_t DeviceEngine::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t count = 0;
+    for (const LoggedFrame& frame : m_log)
+        count += frame.kind == LoggedFrame::Request;
+    return count;
+}
+
+bool DeviceEngine::WaitForRequests(size_t n, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        size_t count = 0;
+        for (const LoggedFrame& frame : m_log)
+            count += frame.kind == LoggedFrame::Request;
+        return count >= n;
+    });
+}
+
+void DeviceEngine::ClearLog()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.clear();
+    m_violations.clear();
+}
+
+std::vector<Violation> DeviceEngine::Violations() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_violations;
+}
+
+void DeviceEngine::SetObserver(std::function<void(const LoggedFrame&)> observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+LoggedFrame& DeviceEngine::Append(LoggedFrame frame)
+{
+    frame.sequence = ++m_sequence;
+    frame.millis = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
+                       .count();
+    if (frame.kind == LoggedFrame::Request) {
+        bool& intruded = m_intruded[{frame.transport, frame.connection}];
+        frame.interleaved = intruded;
+        intruded = false;
+    }
+    m_log.push_back(std::move(frame));
+    return m_log.back();
+}
+
+void DeviceEngine::Notify(const LoggedFrame& frame)
+{
+    std::function<void(const LoggedFrame&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        observer = m_observer;
+    }
+    m_changed.notify_all();
+    if (observer)
+        observer(frame);
+}
+
+Response DeviceEngine::Process(const RequestFrame& request, Transport transport, int connection)
+{
+    LoggedFrame copy;
+    Response response;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        LoggedFrame entry;
+        entry.transport = transport;
+        entry.connection = connection;
+        entry.kind = LoggedFrame::Request;
+        entry.shape = request.shape;
+        entry.bytes = request.bytes;
+        entry.word = request.word;
+        entry.address = request.address.text;
+        entry.fields = request.fields;
+        LoggedFrame& logged = Append(std::move(entry));
+
+        const Misbehaviour* order = nullptr;
+        for (auto it = m_orders.begin(); it != m_orders.end(); ++it) {
+            if (it->word != "*" && it->word != request.word)
+                continue;
+            order = &it->misbehaviour;
+            break;
+        }
+        Misbehaviour orderCopy = order ? *order : Misbehaviour{};
+        for (auto it = m_orders.begin(); order && it != m_orders.end(); ++it) {
+            if (&it->misbehaviour != order)
+                continue;
+            if (it->timesLeft > 0 && --it->timesLeft == 0)
+                m_orders.erase(it);
+            break;
+        }
+
+        std::string reply;
+        if (!order || !orderCopy.Refuses()) {
+            if (request.shape == FrameShape::Binary) {
+                reply = request.bytes;  // a binary frame is acknowledged by its echo
+            } else if (request.shape == FrameShape::Ascii) {
+                CommandContext context{m_state, request};
+                CommandHandler handler = m_table.Find(request.word);
+                reply = handler ? handler(context) : context.NotSupported();
+            }
+        }
+        response = ShapeResponse(reply, order ? &orderCopy : nullptr, request.address.text, request.word);
+        logged.reply = response.AllBytes();
+        copy = logged;
+    }
+    Notify(copy);
+    return response;
+}
+
+void DeviceEngine::RecordUnanswered(const ScanEvent& event, Transport transport, int connection)
+{
+    LoggedFrame copy;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        LoggedFrame entry;
+        entry.transport = transport;
+        entry.connection = connection;
+        entry.kind = event.kind == ScanEvent::Noise ? LoggedFrame::Noise : LoggedFrame::Broken;
+        entry.bytes = event.bytes;
+        copy = Append(std::move(entry));
+        if (event.kind == ScanEvent::Broken)
+            m_violations.push_back({transport, connection, "",
+                                    "an unfinished frame was cut off by another: " + event.bytes});
+    }
+    Notify(copy);
+}
+
+void DeviceEngine::RecordInterleave(Transport transport, int connection, const std::string& pendingWord,
+                                    const std::string& detail)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_violations.push_back({transport, connection, pendingWord, detail});
+    m_intruded[{transport, connection}] = true;
+}
+
+std::string DeviceEngine::Greeting() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.GreetingText();
+}
+
+int DeviceEngine::NewConnectionNumber(Transport transport)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ++m_connections[transport];
+}
+
+} // namespace emulator

@@ -1,0 +1,185 @@
+// DeviceState.h: what the emulated processor knows about itself — identity,
+// network settings, chassis and cards, input and output ports with their
+// timings, six walls with screens and windows, scenes, routing, feature
+// flags and the smaller per-port settings the commands read and change.
+// Plain data, no Windows header; DeviceDescription.h builds it from text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+// Error codes the emulated processor puts after "RTER".
+enum DeviceError {
+    kErrorNoSuchTarget = 1,  // the address names no port, card, wall or screen
+    kErrorBadParameter = 2,  // a parameter is missing or out of range
+};
+
+// A video timing in the order the processor sends a full timing: refresh,
+// h-total, h-active, h-front porch, h-sync, h-polarity, v-total, v-active,
+// v-front porch, v-sync, v-polarity, pixel clock (in 10 kHz).
+struct Timing {
+    int refresh = 0;
+    int hTotal = 0, hActive = 0, hFrontPorch = 0, hSync = 0, hPolarity = 0;
+    int vTotal = 0, vActive = 0, vFrontPorch = 0, vSync = 0, vPolarity = 0;
+    int pixelClock = 0;
+
+    // A CEA/VESA-like timing for the common modes (1920x1080@60 has the
+    // totals 2200 x 1125 and the clock 14850); other sizes get blanking of
+    // about 12 % and the clock that matches the refresh.
+    static Timing Standard(int width, int height, int refresh);
+};
+
+// Card types as the card inventory counts them.
+enum CardType {
+    kCardInput = 1,
+    kCardOutput = 2,
+    kCardSystem = 3,
+    kCardAudio = 4,
+    kCardPreview = 5,
+    kCard3dSync = 6,
+};
+
+struct Card {
+    int slot = 0;        // 1-based slot of the chassis
+    int type = 0;        // CardType
+    int number = 0;      // 1-based number among the cards of its type
+    int id = 0;          // card identifier ("RDID"), e.g. 28753 for an IP input card
+    int function = 0;    // device function word of the card ("RDFN" at its address)
+    int portCount = 0;   // ports it adds (input and output cards)
+};
+
+struct Chassis {
+    int rows = 0, columns = 0;  // the slot grid
+    std::vector<Card> cards;
+};
+
+struct ColourSettings {
+    bool enabled = false;                // "RCMS" / "WCMS"
+    std::map<int, int> saturation;       // by colour index ("RSTN" / "WSTN")
+    std::map<int, int> hue;              // ("RHUE" / "WHUE")
+    std::map<int, int> temperature;      // ("RCTP" / "WCTP")
+};
+
+struct InputPort {
+    uint32_t port = 0;       // 1-based; a sub-port in bits 16 and up
+    int cardSlot = 0;
+    bool signal = true;      // a source is connected
+    Timing timing;
+    // IP inputs: the stream address ("RIIP" / "WIIP"); a stream that needs a
+    // login answers "NOPW", one that cannot be reached "NOLK".
+    bool ipInput = false;
+    std::string streamUrl;
+    bool streamNeedsLogin = false;
+    bool streamUnreachable = false;
+    int outputMode3d = 0;                  // "RO3D" / "WO3D"
+    std::vector<uint32_t> inputMode3d;     // "G3DM"
+};
+
+struct OutputPort {
+    uint32_t port = 0;
+    int cardSlot = 0;
+    Timing timing;
+    ColourSettings colour;
+};
+
+// A screen of a wall: the output that drives it and its rectangle in wall
+// pixels (right and bottom exclusive).
+struct Screen {
+    int number = 0;            // 1-based within the wall
+    uint32_t outputPort = 0;   // 0: none
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Window {
+    int id = 0;
+    uint32_t source = 0;       // input port value
+    int layer = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Wall {
+    int rows = 0, columns = 0;  // 0 x 0: the wall is not set up
+    std::vector<Screen> screens;
+    std::vector<Window> windows;
+};
+
+struct Scene {
+    std::vector<Window> windows;
+};
+
+// A subtitle layer of a wall ("1A" is layer 1 of wall A).
+struct SubtitleLayer {
+    int width = 0, height = 0;            // bitmap size ("STLT")
+    std::vector<int> extra;               // further "STLT" values
+    int fontWidth = 0, fontHeight = 0;    // "STLZ"
+    int colour1 = 0, colour2 = 0;         // "STLC"
+    std::string bitmap;                   // assembled from "WTLD" chunks
+};
+
+// The clock-data view of one address ("-1" for the processor itself).
+struct HexTarget {
+    std::map<std::string, int> stateByType;   // "GHXS": type -> state
+    std::map<std::string, int> acceptByType;  // "CHEX": type -> 1 accepts, 0 refuses
+};
+
+struct DeviceState {
+    static constexpr int kWallCount = 6;
+
+    // Identity and health.
+    int modelCode = 1408;                  // "RQZT"
+    uint32_t functionCode = 0xBA000001u;   // "RDFN": model type in the top byte
+    std::array<int, 4> deviceCode{1, 4, 0, 8};  // "RCOD"
+    int status = 0;                        // "GSTA": 256 = over-temperature
+    int temperatureAlarmsCleared = 0;      // "CTMP" count
+    int cardId = 0x5A01;                   // "RDID" of the processor itself
+    // Sent on every new TCP connection, before any request; the controller's
+    // discovery looks for "RQZT1408" in it. "{model}" stands for the model
+    // code. Empty: no greeting.
+    std::string greeting = "<RQZT{model}>";
+
+    // Link settings.
+    bool udpSupported = true;              // "UDPS" answers 1, else "RTNS"
+    bool udpMode = false;                  // set by "UDPS"
+    // MAC 1-6, address 1-4, mask 1-4, gateway 1-4 ("RNET").
+    std::array<int, 18> network{0x00, 0x1C, 0x2A, 0x30, 0x40, 0x50, 192, 168, 1, 100,
+                                255, 255, 255, 0, 192, 168, 1, 1};
+    // "WNET" values, taken over at the next restart.
+    std::array<int, 18> networkAfterRestart{};
+    bool networkChanged = false;
+
+    Chassis chassis;
+    std::vector<InputPort> inputs;
+    std::vector<OutputPort> outputs;
+    std::array<Wall, kWallCount> walls;
+    std::map<std::pair<int, int>, Scene> scenes;  // (wall index, scene number)
+    std::map<uint32_t, uint32_t> routing;         // output port -> input port value (0: none)
+
+    // Feature flags ("GFNS"): the processor-wide answer per feature code,
+    // and per address text ("3X", "2Y") where a port differs.
+    std::map<int, int> features;
+    std::map<std::string, std::map<int, int>> portFeatures;
+
+    std::map<std::string, SubtitleLayer> subtitles;                 // by "1A"
+    std::map<std::string, int> subtitleSegmentCounts;               // "GTLQ" / "STLQ"
+    std::map<std::string, std::vector<std::string>> subtitleSegmentLists;  // "GTLL" / "STLL"
+    std::map<std::string, bool> subtitleGroups;                     // "GTLG" / "STLG"
+    std::map<uint32_t, std::string> logos;                          // "WLGD": input -> bytes
+    std::map<std::string, HexTarget> hexTargets;                    // by address ("-1": none)
+
+    // Look-ups; null when there is no such port or card.
+    InputPort* FindInput(uint32_t portValue);
+    OutputPort* FindOutput(uint32_t port);
+    Card* FindCard(int type, int number);
+    Wall* FindWall(int index);
+    // The "GFNS" answer for a feature at an address (empty: the processor).
+    int Feature(const std::string& address, int code) const;
+    // The greeting with the model code filled in.
+    std::string GreetingText() const;
+};
+
+} // namespace emulator
