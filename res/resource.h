@@ -10,3 +10,9 @@
 #define IDS_RICHEDIT_INIT_FAILED 105
 #define IDS_OVER_TEMPERATURE    133
 #define IDS_OVER_TEMPERATURE_HINT 134
+
+// Built-in language files ("ini" resources) and the default application data ("XML")
+#define IDR_LANG_ENG            510
+#define IDR_LANG_FANTI          511
+#define IDR_LANG_CHN            514
+#define IDR_APPDATA_XML         569

@@ -1,0 +1,113 @@
+// AppEnvironment.cpp: the real folders and clock, and their overrides.
+#include "app/AppEnvironment.h"
+
+#include <shlobj.h>
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_overrideLock;
+AppEnvironmentOverrides g_overrides;
+
+CString WithoutTrailingBackslash(CString folder)
+{
+    while (folder.GetLength() > 0 && folder[folder.GetLength() - 1] == L'\\')
+        folder.Delete(folder.GetLength() - 1);
+    return folder;
+}
+
+CString WithTrailingBackslash(CString folder)
+{
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != L'\\')
+        folder += L'\\';
+    return folder;
+}
+
+AppEnvironmentOverrides CurrentOverrides()
+{
+    std::lock_guard<std::mutex> lock(g_overrideLock);
+    return g_overrides;
+}
+
+} // namespace
+
+AppEnvironmentOverrides SetAppEnvironmentOverrides(AppEnvironmentOverrides overrides)
+{
+    std::lock_guard<std::mutex> lock(g_overrideLock);
+    std::swap(g_overrides, overrides);
+    return overrides;
+}
+
+CString GetLocalAppDataFolder()
+{
+    CString folder = CurrentOverrides().localAppDataFolder;
+    if (!folder.IsEmpty())
+        return WithoutTrailingBackslash(folder);
+    WCHAR path[MAX_PATH] = L"";
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+CString GetProgramFolder()
+{
+    CString folder = CurrentOverrides().programFolder;
+    if (!folder.IsEmpty())
+        return WithTrailingBackslash(folder);
+    WCHAR path[MAX_PATH] = L"";
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString file(path, static_cast<int>(length));
+    return file.Left(file.ReverseFind(L'\\') + 1);
+}
+
+CString GetTempFolder()
+{
+    CString folder = CurrentOverrides().tempFolder;
+    if (!folder.IsEmpty())
+        return WithTrailingBackslash(folder);
+    WCHAR path[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, path);
+    return WithTrailingBackslash(path);
+}
+
+SYSTEMTIME GetCurrentLocalTime()
+{
+    LocalTimeSource clock = CurrentOverrides().clock;
+    if (clock)
+        return clock();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now;
+}
+
+BOOL CreateFolderPath(LPCWSTR path)
+{
+    if (!path)
+        return FALSE;
+    CString text(path);
+    int last = text.ReverseFind(L'\\');
+    if (last < 0)
+        return TRUE;  // a bare file name: the current folder
+    // Walk the components after the root ("C:\", "\\server\share\" or "\\?\C:\").
+    int start = 0;
+    if (text.Left(4) == L"\\\\?\\")
+        start = text.Find(L'\\', 4) + 1;
+    else if (text.Left(2) == L"\\\\")
+        start = text.Find(L'\\', text.Find(L'\\', 2) + 1) + 1;
+    else if (text.GetLength() >= 2 && text[1] == L':')
+        start = 3;
+    if (start <= 0 && text.Left(1) == L"\\")
+        start = 1;
+    for (int end = text.Find(L'\\', start); end >= 0 && end <= last; end = text.Find(L'\\', end + 1)) {
+        CString folder = text.Left(end);
+        if (folder.IsEmpty() || folder[folder.GetLength() - 1] == L':')
+            continue;
+        if (!CreateDirectoryW(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            DWORD attributes = GetFileAttributesW(folder);
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return FALSE;
+        }
+    }
+    DWORD attributes = GetFileAttributesW(text.Left(last + 1));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

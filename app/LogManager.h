@@ -1,0 +1,39 @@
+// LogManager.h: CLogManager, the communication log "rezuvez.log": one
+// time-stamped line per frame, reply, link event or file failure, appended
+// to the log of the current device (or the shared one without a device).
+#pragma once
+
+#include "app/BaseFileManager.h"
+
+class CLogManager : public CBaseFileManager {
+public:
+    // The log starts at the device-independent file.
+    CLogManager();
+
+    BOOL ReadFile(LPCWSTR path, void* buffer, int* length, BOOL flag) override;
+    BOOL Load(LPCWSTR path, BOOL flag) override;
+    BOOL WriteFile(LPCWSTR path, const void* buffer, int length, BOOL flag) override;
+    BOOL Save(LPCWSTR path, BOOL flag) override;
+
+    // Appends "[y-m-d h:m:s] text" and a line end (CR LF on disk; a LF
+    // inside the text becomes CR LF too). "text" is narrow (ANSI code page),
+    // taken up to "length" bytes or its first zero byte. Nothing happens
+    // for a length below 1; every failure is silent. Lines of different
+    // threads never interleave.
+    void WriteLog(const char* text, int length);
+
+    // Points the log at "<DeviceInfo>\<current device>\Log\rezuvez.log"
+    // (when a device has been identified) ...
+    void FollowCurrentDevice();
+    // ... or back at "<DeviceInfo>\rezuvez.log" (when the link closes).
+    void UseDeviceIndependentFile();
+
+    // The two paths for the current device name.
+    static CString DeviceIndependentPath();
+    static CString CurrentDevicePath();
+
+protected:
+    // The log's own file failures are silent; a refused path is noted in the
+    // device-independent log.
+    void LogFailure(const CString& message) override;
+};

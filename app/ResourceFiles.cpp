@@ -1,0 +1,36 @@
+// ResourceFiles.cpp: a resource's bytes to a file.
+#include "app/ResourceFiles.h"
+
+#include "app/AppEnvironment.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+
+BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!resource) {
+        AfxMessageBox(L"没有找到资源 ", MB_OK);
+        return FALSE;
+    }
+    HGLOBAL loaded = LoadResource(module, resource);
+    if (!loaded) {
+        AfxMessageBox(L"加载资源失败 ", MB_OK);
+        return FALSE;
+    }
+    const void* bytes = LockResource(loaded);
+    if (!bytes) {
+        AfxMessageBox(L"不能加载内存 ", MB_OK);
+        return FALSE;
+    }
+    DWORD size = SizeofResource(module, resource);
+    if (!path || !CreateFolderPath(path))
+        return FALSE;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    ok = CloseHandle(file) && ok;
+    return ok;
+}

@@ -1,0 +1,123 @@
+// app_test_environment.h: the fixture of the application-core tests — the
+// local application-data, program and temporary folders inside the test's
+// own folder, a fixed clock, and helpers to read files back.
+#pragma once
+
+#include "app/AppEnvironment.h"
+#include "app/LanguageFile.h"
+#include "app/LanguageText.h"
+#include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
+#include "app/ProcessGlobals.h"
+#include "tests/support/test_paths.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace apptest {
+
+// 3 March 2031, 9:05:00 — stamped "[2031-3-3 9:5:0] ".
+inline SYSTEMTIME FixedTime()
+{
+    SYSTEMTIME time = {};
+    time.wYear = 2031;
+    time.wMonth = 3;
+    time.wDay = 3;
+    time.wHour = 9;
+    time.wMinute = 5;
+    return time;
+}
+
+inline std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+inline std::string Ansi(const std::wstring& text, UINT codePage = CP_ACP)
+{
+    int length = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string result(length > 0 ? length - 1 : 0, '\0');
+    WideCharToMultiByte(codePage, 0, text.c_str(), -1, result.data(), length, nullptr, nullptr);
+    return result;
+}
+
+// Wine names Unix files in the Unix locale's character set: without a
+// generated UTF-8 locale (LC_ALL=zh_CN.UTF-8 alone gives code page 936 but
+// an ASCII file system) no file name outside ASCII can be made at all.
+inline bool CanNameFilesOutsideTheAnsiCodePage(const std::wstring& folder)
+{
+    std::wstring probe = folder + L"\uC7A5\u5B50";  // Korean and Chinese
+    if (!CreateDirectoryW(probe.c_str(), nullptr))
+        return false;
+    RemoveDirectoryW(probe.c_str());
+    return true;
+}
+
+inline const char kNoUnicodeFileNames[] =
+    "this Wine cannot name files outside ASCII (generate the zh_CN.UTF-8 locale: localedef -i zh_CN -f UTF-8 zh_CN.UTF-8)";
+
+// Every test starts with empty folders of its own, no device, no language
+// file and a fresh log manager.
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = testsupport::FreshTestFolder();
+        AppEnvironmentOverrides overrides;
+        overrides.localAppDataFolder = (m_root + L"LocalAppData").c_str();
+        overrides.programFolder = (m_root + L"Program\\").c_str();
+        overrides.tempFolder = (m_root + L"Temp\\").c_str();
+        overrides.clock = [] { return FixedTime(); };
+        m_previous = SetAppEnvironmentOverrides(overrides);
+        CreateDirectoryW((m_root + L"Program").c_str(), nullptr);
+        SetCurrentDeviceName(L"");
+        SetLanguageFilePath(L"");
+        g_logManager.Delete();
+    }
+
+    void TearDown() override
+    {
+        g_logManager.Delete();
+        SetLanguageFilePath(L"");
+        SetCurrentDeviceName(L"");
+        SetAppEnvironmentOverrides(m_previous);
+    }
+
+    // Writes the built-in language file "name" ("ENG", "CHN", "FANTI") into
+    // the test folder and makes it the language file in use.
+    std::wstring UseLanguage(const std::wstring& name)
+    {
+        std::wstring path = m_root + L"Lang\\" + name + L".ini";
+        EXPECT_TRUE(ExtractLanguageResource(path.c_str()));
+        SetLanguageFilePath(path.c_str());
+        return path;
+    }
+
+    std::wstring ConfigFolder() const { return m_root + L"LocalAppData\\Ostrelle Controller\\Config\\"; }
+    std::wstring SharedLogPath() const { return ConfigFolder() + L"DeviceInfo\\rezuvez.log"; }
+
+    std::wstring m_root;  // with a trailing backslash
+
+private:
+    AppEnvironmentOverrides m_previous;
+};
+
+} // namespace apptest

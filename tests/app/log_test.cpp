@@ -1,0 +1,118 @@
+// Tests of the communication log "rezuvez.log": its path follows the current
+// device, the line format, appending, and whole lines from many threads.
+#include "app/LogManager.h"
+#include "tests/app/app_test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using apptest::AppTest;
+using apptest::Exists;
+using apptest::ReadBytes;
+
+class Log : public AppTest {};
+
+TEST_F(Log, FollowsTheCurrentDevice)
+{
+    CLogManager* log = GetLogManager();
+    EXPECT_STREQ(SharedLogPath().c_str(), log->GetFilePath());
+    log->WriteLog("shared", 6);
+
+    SetCurrentDeviceName(L"10-1-1-20");
+    log->FollowCurrentDevice();
+    std::wstring devicePath = ConfigFolder() + L"DeviceInfo\\10-1-1-20\\Log\\rezuvez.log";
+    EXPECT_STREQ(devicePath.c_str(), log->GetFilePath());
+    log->WriteLog("device", 6);
+
+    log->UseDeviceIndependentFile();  // the link closed; the name stays
+    EXPECT_STREQ(SharedLogPath().c_str(), log->GetFilePath());
+    EXPECT_STREQ(L"10-1-1-20", GetCurrentDeviceName());
+    log->WriteLog("shared again", 12);
+
+    EXPECT_EQ("[2031-3-3 9:5:0] shared\r\n[2031-3-3 9:5:0] shared again\r\n", ReadBytes(SharedLogPath()));
+    EXPECT_EQ("[2031-3-3 9:5:0] device\r\n", ReadBytes(devicePath));
+}
+
+TEST_F(Log, LineFormatAndAppending)
+{
+    CLogManager* log = GetLogManager();
+    apptest::WriteBytes(SharedLogPath(), "old line\r\n");
+    log->WriteLog("<1ZCLS,1>", 9);
+    log->WriteLog("two\nparts", 9);   // text mode: LF reaches the disk as CR LF
+    log->WriteLog("cut\0here", 8);    // up to the first zero byte
+    log->WriteLog("abcdef", 3);       // up to the length given
+    std::string gbk = apptest::Ansi(L"超时跳出");
+    log->WriteLog(gbk.c_str(), static_cast<int>(gbk.size()));
+    EXPECT_EQ("old line\r\n"
+              "[2031-3-3 9:5:0] <1ZCLS,1>\r\n"
+              "[2031-3-3 9:5:0] two\r\nparts\r\n"
+              "[2031-3-3 9:5:0] cut\r\n"
+              "[2031-3-3 9:5:0] abc\r\n"
+              "[2031-3-3 9:5:0] " + gbk + "\r\n",
+              ReadBytes(SharedLogPath()));
+}
+
+TEST_F(Log, EmptyTextTouchesNothing)
+{
+    CLogManager* log = GetLogManager();
+    log->WriteLog("", 0);
+    log->WriteLog("x", -1);
+    EXPECT_FALSE(Exists(SharedLogPath()));
+}
+
+TEST_F(Log, TimeStampHasNoLeadingZeros)
+{
+    AppEnvironmentOverrides overrides = SetAppEnvironmentOverrides({});
+    AppEnvironmentOverrides mine = overrides;
+    mine.clock = [] {
+        SYSTEMTIME t = {};
+        t.wYear = 2024, t.wMonth = 12, t.wDay = 31, t.wHour = 23, t.wMinute = 59, t.wSecond = 7;
+        return t;
+    };
+    SetAppEnvironmentOverrides(mine);
+    GetLogManager()->WriteLog("x", 1);
+    EXPECT_EQ("[2024-12-31 23:59:7] x\r\n", ReadBytes(SharedLogPath()));
+}
+
+TEST_F(Log, LinesOfManyThreadsStayWhole)
+{
+    CLogManager* log = GetLogManager();
+    const int threads = 8, lines = 500;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([log, t] {
+            for (int i = 0; i < lines; ++i) {
+                std::string text = "thread " + std::to_string(t) + " line " + std::to_string(i) + " " +
+                                   std::string(40 + (i % 7) * 13, static_cast<char>('a' + t));
+                log->WriteLog(text.c_str(), static_cast<int>(text.size()));
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+
+    std::istringstream content(ReadBytes(SharedLogPath()));
+    std::set<std::pair<int, int>> seen;
+    std::string line;
+    int count = 0;
+    while (std::getline(content, line)) {
+        ++count;
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ('\r', line.back()) << line;
+        int t = -1, i = -1;
+        char tail[512] = {};
+        ASSERT_EQ(3, sscanf(line.c_str(), "[2031-3-3 9:5:0] thread %d line %d %511s", &t, &i, tail)) << line;
+        EXPECT_EQ(std::string(40 + (i % 7) * 13, static_cast<char>('a' + t)), tail);
+        seen.insert({t, i});
+    }
+    EXPECT_EQ(threads * lines, count);
+    EXPECT_EQ(static_cast<size_t>(threads * lines), seen.size());
+}
+
+} // namespace
