@@ -205,7 +205,7 @@ std::string ProcessorEmulator::LastError() const
     return m_lastError;
 }
 
-bool ProcessorEmulator::Listen(const std::string& address, unsigned short port, bool udp)
+bool ProcessorEmulator::Listen(const std::string& address, ListenMode mode, unsigned short port)
 {
     if (m_listenSocket != INVALID_SOCKET) {
         Fail("already listening");
@@ -233,7 +233,7 @@ bool ProcessorEmulator::Listen(const std::string& address, unsigned short port, 
         return false;
     }
     m_stopping = false;
-    if (udp) {
+    if (mode == ListenMode::TcpAndUdp) {
         std::promise<std::string> bound;
         std::future<std::string> outcome = bound.get_future();
         m_udpThread = std::thread(&ProcessorEmulator::UdpLoop, this, static_cast<uint32_t>(local.sin_addr.s_addr),

@@ -5,7 +5,8 @@
 // A test runs it in-process on its own loopback address:
 //
 //   emulator::ProcessorEmulator device;                  // preset "wall2x2"
-//   ASSERT_TRUE(device.Listen(testsupport::OwnLoopbackAddress()));
+//   ASSERT_TRUE(device.Listen(testsupport::OwnLoopbackAddress()));  // TCP; or
+//   device.Listen(address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp);
 //   device.Misbehave("GETR", emulator::Misbehaviour().SplitAt({6}));
 //   ... talk to it ...
 //   EXPECT_EQ(device.Requests(), (std::vector<std::string>{"<1X,GETR>"}));
@@ -38,14 +39,16 @@ public:
     explicit ProcessorEmulator(DeviceState initial);
     ~ProcessorEmulator() override;
 
-    // Binds TCP (listening) and, when udp is set, UDP on address:port and
+    // Binds TCP (listening) and, for TcpAndUdp, UDP on address:port and
     // starts answering. False when either cannot be bound (LastError says
     // why). Under Wine a UDP socket bound to a loopback address other than
     // 127.0.0.1 really listens on every address, so emulators on different
     // addresses would collide: there the UDP side is taken by one emulator
-    // of the machine at a time (a named mutex; Listen waits up to 120 s), and
-    // tests that need no UDP pass udp = false to stay parallel.
-    bool Listen(const std::string& address, unsigned short port = kDevicePort, bool udp = true);
+    // of the machine (of the Wine prefix) at a time, under a named mutex that
+    // Listen waits for (up to 120 s). Tests that need UDP ask for it; the
+    // others keep the TCP-only default and stay parallel.
+    enum class ListenMode { Tcp, TcpAndUdp };
+    bool Listen(const std::string& address, ListenMode mode = ListenMode::Tcp, unsigned short port = kDevicePort);
     // Opens a serial line ("COM7", "\\.\COM7") at the baud rate, 8N1, and
     // answers on it. False when it cannot be opened.
     bool OpenSerial(const std::string& path, unsigned long baud = 115200);

@@ -3,7 +3,7 @@
 // serial line until it is stopped (Ctrl+C, or the process is ended), and
 // prints every frame it receives with its reply.
 //
-//   OrvantaEmulator.exe --listen 127.0.0.2 [--port 62452]
+//   OrvantaEmulator.exe --listen 127.0.0.2 [--port 62452] [--no-udp]
 //                       [--serial COM7 [--baud 115200]]
 //                       [--preset wall2x2 | --state FILE] [--quiet]
 #include "tools/emulator/DeviceDescription.h"
@@ -47,7 +47,7 @@ std::string Printable(const std::string& bytes)
 int Usage(const char* why)
 {
     std::fprintf(stderr,
-                 "%s\nusage: OrvantaEmulator --listen ADDRESS [--port N] [--serial COMn [--baud N]]\n"
+                 "%s\nusage: OrvantaEmulator --listen ADDRESS [--port N] [--no-udp] [--serial COMn [--baud N]]\n"
                  "                       [--preset NAME | --state FILE] [--quiet]\npresets:",
                  why);
     for (const std::string& name : emulator::PresetNames())
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 {
     std::string listen, serial, preset = "wall2x2", stateFile;
     unsigned long port = emulator::kDevicePort, baud = 115200;
-    bool quiet = false;
+    bool quiet = false, udp = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -80,6 +80,8 @@ int main(int argc, char** argv)
             stateFile = value();
         else if (arg == "--quiet")
             quiet = true;
+        else if (arg == "--no-udp")
+            udp = false;
         else
             return Usage(("unknown argument " + arg).c_str());
     }
@@ -114,7 +116,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         });
     }
-    if (!listen.empty() && !device.Listen(listen, static_cast<unsigned short>(port))) {
+    auto mode = udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp : emulator::ProcessorEmulator::ListenMode::Tcp;
+    if (!listen.empty() && !device.Listen(listen, mode, static_cast<unsigned short>(port))) {
         std::fprintf(stderr, "%s\n", device.LastError().c_str());
         return 1;
     }
@@ -123,7 +126,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!listen.empty())
-        std::printf("emulated processor listening on %s:%lu (TCP and UDP)\n", listen.c_str(), port);
+        std::printf("emulated processor listening on %s:%lu (%s)\n", listen.c_str(), port, udp ? "TCP and UDP" : "TCP");
     if (!serial.empty())
         std::printf("emulated processor on %s at %lu baud\n", serial.c_str(), baud);
     std::fflush(stdout);

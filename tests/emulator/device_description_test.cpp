@@ -1,0 +1,114 @@
+// Tests of the device descriptions: the "wall2x2" preset describes the
+// processor ./run starts, a few lines describe another, and a bad line is
+// reported with its number.
+#include "tools/emulator/DeviceDescription.h"
+
+#include <gtest/gtest.h>
+
+using namespace emulator;
+
+namespace {
+
+TEST(DeviceDescription, Wall2x2PresetIsAPlausibleProcessor)
+{
+    DeviceState state;
+    ASSERT_TRUE(PresetDevice("wall2x2", state));
+    EXPECT_EQ(state.modelCode, 1408);
+    EXPECT_EQ(state.functionCode >> 24, 0xBAu);
+    EXPECT_EQ(state.GreetingText(), "<RQZT1408>");
+    EXPECT_EQ(state.chassis.rows * state.chassis.columns, 10);
+
+    ASSERT_EQ(state.inputs.size(), 10u);
+    EXPECT_EQ(state.inputs[0].timing.hActive, 1920);
+    EXPECT_EQ(state.inputs[0].timing.hTotal, 2200);
+    EXPECT_EQ(state.inputs[0].timing.pixelClock, 14850);
+    EXPECT_FALSE(state.FindInput(8)->signal);
+    EXPECT_TRUE(state.FindInput(9)->ipInput);
+    EXPECT_FALSE(state.FindInput(9)->streamUrl.empty());
+    ASSERT_EQ(state.outputs.size(), 4u);
+
+    const Wall& wall = state.walls[0];
+    ASSERT_EQ(wall.screens.size(), 4u);
+    const Screen& last = wall.screens[3];
+    EXPECT_EQ(last.number, 4);
+    EXPECT_EQ(last.outputPort, 4u);
+    EXPECT_EQ(last.left, 1920);
+    EXPECT_EQ(last.top, 1080);
+    EXPECT_EQ(last.right, 3840);
+    EXPECT_EQ(last.bottom, 2160);
+    for (int w = 1; w < DeviceState::kWallCount; ++w)
+        EXPECT_TRUE(state.walls[static_cast<size_t>(w)].screens.empty());
+
+    EXPECT_EQ(state.Feature("", 256), 2);
+    EXPECT_EQ(state.Feature("3X", 513), 1);
+    EXPECT_EQ(state.Feature("", 832), 0);
+}
+
+TEST(DeviceDescription, AFewLinesDescribeAProcessor)
+{
+    DeviceState state;
+    std::string error;
+    ASSERT_TRUE(DescribeDevice(R"(
+        model 1234           # not a 1408: no UDP switch for this one
+        greeting none
+        udp off
+        network 00-11-AA-FF-01-02 10.0.5.23 255.255.0.0 10.0.0.1
+        chassis 1x4
+        card slot=2 type=input ports=2 timing=1280x720@50
+        card slot=3 type=input ports=1 id=28753 ip=rtsp://cam/1 login=1
+        card slot=4 type=output ports=2
+        input 2 signal=off
+        wall B 1x2 screen=1280x720 outputs=2,1
+        window B id=3 source=1.2 rect=10,20,1930,1100 layer=2
+        route 2 3
+        feature 774 1 at=1X
+    )", state, &error)) << error;
+    EXPECT_EQ(state.modelCode, 1234);
+    EXPECT_EQ(state.GreetingText(), "");
+    EXPECT_FALSE(state.udpSupported);
+    EXPECT_EQ(state.network[1], 0x11);
+    EXPECT_EQ(state.network[9], 23);
+    EXPECT_EQ(state.network[12], 0);
+    ASSERT_EQ(state.inputs.size(), 3u);
+    EXPECT_EQ(state.inputs[0].timing.refresh, 50);
+    EXPECT_EQ(state.inputs[0].timing.hTotal, 1980);
+    EXPECT_FALSE(state.inputs[1].signal);
+    EXPECT_TRUE(state.inputs[2].streamNeedsLogin);
+    EXPECT_EQ(state.chassis.cards[1].number, 2);  // second input card
+    const Wall& wall = state.walls[1];
+    ASSERT_EQ(wall.screens.size(), 2u);
+    EXPECT_EQ(wall.screens[0].outputPort, 2u);
+    ASSERT_EQ(wall.windows.size(), 1u);
+    EXPECT_EQ(wall.windows[0].source, 0x20001u);
+    EXPECT_EQ(wall.windows[0].right, 1930);
+    EXPECT_EQ(state.routing.at(2), 3u);
+    EXPECT_EQ(state.Feature("1X", 774), 1);
+    EXPECT_EQ(state.Feature("2X", 774), 0);
+}
+
+TEST(DeviceDescription, BadLinesAreReportedWithTheirNumber)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"model 1408\nfrobnicate 1", "line 2: unknown directive \"frobnicate\""},
+        {"card type=input", "line 1: card needs slot=N"},
+        {"card slot=1 type=input\ncard slot=1 type=output", "line 2: slot 1 is taken"},
+        {"card slot=1 type=input ports=1 timing=1920x1080", "line 1: bad timing (expected WxH@R)"},
+        {"input 3 signal=off", "line 1: no input 3"},
+        {"wall G 2x2", "line 1: expected a wall letter A to F"},
+        {"network 00-11 1.2.3.4 255.0.0.0 1.2.3.1", "line 1: expected MAC, address, mask and gateway"},
+        {"window A id=1 rect=1,2,3", "line 1: window needs id=N and rect=l,t,r,b"},
+    };
+    for (const auto& c : cases) {
+        DeviceState state;
+        std::string error;
+        EXPECT_FALSE(DescribeDevice(c.text, state, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    DeviceState state;
+    EXPECT_FALSE(PresetDevice("no-such-preset", state));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// Tests of the device engine without sockets: each command word's reply and
+// state change, scripted misbehaviour (what is sent, and that a refused
+// command leaves the state alone), and the frame log.
+#include "tools/emulator/DeviceDescription.h"
+#include "tools/emulator/DeviceEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace emulator;
+
+namespace {
+
+DeviceState Wall2x2()
+{
+    DeviceState state;
+    EXPECT_TRUE(PresetDevice("wall2x2", state));
+    return state;
+}
+
+// Sends one ASCII request through the engine and returns all reply bytes.
+std::string Ask(DeviceEngine& engine, const std::string& request)
+{
+    return engine.Process(ParseAsciiFrame(request), Transport::Tcp, 1).AllBytes();
+}
+
+struct Exchange {
+    const char* request;
+    const char* reply;
+};
+
+void RunTable(DeviceEngine& engine, const std::vector<Exchange>& table)
+{
+    for (const Exchange& e : table)
+        EXPECT_EQ(Ask(engine, e.request), e.reply) << e.request;
+}
+
+TEST(DeviceEngine, IdentityLinkAndProbeWords)
+{
+    DeviceEngine engine(Wall2x2());
+    RunTable(engine, {
+        {"<RQZT>", "<RQZT,1408>"},
+        {"<RDFN,186>", "<RDFN,-1174405119>"},  // 0xBA000001, signed as the device sends it
+        {"<RCOD>", "<RCOD,1,4,0,8>"},
+        {"<GSTA>", "<GSTA,0>"},
+        {"<CTMP>", "<CTMP,RTOK>"},
+        {"<RNET>", "<RNET,0,28,42,48,64,80,192,168,1,100,255,255,255,0,192,168,1,1>"},
+        {"<4R,RNET>", "<4R,RNET,RTNS>"},
+        {"<WNET,1,2,3>", "<WNET,RTER,2>"},
+        {"<RDID>", "<RDID,23041>"},
+        {"<1P,RDID>", "<1P,RDID,28689>"},
+        {"<9X,RDID>", "<9X,RDID,28753>"},  // the IP input card
+        {"<7P,RDID>", "<7P,RDID,RTER,1>"},
+        {"<GFNS,256>", "<GFNS,256,2>"},
+        {"<2X,GFNS,774>", "<2X,GFNS,774,1>"},
+        {"<3Y,GFNS,832>", "<3Y,GFNS,832,0>"},
+        {"<GFNS>", "<GFNS,RTER,2>"},
+        {"<1X,GETR>", "<1X,GETR,60,2200,1920,1125,1080>"},
+        {"<8X,GETR>", "<8X,GETR,0,0,0,0,0>"},  // no signal
+        {"<3.2X,GETR>", "<3.2X,GETR,RTER,1>"},
+        {"<99X,GETR>", "<99X,GETR,RTER,1>"},
+        {"<GOPS,4A>", "<GOPS,4,4,1920,1080,3840,2160>"},
+        {"<GOPS,5A>", "<GOPS,RTER,1>"},
+        {"<GOPS,1B>", "<GOPS,RTER,1>"},
+        {"<9X,RIIP>", "<9X,RIIP,rtsp://127.0.0.1:8554/main>"},
+        {"<1X,RIIP>", "<1X,RIIP,RTNS>"},
+        {"<ABCD,1>", "<ABCD,RTNS>"},  // a word the processor does not know
+    });
+    EXPECT_EQ(engine.State().temperatureAlarmsCleared, 1);
+}
+
+TEST(DeviceEngine, WordsChangeTheState)
+{
+    DeviceEngine engine(Wall2x2());
+    RunTable(engine, {
+        {"<UDPS>", "<UDPS,1>"},
+        {"<WNET,0,1,2,3,4,5,10,0,0,7,255,0,0,0,10,0,0,1>", "<WNET,RTOK>"},
+        {"<SWCH,0,3,2>", "<SWCH,RTOK>"},
+        {"<SWCH,0,0,4>", "<SWCH,RTOK>"},
+        {"<SWCH,0,3,9>", "<SWCH,RTER,1>"},
+        {"<SWCH,0,42,1>", "<SWCH,RTER,1>"},
+        {"<SWCH,7,1>", "<SWCH,RTER,2>"},
+        {"<9X,WIIP,rtsp://10.0.0.9/a,b>", "<9X,WIIP,RTOK>"},
+        {"<1Y,WCMS,1>", "<1Y,WCMS,RTOK>"},
+        {"<1Y,WSTN,2,55>", "<1Y,WSTN,RTOK>"},
+        {"<1Y,WHUE,2,7>", "<1Y,WHUE,RTOK>"},
+        {"<1Y,RCMS>", "<1Y,RCMS,1>"},
+        {"<1Y,RSTN,2>", "<1Y,RSTN,2,55>"},
+        {"<1Y,RHUE,2>", "<1Y,RHUE,2,7>"},
+        {"<1Y,RCTP,2>", "<1Y,RCTP,2,0>"},
+        {"<5Y,RCMS>", "<5Y,RCMS,RTER,1>"},
+        {"<2X,WO3D,3>", "<2X,WO3D,RTOK>"},
+        {"<2X,RO3D>", "<2X,RO3D,3>"},
+        {"<2X,G3DM>", "<2X,G3DM,0>"},
+        {"<GTLQ,1A>", "<GTLQ,1A,0>"},
+        {"<STLQ,1A,4>", "<STLQ,RTOK>"},
+        {"<GTLQ,1A>", "<GTLQ,1A,4>"},
+        {"<STLL,1A,5,6,7>", "<STLL,RTOK>"},
+        {"<GTLL,1A,0>", "<GTLL,1A,0,5,6,7,0,0,0>"},
+        {"<STLG,1A,1>", "<STLG,RTOK>"},
+        {"<GTLG,1A>", "<GTLG,1A,1>"},
+        {"<STLT,2C,640,32,1>", "<STLT,RTOK>"},
+        {"<STLZ,2C,16,32>", "<STLZ,RTOK>"},
+        {"<STLC,2C,255,0>", "<STLC,RTOK>"},
+        {"<STLT,2G,640,32,1>", "<STLT,RTER,2>"},
+        {"<GHXS,7>", "<GHXS,7,1>"},
+        {"<2X,CHEX,7,3,12>", "<2X,CHEX,7,1>"},
+    });
+    DeviceState state = engine.State();
+    EXPECT_TRUE(state.udpMode);
+    EXPECT_TRUE(state.networkChanged);
+    EXPECT_EQ(state.networkAfterRestart[6], 10);
+    EXPECT_EQ(state.network[6], 192);  // taken over only at a restart
+    EXPECT_EQ(state.routing.at(2), 3u);
+    EXPECT_EQ(state.routing.at(4), 0u);
+    EXPECT_EQ(state.routing.count(9), 0u);
+    EXPECT_EQ(state.FindInput(9)->streamUrl, "rtsp://10.0.0.9/a,b");
+    EXPECT_EQ(state.subtitles.at("2C").width, 640);
+    EXPECT_EQ(state.subtitles.at("2C").fontHeight, 32);
+    EXPECT_EQ(state.subtitles.at("2C").colour1, 255);
+
+    // Mode 2 routes every output; a lettered dual-input sub-port is N + A/B.
+    engine.Modify([](DeviceState& s) { s.inputs.push_back(InputPort{0x10003}); });
+    EXPECT_EQ(Ask(engine, "<SWCH,2,3A>"), "<SWCH,RTOK>");
+    for (uint32_t output = 1; output <= 4; ++output)
+        EXPECT_EQ(engine.State().routing.at(output), 0x10003u);
+}
+
+TEST(DeviceEngine, IpInputStreamRefusals)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Modify([](DeviceState& s) {
+        s.FindInput(9)->streamNeedsLogin = true;
+        s.FindInput(10)->streamUnreachable = true;
+    });
+    RunTable(engine, {
+        {"<9X,WIIP,rtsp://x>", "<9X,WIIP,NOPW>"},
+        {"<10X,WIIP,rtsp://x>", "<10X,WIIP,NOLK>"},
+        {"<1X,WIIP,rtsp://x>", "<1X,WIIP,RTNS>"},
+        {"<9X,WIIP>", "<9X,WIIP,RTER,2>"},
+    });
+    EXPECT_EQ(engine.State().FindInput(9)->streamUrl, "rtsp://127.0.0.1:8554/main");
+}
+
+TEST(DeviceEngine, ThreeDimensionalWordsNeedTheFeature)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Modify([](DeviceState& s) { s.portFeatures["4X"][774] = 0; });
+    RunTable(engine, {
+        {"<4X,RO3D>", "<4X,RO3D,RTNS>"},
+        {"<4X,WO3D,1>", "<4X,WO3D,RTNS>"},
+        {"<3X,RO3D>", "<3X,RO3D,0>"},
+    });
+}
+
+TEST(DeviceEngine, CountedBlocksAreAssembled)
+{
+    DeviceEngine engine(Wall2x2());
+    EXPECT_EQ(Ask(engine, std::string("<2X,WLGD,1,\"4\"a>b<>")), "<2X,WLGD,RTOK>");
+    EXPECT_EQ(Ask(engine, std::string("<2X,WLGD,5,\"2\"cd>")), "<2X,WLGD,RTOK>");
+    EXPECT_EQ(Ask(engine, std::string("<2X,WLGD,0,\"2\"cd>")), "<2X,WLGD,RTER,2>");
+    EXPECT_EQ(Ask(engine, std::string("<2X,WLGD,1>")), "<2X,WLGD,RTER,2>");
+    EXPECT_EQ(Ask(engine, std::string("<WTLD,1B,1,\"3\">>>>")), "<WTLD,RTOK>");
+    DeviceState state = engine.State();
+    EXPECT_EQ(state.logos.at(2), "a>b<cd");
+    EXPECT_EQ(state.subtitles.at("1B").bitmap, ">>>");
+}
+
+TEST(DeviceEngine, BinaryFramesAreAcknowledgedByTheirEcho)
+{
+    DeviceEngine engine(Wall2x2());
+    std::string frame = BuildBinaryFrame("HEAD1", "payload");
+    RequestScanner scanner;
+    std::vector<ScanEvent> events = scanner.Feed(frame);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(engine.Process(events[0].frame, Transport::Tcp, 1).AllBytes(), frame);
+}
+
+struct ShapeCase {
+    const char* name;
+    Misbehaviour order;
+    std::vector<std::string> pieces;
+    bool close;
+};
+
+TEST(Misbehaviour, ShapesTheReply)
+{
+    const std::string reply = "<1X,GETR,60,2200,1920,1125,1080>";
+    const ShapeCase cases[] = {
+        {"none", Misbehaviour(), {reply}, false},
+        {"no reply", Misbehaviour().NoReply(), {}, false},
+        {"exact pieces", Misbehaviour().Pieces({"<1X,GE", "TR,1920,1080,60>"}), {"<1X,GE", "TR,1920,1080,60>"}, false},
+        {"split", Misbehaviour().SplitAt({6, 10}), {"<1X,GE", "TR,6", "0,2200,1920,1125,1080>"}, false},
+        {"truncated", Misbehaviour().Truncate(-1), {"<1X,GETR,60,2200,1920,1125,1080"}, false},
+        {"cut to 6", Misbehaviour().Truncate(6), {"<1X,GE"}, false},
+        {"foreign word", Misbehaviour().ForeignWord("GSTA"), {"<1X,GSTA,60,2200,1920,1125,1080>"}, false},
+        {"noise before", Misbehaviour().NoiseBefore("\x01>xx"), {"\x01>xx" + reply}, false},
+        {"error", Misbehaviour().Error(5), {"<1X,GETR,RTER,5>"}, false},
+        {"not supported", Misbehaviour().NotSupported(), {"<1X,GETR,RTNS>"}, false},
+        {"status word", Misbehaviour().Status("NOPW"), {"<1X,GETR,NOPW>"}, false},
+        {"exact reply", Misbehaviour().Reply("<RTOK>"), {"<RTOK>"}, false},
+        {"drop before reply", Misbehaviour().DropConnection(), {}, true},
+        {"drop mid-reply", Misbehaviour().SplitAt({4}).DropAfter(6), {"<1X,", "GE"}, true},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Response response = ShapeResponse(reply, &c.order, "1X", "GETR");
+        std::vector<std::string> pieces;
+        for (const Emission& piece : response.pieces)
+            pieces.push_back(piece.bytes);
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(response.close, c.close);
+    }
+    Response delayed = ShapeResponse(reply, &Misbehaviour().Delay(300).SplitAt({6}).PieceDelay(50), "1X", "GETR");
+    ASSERT_EQ(delayed.pieces.size(), 2u);
+    EXPECT_EQ(delayed.pieces[0].delayBeforeMs, 300);
+    EXPECT_EQ(delayed.pieces[1].delayBeforeMs, 50);
+}
+
+TEST(Misbehaviour, RefusalsLeaveTheStateAloneAndOrdersRunOut)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Misbehave("SWCH", Misbehaviour().Error(5), 2);
+    engine.Misbehave("*", Misbehaviour().Delay(1));
+    EXPECT_EQ(Ask(engine, "<SWCH,0,3,1>"), "<SWCH,RTER,5>");
+    EXPECT_EQ(Ask(engine, "<SWCH,0,3,1>"), "<SWCH,RTER,5>");
+    EXPECT_EQ(engine.State().routing.count(1), 0u);
+    // The third request falls to the wildcard: only delayed, so it takes effect.
+    Response third = engine.Process(ParseAsciiFrame("<SWCH,0,3,1>"), Transport::Tcp, 1);
+    EXPECT_EQ(third.AllBytes(), "<SWCH,RTOK>");
+    EXPECT_EQ(third.pieces[0].delayBeforeMs, 1);
+    EXPECT_EQ(engine.State().routing.at(1), 3u);
+    // A withheld reply still changes the state (the reply was lost, not the command).
+    engine.ClearMisbehaviour();
+    engine.Misbehave("SWCH", Misbehaviour().NoReply(), 0);
+    EXPECT_EQ(Ask(engine, "<SWCH,0,4,1>"), "");
+    EXPECT_EQ(Ask(engine, "<SWCH,0,5,1>"), "");
+    EXPECT_EQ(engine.State().routing.at(1), 5u);
+}
+
+TEST(DeviceEngine, LogRecordsEveryFrameWithItsReply)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Process(ParseAsciiFrame("<RQZT>"), Transport::Tcp, 1);
+    ScanEvent noise;
+    noise.kind = ScanEvent::Noise;
+    noise.bytes = "zz";
+    engine.RecordUnanswered(noise, Transport::Tcp, 1);
+    engine.RecordInterleave(Transport::Udp, 2, "GSTA", "test");
+    engine.Process(ParseAsciiFrame("<GSTA>"), Transport::Udp, 2);
+    engine.Process(ParseAsciiFrame("<1X,GETR>"), Transport::Udp, 2);
+
+    std::vector<LoggedFrame> log = engine.Frames();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].word, "RQZT");
+    EXPECT_EQ(log[0].reply, "<RQZT,1408>");
+    EXPECT_EQ(log[1].kind, LoggedFrame::Noise);
+    EXPECT_EQ(log[2].transport, Transport::Udp);
+    EXPECT_TRUE(log[2].interleaved);
+    EXPECT_FALSE(log[3].interleaved);  // the mark is for the next request only
+    EXPECT_EQ(log[3].address, "1X");
+    EXPECT_EQ(engine.Requests(), (std::vector<std::string>{"<RQZT>", "<GSTA>", "<1X,GETR>"}));
+    EXPECT_EQ(engine.Requests(Transport::Udp), (std::vector<std::string>{"<GSTA>", "<1X,GETR>"}));
+    EXPECT_EQ(engine.Violations().size(), 1u);
+    EXPECT_TRUE(engine.WaitForRequests(3, 0));
+    EXPECT_FALSE(engine.WaitForRequests(4, 10));
+    engine.ClearLog();
+    EXPECT_TRUE(engine.Frames().empty());
+    EXPECT_TRUE(engine.Violations().empty());
+}
+
+} // namespace
