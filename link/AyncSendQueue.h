@@ -1,0 +1,45 @@
+// AyncSendQueue.h: CAyncSendQueue, the frames that go to the device without
+// anyone waiting for their reply (subtitle texts, background uploads): kept
+// in order and sent one after the other by the queue's own worker thread.
+#pragma once
+
+#include "link/ManagerFactory.h"
+
+#include <boost/lockfree/spsc_queue.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CAyncSendQueue : public ManagerFactory<CAyncSendQueue> {
+public:
+    static constexpr size_t kCapacity = 1000000;
+
+    CAyncSendQueue();   // starts the worker
+    virtual ~CAyncSendQueue();  // stops and joins it; frames still queued are dropped
+    CAyncSendQueue(const CAyncSendQueue&) = delete;
+    CAyncSendQueue& operator=(const CAyncSendQueue&) = delete;
+
+    // Appends a frame (its bytes, no terminating zero); returns once it is
+    // queued. Any number of threads may push; while the ring is full the
+    // producer waits (sleeping) for room.
+    void Push(std::vector<char> frame);
+
+    // The worker's body: sends every queued frame with SendRawString of the
+    // communication manager and drops the reply; looks again every 10 ms
+    // while the ring is empty; ends when the queue is destroyed.
+    void SendLoop();
+
+    // What the worker writes to the debugger output for a frame: its bytes
+    // as characters and a line feed.
+    static std::string TraceText(const std::vector<char>& frame);
+
+private:
+    // The ring is single-producer: producers take this lock to push.
+    std::mutex m_pushLock;
+    boost::lockfree::spsc_queue<std::vector<char>, boost::lockfree::capacity<kCapacity>> m_ring;
+    std::atomic<bool> m_stop{false};
+    std::thread m_worker;
+};

@@ -1,0 +1,332 @@
+// CommunicateManager.cpp: CCommunicateManager — framing, exchanging, logging
+// and reading replies; connecting and disconnecting the device link.
+#include "link/CommunicateManager.h"
+
+#include "app/LanguageText.h"
+#include "app/LogManager.h"
+#include "link/AyncSendQueue.h"
+
+#include <cstring>
+
+using namespace devicelink;
+
+std::atomic<int> LinkState{0};
+
+ManagerSingleton<CCommunicateManager> g_communicateManager;
+
+CCommunicateManager* GetCommunicateManager()
+{
+    return g_communicateManager.Get();
+}
+
+namespace {
+
+std::atomic<LinkDroppedListener> g_linkDropped{nullptr};
+
+bool IsQueuedWord(std::string_view word)
+{
+    return word == "STLT" || word == "STLZ" || word == "STLC";
+}
+
+bool ReplyCarries(const char* reply, size_t size, const char* word)
+{
+    return ReplyText(reply, size).find(word) != std::string_view::npos;
+}
+
+} // namespace
+
+void SetLinkDroppedListener(LinkDroppedListener listener)
+{
+    g_linkDropped.store(listener);
+}
+
+void WriteLinkLog(std::string_view text)
+{
+    size_t zero = text.find('\0');
+    if (zero != std::string_view::npos)
+        text = text.substr(0, zero);
+    if (!text.empty())
+        GetLogManager()->WriteLog(text.data(), static_cast<int>(text.size()));
+}
+
+IMPLEMENT_DYNAMIC(CCommunicateManager, CObject)
+
+CCommunicateManager::CCommunicateManager() : m_nLogoFeature(513), m_bFastPoll(0)
+{
+    m_serial.SetFastPollFlag(&m_bFastPoll);
+}
+
+CCommunicateManager::~CCommunicateManager() = default;
+
+int CCommunicateManager::RefuseLongFrame(const char* word)
+{
+    std::string line = std::string("frame too long for its buffer, not sent: ") + word;
+    WriteLinkLog(line);
+    return kLinkFailure;
+}
+
+int CCommunicateManager::ExchangeFrame(const FrameBuilder& frame, char* reply, int replySize, const char* word,
+                                       CDeviceSocket* networkLink, bool serialToo)
+{
+    CLinkTransaction hold(m_linkLock);
+    std::string_view bytes = frame.Frame();
+    int count = static_cast<int>(bytes.size());
+    int result;
+    if (serialToo && m_serial.IsOpen())
+        result = m_serial.Transact(bytes.data(), count, reply, replySize);
+    else if (networkLink && networkLink->IsOpen())
+        result = networkLink->Exchange(bytes.data(), count, reply, replySize, word);
+    else
+        return kLinkFailure;  // no link open: nothing sent, nothing logged
+    WriteLinkLog(bytes);
+    WriteLinkLog(ReplyText(reply, static_cast<size_t>(replySize)));
+    return result;
+}
+
+int CCommunicateManager::SendNumeric(const char* word, UINT* values, int count, int frameType, UINT address,
+                                     int valueCapacity, HeadTypes heads, ParameterRule rule, bool signedFields,
+                                     CDeviceSocket* networkLink, bool serialToo)
+{
+    if (LinkState.load() == 0)
+        return kLinkFailure;
+    char frameBuffer[kNumericBufferSize] = {};
+    char reply[kNumericBufferSize] = {};
+    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
+    frame.Head(frameType, address, word, heads).Numbers(values, count, word, rule).Close();
+    if (!frame.Fits())
+        return RefuseLongFrame(word);
+    int result = ExchangeFrame(frame, reply, sizeof reply, word, networkLink, serialToo);
+    if (!ReplyCarries(reply, sizeof reply, word))
+        return kLinkFailure;
+    if (result & kLinkFailure)
+        return result;
+    return ParseNumericReply(ReplyText(reply, sizeof reply), word, values,
+                             static_cast<size_t>(valueCapacity > 0 ? valueCapacity : 0), signedFields);
+}
+
+int CCommunicateManager::SendCommand(const char* word, UINT* values, int count, int frameType, UINT address,
+                                     int valueCapacity)
+{
+    return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::UpTo8,
+                       ParameterRule::SplitExceptCountedWords, false, &m_network, true);
+}
+
+int CCommunicateManager::SendCommandOnLink(const char* word, UINT* values, CDeviceSocket& link, int count,
+                                           int frameType, UINT address, int valueCapacity)
+{
+    return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::UpTo7,
+                       ParameterRule::SplitExceptWedi, false, &link, false);
+}
+
+int CCommunicateManager::SendCommandPlain(const char* word, UINT* values, int count, int frameType, UINT address,
+                                          int valueCapacity)
+{
+    return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::Types1236,
+                       ParameterRule::Plain, true, &m_network, true);
+}
+
+int CCommunicateManager::SendCommandWithText(const char* word, char* buffer, int textFlag, int frameType,
+                                             UINT address)
+{
+    if (LinkState.load() == 0)
+        return kLinkFailure;
+    char frameBuffer[kTextBufferSize] = {};
+    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
+    frame.Head(frameType, address, word, HeadTypes::Types1236);
+    if (textFlag)
+        frame.Text(std::string_view(buffer, strnlen(buffer, kTextBufferSize)));
+    frame.Close();
+    if (!frame.Fits())
+        return RefuseLongFrame(word);
+    if (IsQueuedWord(word)) {
+        // Subtitle frames go out from the queue's worker; the caller goes on.
+        std::string_view bytes = frame.Frame();
+        ManagerFactory<CAyncSendQueue>::Instance().Push(std::vector<char>(bytes.begin(), bytes.end()));
+        return kReplyOk;
+    }
+    char reply[kTextBufferSize] = {};
+    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
+    if (!ReplyCarries(reply, sizeof reply, word))
+        return kLinkFailure;
+    if (result & kLinkFailure)
+        return result;
+    return ParseByteReply(ReplyText(reply, sizeof reply), word, reinterpret_cast<unsigned char*>(buffer),
+                          kTextBufferSize);
+}
+
+int CCommunicateManager::SendCommandTextFields(const char* word, const char* text, TextSlot* slots, int slotCount,
+                                               int frameType, UINT address)
+{
+    if (LinkState.load() == 0)
+        return kLinkFailure;
+    char frameBuffer[kTextBufferSize] = {};
+    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
+    frame.Head(frameType, address, word, HeadTypes::Types1236).Text(text ? text : "").Close();
+    if (!frame.Fits())
+        return RefuseLongFrame(word);
+    char reply[kTextBufferSize] = {};
+    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
+    if (!ReplyCarries(reply, sizeof reply, word))
+        return kLinkFailure;
+    if (result & kLinkFailure)
+        return result;
+    return ParseTextFieldReply(ReplyText(reply, sizeof reply), word, slots,
+                               static_cast<size_t>(slotCount > 0 ? slotCount : 0));
+}
+
+int CCommunicateManager::SendCommandRaw(const char* word, char* buffer, int textLength, int frameType, UINT address)
+{
+    if (LinkState.load() == 0)
+        return kLinkFailure;
+    char frameBuffer[kNumericBufferSize] = {};
+    char reply[kNumericBufferSize] = {};
+    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
+    frame.Head(frameType, address, word, HeadTypes::UpTo6);
+    if (textLength != 0)
+        frame.Text(std::string_view(buffer, strnlen(buffer, kTextBufferSize)));
+    frame.Close();
+    if (!frame.Fits())
+        return RefuseLongFrame(word);
+    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
+    if (!ReplyCarries(reply, sizeof reply, word))
+        return kLinkFailure;
+    if (result & kLinkFailure)
+        return result;
+    // The caller gets the reply's bytes as well as their count.
+    std::memset(buffer, 0, kTextBufferSize);
+    std::memcpy(buffer, reply, static_cast<size_t>(result));
+    return result;
+}
+
+std::vector<char> CCommunicateManager::SendRawString(const char* bytes, int count)
+{
+    if (LinkState.load() == 0)
+        return {};
+    if (count < 0 || static_cast<size_t>(count) >= kRawStringBufferSize) {
+        WriteLinkLog("frame too long for its buffer, not sent");
+        return {};
+    }
+    char frame[kRawStringBufferSize] = {};
+    char reply[kRawStringBufferSize] = {};
+    std::memcpy(frame, bytes, static_cast<size_t>(count));
+    int received = 0;
+    {
+        CLinkTransaction hold(m_linkLock);
+        WriteLinkLog(std::string_view(frame, static_cast<size_t>(count)));
+        if (m_serial.IsOpen()) {
+            received = m_serial.Transact(frame, count, reply, sizeof reply);
+            if (received & kLinkFailure)
+                received = 0;
+        } else if (m_network.IsOpen()) {
+            received = m_network.ExchangeSimple(frame, count, reply, sizeof reply);
+        }
+        WriteLinkLog(ReplyText(reply, static_cast<size_t>(received)));
+    }
+    return std::vector<char>(reply, reply + received);
+}
+
+std::vector<char> CCommunicateManager::SendRawStringCopy(const char* bytes, int count)
+{
+    return SendRawString(bytes, count);
+}
+
+int CCommunicateManager::OpenSerial(int portIndex, DWORD baud)
+{
+    CLinkTransaction hold(m_linkLock);
+    int opened = m_serial.Open(portIndex, baud, 8, ONESTOPBIT, NOPARITY);
+    LinkState = opened ? kLinkSerial : kLinkNone;
+    return opened;
+}
+
+int CCommunicateManager::ConnectNetwork(const CString& address, bool udp)
+{
+    // The UDP check is several exchanges in a row: no other thread may use
+    // the link between them.
+    CLinkTransaction hold(m_linkLock);
+    m_network.SetAddress(address);
+    if (!m_network.Connect()) {
+        LinkState = kLinkNone;
+        return 0;
+    }
+    LinkState = kLinkNetwork;
+    if (!udp)
+        return 1;
+    if (ReadModelCode() == kUdpModelCode && SetUdpMode() != 1) {
+        ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("CommunicateManager", "MessBox2"), nullptr, MB_OK);
+        m_network.Close();
+        LinkState = kLinkNone;
+        return 0;
+    }
+    int made = m_network.OpenUdp();
+    m_network.SetUdp(1);
+    LinkState = made ? kLinkNetwork : kLinkNone;
+    return made;
+}
+
+void CCommunicateManager::Disconnect()
+{
+    {
+        CLinkTransaction hold(m_linkLock);
+        if (m_network.IsOpen())
+            m_network.Close();
+        if (m_serial.IsOpen())
+            m_serial.Close();
+        LinkState = kLinkNone;
+        GetLogManager()->UseDeviceIndependentFile();
+    }
+    if (LinkDroppedListener listener = g_linkDropped.load())
+        listener();
+}
+
+int CCommunicateManager::ReadModelCode()
+{
+    UINT values[16] = {};
+    int result = SendCommand("RQZT", values, 0, 1, kConnectAddress, 16);
+    return (result & kLinkFailure) ? -1 : static_cast<int>(values[0]);
+}
+
+int CCommunicateManager::SetUdpMode()
+{
+    UINT values[16] = {};
+    int result = SendCommand("UDPS", values, 0, 1, kConnectAddress, 16);
+    if ((result & kLinkFailure) || static_cast<unsigned>(result) > 1)
+        return -1;
+    return static_cast<int>(values[0]);
+}
+
+void CCommunicateManager::EnumerateComPorts(CString& list)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key)
+        != ERROR_SUCCESS)
+        return;
+    EnumerateComPortsFrom(key, list);
+    RegCloseKey(key);
+}
+
+void CCommunicateManager::EnumerateComPortsFrom(HKEY key, CString& list)
+{
+    DWORD valueCount = 0, longestName = 0, longestData = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount, &longestName,
+                         &longestData, nullptr, nullptr)
+        != ERROR_SUCCESS)
+        return;
+    // Buffers as long as the longest name and data, so a long port name
+    // ("COM100") never ends the list early.
+    std::vector<wchar_t> name(longestName + 1);
+    std::vector<wchar_t> data(longestData / sizeof(wchar_t) + 2);
+    for (DWORD i = 0; i < valueCount; ++i) {
+        DWORD nameLength = static_cast<DWORD>(name.size());
+        DWORD dataBytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+        DWORD type = 0;
+        std::fill(data.begin(), data.end(), L'\0');
+        LONG status = RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(data.data()), &dataBytes);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        if (status != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        list += L",";
+        list += data.data();
+    }
+}

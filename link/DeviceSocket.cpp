@@ -1,0 +1,312 @@
+// DeviceSocket.cpp: CDeviceSocket, the network form of the device link.
+#include <winsock2.h>  // before every other Windows header
+
+#include "link/DeviceSocket.h"
+
+#include "app/LanguageText.h"
+#include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
+#include "link/LinkLock.h"
+#include "link/LinkState.h"
+#include "link/ReplyAssembler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr DWORD kConnectWaitMs = 300;
+constexpr DWORD kGreetingPauseMs = 500;
+constexpr int kReadSize = 2048;
+constexpr int kGreetingSize = 1024;
+// "超时跳出" (timed out, gave up) in GBK, as the log has always carried it.
+constexpr char kTimeoutLogLine[] = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
+constexpr char kOverflowLogLine[] = "reply longer than its buffer, link closed";
+
+void WriteLog(std::string_view text)
+{
+    GetLogManager()->WriteLog(text.data(), static_cast<int>(text.size()));
+}
+
+bool RequestContains(const char* request, int count, std::string_view word)
+{
+    return std::string_view(request, static_cast<size_t>(count)).find(word) != std::string_view::npos;
+}
+
+void SetSocketTimeout(SOCKET s, int option, DWORD milliseconds, bool& ok)
+{
+    if (setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&milliseconds), sizeof milliseconds) != 0)
+        ok = false;
+}
+
+void SetBlocking(SOCKET s, bool blocking)
+{
+    u_long nonBlocking = blocking ? 0 : 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+}
+
+} // namespace
+
+CDeviceSocket::CDeviceSocket()
+    : m_socket(INVALID_SOCKET), m_peer{}, m_bOpen(0), m_bUdp(0), m_streamBesideUdp(INVALID_SOCKET),
+      m_winsockStarts(0)
+{
+}
+
+CDeviceSocket::~CDeviceSocket()
+{
+    Close();
+}
+
+bool CDeviceSocket::StartWinsock()
+{
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return false;
+    if (data.wVersion != MAKEWORD(2, 2)) {
+        WSACleanup();
+        return false;
+    }
+    ++m_winsockStarts;
+    return true;
+}
+
+void CDeviceSocket::StopWinsock()
+{
+    if (m_winsockStarts > 0) {
+        --m_winsockStarts;
+        WSACleanup();
+    }
+}
+
+void CDeviceSocket::FillPeer()
+{
+    m_peer = {};
+    m_peer.sin_family = AF_INET;
+    m_peer.sin_port = htons(kDevicePort);
+    m_peer.sin_addr.s_addr = inet_addr(CStringA(m_address));
+}
+
+void CDeviceSocket::SetReceiveTimeout(DWORD milliseconds)
+{
+    bool ok = true;
+    SetSocketTimeout(m_socket, SO_RCVTIMEO, milliseconds, ok);
+}
+
+int CDeviceSocket::Connect()
+{
+    return ConnectWith(2000, nullptr);
+}
+
+int CDeviceSocket::ConnectQuick(char* greeting)
+{
+    return ConnectWith(200, greeting);
+}
+
+// The connect of both forms: "greeting" null is the main link's form.
+int CDeviceSocket::ConnectWith(DWORD socketTimeout, char* greeting)
+{
+    Close();  // a new connection replaces the old one rather than leaking it
+    if (!StartWinsock())
+        return 0;
+    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (m_socket == INVALID_SOCKET) {
+        StopWinsock();
+        return 0;
+    }
+    bool ok = true;
+    SetSocketTimeout(m_socket, SO_SNDTIMEO, socketTimeout, ok);
+    SetSocketTimeout(m_socket, SO_RCVTIMEO, socketTimeout, ok);
+    if (!ok) {
+        Close();
+        return 0;
+    }
+    SetBlocking(m_socket, false);
+    FillPeer();
+    bool connected = connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(m_socket, &writable);
+        timeval wait = {0, static_cast<long>(kConnectWaitMs * 1000)};
+        if (select(0, nullptr, &writable, nullptr, &wait) == 1) {
+            int error = -1;
+            int length = sizeof error;
+            connected = getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0
+                && error == 0;
+        }
+    }
+    if (connected) {
+        m_bOpen = 1;
+        WriteLog("connect success");
+        if (greeting) {
+            SetReceiveTimeout(kReplyTimeout);
+            SetBlocking(m_socket, true);
+            recv(m_socket, greeting, kGreetingSize, 0);
+            WriteLog("connect over");
+        } else {
+            Sleep(kGreetingPauseMs);
+            char discarded[kGreetingSize];
+            recv(m_socket, discarded, sizeof discarded, 0);
+        }
+    }
+    SetBlocking(m_socket, true);
+    if (!m_bOpen)
+        Close();  // a connection that was not made keeps no socket and no start-up
+    return m_bOpen;
+}
+
+int CDeviceSocket::OpenUdp()
+{
+    if (!StartWinsock())
+        return 0;
+    SOCKET udp = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (udp == INVALID_SOCKET) {
+        StopWinsock();
+        return 0;
+    }
+    if (m_socket != INVALID_SOCKET) {
+        if (m_streamBesideUdp != INVALID_SOCKET)
+            closesocket(m_streamBesideUdp);
+        m_streamBesideUdp = m_socket;
+    }
+    m_socket = udp;
+    FillPeer();
+    m_bOpen = 1;
+    return 1;
+}
+
+int CDeviceSocket::Close()
+{
+    if (m_socket != INVALID_SOCKET)
+        closesocket(m_socket);
+    if (m_streamBesideUdp != INVALID_SOCKET)
+        closesocket(m_streamBesideUdp);
+    m_socket = INVALID_SOCKET;
+    m_streamBesideUdp = INVALID_SOCKET;
+    m_bOpen = 0;
+    while (m_winsockStarts > 0)
+        StopWinsock();
+    return 1;
+}
+
+bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
+{
+    if (m_bUdp)
+        return sendto(m_socket, request, count, 0, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer)
+            != SOCKET_ERROR;
+    if (mode == SendMode::Once)
+        return send(m_socket, request, count, 0) != SOCKET_ERROR;
+    int sent = 0;
+    while (sent < count) {
+        if (mode == SendMode::WholeLogged) {
+            std::string hex;
+            hex.reserve(static_cast<size_t>(count) * 5);
+            char item[8];
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(item, sizeof item, "0x%02X,", static_cast<unsigned char>(request[i]));
+                hex += item;
+            }
+            WriteLog(hex);
+        }
+        int result = send(m_socket, request + sent, count - sent, 0);
+        if (result == SOCKET_ERROR)
+            return false;
+        sent += result;
+    }
+    return true;
+}
+
+int CDeviceSocket::Receive(char* buffer, int size)
+{
+    if (m_bUdp)
+        return recvfrom(m_socket, buffer, size, 0, nullptr, nullptr);
+    return recv(m_socket, buffer, size, 0);
+}
+
+// A reply that did not come (or did not fit): the link goes down.
+int CDeviceSocket::FailExchange(const char* logLine)
+{
+    WriteLog(logLine);
+    Close();
+    LinkState = 0;
+    ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
+                       MB_ICONERROR);
+    return 0x10000;
+}
+
+int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
+                                  SendMode mode, bool boxOnSendFailure)
+{
+    if (!m_bOpen || replySize < 2)
+        return 0x10000;
+    devicelink::ReplyShape shape = devicelink::ShapeOfRequest(request, static_cast<size_t>(count));
+    if (!SendRequest(request, count, mode)) {
+        if (boxOnSendFailure)
+            ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
+                               MB_OK);
+        return 0x10000;
+    }
+    SetReceiveTimeout(RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout);
+    devicelink::ReplyAssembler::Rules rules;
+    rules.word = word ? std::string_view(word) : std::string_view();
+    devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), rules);
+    char chunk[kReadSize];
+    for (;;) {
+        int received = Receive(chunk, std::min(kReadSize, replySize - 1));
+        if (received <= 0)
+            return FailExchange(kTimeoutLogLine);
+        switch (assembler.Feed(chunk, static_cast<size_t>(received))) {
+        case devicelink::ReplyAssembler::Progress::Complete:
+            return static_cast<int>(assembler.Length());
+        case devicelink::ReplyAssembler::Progress::Overflow:
+            return FailExchange(kOverflowLogLine);
+        case devicelink::ReplyAssembler::Progress::More:
+            break;
+        }
+    }
+}
+
+int CDeviceSocket::Exchange(const char* request, int count, char* reply, int replySize, const char* word)
+{
+    return ExchangeFramed(request, count, reply, replySize, word, SendMode::Once, true);
+}
+
+int CDeviceSocket::ExchangeBytes(const char* request, int count, char* reply, int replySize)
+{
+    return ExchangeFramed(request, count, reply, replySize, nullptr, SendMode::Whole, false);
+}
+
+int CDeviceSocket::ExchangeBlock(const char* request, int count, char* reply, int replySize)
+{
+    return ExchangeFramed(request, count, reply, replySize, nullptr, SendMode::WholeLogged, false);
+}
+
+int CDeviceSocket::ExchangeSimple(const char* request, int count, char* reply, int replySize)
+{
+    if (!m_bOpen || replySize < 2)
+        return 0;
+    if (!SendRequest(request, count, SendMode::Once))
+        return 0;
+    bool longWait = RequestContains(request, count, "SAVE") || RequestContains(request, count, "SVBG");
+    SetReceiveTimeout(longWait ? kSaveTimeout : kReplyTimeout);
+    int stored = 0;
+    int room = replySize - 1;
+    for (int read = 0; read < 4; ++read) {
+        int want = std::min(kReadSize, room - stored);
+        if (want <= 0)
+            break;
+        int received = Receive(reply + stored, want);
+        if (received <= 0)
+            break;
+        stored += received;
+        int head = std::min(stored, kReadSize);
+        if (stored >= kReadSize || std::memchr(reply, '>', static_cast<size_t>(head)))
+            break;
+        Sleep(1000);
+    }
+    return stored;
+}

@@ -1,0 +1,86 @@
+// DeviceSocket.h: CDeviceSocket, one network connection to a processor at
+// TCP or UDP port 62452 — connect, send one request, assemble exactly one
+// reply frame, close. A failed exchange takes the whole device link down.
+#pragma once
+
+#include "platform/core/CString.h"
+
+#include <windows.h>  // also brings SOCKET and sockaddr_in (winsock.h)
+
+inline constexpr unsigned short kDevicePort = 62452;
+
+class CDeviceSocket {
+public:
+    // ---- Construction
+    CDeviceSocket();
+    ~CDeviceSocket();  // closes an open link
+    CDeviceSocket(const CDeviceSocket&) = delete;
+    CDeviceSocket& operator=(const CDeviceSocket&) = delete;
+
+    // ---- Attributes
+    // The device's IPv4 address in dotted text, set before connecting.
+    void SetAddress(const CString& address) { m_address = address; }
+    const CString& GetAddress() const { return m_address; }
+    // 1 while the link is usable.
+    int IsOpen() const { return m_bOpen; }
+    // 1 when requests and replies travel as datagrams (set once the UDP
+    // socket exists; kept, since a datagram call on a connected stream
+    // behaves as a stream call).
+    int IsUdp() const { return m_bUdp; }
+    void SetUdp(int udp) { m_bUdp = udp; }
+
+    // ---- Operations
+    // TCP connection within 300 ms; on success "connect success" is logged
+    // and the greeting of the next 500 ms is read and dropped. 1 or 0.
+    int Connect();
+    // The same with 200 ms socket time-outs; the greeting (up to 1024
+    // bytes) is waited for, up to 6 s, into "greeting". 1 or 0.
+    int ConnectQuick(char* greeting);
+    // A UDP socket to the same address beside the TCP connection. 1 or 0.
+    int OpenUdp();
+    // Closes every socket of the link (both in UDP mode); returns 1.
+    int Close();
+
+    // One request and its reply, assembled into "reply" (replySize bytes,
+    // cleared by the caller; its last byte stays zero). The ASCII reply ends
+    // at a ">" once it carries "word". Returns the reply's length, or 0x10000
+    // (not open, send failed, time-out, peer closed, reply too long).
+    int Exchange(const char* request, int count, char* reply, int replySize, const char* word);
+    // As Exchange, but an ASCII reply ends at its first ">" outside a data
+    // block; a TCP request is sent until every byte went; no box on a
+    // failed send.
+    int ExchangeBytes(const char* request, int count, char* reply, int replySize);
+    // As ExchangeBytes, logging the request in hex before each send attempt.
+    int ExchangeBlock(const char* request, int count, char* reply, int replySize);
+    // Sends once and reads what comes in up to four reads a second apart,
+    // until a ">" arrived; returns the bytes stored. Shows and logs nothing
+    // and leaves the link as it is.
+    int ExchangeSimple(const char* request, int count, char* reply, int replySize);
+
+    // Receive time-outs (ms): every reply, a request containing "SAVE".
+    static constexpr DWORD kReplyTimeout = 6000;
+    static constexpr DWORD kSaveTimeout = 30000;
+
+private:
+    enum class SendMode { Once, Whole, WholeLogged };
+    int ConnectWith(DWORD socketTimeout, char* greeting);
+    bool StartWinsock();
+    void StopWinsock();
+    void FillPeer();
+    void SetReceiveTimeout(DWORD milliseconds);
+    bool SendRequest(const char* request, int count, SendMode mode);
+    int Receive(char* buffer, int size);
+    int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
+                       SendMode mode, bool boxOnSendFailure);
+    int FailExchange(const char* logLine);
+
+    CString m_address;
+    SOCKET m_socket;
+    sockaddr_in m_peer;
+    int m_bOpen;
+    int m_bUdp;
+    // The TCP connection kept open beside the UDP socket (closed with it).
+    SOCKET m_streamBesideUdp;
+    // Windows-sockets start-ups this link made and must stop again.
+    int m_winsockStarts;
+};

@@ -1,0 +1,67 @@
+// LinkLock.cpp: the device link's lock and its deferred message boxes.
+#include "link/LinkLock.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct PendingBox {
+    HWND owner;
+    CString text;
+    CString caption;
+    bool hasCaption;
+    UINT type;
+};
+
+thread_local int t_depth = 0;
+thread_local std::vector<PendingBox> t_pending;
+
+std::atomic<LinkOwnerWindowSource> g_ownerSource{nullptr};
+
+} // namespace
+
+void CLinkLock::Lock()
+{
+    m_mutex.lock();
+    ++t_depth;
+}
+
+void CLinkLock::Unlock()
+{
+    --t_depth;
+    m_mutex.unlock();
+    if (t_depth > 0 || t_pending.empty())
+        return;
+    std::vector<PendingBox> boxes = std::exchange(t_pending, {});
+    for (const PendingBox& box : boxes)
+        AfxShowMessageBox(box.owner, box.text, box.hasCaption ? static_cast<LPCWSTR>(box.caption) : nullptr,
+                          box.type);
+}
+
+bool IsLinkHeldByThisThread()
+{
+    return t_depth > 0;
+}
+
+int ShowLinkMessageBox(HWND owner, const CString& text, LPCWSTR caption, UINT type)
+{
+    if (t_depth == 0)
+        return AfxShowMessageBox(owner, text, caption, type);
+    t_pending.push_back({owner, text, CString(caption ? caption : L""), caption != nullptr, type});
+    return IDOK;
+}
+
+void SetLinkOwnerWindowSource(LinkOwnerWindowSource source)
+{
+    g_ownerSource.store(source);
+}
+
+HWND GetLinkOwnerWindow()
+{
+    LinkOwnerWindowSource source = g_ownerSource.load();
+    return source ? source() : nullptr;
+}

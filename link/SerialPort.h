@@ -1,0 +1,61 @@
+// SerialPort.h: CSerialPort, the serial form of the device link — a COM
+// port opened for overlapped I/O, one request written and its reply polled
+// for in short rounds.
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/core/Object.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+class CSerialPort : public CObject {
+public:
+    // ---- Construction
+    CSerialPort();   // makes the read and write events
+    ~CSerialPort() override;  // closes an open port and the events
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // ---- Attributes
+    int IsOpen() const { return m_bOpen; }
+    int GetPortIndex() const { return m_nPort; }
+    const DCB& GetDcb() const { return m_dcb; }
+    // The owner's fast-poll flag, read on every polling round (null: never
+    // fast): when set a reply must come within about 210 ms, else about 5 s.
+    void SetFastPollFlag(const std::atomic<int>* flag) { m_fastPoll = flag; }
+
+    // ---- Operations
+    // Opens "\\.\COM<index + 1> " with the settings; 1 when open, else 0
+    // ("SetupPort失败!" when the settings cannot be written).
+    int Open(int portIndex, DWORD baud, BYTE dataBits, BYTE stopBitsCode, BYTE parityCode);
+    void Close();
+    void Purge();
+    // What the driver holds, at most "count" bytes; 0 when nothing came.
+    int Read(char* buffer, int count);
+    // Clears both queues and writes the bytes; 1 when written.
+    int Write(const char* bytes, int count);
+    int SetupDcb(DWORD baud, BYTE dataBits, BYTE stopBitsCode, BYTE parityCode);
+
+    // One request and its reply, assembled into "reply" (replySize bytes,
+    // cleared by the caller; its last byte stays zero): an ASCII reply ends
+    // at its first ">", a binary one by its length. Returns the reply's
+    // length, or 0x10000 (closed port, no complete reply, reply too long).
+    int Transact(const char* request, int count, char* reply, int replySize);
+    int TransactBinary(const char* request, int count, char* reply, int replySize);
+
+    // The device path of a 0-based port index.
+    static CString DevicePath(int portIndex);
+    // The write time-out per byte at a baud rate (ms).
+    static DWORD WriteMultiplierFor(DWORD baud);
+
+private:
+    int m_bOpen;
+    DCB m_dcb;
+    int m_nPort;
+    OVERLAPPED m_readOverlap;
+    OVERLAPPED m_writeOverlap;
+    HANDLE m_hPort;
+    const std::atomic<int>* m_fastPoll;
+};
