@@ -5,6 +5,7 @@
 
 #include <dbghelp.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +66,10 @@ void OnOutOfMemory()
     EndProcess();
 }
 
-// Pure virtual calls of this compiler's code end in std::terminate (the
-// terminate hook); the runtime's purecall handler covers other code.
+std::atomic<bool> g_pureCallHooked{false};
+
+// Pure virtual calls of code from other compilers reach the C runtime's
+// purecall handler; this compiler's reach __cxa_pure_virtual below.
 void __cdecl OnPureCall()
 {
     OnCrashSignal();
@@ -77,16 +80,67 @@ void __cdecl OnInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, 
     OnCrashSignal();
 }
 
-// The runtime keeps the exception pointers of the fault that raised
-// SIGSEGV or SIGFPE; without them the point of the call stands in.
+// The fault being dispatched on this thread. This compiler's runtime turns
+// a hardware fault into SIGSEGV, SIGFPE or SIGILL from inside the exception
+// dispatch without filling the C runtime's exception pointers, so a
+// first-chance handler keeps them for the signal hook; the records live on
+// the dispatching stack until the hook ends the process.
+// (The pointer pair handed to the first-chance handler lives in a frame that
+// is gone by then, so the two pointers are copied.)
+thread_local EXCEPTION_POINTERS t_currentFault = {};
+
+bool IsFault(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case EXCEPTION_FLT_UNDERFLOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LONG WINAPI RememberFault(EXCEPTION_POINTERS* pointers)
+{
+    if (pointers && pointers->ExceptionRecord && IsFault(pointers->ExceptionRecord->ExceptionCode))
+        t_currentFault = *pointers;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Passes the exception pointers of the fault that raised the signal (the C
+// runtime's, else the ones kept above); without either, the point of the call.
 void OnFaultSignal(int)
 {
     EXCEPTION_POINTERS* pointers = static_cast<EXCEPTION_POINTERS*>(_pxcptinfoptrs);
+    if (!pointers && t_currentFault.ExceptionRecord)
+        pointers = &t_currentFault;
     WriteCrashDump(pointers ? pointers : CaptureExceptionPointers(0));
     EndProcess();
 }
 
 } // namespace
+
+// The statically linked C++ runtime leaves its pure-virtual entry a weak
+// reference that resolves to address 0, so a pure call would jump to 0.
+// Defining it here (linked with the crash handler) makes the call reach
+// the hook; before the hooks are installed it terminates as the runtime's does.
+extern "C" void __cxa_pure_virtual()
+{
+    if (g_pureCallHooked)
+        OnPureCall();
+    std::terminate();
+}
 
 __attribute__((noinline)) EXCEPTION_POINTERS* CaptureExceptionPointers(DWORD code)
 {
@@ -99,9 +153,11 @@ void CCrashHandler::InstallProcessHooks()
 {
     SetUnhandledExceptionFilter(CrashExceptionFilter);
     _set_purecall_handler(OnPureCall);
+    g_pureCallHooked = true;
     std::set_new_handler(OnOutOfMemory);
     _set_invalid_parameter_handler(OnInvalidParameter);
-    _set_abort_behavior(_CALL_REPORTFAULT, _CALL_REPORTFAULT);
+    // The C runtime this program links (msvcrt) has no abort behaviour to
+    // set: abort() raises SIGABRT, which the hook below turns into the report.
     signal(SIGABRT, OnCrashSignal);
     signal(SIGINT, OnCrashSignal);
     signal(SIGTERM, OnCrashSignal);
@@ -110,6 +166,8 @@ void CCrashHandler::InstallProcessHooks()
 void CCrashHandler::InstallThreadHooks()
 {
     std::set_terminate(OnTerminate);
+    static PVOID faultWatch = AddVectoredExceptionHandler(1, RememberFault);
+    (void)faultWatch;
     signal(SIGFPE, OnFaultSignal);
     signal(SIGSEGV, OnFaultSignal);
     signal(SIGILL, OnCrashSignal);
