@@ -11,6 +11,12 @@ namespace {
 
 thread_local CWinThread* t_pCurrentThread = nullptr;
 
+AFX_THREAD_LOOP_HOOKS g_loopHooks = {nullptr, nullptr};
+
+// The last mouse move seen by AfxInternalIsIdleMessage on this thread.
+thread_local POINT t_ptCursorLast = {-1, -1};
+thread_local UINT t_nMsgLast = 0;
+
 // Leaves the thread's bookkeeping; the object may be gone afterwards.
 void LeaveThread(CWinThread* pThread, BOOL bDelete)
 {
@@ -106,11 +112,55 @@ BOOL CWinThread::InitInstance()
 
 int CWinThread::Run()
 {
-    while (::GetMessageW(&m_msgCur, nullptr, 0, 0) > 0) {
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    for (;;) {
+        while (bIdle && !::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(lIdleCount++))
+                bIdle = FALSE;
+        }
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(&m_msgCur)) {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CWinThread::PumpMessage()
+{
+    if (::GetMessageW(&m_msgCur, nullptr, 0, 0) <= 0)
+        return FALSE;
+    // WM_KICKIDLE (0x036A) only wakes a loop; it is not pre-translated.
+    if (m_msgCur.message != 0x036A && !PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageW(&m_msgCur);
     }
-    return ExitInstance();
+    return TRUE;
+}
+
+BOOL CWinThread::OnIdle(LONG lCount)
+{
+    return g_loopHooks.pfnOnIdle != nullptr ? g_loopHooks.pfnOnIdle(lCount) : FALSE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
+{
+    return g_loopHooks.pfnPreTranslateMessage != nullptr
+        ? g_loopHooks.pfnPreTranslateMessage(pMsg) : FALSE;
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* pMsg)
+{
+    return AfxInternalIsIdleMessage(pMsg);
+}
+
+CWnd* CWinThread::GetMainWnd()
+{
+    return m_pActiveWnd != nullptr ? m_pActiveWnd : m_pMainWnd;
 }
 
 int CWinThread::ExitInstance()
@@ -156,4 +206,23 @@ CWinThread* AfxGetThread()
 void AfxSetThread(CWinThread* pThread)
 {
     t_pCurrentThread = pThread;
+}
+
+void AfxSetThreadLoopHooks(const AFX_THREAD_LOOP_HOOKS& hooks)
+{
+    g_loopHooks = hooks;
+}
+
+BOOL AfxInternalIsIdleMessage(const MSG* pMsg)
+{
+    if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
+        if (pMsg->message == t_nMsgLast && pMsg->pt.x == t_ptCursorLast.x
+            && pMsg->pt.y == t_ptCursorLast.y)
+            return FALSE;
+        t_ptCursorLast = pMsg->pt;
+        t_nMsgLast = pMsg->message;
+        return TRUE;
+    }
+    // 0x0118 is the system timer that blinks the caret.
+    return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
 }

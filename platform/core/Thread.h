@@ -35,8 +35,24 @@ public:
 
     // Hooks for threads without a thread function.
     virtual BOOL InitInstance();
+    // The message loop: while the queue is empty calls OnIdle with a rising
+    // count (0, 1, …) until it answers FALSE; then pumps messages until one
+    // that starts a new idle period; ends at WM_QUIT with ExitInstance.
     virtual int Run();
     virtual int ExitInstance();
+
+    // One message: GetMessage, then PreTranslateMessage, then translate and
+    // dispatch unless it was handled; FALSE at WM_QUIT.
+    virtual BOOL PumpMessage();
+    // Idle work (see AfxSetThreadLoopHooks); TRUE while more is wanted.
+    virtual BOOL OnIdle(LONG lCount);
+    // The windows' pre-translation (see AfxSetThreadLoopHooks); TRUE when
+    // the message was handled and must not be dispatched.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // FALSE for messages that do not end an idle period.
+    virtual BOOL IsIdleMessage(MSG* pMsg);
+    // The active window when set, else the main window.
+    virtual CWnd* GetMainWnd();
     // Called when the thread ends: deletes the object when m_bAutoDelete.
     virtual void Delete();
 
@@ -70,3 +86,17 @@ CWinThread* AfxGetThread();
 // Registers the calling thread's object for AfxGetThread (the application
 // object does this for the main thread).
 void AfxSetThread(CWinThread* pThread);
+
+// What the windows layer adds to every thread's loop (it registers them when
+// it is linked in): the pre-translate walk of its windows and their idle
+// work. Without them PreTranslateMessage and OnIdle answer FALSE.
+struct AFX_THREAD_LOOP_HOOKS {
+    BOOL (*pfnPreTranslateMessage)(MSG* pMsg);
+    BOOL (*pfnOnIdle)(LONG lCount);
+};
+void AfxSetThreadLoopHooks(const AFX_THREAD_LOOP_HOOKS& hooks);
+
+// FALSE for a mouse move to where the last one was, WM_PAINT and the caret's
+// system timer: they do not end an idle period (per-thread memory of the
+// last mouse move).
+BOOL AfxInternalIsIdleMessage(const MSG* pMsg);
