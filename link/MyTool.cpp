@@ -1,0 +1,35 @@
+// MyTool.cpp: address texts, value lookup and resource files.
+#include "link/MyTool.h"
+
+#include "app/ResourceFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string FormatAddress(uint32_t port, const char* suffix)
+{
+    uint32_t number = port & 0xFFFF, sub = port >> 16;
+    std::string text = (port & 0x00FF0000) ? std::to_string(number) + "." + std::to_string(sub)
+                                           : std::to_string(port);
+    return text + suffix;
+}
+
+} // namespace
+
+std::string FormatAddressX(uint32_t port) { return FormatAddress(port, "X"); }
+std::string FormatAddressY(uint32_t port) { return FormatAddress(port, "Y"); }
+std::string FormatAddressR(uint32_t port) { return FormatAddress(port, "R"); }
+std::string FormatAddressT(uint32_t port) { return FormatAddress(port, "T"); }
+std::string FormatAddressPlain(uint32_t port) { return FormatAddress(port, ""); }
+std::string FormatAddressXShort(uint16_t port) { return std::to_string(port) + "X"; }
+
+bool ContainsValue(int value, std::vector<int> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+int ExtractResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
+{
+    return WriteResourceToFile(path, id, type) ? 1 : 0;
+}
