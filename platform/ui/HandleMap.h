@@ -1,11 +1,44 @@
 // HandleMap.h: CHandleMap, one thread's map from Win32 handles to the wrapper
 // objects of one kind (DCs, GDI objects, menus, image lists), with permanent
 // entries (objects that Attach'ed a handle) and temporary ones (made by
-// FromHandle for a handle nobody wraps, deleted by AfxDeleteTempMaps).
+// FromHandle for a handle nobody wraps, deleted by AfxDeleteTempMaps), and
+// CSharedPermanentMap, permanent entries shared by all threads.
 #pragma once
 #include <windows.h>
 
+#include <mutex>
 #include <unordered_map>
+
+// Permanent entries seen by every thread. GDI objects, DCs, menus and image
+// lists are not tied to a thread: one made on a worker thread may be deleted
+// on the user-interface thread, and a per-thread entry would then be left
+// pointing at a deleted wrapper.
+template <class CT, class H>
+class CSharedPermanentMap {
+public:
+    CT* Lookup(H h)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_map.find(h);
+        return it == m_map.end() ? nullptr : it->second;
+    }
+    void Set(H h, CT* p)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_map[h] = p;
+    }
+    void Remove(H h, const CT* p)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_map.find(h);
+        if (it != m_map.end() && it->second == p)
+            m_map.erase(it);
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<H, CT*> m_map;
+};
 
 // The part of a map AfxDeleteTempMaps reaches; every map registers itself
 // with its thread when it is made.
@@ -27,15 +60,17 @@ void AfxDeleteTempMaps();
 
 // CT wraps a handle of type H. The map makes a temporary object with
 // pfnConstruct(handle) and, before deleting it, lets pfnRelease(object) take
-// the handle out so the object's destructor does not free it.
+// the handle out so the object's destructor does not free it. With a shared
+// map, permanent entries live there instead of in this thread's map.
 template <class CT, class H>
 class CHandleMap : public CHandleMapBase {
 public:
     using ConstructFn = CT* (*)(H);
     using ReleaseFn = void (*)(CT*);
 
-    CHandleMap(ConstructFn pfnConstruct, ReleaseFn pfnRelease)
-        : m_pfnConstruct(pfnConstruct), m_pfnRelease(pfnRelease) {}
+    CHandleMap(ConstructFn pfnConstruct, ReleaseFn pfnRelease,
+               CSharedPermanentMap<CT, H>* pShared = nullptr)
+        : m_pfnConstruct(pfnConstruct), m_pfnRelease(pfnRelease), m_pShared(pShared) {}
     ~CHandleMap() override
     {
         DeleteTemp();
@@ -56,13 +91,26 @@ public:
         return p;
     }
 
-    CT* LookupPermanent(H h) const { return Find(m_permanent, h); }
+    CT* LookupPermanent(H h) const
+    {
+        return m_pShared ? m_pShared->Lookup(h) : Find(m_permanent, h);
+    }
     CT* LookupTemporary(H h) const { return Find(m_temporary, h); }
 
-    void SetPermanent(H h, CT* p) { m_permanent[h] = p; }
+    void SetPermanent(H h, CT* p)
+    {
+        if (m_pShared)
+            m_pShared->Set(h, p);
+        else
+            m_permanent[h] = p;
+    }
     // Forgets the handle's permanent object, if it is that object.
     void RemoveHandle(H h, const CT* p)
     {
+        if (m_pShared) {
+            m_pShared->Remove(h, p);
+            return;
+        }
         auto it = m_permanent.find(h);
         if (it != m_permanent.end() && it->second == p)
             m_permanent.erase(it);
@@ -88,6 +136,7 @@ private:
 
     ConstructFn m_pfnConstruct;
     ReleaseFn m_pfnRelease;
+    CSharedPermanentMap<CT, H>* m_pShared;
     std::unordered_map<H, CT*> m_permanent;
     std::unordered_map<H, CT*> m_temporary;
 };
