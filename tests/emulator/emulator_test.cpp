@@ -253,7 +253,14 @@ TEST_F(EmulatorTest, UnframedBytesAreLoggedNotAnswered)
 
 TEST_F(EmulatorTest, ListensAgainAfterStop)
 {
-    m_device.Stop();
+    {
+        auto early = Connect();  // closed by the processor: its side lingers in TIME_WAIT
+        EXPECT_EQ(early->Ask("<RQZT>"), "<RQZT,1408>");
+        m_device.Stop();
+        bool closed = false;
+        early->ReadOnce(1000, &closed);
+        EXPECT_TRUE(closed);
+    }
     TcpClient refused(m_address);
     EXPECT_FALSE(refused.Connected());
     ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();

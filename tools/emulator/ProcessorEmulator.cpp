@@ -8,6 +8,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -41,6 +42,19 @@ bool RunningUnderWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// Threads wait in slices this long, so that Stop and DropConnections are
+// noticed quickly without touching a socket another thread is using.
+const int kSliceMs = 50;
+
+bool ReadableWithin(SOCKET socket, int ms)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval timeout{ms / 1000, (ms % 1000) * 1000};
+    return select(0, &readable, nullptr, nullptr, &timeout) > 0;
+}
+
 using Clock = std::chrono::steady_clock;
 
 int MillisLeft(Clock::time_point deadline)
@@ -51,10 +65,13 @@ int MillisLeft(Clock::time_point deadline)
 
 } // namespace
 
+// Only the connection's own thread touches its socket; others ask it to
+// drop the connection through the flag.
 struct ProcessorEmulator::Connection {
     SOCKET socket = INVALID_SOCKET;
     int number = 0;
     std::thread thread;
+    std::atomic<bool> dropRequested{false};
     std::atomic<bool> finished{false};
 };
 
@@ -180,7 +197,7 @@ private:
 ProcessorEmulator::ProcessorEmulator() : ProcessorEmulator(DefaultDevice()) {}
 
 ProcessorEmulator::ProcessorEmulator(DeviceState initial)
-    : DeviceEngine(std::move(initial)), m_listenSocket(INVALID_SOCKET), m_udpSocket(INVALID_SOCKET)
+    : DeviceEngine(std::move(initial)), m_listenSocket(INVALID_SOCKET)
 {
     WSADATA data;
     m_winsock = WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -293,25 +310,18 @@ bool ProcessorEmulator::OpenSerial(const std::string& path, unsigned long baud)
 void ProcessorEmulator::Stop()
 {
     m_stopping = true;
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
     if (m_listenSocket != INVALID_SOCKET) {
         closesocket(m_listenSocket);
         m_listenSocket = INVALID_SOCKET;
     }
-    if (m_udpSocket != INVALID_SOCKET) {
-        closesocket(m_udpSocket);  // the UDP thread ends and gives up its turn
-        m_udpSocket = INVALID_SOCKET;
-    }
-    if (m_acceptThread.joinable())
-        m_acceptThread.join();
     if (m_udpThread.joinable())
-        m_udpThread.join();
+        m_udpThread.join();  // it closes its socket and gives up its turn
     std::vector<std::unique_ptr<Connection>> connections;
     {
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
         connections.swap(m_connections);
-        for (auto& connection : connections)
-            if (!connection->finished)
-                shutdown(connection->socket, SD_BOTH);
     }
     for (auto& connection : connections)
         if (connection->thread.joinable())
@@ -328,8 +338,7 @@ void ProcessorEmulator::DropConnections()
 {
     std::lock_guard<std::mutex> lock(m_connectionsMutex);
     for (auto& connection : m_connections)
-        if (!connection->finished)
-            shutdown(connection->socket, SD_BOTH);
+        connection->dropRequested = true;
 }
 
 int ProcessorEmulator::OpenConnections() const
@@ -344,13 +353,11 @@ int ProcessorEmulator::OpenConnections() const
 void ProcessorEmulator::AcceptLoop()
 {
     while (!m_stopping) {
-        SOCKET client = accept(m_listenSocket, nullptr, nullptr);
-        if (client == INVALID_SOCKET) {
-            if (m_stopping)
-                return;
-            Sleep(10);
+        if (!ReadableWithin(m_listenSocket, kSliceMs))
             continue;
-        }
+        SOCKET client = accept(m_listenSocket, nullptr, nullptr);
+        if (client == INVALID_SOCKET)
+            continue;
         BOOL noDelay = TRUE;  // reply pieces leave as separate segments
         setsockopt(client, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
         ++m_accepted;
@@ -359,10 +366,6 @@ void ProcessorEmulator::AcceptLoop()
         connection->number = NewConnectionNumber(Transport::Tcp);
         Connection* raw = connection.get();
         std::lock_guard<std::mutex> lock(m_connectionsMutex);
-        if (m_stopping) {
-            closesocket(client);
-            return;
-        }
         m_connections.push_back(std::move(connection));
         raw->thread = std::thread(&ProcessorEmulator::ConnectionLoop, this, raw);
     }
@@ -375,7 +378,9 @@ void ProcessorEmulator::ConnectionLoop(Connection* connection)
     bool open = greeting.empty() || channel.Send(greeting);
     RequestScanner scanner;
     char buffer[8192];
-    while (open && !m_stopping) {
+    while (open && !m_stopping && !connection->dropRequested) {
+        if (!ReadableWithin(connection->socket, kSliceMs))
+            continue;
         int n = recv(connection->socket, buffer, sizeof buffer, 0);
         if (n <= 0)
             break;
@@ -384,6 +389,7 @@ void ProcessorEmulator::ConnectionLoop(Connection* connection)
             events.push_back(std::move(event));
         open = Answer(channel, events, scanner);
     }
+    shutdown(connection->socket, SD_BOTH);
     closesocket(connection->socket);
     connection->finished = true;
 }
@@ -423,22 +429,19 @@ void ProcessorEmulator::UdpLoop(uint32_t address, unsigned short port, std::prom
         bound->set_value(failure);
         return;
     }
-    m_udpSocket = udp;
     bound->set_value("");
 
     std::map<std::pair<ULONG, USHORT>, int> peers;
     std::vector<char> buffer(65536);
     while (!m_stopping) {
+        if (!ReadableWithin(udp, kSliceMs))
+            continue;
         sockaddr_in from{};
         int fromLength = sizeof from;
         int n = recvfrom(udp, buffer.data(), static_cast<int>(buffer.size()), 0,
                          reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (n < 0) {
-            if (m_stopping)
-                break;
-            Sleep(1);  // e.g. a port-unreachable report for an earlier reply
-            continue;
-        }
+        if (n < 0)
+            continue;  // e.g. a port-unreachable report for an earlier reply
         auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
         auto peer = peers.find(key);
         if (peer == peers.end())
@@ -450,6 +453,7 @@ void ProcessorEmulator::UdpLoop(uint32_t address, unsigned short port, std::prom
             events.push_back(std::move(event));
         Answer(channel, events, scanner);
     }
+    closesocket(udp);
     release();
 }
 
@@ -497,17 +501,17 @@ bool ProcessorEmulator::Answer(Channel& channel, std::vector<ScanEvent>& events,
         for (const Emission& piece : response.pieces) {
             Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(piece.delayBeforeMs);
             for (;;) {
-                int left = MillisLeft(deadline);
-                if (flagged) {
-                    Sleep(static_cast<DWORD>(left));
-                    break;
-                }
-                if (channel.RequestWaiting(left))
+                int slice = std::min(MillisLeft(deadline), kSliceMs);
+                if (m_stopping)
+                    return false;
+                if (flagged)
+                    Sleep(static_cast<DWORD>(slice));
+                else if (channel.RequestWaiting(slice))
                     flag("a request arrived before the reply was sent");
-                else if (MillisLeft(deadline) == 0)
+                if (MillisLeft(deadline) == 0)
                     break;
             }
-            if (m_stopping || !channel.Send(piece.bytes))
+            if (!channel.Send(piece.bytes))
                 return false;
         }
         if (response.close)

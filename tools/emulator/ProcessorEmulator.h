@@ -84,7 +84,6 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_accepted{0};
     uintptr_t m_listenSocket;
-    uintptr_t m_udpSocket;
     std::thread m_acceptThread;
     std::thread m_udpThread;
     mutable std::mutex m_connectionsMutex;
