@@ -67,6 +67,7 @@ TEST(DeviceEngine, IdentityLinkAndProbeWords)
         {"<9X,RIIP>", "<9X,RIIP,rtsp://127.0.0.1:8554/main>"},
         {"<1X,RIIP>", "<1X,RIIP,RTNS>"},
         {"<ABCD,1>", "<ABCD,RTNS>"},  // a word the processor does not know
+        {"<>", ""},                    // no word: nothing to answer
     });
     EXPECT_EQ(engine.State().temperatureAlarmsCleared, 1);
 }

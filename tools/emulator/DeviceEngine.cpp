@@ -165,7 +165,7 @@ Response DeviceEngine::Process(const RequestFrame& request, Transport transport,
         if (!order || !orderCopy.Refuses()) {
             if (request.shape == FrameShape::Binary) {
                 reply = request.bytes;  // a binary frame is acknowledged by its echo
-            } else if (request.shape == FrameShape::Ascii) {
+            } else if (request.shape == FrameShape::Ascii && !request.word.empty()) {
                 CommandContext context{m_state, request};
                 CommandHandler handler = m_table.Find(request.word);
                 reply = handler ? handler(context) : context.NotSupported();
