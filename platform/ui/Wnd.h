@@ -50,6 +50,12 @@ struct CCreateContext;
 #define WF_MODALDISABLE 0x0080  // window is disabled
 #define WF_KEEPMINIACTIVE 0x0200  // stay activate even though you are deactivated
 
+// OnToolHitTest's mark on a tool that is not a button (its tip is centred
+// below it); the tool-tip control ignores this bit.
+#ifndef TTF_NOTBUTTON
+#define TTF_NOTBUTTON 0x80000000L
+#endif
+
 // Flags of RunModalLoop.
 #define MLF_NOIDLEMSG 0x0001  // don't send WM_ENTERIDLE messages
 #define MLF_NOKICKIDLE 0x0002  // don't send WM_KICKIDLE messages
@@ -486,6 +492,14 @@ private:
     BOOL DispatchGdiEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam,
         LPARAM lParam, LRESULT* pResult);
 };
+
+// The handle of pWnd, null for a null pointer. Prefer it to
+// pWnd->GetSafeHwnd() where pWnd may be null: a member call tells the
+// compiler the pointer is not null, and it may then drop later null checks.
+inline HWND AfxGetSafeHwnd(const CWnd* pWnd)
+{
+    return pWnd != nullptr ? pWnd->m_hWnd : nullptr;
+}
 
 // The window procedure of every window a CWnd owns.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

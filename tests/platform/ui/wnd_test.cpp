@@ -1,0 +1,481 @@
+// Tests of CWnd: creation through the hook, handle maps, subclassing with
+// Default() reaching the original procedure, message-map dispatch, command
+// updates, and reflection of notifications to the control that sent them.
+#include "platform/ui/Wnd.h"
+
+#include "platform/core/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Pumps this thread's messages until "done" holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
+{
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxInternalPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        if (done())
+            return true;
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+void TypeText(const wchar_t* text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t* p = text; *p != 0; ++p) {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = static_cast<WORD>(::VkKeyScanW(*p) & 0xFF);
+        INPUT up = down;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A top-level window recording what its map saw.
+class CRecordingWnd : public CWnd {
+public:
+    std::vector<UINT> messages;
+    int enChanges = 0;
+    int parentCustomDraws = 0;
+    int commands = 0;
+    bool commandEnabled = true;
+    bool* deleted = nullptr;
+    bool selfDeleting = false;
+    LRESULT registeredAnswer = 0;
+
+    BOOL CreateTopLevel()
+    {
+        return CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
+            L"wnd test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr);
+    }
+    ~CRecordingWnd() override
+    {
+        if (deleted != nullptr)
+            *deleted = true;
+    }
+
+protected:
+    afx_msg BOOL OnNcCreate(LPCREATESTRUCT cs)
+    {
+        messages.push_back(WM_NCCREATE);
+        return CWnd::OnNcCreate(cs);
+    }
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        messages.push_back(WM_CREATE);
+        return CWnd::OnCreate(cs);
+    }
+    afx_msg void OnDestroy()
+    {
+        messages.push_back(WM_DESTROY);
+        CWnd::OnDestroy();
+    }
+    afx_msg void OnEditChange() { ++enChanges; }
+    afx_msg void OnCustomDraw(NMHDR*, LRESULT* pResult)
+    {
+        ++parentCustomDraws;
+        *pResult = CDRF_DODEFAULT;
+    }
+    afx_msg void OnTestCommand() { ++commands; }
+    afx_msg void OnUpdateTestCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(commandEnabled); }
+    afx_msg LRESULT OnRegistered(WPARAM wParam, LPARAM lParam)
+    {
+        return registeredAnswer = static_cast<LRESULT>(wParam + lParam);
+    }
+    afx_msg LRESULT OnUserMessage(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam) * 2; }
+    void PostNcDestroy() override
+    {
+        if (selfDeleting)
+            delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+
+public:
+    static UINT s_registeredMessage;
+};
+
+UINT CRecordingWnd::s_registeredMessage = ::RegisterWindowMessageW(L"OrvantaWndTestMessage");
+
+constexpr UINT kEditReflectEx = 101;
+constexpr UINT kEditReflect = 102;
+constexpr UINT kList = 103;
+constexpr UINT kTestCommand = 40001;
+
+BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
+    ON_WM_NCCREATE()
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_EN_CHANGE(kEditReflectEx, OnEditChange)
+    ON_EN_CHANGE(kEditReflect, OnEditChange)
+    ON_NOTIFY(NM_CUSTOMDRAW, kList, OnCustomDraw)
+    ON_COMMAND(kTestCommand, OnTestCommand)
+    ON_UPDATE_COMMAND_UI(kTestCommand, OnUpdateTestCommand)
+    ON_REGISTERED_MESSAGE(CRecordingWnd::s_registeredMessage, OnRegistered)
+    ON_MESSAGE(WM_APP + 7, OnUserMessage)
+END_MESSAGE_MAP()
+
+// An edit control subclassed by an object that watches typing and answers
+// its own EN_CHANGE, either keeping it (plain reflect) or passing it on.
+class CWatchedEdit : public CWnd {
+public:
+    explicit CWatchedEdit(BOOL passOn) : m_passOn(passOn) {}
+    int chars = 0;
+    int ownChanges = 0;
+    int presubclassed = 0;
+
+protected:
+    void PreSubclassWindow() override { ++presubclassed; }
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        ++chars;
+        CWnd::OnChar(nChar, nRepCnt, nFlags);
+    }
+    afx_msg BOOL OnChangeEx()
+    {
+        ++ownChanges;
+        return !m_passOn;
+    }
+    BOOL m_passOn;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWatchedEdit, CWnd)
+    ON_WM_CHAR()
+    ON_CONTROL_REFLECT_EX(EN_CHANGE, OnChangeEx)
+END_MESSAGE_MAP()
+
+class CPlainReflectEdit : public CWnd {
+public:
+    int ownChanges = 0;
+
+protected:
+    afx_msg void OnChange() { ++ownChanges; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPlainReflectEdit, CWnd)
+    ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+END_MESSAGE_MAP()
+
+class CCustomDrawList : public CWnd {
+public:
+    int customDraws = 0;
+
+protected:
+    afx_msg void OnCustomDraw(NMHDR*, LRESULT* pResult)
+    {
+        ++customDraws;
+        *pResult = CDRF_DODEFAULT;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCustomDrawList, CWnd)
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+END_MESSAGE_MAP()
+
+class CColouredStatic : public CWnd {
+public:
+    HBRUSH brush = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+    UINT kind = 0xFFFF;
+
+protected:
+    afx_msg HBRUSH CtlColor(CDC*, UINT nCtlColor)
+    {
+        kind = nCtlColor;
+        return brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouredStatic, CWnd)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+HWND CreateChild(const wchar_t* cls, UINT id, CWnd& parent, DWORD style = 0)
+{
+    return ::CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10,
+        10 + 40 * static_cast<int>(id - 100), 200, 30, parent.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+TEST(WndTest, CreationHookDeliversEveryMessageAndDestroyLeavesTheWindow)
+{
+    CRecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTopLevel());
+    ASSERT_NE(wnd.m_hWnd, nullptr);
+    // The object is in place before the window's first message.
+    ASSERT_GE(wnd.messages.size(), 2u);
+    EXPECT_EQ(wnd.messages[0], UINT(WM_NCCREATE));
+    EXPECT_EQ(wnd.messages[1], UINT(WM_CREATE));
+    EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
+    EXPECT_EQ(::SendMessageW(wnd.m_hWnd, WM_QUERYAFXWNDPROC, 0, 0), 1);
+
+    HWND hWnd = wnd.m_hWnd;
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_EQ(wnd.messages.back(), UINT(WM_DESTROY));
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+TEST(WndTest, SelfDeletingWindowIsDeletedAfterItsLastMessage)
+{
+    bool deleted = false;
+    auto* wnd = new CRecordingWnd;
+    wnd->selfDeleting = true;
+    wnd->deleted = &deleted;
+    ASSERT_TRUE(wnd->CreateTopLevel());
+    HWND hWnd = wnd->m_hWnd;
+    ::DestroyWindow(hWnd);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+TEST(WndTest, ObjectDestroyedFirstTakesItsWindowDown)
+{
+    HWND hWnd;
+    {
+        CRecordingWnd wnd;
+        ASSERT_TRUE(wnd.CreateTopLevel());
+        hWnd = wnd.m_hWnd;
+    }
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+TEST(WndTest, CreatedControlKeepsItsOwnProcedureBehindTheMap)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    CWatchedEdit edit(TRUE);
+    ASSERT_TRUE(edit.Create(L"EDIT", L"start", WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 40),
+        &parent, kEditReflectEx));
+    EXPECT_EQ(edit.presubclassed, 1);
+    EXPECT_NE(edit.m_pfnSuper, nullptr);
+    // WM_SETTEXT / WM_GETTEXT have no entries: the edit control answers them.
+    edit.SetWindowText(L"\x4E2D\x6587 text");
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, L"\x4E2D\x6587 text");
+    EXPECT_EQ(edit.SendMessage(EM_GETLIMITTEXT) > 0, true);
+}
+
+TEST(WndTest, HandleMapsGivePermanentObjectsEverywhereAndTemporaryOnesPerThread)
+{
+    CRecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTopLevel());
+    EXPECT_EQ(CWnd::FromHandle(wnd.m_hWnd), &wnd);
+
+    // The permanent object is found from any thread.
+    CWnd* seenElsewhere = nullptr;
+    std::thread([&] { seenElsewhere = CWnd::FromHandle(wnd.m_hWnd); }).join();
+    EXPECT_EQ(seenElsewhere, &wnd);
+
+    // A window nobody wraps gets one temporary object until the map is emptied.
+    HWND foreign = CreateChild(L"STATIC", 104, wnd);
+    CWnd* temp = CWnd::FromHandle(foreign);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(temp->m_hWnd, foreign);
+    EXPECT_EQ(CWnd::FromHandle(foreign), temp);
+    EXPECT_EQ(CWnd::FromHandlePermanent(foreign), nullptr);
+    EXPECT_EQ(wnd.GetDlgItem(104), temp);
+    CWnd::DeleteTempMap();
+    EXPECT_TRUE(::IsWindow(foreign));  // the window outlives its temporary object
+    EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+}
+
+TEST(WndTest, AttachDetachAndSubclassOnlyOneObjectPerWindow)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    HWND hEdit = CreateChild(L"EDIT", kEditReflectEx, parent);
+    auto original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hEdit, GWLP_WNDPROC));
+
+    CWatchedEdit edit(TRUE);
+    ASSERT_TRUE(edit.SubclassDlgItem(kEditReflectEx, &parent));
+    EXPECT_EQ(edit.presubclassed, 1);
+    EXPECT_EQ(edit.m_pfnSuper, original);
+    CWatchedEdit second(TRUE);
+    EXPECT_FALSE(second.SubclassWindow(hEdit));
+    EXPECT_EQ(second.m_hWnd, nullptr);
+
+    EXPECT_EQ(edit.UnsubclassWindow(), hEdit);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hEdit, GWLP_WNDPROC)), original);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), nullptr);
+
+    CWnd attached;
+    EXPECT_TRUE(attached.Attach(hEdit));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hEdit), &attached);
+    EXPECT_EQ(attached.Detach(), hEdit);
+    EXPECT_FALSE(CWatchedEdit(TRUE).SubclassDlgItem(999, &parent));
+}
+
+TEST(WndTest, SubclassedEditGetsTypedTextAndItsReflectedChange)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    struct Case {
+        BOOL passOn;
+        int parentChanges;
+    };
+    // The EX form answering FALSE lets the parent see EN_CHANGE as well.
+    for (Case c : {Case{TRUE, 3}, Case{FALSE, 0}}) {
+        SCOPED_TRACE(c.passOn ? "reflect EX answering FALSE" : "reflect EX answering TRUE");
+        HWND hEdit = CreateChild(L"EDIT", kEditReflectEx, parent);
+        CWatchedEdit edit(c.passOn);
+        ASSERT_TRUE(edit.SubclassWindow(hEdit));
+        parent.enChanges = 0;
+        ASSERT_TRUE(::SetForegroundWindow(parent.m_hWnd));
+        edit.SetFocus();
+        TypeText(L"abc");
+        CString text;
+        ASSERT_TRUE(PumpUntil([&] {
+            edit.GetWindowText(text);
+            return text == L"abc";
+        })) << "typed text never arrived: \"" << std::wstring(text.GetString()).size() << "\"";
+        EXPECT_EQ(edit.chars, 3);  // the map saw each WM_CHAR, Default() inserted it
+        EXPECT_EQ(edit.ownChanges, 3);
+        EXPECT_EQ(parent.enChanges, c.parentChanges);
+        edit.DestroyWindow();
+    }
+}
+
+TEST(WndTest, PlainReflectionKeepsTheNotificationFromTheParent)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    CPlainReflectEdit edit;
+    ASSERT_TRUE(edit.SubclassWindow(CreateChild(L"EDIT", kEditReflect, parent)));
+    edit.SetWindowText(L"x");
+    EXPECT_EQ(edit.ownChanges, 1);
+    EXPECT_EQ(parent.enChanges, 0);
+    // Without an object on the control, the parent's entry answers.
+    edit.UnsubclassWindow();
+    ::SetWindowTextW(::GetDlgItem(parent.m_hWnd, kEditReflect), L"y");
+    EXPECT_EQ(parent.enChanges, 1);
+}
+
+TEST(WndTest, CustomDrawReflectedToListIsNotSeenByParent)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    HWND hList = CreateChild(WC_LISTVIEWW, kList, parent, LVS_REPORT);
+    ::MoveWindow(hList, 10, 10, 300, 200, TRUE);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 100;
+    column.pszText = const_cast<wchar_t*>(L"Name");
+    ::SendMessageW(hList, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"row");
+    ::SendMessageW(hList, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+
+    CCustomDrawList list;
+    ASSERT_TRUE(list.SubclassWindow(hList));
+    list.RedrawWindow();
+    PumpUntil([&] { return list.customDraws > 0; }, 2000);
+    EXPECT_GT(list.customDraws, 0);
+    EXPECT_EQ(parent.parentCustomDraws, 0);
+
+    // Unsubclassed, the same notifications reach the parent's ON_NOTIFY.
+    list.UnsubclassWindow();
+    ::RedrawWindow(hList, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    EXPECT_GT(parent.parentCustomDraws, 0);
+}
+
+TEST(WndTest, ReflectedCtlColorAnswersForTheControlAndNullLeavesItToTheParent)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    HWND hStatic = CreateChild(L"STATIC", 105, parent);
+    CColouredStatic label;
+    ASSERT_TRUE(label.SubclassWindow(hStatic));
+    HDC hDC = ::GetDC(hStatic);
+    LRESULT brush = ::SendMessageW(parent.m_hWnd, WM_CTLCOLORSTATIC,
+        reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hStatic));
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(label.brush));
+    EXPECT_EQ(label.kind, UINT(CTLCOLOR_STATIC));
+
+    label.brush = nullptr;
+    LRESULT fallback = ::SendMessageW(parent.m_hWnd, WM_CTLCOLORSTATIC,
+        reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hStatic));
+    EXPECT_EQ(fallback, ::DefWindowProcW(parent.m_hWnd, WM_CTLCOLORSTATIC,
+        reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hStatic)));
+    ::ReleaseDC(hStatic, hDC);
+}
+
+TEST(WndTest, UserRegisteredAndCommandMessagesReachTheirEntries)
+{
+    CRecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateTopLevel());
+    EXPECT_EQ(wnd.SendMessage(WM_APP + 7, 21), 42);
+    EXPECT_EQ(wnd.SendMessage(CRecordingWnd::s_registeredMessage, 40, 2), 42);
+    // A message without an entry reaches DefWindowProc.
+    EXPECT_EQ(wnd.SendMessage(WM_APP + 8, 1, 1), 0);
+
+    // A menu command runs; once its update handler disables it, it does not.
+    wnd.SendMessage(WM_COMMAND, MAKEWPARAM(kTestCommand, 0));
+    EXPECT_EQ(wnd.commands, 1);
+    wnd.commandEnabled = false;
+    wnd.SendMessage(WM_COMMAND, MAKEWPARAM(kTestCommand, 0));
+    EXPECT_EQ(wnd.commands, 1);
+}
+
+TEST(WndTest, RegisteredClassNamesAreStableAndShared)
+{
+    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    LPCTSTR first = AfxRegisterWndClass(CS_DBLCLKS, arrow);
+    LPCTSTR again = AfxRegisterWndClass(CS_DBLCLKS, arrow);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(std::wstring(first).rfind(L"Afx:", 0), 0u);
+    EXPECT_NE(std::wstring(first), std::wstring(AfxRegisterWndClass(0)));
+    WNDCLASSW info = {};
+    EXPECT_TRUE(::GetClassInfoW(::GetModuleHandleW(nullptr), first, &info));
+    EXPECT_EQ(info.style, UINT(CS_DBLCLKS));
+    EXPECT_EQ(info.hCursor, arrow);
+}
+
+TEST(WndTest, SafeHandleAndTreeHelpersOnNullAndChildren)
+{
+    CWnd* volatile none = nullptr;
+    EXPECT_EQ(none->GetSafeHwnd(), nullptr);
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    HWND hStatic = CreateChild(L"STATIC", 106, parent);
+    CWnd* child = CWnd::FromHandle(hStatic);
+    EXPECT_EQ(child->GetParent(), &parent);
+    EXPECT_EQ(child->GetTopLevelParent(), &parent);
+    EXPECT_EQ(child->GetParentOwner(), &parent);
+    EXPECT_EQ(child->GetOwner(), &parent);
+    EXPECT_EQ(parent.GetDescendantWindow(106), child);
+    EXPECT_EQ(child->GetDlgCtrlID(), 106);
+    EXPECT_TRUE(child->ModifyStyle(0, SS_NOTIFY));
+    EXPECT_FALSE(child->ModifyStyle(0, SS_NOTIFY));
+    EXPECT_TRUE(child->GetStyle() & SS_NOTIFY);
+}

@@ -1,0 +1,154 @@
+// dialog_driver.cpp: finding and driving a dialog of the code under test.
+#include "tests/support/dialog_driver.h"
+
+#include "platform/ui/Dialog.h"
+
+#include <functional>
+
+namespace testsupport {
+
+namespace {
+
+// A shown, enabled top-level window of this process that "match" accepts.
+HWND FindWindowOfProcess(const std::function<bool(HWND)>& match)
+{
+    struct Search {
+        const std::function<bool(HWND)>* match;
+        HWND found;
+    } search = {&match, nullptr};
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            DWORD processId = 0;
+            ::GetWindowThreadProcessId(hWnd, &processId);
+            if (processId != ::GetCurrentProcessId() || !::IsWindowVisible(hWnd)
+                || !::IsWindowEnabled(hWnd) || !(*s->match)(hWnd))
+                return TRUE;
+            s->found = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (HWND hWnd = FindWindowOfProcess(match))
+            return hWnd;
+        if (::GetTickCount() - start > timeoutMs)
+            return nullptr;
+        ::Sleep(10);
+    }
+}
+
+} // namespace
+
+HWND WaitForDialog(UINT templateId, DWORD timeoutMs)
+{
+    return WaitFor(
+        [templateId](HWND hWnd) {
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+            if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+                return false;
+            return static_cast<CDialog*>(pWnd)->m_lpszTemplateName == MAKEINTRESOURCEW(templateId);
+        },
+        timeoutMs);
+}
+
+HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs)
+{
+    return WaitFor(
+        [caption](HWND hWnd) {
+            wchar_t text[256] = {};
+            ::GetWindowTextW(hWnd, text, 256);
+            return ::lstrcmpW(text, caption) == 0;
+        },
+        timeoutMs);
+}
+
+bool WaitForClose(HWND hDlg, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (::IsWindow(hDlg) && ::IsWindowVisible(hDlg)) {
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+LRESULT DialogDriver::Send(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return ::SendMessageW(Item(id), message, wParam, lParam);
+}
+
+bool DialogDriver::SetText(int id, const wchar_t* text)
+{
+    return Item(id) != nullptr && ::SetWindowTextW(Item(id), text);
+}
+
+CString DialogDriver::Text(int id) const
+{
+    wchar_t text[1024] = {};
+    ::GetWindowTextW(Item(id), text, 1024);
+    return text;
+}
+
+bool DialogDriver::Click(int id)
+{
+    if (Item(id) == nullptr)
+        return false;
+    Send(id, BM_CLICK);
+    return true;
+}
+
+bool DialogDriver::Press(int id)
+{
+    return Item(id) != nullptr && ::PostMessageW(Item(id), BM_CLICK, 0, 0);
+}
+
+bool DialogDriver::SetCheck(int id, bool checked)
+{
+    if (Item(id) == nullptr)
+        return false;
+    if ((Check(id) == BST_CHECKED) != checked)
+        Click(id);
+    return (Check(id) == BST_CHECKED) == checked;
+}
+
+int DialogDriver::Check(int id) const
+{
+    return static_cast<int>(Send(id, BM_GETCHECK));
+}
+
+bool DialogDriver::SelectComboItem(int id, int index)
+{
+    HWND hCombo = Item(id);
+    if (hCombo == nullptr || Send(id, CB_SETCURSEL, static_cast<WPARAM>(index)) != index)
+        return false;
+    ::SendMessageW(m_hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+    return true;
+}
+
+int DialogDriver::ComboSelection(int id) const
+{
+    return static_cast<int>(Send(id, CB_GETCURSEL));
+}
+
+bool DialogDriver::SelectListItem(int id, int index)
+{
+    HWND hList = Item(id);
+    if (hList == nullptr || Send(id, LB_SETCURSEL, static_cast<WPARAM>(index)) == LB_ERR)
+        return false;
+    ::SendMessageW(m_hDlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    return true;
+}
+
+int DialogDriver::ListSelection(int id) const
+{
+    return static_cast<int>(Send(id, LB_GETCURSEL));
+}
+
+} // namespace testsupport

@@ -1,0 +1,55 @@
+// dialog_driver.h: drives a dialog that the code under test opened, from
+// another thread: wait for it (by template id or caption), set control
+// values as a user would, press its buttons, read the results.
+#pragma once
+
+#include "platform/core/CString.h"
+
+#include <windows.h>
+
+namespace testsupport {
+
+// The visible, enabled dialog of this process (opened on any thread) that a
+// CDialog made from template "templateId"; null when none came in time.
+HWND WaitForDialog(UINT templateId, DWORD timeoutMs = 5000);
+// The same for any top-level window of this process with this caption
+// (also message boxes and dialogs of the system).
+HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);
+// Waits until the window is destroyed or hidden; false on time-out.
+bool WaitForClose(HWND hDlg, DWORD timeoutMs = 5000);
+
+// Every call goes to the dialog's own thread (sent messages), so the
+// dialog must be running its loop, modal or not, on another thread than
+// the driver's.
+class DialogDriver {
+public:
+    explicit DialogDriver(HWND hDlg) : m_hDlg(hDlg) {}
+
+    HWND Handle() const { return m_hDlg; }
+    HWND Item(int id) const { return ::GetDlgItem(m_hDlg, id); }
+
+    // Window text; an edit control notifies EN_CHANGE as for typing.
+    bool SetText(int id, const wchar_t* text);
+    CString Text(int id) const;
+    // Clicks a button, check box or radio button and waits until the
+    // dialog handled it. Use Press for a button that may end the dialog or
+    // raise a box.
+    bool Click(int id);
+    // Posts the click and returns at once.
+    bool Press(int id);
+    // Clicks the check box or radio button when its state differs.
+    bool SetCheck(int id, bool checked);
+    int Check(int id) const;
+    // Selects an item and notifies the dialog (CBN_SELCHANGE / LBN_SELCHANGE).
+    bool SelectComboItem(int id, int index);
+    int ComboSelection(int id) const;
+    bool SelectListItem(int id, int index);
+    int ListSelection(int id) const;
+
+private:
+    LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    HWND m_hDlg;
+};
+
+} // namespace testsupport
