@@ -4,6 +4,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,11 @@ struct PendingBox {
     UINT type;
 };
 
+// Plain thread-locals only: MinGW may free a thread's storage before it runs
+// the destructor of a thread_local object. The list lives only while the
+// thread holds the lock with boxes waiting.
 thread_local int t_depth = 0;
-thread_local std::vector<PendingBox> t_pending;
+thread_local std::vector<PendingBox>* t_pending = nullptr;
 
 std::atomic<LinkOwnerWindowSource> g_ownerSource{nullptr};
 
@@ -34,10 +38,10 @@ void CLinkLock::Unlock()
 {
     --t_depth;
     m_mutex.unlock();
-    if (t_depth > 0 || t_pending.empty())
+    if (t_depth > 0 || !t_pending)
         return;
-    std::vector<PendingBox> boxes = std::exchange(t_pending, {});
-    for (const PendingBox& box : boxes)
+    std::unique_ptr<std::vector<PendingBox>> boxes(std::exchange(t_pending, nullptr));
+    for (const PendingBox& box : *boxes)
         AfxShowMessageBox(box.owner, box.text, box.hasCaption ? static_cast<LPCWSTR>(box.caption) : nullptr,
                           box.type);
 }
@@ -51,7 +55,9 @@ int ShowLinkMessageBox(HWND owner, const CString& text, LPCWSTR caption, UINT ty
 {
     if (t_depth == 0)
         return AfxShowMessageBox(owner, text, caption, type);
-    t_pending.push_back({owner, text, CString(caption ? caption : L""), caption != nullptr, type});
+    if (!t_pending)
+        t_pending = new std::vector<PendingBox>;
+    t_pending->push_back({owner, text, CString(caption ? caption : L""), caption != nullptr, type});
     return IDOK;
 }
 

@@ -1,0 +1,74 @@
+// link_fixture.h: the fixture of the device-link tests — the application
+// core's own folders (so the communication log lands in the test's folder),
+// a language file with the link's texts, a recording message-box sink and the
+// processor emulator on the test's own loopback address.
+#pragma once
+
+#include "link/CommunicateManager.h"
+#include "tests/app/app_test_environment.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/test_paths.h"
+#include "tools/emulator/ProcessorEmulator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace linktest {
+
+inline const wchar_t kUnreachableText[] = L"Error! Device unreachable, check network setting and cables!";
+inline const wchar_t kNoUdpText[] = L"The equipment to be connected doesn't support UDP mode, use TCP or UART to connect!";
+// "超时跳出" in GBK: the log line of a reply that never completed.
+inline const std::string kTimeoutLine = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
+
+class LinkTest : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        std::wstring language = m_root + L"Link.ini";
+        apptest::WriteBytes(language, "[CommunicateManager]\r\nMessBox2=" + apptest::Ansi(kNoUdpText) +
+                                          "\r\n[ConnectConfigDlg]\r\nstrMessBox9=" + apptest::Ansi(kUnreachableText) +
+                                          "\r\n");
+        SetLanguageFilePath(language.c_str());
+        m_address = testsupport::OwnLoopbackAddress();
+        LinkState = 0;
+    }
+
+    void TearDown() override
+    {
+        if (CCommunicateManager* manager = g_communicateManager.Peek())
+            manager->Disconnect();
+        g_communicateManager.Delete();
+        m_device.Stop();
+        AppTest::TearDown();
+    }
+
+    // The emulator on the test's address, and the link connected to it.
+    void ConnectTcp()
+    {
+        ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+        ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+        ASSERT_EQ(1, LinkState.load());
+    }
+
+    CCommunicateManager* Manager() { return GetCommunicateManager(); }
+
+    // The request frames the emulator received, in order.
+    std::vector<std::string> Requests() const { return m_device.Requests(); }
+    std::string LastRequest() const
+    {
+        std::vector<std::string> all = m_device.Requests();
+        return all.empty() ? std::string() : all.back();
+    }
+
+    // The shared communication log (no device name is set in these tests).
+    std::string LogText() const { return apptest::ReadBytes(SharedLogPath()); }
+
+    std::string m_address;
+    MessageBoxRecorder m_boxes;
+    emulator::ProcessorEmulator m_device;
+};
+
+} // namespace linktest
