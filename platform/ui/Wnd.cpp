@@ -324,9 +324,12 @@ void CWnd::LeaveDestroyedWindow()
 {
     if (CWinThread* pThread = AfxGetThread()) {
         if (pThread->m_pMainWnd == this) {
-            // The thread's main window is gone: its loop ends.
+            // The thread's main window is gone: its loop ends, with the
+            // code of a WM_QUIT the program already posted if there is one.
             pThread->m_pMainWnd = nullptr;
-            ::PostQuitMessage(0);
+            MSG quit;
+            if (!::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+                ::PostQuitMessage(0);
         }
         if (pThread->m_pActiveWnd == this)
             pThread->m_pActiveWnd = nullptr;

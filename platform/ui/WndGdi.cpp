@@ -1,10 +1,11 @@
 // WndGdi.cpp: the CWnd members and handler signatures that hand out DC,
-// font, region and scroll-bar objects.
+// font, region, menu and scroll-bar objects.
 #include "platform/ui/Wnd.h"
 
 #include "platform/core/Debug.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/Menu.h"
 
 namespace {
 
@@ -91,6 +92,28 @@ CFont* CWnd::GetFont() const
     return CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)));
 }
 
+CMenu* CWnd::GetMenu() const
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return ::SetMenu(m_hWnd, pMenu != nullptr ? pMenu->m_hMenu : nullptr);
+}
+
+void CWnd::DrawMenuBar()
+{
+    ::DrawMenuBar(m_hWnd);
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
+{
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}
+
 BOOL CWnd::DispatchGdiEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam,
     LPARAM lParam, LRESULT* pResult)
 {
@@ -117,6 +140,16 @@ BOOL CWnd::DispatchGdiEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM 
         (this->*reinterpret_cast<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
             LOWORD(wParam), HIWORD(wParam),
             reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        *pResult = 0;
+        return TRUE;
+    case AfxSigWm_v_M_u_b:
+        (this->*reinterpret_cast<void (CWnd::*)(CMenu*, UINT, BOOL)>(pfn))(
+            CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        *pResult = 0;
+        return TRUE;
+    case AfxSigWm_v_M:
+        (this->*reinterpret_cast<void (CWnd::*)(CMenu*)>(pfn))(
+            CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)));
         *pResult = 0;
         return TRUE;
     default:

@@ -4,6 +4,27 @@
 // and for the end of a window leave it.
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/Menu.h"
+
+namespace {
+
+// The menu holding item nID, searched from hMenu down its popups.
+HMENU FindPopupMenuFromID(HMENU hMenu, UINT nID)
+{
+    int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU hSubMenu = ::GetSubMenu(hMenu, i)) {
+            if (HMENU hFound = FindPopupMenuFromID(hSubMenu, nID))
+                return hFound;
+        } else if (::GetMenuItemID(hMenu, i) == nID) {
+            return hMenu;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // ---- handlers that reflect or clean up -----------------------------------
 
 void CWnd::OnNcDestroy()
@@ -22,15 +43,32 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    if (lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem))
+    if (lpDrawItemStruct->CtlType == ODT_MENU) {
+        // An owner-drawn item of a menu some CMenu owns draws itself.
+        CMenu* pMenu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem));
+        if (pMenu != nullptr) {
+            pMenu->DrawItem(lpDrawItemStruct);
+            return;
+        }
+    } else if (ReflectLastMsg(lpDrawItemStruct->hwndItem)) {
         return;
+    }
     Default();
 }
 
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    // The record names the control by id only.
-    if (lpMeasureItemStruct->CtlType != ODT_MENU) {
+    if (lpMeasureItemStruct->CtlType == ODT_MENU) {
+        // The record names the item only: find its menu in this window's.
+        HMENU hMenu = FindPopupMenuFromID(::GetMenu(m_hWnd), lpMeasureItemStruct->itemID);
+        if (hMenu == nullptr)
+            hMenu = FindPopupMenuFromID(::GetSystemMenu(m_hWnd, FALSE), lpMeasureItemStruct->itemID);
+        if (CMenu* pMenu = CMenu::FromHandlePermanent(hMenu)) {
+            pMenu->MeasureItem(lpMeasureItemStruct);
+            return;
+        }
+    } else {
+        // The record names the control by id only.
         HWND hWndChild = ::GetDlgItem(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID));
         if (hWndChild != nullptr && ReflectLastMsg(hWndChild))
             return;
