@@ -1,0 +1,192 @@
+// Tests of the network link against the emulated processor: how a reply is
+// assembled from what arrives (noise, stale replies, data blocks, binary
+// frames, the long wait of "SAVE"), connecting, the UDP mode and closing.
+#include <winsock2.h>  // before every other Windows header
+
+#include "link/CommunicateManager.h"
+#include "link/DeviceSocket.h"
+#include "tests/link/link_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+using emulator::Misbehaviour;
+using emulator::Transport;
+using linktest::LinkTest;
+
+namespace {
+
+class NetworkLink : public LinkTest {
+protected:
+    // The assembled reply to "<1X,RAWW>" when the device sends "bytes".
+    std::string RawReplyTo(const Misbehaviour& order)
+    {
+        m_device.Misbehave("RAWW", order);
+        char buffer[devicelink::kTextBufferSize] = {};
+        int length = Manager()->SendCommandRaw("RAWW", buffer, 0, 2, 1);
+        if (length & 0x10000)
+            return "failed";
+        return std::string(buffer, static_cast<size_t>(length));
+    }
+
+    void WaitUntilNoConnection()
+    {
+        for (int i = 0; i < 100 && m_device.OpenConnections() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+
+TEST_F(NetworkLink, ReplyAssembly)
+{
+    ConnectTcp();
+    // Noise and a stale ">" before "<" are dropped.
+    EXPECT_EQ("<1X,RAWW,1>", RawReplyTo(Misbehaviour().Reply("<1X,RAWW,1>").NoiseBefore("zz>\r\n")));
+    // A stale reply for another command does not end the exchange: the
+    // reply holds both frames, up to the ">" after the expected word.
+    EXPECT_EQ("<1X,GSTA,1><1X,RAWW,2>", RawReplyTo(Misbehaviour().Reply("<1X,GSTA,1><1X,RAWW,2>")));
+    // A ">" inside a counted data block is data.
+    EXPECT_EQ("<1X,RAWW,\"5\"a>b<c>", RawReplyTo(Misbehaviour().Reply("<1X,RAWW,\"5\"a>b<c>")));
+    // A reply in many small pieces.
+    EXPECT_EQ("<1X,RAWW,\"3\">>>,9>",
+              RawReplyTo(Misbehaviour().Reply("<1X,RAWW,\"3\">>>,9>").SplitAt({2, 9, 11, 12, 13}).PieceDelay(5)));
+    // Nothing was left behind: the next exchange reads its own reply.
+    UINT values[16] = {};
+    EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    EXPECT_EQ(1, LinkState.load());
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// A binary request gets a binary reply, complete by the length in bytes 7
+// and 8; bytes before "<" 0xC3 are dropped two at a time.
+TEST_F(NetworkLink, BinaryReplyByItsLength)
+{
+    ConnectTcp();
+    std::string reply = std::string("<\xC3\x01\x02\x03\x04\x05", 7) + '\x90' + '\x01';
+    reply += std::string(0x90 + 256 + 11 - reply.size() - 1, '>');  // ">" inside the payload is data
+    reply += '>';
+    ASSERT_EQ(411u, reply.size());
+    m_device.Misbehave(emulator::kBinaryWord, Misbehaviour().Reply("xy" + reply).SplitAt({5, 200}));
+    const std::string request("<\xC3\x01\x02\x03\x04\x05\x00\x00\x07>", 11);
+    char buffer[devicelink::kNumericBufferSize] = {};
+    int length;
+    {
+        CLinkTransaction hold(Manager()->GetLinkLock());
+        length = Manager()->GetNetworkLink().ExchangeBytes(request.data(), static_cast<int>(request.size()), buffer,
+                                                           sizeof buffer);
+    }
+    ASSERT_EQ(411, length);
+    EXPECT_EQ(reply, std::string(buffer, 411));
+    EXPECT_EQ(request, LastRequest());
+}
+
+// "SAVE" may take the device long: its reply is waited for 30 s, not 6 s.
+TEST_F(NetworkLink, SaveWaitsLongerThanOtherWords)
+{
+    ConnectTcp();
+    m_device.Misbehave("SAVE", Misbehaviour().Reply("<SAVE,RTOK>").Delay(6500));
+    UINT values[16] = {1};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, Manager()->SendCommand("SAVE", values, 1, 1, 0, 16));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6400));
+    EXPECT_EQ(1, LinkState.load());
+}
+
+TEST_F(NetworkLink, ConnectWithoutDeviceFails)
+{
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(0, LinkState.load());
+    EXPECT_FALSE(Manager()->GetNetworkLink().IsOpen());
+    UINT values[16] = {};
+    EXPECT_EQ(0x10000, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
+}
+
+// UDP mode: the model code is read over TCP, "UDPS" switches a 1408 device,
+// and commands then travel as datagrams while the TCP connection stays open;
+// closing the link closes both.
+TEST_F(NetworkLink, UdpMode)
+{
+    ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
+        << m_device.LastError();
+    CString address(m_address.c_str());
+    UINT values[16] = {};
+
+    ASSERT_TRUE(Manager()->ConnectNetwork(address, true));
+    EXPECT_EQ(1, LinkState.load());
+    EXPECT_EQ((std::vector<std::string>{"<RQZT>", "<UDPS>"}), m_device.Requests(Transport::Tcp));
+    EXPECT_EQ(1, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
+    EXPECT_EQ((std::vector<std::string>{"<GSTA>"}), m_device.Requests(Transport::Udp));
+    EXPECT_EQ(1, m_device.OpenConnections());
+    std::string frame = "<RDID>";
+    EXPECT_FALSE(Manager()->SendRawString(frame.data(), static_cast<int>(frame.size())).empty());
+    EXPECT_EQ(2u, m_device.Requests(Transport::Udp).size());
+    Manager()->Disconnect();
+    WaitUntilNoConnection();
+    EXPECT_EQ(0, m_device.OpenConnections());
+
+    // Another model: no "UDPS", straight to datagrams.
+    m_device.ClearLog();
+    m_device.Modify([](emulator::DeviceState& state) { state.modelCode = 1234; });
+    ASSERT_TRUE(Manager()->ConnectNetwork(address, true));
+    EXPECT_EQ((std::vector<std::string>{"<RQZT>"}), m_device.Requests(Transport::Tcp));
+    EXPECT_EQ(1, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
+    EXPECT_EQ(1u, m_device.Requests(Transport::Udp).size());
+    Manager()->Disconnect();
+    EXPECT_EQ(0u, m_boxes.Count());
+
+    // A 1408 device that refuses "UDPS": the user is told, no link.
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.modelCode = 1408;
+        state.udpSupported = false;
+    });
+    EXPECT_FALSE(Manager()->ConnectNetwork(address, true));
+    EXPECT_EQ(0, LinkState.load());
+    EXPECT_FALSE(Manager()->GetNetworkLink().IsOpen());
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(linktest::kNoUdpText, m_boxes.Boxes()[0].text);
+    WaitUntilNoConnection();
+    EXPECT_EQ(0, m_device.OpenConnections());
+}
+
+// How many start-ups of Windows sockets the process holds: gives them all
+// back, counting, then takes the same number again. Giving the last one
+// back closes every socket of the process, so only call it while none is open.
+int WinsockStartUps()
+{
+    int count = 0;
+    while (WSACleanup() == 0)
+        ++count;
+    WSADATA data;
+    for (int i = 0; i < count; ++i)
+        WSAStartup(MAKEWORD(2, 2), &data);
+    return count;
+}
+
+// Every start-up of Windows sockets a link made is undone when it closes,
+// also for UDP mode (two sockets) and for connections that failed.
+TEST_F(NetworkLink, SocketStartUpsStayBalanced)
+{
+    int before = WinsockStartUps();
+    ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
+        << m_device.LastError();
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
+    Manager()->Disconnect();
+    CDeviceSocket twice;
+    twice.SetAddress(CString(m_address.c_str()));
+    EXPECT_EQ(1, twice.Connect());
+    EXPECT_EQ(1, twice.Connect());  // replaces the first connection
+    twice.Close();
+    CDeviceSocket nowhere;
+    nowhere.SetAddress(L"127.0.0.1");  // nothing listens on the device port there
+    EXPECT_EQ(0, nowhere.Connect());
+    m_device.Stop();
+    EXPECT_EQ(before, WinsockStartUps());
+}
+
+} // namespace
