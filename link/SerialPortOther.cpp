@@ -84,8 +84,9 @@ BOOL CSerialPortOther::Open(CWnd* /*owner*/, UINT portNumber, UINT baud, char pa
         CloseHandle(m_hPort);
         m_hPort = nullptr;
     }
+    // The device form of the name: a bare "COM10" and above is a file name.
     CString path;
-    path.Format(L"COM%d", portNumber);
+    path.Format(L"\\\\.\\COM%d", portNumber);
     HANDLE port = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {

@@ -19,7 +19,7 @@ public:
     CSerialPortOther& operator=(const CSerialPortOther&) = delete;
 
     // ---- Operations
-    // Opens "COM<portNumber>" (not plus 1) with "baud=.. parity=.. data=..
+    // Opens "\\.\COM<portNumber>" (not plus 1) with "baud=.. parity=.. data=..
     // stop=.."; a running writer thread is stopped first. 1 when the port
     // opened (a failed setting step shows its error and still gives 1), 0
     // when it could not be opened. The owner is not used.

@@ -1,0 +1,176 @@
+// Tests of the serial links: a socat pty pair mapped into the Wine prefix as
+// two COM ports, the emulated processor on one end and the link on the other
+// (skipped when socat is missing); the port list from the registry.
+#include "link/CommunicateManager.h"
+#include "link/SerialPort.h"
+#include "link/SerialPortOther.h"
+#include "tests/link/link_fixture.h"
+#include "tools/emulator/SerialPair.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+using emulator::Misbehaviour;
+using emulator::Transport;
+using linktest::LinkTest;
+
+namespace {
+
+class SerialLink : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        if (!m_line.Ready())
+            GTEST_SKIP() << m_line.Error();
+    }
+
+    emulator::SerialPair m_line;
+};
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST_F(SerialLink, CommandsRoundTripOnTheSerialLine)
+{
+    ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+    ASSERT_TRUE(Manager()->OpenSerial(m_line.IndexA(), 115200));
+    EXPECT_EQ(2, LinkState.load());
+    EXPECT_EQ(115200u, Manager()->GetSerialLink().GetDcb().BaudRate);
+    EXPECT_EQ(1408, Manager()->ReadModelCode());
+    EXPECT_EQ((std::vector<std::string>{"<RQZT>"}), m_device.Requests(Transport::Serial));
+
+    UINT values[16] = {};
+    // Noise before "<" is dropped; the reply ends at its first ">".
+    m_device.Misbehave("GSTA", Misbehaviour().Reply("<GSTA,7>").NoiseBefore("\r\n>x"));
+    EXPECT_EQ(1, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
+    EXPECT_EQ(7u, values[0]);
+    // A reply for another word ends there too, and is refused.
+    m_device.Misbehave("SWCH", Misbehaviour().Reply("<RTOK>"));
+    EXPECT_EQ(0x10000, Manager()->SendCommand("SWCH", values, 0, 1, 0, 16));
+    // Raw strings and the text layer's frames travel the same way.
+    m_device.Misbehave("GFNS", Misbehaviour().Reply("<1X,GFNS,774,2>"));
+    std::string frame = "<1X,GFNS,774>";
+    std::vector<char> reply = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+    EXPECT_EQ("<1X,GFNS,774,2>", std::string(reply.begin(), reply.end()));
+    EXPECT_EQ(2, LinkState.load());
+}
+
+// The serial link wins while a network link is open too.
+TEST_F(SerialLink, SerialLinkWinsOverTheNetworkLink)
+{
+    ConnectTcp();
+    ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+    ASSERT_TRUE(Manager()->OpenSerial(m_line.IndexA(), 115200));
+    UINT values[16] = {};
+    EXPECT_EQ(1, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
+    EXPECT_EQ((std::vector<std::string>{"<GSTA>"}), m_device.Requests(Transport::Serial));
+    EXPECT_TRUE(m_device.Requests(Transport::Tcp).empty());
+}
+
+// Nobody answers: the exchange gives up after its polling rounds, silently,
+// and the port stays open.
+TEST_F(SerialLink, SilentDeviceGivesUpAfterThePollingRounds)
+{
+    ASSERT_TRUE(Manager()->OpenSerial(m_line.IndexA(), 115200));
+    UINT values[16] = {};
+
+    Manager()->SetFastPoll(1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0x10000, Manager()->SendCommand("RQZT", values, 0, 1, 22530, 16));
+    EXPECT_GE(Since(start).count(), 200);
+    EXPECT_LT(Since(start).count(), 2000);
+
+    Manager()->SetFastPoll(0);
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0x10000, Manager()->SendCommand("RQZT", values, 0, 1, 22530, 16));
+    EXPECT_GE(Since(start).count(), 5000);
+    EXPECT_LT(Since(start).count(), 12000);
+
+    EXPECT_EQ(2, LinkState.load());
+    EXPECT_TRUE(Manager()->GetSerialLink().IsOpen());
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(SerialLink, PortThatDoesNotExistDoesNotOpen)
+{
+    EXPECT_STREQ(L"\\\\.\\COM1 ", CSerialPort::DevicePath(0));
+    LinkState = 1;
+    EXPECT_FALSE(Manager()->OpenSerial(249, 115200));  // COM250: never mapped here
+    EXPECT_EQ(0, LinkState.load());
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// The write-only port: its writer thread sends what is queued; more than its
+// buffer is refused.
+TEST_F(SerialLink, WriteOnlyPortSendsQueuedBytes)
+{
+    HANDLE other = CreateFileA(("\\\\.\\" + m_line.PortB()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, other);
+    COMMTIMEOUTS timeouts = {};
+    timeouts.ReadIntervalTimeout = 50;
+    timeouts.ReadTotalTimeoutConstant = 2000;
+    SetCommTimeouts(other, &timeouts);
+
+    auto readOther = [&] {
+        std::string received;
+        char buffer[64];
+        DWORD n = 0;
+        while (received.size() < 3 && ReadFile(other, buffer, sizeof buffer, &n, nullptr) && n > 0)
+            received.append(buffer, n);
+        return received;
+    };
+    {
+        CSerialPortOther port;
+        ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
+                              512));
+        ASSERT_TRUE(port.StartWorker());
+        EXPECT_TRUE(port.QueueText(L"ABC"));
+        EXPECT_EQ("ABC", readOther());
+        std::string tooLong(513, 'x');
+        EXPECT_FALSE(port.QueueBytes(tooLong.data(), static_cast<int>(tooLong.size())));
+        EXPECT_TRUE(port.QueueBytes("\x01\x02\xFF", 3));
+        EXPECT_EQ("\x01\x02\xFF", readOther());
+        // A second open stops the running writer first.
+        ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR, 16));
+        EXPECT_FALSE(port.IsRunning());
+        ASSERT_TRUE(port.StartWorker());
+        EXPECT_TRUE(port.QueueText(L"XYZ"));
+        EXPECT_EQ("XYZ", readOther());
+    }  // destruction ends the thread and closes the port
+    CloseHandle(other);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// The port list reads every value, whatever the length of its name or data,
+// in the registry's order.
+TEST(SerialPortList, ListsEveryPortOfTheKey)
+{
+    std::wstring path = L"Software\\OrvantaTests\\SerialPortList";
+    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &key, nullptr));
+    auto set = [&](const wchar_t* name, const wchar_t* data) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                       static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
+    };
+    set(L"\\Device\\Serial0", L"COM1");
+    set(L"\\Device\\Serial1", L"COM100");
+    set(L"\\Device\\Serial2", L"COM3");
+    CString list = L"start";
+    CCommunicateManager::EnumerateComPortsFrom(key, list);
+    RegCloseKey(key);
+    RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
+    EXPECT_STREQ(L"start,COM1,COM100,COM3", list);
+}
+
+} // namespace
