@@ -16,6 +16,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/Thread.h"
 
+class CDocManager;
+class CDocTemplate;
 class CWnd;
 struct WSAData;
 
@@ -114,6 +116,18 @@ public:
     // FileNothing succeeds; the rest (printing, DDE, registration) is not
     // supported and fails.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // ---- Documents (defined with the document layer, DocManager.cpp) ------------
+    // Hands a template to the document manager (made by the first call and
+    // kept until the process ends).
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    // File New / File Open through the document manager; the application's
+    // map routes ID_FILE_NEW / ID_FILE_OPEN here.
+    void OnFileNew();
+    void OnFileOpen();
+    BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    CDocManager* m_pDocManager = nullptr;
 
     // ---- Wait cursor -----------------------------------------------------------------
     void BeginWaitCursor() { DoWaitCursor(1); }
