@@ -68,7 +68,10 @@ int CCommunicateManager::RefuseLongFrame(const char* word)
 int CCommunicateManager::ExchangeFrame(const FrameBuilder& frame, char* reply, int replySize, const char* word,
                                        CDeviceSocket* networkLink, bool serialToo)
 {
-    CLinkTransaction hold(m_linkLock);
+    // The discovery link is a socket of its own: probing other hosts never
+    // holds up the device link.
+    bool deviceLink = serialToo || networkLink == &m_network;
+    CLinkTransaction hold(deviceLink ? m_linkLock : m_discoveryLock);
     std::string_view bytes = frame.Frame();
     int count = static_cast<int>(bytes.size());
     int result;

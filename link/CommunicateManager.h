@@ -108,6 +108,7 @@ public:
     static void EnumerateComPortsFrom(HKEY key, CString& list);
 
     // ---- Implementation
+    // The lock of the device link (serial and main network link).
     CLinkLock& GetLinkLock() { return m_linkLock; }
     CSerialPort& GetSerialLink() { return m_serial; }
     CDeviceSocket& GetNetworkLink() { return m_network; }
@@ -128,6 +129,7 @@ private:
                     CDeviceSocket* networkLink, bool serialToo);
 
     CLinkLock m_linkLock;
+    CLinkLock m_discoveryLock;  // exchanges on any other link (discovery)
     CSerialPort m_serial;
     CDeviceSocket m_network;
     std::atomic<int> m_bFastPoll;

@@ -84,6 +84,41 @@ TEST_F(NetworkLink, BinaryReplyByItsLength)
     EXPECT_EQ(request, LastRequest());
 }
 
+// The discovery form of connecting waits for the greeting and hands it over;
+// the block exchange logs its request in hex before sending it.
+TEST_F(NetworkLink, QuickConnectAndBlockExchange)
+{
+    ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+    CDeviceSocket link;
+    link.SetAddress(CString(m_address.c_str()));
+    char greeting[1024] = {};
+    ASSERT_EQ(1, link.ConnectQuick(greeting));
+    EXPECT_EQ(m_device.Greeting(), std::string(greeting));
+    EXPECT_NE(std::string::npos, LogText().find("connect success\r\n"));
+    EXPECT_NE(std::string::npos, LogText().find("connect over\r\n"));
+
+    const std::string request = "<1X,WLGD,1,\"2\">>>";
+    m_device.Misbehave("WLGD", Misbehaviour().Reply("<1X,WLGD,RTOK>"));
+    char reply[devicelink::kNumericBufferSize] = {};
+    EXPECT_EQ(14, link.ExchangeBlock(request.data(), static_cast<int>(request.size()), reply, sizeof reply));
+    EXPECT_STREQ("<1X,WLGD,RTOK>", reply);
+    EXPECT_EQ(request, LastRequest());
+    EXPECT_NE(std::string::npos, LogText().find("0x3C,0x31,0x58,0x2C,0x57,0x4C,0x47,0x44,0x2C,0x31,0x2C,0x22,"
+                                                "0x32,0x22,0x3E,0x3E,0x3E,\r\n"));
+}
+
+// A raw-string exchange reads again a second later while no ">" came.
+TEST_F(NetworkLink, SimpleExchangeReadsUntilTheReplyEnds)
+{
+    ConnectTcp();
+    m_device.Misbehave("RSTN", Misbehaviour().Reply("<3Y,RSTN,0,50>").SplitAt({6}).PieceDelay(100));
+    std::string frame = "<3Y,RSTN,0>";
+    auto start = std::chrono::steady_clock::now();
+    std::vector<char> reply = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+    EXPECT_EQ("<3Y,RSTN,0,50>", std::string(reply.begin(), reply.end()));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
 // "SAVE" may take the device long: its reply is waited for 30 s, not 6 s.
 TEST_F(NetworkLink, SaveWaitsLongerThanOtherWords)
 {

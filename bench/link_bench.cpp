@@ -1,0 +1,196 @@
+// Benchmarks of the device link: one exchange through CCommunicateManager
+// against the emulated processor over loopback TCP, beside a raw Winsock
+// ping-pong of the same bytes (to a bare echo server and to the emulator),
+// and the frame building plus reply reading of that exchange alone.
+#include <winsock2.h>  // before every other Windows header
+
+#include "app/AppEnvironment.h"
+#include "app/ManagerAccessors.h"
+#include "link/CommunicateManager.h"
+#include "link/DeviceFrames.h"
+#include "link/ReplyAssembler.h"
+#include "tools/emulator/ProcessorEmulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+const std::string kRequest = "<1X,GETR>";
+const std::string kReply = "<1X,GETR,1920,1080,60>";
+const char kEmulatorAddress[] = "127.0.77.1";
+const char kEchoAddress[] = "127.0.77.2";
+
+// Reads up to and including ">"; false when the peer went away.
+bool ReadFrame(SOCKET s, std::string& frame)
+{
+    frame.clear();
+    char buffer[2048];
+    while (frame.find('>') == std::string::npos) {
+        int n = recv(s, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        frame.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+SOCKET ConnectTo(const char* address, unsigned short port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    peer.sin_addr.s_addr = inet_addr(address);
+    if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+// A server that answers every frame with the reply at once: the floor of
+// what one exchange costs on this machine.
+class EchoServer {
+public:
+    EchoServer()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in local = {};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(kDevicePort);
+        local.sin_addr.s_addr = inet_addr(kEchoAddress);
+        bind(m_listen, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        listen(m_listen, 1);
+        m_thread = std::thread([this] {
+            SOCKET s = accept(m_listen, nullptr, nullptr);
+            std::string frame;
+            while (s != INVALID_SOCKET && ReadFrame(s, frame))
+                send(s, kReply.data(), static_cast<int>(kReply.size()), 0);
+            closesocket(s);
+        });
+    }
+    ~EchoServer()
+    {
+        closesocket(m_listen);
+        m_thread.join();
+    }
+
+private:
+    SOCKET m_listen;
+    std::thread m_thread;
+};
+
+void PingPong(benchmark::State& state, SOCKET s)
+{
+    std::string frame;
+    for (auto _ : state) {
+        send(s, kRequest.data(), static_cast<int>(kRequest.size()), 0);
+        if (!ReadFrame(s, frame)) {
+            state.SkipWithError("peer closed");
+            break;
+        }
+    }
+}
+
+void BM_RawPingPongEchoServer(benchmark::State& state)
+{
+    EchoServer server;
+    SOCKET s = ConnectTo(kEchoAddress, kDevicePort);
+    PingPong(state, s);
+    closesocket(s);
+}
+BENCHMARK(BM_RawPingPongEchoServer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+emulator::ProcessorEmulator& Emulator()
+{
+    static emulator::ProcessorEmulator* device = [] {
+        auto* d = new emulator::ProcessorEmulator;
+        d->Listen(kEmulatorAddress);
+        d->Misbehave("GETR", emulator::Misbehaviour().Reply(kReply), 0);
+        return d;
+    }();
+    return *device;
+}
+
+void BM_RawPingPongEmulator(benchmark::State& state)
+{
+    Emulator();
+    SOCKET s = ConnectTo(kEmulatorAddress, kDevicePort);
+    std::string greeting;
+    Sleep(500);
+    char buffer[1024];
+    u_long available = 0;
+    ioctlsocket(s, FIONREAD, &available);
+    if (available)
+        recv(s, buffer, sizeof buffer, 0);  // the greeting
+    PingPong(state, s);
+    closesocket(s);
+}
+BENCHMARK(BM_RawPingPongEmulator)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_LinkExchange(benchmark::State& state)
+{
+    Emulator();
+    CCommunicateManager* manager = GetCommunicateManager();
+    if (!manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        UINT values[16] = {};
+        if (manager->SendCommand("GETR", values, 0, 2, 1, 16) != 3) {
+            state.SkipWithError("wrong reply");
+            break;
+        }
+    }
+    manager->Disconnect();
+}
+BENCHMARK(BM_LinkExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What the sender does besides the wire: the frame, the assembly of the
+// reply from what was read, and reading its values.
+void BM_FrameAndParse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        char frame[devicelink::kNumericBufferSize] = {};
+        char reply[devicelink::kNumericBufferSize] = {};
+        UINT values[16];
+        devicelink::FrameBuilder builder(frame, sizeof frame);
+        builder.Head(2, 1, "GETR", devicelink::HeadTypes::UpTo8)
+            .Numbers(values, 0, "GETR", devicelink::ParameterRule::SplitExceptCountedWords)
+            .Close();
+        devicelink::ReplyAssembler::Rules rules;
+        rules.word = "GETR";
+        devicelink::ReplyAssembler assembler(devicelink::ShapeOfRequest(frame, builder.Length()), reply,
+                                             sizeof reply - 1, rules);
+        assembler.Feed(kReply.data(), kReply.size());
+        int count = devicelink::ParseNumericReply(devicelink::ReplyText(reply, sizeof reply), "GETR", values, 16,
+                                                  false);
+        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(values);
+    }
+}
+BENCHMARK(BM_FrameAndParse);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    // The communication log goes to a folder of the benchmark's own.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    AppEnvironmentOverrides overrides;
+    overrides.localAppDataFolder = CString(temp) + L"orvanta-link-bench";
+    SetAppEnvironmentOverrides(overrides);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
