@@ -152,6 +152,37 @@ void BM_LinkExchange(benchmark::State& state)
 }
 BENCHMARK(BM_LinkExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The network link's exchange alone (no frame building, no log).
+void BM_SocketExchange(benchmark::State& state)
+{
+    Emulator();
+    CCommunicateManager* manager = GetCommunicateManager();
+    if (!manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        char reply[devicelink::kNumericBufferSize] = {};
+        if (manager->GetNetworkLink().Exchange(kRequest.data(), static_cast<int>(kRequest.size()), reply,
+                                               sizeof reply, "GETR") & 0x10000) {
+            state.SkipWithError("wrong reply");
+            break;
+        }
+    }
+    manager->Disconnect();
+}
+BENCHMARK(BM_SocketExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Two lines of the communication log, as every exchange writes.
+void BM_LogTwoLines(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WriteLinkLog(kRequest);
+        WriteLinkLog(kReply);
+    }
+}
+BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // What the sender does besides the wire: the frame, the assembly of the
 // reply from what was read, and reading its values.
 void BM_FrameAndParse(benchmark::State& state)

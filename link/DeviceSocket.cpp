@@ -52,7 +52,7 @@ void SetBlocking(SOCKET s, bool blocking)
 
 CDeviceSocket::CDeviceSocket()
     : m_socket(INVALID_SOCKET), m_peer{}, m_bOpen(0), m_bUdp(0), m_streamBesideUdp(INVALID_SOCKET),
-      m_winsockStarts(0)
+      m_winsockStarts(0), m_receiveTimeout(0)
 {
 }
 
@@ -92,8 +92,12 @@ void CDeviceSocket::FillPeer()
 
 void CDeviceSocket::SetReceiveTimeout(DWORD milliseconds)
 {
+    // Every exchange asks for its time-out; only a change costs a call.
+    if (m_receiveTimeout == milliseconds)
+        return;
     bool ok = true;
     SetSocketTimeout(m_socket, SO_RCVTIMEO, milliseconds, ok);
+    m_receiveTimeout = ok ? milliseconds : 0;
 }
 
 int CDeviceSocket::Connect()
@@ -120,6 +124,7 @@ int CDeviceSocket::ConnectWith(DWORD socketTimeout, char* greeting)
     bool ok = true;
     SetSocketTimeout(m_socket, SO_SNDTIMEO, socketTimeout, ok);
     SetSocketTimeout(m_socket, SO_RCVTIMEO, socketTimeout, ok);
+    m_receiveTimeout = socketTimeout;
     if (!ok) {
         Close();
         return 0;
@@ -174,6 +179,7 @@ int CDeviceSocket::OpenUdp()
         m_streamBesideUdp = m_socket;
     }
     m_socket = udp;
+    m_receiveTimeout = 0;  // none set on the new socket yet
     FillPeer();
     m_bOpen = 1;
     return 1;

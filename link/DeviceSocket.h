@@ -83,4 +83,6 @@ private:
     SOCKET m_streamBesideUdp;
     // Windows-sockets start-ups this link made and must stop again.
     int m_winsockStarts;
+    // The receive time-out the socket has now (0: not known).
+    DWORD m_receiveTimeout;
 };
