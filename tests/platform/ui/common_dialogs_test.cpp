@@ -13,8 +13,12 @@
 
 namespace {
 
+// The system dialogs read the shell's folders first; under a loaded machine
+// that can take many seconds.
+const DWORD kDialogWaitMs = 30000;
+
 // The first visible dialog-class window of a thread, waited for.
-HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = 5000)
+HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = kDialogWaitMs)
 {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
         HWND found = nullptr;
@@ -74,7 +78,7 @@ TEST(CFileDialog, SaveDialogAddsTheDefaultExtensionAndReportsTheParts)
     dialog.m_ofn.lpstrInitialDir = folder.c_str();
     std::wstring typed = folder + L"scene1";
     INT_PTR result = RunDriven(dialog, [&] {
-        HWND hDlg = testsupport::WaitForDialog(L"Save the scene");
+        HWND hDlg = testsupport::WaitForDialog(L"Save the scene", kDialogWaitMs);
         ASSERT_NE(hDlg, nullptr);
         testsupport::DialogDriver driver(hDlg);
         driver.SetText(kFileNameBox, typed.c_str());
@@ -92,7 +96,7 @@ TEST(CFileDialog, CancelAnswersIdCancel)
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"All Files (*.*)|*.*||");
     dialog.m_ofn.lpstrTitle = L"Open to cancel";
     INT_PTR result = RunDriven(dialog, [] {
-        HWND hDlg = testsupport::WaitForDialog(L"Open to cancel");
+        HWND hDlg = testsupport::WaitForDialog(L"Open to cancel", kDialogWaitMs);
         ASSERT_NE(hDlg, nullptr);
         testsupport::DialogDriver(hDlg).Press(IDCANCEL);
     });
