@@ -148,6 +148,27 @@ TEST(CImage, LosslessFormatsRoundTripThroughLoad)
     }
 }
 
+TEST(CImage, JpegKeepsFlatColoursClose)
+{
+    CImage saved;
+    ASSERT_TRUE(saved.Create(16, 16, 24));
+    HDC dc = saved.GetDC();
+    RECT all = {0, 0, 16, 16};
+    ::SetBkColor(dc, RGB(200, 100, 50));
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+    saved.ReleaseDC();
+    std::wstring path = testsupport::FreshTestFolder() + L"flat.jpeg";
+    ASSERT_EQ(saved.Save(path.c_str()), S_OK);
+
+    CImage loaded;
+    ASSERT_EQ(loaded.Load(path.c_str()), S_OK);
+    EXPECT_EQ(loaded.GetBPP(), 24);
+    COLORREF pixel = loaded.GetPixel(8, 8);
+    EXPECT_NEAR(GetRValue(pixel), 200, 8);
+    EXPECT_NEAR(GetGValue(pixel), 100, 8);
+    EXPECT_NEAR(GetBValue(pixel), 50, 8);
+}
+
 TEST(CImage, AlphaSurvivesAPngRoundTripAndDrawsBlended)
 {
     CImage image;
