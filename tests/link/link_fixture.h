@@ -1,6 +1,6 @@
 // link_fixture.h: the fixture of the device-link tests — the application
 // core's own folders (so the communication log lands in the test's folder),
-// a language file with the link's texts, a recording message-box sink and the
+// the built-in English language file, a recording message-box sink and the
 // processor emulator on the test's own loopback address.
 #pragma once
 
@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        std::wstring language = m_root + L"Link.ini";
-        apptest::WriteBytes(language, "[CommunicateManager]\r\nMessBox2=" + apptest::Ansi(kNoUdpText) +
-                                          "\r\n[ConnectConfigDlg]\r\nstrMessBox9=" + apptest::Ansi(kUnreachableText) +
-                                          "\r\n");
-        SetLanguageFilePath(language.c_str());
+        UseLanguage(L"ENG");
         m_address = testsupport::OwnLoopbackAddress();
         LinkState = 0;
     }
