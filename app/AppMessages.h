@@ -1,0 +1,16 @@
+// AppMessages.h: private window messages between the application core and
+// the windows above it.
+#pragma once
+
+#include <windows.h>
+
+// To the wall view, sent by the document's File Open / File Save: WPARAM
+// points to the zero-terminated wide path of a window scene file, LPARAM 0;
+// the view loads the file into the walls (or saves the walls to it) before
+// the send returns.
+inline constexpr UINT WM_LOAD_WINDOW_SCENE_FILE = 0x40D;
+inline constexpr UINT WM_SAVE_WINDOW_SCENE_FILE = 0x40E;
+
+// To the main window, posted without parameters when every record card has
+// reported its preview start.
+inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;

@@ -1,0 +1,204 @@
+// Tests of the window accessors, the document's scene-file commands and the
+// record-card failure box, on a small application made from the program's
+// document template (document, stand-in main window, wall view).
+#include "app/AppMessages.h"
+#include "app/OrvantaDoc.h"
+#include "app/SysConfManager.h"
+#include "app/WindowAccessors.h"
+#include "app/WindowStandIns.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/app/WinApp.h"
+#include "res/resource.h"
+#include "tests/app/app_test_environment.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/message_box_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+using apptest::AppTest;
+
+// A wall view that records the scene-file messages it gets.
+class CRecordingGridView : public CGridView {
+    DECLARE_DYNCREATE(CRecordingGridView)
+public:
+    struct Received {
+        UINT message;
+        CString path;
+    };
+    static inline std::vector<Received> received;
+
+protected:
+    afx_msg LRESULT OnLoad(WPARAM wParam, LPARAM) { return Record(WM_LOAD_WINDOW_SCENE_FILE, wParam); }
+    afx_msg LRESULT OnSave(WPARAM wParam, LPARAM) { return Record(WM_SAVE_WINDOW_SCENE_FILE, wParam); }
+    LRESULT Record(UINT message, WPARAM wParam)
+    {
+        received.push_back({message, reinterpret_cast<const wchar_t*>(wParam)});
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CRecordingGridView, CGridView)
+
+BEGIN_MESSAGE_MAP(CRecordingGridView, CGridView)
+    ON_MESSAGE(WM_LOAD_WINDOW_SCENE_FILE, OnLoad)
+    ON_MESSAGE(WM_SAVE_WINDOW_SCENE_FILE, OnSave)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinAppEx {
+public:
+    BOOL InitInstance() override
+    {
+        CWinAppEx::InitInstance();
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CRecordingGridView)));
+        CCommandLineInfo commandLine;
+        return ProcessShellCommand(commandLine);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
+    ON_COMMAND(0xE100, OnFileNew)  // ID_FILE_NEW, as the program's application maps it
+END_MESSAGE_MAP()
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// The first visible dialog-class window of a thread, waited for.
+HWND WaitForThreadDialog(DWORD threadId)
+{
+    for (int tries = 0; tries < 100; ++tries, ::Sleep(50)) {
+        HWND found = nullptr;
+        ::EnumThreadWindows(threadId, [](HWND hWnd, LPARAM lParam) -> BOOL {
+            WCHAR name[16] = {};
+            ::GetClassNameW(hWnd, name, 16);
+            if (::IsWindowVisible(hWnd) && wcscmp(name, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&found));
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+const int kFileNameBox = 0x47C;  // the file name field of the system dialog
+
+class WindowAccessors : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CRecordingGridView::received.clear();
+        EXPECT_EQ(nullptr, GetMainFrame());  // no application yet
+        app = std::make_unique<CTestApp>();
+        app->m_nCmdShow = SW_SHOWNOACTIVATE;
+        ASSERT_TRUE(app->InitInstance());
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        if (app && app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        Pump();
+        app.reset();
+        AppTest::TearDown();
+    }
+
+    // Runs a document command; "drive" answers the file dialog from another thread.
+    template <class Drive> void RunCommand(UINT command, Drive drive)
+    {
+        DWORD uiThread = GetCurrentThreadId();
+        std::thread driver([&] { drive(WaitForThreadDialog(uiThread)); });
+        GetMainFrame()->SendMessage(WM_COMMAND, command, 0);
+        driver.join();
+    }
+
+    std::unique_ptr<CTestApp> app;
+};
+
+TEST_F(WindowAccessors, AnswerTheMainWindowAndItsViewWhileTheyExist)
+{
+    CMainFrame* frame = GetMainFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(app->m_pMainWnd, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_NE(nullptr, dynamic_cast<COrvantaDoc*>(view->GetDocument()));
+
+    CMainFrame* fromWorker = nullptr;
+    std::thread([&] { fromWorker = GetMainFrame(); }).join();
+    EXPECT_EQ(frame, fromWorker);
+
+    frame->DestroyWindow();
+    Pump();
+    EXPECT_EQ(nullptr, GetMainFrame());
+    EXPECT_EQ(nullptr, GetGridView());
+}
+
+TEST_F(WindowAccessors, FileOpenAndSaveHandTheChosenSceneFileToTheWallView)
+{
+    std::wstring folder = m_root + L"Scenes\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CSysConfManager().SetDefaultSceneFilePath(folder.c_str());
+    apptest::WriteBytes(folder + L"wall.scr", "scene");
+
+    RunCommand(57601, [](HWND dialog) {  // File Open: the name alone, in the default folder
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver driver(dialog);
+        driver.SetText(kFileNameBox, L"wall.scr");
+        driver.Press(IDOK);
+    });
+    RunCommand(57603, [&](HWND dialog) {  // File Save: the default extension is added
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver driver(dialog);
+        driver.SetText(kFileNameBox, (folder + L"new").c_str());
+        driver.Press(IDOK);
+    });
+    RunCommand(57601, [](HWND dialog) {  // cancelled: nothing is sent
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver(dialog).Press(IDCANCEL);
+    });
+
+    auto& received = CRecordingGridView::received;
+    ASSERT_EQ(2u, received.size());
+    EXPECT_EQ(WM_LOAD_WINDOW_SCENE_FILE, received[0].message);
+    EXPECT_STREQ((folder + L"wall.scr").c_str(), received[0].path);
+    EXPECT_EQ(WM_SAVE_WINDOW_SCENE_FILE, received[1].message);
+    EXPECT_STREQ((folder + L"new.scr").c_str(), received[1].path);
+}
+
+TEST_F(WindowAccessors, RecordCardFailureBoxIsOwnedByTheMainWindow)
+{
+    UseLanguage(L"ENG");
+    MessageBoxRecorder boxes;
+    ShowRecordCardFailure(0);
+    ShowRecordCardFailure(2);
+    auto shown = boxes.Boxes();
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_STREQ(L"Preview card1connection failed!", shown[0].text);
+    EXPECT_STREQ(L"Preview card3connection failed!", shown[1].text);
+    EXPECT_STREQ(L"connection failed!", shown[0].caption);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), shown[0].type & MB_ICONMASK);
+    EXPECT_EQ(GetMainFrame()->m_hWnd, shown[0].owner);
+}
+
+} // namespace
