@@ -1,0 +1,39 @@
+// CardModels.h: the card inventory's record and card type codes, and the
+// fixed map of 4K input-interface codes to the port menus' command ids and
+// names. No Windows header.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+// One card: type code, the card's number (the address of per-card
+// commands), its 1-based slot.
+struct _BSAECARDINFO {
+    int32_t type;
+    int32_t number;
+    int32_t slot;
+};
+static_assert(sizeof(_BSAECARDINFO) == 12, "_BSAECARDINFO is three ints");
+
+// Card type codes; per-card commands reach them with the letters P, Q, R,
+// T and G (system and error cards have none).
+enum CardTypeCode : int32_t {
+    kCardTypeInput = 1,
+    kCardTypeOutput = 2,
+    kCardTypeSystem = 3,
+    kCardTypeAudio = 4,
+    kCardTypePreview = 5,
+    kCardType3dSync = 6,
+    kCardTypeError = 255,
+};
+
+// A port menu item: command id and display name.
+struct CardModelName {
+    int commandId;
+    const wchar_t* name;
+};
+
+// 4K interface code -> menu item; the low byte names the interface (0x1B
+// DisplayPort 4K60, 0x26 HDMI 4K60), the byte above it the "-1"/"-2" variant.
+// Six entries, fixed for the life of the process.
+const std::map<int, CardModelName>& CardModelNames();
