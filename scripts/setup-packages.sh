@@ -9,7 +9,7 @@ PACKAGES=(
     cmake ninja-build nasm ccache pkg-config make dpkg-dev
     wine wine64 xvfb xauth x11-utils imagemagick xcompmgr
     fonts-wqy-microhei
-    socat python3 curl opencc
+    socat python3 curl opencc locales
     gsoap
 )
 
@@ -43,4 +43,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     step "apt-get install" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 else
     say "packages: all present"
+fi
+
+# Wine runs with LC_ALL=zh_CN.UTF-8 (code page 936). Without the glibc locale
+# generated, Wine cannot map non-ASCII file names to the Unix side.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    say "generating the zh_CN.UTF-8 locale"
+    step "localedef zh_CN.UTF-8" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
