@@ -6,6 +6,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ScrollBar.h"
 
 namespace {
 
@@ -135,11 +136,12 @@ BOOL CWnd::DispatchGdiEntry(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM 
                 CDC::FromHandle(hDC), CtlColorKind(message)));
         return TRUE;
     case AfxSigWm_v_u_u_Sb:
-        // A scroll-bar control is a CWnd with no data of its own, so the
-        // window object serves as the CScrollBar the handler expects.
+        // A scroll-bar control adds no data to CWnd, so whatever object
+        // wraps the bar (a temporary CWnd for a plain one) serves as the
+        // CScrollBar the handler expects.
         (this->*reinterpret_cast<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
             LOWORD(wParam), HIWORD(wParam),
-            reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+            static_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
         *pResult = 0;
         return TRUE;
     case AfxSigWm_v_M_u_b:

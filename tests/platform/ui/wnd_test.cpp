@@ -479,3 +479,55 @@ TEST(WndTest, SafeHandleAndTreeHelpersOnNullAndChildren)
     EXPECT_FALSE(child->ModifyStyle(0, SS_NOTIFY));
     EXPECT_TRUE(child->GetStyle() & SS_NOTIFY);
 }
+
+TEST(WndTest, ToolHitTestNamesTheVisibleChildUnderThePoint)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    HWND hButton = ::CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE, 10, 10, 80, 30,
+        parent.m_hWnd, reinterpret_cast<HMENU>(107), ::GetModuleHandleW(nullptr), nullptr);
+    HWND hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 60, 80, 30,
+        parent.m_hWnd, reinterpret_cast<HMENU>(108), ::GetModuleHandleW(nullptr), nullptr);
+    ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 10, 110, 80, 30, parent.m_hWnd,
+        reinterpret_cast<HMENU>(109), ::GetModuleHandleW(nullptr), nullptr);
+
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(20, 20), &info), 107);
+    EXPECT_EQ(info.hwnd, parent.m_hWnd);
+    EXPECT_EQ(info.uId, reinterpret_cast<UINT_PTR>(hButton));
+    EXPECT_EQ(info.uFlags, UINT(TTF_IDISHWND));
+    EXPECT_EQ(info.lpszText, LPSTR_TEXTCALLBACKW);
+
+    TOOLINFO editInfo = {};
+    editInfo.cbSize = sizeof(editInfo);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(20, 70), &editInfo), 108);
+    EXPECT_EQ(editInfo.uId, reinterpret_cast<UINT_PTR>(hEdit));
+    EXPECT_EQ(editInfo.uFlags & (TTF_NOTBUTTON | TTF_CENTERTIP), UINT(TTF_NOTBUTTON | TTF_CENTERTIP));
+    // A hidden child and empty space have no tool.
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(20, 120), nullptr), -1);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(300, 20), nullptr), -1);
+}
+
+TEST(WndTest, CenterWindowCentresOnTheOwnerAndStaysOnTheScreen)
+{
+    CRecordingWnd owner;
+    ASSERT_TRUE(owner.CreateTopLevel());  // 100,100 400x300
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), L"popup", WS_POPUP | WS_VISIBLE, 0, 0,
+        200, 100, owner.m_hWnd, nullptr));
+    popup.CenterWindow();
+    CRect rect;
+    popup.GetWindowRect(&rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(200, 200));
+
+    // Centred on an owner at the screen's corner, it is kept inside the work area.
+    owner.MoveWindow(-150, -150, 200, 200);
+    popup.CenterWindow();
+    popup.GetWindowRect(&rect);
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.left, work.left);
+    EXPECT_EQ(rect.top, work.top);
+    popup.DestroyWindow();
+}
