@@ -43,6 +43,10 @@ done
 for face in "Arial" "Tahoma" "Segoe UI" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Courier New" "Times New Roman"; do
     reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" /t REG_MULTI_SZ /d "wqy-microhei.ttc,$CJK"
 done
+# Windows not handed to an X window manager: Wine draws their frames itself,
+# and destroying a captioned window no longer waits 2 s for a manager that
+# is not there (there is none on the virtual display).
+reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 # A crashing test must end, not wait for someone to close Wine's crash dialog.
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 step "wineserver -w" wineserver -w
