@@ -199,7 +199,7 @@ void CWinApp::DoWaitCursor(int nCode)
     }
 }
 
-CObject* CWinApp::OpenDocumentFile(LPCTSTR)
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR)
 {
     return nullptr;
 }

@@ -18,6 +18,7 @@
 
 class CDocManager;
 class CDocTemplate;
+class CDocument;
 class CWnd;
 struct WSAData;
 
@@ -82,8 +83,9 @@ public:
     // again (after a box replaced it).
     virtual void DoWaitCursor(int nCode);
     // Opens a file given on the command line. Without a document layer
-    // there is nothing to open (null).
-    virtual CObject* OpenDocumentFile(LPCTSTR lpszFileName);
+    // there is nothing to open (null); the document layer's manager takes
+    // this over.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
 
     // ---- Profile ------------------------------------------------------------------
     // From now on the profile is HKCU\Software\<lpszRegistryKey>\<app name>

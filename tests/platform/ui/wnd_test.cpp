@@ -531,3 +531,46 @@ TEST(WndTest, CenterWindowCentresOnTheOwnerAndStaysOnTheScreen)
     EXPECT_EQ(rect.top, work.top);
     popup.DestroyWindow();
 }
+
+namespace {
+
+// Update handlers for the controls of UpdateDialogControls.
+class CUpdatingTarget : public CCmdTarget {
+protected:
+    afx_msg void OnCommand108() {}
+    afx_msg void OnUpdate107(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    afx_msg void OnUpdate109(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CUpdatingTarget, CCmdTarget)
+    ON_COMMAND(108, OnCommand108)
+    ON_UPDATE_COMMAND_UI(107, OnUpdate107)
+    ON_UPDATE_COMMAND_UI(109, OnUpdate109)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WndTest, UpdateDialogControlsAsksTheTargetForEachControl)
+{
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    auto make = [&](const wchar_t* cls, DWORD style, int id) {
+        return ::CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 10, 10 + 30 * (id - 106),
+            80, 25, parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+            ::GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND disabled = make(L"BUTTON", BS_PUSHBUTTON, 107);
+    HWND handled = make(L"BUTTON", BS_PUSHBUTTON, 108);
+    HWND checked = make(L"BUTTON", BS_AUTOCHECKBOX, 109);
+    HWND unhandled = make(L"BUTTON", BS_PUSHBUTTON, 110);
+    HWND edit = make(L"EDIT", 0, 111);
+    CUpdatingTarget target;
+    parent.UpdateDialogControls(&target, TRUE);
+    EXPECT_FALSE(::IsWindowEnabled(disabled));
+    EXPECT_TRUE(::IsWindowEnabled(handled));
+    EXPECT_EQ(::SendMessageW(checked, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // A push button without any handler stands for a command nobody runs.
+    EXPECT_FALSE(::IsWindowEnabled(unhandled));
+    EXPECT_TRUE(::IsWindowEnabled(edit));
+}
