@@ -9,6 +9,7 @@
 #include "tests/platform/ui/test_resource.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,9 @@ TEST(DialogTest, ValuesRoundTripThroughUpdateData)
     EXPECT_EQ(dlg.nameChanges, 0);
     // DDV_MaxChars limits the edit when loading.
     EXPECT_EQ(dlg.SendDlgItemMessage(IDC_TEST_NAME, EM_GETLIMITTEXT), 8);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+    testsupport::SaveScreenshot(dlg.m_hWnd, "dialog_values_loaded");
 
     dlg.SetDlgItemText(IDC_TEST_NAME, L"abc");
     EXPECT_EQ(dlg.nameChanges, 1);
