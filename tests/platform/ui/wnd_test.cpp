@@ -37,19 +37,18 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
     return true;
 }
 
-void TypeText(const wchar_t* text)
+// Types into a window as the keyboard would, through this thread's queue:
+// key down and key up, the loop's TranslateMessage makes the character.
+// (SendInput would go to whichever window has the focus, and tests of other
+// processes share the display.)
+void TypeText(HWND hWnd, const wchar_t* text)
 {
-    std::vector<INPUT> inputs;
     for (const wchar_t* p = text; *p != 0; ++p) {
-        INPUT down = {};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = static_cast<WORD>(::VkKeyScanW(*p) & 0xFF);
-        INPUT up = down;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(down);
-        inputs.push_back(up);
+        auto vk = static_cast<WPARAM>(::VkKeyScanW(*p) & 0xFF);
+        LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC)) << 16;
+        ::PostMessageW(hWnd, WM_KEYDOWN, vk, scan | 1);
+        ::PostMessageW(hWnd, WM_KEYUP, vk, scan | 1 | (1LL << 30) | (1LL << 31));
     }
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // A top-level window recording what its map saw.
@@ -348,9 +347,8 @@ TEST(WndTest, SubclassedEditGetsTypedTextAndItsReflectedChange)
         CWatchedEdit edit(c.passOn);
         ASSERT_TRUE(edit.SubclassWindow(hEdit));
         parent.enChanges = 0;
-        ASSERT_TRUE(::SetForegroundWindow(parent.m_hWnd));
         edit.SetFocus();
-        TypeText(L"abc");
+        TypeText(edit.m_hWnd, L"abc");
         CString text;
         ASSERT_TRUE(PumpUntil([&] {
             edit.GetWindowText(text);
