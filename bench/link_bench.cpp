@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -182,6 +183,59 @@ void BM_LogTwoLines(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The three side by side, one after the other in every iteration, so that
+// the machine's load drifts alike for all: a raw ping-pong to the emulator,
+// the network link's exchange alone, and a whole SendCommand (frame, lock,
+// exchange, two log lines, reply values). Counters in microseconds.
+void BM_LinkVersusRaw(benchmark::State& state)
+{
+    Emulator();
+    SOCKET raw = ConnectTo(kEmulatorAddress, kDevicePort);
+    Sleep(500);
+    char greeting[1024];
+    u_long available = 0;
+    ioctlsocket(raw, FIONREAD, &available);
+    if (available)
+        recv(raw, greeting, sizeof greeting, 0);
+    CCommunicateManager* manager = GetCommunicateManager();
+    if (raw == INVALID_SOCKET || !manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rawTime{}, socketTime{}, linkTime{};
+    std::string frame;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        send(raw, kRequest.data(), static_cast<int>(kRequest.size()), 0);
+        ReadFrame(raw, frame);
+        auto t1 = Clock::now();
+        char reply[devicelink::kNumericBufferSize] = {};
+        manager->GetNetworkLink().Exchange(kRequest.data(), static_cast<int>(kRequest.size()), reply, sizeof reply,
+                                           "GETR");
+        auto t2 = Clock::now();
+        UINT values[16] = {};
+        if (manager->SendCommand("GETR", values, 0, 2, 1, 16) != 3) {
+            state.SkipWithError("wrong reply");
+            break;
+        }
+        auto t3 = Clock::now();
+        rawTime += t1 - t0;
+        socketTime += t2 - t1;
+        linkTime += t3 - t2;
+    }
+    double n = static_cast<double>(state.iterations());
+    auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
+    state.counters["raw_us"] = us(rawTime);
+    state.counters["socket_us"] = us(socketTime);
+    state.counters["link_us"] = us(linkTime);
+    state.counters["socket_ratio"] = us(socketTime) / us(rawTime);
+    state.counters["link_ratio"] = us(linkTime) / us(rawTime);
+    manager->Disconnect();
+    closesocket(raw);
+}
+BENCHMARK(BM_LinkVersusRaw)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
 
 // What the sender does besides the wire: the frame, the assembly of the
 // reply from what was read, and reading its values.
