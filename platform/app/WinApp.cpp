@@ -81,12 +81,14 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
         &m_hThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
     AfxSetThread(this);
+    AfxSetAppThreadObject(this);
 }
 
 CWinApp::~CWinApp()
 {
     CWinApp* expected = this;
-    g_pApp.compare_exchange_strong(expected, nullptr);
+    if (g_pApp.compare_exchange_strong(expected, nullptr))
+        AfxSetAppThreadObject(nullptr);
     std::free(const_cast<LPTSTR>(m_pszAppName));
     std::free(const_cast<LPTSTR>(m_pszRegistryKey));
     std::free(const_cast<LPTSTR>(m_pszProfileName));

@@ -37,6 +37,7 @@ class CFrameWnd;
 class CMenu;
 class CRgn;
 class CScrollBar;
+class CWinThread;
 struct CCreateContext;
 
 // m_nFlags of a window.
@@ -523,8 +524,12 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
 // RegisterClass unless a class of that name exists in the instance.
 BOOL AFXAPI AfxRegisterClass(WNDCLASS* lpWndClass);
 
-// The calling thread's active or main window (CWinThread::GetMainWnd), or null.
+// The calling thread's active or main window (CWinThread::GetMainWnd); a
+// thread without one (a worker) gets the application's main window; else null.
 CWnd* AFXAPI AfxGetMainWnd();
+// Names the application's thread object for AfxGetMainWnd (the application
+// object registers itself; null unregisters).
+void AFXAPI AfxSetAppThreadObject(CWinThread* pAppThread);
 
 // Pre-translation as the thread's message loops do it: the walk from the
 // message's window up to the thread's main window, then, for a message of

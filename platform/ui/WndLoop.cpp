@@ -9,6 +9,7 @@
 #include "platform/ui/HandleMap.h"
 #include "platform/ui/WndState.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,10 +32,32 @@ struct RegisterLoopHooks {
 
 } // namespace
 
+namespace {
+
+std::atomic<CWinThread*> g_pAppThread{nullptr};
+
+} // namespace
+
+void AFXAPI AfxSetAppThreadObject(CWinThread* pAppThread)
+{
+    g_pAppThread = pAppThread;
+}
+
 CWnd* AFXAPI AfxGetMainWnd()
 {
     CWinThread* pThread = AfxGetThread();
-    return pThread != nullptr ? pThread->GetMainWnd() : nullptr;
+    if (pThread != nullptr) {
+        if (CWnd* pMainWnd = pThread->GetMainWnd())
+            return pMainWnd;
+    }
+    // A worker thread reports to the application's main window.
+    CWinThread* pAppThread = g_pAppThread.load();
+    if (pAppThread != nullptr && pAppThread != pThread) {
+        CWnd* pMainWnd = pAppThread->m_pMainWnd;
+        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr)
+            return pMainWnd;
+    }
+    return nullptr;
 }
 
 // ---- pre-translation ----------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -364,4 +365,35 @@ TEST(WinAppTest, WaitCursorsNestAndRestoreTheCursor)
         EXPECT_EQ(app.m_nWaitCursorCount, 1);
     }
     EXPECT_EQ(::GetCursor(), arrow);
+}
+
+TEST(WinAppTest, WorkerThreadsReportToTheApplicationsMainWindow)
+{
+    CWinApp app;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"main", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+        100, nullptr, nullptr));
+    app.m_pMainWnd = &frame;
+    EXPECT_EQ(AfxGetMainWnd(), &frame);
+    CWnd* seen = nullptr;
+    std::thread([&] { seen = AfxGetMainWnd(); }).join();
+    EXPECT_EQ(seen, &frame);
+
+    // A thread with a main window of its own keeps it.
+    CWnd own;
+    std::thread([&] {
+        CWinThread thread;
+        AfxSetThread(&thread);
+        thread.m_pMainWnd = &own;
+        seen = AfxGetMainWnd();
+        AfxSetThread(nullptr);
+    }).join();
+    EXPECT_EQ(seen, &own);
+
+    frame.DestroyWindow();  // also ends the application's main window
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    MSG quit;
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    std::thread([&] { seen = AfxGetMainWnd(); }).join();
+    EXPECT_EQ(seen, nullptr);
 }
