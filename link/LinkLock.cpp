@@ -1,9 +1,10 @@
 // LinkLock.cpp: the device link's lock and its deferred message boxes.
 #include "link/LinkLock.h"
 
+#include "platform/app/WinApp.h"
+#include "platform/ui/Wnd.h"
 #include "platform/core/MessageBox.h"
 
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,8 +24,6 @@ struct PendingBox {
 // thread holds the lock with boxes waiting.
 thread_local int t_depth = 0;
 thread_local std::vector<PendingBox>* t_pending = nullptr;
-
-std::atomic<LinkOwnerWindowSource> g_ownerSource{nullptr};
 
 } // namespace
 
@@ -61,13 +60,11 @@ int ShowLinkMessageBox(HWND owner, const CString& text, LPCWSTR caption, UINT ty
     return IDOK;
 }
 
-void SetLinkOwnerWindowSource(LinkOwnerWindowSource source)
-{
-    g_ownerSource.store(source);
-}
-
 HWND GetLinkOwnerWindow()
 {
-    LinkOwnerWindowSource source = g_ownerSource.load();
-    return source ? source() : nullptr;
+    // The window GetMainFrame answers, taken by its handle: the link sits
+    // below the main window's class.
+    CWinApp* app = AfxGetApp();
+    CWnd* window = app ? app->m_pMainWnd : nullptr;
+    return window && window->m_hWnd && ::IsWindow(window->m_hWnd) ? window->m_hWnd : nullptr;
 }

@@ -47,8 +47,6 @@ bool IsLinkHeldByThisThread();
 // as soon as it lets the last level go; a deferred box answers IDOK.
 int ShowLinkMessageBox(HWND owner, const CString& text, LPCWSTR caption, UINT type);
 
-// The window that owns the link's error boxes: the main window, which
-// registers a source for it when it exists. Null until then.
-using LinkOwnerWindowSource = HWND (*)();
-void SetLinkOwnerWindowSource(LinkOwnerWindowSource source);
+// The window that owns the link's error boxes: the main window while it has
+// a window, else null.
 HWND GetLinkOwnerWindow();
