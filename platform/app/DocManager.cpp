@@ -169,6 +169,12 @@ void CWinApp::OnFileNew()
         m_pDocManager->OnFileNew();
 }
 
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    // A file named on the command line opens through the document templates.
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
 void CWinApp::OnFileOpen()
 {
     if (m_pDocManager != nullptr)

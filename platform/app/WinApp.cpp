@@ -201,11 +201,6 @@ void CWinApp::DoWaitCursor(int nCode)
     }
 }
 
-CDocument* CWinApp::OpenDocumentFile(LPCTSTR)
-{
-    return nullptr;
-}
-
 // ---- profile ---------------------------------------------------------------------
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
