@@ -82,13 +82,19 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
         &m_hThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
     AfxSetThread(this);
     AfxSetAppThreadObject(this);
+    // Message boxes take their caption from m_pszAppName, read when each box
+    // opens: InitInstance may replace the name (free + _wcsdup) at any time.
+    if (g_pApp.load() == this)
+        AfxSetAppNameSource(&m_pszAppName);
 }
 
 CWinApp::~CWinApp()
 {
     CWinApp* expected = this;
-    if (g_pApp.compare_exchange_strong(expected, nullptr))
+    if (g_pApp.compare_exchange_strong(expected, nullptr)) {
         AfxSetAppThreadObject(nullptr);
+        AfxSetAppNameSource(nullptr);
+    }
     std::free(const_cast<LPTSTR>(m_pszAppName));
     std::free(const_cast<LPTSTR>(m_pszRegistryKey));
     std::free(const_cast<LPTSTR>(m_pszProfileName));
@@ -120,8 +126,6 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCm
             title = exeName;
         CWinApp::ReplaceString(pApp->m_pszAppName, title);
     }
-    // Message boxes take their caption from here.
-    AfxSetAppName(pApp->m_pszAppName);
     if (pApp->m_pszProfileName == nullptr)
         CWinApp::ReplaceString(pApp->m_pszProfileName, exeName + L".INI");
     pApp->m_nThreadID = ::GetCurrentThreadId();

@@ -15,6 +15,7 @@ std::atomic<LANGID> g_uiLanguage{MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLI
 
 std::mutex g_appNameLock;
 std::wstring g_appName;
+std::atomic<const LPCWSTR*> g_appNameSource{nullptr};
 
 const void* LockedResource(HMODULE module, HRSRC found, DWORD* size)
 {
@@ -44,6 +45,8 @@ void AfxSetResourceHandle(HINSTANCE resources) { g_resources = resources; }
 
 LPCWSTR AfxGetAppName()
 {
+    if (const LPCWSTR* source = g_appNameSource.load(); source && *source && **source)
+        return *source;
     std::lock_guard<std::mutex> lock(g_appNameLock);
     if (g_appName.empty()) {
         wchar_t path[MAX_PATH] = {};
@@ -64,6 +67,8 @@ void AfxSetAppName(LPCWSTR name)
     std::lock_guard<std::mutex> lock(g_appNameLock);
     g_appName = name ? name : L"";
 }
+
+void AfxSetAppNameSource(const LPCWSTR* source) { g_appNameSource = source; }
 
 LANGID AfxGetUILanguage() { return g_uiLanguage.load(); }
 

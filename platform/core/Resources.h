@@ -13,10 +13,16 @@ void AfxSetInstanceHandle(HINSTANCE instance);
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE resources);
 
-// Name of the application, the default caption of AfxMessageBox: the file
-// title of the exe ("Orvanta") until the application sets its own.
+// Name of the application, the default caption of AfxMessageBox: the
+// application object's name member while one is followed (below), else the
+// name last set, else the file title of the exe ("Orvanta").
 LPCWSTR AfxGetAppName();
 void AfxSetAppName(LPCWSTR name);
+
+// Makes AfxGetAppName read "*source" each time (the application object's
+// m_pszAppName), so a start-up that replaces that member changes every later
+// caption; nullptr stops following it.
+void AfxSetAppNameSource(const LPCWSTR* source);
 
 // The user-interface language every resource is loaded in: 2052 simplified
 // Chinese (default), 1028 traditional Chinese or 1033 English. Kept by the

@@ -6,8 +6,10 @@
 
 #include "platform/app/WinApp.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Wnd.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,27 @@ TEST(WinAppTest, RunPreTranslatesIdlesAndEndsWithTheMainWindow)
     ASSERT_TRUE(title.LoadString(0xE000));
     EXPECT_EQ(CString(app.m_pszAppName), title);
     EXPECT_EQ(CString(AfxGetAppName()), title);
+}
+
+TEST(WinAppTest, MessageBoxCaptionsFollowAReplacedAppName)
+{
+    MessageBoxRecorder boxes;
+    {
+        CTestApp app;
+        ASSERT_TRUE(AfxWinInit(::GetModuleHandleW(nullptr), nullptr, const_cast<LPWSTR>(L""), SW_SHOW));
+        // As a start-up replaces the name with a title of its own.
+        std::free(const_cast<LPWSTR>(app.m_pszAppName));
+        app.m_pszAppName = ::_wcsdup(L"Replaced title");
+        AfxMessageBox(L"first");
+        CWnd().MessageBox(L"second");
+    }
+    // Without an application the exe's title is the caption again.
+    AfxMessageBox(L"third");
+    auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].caption, L"Replaced title");
+    EXPECT_EQ(shown[1].caption, L"Replaced title");
+    EXPECT_EQ(shown[2].caption, L"platform_winapp_test");
 }
 
 TEST(WinAppTest, FailedInitInstanceDestroysTheWindowAndRunsExitInstance)
