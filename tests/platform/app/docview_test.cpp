@@ -11,6 +11,7 @@
 #include "platform/app/ScrollView.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
 #include "tests/platform/app/docview_test_resource.h"
@@ -196,13 +197,18 @@ END_MESSAGE_MAP()
 
 class CSdiApp : public CWinAppEx {
 public:
+    CString commandLineFile;  // as if named on the command line
+
     BOOL InitInstance() override
     {
         CWinAppEx::InitInstance();
         AddDocTemplate(new CSingleDocTemplate(IDR_SDI_TEST, RUNTIME_CLASS(CSceneDoc),
             RUNTIME_CLASS(CTestFrame), RUNTIME_CLASS(CGridTestView)));
-        // The standard start: File New through the application's map.
+        // The standard start: File New through the application's map, or
+        // File Open of a file named on the command line.
         CCommandLineInfo cmdInfo;
+        if (!commandLineFile.IsEmpty())
+            cmdInfo.ParseParam(commandLineFile, FALSE, TRUE);
         if (!ProcessShellCommand(cmdInfo))
             return FALSE;
         m_pMainWnd->MoveWindow(0, 0, 640, 480);
@@ -497,6 +503,43 @@ TEST_F(SdiFixture, DocumentsAreWrittenAndReadThroughSerialize)
     EXPECT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(document->m_value, 0) << "emptied, not half read";
     EXPECT_EQ(app.m_pMainWnd, frame) << "the frame stays";
+}
+
+TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
+{
+    g_seen = Seen();
+    std::wstring path = testsupport::FreshTestFolder() + L"start.scr";
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << 4321;
+    }
+    {
+        CSdiApp app;
+        app.m_nCmdShow = SW_SHOWNOACTIVATE;
+        app.commandLineFile = path.c_str();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CTestFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr) << "the template made the frame";
+        auto* document = dynamic_cast<CSceneDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->m_value, 4321);
+        EXPECT_EQ(document->GetPathName(), CString(path.c_str()));
+        EXPECT_EQ(g_seen.initialUpdates, 1);
+        EXPECT_EQ(app.OpenDocumentFile(path.c_str()), document) << "already open";
+        frame->DestroyWindow();
+        Pump();
+    }
+
+    // A file that cannot be read is reported and the start-up fails
+    // without a main window.
+    MessageBoxRecorder boxes;
+    CSdiApp app;
+    app.commandLineFile = (path + L".missing").c_str();
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    Pump();
 }
 
 TEST(SdiApplication, ControlBarGetsIdleUpdatesWhenTheQueueRunsEmpty)
