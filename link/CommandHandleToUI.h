@@ -1,6 +1,8 @@
 // CommandHandleToUI.h: CCommandHandleToUI, the typed reads of the text
 // command layer that dialogs and transfers make: a fixed number of value
-// texts, or a list of unsigned numbers.
+// texts, or a list of unsigned numbers; and the colour parameters of an
+// output for the colour-parameter dialog. Its subtitle helpers
+// (CCommandHandleToUI::SubTitle) are in CommandHelpers.h.
 #pragma once
 
 #include "link/AbstractCommandManager.h"
@@ -9,9 +11,12 @@
 #include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
 #include <boost/optional.hpp>
+#include <boost/tuple/tuple.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CCommandHandleToUI : public ManagerFactory<CCommandHandleToUI> {
@@ -27,6 +32,21 @@ public:
     // data or a field is not a number. "relaxed" goes to ClassifyReply.
     boost::optional<std::vector<uint32_t>> ReadValuesUnsigned(std::string address, std::string word,
                                                               std::vector<std::string> args, bool relaxed);
+
+    // ---- Colour parameters of one output (CommandHelpers.cpp)
+    // Saturation ("RSTN"), hue ("RHUE"), colour temperature ("RCTP").
+    using ColorValues = boost::tuple<int, int, int>;
+    // The enable flag ("RCMS") and the values by colour index.
+    using ColorParams = std::pair<bool, std::map<int, ColorValues>>;
+    // Reads the flag and the values of the colour indexes 0, 1, 2 and 6 of
+    // output "output"; a request that fails leaves its entry out.
+    ColorParams ReadColorParams(int output);
+    // Sends "word" with the argument texts to output "output"; true when
+    // the device acknowledged it ("RTOK").
+    bool WriteOutputParam(int output, std::string word, std::vector<std::string> args);
+
+    // The subtitle segment and group commands (CommandHelpers.h).
+    class SubTitle;
 };
 
 template <int N>

@@ -283,18 +283,12 @@ void CCommunicateManager::Disconnect()
 
 int CCommunicateManager::ReadModelCode()
 {
-    UINT values[16] = {};
-    int result = SendCommand("RQZT", values, 0, 1, kConnectAddress, 16);
-    return (result & kLinkFailure) ? -1 : static_cast<int>(values[0]);
+    return ReadModelCode(kConnectAddress, 1);
 }
 
 int CCommunicateManager::SetUdpMode()
 {
-    UINT values[16] = {};
-    int result = SendCommand("UDPS", values, 0, 1, kConnectAddress, 16);
-    if ((result & kLinkFailure) || static_cast<unsigned>(result) > 1)
-        return -1;
-    return static_cast<int>(values[0]);
+    return SetUdpMode(kConnectAddress, 1);
 }
 
 void CCommunicateManager::EnumerateComPorts(CString& list)

@@ -1,0 +1,116 @@
+// CommandValues.cpp: the shared pieces of the command methods — buffers,
+// the generic read and set shapes, wall letters and port texts.
+#include "link/CommandValues.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace commandset {
+
+void TextFields::Clear()
+{
+    std::memset(m_slots.get(), 0, sizeof(devicelink::TextSlot) * kCapacity);
+}
+
+int TextFields::Number(int i) const
+{
+    return devicelink::LeadingSigned(Text(i));
+}
+
+bool TextBuffer::Set(const std::string& text)
+{
+    if (text.size() >= devicelink::kTextBufferSize)
+        return false;
+    std::memset(m_bytes.get(), 0, devicelink::kTextBufferSize);
+    std::memcpy(m_bytes.get(), text.data(), text.size());
+    return true;
+}
+
+int SendText(CCommunicateManager& link, const char* word, const std::string& text, int frameType, UINT address)
+{
+    TextBuffer buffer;
+    if (!buffer.Set(text))
+        return CCommunicateManager::kFailure;
+    return link.SendCommandWithText(word, buffer.Data(), 1, frameType, address);
+}
+
+namespace {
+
+int Read(CCommunicateManager& link, const char* word, int frameType, UINT address,
+         std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first, bool always)
+{
+    CommandValues values(parameters);
+    int result = values.Send(link, word, frameType, address);
+    if (Failed(result) && !always)
+        return -1;
+    int n = first;
+    for (int* out : outs) {
+        if (out)
+            *out = values.Reply(n);
+        ++n;
+    }
+    return RuleF(result);
+}
+
+} // namespace
+
+int ReadValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+               std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
+{
+    return Read(link, word, frameType, address, parameters, outs, first, false);
+}
+
+int ReadValuesAlways(CCommunicateManager& link, const char* word, int frameType, UINT address,
+                     std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
+{
+    return Read(link, word, frameType, address, parameters, outs, first, true);
+}
+
+int ReadFirstValue(CCommunicateManager& link, const char* word, int frameType, UINT address,
+                   std::initializer_list<int> parameters)
+{
+    CommandValues values(parameters);
+    int result = values.Send(link, word, frameType, address);
+    return Failed(result) ? -1 : values.Reply(1);
+}
+
+int SendValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+               std::initializer_list<int> parameters)
+{
+    CommandValues values(parameters);
+    return values.Send(link, word, frameType, address);
+}
+
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0)
+        return {};
+    if (static_cast<size_t>(length) < sizeof buffer)
+        return std::string(buffer, static_cast<size_t>(length));
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+char WallLetter(int wall)
+{
+    return wall == 20 ? 'N' : static_cast<char>('A' + wall);
+}
+
+std::string PortText(UINT port)
+{
+    if (devicelink::HasSubNumber(port))
+        return Format("%d.%d", static_cast<int>(port & 0xFFFF), static_cast<int>(port >> 16));
+    return Format("%d", static_cast<int>(port));
+}
+
+} // namespace commandset

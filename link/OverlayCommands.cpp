@@ -1,0 +1,386 @@
+// OverlayCommands.cpp: the processor's overlays (input logos, subtitle
+// layers, background-image flags), its preview cards, the network cameras it
+// pulls streams from, and its 3D-sync cards; with the two bitmap uploads
+// that go out in chunks of raw bytes.
+#include "link/AyncSendQueue.h"
+#include "link/CommandValues.h"
+
+#include "platform/core/CString.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace commandset;
+
+namespace {
+
+constexpr int kUploadChunk = 384;
+constexpr int kMaxPreviewCards = 4;
+
+std::string LayerId(int layer, int wall) { return Format("%d%c", layer, WallLetter(wall)); }
+
+// A subtitle word for layer "layer" (counted from 1) and its values: B.
+int SubtitleCommand(CCommunicateManager& link, const char* word, int frameType, UINT address, int wall, int layer,
+                    std::initializer_list<int> values)
+{
+    std::string text = LayerId(layer, wall);
+    for (int value : values)
+        text += Format(",%d", value);
+    return RuleB(SendText(link, word, text, frameType, address));
+}
+
+// One upload frame: the ASCII head, the chunk's raw bytes, ">".
+std::string UploadFrame(const std::string& head, const BYTE* bytes, int count)
+{
+    std::string frame = head;
+    frame.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    frame += '>';
+    return frame;
+}
+
+std::string LogoHead(UINT port, int position, int count)
+{
+    if (devicelink::HasSubNumber(port))
+        return Format("<%d.%dX,WLGD,%d,\"%d\"", static_cast<int>(port & 0xFFFF), static_cast<int>(port >> 16),
+                      position, count);
+    return Format("<%dX,WLGD,%d,\"%d\"", static_cast<int>(port), position, count);
+}
+
+} // namespace
+
+int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
+{
+    if (LinkState.load() == 0)
+        return kFailure;
+    std::unique_ptr<char[]> reply(new char[devicelink::kTextBufferSize]());
+    int size = static_cast<int>(devicelink::kTextBufferSize);
+    int count = static_cast<int>(frame.size());
+    CLinkTransaction hold(m_linkLock);
+    if (m_serial.IsOpen())
+        m_serial.Transact(frame.data(), count, reply.get(), size);
+    else if (m_network.IsOpen())
+        m_network.ExchangeBytes(frame.data(), count, reply.get(), size);
+    else
+        return kFailure;
+    WriteLinkLog(frame);
+    std::string_view answer = devicelink::ReplyText(reply.get(), devicelink::kTextBufferSize);
+    WriteLinkLog(answer);
+    return answer.find("RTOK") == std::string_view::npos ? -2 : 0;
+}
+
+int CCommunicateManager::GetLogoParams(UINT address, int frameType, int (&logo)[7])
+{
+    int result = ReadValues(*this, "GLGP", frameType, address, {},
+                            {&logo[0], &logo[1], &logo[2], &logo[3], &logo[4], &logo[5], &logo[6]});
+    return result == 0 ? 0 : kFailure;
+}
+
+int CCommunicateManager::SetLogoTransparency(UINT address, int frameType, int transparency)
+{
+    return RuleF(SendValues(*this, "SLGB", frameType, address, {transparency}));
+}
+
+int CCommunicateManager::SetLogoEnable(UINT address, int frameType, int enable)
+{
+    return RuleF(SendValues(*this, "SLGE", frameType, address, {enable}));
+}
+
+int CCommunicateManager::SetLogoPosition(UINT address, int frameType, int x, int y)
+{
+    return RuleF(SendText(*this, "SLGP", Format("%d,%d", x, y), frameType, address));
+}
+
+int CCommunicateManager::SetLogoSize(UINT address, int frameType, int width, int height)
+{
+    return RuleF(SendValues(*this, "SLGZ", frameType, address, {width, height}));
+}
+
+int CCommunicateManager::UploadLogo(UINT port, int, const BYTE* bytes, int count)
+{
+    // The chunks of one bitmap follow each other on the link without a
+    // foreign command between them.
+    CLinkTransaction hold(m_linkLock);
+    for (int position = 0; bytes && position < count; position += kUploadChunk) {
+        int chunk = std::min(kUploadChunk, count - position);
+        std::string frame = UploadFrame(LogoHead(port, position + 1, chunk), bytes + position, chunk);
+        int result = ExchangeUploadChunk(frame);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+int CCommunicateManager::GetSubtitleLayerCount(UINT address, int frameType, int wall, int& count)
+{
+    ReadValuesAlways(*this, "GTLN", frameType, address, {wall + 1}, {&count}, 2);
+    return 0;
+}
+
+int CCommunicateManager::GetSubtitleParams(UINT address, int frameType, int wall, int layer, int (&record)[12])
+{
+    TextFields fields;
+    if (Failed(fields.Send(*this, "GTLP", LayerId(layer + 1, wall), frameType, address)))
+        return kFailure;
+    // Fields 1 to 12 go to the record's ints 1, 2, 3, 12, 4, ..., 11.
+    static const int kTarget[12] = {0, 1, 2, 11, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int field = 1; field <= 12; ++field)
+        record[kTarget[field - 1]] = fields.Number(field);
+    return 0;
+}
+
+int CCommunicateManager::SetSubtitleEnable(UINT address, int frameType, int wall, int layer, int value)
+{
+    return SubtitleCommand(*this, "STLE", frameType, address, wall, layer, {value});
+}
+
+int CCommunicateManager::SetSubtitlePosition(UINT address, int frameType, int wall, int layer, int value1,
+                                             int value2)
+{
+    return SubtitleCommand(*this, "STLP", frameType, address, wall, layer, {value1, value2});
+}
+
+int CCommunicateManager::SetSubtitleMove(UINT address, int frameType, int wall, int layer, int value1, int value2)
+{
+    return SubtitleCommand(*this, "STLM", frameType, address, wall, layer, {value1, value2});
+}
+
+int CCommunicateManager::SetSubtitleRoll(UINT address, int frameType, int wall, int layer, int value)
+{
+    return SubtitleCommand(*this, "STLR", frameType, address, wall, layer, {value});
+}
+
+int CCommunicateManager::SetSubtitleBackground(UINT address, int frameType, int wall, int layer, int value1,
+                                               int value2)
+{
+    return SubtitleCommand(*this, "STLB", frameType, address, wall, layer, {value1, value2});
+}
+
+int CCommunicateManager::SetSubtitleText(UINT address, int frameType, int wall, int layer, int width, int height)
+{
+    return SubtitleCommand(*this, "STLT", frameType, address, wall, layer + 1, {width, height, 1});
+}
+
+int CCommunicateManager::SetSubtitleTextEx(UINT address, int frameType, int wall, int layer, int width, int height,
+                                           int value1, int value2)
+{
+    return SubtitleCommand(*this, "STLT", frameType, address, wall, layer + 1, {width, height, value1, value2, 1});
+}
+
+int CCommunicateManager::SetSubtitleFont(UINT address, int frameType, int wall, int layer, int width, int height)
+{
+    return SubtitleCommand(*this, "STLZ", frameType, address, wall, layer + 1, {width, height});
+}
+
+int CCommunicateManager::SetSubtitleColor(UINT address, int frameType, int wall, int layer, int colour1, int colour2)
+{
+    return SubtitleCommand(*this, "STLC", frameType, address, wall, layer + 1, {colour1, colour2});
+}
+
+int CCommunicateManager::UploadSubtitle(int, int, int wall, int layer, const BYTE* bits, int count)
+{
+    std::vector<std::string> frames;
+    for (int position = 0; bits && position < count; position += kUploadChunk) {
+        int chunk = std::min(kUploadChunk, count - position);
+        std::string head = Format("<WTLD,%s,%d,\"%d\"", LayerId(layer + 1, wall).c_str(), position + 1, chunk);
+        frames.push_back(UploadFrame(head, bits + position, chunk));
+    }
+    if (LinkState.load() == 0)
+        return kFailure;
+    if (!m_serial.IsOpen()) {
+        // On the network link the chunks join the send queue behind the
+        // subtitle's size ("STLT") and go out in order, unanswered.
+        for (const std::string& frame : frames)
+            ManagerFactory<CAyncSendQueue>::Instance().Push(std::vector<char>(frame.begin(), frame.end()));
+        return 0;
+    }
+    // On the serial link each chunk waits for its answer; the chunks hold
+    // the link together.
+    CLinkTransaction hold(m_linkLock);
+    for (const std::string& frame : frames) {
+        int result = ExchangeUploadChunk(frame);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+int CCommunicateManager::GetBackgroundState(UINT address, int frameType, int wall, int& state)
+{
+    ReadValuesAlways(*this, "GBGN", frameType, address, {wall + 1}, {&state}, 2);
+    return 0;
+}
+
+int CCommunicateManager::GetMonitorState(int, int frameType, int& cards)
+{
+    CommandValues values;
+    int result = values.Send(*this, "GMNN", frameType, static_cast<UINT>(cards));
+    cards = Failed(result) ? 0 : values.Reply(1);
+    if (cards > kMaxPreviewCards) {
+        ShowLinkMessageBox(GetLinkOwnerWindow(), CString(L"错误，预监卡启动失败！"), nullptr, MB_OK | MB_ICONWARNING);
+        return kFailure;
+    }
+    return 0;
+}
+
+int CCommunicateManager::GetMonitorTable(UINT address, int frameType, int kind, int& value2, int& value3,
+                                         int& value4)
+{
+    return ReadValuesAlways(*this, "GMNT", frameType, address, {kind}, {&value2, &value3, &value4}, 2);
+}
+
+int CCommunicateManager::GetMonitorPort(UINT address, int frameType, int card, int& value2, int& value3)
+{
+    return ReadValuesAlways(*this, "GMNP", frameType, address, {card}, {&value2, &value3}, 2);
+}
+
+int CCommunicateManager::GetMonitorInfo(UINT address, int frameType, int value1, int value2, int& recordFirst,
+                                        int& kind, int& a, int& b, int& c, int& d)
+{
+    CommandValues values({value1, value2});
+    if (Failed(values.Send(*this, "GMNI", frameType, address)))
+        return -1;
+    recordFirst = values.Reply(3);
+    kind = values.Reply(4);
+    a = values.Reply(5);
+    if (kind == 18 || kind == 20)
+        b = values.Reply(6);
+    if (kind == 20) {
+        c = values.Reply(7);
+        d = values.Reply(8);
+    }
+    return 0;
+}
+
+int CCommunicateManager::GetMonitorRegion(UINT address, int frameType, int channel, int& value2, int& value3,
+                                          int& value4, int& value5)
+{
+    return ReadValues(*this, "GMNR", frameType, address, {channel}, {&value2, &value3, &value4, &value5}, 2);
+}
+
+int CCommunicateManager::SetMonitorMode(UINT address, int frameType, int value1, int value2, int value3)
+{
+    return RuleN(SendValues(*this, "SMNM", frameType, address, {value1, value2, value3}));
+}
+
+int CCommunicateManager::SetMonitorPort(UINT address, int frameType, int value1, int value2, int value3)
+{
+    return RuleN(SendValues(*this, "SMNP", frameType, address, {value1, value2, value3}));
+}
+
+int CCommunicateManager::SetMonitorRegion(UINT address, int frameType, int channel, int value2, int value3,
+                                          int value4, int value5)
+{
+    return RuleF(SendValues(*this, "SMNR", frameType, address, {channel, value2, value3, value4, value5}));
+}
+
+int CCommunicateManager::SetMonitorTable(UINT address, int frameType, int kind, int value1, int value2, int value3)
+{
+    CommandValues values({kind});
+    if (kind >= 1 && kind <= 4)
+        values.Put(value1);
+    if (kind == 4) {
+        values.Put(value2);
+        values.Put(value3);
+    }
+    return RuleF(values.Send(*this, "SMNT", frameType, address));
+}
+
+int CCommunicateManager::GetCameraName(UINT address, int frameType, int& count)
+{
+    return ReadValues(*this, "OVNM", frameType, address, {}, {&count});
+}
+
+int CCommunicateManager::GetCameraAddress(UINT address, int frameType, int camera, CString& text)
+{
+    TextFields fields;
+    int result = fields.Send(*this, "OVIP", Format("%d", camera), frameType, address);
+    if (result == 0)
+        return 0;
+    // The address is the reply's second field (after the camera number); a
+    // reply that carries it is the success this read exists for.
+    if (Failed(result) || result < 2)
+        return -1;
+    text = CString(CStringA(fields.Text(1)));
+    return 0;
+}
+
+int CCommunicateManager::GetCameraStream(UINT address, int frameType, int camera, int& count,
+                                         std::vector<CString>& streams)
+{
+    TextFields fields;
+    int result = fields.Send(*this, "OVRP", Format("%d", camera), frameType, address);
+    if (result == 0)
+        return 0;
+    if (Failed(result) || result < 2)
+        return -1;
+    // As many texts as the device counts (none for a count below 1, and no
+    // more than a reply could ever describe); only the first two are named.
+    count = std::clamp(fields.Number(1), 0, TextFields::kCapacity);
+    streams.assign(static_cast<size_t>(count), CString());
+    if (count == 1 || count == 2)
+        for (int i = 0; i < count; ++i)
+            streams[static_cast<size_t>(i)] = CString(CStringA(fields.Text(2 + i)));
+    return 0;
+}
+
+int CCommunicateManager::GetCameraTiming(UINT address, int frameType, int camera, int stream, int& value3,
+                                         int& value4, int& value5)
+{
+    return ReadValues(*this, "OVTM", frameType, address, {camera, stream}, {&value3, &value4, &value5}, 3);
+}
+
+int CCommunicateManager::GetCameraMode(UINT address, int frameType, int camera, int stream, int& value3,
+                                       int& value4, int& value5)
+{
+    return ReadValues(*this, "OVMD", frameType, address, {camera, stream}, {&value3, &value4, &value5}, 3);
+}
+
+int CCommunicateManager::SetCameraLogin(UINT address, int frameType, int camera, const CString& user,
+                                        const CString& password)
+{
+    CStringA ansiUser(user), ansiPassword(password);
+    std::string text = Format("%d,%s,%s", camera, ansiUser.GetString(), ansiPassword.GetString());
+    return RuleN(SendText(*this, "OVPW", text, frameType, address));
+}
+
+int CCommunicateManager::Get3DSyncCount(UINT address, int frameType, int& count)
+{
+    return ReadValues(*this, "GSYN", frameType, address, {}, {&count});
+}
+
+int CCommunicateManager::Get3DSyncSettings(UINT address, int frameType, int& version, int& inputState,
+                                           int& highTime, int& lowTime)
+{
+    return ReadValues(*this, "GSYS", frameType, address, {}, {&version, &inputState, &highTime, &lowTime});
+}
+
+int CCommunicateManager::Get3DSyncPort(UINT address, int frameType, int (&record)[10])
+{
+    return ReadValues(*this, "GSYP", frameType, address, {},
+                      {&record[4], &record[5], &record[6], &record[7], &record[8], &record[9]});
+}
+
+int CCommunicateManager::Set3DSyncMode(UINT address, int frameType, int source, int mode)
+{
+    return RuleF(SendValues(*this, "SSYM", frameType, address, {source, mode}));
+}
+
+int CCommunicateManager::Set3DSyncDelay(UINT address, int frameType, int delay)
+{
+    return RuleF(SendValues(*this, "SSYD", frameType, address, {delay}));
+}
+
+int CCommunicateManager::Set3DSyncWidth(UINT address, int frameType, int width)
+{
+    return RuleF(SendValues(*this, "SSYW", frameType, address, {width}));
+}
+
+int CCommunicateManager::Set3DSyncV(UINT address, int frameType, int inverted)
+{
+    return RuleF(SendValues(*this, "SSYV", frameType, address, {inverted}));
+}
+
+int CCommunicateManager::Set3DSyncG(UINT address, int frameType, int edge)
+{
+    return RuleF(SendValues(*this, "SSYG", frameType, address, {edge}));
+}
