@@ -525,9 +525,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FileNothing:
         return TRUE;
     case CCommandLineInfo::FileNew:
-        // The application's map routes ID_FILE_NEW to the document layer.
+        // The application's map routes ID_FILE_NEW (usually to OnFileNew);
+        // without an entry the document layer's File New runs directly.
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
-            TRACE(L"ProcessShellCommand: no handler for ID_FILE_NEW\n");
+            OnFileNew();
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;

@@ -198,6 +198,14 @@ END_MESSAGE_MAP()
 class CSdiApp : public CWinAppEx {
 public:
     CString commandLineFile;  // as if named on the command line
+    bool withoutFileNewEntry = false;  // as if the map had no ID_FILE_NEW
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (withoutFileNewEntry && nID == ID_FILE_NEW)
+            return FALSE;
+        return CWinAppEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 
     BOOL InitInstance() override
     {
@@ -503,6 +511,19 @@ TEST_F(SdiFixture, DocumentsAreWrittenAndReadThroughSerialize)
     EXPECT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(document->m_value, 0) << "emptied, not half read";
     EXPECT_EQ(app.m_pMainWnd, frame) << "the frame stays";
+}
+
+TEST(SdiApplication, ShellFileNewWithoutAMapEntryStillMakesTheDocument)
+{
+    g_seen = Seen();
+    CSdiApp app;
+    app.m_nCmdShow = SW_SHOWNOACTIVATE;
+    app.withoutFileNewEntry = true;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(g_seen.initialUpdates, 1);
+    app.m_pMainWnd->DestroyWindow();
+    Pump();
 }
 
 TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
