@@ -23,7 +23,7 @@ card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60
 card slot=4 type=input ports=2 id=28753 timing=1920x1080@30 ip=rtsp://127.0.0.1:8554/main
 card slot=6 type=output ports=4 id=0x7321 timing=1920x1080@60
 input 8 signal=off
-wall A 2x2 screen=1920x1080 outputs=1,2,3,4
+wall A 2x2 screen=1920x1080 outputs=1,2,3,4 subtitles=2
 feature 256 2
 feature 513 1
 feature 769 1
@@ -323,10 +323,22 @@ bool SetUpWall(Parser& p, const Line& line)
     if (!ReadGrid(line.args[1], rows, columns) || !ReadGrid(line.Option("screen", "1920x1080"), width, height))
         return p.Fail("expected rows x columns and screen=WxH");
     std::vector<int> outputs = ReadList(line.Option("outputs"), ',');
+    std::vector<int> gap = ReadList(line.Option("gap", "0,0"), ',');
+    int refresh = 60, subtitles = 0;
+    if (gap.size() != 2 || !ReadInt(line.Option("refresh", "60"), refresh) ||
+        !ReadInt(line.Option("subtitles", "0"), subtitles))
+        return p.Fail("bad gap=h,v, refresh= or subtitles=");
     Wall& wall = p.state.walls[static_cast<size_t>(index)];
     wall = Wall{};
     wall.rows = rows;
     wall.columns = columns;
+    wall.layout.enabled = 1;
+    wall.layout.timing = Timing::Standard(width, height, refresh);
+    wall.layout.hGap = gap[0];
+    wall.layout.vGap = gap[1];
+    wall.layout.alignLines1 = 2 * columns;
+    wall.layout.alignLines2 = 2 * rows;
+    wall.subtitleLayers = subtitles;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             Screen screen;
@@ -363,6 +375,19 @@ bool AddWindow(Parser& p, const Line& line)
     return true;
 }
 
+bool AddCamera(Parser& p, const Line& line)
+{
+    if (!NeedArgs(p, line, 1))
+        return false;
+    NetworkCamera camera;
+    camera.address = line.args[0];
+    std::istringstream streams(line.Option("streams"));
+    for (std::string stream; std::getline(streams, stream, ',');)
+        camera.streams.push_back(stream);
+    p.state.cameras.push_back(camera);
+    return true;
+}
+
 bool Route(Parser& p, const Line& line)
 {
     int output = 0;
@@ -392,7 +417,7 @@ const std::map<std::string, Directive>& Directives()
         {"udp", Udp},         {"network", Network},    {"chassis", ChassisGrid},
         {"card", AddCard},    {"input", ChangeInput},  {"output", ChangeOutput},
         {"wall", SetUpWall},  {"window", AddWindow},   {"route", Route},
-        {"feature", FeatureFlag},
+        {"feature", FeatureFlag}, {"camera", AddCamera},
     };
     return table;
 }

@@ -44,6 +44,13 @@ enum CardType {
     kCard3dSync = 6,
 };
 
+// A 3D-sync port (a 3D-sync card): "GSYS" reads the first four values,
+// "GSYP" the other six, which "SSYM", "SSYD", "SSYV", "SSYW", "SSYG" set.
+struct Sync3dPort {
+    int version = 0x10, inputSignal = 1, highTime = 833, lowTime = 833;  // times in 10 us
+    int inputSource = 0, outputMode = 0, outputDelay = 0, outputInverted = 0, pulseWidth = 0, syncEdge = 0;
+};
+
 struct Card {
     int slot = 0;        // 1-based slot of the chassis
     int type = 0;        // CardType
@@ -51,6 +58,21 @@ struct Card {
     int id = 0;          // card identifier ("RDID"), e.g. 28753 for an IP input card
     int function = 0;    // device function word of the card ("RDFN" at its address)
     int portCount = 0;   // ports it adds (input and output cards)
+    // Card health and versions ("GVER", "GFWD", "GRDY", "GRUN", "GTMP", "GYNC").
+    int fpgaVersion = 0x0105, firmwareVersion = 0x0203, versionSuffix = 0;
+    int firmwareDate1 = 2023, firmwareDate2 = 612;
+    int readyState = 1, runState = 1;
+    int temperature = 415;   // tenths of a degree
+    int synchronous = 1;
+    // Network settings of an IP input or preview card ("RNET"/"WNET" at P or R).
+    std::array<int, 18> network{0x00, 0x1C, 0x2A, 0x31, 0x41, 0x51, 192, 168, 1, 110,
+                                255, 255, 255, 0, 192, 168, 1, 1};
+    // Preview (record) cards: tables by kind ("GMNT"/"SMNT", values 2 to 4),
+    // the port pair ("GMNP"/"SMNP"), the mode ("SMNM").
+    std::map<int, std::array<int, 3>> monitorTables;
+    std::array<int, 2> monitorPort{};
+    std::array<int, 3> monitorMode{};
+    Sync3dPort sync3d;   // 3D-sync cards
 };
 
 struct Chassis {
@@ -65,11 +87,25 @@ struct ColourSettings {
     std::map<int, int> temperature;      // ("RCTP" / "WCTP")
 };
 
+// A port's test pattern as last sent: the word ("TST0", "TST2") and its
+// values; "COSD" closes the on-screen display, "YOSD" sets it.
+struct PatternState {
+    std::string word;
+    std::vector<int> values;
+    int osd = -1;            // -1: closed
+};
+
+// An input's logo ("SLGE", "SLGB", "SLGP", "SLGZ"; "GLGP" reads them with the
+// size of the bitmap assembled from "WLGD" chunks, kept in DeviceState::logos).
+struct LogoSettings {
+    int enabled = 0, transparency = 0, x = 0, y = 0, width = 0, height = 0;
+};
+
 struct InputPort {
     uint32_t port = 0;       // 1-based; a sub-port in bits 16 and up
     int cardSlot = 0;
     bool signal = true;      // a source is connected
-    Timing timing;
+    Timing timing;           // also "RINT" / "WINT" (a custom timing replaces it)
     // IP inputs: the stream address ("RIIP" / "WIIP"); a stream that needs a
     // login answers "NOPW", one that cannot be reached "NOLK".
     bool ipInput = false;
@@ -78,13 +114,34 @@ struct InputPort {
     bool streamUnreachable = false;
     int outputMode3d = 0;                  // "RO3D" / "WO3D"
     std::vector<uint32_t> inputMode3d;     // "G3DM"
+    // Settings the port dialogs write and read back.
+    int colourSpace = 0;                                  // "RICS" / "WICS"
+    std::array<int, 4> sampling{2200, 0, 0, 0};           // "RPM1" / "WPM1" (and "ATO1" resets them)
+    std::array<int, 4> defaultSampling{2200, 0, 0, 0};    // "RST1"
+    int brightness = 50, contrast = 50;                   // "RPM2" / "WPM2"
+    int defaultBrightness = 50, defaultContrast = 50;     // "RST2"
+    int phase = 0;                                        // "RPHS" / "WPHS"
+    std::array<int, 4> cut{};                             // "RCUT" / "WCUT": x, y, width, height
+    int portMode = 0;                                     // "GPMD" / "SPMD"
+    int forcedMode = 255;                                 // "GPM3", "RPM3" / "WPM3"; 255: none forced
+    std::array<int, 4> switchMode{};                      // "WBKP": three settings, then the mode; "RBKP"
+    std::vector<int> edid;                                // "WEDI" bytes
+    PatternState pattern;                                 // "TST0", "TST2", "COSD", "YOSD"
+    LogoSettings logo;
 };
 
 struct OutputPort {
     uint32_t port = 0;
     int cardSlot = 0;
-    Timing timing;
+    Timing timing;           // "ROUT" / "WOUT"
     ColourSettings colour;
+    Timing downstream = Timing::Standard(1920, 1080, 60);  // the attached display's EDID ("REDN")
+    int resolutionCode = 0;  // "RRTN" / "WRTN" at the output
+    int function = 0;        // "GOFN"
+    int rates = 0;           // "GRTS"
+    std::array<int, 4> background{};    // "SBGC"
+    std::array<int, 4> windowColour{};  // "SWDC"
+    PatternState pattern;
 };
 
 // A screen of a wall: the output that drives it and its rectangle in wall
@@ -93,23 +150,58 @@ struct Screen {
     int number = 0;            // 1-based within the wall
     uint32_t outputPort = 0;   // 0: none
     int left = 0, top = 0, right = 0, bottom = 0;
+    int resolutionCode = 0;    // "RRTN" / "WRTN" with the screen id
 };
 
+// A window on a wall, as the window commands carry it: the rectangle's right
+// and bottom are inclusive.
 struct Window {
     int id = 0;
     uint32_t source = 0;       // input port value
-    int layer = 0;
+    int layer = 0;             // 1 is the bottom; "MOVZ" changes it
     int left = 0, top = 0, right = 0, bottom = 0;
+    int value = 0;             // the further value of "OPEN", "MOVE", "SIZE"
+    std::array<int, 4> cut{};  // source cut ("WICT" / "RICT")
+    std::array<int, 5> contents{};  // window contents ("SWCT" / "GWCT")
+};
+
+// The splice configuration of a wall ("RCN1"-"RCN6" / "WCN1"-"WCN6").
+struct WallLayout {
+    int enabled = 0;           // value 1 of "RCN": 1 once the wall is set up
+    Timing timing;             // output timing of every screen
+    int hGap = 0, vGap = 0;
+    int alignLines1 = 0, alignLines2 = 0;  // vertical, horizontal aligning lines
+    int mode = 0;
 };
 
 struct Wall {
     int rows = 0, columns = 0;  // 0 x 0: the wall is not set up
     std::vector<Screen> screens;
     std::vector<Window> windows;
+    WallLayout layout;
+    std::array<int, 4> activeArea{};   // "GACT" / "SACT": left, top, right, bottom (inclusive); zeros: none
+    int onOff = 1;                     // "RRPE"
+    int subtitleLayers = 0;            // "GTLN"
+    int backgroundImage = 0;           // "GBGN"
 };
 
+// A stored scene. Wall scenes keep windows; matrix scenes (group 20) keep
+// routes (output, input).
 struct Scene {
     std::vector<Window> windows;
+    std::vector<std::pair<uint32_t, uint32_t>> routes;
+    std::string name;          // "RSCN" / "WSCN", bytes as sent
+    int nameKind = 0;
+};
+
+// A network camera the processor pulls streams from ("OVNM", "OVIP",
+// "OVRP", "OVTM", "OVMD", "OVPW").
+struct NetworkCamera {
+    std::string address;                 // "0": none
+    std::vector<std::string> streams;
+    std::array<int, 3> timing{1920, 1080, 25};
+    std::array<int, 3> mode{0, 0, 0};
+    std::string user, password;          // set by "OVPW"
 };
 
 // A subtitle layer of a wall ("1A" is layer 1 of wall A).
@@ -156,7 +248,15 @@ struct DeviceState {
     std::vector<InputPort> inputs;
     std::vector<OutputPort> outputs;
     std::array<Wall, kWallCount> walls;
-    std::map<std::pair<int, int>, Scene> scenes;  // (wall index, scene number)
+    std::map<std::pair<int, int>, Scene> scenes;  // (wall index, or 20 for the matrix; scene number)
+    std::array<int, 4> wallSync{1, 0, 0, 0};      // "GYNC" / "SYNC" (fixed): first, mode, input, fourth
+    std::map<int, int> blendMap;                  // "WGMP": output -> input
+    int comRate = 7;                              // "GCOM" / "SCOM": baud-rate index
+    std::array<int, 4> bypassPort{9600, 2, 1, 8}; // "GBYP" / "SBYP": baud, parity, stop bits, data bits
+    std::vector<std::string> bypassData;          // "WBYP" texts, in order
+    std::map<int, std::array<int, 4>> monitorRegions;  // "GMNR" / "SMNR": channel -> region
+    std::vector<NetworkCamera> cameras;
+    int resets = 0;                               // "RSTF" count
     std::map<uint32_t, uint32_t> routing;         // output port -> input port value (0: none)
 
     // Feature flags ("GFNS"): the processor-wide answer per feature code,
