@@ -26,10 +26,3 @@
 
 // The view's default style.
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
-
-// RepositionBars modes.
-enum AfxRepositionMode {
-    reposDefault = 0,  // lay the bars out and give the rest to the pane
-    reposQuery = 1,  // only compute the rest, into lpRectParam
-    reposExtra = 2  // lpRectParam holds borders to keep around the pane
-};

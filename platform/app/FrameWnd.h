@@ -1,10 +1,11 @@
 // FrameWnd.h: CFrameWnd, the main window of a document/view application —
 // built by LoadFrame from one resource id (menu, icon, caption, accelerators),
-// laying out its control bars and view (RecalcLayout, RepositionBars with
-// WM_SIZEPARENT), routing commands (active view → its document → this frame
-// → the application), updating menu items as their popup opens, showing
-// message strings in the status bar, and closing its documents; CFrameWndEx,
-// the extended frame, as far as a plain frame goes.
+// laying out its control bars and view (RecalcLayout through
+// CWnd::RepositionBars, see BarLayout.h), routing commands (active view →
+// its document → this frame → the application), updating menu items as
+// their popup opens, showing message strings in the status bar, and closing
+// its documents; CFrameWndEx, the extended frame, as far as a plain frame
+// goes.
 #pragma once
 #include <windows.h>
 
@@ -16,28 +17,6 @@
 class CDocument;
 class CMenu;
 class CView;
-
-// What WM_SIZEPARENT carries to each control bar: the bar takes its room
-// from "rect" (and moves itself with hDWP when it is not null); sizeTotal
-// collects the sizes the bars asked for.
-struct AFX_SIZEPARENTPARAMS {
-    HDWP hDWP;
-    RECT rect;
-    SIZE sizeTotal;
-    BOOL bStretch;
-};
-
-// Lays out pWnd's children with ids in [nIDFirst, nIDLast]: each gets
-// WM_SIZEPARENT and takes its room from the client rectangle (or
-// lpRectClient); the child nIDLeftOver gets what is left. With reposQuery
-// the rest only goes into lpRectParam; with reposExtra lpRectParam holds
-// borders kept around the rest.
-void AFXAPI AfxRepositionBars(CWnd* pWnd, UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver,
-                              UINT nFlag = reposDefault, LPRECT lpRectParam = nullptr,
-                              LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
-// Moves a bar to lpRect (its parent's client coordinates) within the
-// layout: deferred when the layout has an hDWP, at once otherwise.
-void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
 
 // The face of one menu item asked for its state as its popup opens.
 class CMenuCmdUI : public CCmdUI {
@@ -86,9 +65,6 @@ public:
     // ---- Operations -----------------------------------------------------------------
     // Lays out the control bars and the view in the client area.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
-    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver,
-                        UINT nFlag = reposDefault, LPRECT lpRectParam = nullptr,
-                        LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     virtual void ActivateFrame(int nCmdShow = -1);
     // Sends WM_INITIALUPDATE to the views, makes one active, shows the
     // frame when bMakeVisible and updates the caption.

@@ -22,6 +22,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/Geometry.h"
+#include "platform/ui/BarLayout.h"
 #include "platform/ui/MessageMap.h"
 
 // A function-like macro of winuser.h that would rename CWnd::GetNextWindow;
@@ -111,6 +112,11 @@ public:
 
     enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
     virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
+    // Lays out the control bars among the children (ids nIDFirst to
+    // nIDLast, each told by WM_SIZEPARENT) and gives the rest of the client
+    // area to child nIDLeftOver; see AfxRepositionBars.
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
 
     // ---- Attributes -----------------------------------------------------------
     HWND m_hWnd;

@@ -243,8 +243,9 @@ TEST(DialogTest, FailedFieldShowsStandardMessageFocusesItAndStopsThere)
         ASSERT_EQ(recorder.Count(), 1u);
         EXPECT_EQ(recorder.Boxes()[0].text, c.message);
         EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(c.field)->m_hWnd);
-        if (c.field != IDC_TEST_SIZE)
+        if (c.field != IDC_TEST_SIZE) {
             EXPECT_EQ(dlg.m_size, 12345u);
+        }
         dlg.DestroyWindow();
     }
 }

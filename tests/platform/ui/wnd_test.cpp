@@ -212,6 +212,37 @@ BEGIN_MESSAGE_MAP(CColouredStatic, CWnd)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
+// A bar along the top of its parent, as tool bars are: it takes its room
+// in the layout.
+class CTopBar : public CWnd {
+public:
+    static const int kHeight = 30;
+
+protected:
+    afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam)
+    {
+        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+        CRect rect(layout->rect.left, layout->rect.top, layout->rect.right, layout->rect.top + kHeight);
+        layout->rect.top += kHeight;
+        layout->sizeTotal.cy += kHeight;
+        AfxRepositionWindow(layout, m_hWnd, &rect);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTopBar, CWnd)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+CRect RectInParent(HWND hWnd)
+{
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&rect), 2);
+    return rect;
+}
+
 HWND CreateChild(const wchar_t* cls, UINT id, CWnd& parent, DWORD style = 0)
 {
     return ::CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10,
@@ -528,6 +559,39 @@ TEST(WndTest, CenterWindowCentresOnTheOwnerAndStaysOnTheScreen)
     EXPECT_EQ(rect.left, work.left);
     EXPECT_EQ(rect.top, work.top);
     popup.DestroyWindow();
+}
+
+TEST(WndTest, RepositionBarsGivesTheBarsTheirRoomAndThePaneTheRest)
+{
+    constexpr UINT kBarId = 0xE805;
+    constexpr UINT kPaneId = 0xE900;
+    CRecordingWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel());
+    CTopBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+        &parent, kBarId));
+    HWND pane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kPaneId)), ::GetModuleHandleW(nullptr), nullptr);
+    CRect client;
+    parent.GetClientRect(&client);
+
+    // A query computes the rest (or the bars' total) and moves nothing.
+    CRect rest;
+    parent.RepositionBars(0, 0xFFFF, kPaneId, reposQuery, &rest);
+    EXPECT_EQ(rest, CRect(0, CTopBar::kHeight, client.right, client.bottom));
+    parent.RepositionBars(0, 0xFFFF, kPaneId, reposQuery, &rest, nullptr, FALSE);
+    EXPECT_EQ(rest, CRect(0, 0, 0, CTopBar::kHeight));
+    EXPECT_EQ(RectInParent(bar.m_hWnd), CRect(0, 0, 10, 10));
+    EXPECT_EQ(RectInParent(pane), CRect(0, 0, 10, 10));
+
+    parent.RepositionBars(0, 0xFFFF, kPaneId);
+    EXPECT_EQ(RectInParent(bar.m_hWnd), CRect(0, 0, client.right, CTopBar::kHeight));
+    EXPECT_EQ(RectInParent(pane), CRect(0, CTopBar::kHeight, client.right, client.bottom));
+
+    // Extra borders are kept around the pane; bars outside the ids are left out.
+    CRect borders(5, 6, 7, 8);
+    parent.RepositionBars(0, kBarId - 1, kPaneId, reposExtra, &borders);
+    EXPECT_EQ(RectInParent(pane), CRect(5, 6, client.right - 7, client.bottom - 8));
 }
 
 namespace {
