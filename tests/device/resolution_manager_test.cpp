@@ -1,0 +1,203 @@
+// Tests of CResolutionManager: insertion order, refused timings, the
+// scrambled per-device timing file (lengths, round trip, merging) and the
+// formatted texts.
+#include "app/FileScrambling.h"
+#include "device/ResolutionManager.h"
+#include "tests/device/device_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using devicetest::DeviceTest;
+
+namespace {
+
+class ResolutionManager : public DeviceTest {
+protected:
+    std::wstring TimingFile() const { return DeviceFolder() + L"InputResolution.ini"; }
+
+    // Writes records as the file holds them (scrambled), plus "extra" bytes.
+    void WriteTimingFile(const std::vector<tagTiming>& records, size_t extra = 0)
+    {
+        std::string bytes(records.size() * sizeof(tagTiming) + extra, '\x5A');
+        if (!records.empty())
+            std::memcpy(bytes.data(), records.data(), records.size() * sizeof(tagTiming));
+        ScrambleBuffer(reinterpret_cast<uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()),
+                       bytes.size());
+        std::filesystem::create_directories(std::filesystem::path(DeviceFolder()));
+        apptest::WriteBytes(TimingFile(), bytes);
+    }
+
+    static tagTiming Mode(int hActive, int vActive, int refresh)
+    {
+        tagTiming t = StandardTimingTable[7];
+        t.hActive = hActive;
+        t.vActive = vActive;
+        t.refresh = refresh;
+        t.hTotal = hActive + 100;
+        t.vTotal = vActive + 10;
+        return t;
+    }
+
+    static std::vector<tagTiming> List(CResolutionManager& manager)
+    {
+        std::vector<tagTiming> list;
+        for (int i = 0; i < manager.GetCount(); ++i)
+            list.push_back(manager.GetTiming(i));
+        return list;
+    }
+};
+
+TEST_F(ResolutionManager, StartsWithTheStandardRows)
+{
+    CResolutionManager manager;
+    ASSERT_EQ(18, manager.GetCount());
+    EXPECT_EQ(720, manager.GetTiming(0).hActive);
+    EXPECT_EQ(3840, manager.GetTiming(17).hActive);
+    manager.LoadBasicTimings();
+    EXPECT_EQ(7, manager.GetCount());
+    EXPECT_EQ(24, manager.GetTiming(6).refresh);
+    EXPECT_EQ(0, manager.GetTiming(7).hActive);
+    EXPECT_EQ(0, manager.GetTiming(-1).refresh);
+}
+
+TEST_F(ResolutionManager, InsertionOrderAndRefusals)
+{
+    CResolutionManager manager;
+    manager.LoadBasicTimings();
+    for (int i = manager.GetCount() - 1; i >= 0; --i)
+        if (manager.GetTiming(i).hActive != 1280 || manager.GetTiming(i).refresh != 60)
+            manager.RemoveTiming(manager.GetTiming(i));
+    ASSERT_EQ(1, manager.GetCount());  // 1280 x 720 at 60 Hz alone
+
+    tagTiming at50 = BasicTimingTable[1];
+    EXPECT_EQ(0, manager.AddTiming(TRUE, at50));
+    EXPECT_EQ(50, manager.GetTiming(0).refresh);
+    EXPECT_EQ(60, manager.GetTiming(1).refresh);
+    EXPECT_EQ(-1, manager.AddTiming(TRUE, BasicTimingTable[0]));
+    // Only the pixel clock differs: the same timing.
+    tagTiming otherClock = BasicTimingTable[0];
+    otherClock.pixelClock = 7000;
+    EXPECT_EQ(-1, manager.AddTiming(TRUE, otherClock));
+    EXPECT_EQ(-1, manager.AddTiming(TRUE, Mode(0, 720, 60)));
+    EXPECT_EQ(-1, manager.AddTiming(TRUE, Mode(1280, 0, 60)));
+
+    // Equal keys but another porch: after the records with the same keys.
+    tagTiming twin = BasicTimingTable[0];
+    twin.hFrontPorch = 100;
+    EXPECT_EQ(2, manager.AddTiming(TRUE, twin));
+    EXPECT_EQ(0, manager.AddTiming(TRUE, Mode(1024, 768, 60)));
+    EXPECT_EQ(4, manager.AddTiming(TRUE, Mode(1920, 1080, 60)));
+    EXPECT_EQ(2, manager.AddTiming(TRUE, Mode(1280, 720, 55)));
+    EXPECT_EQ(6, manager.GetCount());
+}
+
+TEST_F(ResolutionManager, FileLengths)
+{
+    struct Row {
+        size_t records;
+        size_t extra;
+        BOOL loaded;
+        int count;  // after Load
+    };
+    const Row rows[] = {
+        {0, 75, FALSE, 18},   // shorter than one record
+        {1, 74, TRUE, 19},    // 150 bytes: one record, the rest ignored
+        {2, 0, TRUE, 20},
+        {0, 0, FALSE, 18},    // empty file
+    };
+    for (const Row& row : rows) {
+        std::vector<tagTiming> records;
+        for (size_t i = 0; i < row.records; ++i)
+            records.push_back(Mode(1000 + static_cast<int>(i), 500, 60));
+        WriteTimingFile(records, row.extra);
+        CResolutionManager manager;
+        EXPECT_EQ(row.loaded, manager.Load(nullptr, TRUE)) << row.records * 76 + row.extra << " bytes";
+        EXPECT_EQ(row.count, manager.GetCount()) << row.records * 76 + row.extra << " bytes";
+    }
+    DeleteFileW(TimingFile().c_str());
+    CResolutionManager manager;
+    EXPECT_FALSE(manager.Load(nullptr, TRUE));
+    EXPECT_EQ(18, manager.GetCount());
+}
+
+TEST_F(ResolutionManager, LoadMergesWithoutDuplicatesOrDegenerateRecords)
+{
+    tagTiming standardCopy = StandardTimingTable[14];
+    standardCopy.pixelClock = 1;  // differs only in the clock: the same timing
+    WriteTimingFile({standardCopy, Mode(1280, 720, 50), Mode(0, 600, 60), Mode(1280, 720, 50)});
+    CResolutionManager manager;
+    ASSERT_TRUE(manager.Load(nullptr, TRUE));
+    ASSERT_EQ(19, manager.GetCount());
+    // Inserted before the first record ordering after it (720 x 1280 at 60,
+    // then the 768-wide portrait rows ... 1280 x 720 at 60 is row 7).
+    EXPECT_EQ(7, manager.FindTiming(Mode(1280, 720, 50)));
+    EXPECT_EQ(14850, manager.GetTiming(manager.FindTiming(StandardTimingTable[14])).pixelClock);
+}
+
+TEST_F(ResolutionManager, SaveLoadRoundTrip)
+{
+    std::vector<tagTiming> saved;
+    {
+        CResolutionManager manager;
+        EXPECT_GE(manager.AddTiming(FALSE, Mode(2560, 1440, 60)), 0);  // saves
+        EXPECT_GE(manager.AddTiming(FALSE, Mode(800, 480, 60)), 0);
+        saved = List(manager);
+    }
+    std::string bytes = apptest::ReadBytes(TimingFile());
+    ASSERT_EQ(20u * 76u, bytes.size());
+    UnscrambleBuffer(reinterpret_cast<uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(0, std::memcmp(bytes.data(), saved.data(), bytes.size()));
+
+    CResolutionManager reloaded;
+    reloaded.LoadBasicTimings();
+    reloaded.LoadStandardTimings();
+    ASSERT_TRUE(reloaded.Load(nullptr, TRUE));
+    std::vector<tagTiming> list = List(reloaded);
+    ASSERT_EQ(saved.size(), list.size());
+    EXPECT_EQ(0, std::memcmp(saved.data(), list.data(), saved.size() * sizeof(tagTiming)));
+
+    // Unscrambled files are read as they are.
+    CResolutionManager plain;
+    ASSERT_TRUE(plain.Save(nullptr, FALSE));
+    bytes = apptest::ReadBytes(TimingFile());
+    ASSERT_EQ(18u * 76u, bytes.size());
+    EXPECT_EQ(0, std::memcmp(bytes.data(), StandardTimingTable, bytes.size()));
+}
+
+TEST_F(ResolutionManager, SetRemoveAndAnEmptyList)
+{
+    CResolutionManager manager;
+    manager.SetTiming(18, Mode(1, 1, 1));  // out of range: nothing, no file
+    EXPECT_FALSE(apptest::Exists(TimingFile()));
+    manager.SetTiming(0, Mode(640, 480, 60));
+    EXPECT_EQ(640, manager.GetTiming(0).hActive);
+    EXPECT_EQ(18u * 76u, apptest::ReadBytes(TimingFile()).size());
+
+    EXPECT_TRUE(manager.RemoveTiming(Mode(5, 5, 5)));  // not there: saves anyway
+    while (manager.GetCount() > 0)
+        manager.RemoveTiming(manager.GetTiming(0));
+    EXPECT_TRUE(apptest::Exists(TimingFile()));
+    EXPECT_EQ(0u, apptest::ReadBytes(TimingFile()).size());
+    CResolutionManager next;
+    EXPECT_FALSE(next.Load(nullptr, TRUE));
+    EXPECT_EQ(18, next.GetCount());
+}
+
+TEST_F(ResolutionManager, Texts)
+{
+    CResolutionManager manager;
+    EXPECT_EQ(nullptr, manager.GetTimingText(-1));
+    EXPECT_EQ(nullptr, manager.GetTimingText(manager.GetCount()));
+    EXPECT_EQ(std::wstring(L"3840 x 2160 @30Hz"), manager.GetTimingText(17));
+    LPCWSTR buffer = manager.FormatTiming(Mode(1, 2, 3));
+    EXPECT_EQ(std::wstring(L"1 x 2 @3Hz"), buffer);
+    manager.GetTimingText(0);
+    EXPECT_EQ(std::wstring(L"720 x 1280 @60Hz"), buffer);  // the one buffer, overwritten
+}
+
+} // namespace
