@@ -68,6 +68,29 @@ public:
     }
 };
 
+// An owner-drawn list or combo box sorting its item data backwards and
+// counting the members its parent's reflected messages reached.
+template <class Box>
+class CBackwardsBox : public Box {
+public:
+    int draws = 0;
+    int measures = 0;
+    int compares = 0;
+    int deletes = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++draws; }
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override
+    {
+        ++measures;
+        item->itemHeight = 20;
+    }
+    int CompareItem(LPCOMPAREITEMSTRUCT item) override
+    {
+        ++compares;
+        return item->itemData1 == item->itemData2 ? 0 : item->itemData1 < item->itemData2 ? 1 : -1;
+    }
+    void DeleteItem(LPDELETEITEMSTRUCT) override { ++deletes; }
+};
+
 std::wstring LongText(size_t length)
 {
     std::wstring text;
@@ -89,6 +112,33 @@ TEST_F(ControlsFixture, OwnerDrawnButtonIsDrawnThroughTheReflectedDrawItem)
     testsupport::WindowPixels pixels = testsupport::CaptureClient(button.GetSafeHwnd());
     ASSERT_GT(pixels.width, 0);
     EXPECT_EQ(pixels.At(50, 15), 0x00A000u) << "the button's own DrawItem painted it";
+}
+
+TEST_F(ControlsFixture, OwnerDrawnListAndComboBoxesAnswerTheirReflectedMessages)
+{
+    auto check = [&](auto& box, auto addItem, auto itemData, auto resetContent) {
+        for (ULONG_PTR data : {2, 3, 1})
+            addItem(data);
+        EXPECT_GT(box.compares, 0);
+        EXPECT_EQ(itemData(0), 3u) << "sorted by the box's own CompareItem";
+        EXPECT_EQ(itemData(2), 1u);
+        EXPECT_GT(box.measures, 0);
+        box.Invalidate();
+        box.UpdateWindow();
+        EXPECT_GT(box.draws, 0);
+        resetContent();
+        EXPECT_EQ(box.deletes, 3);
+    };
+    CBackwardsBox<CListBox> list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_SORT, CRect(10, 10, 200, 150), &parent, 101));
+    check(list, [&](ULONG_PTR data) { list.AddString(reinterpret_cast<LPCTSTR>(data)); },
+        [&](int i) { return ULONG_PTR(list.GetItemData(i)); }, [&] { list.ResetContent(); });
+
+    CBackwardsBox<CComboBox> combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_SORT,
+        CRect(210, 10, 400, 200), &parent, 102));
+    check(combo, [&](ULONG_PTR data) { combo.AddString(reinterpret_cast<LPCTSTR>(data)); },
+        [&](int i) { return ULONG_PTR(combo.GetItemData(i)); }, [&] { combo.ResetContent(); });
 }
 
 TEST_F(ControlsFixture, ListCtrlKeepsLongTextDataChecksAndWalksTheSelection)
