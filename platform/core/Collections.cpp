@@ -45,8 +45,12 @@ void CPlex::FreeDataChain()
     }
 }
 
-template <>
-void AFXAPI SerializeElements<CString>(CArchive& ar, CString* pElements, INT_PTR nCount)
+namespace {
+
+// Elements that store themselves with << and >> (strings, object pointers)
+// instead of as raw bytes.
+template <class TYPE>
+void SerializeEach(CArchive& ar, TYPE* pElements, INT_PTR nCount)
 {
     for (INT_PTR i = 0; i < nCount; ++i) {
         if (ar.IsStoring())
@@ -54,28 +58,26 @@ void AFXAPI SerializeElements<CString>(CArchive& ar, CString* pElements, INT_PTR
         else
             ar >> pElements[i];
     }
+}
+
+} // namespace
+
+template <>
+void AFXAPI SerializeElements<CString>(CArchive& ar, CString* pElements, INT_PTR nCount)
+{
+    SerializeEach(ar, pElements, nCount);
 }
 
 template <>
 void AFXAPI SerializeElements<CStringA>(CArchive& ar, CStringA* pElements, INT_PTR nCount)
 {
-    for (INT_PTR i = 0; i < nCount; ++i) {
-        if (ar.IsStoring())
-            ar << pElements[i];
-        else
-            ar >> pElements[i];
-    }
+    SerializeEach(ar, pElements, nCount);
 }
 
 template <>
 void AFXAPI SerializeElements<CObject*>(CArchive& ar, CObject** pElements, INT_PTR nCount)
 {
-    for (INT_PTR i = 0; i < nCount; ++i) {
-        if (ar.IsStoring())
-            ar << pElements[i];
-        else
-            ar >> pElements[i];
-    }
+    SerializeEach(ar, pElements, nCount);
 }
 
 namespace {

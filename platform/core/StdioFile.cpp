@@ -119,42 +119,25 @@ wint_t CStdioFile::GetChar()
 BOOL CStdioFile::ReadString(CString& rString)
 {
     ASSERT(m_pStream != nullptr);
-    rString.Empty();
-    if (m_bUnicode) {
-        std::wstring line;
-        wint_t ch;
-        bool any = false;
-        while ((ch = GetChar()) != WEOF) {
-            any = true;
-            if (ch == L'\n')
-                break;
-            line.push_back(static_cast<wchar_t>(ch));
-        }
-        if (std::ferror(m_pStream))
-            AfxThrowFileException(CFileException::genericException, static_cast<LONG>(_doserrno), m_strFileName);
-        rString = line.c_str();
-        return any;
-    }
-    // Collect the line's bytes first, then convert them in one go, so that
-    // double-byte characters convert whole ("\n" is never a trail byte).
-    std::string bytes;
+    // The line's UTF-16 units, or its bytes in a narrow file: those convert
+    // in one go, so double-byte characters convert whole ("\n" is never a
+    // trail byte).
+    std::wstring units;
     wint_t ch;
     bool any = false;
     while ((ch = GetChar()) != WEOF) {
         any = true;
         if (ch == L'\n')
             break;
-        bytes.push_back(static_cast<char>(ch));
+        units.push_back(static_cast<wchar_t>(ch));
     }
     if (std::ferror(m_pStream))
         AfxThrowFileException(CFileException::genericException, static_cast<LONG>(_doserrno), m_strFileName);
-    if (!bytes.empty()) {
-        int nChars = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           nullptr, 0);
-        LPWSTR buffer = rString.GetBuffer(nChars);
-        ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), buffer,
-                              nChars);
-        rString.ReleaseBuffer(nChars);
+    if (m_bUnicode) {
+        rString = CString(units.data(), static_cast<int>(units.size()));
+    } else {
+        std::string bytes(units.begin(), units.end());
+        rString = CString(bytes.data(), static_cast<int>(bytes.size()));
     }
     return any;
 }
