@@ -112,6 +112,12 @@ const CommandTable& CommandTable::Standard()
         CommandTable t;
         t.Add(LinkCommands());
         t.Add(TextLayerCommands());
+        t.Add(DeviceModelCommands());
+        t.Add(DeviceCommands());
+        t.Add(SceneCommands());
+        t.Add(WallCommands());
+        t.Add(PortCommands());
+        t.Add(OverlayCommands());
         return t;
     }();
     return table;
@@ -120,7 +126,8 @@ const CommandTable& CommandTable::Standard()
 void CommandTable::Add(std::span<const CommandEntry> entries)
 {
     for (const CommandEntry& entry : entries)
-        m_handlers[entry.word] = entry.handler;
+        if (!m_handlers.emplace(entry.word, entry.handler).second)
+            m_duplicates.emplace_back(entry.word);
 }
 
 CommandHandler CommandTable::Find(std::string_view word) const

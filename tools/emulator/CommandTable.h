@@ -95,13 +95,23 @@ public:
     // Null for a word the table does not know.
     CommandHandler Find(std::string_view word) const;
     std::vector<std::string> Words() const;
+    // Words that two groups both tried to add (the first handler stays):
+    // each word must have exactly one home.
+    std::vector<std::string> Duplicates() const { return m_duplicates; }
 
 private:
     std::map<std::string, CommandHandler, std::less<>> m_handlers;
+    std::vector<std::string> m_duplicates;
 };
 
 // The groups, each defined in its own file.
 std::span<const CommandEntry> LinkCommands();       // LinkCommands.cpp
 std::span<const CommandEntry> TextLayerCommands();  // TextLayerCommands.cpp
+std::span<const CommandEntry> DeviceModelCommands();  // DeviceModelCommands.cpp
+std::span<const CommandEntry> DeviceCommands();     // DeviceCommands.cpp
+std::span<const CommandEntry> SceneCommands();      // SceneCommands.cpp
+std::span<const CommandEntry> WallCommands();       // WallCommands.cpp
+std::span<const CommandEntry> PortCommands();       // PortCommands.cpp
+std::span<const CommandEntry> OverlayCommands();    // OverlayCommands.cpp
 
 } // namespace emulator

@@ -73,11 +73,15 @@ struct Card {
     std::array<int, 2> monitorPort{};
     std::array<int, 3> monitorMode{};
     Sync3dPort sync3d;   // 3D-sync cards
+    int model = 0;       // the card's model code ("RSMG" value 4)
 };
 
 struct Chassis {
     int rows = 0, columns = 0;  // the slot grid
     std::vector<Card> cards;
+    // "GBMG": the chassis code (bits 8-23 of value 1), slot numbering order
+    // and orientation (values 4 and 5).
+    int code = 0, numbering = 0, orientation = 0;
 };
 
 struct ColourSettings {
@@ -128,6 +132,18 @@ struct InputPort {
     std::vector<int> edid;                                // "WEDI" bytes
     PatternState pattern;                                 // "TST0", "TST2", "COSD", "YOSD"
     LogoSettings logo;
+    // The card status lists ("GCMG" 176 for the wall, 160 for the matrix):
+    // 1 a port, 2 a port without cropping (wall) or a dual input (matrix),
+    // a split code in bits 16 and up (0x20000 two parts, 0x2C0000 four of
+    // four), 0 no port.
+    uint32_t status = 1;
+    uint32_t matrixStatus = 1;
+    int cardType = 6;                                     // "GCTP" (6 HDMI)
+    std::vector<uint32_t> portText{1, 0};                 // "GPTX"
+    // "GPMD" at a part ("3.2X" is part 2) where it differs from portMode;
+    // kNoAnswer makes the part's query fail.
+    std::map<int, int> partModes;
+    static constexpr int kNoAnswer = -0x7FFFFFFF;
 };
 
 struct OutputPort {
@@ -142,6 +158,10 @@ struct OutputPort {
     std::array<int, 4> background{};    // "SBGC"
     std::array<int, 4> windowColour{};  // "SWDC"
     PatternState pattern;
+    uint32_t status = 1;        // "GCMG" lists: 1 an output, 2 a marked output, 0 none
+    uint32_t matrixStatus = 1;
+    int cardType = 6;           // "GCTP"
+    int rotation = 0;           // "RRTN" value 2 at the output (degrees)
 };
 
 // A screen of a wall: the output that drives it and its rectangle in wall
@@ -211,6 +231,11 @@ struct SubtitleLayer {
     int fontWidth = 0, fontHeight = 0;    // "STLZ"
     int colour1 = 0, colour2 = 0;         // "STLC"
     std::string bitmap;                   // assembled from "WTLD" chunks
+    int enabled = 0;                      // "STLE"
+    std::array<int, 2> position{};        // "STLP"
+    std::array<int, 2> move{};            // "STLM"
+    int roll = 0;                         // "STLR"
+    std::array<int, 2> background{};      // "STLB"
 };
 
 // The clock-data view of one address ("-1" for the processor itself).

@@ -57,22 +57,41 @@ std::string ClearTemperatureAlarm(CommandContext& c)
     return c.Ok();
 }
 
-// "RNET": MAC, address, mask, gateway of the processor (18 values).
+// The network card a "RNET"/"WNET" with an address is about: an input card
+// ("P") or a preview card ("R"); others have no network settings.
+Card* NetworkCard(CommandContext& c)
+{
+    return c.Letter() == 'P' || c.Letter() == 'R' ? c.AddressedCard() : nullptr;
+}
+
+// "RNET": MAC, address, mask, gateway of the processor (18 values), or of
+// an IP input or preview card at its address.
 std::string ReadNetworkSettings(CommandContext& c)
 {
-    if (!c.request.address.Empty())
-        return c.NotSupported();
+    if (!c.request.address.Empty()) {
+        Card* card = NetworkCard(c);
+        if (!card)
+            return c.NotSupported();
+        return c.Numbers(std::vector<long long>(card->network.begin(), card->network.end()));
+    }
     std::vector<long long> values(c.state.network.begin(), c.state.network.end());
     return c.Numbers(values);
 }
 
-// "WNET": new network settings, taken over at the next restart.
+// "WNET": new network settings, taken over at the next restart (a card
+// takes them at once).
 std::string WriteNetworkSettings(CommandContext& c)
 {
-    if (!c.request.address.Empty())
-        return c.NotSupported();
     if (c.Count() != c.state.networkAfterRestart.size())
-        return c.Error(kErrorBadParameter);
+        return c.request.address.Empty() || NetworkCard(c) ? c.Error(kErrorBadParameter) : c.NotSupported();
+    if (!c.request.address.Empty()) {
+        Card* card = NetworkCard(c);
+        if (!card)
+            return c.NotSupported();
+        for (size_t i = 0; i < card->network.size(); ++i)
+            card->network[i] = static_cast<int>(c.Int(i));
+        return c.Ok();
+    }
     for (size_t i = 0; i < c.state.networkAfterRestart.size(); ++i)
         c.state.networkAfterRestart[i] = static_cast<int>(c.Int(i));
     c.state.networkChanged = true;
