@@ -214,6 +214,8 @@ bool ChassisGrid(Parser& p, const Line& line)
 {
     if (!NeedArgs(p, line, 1) || !ReadGrid(line.args[0], p.state.chassis.rows, p.state.chassis.columns))
         return p.Fail("expected rows x columns");
+    if (line.Has("code") && !ReadInt(line.Option("code"), p.state.chassis.code))
+        return p.Fail("bad chassis code");
     return true;
 }
 
@@ -231,6 +233,81 @@ bool ReadCardType(const std::string& text, int& type)
     return ReadInt(text, type);
 }
 
+// Reads "a,b,c" into exactly "count" ints.
+bool ReadInts(const std::string& text, size_t count, std::vector<int>& values)
+{
+    values = ReadList(text, ',');
+    return values.size() == count;
+}
+
+// The port read-out's options of an input: status=, matrix= (the card
+// status lists), cardtype=, text=a,b ("GPTX"), gpmd= and gpmd.N=M|fail
+// (part N), mode3= ("GPM3"/"RPM3"), backup=a,b,c,d ("RBKP").
+bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
+{
+    int value = 0;
+    std::vector<int> values;
+    if (line.Has("status") && !ReadInt(line.Option("status"), value))
+        return p.Fail("bad status");
+    if (line.Has("status"))
+        input.status = static_cast<uint32_t>(value);
+    if (line.Has("matrix") && !ReadInt(line.Option("matrix"), value))
+        return p.Fail("bad matrix status");
+    if (line.Has("matrix"))
+        input.matrixStatus = static_cast<uint32_t>(value);
+    if (line.Has("cardtype") && !ReadInt(line.Option("cardtype"), input.cardType))
+        return p.Fail("bad cardtype");
+    if (line.Has("text")) {
+        values = ReadList(line.Option("text"), ',');
+        input.portText.assign(values.begin(), values.end());
+    }
+    if (line.Has("gpmd") && !ReadInt(line.Option("gpmd"), input.portMode))
+        return p.Fail("bad gpmd");
+    for (const auto& [key, text] : line.options) {
+        int part = 0;
+        if (key.rfind("gpmd.", 0) != 0)
+            continue;
+        if (!ReadInt(key.substr(5), part) || (text != "fail" && !ReadInt(text, value)))
+            return p.Fail("bad " + key + " (a number or fail)");
+        input.partModes[part] = text == "fail" ? InputPort::kNoAnswer : value;
+    }
+    if (line.Has("mode3") && !ReadInt(line.Option("mode3"), input.forcedMode))
+        return p.Fail("bad mode3");
+    if (line.Has("backup")) {
+        if (!ReadInts(line.Option("backup"), 4, values))
+            return p.Fail("backup needs four values");
+        std::copy(values.begin(), values.end(), input.switchMode.begin());
+    }
+    return true;
+}
+
+// The read-out's options of an output: status=, matrix=, cardtype=,
+// function= ("GOFN"), rates= ("GRTS"), rotation=code,degrees ("RRTN").
+bool ApplyOutputReadoutOptions(Parser& p, const Line& line, OutputPort& output)
+{
+    int value = 0;
+    std::vector<int> values;
+    if (line.Has("status") && !ReadInt(line.Option("status"), value))
+        return p.Fail("bad status");
+    if (line.Has("status"))
+        output.status = static_cast<uint32_t>(value);
+    if (line.Has("matrix") && !ReadInt(line.Option("matrix"), value))
+        return p.Fail("bad matrix status");
+    if (line.Has("matrix"))
+        output.matrixStatus = static_cast<uint32_t>(value);
+    if ((line.Has("cardtype") && !ReadInt(line.Option("cardtype"), output.cardType)) ||
+        (line.Has("function") && !ReadInt(line.Option("function"), output.function)) ||
+        (line.Has("rates") && !ReadInt(line.Option("rates"), output.rates)))
+        return p.Fail("bad output option");
+    if (line.Has("rotation")) {
+        if (!ReadInts(line.Option("rotation"), 2, values))
+            return p.Fail("rotation needs code,degrees");
+        output.resolutionCode = values[0];
+        output.rotation = values[1];
+    }
+    return true;
+}
+
 bool ApplyInputOptions(Parser& p, const Line& line, InputPort& input)
 {
     if (line.Has("timing") && !ReadTiming(line.Option("timing"), input.timing))
@@ -245,7 +322,7 @@ bool ApplyInputOptions(Parser& p, const Line& line, InputPort& input)
         input.streamNeedsLogin = line.Option("login") != "0";
     if (line.Has("unreachable"))
         input.streamUnreachable = line.Option("unreachable") != "0";
-    return true;
+    return ApplyInputReadoutOptions(p, line, input);
 }
 
 bool AddCard(Parser& p, const Line& line)
@@ -265,7 +342,8 @@ bool AddCard(Parser& p, const Line& line)
     if ((line.Has("number") && !ReadInt(line.Option("number"), card.number)) ||
         (line.Has("id") && !ReadInt(line.Option("id"), card.id)) ||
         (line.Has("function") && !ReadInt(line.Option("function"), card.function)) ||
-        (line.Has("ports") && !ReadInt(line.Option("ports"), card.portCount)))
+        (line.Has("ports") && !ReadInt(line.Option("ports"), card.portCount)) ||
+        (line.Has("model") && !ReadInt(line.Option("model"), card.model)))
         return p.Fail("bad card option");
     Timing timing = Timing::Standard(1920, 1080, 60);
     if (line.Has("timing") && !ReadTiming(line.Option("timing"), timing))
@@ -312,7 +390,7 @@ bool ChangeOutput(Parser& p, const Line& line)
         return p.Fail("no output " + line.args[0]);
     if (line.Has("timing") && !ReadTiming(line.Option("timing"), output->timing))
         return p.Fail("bad timing (expected WxH@R)");
-    return true;
+    return ApplyOutputReadoutOptions(p, line, *output);
 }
 
 bool SetUpWall(Parser& p, const Line& line)

@@ -13,14 +13,21 @@
 //                                  "none" for no greeting
 //   udp on|off                     whether "UDPS" is supported
 //   network 00-1C-2A-30-40-50 192.168.1.100 255.255.255.0 192.168.1.1
-//   chassis 2x5                    rows x columns of slots
+//   chassis 2x5 [code=N]           rows x columns of slots ("GBMG" chassis code)
 //   card slot=2 type=input ports=4 [number=N] [id=0x7011] [function=N]
-//        [timing=1920x1080@60] [signal=off] [ip=rtsp://...]
+//        [timing=1920x1080@60] [signal=off] [ip=rtsp://...] [model=N]
 //                                  types: system input output audio preview 3dsync
 //                                  (or the number); input and output cards add
 //                                  ports numbered on from the last one
 //   input 3 [timing=...] [signal=on|off] [ip=URL] [login=1] [unreachable=1]
-//   output 2 [timing=...]
+//        [status=1|2|0x20000|0x2C0000|0] [matrix=1|2|...] [cardtype=6]
+//        [text=a,b] [gpmd=N] [gpmd.P=N|fail] [mode3=N] [backup=a,b,c,d]
+//                                  the port read-out's answers: the card status
+//                                  lists (wall, matrix), "GCTP", "GPTX", "GPMD"
+//                                  (part P apart), "GPM3"/"RPM3", "RBKP"; input
+//                                  options also go on an input card's line
+//   output 2 [timing=...] [status=1|2|0] [matrix=...] [cardtype=N] [function=N]
+//        [rates=N] [rotation=code,degrees]   "GOFN", "GRTS", "RRTN"
 //   wall A 2x2 screen=1920x1080 outputs=1,2,3,4   screens row by row
 //        [refresh=60] [gap=h,v] [subtitles=N]      layout timing, screen gaps,
 //                                  subtitle layers
