@@ -67,7 +67,7 @@ public:
     int m_nCmdShow;
     // The texts below are allocated with malloc (_wcsdup), so a program may
     // free one and put its own copy in, as the class library allows.
-    LPCTSTR m_pszAppName;
+    LPCTSTR m_pszAppName;  // caption of message boxes, read as each one opens
     LPCTSTR m_pszRegistryKey;  // set by SetRegistryKey; null: .ini profile
     LPCTSTR m_pszProfileName;  // the application's sub-key, or the .ini file
     LPCTSTR m_pszExeName;  // the exe's name without folder and extension
@@ -149,7 +149,8 @@ public:
 
 // CWinApp with the section-relative profile of the extended frame classes:
 // values live below the registry base (default "Workspace") of the
-// application's key.
+// application's key. Its managers of context menus, the shell, keyboard
+// and tool tips manage the toolkit's command-bar classes and come with them.
 class CWinAppEx : public CWinApp {
     DECLARE_DYNAMIC(CWinAppEx)
 public:
