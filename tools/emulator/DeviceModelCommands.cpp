@@ -159,10 +159,41 @@ std::string ReadResolution(CommandContext& c)
     return c.Error(kErrorNoSuchTarget);
 }
 
+// "GSYN": the number of 3D-sync ports (one per 3D-sync card).
+std::string Get3dSyncCount(CommandContext& c)
+{
+    long long count = 0;
+    for (const Card& card : c.state.chassis.cards)
+        count += card.type == kCard3dSync;
+    return c.Numbers({count});
+}
+
+// "GSYS" at 3D-sync port n ("nT"): version, input signal, high and low time.
+std::string Get3dSyncStatus(CommandContext& c)
+{
+    Card* card = c.Letter() == 'T' ? c.AddressedCard() : nullptr;
+    if (!card)
+        return c.Error(kErrorNoSuchTarget);
+    const Sync3dPort& s = card->sync3d;
+    return c.Numbers({s.version, s.inputSignal, s.highTime, s.lowTime});
+}
+
+// "GSYP" at 3D-sync port n: source, output mode, delay, inversion, pulse
+// width, sync edge.
+std::string Get3dSyncPort(CommandContext& c)
+{
+    Card* card = c.Letter() == 'T' ? c.AddressedCard() : nullptr;
+    if (!card)
+        return c.Error(kErrorNoSuchTarget);
+    const Sync3dPort& s = card->sync3d;
+    return c.Numbers({s.inputSource, s.outputMode, s.outputDelay, s.outputInverted, s.pulseWidth, s.syncEdge});
+}
+
 const CommandEntry kDeviceModelCommands[] = {
     {"GBMG", GetChassisInfo}, {"RSMG", ReadSlotInfo},    {"GCMG", GetCardStatusList}, {"GCTP", GetCardType},
     {"GPTX", GetPortText},    {"GPMD", GetPortMode},     {"GPM3", GetForcedMode},     {"RPM3", GetForcedMode},
     {"RBKP", ReadSwitchMode}, {"GOFN", GetOutputFunction}, {"GRTS", GetRates},        {"RRTN", ReadResolution},
+    {"GSYN", Get3dSyncCount}, {"GSYS", Get3dSyncStatus}, {"GSYP", Get3dSyncPort},
 };
 
 } // namespace
