@@ -90,13 +90,14 @@ std::string GetSync(CommandContext& c)
 }
 
 // "SYNC": the walls' synchronisation, four values as "GYNC" gives them.
+// The controller's -1 ("no input") travels as "65535.65535".
 std::string SetSync(CommandContext& c)
 {
     long long mode = c.Int(1, -1);
     if (c.Count() < 4 || mode < 0 || mode > 2)
         return c.Error(kErrorBadParameter);
     for (size_t i = 0; i < 4; ++i)
-        c.state.wallSync[i] = static_cast<int>(c.Int(i));
+        c.state.wallSync[i] = static_cast<int>(c.Port(i));
     return c.Ok();
 }
 
