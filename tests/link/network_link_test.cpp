@@ -6,6 +6,7 @@
 #include "link/CommunicateManager.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
+#include "tools/emulator/FrameCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,39 @@ TEST_F(NetworkLink, BinaryReplyByItsLength)
     ASSERT_EQ(411, length);
     EXPECT_EQ(reply, std::string(buffer, 411));
     EXPECT_EQ(request, LastRequest());
+
+    // The processor's own answer (the echo of a frame it was sent) has the
+    // layout the link reads: the length in bytes 7 and 8 counts the payload.
+    std::string frame = emulator::BuildBinaryFrame("\x01\x02\x03\x04\x05", std::string(0x190, '>'));
+    ASSERT_EQ(411u, frame.size());
+    std::memset(buffer, 0, sizeof buffer);
+    {
+        CLinkTransaction hold(Manager()->GetLinkLock());
+        length = Manager()->GetNetworkLink().ExchangeBytes(frame.data(), static_cast<int>(frame.size()), buffer,
+                                                           sizeof buffer);
+    }
+    ASSERT_EQ(411, length);
+    EXPECT_EQ(frame, std::string(buffer, 411));
+}
+
+// A request that is no frame gets whatever one read of two or more bytes
+// brings (a lone byte is dropped), copied to the caller with its count.
+TEST_F(NetworkLink, RawReplyIsCopiedWithItsCount)
+{
+    ConnectTcp();
+    m_device.Misbehave(emulator::kRawWord, Misbehaviour().Pieces({"x", "OK 1408"}).PieceDelay(100));
+    const std::string request = "AT+MODEL?";
+    char buffer[devicelink::kNumericBufferSize] = {};
+    int length;
+    {
+        CLinkTransaction hold(Manager()->GetLinkLock());
+        length = Manager()->GetNetworkLink().ExchangeBytes(request.data(), static_cast<int>(request.size()), buffer,
+                                                           sizeof buffer);
+    }
+    EXPECT_EQ(7, length);
+    EXPECT_STREQ("OK 1408", buffer);
+    EXPECT_EQ(request, LastRequest());
+    EXPECT_EQ(1, LinkState.load());
 }
 
 // The discovery form of connecting waits for the greeting and hands it over;
