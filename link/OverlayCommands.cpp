@@ -46,6 +46,51 @@ std::string LogoHead(UINT port, int position, int count)
     return Format("<%dX,WLGD,%d,\"%d\"", static_cast<int>(port), position, count);
 }
 
+// A camera read's reply: the sender's result (as the text-fields sender
+// gives it) and the fields after the command word exactly as the device
+// wrote them. Addresses and stream locations are texts: the text-fields
+// sender would turn "192.168.1.64" into a number (its "." rule) and cut a
+// location at 31 characters.
+struct TextReply {
+    int result = CCommunicateManager::kFailure;
+    std::vector<std::string> fields;
+};
+
+TextReply ReadTextReply(CCommunicateManager& link, const char* word, const std::string& text, int frameType,
+                        UINT address)
+{
+    TextBuffer buffer;
+    TextReply reply;
+    if (!buffer.Set(text))
+        return reply;
+    int length = link.SendCommandRaw(word, buffer.Data(), static_cast<int>(text.size()), frameType, address);
+    if (Failed(length))
+        return reply;
+    std::string_view answer = devicelink::ReplyText(buffer.Data(), devicelink::kTextBufferSize);
+    auto carries = [&](const char* status) { return answer.find(status) != std::string_view::npos; };
+    size_t at = answer.find(word);
+    bool fields = at != std::string_view::npos && at + 4 < answer.size() && answer[at + 4] == ',';
+    reply.result = carries("RTOK")                 ? 0
+                   : carries("RTNS")               ? CCommunicateManager::kNotSupported
+                   : carries("RTER")               ? CCommunicateManager::kDeviceError
+                   : !fields                       ? 0
+                                                   : CCommunicateManager::kFailure;
+    if (reply.result != CCommunicateManager::kFailure)
+        return reply;
+    std::string_view rest = answer.substr(at + 5);
+    rest = rest.substr(0, rest.find('>'));
+    for (size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
+        reply.fields.emplace_back(rest.substr(0, comma));
+    reply.fields.emplace_back(rest);
+    reply.result = static_cast<int>(reply.fields.size());
+    return reply;
+}
+
+CString AnsiText(const std::string& text)
+{
+    return CString(CStringA(text.c_str()));
+}
+
 } // namespace
 
 int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
@@ -292,34 +337,32 @@ int CCommunicateManager::GetCameraName(UINT address, int frameType, int& count)
 
 int CCommunicateManager::GetCameraAddress(UINT address, int frameType, int camera, CString& text)
 {
-    TextFields fields;
-    int result = fields.Send(*this, "OVIP", Format("%d", camera), frameType, address);
-    if (result == 0)
+    TextReply reply = ReadTextReply(*this, "OVIP", Format("%d", camera), frameType, address);
+    if (reply.result == 0)
         return 0;
-    // The address is the reply's second field (after the camera number); a
-    // reply that carries it is the success this read exists for.
-    if (Failed(result) || result < 2)
+    // The address follows the camera number; a reply that carries it is the
+    // success this read exists for.
+    if (reply.fields.size() < 2)
         return -1;
-    text = CString(CStringA(fields.Text(1)));
+    text = AnsiText(reply.fields[1]);
     return 0;
 }
 
 int CCommunicateManager::GetCameraStream(UINT address, int frameType, int camera, int& count,
                                          std::vector<CString>& streams)
 {
-    TextFields fields;
-    int result = fields.Send(*this, "OVRP", Format("%d", camera), frameType, address);
-    if (result == 0)
+    TextReply reply = ReadTextReply(*this, "OVRP", Format("%d", camera), frameType, address);
+    if (reply.result == 0)
         return 0;
-    if (Failed(result) || result < 2)
+    if (reply.fields.size() < 2)
         return -1;
     // As many texts as the device counts (none for a count below 1, and no
-    // more than a reply could ever describe); only the first two are named.
-    count = std::clamp(fields.Number(1), 0, TextFields::kCapacity);
+    // more than a reply could describe); only the first two are named.
+    count = std::clamp(devicelink::LeadingSigned(reply.fields[1]), 0, CommandValues::kCapacity);
     streams.assign(static_cast<size_t>(count), CString());
     if (count == 1 || count == 2)
-        for (int i = 0; i < count; ++i)
-            streams[static_cast<size_t>(i)] = CString(CStringA(fields.Text(2 + i)));
+        for (size_t i = 0; i < static_cast<size_t>(count) && i + 2 < reply.fields.size(); ++i)
+            streams[i] = AnsiText(reply.fields[i + 2]);
     return 0;
 }
 
