@@ -114,6 +114,32 @@ bool ErrorCodeText(std::string_view reply, std::string_view& code)
     return true;
 }
 
+// The status word of a reply, looked for anywhere in it in the senders'
+// order: "RTOK", "RTNS", then ("NOLK", "NOPW" where textWords is set) and
+// "RTER", whose code storeCode(code text) keeps. True with the sender's
+// result when the reply carries one; false for a reply of values.
+template <class StoreCode>
+bool StatusResult(std::string_view reply, bool textWords, StoreCode&& storeCode, int& result)
+{
+    if (Contains(reply, "RTOK"))
+        result = kReplyOk;
+    else if (Contains(reply, "RTNS"))
+        result = kReplyNotSupported;
+    else if (textWords && Contains(reply, "NOLK"))
+        result = kReplyNolk;
+    else if (textWords && Contains(reply, "NOPW"))
+        result = kReplyNopw;
+    else if (Contains(reply, "RTER")) {
+        std::string_view code;
+        result = ErrorCodeText(reply, code) ? kReplyDeviceError : kLinkFailure;
+        if (result == kReplyDeviceError)
+            storeCode(code);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Calls field(text, isLast) for each reply field: the texts between commas
 // after the command word and its comma, then the text up to the next ">".
 template <class F> void ForEachField(std::string_view reply, std::string_view word, F&& field)
@@ -280,18 +306,13 @@ uint32_t DecodeField(std::string_view field, bool signedPlain)
 int ParseNumericReply(std::string_view reply, std::string_view word, uint32_t* values, size_t capacity,
                       bool signedFields)
 {
-    if (Contains(reply, "RTOK"))
-        return kReplyOk;
-    if (Contains(reply, "RTNS"))
-        return kReplyNotSupported;
-    if (Contains(reply, "RTER")) {
-        std::string_view code;
-        if (!ErrorCodeText(reply, code))
-            return kLinkFailure;
+    int status;
+    auto storeCode = [&](std::string_view code) {
         if (capacity > 0)
             values[0] = signedFields ? static_cast<uint32_t>(LeadingSigned(code)) : LeadingUnsigned(code);
-        return kReplyDeviceError;
-    }
+    };
+    if (StatusResult(reply, false, storeCode, status))
+        return status;
     size_t count = 0;
     ForEachField(reply, word, [&](std::string_view field, bool last) {
         if (count >= capacity)
@@ -304,22 +325,13 @@ int ParseNumericReply(std::string_view reply, std::string_view word, uint32_t* v
 
 int ParseByteReply(std::string_view reply, std::string_view word, unsigned char* bytes, size_t capacity)
 {
-    if (Contains(reply, "RTOK"))
-        return kReplyOk;
-    if (Contains(reply, "RTNS"))
-        return kReplyNotSupported;
-    if (Contains(reply, "NOLK"))
-        return kReplyNolk;
-    if (Contains(reply, "NOPW"))
-        return kReplyNopw;
-    if (Contains(reply, "RTER")) {
-        std::string_view code;
-        if (!ErrorCodeText(reply, code))
-            return kLinkFailure;
+    int status;
+    auto storeCode = [&](std::string_view code) {
         if (capacity > 0)
             bytes[0] = static_cast<unsigned char>(LeadingSigned(code));
-        return kReplyDeviceError;
-    }
+    };
+    if (StatusResult(reply, true, storeCode, status))
+        return status;
     size_t count = 0;
     bool characters = word == "RIIP";
     ForEachField(reply, word, [&](std::string_view field, bool last) {
@@ -350,18 +362,13 @@ int ParseByteReply(std::string_view reply, std::string_view word, unsigned char*
 
 int ParseTextFieldReply(std::string_view reply, std::string_view word, TextSlot* slots, size_t slotCount)
 {
-    if (Contains(reply, "RTOK"))
-        return kReplyOk;
-    if (Contains(reply, "RTNS"))
-        return kReplyNotSupported;
-    if (Contains(reply, "RTER")) {
-        std::string_view code;
-        if (!ErrorCodeText(reply, code))
-            return kLinkFailure;
+    int status;
+    auto storeCode = [&](std::string_view code) {
         if (slotCount > 0)
             CopyToSlot(slots[0], code);
-        return kReplyDeviceError;
-    }
+    };
+    if (StatusResult(reply, false, storeCode, status))
+        return status;
     size_t count = 0;
     ForEachField(reply, word, [&](std::string_view field, bool) {
         if (count >= slotCount)
