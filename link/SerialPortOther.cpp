@@ -193,14 +193,19 @@ void CSerialPortOther::WriteQueued()
 
 bool CSerialPortOther::Queue(const char* bytes, int count, int queuedCount)
 {
-    if (!m_lockMade || !m_writeBuffer || count < 0 || static_cast<UINT>(count) > m_bufferSize)
+    if (!m_lockMade || count < 0)
         return false;
+    // Checked under the lock too: a new Open may replace the buffer.
     EnterCriticalSection(&m_lock);
-    std::memcpy(m_writeBuffer, bytes, static_cast<size_t>(count));
-    m_queued = static_cast<DWORD>(queuedCount);
+    bool fits = m_writeBuffer && static_cast<UINT>(count) <= m_bufferSize;
+    if (fits) {
+        std::memcpy(m_writeBuffer, bytes, static_cast<size_t>(count));
+        m_queued = static_cast<DWORD>(queuedCount);
+    }
     LeaveCriticalSection(&m_lock);
-    SetEvent(m_hWriteEvent);
-    return true;
+    if (fits)
+        SetEvent(m_hWriteEvent);
+    return fits;
 }
 
 bool CSerialPortOther::QueueBytes(const char* bytes, int count)
