@@ -230,7 +230,8 @@ std::string ReadInputMode(CommandContext& c)
     return c.Numbers({input->portMode, input->forcedMode, input->signal ? 1 : 0});
 }
 
-// "WEDI": an EDID of 128 or 256 bytes, one value each.
+// "WEDI": an EDID of 128 or 256 bytes, one value each; the controller
+// writes each byte as a signed 8-bit number (0xFF as -1).
 std::string WriteEdid(CommandContext& c)
 {
     InputPort* input = c.AddressedInput();
@@ -241,9 +242,9 @@ std::string WriteEdid(CommandContext& c)
     input->edid.clear();
     for (size_t i = 0; i < c.Count(); ++i) {
         long long byte = c.Int(i);
-        if (byte < 0 || byte > 255)
+        if (byte < -128 || byte > 255)
             return c.Error(kErrorBadParameter);
-        input->edid.push_back(static_cast<int>(byte));
+        input->edid.push_back(static_cast<int>(byte & 0xFF));
     }
     return c.Ok();
 }
