@@ -3,7 +3,8 @@
 sections in alphabetical order and the same (section, key) pairs, the English
 texts are ASCII and no text is empty; and every (section, key) the program's
 code asks for (GetLanguageText("Section", "key") or LANGUAGE_KEY("Section",
-"key")) exists in all three files.
+"key"), or a helper called with a section and a "str", "MessBox" or
+"PrintLog" key) exists in all three files.
 
 usage: check_language_files.py SOURCE_ROOT
 """
@@ -17,6 +18,10 @@ from langini import LanguageSource  # noqa: E402
 
 LANGUAGES = ('CHN', 'ENG', 'FANTI')
 LOOKUP = re.compile(r'\b(?:GetLanguageText|LANGUAGE_KEY)\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\)')
+# Helpers that take a section and a key and look the text up themselves
+# (for example a text with a number after it): any call whose first two
+# arguments are a section name and a key named the language files' way.
+HELPER_LOOKUP = re.compile(r'\b\w+\s*\(\s*"([A-Za-z]\w*)"\s*,\s*"((?:str|MessBox|PrintLog)\w*)"')
 # Code folders of the program; tests and tools may ask for keys that are
 # missing on purpose.
 SKIPPED = {'tests', 'tools', 'scripts', 'cmake', 'docs', '.git', '.ci'}
@@ -35,7 +40,8 @@ def code_lookups(root):
                 file_path = os.path.join(directory, name)
                 with open(file_path, encoding='utf-8', errors='replace') as handle:
                     text = handle.read()
-                for match in LOOKUP.finditer(text):
+                matches = list(LOOKUP.finditer(text)) + list(HELPER_LOOKUP.finditer(text))
+                for match in matches:
                     line = text.count('\n', 0, match.start()) + 1
                     found.setdefault((match.group(1), match.group(2)), '%s:%d' % (file_path, line))
     return found
