@@ -13,7 +13,9 @@ namespace devicecmd {
 
 namespace {
 
-bool Failed(int result) { return (result & 0x10000) != 0; }
+// Bit 16 of a non-negative result: no usable reply or "RTER". The negative
+// answers ("RTNS" -2 and the text sender's -3 and -4) are replies.
+bool Failed(int result) { return result >= 0 && (result & 0x10000) != 0; }
 
 // The values array of one numeric command: cleared, so a value the reply
 // does not carry reads as 0.

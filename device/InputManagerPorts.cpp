@@ -76,9 +76,8 @@ void CInputManager::EditIpInputUrl(int index, int x, int y)
         return;
     CInputManager* wallInputs = GetInputManager();
     UINT port = static_cast<UINT>(wallInputs->GetPortNumber(index));
-    CString current;
-    if ((devicecmd::ReadCameraIp(port, current) & 0x10000) != 0)
-        current.Empty();
+    CString current;  // stays empty when the device does not answer
+    devicecmd::ReadCameraIp(port, current);
     wallInputs->SetIpInputUrl(index, current);
 
     CDeviceModelHost* host = GetDeviceModelHost();

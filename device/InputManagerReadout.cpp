@@ -367,9 +367,8 @@ int CInputManager::ReadPortDetails()
         if (!link->IsConnected())
             return 0;
 
-        CString address;
-        if ((devicecmd::ReadCameraIp(port, address) & 0x10000) != 0)
-            address.Empty();
+        CString address;  // stays empty when the device does not answer
+        devicecmd::ReadCameraIp(port, address);
         wallInputs->SetIpInputUrl(i, address);
         if (!link->IsConnected())
             return 0;
