@@ -23,7 +23,7 @@ TEST(CommandSetWords, TheCommandSetIsKnown)
     const char* words[] = {
         // Processor, cards, link settings, probes, resets.
         "RQZT", "RDFN", "GSTA", "RCOD", "UDPS", "GCOM", "SCOM", "RNET", "WNET", "RDID", "GVER", "GFWD", "GRDY",
-        "GRUN", "GTMP", "GYNC", "GFNS", "RSTF", "GBYP", "SBYP", "WBYP",
+        "GRUN", "GTMP", "GYNC", "GFNS", "RSTF", "GBYP", "SBYP", "WBYP", "GBMG", "RSMG", "GCMG", "GCTP",
         // Scenes.
         "CALL", "SAVE", "GWNN", "SWNN", "GWNM", "SWNM", "GWCT", "SWCT", "RSCN", "WSCN",
         // Walls and windows.
@@ -33,11 +33,12 @@ TEST(CommandSetWords, TheCommandSetIsKnown)
         // Ports and signals.
         "GETR", "RINT", "WINT", "ROUT", "WOUT", "REDN", "SPMD", "WPM3", "RIMD", "RCUT", "WCUT", "WEDI", "RICS",
         "WICS", "ATO1", "RPM1", "WPM1", "RST1", "RPM2", "WPM2", "RST2", "RPHS", "WPHS", "WBKP", "TST2", "TST0",
-        "COSD", "YOSD", "SBGC", "SWDC", "RIIP", "WIIP",
+        "COSD", "YOSD", "SBGC", "SWDC", "RIIP", "WIIP", "GPMD", "GPM3", "RPM3", "RBKP", "GRTS", "GOFN", "RRTN",
         // Overlays, preview cards, cameras, 3D sync.
         "GLGP", "SLGB", "SLGE", "SLGP", "SLGZ", "WLGD", "GTLN", "GTLP", "STLE", "STLP", "STLM", "STLR", "STLB",
         "STLT", "STLZ", "STLC", "WTLD", "GBGN", "GMNN", "GMNT", "GMNP", "GMNI", "GMNR", "SMNM", "SMNP", "SMNR",
-        "SMNT", "OVNM", "OVIP", "OVRP", "OVTM", "OVMD", "OVPW", "SSYM", "SSYD", "SSYW", "SSYV", "SSYG",
+        "SMNT", "OVNM", "OVIP", "OVRP", "OVTM", "OVMD", "OVPW", "GSYN", "GSYS", "GSYP", "SSYM", "SSYD",
+        "SSYW", "SSYV", "SSYG",
     };
     for (const char* word : words)
         EXPECT_NE(nullptr, CommandTable::Standard().Find(word)) << word;

@@ -341,6 +341,24 @@ TEST_F(OverlayCommands, LogoUploadStopsAtAChunkNotAcknowledged)
     EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(OverlayCommands, ThreeDSyncSettingsAreReadBack)
+{
+    ConnectTcp();
+    AddCards();
+    M& m = *Manager();
+    ASSERT_EQ(0, m.Set3DSyncMode(1, kT, 2, 3));
+    ASSERT_EQ(0, m.Set3DSyncDelay(1, kT, 100));
+    ASSERT_EQ(0, m.Set3DSyncV(1, kT, 1));
+    ASSERT_EQ(0, m.Set3DSyncWidth(1, kT, 50));
+    ASSERT_EQ(0, m.Set3DSyncG(1, kT, 1));
+    int record[10] = {};
+    ASSERT_EQ(0, m.Get3DSyncPort(1, kT, record));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 2, 3, 100, 1, 50, 1}), std::vector<int>(record, record + 10));
+    int count = kUntouched;
+    ASSERT_EQ(0, m.Get3DSyncCount(kFixed, 1, count));
+    EXPECT_EQ(1, count);
+}
+
 // The subtitle dialog's order — size, bitmap chunks, font, colours — is the
 // order on the wire: all of it goes through the send queue.
 TEST_F(OverlayCommands, SubtitleWordsAndChunksGoOutThroughTheQueueInOrder)

@@ -315,4 +315,22 @@ TEST_F(PortCommands, EveryMethodFrameResultAndOuts)
     EXPECT_EQ((std::array<int, 4>{255, 1, 2, 3}), output.windowColour);
 }
 
+// What the port dialogs write, the read-out's reads give back.
+TEST_F(PortCommands, SettingsWrittenAreReadBack)
+{
+    ConnectTcp();
+    M& m = *Manager();
+    ASSERT_EQ(0, m.SetPortMode(2, kX, 3));
+    ASSERT_EQ(0, m.WritePortMode3(2, kX, 4));
+    ASSERT_EQ(0, m.WriteResolution(2, kY, 7));
+    ASSERT_EQ(0, m.WriteResolutionBlock(kFixed, 1, 3, 0, 9));
+    EXPECT_EQ((Outcome{0, 3}), One(m, &M::GetPortMode, 2, kX));
+    EXPECT_EQ((Outcome{0, 4}), One(m, &M::GetPortMode3, 2, kX));
+    EXPECT_EQ((Outcome{0, 4}), One(m, &M::ReadPortMode3, 2, kX));
+    EXPECT_EQ((Outcome{0, 7, 0}), Two(m, &M::ReadResolution, 2, kY));
+    int code = kUntouched;
+    EXPECT_EQ(0, m.ReadResolutionBlock(kFixed, 1, 3, 0, code));
+    EXPECT_EQ(9, code);
+}
+
 } // namespace
