@@ -1,5 +1,6 @@
-// DeviceCommands.cpp: the device model's commands over the communication
-// manager's senders.
+// DeviceCommands.cpp: the device model's commands, each one command method
+// of the communication manager; and the matrix input look-up the matrix
+// switch asks the device model for.
 #include "device/DeviceCommands.h"
 
 #include "device/DeviceManagers.h"
@@ -7,257 +8,140 @@
 #include "link/CommunicateManager.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace devicecmd {
 
 namespace {
 
-// Bit 16 of a non-negative result: no usable reply or "RTER". The negative
-// answers ("RTNS" -2 and the text sender's -3 and -4) are replies.
+CCommunicateManager* Link() { return GetCommunicateManager(); }
+
+// A non-negative result with bit 16: no usable reply, or "RTER".
 bool Failed(int result) { return result >= 0 && (result & 0x10000) != 0; }
 
-// The values array of one numeric command: cleared, so a value the reply
-// does not carry reads as 0.
-struct Values {
-    std::vector<UINT> v = std::vector<UINT>(CCommunicateManager::kValueCapacity, 0);
-    int result = 0;
-
-    int Send(const char* word, int count, int frameType, UINT address)
-    {
-        result = GetCommunicateManager()->SendCommand(word, v.data(), count, frameType, address);
-        return result;
-    }
-    int operator[](size_t i) const { return static_cast<int>(v[i]); }
-};
-
-// A command with no parameters whose first value is wanted (rule F).
-bool FirstValue(const char* word, int frameType, UINT address, int& out)
+// The matrix switch writes a lettered sub-port or a part of an input by
+// what the matrix input list knows of it.
+bool FindMatrixInput(UINT input, MatrixInputTraits& traits)
 {
-    Values values;
-    if (Failed(values.Send(word, 0, frameType, address)))
+    CInputManager* matrix = GetMatrixInputManager();
+    int index = matrix->FindIndexByPortNumber(static_cast<int>(input));
+    if (index < 0)
         return false;
-    out = values[0];
+    traits.level = matrix->GetPortLevel(index);
+    traits.lettered = matrix->GetLetteredFlag(index);
+    traits.subIndex = matrix->GetSubPortIndex(index);
     return true;
 }
 
-// N: 0 on "RTOK" only.
-int RuleN(int result) { return result == 0 ? 0 : -1; }
-
-// A text command through the text sender (its 8192-byte buffer).
-int SendText(const char* word, const CStringA& text, int frameType, UINT address)
-{
-    std::vector<char> buffer(8192, 0);
-    size_t length = std::min(static_cast<size_t>(text.GetLength()), buffer.size() - 1);
-    std::memcpy(buffer.data(), text.GetString(), length);
-    return GetCommunicateManager()->SendCommandWithText(word, buffer.data(), 1, frameType, address);
-}
+// Registered with the link when the device model is part of the program.
+const bool g_lookupRegistered = [] {
+    SetMatrixInputLookup(&FindMatrixInput);
+    return true;
+}();
 
 } // namespace
 
 bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint32_t>& outputs)
 {
-    Values values;
-    values.v[0] = static_cast<UINT>(parameter);
-    int result = values.Send("GCMG", 1, kProcessor, kPlaceholderAddress);
-    if (Failed(result))
+    int inputCount = 0, outputCount = 0;
+    std::vector<int> inputList, outputList;
+    if (Link()->GetCardInfo(0, 0, parameter, inputCount, outputCount, inputList, outputList) != 0)
         return false;
-    // The counts come first; a reply that promises more statuses than it
-    // carries gives only those it carries.
-    size_t stored = result > 0 ? static_cast<size_t>(result) : 0;
-    size_t inputCount = std::max(values[0], 0);
-    size_t outputCount = std::max(values[1], 0);
-    size_t first = std::min<size_t>(2, stored);
-    size_t inputEnd = std::min(first + inputCount, stored);
-    size_t outputEnd = std::min(inputEnd + outputCount, stored);
-    inputs.assign(values.v.begin() + static_cast<ptrdiff_t>(first), values.v.begin() + static_cast<ptrdiff_t>(inputEnd));
-    outputs.assign(values.v.begin() + static_cast<ptrdiff_t>(inputEnd),
-                   values.v.begin() + static_cast<ptrdiff_t>(outputEnd));
+    inputs.assign(inputList.begin(), inputList.end());
+    outputs.assign(outputList.begin(), outputList.end());
     return true;
 }
 
-bool GetCardType(int frameType, UINT address, int& type) { return FirstValue("GCTP", frameType, address, type); }
+bool GetCardType(int frameType, UINT address, int& type) { return Link()->GetCardType(address, frameType, type) == 0; }
 
-bool GetPortMode(UINT input, int& mode) { return FirstValue("GPMD", kInput, input, mode); }
+bool GetPortMode(UINT input, int& mode) { return Link()->GetPortMode(input, kInput, mode) == 0; }
 
-bool GetPortMode3(UINT input, int& mode) { return FirstValue("GPM3", kInput, input, mode); }
+bool GetPortMode3(UINT input, int& mode) { return Link()->GetPortMode3(input, kInput, mode) == 0; }
 
-bool ReadPortMode3(UINT input, int& mode) { return FirstValue("RPM3", kInput, input, mode); }
+bool ReadPortMode3(UINT input, int& mode) { return Link()->ReadPortMode3(input, kInput, mode) == 0; }
 
-bool GetPortTiming(UINT input, tagTiming& timing)
-{
-    Values values;
-    if (Failed(values.Send("GETR", 0, kInput, input)))
-        return false;
-    timing.refresh = values[0];
-    timing.hTotal = values[1];
-    timing.hActive = values[2];
-    timing.vTotal = values[3];
-    timing.vActive = values[4];
-    return true;
-}
+bool GetPortTiming(UINT input, tagTiming& timing) { return Link()->GetPortTiming(input, kInput, timing) == 0; }
 
 bool ReadInputSwitchMode(UINT input, int outs[4])
 {
-    Values values;
-    if (Failed(values.Send("RBKP", 0, kInput, input)))
-        return false;
-    if (values[0] != 2) {
-        outs[0] = -1;
-        return true;
-    }
-    outs[0] = values[1];
-    outs[1] = values[0];
-    outs[2] = values[3];
-    outs[3] = values[2];
-    return true;
+    return Link()->ReadInputSwitchMode(input, kInput, outs[0], outs[1], outs[2], outs[3]) == 0;
 }
 
 int ReadCameraIp(UINT input, CString& address)
 {
-    std::vector<char> buffer(8192, 0);
-    int result = GetCommunicateManager()->SendCommandWithText("RIIP", buffer.data(), 0, kInput, input);
-    if (!Failed(result)) {
-        buffer.back() = '\0';
-        address = CString(CStringA(buffer.data()));
-    }
+    // An error reply carries its code, not an address.
+    CString text;
+    int result = Link()->ReadCameraIp(input, kInput, text);
+    if (!Failed(result))
+        address = text;
     return result;
 }
 
-int WriteCameraIp(UINT input, const CString& address)
-{
-    return SendText("WIIP", CStringA(address), kInput, input);
-}
+int WriteCameraIp(UINT input, const CString& address) { return Link()->WriteCameraIp(input, kInput, address); }
 
-int GetFeature(int frameType, UINT address, int feature)
-{
-    Values values;
-    values.v[0] = static_cast<UINT>(feature);
-    if (Failed(values.Send("GFNS", 1, frameType, address)))
-        return 0x10000;
-    return values[1] == 1 ? 0 : -2;
-}
+int GetFeature(int frameType, UINT address, int feature) { return Link()->GetFeature(address, frameType, feature); }
 
 int GetLogoParams(UINT input, int out[7])
 {
-    Values values;
-    if (Failed(values.Send("GLGP", 0, kInput, input)))
-        return 0x10000;
-    for (size_t i = 0; i < 7; ++i)
-        out[i] = values[i];
-    return 0;
+    int logo[7] = {};
+    int result = Link()->GetLogoParams(input, kInput, logo);
+    if (result == 0)
+        std::copy(std::begin(logo), std::end(logo), out);
+    return result;
 }
 
 bool GetOutputFunction(int output, int& value)
 {
-    Values values;
-    values.v[0] = static_cast<UINT>(output);
-    if (Failed(values.Send("GOFN", 1, kProcessor, kPlaceholderAddress)))
-        return false;
-    value = values[1];
-    return true;
+    return Link()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
 }
 
-bool GetRates(int output, int& value) { return FirstValue("GRTS", kOutput, static_cast<UINT>(output), value); }
+bool GetRates(int output, int& value) { return Link()->GetRates(static_cast<UINT>(output), kOutput, value) == 0; }
 
 bool ReadResolution(int output, int& first, int& second)
 {
-    Values values;
-    if (Failed(values.Send("RRTN", 0, kOutput, static_cast<UINT>(output))))
-        return false;
-    first = values[0];
-    second = values[1];
-    return true;
+    return Link()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
 }
 
 int WriteEdid(UINT input, const std::vector<int>& bytes)
 {
-    Values values;
-    size_t count = std::min(bytes.size(), values.v.size());
+    // Each byte goes out as the signed value it was turned into (0xFF as
+    // -1), which the byte-wise command method cannot carry.
+    std::vector<UINT> values(CCommunicateManager::kValueCapacity, 0);
+    size_t count = std::min(bytes.size(), values.size());
     for (size_t i = 0; i < count; ++i)
-        values.v[i] = static_cast<UINT>(bytes[i]);
-    return RuleN(values.Send("WEDI", static_cast<int>(count), kInput, input));
+        values[i] = static_cast<UINT>(bytes[i]);
+    int result = Link()->SendCommand("WEDI", values.data(), static_cast<int>(count), kInput, input);
+    return result == 0 ? 0 : -1;
 }
 
-int ResetPort(int frameType, UINT address)
+int ResetPort(int frameType, UINT address) { return Link()->ResetPort(address, frameType); }
+
+int SwitchInput(UINT input, int kind, int output, int mode)
 {
-    Values values;
-    return RuleN(values.Send("RSTF", 0, frameType, address));
+    return Link()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
 }
 
-CStringA SwitchInputText(UINT input)
+int SwitchOutput(UINT input, int kind, int mode)
 {
-    CStringA text;
-    CInputManager* matrix = GetMatrixInputManager();
-    int index = matrix->FindIndexByPortNumber(static_cast<int>(input));
-    int level = index >= 0 ? matrix->GetPortLevel(index) : 0;
-    if (index < 0 || level == 0)
-        text.Format("%d", static_cast<int>(input));
-    else if (matrix->GetLetteredFlag(index))
-        text.Format("%d%c", static_cast<int>(input & 0xFFFF), matrix->GetSubPortIndex(index) == 1 ? 'A' : 'B');
-    else
-        text.Format("%d.%d", static_cast<int>(input & 0xFFFF), static_cast<int>(input >> 16));
-    return text;
+    return Link()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
 }
 
-int SwitchInput(UINT input, int /*kind*/, int output, int mode)
-{
-    CStringA text;
-    text.Format("%d,%s,%d", mode, SwitchInputText(input).GetString(), output);
-    return RuleN(SendText("SWCH", text, kProcessor, kPlaceholderAddress));
-}
+bool GetChassisInfo(int& code, int& columns, int& rows) { return Link()->GetChassisInfo(code, columns, rows) == 0; }
 
-int SwitchOutput(UINT input, int /*kind*/, int mode)
-{
-    CStringA text;
-    if (input == 0)
-        text.Format("%d,%d", mode, 0);
-    else
-        text.Format("%d,%s", mode, SwitchInputText(input).GetString());
-    return RuleN(SendText("SWCH", text, kProcessor, kPlaceholderAddress));
-}
+bool ReadSlotInfo(int slot, int& type, int& number) { return Link()->ReadSlotInfo(slot, type, number) == 0; }
 
-bool GetChassisInfo(int& code, int& columns, int& rows)
-{
-    Values values;
-    if (Failed(values.Send("GBMG", 0, kProcessor, kPlaceholderAddress)))
-        return false;
-    code = static_cast<int>((values.v[0] >> 8) & 0xFFFF);
-    columns = values[1];
-    rows = values[2];
-    return true;
-}
-
-bool ReadSlotInfo(int slot, int& type, int& number)
-{
-    Values values;
-    values.v[0] = static_cast<UINT>(slot);
-    if (Failed(values.Send("RSMG", 1, kProcessor, kPlaceholderAddress)))
-        return false;
-    type = values[1];
-    number = values[2];
-    return true;
-}
-
-bool Get3DSyncCount(int& count) { return FirstValue("GSYN", kProcessor, kPlaceholderAddress, count); }
+bool Get3DSyncCount(int& count) { return Link()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0; }
 
 bool Get3DSyncSettings(int card, int out[4])
 {
-    Values values;
-    if (Failed(values.Send("GSYS", 0, k3dSyncCard, static_cast<UINT>(card))))
-        return false;
-    for (size_t i = 0; i < 4; ++i)
-        out[i] = values[i];
-    return true;
+    return Link()->Get3DSyncSettings(static_cast<UINT>(card), k3dSyncCard, out[0], out[1], out[2], out[3]) == 0;
 }
 
 bool Get3DSyncPort(int card, int out[6])
 {
-    Values values;
-    if (Failed(values.Send("GSYP", 0, k3dSyncCard, static_cast<UINT>(card))))
+    int record[10] = {};
+    if (Link()->Get3DSyncPort(static_cast<UINT>(card), k3dSyncCard, record) != 0)
         return false;
-    for (size_t i = 0; i < 6; ++i)
-        out[i] = values[i];
+    std::copy(record + 4, record + 10, out);
     return true;
 }
 

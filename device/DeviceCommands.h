@@ -1,7 +1,7 @@
 // DeviceCommands.h: the processor commands the device model sends, one
-// function per command, each with the parameters, result rule and
-// out-parameters of its command method — the one place where the device
-// model meets the communication manager's senders.
+// function per command over the communication manager's command method of
+// that word, with the addresses the read-outs use — the one place where the
+// device model meets the device link.
 //
 // Result rules: F = true unless the exchange failed or the processor
 // answered "RTER" (an "RTNS" answer counts as success, leaving the outs at
@@ -62,7 +62,9 @@ bool ReadResolution(int output, int& first, int& second);
 int WriteEdid(UINT input, const std::vector<int>& values);
 // "RSTF" at the address. N.
 int ResetPort(int frameType, UINT address);
-// "SWCH" (fixed) mode 0: the input (0 disconnects) to one output. N.
+// "SWCH" (fixed) mode 0: the input (0 disconnects) to one output; a part
+// travels as "N.H", a lettered sub-port of a matrix dual input as "NA" or
+// "NB", as the matrix input list says. N.
 int SwitchInput(UINT input, int kind, int output, int mode);
 // "SWCH" (fixed) mode 2: the input (0 clears) to every output. N.
 int SwitchOutput(UINT input, int kind, int mode);
@@ -76,9 +78,5 @@ bool Get3DSyncCount(int& count);
 // "GSYS" and "GSYP" at 3D-sync card (port) n: values 1-4 and 1-6. F.
 bool Get3DSyncSettings(int card, int values[4]);
 bool Get3DSyncPort(int card, int values[6]);
-
-// The text "SWCH" carries for an input: "N", "N.H", or "N" and the letter
-// of a lettered sub-port, looked up among the matrix inputs.
-CStringA SwitchInputText(UINT input);
 
 } // namespace devicecmd
