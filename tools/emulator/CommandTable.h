@@ -6,8 +6,12 @@
 // -------------------------
 // 1. Write the handler in the group file it belongs to (LinkCommands.cpp for
 //    identity, link settings, probes and per-port basics; TextLayerCommands.cpp
-//    for the words of the text command layer; start a new file for a new
-//    family, e.g. walls and windows):
+//    for the words of the text command layer; DeviceCommands.cpp,
+//    SceneCommands.cpp, WallCommands.cpp, PortCommands.cpp and
+//    OverlayCommands.cpp for the device link's command set;
+//    DeviceModelCommands.cpp for the card inventory and port read-out; start
+//    a new file for a new family). Each word has one home: a second handler
+//    for a word is not taken and shows in CommandTable::Duplicates():
 //
 //        // "GTMP": temperature of a card, in tenths of a degree.
 //        std::string GetTemperature(CommandContext& c)
