@@ -211,3 +211,9 @@ extern std::atomic<int> CurrentSourceNumber;
 // The per-device names file "PortName.ini": the per-device folder and the
 // file name.
 CString GetPortNameFilePath();
+
+// The video attribute of a matrix port at an address text ("%dX" or
+// "%d.%dX"): the second of exactly two values of "GFNS" 832 read through
+// the text command layer (the probe's own answer, 1 or 2, counts as a
+// value), else 0.
+int QueryFeatureSupport(const std::string& address);

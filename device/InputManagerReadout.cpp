@@ -80,15 +80,6 @@ void SetName(tagBasePort& record, const CString& name)
         record.name[i] = static_cast<char16_t>(name.GetString()[i]);
 }
 
-// The video attribute of a matrix port: the second of exactly two values of
-// "GFNS" 832 read as data (the probe's answer, 1 or 2, included), else 0.
-int QueryFeatureSupport(const std::string& address)
-{
-    boost::optional<std::vector<uint32_t>> values =
-        CCommandHandleToUI::Instance().ReadValuesUnsigned(address, "GFNS", {"832"}, true);
-    return values && values->size() == 2 ? static_cast<int>((*values)[1]) : 0;
-}
-
 // Builds the records of one input list from the status list entries.
 class ListBuilder {
 public:
@@ -546,4 +537,13 @@ int CInputManager::ReadMatrixPortDetails()
         SetVideoAttribute(i, QueryFeatureSupport(address));
     }
     return 1;
+}
+
+int QueryFeatureSupport(const std::string& address)
+{
+    // Read as data: a strict probe would turn the answers 1 and 2 into
+    // "present" and the attribute could never be 1 or 2.
+    boost::optional<std::vector<uint32_t>> values =
+        CCommandHandleToUI::Instance().ReadValuesUnsigned(address, "GFNS", {"832"}, true);
+    return values && values->size() == 2 ? static_cast<int>((*values)[1]) : 0;
 }

@@ -88,8 +88,9 @@ TEST_F(EdidImport, LengthsAndValues)
         ASSERT_EQ(row.sent, values.size());
         EXPECT_EQ((std::vector<int>{0, -1, -1, -1, -1, -1, -1, 0, 8}), std::vector<int>(values.begin(), values.begin() + 9));
         EXPECT_EQ(127, values[127]);
-        if (row.length == 256)
+        if (row.length == 256) {
             EXPECT_EQ(-1, values[255]);
+        }
         EXPECT_EQ(0u, Requests("WEDI")[0].find("<2X,WEDI,0,-1,"));
         for (size_t i = std::min(row.length, row.sent); i < row.sent; ++i)
             EXPECT_EQ(0, values[i]) << i;  // padding

@@ -130,8 +130,9 @@ TEST_F(IpInput, DeviceAnswers)
             EXPECT_EQ(boxes, m_boxes.Count());
         }
         EXPECT_EQ(row.login ? 1 : -1, m_host.loginIndex);
-        if (row.login)
+        if (row.login) {
             EXPECT_EQ(L"rtsp://10.0.0.9/other", std::wstring(m_host.loginAddress));
+        }
     }
 }
 
