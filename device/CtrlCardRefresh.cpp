@@ -2,9 +2,10 @@
 #include "device/CtrlCard.h"
 #include "device/DeviceCommands.h"
 
+// No lock is held across the exchanges: readers on other threads wait for
+// one list operation at a time, never for the device.
 bool CCtrlCard::Refresh()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
     RemoveAllCards();
     int code = 0, columns = 0, rows = 0;
     if (!devicecmd::GetChassisInfo(code, columns, rows) || columns <= 0 || rows <= 0)
