@@ -1,0 +1,90 @@
+// Tests of the emulator's card inventory and port read-out words and the
+// description options behind them, through the engine without sockets.
+#include "tools/emulator/DeviceDescription.h"
+#include "tools/emulator/DeviceEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace emulator;
+
+namespace {
+
+DeviceState Described(const std::string& text)
+{
+    DeviceState state;
+    EXPECT_TRUE(PresetDevice("bare", state));
+    std::string error;
+    EXPECT_TRUE(DescribeDevice(text, state, &error)) << error;
+    return state;
+}
+
+std::string Ask(DeviceEngine& engine, const std::string& request)
+{
+    return engine.Process(ParseAsciiFrame(request), Transport::Tcp, 1).AllBytes();
+}
+
+TEST(ReadoutWords, ChassisStatusListsAndPorts)
+{
+    DeviceEngine engine(Described("chassis 2x3 code=0x0A05\n"
+                                  "card slot=2 type=input ports=3 model=7 cardtype=38 mode3=25\n"
+                                  "card slot=4 type=output ports=2\n"
+                                  "card slot=5 type=3dsync\n"
+                                  "input 1 status=0x2C0000 matrix=2 gpmd=1 gpmd.2=0 gpmd.3=fail text=0,1 backup=2,5,6,7\n"
+                                  "input 2 status=0\n"
+                                  "output 2 status=2 matrix=0 function=6 rates=3 rotation=4,270 cardtype=8\n"));
+    const struct {
+        const char* request;
+        const char* reply;
+    } table[] = {
+        {"<GBMG>", "<GBMG,656640,3,2,0,0>"},  // code 0x0A05 (2565) in bits 8-23
+        {"<RSMG,2>", "<RSMG,2,1,1,7>"},
+        {"<RSMG,1>", "<RSMG,1,0,0,0>"},
+        {"<RSMG,7>", "<RSMG,RTER,2>"},
+        {"<GCMG,176>", "<GCMG,3,2,2883584,0,1,1,2>"},
+        {"<GCMG,160>", "<GCMG,3,2,2,1,1,1,0>"},
+        {"<GCMG,1>", "<GCMG,RTER,2>"},
+        {"<1X,GCTP>", "<1X,GCTP,38>"},
+        {"<1.2X,GCTP>", "<1.2X,GCTP,38>"},
+        {"<2Y,GCTP>", "<2Y,GCTP,8>"},
+        {"<1X,GPTX>", "<1X,GPTX,0,1>"},
+        {"<1.1X,GPMD>", "<1.1X,GPMD,1>"},
+        {"<1.2X,GPMD>", "<1.2X,GPMD,0>"},
+        {"<1.3X,GPMD>", "<1.3X,GPMD,RTER,1>"},
+        {"<1.21X,GPM3>", "<1.21X,GPM3,25>"},
+        {"<2X,RPM3>", "<2X,RPM3,25>"},
+        {"<1X,RBKP>", "<1X,RBKP,2,5,6,7>"},
+        {"<GOFN,2>", "<GOFN,2,6>"},
+        {"<GOFN,9>", "<GOFN,RTER,1>"},
+        {"<2Y,GRTS>", "<2Y,GRTS,3>"},
+        {"<2Y,RRTN>", "<2Y,RRTN,4,270>"},
+        {"<GSYN>", "<GSYN,1>"},
+        {"<1T,GSYS>", "<1T,GSYS,16,1,833,833>"},
+        {"<1T,GSYP>", "<1T,GSYP,0,0,0,0,0,0>"},
+        {"<2T,GSYS>", "<2T,GSYS,RTER,1>"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.reply, Ask(engine, row.request)) << row.request;
+}
+
+TEST(ReadoutWords, BadOptions)
+{
+    const char* lines[] = {
+        "input 1 status=x",
+        "input 1 gpmd.2=maybe",
+        "input 1 backup=1,2,3",
+        "output 1 rotation=90",
+        "chassis 2x2 code=z",
+    };
+    for (const char* line : lines) {
+        DeviceState state;
+        ASSERT_TRUE(PresetDevice("bare", state));
+        ASSERT_TRUE(DescribeDevice("chassis 1x2\ncard slot=1 type=input ports=1\ncard slot=2 type=output ports=1\n", state));
+        std::string error;
+        EXPECT_FALSE(DescribeDevice(line, state, &error)) << line;
+        EXPECT_NE(std::string::npos, error.find("line 1")) << error;
+    }
+}
+
+} // namespace
