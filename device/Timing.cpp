@@ -58,11 +58,6 @@ const tagTiming BasicTimingTable[kBasicTimingCount] = {
 
 namespace timing {
 
-bool IsValid(const tagTiming& t)
-{
-    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
-}
-
 bool IsSame(const tagTiming& a, const tagTiming& b)
 {
     return a.hActive == b.hActive && a.hTotal == b.hTotal && a.hFrontPorch == b.hFrontPorch &&

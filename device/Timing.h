@@ -36,7 +36,12 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 namespace timing {
 
 // h-active > 0, v-active > 0, refresh > 0, h-active < h-total, v-active < v-total.
-bool IsValid(const tagTiming& t);
+// Inline, so the device link (which does not link the device model) uses
+// the same rule when it writes a wall layout.
+inline bool IsValid(const tagTiming& t)
+{
+    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
+}
 // The eleven fields a display mode is known by are equal: h-active, h-total,
 // h front porch, h sync width, h sync polarity, the same five vertically,
 // and refresh. Pixel clock, blanks, sizes and reserved fields do not count.

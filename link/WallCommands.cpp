@@ -38,13 +38,6 @@ std::string WindowText(int window, int wall, UINT source, int value, int left, i
                   right, bottom);
 }
 
-// A timing is usable when its actives and refresh are positive and each
-// active is below its total.
-bool TimingIsValid(const tagTiming& t)
-{
-    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
-}
-
 // "RCN1" to "RCN6": value 1 must be 1, values 2-13 the output timing,
 // 14-19 the grid, gaps and aligning lines, 20 (when sent) the mode.
 int ReadLayout(CCommunicateManager& link, int wall, tagSpliceModel& layout, int notEnabled)
@@ -71,7 +64,7 @@ int ReadLayout(CCommunicateManager& link, int wall, tagSpliceModel& layout, int 
     t.hBlank = t.hTotal - t.hActive;
     t.vBlank = t.vTotal - t.vActive;
     t.reserved3 = 0;
-    if (!TimingIsValid(t))
+    if (!timing::IsValid(t))
         return -1;
     layout.rows = values.Reply(14);
     layout.columns = values.Reply(15);
