@@ -101,16 +101,9 @@ bool ReadResolution(int output, int& first, int& second)
     return Link()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
 }
 
-int WriteEdid(UINT input, const std::vector<int>& bytes)
+int WriteEdid(UINT input, const std::vector<int>& values)
 {
-    // Each byte goes out as the signed value it was turned into (0xFF as
-    // -1), which the byte-wise command method cannot carry.
-    std::vector<UINT> values(CCommunicateManager::kValueCapacity, 0);
-    size_t count = std::min(bytes.size(), values.size());
-    for (size_t i = 0; i < count; ++i)
-        values[i] = static_cast<UINT>(bytes[i]);
-    int result = Link()->SendCommand("WEDI", values.data(), static_cast<int>(count), kInput, input);
-    return result == 0 ? 0 : -1;
+    return Link()->WriteEdid(input, kInput, values.data(), static_cast<int>(values.size()));
 }
 
 int ResetPort(int frameType, UINT address) { return Link()->ResetPort(address, frameType); }

@@ -330,8 +330,9 @@ public:
     // "RCUT", "WCUT": input crop start X, start Y, width, height. F; N.
     int ReadInputCut(UINT address, int frameType, int& startX, int& startY, int& width, int& height);
     int WriteInputCut(UINT address, int frameType, int startX, int startY, int width, int height);
-    // "WEDI": the EDID bytes as plain decimals. N.
-    int WriteEdid(UINT address, int frameType, const BYTE* bytes, int count);
+    // "WEDI": one value per EDID byte, the byte taken as a signed 8-bit
+    // value (0xFF as -1), each written as a plain decimal. N.
+    int WriteEdid(UINT address, int frameType, const int* values, int count);
     // "RICS", "WICS": colour space. F; S.
     int ReadInputColorSpace(UINT address, int frameType, int& colorSpace);
     int WriteInputColorSpace(UINT address, int frameType, int colorSpace);

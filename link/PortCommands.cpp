@@ -195,12 +195,12 @@ int CCommunicateManager::WriteInputCut(UINT address, int frameType, int startX, 
     return RuleN(SendValues(*this, "WCUT", frameType, address, {startX, startY, width, height}));
 }
 
-int CCommunicateManager::WriteEdid(UINT address, int frameType, const BYTE* bytes, int count)
+int CCommunicateManager::WriteEdid(UINT address, int frameType, const int* values, int count)
 {
-    CommandValues values;
-    for (int i = 0; bytes && i < count && i < CommandValues::kCapacity; ++i)
-        values.Put(bytes[i]);
-    return RuleN(values.Send(*this, "WEDI", frameType, address));
+    CommandValues out;
+    for (int i = 0; values && i < count && i < CommandValues::kCapacity; ++i)
+        out.Put(values[i]);
+    return RuleN(out.Send(*this, "WEDI", frameType, address));
 }
 
 int CCommunicateManager::ReadInputColorSpace(UINT address, int frameType, int& colorSpace)

@@ -89,19 +89,21 @@ Outcome Pattern(M& m, int frameType, tagTestPattern pattern)
     return {m.SetTestPattern(1, frameType, pattern)};
 }
 
-std::vector<BYTE> Edid(size_t size)
+// EDID bytes as the signed values the import makes of them (0xFF as -1),
+// so the frame shows negative values going out as plain decimals.
+std::vector<int> Edid(size_t size)
 {
-    std::vector<BYTE> bytes(size);
+    std::vector<int> values(size);
     for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<BYTE>(i * 7);
-    return bytes;
+        values[i] = static_cast<signed char>(i * 7);
+    return values;
 }
 
-std::string EdidFrame(const std::vector<BYTE>& bytes)
+std::string EdidFrame(const std::vector<int>& values)
 {
     std::string frame = "<1X,WEDI";
-    for (BYTE byte : bytes)
-        frame += "," + std::to_string(byte);
+    for (int value : values)
+        frame += "," + std::to_string(value);
     return frame + ">";
 }
 
@@ -110,7 +112,7 @@ class PortCommands : public CommandSetTest {};
 TEST_F(PortCommands, EveryMethodFrameResultAndOuts)
 {
     ConnectTcp();
-    const std::vector<BYTE> edid = Edid(128);
+    const std::vector<int> edid = Edid(128);
     const std::vector<MethodRow> rows = {
         // Timings.
         {"GETR", "",
@@ -201,7 +203,7 @@ TEST_F(PortCommands, EveryMethodFrameResultAndOuts)
         {"WEDI", "", [&](M& m) { return Outcome{m.WriteEdid(1, kX, edid.data(), 128)}; }, {EdidFrame(edid)}, {0}},
         {"WEDI of the wrong size", "",
          [&](M& m) { return Outcome{m.WriteEdid(1, kX, edid.data(), 100)}; },
-         {EdidFrame(std::vector<BYTE>(edid.begin(), edid.begin() + 100))}, {-1}},
+         {EdidFrame(std::vector<int>(edid.begin(), edid.begin() + 100))}, {-1}},
         {"WICS", "", [](M& m) { return Outcome{m.WriteInputColorSpace(1, kX, 2)}; }, {"<1X,WICS,2>"}, {0}},
         {"WICS RTNS", "<1X,WICS,RTNS>", [](M& m) { return Outcome{m.WriteInputColorSpace(1, kX, 2)}; },
          {"<1X,WICS,2>"}, {-2}},
