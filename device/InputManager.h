@@ -194,6 +194,9 @@ protected:
     // Result of a setter: the count when out of range.
     int SetterResult(const tagBasePort* record, int index) const;
     int CountLocked() const { return static_cast<int>(m_ports.GetSize()); }
+    // "RSTF" to the port of the record at index (or with that id), in the
+    // given address form: 0 when done, -1 when refused, 0 out of range.
+    int ResetPortAs(int frameType, int index, BOOL byId);
 
     mutable std::recursive_mutex m_lock;
     CArray<tagBasePort, tagBasePort&> m_ports;

@@ -11,7 +11,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 
-int CInputManager::ResetPort(int index, BOOL byId)
+int CInputManager::ResetPortAs(int frameType, int index, BOOL byId)
 {
     int number = 0;
     {
@@ -21,8 +21,10 @@ int CInputManager::ResetPort(int index, BOOL byId)
             return 0;
         number = record->portNumber;
     }
-    return devicecmd::ResetPort(devicecmd::kInput, static_cast<UINT>(number)) == 0 ? 0 : -1;
+    return devicecmd::ResetPort(frameType, static_cast<UINT>(number)) == 0 ? 0 : -1;
 }
+
+int CInputManager::ResetPort(int index, BOOL byId) { return ResetPortAs(devicecmd::kInput, index, byId); }
 
 int CInputManager::ResetAllPorts()
 {

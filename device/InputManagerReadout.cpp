@@ -239,6 +239,21 @@ private:
     int m_nextId = 0;
 };
 
+// The outputs present in a status list, numbered from 1: status 1 as the
+// number, status 2 as the number marked; any other status has no output.
+std::vector<uint32_t> PresentOutputs(const std::vector<uint32_t>& outputStatus)
+{
+    std::vector<uint32_t> outputs;
+    for (size_t k = 0; k < outputStatus.size(); ++k) {
+        uint32_t port = static_cast<uint32_t>(k + 1);
+        if (outputStatus[k] == 1)
+            outputs.push_back(port);
+        else if (outputStatus[k] == 2)
+            outputs.push_back(port | kMarkedOutput);
+    }
+    return outputs;
+}
+
 } // namespace
 
 // ---- Wall
@@ -267,14 +282,7 @@ int CInputManager::ReadWallInputs()
             inputs.push_back({whole ? port : (s & 0xFFFF0000u) + port, true});
         }
     }
-    std::vector<uint32_t> outputs;
-    for (size_t k = 0; k < outputStatus.size(); ++k) {
-        uint32_t port = static_cast<uint32_t>(k + 1);
-        if (outputStatus[k] == 1)
-            outputs.push_back(port);
-        else if (outputStatus[k] == 2)
-            outputs.push_back(port | kMarkedOutput);
-    }
+    std::vector<uint32_t> outputs = PresentOutputs(outputStatus);
     GetGlobalManager()->SetDeviceSummary(static_cast<int>(inputStatus.size()), static_cast<int>(outputStatus.size()),
                                          0, 0, 0, 0);
 
@@ -474,14 +482,7 @@ int CInputManager::ReadMatrixPortList()
         else if (HasSplitCode(s))
             inputs.push_back({(s & 0xFFFF0000u) + port, true});
     }
-    std::vector<uint32_t> outputs;
-    for (size_t k = 0; k < outputStatus.size(); ++k) {
-        uint32_t port = static_cast<uint32_t>(k + 1);
-        if (outputStatus[k] == 1)
-            outputs.push_back(port);
-        else if (outputStatus[k] == 2)
-            outputs.push_back(port | kMarkedOutput);
-    }
+    std::vector<uint32_t> outputs = PresentOutputs(outputStatus);
 
     RemoveAllPorts();
     ListBuilder builder(*this, true);

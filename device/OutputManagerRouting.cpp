@@ -14,26 +14,10 @@ void ShowSwitchFailure()
 
 } // namespace
 
-int COutputManager::ResetPort(int index, BOOL byId)
-{
-    int number = 0;
-    {
-        Lock lock(m_lock);
-        tagBasePort* record = Record(index, byId);
-        if (!record)
-            return 0;
-        number = record->portNumber;
-    }
-    return devicecmd::ResetPort(devicecmd::kOutput, static_cast<UINT>(number)) == 0 ? 0 : -1;
-}
+int COutputManager::ResetPort(int index, BOOL byId) { return ResetPortAs(devicecmd::kOutput, index, byId); }
 
-int COutputManager::ResetAllPorts()
-{
-    int count = GetCount();
-    for (int i = 0; i < count; ++i)
-        ResetPort(i);
-    return 1;
-}
+// Every output in turn, through this class's ResetPort.
+int COutputManager::ResetAllPorts() { return CInputManager::ResetAllPorts(); }
 
 void COutputManager::SwitchToOutput(int outputIndex, int inputId, BOOL toggle, BOOL byId)
 {
