@@ -15,16 +15,6 @@ std::string TokenAddress(const std::string& token)
     return token == "-1" ? std::string() : token;
 }
 
-template <int N> boost::optional<std::vector<std::string>> Fields(std::string address, std::string word,
-                                                                  std::vector<std::string> args)
-{
-    boost::optional<boost::any> read =
-        CCommandHandleToUI::Instance().ReadValues<N>(std::move(address), std::move(word), std::move(args));
-    if (!read)
-        return boost::none;
-    return boost::any_cast<std::vector<std::string>>(*read);
-}
-
 // The text up to the first space; an empty text, or one that begins with a
 // space, gives an empty token.
 std::string FirstToken(const std::string& text)
@@ -36,27 +26,27 @@ std::string FirstToken(const std::string& text)
 
 bool CClockDataDeviceSteps::CheckDeviceId(std::string addressText, std::string expectedId)
 {
-    auto fields = Fields<1>(TokenAddress(FirstToken(addressText)), "RDID", {});
+    auto fields = ReadFields<1>(TokenAddress(FirstToken(addressText)), "RDID", {});
     return fields && (*fields)[0].find(expectedId) != std::string::npos;
 }
 
 bool CClockDataDeviceSteps::QueryHexState(std::string type, std::string addressToken)
 {
-    auto fields = Fields<2>(TokenAddress(addressToken), "GHXS", {std::move(type)});
+    auto fields = ReadFields<2>(TokenAddress(addressToken), "GHXS", {std::move(type)});
     return fields && (*fields)[1].find('1') != std::string::npos;
 }
 
 bool CClockDataDeviceSteps::CheckHexBlock(std::string type, std::string version, std::string blockCount,
                                           std::string addressToken)
 {
-    auto fields = Fields<2>(TokenAddress(addressToken), "CHEX", {std::move(type), std::move(version),
+    auto fields = ReadFields<2>(TokenAddress(addressToken), "CHEX", {std::move(type), std::move(version),
                                                                  std::move(blockCount)});
     return fields && (*fields)[1].find('1') != std::string::npos;
 }
 
 boost::optional<std::string> CClockDataDeviceSteps::ReadDeviceId(std::string addressText)
 {
-    auto fields = Fields<1>(std::move(addressText), "RDID", {});
+    auto fields = ReadFields<1>(std::move(addressText), "RDID", {});
     if (!fields)
         return boost::none;
     return (*fields)[0];

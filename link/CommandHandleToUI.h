@@ -68,3 +68,16 @@ boost::optional<boost::any> CCommandHandleToUI::ReadValues(std::string address, 
     }
     return boost::any(values);
 }
+
+// The fields of a read of exactly N values as texts, or none: ReadValues
+// unwrapped for the callers that use the texts directly.
+template <int N>
+boost::optional<std::vector<std::string>> ReadFields(std::string address, std::string word,
+                                                     std::vector<std::string> args)
+{
+    boost::optional<boost::any> read =
+        CCommandHandleToUI::Instance().ReadValues<N>(std::move(address), std::move(word), std::move(args));
+    if (!read)
+        return boost::none;
+    return boost::any_cast<std::vector<std::string>>(*read);
+}

@@ -15,17 +15,6 @@ using devicelink::LeadingSigned;
 
 namespace {
 
-// The fields of a read of exactly N values, or none.
-template <int N> boost::optional<std::vector<std::string>> Fields(std::string address, std::string word,
-                                                                  std::vector<std::string> args)
-{
-    boost::optional<boost::any> read =
-        CCommandHandleToUI::Instance().ReadValues<N>(std::move(address), std::move(word), std::move(args));
-    if (!read)
-        return boost::none;
-    return boost::any_cast<std::vector<std::string>>(*read);
-}
-
 std::string OutputAddress(int output) { return std::to_string(output) + "Y"; }
 
 // One colour value ("RSTN", "RHUE", "RCTP") of a colour index: the device
@@ -94,7 +83,7 @@ bool CCommandHandleToUI::WriteOutputParam(int output, std::string word, std::vec
 
 boost::optional<int> CCommandHandleToUI::SubTitle::GetSegmentCount(std::string id)
 {
-    auto fields = Fields<2>("", "GTLQ", {std::move(id)});
+    auto fields = ReadFields<2>("", "GTLQ", {std::move(id)});
     if (!fields)
         return boost::none;
     return LeadingSigned((*fields)[1]);
@@ -102,7 +91,7 @@ boost::optional<int> CCommandHandleToUI::SubTitle::GetSegmentCount(std::string i
 
 boost::optional<std::vector<uint32_t>> CCommandHandleToUI::SubTitle::GetSegmentList(std::vector<std::string> args)
 {
-    auto fields = Fields<8>("", "GTLL", std::move(args));
+    auto fields = ReadFields<8>("", "GTLL", std::move(args));
     if (!fields)
         return boost::none;
     std::vector<uint32_t> values;
@@ -128,7 +117,7 @@ bool CCommandHandleToUI::SubTitle::SetGroupState(std::string id, bool on)
 
 bool CCommandHandleToUI::SubTitle::GetGroupState(std::string id)
 {
-    auto fields = Fields<2>("", "GTLG", {std::move(id)});
+    auto fields = ReadFields<2>("", "GTLG", {std::move(id)});
     return fields && (*fields)[1] == "1";
 }
 
@@ -139,7 +128,7 @@ bool C3DModeCommandHelper::Is3DModeSupported(int port)
 
 boost::optional<int> C3DModeCommandHelper::Read3DOutputMode(int port)
 {
-    auto fields = Fields<1>(PortAddressText(port), "RO3D", {});
+    auto fields = ReadFields<1>(PortAddressText(port), "RO3D", {});
     if (!fields)
         return boost::none;
     return LeadingSigned((*fields)[0]);
