@@ -48,7 +48,7 @@ template <class Ch, class Src> std::basic_string<Ch> ToWidth(const Src* text, si
 // Short is "h" (narrow for s and c), Wide is "l"/"w" on s and c.
 enum class Size { Default, Char, Short, Long64, Wide };
 
-struct Spec {
+struct FormatItem {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -134,30 +134,30 @@ double AsDouble(const CFormatArg& arg)
 }
 
 // printf into a narrow string (numbers only, so the text is plain ASCII).
-template <class T> std::string PrintNumber(const std::string& spec, T value)
+template <class T> std::string PrintNumber(const std::string& item, T value)
 {
-    int needed = std::snprintf(nullptr, 0, spec.c_str(), value);
+    int needed = std::snprintf(nullptr, 0, item.c_str(), value);
     if (needed <= 0)
         return {};
     std::string out(needed, '\0');
-    std::snprintf(out.data(), needed + 1, spec.c_str(), value);
+    std::snprintf(out.data(), needed + 1, item.c_str(), value);
     return out;
 }
 
-std::string NumberSpec(const Spec& spec, const char* modifier, char conv)
+std::string NumberFormat(const FormatItem& item, const char* modifier, char conv)
 {
-    std::string out = "%" + spec.flags;
-    if (spec.width >= 0)
-        out += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        out += "." + std::to_string(spec.precision);
+    std::string out = "%" + item.flags;
+    if (item.width >= 0)
+        out += std::to_string(item.width);
+    if (item.precision >= 0)
+        out += "." + std::to_string(item.precision);
     return out + modifier + conv;
 }
 
-template <class Ch> void Pad(std::basic_string<Ch>& out, const std::basic_string<Ch>& field, const Spec& spec)
+template <class Ch> void Pad(std::basic_string<Ch>& out, const std::basic_string<Ch>& field, const FormatItem& item)
 {
-    size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
-    bool left = spec.flags.find('-') != std::string::npos;
+    size_t width = item.width > 0 ? static_cast<size_t>(item.width) : 0;
+    bool left = item.flags.find('-') != std::string::npos;
     if (!left && field.size() < width)
         out.append(width - field.size(), Ch(' '));
     out += field;
@@ -196,54 +196,54 @@ template <class Ch> std::basic_string<Ch> CharField(const CFormatArg& arg, bool 
     return ToWidth<Ch>(&ch, 1);
 }
 
-template <class Ch> void FormatOne(std::basic_string<Ch>& out, const Spec& spec, ArgReader& reader)
+template <class Ch> void FormatOne(std::basic_string<Ch>& out, const FormatItem& item, ArgReader& reader)
 {
     constexpr bool wideClass = sizeof(Ch) == sizeof(wchar_t);
-    bool wideText = (spec.conv == 's' || spec.conv == 'c') ? wideClass : !wideClass;
-    if (spec.size == Size::Short)
+    bool wideText = (item.conv == 's' || item.conv == 'c') ? wideClass : !wideClass;
+    if (item.size == Size::Short)
         wideText = false;
-    else if (spec.size == Size::Wide)
+    else if (item.size == Size::Wide)
         wideText = true;
-    CFormatArg arg = reader.Next(spec.conv, spec.size, wideText);
-    switch (spec.conv) {
+    CFormatArg arg = reader.Next(item.conv, item.size, wideText);
+    switch (item.conv) {
     case 'd': case 'i': {
         long long value = AsSigned(arg);
-        if (spec.size == Size::Char)
+        if (item.size == Size::Char)
             value = static_cast<signed char>(value);
-        else if (spec.size == Size::Short)
+        else if (item.size == Size::Short)
             value = static_cast<short>(value);
-        else if (spec.size != Size::Long64)
+        else if (item.size != Size::Long64)
             value = static_cast<int>(value);
-        out += Widen<Ch>(PrintNumber(NumberSpec(spec, "ll", spec.conv), value));
+        out += Widen<Ch>(PrintNumber(NumberFormat(item, "ll", item.conv), value));
         break;
     }
     case 'u': case 'o': case 'x': case 'X': {
         unsigned long long value = AsUnsigned(arg);
-        if (spec.size == Size::Char)
+        if (item.size == Size::Char)
             value = static_cast<unsigned char>(value);
-        else if (spec.size == Size::Short)
+        else if (item.size == Size::Short)
             value = static_cast<unsigned short>(value);
-        else if (spec.size != Size::Long64)
+        else if (item.size != Size::Long64)
             value = static_cast<unsigned int>(value);
-        out += Widen<Ch>(PrintNumber(NumberSpec(spec, "ll", spec.conv), value));
+        out += Widen<Ch>(PrintNumber(NumberFormat(item, "ll", item.conv), value));
         break;
     }
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        out += Widen<Ch>(PrintNumber(NumberSpec(spec, "", spec.conv), AsDouble(arg)));
+        out += Widen<Ch>(PrintNumber(NumberFormat(item, "", item.conv), AsDouble(arg)));
         break;
     case 'p': {
         // As the Microsoft runtime prints pointers: 16 upper-case hex digits.
         auto value = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(arg.p));
         if (arg.kind == CFormatArg::kSigned || arg.kind == CFormatArg::kUnsigned)
             value = arg.u;
-        Pad(out, Widen<Ch>(PrintNumber(std::string("%016llX"), value)), spec);
+        Pad(out, Widen<Ch>(PrintNumber(std::string("%016llX"), value)), item);
         break;
     }
     case 's': case 'S':
-        Pad(out, TextField<Ch>(arg, spec.precision), spec);
+        Pad(out, TextField<Ch>(arg, item.precision), item);
         break;
     case 'c': case 'C':
-        Pad(out, CharField<Ch>(arg, wideText), spec);
+        Pad(out, CharField<Ch>(arg, wideText), item);
         break;
     default:
         // %n: the argument is consumed but nothing is written through it.
@@ -265,63 +265,63 @@ std::basic_string<Ch> FormatImpl(const Ch* fmt, const CFormatArg* args, size_t c
             continue;
         }
         const Ch* start = p++;
-        Spec spec;
+        FormatItem item;
         while (*p && std::strchr("-+ #0", static_cast<char>(*p)) && *p < 0x80)
-            spec.flags += static_cast<char>(*p++);
+            item.flags += static_cast<char>(*p++);
         if (*p == Ch('*')) {
             ++p;
-            spec.width = reader.NextInt();
-            if (spec.width < 0) {
-                spec.flags += '-';
-                spec.width = -spec.width;
+            item.width = reader.NextInt();
+            if (item.width < 0) {
+                item.flags += '-';
+                item.width = -item.width;
             }
         } else {
             for (; *p >= Ch('0') && *p <= Ch('9'); ++p)
-                spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (*p - Ch('0'));
+                item.width = (item.width < 0 ? 0 : item.width) * 10 + (*p - Ch('0'));
         }
         if (*p == Ch('.')) {
             ++p;
-            spec.precision = 0;
+            item.precision = 0;
             if (*p == Ch('*')) {
                 ++p;
-                spec.precision = reader.NextInt();
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                item.precision = reader.NextInt();
+                if (item.precision < 0)
+                    item.precision = -1;
             } else {
                 for (; *p >= Ch('0') && *p <= Ch('9'); ++p)
-                    spec.precision = spec.precision * 10 + (*p - Ch('0'));
+                    item.precision = item.precision * 10 + (*p - Ch('0'));
             }
         }
         if (*p == Ch('h')) {
             ++p;
-            spec.size = Size::Short;
+            item.size = Size::Short;
             if (*p == Ch('h')) {
                 ++p;
-                spec.size = Size::Char;
+                item.size = Size::Char;
             }
         } else if (*p == Ch('l')) {
             ++p;
-            spec.size = Size::Wide;
+            item.size = Size::Wide;
             if (*p == Ch('l')) {
                 ++p;
-                spec.size = Size::Long64;
+                item.size = Size::Long64;
             }
         } else if (*p == Ch('w')) {
             ++p;
-            spec.size = Size::Wide;
+            item.size = Size::Wide;
         } else if (*p == Ch('L')) {
             ++p;
         } else if (*p == Ch('j') || *p == Ch('z') || *p == Ch('t')) {
             ++p;
-            spec.size = Size::Long64;
+            item.size = Size::Long64;
         } else if (*p == Ch('I')) {
             ++p;
-            spec.size = Size::Long64;
+            item.size = Size::Long64;
             if (p[0] == Ch('6') && p[1] == Ch('4')) {
                 p += 2;
             } else if (p[0] == Ch('3') && p[1] == Ch('2')) {
                 p += 2;
-                spec.size = Size::Default;
+                item.size = Size::Default;
             }
         }
         // For s and c, "h" means narrow text; "l"/"w" mean wide. For integers
@@ -330,13 +330,13 @@ std::basic_string<Ch> FormatImpl(const Ch* fmt, const CFormatArg* args, size_t c
             out.append(start, p);
             break;
         }
-        spec.conv = static_cast<char>(*p < 0x80 ? *p : '?');
-        if (spec.conv == '%') {
+        item.conv = static_cast<char>(*p < 0x80 ? *p : '?');
+        if (item.conv == '%') {
             out += Ch('%');
-        } else if (std::strchr("diuoxXeEfFgGaApsScCn", spec.conv)) {
-            if (spec.size == Size::Wide && !std::strchr("sScC", spec.conv))
-                spec.size = Size::Default;
-            FormatOne(out, spec, reader);
+        } else if (std::strchr("diuoxXeEfFgGaApsScCn", item.conv)) {
+            if (item.size == Size::Wide && !std::strchr("sScC", item.conv))
+                item.size = Size::Default;
+            FormatOne(out, item, reader);
         } else {
             out.append(start, p + 1);  // not a conversion: keep the text as written
         }
