@@ -113,7 +113,7 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
         EXPECT_EQ(0, inputs->GetPortKind(part + 1));
         EXPECT_EQ(2, inputs->GetPortLevel(part + 1));
     }
-    EXPECT_EQ(3, inputs->GetSubPortIndex(21));     // sub-part 3.4.3 keeps its part index
+    EXPECT_EQ(3, inputs->GetSubPortIndex(21));     // the sub-part at 3.4.3 keeps its part index
     EXPECT_EQ(2, inputs->GetSubSubPortIndex(21));
     EXPECT_EQ(L"HDMI Port3", Text(inputs->GetPortName(2)));
     EXPECT_EQ(L"HDMI Port3.2", Text(inputs->GetPortName(8)));
@@ -526,7 +526,7 @@ TEST_F(PortReadout, MatrixDetails)
             "feature 832 2 at=2.1X\n");
     CInputManager* matrix = GetMatrixInputManager();
     m_device->Misbehave("RPM3", Misbehaviour().Delay(0), 2);
-    m_device->Misbehave("RPM3", Misbehaviour().Error(1), 1);  // part 2.1: skips its key 2.1 only
+    m_device->Misbehave("RPM3", Misbehaviour().Error(1), 1);  // the part at 2.1 skips its key 2.1 only
     ASSERT_EQ(1, matrix->ReadMatrixInputs());
     // Records: 1, 2, 2.1, 2.2, 3.
     EXPECT_EQ((std::vector<int>{6, 8, 255, 8, 9}),
