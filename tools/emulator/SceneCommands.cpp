@@ -185,39 +185,54 @@ bool PageOf(CommandContext& c, size_t total, size_t& first, size_t& count)
     return true;
 }
 
+// The page of a stored wall scene that "id,first,count[,records]" names.
+struct ScenePage {
+    Scene* scene = nullptr;
+    int group = 0;
+    size_t first = 0;
+    size_t count = 0;
+};
+
+// Finds the page a request names; a write (fieldsPerRecord > 0) must also
+// carry exactly "count" records of that many fields. Returns the refusal to
+// answer, or an empty text when the page is good.
+std::string OpenPage(CommandContext& c, ScenePage& page, size_t fieldsPerRecord = 0)
+{
+    std::string refusal;
+    page.scene = WallScene(c, page.group, refusal);
+    if (!page.scene)
+        return refusal;
+    if (!PageOf(c, page.scene->windows.size(), page.first, page.count))
+        return c.Error(kErrorBadParameter);
+    if (fieldsPerRecord != 0 &&
+        (page.count != static_cast<size_t>(c.Int(2)) || c.Count() != 3 + page.count * fieldsPerRecord))
+        return c.Error(kErrorBadParameter);
+    return {};
+}
+
 // "GWNM" id,first,count: the page's window records (fewer when the scene
 // ends before the page does).
 std::string GetWindowPage(CommandContext& c)
 {
-    int group = 0;
-    std::string refusal;
-    Scene* scene = WallScene(c, group, refusal);
-    size_t first = 0, count = 0;
-    if (!scene)
+    ScenePage page;
+    if (std::string refusal = OpenPage(c, page); !refusal.empty())
         return refusal;
-    if (!PageOf(c, scene->windows.size(), first, count))
-        return c.Error(kErrorBadParameter);
-    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(count))};
-    for (size_t i = first; i < first + count; ++i)
-        AppendRecord(fields, scene->windows[i], group);
+    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(page.count))};
+    for (size_t i = page.first; i < page.first + page.count; ++i)
+        AppendRecord(fields, page.scene->windows[i], page.group);
     return c.Values(fields);
 }
 
 // "GWCT" id,first,count: per window its id and five content values.
 std::string GetContentPage(CommandContext& c)
 {
-    int group = 0;
-    std::string refusal;
-    Scene* scene = WallScene(c, group, refusal);
-    size_t first = 0, count = 0;
-    if (!scene)
+    ScenePage page;
+    if (std::string refusal = OpenPage(c, page); !refusal.empty())
         return refusal;
-    if (!PageOf(c, scene->windows.size(), first, count))
-        return c.Error(kErrorBadParameter);
-    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(count))};
-    for (size_t i = first; i < first + count; ++i) {
-        const Window& w = scene->windows[i];
-        fields.push_back(FormatWallRef(w.id, group));
+    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(page.count))};
+    for (size_t i = page.first; i < page.first + page.count; ++i) {
+        const Window& w = page.scene->windows[i];
+        fields.push_back(FormatWallRef(w.id, page.group));
         for (int value : w.contents)
             fields.push_back(FormatNumber(value));
     }
@@ -227,40 +242,28 @@ std::string GetContentPage(CommandContext& c)
 // "SWNM" id,first,count,records: one page of a paged save.
 std::string SetWindowPage(CommandContext& c)
 {
-    int group = 0;
-    std::string refusal;
-    Scene* scene = WallScene(c, group, refusal);
-    size_t first = 0, count = 0;
-    if (!scene)
+    ScenePage page;
+    if (std::string refusal = OpenPage(c, page, kRecordFields); !refusal.empty())
         return refusal;
-    if (!PageOf(c, scene->windows.size(), first, count) || count != static_cast<size_t>(c.Int(2)) ||
-        c.Count() != 3 + count * kRecordFields)
-        return c.Error(kErrorBadParameter);
-    std::vector<Window> page(count);
-    for (size_t i = 0; i < count; ++i) {
-        page[i].contents = scene->windows[first + i].contents;
-        if (!ReadRecord(c, 3 + i * kRecordFields, group, page[i]))
+    std::vector<Window> records(page.count);
+    for (size_t i = 0; i < page.count; ++i) {
+        records[i].contents = page.scene->windows[page.first + i].contents;
+        if (!ReadRecord(c, 3 + i * kRecordFields, page.group, records[i]))
             return c.Error(kErrorBadParameter);
     }
-    std::copy(page.begin(), page.end(), scene->windows.begin() + static_cast<std::ptrdiff_t>(first));
+    std::copy(records.begin(), records.end(), page.scene->windows.begin() + static_cast<std::ptrdiff_t>(page.first));
     return c.Ok();
 }
 
 // "SWCT" id,first,count,(id,five values)*: the page's window contents.
 std::string SetContentPage(CommandContext& c)
 {
-    int group = 0;
-    std::string refusal;
-    Scene* scene = WallScene(c, group, refusal);
-    size_t first = 0, count = 0;
-    if (!scene)
+    ScenePage page;
+    if (std::string refusal = OpenPage(c, page, kContentFields); !refusal.empty())
         return refusal;
-    if (!PageOf(c, scene->windows.size(), first, count) || count != static_cast<size_t>(c.Int(2)) ||
-        c.Count() != 3 + count * kContentFields)
-        return c.Error(kErrorBadParameter);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < page.count; ++i)
         for (size_t k = 0; k < 5; ++k)
-            scene->windows[first + i].contents[k] = static_cast<int>(c.Int(3 + i * kContentFields + 1 + k));
+            page.scene->windows[page.first + i].contents[k] = static_cast<int>(c.Int(3 + i * kContentFields + 1 + k));
     return c.Ok();
 }
 
