@@ -78,25 +78,6 @@ void Pump()
     }
 }
 
-// The first visible dialog-class window of a thread, waited for.
-HWND WaitForThreadDialog(DWORD threadId)
-{
-    for (int tries = 0; tries < 100; ++tries, ::Sleep(50)) {
-        HWND found = nullptr;
-        ::EnumThreadWindows(threadId, [](HWND hWnd, LPARAM lParam) -> BOOL {
-            WCHAR name[16] = {};
-            ::GetClassNameW(hWnd, name, 16);
-            if (::IsWindowVisible(hWnd) && wcscmp(name, L"#32770") == 0) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
-    }
-    return nullptr;
-}
 
 const int kFileNameBox = 0x47C;  // the file name field of the system dialog
 
@@ -126,7 +107,7 @@ protected:
     template <class Drive> void RunCommand(UINT command, Drive drive)
     {
         DWORD uiThread = GetCurrentThreadId();
-        std::thread driver([&] { drive(WaitForThreadDialog(uiThread)); });
+        std::thread driver([&] { drive(testsupport::WaitForThreadDialog(uiThread)); });
         GetMainFrame()->SendMessage(WM_COMMAND, command, 0);
         driver.join();
     }

@@ -132,26 +132,6 @@ TEST(EdidFile, SignedValues)
     EXPECT_EQ(256, edid::SentLength(255));
 }
 
-// The system's open dialog, driven from another thread.
-HWND WaitForOpenDialog(DWORD threadId)
-{
-    for (int waited = 0; waited < 30000; waited += 50) {
-        HWND found = nullptr;
-        ::EnumThreadWindows(threadId, [](HWND hWnd, LPARAM lParam) -> BOOL {
-            WCHAR name[16] = {};
-            ::GetClassNameW(hWnd, name, 16);
-            if (::IsWindowVisible(hWnd) && wcscmp(name, L"#32770") == 0) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
-        ::Sleep(50);
-    }
-    return nullptr;
-}
 
 TEST_F(EdidImport, FileDialog)
 {
@@ -160,7 +140,7 @@ TEST_F(EdidImport, FileDialog)
     const int kFileNameBox = 0x47C;
     DWORD thread = GetCurrentThreadId();
     std::thread cancel([&] {
-        HWND dialog = WaitForOpenDialog(thread);
+        HWND dialog = testsupport::WaitForThreadDialog(thread);
         ASSERT_NE(nullptr, dialog);
         testsupport::DialogDriver(dialog).Press(IDCANCEL);
     });
@@ -171,7 +151,7 @@ TEST_F(EdidImport, FileDialog)
 
     std::wstring file = EdidFile(256);
     std::thread choose([&] {
-        HWND dialog = WaitForOpenDialog(thread);
+        HWND dialog = testsupport::WaitForThreadDialog(thread);
         ASSERT_NE(nullptr, dialog);
         testsupport::DialogDriver driver(dialog);
         driver.SetText(kFileNameBox, file.c_str());

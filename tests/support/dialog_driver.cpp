@@ -3,6 +3,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <cwchar>
 #include <functional>
 
 namespace testsupport {
@@ -149,6 +150,25 @@ bool DialogDriver::SelectListItem(int id, int index)
 int DialogDriver::ListSelection(int id) const
 {
     return static_cast<int>(Send(id, LB_GETCURSEL));
+}
+
+HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs)
+{
+    for (DWORD waited = 0;; waited += 50) {
+        HWND found = nullptr;
+        ::EnumThreadWindows(threadId, [](HWND hWnd, LPARAM lParam) -> BOOL {
+            WCHAR name[16] = {};
+            ::GetClassNameW(hWnd, name, 16);
+            if (::IsWindowVisible(hWnd) && wcscmp(name, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&found));
+        if (found || waited >= timeoutMs)
+            return found;
+        ::Sleep(50);
+    }
 }
 
 } // namespace testsupport

@@ -15,6 +15,9 @@ HWND WaitForDialog(UINT templateId, DWORD timeoutMs = 5000);
 // The same for any top-level window of this process with this caption
 // (also message boxes and dialogs of the system).
 HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);
+// The first visible dialog-class ("#32770") window of a thread, such as a
+// system file dialog it opened; null when none came in time.
+HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = 30000);
 // Waits until the window is destroyed or hidden; false on time-out.
 bool WaitForClose(HWND hDlg, DWORD timeoutMs = 5000);
 

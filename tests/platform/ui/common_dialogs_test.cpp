@@ -17,26 +17,6 @@ namespace {
 // that can take many seconds.
 const DWORD kDialogWaitMs = 30000;
 
-// The first visible dialog-class window of a thread, waited for.
-HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = kDialogWaitMs)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        HWND found = nullptr;
-        ::EnumThreadWindows(threadId, [](HWND hWnd, LPARAM lParam) -> BOOL {
-            WCHAR name[16] = {};
-            ::GetClassNameW(hWnd, name, 16);
-            if (::IsWindowVisible(hWnd) && wcscmp(name, L"#32770") == 0) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&found));
-        if (found != nullptr)
-            return found;
-        ::Sleep(50);
-    }
-    return nullptr;
-}
 
 // Runs "drive" on another thread while the dialog runs on this one.
 template <class Drive>
@@ -137,7 +117,7 @@ TEST(CColorDialog, StartsAtTheGivenColourAndSharesCustomColours)
 
     DWORD threadId = ::GetCurrentThreadId();
     INT_PTR result = RunDriven(dialog, [threadId] {
-        HWND hDlg = WaitForThreadDialog(threadId);
+        HWND hDlg = testsupport::WaitForThreadDialog(threadId);
         ASSERT_NE(hDlg, nullptr);
         testsupport::DialogDriver(hDlg).Press(IDOK);
     });
@@ -162,7 +142,7 @@ TEST(CFontDialog, StartsAtTheGivenFontAndReportsTheChoice)
     // that the choice arrives in the object.
     DWORD threadId = ::GetCurrentThreadId();
     INT_PTR result = RunDriven(dialog, [threadId] {
-        HWND hDlg = WaitForThreadDialog(threadId);
+        HWND hDlg = testsupport::WaitForThreadDialog(threadId);
         ASSERT_NE(hDlg, nullptr);
         testsupport::DialogDriver(hDlg).Press(IDOK);
     });
@@ -177,7 +157,7 @@ TEST(AfxBrowseForFolder, GivesTheChosenFolderOrLeavesTheTextAlone)
     DWORD threadId = ::GetCurrentThreadId();
     auto pressAfterStart = [threadId](int button) {
         return std::thread([threadId, button] {
-            HWND hDlg = WaitForThreadDialog(threadId);
+            HWND hDlg = testsupport::WaitForThreadDialog(threadId);
             ASSERT_NE(hDlg, nullptr);
             testsupport::DialogDriver(hDlg).Press(button);
         });
