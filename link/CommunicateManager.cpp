@@ -58,6 +58,14 @@ CCommunicateManager::CCommunicateManager() : m_nLogoFeature(513), m_bFastPoll(0)
 
 CCommunicateManager::~CCommunicateManager() = default;
 
+int CCommunicateManager::ExchangeForReply(const FrameBuilder& frame, char* reply, int replySize, const char* word,
+                                          CDeviceSocket* networkLink, bool serialToo)
+{
+    int result = ExchangeFrame(frame, reply, replySize, word, networkLink, serialToo);
+    // A reply for another word (or none) is a failed exchange.
+    return ReplyCarries(reply, static_cast<size_t>(replySize), word) ? result : kLinkFailure;
+}
+
 int CCommunicateManager::RefuseLongFrame(const char* word)
 {
     std::string line = std::string("frame too long for its buffer, not sent: ") + word;
@@ -98,9 +106,7 @@ int CCommunicateManager::SendNumeric(const char* word, UINT* values, int count, 
     frame.Head(frameType, address, word, heads).Numbers(values, count, word, rule).Close();
     if (!frame.Fits())
         return RefuseLongFrame(word);
-    int result = ExchangeFrame(frame, reply, sizeof reply, word, networkLink, serialToo);
-    if (!ReplyCarries(reply, sizeof reply, word))
-        return kLinkFailure;
+    int result = ExchangeForReply(frame, reply, sizeof reply, word, networkLink, serialToo);
     if (result & kLinkFailure)
         return result;
     return ParseNumericReply(ReplyText(reply, sizeof reply), word, values,
@@ -148,9 +154,7 @@ int CCommunicateManager::SendCommandWithText(const char* word, char* buffer, int
         return kReplyOk;
     }
     char reply[kTextBufferSize] = {};
-    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
-    if (!ReplyCarries(reply, sizeof reply, word))
-        return kLinkFailure;
+    int result = ExchangeForReply(frame, reply, sizeof reply, word, &m_network, true);
     if (result & kLinkFailure)
         return result;
     return ParseByteReply(ReplyText(reply, sizeof reply), word, reinterpret_cast<unsigned char*>(buffer),
@@ -168,9 +172,7 @@ int CCommunicateManager::SendCommandTextFields(const char* word, const char* tex
     if (!frame.Fits())
         return RefuseLongFrame(word);
     char reply[kTextBufferSize] = {};
-    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
-    if (!ReplyCarries(reply, sizeof reply, word))
-        return kLinkFailure;
+    int result = ExchangeForReply(frame, reply, sizeof reply, word, &m_network, true);
     if (result & kLinkFailure)
         return result;
     return ParseTextFieldReply(ReplyText(reply, sizeof reply), word, slots,
@@ -190,9 +192,7 @@ int CCommunicateManager::SendCommandRaw(const char* word, char* buffer, int text
     frame.Close();
     if (!frame.Fits())
         return RefuseLongFrame(word);
-    int result = ExchangeFrame(frame, reply, sizeof reply, word, &m_network, true);
-    if (!ReplyCarries(reply, sizeof reply, word))
-        return kLinkFailure;
+    int result = ExchangeForReply(frame, reply, sizeof reply, word, &m_network, true);
     if (result & kLinkFailure)
         return result;
     // The caller gets the reply's bytes as well as their count.

@@ -482,6 +482,9 @@ private:
     // else the given network link. 0x10000 when neither is open.
     int ExchangeFrame(const devicelink::FrameBuilder& frame, char* reply, int replySize, const char* word,
                       CDeviceSocket* networkLink, bool serialToo);
+    // ExchangeFrame, failing with 0x10000 when the reply is not for "word".
+    int ExchangeForReply(const devicelink::FrameBuilder& frame, char* reply, int replySize, const char* word,
+                         CDeviceSocket* networkLink, bool serialToo);
     int RefuseLongFrame(const char* word);
     // One chunk frame of a bitmap upload (head, raw bytes, ">") on the open
     // link, serial before network: 0 when answered "RTOK", -2 when not,
