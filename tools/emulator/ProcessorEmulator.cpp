@@ -108,11 +108,7 @@ public:
 
     bool RequestWaiting(int waitMs) override
     {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_socket, &readable);
-        timeval timeout{waitMs / 1000, (waitMs % 1000) * 1000};
-        if (select(0, &readable, nullptr, nullptr, &timeout) <= 0)
+        if (!ReadableWithin(m_socket, waitMs))
             return false;
         char peek[4096];
         int n = recv(m_socket, peek, sizeof peek, MSG_PEEK);
@@ -141,11 +137,7 @@ public:
 
     bool RequestWaiting(int waitMs) override
     {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_socket, &readable);
-        timeval timeout{waitMs / 1000, (waitMs % 1000) * 1000};
-        if (select(0, &readable, nullptr, nullptr, &timeout) <= 0)
+        if (!ReadableWithin(m_socket, waitMs))
             return false;
         static thread_local char peek[65536];
         sockaddr_in from{};
