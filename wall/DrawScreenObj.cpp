@@ -1,7 +1,9 @@
 // DrawScreenObj.cpp: a wall screen's attributes, view rectangle and "SOPS".
 #include "wall/DrawScreenObj.h"
 
+#include "app/LanguageText.h"
 #include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
 
@@ -13,6 +15,56 @@ CDrawScreenObj::CDrawScreenObj(CDrawWndPage* owner)
 }
 
 CDrawScreenObj::~CDrawScreenObj() { page = nullptr; }
+
+void CDrawScreenObj::OnContextMenu(int, int)
+{
+    CWallViewHost* view = page ? page->GetView() : nullptr;
+    if (!view || !view->GetViewHwnd() || view->GetWorkMode() == 1)
+        return;
+    if ((::GetKeyState(VK_LBUTTON) & 0x8000) && (::GetKeyState(VK_RBUTTON) & 0x8000))
+        return;
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu)
+        return;
+    ::AppendMenuW(menu, MF_STRING, 35153, GetLanguageText("DrawScreenObj", "strSetActiveArea"));
+    ::AppendMenuW(menu, MF_STRING, 35157, GetLanguageText("DrawScreenObj", "strCancelActiveArea"));
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x,
+                                                     cursor.y, 0, view->GetViewHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    OnContextCommand(chosen);
+}
+
+void CDrawScreenObj::OnContextCommand(UINT command)
+{
+    CWallViewHost* view = page ? page->GetView() : nullptr;
+    if (!view)
+        return;
+    if (command == 35153) {
+        view->SendViewCommand(35153);
+        return;
+    }
+    if (command != 35157)
+        return;
+    const int wall = page->GetCurWall();
+    if (view->IsActiveAreaOn(wall)) {
+        CCommunicateManager* link = GetCommunicateManager();
+        if (link->SetActiveArea(wall, 0, 0, 0, 0) != 0) {
+            AfxShowMessageBox(view->GetViewHwnd(), GetLanguageText("DrawScreenObj", "strMessBox2"),
+                              GetLanguageText("DrawScreenObj", "strCancelActiveArea"), MB_OK | MB_ICONERROR);
+        } else {
+            link->CloseWindow(22530, 1, 0, wall);
+            page->DeleteAllWindows(wall);
+            SendCloseWindow(0);
+            view->SetActiveAreaOn(wall, 0);
+            view->ResetActiveAreaOrigin(wall);
+            AfxShowMessageBox(view->GetViewHwnd(), GetLanguageText("DrawScreenObj", "strMessBox1"),
+                              L"Reset active area", MB_OK | MB_ICONINFORMATION);
+        }
+    }
+    view->RefreshWall();
+}
 
 void CDrawScreenObj::Select(int, int)
 {

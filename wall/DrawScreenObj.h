@@ -25,7 +25,12 @@ public:
     CDrawScreenObj(const CDrawScreenObj&) = delete;
     CDrawScreenObj& operator=(const CDrawScreenObj&) = delete;
 
+    // The screen's menu (the wall's active area) at the cursor.
+    virtual void OnContextMenu(int x, int y);
     virtual void Select(int x, int y);
+    // A chosen menu command: 35153 the active-area dialog (by the view),
+    // 35157 the wall's active area reset on the processor.
+    void OnContextCommand(UINT command);
 
     void SetNumber(int value) { number = value; }
     void SetSelected(int flag) { selected = flag; }

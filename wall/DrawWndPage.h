@@ -186,7 +186,8 @@ private:
     tagOutputCardLoad* CardOfPort(int port);
     // Cards under the view rectangle on the wall, each once, screens in array order.
     std::vector<tagOutputCardLoad*> CardsUnder(const CRect& rect, int wall);
-    BOOL ProjectedOverload(int weight, const CRect& rect, int wall);
+    // traceLoads: each projected card load goes to the debugger output.
+    BOOL ProjectedOverload(int weight, const CRect& rect, int wall, bool traceLoads = false);
     void ApplyLoad(const CRect& rect, int source, int remove, int wall);
     // Video handles of a window that plays a card's picture.
     static int CollectVideoHandles(CDrawWndObj* window, HWND* handles);

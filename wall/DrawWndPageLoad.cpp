@@ -87,10 +87,15 @@ std::vector<tagOutputCardLoad*> CDrawWndPage::CardsUnder(const CRect& rect, int 
     return cards;
 }
 
-BOOL CDrawWndPage::ProjectedOverload(int weight, const CRect& rect, int wall)
+BOOL CDrawWndPage::ProjectedOverload(int weight, const CRect& rect, int wall, bool traceLoads)
 {
     for (tagOutputCardLoad* card : CardsUnder(rect, wall)) {
         int projected = card->load + weight;
+        if (traceLoads) {
+            CString line;
+            line.Format(L"当前输入的卡的数量%d\n", projected);
+            ::OutputDebugStringW(line);
+        }
         if (projected > kMaxCardLoad)
             return TRUE;
     }
@@ -99,7 +104,9 @@ BOOL CDrawWndPage::ProjectedOverload(int weight, const CRect& rect, int wall)
 
 BOOL CDrawWndPage::CheckOutputLoad(CDrawWndObj* window, int wall)
 {
-    return window ? CheckOutputLoadRect(window, window->viewRect, wall) : FALSE;
+    if (!window)
+        return FALSE;
+    return ProjectedOverload(WindowWeight(window->source, false), window->viewRect, wall, true);
 }
 
 BOOL CDrawWndPage::CheckOutputLoadRect(CDrawWndObj* window, const CRect& rect, int wall)

@@ -21,6 +21,9 @@ public:
     virtual bool IsActiveAreaOn(int wall) const = 0;
     virtual CRect GetActiveArea(int wall) const = 0;
     virtual CRect GetActiveAreaView(int wall) const = 0;
+    virtual void SetActiveAreaOn(int wall, int on) = 0;
+    // Moves the wall's active area (wall pixels) to its left and top of 0.
+    virtual void ResetActiveAreaOrigin(int wall) = 0;
     // The view's layout record of a wall, and its aligning grid.
     virtual tagSpliceModel GetSpliceModel(int wall) const = 0;
     virtual void SetAligningLines(int wall, int columns, int rows) = 0;
@@ -33,6 +36,6 @@ public:
     virtual HWND GetViewHwnd() const = 0;
     virtual CPoint GetScrollPosition() const = 0;
     // A view command handled before the call returns (32915 close the
-    // selected window, 32917 its properties).
+    // selected window, 32917 its properties, 35153 the active-area dialog).
     virtual void SendViewCommand(UINT id) = 0;
 };

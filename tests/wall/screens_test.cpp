@@ -148,3 +148,57 @@ TEST_F(ScreensTest, BindingAnOutputMovesItFromItsOldScreen)
 }
 
 } // namespace
+
+namespace {
+
+class ActiveAreaResetTest : public walltest::WallTest {
+protected:
+    void SetUp() override
+    {
+        WallTest::SetUp();
+        Connect(walltest::kWallDevice);
+        AddScreens(0, {1, 2, 3, 4});
+    }
+};
+
+TEST_F(ActiveAreaResetTest, WithoutAnAreaOnlyRepaints)
+{
+    m_page->GetScreenAt(0, 0)->OnContextCommand(35157);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(1, m_view.refreshes);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+TEST_F(ActiveAreaResetTest, ResetClearsTheAreaAndTheWallsWindows)
+{
+    m_device->Modify([](emulator::DeviceState& s) { s.walls[0].activeArea = {100, 50, 1819, 1029}; });
+    m_view.areaOn[0] = true;
+    m_view.area[0] = CRect(100, 50, 1820, 1030);
+    AddWindow(0, 1, 1, CRect(200, 200, 400, 400));
+    m_page->GetScreenAt(0, 0)->OnContextCommand(35157);
+    EXPECT_EQ((std::vector<std::string>{"<SACT,1,0,0,-1,-1>", "<SHUT,0A>", "<SHUT,0A>"}), Requests());
+    EXPECT_EQ(0, m_page->GetWindowCount(0));
+    EXPECT_FALSE(m_view.areaOn[0]);
+    EXPECT_EQ(CRect(0, 0, 1820, 1030), m_view.area[0]);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(L"Set active area finished!", std::wstring(m_boxes.Boxes()[0].text));
+    EXPECT_EQ(L"Reset active area", std::wstring(m_boxes.Boxes()[0].caption));
+    EXPECT_EQ((std::array<int, 4>{}), m_device->State().walls[0].activeArea);
+    EXPECT_EQ(1, m_view.refreshes);
+}
+
+TEST_F(ActiveAreaResetTest, RefusedResetKeepsEverything)
+{
+    m_view.areaOn[0] = true;
+    AddWindow(0, 1, 1, CRect(200, 200, 400, 400));
+    m_device->Misbehave("SACT", emulator::Misbehaviour().Error(2));
+    m_page->GetScreenAt(0, 0)->OnContextCommand(35157);
+    EXPECT_EQ(1, m_page->GetWindowCount(0));
+    EXPECT_TRUE(m_view.areaOn[0]);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(L"Reset active area failed!", std::wstring(m_boxes.Boxes()[0].text));
+    EXPECT_EQ(UINT(MB_ICONERROR), m_boxes.Boxes()[0].type & MB_ICONMASK);
+    EXPECT_EQ(1, m_view.refreshes);
+}
+
+} // namespace

@@ -26,6 +26,12 @@ public:
     bool IsActiveAreaOn(int wall) const override { return areaOn[wall]; }
     CRect GetActiveArea(int wall) const override { return area[wall]; }
     CRect GetActiveAreaView(int wall) const override { return areaView[wall]; }
+    void SetActiveAreaOn(int wall, int on) override { areaOn[wall] = on != 0; }
+    void ResetActiveAreaOrigin(int wall) override
+    {
+        area[wall].left = 0;
+        area[wall].top = 0;
+    }
     tagSpliceModel GetSpliceModel(int wall) const override { return models[wall]; }
     void SetAligningLines(int wall, int columns, int rows) override
     {

@@ -286,7 +286,8 @@ std::string GetActiveArea(CommandContext& c)
     return c.Numbers({c.Int(0), a[0], a[1], a[2], a[3]});
 }
 
-// "SACT": wall number, left, top, right, bottom (inclusive; all 0 resets).
+// "SACT": wall number, left, top, right, bottom (inclusive). An empty area
+// resets: all 0, or 0, 0, -1, -1 (the controller's area of size 0 x 0).
 std::string SetActiveArea(CommandContext& c)
 {
     Wall* wall = WallByNumber(c, 0);
@@ -294,10 +295,10 @@ std::string SetActiveArea(CommandContext& c)
         return c.Error(kErrorNoSuchTarget);
     std::array<int, 4> area{static_cast<int>(c.Int(1)), static_cast<int>(c.Int(2)), static_cast<int>(c.Int(3)),
                             static_cast<int>(c.Int(4))};
-    bool reset = area == std::array<int, 4>{};
+    bool reset = area == std::array<int, 4>{} || area == std::array<int, 4>{0, 0, -1, -1};
     if (c.Count() < 5 || (!reset && (area[2] < area[0] || area[3] < area[1])))
         return c.Error(kErrorBadParameter);
-    wall->activeArea = area;
+    wall->activeArea = reset ? std::array<int, 4>{} : area;
     return c.Ok();
 }
 
