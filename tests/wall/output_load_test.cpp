@@ -149,3 +149,29 @@ TEST_F(OutputLoadTest, ProcessorRefusesAnOverloadedCard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OutputLoadTest, LoadTableFromTheCardStatusList)
+{
+    // Groups of four: card 1 present, card 2 absent, card 3 with one marked output.
+    const int status[] = {1, 1, 1, 1, 0, 0, 0, 0, 2, 0, 1, 0, 1, 1};
+    m_page->BuildLoadTable(status, static_cast<int>(std::size(status)));
+    ASSERT_EQ(2, m_page->GetLoadCount());
+    const tagOutputCardLoad* table = m_page->GetLoadTable();
+    EXPECT_EQ(0, table[0].sequence);
+    EXPECT_EQ(1, table[0].ports[0]);
+    EXPECT_EQ(1, table[1].sequence);
+    EXPECT_EQ(9, table[1].ports[0]);
+    EXPECT_EQ(12, table[1].ports[3]);
+    EXPECT_EQ(0, table[1].load);
+}
+
+TEST_F(OutputLoadTest, AScaleWithoutWidthsKeepsTheLastOne)
+{
+    m_page->SetDrawRect(CRect(0, 0, 0, 0));
+    EXPECT_EQ(480, WallToView(960));
+    EXPECT_EQ(960, ViewToWall(480));
+}
+
+} // namespace
