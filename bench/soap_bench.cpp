@@ -1,0 +1,174 @@
+// Benchmark of the web service: "moveWindow" posted by 16 concurrent SOAP
+// clients (plain Winsock, one request per connection as the service serves
+// them) against the emulated processor, beside the device link's own rate
+// for the same command measured in the same run; and a check that no frame
+// on the wire was interleaved with another.
+#include <winsock2.h>  // before every other Windows header
+
+#include "app/AppEnvironment.h"
+#include "external/SoapServer.h"
+#include "link/CommunicateManager.h"
+#include "tools/emulator/DeviceDescription.h"
+#include "tools/emulator/ProcessorEmulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kAddress[] = "127.0.78.1";
+const char kMoveText[] = "2A,5,0,0,0,1919,1079";
+const std::string kMoveFrame = "<MOVE,2A,5,0,0,0,1919,1079>";
+constexpr int kClients = 16;
+
+std::string MoveRequest()
+{
+    std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:ns=\"http://tempuri.org/ns.xsd\"><SOAP-ENV:Body><ns:moveWindow><left>0</left><top>0</top>"
+        "<right>1919</right><bottom>1079</bottom><sourceID>5</sourceID><Winid>2A</Winid></ns:moveWindow>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return "POST / HTTP/1.1\r\nHost: bench\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nSOAPAction: \"\"\r\nConnection: close\r\n\r\n" + body;
+}
+
+// One request on its own connection; true when answered 200 with result 0.
+bool PostOnce(const std::string& request)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(8087);
+    peer.sin_addr.s_addr = inet_addr(kAddress);
+    if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        closesocket(s);
+        return false;
+    }
+    send(s, request.data(), static_cast<int>(request.size()), 0);
+    std::string answer;
+    char buffer[4096];
+    for (int n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+    closesocket(s);
+    return answer.rfind("HTTP/1.1 200", 0) == 0 && answer.find("<result>0</result>") != std::string::npos;
+}
+
+emulator::ProcessorEmulator& Device()
+{
+    static emulator::ProcessorEmulator* device = [] {
+        emulator::DeviceState state;
+        emulator::PresetDevice("wall2x2", state);
+        emulator::DescribeDevice("window A id=2 source=5 rect=0,0,960,540", state);
+        auto* d = new emulator::ProcessorEmulator(state);
+        d->Listen(kAddress);
+        return d;
+    }();
+    return *device;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The link's own rate: the same "MOVE" through CCommunicateManager, one
+// exchange after the other, for "duration".
+double LinkRate(Clock::duration duration)
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    int count = 0;
+    Clock::time_point start = Clock::now(), end = start + duration;
+    while (Clock::now() < end) {
+        char text[8192];
+        std::strcpy(text, kMoveText);
+        link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateManager::kConnectAddress);
+        ++count;
+    }
+    return count / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// 16 clients posting for "duration"; requests answered per second.
+double SoapRate(Clock::duration duration, int& failures)
+{
+    std::string request = MoveRequest();
+    std::atomic<int> answered{0}, failed{0};
+    Clock::time_point start = Clock::now(), end = start + duration;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&] {
+            while (Clock::now() < end)
+                (PostOnce(request) ? answered : failed).fetch_add(1);
+        });
+    for (std::thread& client : clients)
+        client.join();
+    failures = failed.load();
+    return answered.load() / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Frames that are not the move as sent, plus requests the emulator saw
+// arrive before the previous reply had gone out.
+int InterleavedFrames()
+{
+    int bad = static_cast<int>(Device().Violations().size());
+    for (const std::string& frame : Device().Requests())
+        bad += frame != kMoveFrame;
+    return bad;
+}
+
+void BM_SoapMoveWindowVersusLink(benchmark::State& state)
+{
+    Device();
+    CCommunicateManager* link = GetCommunicateManager();
+    if (!link->IsConnected() && !link->ConnectNetwork(CString(kAddress), false)) {
+        state.SkipWithError("no connection to the emulator");
+        return;
+    }
+    if (GetSoapServerState() != SoapServerState::Listening) {
+        SoapServerSettings settings;
+        settings.host = kAddress;
+        SetSoapServerSettings(settings);
+        StartSoapServer();
+        if (!WaitForSoapServer(10000)) {
+            state.SkipWithError("the service did not start");
+            return;
+        }
+    }
+    const auto phase = std::chrono::seconds(3);
+    double linkRate = 0, soapRate = 0;
+    int failures = 0, interleaved = 0;
+    for (auto _ : state) {
+        Device().ClearLog();
+        linkRate = LinkRate(phase);
+        Device().ClearLog();
+        soapRate = SoapRate(phase, failures);
+        interleaved = InterleavedFrames();
+    }
+    state.counters["link_per_s"] = linkRate;
+    state.counters["soap_per_s"] = soapRate;
+    state.counters["ratio"] = soapRate / linkRate;
+    state.counters["failed"] = failures;
+    state.counters["interleaved"] = interleaved;
+}
+BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    // The communication log goes to a folder of the benchmark's own.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    AppEnvironmentOverrides overrides;
+    overrides.localAppDataFolder = CString(temp) + L"orvanta-soap-bench";
+    SetAppEnvironmentOverrides(overrides);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
