@@ -55,7 +55,8 @@ TEST_F(OverlayStoreTest, SubtitlesAreReadWallByWallKeepingEmptyWalls)
 {
     ConnectTcp();
     m_device.Modify([](emulator::DeviceState& state) {
-        state.walls[1].subtitleLayers = 2;  // wall A has none
+        state.walls[0].subtitleLayers = 0;  // wall A has none
+        state.walls[1].subtitleLayers = 2;
         state.walls[3].subtitleLayers = 1;
     });
     m_device.Misbehave("GTLP", emulator::Misbehaviour().Reply("<GTLP,1A,1,0,0,0,-1,5,0,0,0,255,2,3>"));
