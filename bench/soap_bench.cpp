@@ -91,14 +91,14 @@ double LinkRate(Clock::duration duration)
     return count / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// 16 clients posting for "duration"; requests answered per second.
-double SoapRate(Clock::duration duration, int& failures)
+// "clients" clients posting for "duration"; requests answered per second.
+double SoapRate(int clientCount, Clock::duration duration, int& failures)
 {
     std::string request = MoveRequest();
     std::atomic<int> answered{0}, failed{0};
     Clock::time_point start = Clock::now(), end = start + duration;
     std::vector<std::thread> clients;
-    for (int i = 0; i < kClients; ++i)
+    for (int i = 0; i < clientCount; ++i)
         clients.emplace_back([&] {
             while (Clock::now() < end)
                 (PostOnce(request) ? answered : failed).fetch_add(1);
@@ -138,19 +138,21 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
         }
     }
     const auto phase = std::chrono::seconds(3);
-    double linkRate = 0, soapRate = 0;
-    int failures = 0, interleaved = 0;
+    double linkRate = 0, soapRate = 0, oneClientRate = 0;
+    int failures = 0, oneClientFailures = 0, interleaved = 0;
     for (auto _ : state) {
         Device().ClearLog();
         linkRate = LinkRate(phase);
         Device().ClearLog();
-        soapRate = SoapRate(phase, failures);
+        soapRate = SoapRate(kClients, phase, failures);
         interleaved = InterleavedFrames();
+        oneClientRate = SoapRate(1, phase, oneClientFailures);  // the latency of one request
     }
     state.counters["link_per_s"] = linkRate;
     state.counters["soap_per_s"] = soapRate;
     state.counters["ratio"] = soapRate / linkRate;
-    state.counters["failed"] = failures;
+    state.counters["one_client_per_s"] = oneClientRate;
+    state.counters["failed"] = failures + oneClientFailures;
     state.counters["interleaved"] = interleaved;
 }
 BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
