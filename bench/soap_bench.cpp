@@ -75,27 +75,37 @@ emulator::ProcessorEmulator& Device()
 
 using Clock = std::chrono::steady_clock;
 
+// Requests answered and seconds spent, summed over the rounds of a phase.
+struct Tally {
+    long long answered = 0;
+    long long failed = 0;
+    double seconds = 0;
+
+    double Rate() const { return seconds > 0 ? answered / seconds : 0; }
+};
+
 // The link's own rate: the same "MOVE" through CCommunicateManager, one
 // exchange after the other, for "duration".
-double LinkRate(Clock::duration duration)
+void LinkRound(Clock::duration duration, Tally& tally)
 {
     CCommunicateManager* link = GetCommunicateManager();
-    int count = 0;
     Clock::time_point start = Clock::now(), end = start + duration;
     while (Clock::now() < end) {
         char text[8192];
         std::strcpy(text, kMoveText);
-        link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateManager::kConnectAddress);
-        ++count;
+        if (link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateManager::kConnectAddress) == 0)
+            ++tally.answered;
+        else
+            ++tally.failed;
     }
-    return count / std::chrono::duration<double>(Clock::now() - start).count();
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// "clients" clients posting for "duration"; requests answered per second.
-double SoapRate(int clientCount, Clock::duration duration, int& failures)
+// "clientCount" clients posting for "duration".
+void SoapRound(int clientCount, Clock::duration duration, Tally& tally)
 {
     std::string request = MoveRequest();
-    std::atomic<int> answered{0}, failed{0};
+    std::atomic<long long> answered{0}, failed{0};
     Clock::time_point start = Clock::now(), end = start + duration;
     std::vector<std::thread> clients;
     for (int i = 0; i < clientCount; ++i)
@@ -105,8 +115,9 @@ double SoapRate(int clientCount, Clock::duration duration, int& failures)
         });
     for (std::thread& client : clients)
         client.join();
-    failures = failed.load();
-    return answered.load() / std::chrono::duration<double>(Clock::now() - start).count();
+    tally.answered += answered.load();
+    tally.failed += failed.load();
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Frames that are not the move as sent, plus requests the emulator saw
@@ -137,22 +148,25 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
             return;
         }
     }
-    const auto phase = std::chrono::seconds(3);
-    double linkRate = 0, soapRate = 0, oneClientRate = 0;
-    int failures = 0, oneClientFailures = 0, interleaved = 0;
+    // Short rounds, taking turns, so that the machine's load drifts alike
+    // for both rates.
+    const auto round = std::chrono::milliseconds(500);
+    Tally exchanges, soap, oneClient;
+    int interleaved = 0;
     for (auto _ : state) {
-        Device().ClearLog();
-        linkRate = LinkRate(phase);
-        Device().ClearLog();
-        soapRate = SoapRate(kClients, phase, failures);
-        interleaved = InterleavedFrames();
-        oneClientRate = SoapRate(1, phase, oneClientFailures);  // the latency of one request
+        for (int i = 0; i < 8; ++i) {
+            LinkRound(round, exchanges);
+            Device().ClearLog();
+            SoapRound(kClients, round, soap);
+            interleaved += InterleavedFrames();
+        }
+        SoapRound(1, std::chrono::seconds(2), oneClient);  // the latency of one request
     }
-    state.counters["link_per_s"] = linkRate;
-    state.counters["soap_per_s"] = soapRate;
-    state.counters["ratio"] = soapRate / linkRate;
-    state.counters["one_client_per_s"] = oneClientRate;
-    state.counters["failed"] = failures + oneClientFailures;
+    state.counters["link_per_s"] = exchanges.Rate();
+    state.counters["soap_per_s"] = soap.Rate();
+    state.counters["ratio"] = soap.Rate() / exchanges.Rate();
+    state.counters["one_client_per_s"] = oneClient.Rate();
+    state.counters["failed"] = static_cast<double>(exchanges.failed + soap.failed + oneClient.failed);
     state.counters["interleaved"] = interleaved;
 }
 BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -8,8 +8,11 @@
 #include "ns.nsmap"  // the namespace table, defined once for the program
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 namespace {
@@ -18,6 +21,51 @@ std::mutex g_settingsLock;
 SoapServerSettings g_settings;
 std::atomic<SoapServerState> g_state{SoapServerState::Stopped};
 std::atomic<int> g_connections{0};
+
+// Connection threads are kept for the next connection once theirs ended:
+// making a thread costs several device exchanges under Wine. A thread idle
+// for a minute ends.
+std::mutex g_poolLock;
+std::condition_variable g_poolSignal;
+std::deque<struct soap*> g_waiting;  // accepted connections no thread has taken yet
+size_t g_idleThreads = 0;
+constexpr auto kIdleThreadLife = std::chrono::seconds(60);
+
+DWORD WINAPI ConnectionWorker(LPVOID)
+{
+    std::unique_lock<std::mutex> lock(g_poolLock);
+    for (;;) {
+        ++g_idleThreads;
+        bool handed = g_poolSignal.wait_for(lock, kIdleThreadLife, [] { return !g_waiting.empty(); });
+        --g_idleThreads;
+        if (!handed)
+            return 0;
+        struct soap* connection = g_waiting.front();
+        g_waiting.pop_front();
+        lock.unlock();
+        SoapConnectionThread(connection);
+        lock.lock();
+    }
+}
+
+// Hands an accepted connection to an idle connection thread, or to a new
+// one; false when no thread could be made for it.
+bool HandOver(struct soap* connection)
+{
+    std::lock_guard<std::mutex> lock(g_poolLock);
+    g_waiting.push_back(connection);
+    if (g_idleThreads >= g_waiting.size()) {
+        g_poolSignal.notify_one();
+        return true;
+    }
+    HANDLE thread = CreateThread(nullptr, 0, ConnectionWorker, nullptr, 0, nullptr);
+    if (!thread) {
+        g_waiting.pop_back();
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
 
 // A message larger than this is refused while it is read: the largest
 // request holds two texts of at most 8191 characters.
@@ -90,7 +138,9 @@ int ActiveSoapConnections()
 DWORD WINAPI SoapServerThread(LPVOID)
 {
     SoapServerLoop();
-    g_state.store(SoapServerState::Stopped);
+    // A server that never listened (its bind failed) has not said so yet.
+    SoapServerState starting = SoapServerState::Starting;
+    g_state.compare_exchange_strong(starting, SoapServerState::Stopped);
     return 0;
 }
 
@@ -134,17 +184,15 @@ void SoapServerLoop()
         if (!copy)
             break;
         g_connections.fetch_add(1);
-        HANDLE thread = CreateThread(nullptr, 0, SoapConnectionThread, copy, 0, nullptr);
-        if (!thread) {
+        if (!HandOver(copy)) {
             // No thread for it: this connection is dropped, the service goes on.
             g_connections.fetch_sub(1);
             soap_force_closesock(copy);
             soap_free(copy);
-            continue;
         }
-        CloseHandle(thread);
     }
     soap_done(&listener);
+    g_state.store(SoapServerState::Stopped);
 }
 
 DWORD WINAPI SoapConnectionThread(LPVOID context)

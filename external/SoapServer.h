@@ -1,8 +1,9 @@
 // SoapServer.h: the wall-control web service's server — one server thread
-// that binds and accepts, and one thread per accepted connection that serves
-// its requests with the message layer gSOAP generates from
-// soap/WallService.h; and the download of the service description on a GET
-// of "/?wsdl". The eight operations are in SoapOperations.cpp.
+// that binds and accepts, and connection threads that each serve one
+// accepted connection at a time with the message layer gSOAP generates from
+// soap/WallService.h (a thread whose connection ended waits a minute for
+// the next one before it ends); and the download of the service description
+// on a GET of "/?wsdl". The eight operations are in SoapOperations.cpp.
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start

@@ -28,6 +28,7 @@ no answer, and the body says why.
 """
 import os
 import random
+import signal
 import socket
 import sys
 import time
@@ -200,6 +201,7 @@ def fuzz(host, port, count, seed):
 
 def main():
     job, result, host, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    signal.alarm(290)  # never outlive the test that started it
     records = []
     idle = []
     with open(job, encoding="utf-8") as f:

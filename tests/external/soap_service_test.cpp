@@ -7,6 +7,7 @@
 #include "tests/external/soap_fixture.h"
 
 #include <algorithm>
+#include <iostream>
 #include <regex>
 
 namespace soaptest {

@@ -69,10 +69,21 @@ std::optional<std::string> RunUnixProgram(const std::vector<std::string>& argv, 
     for (const std::string& argument : argv)
         commandLine += (commandLine.empty() ? "" : " ") + QuoteArgument(argument);
     std::wstring wideLine = Wide(commandLine);
+    // The program's standard streams go nowhere: were they the test's, a
+    // program that outlives the test would keep CTest waiting on its pipe.
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE nowhere = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nowhere;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    BOOL started = CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                  &process);
+    if (nowhere != INVALID_HANDLE_VALUE)
+        CloseHandle(nowhere);
+    if (!started)
         return std::nullopt;
     if (process.hProcess)
         CloseHandle(process.hProcess);
