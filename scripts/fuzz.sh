@@ -1,39 +1,32 @@
 #!/bin/bash
-# Builds the libFuzzer targets natively with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer (tests/native, ORVANTA_FUZZ=ON) and runs one:
-#   scripts/fuzz.sh TARGET [SECONDS] [more libFuzzer options]
-# e.g. scripts/fuzz.sh markup_parser 600. Without a target it lists them.
-# Seeds: tests/fuzz/TARGET.seeds (one input per line, as bytes) or
-# tests/fuzz/TARGET.utf16.seeds (one per line, turned into UTF-16LE). The
-# corpus grows in build/fuzz/corpus/TARGET; findings land in build/fuzz/.
+# Runs every libFuzzer target of the native build for a while each (not
+# part of the suite): scripts/fuzz.sh [seconds per target, default 60] [name regex]
+# e.g. scripts/fuzz.sh 600 markup_parser. A target's dictionary
+# (tests/native/fuzz/fuzz_<name>.dict) is used when there is one. Crashes
+# and their inputs land in build/native/fuzz-<target>/.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-FUZZ="$BUILD/fuzz"
-if [ ! -f "$FUZZ/build.ninja" ]; then
-    step "fuzz configure" cmake -S "$ROOT/tests/native" -B "$FUZZ" -G Ninja \
-        -DCMAKE_CXX_COMPILER=clang++ -DORVANTA_FUZZ=ON >/dev/null
-fi
-step "fuzz build" cmake --build "$FUZZ" -j "$JOBS"
-if [ $# = 0 ]; then
-    say "fuzz targets:"
-    (cd "$FUZZ" && ls fuzz_* | sed 's/^fuzz_/  /')
-    exit 0
-fi
-target="$1"
-seconds="${2:-60}"
-shift $(( $# >= 2 ? 2 : 1 ))
-corpus="$FUZZ/corpus/$target"
-mkdir -p "$corpus"
-if [ -f "$ROOT/tests/fuzz/$target.utf16.seeds" ]; then
-    python3 - "$ROOT/tests/fuzz/$target.utf16.seeds" "$corpus" <<'PY'
-import sys, pathlib
-for n, line in enumerate(pathlib.Path(sys.argv[1]).read_text(encoding="utf-8").splitlines()):
-    pathlib.Path(sys.argv[2], f"seed{n}").write_bytes(line.encode("utf-16-le"))
-PY
-elif [ -f "$ROOT/tests/fuzz/$target.seeds" ]; then
-    n=0
-    while IFS= read -r line; do printf '%s' "$line" >"$corpus/seed$n"; n=$((n + 1)); done <"$ROOT/tests/fuzz/$target.seeds"
-fi
-say "fuzzing $target for $seconds s"
-cd "$FUZZ"
-"./fuzz_$target" "$corpus" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$FUZZ/" "$@"
+
+seconds="${1:-60}"
+filter="${2:-.}"
+command -v clang++ >/dev/null || fail "the fuzz targets need clang (scripts/setup-packages.sh installs it)"
+bash "$ROOT/scripts/native.sh" build
+NATIVE="$BUILD/native"
+status=0
+for exe in "$NATIVE"/fuzz_*; do
+    [ -x "$exe" ] || continue
+    name="$(basename "$exe")"
+    [[ "$name" =~ $filter ]] || continue
+    work="$NATIVE/${name/fuzz_/fuzz-}"
+    mkdir -p "$work/corpus"
+    options=()
+    dict="$ROOT/tests/native/fuzz/$name.dict"
+    [ -f "$dict" ] && options+=(-dict="$dict")
+    say "$name for $seconds s"
+    if ! (cd "$work" && "$exe" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" corpus >"$work/log.txt" 2>&1); then
+        status=1
+        say "$name FOUND A FAULT: see $work/log.txt"
+    fi
+    grep -E "^stat::number_of_executed_units|^Done" "$work/log.txt" | tail -2 >&2 || true
+done
+exit $status

@@ -1,7 +1,9 @@
-// Fuzz target for the markup tokenizer and builder: the input bytes, taken
-// two at a time as UTF-16 units, are parsed into a tree in a fresh context.
-// Any crash, leak or undefined behaviour is a finding; a tree or an error
-// text are both fine.
+// Fuzz target for the markup tokenizer and builder. Input bytes become UTF-16
+// units one for one, except that 0xFF followed by two bytes gives the unit
+// those two bytes make (low byte first), so every unit is reachable while
+// plain ASCII markup stays as the fuzzer writes it. The text is tokenized to
+// its end and then built into a tree in a fresh context; a crash, a leak or
+// undefined behaviour is a finding, a tree or an error text are both fine.
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupParser.h"
@@ -11,11 +13,16 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<wchar_t> text(size / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<wchar_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    std::vector<wchar_t> text;
+    text.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 2 < size) {
+            text.push_back(static_cast<wchar_t>(data[i + 1] | (data[i + 2] << 8)));
+            i += 2;
+        } else {
+            text.push_back(static_cast<wchar_t>(data[i]));
+        }
     }
-    // The tokenizer alone, to its end or first error.
     {
         CKitMarkupParser parser;
         parser.SetInput(text.data(), text.data() + text.size());
@@ -24,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (token == CKitMarkupParser::tokenEnd || token == CKitMarkupParser::tokenError) break;
         }
     }
-    // The whole build.
     auto* pContext = new CKitMarkupContext();
     {
         CKitMarkupParser parser;
