@@ -48,7 +48,10 @@ public:
         if (!inserted) {
             CKitMarkupDependencyProperty* pOld = it->second;
             it->second = pProperty;
-            pOld->Release();
+            // The same record entered twice holds one reference too many. A
+            // different record that loses its entry stays alive: its owner
+            // class still points to it for the rest of the run.
+            if (pOld == pProperty) pOld->Release();
         }
     }
     CKitMarkupDependencyProperty* Find(const CKitMarkupType* pOwner, const wchar_t* lpszName) const {
