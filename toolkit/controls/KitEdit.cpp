@@ -203,7 +203,9 @@ void CKitEdit::InitializeEdit()
         m_bOwnBorder = (GetExStyle() & WS_EX_CLIENTEDGE) != 0;
         if (m_bOwnBorder) {
             ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
-            ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+            ModifyStyle(WS_BORDER, 0);
+            SetWindowPos(nullptr, 0, 0, 0, 0,
+                SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             PostMessage(WM_NCPAINT);
         }
     }

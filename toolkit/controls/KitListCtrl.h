@@ -15,6 +15,10 @@ class CKitListCtrlBase : public TBase, public CKitListBase {
 public:
     CKitListCtrlBase() { SetOwnerList(this); }
 
+    // The list base's answer (the header window as a toolkit object when
+    // one is attached).
+    using CKitListBase::GetHeaderCtrl;
+
     void SetListExtendedStyle(DWORD dwExStyle) override { CKitListBase::SetListExtendedStyle(dwExStyle); }
     DWORD GetListExtendedStyle() override { return CKitListBase::GetListExtendedStyle(); }
     BOOL InitializeList() override { return CKitListBase::InitializeList(); }
