@@ -13,6 +13,7 @@
 
 class CKitButtonTheme;
 class CKitImageManagerIcon;
+class CKitImageManagerImage;
 class CKitToolTipContext;
 
 // The parent's WM_COMMAND notification code of a drop-down press.
@@ -34,6 +35,10 @@ public:
     virtual void DrawImage(CDC* pDC, CRect rc);
     virtual BOOL SetTheme(int nThemeId);
     virtual void GetButtonRect(LPRECT lpRect);
+    // Builds an icon (id 0) of the size (a zero size takes the normal
+    // image's) from the normal image and, when not empty, the hot image.
+    virtual BOOL SetIcon(CSize size, CKitImageManagerImage& imageNormal, CKitImageManagerImage& imageHot,
+        BOOL bRedraw = TRUE);
     virtual BOOL SetIcon(CSize size, HICON hIcon, HICON hIconHot = nullptr, BOOL bRedraw = TRUE);
     virtual BOOL SetIcon(CSize size, UINT nID, UINT nHotID = 0, BOOL bRedraw = TRUE);
     virtual BOOL SetIcon(CSize size, LPCTSTR lpszID, LPCTSTR lpszHotID = nullptr, BOOL bRedraw = TRUE);

@@ -114,10 +114,8 @@ BOOL KitLoadToolkitMenu(CMenu& menu, UINT nIDResource)
 UINT KitTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pWndOwner, UINT nIDToolbarImages,
     BOOL bNoNotify)
 {
-    (void)nIDToolbarImages;
-    if (bNoNotify)
-        nFlags |= TPM_NONOTIFY;
-    return UINT(::TrackPopupMenu(hMenu, nFlags, x, y, 0, AfxGetSafeHwnd(pWndOwner), nullptr));
+    return UINT(TrackToolkitPopupMenu(CMenu::FromHandle(hMenu), nFlags, x, y, pWndOwner, int(nIDToolbarImages),
+        bNoNotify));
 }
 
 CString KitGetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault)

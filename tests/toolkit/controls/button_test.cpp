@@ -10,6 +10,7 @@
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using toolkittest::ControlsFixture;
@@ -170,6 +171,52 @@ TEST_F(ButtonTest, ThemesByIdAndTooltipTool)
     EXPECT_STREQ(L"Shows the scenes", info.lpszText);
     free(info.lpszText);
     EXPECT_EQ(-1, button.OnToolHitTest(CPoint(1, 1), &info));
+}
+
+// A 16 x 16 icon of one colour (the caller owns it).
+HICON SolidIcon(COLORREF clr)
+{
+    PixelCanvas colour(16, 16, clr);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, mask);
+    ::PatBlt(dc, 0, 0, 16, 16, BLACKNESS);  // opaque everywhere
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::SelectObject(colour.Handle(), ::GetStockObject(NULL_BRUSH));
+    HBITMAP picture = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    HDC target = ::CreateCompatibleDC(nullptr);
+    old = ::SelectObject(target, picture);
+    ::BitBlt(target, 0, 0, 16, 16, colour.Handle(), 0, 0, SRCCOPY);
+    ::SelectObject(target, old);
+    ::DeleteDC(target);
+    ICONINFO info = {TRUE, 0, 0, mask, picture};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    ::DeleteObject(picture);
+    return icon;
+}
+
+TEST_F(ButtonTest, IconStandsLeftOfTheCaption)
+{
+    CKitButton button;
+    Create(button, L"Save", BS_PUSHBUTTON, CRect(10, 10, 110, 40));
+    button.SetUseVisualStyle(FALSE);
+    EXPECT_EQ(CSize(0, 0), button.GetImageSize());
+    ASSERT_TRUE(button.SetIcon(CSize(0, 0), SolidIcon(RGB(255, 0, 0)), nullptr));
+    EXPECT_EQ(CSize(16, 16), button.GetImageSize());
+    PixelCanvas canvas(100, 30);
+    button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    int red = 0, firstRed = 100;
+    for (int x = 0; x < 100; ++x) {
+        if (canvas.At(x, 15) == RGB(255, 0, 0)) {
+            ++red;
+            firstRed = std::min(firstRed, x);
+        }
+    }
+    EXPECT_EQ(16, red);
+    EXPECT_GT(firstRed, 4);  // inside the border gap, before the centred caption
+    EXPECT_LT(firstRed, 50);
 }
 
 TEST_F(ButtonTest, LooksOfKindsAndThemes)
