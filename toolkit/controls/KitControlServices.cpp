@@ -6,35 +6,12 @@
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
+#include "toolkit/drawing/AuxData.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PaintManagerColor.h"
+#include "toolkit/drawing/RegistryManager.h"
 #include "toolkit/drawing/ResourceManager.h"
-
-namespace {
-
-struct FontCache {
-    CFont regular;
-    CFont bold;
-    FontCache()
-    {
-        NONCLIENTMETRICSW metrics = {};
-        metrics.cbSize = sizeof(metrics);
-        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        LOGFONTW font = metrics.lfMenuFont;
-        regular.CreateFontIndirect(&font);
-        font.lfWeight = FW_BOLD;
-        bold.CreateFontIndirect(&font);
-    }
-};
-
-FontCache& Fonts()
-{
-    static FontCache cache;
-    return cache;
-}
-
-} // namespace
 
 COLORREF KitColor(int nIndex)
 {
@@ -63,12 +40,12 @@ const CKitPaintManagerColorGradient& KitColorGradient(int n)
 
 CFont* KitRegularFont()
 {
-    return &Fonts().regular;
+    return &CKitAuxData::Instance().font;
 }
 
 CFont* KitBoldFont()
 {
-    return &Fonts().bold;
+    return &CKitAuxData::Instance().fontBold;
 }
 
 COLORREF KitSkinColor(LPCWSTR, LPCWSTR, COLORREF clrDefault)
@@ -120,40 +97,14 @@ UINT KitTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pWndOwner, 
 
 CString KitGetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault)
 {
-    CString path = L"Software\\Orvanta\\";
-    path += lpszSection;
-    HKEY key = nullptr;
-    CString result = lpszDefault ? lpszDefault : L"";
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return result;
-    DWORD size = 0;
-    if (::RegQueryValueExW(key, lpszEntry, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-        CString text;
-        wchar_t* buffer = text.GetBufferSetLength(int(size / 2));
-        if (::RegQueryValueExW(key, lpszEntry, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size)
-            == ERROR_SUCCESS) {
-            text.ReleaseBuffer();
-            result = text;
-        }
-    }
-    ::RegCloseKey(key);
-    return result;
+    CKitRegistryManager registry(HKEY_CURRENT_USER);
+    return registry.GetProfileString(lpszSection, lpszEntry, lpszDefault);
 }
 
 BOOL KitWriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue)
 {
-    CString path = L"Software\\Orvanta\\";
-    path += lpszSection;
-    HKEY key = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
-            nullptr) != ERROR_SUCCESS)
-        return FALSE;
-    LONG result = lpszValue == nullptr
-        ? ::RegDeleteValueW(key, lpszEntry)
-        : ::RegSetValueExW(key, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpszValue),
-              DWORD((wcslen(lpszValue) + 1) * 2));
-    ::RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    CKitRegistryManager registry(HKEY_CURRENT_USER);
+    return registry.WriteProfileString(lpszSection, lpszEntry, lpszValue);
 }
 
 RECT KitGetWorkArea()

@@ -204,10 +204,12 @@ void CKitEdit::InitializeEdit()
         if (m_bOwnBorder) {
             ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
             ModifyStyle(WS_BORDER, 0);
-            SetWindowPos(nullptr, 0, 0, 0, 0,
-                SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            PostMessage(WM_NCPAINT);
         }
+        // The frame is computed again in both cases: an edit created in code
+        // had its first WM_NCCALCSIZE before it knew whether it owns a border.
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (m_bOwnBorder)
+            PostMessage(WM_NCPAINT);
     }
 }
 

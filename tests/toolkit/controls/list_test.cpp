@@ -137,7 +137,7 @@ TEST_F(ListTest, SortColumnAndCustomColoursFollowTheirPrecedence)
 
 TEST_F(ListTest, ColumnWidthsAreSavedOnDestroyAndRestored)
 {
-    const CString section = L"KitListTest";
+    const CString section = L"HKCU\\Software\\OrvantaTests\\KitList";
     KitWriteProfileString(section, L"Widths", nullptr);
     CKitListCtrl saved;
     Create(saved);
@@ -159,7 +159,7 @@ TEST_F(ListTest, ColumnWidthsAreSavedOnDestroyAndRestored)
 
 TEST_F(ListTest, ReorderedColumnsGetTheirOwnWidthsBack)
 {
-    const CString section = L"KitListTest";
+    const CString section = L"HKCU\\Software\\OrvantaTests\\KitList";
     CKitListCtrl saved;
     Create(saved);
     int order[] = {2, 0, 1};
