@@ -7,6 +7,7 @@
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/controls/KitHeaderCtrlTheme.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 const UINT_PTR kHotTimer = 1;
@@ -49,6 +50,17 @@ CKitHeaderCtrl::~CKitHeaderCtrl()
 {
     if (m_pTheme != nullptr)
         m_pTheme->InternalRelease();
+    if (m_pImageManager != nullptr)
+        m_pImageManager->InternalRelease();
+}
+
+void CKitHeaderCtrl::SetImageManager(CKitImageManager* pImageManager)
+{
+    if (m_pImageManager != nullptr)
+        m_pImageManager->InternalRelease();
+    m_pImageManager = pImageManager;
+    if (::IsWindow(m_hWnd))
+        Invalidate(FALSE);
 }
 
 CWnd* CKitHeaderCtrl::ParentList() const

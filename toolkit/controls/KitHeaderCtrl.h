@@ -57,6 +57,10 @@ public:
     void LockColumn(int iCol, BOOL bLock = TRUE);
     void SetFitToWidth(BOOL bFit) { m_bFitColumnsToWidth = bFit; }
     void EnablePopupMenus(BOOL bEnable) { m_bEnableMenus = bEnable; }
+    // Item images (HDF_IMAGE) then come from this manager by image index;
+    // the header takes over the caller's reference.
+    void SetImageManager(CKitImageManager* pImageManager);
+    CKitImageManager* GetImageManager() const { return m_pImageManager; }
     int GetHotItem() const { return m_iHotItem; }
     BOOL IsRightToLeft() const { return m_bRTL; }
 

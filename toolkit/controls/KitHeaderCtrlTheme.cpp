@@ -8,6 +8,7 @@
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/controls/KitHeaderCtrl.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 
 namespace {
@@ -331,6 +332,29 @@ void CKitHeaderCtrlTheme::DrawItemImage(HeaderDrawItem* pDraw, int* pX, CKitHead
         list = reinterpret_cast<HIMAGELIST>(pHeader->SendMessage(HDM_GETIMAGELIST));
         image = item.iImage;
     } else {
+        return;
+    }
+    const RECT& rcItem = pDraw->rcItem;
+    CKitImageManager* manager = pHeader->GetImageManager();
+    if ((item.fmt & HDF_IMAGE) && !((item.fmt & HDF_BITMAP) && item.hbm != nullptr) && item.iImage != -1
+        && manager != nullptr) {
+        CKitImageManagerIcon* icon = manager->GetImage(UINT(item.iImage), 16);
+        if (icon == nullptr)
+            return;
+        const BOOL pressed = (pDraw->uState & KIT_HEADER_PRESSED) != 0;
+        const int width = icon->GetWidth(), height = icon->GetHeight();
+        int x = *pX, y = (rcItem.bottom - rcItem.top - height) / 2;
+        if (pressed) {
+            ++x;
+            ++y;
+        }
+        if (x + width <= rcItem.right) {
+            CKitImageManagerImage& image = icon->GetIconImageByState(
+                pressed ? 3 : (pDraw->uState & KIT_HEADER_HOT) ? 2 : 0);
+            icon->DrawIconImageScaled(CDC::FromHandle(pDraw->hDC), CPoint(x, rcItem.top + y), image,
+                CSize(width, height));
+        }
+        *pX += width + m_nTextMargin;
         return;
     }
     if (list == nullptr)
