@@ -9,6 +9,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
 
 namespace {
@@ -580,15 +581,24 @@ CSize CKitToolTipContextToolTip::CalcTipSize(TOOLITEM* pItem)
         titleWidth = rc.Width() + 4;
         titleHeight = rc.Height() + 20;
     }
-    // Title images come from the image manager; none is drawn without one.
-    const int imageColumn = 0;
+    int imageColumn = 0;
+    const CSize image = m_pTitleImage != nullptr ? CSize(m_pTitleImage->GetWidth(), m_pTitleImage->GetHeight())
+                                                : CSize(0, 0);
+    if (m_pTitleImage != nullptr) {
+        if (image.cy > 16)
+            imageColumn = image.cx + 5;
+        else if (!m_strTitle.IsEmpty())
+            titleWidth += image.cx + 1;
+        else
+            imageColumn = image.cx + 3;
+    }
     int textWidth = maxWidth - mx;
     if (!m_strTitle.IsEmpty())
         textWidth = std::max(titleWidth, maxWidth - mx) - 25;
     CRect rcText(0, 0, textWidth, 0);
     ::DrawTextW(dc.m_hDC, text, text.GetLength(), &rcText, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
     int width = imageColumn + rcText.Width();
-    int height = rcText.Height();
+    int height = std::max(int(m_pTitleImage != nullptr ? image.cy : 0), int(rcText.Height()));
     if (!m_strTitle.IsEmpty()) {
         width = std::max(width + 25, titleWidth);
         height += titleHeight;
@@ -613,8 +623,24 @@ void CKitToolTipContextToolTip::DrawContent(CDC* pDC, TOOLITEM* pItem, CRect rc)
     const bool rtl = (::GetWindowLongW(pItem->hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     if (rtl)
         flags |= DT_RTLREADING | DT_RIGHT;
+    const CSize image = m_pTitleImage != nullptr ? CSize(m_pTitleImage->GetWidth(), m_pTitleImage->GetHeight())
+                                                : CSize(0, 0);
+    CRect rcTitle(rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom);
+    if (m_pTitleImage != nullptr && image.cy <= 16) {
+        const CPoint at(rtl ? rc.right - image.cx : rc.left, rc.top);
+        m_pTitleImage->DrawIconImageSized(pDC, at, image);
+        if (!m_strTitle.IsEmpty()) {
+            if (rtl)
+                rcTitle.right -= image.cx + 1;
+            else
+                rcTitle.left += image.cx + 1;
+        } else if (rtl) {
+            rc.right -= image.cx + 3;
+        } else {
+            rc.left += image.cx + 3;
+        }
+    }
     if (!m_strTitle.IsEmpty()) {
-        CRect rcTitle(rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom);
         HGDIOBJ previous = ::SelectObject(pDC->m_hDC, m_pContext->GetBoldFont()->GetSafeHandle());
         CRect measure(0, 0, 0, 0);
         ::DrawTextW(pDC->m_hDC, m_strTitle, m_strTitle.GetLength(), &measure, DT_CALCRECT | DT_SINGLELINE | flags);
@@ -628,6 +654,13 @@ void CKitToolTipContextToolTip::DrawContent(CDC* pDC, TOOLITEM* pItem, CRect rc)
             rc.left += 10;
             rc.right -= 15;
         }
+    }
+    if (m_pTitleImage != nullptr && image.cy > 16) {
+        m_pTitleImage->DrawIconImageSized(pDC, CPoint(rtl ? rc.right - image.cx : rc.left, rc.top), image);
+        if (rtl)
+            rc.right -= image.cx + 5;
+        else
+            rc.left += image.cx + 5;
     }
     const CString text = pItem->strText;
     ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &rc, flags | DT_WORDBREAK);
@@ -830,7 +863,7 @@ void CKitToolTipContext::FillToolInfo(TOOLINFO* pToolInfo, HWND hWnd, const RECT
 }
 
 void CKitToolTipContext::FillToolInfoEx(TOOLINFO* pToolInfo, HWND hWnd, const RECT& rect, UINT_PTR nId,
-    LPCTSTR lpszText, LPCTSTR lpszTitle, LPCTSTR lpszDescription, void* pImageManager)
+    LPCTSTR lpszText, LPCTSTR lpszTitle, LPCTSTR lpszDescription, CKitImageManager* pImageManager)
 {
     FillToolInfo(pToolInfo, hWnd, rect, nId, lpszText);
     if (pToolInfo == nullptr || pToolInfo->cbSize != KIT_TOOLINFO_SIZE_EX || pToolInfo->lParam == 0)
@@ -974,8 +1007,11 @@ void CKitToolTipContext::ProcessMessage(CWnd* pWnd, MSG* pMsg)
                     m_pToolTip->SendMessage(TTM_SETTITLEW, 0, 0);
                 }
             }
-            if (m_bShowImage)
-                m_pToolTip->SendMessage(TTM_SETTITLEIMAGE, 0, 0);  // images come with the image manager
+            if (m_bShowImage) {
+                CKitImageManagerIcon* image = extra.pImageManager != nullptr
+                    ? extra.pImageManager->GetImage(UINT(m_nImageBase + int(info.uId)), m_nImageWidth) : nullptr;
+                m_pToolTip->SendMessage(TTM_SETTITLEIMAGE, 0, reinterpret_cast<LPARAM>(image));
+            }
             if ((info.uFlags & 0x40000000) || active) {
                 m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
                 ::SetWindowPos(m_pToolTip->m_hWnd, HWND_TOP, 0, 0, 0, 0,

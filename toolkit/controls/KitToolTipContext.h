@@ -16,6 +16,7 @@
 #include "platform/ui/Wnd.h"
 
 class CDC;
+class CKitImageManager;
 class CKitImageManagerIcon;
 class CKitToolTipContext;
 
@@ -33,7 +34,7 @@ class CKitToolTipContext;
 struct ToolTipExtraInfo {
     wchar_t* lpszDescription;
     wchar_t* lpszTitle;
-    void* pImageManager;
+    CKitImageManager* pImageManager;
     RECT rcExclude;
 };
 
@@ -179,7 +180,7 @@ public:
 
     static void FillToolInfo(TOOLINFO* pToolInfo, HWND hWnd, const RECT& rect, UINT_PTR nId, LPCTSTR lpszText);
     static void FillToolInfoEx(TOOLINFO* pToolInfo, HWND hWnd, const RECT& rect, UINT_PTR nId, LPCTSTR lpszText,
-        LPCTSTR lpszTitle, LPCTSTR lpszDescription, void* pImageManager);
+        LPCTSTR lpszTitle, LPCTSTR lpszDescription, CKitImageManager* pImageManager);
 
 protected:
     void DestroyToolTip();
