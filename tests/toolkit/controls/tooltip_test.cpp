@@ -22,6 +22,9 @@ protected:
         ASSERT_NE(nullptr, pointerLock);
         ::WaitForSingleObject(pointerLock, 60000);
         ControlsFixture::SetUp();
+        // Windows of other test processes share the screen: this one stays
+        // on top and away from where they open.
+        parent.SetWindowPos(&CWnd::wndTopMost, 500, 400, 300, 200, SWP_NOACTIVATE);
         ::SetForegroundWindow(parent.m_hWnd);
         ::SetActiveWindow(parent.m_hWnd);
     }
@@ -93,7 +96,7 @@ TEST_F(ToolTipTest, TipShowsAfterTheInitialDelay)
 TEST_F(ToolTipTest, TipNearTheRightEdgeEndsFourPixelsInsideTheWorkArea)
 {
     const RECT work = KitGetWorkArea();
-    parent.MoveWindow(work.right - 300, 40, 300, 200);  // the button ends at the work area's edge
+    parent.MoveWindow(work.right - 300, 400, 300, 200);  // the button ends at the work area's edge
     CreateButton(L"A tip with some words", CRect(200, 20, 300, 43));
     MoveTo(100 - 10, 10);  // 10 px from the work area's right edge
     PumpFor(700);
