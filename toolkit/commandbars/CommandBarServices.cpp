@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "toolkit/drawing/ImageManager.h"
+
 namespace {
 CKitPaintManager* g_pCurrentPaintManager = nullptr;
 PFNKITPAINTMANAGERFACTORY g_pfnPaintManagerFactory = nullptr;
@@ -57,7 +59,7 @@ void CKitPopupBar::SetImageManager(CKitImageManager* pImageManager)
 {
     CKitImageManager* pOld = std::exchange(m_pImageManager, pImageManager);
     if (pOld != nullptr)
-        reinterpret_cast<CCmdTarget*>(pOld)->InternalRelease();
+        pOld->InternalRelease();
 }
 
 CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBars* pCommandBars)

@@ -7,6 +7,8 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -310,4 +312,28 @@ CResourceW2A::CResourceW2A(LPCWSTR lpszText) : m_lpszText(nullptr)
 CResourceW2A::~CResourceW2A()
 {
     delete[] m_lpszText;
+}
+
+BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap, BOOL bNoNotify)
+{
+    if (CKitPaintManager::GetCurrent() == nullptr)
+        SetGlobalPaintManager(0);
+    if (CKitPaintManager::GetCurrent() == nullptr)
+        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
+    CKitPopupBar* pPopup = CreatePopupBarObject(nullptr);
+    if (pPopup == nullptr)
+        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
+    if (nIDBitmap > 0) {
+        CKitImageManager* pImageManager = new CKitImageManager();
+        UINT nIDs = 0;
+        pImageManager->SetIconsFromToolBarResource(static_cast<UINT>(nIDBitmap), nullptr, nIDs);
+        pPopup->SetImageManager(pImageManager);
+    }
+    if (!pPopup->LoadMenu(pMenu, TRUE)) {
+        pPopup->InternalRelease();
+        return 0;
+    }
+    UINT result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
+    pPopup->InternalRelease();
+    return static_cast<BOOL>(result);
 }
