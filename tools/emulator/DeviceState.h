@@ -17,6 +17,8 @@ namespace emulator {
 enum DeviceError {
     kErrorNoSuchTarget = 1,  // the address names no port, card, wall or screen
     kErrorBadParameter = 2,  // a parameter is missing or out of range
+    kErrorOutsideActiveArea = 3,  // a window would leave the wall's active area
+    kErrorCardOverloaded = 4,     // an output card would show too many window layers
 };
 
 // A video timing in the order the processor sends a full timing: refresh,

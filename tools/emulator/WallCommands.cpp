@@ -3,6 +3,7 @@
 // wall ("RCN1"-"RCN6", "WCN1"-"WCN6"), its screens ("SOPS"; "GOPS" is in
 // LinkCommands.cpp), active area, aligning lines, on/off flag and blend map.
 #include "tools/emulator/CommandTable.h"
+#include "tools/emulator/WallRules.h"
 
 #include <algorithm>
 
@@ -25,6 +26,14 @@ Window* FindWindow(Wall& wall, int id)
         if (window.id == id)
             return &window;
     return nullptr;
+}
+
+// The wall index of the "<n><wall letter>" field 0 (valid once WallOf found the wall).
+int WallIndexOf(CommandContext& c)
+{
+    int number = 0, wall = 0;
+    ParseWallRef(c.Text(0), number, wall);
+    return wall;
 }
 
 bool SourceExists(DeviceState& state, uint32_t source)
@@ -67,6 +76,8 @@ std::string OpenWindow(CommandContext& c)
     window.id = id;
     if (!ReadPlacement(c, window))
         return c.Error(kErrorBadParameter);
+    if (int refusal = CheckWindowPlacement(c.state, WallIndexOf(c), window, 0))
+        return c.Error(refusal);
     int top = 0;
     for (const Window& other : wall->windows)
         top = std::max(top, other.layer);
@@ -86,6 +97,8 @@ std::string PlaceWindow(CommandContext& c)
     Window moved = *window;
     if (!ReadPlacement(c, moved))
         return c.Error(kErrorBadParameter);
+    if (int refusal = CheckWindowPlacement(c.state, WallIndexOf(c), moved, id))
+        return c.Error(refusal);
     *window = moved;
     return c.Ok();
 }
@@ -118,11 +131,15 @@ std::string ChangeSource(CommandContext& c)
         return c.Error(kErrorNoSuchTarget);
     if (c.Count() < 2 || !SourceExists(c.state, c.Port(1)))
         return c.Error(kErrorBadParameter);
+    Window changed = *window;
+    changed.source = c.Port(1);
+    if (int refusal = CheckWindowPlacement(c.state, WallIndexOf(c), changed, id))
+        return c.Error(refusal);
     window->source = c.Port(1);
     return c.Ok();
 }
 
-// "MOVZ": a window's new layer.
+// "MOVZ": a window's new layer; the others shift to make room.
 std::string ChangeLayer(CommandContext& c)
 {
     int id = 0;
@@ -130,9 +147,9 @@ std::string ChangeLayer(CommandContext& c)
     Window* window = wall ? FindWindow(*wall, id) : nullptr;
     if (!window)
         return c.Error(kErrorNoSuchTarget);
-    if (c.Count() < 2 || c.Int(1) < 0)
+    if (c.Count() < 2 || c.Int(1) < 1)
         return c.Error(kErrorBadParameter);
-    window->layer = static_cast<int>(c.Int(1));
+    PlaceWindowAtLayer(*wall, id, static_cast<int>(c.Int(1)));
     return c.Ok();
 }
 
@@ -269,7 +286,8 @@ std::string GetActiveArea(CommandContext& c)
     return c.Numbers({c.Int(0), a[0], a[1], a[2], a[3]});
 }
 
-// "SACT": wall number, left, top, right, bottom (inclusive; all 0 resets).
+// "SACT": wall number, left, top, right, bottom (inclusive). An empty area
+// resets: all 0, or 0, 0, -1, -1 (the controller's area of size 0 x 0).
 std::string SetActiveArea(CommandContext& c)
 {
     Wall* wall = WallByNumber(c, 0);
@@ -277,10 +295,10 @@ std::string SetActiveArea(CommandContext& c)
         return c.Error(kErrorNoSuchTarget);
     std::array<int, 4> area{static_cast<int>(c.Int(1)), static_cast<int>(c.Int(2)), static_cast<int>(c.Int(3)),
                             static_cast<int>(c.Int(4))};
-    bool reset = area == std::array<int, 4>{};
+    bool reset = area == std::array<int, 4>{} || area == std::array<int, 4>{0, 0, -1, -1};
     if (c.Count() < 5 || (!reset && (area[2] < area[0] || area[3] < area[1])))
         return c.Error(kErrorBadParameter);
-    wall->activeArea = area;
+    wall->activeArea = reset ? std::array<int, 4>{} : area;
     return c.Ok();
 }
 

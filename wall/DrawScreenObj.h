@@ -1,0 +1,61 @@
+// DrawScreenObj.h: CDrawScreenObj, one screen (one output) of a wall — its
+// number, output port, caption, rectangles on the wall and on the view and
+// its rotation — and "SOPS", the command that tells the processor a screen's
+// output and rectangle. The painting comes with the wall view.
+#pragma once
+
+#include "platform/core/CmdTarget.h"
+
+#include <windows.h>
+
+class CDrawWndPage;
+
+// Rectangles as x, y, width, height (the drawing takes them as GDI+ rects).
+struct ScreenRectF {
+    float X = 0, Y = 0, Width = 0, Height = 0;
+};
+struct ScreenRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+class CDrawScreenObj : public CCmdTarget {
+public:
+    explicit CDrawScreenObj(CDrawWndPage* page);
+    ~CDrawScreenObj() override;
+    CDrawScreenObj(const CDrawScreenObj&) = delete;
+    CDrawScreenObj& operator=(const CDrawScreenObj&) = delete;
+
+    // The screen's menu (the wall's active area) at the cursor.
+    virtual void OnContextMenu(int x, int y);
+    virtual void Select(int x, int y);
+    // A chosen menu command: 35153 the active-area dialog (by the view),
+    // 35157 the wall's active area reset on the processor.
+    void OnContextCommand(UINT command);
+
+    void SetNumber(int value) { number = value; }
+    void SetSelected(int flag) { selected = flag; }
+    void SetOutPort(int port);
+    void SetName(LPCWSTR text);
+    void SetViewRectF(float x, float y, float width, float height);
+    void SetWallRect(int x, int y, int width, int height);
+    void SetRotation(int degrees) { rotation = degrees; }
+    ScreenRect GetRect() const { return wallRect; }
+    int GetScreenIndex() const { return number; }
+    // The view rectangle from the wall rectangle and the page's scale and origin.
+    void UpdateViewRect();
+    // "SOPS" with number, wall letter, output (0 for none), x, y, right - 1,
+    // bottom - 1: 0 on "RTOK", -1 otherwise.
+    int SendScreenParams();
+    // The view rectangle as integers (truncated), as the load check compares it.
+    RECT GetViewRectInt() const;
+
+    CDrawWndPage* page;
+    int number;
+    int outputPort;
+    int selected;
+    int noOutput;
+    WCHAR name[64];
+    ScreenRectF viewRect;
+    ScreenRect wallRect;
+    int rotation;
+};

@@ -1,0 +1,696 @@
+// DrawWndObj.cpp: a wall window's attributes, geometry, records, gestures
+// and the commands it sends.
+#include "wall/DrawWndObj.h"
+
+#include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallGeometry.h"
+#include "wall/WallVideoServices.h"
+#include "wall/WndSceneFile.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::atomic<int> g_scaleWallWidth{1};
+std::atomic<int> g_scaleViewWidth{1};
+
+constexpr UINT kPlaceholderAddress = 22530;
+constexpr int kTitleBarHeight = 18;
+
+int Round(double value) { return static_cast<int>(std::floor(value + 0.5)); }
+
+const char* const kCaptionKeys[6] = {"strFont", "strSource", "strWndID", "strZorder", "strWndPos", "strWndSize"};
+
+CPoint DrawOrigin(const CDrawWndPage* page)
+{
+    return page ? page->GetDrawRect().TopLeft() : CPoint();
+}
+
+int CurrentWallOf(const CDrawWndPage* page) { return page ? page->GetCurWall() : 0; }
+
+// The caption of a window read from a device list: "%d.%d" or "%d.%d.%d"
+// for a part of a split source, else "%d".
+CString DeviceCaption(int source)
+{
+    CString text;
+    if ((source & 0x00FF0000) != 0) {
+        int d = static_cast<int>(static_cast<unsigned>(source) >> 16);
+        int a = d, b = 0;
+        if (d > 10) {
+            a = d / 10;
+            b = d % 10;
+        } else if (d == 10) {
+            a = 1;
+        }
+        if (b == 0)
+            text.Format(L"%d.%d", source & 0xFFFF, a);
+        else
+            text.Format(L"%d.%d.%d", source & 0xFFFF, a, b);
+    } else {
+        text.Format(L"%d", source);
+    }
+    return text;
+}
+
+} // namespace
+
+void SetWallScale(int wallWidth, int, int viewWidth, int)
+{
+    // A zero width would make every conversion fail (MulDiv answers -1):
+    // keep the old scale until both widths are known.
+    if (wallWidth <= 0 || viewWidth <= 0)
+        return;
+    g_scaleWallWidth = wallWidth;
+    g_scaleViewWidth = viewWidth;
+}
+
+int WallToView(int value) { return MulDiv(value, g_scaleViewWidth.load(), g_scaleWallWidth.load()); }
+
+int ViewToWall(int value) { return MulDiv(value, g_scaleWallWidth.load(), g_scaleViewWidth.load()); }
+
+double WallPerViewPixel() { return static_cast<double>(g_scaleWallWidth.load()) / g_scaleViewWidth.load(); }
+
+CString SourceText(int source)
+{
+    CString text;
+    if ((source & 0x00FF0000) != 0)
+        text.Format(L"%d.%d", source & 0xFFFF, static_cast<int>(static_cast<unsigned>(source) >> 16));
+    else
+        text.Format(L"%d", source);
+    return text;
+}
+
+int SendCloseWindow(int id)
+{
+    return GetCommunicateManager()->CloseWindow(kPlaceholderAddress, 1, id, CurrentWallOf(CDrawWndPage::Current()));
+}
+
+CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId)
+    : page(owner), id(0), source(sourceId), layer(0), deviceValue(0), name{}, colour(0), locked(0), selected(0),
+      crop{}, displayAreaCount(0), maximized(0), fitted(0), dragPoint(-1, -1), dragMode(kDragIdle), splitType(-1),
+      previewCard(-1), videoWnd(nullptr), pictures{}, videoBound(0)
+{
+    CInputManager* inputs = GetInputManager();
+    displayAreaCount = inputs->GetDisplayAreaCount(source);
+    splitType = inputs->GetPreviewChannel(source);
+    previewCard = inputs->GetPreviewCard(source);
+    videoWnd = GetWallVideoServices()->CreateVideoChild(page ? page->GetView() : nullptr, source, videoId, pictures, 4);
+    for (int i = 0; i < 6; ++i)
+        captions[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
+}
+
+CDrawWndObj::~CDrawWndObj()
+{
+    page = nullptr;
+    CWallVideoServices* services = GetWallVideoServices();
+    if (videoBound && previewCard >= 0) {
+        HWND handles[4] = {};
+        int count = 0;
+        if (splitType == 18) {
+            handles[count++] = pictures[0];
+            handles[count++] = pictures[1];
+        } else if (splitType == 20) {
+            for (HWND picture : pictures)
+                handles[count++] = picture;
+        } else {
+            handles[count++] = videoWnd;
+        }
+        services->ReleaseWindows(previewCard, handles, count);
+    }
+    if (videoWnd)
+        services->DestroyVideoChild(videoWnd);
+}
+
+void CDrawWndObj::SetName(LPCWSTR text)
+{
+    std::memset(name, 0, sizeof(name));
+    if (!text)
+        return;
+    size_t length = wcsnlen(text, kWindowNameLength - 1);
+    std::memcpy(name, text, length * sizeof(WCHAR));
+}
+
+void CDrawWndObj::SetSource(int value)
+{
+    source = value;
+    CInputManager* inputs = GetInputManager();
+    int index = inputs->FindIndexByNumber(value);
+    CString text;
+    switch (inputs->GetPortLevel(index)) {
+    case 0:
+        text.Format(L"%d", value);
+        break;
+    case 1:
+        text.Format(L"%d.%d", value & 0xFFFF, inputs->GetSubPortIndex(index) + 1);
+        break;
+    case 2:
+        text.Format(L"%d.%d.%d", value & 0xFFFF, inputs->GetSubPortIndex(index) + 1,
+                    inputs->GetSubSubPortIndex(index) + 1);
+        break;
+    default:
+        // A port the input list does not know: named as the device lists name it.
+        text = DeviceCaption(value);
+        break;
+    }
+    CString caption;
+    caption.Format(L"Source[%s]", static_cast<LPCWSTR>(text));
+    SetName(caption);
+}
+
+int CDrawWndObj::GetRecordSize() const { return kWndSceneRecordSize; }
+
+void CDrawWndObj::SetWallRect(const CRect& rect)
+{
+    wallRect = rect;
+    CPoint origin = DrawOrigin(page);
+    viewRect = CRect(WallToView(rect.left) + origin.x, WallToView(rect.top) + origin.y,
+                     WallToView(rect.right) + origin.x, WallToView(rect.bottom) + origin.y);
+    UpdateTitleBar();
+}
+
+void CDrawWndObj::SetViewRect(const CRect& rect)
+{
+    viewRect = rect;
+    CPoint origin = DrawOrigin(page);
+    wallRect = CRect(ViewToWall(rect.left - origin.x), ViewToWall(rect.top - origin.y),
+                     ViewToWall(rect.right - origin.x), ViewToWall(rect.bottom - origin.y));
+    UpdateTitleBar();
+}
+
+void CDrawWndObj::SetWallRectFromScreen(int x, int y, int width, int height)
+{
+    SetWallRect(CRect(x, y, x + width, y + height));
+}
+
+void CDrawWndObj::UpdateViewRect()
+{
+    prevViewRect = viewRect;
+    SetWallRect(wallRect);
+}
+
+void CDrawWndObj::UpdateTitleBar()
+{
+    titleBar = CRect(viewRect.left, viewRect.top, viewRect.right, viewRect.top + kTitleBarHeight);
+    closeButton = CRect(titleBar.right - 18, titleBar.top + 2, titleBar.right - 2, titleBar.top + 18);
+    // Each button sits 17 pixels left of its right neighbour and goes when
+    // it would start within 10 pixels of the title bar's left end.
+    auto leftOf = [this](const CRect& neighbour) {
+        CRect button(neighbour.left - 17, neighbour.top, neighbour.left - 1, neighbour.bottom);
+        if (button.left < titleBar.left + 10)
+            button.SetRectEmpty();
+        return button;
+    };
+    restoreButton = leftOf(closeButton);
+    maximizeButton = leftOf(restoreButton);
+    fitButton = leftOf(maximizeButton);
+}
+
+void CDrawWndObj::SaveRects()
+{
+    prevViewRect = viewRect;
+    prevWallRect = wallRect;
+    if (!fitted && !maximized) {
+        normalViewRect = viewRect;
+        normalWallRect = wallRect;
+    }
+}
+
+BOOL CDrawWndObj::CheckMinSize(const CRect& rect)
+{
+    if (rect.Width() >= kMinWindowSize && rect.Height() >= kMinWindowSize)
+        return TRUE;
+    AfxMessageBox(GetLanguageText("DrawWndObj", "strMessBox2"), MB_OK);
+    return FALSE;
+}
+
+CDrawWndObj* CDrawWndObj::GetNextWindow()
+{
+    CWndArray* array = page ? page->GetCurWindowArray() : nullptr;
+    if (!array)
+        return nullptr;
+    for (INT_PTR i = 0; i + 1 < array->GetSize(); ++i)
+        if (array->GetAt(i) == this)
+            return array->GetAt(i + 1);
+    return nullptr;
+}
+
+int CDrawWndObj::ReadDeviceRecord(const int* list, int count, int& offset)
+{
+    if (!list || offset < 0 || offset + kDeviceRecordInts > count || list[offset] != 1)
+        return -1;
+    const int* r = list + offset;
+    id = r[1];
+    source = r[2];
+    layer = r[3];
+    deviceValue = r[4];
+    SetWallRect(CRect(r[5], r[6], r[7] + 1, r[8] + 1));
+    CString caption;
+    caption.Format(L"Source[%s]", static_cast<LPCWSTR>(DeviceCaption(source)));
+    SetName(caption);
+    colour = CDrawWndPage::WindowColour(source);
+    selected = 0;
+    locked = CDrawWndPage::lockAll;
+    offset += kDeviceRecordInts;
+    SaveRects();
+    return kDeviceRecordInts;
+}
+
+int CDrawWndObj::WriteRecord(BYTE* buffer, int capacity, int& offset) const
+{
+    return PackWndSceneRecord(ToSceneRecord(), buffer, capacity, offset);
+}
+
+tagWndSceneRecord CDrawWndObj::ToSceneRecord() const
+{
+    tagWndSceneRecord record;
+    record.id = id;
+    record.source = source;
+    record.layer = layer;
+    record.locked = locked;
+    record.colour = colour;
+    record.left = wallRect.left;
+    record.top = wallRect.top;
+    record.right = wallRect.right;
+    record.bottom = wallRect.bottom;
+    std::memcpy(record.name, name, sizeof(record.name));
+    return record;
+}
+
+int CDrawWndObj::ReadRecord(const BYTE* buffer, int length, int& offset)
+{
+    tagWndSceneRecord record;
+    int start = offset;
+    int result = UnpackWndSceneRecord(buffer, length, start, record);
+    if (result < 0 && (!buffer || offset < 0 || length < offset + kWndSceneRecordSize || buffer[offset] != '<'))
+        return -1;
+    // The fields are taken even when the closing ">" is missing; the caller
+    // then discards the object.
+    id = record.id;
+    source = record.source;
+    layer = record.layer;
+    locked = record.locked;
+    colour = record.colour;
+    std::memset(name, 0, sizeof(name));
+    std::memcpy(name, record.name, sizeof(record.name));
+    if (result < 0)
+        return -1;
+    offset = start;
+    SetWallRect(CRect(record.left, record.top, record.right, record.bottom));
+    selected = 0;
+    return result;
+}
+
+int CDrawWndObj::HitTest(int x, int y, BOOL setCursor)
+{
+    const int L = viewRect.left, T = viewRect.top, R = viewRect.right, B = viewRect.bottom;
+    struct Region {
+        CRect rect;
+        int mode;
+        LPCWSTR cursor;
+    };
+    const Region regions[] = {
+        {CRect(L, T + 6, L + 5, B - 6), kDragLeft, IDC_SIZEWE},
+        {CRect(L + 6, T, R - 6, T + 5), kDragTop, IDC_SIZENS},
+        {CRect(R - 5, T + 6, R, B - 6), kDragRight, IDC_SIZEWE},
+        {CRect(L + 6, B - 5, R - 6, B), kDragBottom, IDC_SIZENS},
+        {CRect(L, T, L + 5, T + 5), kDragLeft | kDragTop, IDC_SIZENWSE},
+        {CRect(R - 5, T, R, T + 5), kDragTop | kDragRight, IDC_SIZENESW},
+        {CRect(L, B - 5, L + 5, B), kDragLeft | kDragBottom, IDC_SIZENESW},
+        {CRect(R - 5, B - 5, R, B), kDragRight | kDragBottom, IDC_SIZENWSE},
+        {fitButton, kDragFitButton, IDC_ARROW},
+        {maximizeButton, kDragMaximizeButton, IDC_ARROW},
+        {restoreButton, kDragRestoreButton, IDC_ARROW},
+        {closeButton, kDragCloseButton, IDC_ARROW},
+    };
+    CPoint point(x, y);
+    for (const Region& region : regions) {
+        if (region.rect.PtInRect(point)) {
+            ::SetCursor(::LoadCursorW(nullptr, region.cursor));
+            return setCursor ? region.mode : kDragIdle;
+        }
+    }
+    if (!setCursor)
+        return kDragIdle;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+    return kDragMove;
+}
+
+void CDrawWndObj::BeginTrack(int x, int y)
+{
+    dragPoint = CPoint(x, y);
+    if (!locked)
+        dragMode = HitTest(x, y, TRUE);
+    if (!(restoreButton.PtInRect(CPoint(x, y)) && dragMode == kDragRestoreButton)) {
+        dragStartViewRect = viewRect;
+        dragStartWallRect = wallRect;
+    }
+    if (!selected && page)
+        page->SelectWindow(this);
+}
+
+void CDrawWndObj::TrackMove(int x, int y)
+{
+    if (locked)
+        return;
+    if (dragMode == kDragIdle) {
+        HitTest(x, y, FALSE);
+        return;
+    }
+    if (dragMode > kDragIdle)
+        return;
+    CPoint origin = DrawOrigin(page);
+    const double px = x - origin.x, py = y - origin.y;
+    const double f = WallPerViewPixel();
+    const int minimum = Round(kMinWindowSize * f);
+    CRect r = wallRect;
+    if (dragMode & kDragLeft)
+        r.left = x + kMinWindowSize < viewRect.right ? Round(px * f) : r.right - minimum;
+    if (dragMode & kDragTop)
+        r.top = y + kMinWindowSize < viewRect.bottom ? Round(py * f) : r.bottom - minimum;
+    if (dragMode & kDragRight)
+        r.right = x - kMinWindowSize > viewRect.left ? Round(px * f) : r.left + minimum;
+    if (dragMode & kDragBottom)
+        r.bottom = y - kMinWindowSize > viewRect.top ? Round(py * f) : r.top + minimum;
+    if (dragMode & kDragMove) {
+        r.OffsetRect(Round((x - dragPoint.x) * f), Round((y - dragPoint.y) * f));
+        dragPoint = CPoint(x, y);
+    }
+    if (dragMode & (kDragLeft | kDragTop | kDragRight | kDragBottom | kDragMove)) {
+        SetWallRect(r);
+        if (page)
+            page->Redraw(0);
+    }
+    HitTest(x, y, FALSE);
+}
+
+void CDrawWndObj::ResetDragState()
+{
+    dragMode = kDragIdle;
+    dragPoint = CPoint(-1, -1);
+}
+
+void CDrawWndObj::EndTrack(int x, int y)
+{
+    const CPoint point(x, y);
+    if (viewRect != dragStartViewRect && wallRect != dragStartWallRect) {
+        if (!(dragMode == kDragRestoreButton && restoreButton.PtInRect(point))) {
+            prevViewRect = dragStartViewRect;
+            prevWallRect = dragStartWallRect;
+        }
+    } else if ((dragMode == kDragCloseButton && !closeButton.PtInRect(point)) ||
+               (dragMode == kDragMaximizeButton && !maximizeButton.PtInRect(point)) ||
+               (dragMode == kDragFitButton && !fitButton.PtInRect(point)) ||
+               (dragMode == kDragRestoreButton && !restoreButton.PtInRect(point))) {
+        ResetDragState();
+        return;
+    }
+    displayAreaCount = GetInputManager()->GetDisplayAreaCount(source);
+    const bool liveVideo = GetWallVideoServices()->GetPreviewMode() == 1 && displayAreaCount > 0;
+
+    if (dragMode == kDragCloseButton && closeButton.PtInRect(point)) {
+        if (!liveVideo) {
+            Close();  // the window may be gone now
+            return;
+        }
+        ResetDragState();
+    }
+    if (dragMode == kDragMaximizeButton && maximizeButton.PtInRect(point)) {
+        if (liveVideo) {
+            ResetDragState();
+        } else if (!Maximize()) {
+            ResetDragState();
+            return;
+        }
+    }
+    if (dragMode == kDragFitButton && fitButton.PtInRect(point)) {
+        if (liveVideo) {
+            ResetDragState();
+        } else if (!FitToScreens()) {
+            ResetDragState();
+            return;
+        }
+    }
+    if (dragMode == kDragRestoreButton && restoreButton.PtInRect(point)) {
+        if (liveVideo)
+            ResetDragState();
+        else
+            RestorePrevious();
+    }
+    if (viewRect == dragStartViewRect && wallRect == dragStartWallRect) {
+        ResetDragState();
+        return;
+    }
+    if (dragMode & kDragMove)
+        FinishMoveOrResize(true);
+    else if (dragMode & (kDragLeft | kDragTop | kDragRight | kDragBottom))
+        FinishMoveOrResize(false);
+    else
+        ResetDragState();
+}
+
+void CDrawWndObj::PutBack()
+{
+    SetWallRect(prevWallRect);
+    page->UpdateLoad(this, 0, page->GetCurWall());
+    UpdateTitleBar();
+    ResetDragState();
+}
+
+void CDrawWndObj::FinishMoveOrResize(bool move)
+{
+    if (!page) {
+        ResetDragState();
+        return;
+    }
+    const int wall = page->GetCurWall();
+    page->UpdateLoadForRect(prevViewRect, source, 1, wall);
+    if (page->CheckOutputLoad(this, wall)) {
+        PutBack();
+        return;
+    }
+    if (page->HasActiveArea(wall)) {
+        // A move is tested in view pixels, a resize in wall pixels.
+        bool inside = move ? CDrawWndPage::IsRectInside(page->ActiveAreaView(wall), viewRect)
+                           : CDrawWndPage::IsRectInside(page->ActiveArea(wall), wallRect);
+        if (!inside) {
+            AfxMessageBox(GetLanguageText("DrawWndObj", "strMessBox1"), MB_OK);
+            PutBack();
+            return;
+        }
+    }
+    page->UpdateLoad(this, 0, wall);
+    ResetDragState();
+    if (move)
+        SendMove();
+    else
+        SendSize();
+    ResetDragState();
+}
+
+void CDrawWndObj::OnDoubleClick(int x, int y)
+{
+    if (locked)
+        return;
+    if (titleBar.PtInRect(CPoint(x, y))) {
+        if (page && page->CoversWholeWall(this))
+            RestorePrevious();
+        else
+            Maximize();
+        return;
+    }
+    if (!FitToScreens() && !Maximize())
+        RestoreNormal();
+}
+
+void CDrawWndObj::ShowContextMenu()
+{
+    CWallViewHost* view = page ? page->GetView() : nullptr;
+    if (!view || !view->GetViewHwnd())
+        return;
+    if ((::GetKeyState(VK_LBUTTON) & 0x8000) && (::GetKeyState(VK_RBUTTON) & 0x8000))
+        return;
+    HMENU menu = ::CreatePopupMenu();
+    if (!menu)
+        return;
+    struct Item {
+        const char* key;
+        UINT command;
+    };
+    const Item items[] = {{"strMenu1", 32917}, {nullptr, 0},        {"strMenu2", 32918}, {"strMenu3", 32919},
+                          {"strMenu4", 32920}, {"strMenu5", 32921}, {nullptr, 0},        {"strMenu6", 32926},
+                          {nullptr, 0},        {"strMenu7", 32924}, {nullptr, 0},        {"strMenu8", 32915}};
+    for (const Item& item : items) {
+        if (!item.key) {
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING | (item.command == 32924 && locked ? MF_CHECKED : 0);
+        ::AppendMenuW(menu, flags, item.command, GetLanguageText("DrawWndObj", item.key));
+    }
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y, 0,
+                         view->GetViewHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    OnContextCommand(chosen);
+}
+
+void CDrawWndObj::OnContextCommand(UINT command)
+{
+    if (!page)
+        return;
+    CWallViewHost* view = page->GetView();
+    switch (command) {
+    case 32917:
+        page->SelectWindow(this);
+        if (view)
+            view->SendViewCommand(32917);
+        break;
+    case 32918:
+        page->BringToTop(this);
+        break;
+    case 32919:
+        page->SendToBottom(this);
+        break;
+    case 32920:
+        page->LayerUp(this);
+        break;
+    case 32921:
+        page->LayerDown(this);
+        break;
+    case 32926:
+        page->ZoomToSingleScreen(this);
+        break;
+    case 32924:
+        locked = !locked;
+        page->Redraw(0);
+        break;
+    case 32915:
+        page->SelectWindow(this);
+        if (view)
+            view->SendViewCommand(32915);
+        else
+            page->CloseSelectedWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+int CDrawWndObj::SendOpen()
+{
+    UpdateInfoText(id);
+    return GetCommunicateManager()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
+                                               CurrentWallOf(page));
+}
+
+int CDrawWndObj::SendMove()
+{
+    return GetCommunicateManager()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
+                                               CurrentWallOf(page));
+}
+
+int CDrawWndObj::SendSize()
+{
+    return GetCommunicateManager()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
+                                               CurrentWallOf(page));
+}
+
+int CDrawWndObj::SendSource()
+{
+    return GetCommunicateManager()->MoveWindowSource(kPlaceholderAddress, 1, id, static_cast<UINT>(source),
+                                                     CurrentWallOf(page));
+}
+
+int CDrawWndObj::SendLayer()
+{
+    return GetCommunicateManager()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page));
+}
+
+BOOL CDrawWndObj::FitToScreens()
+{
+    if (locked || !page)
+        return FALSE;
+    SaveRects();
+    const int wall = page->GetCurWall();
+    page->UpdateLoad(this, 1, wall);
+    if (!page->FitToGrid(this)) {
+        page->UpdateLoad(this, 0, wall);
+        return FALSE;
+    }
+    page->UpdateLoad(this, 0, wall);
+    SendSize();
+    fitted = 1;
+    maximized = 0;
+    return TRUE;
+}
+
+BOOL CDrawWndObj::Maximize()
+{
+    if (locked || !page)
+        return FALSE;
+    SaveRects();
+    if (!page->MaximizeWindow(this))
+        return FALSE;
+    SendSize();
+    return TRUE;
+}
+
+void CDrawWndObj::RestorePrevious()
+{
+    if (locked || !page)
+        return;
+    CRect before = viewRect;
+    page->RestorePreviousRect(this);
+    if (viewRect != before)
+        SendSize();
+}
+
+void CDrawWndObj::RestoreNormal()
+{
+    if (locked || !page)
+        return;
+    CRect before = viewRect;
+    page->RestoreNormalRect(this);
+    if (viewRect != before)
+        SendSize();
+}
+
+void CDrawWndObj::Close()
+{
+    if (locked || !page)
+        return;
+    page->SelectWindow(this);
+    if (CWallViewHost* view = page->GetView())
+        view->SendViewCommand(32915);
+    else
+        page->CloseSelectedWindow();
+}
+
+void CDrawWndObj::UpdateInfoText(int windowId)
+{
+    displayAreaCount = GetInputManager()->GetDisplayAreaCount(source);
+    if (videoWnd)
+        GetWallVideoServices()->UpdateVideoChild(videoWnd, source, windowId);
+}
+
+void CDrawWndObj::RecreateVideoChild(int pictureCount)
+{
+    CWallVideoServices* services = GetWallVideoServices();
+    if (videoWnd)
+        services->DestroyVideoChild(videoWnd);
+    for (HWND& picture : pictures)
+        picture = nullptr;
+    videoWnd = services->CreateVideoChild(page ? page->GetView() : nullptr, source, id, pictures, pictureCount);
+}

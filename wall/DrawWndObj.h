@@ -1,0 +1,159 @@
+// DrawWndObj.h: CDrawWndObj, one window of a wall — its ids and source, its
+// wall and view rectangles with the title bar and its buttons, the device
+// window record it is read from, the scene-file record, the hit test and
+// drag tracking, and the commands it sends to the processor when a gesture
+// ends ("OPEN", "MOVE", "SIZE", "MOVS", "MOVZ"; "SHUT" by SendCloseWindow).
+// Also the process-wide wall-to-view scale.
+#pragma once
+
+#include "platform/core/CString.h"
+#include "platform/core/CmdTarget.h"
+#include "platform/core/Geometry.h"
+#include "wall/WndSceneFile.h"
+
+#include <windows.h>
+
+// A function-like macro of winuser.h that would rename GetNextWindow below.
+#ifdef GetNextWindow
+#undef GetNextWindow
+#endif
+
+class CDrawWndPage;
+
+// Drag modes: edges 1, 2, 4, 8 (corners combine two), move 16, idle 32, and
+// the title-bar buttons.
+enum WindowDragMode {
+    kDragLeft = 1,
+    kDragTop = 2,
+    kDragRight = 4,
+    kDragBottom = 8,
+    kDragMove = 16,
+    kDragIdle = 32,
+    kDragFitButton = 64,
+    kDragMaximizeButton = 128,
+    kDragRestoreButton = 256,
+    kDragCloseButton = 512,
+};
+
+inline constexpr int kWindowNameLength = 64;   // code units, terminator included
+inline constexpr int kDeviceRecordInts = 9;    // one window of a device window list
+inline constexpr int kMinWindowSize = 20;
+
+// The wall-to-view scale: only the widths count (the same factor for x and y).
+void SetWallScale(int wallWidth, int wallHeight, int viewWidth, int viewHeight);
+int WallToView(int value);
+int ViewToWall(int value);
+// wall width / view width.
+double WallPerViewPixel();
+
+// "SHUT" for that window id on the current wall (0: every window of it).
+int SendCloseWindow(int id);
+// The source as the window commands write it: "%d.%d" with a part, else "%d".
+CString SourceText(int source);
+
+class CDrawWndObj : public CCmdTarget {
+public:
+    CDrawWndObj(CDrawWndPage* page, int source, int videoId);
+    ~CDrawWndObj() override;
+    CDrawWndObj(const CDrawWndObj&) = delete;
+    CDrawWndObj& operator=(const CDrawWndObj&) = delete;
+
+    // ---- Attributes
+    void SetId(int value) { id = value; }
+    void SetLayer(int value) { layer = value; }
+    void SetColour(COLORREF value) { colour = value; }
+    void SetLocked(int flag) { locked = flag; }
+    void SetSelected(int flag) { selected = flag; }
+    // Cuts at 63 characters; the buffer stays terminated.
+    void SetName(LPCWSTR text);
+    // Also the caption, by the source's naming level.
+    void SetSource(int value);
+    int GetId() const { return id; }
+    int GetSource() const { return source; }
+    int GetLayer() const { return layer; }
+    CRect GetRect() const { return wallRect; }
+    CRect GetViewRect() const { return viewRect; }
+    LPCWSTR GetName() const { return name; }
+    BOOL IsLocked() const { return locked; }
+    BOOL IsSelected() const { return selected; }
+    int GetRecordSize() const;
+
+    // ---- Geometry
+    void SetWallRect(const CRect& rect);
+    void SetViewRect(const CRect& rect);
+    void SetWallRectFromScreen(int x, int y, int width, int height);
+    void UpdateViewRect();
+    void UpdateTitleBar();
+    void SaveRects();
+    // Both sides at least 20 wall pixels; else the message box and FALSE.
+    BOOL CheckMinSize(const CRect& rect);
+    CDrawWndObj* GetNextWindow();
+
+    // ---- Records
+    // 9 and offset advanced; -1 when fewer than 9 values remain or the marker is not 1.
+    int ReadDeviceRecord(const int* list, int count, int& offset);
+    tagWndSceneRecord ToSceneRecord() const;
+    int WriteRecord(BYTE* buffer, int capacity, int& offset) const;
+    int ReadRecord(const BYTE* buffer, int length, int& offset);
+
+    // ---- Gestures
+    int HitTest(int x, int y, BOOL setCursor);
+    void BeginTrack(int x, int y);
+    void TrackMove(int x, int y);
+    void EndTrack(int x, int y);
+    void ResetDragState();
+    void OnDoubleClick(int x, int y);
+    void ShowContextMenu();
+    // A chosen context-menu command (what ShowContextMenu does after tracking).
+    void OnContextCommand(UINT command);
+
+    // ---- Commands
+    int SendOpen();
+    int SendMove();
+    int SendSize();
+    int SendSource();
+    int SendLayer();
+    BOOL FitToScreens();
+    BOOL Maximize();
+    void RestorePrevious();
+    void RestoreNormal();
+    void Close();
+    // The video child learns the window id and source; the display-area count is refreshed.
+    void UpdateInfoText(int windowId);
+    // Destroys the video child and makes a new one (pictureCount pictures).
+    void RecreateVideoChild(int pictureCount);
+
+    // ---- Implementation
+    CDrawWndPage* page;
+    int id;
+    int source;
+    int layer;
+    int deviceValue;
+    WCHAR name[kWindowNameLength];
+    CRect wallRect, viewRect;
+    CRect prevWallRect, prevViewRect;
+    CRect closeButton, restoreButton, maximizeButton, fitButton;
+    CRect titleBar;
+    CRect normalViewRect, normalWallRect;
+    COLORREF colour;
+    int locked;
+    int selected;
+    CRect dragStartViewRect, dragStartWallRect;
+    int crop[4];
+    int displayAreaCount;
+    int maximized;
+    int fitted;
+    CPoint dragPoint;
+    int dragMode;
+    int splitType;
+    int previewCard;
+    HWND videoWnd;
+    HWND pictures[4];
+    int videoBound;
+    CString captions[6];
+
+private:
+    // Steps 5 and 6 of the release: checks, then "MOVE" or "SIZE".
+    void FinishMoveOrResize(bool move);
+    void PutBack();
+};

@@ -1,0 +1,201 @@
+// DrawWndPage.h: CDrawWndPage, the wall model — for each of the six walls its
+// screens and its windows in layer order — with window ids, layers,
+// selection, closing and lock-all; the output-card load estimate; window
+// creation and the rebuild of a wall from the processor's window list; the
+// screen layout; grid fitting; and the window scene file.
+//
+// The view (CWallViewHost) is optional: without one wall 0 is current and
+// there is no active area. Operations that send several frames hold the
+// link's transaction lock around them; message boxes open after it is let go.
+#pragma once
+
+#include "link/CommandRecords.h"
+#include "platform/core/Array.h"
+#include "platform/core/CmdTarget.h"
+#include "platform/core/Geometry.h"
+#include "wall/DrawScreenObj.h"
+#include "wall/DrawWndObj.h"
+#include "wall/WallGeometry.h"
+#include "wall/WallViewHost.h"
+
+#include <windows.h>
+
+#include <vector>
+
+inline constexpr int kWallCount = 6;
+
+// One output card of the load table: its four output ports and the weighted
+// layers its screens carry.
+struct tagOutputCardLoad {
+    int sequence;
+    int ports[4];
+    int load;
+};
+
+using CWndArray = CArray<CDrawWndObj*, CDrawWndObj*>;
+using CScreenArray = CArray<CDrawScreenObj*, CDrawScreenObj*>;
+
+class CDrawWndPage : public CCmdTarget {
+public:
+    CDrawWndPage();
+    ~CDrawWndPage() override;
+    CDrawWndPage(const CDrawWndPage&) = delete;
+    CDrawWndPage& operator=(const CDrawWndPage&) = delete;
+
+    // ---- Accessors (a wall outside 0..5: null, -1)
+    CWndArray* GetWindowArray(int wall);
+    CScreenArray* GetScreenArray(int wall);
+    CWndArray* GetCurWindowArray() { return GetWindowArray(GetCurWall()); }
+    CScreenArray* GetCurScreenArray() { return GetScreenArray(GetCurWall()); }
+    int GetWindowCount(int wall);
+    int GetScreenCount(int wall);
+    int GetCurWindowCount() { return GetWindowCount(GetCurWall()); }
+    int GetCurScreenCount() { return GetScreenCount(GetCurWall()); }
+    CDrawWndObj* GetWindowAt(int index, int wall);
+    CDrawScreenObj* GetScreenAt(int index, int wall);
+    CDrawWndObj* FindWindowById(int id, int wall);
+    CDrawScreenObj* FindScreenByOutput(int port);
+    CDrawScreenObj* FindScreenByOutputAnyWall(int port);
+    CDrawWndObj* GetSelectedWindow();
+    CDrawScreenObj* GetSelectedScreen();
+    CRect GetDrawRect() const { return drawRect; }
+    int NextWindowId();
+    static COLORREF WindowColour(int source);
+
+    // ---- The view
+    void SetOwnerView(CWallViewHost* owner) { view = owner; }
+    CWallViewHost* GetView() const { return view; }
+    // The view's current wall, 0 without a view.
+    int GetCurWall() const;
+    bool HasActiveArea(int wall) const;
+    CRect ActiveArea(int wall) const;
+    CRect ActiveAreaView(int wall) const;
+
+    // ---- Windows
+    void SelectWindow(CDrawWndObj* window);
+    void SelectWindowOnWall(CDrawWndObj* window, int wall);
+    void SelectScreen(CDrawScreenObj* screen);
+    void AddWindow(CDrawWndObj* window);
+    BOOL InsertWindowByLayer(CDrawWndObj* window);
+    BOOL InsertWindowByLayerOnWall(CDrawWndObj* window, int wall);
+    // True when a window of the wall already has that layer.
+    bool IsLayerTaken(int layer, int wall);
+    void LayerUp(CDrawWndObj* window);
+    void LayerDown(CDrawWndObj* window);
+    void BringToTop(CDrawWndObj* window);
+    void SendToBottom(CDrawWndObj* window);
+    void RenumberLayers();
+    void RemoveWindow(CDrawWndObj* window);
+    int ToggleLockAll();
+    void DeleteAllWindows(int wall);
+    void DeleteAllScreens(int wall);
+    void HideVideoWindows();
+    void ShowVideoWindows();
+    void RecreateVideoWindows(int wall);
+    // The view's close command (32915): the selected window's load out,
+    // "SHUT", removed. Close all (32916): "SHUT" 0 and the wall emptied.
+    void CloseSelectedWindow();
+    void CloseAllWindows();
+    // full: the view's RefreshWall; else an invalidate.
+    void Redraw(int full);
+    CRect GetVisibleRect() const;
+    BOOL IsRectVisible(const CRect& rect) const;
+
+    // ---- Output-card load
+    // Replaces the table (a copy); the read-out's status list form: cards
+    // listed where any of the four values of their group is 1.
+    void SetLoadTable(const std::vector<tagOutputCardLoad>& table);
+    void BuildLoadTable(const int* statusList, int count);
+    const tagOutputCardLoad* GetLoadTable() const { return loadTable; }
+    int GetLoadCount() const { return loadCount; }
+    int WindowWeight(int source, bool forFitCheck);
+    BOOL CheckOutputLoad(CDrawWndObj* window, int wall);
+    BOOL CheckOutputLoadRect(CDrawWndObj* window, const CRect& rect, int wall);
+    BOOL CheckOutputLoadAt(CDrawWndObj* window, CRect& rect, int wall);
+    void UpdateLoad(CDrawWndObj* window, int remove, int wall);
+    void UpdateLoadForRect(const CRect& rect, int source, int remove, int wall);
+    // Takes the weights of the wall's own windows off the cards; cards that
+    // other walls share keep what those walls' windows put there.
+    void ReleaseWallLoad(int wall);
+
+    // ---- Window creation and rebuild
+    void OpenWindowAt(int x, int y);
+    CDrawWndObj* CreateWindowFromBand(int x1, int y1, int x2, int y2);
+    void ChangeSelectedSource(int source);
+    void BindScreenOutput(const tagSpliceScreen& record);
+    void RebuildWallFromList(const int* list, int count, int wall);
+    void LoadWindowsFromBuffer(const int* list, int count, int wall);
+
+    // ---- Screen layout
+    void SetSpliceModel(const tagSpliceModel& model) { layout = model; }
+    const tagSpliceModel& GetSpliceModel() const { return layout; }
+    int SetDrawRect(const CRect& rect);
+    void CreateDefaultScreens();
+    void LayoutDefaultScreens();
+    void CreateScreensFromRecords(const tagSpliceScreen* records, int count, int noSend);
+    void AssignOutputsAndCreateScreens(const tagSpliceScreen* records, int count, int noSend);
+    void ApplyScreenRects(const tagSpliceScreen* records, int count);
+    void ApplyScreenRotations(const int* values, int count);
+    void SetAligningLines(int columns, int rows);
+    void AddScreen(CDrawScreenObj* screen, int wall);
+    int NextScreenNumber();
+    // (left, right, top, bottom) packed in a CRect as left, top, right, bottom.
+    CRect GetScreenBounds(int wall);
+    CRect UpdateWallExtent(tagSpliceScreen* records, int count, int inclusive);
+
+    // ---- Grid fitting (wall pixels)
+    int GridFloorX(int a);
+    int GridFloorY(int a);
+    int GridCeilX(int a);
+    int GridCeilY(int a);
+    CRect SnapRectToGrid(const CRect& rect);
+    int NearestGridLeft(int a);
+    int NearestGridTop(int a);
+    int NearestGridRight(int a);
+    int NearestGridBottom(int a);
+    BOOL FitToGrid(CDrawWndObj* window);
+    BOOL MaximizeWindow(CDrawWndObj* window);
+    void ZoomToSingleScreen(CDrawWndObj* window);
+    bool CoversWholeWall(CDrawWndObj* window);
+    void RestorePreviousRect(CDrawWndObj* window);
+    void RestoreNormalRect(CDrawWndObj* window);
+    static bool IsRectInside(const CRect& outer, const CRect& inner);
+
+    // ---- Window scene file
+    void SaveSceneFile(LPCWSTR path);
+    void LoadSceneFile(LPCWSTR path);
+
+    // ---- Implementation
+    CWndArray windows[kWallCount];
+    CScreenArray screens[kWallCount];
+    tagSpliceModel layout;
+    CRect drawRect;
+    CWallViewHost* view;
+    tagOutputCardLoad* loadTable;
+    int loadCount;
+
+    // New windows take it as their lock flag.
+    static int lockAll;
+    // The one page of the process (the last constructed), null when none.
+    static CDrawWndPage* Current();
+
+private:
+    // The wall rectangle to the view (scale and drawRect origin), and back.
+    CRect WallToViewRect(const CRect& rect) const;
+    // The card record of an output port; null when none.
+    tagOutputCardLoad* CardOfPort(int port);
+    // Cards under the view rectangle on the wall, each once, screens in array order.
+    std::vector<tagOutputCardLoad*> CardsUnder(const CRect& rect, int wall);
+    // traceLoads: each projected card load goes to the debugger output.
+    BOOL ProjectedOverload(int weight, const CRect& rect, int wall, bool traceLoads = false);
+    void ApplyLoad(const CRect& rect, int source, int remove, int wall);
+    // Video handles of a window that plays a card's picture.
+    static int CollectVideoHandles(CDrawWndObj* window, HWND* handles);
+    void ReleaseVideo(int wall);
+    CString NewWindowCaption(int source);
+    CDrawWndObj* MakeNewWindow(int source);
+    // The rebuild loop of both rebuilds; "checkArea" shuts windows outside the area.
+    void Rebuild(const int* list, int count, int wall, bool checkArea);
+    CDrawScreenObj* MakeScreen(const tagSpliceScreen& record, int outputPort);
+    CGridPoints BuildGrid();
+};

@@ -1,0 +1,195 @@
+// DrawWndPageCreate.cpp: new windows (at a view point, from a rubber band),
+// a new source for the selected window, an output bound to the selected
+// screen, and the rebuild of a wall from the processor's window list.
+#include "wall/DrawWndPage.h"
+
+#include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
+#include "wall/WallVideoServices.h"
+
+#include <cmath>
+
+CString CDrawWndPage::NewWindowCaption(int source)
+{
+    CInputManager* inputs = GetInputManager();
+    int index = inputs->FindIndexByNumber(source);
+    CString caption;
+    switch (inputs->GetPortLevel(index)) {
+    case 0:
+        caption.Format(L"Source[%d]", source);
+        break;
+    case 1:
+        caption.Format(L"Source[%d.%d]", source & 0xFFFF, inputs->GetSubPortIndex(index) + 1);
+        break;
+    case 2:
+        caption.Format(L"Source[%d.%d.%d]", source & 0xFFFF, inputs->GetSubPortIndex(index) + 1,
+                       inputs->GetSubSubPortIndex(index) + 1);
+        break;
+    default:
+        break;
+    }
+    return caption;
+}
+
+CDrawWndObj* CDrawWndPage::MakeNewWindow(int source)
+{
+    CDrawWndObj* window = new CDrawWndObj(this, source, 0);
+    window->id = NextWindowId();
+    window->SetSource(source);
+    window->layer = GetCurWindowCount() + 1;
+    return window;
+}
+
+void CDrawWndPage::OpenWindowAt(int x, int y)
+{
+    int source = CurrentSourceNumber.load();
+    if (source < 0) {
+        AfxMessageBox(GetLanguageText("DrawWndPage", "strMessBox2"), MB_OK);
+        return;
+    }
+    CString caption = NewWindowCaption(source);
+    const int wallWidth = layout.wallWidth;
+    const int cellW = wallWidth / std::max(1, static_cast<int>(layout.columns));
+    const int cellH = layout.wallHeight / std::max(1, static_cast<int>(layout.rows));
+    const int drawWidth = drawRect.Width();
+    // Both view sizes scale by the widths, as every wall-to-view conversion does.
+    const int vW = MulDiv(cellW, drawWidth, wallWidth);
+    const int vH = MulDiv(cellH, drawWidth, wallWidth);
+    const int left = x - static_cast<int>(std::floor(vW * 0.5));
+    const int top = y - static_cast<int>(std::floor(vH * 0.5));
+    CRect wall(MulDiv(left - drawRect.left, wallWidth, drawWidth), MulDiv(top - drawRect.top, wallWidth, drawWidth),
+               0, 0);
+    wall.right = wall.left + cellW;
+    wall.bottom = wall.top + cellH;
+
+    CDrawWndObj* window = MakeNewWindow(source);
+    window->SetWallRect(wall);
+    window->SetName(caption);
+    window->colour = WindowColour(source);
+    window->selected = 0;
+    window->locked = lockAll;
+    const int curWall = GetCurWall();
+    if (CheckOutputLoad(window, curWall)) {
+        delete window;
+        return;
+    }
+    AddWindow(window);
+    SelectWindow(window);
+    window->SendOpen();
+    UpdateLoad(window, 0, curWall);
+}
+
+CDrawWndObj* CDrawWndPage::CreateWindowFromBand(int x1, int y1, int x2, int y2)
+{
+    int source = CurrentSourceNumber.load();
+    if (x2 - x1 < kMinWindowSize || y2 - y1 < kMinWindowSize || source < 0)
+        return nullptr;
+    CString caption = NewWindowCaption(source);
+    CDrawWndObj* window = MakeNewWindow(source);
+    window->SetViewRect(CRect(x1, y1, x2, y2));
+    window->SetName(caption);
+    window->colour = WindowColour(source);
+    window->selected = 0;
+    window->locked = lockAll;
+    AddWindow(window);
+    SelectWindow(window);
+    return window;
+}
+
+void CDrawWndPage::ChangeSelectedSource(int source)
+{
+    CDrawWndObj* window = GetSelectedWindow();
+    if (source < 0 || !window)
+        return;
+    const int wall = GetCurWall();
+    UpdateLoad(window, 1, wall);
+    if (ProjectedOverload(WindowWeight(source, false), window->viewRect, wall)) {
+        UpdateLoad(window, 0, wall);
+        return;
+    }
+    window->SetSource(source);
+    window->SendSource();
+    UpdateLoad(window, 0, wall);
+    CWallVideoServices* services = GetWallVideoServices();
+    if (window->videoBound && window->previewCard >= 0) {
+        HWND handles[2] = {};
+        int count = 0;
+        if (window->splitType == 18) {
+            handles[count++] = window->pictures[0];
+            handles[count++] = window->pictures[1];
+        } else {
+            handles[count++] = window->videoWnd;
+        }
+        services->ReleaseWindows(window->previewCard, handles, count);
+    }
+    window->RecreateVideoChild(2);
+    if (services->GetPreviewMode() != 4) {
+        window->UpdateInfoText(window->id);
+        window->videoBound = 1;
+    } else {
+        window->videoBound = 0;
+    }
+    Redraw(0);
+}
+
+void CDrawWndPage::BindScreenOutput(const tagSpliceScreen& record)
+{
+    CDrawScreenObj* selectedScreen = GetSelectedScreen();
+    if (record.outputPort < 0 || !selectedScreen)
+        return;
+    if (CDrawScreenObj* bound = FindScreenByOutput(record.outputPort))
+        bound->SetOutPort(-1);
+    selectedScreen->SetOutPort(record.outputPort);
+    selectedScreen->SendScreenParams();
+    Redraw(1);
+}
+
+void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
+{
+    if (wall < 0 || wall >= kWallCount)
+        return;
+    DeleteAllWindows(wall);
+    CCommunicateManager* link = GetCommunicateManager();
+    // The crop queries (and any "SHUT") of one rebuild go out as one transaction.
+    {
+    CLinkTransaction hold(link->GetLinkLock());
+    int offset = 0;
+    while (true) {
+        CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
+        if (window->ReadDeviceRecord(list, count, offset) < 0) {
+            delete window;
+            break;
+        }
+        if (checkArea && HasActiveArea(wall) && !IsRectInside(ActiveArea(wall), window->wallRect)) {
+            link->CloseWindow(22530, 1, window->id, wall);
+            delete window;
+            continue;
+        }
+        link->ReadWindowTable(22530, 1, window->id, wall, window->crop[0], window->crop[1], window->crop[2],
+                              window->crop[3]);
+        if (!InsertWindowByLayerOnWall(window, wall)) {
+            delete window;
+            continue;
+        }
+        window->UpdateInfoText(window->id);
+        UpdateLoad(window, 0, wall);
+    }
+    }
+    if (windows[wall].GetSize() > 0)
+        SelectWindowOnWall(windows[wall][windows[wall].GetSize() - 1], wall);
+}
+
+void CDrawWndPage::RebuildWallFromList(const int* list, int count, int wall)
+{
+    Rebuild(list, count, wall, false);
+}
+
+void CDrawWndPage::LoadWindowsFromBuffer(const int* list, int count, int wall)
+{
+    Rebuild(list, count, wall, true);
+    if (GetWallVideoServices()->GetPreviewMode() == 1)
+        GetWallVideoServices()->StartPreviewPlacement();
+}

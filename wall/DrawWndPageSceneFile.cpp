@@ -1,0 +1,110 @@
+// DrawWndPageSceneFile.cpp: saving the windows of a wall to a window scene
+// file (".scr") and putting a file's windows back on the wall and on the
+// processor.
+#include "wall/DrawWndPage.h"
+
+#include "app/SysConfManager.h"
+#include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
+#include "wall/WndSceneFile.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool ReadWholeFile(LPCWSTR path, std::vector<uint8_t>& bytes)
+{
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 30);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = bytes.empty() || (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                               read == bytes.size());
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+} // namespace
+
+void CDrawWndPage::SaveSceneFile(LPCWSTR path)
+{
+    // The file keeps the windows of the wall being shown: the one the
+    // operator sees is the one stored and, on loading, the one rebuilt.
+    const int wall = GetCurWall();
+    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        AfxMessageBox(L"Create file error!", MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<tagWndSceneRecord> list;
+    for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i)
+        list.push_back(windows[wall][i]->ToSceneRecord());
+    std::vector<uint8_t> bytes = BuildWndSceneFile(list);
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!ok || written != bytes.size()) {
+        AfxMessageBox(L"Create file error!", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CSysConfManager().SetDefaultSceneFilePath(path);
+    CString text;
+    text.Format(L"File saved: [%s]", path);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+void CDrawWndPage::LoadSceneFile(LPCWSTR path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        AfxMessageBox(L"Open file error!", MB_OK | MB_ICONERROR);
+        return;
+    }
+    switch (OpenWndSceneFile(bytes)) {
+    case WndSceneFileCheck::Illegal:
+        AfxMessageBox(L"Illegal input file!", MB_OK | MB_ICONERROR);
+        return;
+    case WndSceneFileCheck::BadCheck:
+        AfxMessageBox(L"Block check charaters failed!", MB_OK | MB_ICONERROR);
+        return;
+    case WndSceneFileCheck::Ok:
+        break;
+    }
+    const int wall = GetCurWall();
+    {
+        CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+        DeleteAllWindows(wall);
+        SendCloseWindow(0);
+        int offset = kWndSceneHeaderSize + 1;
+        const int length = static_cast<int>(bytes.size());
+        while (true) {
+            CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
+            if (window->ReadRecord(bytes.data(), length, offset) < 0) {
+                delete window;
+                break;
+            }
+            // A window whose layer is taken would be dropped from the model:
+            // it is not opened either, so model and processor keep the same windows.
+            if (IsLayerTaken(window->layer, wall)) {
+                delete window;
+                continue;
+            }
+            window->SendOpen();
+            InsertWindowByLayerOnWall(window, wall);
+            window->UpdateInfoText(window->id);
+            UpdateLoad(window, 0, wall);
+        }
+    }
+    if (windows[wall].GetSize() > 0) {
+        SelectWindowOnWall(windows[wall][windows[wall].GetSize() - 1], wall);
+        Redraw(0);
+    }
+    AfxMessageBox(L"Scene file loaded!", MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,37 @@
+// WallVideoServices.h: CWallVideoServices, the seam through which the wall
+// model reaches live video — the preview card controller (its display mode,
+// its record cards, handing windows back) and the video child window of each
+// wall window. The preview subsystem installs its own; the default has no
+// record cards, display mode 4 and makes no video child.
+#pragma once
+
+#include <windows.h>
+
+class CWallViewHost;
+
+class CWallVideoServices {
+public:
+    virtual ~CWallVideoServices() = default;
+
+    // The preview card controller's display mode (1 to 4).
+    virtual int GetPreviewMode() { return 4; }
+    virtual int GetRecordCardCount() { return 0; }
+    // Removes the windows from the card's channel and from its bound list.
+    virtual void ReleaseWindows(int /*card*/, HWND* /*handles*/, int /*count*/) {}
+    // The video child of a wall window (child of the view, control id 1000)
+    // and its picture children (5556 upwards): null when none is made.
+    virtual HWND CreateVideoChild(CWallViewHost* /*view*/, int /*source*/, int /*windowId*/, HWND* /*pictures*/,
+                                  int /*pictureCount*/)
+    {
+        return nullptr;
+    }
+    virtual void DestroyVideoChild(HWND /*child*/) {}
+    // Tells the child its window id, source and text (the tooltip).
+    virtual void UpdateVideoChild(HWND /*child*/, int /*source*/, int /*windowId*/) {}
+    // Starts the placement of the preview windows on the outputs.
+    virtual void StartPreviewPlacement() {}
+};
+
+// The installed services (never null); null installs the default again.
+CWallVideoServices* GetWallVideoServices();
+void SetWallVideoServices(CWallVideoServices* services);

@@ -1,0 +1,41 @@
+// WallViewHost.h: CWallViewHost, what the wall model asks of the wall view
+// that owns it (the current wall, the active areas, the per-wall layout
+// records, repainting, and the view commands a window hands on). The wall
+// view implements it; the model works without one (wall 0 is current, no
+// active area, nothing to repaint), so the model can be driven on its own.
+#pragma once
+
+#include "link/CommandRecords.h"
+#include "platform/core/Geometry.h"
+
+#include <windows.h>
+
+class CWallViewHost {
+public:
+    virtual ~CWallViewHost() = default;
+
+    virtual int GetCurWall() const = 0;
+    // 1 matrix mode, 2 wall mode.
+    virtual int GetWorkMode() const = 0;
+    // The wall's active area: on/off, in wall pixels, in view pixels.
+    virtual bool IsActiveAreaOn(int wall) const = 0;
+    virtual CRect GetActiveArea(int wall) const = 0;
+    virtual CRect GetActiveAreaView(int wall) const = 0;
+    virtual void SetActiveAreaOn(int wall, int on) = 0;
+    // Moves the wall's active area (wall pixels) to its left and top of 0.
+    virtual void ResetActiveAreaOrigin(int wall) = 0;
+    // The view's layout record of a wall, and its aligning grid.
+    virtual tagSpliceModel GetSpliceModel(int wall) const = 0;
+    virtual void SetAligningLines(int wall, int columns, int rows) = 0;
+    // The "ShowGridLines" option.
+    virtual bool GetShowGridLines() const = 0;
+    // Full relayout and repaint of the shown wall.
+    virtual void RefreshWall() = 0;
+    // Invalidates the whole client area (with erase).
+    virtual void InvalidateView() = 0;
+    virtual HWND GetViewHwnd() const = 0;
+    virtual CPoint GetScrollPosition() const = 0;
+    // A view command handled before the call returns (32915 close the
+    // selected window, 32917 its properties, 35153 the active-area dialog).
+    virtual void SendViewCommand(UINT id) = 0;
+};
