@@ -26,6 +26,15 @@ fi
 build_prefix="$WINEPREFIX"
 export WINEPREFIX="$WINE_TEMPLATE"
 
+# Wine's own fonts (Debian fonts-wine): Marlett draws the caption buttons
+# and scroll-bar arrows, Tahoma the dialogs. Without them those glyphs come
+# out as the letters "0", "1", "r". Wine finds them in its data folder and
+# lists the fonts it saw in the prefix, so the prefix is made after them.
+for font in marlett.ttf tahoma.ttf; do
+    [ -e "/usr/share/wine/fonts/$font" ] ||
+        fail "Wine's fonts are missing (/usr/share/wine/fonts/$font): install Debian's fonts-wine (scripts/setup-packages.sh)"
+done
+
 say "wine: creating prefix $WINEPREFIX"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
