@@ -19,6 +19,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/message_pump.h"
+#include "platform/core/ScopedHandle.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -497,10 +498,11 @@ TEST_F(SdiFixture, DocumentsAreWrittenAndReadThroughSerialize)
     // document. (Its own path would only answer the open document.)
     EXPECT_EQ(app.m_pDocManager->OpenDocumentFile(path.c_str()), document);
     std::wstring truncated = testsupport::FreshTestFolder() + L"truncated.scr";
-    HANDLE file = ::CreateFileW(truncated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, "\x01", 1, &written, nullptr);
-    ::CloseHandle(file);
+    {
+        CScopedHandle file(::CreateFileW(truncated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ::WriteFile(file.Get(), "\x01", 1, &written, nullptr);
+    }
     EXPECT_EQ(app.m_pDocManager->OpenDocumentFile(truncated.c_str()), nullptr);
     EXPECT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(document->m_value, 0) << "emptied, not half read";
