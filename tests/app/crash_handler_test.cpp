@@ -26,6 +26,8 @@ std::wstring ChildProgram()
 }
 
 // Runs the child in "folder" and answers its exit code (-1 when it did not end).
+// Writing a minidump under Wine takes seconds alone and much longer on a
+// loaded machine, so the wait is generous (the test's own limit is 300 s).
 DWORD RunChild(const std::wstring& mode, const std::wstring& folder)
 {
     std::wstring command = L"\"" + ChildProgram() + L"\" " + mode + L" \"" + folder + L"messages.txt\"";
@@ -36,7 +38,7 @@ DWORD RunChild(const std::wstring& mode, const std::wstring& folder)
         return static_cast<DWORD>(-2);
     CScopedHandle process(info.hProcess), thread(info.hThread);
     DWORD exitCode = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.Get(), 60000) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.Get(), 200000) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.Get(), &exitCode);
     else
         TerminateProcess(process.Get(), 99);
