@@ -4,7 +4,7 @@
 // view are built; they replace this file.
 #pragma once
 
-#include "platform/app/FrameWnd.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/app/View.h"
 
 class CMainFrame : public CFrameWndEx {

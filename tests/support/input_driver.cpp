@@ -1,0 +1,89 @@
+// input_driver.cpp: synthetic pointer and key input, and message pumping.
+#include "tests/support/input_driver.h"
+
+#include "platform/ui/Wnd.h"
+
+namespace testsupport {
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxInternalPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        if (done())
+            return true;
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(DWORD ms)
+{
+    DWORD start = ::GetTickCount();
+    PumpUntil([&] { return ::GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+namespace {
+
+void SendMouse(POINT screen, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    int width = ::GetSystemMetrics(SM_CXSCREEN);
+    int height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = LONG((screen.x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = LONG((screen.y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(input));
+    PumpFor(30);
+}
+
+POINT ToScreen(HWND hWnd, POINT client)
+{
+    ::ClientToScreen(hWnd, &client);
+    return client;
+}
+
+}  // namespace
+
+void MouseMove(HWND hWnd, POINT client)
+{
+    SendMouse(ToScreen(hWnd, client), 0);
+}
+
+void MouseDrag(HWND hWnd, POINT from, POINT to, int steps)
+{
+    SendMouse(ToScreen(hWnd, from), 0);
+    SendMouse(ToScreen(hWnd, from), MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= steps; ++i) {
+        POINT step = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        SendMouse(ToScreen(hWnd, step), 0);
+    }
+    SendMouse(ToScreen(hWnd, to), MOUSEEVENTF_LEFTUP);
+}
+
+void MouseClick(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    SendMouse(screen, 0);
+    SendMouse(screen, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(screen, MOUSEEVENTF_LEFTUP);
+}
+
+void PressKey(WORD virtualKey)
+{
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+} // namespace testsupport
