@@ -32,6 +32,34 @@ void PumpFor(DWORD ms)
 
 namespace {
 
+void PostMouse(HWND hWnd, UINT message, WPARAM keys, POINT client)
+{
+    ::PostMessageW(hWnd, message, keys, MAKELPARAM(client.x, client.y));
+    PumpFor(10);
+}
+
+}  // namespace
+
+void PostClick(HWND hWnd, POINT client)
+{
+    PostMouse(hWnd, WM_MOUSEMOVE, 0, client);
+    PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, client);
+    PostMouse(hWnd, WM_LBUTTONUP, 0, client);
+}
+
+void PostDrag(HWND hWnd, POINT from, POINT to, int steps)
+{
+    PostMouse(hWnd, WM_MOUSEMOVE, 0, from);
+    PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    for (int i = 1; i <= steps; ++i) {
+        POINT step = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        PostMouse(hWnd, WM_MOUSEMOVE, MK_LBUTTON, step);
+    }
+    PostMouse(hWnd, WM_LBUTTONUP, 0, to);
+}
+
+namespace {
+
 void SendMouse(POINT screen, DWORD flags)
 {
     INPUT input = {};

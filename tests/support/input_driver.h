@@ -1,6 +1,8 @@
-// input_driver.h: synthetic input for window tests — the pointer and keys as
-// the operator gives them (SendInput, so hooks, capture and menus see real
-// input), and pumping this thread's messages while waiting for an effect.
+// input_driver.h: synthetic input for window tests — pointer messages posted
+// to one window (safe while other tests share the display), real input
+// through SendInput (for menus and drag loops that read the device state; a
+// test program using it must run alone: name it *_input_test.cpp), and
+// pumping this thread's messages while waiting for an effect.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +17,12 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches what is queued now and what arrives within ms.
 void PumpFor(DWORD ms);
 
-// The pointer to a point of hWnd's client area.
+// Mouse messages posted to hWnd at client points, then dispatched: a click
+// (move, left button down, up) and a drag in steps with the button held.
+void PostClick(HWND hWnd, POINT client);
+void PostDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
+
+// Real input: the pointer to a point of hWnd's client area.
 void MouseMove(HWND hWnd, POINT client);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 #include "frame_test_resource.h"
@@ -292,7 +291,7 @@ protected:
     CRect ViewRect() const { return RectIn(frame->m_view); }
     void ClickRibbon(const CRect& rect)
     {
-        testsupport::MouseClick(frame->m_ribbon.m_hWnd, rect.CenterPoint());
+        testsupport::PostClick(frame->m_ribbon.m_hWnd, rect.CenterPoint());
         PumpFor(30);
     }
     CTestFrame* frame = nullptr;
@@ -319,9 +318,20 @@ TEST_F(FrameWindowTest, ShowsEveryBarAndPaneInTheOffice2007AndDefaultLooks)
     EXPECT_NEAR(status.bottom, view.bottom + 4 + 150 + status.Height(), 1);
     EXPECT_EQ(frame->m_toolBar.GetButtonText(3), CString(L"Wall 3"));
     testsupport::SaveScreenshot(hFrame(), "frame_office2007");
+    CPoint probe(status.left + 2, status.bottom - 3);  // the status bar's face
+    auto pixel = [&] { return testsupport::CaptureClient(hFrame()).At(probe.x, probe.y); };
+    uint32_t blue = pixel();
 
+    // A colour style and a look change repaint without being asked.
+    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
+    PumpFor(50);
+    uint32_t black = pixel();
+    EXPECT_NE(black, blue);
+    testsupport::SaveScreenshot(hFrame(), "frame_office2007_black");
     CMFCVisualManager::SetDefaultManager(nullptr);
     PumpFor(50);
+    EXPECT_NE(pixel(), black);
+    EXPECT_FALSE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
     testsupport::SaveScreenshot(hFrame(), "frame_default");
 }
 
@@ -447,20 +457,20 @@ TEST_F(FrameWindowTest, DraggingTheSliderSendsItsCommandAndMovesIt)
     CRect track = pSlider->GetTrackRect();
     CPoint from(track.left + track.Width() / 10, track.CenterPoint().y);
     CPoint to(track.left + track.Width() * 3 / 4, track.CenterPoint().y);
-    testsupport::MouseDrag(frame->m_status.m_hWnd, from, to);
+    testsupport::PostDrag(frame->m_status.m_hWnd, from, to);
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_NEAR(pSlider->GetPos(), 75, 2);
     for (UINT id : g_seen.commands)
         EXPECT_EQ(id, UINT(ID_ZOOM));
     // The zoom-in button steps by the increment.
     int pos = pSlider->GetPos();
-    testsupport::MouseClick(frame->m_status.m_hWnd, pSlider->GetZoomInRect().CenterPoint());
+    testsupport::PostClick(frame->m_status.m_hWnd, pSlider->GetZoomInRect().CenterPoint());
     EXPECT_EQ(pSlider->GetPos(), pos + 1);
 
     // The check box sends its command; a label (the "Ready" pane) nothing.
     g_seen.Clear();
-    testsupport::MouseClick(frame->m_status.m_hWnd, frame->m_status.GetElement(0)->GetRect().CenterPoint());
-    testsupport::MouseClick(frame->m_status.m_hWnd, frame->m_status.GetElement(2)->GetRect().CenterPoint());
+    testsupport::PostClick(frame->m_status.m_hWnd, frame->m_status.GetElement(0)->GetRect().CenterPoint());
+    testsupport::PostClick(frame->m_status.m_hWnd, frame->m_status.GetElement(2)->GetRect().CenterPoint());
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_STATUS_CHECK});
 }
@@ -471,7 +481,7 @@ TEST_F(FrameWindowTest, DraggingTheSplitterResizesThePane)
 {
     CRect outlook = RectIn(frame->m_outlook);
     CPoint splitter(outlook.right + 2, outlook.CenterPoint().y);
-    testsupport::MouseDrag(hFrame(), splitter, CPoint(splitter.x + 60, splitter.y));
+    testsupport::PostDrag(hFrame(), splitter, CPoint(splitter.x + 60, splitter.y));
     PumpFor(50);
     EXPECT_EQ(RectIn(frame->m_outlook).Width(), 300);
     EXPECT_NEAR(ViewRect().left, RectIn(frame->m_outlook).right + 4, 1);  // the view's border
@@ -505,8 +515,9 @@ TEST_F(FrameWindowTest, APaneDestroyedAndMadeAgainTwiceDocksAsBefore)
 TEST_F(FrameWindowTest, ToolBarButtonsSendCommandsAndFollowTheirInfo)
 {
     CRect button;
-    frame->m_toolBar.GetItemRect(1, &button);
-    testsupport::MouseClick(frame->m_toolBar.m_hWnd, button.CenterPoint());
+    HWND hControl = frame->m_toolBar.GetToolBarCtrl();
+    ::SendMessageW(hControl, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
+    testsupport::PostClick(hControl, button.CenterPoint());
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_TEST_TOOL_B});
     // A button given another command and the disabled style.
@@ -535,19 +546,6 @@ TEST_F(FrameWindowTest, TheContextMenuManagerReturnsTheChoiceWithoutSendingIt)
     PumpFor(50);
     EXPECT_TRUE(g_seen.commands.empty());
 
-    // The real menu, closed with Escape, chooses nothing.
-    AfxSetPopupTracker(nullptr);
-    std::thread escape([] {
-        HWND menu = nullptr;
-        for (int i = 0; i < 200 && menu == nullptr; ++i) {
-            ::Sleep(20);
-            menu = ::FindWindowW(L"#32768", nullptr);
-        }
-        ::Sleep(50);
-        testsupport::PressKey(VK_ESCAPE);
-    });
-    EXPECT_EQ(manager.TrackPopupMenu(hMenu, 100, 100, frame, FALSE), 0u);
-    escape.join();
     ::DestroyMenu(hMenu);
 }
 
@@ -575,7 +573,7 @@ TEST_F(FrameWindowTest, TheColourButtonTakesTheChosenPaletteColour)
     button.EnableOtherButton(L"Other...");
     button.SetColor(RGB(0, 0, 0));
     g_choice = 2;  // red
-    testsupport::MouseClick(button.m_hWnd, CPoint(50, 15));
+    testsupport::PostClick(button.m_hWnd, CPoint(50, 15));
     PumpFor(50);
     ASSERT_EQ(g_menus.size(), 1u);
     EXPECT_EQ(g_menus[0].back(), UINT(CMFCColorButton::idOther));
@@ -655,36 +653,6 @@ TEST_F(FrameWindowTest, ADataSourceHandsItsTextToARegisteredDropTarget)
     EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
     pTarget->DragLeave();
 
-    // The drag loop itself, driven by the pointer: from a list row to the view.
-    target.text.Empty();
-    CListCtrl& list = frame->m_bottom.m_list;
-    CRect row;
-    list.GetItemRect(1, &row, LVIR_LABEL);
-    std::thread pointer([&] {
-        ::Sleep(300);
-        CRect viewClient;
-        ::GetClientRect(frame->m_view.m_hWnd, &viewClient);
-        POINT to = viewClient.CenterPoint();
-        for (int i = 0; i < 4; ++i) {
-            testsupport::MouseMove(frame->m_view.m_hWnd, to);
-            ::Sleep(60);
-        }
-        INPUT up = {};
-        up.type = INPUT_MOUSE;
-        up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        ::SendInput(1, &up, sizeof(up));
-    });
-    testsupport::MouseMove(list.m_hWnd, row.CenterPoint());
-    INPUT down = {};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    ::SendInput(1, &down, sizeof(down));
-    PumpFor(30);
-    DROPEFFECT result = source.DoDragDrop(DROPEFFECT_COPY);
-    pointer.join();
-    PumpFor(30);
-    EXPECT_EQ(result, DROPEFFECT(DROPEFFECT_COPY));
-    EXPECT_EQ(target.text, CString(L"Input 2"));
     target.Revoke();
 }
 
