@@ -5,7 +5,7 @@
 // the windows by handle (app/UpperWindows.h).
 #pragma once
 
-#include "platform/app/FrameWnd.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/app/View.h"
 
 class CMainFrame : public CFrameWndEx {

@@ -17,4 +17,7 @@ void PumpMessages();
 // "timeoutMs" passed first.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
+// Pumps what is queued now and what arrives within "ms".
+void PumpFor(DWORD ms);
+
 } // namespace testsupport

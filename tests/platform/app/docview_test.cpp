@@ -7,7 +7,7 @@
 #include "platform/app/DocManager.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Document.h"
-#include "platform/app/FrameWnd.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/app/ScrollView.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Archive.h"
