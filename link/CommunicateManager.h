@@ -106,7 +106,7 @@ public:
 
     // =====================================================================
     // Device command set: the processor, its cards, the link settings,
-    // feature probes and resets (DeviceCommands.cpp).
+    // feature probes and resets (CommunicateManagerDevice.cpp).
     //
     // Every command method lays out its parameters, calls one sender and
     // maps the sender's result by its rule: F (-1 only when the exchange
@@ -186,7 +186,7 @@ public:
     int SendBypassData(int hexMode, const CString& code);
 
     // =====================================================================
-    // Scene call and window read-back (SceneCommands.cpp). Callers give
+    // Scene call and window read-back (CommunicateManagerScene.cpp). Callers give
     // the placeholder address with frame type 1. A group 0 to 5 is a wall
     // ("5A"), 20 the matrix scenes ("5N"). Each method holds the link for
     // all its exchanges. Window lists are 9 ints per window (marker, id,
@@ -219,7 +219,7 @@ public:
     int WriteSceneName(UINT address, int frameType, int scene, int group, int kind, const CString& name);
 
     // =====================================================================
-    // Wall and window commands (WallCommands.cpp). A wall index 0 to 5 is
+    // Wall and window commands (CommunicateManagerWall.cpp). A wall index 0 to 5 is
     // written as the letter "A" to "F" after a window or screen number.
     // The window commands send nothing and answer 0 while the preview
     // controller holds them (SetPreviewHoldQuery).
@@ -290,7 +290,7 @@ public:
     int SwitchOutput(UINT address, int frameType, UINT input, int portKind, int mode);
 
     // =====================================================================
-    // Port and signal commands (PortCommands.cpp): an input port with frame
+    // Port and signal commands (CommunicateManagerPort.cpp): an input port with frame
     // type 2 ("X"), an output port with 3 ("Y"); the port is the address.
     // A full timing travels as refresh, h-total, h-active, h-front, h-sync,
     // h-polarity, v-total, v-active, v-front, v-sync, v-polarity, clock.
@@ -372,7 +372,7 @@ public:
     int WriteCameraIp(UINT address, int frameType, const CString& streamAddress);
 
     // =====================================================================
-    // Overlay, preview, camera and 3D-sync commands (OverlayCommands.cpp).
+    // Overlay, preview, camera and 3D-sync commands (CommunicateManagerOverlay.cpp).
     // A subtitle layer is "%d%c": layer counted from 1, wall letter.
     // =====================================================================
     // "GLGP": the 7 logo values. 0x10000 when failed, else 0.

@@ -1,4 +1,4 @@
-// WallCommands.cpp: the commands that change or read the windows and the
+// CommunicateManagerWall.cpp: the commands that change or read the windows and the
 // layout of a wall — windows, source cuts, the splice configuration of each
 // wall, its screens, active area, synchronisation, aligning lines, on/off
 // flags, blend mapping and the matrix switch.

@@ -1,4 +1,4 @@
-// OverlayCommands.cpp: the processor's overlays (input logos, subtitle
+// CommunicateManagerOverlay.cpp: the processor's overlays (input logos, subtitle
 // layers, background-image flags), its preview cards, the network cameras it
 // pulls streams from, and its 3D-sync cards; with the two bitmap uploads
 // that go out in chunks of raw bytes.

@@ -1,4 +1,4 @@
-// PortCommands.cpp: what belongs to one input or output port — video timing,
+// CommunicateManagerPort.cpp: what belongs to one input or output port — video timing,
 // signal and switch modes, crop, EDID, colour space, analogue sampling,
 // brightness and phase, test patterns and on-screen display, background and
 // window colours, and the stream address of IP inputs.

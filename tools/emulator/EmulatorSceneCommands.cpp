@@ -1,4 +1,4 @@
-// SceneCommands.cpp: stored scenes — calling ("CALL"), saving in one block
+// EmulatorSceneCommands.cpp: stored scenes — calling ("CALL"), saving in one block
 // ("SAVE") or in pages of windows ("SWNN", "SWNM", "SWCT"), reading back in
 // pages ("GWNN", "GWNM", "GWCT"), and names ("RSCN", "WSCN"). A scene id is
 // "<number><wall letter>", or "<number>N" for the matrix scenes, which keep

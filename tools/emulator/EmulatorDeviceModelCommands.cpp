@@ -1,8 +1,8 @@
-// DeviceModelCommands.cpp: the words of the card inventory and the port
+// EmulatorDeviceModelCommands.cpp: the words of the card inventory and the port
 // read-out — the chassis and its slots ("GBMG", "RSMG"), the card status
 // lists ("GCMG"), the card type of a port ("GCTP"), the port text ("GPTX"),
 // and the per-port reads ("GPMD", "GPM3", "RPM3", "RBKP", "GOFN", "GRTS",
-// "RRTN"; "GETR" is in LinkCommands.cpp). Parts and sub-parts of a split
+// "RRTN"; "GETR" is in EmulatorLinkCommands.cpp). Parts and sub-parts of a split
 // input are answered by their port.
 #include "tools/emulator/CommandTable.h"
 

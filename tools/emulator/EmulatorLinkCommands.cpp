@@ -1,4 +1,4 @@
-// LinkCommands.cpp: the words of the link itself and of the device check —
+// EmulatorLinkCommands.cpp: the words of the link itself and of the device check —
 // identity ("RQZT", "RDFN", "RCOD", "RDID"), health ("GSTA", "CTMP"), the
 // UDP switch, network settings, feature probes — and the per-port basics the
 // link's own exchanges use: timing, routing, screen parameters, IP stream

@@ -1,7 +1,7 @@
-// WallCommands.cpp: windows on the six walls ("OPEN", "MOVE", "SIZE",
+// EmulatorWallCommands.cpp: windows on the six walls ("OPEN", "MOVE", "SIZE",
 // "SHUT", "MOVS", "MOVZ", "WICT", "RICT"), the splice configuration of each
 // wall ("RCN1"-"RCN6", "WCN1"-"WCN6"), its screens ("SOPS"; "GOPS" is in
-// LinkCommands.cpp), active area, aligning lines, on/off flag and blend map.
+// EmulatorLinkCommands.cpp), active area, aligning lines, on/off flag and blend map.
 #include "tools/emulator/CommandTable.h"
 #include "tools/emulator/WallRules.h"
 

@@ -1,4 +1,4 @@
-// PortCommands.cpp: the settings of one input or output port that the port
+// EmulatorPortCommands.cpp: the settings of one input or output port that the port
 // dialogs write and read back — timings ("RINT"/"WINT", "ROUT"/"WOUT",
 // "REDN"), modes ("SPMD", "WPM3", "RIMD", "WBKP"), crop, EDID, colour space,
 // analogue sampling, brightness and phase, test patterns and on-screen
