@@ -77,22 +77,28 @@ int CInputManager::SetterResult(const tagBasePort* record, int index) const
 
 // ---- Default lists
 
+tagBasePort CInputManager::DefaultRecord(int index, const CString& namePrefix)
+{
+    tagBasePort record{};
+    record.portNumber = index + 1;
+    record.timing = StandardTimingTable[7 + index % 11];
+    record.signalHActive = record.timing.hActive;
+    record.signalVActive = record.timing.vActive;
+    record.signalRefresh = record.timing.refresh;
+    CString name;
+    name.Format(L"%s%d", static_cast<LPCWSTR>(namePrefix), index + 1);
+    CopyText(record.name, kPortNameLength, name);
+    return record;
+}
+
 void CInputManager::CreateDefaultSources(bool matrix)
 {
     CString source = GetLanguageText("InputManager", "strSource");
     Lock lock(m_lock);
     int id = 0;
     for (int i = 0; i < 20; ++i) {
-        tagBasePort record{};
+        tagBasePort record = DefaultRecord(i, source);
         record.signalType = kDefaultSignalTypes[i % 15];
-        record.portNumber = i + 1;
-        record.timing = StandardTimingTable[7 + i % 11];
-        record.signalHActive = record.timing.hActive;
-        record.signalVActive = record.timing.vActive;
-        record.signalRefresh = record.timing.refresh;
-        CString name;
-        name.Format(L"%s%d", static_cast<LPCWSTR>(source), i + 1);
-        CopyText(record.name, kPortNameLength, name);
         if (matrix && i % 5 == 0)
             record.kind = 1;
         if (i == kDefaultSplitSource)
@@ -108,6 +114,7 @@ void CInputManager::CreateDefaultSources(bool matrix)
             part.portNumber = matrix ? i + 1 : ports::PartNumber(i + 1, j - 1);
             part.namingLevel = 1;
             part.partIndex = matrix ? 0 : j - 1;
+            CString name;
             name.Format(L"%s%d.%d", static_cast<LPCWSTR>(source), i + 1, j);
             CopyText(part.name, kPortNameLength, name);
             m_ports.Add(part);

@@ -197,6 +197,10 @@ protected:
     // "RSTF" to the port of the record at index (or with that id), in the
     // given address form: 0 when done, -1 when refused, 0 out of range.
     int ResetPortAs(int frameType, int index, BOOL byId);
+    // The record every default list starts a port from: number index + 1,
+    // the standard timing of its row, its signal size and rate, and the
+    // name prefix followed by index + 1.
+    static tagBasePort DefaultRecord(int index, const CString& namePrefix);
 
     mutable std::recursive_mutex m_lock;
     CArray<tagBasePort, tagBasePort&> m_ports;
