@@ -57,6 +57,9 @@ TEST(DeviceEngine, IdentityLinkAndProbeWords)
         {"<2X,GFNS,774>", "<2X,GFNS,774,1>"},
         {"<3Y,GFNS,832>", "<3Y,GFNS,832,0>"},
         {"<GFNS>", "<GFNS,RTER,2>"},
+        // A number no 32-bit field holds is refused, whatever the word.
+        {"<99999999999999999999X,GETR>", "<99999999999999999999X,GETR,RTER,2>"},
+        {"<1X,SWCH,99999999999999999999>", "<1X,SWCH,RTER,2>"},
         {"<1X,GETR>", "<1X,GETR,60,2200,1920,1125,1080>"},
         {"<8X,GETR>", "<8X,GETR,0,0,0,0,0>"},  // no signal
         {"<3.2X,GETR>", "<3.2X,GETR,RTER,1>"},
