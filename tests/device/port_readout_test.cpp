@@ -115,6 +115,9 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
     }
     EXPECT_EQ(3, inputs->GetSubPortIndex(21));     // the sub-part at 3.4.3 keeps its part index
     EXPECT_EQ(2, inputs->GetSubSubPortIndex(21));
+    // A part keeps the sub-part index the part before it left: 3.2 carries 3.
+    EXPECT_EQ(0, inputs->GetSubSubPortIndex(3));
+    EXPECT_EQ(3, inputs->GetSubSubPortIndex(8));
     EXPECT_EQ(L"HDMI Port3", Text(inputs->GetPortName(2)));
     EXPECT_EQ(L"HDMI Port3.2", Text(inputs->GetPortName(8)));
     EXPECT_EQ(L"HDMI Port3.4.3", Text(inputs->GetPortName(21)));
@@ -127,6 +130,21 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
               Requests("GPMD"));
     EXPECT_EQ(1, CurrentSourceNumber.load());
     EXPECT_EQ(4, GetGlobalManager()->m_DeviceSummary[0]);
+}
+
+// The device summary holds the counts the status list starts with, also
+// when the reply carries fewer statuses than it counts.
+TEST_F(PortReadout, DeviceSummaryTakesTheCountsOfTheReply)
+{
+    Connect("chassis 1x4
+"
+            "card slot=1 type=input ports=4
+");
+    m_device->Misbehave("GCMG", Misbehaviour().Reply("<GCMG,6,3,1,1>"), 1);
+    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+    EXPECT_EQ(6, GetGlobalManager()->m_DeviceSummary[0]);
+    EXPECT_EQ(3, GetGlobalManager()->m_DeviceSummary[1]);
+    EXPECT_EQ(2, GetInputManager()->GetCount());
 }
 
 // The sub-part test: an odd port skips its remaining parts after a failed

@@ -79,12 +79,21 @@ Response ShapeResponse(const std::string& reply, const Misbehaviour* order,
         }
         response.close = true;
     }
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
     for (std::string& piece : pieces) {
         if (piece.empty())
             continue;
         int pause = response.pieces.empty() ? order->delayMs : order->pieceDelayMs;
         response.pieces.push_back({std::move(piece), pause});
     }
+    // Extra frames follow at once, each as a send (a datagram) of its own,
+    // so they wait on the controller's socket ahead of its next reply.
+    if (!response.close && order->duplicate && !whole.empty())
+        response.pieces.push_back({whole, 0});
+    if (!response.close && !order->trailer.empty())
+        response.pieces.push_back({order->trailer, 0});
     return response;
 }
 
