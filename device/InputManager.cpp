@@ -355,6 +355,26 @@ LPCWSTR CInputManager::GetPortNameByNumber(int portNumber)
     return record ? AsWide(record->name) : nullptr;
 }
 
+bool CInputManager::CopyPortName(int index, CString& name, BOOL byId)
+{
+    Lock lock(m_lock);
+    tagBasePort* record = Record(index, byId);
+    if (!record)
+        return false;
+    name = AsWide(record->name);
+    return true;
+}
+
+bool CInputManager::CopyPortNameByNumber(int portNumber, CString& name)
+{
+    Lock lock(m_lock);
+    tagBasePort* record = RecordByNumber(portNumber);
+    if (!record)
+        return false;
+    name = AsWide(record->name);
+    return true;
+}
+
 void CInputManager::SetPortTiming(int index, const tagTiming& timing, BOOL byId)
 {
     Lock lock(m_lock);
@@ -417,6 +437,16 @@ const int32_t* CInputManager::GetInputLogoInfo(int index)
     Lock lock(m_lock);
     tagBasePort* record = Record(index, FALSE);
     return record ? record->logoParameters : nullptr;
+}
+
+bool CInputManager::CopyInputLogoInfo(int index, int32_t (&values)[kLogoParameterCount])
+{
+    Lock lock(m_lock);
+    tagBasePort* record = Record(index, FALSE);
+    if (!record)
+        return false;
+    std::copy(std::begin(record->logoParameters), std::end(record->logoParameters), values);
+    return true;
 }
 
 void CInputManager::SetInputLogoInfo(int index, const int values[kLogoParameterCount])
@@ -488,6 +518,16 @@ const tagPortRect* CInputManager::GetDisplayAreas(int portNumber)
     Lock lock(m_lock);
     tagBasePort* record = RecordByNumber(portNumber);
     return record ? record->displayAreas : nullptr;
+}
+
+bool CInputManager::CopyDisplayAreas(int portNumber, tagPortRect (&areas)[kDisplayAreaCount])
+{
+    Lock lock(m_lock);
+    tagBasePort* record = RecordByNumber(portNumber);
+    if (!record)
+        return false;
+    std::copy(std::begin(record->displayAreas), std::end(record->displayAreas), areas);
+    return true;
 }
 
 void CInputManager::SetDisplayAreas(int portNumber, const std::vector<RECT>& areas)

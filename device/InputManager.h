@@ -12,8 +12,11 @@
 //
 // Every operation holds the manager's lock while it touches the list, so a
 // read-out rebuilding it on the stage thread never leaves a reader on
-// another thread with a moved block. Pointers and in-place texts point into
-// the list: they stay valid until the list is next changed.
+// another thread with a moved block. The in-place answers (GetPortName,
+// GetPortNameByNumber, GetInputLogoInfo, GetDisplayAreas) point into the
+// list, which another thread may rebuild at any time: use them only while
+// holding LockList() for the whole use, or take the Copy... forms, which
+// hand out copies made under the lock.
 #pragma once
 
 #include "device/PortRecord.h"
@@ -116,6 +119,17 @@ public:
     virtual int SetWallIndex(int index, int value, BOOL byId = FALSE);
     virtual int SetOutputFunction(int value, int index, BOOL byId = FALSE);
     virtual int GetOutputFunction(int index, BOOL byId = FALSE);
+
+    // ---- Safe reading from any thread
+    // Holds the list still (no rebuild, no change by another thread) for
+    // as long as the returned lock lives.
+    std::unique_lock<std::recursive_mutex> LockList() { return std::unique_lock<std::recursive_mutex>(m_lock); }
+    // Copies of the in-place answers; false (outs untouched) where those
+    // answer null.
+    bool CopyPortName(int index, CString& name, BOOL byId = FALSE);
+    bool CopyPortNameByNumber(int portNumber, CString& name);
+    bool CopyInputLogoInfo(int index, int32_t (&values)[kLogoParameterCount]);
+    bool CopyDisplayAreas(int portNumber, tagPortRect (&areas)[kDisplayAreaCount]);
 
     // ---- Look-ups
     int FindIndexById(int id);
