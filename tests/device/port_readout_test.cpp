@@ -251,14 +251,14 @@ TEST_F(PortReadout, FourKRuleAndNames)
         const wchar_t* partName;
     };
     const Row rows[] = {
-        {"cardtype=254 mode3=27", 9, 0, L"DP4K60Port2", nullptr},
-        {"cardtype=254 mode3=539", 9, 0, L"DP4K60Port2", nullptr},
-        {"cardtype=254 mode3=38", 22, 0, L"HDMI4K60Port2", nullptr},
-        {"cardtype=254 mode3=27 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
-        {"cardtype=38 mode3=25", 38, 0, L"HDMI4K60 Port2", nullptr},  // a plain 38 is not remapped
-        {"cardtype=38 mode3=25 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
-        {"cardtype=38 mode3=26 status=0x20000", 22, 22, L"HDMI4K60Port2", L"HDMI4K60Port2.2"},
-        {"cardtype=38 mode3=7 status=0x20000", 38, 22, L"HDMI4K60 Port2", L"HDMI4K60Port2.2"},
+        {"cardtype=254 gpm3=27", 9, 0, L"DP4K60Port2", nullptr},
+        {"cardtype=254 gpm3=539", 9, 0, L"DP4K60Port2", nullptr},
+        {"cardtype=254 gpm3=38", 22, 0, L"HDMI4K60Port2", nullptr},
+        {"cardtype=254 gpm3=27 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
+        {"cardtype=38 gpm3=25", 38, 0, L"HDMI4K60 Port2", nullptr},  // a plain 38 is not remapped
+        {"cardtype=38 gpm3=25 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
+        {"cardtype=38 gpm3=26 status=0x20000", 22, 22, L"HDMI4K60Port2", L"HDMI4K60Port2.2"},
+        {"cardtype=38 gpm3=7 status=0x20000", 38, 22, L"HDMI4K60 Port2", L"HDMI4K60Port2.2"},
         {"cardtype=6", 6, 0, L"HDMI Port2", nullptr},
     };
     for (const Row& row : rows) {
@@ -284,7 +284,7 @@ TEST_F(PortReadout, StoredNamesNeedTheirCardType)
     StoreInputName(2, L"Stage(Port3)", L"");
     Connect("chassis 1x1\n"
             "card slot=1 type=input ports=3\n"
-            "input 2 cardtype=254 mode3=38\n");
+            "input 2 cardtype=254 gpm3=38\n");
     CInputManager* inputs = GetInputManager();
     ASSERT_EQ(1, inputs->ReadWallInputs());
     EXPECT_EQ(L"Camera(Port1)", Text(inputs->GetPortName(0)));
@@ -495,7 +495,7 @@ TEST_F(PortReadout, MatrixLists)
     Connect("chassis 1x2\n"
             "card slot=1 type=input ports=4\n"
             "card slot=2 type=output ports=3\n"
-            "input 2 matrix=2 cardtype=254 mode3=27\n"
+            "input 2 matrix=2 cardtype=254 gpm3=27\n"
             "input 3 matrix=0x20000\n"
             "input 4 matrix=0\n"
             "output 2 matrix=2\n"

@@ -28,7 +28,7 @@ std::string Ask(DeviceEngine& engine, const std::string& request)
 TEST(ReadoutWords, ChassisStatusListsAndPorts)
 {
     DeviceEngine engine(Described("chassis 2x3 code=0x0A05\n"
-                                  "card slot=2 type=input ports=3 model=7 cardtype=38 mode3=25\n"
+                                  "card slot=2 type=input ports=3 model=7 cardtype=38 mode3=8 gpm3=25\n"
                                   "card slot=4 type=output ports=2\n"
                                   "card slot=5 type=3dsync\n"
                                   "input 1 status=0x2C0000 matrix=2 gpmd=1 gpmd.2=0 gpmd.3=fail text=0,1 backup=2,5,6,7\n"
@@ -52,8 +52,20 @@ TEST(ReadoutWords, ChassisStatusListsAndPorts)
         {"<1.1X,GPMD>", "<1.1X,GPMD,1>"},
         {"<1.2X,GPMD>", "<1.2X,GPMD,0>"},
         {"<1.3X,GPMD>", "<1.3X,GPMD,RTER,1>"},
+        // "GPM3" (the detected mode) and "RPM3" (the forced one) are
+        // different values of a port.
+        {"<2X,GPM3>", "<2X,GPM3,25>"},
+        {"<2X,RPM3>", "<2X,RPM3,8>"},
+        // Every word a part record is read with answers for a part and a
+        // sub-part, from its port.
         {"<1.21X,GPM3>", "<1.21X,GPM3,25>"},
-        {"<2X,RPM3>", "<2X,RPM3,25>"},
+        {"<1.21X,RPM3>", "<1.21X,RPM3,8>"},
+        {"<1.21X,GCTP>", "<1.21X,GCTP,38>"},
+        {"<1.21X,RBKP>", "<1.21X,RBKP,2,5,6,7>"},
+        {"<1.21X,GETR>", "<1.21X,GETR,60,2200,1920,1125,1080>"},
+        {"<1.2X,GETR>", "<1.2X,GETR,60,2200,1920,1125,1080>"},
+        {"<1.21X,GLGP>", "<1.21X,GLGP,0,0,0,0,0,0,0>"},
+        {"<1.21X,RIIP>", "<1.21X,RIIP,RTNS>"},
         {"<1X,RBKP>", "<1X,RBKP,2,5,6,7>"},
         {"<GOFN,2>", "<GOFN,2,6>"},
         {"<GOFN,9>", "<GOFN,RTER,1>"},

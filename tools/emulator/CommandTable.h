@@ -76,6 +76,9 @@ struct CommandContext {
     // The target of the address.
     char Letter() const { return request.address.letter; }
     InputPort* AddressedInput() const;             // "nX" / "n.mX"
+    // The input a read of a port record is answered from: the addressed
+    // input, or for a part ("3.2X") or sub-part ("3.21X") its physical port.
+    InputPort* PhysicalInput() const;
     OutputPort* AddressedOutput() const;           // "nY"
     Card* AddressedCard() const;                   // by letter: P Q R T G, X and Y via their port
     // The address text under which per-port features and clock-data targets

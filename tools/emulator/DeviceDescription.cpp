@@ -246,7 +246,7 @@ bool ReadInts(const std::string& text, size_t count, std::vector<int>& values)
 
 // The port read-out's options of an input: status=, matrix= (the card
 // status lists), cardtype=, text=a,b ("GPTX"), gpmd= and gpmd.N=M|fail
-// (part N), mode3= ("GPM3"/"RPM3"), backup=a,b,c,d ("RBKP").
+// (part N), mode3= ("RPM3"), gpm3= ("GPM3"), backup=a,b,c,d ("RBKP").
 bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
 {
     int value = 0;
@@ -277,6 +277,8 @@ bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
     }
     if (line.Has("mode3") && !ReadInt(line.Option("mode3"), input.forcedMode))
         return p.Fail("bad mode3");
+    if (line.Has("gpm3") && !ReadInt(line.Option("gpm3"), input.signalMode))
+        return p.Fail("bad gpm3");
     if (line.Has("backup")) {
         if (!ReadInts(line.Option("backup"), 4, values))
             return p.Fail("backup needs four values");

@@ -129,7 +129,8 @@ struct InputPort {
     int phase = 0;                                        // "RPHS" / "WPHS"
     std::array<int, 4> cut{};                             // "RCUT" / "WCUT": x, y, width, height
     int portMode = 0;                                     // "GPMD" / "SPMD"
-    int forcedMode = 255;                                 // "GPM3", "RPM3" / "WPM3"; 255: none forced
+    int forcedMode = 255;                                 // "RPM3" / "WPM3"; 255: none forced
+    int signalMode = 0;                                   // "GPM3": the detected mode (a 4K input's interface)
     std::array<int, 4> switchMode{};                      // "WBKP": three settings, then the mode; "RBKP"
     std::vector<int> edid;                                // "WEDI" bytes
     PatternState pattern;                                 // "TST0", "TST2", "COSD", "YOSD"

@@ -125,7 +125,7 @@ std::string GetFeature(CommandContext& c)
 // (zeros without a signal).
 std::string GetPortTiming(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     if (!input->signal)
@@ -191,7 +191,7 @@ std::string GetOutputParams(CommandContext& c)
 // "RIIP": the stream address of an IP input, as the last field.
 std::string ReadCameraIp(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     if (!input->ipInput)

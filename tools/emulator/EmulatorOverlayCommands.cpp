@@ -14,7 +14,7 @@ namespace {
 
 std::string GetLogo(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     const LogoSettings& l = input->logo;
