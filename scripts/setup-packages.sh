@@ -11,6 +11,7 @@ PACKAGES=(
     fonts-wqy-microhei
     socat python3 curl opencc locales
     gsoap
+    clang libclang-rt-14-dev libgtest-dev
 )
 
 missing=()

@@ -131,6 +131,7 @@ struct InputPort {
     int portMode = 0;                                     // "GPMD" / "SPMD"
     int forcedMode = 255;                                 // "RPM3" / "WPM3"; 255: none forced
     int signalMode = 0;                                   // "GPM3": the detected mode (a 4K input's interface)
+    int volume = 50;                                      // "RADV" / "WADV"
     std::array<int, 4> switchMode{};                      // "WBKP": three settings, then the mode; "RBKP"
     std::vector<int> edid;                                // "WEDI" bytes
     PatternState pattern;                                 // "TST0", "TST2", "COSD", "YOSD"
@@ -165,6 +166,7 @@ struct OutputPort {
     uint32_t matrixStatus = 1;
     int cardType = 6;           // "GCTP"
     int rotation = 0;           // "RRTN" value 2 at the output (degrees)
+    int volume = 50;            // "RADV" / "WADV"
 };
 
 // A screen of a wall: the output that drives it and its rectangle in wall

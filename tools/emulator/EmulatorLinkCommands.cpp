@@ -174,6 +174,24 @@ std::string SwitchInput(CommandContext& c)
     return c.Error(kErrorBadParameter);
 }
 
+// "GCHM" 0,input: the outputs now showing that input ("N" or "N.H"): the
+// two arguments again, the number of outputs, then the outputs in order.
+std::string GetChannelMap(CommandContext& c)
+{
+    if (c.Count() < 2 || c.Int(0, -1) != 0)
+        return c.Error(kErrorBadParameter);
+    uint32_t input = SwitchInputValue(c.Text(1));
+    if (!InputExists(c.state, input))
+        return c.Error(kErrorNoSuchTarget);
+    std::vector<std::string> outputs;
+    for (const auto& [output, routed] : c.state.routing)
+        if (routed == input)
+            outputs.push_back(FormatNumber(output));
+    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(outputs.size()))};
+    fields.insert(fields.end(), outputs.begin(), outputs.end());
+    return c.Values(fields);
+}
+
 // "GOPS": one screen of a wall, asked as "<n><wall letter>": screen number,
 // output port, left, top, right, bottom.
 std::string GetOutputParams(CommandContext& c)
@@ -249,6 +267,7 @@ const CommandEntry kLinkCommands[] = {
     {"GFNS", GetFeature},
     {"GETR", GetPortTiming},
     {"SWCH", SwitchInput},
+    {"GCHM", GetChannelMap},
     {"GOPS", GetOutputParams},
     {"RIIP", ReadCameraIp},
     {"WIIP", WriteCameraIp},
