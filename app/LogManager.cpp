@@ -16,18 +16,19 @@
 
 namespace {
 
-// One line on its way to a log file.
+// One line on its way to a log file. The path is a deep copy: a CString
+// shares its text between copies, which must not cross threads.
 struct PendingLine {
-    CString path;
+    std::wstring path;
     std::string bytes;
 };
 
 // Opens, appends one line to and closes "path"; silent on every failure.
 void AppendToFile(const PendingLine& line)
 {
-    if (line.path.IsEmpty())
+    if (line.path.empty())
         return;
-    HANDLE file = CreateFileW(line.path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+    HANDLE file = CreateFileW(line.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
@@ -129,7 +130,7 @@ void AppendLine(const CString& path, const char* text, size_t textLength)
     line += "\r\n";
     if (path.IsEmpty())
         return;
-    LogWriter::Instance().Push(PendingLine{path, std::move(line)});
+    LogWriter::Instance().Push(PendingLine{std::wstring(static_cast<LPCWSTR>(path)), std::move(line)});
 }
 
 } // namespace

@@ -136,10 +136,8 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
 // when the reply carries fewer statuses than it counts.
 TEST_F(PortReadout, DeviceSummaryTakesTheCountsOfTheReply)
 {
-    Connect("chassis 1x4
-"
-            "card slot=1 type=input ports=4
-");
+    Connect("chassis 1x4\n"
+            "card slot=1 type=input ports=4\n");
     m_device->Misbehave("GCMG", Misbehaviour().Reply("<GCMG,6,3,1,1>"), 1);
     ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
     EXPECT_EQ(6, GetGlobalManager()->m_DeviceSummary[0]);

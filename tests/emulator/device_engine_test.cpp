@@ -62,7 +62,7 @@ TEST(DeviceEngine, IdentityLinkAndProbeWords)
         {"<1X,SWCH,99999999999999999999>", "<1X,SWCH,RTER,2>"},
         {"<1X,GETR>", "<1X,GETR,60,2200,1920,1125,1080>"},
         {"<8X,GETR>", "<8X,GETR,0,0,0,0,0>"},  // no signal
-        {"<3.2X,GETR>", "<3.2X,GETR,RTER,1>"},
+        {"<3.2X,GETR>", "<3.2X,GETR,60,2200,1920,1125,1080>"},  // a part answers from its port
         {"<99X,GETR>", "<99X,GETR,RTER,1>"},
         {"<GOPS,4A>", "<GOPS,4,4,1920,1080,3840,2160>"},
         {"<GOPS,5A>", "<GOPS,RTER,1>"},

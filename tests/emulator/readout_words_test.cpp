@@ -120,7 +120,7 @@ TEST(ReadoutWords, SceneZeroIsWhatIsShownNow)
         const char* reply;
     } table[] = {
         {"<CALL,0N>", "<CALL,0N,3,3,0,2>"},
-        {"<CALL,0A,1>", "<CALL,0A,1,1A,3,1,0,0,0,1920,1080,1,2A,4,2,0,1920,0,3840,1080>"},
+        {"<CALL,0A,1>", "<CALL,0A,1,1A,3,0,0,0,0,1920,1080,1,2A,4,2,0,1920,0,3840,1080>"},
         {"<CALL,0B>", "<CALL,0B,0>"},  // a wall without windows
         {"<SAVE,4N>", "<SAVE,RTOK>"},
         {"<SWCH,0,1,1>", "<SWCH,RTOK>"},

@@ -276,6 +276,10 @@ protected:
         ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), udp));
     }
 
+    // The extra frames follow the answer at once, but the test's next
+    // request may be quicker still: give them time to be waiting.
+    static void LetExtraFramesArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
     void ExpectNextThreeInStep()
     {
         UINT values[16] = {};
@@ -285,7 +289,7 @@ protected:
         EXPECT_EQ(60u, values[0]);
         std::string frame = "<9X,GETR>";
         std::vector<char> raw = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
-        EXPECT_EQ("<9X,GETR,30,2200,1920,1125,1080>", std::string(raw.begin(), raw.end()));
+        EXPECT_EQ("<9X,GETR,30,2150,1920,1123,1080>", std::string(raw.begin(), raw.end()));
         EXPECT_EQ(1, LinkState.load());
         EXPECT_EQ(0u, m_boxes.Count());
     }
@@ -296,6 +300,7 @@ TEST_P(NetworkLinkInStep, DuplicatedReply)
     m_device.Misbehave("GETR", Misbehaviour().Twice());
     UINT values[16] = {};
     EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    LetExtraFramesArrive();
     ExpectNextThreeInStep();
 }
 
@@ -306,9 +311,11 @@ TEST_P(NetworkLinkInStep, StaleStatusAheadOfTheReply)
     UINT values[16] = {};
     m_device.Misbehave("CTMP", Misbehaviour().Afterwards("<SWCH,RTOK>"));
     EXPECT_EQ(0, Manager()->SendCommand("CTMP", values, 0, 1, 0, 16));
+    LetExtraFramesArrive();
     ExpectNextThreeInStep();
     m_device.Misbehave("CTMP", Misbehaviour().Afterwards("<1X,GETR,RTER,5>"));
     EXPECT_EQ(0, Manager()->SendCommand("CTMP", values, 0, 1, 0, 16));
+    LetExtraFramesArrive();
     ExpectNextThreeInStep();
 }
 

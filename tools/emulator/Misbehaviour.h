@@ -38,8 +38,8 @@ struct Misbehaviour {
     int delayMs = 0;                         // wait before the first byte
     int pieceDelayMs = 30;                   // wait between pieces
     std::optional<size_t> dropAfterBytes;    // send this many bytes, then close
-    bool duplicate = false;                  // send the answer a second time, right after
-    std::string trailer;                     // bytes sent right after the answer (a stale frame)
+    bool duplicate = false;                  // send the answer a second time, a piece pause later
+    std::string trailer;                     // bytes sent a piece pause after the answer (a stale frame)
 
     Misbehaviour& Reply(std::string bytes) { exactReply = std::move(bytes); return *this; }
     Misbehaviour& Pieces(std::vector<std::string> pieces) { exactPieces = std::move(pieces); return *this; }
