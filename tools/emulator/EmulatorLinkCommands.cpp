@@ -1,8 +1,9 @@
 // EmulatorLinkCommands.cpp: the words of the link itself and of the device check —
 // identity ("RQZT", "RDFN", "RCOD", "RDID"), health ("GSTA", "CTMP"), the
 // UDP switch, network settings, feature probes — and the per-port basics the
-// link's own exchanges use: timing, routing, screen parameters, IP stream
-// addresses and the counted-block logo upload.
+// link's own exchanges use: timing, routing and the outputs showing an
+// input ("SWCH", "GCHM"), screen parameters, IP stream addresses and the
+// counted-block logo upload.
 #include "tools/emulator/CommandTable.h"
 
 namespace emulator {

@@ -2,7 +2,8 @@
 // dialogs write and read back — timings ("RINT"/"WINT", "ROUT"/"WOUT",
 // "REDN"), modes ("SPMD", "WPM3", "RIMD", "WBKP"), crop, EDID, colour space,
 // analogue sampling, brightness and phase, test patterns and on-screen
-// display, background and window colours, resolution codes ("WRTN").
+// display, background and window colours, resolution codes ("WRTN"), audio
+// volume ("RADV"/"WADV").
 // The reads of the port read-out ("GETR", "GPMD", "GPM3", "RPM3", "RBKP",
 // "GRTS", "GOFN", "RRTN") live with the device-model words and read the same
 // fields.
