@@ -73,7 +73,8 @@ InputPort* CommandContext::PhysicalInput() const
         return nullptr;
     uint32_t value = request.address.PortValue();
     InputPort* input = state.FindInput(value);
-    return input ? input : state.FindInput(value & 0xFFFF);
+    // Only an "n.m" address names a part; a plain number is the whole port.
+    return input || !request.address.hasSub ? input : state.FindInput(value & 0xFFFF);
 }
 
 OutputPort* CommandContext::AddressedOutput() const
