@@ -1,6 +1,7 @@
 // CrashHandler.cpp: the crash hooks, the captured context and the minidump.
 #include "app/CrashHandler.h"
 
+#include "app/LogManager.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScopedHandle.h"
 
@@ -176,6 +177,9 @@ void CCrashHandler::InstallThreadHooks()
 
 void WriteCrashDump(EXCEPTION_POINTERS* exceptionPointers)
 {
+    // The log lines still queued tell what led up to the crash: they go out
+    // first (bounded, in case the writer is what broke).
+    DrainLogWithin(3000);
     AfxShowMessageBox(nullptr, L"软件发生了一些问题！正在写入错误日志!", nullptr, MB_OK);
 
     HMODULE library = LoadLibraryW(L"dbghelp.dll");

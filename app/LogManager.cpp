@@ -4,17 +4,115 @@
 #include "app/AppEnvironment.h"
 #include "app/ProcessGlobals.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
-// One lock for every writer of every log, so that a line is written whole.
-std::mutex g_logWriteLock;
+// One line on its way to a log file. The path is a deep copy: a CString
+// shares its text between copies, which must not cross threads.
+struct PendingLine {
+    std::wstring path;
+    std::string bytes;
+};
 
-// Appends one time-stamped line to "path"; silent on every failure.
+// Opens, appends one line to and closes "path"; silent on every failure.
+void AppendToFile(const PendingLine& line)
+{
+    if (line.path.empty())
+        return;
+    HANDLE file = CreateFileW(line.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, line.bytes.data(), static_cast<DWORD>(line.bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The one thread that writes log lines, in the order they were handed
+// over. Opening and closing the file for each line costs far more than an
+// exchange with the device under Wine; the sender hands its line over and
+// goes on. Never destroyed: lines may still come while the process ends.
+class LogWriter {
+public:
+    static LogWriter& Instance()
+    {
+        static LogWriter* writer = new LogWriter;
+        return *writer;
+    }
+
+    void Push(PendingLine line)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (!m_started) {
+                m_started = true;
+                std::thread(&LogWriter::Run, this).detach();
+                // Lines still queued when the program returns or calls exit
+                // reach the disk first.
+                std::atexit([] { DrainLog(); });
+            }
+            m_queue.push_back(std::move(line));
+        }
+        m_wake.notify_one();
+    }
+
+    // True once every line handed over before the call is written; false
+    // when "limit" passed first.
+    bool Drain(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (std::this_thread::get_id() == m_writerId) {
+            // The writer itself asks (its own crash): nobody else will
+            // write, so the rest goes out here.
+            while (!m_queue.empty()) {
+                PendingLine line = std::move(m_queue.front());
+                m_queue.pop_front();
+                AppendToFile(line);
+            }
+            return true;
+        }
+        return m_idle.wait_for(lock, limit, [this] { return m_queue.empty() && !m_writing; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_writerId = std::this_thread::get_id();
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_queue.empty(); });
+            PendingLine line = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            lock.unlock();
+            AppendToFile(line);
+            lock.lock();
+            m_writing = false;
+            if (m_queue.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<PendingLine> m_queue;
+    bool m_started = false;
+    bool m_writing = false;
+    std::thread::id m_writerId;
+};
+
+// Hands one time-stamped line for "path" to the writer; the stamp is the
+// time of the call.
 void AppendLine(const CString& path, const char* text, size_t textLength)
 {
     SYSTEMTIME now = GetCurrentLocalTime();
@@ -30,17 +128,9 @@ void AppendLine(const CString& path, const char* text, size_t textLength)
         line += text[i];
     }
     line += "\r\n";
-
-    std::lock_guard<std::mutex> lock(g_logWriteLock);
     if (path.IsEmpty())
         return;
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
+    LogWriter::Instance().Push(PendingLine{std::wstring(static_cast<LPCWSTR>(path)), std::move(line)});
 }
 
 } // namespace
@@ -106,4 +196,14 @@ void CLogManager::LogFailure(const CString& message)
     // so the refusal goes to the device-independent log.
     CStringA text(message);
     AppendLine(DeviceIndependentPath(), text, static_cast<size_t>(text.GetLength()));
+}
+
+void DrainLog()
+{
+    LogWriter::Instance().Drain(std::chrono::hours(24));
+}
+
+bool DrainLogWithin(DWORD milliseconds)
+{
+    return LogWriter::Instance().Drain(std::chrono::milliseconds(milliseconds));
 }

@@ -1,6 +1,8 @@
 // LogManager.h: CLogManager, the communication log "rezuvez.log": one
 // time-stamped line per frame, reply, link event or file failure, appended
 // to the log of the current device (or the shared one without a device).
+// The lines reach the disk on one writer thread, in the order they were
+// written; DrainLog waits for them.
 #pragma once
 
 #include "app/BaseFileManager.h"
@@ -19,7 +21,9 @@ public:
     // inside the text becomes CR LF too). "text" is narrow (ANSI code page),
     // taken up to "length" bytes or its first zero byte. Nothing happens
     // for a length below 1; every failure is silent. Lines of different
-    // threads never interleave.
+    // threads never interleave. The line is stamped and its file chosen now;
+    // the writer thread opens, appends and closes the file for it later, so
+    // the caller never waits for the disk.
     void WriteLog(const char* text, int length);
 
     // Points the log at "<DeviceInfo>\<current device>\Log\rezuvez.log"
@@ -37,3 +41,9 @@ protected:
     // device-independent log.
     void LogFailure(const CString& message) override;
 };
+
+// Waits until every log line handed over so far is on disk. Runs by itself
+// when the program exits; the crash handler calls DrainLogWithin.
+void DrainLog();
+// The same, giving up after "milliseconds"; false then.
+bool DrainLogWithin(DWORD milliseconds);

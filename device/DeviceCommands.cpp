@@ -40,12 +40,17 @@ const bool g_lookupRegistered = [] {
 
 } // namespace
 
-bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint32_t>& outputs)
+bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint32_t>& outputs, int* inputCount,
+                 int* outputCount)
 {
-    int inputCount = 0, outputCount = 0;
+    int inCount = 0, outCount = 0;
     std::vector<int> inputList, outputList;
-    if (Link()->GetCardInfo(0, 0, parameter, inputCount, outputCount, inputList, outputList) != 0)
+    if (Link()->GetCardInfo(0, 0, parameter, inCount, outCount, inputList, outputList) != 0)
         return false;
+    if (inputCount)
+        *inputCount = inCount;
+    if (outputCount)
+        *outputCount = outCount;
     inputs.assign(inputList.begin(), inputList.end());
     outputs.assign(outputList.begin(), outputList.end());
     return true;

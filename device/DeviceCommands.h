@@ -26,8 +26,10 @@ inline constexpr int k3dSyncCard = 7; // "nT"
 inline constexpr UINT kPlaceholderAddress = 22530;
 
 // "GCMG" (fixed): the card status list — input statuses, then output
-// statuses. F; the lists hold no more values than the reply carried.
-bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint32_t>& outputs);
+// statuses. F; the lists hold no more values than the reply carried. The
+// counts, when asked for, are the two the reply starts with.
+bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint32_t>& outputs,
+                 int* inputCount = nullptr, int* outputCount = nullptr);
 // "GCTP": the card type of the port at the address. F.
 bool GetCardType(int frameType, UINT address, int& type);
 // "GPMD", "GPM3", "RPM3" at an input: the first value. F.

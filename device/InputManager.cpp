@@ -77,22 +77,28 @@ int CInputManager::SetterResult(const tagBasePort* record, int index) const
 
 // ---- Default lists
 
+tagBasePort CInputManager::DefaultRecord(int index, const CString& namePrefix)
+{
+    tagBasePort record{};
+    record.portNumber = index + 1;
+    record.timing = StandardTimingTable[7 + index % 11];
+    record.signalHActive = record.timing.hActive;
+    record.signalVActive = record.timing.vActive;
+    record.signalRefresh = record.timing.refresh;
+    CString name;
+    name.Format(L"%s%d", static_cast<LPCWSTR>(namePrefix), index + 1);
+    CopyText(record.name, kPortNameLength, name);
+    return record;
+}
+
 void CInputManager::CreateDefaultSources(bool matrix)
 {
     CString source = GetLanguageText("InputManager", "strSource");
     Lock lock(m_lock);
     int id = 0;
     for (int i = 0; i < 20; ++i) {
-        tagBasePort record{};
+        tagBasePort record = DefaultRecord(i, source);
         record.signalType = kDefaultSignalTypes[i % 15];
-        record.portNumber = i + 1;
-        record.timing = StandardTimingTable[7 + i % 11];
-        record.signalHActive = record.timing.hActive;
-        record.signalVActive = record.timing.vActive;
-        record.signalRefresh = record.timing.refresh;
-        CString name;
-        name.Format(L"%s%d", static_cast<LPCWSTR>(source), i + 1);
-        CopyText(record.name, kPortNameLength, name);
         if (matrix && i % 5 == 0)
             record.kind = 1;
         if (i == kDefaultSplitSource)
@@ -108,6 +114,7 @@ void CInputManager::CreateDefaultSources(bool matrix)
             part.portNumber = matrix ? i + 1 : ports::PartNumber(i + 1, j - 1);
             part.namingLevel = 1;
             part.partIndex = matrix ? 0 : j - 1;
+            CString name;
             name.Format(L"%s%d.%d", static_cast<LPCWSTR>(source), i + 1, j);
             CopyText(part.name, kPortNameLength, name);
             m_ports.Add(part);
@@ -348,6 +355,26 @@ LPCWSTR CInputManager::GetPortNameByNumber(int portNumber)
     return record ? AsWide(record->name) : nullptr;
 }
 
+bool CInputManager::CopyPortName(int index, CString& name, BOOL byId)
+{
+    Lock lock(m_lock);
+    tagBasePort* record = Record(index, byId);
+    if (!record)
+        return false;
+    name = AsWide(record->name);
+    return true;
+}
+
+bool CInputManager::CopyPortNameByNumber(int portNumber, CString& name)
+{
+    Lock lock(m_lock);
+    tagBasePort* record = RecordByNumber(portNumber);
+    if (!record)
+        return false;
+    name = AsWide(record->name);
+    return true;
+}
+
 void CInputManager::SetPortTiming(int index, const tagTiming& timing, BOOL byId)
 {
     Lock lock(m_lock);
@@ -410,6 +437,16 @@ const int32_t* CInputManager::GetInputLogoInfo(int index)
     Lock lock(m_lock);
     tagBasePort* record = Record(index, FALSE);
     return record ? record->logoParameters : nullptr;
+}
+
+bool CInputManager::CopyInputLogoInfo(int index, int32_t (&values)[kLogoParameterCount])
+{
+    Lock lock(m_lock);
+    tagBasePort* record = Record(index, FALSE);
+    if (!record)
+        return false;
+    std::copy(std::begin(record->logoParameters), std::end(record->logoParameters), values);
+    return true;
 }
 
 void CInputManager::SetInputLogoInfo(int index, const int values[kLogoParameterCount])
@@ -481,6 +518,16 @@ const tagPortRect* CInputManager::GetDisplayAreas(int portNumber)
     Lock lock(m_lock);
     tagBasePort* record = RecordByNumber(portNumber);
     return record ? record->displayAreas : nullptr;
+}
+
+bool CInputManager::CopyDisplayAreas(int portNumber, tagPortRect (&areas)[kDisplayAreaCount])
+{
+    Lock lock(m_lock);
+    tagBasePort* record = RecordByNumber(portNumber);
+    if (!record)
+        return false;
+    std::copy(std::begin(record->displayAreas), std::end(record->displayAreas), areas);
+    return true;
 }
 
 void CInputManager::SetDisplayAreas(int portNumber, const std::vector<RECT>& areas)

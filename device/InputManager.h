@@ -12,8 +12,11 @@
 //
 // Every operation holds the manager's lock while it touches the list, so a
 // read-out rebuilding it on the stage thread never leaves a reader on
-// another thread with a moved block. Pointers and in-place texts point into
-// the list: they stay valid until the list is next changed.
+// another thread with a moved block. The in-place answers (GetPortName,
+// GetPortNameByNumber, GetInputLogoInfo, GetDisplayAreas) point into the
+// list, which another thread may rebuild at any time: use them only while
+// holding LockList() for the whole use, or take the Copy... forms, which
+// hand out copies made under the lock.
 #pragma once
 
 #include "device/PortRecord.h"
@@ -117,6 +120,17 @@ public:
     virtual int SetOutputFunction(int value, int index, BOOL byId = FALSE);
     virtual int GetOutputFunction(int index, BOOL byId = FALSE);
 
+    // ---- Safe reading from any thread
+    // Holds the list still (no rebuild, no change by another thread) for
+    // as long as the returned lock lives.
+    std::unique_lock<std::recursive_mutex> LockList() { return std::unique_lock<std::recursive_mutex>(m_lock); }
+    // Copies of the in-place answers; false (outs untouched) where those
+    // answer null.
+    bool CopyPortName(int index, CString& name, BOOL byId = FALSE);
+    bool CopyPortNameByNumber(int portNumber, CString& name);
+    bool CopyInputLogoInfo(int index, int32_t (&values)[kLogoParameterCount]);
+    bool CopyDisplayAreas(int portNumber, tagPortRect (&areas)[kDisplayAreaCount]);
+
     // ---- Look-ups
     int FindIndexById(int id);
     int FindIndexByPortNumber(int portNumber);
@@ -197,6 +211,10 @@ protected:
     // "RSTF" to the port of the record at index (or with that id), in the
     // given address form: 0 when done, -1 when refused, 0 out of range.
     int ResetPortAs(int frameType, int index, BOOL byId);
+    // The record every default list starts a port from: number index + 1,
+    // the standard timing of its row, its signal size and rate, and the
+    // name prefix followed by index + 1.
+    static tagBasePort DefaultRecord(int index, const CString& namePrefix);
 
     mutable std::recursive_mutex m_lock;
     CArray<tagBasePort, tagBasePort&> m_ports;

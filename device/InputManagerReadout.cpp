@@ -185,7 +185,9 @@ private:
                 m_record.cardType = FourKCardType(type, port, !m_matrix);
             m_record.namingLevel = 1;
             m_record.partIndex = j;
-            m_record.subPartIndex = 0;
+            // The sub-part index is not set: a part keeps the one the last
+            // sub-part of the part before left (part 2 of a 4 x 4 split
+            // carries 3), as every record is a copy of the working one.
             m_record.kind = split.subParts;
             if (split.parts == 4 && split.subParts == 4) {
                 int key = port % 2 == 1 ? port : m_record.portNumber;
@@ -215,7 +217,12 @@ private:
             m_record.cardType = type;
             m_record.id = m_nextId++;
             m_record.portNumber = ports::SubPartNumber(port, part, k);
-            // A sub-part has no children of its own.
+            // A sub-part has no children of its own, so it gets kind 0
+            // instead of carrying its part's sub-part count: with the count
+            // carried over, the leaf numbering would take every sub-part of
+            // a 4 x 4 split for a parent and the split would have no leaves;
+            // with kind 0 each sub-part is a leaf and takes the next leaf
+            // number, after its part (which is no leaf) and before the next part.
             m_record.kind = 0;
             m_record.namingLevel = 2;
             m_record.subPartIndex = k;
@@ -261,7 +268,8 @@ std::vector<uint32_t> PresentOutputs(const std::vector<uint32_t>& outputStatus)
 int CInputManager::ReadWallInputs()
 {
     std::vector<uint32_t> inputStatus, outputStatus;
-    if (!devicecmd::GetCardInfo(kWallStatusList, inputStatus, outputStatus)) {
+    int inputCount = 0, outputCount = 0;
+    if (!devicecmd::GetCardInfo(kWallStatusList, inputStatus, outputStatus, &inputCount, &outputCount)) {
         ShowReadoutFailure();
         return 0;
     }
@@ -283,8 +291,9 @@ int CInputManager::ReadWallInputs()
         }
     }
     std::vector<uint32_t> outputs = PresentOutputs(outputStatus);
-    GetGlobalManager()->SetDeviceSummary(static_cast<int>(inputStatus.size()), static_cast<int>(outputStatus.size()),
-                                         0, 0, 0, 0);
+    // The counts as the device gave them, even when a short reply carried
+    // fewer statuses.
+    GetGlobalManager()->SetDeviceSummary(inputCount, outputCount, 0, 0, 0, 0);
 
     RemoveAllPorts();
     ListBuilder builder(*this, false);

@@ -21,21 +21,12 @@ void COutputManager::CreateDefaultOutputs(int count, bool matrix)
     Lock lock(m_lock);
     m_ports.RemoveAll();
     for (int i = 0; i < count; ++i) {
-        tagBasePort record{};
+        tagBasePort record = DefaultRecord(i, output);
         record.id = i;
-        record.portNumber = i + 1;
         if (matrix)
             record.routedInput = inputCount > 0 ? i % inputCount : -1;
         else
             record.wallIndex = -1;
-        record.timing = StandardTimingTable[7 + i % 11];
-        record.signalHActive = record.timing.hActive;
-        record.signalVActive = record.timing.vActive;
-        record.signalRefresh = record.timing.refresh;
-        CString name;
-        name.Format(L"%s%d", static_cast<LPCWSTR>(output), i + 1);
-        size_t length = std::min(static_cast<size_t>(name.GetLength()), static_cast<size_t>(kPortNameLength - 1));
-        std::memcpy(record.name, static_cast<LPCWSTR>(name), length * sizeof(char16_t));
         m_ports.Add(record);
     }
 }

@@ -114,8 +114,9 @@ CString CInputManager::LookupMatrixInputName(int key, int cardType)
 
 void CInputManager::RenamePort(int index, int x, int y, int isOutput)
 {
-    LPCWSTR current = GetPortName(index);
-    if (!current)
+    // A copy: the dialog runs a message loop while a read-out may rebuild the list.
+    CString current;
+    if (!CopyPortName(index, current))
         return;
     CString entered;
     if (!GetDeviceModelHost()->RunRenameDialog(current, isOutput == 1 ? x - 200 : x, y, entered))

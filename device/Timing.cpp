@@ -19,8 +19,9 @@ constexpr tagTiming WireRow(int32_t refresh, int32_t hTotal, int32_t hActive, in
                             int32_t hPolarity, int32_t vTotal, int32_t vActive, int32_t vFront, int32_t vSync,
                             int32_t vPolarity, int32_t clock)
 {
-    return tagTiming{clock,   hActive,   hTotal - hActive, vActive, vTotal - vActive, hFront, hSync,   vFront, vSync,
-                     hActive, vActive,   hPolarity,        vPolarity, 0,              0,      refresh, hTotal, vTotal, 0};
+    const int32_t wire[timing::kWireFieldCount] = {refresh, hTotal, hActive, hFront, hSync, hPolarity,
+                                                   vTotal,  vActive, vFront, vSync,  vPolarity, clock};
+    return timing::FromWireOrder(wire);
 }
 
 } // namespace
@@ -64,11 +65,6 @@ bool IsSame(const tagTiming& a, const tagTiming& b)
            a.hSyncWidth == b.hSyncWidth && a.hSyncPolarity == b.hSyncPolarity && a.vActive == b.vActive &&
            a.vTotal == b.vTotal && a.vFrontPorch == b.vFrontPorch && a.vSyncWidth == b.vSyncWidth &&
            a.vSyncPolarity == b.vSyncPolarity && a.refresh == b.refresh;
-}
-
-tagTiming FromWireOrder(const int32_t v[12])
-{
-    return WireRow(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
 }
 
 tagTiming UnknownTiming()

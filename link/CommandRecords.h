@@ -4,7 +4,7 @@
 // they are stored formats (the backup set writes them as raw bytes).
 #pragma once
 
-#include "device/Timing.h"
+#include "link/TimingRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -17,7 +17,6 @@
 #pragma once
 
 #include "app/ManagerAccessors.h"
-#include "device/Timing.h"
 #include "link/CommandRecords.h"
 #include "link/DeviceFrames.h"
 #include "link/DeviceSocket.h"
@@ -106,7 +105,7 @@ public:
 
     // =====================================================================
     // Device command set: the processor, its cards, the link settings,
-    // feature probes and resets (DeviceCommands.cpp).
+    // feature probes and resets (CommunicateManagerDevice.cpp).
     //
     // Every command method lays out its parameters, calls one sender and
     // maps the sender's result by its rule: F (-1 only when the exchange
@@ -186,7 +185,7 @@ public:
     int SendBypassData(int hexMode, const CString& code);
 
     // =====================================================================
-    // Scene call and window read-back (SceneCommands.cpp). Callers give
+    // Scene call and window read-back (CommunicateManagerScene.cpp). Callers give
     // the placeholder address with frame type 1. A group 0 to 5 is a wall
     // ("5A"), 20 the matrix scenes ("5N"). Each method holds the link for
     // all its exchanges. Window lists are 9 ints per window (marker, id,
@@ -219,7 +218,7 @@ public:
     int WriteSceneName(UINT address, int frameType, int scene, int group, int kind, const CString& name);
 
     // =====================================================================
-    // Wall and window commands (WallCommands.cpp). A wall index 0 to 5 is
+    // Wall and window commands (CommunicateManagerWall.cpp). A wall index 0 to 5 is
     // written as the letter "A" to "F" after a window or screen number.
     // The window commands send nothing and answer 0 while the preview
     // controller holds them (SetPreviewHoldQuery).
@@ -290,7 +289,7 @@ public:
     int SwitchOutput(UINT address, int frameType, UINT input, int portKind, int mode);
 
     // =====================================================================
-    // Port and signal commands (PortCommands.cpp): an input port with frame
+    // Port and signal commands (CommunicateManagerPort.cpp): an input port with frame
     // type 2 ("X"), an output port with 3 ("Y"); the port is the address.
     // A full timing travels as refresh, h-total, h-active, h-front, h-sync,
     // h-polarity, v-total, v-active, v-front, v-sync, v-polarity, clock.
@@ -372,10 +371,11 @@ public:
     int WriteCameraIp(UINT address, int frameType, const CString& streamAddress);
 
     // =====================================================================
-    // Overlay, preview, camera and 3D-sync commands (OverlayCommands.cpp).
+    // Overlay, preview, camera and 3D-sync commands (CommunicateManagerOverlay.cpp).
     // A subtitle layer is "%d%c": layer counted from 1, wall letter.
     // =====================================================================
-    // "GLGP": the 7 logo values. 0x10000 when failed, else 0.
+    // "GLGP": the 7 logo values, all 0 after a failure. 0x10000 when
+    // failed, else 0.
     int GetLogoParams(UINT address, int frameType, int (&logo)[7]);
     // "SLGB" transparency, "SLGE" on/off, "SLGP" "%d,%d" position, "SLGZ"
     // size. F.
@@ -390,7 +390,7 @@ public:
     // "GTLN" with wall + 1: number of subtitle layers (0 after a failure). 0.
     int GetSubtitleLayerCount(UINT address, int frameType, int wall, int& count);
     // "GTLP" for layer (from 0): fields 1 to 12 into the record's ints 1,
-    // 2, 3, 12, 4 to 11. 0x10000 when failed, else 0.
+    // 2, 3, 12, 4 to 11; all 0 after a failure. 0x10000 when failed, else 0.
     int GetSubtitleParams(UINT address, int frameType, int wall, int layer, int (&record)[12]);
     // "STLE", "STLP", "STLM", "STLR", "STLB" for layer (from 1). B.
     int SetSubtitleEnable(UINT address, int frameType, int wall, int layer, int value);
@@ -435,11 +435,12 @@ public:
     int SetMonitorTable(UINT address, int frameType, int kind, int value1, int value2, int value3);
     // "OVNM": number of network cameras. F.
     int GetCameraName(UINT address, int frameType, int& count);
-    // "OVIP": the camera's address text ("0" when none). 0 when the reply
-    // carried it (or was "RTOK"), else -1.
+    // "OVIP": the camera's address text ("0" when none), copied whole when
+    // the reply carries it. 0 only for a reply "RTOK"; -1 for any other
+    // result, a reply with fields included.
     int GetCameraAddress(UINT address, int frameType, int camera, CString& text);
     // "OVRP": the number of streams and as many texts (the first two from
-    // the reply). 0 when the reply carried them (or was "RTOK"), else -1.
+    // the reply). Results as "OVIP": 0 only for "RTOK", else -1.
     int GetCameraStream(UINT address, int frameType, int camera, int& count, std::vector<CString>& streams);
     // "OVTM", "OVMD" camera, stream: values 3 to 5. F.
     int GetCameraTiming(UINT address, int frameType, int camera, int stream, int& value3, int& value4, int& value5);

@@ -199,8 +199,29 @@ int CDeviceSocket::Close()
     return 1;
 }
 
+void CDeviceSocket::DiscardWaiting()
+{
+    // Bounded, so a peer that streams without pause cannot hold the
+    // exchange here; what it sends after the request is the assembler's.
+    char scrap[kReadSize];
+    for (int round = 0; round < 64; ++round) {
+        u_long waiting = 0;
+        if (ioctlsocket(m_socket, FIONREAD, &waiting) != 0 || waiting == 0)
+            return;
+        // Data is waiting, so this read returns at once. A datagram larger
+        // than the scrap buffer is dropped whole (its read fails).
+        int received = m_bUdp ? recvfrom(m_socket, scrap, sizeof scrap, 0, nullptr, nullptr)
+                              : recv(m_socket, scrap, sizeof scrap, 0);
+        if (received == 0)
+            return;  // the peer closed: the exchange will find out
+        if (received < 0 && WSAGetLastError() != WSAEMSGSIZE)
+            return;
+    }
+}
+
 bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
 {
+    DiscardWaiting();
     if (m_bUdp)
         return sendto(m_socket, request, count, 0, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer)
             != SOCKET_ERROR;

@@ -68,6 +68,9 @@ private:
     void StopWinsock();
     void FillPeer();
     void SetReceiveTimeout(DWORD milliseconds);
+    // Drops whatever already waits on the socket (a duplicated or late
+    // reply, a stale status), so a request is answered by its own reply.
+    void DiscardWaiting();
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,

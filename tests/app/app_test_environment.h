@@ -34,8 +34,11 @@ inline SYSTEMTIME FixedTime()
     return time;
 }
 
+// Log lines reach the disk on the log's writer thread: every read waits for
+// the lines written before it, so a test reads what it logged.
 inline std::string ReadBytes(const std::wstring& path)
 {
+    DrainLog();
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -48,6 +51,7 @@ inline void WriteBytes(const std::wstring& path, const std::string& bytes)
 
 inline bool Exists(const std::wstring& path)
 {
+    DrainLog();
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -95,6 +99,7 @@ protected:
 
     void TearDown() override
     {
+        DrainLog();  // no line of this test lands after its folders are gone
         g_logManager.Delete();
         SetLanguageFilePath(L"");
         SetCurrentDeviceName(L"");

@@ -1,8 +1,10 @@
 // crash_child.cpp: a program that installs the crash hooks and then faults
 // in the way its first argument names; the crash-handler tests start it.
 // Message boxes are answered at once and their texts appended to the file
-// named by the second argument.
+// named by the second argument. The "log-" modes first write numbered lines
+// to a communication log beside that file ("<second argument>.log").
 #include "app/CrashHandler.h"
+#include "app/LogManager.h"
 #include "platform/core/MessageBox.h"
 
 #include <windows.h>
@@ -38,6 +40,8 @@ __attribute__((noinline)) void CallTheHook(PureBase* object)
 
 namespace {
 
+constexpr int kLoggedLines = 300;
+
 void AccessViolation()
 {
     *static_cast<volatile int*>(nullptr) = 1;
@@ -64,6 +68,17 @@ int main(int argc, char** argv)
     CCrashHandler handler;
     handler.InstallProcessHooks();
     handler.InstallThreadHooks();
+
+    if (!strncmp(mode, "log-", 4)) {
+        CLogManager log;
+        log.SetFilePath(CString((messages + ".log").c_str()));
+        for (int i = 0; i < kLoggedLines; ++i) {
+            char line[16];
+            int length = snprintf(line, sizeof line, "line %d", i);
+            log.WriteLog(line, length);
+        }
+        mode += 4;
+    }
 
     if (!strcmp(mode, "purecall")) {
         PureDerived object;

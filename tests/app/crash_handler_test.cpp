@@ -118,3 +118,22 @@ TEST(CrashHandlerChild, EndsNormallyWithoutAFault)
 }
 
 } // namespace
+
+namespace {
+
+// Log lines still on their way to the disk when the program ends, normally
+// or by a crash, are written first: every one, in order.
+TEST(CrashHandlerChild, QueuedLogLinesReachTheDiskAtExitAndCrash)
+{
+    for (const wchar_t* mode : {L"log-none", L"log-access"}) {
+        std::wstring folder = testsupport::FreshTestFolder();
+        RunChild(mode, folder);
+        std::string log = ReadBytes(folder + L"messages.txt.log");
+        size_t lines = 0, at = 0;
+        for (; (at = log.find("] line " + std::to_string(lines) + "\r\n", at)) != std::string::npos; ++lines)
+            ;
+        EXPECT_EQ(300u, lines) << CStringA(mode).GetString();
+    }
+}
+
+} // namespace

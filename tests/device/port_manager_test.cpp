@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using devicetest::DeviceTest;
@@ -357,6 +360,54 @@ TEST_F(PortManager, PreviewFieldsAndDisplayAreasByPortNumber)
     inputs->SetInputLogoInfo(2, logo);
     ASSERT_NE(nullptr, inputs->GetInputLogoInfo(2));
     EXPECT_EQ(7, inputs->GetInputLogoInfo(2)[6]);
+}
+
+// Another thread may rebuild a list at any time: copies outlive the
+// rebuild, and an in-place answer stays valid while its reader holds the
+// list's lock (the rebuild waits for it).
+TEST_F(PortManager, ReadersOnOtherThreadsGetCopiesOrHoldTheList)
+{
+    CInputManager* inputs = GetInputManager();
+    inputs->CreateDefaultPorts();
+    const int logo[7] = {1, 2, 3, 4, 5, 6, 7};
+    inputs->SetInputLogoInfo(2, logo);
+    inputs->SetDisplayAreas(5, {RECT{1, 2, 3, 4}});
+
+    CString name, byNumber;
+    int32_t logoCopy[kLogoParameterCount] = {};
+    tagPortRect areas[kDisplayAreaCount] = {};
+    ASSERT_TRUE(inputs->CopyPortName(0, name));
+    ASSERT_TRUE(inputs->CopyPortNameByNumber(6, byNumber));
+    ASSERT_TRUE(inputs->CopyInputLogoInfo(2, logoCopy));
+    ASSERT_TRUE(inputs->CopyDisplayAreas(5, areas));
+    CString untouched = L"x";
+    EXPECT_FALSE(inputs->CopyPortName(inputs->GetCount(), untouched));
+    EXPECT_FALSE(inputs->CopyPortNameByNumber(0, untouched));
+    EXPECT_EQ(L"x", Text(untouched));
+    EXPECT_FALSE(inputs->CopyInputLogoInfo(-1, logoCopy));
+    EXPECT_FALSE(inputs->CopyDisplayAreas(999, areas));
+
+    std::atomic<bool> rebuilt{false};
+    std::thread rebuild;
+    {
+        auto hold = inputs->LockList();
+        LPCWSTR inPlace = inputs->GetPortName(0);
+        rebuild = std::thread([&] {
+            inputs->RemoveAllPorts();
+            rebuilt = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(rebuilt.load());
+        EXPECT_EQ(L"Signal Source1", Text(inPlace));
+    }
+    rebuild.join();
+    EXPECT_TRUE(rebuilt.load());
+    EXPECT_EQ(0, inputs->GetCount());
+
+    EXPECT_EQ(L"Signal Source1", Text(name));
+    EXPECT_EQ(L"Signal Source6", Text(byNumber));
+    EXPECT_EQ(7, logoCopy[6]);
+    EXPECT_EQ(3, areas[0].right);
 }
 
 } // namespace

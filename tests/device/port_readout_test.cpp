@@ -115,6 +115,9 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
     }
     EXPECT_EQ(3, inputs->GetSubPortIndex(21));     // the sub-part at 3.4.3 keeps its part index
     EXPECT_EQ(2, inputs->GetSubSubPortIndex(21));
+    // A part keeps the sub-part index the part before it left: 3.2 carries 3.
+    EXPECT_EQ(0, inputs->GetSubSubPortIndex(3));
+    EXPECT_EQ(3, inputs->GetSubSubPortIndex(8));
     EXPECT_EQ(L"HDMI Port3", Text(inputs->GetPortName(2)));
     EXPECT_EQ(L"HDMI Port3.2", Text(inputs->GetPortName(8)));
     EXPECT_EQ(L"HDMI Port3.4.3", Text(inputs->GetPortName(21)));
@@ -127,6 +130,19 @@ TEST_F(PortReadout, FourWaySplitWithSubParts)
               Requests("GPMD"));
     EXPECT_EQ(1, CurrentSourceNumber.load());
     EXPECT_EQ(4, GetGlobalManager()->m_DeviceSummary[0]);
+}
+
+// The device summary holds the counts the status list starts with, also
+// when the reply carries fewer statuses than it counts.
+TEST_F(PortReadout, DeviceSummaryTakesTheCountsOfTheReply)
+{
+    Connect("chassis 1x4\n"
+            "card slot=1 type=input ports=4\n");
+    m_device->Misbehave("GCMG", Misbehaviour().Reply("<GCMG,6,3,1,1>"), 1);
+    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+    EXPECT_EQ(6, GetGlobalManager()->m_DeviceSummary[0]);
+    EXPECT_EQ(3, GetGlobalManager()->m_DeviceSummary[1]);
+    EXPECT_EQ(2, GetInputManager()->GetCount());
 }
 
 // The sub-part test: an odd port skips its remaining parts after a failed
@@ -233,14 +249,14 @@ TEST_F(PortReadout, FourKRuleAndNames)
         const wchar_t* partName;
     };
     const Row rows[] = {
-        {"cardtype=254 mode3=27", 9, 0, L"DP4K60Port2", nullptr},
-        {"cardtype=254 mode3=539", 9, 0, L"DP4K60Port2", nullptr},
-        {"cardtype=254 mode3=38", 22, 0, L"HDMI4K60Port2", nullptr},
-        {"cardtype=254 mode3=27 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
-        {"cardtype=38 mode3=25", 38, 0, L"HDMI4K60 Port2", nullptr},  // a plain 38 is not remapped
-        {"cardtype=38 mode3=25 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
-        {"cardtype=38 mode3=26 status=0x20000", 22, 22, L"HDMI4K60Port2", L"HDMI4K60Port2.2"},
-        {"cardtype=38 mode3=7 status=0x20000", 38, 22, L"HDMI4K60 Port2", L"HDMI4K60Port2.2"},
+        {"cardtype=254 gpm3=27", 9, 0, L"DP4K60Port2", nullptr},
+        {"cardtype=254 gpm3=539", 9, 0, L"DP4K60Port2", nullptr},
+        {"cardtype=254 gpm3=38", 22, 0, L"HDMI4K60Port2", nullptr},
+        {"cardtype=254 gpm3=27 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
+        {"cardtype=38 gpm3=25", 38, 0, L"HDMI4K60 Port2", nullptr},  // a plain 38 is not remapped
+        {"cardtype=38 gpm3=25 status=0x20000", 9, 9, L"DP4K60Port2", L"DP4K60Port2.2"},
+        {"cardtype=38 gpm3=26 status=0x20000", 22, 22, L"HDMI4K60Port2", L"HDMI4K60Port2.2"},
+        {"cardtype=38 gpm3=7 status=0x20000", 38, 22, L"HDMI4K60 Port2", L"HDMI4K60Port2.2"},
         {"cardtype=6", 6, 0, L"HDMI Port2", nullptr},
     };
     for (const Row& row : rows) {
@@ -266,7 +282,7 @@ TEST_F(PortReadout, StoredNamesNeedTheirCardType)
     StoreInputName(2, L"Stage(Port3)", L"");
     Connect("chassis 1x1\n"
             "card slot=1 type=input ports=3\n"
-            "input 2 cardtype=254 mode3=38\n");
+            "input 2 cardtype=254 gpm3=38\n");
     CInputManager* inputs = GetInputManager();
     ASSERT_EQ(1, inputs->ReadWallInputs());
     EXPECT_EQ(L"Camera(Port1)", Text(inputs->GetPortName(0)));
@@ -477,7 +493,7 @@ TEST_F(PortReadout, MatrixLists)
     Connect("chassis 1x2\n"
             "card slot=1 type=input ports=4\n"
             "card slot=2 type=output ports=3\n"
-            "input 2 matrix=2 cardtype=254 mode3=27\n"
+            "input 2 matrix=2 cardtype=254 gpm3=27\n"
             "input 3 matrix=0x20000\n"
             "input 4 matrix=0\n"
             "output 2 matrix=2\n"

@@ -39,6 +39,9 @@ TEST(CommandSetWords, TheCommandSetIsKnown)
         "STLT", "STLZ", "STLC", "WTLD", "GBGN", "GMNN", "GMNT", "GMNP", "GMNI", "GMNR", "SMNM", "SMNP", "SMNR",
         "SMNT", "OVNM", "OVIP", "OVRP", "OVTM", "OVMD", "OVPW", "GSYN", "GSYS", "GSYP", "SSYM", "SSYD",
         "SSYW", "SSYV", "SSYG",
+        // The start-up read-out's words beyond the command set: volumes,
+        // channel map, wall on/off flags.
+        "RADV", "WADV", "GCHM", "RRPE", "WRPE",
     };
     for (const char* word : words)
         EXPECT_NE(nullptr, CommandTable::Standard().Find(word)) << word;

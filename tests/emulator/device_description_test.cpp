@@ -100,6 +100,9 @@ TEST(DeviceDescription, BadLinesAreReportedWithTheirNumber)
         {"wall G 2x2", "line 1: expected a wall letter A to F"},
         {"network 00-11 1.2.3.4 255.0.0.0 1.2.3.1", "line 1: expected MAC, address, mask and gateway"},
         {"window A id=1 rect=1,2,3", "line 1: window needs id=N and rect=l,t,r,b"},
+        // Sizes far beyond any processor are refused at once, not built.
+        {"card slot=1 type=input ports=100000", "line 1: ports= must be 0 to 64"},
+        {"wall A 1000x1000", "line 1: a wall has 1 to 64 rows and columns"},
     };
     for (const auto& c : cases) {
         DeviceState state;

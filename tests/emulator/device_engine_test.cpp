@@ -57,9 +57,12 @@ TEST(DeviceEngine, IdentityLinkAndProbeWords)
         {"<2X,GFNS,774>", "<2X,GFNS,774,1>"},
         {"<3Y,GFNS,832>", "<3Y,GFNS,832,0>"},
         {"<GFNS>", "<GFNS,RTER,2>"},
+        // A number no 32-bit field holds is refused, whatever the word.
+        {"<99999999999999999999X,GETR>", "<99999999999999999999X,GETR,RTER,2>"},
+        {"<1X,SWCH,99999999999999999999>", "<1X,SWCH,RTER,2>"},
         {"<1X,GETR>", "<1X,GETR,60,2200,1920,1125,1080>"},
         {"<8X,GETR>", "<8X,GETR,0,0,0,0,0>"},  // no signal
-        {"<3.2X,GETR>", "<3.2X,GETR,RTER,1>"},
+        {"<3.2X,GETR>", "<3.2X,GETR,60,2200,1920,1125,1080>"},  // a part answers from its port
         {"<99X,GETR>", "<99X,GETR,RTER,1>"},
         {"<GOPS,4A>", "<GOPS,4,4,1920,1080,3840,2160>"},
         {"<GOPS,5A>", "<GOPS,RTER,1>"},

@@ -57,7 +57,7 @@ TEST_F(EmulatorTest, GreetsAndAnswersTheFrameTable)
         {"<22530,RQZT>", "<22530,RQZT,1408>"},
         {"<RDFN,186>", "<RDFN,-1174405119>"},
         {"<1X,GETR>", "<1X,GETR,60,2200,1920,1125,1080>"},
-        {"<3.2X,GETR>", "<3.2X,GETR,RTER,1>"},
+        {"<3.2X,GETR>", "<3.2X,GETR,60,2200,1920,1125,1080>"},  // a part answers from its port
         {"<16777219X,GETR>", "<16777219X,GETR,RTER,1>"},
         {"<2X,GFNS,774>", "<2X,GFNS,774,1>"},
         {"<1P,RDID>", "<1P,RDID,28689>"},

@@ -176,7 +176,16 @@ TEST(FrameCodec, ValueEncodings)
     EXPECT_TRUE(ParseWallRef("12F", number, wall));
     EXPECT_EQ(number, 12);
     EXPECT_EQ(wall, 5);
-    for (const char* bad : {"", "A", "3G", "3AB", "3a"})
+    // Over-long numbers stop just past 32 bits instead of overflowing.
+    EXPECT_EQ(ParseLeadingNumber("99999999999999999999999"), kNumberLimit + 1);
+    EXPECT_EQ(ParseLeadingNumber("-99999999999999999999999"), -(kNumberLimit + 1));
+    EXPECT_FALSE(LeadingNumberTooLarge("4294967295"));
+    EXPECT_TRUE(LeadingNumberTooLarge("4294967296"));
+    EXPECT_TRUE(ParseAsciiFrame("<99999999999999999999X,GETR>").tooLarge);
+    EXPECT_TRUE(ParseAsciiFrame("<1.99999999999999999999X,GETR>").tooLarge);
+    EXPECT_TRUE(ParseAsciiFrame("<1X,SWCH,1,99999999999999999999>").tooLarge);
+    EXPECT_FALSE(ParseAsciiFrame("<65535.65535X,SWCH,4294967295,-2147483648>").tooLarge);
+    for (const char* bad : {"", "A", "3G", "3AB", "3a", "99999999999A"})
         EXPECT_FALSE(ParseWallRef(bad, number, wall)) << bad;
 
     EXPECT_EQ(BuildReply("1X", "GETR", {"60", "2200"}), "<1X,GETR,60,2200>");

@@ -258,4 +258,80 @@ TEST_F(NetworkLink, SocketStartUpsStayBalanced)
     EXPECT_EQ(before, WinsockStartUps());
 }
 
+
+// A device that sends more than one answer, or answers too late, must not
+// put the link out of step: before each request the link drops what
+// already waits on the socket, so each of the next three exchanges gets its
+// own reply. Inputs 1 and 9 of the preset differ in refresh (60 and 30
+// Hz), so a reply taken one exchange late shows.
+class NetworkLinkInStep : public NetworkLink, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        NetworkLink::SetUp();
+        bool udp = GetParam();
+        ASSERT_TRUE(m_device.Listen(m_address, udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp
+                                                   : emulator::ProcessorEmulator::ListenMode::Tcp))
+            << m_device.LastError();
+        ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), udp));
+    }
+
+    // The extra frames follow the answer at once, but the test's next
+    // request may be quicker still: give them time to be waiting.
+    static void LetExtraFramesArrive() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+    void ExpectNextThreeInStep()
+    {
+        UINT values[16] = {};
+        EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
+        EXPECT_EQ(30u, values[0]);
+        EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+        EXPECT_EQ(60u, values[0]);
+        std::string frame = "<9X,GETR>";
+        std::vector<char> raw = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+        EXPECT_EQ("<9X,GETR,30,2150,1920,1123,1080>", std::string(raw.begin(), raw.end()));
+        EXPECT_EQ(1, LinkState.load());
+        EXPECT_EQ(0u, m_boxes.Count());
+    }
+};
+
+TEST_P(NetworkLinkInStep, DuplicatedReply)
+{
+    m_device.Misbehave("GETR", Misbehaviour().Twice());
+    UINT values[16] = {};
+    EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    LetExtraFramesArrive();
+    ExpectNextThreeInStep();
+}
+
+// A stale status that still waits would otherwise be "found" in the next
+// reply (status words count anywhere in it).
+TEST_P(NetworkLinkInStep, StaleStatusAheadOfTheReply)
+{
+    UINT values[16] = {};
+    m_device.Misbehave("CTMP", Misbehaviour().Afterwards("<SWCH,RTOK>"));
+    EXPECT_EQ(0, Manager()->SendCommand("CTMP", values, 0, 1, 0, 16));
+    LetExtraFramesArrive();
+    ExpectNextThreeInStep();
+    m_device.Misbehave("CTMP", Misbehaviour().Afterwards("<1X,GETR,RTER,5>"));
+    EXPECT_EQ(0, Manager()->SendCommand("CTMP", values, 0, 1, 0, 16));
+    LetExtraFramesArrive();
+    ExpectNextThreeInStep();
+}
+
+// A raw exchange that times out keeps the link up; its reply, when it
+// comes, is dropped before the next request.
+TEST_P(NetworkLinkInStep, LateReplyToARawExchange)
+{
+    m_device.Misbehave("GETR", Misbehaviour().Delay(static_cast<int>(CDeviceSocket::kReplyTimeout) + 300));
+    std::string frame = "<1X,GETR>";
+    EXPECT_TRUE(Manager()->SendRawString(frame.data(), static_cast<int>(frame.size())).empty());
+    EXPECT_EQ(1, LinkState.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the late reply arrives
+    ExpectNextThreeInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpAndUdp, NetworkLinkInStep, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Udp" : "Tcp"; });
+
 } // namespace

@@ -67,6 +67,16 @@ InputPort* CommandContext::AddressedInput() const
     return state.FindInput(request.address.PortValue());
 }
 
+InputPort* CommandContext::PhysicalInput() const
+{
+    if (Letter() != 'X')
+        return nullptr;
+    uint32_t value = request.address.PortValue();
+    InputPort* input = state.FindInput(value);
+    // Only an "n.m" address names a part; a plain number is the whole port.
+    return input || !request.address.hasSub ? input : state.FindInput(value & 0xFFFF);
+}
+
 OutputPort* CommandContext::AddressedOutput() const
 {
     if (Letter() != 'Y')

@@ -4,12 +4,12 @@
 //
 // How to add a command word
 // -------------------------
-// 1. Write the handler in the group file it belongs to (LinkCommands.cpp for
-//    identity, link settings, probes and per-port basics; TextLayerCommands.cpp
-//    for the words of the text command layer; DeviceCommands.cpp,
-//    SceneCommands.cpp, WallCommands.cpp, PortCommands.cpp and
-//    OverlayCommands.cpp for the device link's command set;
-//    DeviceModelCommands.cpp for the card inventory and port read-out; start
+// 1. Write the handler in the group file it belongs to (EmulatorLinkCommands.cpp for
+//    identity, link settings, probes and per-port basics; EmulatorTextLayerCommands.cpp
+//    for the words of the text command layer; EmulatorDeviceCommands.cpp,
+//    EmulatorSceneCommands.cpp, EmulatorWallCommands.cpp, EmulatorPortCommands.cpp and
+//    EmulatorOverlayCommands.cpp for the device link's command set;
+//    EmulatorDeviceModelCommands.cpp for the card inventory and port read-out; start
 //    a new file for a new family). Each word has one home: a second handler
 //    for a word is not taken and shows in CommandTable::Duplicates():
 //
@@ -76,6 +76,9 @@ struct CommandContext {
     // The target of the address.
     char Letter() const { return request.address.letter; }
     InputPort* AddressedInput() const;             // "nX" / "n.mX"
+    // The input a read of a port record is answered from: the addressed
+    // input, or for a part ("3.2X") or sub-part ("3.21X") its physical port.
+    InputPort* PhysicalInput() const;
     OutputPort* AddressedOutput() const;           // "nY"
     Card* AddressedCard() const;                   // by letter: P Q R T G, X and Y via their port
     // The address text under which per-port features and clock-data targets
@@ -109,13 +112,13 @@ private:
 };
 
 // The groups, each defined in its own file.
-std::span<const CommandEntry> LinkCommands();       // LinkCommands.cpp
-std::span<const CommandEntry> TextLayerCommands();  // TextLayerCommands.cpp
-std::span<const CommandEntry> DeviceModelCommands();  // DeviceModelCommands.cpp
-std::span<const CommandEntry> DeviceCommands();     // DeviceCommands.cpp
-std::span<const CommandEntry> SceneCommands();      // SceneCommands.cpp
-std::span<const CommandEntry> WallCommands();       // WallCommands.cpp
-std::span<const CommandEntry> PortCommands();       // PortCommands.cpp
-std::span<const CommandEntry> OverlayCommands();    // OverlayCommands.cpp
+std::span<const CommandEntry> LinkCommands();       // EmulatorLinkCommands.cpp
+std::span<const CommandEntry> TextLayerCommands();  // EmulatorTextLayerCommands.cpp
+std::span<const CommandEntry> DeviceModelCommands();  // EmulatorDeviceModelCommands.cpp
+std::span<const CommandEntry> DeviceCommands();     // EmulatorDeviceCommands.cpp
+std::span<const CommandEntry> SceneCommands();      // EmulatorSceneCommands.cpp
+std::span<const CommandEntry> WallCommands();       // EmulatorWallCommands.cpp
+std::span<const CommandEntry> PortCommands();       // EmulatorPortCommands.cpp
+std::span<const CommandEntry> OverlayCommands();    // EmulatorOverlayCommands.cpp
 
 } // namespace emulator

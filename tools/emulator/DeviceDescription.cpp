@@ -99,6 +99,10 @@ bool ReadGrid(const std::string& text, int& rows, int& columns)
     return static_cast<bool>(in >> rows >> x >> columns) && x == 'x' && rows >= 0 && columns >= 0;
 }
 
+// Limits of a description: ports on one card, rows or columns of a wall.
+constexpr int kMaxCardPorts = 64;
+constexpr int kMaxWallSide = 64;
+
 bool ReadWallLetter(const std::string& text, int& index)
 {
     if (text.size() != 1 || text[0] < 'A' || text[0] > 'F')
@@ -242,7 +246,7 @@ bool ReadInts(const std::string& text, size_t count, std::vector<int>& values)
 
 // The port read-out's options of an input: status=, matrix= (the card
 // status lists), cardtype=, text=a,b ("GPTX"), gpmd= and gpmd.N=M|fail
-// (part N), mode3= ("GPM3"/"RPM3"), backup=a,b,c,d ("RBKP").
+// (part N), mode3= ("RPM3"), gpm3= ("GPM3"), backup=a,b,c,d ("RBKP").
 bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
 {
     int value = 0;
@@ -273,6 +277,8 @@ bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
     }
     if (line.Has("mode3") && !ReadInt(line.Option("mode3"), input.forcedMode))
         return p.Fail("bad mode3");
+    if (line.Has("gpm3") && !ReadInt(line.Option("gpm3"), input.signalMode))
+        return p.Fail("bad gpm3");
     if (line.Has("backup")) {
         if (!ReadInts(line.Option("backup"), 4, values))
             return p.Fail("backup needs four values");
@@ -345,6 +351,10 @@ bool AddCard(Parser& p, const Line& line)
         (line.Has("ports") && !ReadInt(line.Option("ports"), card.portCount)) ||
         (line.Has("model") && !ReadInt(line.Option("model"), card.model)))
         return p.Fail("bad card option");
+    // A card carries a handful of ports; a count far beyond any card is a
+    // typing error, and building it would keep the emulator busy for seconds.
+    if (card.portCount < 0 || card.portCount > kMaxCardPorts)
+        return p.Fail("ports= must be 0 to " + std::to_string(kMaxCardPorts));
     Timing timing = Timing::Standard(1920, 1080, 60);
     if (line.Has("timing") && !ReadTiming(line.Option("timing"), timing))
         return p.Fail("bad timing (expected WxH@R)");
@@ -400,6 +410,8 @@ bool SetUpWall(Parser& p, const Line& line)
         return p.Fail("expected a wall letter A to F");
     if (!ReadGrid(line.args[1], rows, columns) || !ReadGrid(line.Option("screen", "1920x1080"), width, height))
         return p.Fail("expected rows x columns and screen=WxH");
+    if (rows < 1 || columns < 1 || rows > kMaxWallSide || columns > kMaxWallSide)
+        return p.Fail("a wall has 1 to " + std::to_string(kMaxWallSide) + " rows and columns");
     std::vector<int> outputs = ReadList(line.Option("outputs"), ',');
     std::vector<int> gap = ReadList(line.Option("gap", "0,0"), ',');
     int refresh = 60, subtitles = 0;

@@ -168,7 +168,11 @@ Response DeviceEngine::Process(const RequestFrame& request, Transport transport,
             } else if (request.shape == FrameShape::Ascii && !request.word.empty()) {
                 CommandContext context{m_state, request};
                 CommandHandler handler = m_table.Find(request.word);
-                reply = handler ? handler(context) : context.NotSupported();
+                // A number no 32-bit field can hold is refused before any
+                // handler reads it.
+                reply = request.tooLarge ? context.Error(kErrorBadParameter)
+                        : handler        ? handler(context)
+                                         : context.NotSupported();
             }
         }
         response = ShapeResponse(reply, order ? &orderCopy : nullptr, request.address.text, request.word);

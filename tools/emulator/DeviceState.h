@@ -129,7 +129,9 @@ struct InputPort {
     int phase = 0;                                        // "RPHS" / "WPHS"
     std::array<int, 4> cut{};                             // "RCUT" / "WCUT": x, y, width, height
     int portMode = 0;                                     // "GPMD" / "SPMD"
-    int forcedMode = 255;                                 // "GPM3", "RPM3" / "WPM3"; 255: none forced
+    int forcedMode = 255;                                 // "RPM3" / "WPM3"; 255: none forced
+    int signalMode = 0;                                   // "GPM3": the detected mode (a 4K input's interface)
+    int volume = 50;                                      // "RADV" / "WADV"
     std::array<int, 4> switchMode{};                      // "WBKP": three settings, then the mode; "RBKP"
     std::vector<int> edid;                                // "WEDI" bytes
     PatternState pattern;                                 // "TST0", "TST2", "COSD", "YOSD"
@@ -164,6 +166,7 @@ struct OutputPort {
     uint32_t matrixStatus = 1;
     int cardType = 6;           // "GCTP"
     int rotation = 0;           // "RRTN" value 2 at the output (degrees)
+    int volume = 50;            // "RADV" / "WADV"
 };
 
 // A screen of a wall: the output that drives it and its rectangle in wall

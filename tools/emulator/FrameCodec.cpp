@@ -12,6 +12,17 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
+// Adds one digit to a decimal being read, stopping just past kNumberLimit so
+// an over-long number never overflows.
+template <typename T>
+void AddDigit(T& value, char digit)
+{
+    if (value <= static_cast<T>(kNumberLimit))
+        value = value * 10 + static_cast<T>(digit - '0');
+    if (value > static_cast<T>(kNumberLimit))
+        value = static_cast<T>(kNumberLimit) + 1;
+}
+
 // A command word: four upper-case letters or digits, the first a letter.
 bool LooksLikeWord(std::string_view piece)
 {
@@ -76,13 +87,17 @@ FrameAddress ParseAddress(std::string_view token)
     if (i < token.size() && (token[i] == '-' || token[i] == '+'))
         negative = token[i++] == '-';
     for (; i < token.size() && IsDigit(token[i]); ++i)
-        address.number = address.number * 10 + (token[i] - '0');
+        AddDigit(address.number, token[i]);
+    address.tooLarge = address.number > kNumberLimit;
     if (negative)
         address.number = -address.number;
     if (i < token.size() && token[i] == '.') {
         address.hasSub = true;
+        long long sub = 0;
         for (++i; i < token.size() && IsDigit(token[i]); ++i)
-            address.sub = address.sub * 10 + static_cast<uint32_t>(token[i] - '0');
+            AddDigit(sub, token[i]);
+        address.tooLarge = address.tooLarge || sub > kNumberLimit;
+        address.sub = static_cast<uint32_t>(sub);
     }
     if (i < token.size() && std::isalpha(static_cast<unsigned char>(token[i])))
         address.letter = token[i];
@@ -108,7 +123,7 @@ RequestFrame ParseAsciiFrame(std::string_view frame)
         if (i >= body.size() || !IsDigit(body[i]))
             continue;
         for (; i < body.size() && IsDigit(body[i]); ++i)
-            n = n * 10 + static_cast<size_t>(body[i] - '0');
+            AddDigit(n, body[i]);
         if (i >= body.size() || body[i] != '"')
             continue;
         request.hasDataBlock = true;
@@ -125,6 +140,9 @@ RequestFrame ParseAsciiFrame(std::string_view frame)
     }
     request.word = pieces[next];
     request.fields.assign(pieces.begin() + static_cast<std::ptrdiff_t>(next) + 1, pieces.end());
+    request.tooLarge = request.address.tooLarge;
+    for (const std::string& field : request.fields)
+        request.tooLarge = request.tooLarge || LeadingNumberTooLarge(field);
     return request;
 }
 
@@ -275,12 +293,12 @@ std::string FormatWallRef(int number, int wallIndex)
 bool ParseWallRef(std::string_view text, int& number, int& wallIndex)
 {
     size_t i = 0;
-    int n = 0;
+    long long n = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i)
-        n = n * 10 + (text[i] - '0');
-    if (i == 0 || i + 1 != text.size() || text[i] < 'A' || text[i] > 'F')
+        AddDigit(n, text[i]);
+    if (i == 0 || i + 1 != text.size() || text[i] < 'A' || text[i] > 'F' || n > INT32_MAX)
         return false;
-    number = n;
+    number = static_cast<int>(n);
     wallIndex = text[i] - 'A';
     return true;
 }
@@ -295,8 +313,14 @@ long long ParseLeadingNumber(std::string_view field)
         negative = field[i++] == '-';
     long long value = 0;
     for (; i < field.size() && IsDigit(field[i]); ++i)
-        value = value * 10 + (field[i] - '0');
+        AddDigit(value, field[i]);
     return negative ? -value : value;
+}
+
+bool LeadingNumberTooLarge(std::string_view field)
+{
+    long long value = ParseLeadingNumber(field);
+    return value > kNumberLimit || value < -kNumberLimit;
 }
 
 uint32_t ParsePortValue(std::string_view field)

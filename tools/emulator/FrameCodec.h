@@ -24,6 +24,7 @@ struct FrameAddress {
     long long number = 0;  // the decimal number at the start
     uint32_t sub = 0;      // the number after ".", 0 when none
     bool hasSub = false;
+    bool tooLarge = false; // a number beyond 32 bits (kept at kNumberLimit + 1)
 
     bool Empty() const { return text.empty(); }
     // The port value the controller meant: number in the low 16 bits and the
@@ -42,7 +43,12 @@ struct RequestFrame {
     std::string dataBlock;            // the n bytes of a ,"n" block (ASCII only)
     bool hasDataBlock = false;
     bool malformed = false;           // a binary frame whose last byte is not ">"
+    bool tooLarge = false;            // the address or a field holds a number beyond 32 bits
 };
+
+// The largest magnitude a number on the wire may have (32 bits, signed or
+// not); longer numbers are read as kNumberLimit + 1 and refused.
+inline constexpr long long kNumberLimit = 0xFFFFFFFFLL;
 
 // Takes an ASCII frame ("<" ... ">") apart: address, word, fields, data block.
 RequestFrame ParseAsciiFrame(std::string_view frame);
@@ -104,8 +110,11 @@ std::string FormatWallRef(int number, int wallIndex);
 // Reads "3A" / "12F" into a number and a wall index; false when malformed.
 bool ParseWallRef(std::string_view text, int& number, int& wallIndex);
 // The leading signed decimal of a field (white space skipped, 0 without
-// digits) — how the processor reads numeric parameters.
+// digits) — how the processor reads numeric parameters. A magnitude beyond
+// kNumberLimit reads as kNumberLimit + 1 (with its sign).
 long long ParseLeadingNumber(std::string_view field);
+// True when the field's leading decimal is beyond kNumberLimit.
+bool LeadingNumberTooLarge(std::string_view field);
 // A port value written "n" or "n.m".
 uint32_t ParsePortValue(std::string_view field);
 

@@ -79,12 +79,22 @@ Response ShapeResponse(const std::string& reply, const Misbehaviour* order,
         }
         response.close = true;
     }
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
     for (std::string& piece : pieces) {
         if (piece.empty())
             continue;
         int pause = response.pieces.empty() ? order->delayMs : order->pieceDelayMs;
         response.pieces.push_back({std::move(piece), pause});
     }
+    // Extra frames follow a piece pause later, each as a send (a datagram)
+    // of its own: the controller has its reply by then, and they wait on
+    // its socket ahead of the next one.
+    if (!response.close && order->duplicate && !whole.empty())
+        response.pieces.push_back({whole, order->pieceDelayMs});
+    if (!response.close && !order->trailer.empty())
+        response.pieces.push_back({order->trailer, order->pieceDelayMs});
     return response;
 }
 

@@ -16,6 +16,8 @@ namespace emulator {
 //   Misbehaviour().Error(5)                       "<...,SWCH,RTER,5>"
 //   Misbehaviour().Delay(300).SplitAt({4}).PieceDelay(50)
 //   Misbehaviour().DropAfter(6)                    half a reply, then the link drops
+//   Misbehaviour().Twice()                         the answer, then the same again
+//   Misbehaviour().Afterwards("<SWCH,RTOK>")       the answer, then a stale frame
 //
 // Orders that replace the answer (Reply, Pieces, Error, NotSupported, Status)
 // and DropConnection refuse the command: its handler does not run and the
@@ -36,6 +38,8 @@ struct Misbehaviour {
     int delayMs = 0;                         // wait before the first byte
     int pieceDelayMs = 30;                   // wait between pieces
     std::optional<size_t> dropAfterBytes;    // send this many bytes, then close
+    bool duplicate = false;                  // send the answer a second time, a piece pause later
+    std::string trailer;                     // bytes sent a piece pause after the answer (a stale frame)
 
     Misbehaviour& Reply(std::string bytes) { exactReply = std::move(bytes); return *this; }
     Misbehaviour& Pieces(std::vector<std::string> pieces) { exactPieces = std::move(pieces); return *this; }
@@ -51,6 +55,8 @@ struct Misbehaviour {
     Misbehaviour& Delay(int ms) { delayMs = ms; return *this; }
     Misbehaviour& PieceDelay(int ms) { pieceDelayMs = ms; return *this; }
     Misbehaviour& DropAfter(size_t bytes) { dropAfterBytes = bytes; return *this; }
+    Misbehaviour& Twice() { duplicate = true; return *this; }
+    Misbehaviour& Afterwards(std::string bytes) { trailer = std::move(bytes); return *this; }
 
     // True when the command's handler must not run.
     bool Refuses() const;

@@ -1,4 +1,4 @@
-// SceneCommands.cpp: calling stored scenes and reading their window lists
+// CommunicateManagerScene.cpp: calling stored scenes and reading their window lists
 // back, saving window lists as scenes, and scene names. Whether the
 // processor answers in one block or in pages of 32 windows stays hidden
 // from the callers; every method keeps the link for all its exchanges, so

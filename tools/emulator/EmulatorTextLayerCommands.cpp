@@ -1,4 +1,4 @@
-// TextLayerCommands.cpp: the words the text command layer sends — colour
+// EmulatorTextLayerCommands.cpp: the words the text command layer sends — colour
 // parameters of an output, the 3D modes of a port, subtitle layers, segments
 // and groups, and the clock-data checks. The reads repeat their arguments
 // before the values, as the processor does.

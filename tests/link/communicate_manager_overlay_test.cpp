@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,7 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
         {"SLGZ RTNS is success", "<1X,SLGZ,RTNS>", [](M& m) { return Outcome{m.SetLogoSize(1, kX, 100, 40)}; },
          {"<1X,SLGZ,100,40>"}, {0}},
         {"GLGP", "", Logo, {"<1X,GLGP>"}, {0, 1, 50, 10, 20, 100, 40, 0}},
-        {"GLGP failed", "<1X,GLGP,RTER,1>", Logo, {"<1X,GLGP>"},
-         {0x10000, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched}},
+        {"GLGP failed clears the record", "<1X,GLGP,RTER,1>", Logo, {"<1X,GLGP>"}, {0x10000, 0, 0, 0, 0, 0, 0, 0}},
         // Subtitle layers of wall 1 (layer 1 is "1A").
         {"GTLN", "",
          [](M& m) {
@@ -141,9 +141,8 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
         {"GTLP", "", SubtitleParams, {"<GTLP,1A>"}, {0, 1, -1, 9, 4, 2, 1, 255, 0, 0, 0, 0, 3}},
         {"GTLP field order", "<GTLP,1A,1,2,3,4,5,6,7,8,9,10,11,12>", SubtitleParams, {"<GTLP,1A>"},
          {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 4}},
-        {"GTLP failed", "<GTLP,RTER,1>", SubtitleParams, {"<GTLP,1A>"},
-         {0x10000, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched,
-          kUntouched, kUntouched, kUntouched, kUntouched}},
+        {"GTLP failed clears the record", "<GTLP,RTER,1>", SubtitleParams, {"<GTLP,1A>"},
+         {0x10000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"GBGN", "",
          [](M& m) {
              int state = kUntouched;
@@ -221,6 +220,13 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
              int r = m.GetCameraAddress(kFixed, 1, 1, text);
              return Outcome{r, text == L"192.168.1.64"};
          },
+         {"<OVIP,1>"}, {-1, 1}},
+        {"OVIP answered RTOK", "<OVIP,RTOK>",
+         [](M& m) {
+             CString text = L"?";
+             int r = m.GetCameraAddress(kFixed, 1, 1, text);
+             return Outcome{r, text == L"?"};
+         },
          {"<OVIP,1>"}, {0, 1}},
         {"OVIP of a missing camera", "",
          [](M& m) {
@@ -229,10 +235,11 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
              return Outcome{r, text == L"?"};
          },
          {"<OVIP,9>"}, {-1, 1}},
-        {"OVRP two streams", "", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {0, 2, 2, 24, 23}},
+        {"OVRP two streams", "", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {-1, 2, 2, 24, 23}},
         {"OVRP three streams are unnamed", "", [](M& m) { return Streams(m, 2); }, {"<OVRP,2>"},
-         {0, 3, 3, 0, 0, 0}},
-        {"OVRP negative count", "<OVRP,1,-4>", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {0, 0, 0}},
+         {-1, 3, 3, 0, 0, 0}},
+        {"OVRP negative count", "<OVRP,1,-4>", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {-1, 0, 0}},
+        {"OVRP answered RTOK", "<OVRP,RTOK>", [](M& m) { return Streams(m, 1); }, {"<OVRP,1>"}, {0, kUntouched, 0}},
         {"OVTM", "",
          [](M& m) {
              int a = kUntouched, b = kUntouched, c = kUntouched;
@@ -315,6 +322,18 @@ TEST_F(OverlayCommands, LogoGoesOutInChunksOf384Bytes)
               Requests());
     EXPECT_EQ(std::string(logo.begin(), logo.end()), m_device.State().logos.at(1));
     EXPECT_EQ((Outcome{0, 0, 0, 0, 0, 0, 0, 1000}), Logo(*Manager()));
+    // Each chunk is logged whole, as one hex line, before it goes out; the
+    // raw bytes never land in the log as text.
+    std::string log = LogText();
+    std::string lastChunk = Chunk("<1X,WLGD,769,\"232\"", logo, 768, 232);
+    std::string hex;
+    char item[8];
+    for (unsigned char byte : lastChunk) {
+        std::snprintf(item, sizeof item, "0x%02X,", byte);
+        hex += item;
+    }
+    EXPECT_NE(std::string::npos, log.find(hex + "\r\n"));
+    EXPECT_EQ(std::string::npos, log.find("<1X,WLGD,769,\"232\"" + std::string(1, static_cast<char>(logo[768]))));
 
     // A sub-port travels as "n.m"; a short bitmap is one chunk.
     m_device.ClearLog();

@@ -1,8 +1,9 @@
-// LinkCommands.cpp: the words of the link itself and of the device check —
+// EmulatorLinkCommands.cpp: the words of the link itself and of the device check —
 // identity ("RQZT", "RDFN", "RCOD", "RDID"), health ("GSTA", "CTMP"), the
 // UDP switch, network settings, feature probes — and the per-port basics the
-// link's own exchanges use: timing, routing, screen parameters, IP stream
-// addresses and the counted-block logo upload.
+// link's own exchanges use: timing, routing and the outputs showing an
+// input ("SWCH", "GCHM"), screen parameters, IP stream addresses and the
+// counted-block logo upload.
 #include "tools/emulator/CommandTable.h"
 
 namespace emulator {
@@ -125,7 +126,7 @@ std::string GetFeature(CommandContext& c)
 // (zeros without a signal).
 std::string GetPortTiming(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     if (!input->signal)
@@ -174,6 +175,24 @@ std::string SwitchInput(CommandContext& c)
     return c.Error(kErrorBadParameter);
 }
 
+// "GCHM" 0,input: the outputs now showing that input ("N" or "N.H"): the
+// two arguments again, the number of outputs, then the outputs in order.
+std::string GetChannelMap(CommandContext& c)
+{
+    if (c.Count() < 2 || c.Int(0, -1) != 0)
+        return c.Error(kErrorBadParameter);
+    uint32_t input = SwitchInputValue(c.Text(1));
+    if (!InputExists(c.state, input))
+        return c.Error(kErrorNoSuchTarget);
+    std::vector<std::string> outputs;
+    for (const auto& [output, routed] : c.state.routing)
+        if (routed == input)
+            outputs.push_back(FormatNumber(output));
+    std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(outputs.size()))};
+    fields.insert(fields.end(), outputs.begin(), outputs.end());
+    return c.Values(fields);
+}
+
 // "GOPS": one screen of a wall, asked as "<n><wall letter>": screen number,
 // output port, left, top, right, bottom.
 std::string GetOutputParams(CommandContext& c)
@@ -191,7 +210,7 @@ std::string GetOutputParams(CommandContext& c)
 // "RIIP": the stream address of an IP input, as the last field.
 std::string ReadCameraIp(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     if (!input->ipInput)
@@ -249,6 +268,7 @@ const CommandEntry kLinkCommands[] = {
     {"GFNS", GetFeature},
     {"GETR", GetPortTiming},
     {"SWCH", SwitchInput},
+    {"GCHM", GetChannelMap},
     {"GOPS", GetOutputParams},
     {"RIIP", ReadCameraIp},
     {"WIIP", WriteCameraIp},

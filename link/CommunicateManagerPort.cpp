@@ -1,4 +1,4 @@
-// PortCommands.cpp: what belongs to one input or output port — video timing,
+// CommunicateManagerPort.cpp: what belongs to one input or output port — video timing,
 // signal and switch modes, crop, EDID, colour space, analogue sampling,
 // brightness and phase, test patterns and on-screen display, background and
 // window colours, and the stream address of IP inputs.
@@ -12,22 +12,18 @@ using namespace commandset;
 
 namespace {
 
-// The processor's order of a full timing.
+// A full timing in the processor's order.
 void PutTiming(CommandValues& values, const tagTiming& t)
 {
-    for (int value : {t.refresh, t.hTotal, t.hActive, t.hFrontPorch, t.hSyncWidth, t.hSyncPolarity, t.vTotal,
-                      t.vActive, t.vFrontPorch, t.vSyncWidth, t.vSyncPolarity, t.pixelClock})
-        values.Put(value);
+    for (auto field : timing::kWireOrder)
+        values.Put(t.*field);
 }
 
-// Reply values from "first" on in the processor's order of a full timing.
+// Reply values from "first" on, in the processor's order of a full timing.
 void TakeTiming(const CommandValues& values, int first, tagTiming& t)
 {
-    int32_t* fields[] = {&t.refresh,    &t.hTotal,        &t.hActive,    &t.hFrontPorch,
-                         &t.hSyncWidth, &t.hSyncPolarity, &t.vTotal,     &t.vActive,
-                         &t.vFrontPorch, &t.vSyncWidth,   &t.vSyncPolarity, &t.pixelClock};
-    for (int32_t* field : fields)
-        *field = values.Reply(first++);
+    for (auto field : timing::kWireOrder)
+        t.*field = values.Reply(first++);
 }
 
 double FrameRate(const tagTiming& t)

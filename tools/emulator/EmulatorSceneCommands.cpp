@@ -1,10 +1,12 @@
-// SceneCommands.cpp: stored scenes — calling ("CALL"), saving in one block
+// EmulatorSceneCommands.cpp: stored scenes — calling ("CALL"), saving in one block
 // ("SAVE") or in pages of windows ("SWNN", "SWNM", "SWCT"), reading back in
 // pages ("GWNN", "GWNM", "GWCT"), and names ("RSCN", "WSCN"). A scene id is
 // "<number><wall letter>", or "<number>N" for the matrix scenes, which keep
 // the routing. A processor whose feature 256 answers 2 speaks the paged
 // protocol: its "CALL" answers only whether the scene is stored; older ones
-// answer with the whole window list.
+// answer with the whole window list. Scene 0 is no stored scene but what is
+// shown now: the windows on the wall ("0A" ... "0F"), or the current
+// routing ("0N"); calling it changes nothing.
 #include "tools/emulator/CommandTable.h"
 
 #include <algorithm>
@@ -70,6 +72,35 @@ std::vector<std::pair<uint32_t, uint32_t>> CurrentRoutes(const DeviceState& stat
     return routes;
 }
 
+// The windows of wall scene "number" of a wall: scene 0 is the wall itself;
+// null when a stored scene does not exist.
+std::vector<Window>* SceneWindows(DeviceState& state, int group, int number)
+{
+    if (number == 0)
+        return &state.walls[static_cast<size_t>(group)].windows;
+    auto it = state.scenes.find({group, number});
+    return it == state.scenes.end() ? nullptr : &it->second.windows;
+}
+
+// A routing as the matrix scenes answer it: the number of outputs n, then
+// the input shown on each output 1 to n (0 for none).
+void AppendRouting(std::vector<std::string>& fields, const DeviceState& state,
+                   const std::vector<std::pair<uint32_t, uint32_t>>& routes)
+{
+    uint32_t outputs = 0;
+    for (const OutputPort& output : state.outputs)
+        outputs = std::max(outputs, output.port & 0xFFFF);
+    for (const auto& [output, input] : routes)
+        outputs = std::max(outputs, output);
+    std::vector<uint32_t> inputs(outputs, 0);
+    for (const auto& [output, input] : routes)
+        if (output >= 1)
+            inputs[output - 1] = input;
+    fields.push_back(FormatNumber(outputs));
+    for (uint32_t input : inputs)
+        fields.push_back(FormatPortValue(input));
+}
+
 // "CALL" id[,1]: applies a stored scene (",1": only reads it) and answers
 // the scene id, then (older firmware, and matrix scenes) its contents, or
 // (paged firmware) 1 when it is stored; 0 when there is nothing.
@@ -80,28 +111,33 @@ std::string CallScene(CommandContext& c)
         return c.Error(kErrorBadParameter);
     bool readOnly = c.Count() > 1 && c.Int(1) == 1;
     auto it = c.state.scenes.find({group, number});
-    bool stored = it != c.state.scenes.end();
     std::vector<std::string> fields{c.Text(0)};
     if (group == kMatrixGroup) {
-        if (stored && !readOnly)
-            for (const auto& [output, input] : it->second.routes)
-                c.state.routing[output] = input;
-        if (stored)
-            for (const auto& [output, input] : it->second.routes) {
-                fields.push_back(FormatNumber(output));
-                fields.push_back(FormatPortValue(input));
-            }
-    } else {
-        if (stored && !readOnly)
-            c.state.walls[static_cast<size_t>(group)].windows = it->second.windows;
-        if (Paged(c.state)) {
-            fields.push_back(stored ? "1" : "0");
+        if (number == 0) {
+            AppendRouting(fields, c.state, CurrentRoutes(c.state));
             return c.Values(fields);
         }
-        if (stored)
-            for (const Window& window : it->second.windows)
-                AppendRecord(fields, window, group);
+        bool stored = it != c.state.scenes.end();
+        if (!stored) {
+            fields.push_back("0");
+            return c.Values(fields);
+        }
+        if (!readOnly)
+            for (const auto& [output, input] : it->second.routes)
+                c.state.routing[output] = input;
+        AppendRouting(fields, c.state, it->second.routes);
+        return c.Values(fields);
     }
+    std::vector<Window>* windows = SceneWindows(c.state, group, number);
+    if (windows && number != 0 && !readOnly)
+        c.state.walls[static_cast<size_t>(group)].windows = *windows;
+    if (Paged(c.state)) {
+        fields.push_back(windows ? "1" : "0");
+        return c.Values(fields);
+    }
+    if (windows)
+        for (const Window& window : *windows)
+            AppendRecord(fields, window, group);
     if (fields.size() == 1)
         fields.push_back("0");
     return c.Values(fields);
@@ -133,21 +169,19 @@ std::string SaveScene(CommandContext& c)
     return c.Ok();
 }
 
-// A stored wall scene by the id in field 0; null (with the error reply in
-// "refusal") when there is none.
-Scene* WallScene(CommandContext& c, int& group, std::string& refusal)
+// The windows of the wall scene named by the id in field 0 (scene 0: the
+// wall's own); null (with the error reply in "refusal") when there is none.
+std::vector<Window>* WallScene(CommandContext& c, int& group, std::string& refusal)
 {
     int number = 0;
     if (!SceneRef(c.Text(0), number, group) || group == kMatrixGroup) {
         refusal = c.Error(kErrorBadParameter);
         return nullptr;
     }
-    auto it = c.state.scenes.find({group, number});
-    if (it == c.state.scenes.end()) {
+    std::vector<Window>* windows = SceneWindows(c.state, group, number);
+    if (!windows)
         refusal = c.Error(kErrorNoSuchTarget);
-        return nullptr;
-    }
-    return &it->second;
+    return windows;
 }
 
 // "GWNN" id: the id, then the number of windows (0 when not stored).
@@ -156,8 +190,8 @@ std::string GetWindowCount(CommandContext& c)
     int number = 0, group = 0;
     if (!SceneRef(c.Text(0), number, group) || group == kMatrixGroup)
         return c.Error(kErrorBadParameter);
-    auto it = c.state.scenes.find({group, number});
-    size_t count = it == c.state.scenes.end() ? 0 : it->second.windows.size();
+    std::vector<Window>* windows = SceneWindows(c.state, group, number);
+    size_t count = windows ? windows->size() : 0;
     return c.Values({c.Text(0), FormatNumber(static_cast<long long>(count))});
 }
 
@@ -168,8 +202,9 @@ std::string SetWindowCount(CommandContext& c)
     long long count = c.Int(1, -1);
     if (!SceneRef(c.Text(0), number, group) || group == kMatrixGroup || count < 0 || count > 1024)
         return c.Error(kErrorBadParameter);
-    Scene& scene = c.state.scenes[{group, number}];
-    scene.windows.assign(static_cast<size_t>(count), Window{});
+    std::vector<Window>& windows =
+        number == 0 ? c.state.walls[static_cast<size_t>(group)].windows : c.state.scenes[{group, number}].windows;
+    windows.assign(static_cast<size_t>(count), Window{});
     return c.Ok();
 }
 
@@ -187,7 +222,7 @@ bool PageOf(CommandContext& c, size_t total, size_t& first, size_t& count)
 
 // The page of a stored wall scene that "id,first,count[,records]" names.
 struct ScenePage {
-    Scene* scene = nullptr;
+    std::vector<Window>* windows = nullptr;
     int group = 0;
     size_t first = 0;
     size_t count = 0;
@@ -199,10 +234,10 @@ struct ScenePage {
 std::string OpenPage(CommandContext& c, ScenePage& page, size_t fieldsPerRecord = 0)
 {
     std::string refusal;
-    page.scene = WallScene(c, page.group, refusal);
-    if (!page.scene)
+    page.windows = WallScene(c, page.group, refusal);
+    if (!page.windows)
         return refusal;
-    if (!PageOf(c, page.scene->windows.size(), page.first, page.count))
+    if (!PageOf(c, page.windows->size(), page.first, page.count))
         return c.Error(kErrorBadParameter);
     if (fieldsPerRecord != 0 &&
         (page.count != static_cast<size_t>(c.Int(2)) || c.Count() != 3 + page.count * fieldsPerRecord))
@@ -219,7 +254,7 @@ std::string GetWindowPage(CommandContext& c)
         return refusal;
     std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(page.count))};
     for (size_t i = page.first; i < page.first + page.count; ++i)
-        AppendRecord(fields, page.scene->windows[i], page.group);
+        AppendRecord(fields, (*page.windows)[i], page.group);
     return c.Values(fields);
 }
 
@@ -231,7 +266,7 @@ std::string GetContentPage(CommandContext& c)
         return refusal;
     std::vector<std::string> fields{c.Text(0), c.Text(1), FormatNumber(static_cast<long long>(page.count))};
     for (size_t i = page.first; i < page.first + page.count; ++i) {
-        const Window& w = page.scene->windows[i];
+        const Window& w = (*page.windows)[i];
         fields.push_back(FormatWallRef(w.id, page.group));
         for (int value : w.contents)
             fields.push_back(FormatNumber(value));
@@ -247,11 +282,11 @@ std::string SetWindowPage(CommandContext& c)
         return refusal;
     std::vector<Window> records(page.count);
     for (size_t i = 0; i < page.count; ++i) {
-        records[i].contents = page.scene->windows[page.first + i].contents;
+        records[i].contents = (*page.windows)[page.first + i].contents;
         if (!ReadRecord(c, 3 + i * kRecordFields, page.group, records[i]))
             return c.Error(kErrorBadParameter);
     }
-    std::copy(records.begin(), records.end(), page.scene->windows.begin() + static_cast<std::ptrdiff_t>(page.first));
+    std::copy(records.begin(), records.end(), (*page.windows).begin() + static_cast<std::ptrdiff_t>(page.first));
     return c.Ok();
 }
 
@@ -263,7 +298,7 @@ std::string SetContentPage(CommandContext& c)
         return refusal;
     for (size_t i = 0; i < page.count; ++i)
         for (size_t k = 0; k < 5; ++k)
-            page.scene->windows[page.first + i].contents[k] = static_cast<int>(c.Int(3 + i * kContentFields + 1 + k));
+            (*page.windows)[page.first + i].contents[k] = static_cast<int>(c.Int(3 + i * kContentFields + 1 + k));
     return c.Ok();
 }
 

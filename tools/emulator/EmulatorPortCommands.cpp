@@ -1,8 +1,9 @@
-// PortCommands.cpp: the settings of one input or output port that the port
+// EmulatorPortCommands.cpp: the settings of one input or output port that the port
 // dialogs write and read back — timings ("RINT"/"WINT", "ROUT"/"WOUT",
 // "REDN"), modes ("SPMD", "WPM3", "RIMD", "WBKP"), crop, EDID, colour space,
 // analogue sampling, brightness and phase, test patterns and on-screen
-// display, background and window colours, resolution codes ("WRTN").
+// display, background and window colours, resolution codes ("WRTN"), audio
+// volume ("RADV"/"WADV").
 // The reads of the port read-out ("GETR", "GPMD", "GPM3", "RPM3", "RBKP",
 // "GRTS", "GOFN", "RRTN") live with the device-model words and read the same
 // fields.
@@ -298,7 +299,39 @@ std::string SetOsd(CommandContext& c)
     return c.Ok();
 }
 
+// The volume of the input ("nX", "n.mX": its port) or output ("nY") the
+// frame is addressed to; null for any other address.
+int* AddressedVolume(CommandContext& c)
+{
+    if (InputPort* input = c.PhysicalInput())
+        return &input->volume;
+    if (OutputPort* output = c.AddressedOutput())
+        return &output->volume;
+    return nullptr;
+}
+
+// "RADV": the port's audio volume.
+std::string ReadVolume(CommandContext& c)
+{
+    int* volume = AddressedVolume(c);
+    return volume ? c.Numbers({*volume}) : c.Error(kErrorNoSuchTarget);
+}
+
+// "WADV" volume: sets it (0 to 100).
+std::string WriteVolume(CommandContext& c)
+{
+    int* volume = AddressedVolume(c);
+    if (!volume)
+        return c.Error(kErrorNoSuchTarget);
+    long long value = c.Int(0, -1);
+    if (c.Count() < 1 || value < 0 || value > 100)
+        return c.Error(kErrorBadParameter);
+    *volume = static_cast<int>(value);
+    return c.Ok();
+}
+
 const CommandEntry kPortCommands[] = {
+    {"RADV", ReadVolume},        {"WADV", WriteVolume},
     {"RINT", ReadInputTiming},   {"WINT", WriteInputTiming},  {"ROUT", ReadOutputTiming},
     {"WOUT", WriteOutputTiming}, {"REDN", ReadDownstreamTiming}, {"WRTN", WriteResolution},
     {"SPMD", WritePortMode},     {"WPM3", WriteForcedMode},   {"RIMD", ReadInputMode},

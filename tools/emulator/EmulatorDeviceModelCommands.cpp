@@ -1,9 +1,9 @@
-// DeviceModelCommands.cpp: the words of the card inventory and the port
+// EmulatorDeviceModelCommands.cpp: the words of the card inventory and the port
 // read-out — the chassis and its slots ("GBMG", "RSMG"), the card status
 // lists ("GCMG"), the card type of a port ("GCTP"), the port text ("GPTX"),
 // and the per-port reads ("GPMD", "GPM3", "RPM3", "RBKP", "GOFN", "GRTS",
-// "RRTN"; "GETR" is in LinkCommands.cpp). Parts and sub-parts of a split
-// input are answered by their port.
+// "RRTN"; "GETR" is in EmulatorLinkCommands.cpp). Parts and sub-parts of a split
+// input are answered by their port, as are "GETR", "GLGP" and "RIIP".
 #include "tools/emulator/CommandTable.h"
 
 #include <algorithm>
@@ -14,17 +14,6 @@ namespace {
 
 constexpr long long kWallStatusList = 176;
 constexpr long long kMatrixStatusList = 160;
-
-// The physical input behind an input address: a part ("3.2X") or sub-part
-// ("3.21X") is answered by its port.
-InputPort* PhysicalInput(CommandContext& c)
-{
-    if (c.Letter() != 'X')
-        return nullptr;
-    uint32_t value = c.request.address.PortValue();
-    InputPort* input = c.state.FindInput(value);
-    return input ? input : c.state.FindInput(value & 0xFFFF);
-}
 
 // "GBMG": chassis code in bits 8-23 of value 1, the slot columns and rows,
 // slot numbering order and orientation.
@@ -78,7 +67,7 @@ std::string GetCardStatusList(CommandContext& c)
 // "GCTP": the card type of an input (any part of it) or an output.
 std::string GetCardType(CommandContext& c)
 {
-    if (InputPort* input = PhysicalInput(c))
+    if (InputPort* input = c.PhysicalInput())
         return c.Numbers({input->cardType});
     if (OutputPort* output = c.AddressedOutput())
         return c.Numbers({output->cardType});
@@ -88,7 +77,7 @@ std::string GetCardType(CommandContext& c)
 // "GPTX": the port text values of an input.
 std::string GetPortText(CommandContext& c)
 {
-    InputPort* input = PhysicalInput(c);
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     return c.Numbers(std::vector<long long>(input->portText.begin(), input->portText.end()));
@@ -97,7 +86,7 @@ std::string GetPortText(CommandContext& c)
 // "GPMD": the port mode of an input, or of one part of it.
 std::string GetPortMode(CommandContext& c)
 {
-    InputPort* input = PhysicalInput(c);
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     auto part = input->partModes.find(static_cast<int>(c.request.address.PortValue() >> 16));
@@ -108,11 +97,19 @@ std::string GetPortMode(CommandContext& c)
     return c.Numbers({part->second});
 }
 
-// "GPM3" and "RPM3": the forced signal mode (255: none forced), which also
-// names a 4K input's interface.
+// "GPM3": the signal mode the input detects, which names a 4K input's
+// interface (25, 27, 283, 539: DP; 26, 38: 4K HDMI).
+std::string GetSignalMode(CommandContext& c)
+{
+    InputPort* input = c.PhysicalInput();
+    return input ? c.Numbers({input->signalMode}) : c.Error(kErrorNoSuchTarget);
+}
+
+// "RPM3": the forced signal mode "WPM3" left (255: none forced), which the
+// read-out keeps as the port's signal type.
 std::string GetForcedMode(CommandContext& c)
 {
-    InputPort* input = PhysicalInput(c);
+    InputPort* input = c.PhysicalInput();
     return input ? c.Numbers({input->forcedMode}) : c.Error(kErrorNoSuchTarget);
 }
 
@@ -120,7 +117,7 @@ std::string GetForcedMode(CommandContext& c)
 // the port has switch-mode settings).
 std::string ReadSwitchMode(CommandContext& c)
 {
-    InputPort* input = PhysicalInput(c);
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     const auto& s = input->switchMode;
@@ -191,7 +188,7 @@ std::string Get3dSyncPort(CommandContext& c)
 
 const CommandEntry kDeviceModelCommands[] = {
     {"GBMG", GetChassisInfo}, {"RSMG", ReadSlotInfo},    {"GCMG", GetCardStatusList}, {"GCTP", GetCardType},
-    {"GPTX", GetPortText},    {"GPMD", GetPortMode},     {"GPM3", GetForcedMode},     {"RPM3", GetForcedMode},
+    {"GPTX", GetPortText},    {"GPMD", GetPortMode},     {"GPM3", GetSignalMode},     {"RPM3", GetForcedMode},
     {"RBKP", ReadSwitchMode}, {"GOFN", GetOutputFunction}, {"GRTS", GetRates},        {"RRTN", ReadResolution},
     {"GSYN", Get3dSyncCount}, {"GSYS", Get3dSyncStatus}, {"GSYP", Get3dSyncPort},
 };

@@ -1,7 +1,7 @@
-// OverlayCommands.cpp: input logos ("GLGP", "SLGB", "SLGE", "SLGP",
-// "SLGZ"; the bitmap's "WLGD" is in LinkCommands.cpp), subtitle layers of
+// EmulatorOverlayCommands.cpp: input logos ("GLGP", "SLGB", "SLGE", "SLGP",
+// "SLGZ"; the bitmap's "WLGD" is in EmulatorLinkCommands.cpp), subtitle layers of
 // the walls ("GTLN", "GTLP", "STLE", "STLP", "STLM", "STLR", "STLB"; the
-// queued words and "WTLD" are in TextLayerCommands.cpp), background images
+// queued words and "WTLD" are in EmulatorTextLayerCommands.cpp), background images
 // ("GBGN"), preview cards ("GMN?", "SMN?"), network cameras ("OV??") and the
 // 3D-sync settings ("SSY?"; their reads are with the device-model words).
 #include "tools/emulator/CommandTable.h"
@@ -14,7 +14,7 @@ namespace {
 
 std::string GetLogo(CommandContext& c)
 {
-    InputPort* input = c.AddressedInput();
+    InputPort* input = c.PhysicalInput();
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     const LogoSettings& l = input->logo;

@@ -1,7 +1,7 @@
-// WallCommands.cpp: windows on the six walls ("OPEN", "MOVE", "SIZE",
+// EmulatorWallCommands.cpp: windows on the six walls ("OPEN", "MOVE", "SIZE",
 // "SHUT", "MOVS", "MOVZ", "WICT", "RICT"), the splice configuration of each
 // wall ("RCN1"-"RCN6", "WCN1"-"WCN6"), its screens ("SOPS"; "GOPS" is in
-// LinkCommands.cpp), active area, aligning lines, on/off flag and blend map.
+// EmulatorLinkCommands.cpp), active area, aligning lines, on/off flag and blend map.
 #include "tools/emulator/CommandTable.h"
 #include "tools/emulator/WallRules.h"
 
@@ -324,6 +324,18 @@ std::string ReadWallState(CommandContext& c)
     return c.Numbers({c.Int(0), wall->onOff});
 }
 
+// "WRPE" wall number,flag: sets the wall's on/off flag.
+std::string WriteWallState(CommandContext& c)
+{
+    Wall* wall = WallByNumber(c, 0);
+    if (!wall)
+        return c.Error(kErrorNoSuchTarget);
+    if (c.Count() < 2)
+        return c.Error(kErrorBadParameter);
+    wall->onOff = static_cast<int>(c.Int(1));
+    return c.Ok();
+}
+
 // "WGMP": output, input blended onto it (0 removes).
 std::string WriteBlendMap(CommandContext& c)
 {
@@ -344,7 +356,7 @@ const CommandEntry kWallCommands[] = {
     {"RCN5", ReadLayout},    {"RCN6", ReadLayout},      {"WCN1", WriteLayout},      {"WCN2", WriteLayout},
     {"WCN3", WriteLayout},   {"WCN4", WriteLayout},     {"WCN5", WriteLayout},      {"WCN6", WriteLayout},
     {"SOPS", SetScreen},     {"GACT", GetActiveArea},   {"SACT", SetActiveArea},    {"WLGN", WriteAlignLines},
-    {"RRPE", ReadWallState}, {"WGMP", WriteBlendMap},
+    {"RRPE", ReadWallState}, {"WRPE", WriteWallState},   {"WGMP", WriteBlendMap},
 };
 
 } // namespace

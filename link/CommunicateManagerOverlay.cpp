@@ -1,4 +1,4 @@
-// OverlayCommands.cpp: the processor's overlays (input logos, subtitle
+// CommunicateManagerOverlay.cpp: the processor's overlays (input logos, subtitle
 // layers, background-image flags), its preview cards, the network cameras it
 // pulls streams from, and its 3D-sync cards; with the two bitmap uploads
 // that go out in chunks of raw bytes.
@@ -101,13 +101,16 @@ int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
     int size = static_cast<int>(devicelink::kTextBufferSize);
     int count = static_cast<int>(frame.size());
     CLinkTransaction hold(m_linkLock);
-    if (m_serial.IsOpen())
+    if (m_serial.IsOpen()) {
         m_serial.Transact(frame.data(), count, reply.get(), size);
-    else if (m_network.IsOpen())
-        m_network.ExchangeBytes(frame.data(), count, reply.get(), size);
-    else
+        WriteLinkLog(frame);
+    } else if (m_network.IsOpen()) {
+        // The block exchange logs the chunk itself, in hex: the raw bitmap
+        // bytes would cut a text line at their first zero.
+        m_network.ExchangeBlock(frame.data(), count, reply.get(), size);
+    } else {
         return kFailure;
-    WriteLinkLog(frame);
+    }
     std::string_view answer = devicelink::ReplyText(reply.get(), devicelink::kTextBufferSize);
     WriteLinkLog(answer);
     return answer.find("RTOK") == std::string_view::npos ? -2 : 0;
@@ -115,6 +118,8 @@ int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
 
 int CCommunicateManager::GetLogoParams(UINT address, int frameType, int (&logo)[7])
 {
+    // A failed read leaves the record cleared, never the caller's old values.
+    std::fill(std::begin(logo), std::end(logo), 0);
     int result = ReadValues(*this, "GLGP", frameType, address, {},
                             {&logo[0], &logo[1], &logo[2], &logo[3], &logo[4], &logo[5], &logo[6]});
     return result == 0 ? 0 : kFailure;
@@ -163,6 +168,7 @@ int CCommunicateManager::GetSubtitleLayerCount(UINT address, int frameType, int 
 
 int CCommunicateManager::GetSubtitleParams(UINT address, int frameType, int wall, int layer, int (&record)[12])
 {
+    std::fill(std::begin(record), std::end(record), 0);
     TextFields fields;
     if (Failed(fields.Send(*this, "GTLP", LayerId(layer + 1, wall), frameType, address)))
         return kFailure;
@@ -338,32 +344,28 @@ int CCommunicateManager::GetCameraName(UINT address, int frameType, int& count)
 int CCommunicateManager::GetCameraAddress(UINT address, int frameType, int camera, CString& text)
 {
     TextReply reply = ReadTextReply(*this, "OVIP", Format("%d", camera), frameType, address);
-    if (reply.result == 0)
-        return 0;
-    // The address follows the camera number; a reply that carries it is the
-    // success this read exists for.
-    if (reply.fields.size() < 2)
-        return -1;
-    text = AnsiText(reply.fields[1]);
-    return 0;
+    // The address follows the camera number. A reply with fields is not a
+    // status "RTOK", so the result is -1 even when it carries the address.
+    if (reply.fields.size() >= 2)
+        text = AnsiText(reply.fields[1]);
+    return reply.result == 0 ? 0 : -1;
 }
 
 int CCommunicateManager::GetCameraStream(UINT address, int frameType, int camera, int& count,
                                          std::vector<CString>& streams)
 {
     TextReply reply = ReadTextReply(*this, "OVRP", Format("%d", camera), frameType, address);
-    if (reply.result == 0)
-        return 0;
-    if (reply.fields.size() < 2)
-        return -1;
-    // As many texts as the device counts (none for a count below 1, and no
-    // more than a reply could describe); only the first two are named.
-    count = std::clamp(devicelink::LeadingSigned(reply.fields[1]), 0, CommandValues::kCapacity);
-    streams.assign(static_cast<size_t>(count), CString());
-    if (count == 1 || count == 2)
-        for (size_t i = 0; i < static_cast<size_t>(count) && i + 2 < reply.fields.size(); ++i)
-            streams[i] = AnsiText(reply.fields[i + 2]);
-    return 0;
+    if (reply.fields.size() >= 2) {
+        // As many texts as the device counts (none for a count below 1, and
+        // no more than a reply could describe); only the first two are named.
+        count = std::clamp(devicelink::LeadingSigned(reply.fields[1]), 0, CommandValues::kCapacity);
+        streams.assign(static_cast<size_t>(count), CString());
+        if (count == 1 || count == 2)
+            for (size_t i = 0; i < static_cast<size_t>(count) && i + 2 < reply.fields.size(); ++i)
+                streams[i] = AnsiText(reply.fields[i + 2]);
+    }
+    // As for "OVIP": only a status "RTOK" is 0.
+    return reply.result == 0 ? 0 : -1;
 }
 
 int CCommunicateManager::GetCameraTiming(UINT address, int frameType, int camera, int stream, int& value3,

@@ -1,4 +1,4 @@
-// WallCommands.cpp: the commands that change or read the windows and the
+// CommunicateManagerWall.cpp: the commands that change or read the windows and the
 // layout of a wall — windows, source cuts, the splice configuration of each
 // wall, its screens, active area, synchronisation, aligning lines, on/off
 // flags, blend mapping and the matrix switch.
@@ -49,18 +49,8 @@ int ReadLayout(CCommunicateManager& link, int wall, tagSpliceModel& layout, int 
     if (values.Reply(1) != 1)
         return notEnabled;
     tagTiming& t = layout.timing;
-    t.refresh = values.Reply(2);
-    t.hTotal = values.Reply(3);
-    t.hActive = values.Reply(4);
-    t.hFrontPorch = values.Reply(5);
-    t.hSyncWidth = values.Reply(6);
-    t.hSyncPolarity = values.Reply(7);
-    t.vTotal = values.Reply(8);
-    t.vActive = values.Reply(9);
-    t.vFrontPorch = values.Reply(10);
-    t.vSyncWidth = values.Reply(11);
-    t.vSyncPolarity = values.Reply(12);
-    t.pixelClock = values.Reply(13);
+    for (int i = 0; i < timing::kWireFieldCount; ++i)
+        t.*timing::kWireOrder[i] = values.Reply(2 + i);
     t.hBlank = t.hTotal - t.hActive;
     t.vBlank = t.vTotal - t.vActive;
     t.reserved3 = 0;
@@ -88,11 +78,12 @@ int WriteLayout(CCommunicateManager& link, int wall, const tagSpliceModel& layou
 {
     if (!IsWall(wall))
         return -1;
-    const tagTiming& t = layout.timing;
-    CommandValues values({first, t.refresh, t.hTotal, t.hActive, t.hFrontPorch, t.hSyncWidth, t.hSyncPolarity,
-                          t.vTotal, t.vActive, t.vFrontPorch, t.vSyncWidth, t.vSyncPolarity, t.pixelClock,
-                          layout.rows, layout.columns, layout.hGap, layout.vGap, layout.alignLines2,
-                          layout.alignLines1, layout.mode});
+    CommandValues values({first});
+    for (auto field : timing::kWireOrder)
+        values.Put(layout.timing.*field);
+    for (int value : {layout.rows, layout.columns, layout.hGap, layout.vGap, layout.alignLines2, layout.alignLines1,
+                      layout.mode})
+        values.Put(value);
     return RuleN(values.Send(link, Format("WCN%d", wall + 1).c_str(), kProcessorFrame, kPlaceholder));
 }
 

@@ -1,4 +1,4 @@
-// DeviceCommands.cpp: the command methods for the processor itself, its
+// CommunicateManagerDevice.cpp: the command methods for the processor itself, its
 // cards, its network and serial settings, feature probes and resets.
 #include "link/CommandValues.h"
 

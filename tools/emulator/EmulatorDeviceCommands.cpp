@@ -1,7 +1,7 @@
-// DeviceCommands.cpp: the words about the processor and its cards that the
+// EmulatorDeviceCommands.cpp: the words about the processor and its cards that the
 // device link's command set sends — serial settings, card versions and
 // health, the pass-through serial port ("GBYP", "SBYP", "WBYP") and resets.
-// (Identity, network settings and feature probes are in LinkCommands.cpp;
+// (Identity, network settings and feature probes are in EmulatorLinkCommands.cpp;
 // the card inventory and port read-out words in the device-model group.)
 #include "tools/emulator/CommandTable.h"
 

@@ -327,7 +327,7 @@ TEST_F(PortCommands, SettingsWrittenAreReadBack)
     ASSERT_EQ(0, m.WriteResolution(2, kY, 7));
     ASSERT_EQ(0, m.WriteResolutionBlock(kFixed, 1, 3, 0, 9));
     EXPECT_EQ((Outcome{0, 3}), One(m, &M::GetPortMode, 2, kX));
-    EXPECT_EQ((Outcome{0, 4}), One(m, &M::GetPortMode3, 2, kX));
+    EXPECT_EQ((Outcome{0, 4}), One(m, &M::ReadPortMode3, 2, kX));
     EXPECT_EQ((Outcome{0, 4}), One(m, &M::ReadPortMode3, 2, kX));
     EXPECT_EQ((Outcome{0, 7, 0}), Two(m, &M::ReadResolution, 2, kY));
     int code = kUntouched;

@@ -1,0 +1,275 @@
+// Table tests of the link's Windows-header-free codecs, built natively
+// under the sanitizers: request frames, reply status words and values, the
+// reply assembler, the text-command frames, stored-file scrambling and the
+// timing record's wire order.
+#include "app/FileScrambling.h"
+#include "link/DeviceFrames.h"
+#include "link/ReplyAssembler.h"
+#include "link/TextCommandFrames.h"
+#include "link/TimingRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace devicelink;
+
+namespace {
+
+struct HeadRow {
+    int frameType;
+    uint32_t address;
+    HeadTypes types;
+    const char* frame;
+};
+
+TEST(NativeFrameBuilder, HeadsByFrameTypeAndAddress)
+{
+    const HeadRow rows[] = {
+        {1, 22530, HeadTypes::UpTo8, "<GETR>"},
+        {2, 3, HeadTypes::UpTo8, "<3X,GETR>"},
+        {2, 0x20003, HeadTypes::UpTo8, "<3.2X,GETR>"},
+        {2, 0x1000003, HeadTypes::UpTo8, "<16777219X,GETR>"},  // bits 24 and up only: whole
+        {3, 0x20003, HeadTypes::UpTo8, "<131075Y,GETR>"},      // only type 2 splits
+        {4, 2, HeadTypes::UpTo8, "<2P,GETR>"},
+        {5, 2, HeadTypes::UpTo8, "<2Q,GETR>"},
+        {6, 2, HeadTypes::UpTo8, "<2R,GETR>"},
+        {7, 2, HeadTypes::UpTo8, "<2T,GETR>"},
+        {8, 2, HeadTypes::UpTo8, "<2G,GETR>"},
+        {9, 2, HeadTypes::UpTo8, "<2,GETR>"},
+        {8, 2, HeadTypes::UpTo7, "<2,GETR>"},
+        {7, 2, HeadTypes::UpTo6, "<2,GETR>"},
+        {4, 2, HeadTypes::Types1236, "<2,GETR>"},
+        {6, 2, HeadTypes::Types1236, "<2R,GETR>"},
+        {0, 0xFFFFFFFF, HeadTypes::UpTo8, "<-1,GETR>"},
+    };
+    for (const HeadRow& row : rows) {
+        char buffer[kNumericBufferSize] = {};
+        FrameBuilder frame(buffer, sizeof buffer);
+        frame.Head(row.frameType, row.address, "GETR", row.types).Close();
+        EXPECT_EQ(row.frame, frame.Frame()) << row.frameType << " " << row.address;
+        EXPECT_EQ(std::strlen(buffer), frame.Length());
+    }
+}
+
+TEST(NativeFrameBuilder, ParameterRules)
+{
+    struct Row {
+        const char* word;
+        ParameterRule rule;
+        uint32_t value;
+        const char* frame;
+    } rows[] = {
+        {"SWCH", ParameterRule::SplitExceptCountedWords, 0x10004, "<SWCH,4.1>"},
+        {"SLGR", ParameterRule::SplitExceptCountedWords, 0x10004, "<SLGR,65540>"},
+        {"WCN3", ParameterRule::SplitExceptCountedWords, 0x10004, "<WCN3,65540>"},
+        {"WEDI", ParameterRule::SplitExceptWedi, 0x10004, "<WEDI,65540>"},
+        {"SLGR", ParameterRule::SplitExceptWedi, 0x10004, "<SLGR,4.1>"},
+        {"SWCH", ParameterRule::Plain, 0x10004, "<SWCH,65540>"},
+        {"SWCH", ParameterRule::SplitExceptCountedWords, 0xFFFFFFFF, "<SWCH,65535.65535>"},
+        {"SWCH", ParameterRule::Plain, 0xFFFFFFFF, "<SWCH,-1>"},
+        {"SWCH", ParameterRule::SplitExceptCountedWords, 0x1000000, "<SWCH,16777216>"},
+    };
+    for (const Row& row : rows) {
+        char buffer[kNumericBufferSize] = {};
+        FrameBuilder frame(buffer, sizeof buffer);
+        frame.Head(1, 0, row.word, HeadTypes::UpTo8).Numbers(&row.value, 1, row.word, row.rule).Close();
+        EXPECT_EQ(row.frame, frame.Frame()) << row.word << " " << row.value;
+    }
+}
+
+// A frame that would not fit stops before the buffer's end, keeps the
+// terminating zero and says so; nothing after it is written.
+TEST(NativeFrameBuilder, TooLongFramesAreRefusedNotOverrun)
+{
+    for (size_t size = 1; size <= 24; ++size) {
+        std::vector<char> buffer(size + 4, '#');
+        std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size), '\0');
+        FrameBuilder frame(buffer.data(), size);
+        frame.Head(2, 0x20003, "GETR", HeadTypes::UpTo8).Text("abcdef").Close();
+        EXPECT_EQ(size > 18, frame.Fits()) << size;
+        EXPECT_LT(frame.Length(), size);
+        EXPECT_EQ('\0', buffer[size - 1]);
+        EXPECT_EQ(std::string(4, '#'), std::string(buffer.end() - 4, buffer.end()));
+    }
+}
+
+struct ReplyRow {
+    const char* reply;
+    const char* word;
+    int result;
+    std::vector<uint32_t> values;
+};
+
+TEST(NativeReplies, NumericStatusWordsAndValues)
+{
+    const ReplyRow rows[] = {
+        {"<1X,GETR,1920,1080,60>", "GETR", 3, {1920, 1080, 60}},
+        {"<GSTA,256>", "GSTA", 1, {256}},
+        {"<SWCH,RTOK>", "SWCH", kReplyOk, {}},
+        {"<SWCH,RTNS>", "SWCH", kReplyNotSupported, {}},
+        {"<SWCH,RTER,5>", "SWCH", kReplyDeviceError, {5}},
+        {"<SWCH,RTER>", "SWCH", kLinkFailure, {}},
+        {"<SWCH,RTER,5", "SWCH", kLinkFailure, {}},
+        {"<1X,GFNS,12A,3.2,7>", "GFNS", 3, {0xA000C, 0x20003, 7}},
+        {"<1X,GFNS,7,3.2>", "GFNS", 2, {7, 3}},  // the last field reads plain
+        {"<1X,GFNS,1.25,1.05,12B,x>", "GFNS", 4, {0x190001, 0x50001, 0xB000C, 0}},
+        {"<GCMG,>", "GCMG", 1, {0}},
+        // Status words count anywhere in the reply.
+        {"<SWCH,1,RTOK,2>", "SWCH", kReplyOk, {}},
+    };
+    for (const ReplyRow& row : rows) {
+        uint32_t values[8] = {};
+        int result = ParseNumericReply(row.reply, row.word, values, 8, false);
+        EXPECT_EQ(row.result, result) << row.reply;
+        for (size_t i = 0; i < row.values.size(); ++i)
+            EXPECT_EQ(row.values[i], values[i]) << row.reply << " value " << i;
+    }
+    // Never more values than the caller has room for.
+    uint32_t two[3] = {0, 0, 0xDEAD};
+    EXPECT_EQ(2, ParseNumericReply("<GETR,1,2,3,4>", "GETR", two, 2, false));
+    EXPECT_EQ(0xDEADu, two[2]);
+}
+
+TEST(NativeReplies, ByteAndTextFieldReplies)
+{
+    unsigned char bytes[16] = {};
+    EXPECT_EQ(kReplyNolk, ParseByteReply("<WIIP,NOLK>", "WIIP", bytes, sizeof bytes));
+    EXPECT_EQ(kReplyNopw, ParseByteReply("<WIIP,NOPW>", "WIIP", bytes, sizeof bytes));
+    EXPECT_EQ(kReplyOk, ParseByteReply("<WIIP,RTOK>", "WIIP", bytes, sizeof bytes));
+
+    TextSlot slots[8] = {};
+    ASSERT_EQ(4, ParseTextFieldReply("<GOPS,2,A,5B,7>", "GOPS", slots, 8));
+    EXPECT_STREQ("2", slots[0]);
+    EXPECT_STREQ("65536", slots[1]);  // "A" carries no number
+    EXPECT_STREQ("131077", slots[2]);
+    EXPECT_STREQ("7", slots[3]);
+    // A field longer than a slot is cut, never written past it.
+    std::string longField = "<OVIP," + std::string(40, 'x') + ">";
+    ASSERT_EQ(1, ParseTextFieldReply(longField, "OVIP", slots, 8));
+    EXPECT_EQ(31u, std::strlen(slots[0]));
+}
+
+// Feeds the pieces in order; the assembled reply, or "more" / "overflow".
+std::string Assemble(ReplyShape shape, const std::vector<std::string>& pieces, const char* word,
+                     size_t capacity = 2047)
+{
+    std::vector<char> buffer(capacity + 1, '\0');
+    ReplyAssembler::Rules rules;
+    rules.word = word ? std::string_view(word) : std::string_view();
+    ReplyAssembler assembler(shape, buffer.data(), capacity, rules);
+    for (const std::string& piece : pieces) {
+        switch (assembler.Feed(piece.data(), piece.size())) {
+        case ReplyAssembler::Progress::Complete: return std::string(buffer.data(), assembler.Length());
+        case ReplyAssembler::Progress::Overflow: return "overflow";
+        case ReplyAssembler::Progress::More: break;
+        }
+    }
+    return "more";
+}
+
+TEST(NativeReplyAssembler, AsciiBinaryAndRaw)
+{
+    EXPECT_EQ("<1X,GETR,1920,1080,60>", Assemble(ReplyShape::Ascii, {"<1X,GE", "TR,1920,1080,60>"}, "GETR"));
+    EXPECT_EQ("<1X,GETR,1>", Assemble(ReplyShape::Ascii, {"zz>\r\n<1X,GETR,1>"}, "GETR"));
+    EXPECT_EQ("<1X,GSTA,1><1X,GETR,2>", Assemble(ReplyShape::Ascii, {"<1X,GSTA,1>", "<1X,GETR,2>"}, "GETR"));
+    EXPECT_EQ("<1X,GSTA,1>", Assemble(ReplyShape::Ascii, {"<1X,GSTA,1><1X,GETR,2>"}, nullptr));
+    EXPECT_EQ("<1X,RAWW,\"5\"a>b<c>", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"5\"a>b<c>"}, "RAWW"));
+    EXPECT_EQ("more", Assemble(ReplyShape::Ascii, {"<1X,GETR,1"}, "GETR"));
+    EXPECT_EQ("overflow", Assemble(ReplyShape::Ascii, {"<1X,GETR,12345678"}, "GETR", 8));
+    EXPECT_EQ("overflow", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"99999\"abc"}, "RAWW", 64));
+
+    std::string binary = std::string("<\xC3\x01\x02\x03\x04\x05", 7) + '\x90' + '\x01';
+    binary += std::string(0x90 + 256 + 11 - binary.size() - 1, '>');
+    binary += '>';
+    ASSERT_EQ(411u, binary.size());
+    EXPECT_EQ(binary, Assemble(ReplyShape::Binary, {"xy" + binary.substr(0, 5), binary.substr(5)}, nullptr));
+    EXPECT_EQ(411u, BinaryFrameLength(0x90, 0x01));
+    EXPECT_EQ(11u + 0x0F * 256 + 0xFF, BinaryFrameLength(0xFF, 0xFF));  // only the low 4 bits of byte 8
+
+    EXPECT_EQ(ReplyShape::Binary, ShapeOfRequest("<\xC3", 2));
+    EXPECT_EQ(ReplyShape::Ascii, ShapeOfRequest("<G", 2));
+    EXPECT_EQ(ReplyShape::Raw, ShapeOfRequest("AT", 2));
+    EXPECT_EQ(ReplyShape::Raw, ShapeOfRequest("", 0));
+    EXPECT_EQ("OK", Assemble(ReplyShape::Raw, {"x", "OK"}, nullptr));  // a one-byte read is dropped
+}
+
+TEST(NativeTextCommandFrames, FramesAndReplyClasses)
+{
+    EXPECT_EQ("<GCHM,0,3.1>", BuildTextFrame({"0", "3.1"}, "GCHM", ""));
+    EXPECT_EQ("<3X,GFNS,848>", BuildTextFrame({"848"}, "GFNS", "3X"));
+    EXPECT_EQ((std::vector<std::string>{"<A", "", "B>"}), SplitReply("<A,,B>"));
+    EXPECT_TRUE(SplitReply("").empty());
+
+    struct Row {
+        bool ok;
+        const char* reply;
+        const char* word;
+        int replyClass;
+        std::vector<std::string> data;
+    } rows[] = {
+        {false, "", "RADV", kReplyNone, {}},
+        {true, "", "RADV", kReplyUnrecognised, {}},
+        {true, "<RTOK>", "RADV", kReplyAcknowledged, {}},
+        {true, "<5Y,WADV,RTOK>", "WADV", kReplyAcknowledged, {}},
+        {true, "<5Y,RADV,RTNS>", "RADV", kReplyRefused, {}},
+        {true, "<3X,GFNS,848,0>", "GFNS", kReplyRefused, {}},
+        {true, "<3X,GFNS,848,1>", "GFNS", kReplyFeaturePresent, {}},
+        {true, "<5Y,RADV,50>", "RADV", kReplyData, {"50"}},
+        {true, "<GCHM,0,3,2,1,2>", "GCHM", kReplyData, {"0", "3", "2", "1", "2"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> pieces = SplitReply(row.reply);
+        EXPECT_EQ(row.replyClass, ClassifyPieces(row.ok, pieces, row.word, false)) << row.reply;
+        if (row.replyClass == kReplyData)
+            EXPECT_EQ(row.data, pieces) << row.reply;
+    }
+}
+
+TEST(NativeScrambling, RoundTripsInPlaceAndBetweenBuffers)
+{
+    for (size_t length : {2u, 3u, 7u, 64u, 1000u}) {
+        std::vector<uint8_t> plain(length);
+        for (size_t i = 0; i < length; ++i)
+            plain[i] = static_cast<uint8_t>(i * 37 + 5);
+        std::vector<uint8_t> scrambled(length), back(length);
+        ScrambleBuffer(plain.data(), scrambled.data(), length);
+        EXPECT_NE(plain, scrambled) << length;
+        std::vector<uint8_t> inPlace = plain;
+        ScrambleBuffer(inPlace.data(), inPlace.data(), length);
+        EXPECT_EQ(scrambled, inPlace) << length;
+        UnscrambleBuffer(scrambled.data(), back.data(), length);
+        EXPECT_EQ(plain, back) << length;
+    }
+    uint8_t block[] = {0x12, 0x34, 0x56};
+    uint8_t check = 0;
+    ComputeXorCheck(block, &check, sizeof block);
+    EXPECT_EQ(0x12 ^ 0x34 ^ 0x56, check);
+    EXPECT_EQ(1, VerifyXorCheck(block, &check, sizeof block));
+    block[1] ^= 1;
+    EXPECT_EQ(0, VerifyXorCheck(block, &check, sizeof block));
+}
+
+TEST(NativeTimingRecord, WireOrderRoundTrip)
+{
+    const int32_t wire[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 14850};
+    tagTiming t = timing::FromWireOrder(wire);
+    EXPECT_EQ(1920, t.hActive);
+    EXPECT_EQ(280, t.hBlank);
+    EXPECT_EQ(45, t.vBlank);
+    EXPECT_EQ(14850, t.pixelClock);
+    EXPECT_EQ(1080, t.vSize);
+    int32_t back[timing::kWireFieldCount] = {};
+    timing::ToWireOrder(t, back);
+    EXPECT_EQ(0, std::memcmp(wire, back, sizeof wire));
+    tagTiming kept{};
+    kept.reserved3 = 255;
+    timing::AssignWireOrder(kept, wire);
+    EXPECT_EQ(255, kept.reserved3);  // only the twelve sent fields change
+    EXPECT_EQ(0, kept.hBlank);
+    EXPECT_TRUE(timing::IsValid(t));
+}
+
+} // namespace
