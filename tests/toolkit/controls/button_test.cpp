@@ -1,0 +1,247 @@
+// The toolkit button: the classic frame's corner colours, group boxes that
+// draw nothing or centre their caption, text alignment defaults, the split
+// button's drop-down part and pushed state, hot tracking, themes chosen by
+// id and the looks of every kind and theme.
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/controls/KitButton.h"
+#include "toolkit/controls/KitButtonTheme.h"
+#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ColorManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using toolkittest::ControlsFixture;
+using toolkittest::PixelCanvas;
+
+namespace {
+
+class ButtonTest : public ControlsFixture {
+protected:
+    void Create(CKitButton& button, LPCTSTR text, DWORD style, const CRect& rc, UINT id = 100)
+    {
+        ASSERT_TRUE(button.Create(text, WS_CHILD | WS_VISIBLE | style, rc, &parent, id));
+    }
+};
+
+TEST_F(ButtonTest, UnthemedPushButtonFrameCorners)
+{
+    CKitButton button;
+    Create(button, L"OK", BS_PUSHBUTTON, CRect(10, 10, 85, 33));
+    button.SetUseVisualStyle(FALSE);
+    PixelCanvas canvas(75, 23, RGB(1, 2, 3));
+    EXPECT_EQ(1, button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT));
+    EXPECT_EQ(CKitColorManager::Instance()->GetColor(20), canvas.At(0, 0));
+    EXPECT_EQ(CKitColorManager::Instance()->GetColor(21), canvas.At(74, 22));
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), canvas.At(37, 2));
+}
+
+TEST_F(ButtonTest, GroupBoxStyleTwoLeavesTheBackgroundUntouched)
+{
+    CKitButton group;
+    Create(group, L"Group", BS_GROUPBOX, CRect(10, 10, 210, 110));
+    group.SetGroupBoxStyle(2);
+    PixelCanvas canvas(200, 100, RGB(1, 2, 3));
+    group.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    for (int y = 0; y < 100; y += 3)
+        for (int x = 0; x < 200; x += 3)
+            ASSERT_EQ(RGB(1, 2, 3), canvas.At(x, y)) << x << "," << y;
+    group.SetGroupBoxStyle(0);
+    group.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    EXPECT_NE(RGB(1, 2, 3), canvas.At(0, 99));  // the frame
+}
+
+TEST_F(ButtonTest, CentredGroupBoxCaptionIsCentred)
+{
+    CKitButton left, centred, right;
+    Create(left, L"Caption", BS_GROUPBOX, CRect(10, 10, 210, 110), 100);
+    Create(centred, L"Caption", BS_GROUPBOX | BS_CENTER, CRect(10, 120, 210, 220), 101);
+    Create(right, L"Caption", BS_GROUPBOX | BS_RIGHT, CRect(10, 230, 210, 330), 102);
+    CClientDC dc(&centred);
+    HGDIOBJ old = ::SelectObject(dc.m_hDC, reinterpret_cast<HFONT>(centred.SendMessage(WM_GETFONT)));
+    CRect rcLeft, rcCentred, rcRight;
+    left.GetTheme()->CalcRect(&dc, &left, &rcLeft, CKitButtonTheme::partGroupText);
+    centred.GetTheme()->CalcRect(&dc, &centred, &rcCentred, CKitButtonTheme::partGroupText);
+    right.GetTheme()->CalcRect(&dc, &right, &rcRight, CKitButtonTheme::partGroupText);
+    ::SelectObject(dc.m_hDC, old);
+    EXPECT_LE(std::abs((200 - rcCentred.right) - rcCentred.left), 1);  // as far from both sides
+    EXPECT_LT(rcLeft.left, rcCentred.left);
+    EXPECT_GT(rcRight.left, rcCentred.left);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(50);
+    EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_button_group_captions").empty());
+}
+
+TEST_F(ButtonTest, TextAlignmentDefaults)
+{
+    const struct { DWORD style; UINT expected; } cases[] = {
+        {BS_CHECKBOX, BS_LEFT | BS_VCENTER},
+        {BS_PUSHBUTTON | BS_TOP, BS_CENTER | BS_TOP},
+        {BS_RADIOBUTTON | BS_RIGHT, BS_RIGHT | BS_VCENTER},
+        {BS_AUTOCHECKBOX | BS_PUSHLIKE, BS_CENTER | BS_VCENTER},
+        {BS_PUSHBUTTON | BS_LEFT | BS_BOTTOM, BS_LEFT | BS_BOTTOM},
+    };
+    for (const auto& c : cases) {
+        CKitButton button;
+        Create(button, L"x", c.style, CRect(0, 0, 50, 20));
+        EXPECT_EQ(c.expected, button.GetTextAlignment()) << std::hex << c.style;
+        button.DestroyWindow();
+    }
+}
+
+struct SplitContext {
+    CKitButton* button;
+    int pushStateAfterSetState;
+};
+
+TEST_F(ButtonTest, SplitButtonDropDownPartSendsCodeSevenAndNoClick)
+{
+    CKitButton split;
+    Create(split, L"Scenes", BS_PUSHBUTTON, CRect(10, 10, 110, 33), 100);
+    split.SetPushButtonStyle(3);
+    SplitContext context = {&split, -1};
+    parent.context = &context;
+    parent.onCommand = [](toolkittest::CRecordingParent* self, int, int code) {
+        if (code != KIT_BN_DROPDOWN)
+            return;
+        auto* c = static_cast<SplitContext*>(self->context);
+        c->button->SendMessage(BM_SETSTATE, TRUE);
+        c->pushStateAfterSetState = c->button->IsPushed();
+    };
+    split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100 - 10, 10));
+    split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100 - 10, 10));
+    Pump();
+    EXPECT_EQ(1, parent.Count(KIT_BN_DROPDOWN));
+    EXPECT_EQ(0, parent.Count(BN_CLICKED));
+    EXPECT_EQ(2, context.pushStateAfterSetState);
+    EXPECT_EQ(0, split.IsPushed());
+
+    split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    Pump();
+    EXPECT_EQ(1, parent.Count(BN_CLICKED));
+    EXPECT_EQ(1, parent.Count(KIT_BN_DROPDOWN));
+    parent.onCommand = nullptr;
+}
+
+TEST_F(ButtonTest, StateFollowsThePlatformMessages)
+{
+    CKitButton button;
+    Create(button, L"Push", BS_PUSHBUTTON, CRect(10, 10, 110, 33));
+    button.SendMessage(BM_SETSTATE, TRUE);
+    EXPECT_EQ(1, button.IsPushed());
+    EXPECT_TRUE(button.GetState() & BST_PUSHED);
+    button.SendMessage(BM_SETSTATE, FALSE);
+    EXPECT_EQ(0, button.IsPushed());
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(button.IsHot());
+    button.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(button.IsHot());
+
+    CKitButton check;
+    Create(check, L"Check", BS_AUTOCHECKBOX, CRect(10, 40, 110, 60), 101);
+    check.SetChecked(1);
+    EXPECT_EQ(BST_CHECKED, check.GetCheck());
+    EXPECT_EQ(1, check.GetChecked());
+    button.SetChecked(1);  // a push button keeps its own state
+    EXPECT_EQ(1, button.GetChecked());
+    EXPECT_EQ(BST_UNCHECKED, button.GetCheck());
+}
+
+TEST_F(ButtonTest, ThemesByIdAndTooltipTool)
+{
+    CKitButton button;
+    Create(button, L"Tip", BS_PUSHBUTTON, CRect(10, 10, 110, 33));
+    const struct { int id; int themeId; BOOL visualStyle; } cases[] = {
+        {0, 0, TRUE}, {1, 1, FALSE}, {2, 2, FALSE}, {3, 3, FALSE}, {4, 4, FALSE}, {5, 5, FALSE}, {6, 0, FALSE},
+        {7, 7, FALSE}};
+    for (const auto& c : cases) {
+        button.SendMessage(WM_SETCONTROLTHEME, WPARAM(c.id));
+        EXPECT_EQ(c.themeId, button.GetTheme()->GetThemeId()) << c.id;
+        EXPECT_EQ(c.visualStyle, button.GetUseVisualStyle()) << c.id;
+    }
+    TOOLINFO info = {};
+    info.cbSize = KIT_TOOLINFO_SIZE;
+    EXPECT_EQ(-1, button.OnToolHitTest(CPoint(5, 5), &info));
+    button.SetTooltipText(L"Shows the scenes");
+    EXPECT_EQ(1, button.OnToolHitTest(CPoint(5, 5), &info));
+    EXPECT_EQ(CRect(2, 2, 98, 21), CRect(info.rect));
+    EXPECT_STREQ(L"Shows the scenes", info.lpszText);
+    free(info.lpszText);
+    EXPECT_EQ(-1, button.OnToolHitTest(CPoint(1, 1), &info));
+}
+
+// A 16 x 16 icon of one colour (the caller owns it).
+HICON SolidIcon(COLORREF clr)
+{
+    PixelCanvas colour(16, 16, clr);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, mask);
+    ::PatBlt(dc, 0, 0, 16, 16, BLACKNESS);  // opaque everywhere
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::SelectObject(colour.Handle(), ::GetStockObject(NULL_BRUSH));
+    HBITMAP picture = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    HDC target = ::CreateCompatibleDC(nullptr);
+    old = ::SelectObject(target, picture);
+    ::BitBlt(target, 0, 0, 16, 16, colour.Handle(), 0, 0, SRCCOPY);
+    ::SelectObject(target, old);
+    ::DeleteDC(target);
+    ICONINFO info = {TRUE, 0, 0, mask, picture};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    ::DeleteObject(picture);
+    return icon;
+}
+
+TEST_F(ButtonTest, IconStandsLeftOfTheCaption)
+{
+    CKitButton button;
+    Create(button, L"Save", BS_PUSHBUTTON, CRect(10, 10, 110, 40));
+    button.SetUseVisualStyle(FALSE);
+    EXPECT_EQ(CSize(0, 0), button.GetImageSize());
+    ASSERT_TRUE(button.SetIcon(CSize(0, 0), SolidIcon(RGB(255, 0, 0)), nullptr));
+    EXPECT_EQ(CSize(16, 16), button.GetImageSize());
+    PixelCanvas canvas(100, 30);
+    button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    int red = 0, firstRed = 100;
+    for (int x = 0; x < 100; ++x) {
+        if (canvas.At(x, 15) == RGB(255, 0, 0)) {
+            ++red;
+            firstRed = std::min(firstRed, x);
+        }
+    }
+    EXPECT_EQ(16, red);
+    EXPECT_GT(firstRed, 4);  // inside the border gap, before the centred caption
+    EXPECT_LT(firstRed, 50);
+}
+
+TEST_F(ButtonTest, LooksOfKindsAndThemes)
+{
+    const int themes[] = {0, 1, 2, 3, 4, 5};
+    CKitButton buttons[6][4];
+    for (int t = 0; t < 6; ++t) {
+        const int x = 10 + 90 * t;
+        Create(buttons[t][0], L"Push", BS_PUSHBUTTON, CRect(x, 10, x + 80, 33), 100 + t * 4);
+        Create(buttons[t][1], L"Check", BS_AUTOCHECKBOX, CRect(x, 40, x + 80, 60), 101 + t * 4);
+        Create(buttons[t][2], L"Radio", BS_AUTORADIOBUTTON, CRect(x, 65, x + 80, 85), 102 + t * 4);
+        Create(buttons[t][3], L"Group", BS_GROUPBOX, CRect(x, 90, x + 80, 150), 103 + t * 4);
+        for (CKitButton& button : buttons[t])
+            button.SetTheme(themes[t]);
+        buttons[t][1].SetChecked(1);
+        buttons[t][2].SetChecked(1);
+    }
+    buttons[1][0].SendMessage(BM_SETSTATE, TRUE);
+    buttons[2][0].SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    buttons[3][0].SetPushButtonStyle(1);
+    buttons[4][0].SetPushButtonStyle(3);
+    buttons[5][0].EnableWindow(FALSE);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_button_themes").empty());
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The themed edit: the toolkit border replacing the platform's 3D edge, the
+// flat look that shows its border only while hot, the parent's brushes as
+// background and the buddy rectangle beside it.
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/controls/KitEdit.h"
+
+using toolkittest::ControlsFixture;
+using toolkittest::PixelCanvas;
+
+namespace {
+
+class EditTest : public ControlsFixture {};
+
+TEST_F(EditTest, ClientEdgeBecomesTheToolkitTwoPixelBorder)
+{
+    CKitEdit edit;
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"text", WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34),
+        &parent, 100));
+    EXPECT_TRUE(edit.HasOwnBorder());
+    EXPECT_FALSE(edit.GetExStyle() & WS_EX_CLIENTEDGE);
+    CRect window, client;
+    edit.GetWindowRect(&window);
+    edit.GetClientRect(&client);
+    edit.ClientToScreen(&client);
+    EXPECT_EQ(2, client.left - window.left);
+    EXPECT_EQ(2, client.top - window.top);
+    EXPECT_EQ(2, window.right - client.right);
+    EXPECT_EQ(2, window.bottom - client.bottom);
+
+    CKitEdit plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 160, 64), &parent, 101));
+    EXPECT_FALSE(plain.HasOwnBorder());
+    plain.GetWindowRect(&window);
+    plain.GetClientRect(&client);
+    EXPECT_EQ(window.Width(), client.Width());
+}
+
+TEST_F(EditTest, FlatEditShowsItsBorderOnlyWhileHot)
+{
+    CKitEdit edit;
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"flat", WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34),
+        &parent, 100));
+    edit.SetUseVisualStyle(FALSE);
+    edit.SetTheme(1);
+    edit.SetFlatStyle(TRUE);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    {
+        PixelCanvas canvas(150, 24, RGB(1, 2, 3));
+        edit.DrawBorder(canvas.DC(), CRect(0, 0, 150, 24));
+        EXPECT_EQ(window, canvas.At(0, 0));
+        EXPECT_EQ(window, canvas.At(149, 12));
+    }
+    edit.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(edit.IsHot());
+    {
+        PixelCanvas canvas(150, 24, RGB(1, 2, 3));
+        edit.DrawBorder(canvas.DC(), CRect(0, 0, 150, 24));
+        EXPECT_EQ(edit.GetHotBorderColor(), canvas.At(0, 0));
+        EXPECT_EQ(edit.GetHotBorderColor(), canvas.At(149, 12));
+        EXPECT_EQ(window, canvas.At(1, 1));  // the inner band is background
+    }
+    edit.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(edit.IsHot());
+}
+
+// A parent that answers the colour messages with brushes of its own.
+class CColourParent : public CWnd {
+public:
+    HBRUSH editBrush = ::CreateSolidBrush(RGB(200, 220, 240));
+    HBRUSH staticBrush = ::CreateSolidBrush(RGB(240, 220, 200));
+    ~CColourParent() override
+    {
+        ::DeleteObject(editBrush);
+        ::DeleteObject(staticBrush);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CTLCOLOREDIT)
+            return reinterpret_cast<LRESULT>(editBrush);
+        if (message == WM_CTLCOLORSTATIC)
+            return reinterpret_cast<LRESULT>(staticBrush);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(EditTest, ReadOnlyAndDisabledEditsTakeTheStaticBrush)
+{
+    CColourParent host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, 50));
+    CKitEdit edit;
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34), &host, 100));
+    PixelCanvas canvas(10, 10);
+    EXPECT_EQ(host.editBrush, edit.GetBackgroundBrush(canvas.DC()));
+    edit.SetReadOnly(TRUE);
+    EXPECT_EQ(host.staticBrush, edit.GetBackgroundBrush(canvas.DC()));
+    edit.SetReadOnly(FALSE);
+    edit.EnableWindow(FALSE);
+    EXPECT_EQ(host.staticBrush, edit.GetBackgroundBrush(canvas.DC()));
+}
+
+TEST_F(EditTest, BuddyRectangleShrinksBesideTheBorder)
+{
+    CKitEdit edit;
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 34), &parent, 100));
+    edit.SetUseVisualStyle(FALSE);
+    CRect rc(0, 0, 20, 24);
+    edit.AdjustBuddyRect(nullptr, rc, 4);
+    EXPECT_EQ(CRect(0, 2, 18, 22), rc);
+    edit.SetFlatStyle(TRUE);
+    CRect flat(0, 0, 20, 24);
+    edit.AdjustBuddyRect(nullptr, flat, 4);
+    EXPECT_EQ(CRect(0, 0, 20, 24), flat);
+}
+
+TEST_F(EditTest, LooksOfTheBorder)
+{
+    CKitEdit edits[4];
+    const int themes[] = {0, 1, 3, 5};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(edits[i].CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"Orvanta 12", WS_CHILD | WS_VISIBLE,
+            CRect(10, 10 + 30 * i, 200, 34 + 30 * i), &parent, 100 + i));
+        edits[i].SetUseVisualStyle(i == 0);
+        edits[i].SetTheme(themes[i]);
+    }
+    CKitEdit flat;
+    ASSERT_TRUE(flat.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"flat, not hot", WS_CHILD | WS_VISIBLE,
+        CRect(10, 130, 200, 154), &parent, 110));
+    flat.SetTheme(1);
+    flat.SetUseVisualStyle(FALSE);
+    flat.SetFlatStyle(TRUE);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_edit_borders").empty());
+}
+
+} // namespace

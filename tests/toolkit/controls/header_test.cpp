@@ -1,0 +1,142 @@
+// The toolkit header: the classic sort arrow's place, the theme chosen by
+// id, fitting the columns to the width, menu sorting that does nothing for
+// the column already sorted that way, and the looks of the themes.
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/controls/KitHeaderCtrlTheme.h"
+#include "toolkit/controls/KitListCtrl.h"
+
+using toolkittest::ControlsFixture;
+using toolkittest::PixelCanvas;
+
+namespace {
+
+class HeaderTest : public ControlsFixture {
+protected:
+    void SetUp() override
+    {
+        ControlsFixture::SetUp();
+        Create(list, 10);
+    }
+    void Create(CKitListCtrl& target, int top, int count = 3)
+    {
+        ASSERT_TRUE(target.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, CRect(10, top, 410, top + 70),
+            &parent, UINT(100 + top)));
+        int widths[] = {100, 120, 90, 90};
+        LPCTSTR headings[] = {L"Name", L"Port", L"State", L"Area"};
+        ASSERT_TRUE(target.BuildColumns(count, widths, headings));
+        ASSERT_TRUE(target.AttachHeader(FALSE));
+    }
+    CKitHeaderCtrl* Header() { return list.GetToolkitHeader(); }
+
+    CKitListCtrl list;
+};
+
+TEST_F(HeaderTest, ClassicSortArrowStandsTenPixelsRightOfTheText)
+{
+    CKitHeaderCtrl* header = Header();
+    ASSERT_NE(nullptr, header);
+    header->SetSortImage(0, TRUE);
+    CRect rc;
+    header->GetClientRect(&rc);
+    PixelCanvas canvas(rc.Width(), rc.Height());
+    ASSERT_EQ(1, header->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT));
+
+    HGDIOBJ old = ::SelectObject(canvas.Handle(), reinterpret_cast<HFONT>(header->SendMessage(WM_GETFONT)));
+    SIZE text = {};
+    ::GetTextExtentPoint32W(canvas.Handle(), L"Name", 4, &text);
+    ::SelectObject(canvas.Handle(), old);
+    const int textRight = 6 + text.cx;  // item left 0 + text margin
+    const CKitHeaderCtrlTheme* theme = header->GetTheme();
+    const POINT* arrow = theme->m_ptLastArrow;
+    EXPECT_EQ(textRight + 10, arrow[0].x);
+    EXPECT_EQ(arrow[0].x + 8, arrow[1].x);
+    EXPECT_LT(arrow[2].y, arrow[0].y);  // ascending: the apex points up
+    // The arrow's bottom-left corner is the shadow line's first pixel.
+    EXPECT_EQ(::GetSysColor(COLOR_3DSHADOW), canvas.At(arrow[0].x, arrow[0].y));
+    for (int y = arrow[2].y; y <= arrow[0].y; ++y)
+        EXPECT_EQ(::GetSysColor(COLOR_3DFACE), canvas.At(arrow[0].x - 1, y)) << y;
+}
+
+TEST_F(HeaderTest, ThemeIdsAndSortArrowSwitch)
+{
+    CKitHeaderCtrl* header = Header();
+    const struct { int id; int themeId; } cases[] = {{0, 0}, {2, 4}, {5, 5}, {6, 6}, {9, 6}, {7, 7}, {11, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(header->SetTheme(c.id));
+        EXPECT_EQ(c.themeId, header->GetTheme()->GetThemeId()) << c.id;
+    }
+    header->SendMessage(WM_SETCONTROLTHEME, 4);
+    EXPECT_EQ(4, header->GetTheme()->GetThemeId());
+    EXPECT_TRUE(header->HasSortArrow());
+    header->ShowSortArrow(FALSE);
+    EXPECT_FALSE(header->HasSortArrow());
+}
+
+TEST_F(HeaderTest, FitColumnsToWidthSharesTheWidth)
+{
+    CKitListCtrl wide;
+    ASSERT_TRUE(wide.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 100, 400, 200), &parent, 300));
+    int widths[] = {50, 60, 70, 80};
+    LPCTSTR headings[] = {L"A", L"B", L"C", L"D"};
+    ASSERT_TRUE(wide.BuildColumns(4, widths, headings));
+    ASSERT_TRUE(wide.AttachHeader(FALSE));
+    wide.GetToolkitHeader()->FitColumnsToWidth(0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(100, wide.GetColumnWidth(i)) << i;
+    wide.GetToolkitHeader()->LockColumn(0);
+    wide.GetToolkitHeader()->FitColumnsToWidth(0);
+    EXPECT_EQ(100, wide.GetColumnWidth(0));
+    EXPECT_EQ(100, wide.GetColumnWidth(1));  // (400 - 100) / 3
+}
+
+TEST_F(HeaderTest, MenuSortingSkipsTheColumnAlreadySortedThatWay)
+{
+    CKitHeaderCtrl* header = Header();
+    header->m_pt = CPoint(150, 5);  // over column 1
+    header->OnSortAscending();
+    BOOL ascending = FALSE;
+    EXPECT_EQ(1, list.GetSortColumn());
+    EXPECT_TRUE(list.IsSortAscending());
+    EXPECT_EQ(1, header->GetSortImage(&ascending));
+    header->OnSortDescending();
+    EXPECT_FALSE(list.IsSortAscending());
+    header->OnSortDescending();  // already sorted descending: nothing
+    EXPECT_FALSE(list.IsSortAscending());
+    header->OnSortAscending();
+    EXPECT_TRUE(list.IsSortAscending());
+
+    header->m_pt = CPoint(395, 5);  // right of the last item
+    header->OnSortAscending();
+    EXPECT_EQ(1, list.GetSortColumn());
+}
+
+TEST_F(HeaderTest, AlignmentCommandChangesTheColumnFormat)
+{
+    CKitHeaderCtrl* header = Header();
+    header->m_pt = CPoint(250, 5);  // column 2
+    header->SendMessage(WM_COMMAND, KIT_ID_HEADER_ALIGNRIGHT);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_FMT;
+    list.SendMessage(LVM_GETCOLUMNW, 2, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(LVCFMT_RIGHT, column.fmt & LVCFMT_JUSTIFYMASK);
+}
+
+TEST_F(HeaderTest, LooksOfTheThemes)
+{
+    CKitListCtrl lists[4];
+    const int themes[] = {0, 4, 5, 6};
+    for (int i = 0; i < 4; ++i) {
+        Create(lists[i], 90 + 75 * i);
+        lists[i].GetToolkitHeader()->SetTheme(themes[i]);
+        lists[i].GetToolkitHeader()->SetSortImage(1, i % 2 == 0);
+        lists[i].InsertItem(0, L"Row");
+    }
+    Header()->SetSortImage(2, FALSE);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_header_themes").empty());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The tooltip context on a toolkit button, with the toolkit's own tip
+// window: the initial delay, placement inside the work area, no tip while a
+// mouse button is held, texts cleaned of a trailing ellipsis, and the
+// placement and hit-test helpers.
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "toolkit/controls/KitButton.h"
+#include "toolkit/controls/KitControlServices.h"
+#include "toolkit/controls/KitToolTipContext.h"
+
+using toolkittest::ControlsFixture;
+
+namespace {
+
+class ToolTipTest : public ControlsFixture {
+protected:
+    void SetUp() override
+    {
+        // The pointer and the active window are shared by every test process
+        // on the display: these tests take turns.
+        pointerLock = ::CreateMutexW(nullptr, FALSE, L"OrvantaPointerTests");
+        ASSERT_NE(nullptr, pointerLock);
+        ::WaitForSingleObject(pointerLock, 60000);
+        ControlsFixture::SetUp();
+        // Windows of other test processes share the screen: this one stays
+        // on top and away from where they open.
+        parent.SetWindowPos(&CWnd::wndTopMost, 500, 400, 300, 200, SWP_NOACTIVATE);
+        ::SetForegroundWindow(parent.m_hWnd);
+        ::SetActiveWindow(parent.m_hWnd);
+    }
+    void TearDown() override
+    {
+        ControlsFixture::TearDown();
+        ::ReleaseMutex(pointerLock);
+        ::CloseHandle(pointerLock);
+    }
+    void CreateButton(LPCTSTR tip, const CRect& rc)
+    {
+        ASSERT_TRUE(button.Create(L"Save", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc, &parent, 100));
+        button.SetTooltipText(tip);
+        button.GetToolTipContext()->SetStyle(2);
+    }
+    // Puts the cursor at a client point of the button and tells the button.
+    void MoveTo(int x, int y)
+    {
+        POINT pt = {x, y};
+        button.ClientToScreen(&pt);
+        ::SetCursorPos(pt.x, pt.y);
+        // The X server moves the pointer asynchronously.
+        for (int i = 0; i < 50; ++i) {
+            POINT now = {};
+            ::GetCursorPos(&now);
+            if (now.x == pt.x && now.y == pt.y)
+                break;
+            PumpFor(10);
+        }
+        Pump();
+        button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    }
+    CKitToolTipContextToolTip* Tip()
+    {
+        return dynamic_cast<CKitToolTipContextToolTip*>(button.GetToolTipContext()->GetToolTipWnd());
+    }
+    bool TipShown()
+    {
+        CKitToolTipContextToolTip* tip = Tip();
+        return tip != nullptr && ::IsWindow(tip->m_hWnd) && tip->IsWindowVisible() && tip->IsTipShown();
+    }
+
+    HANDLE pointerLock = nullptr;
+    CKitButton button;
+};
+
+TEST_F(ToolTipTest, TipShowsAfterTheInitialDelay)
+{
+    CreateButton(L"Hi", CRect(20, 20, 120, 43));
+    ASSERT_TRUE(KitIsTopLevelOwnerActive(button.m_hWnd)) << "the test window must be active";
+    MoveTo(30, 10);
+    ASSERT_NE(nullptr, Tip());
+    PumpFor(250);
+    EXPECT_FALSE(TipShown());
+    PumpFor(450);
+    ASSERT_TRUE(TipShown());
+    EXPECT_STREQ(L"Hi", Tip()->GetCurrentItem().strText);
+    CRect rc;
+    Tip()->GetWindowRect(&rc);
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, rc.left);
+    EXPECT_GT(rc.top, cursor.y);
+    EXPECT_FALSE(testsupport::SaveScreenshot(Tip()->m_hWnd, "toolkit_tooltip").empty());
+    button.SendMessage(WM_KEYDOWN, VK_SPACE, 1);  // keys hide the tip
+    EXPECT_FALSE(TipShown());
+}
+
+TEST_F(ToolTipTest, TipNearTheRightEdgeEndsFourPixelsInsideTheWorkArea)
+{
+    const RECT work = KitGetWorkArea();
+    parent.MoveWindow(work.right - 300, 400, 300, 200);  // the button ends at the work area's edge
+    CreateButton(L"A tip with some words", CRect(200, 20, 300, 43));
+    MoveTo(100 - 10, 10);  // 10 px from the work area's right edge
+    PumpFor(700);
+    ASSERT_TRUE(TipShown());
+    CRect tip;
+    Tip()->GetWindowRect(&tip);
+    EXPECT_EQ(work.right - 4, tip.right);
+}
+
+TEST_F(ToolTipTest, NoTipWhileTheLeftButtonIsHeld)
+{
+    CreateButton(L"Hi", CRect(20, 20, 120, 43));
+    MoveTo(30, 10);
+    INPUT down = {};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ::SendInput(1, &down, sizeof(INPUT));
+    PumpFor(50);
+    ASSERT_LT(::GetKeyState(VK_LBUTTON), 0);
+    MoveTo(32, 11);
+    PumpFor(700);
+    EXPECT_FALSE(TipShown());
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &up, sizeof(INPUT));
+    PumpFor(50);
+}
+
+TEST_F(ToolTipTest, TrailingEllipsisIsStripped)
+{
+    CreateButton(L"Saving...", CRect(20, 20, 120, 43));
+    MoveTo(30, 10);
+    PumpFor(700);
+    ASSERT_TRUE(TipShown());
+    EXPECT_STREQ(L"Saving", Tip()->GetCurrentItem().strText);
+}
+
+TEST_F(ToolTipTest, StylesAndToolInformation)
+{
+    CKitToolTipContext* context = new CKitToolTipContext();
+    EXPECT_EQ(0, context->GetStyle());
+    context->SetStyle(5);
+    EXPECT_EQ(DWORD(0x4000), context->GetTipStyle() & 0x7000);
+    EXPECT_EQ(RGB(76, 76, 76), context->GetTipTextColor());
+    context->SetStyle(2);
+    EXPECT_EQ(DWORD(0x3000), context->GetTipStyle() & 0x7000);
+
+    TOOLINFO small = {};
+    small.cbSize = KIT_TOOLINFO_SIZE - 1;
+    CKitToolTipContext::FillToolInfo(&small, parent.m_hWnd, CRect(1, 2, 3, 4), 7, L"x");
+    EXPECT_EQ(nullptr, small.lpszText);  // too small a structure is left alone
+
+    TOOLINFO info = {};
+    info.cbSize = KIT_TOOLINFO_SIZE_EX;
+    ToolTipExtraInfo extra = {};
+    info.lParam = reinterpret_cast<LPARAM>(&extra);
+    CKitToolTipContext::FillToolInfoEx(&info, parent.m_hWnd, CRect(1, 2, 3, 4), 7, L"text", L"Title", L"Body",
+        nullptr);
+    EXPECT_EQ(UINT_PTR(7), info.uId);
+    EXPECT_STREQ(L"text", info.lpszText);
+    EXPECT_STREQ(L"Title", extra.lpszTitle);
+    EXPECT_STREQ(L"Body", extra.lpszDescription);
+    free(info.lpszText);
+    free(extra.lpszTitle);
+    free(extra.lpszDescription);
+    context->InternalRelease();
+}
+
+} // namespace

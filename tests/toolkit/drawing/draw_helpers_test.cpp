@@ -1,0 +1,246 @@
+// Drawing primitives: gradients on both roads, clipping, the double buffer,
+// DC guards, layout queries and the text helpers, checked on the pixels of a
+// 32-bit DIB section.
+#include <gtest/gtest.h>
+
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/Wnd.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
+
+using toolkittest::PixelCanvas;
+
+namespace {
+
+// Takes the GradientFill entry point away for one test, so the slow road runs.
+class WithoutGradientFill {
+public:
+    WithoutGradientFill() : m_saved(CKitDrawHelpers::Instance().GetGradientFillEntry())
+    {
+        CKitDrawHelpers::Instance().SetGradientFillEntry(nullptr);
+    }
+    ~WithoutGradientFill() { CKitDrawHelpers::Instance().SetGradientFillEntry(m_saved); }
+
+private:
+    PFNKITGRADIENTFILL m_saved;
+};
+
+} // namespace
+
+TEST(DrawHelpers, SlowGradientFollowsTheBlendFormula)
+{
+    WithoutGradientFill slow;
+    PixelCanvas canvas(100, 10);
+    CRect rc(0, 0, 100, 10);
+    CKitDrawHelpers::Instance().GradientFillSimple(canvas.DC(), &rc, RGB(0, 0, 0), RGB(255, 0, 0), TRUE);
+    EXPECT_EQ(canvas.At(0, 5), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(50, 5), RGB(127, 0, 0));
+    EXPECT_EQ(canvas.At(99, 5), RGB(252, 0, 0));
+    for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(canvas.At(x, 0), BlendColors(RGB(0, 0, 0), RGB(255, 0, 0), 1.0 - x / 100.0)) << x;
+
+    PixelCanvas vertical(10, 100);
+    CRect rcV(0, 0, 10, 100);
+    CKitDrawHelpers::Instance().GradientFillSimple(vertical.DC(), &rcV, RGB(0, 0, 0), RGB(0, 0, 255), FALSE);
+    EXPECT_EQ(vertical.At(5, 50), RGB(0, 0, 127));
+}
+
+TEST(DrawHelpers, TwoPartGradientMeetsAtTheBlendedMiddle)
+{
+    CKitPaintManagerColorGradient grc;
+    grc.SetStandardColors(RGB(0, 0, 0), RGB(200, 0, 0), 0.25f);
+    for (bool native : {true, false}) {
+        PFNKITGRADIENTFILL saved = CKitDrawHelpers::Instance().GetGradientFillEntry();
+        if (!native)
+            CKitDrawHelpers::Instance().SetGradientFillEntry(nullptr);
+        PixelCanvas canvas(101, 10);
+        CRect rc(0, 0, 101, 10);
+        CKitDrawHelpers::Instance().GradientFill(canvas.DC(), &rc, grc, TRUE);
+        CKitDrawHelpers::Instance().SetGradientFillEntry(saved);
+        // Odd width: the first half [0, 51) is the wider one.
+        EXPECT_EQ(canvas.At(51, 5), RGB(150, 0, 0)) << "native " << native;
+        EXPECT_EQ(canvas.At(0, 5), RGB(0, 0, 0)) << "native " << native;
+        EXPECT_LT(GetRValue(canvas.At(50, 5)), 150) << "native " << native;
+    }
+}
+
+TEST(DrawHelpers, EqualColoursAndHalfFactorAreOneFill)
+{
+    PixelCanvas canvas(20, 4);
+    CRect rc(0, 0, 20, 4);
+    CKitDrawHelpers::Instance().GradientFillSimple(canvas.DC(), &rc, RGB(9, 8, 7), RGB(9, 8, 7), TRUE);
+    EXPECT_EQ(canvas.At(0, 0), RGB(9, 8, 7));
+    EXPECT_EQ(canvas.At(19, 3), RGB(9, 8, 7));
+
+    // An empty rectangle draws nothing.
+    CRect empty(5, 0, 5, 4);
+    CKitDrawHelpers::Instance().GradientFillSimple(canvas.DC(), &empty, 0, RGB(255, 0, 0), TRUE);
+    EXPECT_EQ(canvas.At(5, 0), RGB(9, 8, 7));
+}
+
+TEST(DrawHelpers, ClippedGradientDrawsOnlyTheCutWithTheFullGradientsColours)
+{
+    WithoutGradientFill slow;
+    CRect rc(0, 0, 100, 4);
+    {
+        // A clip beside the rectangle in the gradient direction: nothing.
+        PixelCanvas canvas(220, 4);
+        CRect beside(150, 0, 200, 4);
+        CKitDrawHelpers::Instance().GradientFillClipped(canvas.DC(), &rc, 0, RGB(255, 0, 0), TRUE, &beside);
+        for (int x = 0; x < 220; x += 7)
+            ASSERT_EQ(canvas.At(x, 1), RGB(255, 255, 255)) << x;
+    }
+    PixelCanvas full(100, 4), cut(100, 4);
+    CKitDrawHelpers::Instance().GradientFillSimple(full.DC(), &rc, RGB(0, 0, 0), RGB(200, 0, 0), TRUE);
+    CRect clip(40, 0, 60, 4);
+    CKitDrawHelpers::Instance().GradientFillClipped(cut.DC(), &rc, RGB(0, 0, 0), RGB(200, 0, 0), TRUE, &clip);
+    EXPECT_EQ(cut.At(39, 1), RGB(255, 255, 255));
+    EXPECT_EQ(cut.At(60, 1), RGB(255, 255, 255));
+    EXPECT_NEAR(GetRValue(cut.At(40, 1)), GetRValue(full.At(40, 1)), 1);
+    EXPECT_NEAR(GetRValue(cut.At(59, 1)), GetRValue(full.At(59, 1)), 3);
+}
+
+TEST(DrawHelpers, BufferDCWorksInTargetCoordinatesAndCopiesOnlyItsArea)
+{
+    PixelCanvas canvas(40, 40);
+    {
+        CKitBufferDC buffer(canvas.Handle(), CRect(10, 10, 30, 30));
+        buffer.FillSolidRect(0, 0, 40, 40, RGB(0, 0, 255));
+        buffer.FillSolidRect(10, 10, 1, 1, RGB(0, 255, 0));
+        // Nothing reaches the target before the buffer closes.
+        EXPECT_EQ(canvas.At(15, 15), RGB(255, 255, 255));
+    }
+    EXPECT_EQ(canvas.At(10, 10), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.At(29, 29), RGB(0, 0, 255));
+    for (auto [x, y] : {std::pair{9, 15}, {30, 15}, {15, 9}, {15, 30}, {0, 0}, {39, 39}})
+        EXPECT_EQ(canvas.At(x, y), RGB(255, 255, 255)) << x << "," << y;
+}
+
+TEST(DrawHelpers, FontGuardRestoresTheFontOfBeforeTheFirstSelection)
+{
+    PixelCanvas canvas(4, 4);
+    HGDIOBJ original = ::GetCurrentObject(canvas.Handle(), OBJ_FONT);
+    CFont first, second;
+    first.CreatePointFont(90, L"Arial");
+    second.CreatePointFont(120, L"Arial");
+    {
+        CKitFontDC guard(canvas.DC(), &first);
+        guard.SetFont(&second);
+        EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_FONT), second.m_hObject);
+    }
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_FONT), original);
+    CKitFontDC nothing(nullptr, &first);  // a null DC does nothing
+    nothing.ReleaseFont();
+}
+
+TEST(DrawHelpers, PenAndBrushGuardsDrawAndRestore)
+{
+    PixelCanvas canvas(20, 20);
+    HGDIOBJ pen = ::GetCurrentObject(canvas.Handle(), OBJ_PEN);
+    HGDIOBJ brush = ::GetCurrentObject(canvas.Handle(), OBJ_BRUSH);
+    DrawTriangle(canvas.DC(), {2, 2}, {17, 2}, {2, 17}, RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(4, 4), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(16, 16), RGB(255, 255, 255));
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_PEN), pen);
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_BRUSH), brush);
+    {
+        CKitPenDC guard(canvas.Handle(), RGB(0, 0, 255));
+        guard.SetColor(RGB(0, 255, 0));
+        canvas.DC()->MoveTo(0, 19);
+        canvas.DC()->LineTo(10, 19);
+    }
+    EXPECT_EQ(canvas.At(5, 19), RGB(0, 255, 0));
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_PEN), pen);
+}
+
+TEST(DrawHelpers, LayoutQueries)
+{
+    PixelCanvas canvas(4, 4);
+    EXPECT_FALSE(IsLayoutRtl(canvas.DC()));
+    SetContextLayout(canvas.DC(), LAYOUT_RTL);
+    EXPECT_TRUE(IsLayoutRtl(canvas.DC()));
+    SetContextLayout(canvas.DC(), 0);
+    EXPECT_FALSE(IsLayoutRtl(nullptr));
+}
+
+TEST(DrawHelpers, TextHelpers)
+{
+    const std::pair<const wchar_t*, const wchar_t*> mnemonics[] = {
+        {L"a&&b&c", L"a&bc"}, {L"&File", L"File"}, {L"end&", L"end"}, {L"&&&x", L"&x"}, {L"", L""}};
+    for (auto [in, out] : mnemonics) {
+        wchar_t buffer[32];
+        wcscpy(buffer, in);
+        StripMnemonic(buffer);
+        EXPECT_STREQ(buffer, out);
+    }
+    StripMnemonic(nullptr);
+    StripMnemonic(reinterpret_cast<wchar_t*>(-1));
+
+    const std::pair<const wchar_t*, const wchar_t*> ellipses[] = {
+        {L"Open...", L"Open"}, {L"...", L"..."}, {L"a..", L"a.."}, {L"x...y", L"x...y"}};
+    for (auto [in, out] : ellipses) {
+        wchar_t buffer[32];
+        wcscpy(buffer, in);
+        StripEllipsis(buffer);
+        EXPECT_STREQ(buffer, out);
+    }
+    CString text(L"&Save && &Close");
+    StripAmpersands(text);
+    EXPECT_STREQ(text, L"Save  Close");
+}
+
+TEST(DrawHelpers, ArrowKeysSwapOnlyInRightToLeftWindows)
+{
+    HWND rtl = ::CreateWindowExW(WS_EX_LAYOUTRTL, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+        nullptr, nullptr);
+    ASSERT_NE(rtl, nullptr);
+    CWnd* pWnd = CWnd::FromHandle(rtl);
+    const std::pair<UINT, UINT> keys[] = {{VK_LEFT, VK_RIGHT}, {VK_RIGHT, VK_LEFT}, {VK_UP, VK_UP}, {'A', 'A'}};
+    for (auto [in, out] : keys) {
+        UINT key = in;
+        SwapArrowKeyForRtl(pWnd, key);
+        EXPECT_EQ(key, out);
+        key = in;
+        SwapArrowKeyForRtl(nullptr, key);
+        EXPECT_EQ(key, in);
+    }
+    ::DestroyWindow(rtl);
+}
+
+TEST(DrawHelpers, DpiHelperScalesAboveTheMinimum)
+{
+    int dpi = CDpiHelper::Instance().GetDpiX();
+    EXPECT_EQ(CDpiHelper::ScaleX(100, dpi), 100);
+    EXPECT_EQ(CDpiHelper::ScaleX(100, 0), ::MulDiv(100, dpi, 96));
+}
+
+TEST(DrawHelpers, TransparentBitmapUsesItsTopLeftPixel)
+{
+    PixelCanvas canvas(8, 8, RGB(255, 0, 255));
+    canvas.SetRaw(3, 3, 0x00112233);
+    CTransparentBitmap none(nullptr);
+    EXPECT_EQ(none.GetTransparentColor(), COLORREF(-1));
+    EXPECT_EQ(none.ConvertToIcon(), nullptr);
+    // The canvas keeps its bitmap selected; a copy can be read.
+    HBITMAP copy = static_cast<HBITMAP>(::CopyImage(canvas.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    CTransparentBitmap bitmap(copy);
+    EXPECT_EQ(bitmap.GetTransparentColor(), RGB(255, 0, 255));
+    HICON icon = bitmap.ConvertToIcon();
+    EXPECT_NE(icon, nullptr);
+    ::DestroyIcon(icon);
+    ::DeleteObject(copy);
+}
+
+TEST(DrawHelpers, ExcludeCornersLeavesTheFourCornerPixels)
+{
+    PixelCanvas canvas(10, 10);
+    CKitDrawHelpers::Instance().ExcludeCorners(canvas.DC(), CRect(0, 0, 10, 10));
+    canvas.DC()->FillSolidRect(0, 0, 10, 10, RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(9, 0), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(0, 9), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(9, 9), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(1, 0), RGB(0, 0, 0));
+}

@@ -1,0 +1,67 @@
+// The visual-style wrapper: run-time entry points, the open handle's life,
+// and composition queries that fall back where the system has none.
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/drawing/WinThemeWrapper.h"
+
+#include <vssym32.h>
+
+TEST(WinThemeWrapper, AppThemedNeedsOpenData)
+{
+    CKitWinThemeWrapper wrapper;
+    EXPECT_EQ(wrapper.IsAppThemed(), FALSE);  // even on a themed system
+    wrapper.OpenThemeData(nullptr, L"BUTTON");
+    if (wrapper.IsThemeActive()) {
+        EXPECT_NE(wrapper.GetThemeHandle(), nullptr);
+        EXPECT_TRUE(wrapper.IsAppThemed());
+    }
+}
+
+TEST(WinThemeWrapper, UnknownClassLeavesNoHandleAndCallsFail)
+{
+    CKitWinThemeWrapper wrapper(FALSE);
+    wrapper.OpenThemeData(nullptr, L"NoSuchClassAnywhere");
+    EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
+    COLORREF clr = 0;
+    EXPECT_TRUE(FAILED(wrapper.GetThemeColor(1, 1, 3801, &clr)));
+    toolkittest::PixelCanvas canvas(10, 10);
+    RECT rc = {0, 0, 10, 10};
+    EXPECT_TRUE(FAILED(wrapper.DrawThemeBackground(canvas.Handle(), 1, 1, &rc, nullptr)));
+}
+
+TEST(WinThemeWrapper, CloseTwiceClosesOnce)
+{
+    CKitWinThemeWrapper wrapper;
+    wrapper.OpenThemeData(nullptr, L"BUTTON");
+    wrapper.CloseThemeData();
+    EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
+    wrapper.CloseThemeData();
+    EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
+}
+
+TEST(WinThemeWrapper, ThemedButtonDrawsAndNamesItsTheme)
+{
+    CKitWinThemeWrapper wrapper;
+    if (!wrapper.IsThemeActive())
+        GTEST_SKIP() << "no visual style active";
+    wrapper.OpenThemeData(nullptr, L"BUTTON");
+    ASSERT_NE(wrapper.GetThemeHandle(), nullptr);
+    toolkittest::PixelCanvas canvas(40, 20);
+    RECT rc = {0, 0, 40, 20};
+    EXPECT_EQ(wrapper.DrawThemeBackground(canvas.Handle(), BP_PUSHBUTTON, PBS_NORMAL, &rc, nullptr), S_OK);
+    WCHAR file[MAX_PATH] = {}, color[MAX_PATH] = {}, size[MAX_PATH] = {};
+    EXPECT_EQ(wrapper.GetCurrentThemeName(file, MAX_PATH, color, MAX_PATH, size, MAX_PATH), S_OK);
+    EXPECT_NE(file[0], 0);
+}
+
+TEST(WinThemeWrapper, CompositionFallsBackWhenTheSystemHasNone)
+{
+    // Under Wine composition is off; on Windows it may be on. Either way the
+    // calls answer through the looked-up entries without failing the process.
+    BOOL enabled = CKitWinThemeWrapper::DwmIsCompositionEnabled();
+    EXPECT_TRUE(enabled == TRUE || enabled == FALSE);
+    LRESULT result = 0;
+    CKitWinThemeWrapper::DwmDefWindowProc(nullptr, WM_NCHITTEST, 0, 0, &result);
+    CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(nullptr, 0, 0, 0, 0);
+}

@@ -1,0 +1,142 @@
+// KitControlServices.cpp: the drawing-layer services the controls call (see
+// KitControlServices.h).
+#include "toolkit/controls/KitControlServices.h"
+
+#include "platform/ui/DC.h"
+#include "platform/ui/GdiObject.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Wnd.h"
+#include "toolkit/drawing/AuxData.h"
+#include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/PaintManagerColor.h"
+#include "toolkit/drawing/RegistryManager.h"
+#include "toolkit/drawing/ResourceManager.h"
+
+COLORREF KitColor(int nIndex)
+{
+    return CKitColorManager::Instance()->GetColor(nIndex);
+}
+
+void KitRefreshColors()
+{
+    RefreshToolkitColors();
+}
+
+int KitSystemTheme()
+{
+    return int(CKitColorManager::Instance()->GetSystemTheme());
+}
+
+COLORREF KitBlendColors(COLORREF clrA, COLORREF clrB, int n)
+{
+    return CKitColorManager::BlendColors(clrA, clrB, n);
+}
+
+const CKitPaintManagerColorGradient& KitColorGradient(int n)
+{
+    return CKitColorManager::Instance()->GetGradientColor(n < 0 || n > 9 ? 0 : n);
+}
+
+CFont* KitRegularFont()
+{
+    return &CKitAuxData::Instance().font;
+}
+
+CFont* KitBoldFont()
+{
+    return &CKitAuxData::Instance().fontBold;
+}
+
+COLORREF KitSkinColor(LPCWSTR, LPCWSTR, COLORREF clrDefault)
+{
+    return clrDefault;
+}
+
+BOOL KitIsSkinLoaded()
+{
+    return FALSE;
+}
+
+BOOL KitDrawSkinPart(CDC*, LPCWSTR, const RECT&, int, int, const RECT&, COLORREF)
+{
+    return FALSE;
+}
+
+BOOL KitHasSkinImage(LPCWSTR)
+{
+    return FALSE;
+}
+
+void KitGradientFillSimple(CDC* pDC, const RECT* lpRect, COLORREF clrFrom, COLORREF clrTo, BOOL bHorz)
+{
+    CKitDrawHelpers::Instance().GradientFillSimple(pDC, lpRect, clrFrom, clrTo, bHorz);
+}
+
+void KitGradientFill(CDC* pDC, const RECT* lpRect, const CKitPaintManagerColorGradient& grc, BOOL bHorz)
+{
+    CKitDrawHelpers::Instance().GradientFill(pDC, lpRect, grc, bHorz, nullptr);
+}
+
+void KitDrawTriangle(CDC* pDC, POINT pt0, POINT pt1, POINT pt2, COLORREF clr)
+{
+    DrawTriangle(pDC, pt0, pt1, pt2, clr);
+}
+
+BOOL KitLoadToolkitMenu(CMenu& menu, UINT nIDResource)
+{
+    return CKitResourceManager::Instance()->LoadMenu(&menu, nIDResource);
+}
+
+UINT KitTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pWndOwner, UINT nIDToolbarImages,
+    BOOL bNoNotify)
+{
+    return UINT(TrackToolkitPopupMenu(CMenu::FromHandle(hMenu), nFlags, x, y, pWndOwner, int(nIDToolbarImages),
+        bNoNotify));
+}
+
+CString KitGetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault)
+{
+    CKitRegistryManager registry(HKEY_CURRENT_USER);
+    return registry.GetProfileString(lpszSection, lpszEntry, lpszDefault);
+}
+
+BOOL KitWriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue)
+{
+    CKitRegistryManager registry(HKEY_CURRENT_USER);
+    return registry.WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
+
+RECT KitGetWorkArea()
+{
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    RECT area = {};
+    if (::GetMonitorInfoW(::MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &info))
+        area = info.rcWork;
+    else
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+BOOL KitIsTopLevelOwnerActive(HWND hWnd)
+{
+    return IsTopLevelOwnerActive(hWnd);
+}
+
+void KitStripAmpersands(CString& text)
+{
+    StripAmpersands(text);
+}
+
+void KitStripMnemonic(wchar_t* text)
+{
+    StripMnemonic(text);
+}
+
+void KitStripEllipsis(wchar_t* text)
+{
+    StripEllipsis(text);
+}

@@ -1,0 +1,127 @@
+// DrawHelpers.h: the process-wide drawing helpers CKitDrawHelpers (the
+// MSIMG32 entry points and two-colour gradients), the DPI helper, colour
+// functions, right-to-left layout queries, window, rectangle, text and font
+// helpers, and CTransparentBitmap.
+#pragma once
+#include <windows.h>
+
+#include "platform/core/CString.h"
+#include "platform/ui/DC.h"
+#include "toolkit/drawing/PaintManagerColor.h"
+
+class CWnd;
+
+typedef BOOL(WINAPI* PFNKITGRADIENTFILL)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+typedef BOOL(WINAPI* PFNKITALPHABLEND)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+typedef BOOL(WINAPI* PFNKITTRANSPARENTBLT)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+
+class CKitDrawHelpers {
+public:
+    // Construction: loads msimg32.dll and looks up its three entry points.
+    CKitDrawHelpers();
+    virtual ~CKitDrawHelpers();
+    CKitDrawHelpers(const CKitDrawHelpers&) = delete;
+    CKitDrawHelpers& operator=(const CKitDrawHelpers&) = delete;
+
+    static CKitDrawHelpers& AFXAPI Instance();
+
+    // Attributes: the entry points (null when absent). The setters let a
+    // test take an entry away to exercise the software roads.
+    PFNKITALPHABLEND GetAlphaBlendEntry() const { return m_pfnAlphaBlend; }
+    PFNKITTRANSPARENTBLT GetTransparentBltEntry() const { return m_pfnTransparentBlt; }
+    PFNKITGRADIENTFILL GetGradientFillEntry() const { return m_pfnGradientFill; }
+    void SetAlphaBlendEntry(PFNKITALPHABLEND pfn) { m_pfnAlphaBlend = pfn; }
+    void SetTransparentBltEntry(PFNKITTRANSPARENTBLT pfn) { m_pfnTransparentBlt = pfn; }
+    void SetGradientFillEntry(PFNKITGRADIENTFILL pfn) { m_pfnGradientFill = pfn; }
+    HMODULE GetMsImgModule() const { return m_hMsImg32; }
+
+    // Operations
+    BOOL CallGradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nCount, ULONG ulMode);
+    // A two-part gradient split at the gradient's factor (one gradient at 0.5).
+    void GradientFill(CDC* pDC, LPCRECT lpRect, const CKitPaintManagerColorGradient& grc, BOOL bHorz,
+        LPCRECT lpRectClip = nullptr);
+    void GradientFillClipped(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz,
+        LPCRECT lpRectClip);
+    void GradientFillSimple(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz);
+    BOOL GradientFillNative(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz);
+    void GradientFillSlow(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz);
+
+    // Removes the four corner pixels of the rectangle from the clip region.
+    void ExcludeCorners(CDC* pDC, CRect rc);
+
+protected:
+    PFNKITALPHABLEND m_pfnAlphaBlend;
+    PFNKITTRANSPARENTBLT m_pfnTransparentBlt;
+    PFNKITGRADIENTFILL m_pfnGradientFill;
+    HMODULE m_hMsImg32;
+};
+
+// The screen's DPI, measured once on the first scaling call.
+class CDpiHelper {
+public:
+    static CDpiHelper& AFXAPI Instance();
+    // MulDiv(value, dpi, 96) when nMinDpi is below the DPI, else the value.
+    static int AFXAPI ScaleX(int nValue, int nMinDpi = 0);
+    static int AFXAPI ScaleY(int nValue, int nMinDpi = 0);
+
+    int GetDpiX() { Measure(); return m_nDpiX; }
+    int GetDpiY() { Measure(); return m_nDpiY; }
+
+private:
+    CDpiHelper() = default;
+    void Measure();
+
+    DWORD m_bMeasured = 0;
+    int m_nDpiX = 96;
+    int m_nDpiY = 96;
+};
+
+// Colour functions.
+COLORREF BlendColors(COLORREF crA, COLORREF crB, double fAmountA);
+COLORREF DarkenColor(BYTE nAmount, COLORREF clr);
+DWORD RgbToHsl(COLORREF clr);
+COLORREF HslToRgb(DWORD dwHsl);
+
+// Layout and DC queries.
+DWORD GetDCLayout(HDC hDC);
+void SetDCLayout(HDC hDC, DWORD dwLayout);
+void SetContextLayout(CDC* pDC, DWORD dwLayout);
+BOOL IsLayoutRtl(CDC* pDC);
+BOOL IsLowResolution(HDC hDC = nullptr);
+
+// Window and rectangle helpers.
+CRect GetClientRectOrEmpty(CWnd* pWnd);
+CRect GetWindowRectOrEmpty(CWnd* pWnd);
+CRect GetHwndRectOrEmpty(HWND hWnd);
+void ScreenToWindowPoint(CWnd* pWnd, POINT& pt);
+BOOL IsTopLevelOwnerActive(HWND hWnd);
+void SwapArrowKeyForRtl(CWnd* pWnd, UINT& nChar);
+BOOL RegisterToolkitWindowClass(HINSTANCE hInstance, LPCWSTR lpszClassName, UINT style, HICON hIcon = nullptr,
+    HBRUSH hbrBackground = nullptr);
+
+// Text helpers.
+void StripAmpersands(CString& str);
+void StripMnemonic(wchar_t* lpszText);
+void StripEllipsis(wchar_t* lpszText);
+void GetWindowTextDefault(HWND hWnd, CString& strText);
+
+// Font helpers.
+BOOL FontExists(LPCWSTR lpszFaceName);
+BOOL GetIconTitleLogFont(LOGFONT* pLogFont);
+void GetDefaultFontFaceName(CString& strFaceName, BOOL bAllowTahoma);
+
+// Drawing helpers.
+void DrawTriangle(CDC* pDC, POINT pt0, POINT pt1, POINT pt2, COLORREF clr);
+
+// A bitmap whose top-left pixel is its transparent colour (not owned).
+class CTransparentBitmap {
+public:
+    explicit CTransparentBitmap(HBITMAP hBitmap) : m_hBitmap(hBitmap) {}
+    COLORREF GetTransparentColor() const;
+    // An icon of the bitmap, masked by the transparent colour (the caller
+    // owns it); null without a bitmap or for an empty one.
+    HICON ConvertToIcon() const;
+
+private:
+    HBITMAP m_hBitmap;
+};
