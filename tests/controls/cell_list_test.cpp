@@ -229,14 +229,17 @@ TEST_F(CellListTest, ComboEditorSelectsByPrefixAndShowsSevenRows)
     grid.SendMessage(WM_KEYDOWN, VK_F2, 1);
     editor = dynamic_cast<CCellEditorComboBox*>(grid.GetOpenEditor());
     ASSERT_NE(nullptr, editor);
-    CRect closed;
-    editor->GetClientRect(&closed);
     editor->SizeDropDown();
-    // The combo's dropped rectangle holds the field and the list.
-    RECT dropped{};
-    editor->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-    const int listHeight = dropped.bottom - dropped.top - closed.Height() - 2 * ::GetSystemMetrics(SM_CYEDGE);
-    EXPECT_EQ(7, listHeight / editor->GetItemHeight(0));
+    // Dropped down, the list shows seven whole rows.
+    editor->ShowDropDown(TRUE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetComboBoxInfo(editor->m_hWnd, &info));
+    RECT list{};
+    ::GetClientRect(info.hwndList, &list);
+    EXPECT_EQ(7, (list.bottom - list.top) / editor->GetItemHeight(0));
+    testsupport::SaveScreenshot(host.m_hWnd, "grid_combo_dropped");
+    editor->ShowDropDown(FALSE);
     editor->EndEditing(false);
     PumpFor(50);
 }
