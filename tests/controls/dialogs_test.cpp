@@ -20,7 +20,6 @@
 #include "tests/support/test_paths.h"
 
 using testsupport::DialogDriver;
-using testsupport::WaitForDialog;
 
 namespace {
 
@@ -50,9 +49,37 @@ protected:
     }
 };
 
+// The shown window of a dialog that DoModal runs on the test thread. Waits
+// long: under a loaded machine the first show can take seconds, and a helper
+// that gave up would leave the modal loop running for ever.
+HWND WaitForShown(const CWnd& dialog)
+{
+    for (int i = 0; i < 600; ++i) {
+        HWND hwnd = dialog.m_hWnd;
+        if (hwnd != nullptr && ::IsWindowVisible(hwnd))
+            return hwnd;
+        ::Sleep(100);
+    }
+    return nullptr;
+}
+
 void Settle()
 {
     ::Sleep(150);
+}
+
+// The box's pixels once it has painted (its background is never black).
+testsupport::WindowPixels CapturePainted(HWND hwnd)
+{
+    testsupport::WindowPixels pixels;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::Sleep(100);
+        pixels = testsupport::CaptureClient(hwnd);
+        if (pixels.width > 0 && pixels.At(2, 2) != 0)
+            break;
+    }
+    return pixels;
 }
 
 } // namespace
@@ -62,7 +89,7 @@ TEST_F(DialogsTest, WaitBoxClosesWithFiveFromAHelperThread)
     CWaittingMsg box;
     int ticksSeen = 0;
     std::thread helper([&] {
-        HWND hwnd = WaitForDialog(IDD_WAITTING_MSG);
+        HWND hwnd = WaitForShown(box);
         ASSERT_NE(nullptr, hwnd);
         box.SetMessageText(L"Loading");
         ::Sleep(1000);
@@ -86,15 +113,13 @@ TEST_F(DialogsTest, WaitBoxTicksTurnTheIconAndAddDots)
     testsupport::WindowPixels second;
     int ticksAfterFour = -1;
     std::thread helper([&] {
-        HWND hwnd = WaitForDialog(IDD_WAITTING_MSG);
+        HWND hwnd = WaitForShown(box);
         ASSERT_NE(nullptr, hwnd);
-        Settle();
-        first = testsupport::CaptureClient(hwnd);
+        first = CapturePainted(hwnd);
         testsupport::SaveScreenshot(hwnd, "wait_box_tick0");
         ::SendMessageW(hwnd, WM_TIMER, CWaittingMsg::kTimerId, 0);
         ::SendMessageW(hwnd, WM_TIMER, CWaittingMsg::kTimerId, 0);
-        Settle();
-        second = testsupport::CaptureClient(hwnd);
+        second = CapturePainted(hwnd);
         testsupport::SaveScreenshot(hwnd, "wait_box_tick2");
         ::SendMessageW(hwnd, WM_TIMER, CWaittingMsg::kTimerId, 0);
         ::SendMessageW(hwnd, WM_TIMER, CWaittingMsg::kTimerId, 0);
@@ -110,6 +135,7 @@ TEST_F(DialogsTest, WaitBoxTicksTurnTheIconAndAddDots)
     EXPECT_EQ(0, ticksAfterFour);  // 0, 1, 2, 3, 0
     ASSERT_EQ(first.width, second.width);
     ASSERT_GT(first.width, 100);
+    EXPECT_NE(0u, first.At(2, 2));  // painted: the background picture
     // The icon area (x 10..46) turned, and dots follow the text further right.
     int iconDiffs = 0;
     int textDiffs = 0;
@@ -132,7 +158,7 @@ TEST_F(DialogsTest, RenameDialogAcceptsAtMost128Characters)
     const std::wstring longest(128, L'y');
     CString initial;
     std::thread helper([&] {
-        HWND hwnd = WaitForDialog(IDD_RENAME_DLG);
+        HWND hwnd = WaitForShown(dialog);
         ASSERT_NE(nullptr, hwnd);
         DialogDriver driver(hwnd);
         initial = driver.Text(IDC_RENAME_EDIT);
@@ -162,7 +188,7 @@ TEST_F(DialogsTest, RenameDialogMovesToItsPositionAndCancelKeepsTheName)
     dialog.m_ptPosition = POINT{123, 77};
     RECT where{};
     std::thread helper([&] {
-        HWND hwnd = WaitForDialog(IDD_RENAME_DLG);
+        HWND hwnd = WaitForShown(dialog);
         ASSERT_NE(nullptr, hwnd);
         Settle();
         ::GetWindowRect(hwnd, &where);
