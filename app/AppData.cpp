@@ -2,6 +2,8 @@
 #include "app/AppData.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
+#include "app/XmlArchiveCheck.h"
 #include "platform/core/MessageBox.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -15,6 +17,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -104,6 +108,17 @@ void CAppData::LoadFrom(const std::wstring& path)
     std::wifstream stream(std::filesystem::path(path), std::ios::in);
     if (!stream.is_open())
         return;
+    // The archive library sizes each list from its stored count before it
+    // reads an item: a damaged count is refused here as a bad file.
+    std::string bytes;
+    {
+        std::ifstream raw(std::filesystem::path(path), std::ios::in | std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>());
+    }
+    if (!ArchiveCountsAreSane(bytes)) {
+        AfxMessageBox(L"配置文件错误!");
+        return;
+    }
     CAppData loaded;
     try {
         boost::archive::xml_wiarchive archive(stream);
@@ -118,17 +133,27 @@ void CAppData::LoadFrom(const std::wstring& path)
 
 BOOL CAppData::SaveTo(const std::wstring& path) const
 {
-    std::wofstream stream(std::filesystem::path(path), std::ios::out | std::ios::trunc);
-    if (!stream.is_open())
-        return FALSE;
-    try {
-        boost::archive::xml_woarchive archive(stream);
-        archive << boost::serialization::make_nvp("appData", *this);
-    } catch (const std::exception&) {
-        return FALSE;
+    // Written beside the file and moved over it: a kill during the save
+    // leaves the old file, never a cut archive.
+    CString temporary = TemporaryPathBeside(path.c_str());
+    {
+        std::wofstream stream(std::filesystem::path(temporary.GetString()), std::ios::out | std::ios::trunc);
+        if (!stream.is_open())
+            return FALSE;
+        bool ok = true;
+        try {
+            boost::archive::xml_woarchive archive(stream);
+            archive << boost::serialization::make_nvp("appData", *this);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        stream.close();
+        if (!ok || stream.fail()) {
+            DeleteFileW(temporary);
+            return FALSE;
+        }
     }
-    stream.close();
-    return !stream.fail();
+    return CommitTemporaryFile(temporary, path.c_str());
 }
 
 CAppData::StringList CAppData::GetBgPaths(int group, int wall) const { return Element(m_bgPaths, group, wall); }

@@ -2,33 +2,13 @@
 #include "app/BaseFileManager.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
 #include "app/LanguageText.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "platform/core/ScopedHandle.h"
 
 #include <climits>
-
-namespace {
-
-// A Win32 file handle closed when it goes out of scope.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
-    ~ScopedHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE Get() const { return m_handle; }
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_handle;
-};
-
-} // namespace
 
 CBaseFileManager::CBaseFileManager() : m_bBatch(0), m_szFilePath{} {}
 
@@ -66,7 +46,7 @@ CString CBaseFileManager::GetFilePath() const
 BOOL CBaseFileManager::ReadFile(LPCWSTR path, void* buffer, int* length, BOOL /*flag*/)
 {
     CString file = path ? CString(path) : GetFilePath();
-    ScopedHandle handle(file.IsEmpty() ? INVALID_HANDLE_VALUE
+    CScopedHandle handle(file.IsEmpty() ? INVALID_HANDLE_VALUE
                                        : CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
@@ -91,15 +71,11 @@ BOOL CBaseFileManager::ReadFile(LPCWSTR path, void* buffer, int* length, BOOL /*
 
 BOOL CBaseFileManager::WriteFile(LPCWSTR path, const void* buffer, int length, BOOL /*flag*/)
 {
+    // Written beside the file and moved over it, so a kill in the middle of
+    // a save leaves the old contents rather than a cut file.
     CString file = path ? CString(path) : GetFilePath();
-    ScopedHandle handle(file.IsEmpty() ? INVALID_HANDLE_VALUE
-                                       : CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD count = length > 0 ? static_cast<DWORD>(length) : 0;
-    DWORD written = 0;
-    bool ok = handle.IsValid() &&
-              (count == 0 || (buffer && ::WriteFile(handle.Get(), buffer, count, &written, nullptr) && written == count));
-    if (!ok) {
+    if (file.IsEmpty() || (count > 0 && !buffer) || !SaveFileAtomically(file, buffer, count)) {
         CString message;
         message.Format(L"%s：%s %s", GetLanguageText("BaseFileManager", "PrintLog1").GetString(), file.GetString(),
                        GetLanguageText("BaseFileManager", "PrintLog2").GetString());

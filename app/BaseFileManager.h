@@ -22,8 +22,10 @@ public:
     // answers FALSE. "flag" is for the subclasses' formats.
     virtual BOOL ReadFile(LPCWSTR path, void* buffer, int* length, BOOL flag);
     virtual BOOL Load(LPCWSTR path, BOOL flag) = 0;
-    // Creates or truncates the file and writes "length" bytes. On failure
-    // logs "Create File [：<path> Failed!" and answers FALSE.
+    // Replaces the file with "length" bytes (written to a temporary file
+    // beside it, flushed, then moved over it: a kill leaves the old file or
+    // the new one). On failure logs "Create File [：<path> Failed!" and
+    // answers FALSE.
     virtual BOOL WriteFile(LPCWSTR path, const void* buffer, int length, BOOL flag);
     virtual BOOL Save(LPCWSTR path, BOOL flag) = 0;
     // While a batch runs the subclasses' Save writes nothing; EndBatch

@@ -2,6 +2,7 @@
 #include "app/CrashHandler.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopedHandle.h"
 
 #include <dbghelp.h>
 
@@ -180,9 +181,9 @@ void WriteCrashDump(EXCEPTION_POINTERS* exceptionPointers)
     HMODULE library = LoadLibraryW(L"dbghelp.dll");
     if (!library)
         return;
-    HANDLE file = CreateFileW(L"crashdump.dmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CScopedHandle file(CreateFileW(L"crashdump.dmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return;
     using MiniDumpWriteDumpFunction = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
                                                     PMINIDUMP_EXCEPTION_INFORMATION, PMINIDUMP_USER_STREAM_INFORMATION,
@@ -192,9 +193,7 @@ void WriteCrashDump(EXCEPTION_POINTERS* exceptionPointers)
     if (!writeDump)
         return;
     MINIDUMP_EXCEPTION_INFORMATION information = {GetCurrentThreadId(), exceptionPointers, FALSE};
-    if (writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
-                  exceptionPointers ? &information : nullptr, nullptr, nullptr)) {
-        CloseHandle(file);
+    if (writeDump(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), MiniDumpNormal,
+                  exceptionPointers ? &information : nullptr, nullptr, nullptr))
         FreeLibrary(library);
-    }
 }

@@ -19,11 +19,8 @@ const uint8_t kScrambleKey[128] = {
 
 void ScrambleBuffer(const uint8_t* source, uint8_t* destination, size_t length)
 {
-    if (length <= 1) {
-        if (length == 1 && source != destination)
-            destination[0] = source[0];
+    if (length <= 1)
         return;
-    }
     for (size_t i = 0; i < length; ++i) {
         uint8_t d = static_cast<uint8_t>(kScrambleKey[i % 128] - source[i]);
         destination[i] = static_cast<uint8_t>(((d & 0x0F) << 4) | ((d >> 4) ^ 0x0F));
@@ -32,11 +29,8 @@ void ScrambleBuffer(const uint8_t* source, uint8_t* destination, size_t length)
 
 void UnscrambleBuffer(const uint8_t* source, uint8_t* destination, size_t length)
 {
-    if (length <= 1) {
-        if (length == 1 && source != destination)
-            destination[0] = source[0];
+    if (length <= 1)
         return;
-    }
     for (size_t i = 0; i < length; ++i) {
         uint8_t s = source[i];
         uint8_t d = static_cast<uint8_t>(((~s) << 4) | (s >> 4));

@@ -8,8 +8,8 @@
 
 // Scrambles "length" bytes from "source" to "destination" (which may be the
 // same buffer). The key position restarts at 0 on each call, so a file is
-// scrambled as one buffer. A buffer of one byte or none stays as it is
-// (copied when the destination is another buffer).
+// scrambled as one buffer. A buffer of one byte or none is left alone: it
+// is neither scrambled nor copied, so a separate destination keeps its bytes.
 void ScrambleBuffer(const uint8_t* source, uint8_t* destination, size_t length);
 
 // The exact inverse of ScrambleBuffer.

@@ -3,8 +3,7 @@
 
 #include "app/AppMessages.h"
 #include "app/SysConfManager.h"
-#include "app/WindowAccessors.h"
-#include "app/WindowStandIns.h"
+#include "app/UpperWindows.h"
 #include "platform/ui/CommonDialogs.h"
 
 namespace {
@@ -45,8 +44,6 @@ void COrvantaDoc::ChooseSceneFile(BOOL open, UINT message)
     if (dialog.DoModal() != IDOK)
         return;
     CString path = dialog.GetPathName();  // lives until the send returns
-    CMainFrame* frame = GetMainFrame();
-    CView* view = frame ? frame->GetActiveView() : nullptr;
-    if (view)
-        view->SendMessage(message, reinterpret_cast<WPARAM>(path.GetString()), 0);
+    if (HWND view = GetWallViewHandle())
+        ::SendMessageW(view, message, reinterpret_cast<WPARAM>(path.GetString()), 0);
 }

@@ -4,6 +4,7 @@
 #include "app/AppEnvironment.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/core/ScopedHandle.h"
 
 BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
 {
@@ -26,11 +27,11 @@ BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
     DWORD size = SizeofResource(module, resource);
     if (!path || !CreateFolderPath(path))
         return FALSE;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CScopedHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return FALSE;
     DWORD written = 0;
-    BOOL ok = ::WriteFile(file, bytes, size, &written, nullptr) && written == size;
-    ok = CloseHandle(file) && ok;
+    BOOL ok = ::WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
+    ok = file.Close() && ok;
     return ok;
 }

@@ -12,12 +12,13 @@ endfunction()
 set(ORVANTA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 
-# orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [LABELS labels...])
+# orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [SERIAL] [LABELS labels...])
 # Every test case becomes its own CTest test (its own process), so tests run
 # in parallel and anything one binds or writes must be its own. DISPLAY marks
 # tests that open windows: ./test runs them under Xvfb when there is no screen.
+# SERIAL tests run alone (they drive the real pointer or keyboard).
 function(orvanta_test name)
-    cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
     # dialog templates, language files), as Orvanta.exe does.
     add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
@@ -33,5 +34,6 @@ function(orvanta_test name)
         PROPERTIES
             LABELS "${labels}"
             TIMEOUT 300
+            RUN_SERIAL ${A_SERIAL}
             ENVIRONMENT "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
 endfunction()

@@ -5,6 +5,7 @@
 
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
+#include "link/CommandResult.h"
 #include "link/CommunicateManager.h"
 
 #include <algorithm>
@@ -15,8 +16,7 @@ namespace {
 
 CCommunicateManager* Link() { return GetCommunicateManager(); }
 
-// A non-negative result with bit 16: no usable reply, or "RTER".
-bool Failed(int result) { return result >= 0 && (result & 0x10000) != 0; }
+using commandset::Failed;
 
 // The matrix switch writes a lettered sub-port or a part of an input by
 // what the matrix input list knows of it.

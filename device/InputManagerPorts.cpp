@@ -9,6 +9,7 @@
 #include "device/InputManager.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopedHandle.h"
 #include "platform/ui/CommonDialogs.h"
 
 int CInputManager::ResetPortAs(int frameType, int index, BOOL byId)
@@ -44,24 +45,25 @@ int CInputManager::ImportEdid(int index, BOOL byId)
 
 int CInputManager::ImportEdidFile(LPCWSTR path, int index, BOOL byId)
 {
-    HANDLE file = CreateFileW(path ? path : L"", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    CScopedHandle file(CreateFileW(path ? path : L"", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) {
         AfxMessageBox(GetLanguageText("InputManager", "strMessBox1"), MB_OK | MB_ICONERROR);
         return 0;
     }
     LARGE_INTEGER size = {};
-    GetFileSizeEx(file, &size);
+    GetFileSizeEx(file.Get(), &size);
     if (!edid::IsAcceptedLength(size.QuadPart)) {
-        CloseHandle(file);
+        file.Close();
         AfxMessageBox(GetLanguageText("InputManager", "strMessBox2"), MB_OK | MB_ICONERROR);
         return 0;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(edid::SentLength(size.QuadPart)), 0);
     DWORD read = 0;
-    ::ReadFile(file, bytes.data(), static_cast<DWORD>(std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(bytes.size()))),
-               &read, nullptr);
-    CloseHandle(file);
+    ::ReadFile(file.Get(), bytes.data(),
+               static_cast<DWORD>(std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(bytes.size()))), &read,
+               nullptr);
+    file.Close();
 
     int port = GetInputManager()->GetPortNumber(index, byId);
     if (devicecmd::WriteEdid(static_cast<UINT>(port), edid::ToValues(bytes)) == -1) {

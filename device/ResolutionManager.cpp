@@ -4,7 +4,9 @@
 #include "app/FileScrambling.h"
 #include "app/ProcessGlobals.h"
 
+#include <array>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -18,6 +20,15 @@ bool OrdersAfter(const tagTiming& record, const tagTiming& timing)
     if (record.vActive != timing.vActive)
         return record.vActive > timing.vActive;
     return record.refresh > timing.refresh;
+}
+
+// The eleven fields a mode is known by (those IsSame compares).
+using ModeKey = std::array<int32_t, 11>;
+
+ModeKey KeyOf(const tagTiming& t)
+{
+    return {t.hActive, t.hTotal, t.hFrontPorch, t.hSyncWidth, t.hSyncPolarity, t.vActive,
+            t.vTotal,  t.vFrontPorch, t.vSyncWidth, t.vSyncPolarity, t.refresh};
 }
 
 } // namespace
@@ -67,12 +78,32 @@ BOOL CResolutionManager::Load(LPCWSTR path, BOOL unscramble)
         return FALSE;
     if (unscramble)
         UnscrambleBuffer(bytes.data(), bytes.data(), bytes.size());
+    CString file = path ? CString(path) : GetFilePath();
+    if (count > kMaxStoredTimings) {
+        CString message;
+        message.Format(L"%s: %d timings, only the first %d are read", file.GetString(), count, kMaxStoredTimings);
+        LogFailure(message);
+        count = kMaxStoredTimings;
+    }
+    // The modes already listed, so that each record's duplicate test is one
+    // look-up rather than a walk of the list.
+    std::set<ModeKey> known;
+    for (INT_PTR i = 0; i < m_timings.GetSize(); ++i)
+        known.insert(KeyOf(m_timings[i]));
     const tagTiming* records = reinterpret_cast<const tagTiming*>(bytes.data());
     for (int i = 0; i < count; ++i) {
         tagTiming record;
         std::memcpy(&record, records + i, sizeof record);
-        if (FindTiming(record) < 0)
-            AddTiming(TRUE, record);
+        // A damaged file must not offer nonsense modes to the dialogs.
+        if (!timing::IsValid(record)) {
+            CString message;
+            message.Format(L"%s: record %d (%d x %d @%dHz) is not a valid timing and is dropped",
+                           file.GetString(), i, record.hActive, record.vActive, record.refresh);
+            LogFailure(message);
+            continue;
+        }
+        if (known.insert(KeyOf(record)).second)
+            Insert(record);
     }
     return TRUE;
 }
@@ -93,12 +124,18 @@ int CResolutionManager::AddTiming(BOOL noSave, const tagTiming& timing)
 {
     if (timing.hActive == 0 || timing.vActive == 0 || FindTiming(timing) >= 0)
         return -1;
+    int at = Insert(timing);
+    if (!noSave)
+        Save(nullptr, TRUE);
+    return at;
+}
+
+int CResolutionManager::Insert(const tagTiming& timing)
+{
     INT_PTR at = 0;
     while (at < m_timings.GetSize() && !OrdersAfter(m_timings[at], timing))
         ++at;
     m_timings.InsertAt(at, timing);
-    if (!noSave)
-        Save(nullptr, TRUE);
     return static_cast<int>(at);
 }
 

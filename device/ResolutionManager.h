@@ -20,8 +20,10 @@ public:
     void LoadBasicTimings();
 
     // Merges the timing file's records into the list (those it has already
-    // and degenerate ones are skipped); false when the file is missing or
-    // shorter than one record. A null path reads the per-device file.
+    // are skipped; records failing timing::IsValid are dropped and logged;
+    // only the first kMaxStoredTimings records are read, the rest logged);
+    // false when the file is missing or shorter than one record. A null
+    // path reads the per-device file.
     BOOL Load(LPCWSTR path, BOOL unscramble) override;
     // Writes the whole list (an empty list leaves an empty file).
     BOOL Save(LPCWSTR path, BOOL scramble) override;
@@ -47,8 +49,15 @@ public:
     // "<per-device folder>\InputResolution.ini".
     static CString TimingFilePath();
 
+    // Far more than an operator defines; keeps a damaged or hostile file
+    // from making a load (and every dialog's list) unbounded.
+    static constexpr int kMaxStoredTimings = 1024;
+
 private:
     static constexpr int kTextLength = 256;
+
+    // Inserts before the first record that orders after it; its index.
+    int Insert(const tagTiming& timing);
 
     CArray<tagTiming, const tagTiming&> m_timings;
     wchar_t* m_text;

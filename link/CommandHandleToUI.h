@@ -33,6 +33,11 @@ public:
     boost::optional<std::vector<uint32_t>> ReadValuesUnsigned(std::string address, std::string word,
                                                               std::vector<std::string> args, bool relaxed);
 
+    // Exactly "count" values, each a whole signed 32-bit decimal, as a
+    // boost::any holding std::vector<int32_t>; empty on any failure
+    // (overlays/IntegerListQuery.cpp, library orvanta_overlays).
+    boost::any QueryIntegerList(std::string address, std::string word, std::vector<std::string> args, int count);
+
     // ---- Colour parameters of one output (CommandHelpers.cpp)
     // Saturation ("RSTN"), hue ("RHUE"), colour temperature ("RCTP").
     using ColorValues = boost::tuple<int, int, int>;

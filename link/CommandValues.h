@@ -6,6 +6,7 @@
 // method files only.
 #pragma once
 
+#include "link/CommandResult.h"
 #include "link/CommunicateManager.h"
 
 #include <initializer_list>
@@ -15,10 +16,7 @@
 namespace commandset {
 
 // ---- Result rules
-// A failed exchange or an error reply: 0x10000 or 0x10001. The negative
-// status results ("RTNS" -2, "NOLK" -3, "NOPW" -4) carry every high bit,
-// bit 16 too, yet are answers: they never count as failed here.
-inline bool Failed(int result) { return result >= 0 && (result & CCommunicateManager::kFailure) != 0; }
+// Failed (CommandResult.h): a failed exchange or an error reply.
 // F: only a failed exchange or an error reply fails ("RTNS" is success).
 inline int RuleF(int result) { return Failed(result) ? -1 : 0; }
 // N: anything but "RTOK" fails.

@@ -1,7 +1,7 @@
 // LinkLock.cpp: the device link's lock and its deferred message boxes.
 #include "link/LinkLock.h"
 
-#include "platform/app/WinApp.h"
+#include "app/UpperWindows.h"
 #include "platform/ui/Wnd.h"
 #include "platform/core/MessageBox.h"
 
@@ -62,9 +62,6 @@ int ShowLinkMessageBox(HWND owner, const CString& text, LPCWSTR caption, UINT ty
 
 HWND GetLinkOwnerWindow()
 {
-    // The window GetMainFrame answers, taken by its handle: the link sits
-    // below the main window's class.
-    CWinApp* app = AfxGetApp();
-    CWnd* window = app ? app->m_pMainWnd : nullptr;
-    return window && window->m_hWnd && ::IsWindow(window->m_hWnd) ? window->m_hWnd : nullptr;
+    // By handle only: the link sits below the main window's class.
+    return GetMainWindowHandle();
 }

@@ -8,9 +8,10 @@ PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
     cmake ninja-build nasm ccache pkg-config make dpkg-dev
     wine wine64 xvfb xauth x11-utils imagemagick xcompmgr
-    fonts-wqy-microhei
-    socat python3 curl opencc locales
+    fonts-wqy-microhei fonts-wine
+    socat python3 curl opencc locales iproute2 util-linux
     gsoap
+    clang libclang-rt-14-dev libgtest-dev
 )
 
 missing=()

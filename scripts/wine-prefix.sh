@@ -26,12 +26,24 @@ fi
 build_prefix="$WINEPREFIX"
 export WINEPREFIX="$WINE_TEMPLATE"
 
+# Wine's own fonts (Debian fonts-wine): Marlett draws the caption buttons
+# and scroll-bar arrows, Tahoma the dialogs. Without them those glyphs come
+# out as the letters "0", "1", "r".
+WINE_FONTS=/usr/share/wine/fonts
+for font in marlett.ttf tahoma.ttf; do
+    [ -e "$WINE_FONTS/$font" ] ||
+        fail "Wine's fonts are missing ($WINE_FONTS/$font): install Debian's fonts-wine (scripts/setup-packages.sh)"
+done
+
 say "wine: creating prefix $WINEPREFIX"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # No Mono or Gecko: nothing here uses .NET or HTML, and they would be downloaded.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 step "wineboot" env LC_ALL=zh_CN.UTF-8 wineboot -i >/dev/null 2>&1
+# This Wine does not load the fonts of its data folder on its own: they go
+# into the prefix's Fonts folder, where every Wine process finds them.
+step "copy Wine's fonts" cp "$WINE_FONTS"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 reg() { env LC_ALL=zh_CN.UTF-8 wine reg add "$@" /f >/dev/null 2>&1 || fail "wine reg add $*"; }
 CJK="WenQuanYi Micro Hei"

@@ -3,9 +3,11 @@
 // processor.
 #include "wall/DrawWndPage.h"
 
+#include "app/AtomicSave.h"
 #include "app/SysConfManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopedHandle.h"
 #include "wall/WndSceneFile.h"
 
 #include <cstdio>
@@ -15,19 +17,18 @@ namespace {
 
 bool ReadWholeFile(LPCWSTR path, std::vector<uint8_t>& bytes)
 {
-    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return false;
     LARGE_INTEGER size{};
-    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 30);
+    bool ok = ::GetFileSizeEx(file.Get(), &size) && size.QuadPart < (1LL << 30);
     if (ok) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;
-        ok = bytes.empty() || (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                               read == bytes.size());
+        ok = bytes.empty() || (::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
+                                          nullptr) && read == bytes.size());
     }
-    ::CloseHandle(file);
     return ok;
 }
 
@@ -38,19 +39,13 @@ void CDrawWndPage::SaveSceneFile(LPCWSTR path)
     // The file keeps the windows of the wall being shown: the one the
     // operator sees is the one stored and, on loading, the one rebuilt.
     const int wall = GetCurWall();
-    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        AfxMessageBox(L"Create file error!", MB_OK | MB_ICONERROR);
-        return;
-    }
     std::vector<tagWndSceneRecord> list;
     for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i)
         list.push_back(windows[wall][i]->ToSceneRecord());
     std::vector<uint8_t> bytes = BuildWndSceneFile(list);
-    DWORD written = 0;
-    BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    if (!ok || written != bytes.size()) {
+    // Saved beside the file and moved over it: overwriting a scene file
+    // never leaves it cut if the program dies mid-save.
+    if (!SaveFileAtomically(path, bytes.data(), static_cast<DWORD>(bytes.size()))) {
         AfxMessageBox(L"Create file error!", MB_OK | MB_ICONERROR);
         return;
     }

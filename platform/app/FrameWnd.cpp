@@ -1,6 +1,6 @@
 // FrameWnd.cpp: CFrameWnd — creation from one resource id, layout of bars and
 // view, command routing, menu item updates, status-bar messages, caption and
-// closing; CFrameWndEx; the frame lookups of CWnd.
+// closing; the frame lookups of CWnd.
 #include "platform/app/FrameWnd.h"
 
 #include "platform/app/Document.h"
@@ -13,7 +13,6 @@
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
-IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
@@ -546,11 +545,6 @@ void CFrameWnd::OnDestroy()
     m_pViewActive = nullptr;
     CWnd::OnDestroy();
 }
-
-// ---- CFrameWndEx -------------------------------------------------------------------
-
-CFrameWndEx::CFrameWndEx() = default;
-CFrameWndEx::~CFrameWndEx() = default;
 
 // ---- Frame lookups of CWnd -------------------------------------------------------
 

@@ -4,8 +4,7 @@
 // CWnd::RepositionBars, see BarLayout.h), routing commands (active view →
 // its document → this frame → the application), updating menu items as
 // their popup opens, showing message strings in the status bar, and closing
-// its documents; CFrameWndEx, the extended frame, as far as a plain frame
-// goes.
+// its documents. The extended frame (CFrameWndEx) is in platform/frame.
 #pragma once
 #include <windows.h>
 
@@ -125,13 +124,4 @@ protected:
 
 private:
     BOOL m_bInRecalcLayout;
-};
-
-// The extended frame of the application's main window. Its panes, bars and
-// looks come with the toolkit; until then it is a plain frame.
-class CFrameWndEx : public CFrameWnd {
-    DECLARE_DYNCREATE(CFrameWndEx)
-public:
-    CFrameWndEx();
-    ~CFrameWndEx() override;
 };

@@ -20,6 +20,10 @@ class CDocManager;
 class CDocTemplate;
 class CDocument;
 class CWnd;
+class CContextMenuManager;
+class CKeyboardManager;
+class CShellManager;
+class CTooltipManager;
 struct WSAData;
 
 // The application's commands the shell can ask for.
@@ -149,8 +153,8 @@ public:
 
 // CWinApp with the section-relative profile of the extended frame classes:
 // values live below the registry base (default "Workspace") of the
-// application's key. Its managers of context menus, the shell, keyboard
-// and tool tips manage the toolkit's command-bar classes and come with them.
+// application's key, and the managers of context menus, the keyboard, tool
+// tips and the shell (defined with the frame layer, ContextMenuManager.cpp).
 class CWinAppEx : public CWinApp {
     DECLARE_DYNAMIC(CWinAppEx)
 public:
@@ -173,6 +177,16 @@ public:
     BOOL WriteSectionInt(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, int nValue);
     CString GetSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = L"");
     BOOL WriteSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
+    // The managers are made once for the process; Get… makes one when missing.
+    BOOL InitContextMenuManager();
+    BOOL InitKeyboardManager();
+    BOOL InitTooltipManager();
+    BOOL InitShellManager();
+    CContextMenuManager* GetContextMenuManager();
+    CKeyboardManager* GetKeyboardManager();
+    CTooltipManager* GetTooltipManager();
+    CShellManager* GetShellManager();
 
     BOOL m_bResourceSmartUpdate;
 

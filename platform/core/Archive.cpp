@@ -597,6 +597,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
             ThrowArchive(CArchiveException::badClass);
         return pOb;
     }
+    if (m_nLoadDepth >= kMaxLoadDepth)
+        ThrowArchive(CArchiveException::genericException);
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == nullptr)
         AfxThrowMemoryException();
@@ -605,7 +607,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     m_loadIsClass.push_back(false);
     UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
-    pOb->Serialize(*this);
+    ++m_nLoadDepth;
+    try {
+        pOb->Serialize(*this);
+    } catch (...) {
+        --m_nLoadDepth;
+        throw;
+    }
+    --m_nLoadDepth;
     m_nObjectSchema = nSchemaSave;
     return pOb;
 }

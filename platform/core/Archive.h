@@ -17,7 +17,8 @@
 //   and it takes the index after its class.
 //
 // Errors throw CArchiveException* (endOfFile when a value is cut short,
-// badClass, badSchema, badIndex for a bad object stream, readOnly/writeOnly
+// badClass, badSchema, badIndex for a bad object stream, genericException
+// for objects nested deeper than kMaxLoadDepth, readOnly/writeOnly
 // for the wrong direction) or the CFileException* of the file.
 #pragma once
 #include <windows.h>
@@ -199,4 +200,10 @@ private:
     std::vector<bool> m_loadIsClass;  // beside m_loadArray
     // Stored schema of versionable classes read so far.
     std::map<const CRuntimeClass*, UINT> m_schemaMap;
+    // Objects being read inside one another: a stream nesting deeper than
+    // kMaxLoadDepth is refused before the recursion exhausts the stack.
+    int m_nLoadDepth = 0;
+
+public:
+    static constexpr int kMaxLoadDepth = 256;
 };

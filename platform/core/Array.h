@@ -309,11 +309,23 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
     CObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar.WriteCount(DWORD_PTR(m_nSize));
-    } else {
-        DWORD_PTR nCount = ar.ReadCount();
-        SetSize(INT_PTR(nCount), -1);
+        SerializeElements<TYPE>(ar, m_pData, m_nSize);
+        return;
     }
-    SerializeElements<TYPE>(ar, m_pData, m_nSize);
+    // The stored count is not trusted with an allocation: the array grows
+    // as elements arrive (by at most its size again), so a short or damaged
+    // stream ends in the archive's end-of-file exception, not a huge block.
+    DWORD_PTR nCount = ar.ReadCount();
+    SetSize(0, -1);
+    DWORD_PTR nLoaded = 0;
+    while (nLoaded < nCount) {
+        DWORD_PTR nStep = nLoaded < 1024 ? 1024 : nLoaded;
+        if (nStep > nCount - nLoaded)
+            nStep = nCount - nLoaded;
+        SetSize(INT_PTR(nLoaded + nStep), -1);
+        SerializeElements<TYPE>(ar, m_pData + nLoaded, INT_PTR(nStep));
+        nLoaded += nStep;
+    }
 }
 
 // The typed arrays: the same array with the run-time class of the class

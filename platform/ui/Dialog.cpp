@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
     ON_MESSAGE(WM_SETFONT, HandleSetFont)
+    ON_MESSAGE(WM_ENDDIALOG_POSTED, HandleEndDialogPosted)
 END_MESSAGE_MAP()
 
 namespace {
@@ -197,6 +198,12 @@ INT_PTR CDialog::DoModal()
 void CDialog::EndDialog(int nResult)
 {
     ASSERT(::IsWindow(m_hWnd));
+    // A worker thread may end the dialog (a wait box closed when the work is
+    // done): the modal state is the dialog thread's, so the call goes there.
+    if (::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+        PostMessage(WM_ENDDIALOG_POSTED, static_cast<WPARAM>(nResult));
+        return;
+    }
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
         // DoModal hides, re-enables and destroys; the loop only has to end.
         EndModalLoop(nResult);
@@ -283,6 +290,12 @@ LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM)
 {
     OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
     return Default();
+}
+
+LRESULT CDialog::HandleEndDialogPosted(WPARAM wParam, LPARAM)
+{
+    EndDialog(static_cast<int>(wParam));
+    return 0;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)

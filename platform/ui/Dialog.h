@@ -52,6 +52,7 @@ public:
     void MapDialogRect(LPRECT lpRect) const;
     void SetHelpID(UINT nIDR) { m_nIDHelp = nIDR; }
     // Ends a modal dialog (DoModal returns nResult); hides a modeless one.
+    // Called on another thread than the dialog's, it posts itself there.
     void EndDialog(int nResult);
 
     // ---- Overridables --------------------------------------------------------------
@@ -91,6 +92,7 @@ protected:
 
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT HandleSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT HandleEndDialogPosted(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

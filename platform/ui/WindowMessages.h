@@ -38,3 +38,7 @@
 #define WM_POPMESSAGESTRING 0x0375
 #define WM_HELPPROMPTADDR 0x0376
 #define WM_QUEUE_SENTINEL 0x0379
+// Posted to a window by another thread that ends its modal loop or dialog,
+// so the state changes on the window's own thread. wParam: the result.
+#define WM_ENDMODALLOOP_POSTED 0x037A
+#define WM_ENDDIALOG_POSTED 0x037B

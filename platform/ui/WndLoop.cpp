@@ -225,11 +225,17 @@ BOOL CWnd::ContinueModal()
 
 void CWnd::EndModalLoop(int nResult)
 {
+    // The loop's flags and result belong to the window's thread: a call
+    // from any other thread is posted there instead of racing the loop.
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd)
+        && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+        PostMessage(WM_ENDMODALLOOP_POSTED, static_cast<WPARAM>(nResult));
+        return;
+    }
     m_nModalResult = nResult;
     if (m_nFlags & WF_CONTINUEMODAL) {
         m_nFlags &= ~WF_CONTINUEMODAL;
-        // Wake the loop, which may be waiting in GetMessage (perhaps on
-        // another thread than the caller).
+        // Wake the loop, which may be waiting in GetMessage.
         PostMessage(WM_NULL);
     }
 }

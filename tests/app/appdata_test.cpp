@@ -165,11 +165,21 @@ TEST_F(AppData, RootNameIsNotCompared)
 TEST_F(AppData, DamagedFileShowsOneErrorAndKeepsWhatWasThere)
 {
     std::string golden = ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML");
+    // The first list's count replaced: the library would size the list from
+    // it before reading an item (-1 asked for gigabytes and crashed).
+    auto withCount = [&golden](const std::string& count) {
+        size_t at = golden.find("<count>") + 7;
+        return golden.substr(0, at) + count + golden.substr(golden.find('<', at));
+    };
     const std::string damaged[] = {
         golden.substr(0, golden.size() / 2),                   // truncated in the middle
         golden.substr(0, golden.find("<m_SubTitleSize>")),     // after the language lists
         "not xml at all",
         "",
+        withCount("-1"),
+        withCount("18446744073709551615"),
+        withCount("5000"),  // more than the items that follow
+        withCount(""),
     };
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes.size());

@@ -1,6 +1,7 @@
 // Tests of the crash handler: a child program faults in several ways and
 // must show the message, leave a minidump "crashdump.dmp" in its current
 // directory and end with exit code 1.
+#include "platform/core/ScopedHandle.h"
 #include "tests/app/app_test_environment.h"
 
 #include <dbghelp.h>
@@ -25,32 +26,33 @@ std::wstring ChildProgram()
 }
 
 // Runs the child in "folder" and answers its exit code (-1 when it did not end).
+// Writing a minidump under Wine takes seconds alone and much longer on a
+// loaded machine, so the wait is generous (the test's own limit is 300 s).
 DWORD RunChild(const std::wstring& mode, const std::wstring& folder)
 {
     std::wstring command = L"\"" + ChildProgram() + L"\" " + mode + L" \"" + folder + L"messages.txt\"";
     STARTUPINFOW startup = {sizeof startup};
-    PROCESS_INFORMATION process = {};
+    PROCESS_INFORMATION info = {};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
+                        &info))
         return static_cast<DWORD>(-2);
+    CScopedHandle process(info.hProcess), thread(info.hThread);
     DWORD exitCode = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &exitCode);
+    if (WaitForSingleObject(process.Get(), 200000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.Get(), &exitCode);
     else
-        TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+        TerminateProcess(process.Get(), 99);
     return exitCode;
 }
 
 // The exception code recorded in a minidump, read with the debug-help reader.
 bool ReadDumpException(const std::wstring& path, DWORD* code)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid())
         return false;
-    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    CScopedHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    void* view = mapping.IsValid() ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr;
     bool found = false;
     if (view) {
         PMINIDUMP_DIRECTORY directory = nullptr;
@@ -62,9 +64,6 @@ bool ReadDumpException(const std::wstring& path, DWORD* code)
         }
         UnmapViewOfFile(view);
     }
-    if (mapping)
-        CloseHandle(mapping);
-    CloseHandle(file);
     return found;
 }
 

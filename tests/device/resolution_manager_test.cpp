@@ -2,6 +2,8 @@
 // scrambled per-device timing file (lengths, round trip, merging) and the
 // formatted texts.
 #include "app/FileScrambling.h"
+#include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
 #include "device/ResolutionManager.h"
 #include "tests/device/device_fixture.h"
 
@@ -137,6 +139,36 @@ TEST_F(ResolutionManager, LoadMergesWithoutDuplicatesOrDegenerateRecords)
     // then the 768-wide portrait rows ... 1280 x 720 at 60 is row 7).
     EXPECT_EQ(7, manager.FindTiming(Mode(1280, 720, 50)));
     EXPECT_EQ(14850, manager.GetTiming(manager.FindTiming(StandardTimingTable[14])).pixelClock);
+}
+
+// A damaged file offers no nonsense modes (flipped bits once gave
+// 1080 x 1073743744 @ 60 without a word), and a huge one is cut at the cap.
+TEST_F(ResolutionManager, LoadDropsInvalidRecordsAndCapsTheCount)
+{
+    tagTiming flipped = Mode(1080, 1920, 60);
+    flipped.vActive = 1073743744;  // no longer below v-total
+    tagTiming noRefresh = Mode(1024, 600, 0);
+    tagTiming negative = Mode(-1280, 720, 60);
+    WriteTimingFile({flipped, Mode(1280, 720, 50), noRefresh, negative});
+    CResolutionManager manager;
+    ASSERT_TRUE(manager.Load(nullptr, TRUE));
+    EXPECT_EQ(19, manager.GetCount());
+    EXPECT_GE(manager.FindTiming(Mode(1280, 720, 50)), 0);
+    for (const tagTiming& bad : {flipped, noRefresh, negative})
+        EXPECT_LT(manager.FindTiming(bad), 0);
+    std::string log = apptest::ReadBytes(CString(GetLogManager()->GetFilePath()).GetString());
+    EXPECT_NE(log.find("1080 x 1073743744 @60Hz"), std::string::npos) << log;
+    EXPECT_NE(log.find("1024 x 600 @0Hz"), std::string::npos);
+
+    std::vector<tagTiming> many;
+    for (int i = 0; i < CResolutionManager::kMaxStoredTimings + 500; ++i)
+        many.push_back(Mode(2000 + i, 1000 + i % 7, 60));
+    WriteTimingFile(many);
+    CResolutionManager big;
+    ASSERT_TRUE(big.Load(nullptr, TRUE));
+    EXPECT_EQ(18 + CResolutionManager::kMaxStoredTimings, big.GetCount());
+    EXPECT_GE(big.FindTiming(many[CResolutionManager::kMaxStoredTimings - 1]), 0);
+    EXPECT_LT(big.FindTiming(many[CResolutionManager::kMaxStoredTimings]), 0);
 }
 
 TEST_F(ResolutionManager, SaveLoadRoundTrip)

@@ -6,6 +6,7 @@
 #include "tools/emulator/ProcessorEmulator.h"
 
 #include "tests/emulator/raw_client.h"
+#include "platform/core/Wine.h"
 #include "tests/support/test_paths.h"
 
 #include <gtest/gtest.h>
@@ -296,12 +297,6 @@ TEST_F(EmulatorTest, ManyConnectionsAtOnce)
     EXPECT_EQ(m_device.RequestCount(), static_cast<size_t>(threads * requests));
     EXPECT_EQ(m_device.ConnectionsAccepted(), threads);
     EXPECT_TRUE(m_device.Violations().empty());
-}
-
-bool RunningUnderWine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 TEST(EmulatorUdp, UnderWineEmulatorsTakeTurnsForUdp)

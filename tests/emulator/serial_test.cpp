@@ -1,8 +1,10 @@
 // Tests of the emulated processor on a serial line: a socat pty pair mapped
 // into the Wine prefix as two COM ports, the emulator on one end and a plain
-// Win32 comm client on the other (skipped when socat is missing).
+// Win32 comm client on the other (a missing socat is a failure: the set-up
+// installs it).
 #include "tools/emulator/ProcessorEmulator.h"
 #include "tools/emulator/SerialPair.h"
+#include "platform/core/Wine.h"
 
 #include <windows.h>
 
@@ -69,9 +71,11 @@ private:
 
 TEST(EmulatorSerial, RoundTripThroughAPtyPair)
 {
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "serial pairs are socat ptys mapped into Wine";
     SerialPair line;
-    if (!line.Ready())
-        GTEST_SKIP() << "no serial pair: " << line.Error();
+    // The set-up installs socat: a pair that cannot be made is a fault.
+    ASSERT_TRUE(line.Ready()) << "no serial pair: " << line.Error();
     ProcessorEmulator device;
     ASSERT_TRUE(device.OpenSerial(line.PortB())) << device.LastError();
     CommClient client(line.PortA());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/screenshot.h"
+#include "tests/support/message_pump.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ HWND CreateCanvas(int width, int height)
     }
     HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"OrvantaTestCanvas", L"canvas", WS_POPUP | WS_VISIBLE, 0, 0,
                                 width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
+    testsupport::PumpMessages();
     return hwnd;
 }
 

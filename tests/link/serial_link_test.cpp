@@ -1,11 +1,13 @@
 // Tests of the serial links: a socat pty pair mapped into the Wine prefix as
 // two COM ports, the emulated processor on one end and the link on the other
-// (skipped when socat is missing); the port list from the registry.
+// (a missing socat is a failure: the set-up installs it); the port list from
+// the registry.
 #include "link/CommunicateManager.h"
 #include "link/SerialPort.h"
 #include "link/SerialPortOther.h"
 #include "tests/link/link_fixture.h"
 #include "tools/emulator/SerialPair.h"
+#include "platform/core/Wine.h"
 
 #include <windows.h>
 
@@ -26,8 +28,10 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        if (!m_line.Ready())
-            GTEST_SKIP() << m_line.Error();
+        if (!RunningUnderWine())
+            GTEST_SKIP() << "serial pairs are socat ptys mapped into Wine";
+        // The set-up installs socat: a pair that cannot be made is a fault.
+        ASSERT_TRUE(m_line.Ready()) << m_line.Error();
     }
 
     emulator::SerialPair m_line;

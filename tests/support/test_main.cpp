@@ -1,12 +1,37 @@
 // Entry of every test program: no error boxes (a crash must end the test,
-// not wait for a click), then GoogleTest.
+// not wait for a click), fatal failures that end the whole test, then
+// GoogleTest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A fatal assertion inside a helper (an emulator that cannot listen, a
+// connection that fails) returns only from the helper; the test would go on
+// and wait for what can never come. Thrown on the test's own thread, the
+// failure ends the test at once. Other threads keep the plain behaviour:
+// an exception there would end the program.
+class EndTestOnFatalFailure : public testing::EmptyTestEventListener {
+public:
+    explicit EndTestOnFatalFailure(DWORD testThread) : m_testThread(testThread) {}
+
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (result.fatally_failed() && ::GetCurrentThreadId() == m_testThread)
+            throw testing::AssertionException(result);
+    }
+
+private:
+    DWORD m_testThread;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "toolkit/drawing/PaintManagerColor.h"
 #include "toolkit/drawing/RegistryManager.h"
 #include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/drawing/SystemServices.h"
 
 COLORREF KitColor(int nIndex)
 {
@@ -109,16 +110,7 @@ BOOL KitWriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszV
 
 RECT KitGetWorkArea()
 {
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    RECT area = {};
-    if (::GetMonitorInfoW(::MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &info))
-        area = info.rcWork;
-    else
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
+    return CMultiMonitorSupport::Instance().GetWorkArea();
 }
 
 BOOL KitIsTopLevelOwnerActive(HWND hWnd)

@@ -8,6 +8,8 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include "platform/core/Wine.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -34,12 +36,6 @@ bool ContainsFrameStart(const char* bytes, int count)
         if (bytes[i] == '<')
             return true;
     return false;
-}
-
-bool RunningUnderWine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // Threads wait in slices this long, so that Stop and DropConnections are

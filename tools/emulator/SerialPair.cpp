@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "platform/core/Wine.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -14,12 +16,6 @@
 namespace emulator {
 
 namespace {
-
-bool RunningUnderWine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
 
 // The Windows path of a Unix path (Wine maps "/" to Z: by default).
 std::wstring DosPath(const std::string& unixPath)

@@ -7,7 +7,7 @@
 #include "platform/app/DocManager.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Document.h"
-#include "platform/app/FrameWnd.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/app/ScrollView.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Archive.h"
@@ -18,6 +18,8 @@
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/message_pump.h"
+#include "platform/core/ScopedHandle.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -233,14 +235,7 @@ BEGIN_MESSAGE_MAP(CSdiApp, CWinAppEx)
     ON_COMMAND(ID_TEST_APP_COMMAND, OnAppCommand)
 END_MESSAGE_MAP()
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+using testsupport::PumpMessages;
 
 // An application started with File New; the frame is shown without
 // activation.
@@ -257,13 +252,13 @@ protected:
         ASSERT_NE(view, nullptr);
         document = dynamic_cast<CSceneDoc*>(view->GetDocument());
         ASSERT_NE(document, nullptr);
-        Pump();
+        PumpMessages();
     }
     void TearDown() override
     {
         if (app.m_pMainWnd != nullptr)
             app.m_pMainWnd->DestroyWindow();
-        Pump();
+        PumpMessages();
     }
 
     CSdiApp app;
@@ -448,7 +443,7 @@ TEST_F(SdiFixture, ThePaintedViewShowsItsScrolledGrid)
 {
     view->ScrollToPosition(CPoint(150, 250));
     view->RedrawWindow();
-    Pump();
+    PumpMessages();
     testsupport::SaveScreenshot(frame->GetSafeHwnd(), "docview_sdi_frame");
     testsupport::WindowPixels pixels = testsupport::CaptureClient(view->GetSafeHwnd());
     ASSERT_GT(pixels.width, 100);
@@ -503,10 +498,11 @@ TEST_F(SdiFixture, DocumentsAreWrittenAndReadThroughSerialize)
     // document. (Its own path would only answer the open document.)
     EXPECT_EQ(app.m_pDocManager->OpenDocumentFile(path.c_str()), document);
     std::wstring truncated = testsupport::FreshTestFolder() + L"truncated.scr";
-    HANDLE file = ::CreateFileW(truncated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, "\x01", 1, &written, nullptr);
-    ::CloseHandle(file);
+    {
+        CScopedHandle file(::CreateFileW(truncated.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ::WriteFile(file.Get(), "\x01", 1, &written, nullptr);
+    }
     EXPECT_EQ(app.m_pDocManager->OpenDocumentFile(truncated.c_str()), nullptr);
     EXPECT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(document->m_value, 0) << "emptied, not half read";
@@ -523,7 +519,7 @@ TEST(SdiApplication, ShellFileNewWithoutAMapEntryStillMakesTheDocument)
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_EQ(g_seen.initialUpdates, 1);
     app.m_pMainWnd->DestroyWindow();
-    Pump();
+    PumpMessages();
 }
 
 TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
@@ -549,7 +545,7 @@ TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
         EXPECT_EQ(g_seen.initialUpdates, 1);
         EXPECT_EQ(app.OpenDocumentFile(path.c_str()), document) << "already open";
         frame->DestroyWindow();
-        Pump();
+        PumpMessages();
     }
 
     // A file that cannot be read is reported and the start-up fails
@@ -560,7 +556,7 @@ TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
-    Pump();
+    PumpMessages();
 }
 
 TEST(SdiApplication, ControlBarGetsIdleUpdatesWhenTheQueueRunsEmpty)

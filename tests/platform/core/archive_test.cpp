@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Array.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
@@ -518,6 +519,68 @@ TEST(ArchiveObjects, VersionableClassesReadOlderSchemas)
         delete a;
         delete b;
     });
+}
+
+// A chain of CNode objects, each holding the next, as the archive stores it.
+Bytes NodeChain(int depth)
+{
+    Bytes bytes{0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'C', 'N', 'o', 'd', 'e'};
+    for (int i = 1; i < depth; ++i)
+        bytes.insert(bytes.end(), {0x01, 0x80});  // the class again: a new node
+    bytes.insert(bytes.end(), {0x00, 0x00});      // the last node's null
+    return bytes;
+}
+
+void DeleteChain(CObject* node)
+{
+    while (node != nullptr) {
+        CObject* next = static_cast<CNode*>(node)->m_pNext;
+        delete node;
+        node = next;
+    }
+}
+
+// Damaged or hostile streams end in the archive's own exception: nesting is
+// bounded before it exhausts the stack, and a stored count never allocates
+// more than the stream goes on to deliver.
+TEST(ArchiveHostile, DeepNestingAndHugeCountsAreRefused)
+{
+    Load(NodeChain(CArchive::kMaxLoadDepth), [](CArchive& ar) {
+        CObject* head = ar.ReadObject(nullptr);
+        ASSERT_NE(head, nullptr);
+        DeleteChain(head);
+    });
+    for (int depth : {CArchive::kMaxLoadDepth + 1, 7000}) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(ArchiveCause(NodeChain(depth), [](CArchive& ar) { ar.ReadObject(nullptr); }),
+                  CArchiveException::genericException);
+    }
+    // The depth is counted again from zero after a refusal.
+    Bytes chain = NodeChain(3);
+    Load(chain, [](CArchive& ar) { DeleteChain(ar.ReadObject(nullptr)); });
+
+    struct Case {
+        Bytes bytes;
+        size_t loaded;  // elements read when the stream is whole; else ~0
+    };
+    const Case cases[] = {
+        {{0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF}, ~size_t(0)},             // 4 G elements, no data
+        {{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x10, 1, 0, 0, 0}, ~size_t(0)},  // 256 M, one element
+        {{0x02, 0x00, 7, 0, 0, 0, 9, 0, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        CDWordArray array;
+        int cause = ArchiveCause(c.bytes, [&array](CArchive& ar) { array.Serialize(ar); });
+        if (c.loaded == ~size_t(0)) {
+            EXPECT_EQ(cause, CArchiveException::endOfFile);
+            EXPECT_LE(array.GetSize(), 2048);
+        } else {
+            EXPECT_EQ(cause, -1);
+            ASSERT_EQ(static_cast<size_t>(array.GetSize()), c.loaded);
+            EXPECT_EQ(array[1], 9u);
+        }
+    }
 }
 
 // From index 0x7FFF on, references are the escape 0x7FFF plus a DWORD.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "platform/core/ScopedHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +146,11 @@ TEST(ThreadLocal, EachThreadHasItsOwnObjectDeletedWhenTheThreadEnds)
 
     // A thread of the C runtime and one of the standard library alike.
     Counter* theirs = nullptr;
-    HANDLE thread = reinterpret_cast<HANDLE>(
-        _beginthreadex(nullptr, 0, &UseThreadLocal, &theirs, 0, nullptr));
-    ASSERT_NE(thread, nullptr);
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
+    CScopedHandle thread(reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &UseThreadLocal, &theirs, 0, nullptr)));
+    ASSERT_TRUE(thread.IsValid());
+    ::WaitForSingleObject(thread.Get(), INFINITE);
+    thread.Close();
     EXPECT_NE(theirs, nullptr);
     EXPECT_NE(theirs, mine);
     EXPECT_EQ(g_liveCounters, liveBefore);

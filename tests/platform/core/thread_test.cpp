@@ -2,6 +2,8 @@
 // own object, priorities, AfxEndThread and self-deleting thread objects.
 #include "platform/core/Thread.h"
 
+#include "platform/core/ScopedHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -95,13 +97,12 @@ public:
 TEST(CWinThreadTest, AutoDeletingObjectIsDeletedWhenItsThreadEnds)
 {
     Probe probe;
-    HANDLE hDeleted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    auto* pThread = new CSignallingThread(&RecordingProc, &probe, hDeleted);
+    CScopedHandle deleted(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto* pThread = new CSignallingThread(&RecordingProc, &probe, deleted.Get());
     ASSERT_TRUE(pThread->m_bAutoDelete);
     ASSERT_TRUE(pThread->CreateThread());
-    EXPECT_EQ(::WaitForSingleObject(hDeleted, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(deleted.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(probe.runs, 1);
-    ::CloseHandle(hDeleted);
 }
 
 // Without a thread function the thread runs its message loop until WM_QUIT,
@@ -113,8 +114,8 @@ public:
         ::SetEvent(m_hStarted);
         return TRUE;
     }
-    HANDLE m_hStarted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ~CLoopThread() override { ::CloseHandle(m_hStarted); }
+    CScopedHandle m_started{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE m_hStarted = m_started.Get();
 };
 
 TEST(CWinThreadTest, MessageLoopEndsWithTheQuitCode)

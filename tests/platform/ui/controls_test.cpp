@@ -23,6 +23,7 @@
 #include "platform/ui/TreeCtrl.h"
 #include "tests/platform/ui/gdi_test_resource.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/message_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,7 @@ protected:
     }
     void TearDown() override { parent.DestroyWindow(); }
 
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
+    static void Pump() { testsupport::PumpMessages(); }
 
     CWnd parent;
 };

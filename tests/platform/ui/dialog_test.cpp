@@ -1,6 +1,7 @@
 // Tests of CDialog: templates in the UI language, data exchange both ways,
 // failed fields with the standard message, modal runs driven from another
-// thread (OK, Cancel, a worker-thread dialog ended by a message, WM_QUIT),
+// thread (OK, Cancel, a worker-thread dialog ended by a message, a dialog
+// ended by a direct call from a worker thread, WM_QUIT),
 // and the pre-translate order inside the modal loop.
 #include "platform/ui/Dialog.h"
 
@@ -323,6 +324,39 @@ TEST(DialogTest, WorkerThreadDialogIsEndedFromTheUserInterfaceThread)
         worker.join();
         EXPECT_EQ(result.load(), c.expected);
         EXPECT_FALSE(::IsWindow(hDlg));
+    }
+}
+
+// Records the thread each EndModalLoop runs on: the loop's state is the
+// dialog thread's, so a call from elsewhere must arrive there.
+class CThreadCheckingDialog : public CValuesDialog {
+public:
+    std::atomic<DWORD> endThread{0};
+    void EndModalLoop(int nResult) override
+    {
+        endThread = ::GetCurrentThreadId();
+        CValuesDialog::EndModalLoop(nResult);
+    }
+};
+
+TEST(DialogTest, EndingFromAWorkerThreadRunsOnTheDialogThread)
+{
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "EndModalLoop" : "EndDialog");
+        CThreadCheckingDialog dlg;
+        std::thread worker([&] {
+            HWND hDlg = WaitForDialog(IDD_TEST_VALUES);
+            ASSERT_NE(hDlg, nullptr);
+            if (direct)
+                dlg.EndModalLoop(77);
+            else
+                dlg.EndDialog(77);
+            EXPECT_TRUE(WaitForClose(hDlg));
+        });
+        EXPECT_EQ(dlg.DoModal(), 77);
+        worker.join();
+        EXPECT_EQ(dlg.endThread.load(), ::GetCurrentThreadId());
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
     }
 }
 

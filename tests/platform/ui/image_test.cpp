@@ -1,6 +1,7 @@
 // Tests of CImage: DIB layout, saving and loading through GDI+ (read back by
 // GDI+ itself), streams, failures, the shared memory DC and drawing.
 #include "platform/core/Resources.h"
+#include "platform/core/ScopedHandle.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/gdi_test_resource.h"
 #include "tests/support/test_paths.h"
@@ -239,10 +240,11 @@ TEST(CImage, FailuresAreReportedAndLeaveNoFileOrImage)
     // A file that is not an image, and a failed reload that drops nothing
     // half-made into the object.
     std::wstring garbage = folder + L"garbage.png";
-    HANDLE file = ::CreateFileW(garbage.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, "not a picture at all", 20, &written, nullptr);
-    ::CloseHandle(file);
+    {
+        CScopedHandle file(::CreateFileW(garbage.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ::WriteFile(file.Get(), "not a picture at all", 20, &written, nullptr);
+    }
     EXPECT_TRUE(FAILED(missing.Load(garbage.c_str())));
     EXPECT_TRUE(missing.IsNull());
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/Wnd.h"
 
 #include "platform/core/Thread.h"
+#include "tests/support/message_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,7 @@
 
 namespace {
 
-// Pumps this thread's messages until "done" holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxInternalPreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (done())
-            return true;
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
+using testsupport::PumpUntil;
 
 // Types into a window as the keyboard would, through this thread's queue:
 // key down and key up, the loop's TranslateMessage makes the character.

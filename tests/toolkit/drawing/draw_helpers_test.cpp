@@ -8,6 +8,9 @@
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "platform/ui/Menu.h"
 
 using toolkittest::PixelCanvas;
 
@@ -243,4 +246,39 @@ TEST(DrawHelpers, ExcludeCornersLeavesTheFourCornerPixels)
     EXPECT_EQ(canvas.At(0, 9), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(9, 9), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(1, 0), RGB(0, 0, 0));
+}
+
+TEST(DrawHelpers, ScrollBarDragRectangleWidensAcrossAndLengthensAlong)
+{
+    KIT_SCROLLBARPOSINFO pos = {};
+    pos.pxLeft = 100;
+    pos.pxRight = 117;
+    pos.pxTop = 10;
+    pos.pxBottom = 210;
+    pos.fVert = TRUE;
+    KIT_SCROLLBARTRACKINFO track = {};
+    track.pSBInfo = &pos;
+    CalcTrackDragRect(&track);
+    int thumb = ::GetSystemMetrics(SM_CYVTHUMB);
+    EXPECT_EQ(track.rcTrack.left, 100 - 8 * 17);
+    EXPECT_EQ(track.rcTrack.right, 117 + 8 * 17);
+    EXPECT_EQ(track.rcTrack.top, 10 - 2 * thumb);
+    EXPECT_EQ(track.rcTrack.bottom, 210 + 2 * thumb);
+
+    pos.fVert = FALSE;
+    CalcTrackDragRect(&track);
+    int hthumb = ::GetSystemMetrics(SM_CXHTHUMB);
+    EXPECT_EQ(track.rcTrack.top, 100 - 8 * 17);  // the axes exchanged
+    EXPECT_EQ(track.rcTrack.left, 10 - 2 * hthumb);
+}
+
+TEST(DrawHelpers, PopupMenuFallsBackToThePlatformMenuWithoutCommandBars)
+{
+    // No command-bar paint manager can be made yet: the menu goes to the
+    // platform, which answers 0 for a menu it cannot show on no window.
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 100, L"Item");
+    EXPECT_EQ(TrackToolkitPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, nullptr), 0);
+    EXPECT_EQ(CKitPaintManager::GetCurrent(), nullptr);
 }

@@ -70,4 +70,8 @@ TEST(AuxData, FontsAndMetrics)
     EXPECT_EQ(aux.cxSize, 18);
     EXPECT_EQ(aux.m_colors[0], ::GetSysColor(COLOR_BTNFACE));
     EXPECT_STREQ(CKitAuxData::VerticalFace(L"Tahoma"), L"Tahoma");
+    // The toolkit's cursors come from the program's resources.
+    for (HCURSOR cursor : {aux.m_hcurDragNone, aux.m_hcurDragMove, aux.m_hcurDragCopy, aux.m_hcurHand,
+             aux.m_hcurHSplitBar, aux.m_hcurVSplitBar, aux.m_hcurMove})
+        EXPECT_NE(cursor, nullptr);
 }

@@ -1,17 +1,22 @@
-// Tests of the window accessors, the document's scene-file commands and the
-// record-card failure box, on a small application made from the program's
-// document template (document, stand-in main window, wall view).
+// Tests of the window accessors and their registration for the layers
+// below (the handles the core and the link reach), the document's
+// scene-file commands and the record-card failure box, on a small
+// application made from the program's document template (document,
+// stand-in main window, wall view).
 #include "app/AppMessages.h"
 #include "app/OrvantaDoc.h"
 #include "app/SysConfManager.h"
-#include "app/WindowAccessors.h"
-#include "app/WindowStandIns.h"
+#include "app/UpperWindows.h"
+#include "link/LinkLock.h"
+#include "mainframe/WindowAccessors.h"
+#include "mainframe/WindowStandIns.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "res/resource.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/message_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +74,7 @@ BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
     ON_COMMAND(0xE100, OnFileNew)  // ID_FILE_NEW, as the program's application maps it
 END_MESSAGE_MAP()
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
+using testsupport::PumpMessages;
 
 const int kFileNameBox = 0x47C;  // the file name field of the system dialog
 
@@ -88,18 +85,22 @@ protected:
         AppTest::SetUp();
         CRecordingGridView::received.clear();
         EXPECT_EQ(nullptr, GetMainFrame());  // no application yet
+        m_previous = RegisterUpperWindows(UpperWindows());
+        EXPECT_EQ(nullptr, GetMainWindowHandle());  // nothing registered
+        RegisterMainFrameAccessors();
         app = std::make_unique<CTestApp>();
         app->m_nCmdShow = SW_SHOWNOACTIVATE;
         ASSERT_TRUE(app->InitInstance());
-        Pump();
+        PumpMessages();
     }
 
     void TearDown() override
     {
         if (app && app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        Pump();
+        PumpMessages();
         app.reset();
+        RegisterUpperWindows(m_previous);
         AppTest::TearDown();
     }
 
@@ -113,6 +114,7 @@ protected:
     }
 
     std::unique_ptr<CTestApp> app;
+    UpperWindows m_previous;
 };
 
 TEST_F(WindowAccessors, AnswerTheMainWindowAndItsViewWhileTheyExist)
@@ -125,14 +127,27 @@ TEST_F(WindowAccessors, AnswerTheMainWindowAndItsViewWhileTheyExist)
     EXPECT_EQ(frame->GetActiveView(), view);
     EXPECT_NE(nullptr, dynamic_cast<COrvantaDoc*>(view->GetDocument()));
 
+    // The layers below see the same windows by handle, from any thread.
+    EXPECT_EQ(frame->m_hWnd, GetMainWindowHandle());
+    EXPECT_EQ(view->m_hWnd, GetWallViewHandle());
+    EXPECT_EQ(frame->m_hWnd, GetLinkOwnerWindow());
+
     CMainFrame* fromWorker = nullptr;
-    std::thread([&] { fromWorker = GetMainFrame(); }).join();
+    HWND handleFromWorker = nullptr;
+    std::thread([&] {
+        fromWorker = GetMainFrame();
+        handleFromWorker = GetMainWindowHandle();
+    }).join();
     EXPECT_EQ(frame, fromWorker);
+    EXPECT_EQ(frame->m_hWnd, handleFromWorker);
 
     frame->DestroyWindow();
-    Pump();
+    PumpMessages();
     EXPECT_EQ(nullptr, GetMainFrame());
     EXPECT_EQ(nullptr, GetGridView());
+    EXPECT_EQ(nullptr, GetMainWindowHandle());
+    EXPECT_EQ(nullptr, GetWallViewHandle());
+    EXPECT_EQ(nullptr, GetLinkOwnerWindow());
 }
 
 TEST_F(WindowAccessors, FileOpenAndSaveHandTheChosenSceneFileToTheWallView)

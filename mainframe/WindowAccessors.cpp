@@ -1,11 +1,28 @@
-// WindowAccessors.cpp: the main window and wall view accessors and the
-// callbacks built on them.
-#include "app/WindowAccessors.h"
+// WindowAccessors.cpp: the main window and wall view accessors, their
+// registration for the layers below, and the callbacks built on them.
+#include "mainframe/WindowAccessors.h"
 
 #include "app/LanguageText.h"
-#include "app/WindowStandIns.h"
+#include "app/UpperWindows.h"
+#include "mainframe/WindowStandIns.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
+
+namespace {
+
+HWND MainFrameHandle()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->m_hWnd : nullptr;
+}
+
+HWND GridViewHandle()
+{
+    CGridView* view = GetGridView();
+    return view ? view->m_hWnd : nullptr;
+}
+
+} // namespace
 
 CMainFrame* GetMainFrame()
 {
@@ -22,14 +39,21 @@ CGridView* GetGridView()
     return frame ? dynamic_cast<CGridView*>(frame->GetActiveView()) : nullptr;
 }
 
+void RegisterMainFrameAccessors()
+{
+    UpperWindows windows;
+    windows.mainWindow = MainFrameHandle;
+    windows.wallView = GridViewHandle;
+    RegisterUpperWindows(windows);
+}
+
 void ShowRecordCardFailure(int card)
 {
     CString failed = GetLanguageText("GlobalDefines", "strFailed");
     CString text;
     text.Format(L"%s%d%s", GetLanguageText("GlobalDefines", "strRecordCard").GetString(), card + 1,
                 failed.GetString());
-    CMainFrame* frame = GetMainFrame();
-    AfxShowMessageBox(frame ? frame->m_hWnd : nullptr, text, failed, MB_OK | MB_ICONERROR);
+    AfxShowMessageBox(MainFrameHandle(), text, failed, MB_OK | MB_ICONERROR);
 }
 
 void CloseWaitBox()

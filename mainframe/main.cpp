@@ -1,7 +1,9 @@
-// Program entry of Orvanta.exe: an empty frame window titled from the string
+// Program entry of Orvanta.exe: registers the main window's accessors for
+// the layers below, then shows an empty frame window titled from the string
 // table, until the application object and its start-up sequence take over.
 #include <windows.h>
 
+#include "mainframe/WindowAccessors.h"
 #include "res/resource.h"
 
 namespace {
@@ -19,6 +21,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+    // Before any window or worker exists: how the link and the core find
+    // the main window and the wall view.
+    RegisterMainFrameAccessors();
+
     wchar_t title[256] = L"";
     LoadStringW(instance, IDS_APP_TITLE, title, 256);
 

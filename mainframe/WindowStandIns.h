@@ -1,10 +1,11 @@
 // WindowStandIns.h: the least stand-ins of the main window (CMainFrame) and
-// the wall view (CGridView) that the application core needs — a frame and a
-// view the document template can make — until the main window and the wall
-// view are built; they replace this file.
+// the wall view (CGridView) — a frame and a view the document template can
+// make — until the main window and the wall view are built; they replace
+// this file. Only this layer knows these classes: the layers below reach
+// the windows by handle (app/UpperWindows.h).
 #pragma once
 
-#include "platform/app/FrameWnd.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/app/View.h"
 
 class CMainFrame : public CFrameWndEx {

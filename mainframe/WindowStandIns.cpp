@@ -1,5 +1,5 @@
 // WindowStandIns.cpp: the stand-in main window and wall view.
-#include "app/WindowStandIns.h"
+#include "mainframe/WindowStandIns.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 

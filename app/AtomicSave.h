@@ -1,0 +1,21 @@
+// AtomicSave.h: saving a stored file so that a crash or a kill at any moment
+// leaves either the old file or the new one, never a cut or empty one.
+#pragma once
+
+#include "platform/core/CString.h"
+
+#include <windows.h>
+
+// A temporary file name in the folder of "target" (the same volume, so the
+// final move is a rename), unique to this process and thread.
+CString TemporaryPathBeside(LPCWSTR target);
+
+// Flushes "temporary" to the disk and moves it over "target" (replacing it,
+// write-through). On failure "temporary" is removed, "target" is untouched
+// and GetLastError tells why.
+BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target);
+
+// Writes "length" bytes to a temporary file beside "target", then commits
+// it as above. FALSE (with GetLastError) when any step failed; the old file
+// then stands as it was.
+BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length);

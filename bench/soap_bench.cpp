@@ -1,0 +1,190 @@
+// Benchmark of the web service: "moveWindow" posted by 16 concurrent SOAP
+// clients (plain Winsock, one request per connection as the service serves
+// them) against the emulated processor, beside the device link's own rate
+// for the same command measured in the same run; and a check that no frame
+// on the wire was interleaved with another.
+#include <winsock2.h>  // before every other Windows header
+
+#include "app/AppEnvironment.h"
+#include "external/SoapServer.h"
+#include "link/CommunicateManager.h"
+#include "tools/emulator/DeviceDescription.h"
+#include "tools/emulator/ProcessorEmulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kAddress[] = "127.0.78.1";
+const char kMoveText[] = "2A,5,0,0,0,1919,1079";
+const std::string kMoveFrame = "<MOVE,2A,5,0,0,0,1919,1079>";
+constexpr int kClients = 16;
+
+std::string MoveRequest()
+{
+    std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:ns=\"http://tempuri.org/ns.xsd\"><SOAP-ENV:Body><ns:moveWindow><left>0</left><top>0</top>"
+        "<right>1919</right><bottom>1079</bottom><sourceID>5</sourceID><Winid>2A</Winid></ns:moveWindow>"
+        "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return "POST / HTTP/1.1\r\nHost: bench\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nSOAPAction: \"\"\r\nConnection: close\r\n\r\n" + body;
+}
+
+// One request on its own connection; true when answered 200 with result 0.
+bool PostOnce(const std::string& request)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(8087);
+    peer.sin_addr.s_addr = inet_addr(kAddress);
+    if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        closesocket(s);
+        return false;
+    }
+    send(s, request.data(), static_cast<int>(request.size()), 0);
+    std::string answer;
+    char buffer[4096];
+    for (int n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+    closesocket(s);
+    return answer.rfind("HTTP/1.1 200", 0) == 0 && answer.find("<result>0</result>") != std::string::npos;
+}
+
+emulator::ProcessorEmulator& Device()
+{
+    static emulator::ProcessorEmulator* device = [] {
+        emulator::DeviceState state;
+        emulator::PresetDevice("wall2x2", state);
+        emulator::DescribeDevice("window A id=2 source=5 rect=0,0,960,540", state);
+        auto* d = new emulator::ProcessorEmulator(state);
+        d->Listen(kAddress);
+        return d;
+    }();
+    return *device;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Requests answered and seconds spent, summed over the rounds of a phase.
+struct Tally {
+    long long answered = 0;
+    long long failed = 0;
+    double seconds = 0;
+
+    double Rate() const { return seconds > 0 ? answered / seconds : 0; }
+};
+
+// The link's own rate: the same "MOVE" through CCommunicateManager, one
+// exchange after the other, for "duration".
+void LinkRound(Clock::duration duration, Tally& tally)
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    Clock::time_point start = Clock::now(), end = start + duration;
+    while (Clock::now() < end) {
+        char text[8192];
+        std::strcpy(text, kMoveText);
+        if (link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateManager::kConnectAddress) == 0)
+            ++tally.answered;
+        else
+            ++tally.failed;
+    }
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// "clientCount" clients posting for "duration".
+void SoapRound(int clientCount, Clock::duration duration, Tally& tally)
+{
+    std::string request = MoveRequest();
+    std::atomic<long long> answered{0}, failed{0};
+    Clock::time_point start = Clock::now(), end = start + duration;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < clientCount; ++i)
+        clients.emplace_back([&] {
+            while (Clock::now() < end)
+                (PostOnce(request) ? answered : failed).fetch_add(1);
+        });
+    for (std::thread& client : clients)
+        client.join();
+    tally.answered += answered.load();
+    tally.failed += failed.load();
+    tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Frames that are not the move as sent, plus requests the emulator saw
+// arrive before the previous reply had gone out.
+int InterleavedFrames()
+{
+    int bad = static_cast<int>(Device().Violations().size());
+    for (const std::string& frame : Device().Requests())
+        bad += frame != kMoveFrame;
+    return bad;
+}
+
+void BM_SoapMoveWindowVersusLink(benchmark::State& state)
+{
+    Device();
+    CCommunicateManager* link = GetCommunicateManager();
+    if (!link->IsConnected() && !link->ConnectNetwork(CString(kAddress), false)) {
+        state.SkipWithError("no connection to the emulator");
+        return;
+    }
+    if (GetSoapServerState() != SoapServerState::Listening) {
+        SoapServerSettings settings;
+        settings.host = kAddress;
+        SetSoapServerSettings(settings);
+        StartSoapServer();
+        if (!WaitForSoapServer(10000)) {
+            state.SkipWithError("the service did not start");
+            return;
+        }
+    }
+    // Short rounds, taking turns, so that the machine's load drifts alike
+    // for both rates.
+    const auto round = std::chrono::milliseconds(500);
+    Tally exchanges, soap, oneClient;
+    int interleaved = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            LinkRound(round, exchanges);
+            Device().ClearLog();
+            SoapRound(kClients, round, soap);
+            interleaved += InterleavedFrames();
+        }
+        SoapRound(1, std::chrono::seconds(2), oneClient);  // the latency of one request
+    }
+    state.counters["link_per_s"] = exchanges.Rate();
+    state.counters["soap_per_s"] = soap.Rate();
+    state.counters["ratio"] = soap.Rate() / exchanges.Rate();
+    state.counters["one_client_per_s"] = oneClient.Rate();
+    state.counters["failed"] = static_cast<double>(exchanges.failed + soap.failed + oneClient.failed);
+    state.counters["interleaved"] = interleaved;
+}
+BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    // The communication log goes to a folder of the benchmark's own.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    AppEnvironmentOverrides overrides;
+    overrides.localAppDataFolder = CString(temp) + L"orvanta-soap-bench";
+    SetAppEnvironmentOverrides(overrides);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

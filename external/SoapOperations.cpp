@@ -1,0 +1,181 @@
+// SoapOperations.cpp: the eight operations of the wall-control web service.
+// Each window operation becomes one device command through the device link;
+// the scene operations call or save a scene; the signal list names the wall
+// input ports. Answers carry no result from the processor.
+//
+// Every text and number of a request is checked before anything is sent: a
+// request that would put another frame, field or data block on the wire, or
+// a number out of its range, is answered with a SOAP fault and sends nothing.
+#include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
+
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "external/SoapRequestText.h"
+#include "link/CommunicateManager.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+using namespace soapservice;
+
+namespace {
+
+// Frames of the service carry no address (frame type 1, the placeholder).
+constexpr int kFrameType = 1;
+constexpr UINT kAddress = 0x5802;
+
+int Refuse(struct soap* soap, const std::string& why)
+{
+    return soap_sender_fault(soap, soap_strdup(soap, why.c_str()), nullptr);
+}
+
+// A fault for the first text that may not travel as a frame field; SOAP_OK
+// when all may.
+int CheckFields(struct soap* soap, std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    for (const auto& [name, text] : fields)
+        if (const char* why = CheckFrameField(text))
+            return Refuse(soap, std::string(name) + " " + why);
+    return SOAP_OK;
+}
+
+int CheckRectangle(struct soap* soap, int left, int top, int right, int bottom)
+{
+    if (!IsCoordinate(left) || !IsCoordinate(top) || !IsCoordinate(right) || !IsCoordinate(bottom))
+        return Refuse(soap, "a coordinate is outside " + std::to_string(kMinCoordinate) + " to " +
+                                std::to_string(kMaxCoordinate));
+    return SOAP_OK;
+}
+
+int CheckScene(struct soap* soap, int scene, int group)
+{
+    if (!IsScene(scene))
+        return Refuse(soap, "iSceneID is outside " + std::to_string(kMinScene) + " to " + std::to_string(kMaxScene));
+    if (!IsSceneGroup(group))
+        return Refuse(soap, "wallID is not a wall (0 to 5) or the matrix (20)");
+    return SOAP_OK;
+}
+
+// Sends the command word with the text; the device's answer is not looked at.
+void SendText(const char* word, char (&text)[kCommandTextSize])
+{
+    GetCommunicateManager()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
+}
+
+// "OPEN" and "MOVE": window, source, 0, then the rectangle as received.
+int PlaceWindow(struct soap* soap, const char* word, int left, int top, int right, int bottom, const char* sourceID,
+                const char* Winid, int& result)
+{
+    result = 0;
+    if (int fault = CheckFields(soap, {{"Winid", Winid}, {"sourceID", sourceID}}))
+        return fault;
+    if (int fault = CheckRectangle(soap, left, top, right, bottom))
+        return fault;
+    char text[kCommandTextSize];
+    if (!FormatCommandText(text, "%s,%s,%d,%d,%d,%d,%d", Winid, sourceID, 0, left, top, right, bottom))
+        return Refuse(soap, "the command text is too long");
+    SendText(word, text);
+    return SOAP_OK;
+}
+
+} // namespace
+
+int ns__moveWindow(struct soap* soap, int left, int top, int right, int bottom, char* sourceID, char* Winid,
+                   int& result)
+{
+    return PlaceWindow(soap, "MOVE", left, top, right, bottom, sourceID, Winid, result);
+}
+
+int ns__openWindow(struct soap* soap, int left, int top, int right, int bottom, char* sourceID, char* Winid,
+                   int& result)
+{
+    return PlaceWindow(soap, "OPEN", left, top, right, bottom, sourceID, Winid, result);
+}
+
+int ns__shutWindow(struct soap* soap, char* Winid, int& result)
+{
+    result = 0;
+    if (int fault = CheckFields(soap, {{"Winid", Winid}}))
+        return fault;
+    char text[kCommandTextSize];
+    if (!FormatCommandText(text, "%s", Winid))
+        return Refuse(soap, "the command text is too long");
+    SendText("SHUT", text);
+    return SOAP_OK;
+}
+
+int ns__MoveWindowLVL(struct soap* soap, char* Winid, int z, int& result)
+{
+    result = 0;
+    if (int fault = CheckFields(soap, {{"Winid", Winid}}))
+        return fault;
+    if (!IsLayer(z))
+        return Refuse(soap, "z is outside " + std::to_string(kMinLayer) + " to " + std::to_string(kMaxLayer));
+    char text[kCommandTextSize];
+    if (!FormatCommandText(text, "%s,%d", Winid, z))
+        return Refuse(soap, "the command text is too long");
+    SendText("MOVZ", text);
+    return SOAP_OK;
+}
+
+int ns__MoveWindowSignl(struct soap* soap, char* Winid, char* signlID, int& result)
+{
+    result = 0;
+    if (int fault = CheckFields(soap, {{"Winid", Winid}, {"signlID", signlID}}))
+        return fault;
+    char text[kCommandTextSize];
+    if (!FormatCommandText(text, "%s,%s", Winid, signlID))
+        return Refuse(soap, "the command text is too long");
+    SendText("MOVS", text);
+    return SOAP_OK;
+}
+
+int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsceneResponse& response)
+{
+    response.buf_out.__size = 0;
+    response.buf_out.item = nullptr;
+    if (int fault = CheckScene(soap, iSceneID, wallID))
+        return fault;
+    int* windows = nullptr;
+    int count = 0;
+    GetCommunicateManager()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
+    delete[] windows;  // the answer carries no windows
+    return SOAP_OK;
+}
+
+int ns__savescene(struct soap* soap, int iSceneID, int wallID, int& result)
+{
+    result = 0;
+    if (int fault = CheckScene(soap, iSceneID, wallID))
+        return fault;
+    GetCommunicateManager()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID);
+    return SOAP_OK;
+}
+
+int ns__getSignls(struct soap* soap, char*& signlList)
+{
+    // Each read holds the input manager's lock; a port that left the list
+    // while a read-out rebuilt it (index out of range) is skipped. The
+    // answer is sized from the list, however many ports it holds.
+    CInputManager* inputs = GetInputManager();
+    std::string list;
+    int count = inputs->GetCount();
+    for (int i = 0; i < count; ++i) {
+        int number = inputs->GetPortNumber(i);
+        std::string id = SignalIdText(number, inputs->GetPortLevel(i), inputs->GetSubPortIndex(i),
+                                      inputs->GetSubSubPortIndex(i));
+        if (number == -1 || id.empty())
+            continue;
+        if (!list.empty())
+            list += ',';
+        list += id;
+    }
+    signlList = static_cast<char*>(soap_malloc(soap, list.size() + 1));
+    if (!signlList)
+        return soap->error;
+    std::memcpy(signlList, list.c_str(), list.size() + 1);
+    OutputDebugStringA("ns_getSignls");
+    return SOAP_OK;
+}

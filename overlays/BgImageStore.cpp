@@ -1,0 +1,28 @@
+// BgImageStore.cpp: the background-image store and its read from the processor.
+#include "overlays/BgImageStore.h"
+
+#include "link/CommunicateManager.h"
+
+ManagerSingleton<BgImageStore> g_bgImageStore;
+
+BgImageStore* GetBgImageStore()
+{
+    return g_bgImageStore.Get();
+}
+
+int BgImageStore::ReadFromDevice()
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    const UINT address = CCommunicateManager::kConnectAddress;
+    m_values.clear();
+    int probe = link->GetFeature(address, 1, kFeature);
+    if (probe != 0)
+        return probe;
+    m_valid = true;
+    for (int wall = 0; wall < kWallCount; ++wall) {
+        int state = 0;  // stays 0 without a usable reply
+        link->GetBackgroundState(address, 1, wall, state);
+        m_values.push_back(state);
+    }
+    return kWallCount;
+}

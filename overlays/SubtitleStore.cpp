@@ -1,0 +1,60 @@
+// SubtitleStore.cpp: the subtitle store and its read from the processor.
+#include "overlays/SubtitleStore.h"
+
+#include "link/CommunicateManager.h"
+
+ManagerSingleton<SubtitleStore> g_subtitleStore;
+
+SubtitleStore* GetSubtitleStore()
+{
+    return g_subtitleStore.Get();
+}
+
+SubtitleStore::SubtitleStore()
+{
+    Reset();
+}
+
+SubtitleStore::~SubtitleStore()
+{
+    Clear();
+}
+
+void SubtitleStore::Reset()
+{
+    Clear();
+    for (int wall = 0; wall < kWallCount; ++wall)
+        m_table.emplace_back(static_cast<size_t>(kWallCount - wall));
+}
+
+void SubtitleStore::Clear()
+{
+    for (WallItems& items : m_table)
+        items.clear();
+    m_table.clear();
+}
+
+int SubtitleStore::ReadFromDevice()
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    const UINT address = CCommunicateManager::kConnectAddress;
+    Clear();
+    int probe = link->GetFeature(address, 1, kFeature);
+    if (probe != 0)
+        return probe;
+    m_valid = 1;
+    // One item buffer for the whole read: an item whose read fails is
+    // stored as the previous successful read left the buffer.
+    SubtitleItem item;
+    for (int wall = 0; wall < kWallCount; ++wall) {
+        int count = 0;
+        link->GetSubtitleLayerCount(address, 1, wall, count);
+        WallItems items;
+        for (int index = 0; index < count; ++index) {
+            link->GetSubtitleParams(address, 1, wall, index, item.values);
+            items.push_back(item);
+        }
+        m_table.push_back(std::move(items));
+    }
+    return kWallCount;
+}

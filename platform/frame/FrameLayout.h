@@ -1,0 +1,119 @@
+// FrameLayout.h: the layout arithmetic of the frame's bars and panes, the
+// ribbon's panels and the status bar's elements — plain integers, no Windows
+// types, so it can be tested and fuzzed on its own.
+#pragma once
+
+#include <vector>
+
+namespace framelayout {
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const Box&) const = default;
+};
+
+// ---- Docking: bars and panes around the view --------------------------------------
+
+enum class Side { Left, Top, Right, Bottom };
+
+// One bar or pane of the frame. Fixed bars (ribbon, tool bars, status bar)
+// sit on the top or bottom edge in rows: bars of one row stand side by side
+// in list order, row 0 outermost; "length" is the bar's width (0 stretches it
+// over the rest of the row), "thickness" its height. Panes (resizable) take
+// "thickness" pixels from their side of what the bars left, in list order,
+// each with a splitter on its inner edge.
+struct DockItem {
+    Side side = Side::Top;
+    bool pane = false;
+    bool visible = true;
+    int row = 0;
+    int length = 0;
+    int thickness = 0;
+};
+
+struct DockResult {
+    std::vector<Box> rects;  // one per item (empty box when hidden)
+    std::vector<Box> splitters;  // one per item (empty unless a visible pane)
+    Box rest;  // what is left for the view
+};
+
+// Pixels between a pane and what lies inside of it.
+constexpr int kSplitterWidth = 4;
+// The least a pane keeps, and the least the view keeps when panes grow.
+constexpr int kMinPaneSize = 20;
+constexpr int kMinViewSize = 40;
+
+DockResult ArrangeDock(const Box& client, const std::vector<DockItem>& items,
+                       int splitter = kSplitterWidth);
+
+// A pane's size after its splitter moved by (dx, dy), kept within
+// [kMinPaneSize, maxSize].
+int DraggedPaneSize(Side side, int startSize, int dx, int dy, int maxSize);
+
+// ---- Ribbon panels ------------------------------------------------------------------
+
+enum class ElementKind { Large, Small, Separator };
+
+struct PanelElement {
+    ElementKind kind = ElementKind::Small;
+    int width = 0;  // what the element needs, text and image included
+};
+
+// Elements placed within a panel's content box (relative to its left-top):
+// a large element fills a column of the content height, small ones stack
+// three to a column, a separator is a thin column of its own.
+struct PanelPlan {
+    int width = 0;  // content width, paddings included
+    std::vector<Box> elements;
+};
+
+constexpr int kSmallRowsPerColumn = 3;
+constexpr int kPanelPadding = 4;
+constexpr int kSeparatorWidth = 6;
+
+PanelPlan PlanPanel(const std::vector<PanelElement>& elements, int contentHeight,
+                    int minWidth);
+
+// Which panels collapse to one drop-down button so the row fits "available"
+// pixels: the rightmost wide panels go first. A panel never collapses when
+// its full width is not larger than its collapsed width.
+std::vector<bool> CollapsePanels(const std::vector<int>& fullWidths, int collapsedWidth,
+                                 int available, int gap);
+
+// ---- Status bar ----------------------------------------------------------------------
+
+struct StatusElement {
+    int width = 0;
+    bool visible = true;
+};
+
+// Main-area elements go from the left, extended ones are packed against the
+// right edge in their order; a main element running into the extended area
+// is cut short (to nothing when no room is left). Hidden elements get empty
+// boxes.
+struct StatusResult {
+    std::vector<Box> main;
+    std::vector<Box> extended;
+};
+
+constexpr int kStatusGap = 4;
+
+StatusResult ArrangeStatusBar(const Box& bar, const std::vector<StatusElement>& mainElements,
+                              const std::vector<StatusElement>& extendedElements,
+                              int gap = kStatusGap);
+
+// ---- Slider -------------------------------------------------------------------------
+
+// The position under x on a track from trackLeft to trackRight for the range
+// [minPos, maxPos], and the thumb's centre for a position; positions outside
+// the range are clamped.
+int SliderPosFromX(int x, int trackLeft, int trackRight, int minPos, int maxPos);
+int SliderXFromPos(int pos, int trackLeft, int trackRight, int minPos, int maxPos);
+
+}  // namespace framelayout

@@ -1,0 +1,166 @@
+// FrameWndEx.cpp: CFrameWndEx — docking, pane layout and the splitters.
+#include "platform/frame/FrameWndEx.h"
+
+#include "platform/frame/VisualManager.h"
+#include "platform/ui/DC.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
+CFrameWndEx::CFrameWndEx()
+    : m_bInLayout(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
+{
+    m_dockManager.Create(this);
+    afxGlobalData.Initialize();
+}
+
+CFrameWndEx::~CFrameWndEx() = default;
+
+int CFrameWndEx::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    // Splitters and pane edges are painted by the frame; children must not
+    // be painted over.
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    return CFrameWnd::OnCreate(lpCreateStruct);
+}
+
+BOOL CFrameWndEx::EnableDocking(DWORD dwDockStyle)
+{
+    return m_dockManager.EnableDocking(dwDockStyle);
+}
+
+BOOL CFrameWndEx::AddPane(CBasePane* pControlBar, BOOL bTail)
+{
+    return m_dockManager.AddPane(pControlBar, bTail);
+}
+
+void CFrameWndEx::RemovePaneFromDockManager(CBasePane* pControlBar)
+{
+    m_dockManager.RemovePaneFromDockManager(pControlBar);
+    if (m_pSplitterPane == pControlBar)
+        m_pSplitterPane = nullptr;
+}
+
+void CFrameWndEx::DockPane(CBasePane* pBar, UINT nDockBarID, LPCRECT lpRect)
+{
+    m_dockManager.DockPane(pBar, nDockBarID, lpRect);
+    RecalcLayout();
+}
+
+BOOL CFrameWndEx::DockPaneLeftOf(CPane* pBar, CPane* pLeftOf)
+{
+    BOOL bDocked = m_dockManager.DockPaneLeftOf(pBar, pLeftOf);
+    RecalcLayout();
+    return bDocked;
+}
+
+void CFrameWndEx::ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL)
+{
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return;
+    pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (bDelay)
+        DelayRecalcLayout();
+    else
+        RecalcLayout();
+}
+
+void CFrameWndEx::RecalcLayout(BOOL)
+{
+    if (m_bInLayout || m_hWnd == nullptr)
+        return;
+    m_bInLayout = TRUE;
+    CRect rest = m_dockManager.AdjustDockingLayout();
+    // Plain control bars (WM_SIZEPARENT) take their room from what the
+    // panes left; the view gets the rest.
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder, &rest);
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+    m_bInLayout = FALSE;
+    // Splitters live in the frame's own area.
+    Invalidate(TRUE);
+}
+
+BOOL CFrameWndEx::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, CMFCVisualManager::GetInstance()->Colors().splitter);
+    return TRUE;
+}
+
+BOOL CFrameWndEx::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (pWnd == this && nHitTest == HTCLIENT) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        if (CBasePane* pPane = m_dockManager.PaneFromSplitter(point)) {
+            bool across = pPane->m_dockSide == framelayout::Side::Left
+                || pPane->m_dockSide == framelayout::Side::Right;
+            ::SetCursor(::LoadCursorW(nullptr, across ? IDC_SIZEWE : IDC_SIZENS));
+            return TRUE;
+        }
+    }
+    return CFrameWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CFrameWndEx::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CBasePane* pPane = m_dockManager.PaneFromSplitter(point);
+    if (pPane == nullptr) {
+        CFrameWnd::OnLButtonDown(nFlags, point);
+        return;
+    }
+    m_pSplitterPane = pPane;
+    m_ptSplitterStart = point;
+    m_nSplitterStartSize = pPane->m_nPaneSize;
+    SetCapture();
+}
+
+void CFrameWndEx::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_pSplitterPane == nullptr || ::GetCapture() != m_hWnd) {
+        CFrameWnd::OnMouseMove(nFlags, point);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    bool across = m_pSplitterPane->m_dockSide == framelayout::Side::Left
+        || m_pSplitterPane->m_dockSide == framelayout::Side::Right;
+    int largest = (across ? client.Width() : client.Height()) - framelayout::kMinViewSize;
+    int size = framelayout::DraggedPaneSize(m_pSplitterPane->m_dockSide, m_nSplitterStartSize,
+        point.x - m_ptSplitterStart.x, point.y - m_ptSplitterStart.y, largest);
+    if (size != m_pSplitterPane->m_nPaneSize) {
+        m_pSplitterPane->m_nPaneSize = size;
+        RecalcLayout();
+        UpdateWindow();
+    }
+}
+
+void CFrameWndEx::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pSplitterPane != nullptr && ::GetCapture() == m_hWnd) {
+        OnMouseMove(nFlags, point);
+        m_pSplitterPane = nullptr;
+        ::ReleaseCapture();
+        return;
+    }
+    CFrameWnd::OnLButtonUp(nFlags, point);
+}
+
+void CFrameWndEx::OnCaptureChanged(CWnd* pWnd)
+{
+    m_pSplitterPane = nullptr;
+    CFrameWnd::OnCaptureChanged(pWnd);
+}

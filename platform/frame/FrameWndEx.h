@@ -1,0 +1,55 @@
+// FrameWndEx.h: CFrameWndEx, the extended frame of the main window — a frame
+// whose bars (ribbon, tool bars, status bar) and docking panes are laid out
+// by its docking manager around the view, with splitters the operator drags
+// to size the panes.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/frame/BasePane.h"
+#include "platform/frame/DockingManager.h"
+
+class CFrameWndEx : public CFrameWnd {
+    DECLARE_DYNCREATE(CFrameWndEx)
+public:
+    CFrameWndEx();
+    ~CFrameWndEx() override;
+
+    // ---- Docking -------------------------------------------------------------------
+    CDockingManager* GetDockingManager() { return &m_dockManager; }
+    // The sides panes may dock on (CBRS_ALIGN_*).
+    BOOL EnableDocking(DWORD dwDockStyle);
+    BOOL AddPane(CBasePane* pControlBar, BOOL bTail = TRUE);
+    void RemovePaneFromDockManager(CBasePane* pControlBar);
+    void DockPane(CBasePane* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    BOOL DockPaneLeftOf(CPane* pBar, CPane* pLeftOf);
+    // Shows or hides a pane; the frame is laid out again at once, or at the
+    // next idle time with bDelay.
+    void ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
+    CBasePane* GetPane(UINT nID) { return m_dockManager.FindPaneByID(nID); }
+
+    // ---- Overridables --------------------------------------------------------------
+    // Bars and panes by the docking manager, the view in what is left.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    DECLARE_MESSAGE_MAP()
+
+    CDockingManager m_dockManager;
+
+private:
+    BOOL m_bInLayout;
+    // The splitter being dragged: its pane, where the drag began and the
+    // pane's size then.
+    CBasePane* m_pSplitterPane;
+    CPoint m_ptSplitterStart;
+    int m_nSplitterStartSize;
+};

@@ -1,0 +1,332 @@
+// VisualManager.cpp: the looks' palettes, the shared drawing helpers and the
+// switch between looks.
+#include "platform/frame/VisualManager.h"
+
+#include <memory>
+
+#include "platform/ui/DC.h"
+
+IMPLEMENT_DYNCREATE(CMFCVisualManager, CObject)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOfficeXP, CMFCVisualManager)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerWindows, CMFCVisualManagerOfficeXP)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2003, CMFCVisualManagerOfficeXP)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerVS2005, CMFCVisualManagerOffice2003)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2007, CMFCVisualManagerOffice2003)
+
+BOOL CMFCVisualManagerWindows::m_b3DTabsXPTheme = FALSE;
+CMFCVisualManagerOffice2007::Style CMFCVisualManagerOffice2007::m_Style =
+    CMFCVisualManagerOffice2007::Office2007_LunaBlue;
+AFX_GLOBAL_DATA afxGlobalData;
+
+namespace {
+
+std::unique_ptr<CMFCVisualManager>& CurrentLook()
+{
+    static std::unique_ptr<CMFCVisualManager> look;
+    return look;
+}
+
+BOOL CALLBACK RepaintWindow(HWND hWnd, LPARAM)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+COLORREF Blend(COLORREF a, COLORREF b, int percentOfB)
+{
+    auto mix = [&](int x, int y) { return (x * (100 - percentOfB) + y * percentOfB) / 100; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+        mix(GetBValue(a), GetBValue(b)));
+}
+
+}  // namespace
+
+// ---- CMFCVisualManager -----------------------------------------------------------
+
+CMFCVisualManager::CMFCVisualManager()
+{
+    CMFCVisualManager::LoadPalette();
+}
+
+CMFCVisualManager::~CMFCVisualManager() = default;
+
+void CMFCVisualManager::SetDefaultManager(CRuntimeClass* pRTI)
+{
+    CObject* pObject = pRTI != nullptr ? pRTI->CreateObject() : new CMFCVisualManager;
+    auto* pLook = dynamic_cast<CMFCVisualManager*>(pObject);
+    if (pLook == nullptr) {
+        delete pObject;
+        pLook = new CMFCVisualManager;
+    }
+    pLook->LoadPalette();
+    CurrentLook().reset(pLook);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &RepaintWindow, 0);
+}
+
+CMFCVisualManager* CMFCVisualManager::GetInstance()
+{
+    if (!CurrentLook()) {
+        CurrentLook() = std::make_unique<CMFCVisualManager>();
+        CurrentLook()->LoadPalette();
+    }
+    return CurrentLook().get();
+}
+
+void CMFCVisualManager::LoadPalette()
+{
+    COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    m_colors.barFace = face;
+    m_colors.barFaceBottom = face;
+    m_colors.barBorder = ::GetSysColor(COLOR_BTNSHADOW);
+    m_colors.tabFace = Blend(face, RGB(255, 255, 255), 50);
+    m_colors.tabText = ::GetSysColor(COLOR_BTNTEXT);
+    m_colors.panelFace = Blend(face, RGB(255, 255, 255), 30);
+    m_colors.panelCaption = Blend(face, ::GetSysColor(COLOR_BTNSHADOW), 30);
+    m_colors.panelCaptionText = ::GetSysColor(COLOR_BTNTEXT);
+    m_colors.hotFace = Blend(face, RGB(255, 255, 255), 60);
+    m_colors.hotBorder = ::GetSysColor(COLOR_BTNSHADOW);
+    m_colors.pressedFace = Blend(face, ::GetSysColor(COLOR_BTNSHADOW), 40);
+    m_colors.checkedFace = Blend(face, ::GetSysColor(COLOR_HIGHLIGHT), 25);
+    m_colors.text = ::GetSysColor(COLOR_BTNTEXT);
+    m_colors.disabledText = ::GetSysColor(COLOR_GRAYTEXT);
+    m_colors.captionFace = ::GetSysColor(COLOR_INACTIVECAPTION);
+    m_colors.captionText = ::GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+    m_colors.splitter = face;
+    m_colors.appButton = ::GetSysColor(COLOR_HIGHLIGHT);
+}
+
+void CMFCVisualManager::FillBar(CDC* pDC, const RECT& rect) const
+{
+    if (m_colors.barFace == m_colors.barFaceBottom) {
+        pDC->FillSolidRect(&rect, m_colors.barFace);
+        return;
+    }
+    TRIVERTEX vertices[2] = {
+        {rect.left, rect.top, COLOR16(GetRValue(m_colors.barFace) << 8),
+         COLOR16(GetGValue(m_colors.barFace) << 8), COLOR16(GetBValue(m_colors.barFace) << 8), 0},
+        {rect.right, rect.bottom, COLOR16(GetRValue(m_colors.barFaceBottom) << 8),
+         COLOR16(GetGValue(m_colors.barFaceBottom) << 8),
+         COLOR16(GetBValue(m_colors.barFaceBottom) << 8), 0}};
+    GRADIENT_RECT gradient = {0, 1};
+    ::GdiGradientFill(pDC->m_hDC, vertices, 2, &gradient, 1, GRADIENT_FILL_RECT_V);
+}
+
+void CMFCVisualManager::DrawButtonState(CDC* pDC, const RECT& rect, BOOL bHot, BOOL bPressed,
+                                        BOOL bChecked) const
+{
+    COLORREF face;
+    if (bPressed)
+        face = m_colors.pressedFace;
+    else if (bChecked)
+        face = bHot ? m_colors.pressedFace : m_colors.checkedFace;
+    else if (bHot)
+        face = m_colors.hotFace;
+    else
+        return;
+    pDC->FillSolidRect(&rect, face);
+    HBRUSH border = ::CreateSolidBrush(m_colors.hotBorder);
+    ::FrameRect(pDC->m_hDC, &rect, border);
+    ::DeleteObject(border);
+}
+
+void CMFCVisualManager::DrawPaneCaption(CDC* pDC, const RECT& rect, LPCTSTR lpszText) const
+{
+    pDC->FillSolidRect(&rect, m_colors.captionFace);
+    RECT text = rect;
+    text.left += 6;
+    int oldMode = ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+    COLORREF oldColor = ::SetTextColor(pDC->m_hDC, m_colors.captionText);
+    HGDIOBJ oldFont = ::SelectObject(pDC->m_hDC, afxGlobalData.fontRegular.m_hObject);
+    ::DrawTextW(pDC->m_hDC, lpszText != nullptr ? lpszText : L"", -1, &text,
+        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(pDC->m_hDC, oldFont);
+    ::SetTextColor(pDC->m_hDC, oldColor);
+    ::SetBkMode(pDC->m_hDC, oldMode);
+}
+
+void CMFCVisualManager::DrawCheckMark(CDC* pDC, const RECT& box, BOOL bChecked, BOOL bEnabled) const
+{
+    pDC->FillSolidRect(&box, RGB(255, 255, 255));
+    HBRUSH border = ::CreateSolidBrush(bEnabled ? m_colors.hotBorder : m_colors.disabledText);
+    ::FrameRect(pDC->m_hDC, &box, border);
+    ::DeleteObject(border);
+    if (!bChecked)
+        return;
+    HPEN pen = ::CreatePen(PS_SOLID, 2, bEnabled ? m_colors.text : m_colors.disabledText);
+    HGDIOBJ oldPen = ::SelectObject(pDC->m_hDC, pen);
+    int w = box.right - box.left;
+    ::MoveToEx(pDC->m_hDC, box.left + w / 4, box.top + w / 2, nullptr);
+    ::LineTo(pDC->m_hDC, box.left + w / 2 - 1, box.bottom - w / 4 - 1);
+    ::LineTo(pDC->m_hDC, box.right - w / 5, box.top + w / 4);
+    ::SelectObject(pDC->m_hDC, oldPen);
+    ::DeleteObject(pen);
+}
+
+void CMFCVisualManager::DrawArrow(CDC* pDC, const RECT& rect, COLORREF color) const
+{
+    int cx = (rect.left + rect.right) / 2;
+    int cy = (rect.top + rect.bottom) / 2;
+    POINT points[3] = {{cx - 3, cy - 1}, {cx + 3, cy - 1}, {cx, cy + 2}};
+    HBRUSH brush = ::CreateSolidBrush(color);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldBrush = ::SelectObject(pDC->m_hDC, brush);
+    HGDIOBJ oldPen = ::SelectObject(pDC->m_hDC, pen);
+    ::Polygon(pDC->m_hDC, points, 3);
+    ::SelectObject(pDC->m_hDC, oldBrush);
+    ::SelectObject(pDC->m_hDC, oldPen);
+    ::DeleteObject(brush);
+    ::DeleteObject(pen);
+}
+
+// ---- the looks' palettes -------------------------------------------------------------
+
+void CMFCVisualManagerOfficeXP::LoadPalette()
+{
+    CMFCVisualManager::LoadPalette();
+    m_colors.barFace = m_colors.barFaceBottom = RGB(239, 237, 222);
+    m_colors.tabFace = m_colors.panelFace = RGB(249, 248, 243);
+    m_colors.panelCaption = RGB(219, 216, 209);
+    m_colors.hotFace = RGB(193, 210, 238);
+    m_colors.hotBorder = RGB(49, 106, 197);
+    m_colors.pressedFace = RGB(152, 181, 226);
+    m_colors.checkedFace = RGB(225, 230, 232);
+    m_colors.captionFace = RGB(219, 216, 209);
+    m_colors.captionText = RGB(0, 0, 0);
+    m_colors.splitter = RGB(239, 237, 222);
+    m_colors.appButton = RGB(49, 106, 197);
+}
+
+void CMFCVisualManagerWindows::LoadPalette()
+{
+    CMFCVisualManagerOfficeXP::LoadPalette();
+    m_colors.barFace = RGB(244, 244, 240);
+    m_colors.barFaceBottom = RGB(222, 222, 214);
+    m_colors.hotFace = RGB(253, 244, 191);
+    m_colors.hotBorder = RGB(229, 195, 101);
+    m_colors.pressedFace = RGB(251, 229, 140);
+    m_colors.captionFace = RGB(122, 150, 223);
+    m_colors.captionText = RGB(255, 255, 255);
+}
+
+void CMFCVisualManagerOffice2003::LoadPalette()
+{
+    CMFCVisualManagerOfficeXP::LoadPalette();
+    m_colors.barFace = RGB(221, 236, 254);
+    m_colors.barFaceBottom = RGB(129, 169, 226);
+    m_colors.barBorder = RGB(59, 97, 156);
+    m_colors.tabFace = m_colors.panelFace = RGB(227, 239, 255);
+    m_colors.panelCaption = RGB(158, 190, 245);
+    m_colors.panelCaptionText = RGB(0, 45, 150);
+    m_colors.hotFace = RGB(255, 238, 194);
+    m_colors.hotBorder = RGB(0, 0, 128);
+    m_colors.pressedFace = RGB(254, 128, 62);
+    m_colors.checkedFace = RGB(255, 192, 111);
+    m_colors.captionFace = RGB(89, 135, 214);
+    m_colors.captionText = RGB(255, 255, 255);
+    m_colors.splitter = RGB(158, 190, 245);
+    m_colors.appButton = RGB(0, 45, 150);
+}
+
+void CMFCVisualManagerVS2005::LoadPalette()
+{
+    CMFCVisualManagerOffice2003::LoadPalette();
+    m_colors.barFace = RGB(250, 249, 245);
+    m_colors.barFaceBottom = RGB(226, 223, 214);
+    m_colors.barBorder = RGB(172, 168, 153);
+    m_colors.tabFace = m_colors.panelFace = RGB(252, 252, 249);
+    m_colors.panelCaption = RGB(236, 233, 216);
+    m_colors.panelCaptionText = RGB(0, 0, 0);
+    m_colors.hotFace = RGB(193, 210, 238);
+    m_colors.hotBorder = RGB(49, 106, 197);
+    m_colors.pressedFace = RGB(152, 181, 226);
+    m_colors.checkedFace = RGB(225, 230, 232);
+    m_colors.captionFace = RGB(204, 199, 186);
+    m_colors.captionText = RGB(0, 0, 0);
+    m_colors.splitter = RGB(236, 233, 216);
+    m_colors.appButton = RGB(49, 106, 197);
+}
+
+void CMFCVisualManagerOffice2007::SetStyle(Style style)
+{
+    m_Style = style;
+    if (CurrentLook() && CurrentLook()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007))) {
+        static_cast<CMFCVisualManagerOffice2007*>(CurrentLook().get())->LoadPalette();
+        ::EnumThreadWindows(::GetCurrentThreadId(), &RepaintWindow, 0);
+    }
+}
+
+void CMFCVisualManagerOffice2007::LoadPalette()
+{
+    CMFCVisualManagerOffice2003::LoadPalette();
+    switch (m_Style) {
+    case Office2007_LunaBlue:
+        m_colors.barFace = RGB(219, 232, 246);
+        m_colors.barFaceBottom = RGB(191, 219, 255);
+        m_colors.barBorder = RGB(141, 178, 227);
+        m_colors.tabFace = m_colors.panelFace = RGB(223, 236, 252);
+        m_colors.panelCaption = RGB(194, 216, 241);
+        m_colors.panelCaptionText = m_colors.tabText = RGB(21, 66, 139);
+        m_colors.captionFace = RGB(191, 219, 255);
+        m_colors.captionText = RGB(21, 66, 139);
+        m_colors.splitter = RGB(191, 219, 255);
+        break;
+    case Office2007_ObsidianBlack:
+        m_colors.barFace = RGB(83, 83, 83);
+        m_colors.barFaceBottom = RGB(30, 30, 30);
+        m_colors.barBorder = RGB(40, 40, 40);
+        m_colors.tabFace = m_colors.panelFace = RGB(226, 226, 226);
+        m_colors.panelCaption = RGB(176, 176, 176);
+        m_colors.panelCaptionText = RGB(255, 255, 255);
+        m_colors.tabText = RGB(0, 0, 0);
+        m_colors.captionFace = RGB(83, 83, 83);
+        m_colors.captionText = RGB(255, 255, 255);
+        m_colors.splitter = RGB(83, 83, 83);
+        break;
+    case Office2007_Silver:
+        m_colors.barFace = RGB(233, 235, 238);
+        m_colors.barFaceBottom = RGB(199, 203, 209);
+        m_colors.barBorder = RGB(164, 169, 177);
+        m_colors.tabFace = m_colors.panelFace = RGB(242, 243, 245);
+        m_colors.panelCaption = RGB(213, 216, 221);
+        m_colors.panelCaptionText = m_colors.tabText = RGB(76, 83, 92);
+        m_colors.captionFace = RGB(208, 212, 221);
+        m_colors.captionText = RGB(76, 83, 92);
+        m_colors.splitter = RGB(208, 212, 221);
+        break;
+    case Office2007_Aqua:
+        m_colors.barFace = RGB(213, 223, 235);
+        m_colors.barFaceBottom = RGB(180, 198, 219);
+        m_colors.barBorder = RGB(140, 160, 190);
+        m_colors.tabFace = m_colors.panelFace = RGB(226, 234, 243);
+        m_colors.panelCaption = RGB(190, 206, 226);
+        m_colors.panelCaptionText = m_colors.tabText = RGB(52, 74, 104);
+        m_colors.captionFace = RGB(190, 206, 226);
+        m_colors.captionText = RGB(52, 74, 104);
+        m_colors.splitter = RGB(190, 206, 226);
+        break;
+    }
+    m_colors.hotFace = RGB(255, 231, 161);
+    m_colors.hotBorder = RGB(219, 164, 72);
+    m_colors.pressedFace = RGB(251, 167, 94);
+    m_colors.checkedFace = RGB(253, 211, 140);
+    m_colors.appButton = RGB(64, 110, 180);
+}
+
+// ---- afxGlobalData -------------------------------------------------------------------
+
+void AFX_GLOBAL_DATA::Initialize()
+{
+    if (fontRegular.m_hObject != nullptr)
+        return;
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    LOGFONTW font = metrics.lfMessageFont;
+    fontRegular.CreateFontIndirect(&font);
+    font.lfWeight = FW_BOLD;
+    fontBold.CreateFontIndirect(&font);
+    HDC screen = ::GetDC(nullptr);
+    m_nBitsPerPixel = ::GetDeviceCaps(screen, BITSPIXEL);
+    ::ReleaseDC(nullptr, screen);
+}

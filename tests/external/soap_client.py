@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""A SOAP client of the wall-control web service, for the tests.
+
+Usage: soap_client.py JOB RESULT HOST PORT
+
+Reads the job (one step a line, fields separated by tabs, values
+percent-encoded), runs it against HOST:PORT over plain sockets and writes one
+record per step to RESULT. RESULT is created by a rename once everything ran,
+so a test that runs under Wine (which cannot wait for a Linux process) can
+wait for the file instead.
+
+Steps:
+  call OPERATION [CHILD[=VALUE]]...  POST a SOAP 1.1 envelope: the operation
+                                     element with its children in the order
+                                     given; CHILD without "=" is an empty
+                                     element
+  call12 OPERATION [CHILD[=VALUE]]... the same as a SOAP 1.2 envelope
+  post BODY                          POST the body as it is
+  get PATH                           GET the path
+  fuzz COUNT SEED                    COUNT malformed requests made from the
+                                     mutation table; one summary record
+  idle COUNT                         open COUNT connections that send nothing
+  sleep SECONDS
+  release                            count the idle connections the server
+                                     has closed, then close them all
+Record: "STATUS<TAB>CONTENT-TYPE<TAB>LENGTH<LF>" BODY "<LF>"; status 0 means
+no answer, and the body says why.
+"""
+import os
+import random
+import signal
+import socket
+import sys
+import time
+import urllib.parse
+
+NAMESPACE = "http://tempuri.org/ns.xsd"
+SOAP11 = "http://schemas.xmlsoap.org/soap/envelope/"
+SOAP12 = "http://www.w3.org/2003/05/soap-envelope"
+
+
+def escape(text):
+    out = []
+    for ch in text:
+        if ch == "&":
+            out.append("&amp;")
+        elif ch == "<":
+            out.append("&lt;")
+        elif ch == ">":
+            out.append("&gt;")
+        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
+            out.append("&#%d;" % ord(ch))
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def envelope(operation, children, version=11):
+    """children: list of (name, value or None for an empty element)."""
+    env = SOAP12 if version == 12 else SOAP11
+    inner = "".join("<%s/>" % n if v is None else "<%s>%s</%s>" % (n, escape(v), n) for n, v in children)
+    return ('<?xml version="1.0" encoding="UTF-8"?>'
+            '<SOAP-ENV:Envelope xmlns:SOAP-ENV="%s" xmlns:ns="%s"><SOAP-ENV:Body>'
+            '<ns:%s>%s</ns:%s></SOAP-ENV:Body></SOAP-ENV:Envelope>' % (env, NAMESPACE, operation, inner, operation))
+
+
+def http_post(body, content_type="text/xml; charset=utf-8"):
+    if isinstance(body, str):
+        body = body.encode("utf-8")
+    head = ("POST / HTTP/1.1\r\nHost: service\r\nContent-Type: %s\r\nContent-Length: %d\r\n"
+            'SOAPAction: ""\r\nConnection: close\r\n\r\n' % (content_type, len(body)))
+    return head.encode("ascii") + body
+
+
+def http_get(path):
+    return ("GET %s HTTP/1.1\r\nHost: service\r\nConnection: close\r\n\r\n" % path).encode("latin-1")
+
+
+def exchange(host, port, request, timeout=10.0, half_close=False):
+    """Sends the request, reads until the server closes; (status, type, body).
+    half_close: say at once that nothing more comes, so the server need not
+    wait for the bytes a broken request still promises."""
+    try:
+        with socket.create_connection((host, port), timeout=timeout) as s:
+            s.sendall(request)
+            if half_close:
+                s.shutdown(socket.SHUT_WR)
+            data = b""
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+    except OSError as e:
+        return 0, "", ("no answer: %s" % e).encode()
+    head, _, body = data.partition(b"\r\n\r\n")
+    lines = head.split(b"\r\n")
+    try:
+        status = int(lines[0].split()[1])
+    except (IndexError, ValueError):
+        return 0, "", b"no answer: " + data[:200]
+    ctype = ""
+    for line in lines[1:]:
+        key, _, value = line.partition(b":")
+        if key.strip().lower() == b"content-type":
+            ctype = value.strip().decode("latin-1")
+    return status, ctype, body
+
+
+def children_of(fields):
+    out = []
+    for field in fields:
+        name, eq, value = field.partition("=")
+        out.append((name, urllib.parse.unquote(value) if eq else None))
+    return out
+
+
+# ---- malformed requests: a table of mutations of a valid moveWindow
+
+VALID = [("left", "0"), ("top", "0"), ("right", "1919"), ("bottom", "1079"), ("sourceID", "5"), ("Winid", "2A")]
+INJECTIONS = ["2A><SAVE,1A", "2A>", "<2A", "2A,5", '"5', "2A\r\n<SAVE,1A>", "2A\x01", "2A\x7f", "",
+              "2A\t", "x" * 9000, "2A&gt;", "2A<![CDATA[><SAVE,1A]]>"]
+NUMBERS = ["-1", "65536", "abc", "1e3", "", "99999999999", "0x10", "-2147483649", "2147483648", "--1", "+"]
+
+
+def with_child(name, value):
+    return [(n, value if n == name else v) for n, v in VALID]
+
+
+def mutations():
+    table = []
+    for text in INJECTIONS:
+        for name in ("Winid", "sourceID"):
+            if "CDATA" in text or "&" in text:
+                body = envelope("moveWindow", with_child(name, "@@")).replace("@@", text)
+            else:
+                body = envelope("moveWindow", with_child(name, text))
+            table.append(("inject", lambda b=body: http_post(b)))
+    for text in NUMBERS:
+        for name in ("left", "top", "right", "bottom"):
+            table.append(("number", lambda b=envelope("moveWindow", with_child(name, text)): http_post(b)))
+    for op, kids in (("MoveWindowLVL", [("Winid", "2A"), ("z", "-1")]), ("callscene", [("iSceneID", "0"), ("wallID", "0")]),
+                     ("callscene", [("iSceneID", "1"), ("wallID", "7")]), ("savescene", [("iSceneID", "129"), ("wallID", "0")]),
+                     ("shutWindow", [("Winid", "2A><SAVE,1A")]), ("MoveWindowSignl", [("Winid", "2A"), ("signlID", "5>")]),
+                     ("shutWindow", []), ("openWindow", [("Winid", "2A")])):
+        table.append(("range", lambda b=envelope(op, kids): http_post(b)))
+    good = envelope("moveWindow", [("Winid", "2A><SAVE,1A")] + VALID[:5])
+    table += [
+        ("truncated", lambda: http_post(good[:random.randrange(1, len(good))])),
+        ("no body", lambda: http_post(good.replace("SOAP-ENV:Body", "SOAP-ENV:Bod"))),
+        ("unknown operation", lambda: http_post(envelope("saveEverything", VALID))),
+        ("other namespace", lambda: http_post(good.replace(NAMESPACE, "urn:other"))),
+        ("two operations", lambda: http_post(good.replace("</SOAP-ENV:Body>", good[good.index("<ns:"):good.index("</SOAP-ENV:Body>")] + "</SOAP-ENV:Body>"))),
+        ("deep nesting", lambda: http_post(good.replace("<Winid>", "<Winid>" + "<a>" * 200 + "</a>" * 200))),
+        ("garbage", lambda: http_post(bytes(random.randrange(256) for _ in range(300)))),
+        ("empty", lambda: http_post(b"")),
+        ("text", lambda: http_post("<MOVE,2A,5,0,0,0,1,1><SAVE,1A>")),
+        ("doctype", lambda: http_post('<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "<SAVE,1A>">]>' + good.split("?>", 1)[1].replace(">2A<", ">&a;<"))),
+        ("bad utf-8", lambda: http_post(good.encode().replace(b"2A", b"2\xff\xfeA"))),
+        ("long tag", lambda: http_post(good.replace("Winid", "W" * 5000))),
+        ("put", lambda: http_post(good).replace(b"POST", b"PUT", 1)),
+        ("delete", lambda: b"DELETE / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"),
+        ("get other", lambda: http_get(random.choice(["/", "/?wsdlx", "/??wsdl", "/x?y?wsdl", "/ns.wsdl", "/?WSDL"]))),
+        ("bad request line", lambda: b"HELLO\r\n\r\n"),
+        ("short length", lambda: http_post(good).replace(b"Content-Length: ", b"Content-Length: 1", 1)),
+        ("long header", lambda: http_post(good).replace(b"Host: service", b"Host: " + b"h" * 10000)),
+        ("broken chunks", lambda: http_post(good).replace(b"Content-Length", b"Transfer-Encoding: chunked\r\nX-Old-Length")),
+    ]
+    return table
+
+
+INCOMPLETE = {"truncated", "garbage", "text", "bad request line", "short length", "broken chunks"}
+
+
+def fuzz(host, port, count, seed):
+    random.seed(seed)
+    table = mutations()
+    start = time.monotonic()
+    statuses = {}
+    unanswered = set()
+    spent = {}
+    for i in range(count):
+        name, make = table[i % len(table)]
+        # A peer that stops answering must not hold the run: short time-out.
+        began = time.monotonic()
+        # Requests that leave the server waiting for more bytes end at once.
+        status, _, _ = exchange(host, port, make(), timeout=3.0, half_close=name in INCOMPLETE)
+        spent[name] = spent.get(name, 0.0) + time.monotonic() - began
+        statuses[status] = statuses.get(status, 0) + 1
+        if status == 0:
+            unanswered.add(name)
+        if time.monotonic() - start > 240:
+            break
+    summary = "sent=%d seconds=%.1f kinds=%d " % (sum(statuses.values()), time.monotonic() - start, len(table))
+    summary += " ".join("status%d=%d" % kv for kv in sorted(statuses.items()))
+    summary += " unanswered=" + ",".join(sorted(unanswered))
+    slowest = sorted(spent.items(), key=lambda kv: -kv[1])[:4]
+    summary += " slowest=" + ",".join("%s:%.1fs" % kv for kv in slowest)
+    return 200, "text/plain", summary.encode()
+
+
+def main():
+    job, result, host, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    signal.alarm(290)  # never outlive the test that started it
+    records = []
+    idle = []
+    with open(job, encoding="utf-8") as f:
+        steps = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+    for step in steps:
+        kind, args = step[0], step[1:]
+        if kind in ("call", "call12"):
+            version = 12 if kind == "call12" else 11
+            ctype = "application/soap+xml; charset=utf-8" if version == 12 else "text/xml; charset=utf-8"
+            records.append(exchange(host, port, http_post(envelope(args[0], children_of(args[1:]), version), ctype)))
+        elif kind == "post":
+            records.append(exchange(host, port, http_post(urllib.parse.unquote_to_bytes(args[0]))))
+        elif kind == "get":
+            records.append(exchange(host, port, http_get(args[0])))
+        elif kind == "fuzz":
+            records.append(fuzz(host, port, int(args[0]), int(args[1])))
+        elif kind == "idle":
+            for _ in range(int(args[0])):
+                idle.append(socket.create_connection((host, port), timeout=5))
+            records.append((200, "text/plain", ("open=%d" % len(idle)).encode()))
+        elif kind == "sleep":
+            time.sleep(float(args[0]))
+            records.append((200, "text/plain", b""))
+        elif kind == "release":
+            closed = 0
+            for s in idle:
+                s.setblocking(False)
+                try:
+                    closed += s.recv(1) == b""
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    closed += 1
+                s.close()
+            idle = []
+            records.append((200, "text/plain", ("closed=%d" % closed).encode()))
+        else:
+            records.append((0, "", ("unknown step " + kind).encode()))
+    temporary = result + ".part"
+    with open(temporary, "wb") as f:
+        for status, ctype, body in records:
+            f.write(("%d\t%s\t%d\n" % (status, ctype, len(body))).encode("latin-1") + body + b"\n")
+    os.replace(temporary, result)
+
+
+if __name__ == "__main__":
+    main()

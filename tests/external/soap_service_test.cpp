@@ -1,0 +1,335 @@
+// soap_service_test.cpp: the wall-control web service against a real SOAP
+// client and the emulated processor — each operation's device command, the
+// requests refused before anything is sent, malformed traffic, idle
+// clients, the signal list, the service description and the server's life.
+#include <winsock2.h>  // before every other Windows header
+
+#include "tests/external/soap_fixture.h"
+
+#include <algorithm>
+#include <iostream>
+#include <regex>
+
+namespace soaptest {
+namespace {
+
+using Children = std::vector<std::pair<std::string, std::string>>;
+
+const Children kMove = {{"left", "0"}, {"top", "0"}, {"right", "1919"}, {"bottom", "1079"}, {"sourceID", "5"},
+                        {"Winid", "2A"}};
+const char kMoveFrame[] = "<MOVE,2A,5,0,0,0,1919,1079>";
+
+Children With(Children children, const std::string& name, const std::string& value)
+{
+    for (auto& child : children)
+        if (child.first == name)
+            child.second = value;
+    return children;
+}
+
+Children Without(Children children, const std::string& name)
+{
+    children.erase(std::remove_if(children.begin(), children.end(), [&](const auto& c) { return c.first == name; }),
+                   children.end());
+    return children;
+}
+
+bool Holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(SoapServiceTest, EachOperationSendsItsCommandAndAnswersZero)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    StartService();
+    // Children in another order, an extra child, and missing numbers.
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {Call("moveWindow", {{"bottom", "1079"}, {"Winid", "2A"}, {"extra", "1"}, {"right", "1919"},
+                             {"sourceID", "5"}, {"top", "0"}, {"left", "0"}}),
+         kMoveFrame},
+        {Call("MoveWindowLVL", {{"z", "3"}, {"Winid", "2A"}}), "<MOVZ,2A,3>"},
+        {Call("openWindow", {{"Winid", "3A"}, {"sourceID", "3.1"}, {"left", "10"}, {"top", "20"}, {"right", "30"},
+                             {"bottom", "40"}}),
+         "<OPEN,3A,3.1,0,10,20,30,40>"},
+        {Call("MoveWindowSignl", {{"Winid", "2A"}, {"signlID", "4"}}), "<MOVS,2A,4>"},
+        {Call("MoveWindowLVL", {{"Winid", "3A"}}), "<MOVZ,3A,0>"},
+        {Call("moveWindow", {{"Winid", "3A"}, {"sourceID", "2"}, {"right", "99"}}), "<MOVE,3A,2,0,0,0,99,0>"},
+        {Call("shutWindow", {{"Winid", "3A"}}), "<SHUT,3A>"},
+        {Call("savescene", {{"iSceneID", "5"}, {"wallID", "0"}}), "<SAVE,5A>"},
+        {Call("moveWindow", kMove, "call12"), kMoveFrame},
+    };
+    std::vector<std::string> steps, frames;
+    for (const auto& [step, frame] : cases) {
+        steps.push_back(step);
+        frames.push_back(frame);
+    }
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(answers.size(), cases.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(200, answers[i].status) << answers[i].body;
+        EXPECT_TRUE(Holds(answers[i].body, "Response>")) << answers[i].body;
+        EXPECT_TRUE(Holds(answers[i].body, "<result>0</result>")) << answers[i].body;
+    }
+    EXPECT_EQ(Requests(), frames);
+    // The processor took the move as meant.
+    emulator::Window moved = m_device->State().walls[0].windows.at(0);
+    EXPECT_EQ(1919, moved.right);
+    EXPECT_EQ(1079, moved.bottom);
+}
+
+TEST_F(SoapServiceTest, SceneCallAnswersAnEmptyWindowList)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    m_device->Modify([](emulator::DeviceState& state) {
+        emulator::Scene scene;
+        scene.windows = state.walls[0].windows;
+        state.scenes[{0, 5}] = scene;
+    });
+    StartService();
+    std::vector<Answer> answers = Run({Call("callscene", {{"iSceneID", "5"}, {"wallID", "0"}}),
+                                       Call("callscene", {{"iSceneID", "7"}, {"wallID", "20"}})});
+    for (const Answer& answer : answers) {
+        EXPECT_EQ(200, answer.status);
+        EXPECT_TRUE(Holds(answer.body, "callsceneResponse>")) << answer.body;
+        EXPECT_TRUE(std::regex_search(answer.body, std::regex("<buf-out(/>|></buf-out>)"))) << answer.body;
+        EXPECT_FALSE(Holds(answer.body, "<item")) << answer.body;
+    }
+    std::vector<std::string> requests = Requests();
+    EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<CALL,5A>") != requests.end());
+    EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<CALL,7N>") != requests.end());
+}
+
+TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    StartService();
+    struct Case {
+        std::string step;
+        std::string fault;  // in the fault's text; empty: any fault
+    };
+    const Case cases[] = {
+        {Call("moveWindow", With(kMove, "Winid", "2A><SAVE,1A")), "Winid"},
+        {Call("moveWindow", Without(kMove, "Winid")), "Winid is missing"},
+        {Call("moveWindow", With(kMove, "Winid", "")), "Winid is empty"},
+        {Call("moveWindow", With(kMove, "sourceID", "5,6")), "sourceID"},
+        {Call("moveWindow", With(kMove, "sourceID", "\"12")), "sourceID"},
+        {Call("moveWindow", With(kMove, "Winid", "2A\r\n")), "Winid"},
+        {Call("openWindow", With(kMove, "Winid", "2A\x01")), "Winid"},
+        {Call("moveWindow", With(kMove, "left", "-1")), "coordinate"},
+        {Call("openWindow", With(kMove, "bottom", "65536")), "coordinate"},
+        {Call("moveWindow", With(kMove, "top", "2147483648")), ""},
+        {Call("moveWindow", With(kMove, "Winid", std::string(9000, '2'))), ""},
+        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "-1"}}), "z"},
+        {Call("MoveWindowSignl", {{"Winid", "2A"}, {"signlID", "4>"}}), "signlID"},
+        {Call("MoveWindowSignl", {{"Winid", "2A"}}), "signlID is missing"},
+        {Call("shutWindow", {{"Winid", "2A\t"}}), "Winid"},
+        {Call("callscene", {{"iSceneID", "0"}, {"wallID", "0"}}), "iSceneID"},
+        {Call("callscene", {{"iSceneID", "129"}, {"wallID", "0"}}), "iSceneID"},
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "6"}}), "wallID"},
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "-1"}}), "wallID"},
+        {Call("saveEverything", kMove), ""},
+        {Call("shutWindow", {{"Winid", "2A><SAVE,1A"}}, "call12"), "Winid"},
+    };
+    std::vector<std::string> steps;
+    for (const Case& c : cases)
+        steps.push_back(c.step);
+    steps.push_back(Call("moveWindow", kMove));  // the service goes on serving
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(answers.size(), steps.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].step);
+        EXPECT_GE(answers[i].status, 400) << answers[i].body;
+        EXPECT_TRUE(Holds(answers[i].body, "Fault>")) << answers[i].body;
+        EXPECT_TRUE(Holds(answers[i].body, cases[i].fault)) << answers[i].body;
+    }
+    EXPECT_EQ(200, answers.back().status);
+    EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+TEST_F(SoapServiceTest, SoapVersionTwelveFaultsSpeakTwelve)
+{
+    StartService();
+    Answer answer = RunOne(Call("shutWindow", {}, "call12"));
+    EXPECT_TRUE(Holds(answer.body, "SOAP-ENV:Code")) << answer.body;
+    EXPECT_TRUE(Holds(answer.body, "SOAP-ENV:Reason")) << answer.body;
+}
+
+TEST_F(SoapServiceTest, WithoutALinkEveryOperationStillAnswersZero)
+{
+    StartService();
+    std::vector<Answer> answers = Run({Call("moveWindow", kMove), Call("shutWindow", {{"Winid", "2A"}}),
+                                       Call("savescene", {{"iSceneID", "1"}, {"wallID", "0"}}),
+                                       Call("callscene", {{"iSceneID", "1"}, {"wallID", "0"}})});
+    for (const Answer& answer : answers)
+        EXPECT_EQ(200, answer.status) << answer.body;
+    EXPECT_TRUE(Holds(answers[0].body, "<result>0</result>"));
+    EXPECT_TRUE(Holds(answers[2].body, "<result>0</result>"));
+}
+
+tagBasePort Port(int number, int level, int part = 0, int subPart = 0)
+{
+    tagBasePort port = {};
+    port.portNumber = number;
+    port.namingLevel = level;
+    port.partIndex = part;
+    port.subPartIndex = subPart;
+    return port;
+}
+
+std::string SignalList(const std::string& body)
+{
+    std::smatch match;
+    if (std::regex_search(body, match, std::regex("<signlList>([^<]*)</signlList>")))
+        return match[1];
+    return std::regex_search(body, std::regex("<signlList/>")) ? "" : "(none)";
+}
+
+TEST_F(SoapServiceTest, SignalListNamesEveryWallInputPort)
+{
+    StartService();
+    CInputManager* inputs = GetInputManager();
+    inputs->RemoveAllPorts();
+    EXPECT_EQ("", SignalList(RunOne(Call("getSignls", {})).body));
+
+    for (const tagBasePort& port : {Port(1, 0), Port(2, 0), Port(3, 1, 0), Port(3, 1, 1), Port(4, 2, 1, 2)}) {
+        tagBasePort copy = port;
+        inputs->AddPort(copy);
+    }
+    EXPECT_EQ("1,2,3.1,3.2,4.2.3", SignalList(RunOne(Call("getSignls", {})).body));
+
+    // Far more than fits in a thousand bytes: every id comes back whole.
+    inputs->RemoveAllPorts();
+    std::string expected;
+    for (int i = 1; i <= 600; ++i) {
+        tagBasePort port = Port(1000 + i, 0);
+        inputs->AddPort(port);
+        expected += (i > 1 ? "," : "") + std::to_string(1000 + i);
+    }
+    EXPECT_EQ(expected, SignalList(RunOne(Call("getSignls", {})).body));
+}
+
+TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    SoapServerSettings settings = Settings();
+    settings.ioTimeout = 1;  // requests that promise more bytes than they send end soon
+    StartService(settings);
+    std::vector<Answer> answers = Run({"fuzz\t1000\t7", Call("moveWindow", kMove)}, 280000);
+    ASSERT_EQ(2u, answers.size());
+    std::cout << "malformed requests: " << answers[0].body << "\n";
+    EXPECT_TRUE(Holds(answers[0].body, "sent=1000 ")) << answers[0].body;
+    EXPECT_EQ(200, answers[1].status) << answers[1].body;
+    // Whatever got through is one well-formed move of window 2A to source 5.
+    std::vector<std::string> requests = Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(kMoveFrame, requests.back());
+    std::regex clean("<MOVE,2A,5,0,-?[0-9]+,-?[0-9]+,-?[0-9]+,-?[0-9]+>");
+    for (const std::string& frame : requests)
+        EXPECT_TRUE(std::regex_match(frame, clean)) << frame;
+    EXPECT_TRUE(m_device->Violations().empty());
+}
+
+TEST_F(SoapServiceTest, IdleClientsCannotExhaustTheService)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.maxConnections = 4;
+    settings.ioTimeout = 2;
+    StartService(settings);
+    std::vector<Answer> answers =
+        Run({"idle\t10", Call("moveWindow", kMove), "sleep\t3", Call("moveWindow", kMove), "release"});
+    ASSERT_EQ(5u, answers.size());
+    EXPECT_EQ(0, answers[1].status) << "beyond the limit a connection is closed at once";
+    EXPECT_EQ(200, answers[3].status) << "idle connections time out and free their places";
+    EXPECT_EQ("closed=10", answers[4].body);
+    DWORD start = GetTickCount();
+    while (ActiveSoapConnections() != 0 && GetTickCount() - start < 5000)
+        Sleep(10);
+    EXPECT_EQ(0, ActiveSoapConnections());
+    EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+TEST_F(SoapServiceTest, ServiceDescriptionOnlyForExactlyQuestionMarkWsdl)
+{
+    ASSERT_TRUE(CopyFileW(L"" ORVANTA_WSDL_FILE, (m_root + L"ns.wsdl").c_str(), FALSE));
+    std::string wsdl = apptest::ReadBytes(m_root + L"ns.wsdl");
+    ASSERT_TRUE(Holds(wsdl, "<definitions"));
+    StartService();
+
+    // curl, as another program would fetch it.
+    std::wstring result = m_root + L"curl.txt";
+    std::string body = testsupport::UnixPath(m_root + L"curl-body.xml");
+    std::string url = "http://" + m_address + ":8087/?wsdl";
+    std::optional<std::string> curl = testsupport::RunUnixProgram(
+        {"/bin/sh", "-c",
+         "curl -s -o \"$1\" -w '%{http_code} %{content_type}' \"$2\" > \"$3.part\"; mv \"$3.part\" \"$3\"", "sh",
+         body, url, testsupport::UnixPath(result)},
+        result, 30000);
+    ASSERT_TRUE(curl);
+    EXPECT_EQ("200 text/xml", *curl);
+    EXPECT_EQ(wsdl, apptest::ReadBytes(m_root + L"curl-body.xml"));
+
+    std::vector<Answer> refused = Run({"get\t/?wsdlx", "get\t/", "get\t/x?y?wsdl", "get\t/??wsdl", "get\t/ns.wsdl"});
+    for (const Answer& answer : refused) {
+        EXPECT_GE(answer.status, 400);
+        EXPECT_FALSE(Holds(answer.body, "<definitions"));
+    }
+
+    ASSERT_TRUE(DeleteFileW((m_root + L"ns.wsdl").c_str()));
+    EXPECT_EQ(404, RunOne("get\t/?wsdl").status);
+}
+
+TEST_F(SoapServiceTest, OneServerRunsHoweverOftenItIsStarted)
+{
+    StartDevice();
+    StartService();
+    EXPECT_FALSE(StartSoapServer());
+    EXPECT_FALSE(StartSoapServer());
+    EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+    EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
+{
+    WSADATA data;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &data));
+    SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8087);
+    address.sin_addr.s_addr = inet_addr(m_address.c_str());
+    ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    ASSERT_EQ(0, listen(holder, 5));
+
+    SetSoapServerSettings(Settings());
+    ASSERT_TRUE(StartSoapServer());
+    EXPECT_FALSE(WaitForSoapServer(10000));
+    EXPECT_EQ(SoapServerState::Stopped, GetSoapServerState());
+
+    closesocket(holder);
+    StartService();  // the next start takes the port
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+    WSACleanup();
+}
+
+TEST_F(SoapServiceTest, AnIdleServerEndsAndTheNextStartBringsItBack)
+{
+    SoapServerSettings settings = Settings();
+    settings.acceptTimeout = 1;
+    StartService(settings);
+    DWORD start = GetTickCount();
+    while (GetSoapServerState() != SoapServerState::Stopped && GetTickCount() - start < 10000)
+        Sleep(20);
+    ASSERT_EQ(SoapServerState::Stopped, GetSoapServerState());
+    EXPECT_EQ(0, RunOne(Call("moveWindow", kMove)).status);
+
+    settings.acceptTimeout = 3600;
+    StartService(settings);
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+}
+
+} // namespace
+} // namespace soaptest

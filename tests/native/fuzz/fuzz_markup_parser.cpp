@@ -1,0 +1,43 @@
+// Fuzz target for the markup tokenizer and builder. Input bytes become UTF-16
+// units one for one, except that 0xFF followed by two bytes gives the unit
+// those two bytes make (low byte first), so every unit is reachable while
+// plain ASCII markup stays as the fuzzer writes it. The text is tokenized to
+// its end and then built into a tree in a fresh context; a crash, a leak or
+// undefined behaviour is a finding, a tree or an error text are both fine.
+#include "toolkit/markup/MarkupBuilder.h"
+#include "toolkit/markup/MarkupContext.h"
+#include "toolkit/markup/MarkupParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<wchar_t> text;
+    text.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 2 < size) {
+            text.push_back(static_cast<wchar_t>(data[i + 1] | (data[i + 2] << 8)));
+            i += 2;
+        } else {
+            text.push_back(static_cast<wchar_t>(data[i]));
+        }
+    }
+    {
+        CKitMarkupParser parser;
+        parser.SetInput(text.data(), text.data() + text.size());
+        for (;;) {
+            int token = parser.NextToken();
+            if (token == CKitMarkupParser::tokenEnd || token == CKitMarkupParser::tokenError) break;
+        }
+    }
+    auto* pContext = new CKitMarkupContext();
+    {
+        CKitMarkupParser parser;
+        parser.SetInput(text.data(), text.data() + text.size());
+        CKitMarkupBuilder builder(pContext);
+        if (CKitMarkupObject* pRoot = builder.Parse(&parser)) pRoot->Release();
+    }
+    pContext->Release();
+    return 0;
+}

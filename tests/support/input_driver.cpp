@@ -1,0 +1,92 @@
+// input_driver.cpp: synthetic pointer and key input.
+#include "tests/support/input_driver.h"
+
+#include "platform/ui/Wnd.h"
+
+namespace testsupport {
+
+namespace {
+
+void PostMouse(HWND hWnd, UINT message, WPARAM keys, POINT client)
+{
+    ::PostMessageW(hWnd, message, keys, MAKELPARAM(client.x, client.y));
+    PumpFor(10);
+}
+
+}  // namespace
+
+void PostClick(HWND hWnd, POINT client)
+{
+    PostMouse(hWnd, WM_MOUSEMOVE, 0, client);
+    PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, client);
+    PostMouse(hWnd, WM_LBUTTONUP, 0, client);
+}
+
+void PostDrag(HWND hWnd, POINT from, POINT to, int steps)
+{
+    PostMouse(hWnd, WM_MOUSEMOVE, 0, from);
+    PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    for (int i = 1; i <= steps; ++i) {
+        POINT step = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        PostMouse(hWnd, WM_MOUSEMOVE, MK_LBUTTON, step);
+    }
+    PostMouse(hWnd, WM_LBUTTONUP, 0, to);
+}
+
+namespace {
+
+void SendMouse(POINT screen, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    int width = ::GetSystemMetrics(SM_CXSCREEN);
+    int height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = LONG((screen.x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = LONG((screen.y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(input));
+    PumpFor(30);
+}
+
+POINT ToScreen(HWND hWnd, POINT client)
+{
+    ::ClientToScreen(hWnd, &client);
+    return client;
+}
+
+}  // namespace
+
+void MouseMove(HWND hWnd, POINT client)
+{
+    SendMouse(ToScreen(hWnd, client), 0);
+}
+
+void MouseDrag(HWND hWnd, POINT from, POINT to, int steps)
+{
+    SendMouse(ToScreen(hWnd, from), 0);
+    SendMouse(ToScreen(hWnd, from), MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= steps; ++i) {
+        POINT step = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        SendMouse(ToScreen(hWnd, step), 0);
+    }
+    SendMouse(ToScreen(hWnd, to), MOUSEEVENTF_LEFTUP);
+}
+
+void MouseClick(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    SendMouse(screen, 0);
+    SendMouse(screen, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(screen, MOUSEEVENTF_LEFTUP);
+}
+
+void PressKey(WORD virtualKey)
+{
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+} // namespace testsupport

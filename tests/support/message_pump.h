@@ -1,0 +1,23 @@
+// message_pump.h: the tests' one message pump — run this thread's queue
+// now, or until a condition holds.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace testsupport {
+
+// Translates and dispatches every message now waiting in this thread's
+// queue, then returns.
+void PumpMessages();
+
+// Pumps this thread's messages, each through the windows' pre-translation
+// first (as the program's own loop does), until "done" holds; false when
+// "timeoutMs" passed first.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Pumps what is queued now and what arrives within "ms".
+void PumpFor(DWORD ms);
+
+} // namespace testsupport

@@ -1,0 +1,386 @@
+// MarkupElements.h: the markup element and composite value classes with their
+// registered types and dependency properties: input elements, visuals, UI and
+// framework elements, controls, panels, text inlines, shapes, styles,
+// brushes, grid definitions and the small value records. This holds what the
+// builder needs of them (types, properties, content rules); layout and
+// drawing build on it. No Windows header.
+#pragma once
+
+#include "toolkit/markup/MarkupObject.h"
+#include "toolkit/markup/MarkupProperty.h"
+
+class CKitMarkupContext;
+
+using MarkupProperty = CKitMarkupDependencyProperty*;
+
+// A routed event: registered like a property but without a value slot.
+class CKitMarkupRoutedEvent : public CKitMarkupDependencyProperty {
+public:
+    CKitMarkupType* GetType() const override;
+    bool IsEvent() const override { return true; }
+    // nStrategy 0 is direct, 1 bubbles.
+    static CKitMarkupRoutedEvent* RegisterRoutedEvent(const wchar_t* lpszName, int nStrategy,
+                                                      CKitMarkupType* pOwnerType);
+};
+
+// ---------------------------------------------------------------------------
+// Input elements, visuals and UI elements
+
+class CKitMarkupInputElement : public CKitMarkupObject {
+    DECLARE_MARKUPTYPE(CKitMarkupInputElement)
+public:
+    void OnFinalRelease() override;
+    CKitMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
+    // Set by the context that created the element (the context's reference
+    // is managed by the context).
+    void SetMarkupContext(CKitMarkupContext* pContext) { m_pMarkupContext = pContext; }
+
+    // Creates an object through this element's context (or the type's
+    // factory when the element has none).
+    CKitMarkupObject* CreateMarkupObject(CKitMarkupType* pType) const;
+
+    static MarkupProperty m_pCursorProperty, m_pIsMouseOverProperty, m_pResourcesProperty, m_pStyleProperty,
+        m_pIsKeyboardFocusedProperty, m_pIsFocusableProperty, m_pToolTipProperty;
+    static CKitMarkupRoutedEvent *m_pMouseLeaveEvent, *m_pMouseEnterEvent, *m_pMouseLeftButtonUpEvent,
+        *m_pMouseLeftButtonDownEvent, *m_pMouseRightButtonUpEvent, *m_pMouseRightButtonDownEvent,
+        *m_pMouseMoveEvent, *m_pLostMouseCaptureEvent;
+
+private:
+    CKitMarkupContext* m_pMarkupContext = nullptr;
+};
+
+class CKitMarkupVisual : public CKitMarkupInputElement {
+    DECLARE_MARKUPTYPE(CKitMarkupVisual)
+public:
+    int GetLogicalChildrenCount() const override { return GetVisualChildrenCount(); }
+    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return GetVisualChild(nIndex); }
+    virtual int GetVisualChildrenCount() const { return 0; }
+    virtual CKitMarkupObject* GetVisualChild(int) const { return nullptr; }
+};
+
+class CKitMarkupUIElement : public CKitMarkupVisual {
+    DECLARE_MARKUPTYPE(CKitMarkupUIElement)
+public:
+    static MarkupProperty m_pClipToBoundsProperty, m_pVisibilityProperty, m_pFocusableProperty,
+        m_pIsEnabledProperty;
+};
+
+class CKitMarkupFrameworkElement : public CKitMarkupUIElement {
+    DECLARE_MARKUPTYPE(CKitMarkupFrameworkElement)
+public:
+    static MarkupProperty m_pMarginProperty, m_pHorizontalAlignmentProperty, m_pVerticalAlignmentProperty,
+        m_pWidthProperty, m_pHeightProperty, m_pMinWidthProperty, m_pMinHeightProperty, m_pMaxWidthProperty,
+        m_pMaxHeightProperty, m_pTagProperty;
+};
+
+// The children of a panel: UI elements only.
+class CKitMarkupUIElementCollection : public CKitMarkupCollection {
+public:
+    CKitMarkupUIElementCollection();
+    CKitMarkupType* GetType() const override { return CKitMarkupCollection::type; }
+};
+
+class CKitMarkupControl : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupControl)
+};
+
+class CKitMarkupContentControl : public CKitMarkupControl {
+    DECLARE_MARKUPTYPE(CKitMarkupContentControl)
+public:
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return GetContent() != nullptr; }
+    int GetVisualChildrenCount() const override { return GetContent() ? 1 : 0; }
+    CKitMarkupObject* GetVisualChild(int nIndex) const override { return nIndex == 0 ? GetContent() : nullptr; }
+    CKitMarkupObject* GetContent() const { return GetValue(m_pContentProperty); }
+    static MarkupProperty m_pContentProperty;
+};
+
+class CKitMarkupPanel : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupPanel)
+public:
+    CKitMarkupPanel();
+    ~CKitMarkupPanel() override;
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return m_pChildren->HasContentObject(); }
+    int GetVisualChildrenCount() const override { return m_pChildren->GetCount(); }
+    CKitMarkupObject* GetVisualChild(int nIndex) const override { return m_pChildren->GetItem(nIndex); }
+    CKitMarkupUIElementCollection* GetChildren() const { return m_pChildren; }
+    static MarkupProperty m_pBackgroundProperty;
+
+private:
+    CKitMarkupUIElementCollection* m_pChildren;
+};
+
+#define MARKUP_SIMPLE_CLASS(ClassName, BaseName)  \
+    class ClassName : public BaseName {            \
+        DECLARE_MARKUPTYPE(ClassName)              \
+    };
+
+// ---------------------------------------------------------------------------
+// Text content
+
+class CKitMarkupFrameworkContentElement : public CKitMarkupInputElement {
+    DECLARE_MARKUPTYPE(CKitMarkupFrameworkContentElement)
+};
+
+class CKitMarkupTextElement : public CKitMarkupFrameworkContentElement {
+    DECLARE_MARKUPTYPE(CKitMarkupTextElement)
+public:
+    static MarkupProperty m_pBackgroundProperty, m_pForegroundProperty, m_pFontSizeProperty, m_pFontWeightProperty,
+        m_pFontFamilyProperty, m_pFontStyleProperty, m_pTextDecorationsProperty, m_pFontQualityProperty,
+        m_pFontCharsetProperty;
+};
+
+class CKitMarkupInline : public CKitMarkupTextElement {
+    DECLARE_MARKUPTYPE(CKitMarkupInline)
+public:
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int nIndex) { m_nIndex = nIndex; }
+    static MarkupProperty m_pBaselineAlignmentProperty;
+
+private:
+    int m_nIndex = -1;
+};
+
+class CKitMarkupInlineCollection : public CKitMarkupCollection {
+    DECLARE_MARKUPTYPE(CKitMarkupInlineCollection)
+public:
+    CKitMarkupInlineCollection();
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    void OnItemAdded(CKitMarkupObject* pItem, int nIndex) override;
+};
+
+class CKitMarkupSpan : public CKitMarkupInline {
+    DECLARE_MARKUPTYPE(CKitMarkupSpan)
+public:
+    CKitMarkupSpan();
+    ~CKitMarkupSpan() override;
+    int GetLogicalChildrenCount() const override { return m_pInlines ? 1 : 0; }
+    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return nIndex == 0 ? m_pInlines : nullptr; }
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
+    bool AllowWhiteSpaceContent() const override { return true; }
+    CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
+
+private:
+    CKitMarkupInlineCollection* m_pInlines;
+};
+
+class CKitMarkupBold : public CKitMarkupSpan {
+    DECLARE_MARKUPTYPE(CKitMarkupBold)
+public:
+    CKitMarkupBold();
+};
+
+class CKitMarkupItalic : public CKitMarkupSpan {
+    DECLARE_MARKUPTYPE(CKitMarkupItalic)
+public:
+    CKitMarkupItalic();
+};
+
+class CKitMarkupUnderline : public CKitMarkupSpan {
+    DECLARE_MARKUPTYPE(CKitMarkupUnderline)
+public:
+    CKitMarkupUnderline();
+};
+
+MARKUP_SIMPLE_CLASS(CKitMarkupHyperlink, CKitMarkupSpan)
+
+class CKitMarkupRun : public CKitMarkupInline {
+    DECLARE_MARKUPTYPE(CKitMarkupRun)
+public:
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return GetValueCore(m_pTextProperty) != nullptr; }
+    const wchar_t* GetText() const;
+    static MarkupProperty m_pTextProperty;
+};
+
+class CKitMarkupLineBreak : public CKitMarkupRun {
+    DECLARE_MARKUPTYPE(CKitMarkupLineBreak)
+public:
+    CKitMarkupLineBreak();
+};
+
+class CKitMarkupInlineUIContainer : public CKitMarkupInline {
+    DECLARE_MARKUPTYPE(CKitMarkupInlineUIContainer)
+public:
+    ~CKitMarkupInlineUIContainer() override;
+    int GetLogicalChildrenCount() const override { return m_pChild ? 1 : 0; }
+    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return nIndex == 0 ? m_pChild : nullptr; }
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return m_pChild != nullptr; }
+    // Takes over the reference; the previous child is released.
+    void SetChild(CKitMarkupObject* pChild);
+    CKitMarkupObject* GetChild() const { return m_pChild; }
+
+private:
+    CKitMarkupObject* m_pChild = nullptr;
+};
+
+class CKitMarkupTextBlock : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupTextBlock)
+public:
+    CKitMarkupTextBlock();
+    ~CKitMarkupTextBlock() override;
+    int GetLogicalChildrenCount() const override { return 1; }
+    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return nIndex == 0 ? m_pInlines : nullptr; }
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
+    bool AllowWhiteSpaceContent() const override { return true; }
+    CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
+    static MarkupProperty m_pTextWrappingProperty, m_pTextTrimmingProperty, m_pTextAlignmentProperty,
+        m_pPaddingProperty, m_pTextProperty, m_pRenderTransformProperty;
+
+private:
+    CKitMarkupInlineCollection* m_pInlines;
+};
+
+// ---------------------------------------------------------------------------
+// Framework elements and panels
+
+// The base of elements with exactly one child (a UI element); it has no
+// type record of its own and reports the framework element's type.
+class CKitMarkupDecorator : public CKitMarkupFrameworkElement {
+public:
+    ~CKitMarkupDecorator() override;
+    CKitMarkupType* GetType() const override { return CKitMarkupFrameworkElement::type; }
+    int GetVisualChildrenCount() const override { return m_pChild ? 1 : 0; }
+    CKitMarkupObject* GetVisualChild(int nIndex) const override { return nIndex == 0 ? m_pChild : nullptr; }
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    bool HasContentObject() const override { return m_pChild != nullptr; }
+    // Takes over the reference; the previous child is released.
+    void SetChild(CKitMarkupObject* pChild);
+    CKitMarkupObject* GetChild() const { return m_pChild; }
+
+private:
+    CKitMarkupObject* m_pChild = nullptr;
+};
+
+class CKitMarkupBorder : public CKitMarkupDecorator {
+    DECLARE_MARKUPTYPE(CKitMarkupBorder)
+public:
+    static MarkupProperty m_pBackgroundProperty, m_pPaddingProperty, m_pBorderThicknessProperty,
+        m_pBorderBrushProperty, m_pCornerRadiusProperty;
+};
+
+// A root holding one child; its child operations are the decorator's.
+class CKitMarkupPage : public CKitMarkupDecorator {
+    DECLARE_MARKUPTYPE(CKitMarkupPage)
+};
+
+MARKUP_SIMPLE_CLASS(CKitMarkupImage, CKitMarkupFrameworkElement)
+MARKUP_SIMPLE_CLASS(CKitMarkupWindowContainer, CKitMarkupFrameworkElement)
+MARKUP_SIMPLE_CLASS(CKitMarkupShape, CKitMarkupFrameworkElement)
+MARKUP_SIMPLE_CLASS(CKitMarkupEllipse, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupLine, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupPath, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupPolygon, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupPolyline, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupRectangle, CKitMarkupShape)
+MARKUP_SIMPLE_CLASS(CKitMarkupCanvas, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupDockPanel, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupGrid, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupStackPanel, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupUniformGrid, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupWrapPanel, CKitMarkupPanel)
+MARKUP_SIMPLE_CLASS(CKitMarkupScrollBar, CKitMarkupControl)
+MARKUP_SIMPLE_CLASS(CKitMarkupScrollBarGripper, CKitMarkupUIElement)
+MARKUP_SIMPLE_CLASS(CKitMarkupScrollViewer, CKitMarkupContentControl)
+MARKUP_SIMPLE_CLASS(CKitMarkupButtonBase, CKitMarkupContentControl)
+MARKUP_SIMPLE_CLASS(CKitMarkupButton, CKitMarkupButtonBase)
+MARKUP_SIMPLE_CLASS(CKitMarkupToggleButton, CKitMarkupButtonBase)
+MARKUP_SIMPLE_CLASS(CKitMarkupCheckBox, CKitMarkupToggleButton)
+MARKUP_SIMPLE_CLASS(CKitMarkupRadioButton, CKitMarkupToggleButton)
+
+// ---------------------------------------------------------------------------
+// Values, brushes, styles and definitions
+
+MARKUP_SIMPLE_CLASS(CKitMarkupThickness, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupGridLength, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupPoint, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupPointCollection, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupKeyboardNavigation, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupGradientStop, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupRenderTransform, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupRotateTransform, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupPathData, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometry, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometryFigures, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupDefinitionBase, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupColumnDefinition, CKitMarkupDefinitionBase)
+MARKUP_SIMPLE_CLASS(CKitMarkupRowDefinition, CKitMarkupDefinitionBase)
+MARKUP_SIMPLE_CLASS(CKitMarkupBrush, CKitMarkupObject)
+MARKUP_SIMPLE_CLASS(CKitMarkupLinearGradientBrush, CKitMarkupBrush)
+
+class CKitMarkupSolidColorBrush : public CKitMarkupBrush {
+    DECLARE_MARKUPTYPE(CKitMarkupSolidColorBrush)
+public:
+    static MarkupProperty m_pColorProperty;
+};
+
+// A collection type whose items must be of one element type.
+#define MARKUP_COLLECTION_CLASS(ClassName, BaseName) \
+    class ClassName : public BaseName {               \
+        DECLARE_MARKUPTYPE(ClassName)                 \
+    public:                                           \
+        ClassName();                                  \
+    };
+
+MARKUP_COLLECTION_CLASS(CKitMarkupSetterColection, CKitMarkupCollection)
+MARKUP_COLLECTION_CLASS(CKitMarkupTriggerCollection, CKitMarkupCollection)
+MARKUP_COLLECTION_CLASS(CKitMarkupGradientStops, CKitMarkupCollection)
+MARKUP_COLLECTION_CLASS(CKitMarkupDefinitionCollection, CKitMarkupCollection)
+MARKUP_COLLECTION_CLASS(CKitMarkupColumnDefinitionCollection, CKitMarkupDefinitionCollection)
+MARKUP_COLLECTION_CLASS(CKitMarkupRowDefinitionCollection, CKitMarkupDefinitionCollection)
+
+class CKitMarkupSetter : public CKitMarkupObject {
+    DECLARE_MARKUPTYPE(CKitMarkupSetter)
+public:
+    static MarkupProperty m_pPropertyProperty, m_pValueProperty;
+};
+
+class CKitMarkupTrigger : public CKitMarkupObject {
+    DECLARE_MARKUPTYPE(CKitMarkupTrigger)
+public:
+    static MarkupProperty m_pSettersProperty;
+};
+
+class CKitMarkupStyle : public CKitMarkupObject {
+    DECLARE_MARKUPTYPE(CKitMarkupStyle)
+public:
+    static MarkupProperty m_pResourcesProperty, m_pTargetTypeProperty, m_pBasedOnProperty, m_pTriggersProperty;
+};
+
+// Resources by key: keys compare by their own hash and equality.
+class CKitMarkupResourceDictionary : public CKitMarkupObject {
+    DECLARE_MARKUPTYPE(CKitMarkupResourceDictionary)
+public:
+    ~CKitMarkupResourceDictionary() override;
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    // No reference taken.
+    CKitMarkupObject* LookupResource(const CKitMarkupObject* pKey) const;
+    // Takes over both references.
+    void AddResource(CKitMarkupObject* pKey, CKitMarkupObject* pValue);
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+
+private:
+    std::vector<std::pair<CKitMarkupObject*, CKitMarkupObject*>> m_entries;
+};
+
+// The resource key of an object: its "Key" value, for a style without one
+// its "TargetType"; null when none. No reference taken.
+CKitMarkupObject* GetResourceKey(CKitMarkupObject* pObject);
+
+// Object-wide properties of every markup object.
+struct MarkupObjectProperties {
+    static MarkupProperty m_pNameProperty, m_pKeyProperty;
+};
+
+MarkupProperty GetKeyProperty();
+
+// Property converters that need element classes.
+namespace markupconverters {
+// A string becomes a text block holding one run with the text; any other
+// object is returned with one more reference.
+CKitMarkupObject* Content(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pValue);
+}  // namespace markupconverters
