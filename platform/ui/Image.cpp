@@ -10,8 +10,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/GdiObject.h"
 
-namespace {
-
 namespace gp = Gdiplus;
 namespace gpx = Gdiplus::DllExports;
 
@@ -30,6 +28,8 @@ bool StartGdiplus()
     }();
     return started;
 }
+
+namespace {
 
 HRESULT StatusToHResult(gp::GpStatus status)
 {

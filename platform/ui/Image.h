@@ -10,6 +10,10 @@
 #include <windows.h>
 #include <objidl.h>
 
+// Starts GDI+ once for the process (later calls only answer); false when it
+// cannot start. Code drawing with GDI+ directly calls it first.
+bool StartGdiplus();
+
 class CImage {
 public:
     enum DIBOrientation { DIBOR_DEFAULT, DIBOR_BOTTOMUP, DIBOR_TOPDOWN };

@@ -1,0 +1,41 @@
+// WaittingMsg.h: CWaittingMsg, the small modal box the main window shows
+// while a long operation runs: a turning icon and a one-line text followed by
+// a growing row of dots. WM_CLOSE ends it with 5, Esc with IDCANCEL.
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+
+#include "platform/core/CString.h"
+#include "platform/ui/Dialog.h"
+
+class CWaittingMsg : public CDialog {
+    DECLARE_DYNAMIC(CWaittingMsg)
+public:
+    static constexpr UINT_PTR kTimerId = 1000;
+    static constexpr UINT kTimerPeriod = 200;
+    static constexpr int kClosedResult = 5;
+
+    CWaittingMsg();
+
+    // Replaces the text (from any thread); shown at the next repaint.
+    void SetMessageText(const CString& text);
+    CString GetMessageText() const;
+    void ResetTicks() { m_nTicks = 0; }
+    int GetTicks() const { return m_nTicks; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}  // Enter and the default button leave the box open
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    mutable std::mutex m_textLock;  // the text may be replaced by a worker thread
+    CString m_strText;
+    int m_nTicks;  // 0..3: the icon's quarter turns and the pairs of dots
+};
