@@ -17,9 +17,11 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 int CGridView::showGridLines = 1;
+std::function<bool()> CGridView::controlKeyQuery;
 
 namespace {
 
@@ -324,4 +326,30 @@ void CGridView::OnLButtonDblClk(UINT, CPoint point)
     const CPoint at = ToView(point);
     tracker.OnLButtonDblClk(at.x, at.y);
     Default();
+}
+
+// ---- Wheel: Ctrl zooms, otherwise one notch scrolls a page down or up
+
+BOOL CGridView::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    const bool control =
+        controlKeyQuery ? controlKeyQuery() : (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (control) {
+        if ((scale >= 1.0 && zDelta > 0) || (scale <= 0.05 && zDelta < 0))
+            return TRUE;
+        double next = zDelta > 0 ? scale * 1.1 : scale / 1.1;
+        next = std::min(1.0, std::max(0.05, next));
+        SetScale(next);
+        return TRUE;
+    }
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    if (client.Height() > totalSize.cy)
+        return TRUE;
+    int p = scrollPos.y + (-zDelta / 120) * pageSize.cy;
+    p = std::max(0, std::min(p, static_cast<int>(totalSize.cy - client.Height())));
+    scrollPos.y = p;
+    ::SetScrollPos(m_hWnd, SB_VERT, p, TRUE);
+    RefreshWall();
+    return TRUE;
 }

@@ -10,6 +10,8 @@
 #include "wall/DrawWndTracker.h"
 #include "wall/WallViewHost.h"
 
+#include <functional>
+
 class CGridView : public CScrollView, public CWallViewHost {
     DECLARE_DYNCREATE(CGridView)
 public:
@@ -63,6 +65,9 @@ public:
     // The free border around the wall, in view pixels.
     static const int margin = 20;
     static int showGridLines;
+    // Whether the Ctrl key is down (GetAsyncKeyState unless a test puts
+    // its own question in).
+    static std::function<bool()> controlKeyQuery;
 
 protected:
     void OnInitialUpdate() override;
@@ -74,6 +79,7 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -131,6 +131,47 @@ TEST_F(WallViewTest, AWallWithoutLayoutShowsTheTip)
     testsupport::SaveScreenshot(m_hwnd, "wall_view_not_initialised");
 }
 
+TEST_F(WallViewTest, CtrlWheelZoomsWithinItsLimits)
+{
+    LayOutWall(960, 540);
+    CGridView::controlKeyQuery = [] { return true; };
+    struct Case {
+        double from;
+        short delta;
+        double to;
+    };
+    for (const Case& c : {Case{0.95, 120, 1.0}, Case{1.0, 120, 1.0}, Case{0.052, -120, 0.05},
+                          Case{0.05, -120, 0.05}, Case{0.5, 120, 0.55}, Case{0.55, -120, 0.5}}) {
+        m_view->SetScale(c.from);
+        ::SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta), 0);
+        EXPECT_NEAR(c.to, m_view->GetScale(), 1e-9) << c.from << " " << c.delta;
+    }
+    CGridView::controlKeyQuery = nullptr;
+}
+
+TEST_F(WallViewTest, WheelScrollsAPageANotchWithinTheScrollRange)
+{
+    LayOutWall(960, 540);
+    CGridView::controlKeyQuery = [] { return false; };
+    m_view->SetScale(1.0); // the wall's 1080 rows need scrolling in 600
+    CRect client;
+    ::GetClientRect(m_hwnd, &client);
+    const int max = m_view->GetTotalScrollSize().cy - client.Height();
+    ASSERT_GT(max, 400);
+    struct Case {
+        short delta;
+        int to;
+    };
+    for (const Case& c : {Case{-120, 200}, Case{-60, 200}, Case{-120, 400}, Case{120, 200}, Case{120, 0},
+                          Case{120, 0}, Case{-360, std::min(600, max)}, Case{-1200, max}}) {
+        ::SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta), 0);
+        EXPECT_EQ(c.to, m_view->GetScrollPosition().y) << c.delta;
+    }
+    Repaint();
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_scrolled");
+    CGridView::controlKeyQuery = nullptr;
+}
+
 class WallViewGestureTest : public WallViewTest {
 protected:
     void SetUp() override
