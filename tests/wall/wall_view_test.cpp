@@ -224,6 +224,21 @@ TEST_F(WallViewGestureTest, ABandOpensAWindowOnlyWhenAtLeast20By20AndDrawnDownRi
     EXPECT_EQ(CRect(160, 140, 200, 180), m_view->page.GetWindowAt(0, 0)->wallRect);
 }
 
+TEST_F(WallViewGestureTest, PressingOnALockedWindowDragsTheUnlockedOneBelowIt)
+{
+    m_view->page.OpenWindowAt(500, 300);
+    m_view->page.OpenWindowAt(500, 300);
+    ASSERT_EQ(2, m_view->page.GetWindowCount(0));
+    CDrawWndObj* below = m_view->page.GetWindowAt(0, 0);
+    CDrawWndObj* top = m_view->page.GetWindowAt(1, 0);
+    top->SetLocked(1);
+    m_device->ClearLog();
+    Gesture({500, 300}, {510, 310});
+    EXPECT_EQ(CRect(500, 290, 1460, 830), below->wallRect);
+    EXPECT_EQ(CRect(480, 270, 1440, 810), top->wallRect);
+    EXPECT_EQ(1u, Requests("MOVE").size());
+}
+
 TEST_F(WallViewGestureTest, PressingWithoutASelectedSourceDrawsNoBand)
 {
     CurrentSourceNumber = -1;
