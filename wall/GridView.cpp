@@ -18,6 +18,8 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEWHEEL()
+    ON_MESSAGE(WM_WALL_LAYOUT, OnWallLayout)
+    ON_MESSAGE(WM_WALL_SCREENS, OnWallScreens)
 END_MESSAGE_MAP()
 
 int CGridView::showGridLines = 1;
@@ -352,4 +354,50 @@ BOOL CGridView::OnMouseWheel(UINT, short zDelta, CPoint)
     ::SetScrollPos(m_hWnd, SB_VERT, p, TRUE);
     RefreshWall();
     return TRUE;
+}
+
+// ---- The read-out's layout and screens of wall 1
+
+LRESULT CGridView::OnWallLayout(WPARAM wParam, LPARAM)
+{
+    const auto* record = reinterpret_cast<const tagSpliceModel*>(wParam);
+    if (!record)
+        return 0;
+    layouts[0] = *record;
+    page.DeleteAllWindows(0);
+    page.SetSpliceModel(layouts[0]);
+    return 0;
+}
+
+LRESULT CGridView::OnWallScreens(WPARAM wParam, LPARAM lParam)
+{
+    auto* records = reinterpret_cast<tagSpliceScreen*>(wParam);
+    const int* countPtr = reinterpret_cast<const int*>(lParam);
+    // The count is checked before a record is read.
+    if (!records || !countPtr || *countPtr <= 0)
+        return 0;
+    const int count = *countPtr;
+    tagSpliceModel& layout = layouts[0];
+    if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0) {
+        const int w = layout.timing.hActive, h = layout.timing.vActive;
+        for (int i = 0; i < layout.rows; ++i) {
+            for (int j = 0; j < layout.columns; ++j) {
+                const int k = i * layout.columns + j;
+                if (k >= count)
+                    break;
+                records[k].left = j * (w + layout.hGap);
+                records[k].top = i * (h + layout.vGap);
+                records[k].right = records[k].left + w;
+                records[k].bottom = records[k].top + h;
+            }
+        }
+    }
+    const CRect extent = page.UpdateWallExtent(records, count, 1);
+    layout.wallWidth = extent.Width();
+    layout.wallHeight = extent.Height();
+    page.SetSpliceModel(layout);
+    page.CreateScreensFromRecords(records, count, 1);
+    RecalcLayout();
+    RefreshWall();
+    return 0;
 }

@@ -12,6 +12,10 @@
 
 #include <functional>
 
+// The view's messages from the device read-out.
+inline constexpr UINT WM_WALL_LAYOUT = 0x40A;
+inline constexpr UINT WM_WALL_SCREENS = 0x40B;
+
 class CGridView : public CScrollView, public CWallViewHost {
     DECLARE_DYNCREATE(CGridView)
 public:
@@ -80,6 +84,10 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // wParam: one layout record for wall 1.
+    afx_msg LRESULT OnWallLayout(WPARAM wParam, LPARAM lParam);
+    // wParam: wall 1's screen records; lParam: an int with their count.
+    afx_msg LRESULT OnWallScreens(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -106,6 +106,31 @@ TEST_F(WallViewTest, FitsTheWallIntoTheClientAreaAndPaintsIt)
     testsupport::SaveScreenshot(m_hwnd, "wall_view_2x2");
 }
 
+TEST_F(WallViewTest, TheReadOutsLayoutAndScreensDrawWallOne)
+{
+    tagSpliceModel layout = walltest::Layout(2, 2, 1920, 1080);
+    ::SendMessageW(m_hwnd, WM_WALL_LAYOUT, reinterpret_cast<WPARAM>(&layout), 0);
+    // Empty rectangles: each screen gets its default cell, edges made exclusive.
+    tagSpliceScreen records[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        records[i].number = i + 1;
+        records[i].outputPort = i + 1;
+    }
+    int none = 0, count = 4;
+    ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&none));
+    EXPECT_EQ(0, m_view->page.GetScreenCount(0)) << "a count of 0 reads no record";
+    ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&count));
+    ASSERT_EQ(4, m_view->page.GetScreenCount(0));
+    EXPECT_EQ(1920, records[1].left);
+    EXPECT_EQ(2161, records[3].bottom);
+    EXPECT_EQ(3841, m_view->layouts[0].wallWidth);
+    EXPECT_EQ(2161, m_view->layouts[0].wallHeight);
+    Repaint();
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    EXPECT_EQ(kBackground, pixels.At(5, 5));
+    EXPECT_EQ(0x808080u, pixels.At(300, 250));
+}
+
 TEST_F(WallViewTest, ASizelessWallOrTinyClientKeepsThePreviousScale)
 {
     LayOutWall(1920, 1080);
