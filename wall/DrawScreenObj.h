@@ -1,7 +1,7 @@
 // DrawScreenObj.h: CDrawScreenObj, one screen (one output) of a wall — its
 // number, output port, caption, rectangles on the wall and on the view and
 // its rotation — and "SOPS", the command that tells the processor a screen's
-// output and rectangle. The painting comes with the wall view.
+// output and rectangle, and its painting on the wall view.
 #pragma once
 
 #include "platform/core/CmdTarget.h"
@@ -9,6 +9,9 @@
 #include <windows.h>
 
 class CDrawWndPage;
+namespace Gdiplus {
+class Graphics;
+}
 
 // Rectangles as x, y, width, height (the drawing takes them as GDI+ rects).
 struct ScreenRectF {
@@ -41,6 +44,10 @@ public:
     void SetRotation(int degrees) { rotation = degrees; }
     ScreenRect GetRect() const { return wallRect; }
     int GetScreenIndex() const { return number; }
+    // The page's painting of the screen: its face turned by the rotation
+    // about its centre, then its outline (never turned).
+    void DrawScreen(Gdiplus::Graphics& g);
+    void DrawOutline(Gdiplus::Graphics& g);
     // The view rectangle from the wall rectangle and the page's scale and origin.
     void UpdateViewRect();
     // "SOPS" with number, wall letter, output (0 for none), x, y, right - 1,

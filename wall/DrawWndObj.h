@@ -19,6 +19,9 @@
 #endif
 
 class CDrawWndPage;
+namespace Gdiplus {
+class Graphics;
+}
 
 // Drag modes: edges 1, 2, 4, 8 (corners combine two), move 16, idle 32, and
 // the title-bar buttons.
@@ -106,6 +109,11 @@ public:
     void ShowContextMenu();
     // A chosen context-menu command (what ShowContextMenu does after tracking).
     void OnContextCommand(UINT command);
+
+    // ---- Drawing
+    // The window's face on the view: colour, title bar, frame, name, five
+    // info lines and the lock shade; nothing when off the view or under 20 px.
+    void DrawFace(Gdiplus::Graphics& g);
 
     // ---- Commands
     int SendOpen();

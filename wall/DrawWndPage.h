@@ -96,6 +96,9 @@ public:
     // "SHUT", removed. Close all (32916): "SHUT" 0 and the wall emptied.
     void CloseSelectedWindow();
     void CloseAllWindows();
+    // Paints the current wall: screens, the aligning grid when the view
+    // shows grid lines, then the windows in layer order.
+    void Draw(HDC dc);
     // full: the view's RefreshWall; else an invalidate.
     void Redraw(int full);
     CRect GetVisibleRect() const;

@@ -1,0 +1,275 @@
+// Tests of the wall view: the fit of the current wall into the client area,
+// the painted wall (pixels and a screenshot), and mouse gestures posted to
+// the real window ending in the commands the emulated processor receives.
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/wall/wall_fixture.h"
+#include "wall/GridView.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0xEBF0EB; // RGB(235, 240, 235)
+
+class WallViewTest : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        GetInputManager()->CreateDefaultPorts();
+        GetOutputManager()->CreateDefaultPorts();
+        CurrentSourceNumber = 1;
+        SetPreviewHoldQuery(nullptr);
+        CDrawWndPage::lockAll = 0;
+        CDrawWndTracker::tickSource = [this] { return m_tick; };
+        m_view = new CGridView;
+        ASSERT_TRUE(m_view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     1000, 600, nullptr, nullptr));
+        m_hwnd = m_view->GetViewHwnd();
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(m_hwnd))
+            ::DestroyWindow(m_hwnd);
+        CDrawWndTracker::tickSource = nullptr;
+        DeviceTest::TearDown();
+    }
+
+    // A 2 x 2 wall of w x h screens on outputs 1-4 as wall 0, fitted.
+    void LayOutWall(int w, int h)
+    {
+        m_view->layouts[0] = walltest::Layout(2, 2, w, h);
+        for (int i = 0; i < 4; ++i) {
+            auto* screen = new CDrawScreenObj(&m_view->page);
+            screen->SetNumber(i + 1);
+            screen->SetOutPort(i + 1);
+            CString name;
+            name.Format(L"Screen%d", i + 1);
+            screen->SetName(name);
+            screen->SetWallRect((i % 2) * w, (i / 2) * h, w, h);
+            m_view->page.AddScreen(screen, 0);
+        }
+        m_view->RecalcLayout();
+        Repaint();
+    }
+
+    void Repaint()
+    {
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+        ::UpdateWindow(m_hwnd);
+        testsupport::PumpMessages();
+    }
+
+    void Post(UINT message, int x, int y)
+    {
+        ::PostMessageW(m_hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+        testsupport::PumpMessages();
+    }
+
+    // Press, a move 100 ms later on the test's clock, release.
+    void Gesture(CPoint from, CPoint to)
+    {
+        Post(WM_LBUTTONDOWN, from.x, from.y);
+        m_tick += 100;
+        Post(WM_MOUSEMOVE, to.x, to.y);
+        Post(WM_LBUTTONUP, to.x, to.y);
+    }
+
+    CGridView* m_view = nullptr;
+    HWND m_hwnd = nullptr;
+    DWORD m_tick = 1000;
+};
+
+TEST_F(WallViewTest, FitsTheWallIntoTheClientAreaAndPaintsIt)
+{
+    struct Case {
+        int screenW, screenH;
+        double scale;
+        CRect drawRect;
+    };
+    // A 2 x 2 wall in 1000 x 600: the smaller of the inner ratios wins.
+    for (const Case& c : {Case{1920, 1080, 0.25, CRect(20, 30, 980, 570)},
+                          Case{960, 540, 0.5, CRect(20, 30, 980, 570)}}) {
+        m_view->page.DeleteAllScreens(0);
+        LayOutWall(c.screenW, c.screenH);
+        EXPECT_DOUBLE_EQ(c.scale, m_view->GetScale()) << c.screenW;
+        EXPECT_EQ(c.drawRect, m_view->GetWallDrawRect()) << c.screenW;
+        EXPECT_EQ(CSize(1000, 600), m_view->GetTotalScrollSize());
+    }
+
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    ASSERT_EQ(1000, pixels.width);
+    EXPECT_EQ(kBackground, pixels.At(5, 5)) << "outside the wall";
+    EXPECT_EQ(kBackground, pixels.At(990, 590));
+    EXPECT_EQ(0x808080u, pixels.At(300, 250)) << "inside screen 1, below its text";
+    EXPECT_EQ(0x808080u, pixels.At(700, 500)) << "inside screen 4";
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_2x2");
+}
+
+TEST_F(WallViewTest, TheReadOutsLayoutAndScreensDrawWallOne)
+{
+    tagSpliceModel layout = walltest::Layout(2, 2, 1920, 1080);
+    ::SendMessageW(m_hwnd, WM_WALL_LAYOUT, reinterpret_cast<WPARAM>(&layout), 0);
+    // Empty rectangles: each screen gets its default cell, edges made exclusive.
+    tagSpliceScreen records[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        records[i].number = i + 1;
+        records[i].outputPort = i + 1;
+    }
+    int none = 0, count = 4;
+    ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&none));
+    EXPECT_EQ(0, m_view->page.GetScreenCount(0)) << "a count of 0 reads no record";
+    ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&count));
+    ASSERT_EQ(4, m_view->page.GetScreenCount(0));
+    EXPECT_EQ(1920, records[1].left);
+    EXPECT_EQ(2161, records[3].bottom);
+    EXPECT_EQ(3841, m_view->layouts[0].wallWidth);
+    EXPECT_EQ(2161, m_view->layouts[0].wallHeight);
+    Repaint();
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    EXPECT_EQ(kBackground, pixels.At(5, 5));
+    EXPECT_EQ(0x808080u, pixels.At(300, 250));
+}
+
+TEST_F(WallViewTest, ASizelessWallOrTinyClientKeepsThePreviousScale)
+{
+    LayOutWall(1920, 1080);
+    ASSERT_DOUBLE_EQ(0.25, m_view->GetScale());
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, 30, 30, SWP_NOMOVE | SWP_NOZORDER);
+    m_view->RecalcLayout();
+    EXPECT_DOUBLE_EQ(0.25, m_view->GetScale());
+}
+
+TEST_F(WallViewTest, AWallWithoutLayoutShowsTheTip)
+{
+    LayOutWall(960, 540);
+    m_view->SetCurWall(1);
+    m_view->RecalcLayout();
+    Repaint();
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    int inked = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 300; ++x)
+            inked += pixels.At(x, y) != kBackground;
+    EXPECT_GT(inked, 50) << "the tip's text at the top-left corner";
+    EXPECT_EQ(kBackground, pixels.At(500, 300)) << "no screens on a wall without layout";
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_not_initialised");
+}
+
+TEST_F(WallViewTest, CtrlWheelZoomsWithinItsLimits)
+{
+    LayOutWall(960, 540);
+    CGridView::controlKeyQuery = [] { return true; };
+    struct Case {
+        double from;
+        short delta;
+        double to;
+    };
+    for (const Case& c : {Case{0.95, 120, 1.0}, Case{1.0, 120, 1.0}, Case{0.052, -120, 0.05},
+                          Case{0.05, -120, 0.05}, Case{0.5, 120, 0.55}, Case{0.55, -120, 0.5}}) {
+        m_view->SetScale(c.from);
+        ::SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta), 0);
+        EXPECT_NEAR(c.to, m_view->GetScale(), 1e-9) << c.from << " " << c.delta;
+    }
+    CGridView::controlKeyQuery = nullptr;
+}
+
+TEST_F(WallViewTest, WheelScrollsAPageANotchWithinTheScrollRange)
+{
+    LayOutWall(960, 540);
+    CGridView::controlKeyQuery = [] { return false; };
+    m_view->SetScale(1.0); // the wall's 1080 rows need scrolling in 600
+    CRect client;
+    ::GetClientRect(m_hwnd, &client);
+    const int max = m_view->GetTotalScrollSize().cy - client.Height();
+    ASSERT_GT(max, 400);
+    struct Case {
+        short delta;
+        int to;
+    };
+    for (const Case& c : {Case{-120, 200}, Case{-60, 200}, Case{-120, 400}, Case{120, 200}, Case{120, 0},
+                          Case{120, 0}, Case{-360, std::min(600, max)}, Case{-1200, max}}) {
+        ::SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, c.delta), 0);
+        EXPECT_EQ(c.to, m_view->GetScrollPosition().y) << c.delta;
+    }
+    Repaint();
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_scrolled");
+    CGridView::controlKeyQuery = nullptr;
+}
+
+class WallViewGestureTest : public WallViewTest {
+protected:
+    void SetUp() override
+    {
+        WallViewTest::SetUp();
+        Connect(walltest::kWallDevice);
+        LayOutWall(960, 540); // scale 0.5, wall pixel (0, 0) at view (20, 30)
+    }
+};
+
+TEST_F(WallViewGestureTest, DraggingAWindowSendsOneMoveWhenReleased)
+{
+    m_view->page.OpenWindowAt(500, 300);
+    ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+    CDrawWndObj* window = m_view->page.GetWindowAt(0, 0);
+    ASSERT_EQ(CRect(480, 270, 1440, 810), window->wallRect);
+    m_device->ClearLog();
+
+    // A move 50 ms after the press is ignored; one 100 ms after moves.
+    Post(WM_LBUTTONDOWN, 500, 300);
+    m_tick += 50;
+    Post(WM_MOUSEMOVE, 560, 330);
+    EXPECT_EQ(CRect(480, 270, 1440, 810), window->wallRect);
+    m_tick += 50;
+    Post(WM_MOUSEMOVE, 550, 325);
+    EXPECT_TRUE(Requests().empty()) << "nothing is sent while the mouse moves";
+    Post(WM_LBUTTONUP, 550, 325);
+
+    EXPECT_EQ(CRect(580, 320, 1540, 860), window->wallRect);
+    EXPECT_EQ((std::vector<std::string>{"<MOVE,1A,1,0,580,320,1539,859>"}), Requests());
+    Repaint();
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_window_moved");
+}
+
+TEST_F(WallViewGestureTest, ABandOpensAWindowOnlyWhenAtLeast20By20AndDrawnDownRight)
+{
+    struct Case {
+        CPoint from, to;
+        bool opens;
+    };
+    for (const Case& c : {Case{{100, 100}, {119, 300}, false}, Case{{300, 300}, {200, 200}, false},
+                          Case{{100, 100}, {120, 120}, true}}) {
+        m_device->ClearLog();
+        Gesture(c.from, c.to);
+        EXPECT_EQ(c.opens ? 1 : 0, m_view->page.GetWindowCount(0)) << c.to.x;
+        EXPECT_EQ(c.opens ? 1u : 0u, Requests("OPEN").size()) << c.to.x;
+    }
+    ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+    // 20 x 20 view pixels from (100, 100): wall (160, 140) to (200, 180).
+    EXPECT_EQ(CRect(160, 140, 200, 180), m_view->page.GetWindowAt(0, 0)->wallRect);
+}
+
+TEST_F(WallViewGestureTest, PressingOnALockedWindowDragsTheUnlockedOneBelowIt)
+{
+    m_view->page.OpenWindowAt(500, 300);
+    m_view->page.OpenWindowAt(500, 300);
+    ASSERT_EQ(2, m_view->page.GetWindowCount(0));
+    CDrawWndObj* below = m_view->page.GetWindowAt(0, 0);
+    CDrawWndObj* top = m_view->page.GetWindowAt(1, 0);
+    top->SetLocked(1);
+    m_device->ClearLog();
+    Gesture({500, 300}, {510, 310});
+    EXPECT_EQ(CRect(500, 290, 1460, 830), below->wallRect);
+    EXPECT_EQ(CRect(480, 270, 1440, 810), top->wallRect);
+    EXPECT_EQ(1u, Requests("MOVE").size());
+}
+
+TEST_F(WallViewGestureTest, PressingWithoutASelectedSourceDrawsNoBand)
+{
+    CurrentSourceNumber = -1;
+    Gesture({100, 100}, {300, 300});
+    EXPECT_EQ(0, m_view->page.GetWindowCount(0));
+    EXPECT_TRUE(Requests().empty());
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// WallDrawing.cpp: the painting of the current wall with GDI+ — each screen's
+// face and outline, the aligning grid lines, and each window's face (colour,
+// title bar, frame, name and info lines, the lock shade). Fonts and the
+// string format are made once and kept; windows that are off the view or
+// under 20 px are skipped before anything is made for them.
+#include "wall/DrawWndPage.h"
+
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "wall/WallVideoServices.h"
+
+#include <algorithm>
+#include <gdiplus.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace gp = Gdiplus;
+
+namespace {
+
+// GDI+ is started once, on first paint, and left running: shutting it down
+// while the process ends can hang on its background thread.
+bool StartWallGdiplus()
+{
+    static const bool started = [] {
+        gp::GdiplusStartupInput input;
+        ULONG_PTR token = 0;
+        return gp::GdiplusStartup(&token, &input, nullptr) == gp::Ok;
+    }();
+    return started;
+}
+
+// 12-pixel regular fonts by face name, made on first use and kept.
+gp::Font* CachedFont(const std::wstring& face)
+{
+    static std::map<std::wstring, std::unique_ptr<gp::Font>> fonts;
+    auto found = fonts.find(face);
+    if (found != fonts.end())
+        return found->second.get();
+    auto font = std::make_unique<gp::Font>(face.c_str(), 12.0f, gp::FontStyleRegular, gp::UnitPixel);
+    if (font->GetLastStatus() != gp::Ok)
+        font = std::make_unique<gp::Font>(L"Arial", 12.0f, gp::FontStyleRegular, gp::UnitPixel);
+    return fonts.emplace(face, std::move(font)).first->second.get();
+}
+
+// Near alignment both ways, no trimming, no wrapping.
+const gp::StringFormat* NearFormat()
+{
+    static gp::StringFormat* format = [] {
+        auto* f = new gp::StringFormat();
+        f->SetAlignment(gp::StringAlignmentNear);
+        f->SetLineAlignment(gp::StringAlignmentNear);
+        f->SetTrimming(gp::StringTrimmingNone);
+        f->SetFormatFlags(gp::StringFormatFlagsNoWrap);
+        return f;
+    }();
+    return format;
+}
+
+// Draws a text line in its box, cut to end at bottom; a box left without
+// height is not drawn.
+void DrawLine(gp::Graphics& g, const wchar_t* text, gp::Font* font, const gp::Brush& brush, gp::RectF box,
+              float bottom)
+{
+    if (box.Y + box.Height > bottom)
+        box.Height = bottom - box.Y;
+    if (box.Height <= 0.000001f)
+        return;
+    g.DrawString(text, -1, font, box, NearFormat(), &brush);
+}
+
+gp::RectF ToRectF(const ScreenRectF& r)
+{
+    return gp::RectF(r.X, r.Y, r.Width, r.Height);
+}
+
+} // namespace
+
+// ---- Screens
+
+void CDrawScreenObj::DrawScreen(Gdiplus::Graphics& g)
+{
+    const gp::RectF rect = ToRectF(viewRect);
+    gp::Matrix turn;
+    const float cx = rect.X + rect.Width / 2, cy = rect.Y + rect.Height / 2;
+    turn.Translate(-cx, -cy, gp::MatrixOrderAppend);
+    turn.Rotate(static_cast<float>(rotation), gp::MatrixOrderAppend);
+    turn.Translate(cx, cy, gp::MatrixOrderAppend);
+    g.SetTransform(&turn);
+
+    gp::SolidBrush grey(gp::Color(255, 128, 128, 128));
+    g.FillRectangle(&grey, rect);
+    if (noOutput) {
+        gp::SolidBrush shade(gp::Color(200, 35, 35, 35));
+        g.FillRectangle(&shade, rect);
+    }
+    if (selected) {
+        gp::Pen pen(gp::Color(255, 0, 0, 0), 5.0f);
+        g.DrawRectangle(&pen, rect);
+    }
+    gp::Font* font = CachedFont(L"SimSun");
+    gp::SolidBrush black(gp::Color(255, 0, 0, 0));
+    const float bottom = rect.Y + rect.Height;
+    DrawLine(g, name, font, black, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), bottom);
+    CString second;
+    if (outputPort == -1) {
+        if (!second.LoadString(135))
+            second = L"Output Port:None";
+    } else {
+        CString label;
+        if (!label.LoadString(136))
+            label = L"output port";
+        LPCWSTR port = nullptr;
+        if (COutputManager* outputs = GetOutputManager())
+            port = outputs->GetPortNameByNumber(outputPort);
+        second.Format(L"%s%s", static_cast<LPCWSTR>(label), port ? port : L"");
+    }
+    DrawLine(g, second, font, black, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
+    g.ResetTransform();
+}
+
+void CDrawScreenObj::DrawOutline(Gdiplus::Graphics& g)
+{
+    gp::Pen pen(gp::Color(255, 10, 28, 155), 1.0f);
+    g.DrawRectangle(&pen, ToRectF(viewRect));
+}
+
+// ---- Windows
+
+void CDrawWndObj::DrawFace(Gdiplus::Graphics& g)
+{
+    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
+        viewRect.Height() < kMinWindowSize)
+        return;
+    g.SetSmoothingMode(gp::SmoothingModeHighSpeed);
+    const BYTE a = locked ? 100 : 255;
+    const BYTE r = GetRValue(colour), gr = GetGValue(colour), b = GetBValue(colour);
+    const gp::Rect rect(viewRect.left, viewRect.top, viewRect.Width(), viewRect.Height());
+
+    gp::SolidBrush face(gp::Color(a, r, gr, b));
+    g.FillRectangle(&face, rect);
+
+    // The gradient spans the whole window; only the title bar is filled.
+    const gp::Color top = selected ? gp::Color(a, 188, 188, 255) : gp::Color(a, 48, 48, 105);
+    const gp::Color end = selected ? gp::Color(a, 188, 188, 205) : gp::Color(a, 48, 48, 65);
+    gp::LinearGradientBrush title(gp::Point(viewRect.left, viewRect.top - 1),
+                                  gp::Point(viewRect.left, viewRect.bottom + 1), top, end);
+    g.FillRectangle(&title, gp::Rect(titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height()));
+
+    gp::Pen frame(gp::Color(a, 114, 115, 153), 1.0f);
+    g.DrawRectangle(&frame, gp::Rect(viewRect.left, viewRect.top, viewRect.Width() - 1, viewRect.Height() - 1));
+
+    gp::Font* font = CachedFont(std::wstring(static_cast<LPCWSTR>(captions[0])));
+    const float bottom = static_cast<float>(viewRect.bottom);
+    const gp::RectF nameBox(titleBar.left + 2.0f, titleBar.top + 1.0f, titleBar.Width() - 2.0f,
+                            titleBar.Height() - 1.0f);
+    gp::SolidBrush nameBrush(gp::Color(a, 255, 250, 220));
+    DrawLine(g, name, font, nameBrush, nameBox, bottom);
+
+    gp::Color infoColour(a, 0, 0, 0);
+    if (r + gr < 128 || locked)
+        infoColour = gp::Color(a, 240, 240, 240);
+    else if (b > 192)
+        infoColour = gp::Color(a, 64, 64, 0);
+    gp::SolidBrush info(infoColour);
+    LPCWSTR portName = nullptr;
+    if (CInputManager* inputs = GetInputManager()) {
+        const int index = inputs->FindIndexByNumber(source);
+        if (index >= 0)
+            portName = inputs->GetPortName(index, TRUE);
+    }
+    CString lines[5];
+    lines[0].Format(L"%s%d", static_cast<LPCWSTR>(captions[2]), id);
+    lines[1].Format(L"%s%s", static_cast<LPCWSTR>(captions[1]), portName ? portName : L"");
+    lines[2].Format(L"%s%d", static_cast<LPCWSTR>(captions[3]), layer);
+    lines[3].Format(L"%s<%d,%d>", static_cast<LPCWSTR>(captions[4]), wallRect.left, wallRect.top);
+    lines[4].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
+    for (int k = 1; k <= 5; ++k) {
+        gp::RectF box = nameBox;
+        box.Y += 16.0f * k;
+        DrawLine(g, lines[k - 1], font, info, box, bottom);
+    }
+    if (locked) {
+        gp::SolidBrush shade(gp::Color(100, 110, 135, 90));
+        g.FillRectangle(&shade, rect);
+    }
+}
+
+// ---- The wall
+
+void CDrawWndPage::Draw(HDC dc)
+{
+    if (!dc || !StartWallGdiplus())
+        return;
+    const int wall = GetCurWall();
+    CScreenArray* screenArray = GetScreenArray(wall);
+    CWndArray* windowArray = GetWindowArray(wall);
+    if (!screenArray || !windowArray)
+        return;
+    gp::Graphics g(dc);
+
+    for (INT_PTR i = 0; i < screenArray->GetSize(); ++i) {
+        CDrawScreenObj* screen = screenArray->GetAt(i);
+        screen->DrawScreen(g);
+        screen->DrawOutline(g);
+    }
+
+    if (view && view->GetShowGridLines()) {
+        const CRect area = HasActiveArea(wall) ? ActiveAreaView(wall) : drawRect;
+        gp::Pen outline(gp::Color(255, 0, 0, 0), 4.0f);
+        g.DrawRectangle(&outline, gp::Rect(area.left, area.top, area.Width(), area.Height()));
+        gp::Pen dotted(gp::Color(255, 50, 28, 55), 1.0f);
+        dotted.SetDashStyle(gp::DashStyleDot);
+        const int rows = layout.alignLines2, columns = layout.alignLines1;
+        for (int i = 0; rows >= 1 && i <= rows; ++i) {
+            const float y = area.top + static_cast<float>(i) * area.Height() / rows;
+            g.DrawLine(&dotted, static_cast<float>(area.left), y, static_cast<float>(area.right), y);
+        }
+        for (int j = 0; columns >= 1 && j <= columns; ++j) {
+            const float x = area.left + static_cast<float>(j) * area.Width() / columns;
+            g.DrawLine(&dotted, x, static_cast<float>(area.top), x, static_cast<float>(area.bottom));
+        }
+    }
+
+    // Live video in windows is not bound yet: every window shows its face.
+    for (INT_PTR i = 0; i < windowArray->GetSize(); ++i)
+        windowArray->GetAt(i)->DrawFace(g);
+}
