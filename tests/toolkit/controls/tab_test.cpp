@@ -1,0 +1,397 @@
+// Tab strips: selection and deletion, palette colours, scroll correction and
+// arrows, clamping, the dither and property-page pixels, Office 2003 colours,
+// the held arrow's ticks and CPU use, and a sheet of every look.
+#include <windows.h>
+
+#include <process.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/controls/KitTabAppearanceSet.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/drawing/ColorManager.h"
+
+using toolkittest::ControlsFixture;
+using toolkittest::PixelCanvas;
+
+namespace {
+
+// A host that lays itself out into `bounds` with a measuring DC.
+class TestTabs : public CKitTabManager {
+public:
+    explicit TestTabs(CKitTabPaintManager* pPaint) : paint(pPaint) { paint->AddManager(this); }
+    ~TestTabs() override { paint->RemoveManager(this); }
+
+    CKitTabPaintManager* GetPaintManager() const override { return paint; }
+    void Reposition() override
+    {
+        ++repositions;
+        if (bounds.IsRectEmpty())
+            return;
+        paint->RepositionTabControl(this, measure.DC(), bounds);
+    }
+    void RedrawControl(LPCRECT lpRect, BOOL) override
+    {
+        if (hwnd != nullptr)
+            ::InvalidateRect(hwnd, lpRect, FALSE);
+    }
+    BOOL DrawIcon(CDC*, CPoint, CKitTabManagerItem*, BOOL, CSize&) const override { return FALSE; }
+
+    void Add(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            CKitTabManagerItem* pItem = AddItem(-1);
+            pItem->m_strCaption.Format(L"Tab %d", i + 1);
+        }
+    }
+
+    CKitTabPaintManager* paint;
+    PixelCanvas measure{1, 1};
+    HWND hwnd = nullptr;
+    CRect bounds;
+    int repositions = 0;
+};
+
+class TabTest : public ControlsFixture {
+protected:
+    CKitTabPaintManager paint;
+};
+
+TEST_F(TabTest, SelectionClampsAndFollowsDeletion)
+{
+    TestTabs tabs(&paint);
+    tabs.SetCurSel(3);
+    EXPECT_EQ(-1, tabs.GetCurSel());  // no tabs: nothing selected
+    tabs.Add(3);
+    tabs.SetCurSel(-5);
+    EXPECT_EQ(0, tabs.GetCurSel());
+    tabs.SetCurSel(99);
+    EXPECT_EQ(2, tabs.GetCurSel());
+
+    ASSERT_TRUE(tabs.DeleteItem(2));  // the selected last tab
+    EXPECT_EQ(1, tabs.GetCurSel());
+    EXPECT_EQ(tabs.GetItem(1), tabs.GetSelectedItem());
+    ASSERT_TRUE(tabs.DeleteItem(0));  // not selected: the selection stays
+    EXPECT_EQ(tabs.GetItem(0), tabs.GetSelectedItem());
+    EXPECT_FALSE(tabs.DeleteItem(5));
+    EXPECT_FALSE(tabs.DeleteItem(-1));
+}
+
+TEST_F(TabTest, FindNextSkipsHiddenAndDisabledTabs)
+{
+    TestTabs tabs(&paint);
+    tabs.Add(4);
+    tabs.GetItem(0)->m_bVisible = FALSE;
+    tabs.GetItem(1)->m_bEnabled = FALSE;
+    EXPECT_EQ(tabs.GetItem(2), tabs.FindNextItem(-1, 1));
+    EXPECT_EQ(nullptr, tabs.FindNextItem(3, 1));
+
+    tabs.SetCurSel(2);
+    EXPECT_TRUE(tabs.OnKeyDown(nullptr, VK_LEFT));  // nothing enabled before: still handled
+    EXPECT_EQ(2, tabs.GetCurSel());
+    EXPECT_TRUE(tabs.OnKeyDown(nullptr, VK_END));
+    EXPECT_EQ(3, tabs.GetCurSel());
+    EXPECT_FALSE(tabs.OnKeyDown(nullptr, 'A'));
+}
+
+TEST_F(TabTest, RightToLeftWindowSwapsTheArrowKeys)
+{
+    TestTabs tabs(&paint);
+    tabs.Add(3);
+    tabs.SetCurSel(1);
+    ::SetWindowLongW(parent.m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(parent.m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(tabs.OnKeyDown(parent.m_hWnd, VK_LEFT));
+    EXPECT_EQ(2, tabs.GetCurSel());
+}
+
+TEST_F(TabTest, PaletteColoursCyclePerPaintManager)
+{
+    TestTabs first(&paint);
+    TestTabs second(&paint);
+    first.Add(5);
+    second.Add(4);  // the ninth tab of this paint manager
+    EXPECT_EQ(0x1000000u, first.GetItem(0)->m_clrItem);
+    EXPECT_EQ(0x1000000u, second.GetItem(3)->m_clrItem);
+    EXPECT_EQ(RGB(138, 168, 228), second.GetItemColor(second.GetItem(3)));
+    EXPECT_EQ(RGB(216, 171, 192), second.GetItemColor(second.GetItem(2)));
+    second.GetItem(0)->m_clrItem = RGB(1, 2, 3);
+    EXPECT_EQ(RGB(1, 2, 3), second.GetItemColor(second.GetItem(0)));
+}
+
+TEST_F(TabTest, ScrollOffsetIsNeverPositiveAndRepositionsOnce)
+{
+    TestTabs tabs(&paint);
+    tabs.SetScrollOffset(15);
+    EXPECT_EQ(0, tabs.GetScrollOffset());
+    const int before = tabs.repositions;
+    tabs.SetScrollOffset(-20);
+    tabs.SetScrollOffset(-20);
+    EXPECT_EQ(before + 1, tabs.repositions);
+}
+
+TEST_F(TabTest, ScrollOffsetIsCorrectedWhenTheLastTabEndsEarly)
+{
+    paint.SetLayout(kitTabLayoutFixed);
+    TestTabs tabs(&paint);
+    tabs.bounds = CRect(0, 0, 400, 120);
+    tabs.Add(1);
+    // First run: learn the room the tabs have while the arrows show.
+    tabs.m_nScrollOffset = -100;
+    paint.m_nFixedTabWidth = 2000;
+    tabs.Reposition();
+    const CRect margin = paint.GetAppearanceSet()->GetHeaderMargin();
+    const int space = tabs.GetHeaderRect().Width() - margin.left - margin.right;
+    // The tab ends 40 px before the strip's end at offset -100.
+    paint.m_nFixedTabWidth = space + 60;
+    tabs.m_nScrollOffset = -100;
+    tabs.Reposition();
+    EXPECT_EQ(-60, tabs.GetScrollOffset());
+}
+
+TEST_F(TabTest, ArrowsAreDisabledAtTheStartAndHiddenInMultiRow)
+{
+    paint.SetLayout(kitTabLayoutFixed);
+    TestTabs tabs(&paint);
+    tabs.bounds = CRect(0, 0, 200, 120);
+    tabs.Add(6);
+    tabs.Reposition();
+    CKitTabManagerNavigateButton* left = tabs.GetNavigateButtons()[0];
+    CKitTabManagerNavigateButton* right = tabs.GetNavigateButtons()[1];
+    EXPECT_FALSE(left->m_rcButton.IsRectEmpty());
+    EXPECT_FALSE(left->m_bEnabled);
+    EXPECT_TRUE(right->m_bEnabled);
+    EXPECT_EQ(nullptr, tabs.HitTestNavigateButton(left->m_rcButton.CenterPoint(), TRUE));  // disabled
+
+    paint.SetLayout(kitTabLayoutMultiRow);
+    tabs.Reposition();
+    EXPECT_TRUE(left->m_rcButton.IsRectEmpty());
+    EXPECT_TRUE(right->m_rcButton.IsRectEmpty());
+    EXPECT_GT(tabs.GetRowCount(), 1);
+}
+
+TEST_F(TabTest, ClampLengthUsesTheButtonPadding)
+{
+    paint.m_rcButtonMargin = CRect(2, 0, 3, 0);
+    EXPECT_EQ(45, paint.ClampLength(40, 0, 0));
+    paint.m_rcButtonMargin = CRect(0, 0, 0, 0);
+    EXPECT_EQ(60, paint.ClampLength(40, 60, 0));
+    EXPECT_EQ(30, paint.ClampLength(40, 0, 30));
+}
+
+TEST_F(TabTest, SetsAreChosenById)
+{
+    EXPECT_NE(nullptr, dynamic_cast<CKitTabPaintManager::CAppearanceSetPropertyPage*>(paint.GetAppearanceSet()));
+    EXPECT_NE(nullptr, dynamic_cast<CKitTabPaintManager::CColorSetDefault*>(paint.GetColorSet()));
+    paint.SetAppearance(kitTabAppearanceExcel);
+    EXPECT_NE(nullptr, dynamic_cast<CKitTabPaintManager::CColorSetVisualStudio2003*>(paint.GetColorSet()));
+    paint.SetAppearance(99);
+    EXPECT_NE(nullptr, dynamic_cast<CKitTabPaintManager::CAppearanceSetPropertyPage*>(paint.GetAppearanceSet()));
+    EXPECT_EQ(nullptr, dynamic_cast<CKitTabPaintManager::CAppearanceSetPropertyPageSelected*>(paint.GetAppearanceSet()));
+    CKitTabPaintManagerColorSet* pBefore = paint.GetColorSet();
+    EXPECT_EQ(pBefore, paint.SetColorSet(nullptr));  // a null set keeps the current one
+}
+
+TEST_F(TabTest, DefaultButtonFaceIsADither)
+{
+    PixelCanvas canvas(8, 8);
+    paint.GetColorSet()->FillGradient(canvas.DC(), CRect(0, 0, 8, 8), COLORREF(-2), 0, kitTabPositionTop);
+    const COLORREF a = ::GetSysColor(COLOR_3DFACE), b = ::GetSysColor(COLOR_3DHIGHLIGHT);
+    ASSERT_NE(a, b);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF c = canvas.At(x, y);
+            EXPECT_TRUE(c == a || c == b) << x << "," << y;
+            if (x > 0) {
+                EXPECT_NE(c, canvas.At(x - 1, y)) << x << "," << y;  // alternates along the row
+            }
+        }
+}
+
+TEST_F(TabTest, PropertyPageTabEdges)
+{
+    TestTabs tabs(&paint);
+    tabs.Add(2);
+    tabs.SetCurSel(1);
+    CKitTabManagerItem* pItem = tabs.GetItem(0);
+    pItem->SetRect(10, 5, 60, 25);
+    PixelCanvas canvas(80, 40);
+    paint.GetAppearanceSet()->DrawSingleButton(canvas.DC(), pItem);
+    EXPECT_EQ(GetKitColor(COLOR_3DHIGHLIGHT), canvas.At(10, 7));
+    EXPECT_EQ(GetKitColor(COLOR_3DDKSHADOW), canvas.At(59, 7));
+    EXPECT_EQ(GetKitColor(COLOR_3DSHADOW), canvas.At(58, 7));
+}
+
+TEST_F(TabTest, SelectedTabJoinsTheClientArea)
+{
+    TestTabs tabs(&paint);
+    tabs.bounds = CRect(0, 0, 300, 120);
+    tabs.Add(3);
+    tabs.SetCurSel(1);
+    tabs.Reposition();
+    PixelCanvas canvas(300, 120);
+    paint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+    const CRect selected = tabs.GetItem(1)->GetRect();
+    const CRect other = tabs.GetItem(0)->GetRect();
+    const int clientTop = tabs.GetHeaderRect().bottom - 1;
+    // Under other tabs the client frame's top line shows; under the selected one it does not.
+    EXPECT_EQ(GetKitColor(COLOR_3DHIGHLIGHT), canvas.At(other.CenterPoint().x, clientTop));
+    EXPECT_EQ(GetKitColor(COLOR_3DFACE), canvas.At(selected.CenterPoint().x, clientTop));
+}
+
+TEST_F(TabTest, Office2003UsesTheBlueStyleColours)
+{
+    CKitColorManager::SystemSource source;
+    source.bThemeOverride = TRUE;
+    source.bThemeActive = TRUE;
+    source.lpszThemeFile = L"luna.msstyles";
+    source.lpszThemeColor = L"NormalColor";
+    CKitColorManager::SetSystemSource(&source);
+    RefreshToolkitColors();
+    const KitCurrentSystemTheme theme = CKitColorManager::Instance()->GetSystemTheme();
+    paint.SetColor(kitTabColorOffice2003);
+    const COLORREF tab = paint.GetColorSet()->m_clrTab;
+    paint.m_bDisableLunaColors = TRUE;
+    paint.SetColor(kitTabColorVisualStudio2005);
+    const COLORREF plainSelected = paint.GetColorSet()->m_clrSelectedTab;
+    CKitColorManager::SetSystemSource(nullptr);
+    RefreshToolkitColors();
+    ASSERT_EQ(kitThemeBlue, theme);
+    EXPECT_EQ(RGB(162, 192, 246), tab);
+    EXPECT_EQ(GetKitColor(COLOR_WINDOW), plainSelected);  // plain colours: not the Office look
+}
+
+// Releases the mouse button after a delay, from another thread.
+struct DelayedRelease {
+    HWND hwnd;
+    POINT point;
+    DWORD delay;
+};
+
+unsigned __stdcall ReleaseLater(void* context)
+{
+    auto* release = static_cast<DelayedRelease*>(context);
+    ::Sleep(release->delay);
+    ::PostMessageW(release->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(release->point.x, release->point.y));
+    return 0;
+}
+
+ULONGLONG ThreadCpuMilliseconds()
+{
+    FILETIME created, exited, kernel, user;
+    ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto value = [](const FILETIME& ft) { return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; };
+    return (value(kernel) + value(user)) / 10000;
+}
+
+TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
+{
+    paint.SetLayout(kitTabLayoutFixed);
+    paint.m_nFixedTabWidth = 200;
+    TestTabs tabs(&paint);
+    tabs.hwnd = parent.m_hWnd;
+    tabs.bounds = CRect(0, 0, 300, 60);
+    tabs.Add(40);  // 8000 px: the strip cannot run out within a second
+    tabs.Reposition();
+    CKitTabManagerNavigateButton* right = tabs.GetNavigateButtons()[1];
+    ASSERT_TRUE(right->m_bEnabled);
+    const CPoint point = right->m_rcButton.CenterPoint();
+    Pump();
+
+    DelayedRelease release{parent.m_hWnd, point, 1000};
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
+    const ULONGLONG cpuBefore = ThreadCpuMilliseconds();
+    const DWORD start = ::GetTickCount();
+    ASSERT_TRUE(tabs.PerformClick(parent.m_hWnd, point));
+    const DWORD wall = ::GetTickCount() - start;
+    const ULONGLONG cpu = ThreadCpuMilliseconds() - cpuBefore;
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+
+    const int ticks = -tabs.GetScrollOffset() / 20;
+    EXPECT_EQ(0, tabs.GetScrollOffset() % 20);
+    // About one tick per 21 ms; a loaded machine may run fewer, never more.
+    EXPECT_LE(ticks, int(wall / 20) + 1);
+    EXPECT_GE(ticks, 15);
+    EXPECT_LT(cpu * 100, ULONGLONG(wall) * 5) << cpu << " ms of CPU in " << wall << " ms";
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(TabTest, CloseButtonActsOnceOnRelease)
+{
+    struct ClosingTabs : TestTabs {
+        using TestTabs::TestTabs;
+        void OnNavigateButtonCommand(UINT nId) override { commands.push_back(nId); }
+        std::vector<UINT> commands;
+    } tabs(&paint);
+    tabs.GetNavigateButtons()[2]->m_nDisplayMode = 2;
+    tabs.hwnd = parent.m_hWnd;
+    tabs.bounds = CRect(0, 0, 300, 60);
+    tabs.Add(2);
+    tabs.Reposition();
+    CKitTabManagerNavigateButton* close = tabs.GetNavigateButtons()[2];
+    ASSERT_FALSE(close->m_rcButton.IsRectEmpty());
+    const CPoint point = close->m_rcButton.CenterPoint();
+    ::PostMessageW(parent.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    DelayedRelease release{parent.m_hWnd, point, 100};
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
+    tabs.PerformClick(parent.m_hWnd, point);
+    ::WaitForSingleObject(thread, INFINITE);
+    ::CloseHandle(thread);
+    EXPECT_EQ((std::vector<UINT>{2}), tabs.commands);
+}
+
+// Draws one strip per appearance and per colour set into a sheet.
+TEST_F(TabTest, SheetOfEveryLook)
+{
+    const int cellWidth = 360, cellHeight = 70;
+    const int colours[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+    const int rows = 13 + 9 + 4;
+    const int sheetWidth = cellWidth * 2, sheetHeight = cellHeight * ((rows + 1) / 2);
+    PixelCanvas canvas(sheetWidth, sheetHeight, RGB(255, 255, 255));
+    int cell = 0;
+    auto draw = [&](int appearance, int colour, int position) {
+        CKitTabPaintManager sheetPaint;
+        sheetPaint.SetAppearance(appearance);
+        if (colour != 0)
+            sheetPaint.SetColor(colour);
+        sheetPaint.SetPosition(position);
+        sheetPaint.m_bHotTracking = TRUE;
+        TestTabs tabs(&sheetPaint);
+        const int x = (cell % 2) * cellWidth, y = (cell / 2) * cellHeight;
+        tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + cellHeight - 4);
+        tabs.Add(4);
+        tabs.GetItem(0)->m_strCaption = L"Wall";
+        tabs.GetItem(1)->m_strCaption = L"Sources";
+        tabs.GetItem(2)->m_strCaption = L"Layouts";
+        tabs.GetItem(3)->m_strCaption = L"Disabled";
+        tabs.GetItem(3)->m_bEnabled = FALSE;
+        tabs.SetCurSel(1);
+        tabs.m_pHighlighted = tabs.GetItem(2);
+        tabs.Reposition();
+        sheetPaint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+        ++cell;
+    };
+    for (int appearance = 0; appearance <= 12; ++appearance)
+        draw(appearance, 0, kitTabPositionTop);
+    for (int colour : colours)
+        draw(kitTabAppearancePropertyPage2003, colour, kitTabPositionTop);
+    for (int position = 0; position < 4; ++position)
+        draw(kitTabAppearanceExcel, 0, position);
+
+    testsupport::WindowPixels pixels;
+    pixels.width = sheetWidth;
+    pixels.height = sheetHeight;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.rgb.push_back(canvas.RawAt(x, y) & 0x00FFFFFF);
+    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
+    std::wstring path = dir ? std::wstring(dir, dir + strlen(dir)) + L"/toolkit_tab_sheet.png" : L"toolkit_tab_sheet.png";
+    EXPECT_TRUE(testsupport::WritePng(path, pixels));
+}
+
+} // namespace
