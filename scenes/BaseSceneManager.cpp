@@ -3,11 +3,11 @@
 
 #include "app/AppEnvironment.h"
 #include "app/AppMessages.h"
+#include "app/AtomicSave.h"
 #include "app/LanguageText.h"
 #include "app/ProcessGlobals.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
-#include "scenes/ReplacingFileWriter.h"
 #include "scenes/SceneMessages.h"
 #include "wall/DrawWndPage.h"
 
@@ -152,7 +152,7 @@ BOOL CBaseSceneManager::WriteGroups(LPCWSTR path, BOOL scramble, int groupCount)
                 records.push_back(m_groups[g][i]);
         empty = records.empty();
         std::vector<uint8_t> bytes = PackSceneFile(records, scramble != FALSE);
-        written = WriteFileReplacing(path, bytes.data(), bytes.size());
+        written = SaveFileAtomically(path, bytes.data(), static_cast<DWORD>(bytes.size()));
     }
     if (!written) {
         AfxMessageBox(GetLanguageText("BaseSceneManager", "MessBox1"), MB_OK);

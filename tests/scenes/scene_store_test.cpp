@@ -3,7 +3,7 @@
 // writer killed mid-save), and the wall and matrix scene calls against the
 // emulator.
 #include "app/FileScrambling.h"
-#include "scenes/ReplacingFileWriter.h"
+#include "app/AtomicSave.h"
 #include "tests/scenes/scene_fixture.h"
 
 #include <cstring>
@@ -241,11 +241,15 @@ TEST_F(SceneTest, AFailedSaveKeepsThePreviousFile)
     const std::string before = ReadBytes(ScenePath());
     ASSERT_EQ(312u, before.size());
 
-    SetReplacingWriteFault([] { return FALSE; });
+    // The temporary file is held open by someone else: the write fails.
+    HANDLE blocker = CreateFileW(TemporaryPathBeside(ScenePath().c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, blocker);
     store->AddScene(Head(3));
-    SetReplacingWriteFault(nullptr);
+    CloseHandle(blocker);
+    DeleteFileW(TemporaryPathBeside(ScenePath().c_str()));
     EXPECT_EQ(before, ReadBytes(ScenePath()));
-    EXPECT_FALSE(Exists(ScenePath() + L".new"));
+    EXPECT_EQ(3, store->GetSceneCount(0));  // the groups in memory keep the new scene
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ(CString(L"Error, Failed in creating scene file!"), m_boxes.Boxes()[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes()[0].type & 0xF);

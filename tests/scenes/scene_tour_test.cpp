@@ -6,8 +6,8 @@
 #include "tests/support/message_pump.h"
 
 using namespace scenetest;
-using testsupport::PumpMessagesFor;
-using testsupport::PumpMessagesUntil;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
     {
         GetBaseSceneManager()->GetLoopCtrl().Shutdown();
         GetMartixSceneManager()->GetLoopCtrl().Shutdown();
-        PumpMessagesFor(100);  // a call thread of the shown wall may still send its list
+        PumpFor(100);  // a call thread of the shown wall may still send its list
         m_device->SetObserver(nullptr);
         SceneTest::TearDown();
     }
@@ -82,7 +82,7 @@ TEST_F(SceneTourTest, ShownWallTourTimingAndRebuilds)
 
     const DWORD start = GetTickCount();
     ASSERT_EQ(1, store->StartLoop());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,3A>") >= 2; }, 19000));
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,3A>") >= 2; }, 19000));
     std::vector<TimedCall> calls;
     for (const TimedCall& call : Calls())
         if (call.frame == "<CALL,3A>" || call.frame == "<CALL,7A>")
@@ -98,7 +98,7 @@ TEST_F(SceneTourTest, ShownWallTourTimingAndRebuilds)
     EXPECT_LE(calls[2].tick - start, 17500u);
 
     // Every call rebuilt wall 1 through the view and refreshed it.
-    PumpMessagesUntil([&] { return m_sceneView.Deliveries().size() >= 3 && m_sceneView.wallRefreshes >= 3; }, 3000);
+    PumpUntil([&] { return m_sceneView.Deliveries().size() >= 3 && m_sceneView.wallRefreshes >= 3; }, 3000);
     std::vector<ViewDelivery> deliveries = m_sceneView.Deliveries();
     ASSERT_EQ(3u, deliveries.size());
     for (const ViewDelivery& delivery : deliveries)
@@ -127,7 +127,7 @@ TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
     store->SetLoopList(list, 1, 1);
     SetCurrentQuickScene(0);
     ASSERT_EQ(1, store->StartLoop());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,4B>") >= 2; }, 7000));
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,4B>") >= 2; }, 7000));
     std::vector<TimedCall> calls = Calls();
     DWORD interval = calls[1].tick - calls[0].tick;
     EXPECT_GE(interval, 4000u);  // a single scene comes again after its dwell and one or two steps
@@ -142,7 +142,7 @@ TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
     EXPECT_EQ(TOUR_RUN, store->GetLoopCtrl().GetTourState());
     store->GetLoopCtrl().SetTourState(TOUR_IDLE);
     size_t before = Calls().size();
-    PumpMessagesFor(4500);
+    PumpFor(4500);
     EXPECT_EQ(before, Calls().size());
 }
 
@@ -159,7 +159,7 @@ TEST_F(SceneTourTest, ShutdownEndsWorkersAndANewTourRuns)
     store->SetLoopList(two, 1, 1);
     store->SetLoopList(five, 1, 2);
     ASSERT_EQ(1, store->StartLoop());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,2B>") == 1 && CallCount("<CALL,5C>") == 1; },
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,2B>") == 1 && CallCount("<CALL,5C>") == 1; },
                                   3000));
     EXPECT_TRUE(store->GetLoopCtrl().HasWorker(1));
 
@@ -173,7 +173,7 @@ TEST_F(SceneTourTest, ShutdownEndsWorkersAndANewTourRuns)
     store->SetLoopList(two, 1, 1);  // as the dialogs do before every start
     ASSERT_EQ(1, store->StartLoop());
     EXPECT_TRUE(store->GetLoopCtrl().HasWorker(1));
-    EXPECT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,2B>") == 2; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return CallCount("<CALL,2B>") == 2; }, 3000));
 }
 
 TEST_F(SceneTourTest, MatrixTourLeavesWallToursAlone)
@@ -185,7 +185,7 @@ TEST_F(SceneTourTest, MatrixTourLeavesWallToursAlone)
     const int six[] = {6};
     walls->SetLoopList(six, 1, 1);
     ASSERT_EQ(1, walls->StartLoop());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,6B>") == 1; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,6B>") == 1; }, 3000));
     walls->GetLoopCtrl().SetTourState(TOUR_IDLE);  // how the tour dialogs stop a tour
 
     CMartixSceneManager* matrix = GetMartixSceneManager();
@@ -195,8 +195,8 @@ TEST_F(SceneTourTest, MatrixTourLeavesWallToursAlone)
     m_sceneView.workMode = 1;
     ASSERT_EQ(1, matrix->StartLoop());
     EXPECT_TRUE(matrix->GetLoopCtrl().HasMatrixWorker());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return CallCount("<CALL,2N>") == 1; }, 3000));
-    PumpMessagesFor(1500);
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,2N>") == 1; }, 3000));
+    PumpFor(1500);
     EXPECT_EQ(TOUR_IDLE, walls->GetLoopCtrl().GetTourState());
     EXPECT_EQ(1u, CallCount("<CALL,6B>"));
     EXPECT_TRUE(m_sceneView.Deliveries().empty());  // the switch page is not updated by tours
