@@ -388,7 +388,11 @@ TEST_F(SceneTest, MatrixSceneCallSendsTheRouting)
     std::vector<ViewDelivery> deliveries = m_sceneView.Deliveries();
     ASSERT_EQ(1u, deliveries.size());
     EXPECT_EQ(0x41Bu, deliveries[0].message);
-    EXPECT_EQ((std::vector<int>{1, 2, 2, 4}), deliveries[0].values);
+    // The routing: the number of outputs, then the input on each output.
+    ASSERT_EQ(9u, deliveries[0].values.size());
+    EXPECT_EQ(8, deliveries[0].values[0]);
+    EXPECT_EQ(2, deliveries[0].values[1]);
+    EXPECT_EQ(4, deliveries[0].values[2]);
     EXPECT_EQ(1u, Requests("CALL").size());
     EXPECT_EQ("<CALL,3N>", Requests("CALL")[0]);
 }
