@@ -1,0 +1,20 @@
+// SceneMessages.h: the messages the scene stores and tours send to the wall
+// view. Each is sent, never posted: the payload lives only for the call.
+#pragma once
+
+#include <windows.h>
+
+// A wall's window list for the view to rebuild the wall from: WPARAM the
+// int32 list (nine values per window), LPARAM a pointer to its int32 count.
+// 0x40C for wall 1, 0x850 to 0x854 for walls 2 to 6.
+inline constexpr UINT WM_WALL_WINDOW_LIST = 0x40C;
+inline constexpr UINT WM_WALL_WINDOW_LIST_2 = 0x850;
+
+inline UINT WallWindowListMessage(int wall)
+{
+    return wall == 0 ? WM_WALL_WINDOW_LIST : WM_WALL_WINDOW_LIST_2 + static_cast<UINT>(wall - 1);
+}
+
+// The matrix routing of a called matrix scene: WPARAM the int32 list,
+// LPARAM a pointer to its int32 count.
+inline constexpr UINT WM_MATRIX_ROUTING = 0x41B;

@@ -1,0 +1,203 @@
+// Tests of the scene tour engine against the emulator: the timing of a
+// two-scene tour of the shown wall with its rebuilds, a tour of another
+// wall that only reaches the processor, the matrix tour beside the wall
+// tours, stopping, and shutting down and starting again.
+#include "tests/scenes/scene_fixture.h"
+#include "tests/support/message_pump.h"
+
+using namespace scenetest;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+namespace {
+
+struct TimedCall {
+    DWORD tick;
+    std::string frame;
+};
+
+} // namespace
+
+class SceneTourTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        Connect(walltest::kWallDevice + std::string("wall B 2x2 screen=960x540 outputs=5,6,7,8\nfeature 256 2\n"));
+        m_device->SetObserver([this](const emulator::LoggedFrame& frame) {
+            if (frame.word != "CALL")
+                return;
+            std::lock_guard<std::mutex> hold(m_callLock);
+            m_calls.push_back({GetTickCount(), frame.bytes});
+        });
+    }
+
+    void TearDown() override
+    {
+        GetBaseSceneManager()->GetLoopCtrl().Shutdown();
+        GetMartixSceneManager()->GetLoopCtrl().Shutdown();
+        PumpFor(100);  // a call thread of the shown wall may still send its list
+        m_device->SetObserver(nullptr);
+        SceneTest::TearDown();
+    }
+
+    std::vector<TimedCall> Calls()
+    {
+        std::lock_guard<std::mutex> hold(m_callLock);
+        return m_calls;
+    }
+
+    size_t CallCount(const std::string& frame)
+    {
+        size_t n = 0;
+        for (const TimedCall& call : Calls())
+            n += call.frame == frame;
+        return n;
+    }
+
+    // Adds scenes to the store on "wall" (the view shows it meanwhile).
+    void AddScenes(int wall, std::vector<std::pair<int, int>> scenes)
+    {
+        int shown = m_sceneView.curWall;
+        m_sceneView.curWall = wall;
+        for (auto [number, dwell] : scenes)
+            GetBaseSceneManager()->AddScene(Head(number, L"T", dwell, wall));
+        m_sceneView.curWall = shown;
+    }
+
+    std::mutex m_callLock;
+    std::vector<TimedCall> m_calls;
+};
+
+TEST_F(SceneTourTest, ShownWallTourTimingAndRebuilds)
+{
+    StoreEmulatorScene(0, 3, 2);
+    StoreEmulatorScene(0, 7, 1);
+    AddScenes(0, {{3, 5000}, {7, 10000}});
+    CBaseSceneManager* store = GetBaseSceneManager();
+    const int list[] = {3, 7, 99};  // 99 is not stored: skipped
+    store->SetLoopList(list, 3, 0);
+    ASSERT_EQ(2, store->GetLoopCtrl().GetCount(0));
+    SetCurrentQuickScene(0);
+
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(1, store->StartLoop());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,3A>") >= 2; }, 19000));
+    std::vector<TimedCall> calls;
+    for (const TimedCall& call : Calls())
+        if (call.frame == "<CALL,3A>" || call.frame == "<CALL,7A>")
+            calls.push_back(call);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ("<CALL,3A>", calls[0].frame);
+    EXPECT_LT(calls[0].tick - start, 500u);
+    EXPECT_EQ("<CALL,7A>", calls[1].frame);
+    EXPECT_GE(calls[1].tick - start, 5000u);
+    EXPECT_LE(calls[1].tick - start, 6500u);
+    EXPECT_EQ("<CALL,3A>", calls[2].frame);
+    EXPECT_GE(calls[2].tick - start, 15000u);
+    EXPECT_LE(calls[2].tick - start, 17500u);
+
+    // Every call rebuilt wall 1 through the view and refreshed it.
+    PumpUntil([&] { return m_sceneView.Deliveries().size() >= 3 && m_sceneView.wallRefreshes >= 3; }, 3000);
+    std::vector<ViewDelivery> deliveries = m_sceneView.Deliveries();
+    ASSERT_EQ(3u, deliveries.size());
+    for (const ViewDelivery& delivery : deliveries)
+        EXPECT_EQ(0x40Cu, delivery.message);
+    EXPECT_EQ(18u, deliveries[0].values.size());
+    EXPECT_EQ(9u, deliveries[1].values.size());
+    EXPECT_EQ(2, m_page->GetWindowCount(0));
+    EXPECT_GE(m_sceneView.wallRefreshes.load(), 3);
+    EXPECT_EQ(3, GetCurrentQuickScene());
+
+    // The running entry counts down.
+    CLoopItem active;
+    int index = -1;
+    ASSERT_TRUE(store->GetLoopCtrl().CopyActive(0, active, &index));
+    EXPECT_EQ(0, index);
+    EXPECT_GT(active.RemainingMs, 0);
+    EXPECT_LE(active.RemainingMs, 5000);
+}
+
+TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
+{
+    StoreEmulatorScene(1, 4, 2);
+    AddScenes(1, {{4, 3000}});
+    CBaseSceneManager* store = GetBaseSceneManager();
+    const int list[] = {4};
+    store->SetLoopList(list, 1, 1);
+    SetCurrentQuickScene(0);
+    ASSERT_EQ(1, store->StartLoop());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,4B>") >= 2; }, 7000));
+    std::vector<TimedCall> calls = Calls();
+    DWORD interval = calls[1].tick - calls[0].tick;
+    EXPECT_GE(interval, 4000u);  // a single scene comes again after its dwell and one or two steps
+    EXPECT_LE(interval, 5500u);
+    EXPECT_TRUE(m_sceneView.Deliveries().empty());
+    EXPECT_EQ(0, m_page->GetWindowCount(1));
+    EXPECT_EQ(0, GetCurrentQuickScene());
+
+    // StopLoop acts only when the first list has a worker; the dialogs stop
+    // a tour through the state, which parks the worker: no further calls.
+    store->StopLoop();
+    EXPECT_EQ(TOUR_RUN, store->GetLoopCtrl().GetTourState());
+    store->GetLoopCtrl().SetTourState(TOUR_IDLE);
+    size_t before = Calls().size();
+    PumpFor(4500);
+    EXPECT_EQ(before, Calls().size());
+}
+
+TEST_F(SceneTourTest, ShutdownEndsWorkersAndANewTourRuns)
+{
+    CBaseSceneManager* store = GetBaseSceneManager();
+    EXPECT_EQ(0, store->StartLoop());  // nothing listed: nothing starts
+    EXPECT_EQ(TOUR_IDLE, store->GetLoopCtrl().GetTourState());
+
+    StoreEmulatorScene(1, 2, 1);
+    AddScenes(1, {{2, 60000}});
+    AddScenes(2, {{5, 60000}});
+    const int two[] = {2}, five[] = {5};
+    store->SetLoopList(two, 1, 1);
+    store->SetLoopList(five, 1, 2);
+    ASSERT_EQ(1, store->StartLoop());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,2B>") == 1 && CallCount("<CALL,5C>") == 1; },
+                                  3000));
+    EXPECT_TRUE(store->GetLoopCtrl().HasWorker(1));
+
+    const DWORD start = GetTickCount();
+    store->GetLoopCtrl().Shutdown();
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_FALSE(store->GetLoopCtrl().HasWorker(1));
+    EXPECT_FALSE(store->GetLoopCtrl().HasWorker(2));
+    EXPECT_EQ(TOUR_EXIT, store->GetLoopCtrl().GetTourState());
+
+    store->SetLoopList(two, 1, 1);  // as the dialogs do before every start
+    ASSERT_EQ(1, store->StartLoop());
+    EXPECT_TRUE(store->GetLoopCtrl().HasWorker(1));
+    EXPECT_TRUE(PumpUntil([&] { return CallCount("<CALL,2B>") == 2; }, 3000));
+}
+
+TEST_F(SceneTourTest, MatrixTourLeavesWallToursAlone)
+{
+    m_device->Modify([](emulator::DeviceState& state) { state.scenes[{20, 2}].routes = {{1, 1}}; });
+    StoreEmulatorScene(1, 6, 1);
+    AddScenes(1, {{6, 60000}});
+    CBaseSceneManager* walls = GetBaseSceneManager();
+    const int six[] = {6};
+    walls->SetLoopList(six, 1, 1);
+    ASSERT_EQ(1, walls->StartLoop());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,6B>") == 1; }, 3000));
+    walls->GetLoopCtrl().SetTourState(TOUR_IDLE);  // how the tour dialogs stop a tour
+
+    CMartixSceneManager* matrix = GetMartixSceneManager();
+    matrix->AddScene(Head(2, L"M", 60000));
+    const int two[] = {2};
+    matrix->SetLoopList(two, 1, 0);
+    m_sceneView.workMode = 1;
+    ASSERT_EQ(1, matrix->StartLoop());
+    EXPECT_TRUE(matrix->GetLoopCtrl().HasMatrixWorker());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,2N>") == 1; }, 3000));
+    PumpFor(1500);
+    EXPECT_EQ(TOUR_IDLE, walls->GetLoopCtrl().GetTourState());
+    EXPECT_EQ(1u, CallCount("<CALL,6B>"));
+    EXPECT_TRUE(m_sceneView.Deliveries().empty());  // the switch page is not updated by tours
+}
