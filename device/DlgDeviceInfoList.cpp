@@ -124,11 +124,8 @@ BOOL CDlgDeviceInfoList::OnInitDialog()
     ShowList(kSystemList);
     FillLists();
     FillErrorList();
-    for (MyListCtrl& list : m_lists) {
-        const int columns = list.GetColumnCount();
-        for (int c = 0; c < columns; ++c)
-            list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
-    }
+    for (MyListCtrl& list : m_lists)
+        list.AutoSizeColumn(-1);  // content and header
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "device/DlgDeviceInfoList.h"
 #include "device/MachinePanelDlg.h"
 #include "device/MachinePanelTool.h"
+#include "platform/core/Resources.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/screenshot.h"
@@ -90,14 +91,18 @@ protected:
     {
         DeviceTest::SetUp();
         ::GetCurrentDirectoryW(MAX_PATH, m_savedFolder);
+        m_savedLanguage = AfxGetUILanguage();
+        AfxSetUILanguage(1033);  // English string tables, as the language file
     }
     void TearDown() override
     {
         ::SetCurrentDirectoryW(m_savedFolder);
+        AfxSetUILanguage(m_savedLanguage);
         DeviceTest::TearDown();
     }
 
     wchar_t m_savedFolder[MAX_PATH] = {};
+    LANGID m_savedLanguage = 0;
 };
 
 TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
@@ -227,7 +232,7 @@ TEST_F(DeviceInfoDialog, PictureCacheProgramFolderFirstAndDecodedOnce)
     WriteBitmap(m_root + L"Program\\board_image\\a.bmp", 2, 2, 200);
     WriteBitmap(current + L"board_image\\a.bmp", 3, 3, 100);
     WriteBitmap(current + L"board_image\\b.bmp", 4, 4, 100);
-    std::ofstream(current + L"board_image\\broken.bmp") << "not a picture";
+    std::ofstream((current + L"board_image\\broken.bmp").c_str()) << "not a picture";
 
     CMachinePictureCache cache;
     const CImage* a = cache.Get(L"board_image\\a.bmp");

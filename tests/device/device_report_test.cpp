@@ -83,9 +83,12 @@ TEST_F(DeviceReport, CardBlocksAndTheProblemLine)
         L"输出板卡\r\n预监卡\r\n3D同步卡\r\n"
         L"Source Input Card3:Card ID:0X7011,Initial State:0X2\r\n";
     EXPECT_EQ(expected, ReportText());
+    // Six queries of the system card, then the six of the input card.
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(12u, requests.size());
     EXPECT_EQ((std::vector<std::string>{"<3P,RDFN,186>", "<3P,RDID>", "<3P,GVER>", "<3P,GFWD>", "<3P,GRDY>",
                                         "<3P,GRUN>"}),
-              std::vector<std::string>(Requests().begin() + 6, Requests().end()));
+              std::vector<std::string>(requests.begin() + 6, requests.end()));
 }
 
 TEST_F(DeviceReport, FailedQueriesAndNumberedPreviewAndSyncCards)

@@ -64,9 +64,10 @@ TEST(MachinePanelLayout, SlotRectanglesByKindAndOrder)
         const SlotPlacement placement = PlaceMachineSlot(c.panel, area, c.slot);
         EXPECT_EQ(c.placed, placement.placed) << c.what;
         EXPECT_EQ(c.drawn, placement.drawCard) << c.what;
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(c.rect, placement.rect) << c.what << " got " << placement.rect.left << "," << placement.rect.top
                                               << "," << placement.rect.right << "," << placement.rect.bottom;
+        }
     }
 }
 

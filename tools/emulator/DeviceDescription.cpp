@@ -11,12 +11,12 @@ namespace emulator {
 
 namespace {
 
-const char kWall2x2[] = R"(# A plausible processor: 2 x 5 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
+const char kWall2x2[] = R"(# A plausible processor: 5 x 2 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
 model 1408
 function 0xBA000001
 code 1 4 0 8
 status 0
-chassis 2x5 code=30 order=1 orientation=0
+chassis 5x2 code=30 order=1 orientation=0
 card slot=1 type=system id=0x5A01 model=0x5801
 card slot=2 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x7011
 card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x70A1

@@ -54,9 +54,10 @@ namespace emulator {
 bool DescribeDevice(std::string_view text, DeviceState& state, std::string* error = nullptr);
 
 // The built-in presets by name; false when there is none of that name.
-//   "wall2x2": a 3U 2 x 5 slot chassis (slot 1 top left) with a system
-//              card, two HDMI input cards (inputs 1-8), an IP input card (inputs 9-10) and an output card
-//              (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
+//   "wall2x2": a 3U chassis of 5 rows x 2 columns of slots (slot 1 top
+//              left, numbered down each column) with a system card, two
+//              HDMI input cards (inputs 1-8), an IP input card (inputs
+//              9-10) and an output card (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
 //              wall A; the features the controller probes at start-up.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);
