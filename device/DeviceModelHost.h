@@ -1,7 +1,8 @@
 // DeviceModelHost.h: CDeviceModelHost, everything the device model asks of
 // the subsystems above it — the main window's source and output trees, the
-// wall view's output-group list, the port-setting helpers' probes and the
-// dialogs of other subsystems (rename, stream address, stream login).
+// wall view's output-group list, the port-setting helpers' probes, the
+// record-card count and the dialogs of other subsystems (rename, stream
+// address, stream login).
 //
 // Those subsystems stand above this one, so they are reached through this
 // one object: each registers its own host (derived from this class, calling
@@ -46,6 +47,11 @@ public:
     virtual std::vector<uint32_t> QueryPortText(int port);
     // Feature 832 at an input address ("%dX" or "%d.%dX").
     virtual bool SupportsFeature832(const std::string& address);
+
+    // ---- Live video
+    // The record-card controller's count of record (IP preview) cards; the
+    // stand-in knows none.
+    virtual int GetRecordCardCount() { return 0; }
 
     // ---- Dialogs of other subsystems
     // The rename dialog with the current name; true and the entered text on

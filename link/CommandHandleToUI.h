@@ -52,6 +52,12 @@ public:
 
     // The subtitle segment and group commands (CommandHelpers.h).
     class SubTitle;
+
+    // The card-number and ready-mask queries of the device information
+    // list (CardAbout.h).
+    template <class TCard> class CCardAbout;
+    class C3DSynCard;
+    class CAudioCard;
 };
 
 template <int N>

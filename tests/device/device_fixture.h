@@ -61,12 +61,13 @@ protected:
         AppTest::TearDown();
     }
 
-    // A processor built from the "bare" preset and the description lines,
-    // listening on the test's address, with the link connected to it.
-    void Connect(const std::string& description)
+    // A processor built from the "bare" preset (or another) and the
+    // description lines, listening on the test's address, with the link
+    // connected to it.
+    void Connect(const std::string& description, const char* preset = "bare")
     {
         emulator::DeviceState state;
-        ASSERT_TRUE(emulator::PresetDevice("bare", state));
+        ASSERT_TRUE(emulator::PresetDevice(preset, state));
         std::string error;
         ASSERT_TRUE(emulator::DescribeDevice(description, state, &error)) << error;
         m_device = std::make_unique<emulator::ProcessorEmulator>(state);

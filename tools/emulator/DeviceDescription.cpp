@@ -11,17 +11,17 @@ namespace emulator {
 
 namespace {
 
-const char kWall2x2[] = R"(# A plausible processor: 2 x 5 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
+const char kWall2x2[] = R"(# A plausible processor: 5 x 2 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
 model 1408
 function 0xBA000001
 code 1 4 0 8
 status 0
-chassis 2x5
-card slot=1 type=system id=0x5A01
-card slot=2 type=input ports=4 id=0x7011 timing=1920x1080@60
-card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60
-card slot=4 type=input ports=2 id=28753 timing=1920x1080@30 ip=rtsp://127.0.0.1:8554/main
-card slot=6 type=output ports=4 id=0x7321 timing=1920x1080@60
+chassis 5x2 code=30 order=1 orientation=0
+card slot=1 type=system id=0x5A01 model=0x5801
+card slot=2 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x7011
+card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x70A1
+card slot=4 type=input ports=2 id=28753 timing=1920x1080@30 ip=rtsp://127.0.0.1:8554/main model=0x7051
+card slot=6 type=output ports=4 id=0x7321 timing=1920x1080@60 model=0x7321
 input 8 signal=off
 wall A 2x2 screen=1920x1080 outputs=1,2,3,4 subtitles=2
 feature 256 2
@@ -220,6 +220,9 @@ bool ChassisGrid(Parser& p, const Line& line)
         return p.Fail("expected rows x columns");
     if (line.Has("code") && !ReadInt(line.Option("code"), p.state.chassis.code))
         return p.Fail("bad chassis code");
+    if ((line.Has("order") && !ReadInt(line.Option("order"), p.state.chassis.numbering)) ||
+        (line.Has("orientation") && !ReadInt(line.Option("orientation"), p.state.chassis.orientation)))
+        return p.Fail("bad chassis order or orientation");
     return true;
 }
 
@@ -349,7 +352,9 @@ bool AddCard(Parser& p, const Line& line)
         (line.Has("id") && !ReadInt(line.Option("id"), card.id)) ||
         (line.Has("function") && !ReadInt(line.Option("function"), card.function)) ||
         (line.Has("ports") && !ReadInt(line.Option("ports"), card.portCount)) ||
-        (line.Has("model") && !ReadInt(line.Option("model"), card.model)))
+        (line.Has("model") && !ReadInt(line.Option("model"), card.model)) ||
+        (line.Has("ready") && !ReadInt(line.Option("ready"), card.readyState)) ||
+        (line.Has("fwword") && !ReadInt(line.Option("fwword"), card.versionSuffix)))
         return p.Fail("bad card option");
     // A card carries a handful of ports; a count far beyond any card is a
     // typing error, and building it would keep the emulator busy for seconds.

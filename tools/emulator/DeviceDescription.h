@@ -13,9 +13,12 @@
 //                                  "none" for no greeting
 //   udp on|off                     whether "UDPS" is supported
 //   network 00-1C-2A-30-40-50 192.168.1.100 255.255.255.0 192.168.1.1
-//   chassis 2x5 [code=N]           rows x columns of slots ("GBMG" chassis code)
+//   chassis 2x5 [code=N] [order=N] [orientation=N]
+//                                  rows x columns of slots ("GBMG" chassis code,
+//                                  slot numbering order, 1 = vertical chassis)
 //   card slot=2 type=input ports=4 [number=N] [id=0x7011] [function=N]
 //        [timing=1920x1080@60] [signal=off] [ip=rtsp://...] [model=N]
+//        [ready=N] [fwword=N]      ("GRDY" answer, "GVER" value 3)
 //                                  types: system input output audio preview 3dsync
 //                                  (or the number); input and output cards add
 //                                  ports numbered on from the last one
@@ -51,9 +54,10 @@ namespace emulator {
 bool DescribeDevice(std::string_view text, DeviceState& state, std::string* error = nullptr);
 
 // The built-in presets by name; false when there is none of that name.
-//   "wall2x2": a 2 x 5 slot chassis with a system card, two HDMI input cards
-//              (inputs 1-8), an IP input card (inputs 9-10) and an output card
-//              (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
+//   "wall2x2": a 3U chassis of 5 rows x 2 columns of slots (slot 1 top
+//              left, numbered down each column) with a system card, two
+//              HDMI input cards (inputs 1-8), an IP input card (inputs
+//              9-10) and an output card (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
 //              wall A; the features the controller probes at start-up.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);

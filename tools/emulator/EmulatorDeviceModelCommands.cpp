@@ -186,11 +186,28 @@ std::string Get3dSyncPort(CommandContext& c)
     return c.Numbers({s.inputSource, s.outputMode, s.outputDelay, s.outputInverted, s.pulseWidth, s.syncEdge});
 }
 
+// "GBDN" type: the type, the count of its cards, then their numbers in
+// ascending order.
+std::string GetCardNumbers(CommandContext& c)
+{
+    long long type = c.Int(0, -1);
+    if (c.Count() < 1 || type < 0)
+        return c.Error(kErrorBadParameter);
+    std::vector<long long> numbers;
+    for (const Card& card : c.state.chassis.cards)
+        if (card.type == type)
+            numbers.push_back(card.number);
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<long long> values{type, static_cast<long long>(numbers.size())};
+    values.insert(values.end(), numbers.begin(), numbers.end());
+    return c.Numbers(values);
+}
+
 const CommandEntry kDeviceModelCommands[] = {
     {"GBMG", GetChassisInfo}, {"RSMG", ReadSlotInfo},    {"GCMG", GetCardStatusList}, {"GCTP", GetCardType},
     {"GPTX", GetPortText},    {"GPMD", GetPortMode},     {"GPM3", GetSignalMode},     {"RPM3", GetForcedMode},
     {"RBKP", ReadSwitchMode}, {"GOFN", GetOutputFunction}, {"GRTS", GetRates},        {"RRTN", ReadResolution},
-    {"GSYN", Get3dSyncCount}, {"GSYS", Get3dSyncStatus}, {"GSYP", Get3dSyncPort},
+    {"GSYN", Get3dSyncCount}, {"GSYS", Get3dSyncStatus}, {"GSYP", Get3dSyncPort}, {"GBDN", GetCardNumbers},
 };
 
 } // namespace

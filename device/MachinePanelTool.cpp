@@ -1,0 +1,40 @@
+// MachinePanelTool.cpp: reading the chassis picture's description.
+#include "device/MachinePanelTool.h"
+
+#include "link/CommunicateManager.h"
+
+CMachinePanelTool::CMachinePanelTool() : m_pictures(false) {}
+
+CMachinePanelTool::~CMachinePanelTool() = default;
+
+CMachinePanelTool* CMachinePanelTool::ReadPanel()
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_panel.slots.clear();
+    // The result is not examined: after a failure the previous values stay.
+    link->GetChassisInfoEx(m_panel.chassisCode, m_panel.rows, m_panel.columns, m_panel.order, m_panel.orientation);
+    m_pictures.Build(m_panel.IsVertical());
+    m_panel.chassisPicture = m_pictures.Lookup(m_panel.chassisCode);
+    const int slots = m_panel.columns > 0 && m_panel.rows > 0 ? m_panel.columns * m_panel.rows : 0;
+    for (int slot = 1; slot <= slots; ++slot) {
+        MachineSlotInfo info;
+        info.slot = slot;
+        if (link->ReadSlotInfoEx(slot, info.type, info.number, info.model) != 0)
+            return nullptr;
+        info.picture = m_pictures.Lookup(info.model);
+        m_panel.slots.push_back(info);
+    }
+    return this;
+}
+
+MachinePanelInfo CMachinePanelTool::GetPanelInfo()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_panel;
+}
+
+CMachinePanelTool* GetMachinePanelTool()
+{
+    return &CMachinePanelTool::Instance();
+}
