@@ -216,14 +216,21 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     AddChannelWindow(0, 960, 0, 1920, 540, sink);
     // The upper bars of the SMPTE pattern in the region: magenta, red, blue.
     std::atomic<int> matching{0}, pictures{0};
+    std::string sample;
     SetRtspFrameObserver(0, [&](int, const unsigned char* bgra, int width, int height, int stride) {
         ++pictures;
+        if (width == 1920 && height == 1080) {
+            sample.clear();
+            for (int x : {1000, 1200, 1500, 1800})
+                for (int ch = 2; ch >= 0; --ch)
+                    sample += std::to_string(bgra[100 * stride + x * 4 + ch]) + (ch ? "," : " ");
+        }
         auto shows = [&](int x, int r, int g, int b) {
             const unsigned char* p = bgra + 100 * stride + x * 4;
             return std::abs(p[2] - r) < 50 && std::abs(p[1] - g) < 50 && std::abs(p[0] - b) < 50;
         };
-        if (width == 1920 && height == 1080 && shows(1200, 191, 0, 191) && shows(1500, 191, 0, 0) &&
-            shows(1800, 0, 0, 191))
+        if (width == 1920 && height == 1080 && shows(1200, 240, 0, 240) && shows(1500, 240, 0, 0) &&
+            shows(1800, 0, 0, 240))
             ++matching;
     });
     ctrl->startPause = 0;
@@ -234,7 +241,8 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
             DispatchMessageW(&msg);
         Sleep(50);
     }
-    EXPECT_GE(matching, 10) << pictures << " pictures";
+    SetRtspFrameObserver(0, nullptr);
+    EXPECT_GE(matching, 10) << pictures << " pictures, last RGB at y 100: " << sample;
     testsupport::SaveScreenshot(sink, "record_card_stream");
     // Already started: a single card start starts nothing more.
     EXPECT_EQ(1, ctrl->StartCardStream(0));

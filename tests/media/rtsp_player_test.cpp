@@ -207,7 +207,7 @@ TEST(RtspHResultText, KnownAndUnknownResults)
     EXPECT_EQ(L"-2147024809 - 一个或多个参数无效", HResultText(E_INVALIDARG));
     EXPECT_EQ(L"-2147467259 - 语法错误", HResultText(E_FAIL));
     SetErrorInfo(0, nullptr);
-    EXPECT_EQ(L"-2003292412 - ", HResultText(static_cast<HRESULT>(0x88990004)));
+    EXPECT_EQ(L"-2003238908 - ", HResultText(static_cast<HRESULT>(0x88990004)));
 }
 
 } // namespace
