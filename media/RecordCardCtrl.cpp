@@ -2,8 +2,7 @@
 // wall input ports, and their RTSP channels.
 #include "media/RecordCardCtrl.h"
 
-#include "app/WindowAccessors.h"
-#include "app/WindowStandIns.h"
+#include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "link/CommunicateManager.h"
@@ -34,8 +33,8 @@ std::vector<RECT> ToRects(const std::vector<Area>& areas)
 
 void RepaintWallView()
 {
-    if (CGridView* view = GetGridView())
-        view->Invalidate();
+    if (HWND view = GetWallViewHandle())
+        InvalidateRect(view, nullptr, TRUE);
 }
 
 CRecordCardCtrl* g_recordCardCtrl = nullptr;
