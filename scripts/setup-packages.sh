@@ -12,6 +12,8 @@ PACKAGES=(
     socat python3 curl opencc locales iproute2 util-linux
     gsoap
     clang libclang-rt-14-dev libgtest-dev
+    python3-gi gir1.2-gst-rtsp-server-1.0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav ffmpeg
 )
 
 missing=()

@@ -74,6 +74,8 @@ struct Card {
     std::map<int, std::array<int, 3>> monitorTables;
     std::array<int, 2> monitorPort{};
     std::array<int, 3> monitorMode{};
+    // "GMNI" answers of preview cards by cell number: port, kind, cells.
+    std::map<int, std::vector<int>> monitorCells;
     Sync3dPort sync3d;   // 3D-sync cards
     int model = 0;       // the card's model code ("RSMG" value 4)
 };

@@ -196,13 +196,24 @@ std::string SetMonitorMode(CommandContext& c)
     return c.Ok();
 }
 
-// "GMNI" two values: them, a record value, the kind 18 and the preview size.
+// "GMNI" card, cell: them, then the port, the kind and its cells.
 std::string GetMonitorInfo(CommandContext& c)
 {
     if (!AddressedPreviewCard(c))
         return c.Error(kErrorNoSuchTarget);
     if (c.Count() < 2)
         return c.Error(kErrorBadParameter);
+    // A card with scripted cells answers them (an unscripted cell is empty).
+    Card* card = PreviewCard(c, static_cast<int>(c.Int(0)));
+    if (card && !card->monitorCells.empty()) {
+        std::vector<long long> values{c.Int(0), c.Int(1)};
+        auto cell = card->monitorCells.find(static_cast<int>(c.Int(1)));
+        if (cell == card->monitorCells.end())
+            values.insert(values.end(), {0, 0, 0});
+        else
+            values.insert(values.end(), cell->second.begin(), cell->second.end());
+        return c.Numbers(values);
+    }
     return c.Numbers({c.Int(0), c.Int(1), 1, 18, 1920, 1080});
 }
 

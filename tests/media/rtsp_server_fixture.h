@@ -1,0 +1,73 @@
+// rtsp_server_fixture.h: Debian's GStreamer RTSP server (rtsp_test_server.py)
+// as a real peer of the player's tests, started from the test and stopped
+// by a stop file; and a Linux shell command run from the test.
+#pragma once
+
+#include "tests/support/test_paths.h"
+#include "tests/support/unix_program.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace mediatest {
+
+class RtspTestServer {
+public:
+    // Serves rtsp://address:port/main; false when it did not come up.
+    bool Start(const std::string& address, int port, int width, int height)
+    {
+        std::wstring folder = testsupport::FreshTestFolder();
+        m_folder = folder;
+        m_stop = folder + L"rtsp-stop";
+        std::wstring ready = folder + L"rtsp-ready";
+        std::optional<std::string> pid = testsupport::RunUnixProgram(
+            {"/usr/bin/python3", "-I", ORVANTA_RTSP_SERVER, address, std::to_string(port), std::to_string(width),
+             std::to_string(height), testsupport::UnixPath(ready), testsupport::UnixPath(m_stop)},
+            ready, 30000);
+        if (!pid)
+            return false;
+        m_pid = *pid;
+        m_url = "rtsp://" + address + ":" + std::to_string(port) + "/main";
+        return true;
+    }
+    ~RtspTestServer() { Stop(); }
+    void Stop()
+    {
+        if (m_stop.empty())
+            return;
+        Signal("CONT");
+        std::ofstream(m_stop.c_str()) << "stop";
+        m_stop.clear();
+    }
+    // Freezes ("STOP") or thaws ("CONT") the server process.
+    bool Signal(const std::string& name)
+    {
+        if (m_pid.empty())
+            return false;
+        std::wstring done = m_folder + L"signal-" + std::to_wstring(++m_signals);
+        std::string command = "kill -" + name + " " + m_pid + "; echo ok > " + testsupport::UnixPath(done);
+        return testsupport::RunUnixProgram({"/bin/sh", "-c", command}, done, 10000).has_value();
+    }
+    const std::string& Url() const { return m_url; }
+
+private:
+    std::wstring m_folder;
+    std::wstring m_stop;
+    int m_signals = 0;
+    std::string m_pid;
+    std::string m_url;
+};
+
+// A plain popup window to draw into.
+inline HWND CreateSinkWindow(int x, int y, int width, int height)
+{
+    return CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace mediatest
