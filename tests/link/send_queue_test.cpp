@@ -61,7 +61,9 @@ TEST_F(SendQueue, TwoProducersLoseAndCorruptNothing)
     textSender.join();
     uploader.join();
 
-    ASSERT_TRUE(m_device.WaitForRequests(2 * kFrames, 120000)) << m_device.RequestCount() << " frames arrived";
+    // 20,000 frames, each logged on both sides: on a loaded machine under Wine
+    // this takes minutes, so the wait runs close to the test's own limit.
+    ASSERT_TRUE(m_device.WaitForRequests(2 * kFrames, 250000)) << m_device.RequestCount() << " frames arrived";
     std::vector<std::string> frames = Requests();
     ASSERT_EQ(static_cast<size_t>(2 * kFrames), frames.size());
     int next[2] = {0, 0};
