@@ -252,7 +252,7 @@ def main(argv):
         os.makedirs(folder, exist_ok=True)
         for name, width, height, insets in CHASSIS:
             draw_chassis(width, height, insets, name[:-5], vertical).save(os.path.join(folder, name))
-        cards = dict((name, draw_card(*spec)) for name, spec in CARDS.items())
+        cards = dict((name, draw_card(*look)) for name, look in CARDS.items())
         cards['blank_input.bmp'] = draw_blank()
         for name, canvas in cards.items():
             (canvas.rotated() if vertical else canvas).save(os.path.join(folder, name))
