@@ -51,7 +51,11 @@ int SubtitleStore::ReadFromDevice()
         link->GetSubtitleLayerCount(address, 1, wall, count);
         WallItems items;
         for (int index = 0; index < count; ++index) {
-            link->GetSubtitleParams(address, 1, wall, index, item.values);
+            // The command zeroes its record on a failure; the store keeps
+            // the previous read's values for such an item instead.
+            SubtitleItem read;
+            if (link->GetSubtitleParams(address, 1, wall, index, read.values) == 0)
+                item = read;
             items.push_back(item);
         }
         m_table.push_back(std::move(items));

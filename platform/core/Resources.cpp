@@ -90,14 +90,14 @@ HRSRC AfxFindResource(LPCWSTR name, LPCWSTR type)
     return FindResourceW(module, name, type);
 }
 
-int AfxGetStringResource(UINT id, LPCWSTR* text)
+namespace {
+
+// Reads entry "id" of a block of 16 strings: each entry a 16-bit length
+// followed by that many characters. 0 when the entry is empty or missing.
+int ReadStringEntry(HRSRC block, UINT id, LPCWSTR* text)
 {
-    *text = nullptr;
-    // Strings are stored in blocks of 16: block id/16 + 1, entry id % 16,
-    // each entry a 16-bit length followed by that many characters.
-    HRSRC found = AfxFindResource(MAKEINTRESOURCEW(id / 16 + 1), RT_STRING);
     DWORD size = 0;
-    auto data = static_cast<const WCHAR*>(LockedResource(AfxGetResourceHandle(), found, &size));
+    auto data = static_cast<const WCHAR*>(LockedResource(AfxGetResourceHandle(), block, &size));
     if (!data)
         return 0;
     const WCHAR* end = data + size / sizeof(WCHAR);
@@ -110,6 +110,36 @@ int AfxGetStringResource(UINT id, LPCWSTR* text)
     int length = static_cast<int>(std::min<ptrdiff_t>(*entry, end - entry - 1));
     *text = entry + 1;
     return length;
+}
+
+} // namespace
+
+int AfxGetStringResource(UINT id, LPCWSTR* text)
+{
+    *text = nullptr;
+    LPCWSTR block = MAKEINTRESOURCEW(id / 16 + 1);
+    if (int length = ReadStringEntry(AfxFindResource(block, RT_STRING), id, text))
+        return length;
+    // The UI language's block may exist without this entry (its neighbours
+    // were translated, this one not): take the text of another language
+    // rather than show the operator an empty message.
+    struct Search {
+        UINT id;
+        LPCWSTR block;
+        LPCWSTR* text;
+        int length;
+    } search = {id, block, text, 0};
+    EnumResourceLanguagesW(
+        AfxGetResourceHandle(), RT_STRING, block,
+        [](HMODULE module, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            s->length = ReadStringEntry(FindResourceExW(module, RT_STRING, s->block, language), s->id, s->text);
+            return s->length == 0;
+        },
+        reinterpret_cast<LONG_PTR>(&search));
+    if (search.length == 0)
+        *text = nullptr;
+    return search.length;
 }
 
 int AfxLoadString(UINT id, LPWSTR buffer, UINT maxLength)

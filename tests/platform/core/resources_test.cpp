@@ -51,8 +51,8 @@ TEST_F(Resources, StringTableEntryPerUiLanguage)
 
 TEST_F(Resources, MissingEntriesAndLanguageFallback)
 {
-    // English has no block for ids 96..111: the string comes from another
-    // language rather than not at all.
+    // English has no text for id 104 (its block holds other strings): the
+    // string comes from another language rather than not at all.
     AfxSetUILanguage(kEnglish);
     CString text;
     EXPECT_TRUE(text.LoadString(IDS_SOCKETS_INIT_FAILED));
