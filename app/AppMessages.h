@@ -14,3 +14,9 @@ inline constexpr UINT WM_SAVE_WINDOW_SCENE_FILE = 0x40E;
 // To the main window, posted without parameters when every record card has
 // reported its preview start.
 inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;
+
+// To the source tree, posted by the read-out around its re-reading of the
+// inputs (wParam and lParam 0): remember the scroll position and the
+// selected item and hide the tree; then put them back and show it again.
+inline constexpr UINT WM_TREE_SAVE_SELECTION = 0x857;
+inline constexpr UINT WM_TREE_RESTORE_SELECTION = 0x858;

@@ -1,4 +1,5 @@
-// CommandHandleToUI.cpp: the unsigned-list read of CCommandHandleToUI.
+// CommandHandleToUI.cpp: the unsigned-list reads of CCommandHandleToUI (any count,
+// exactly six, an input's channel list).
 #include "link/CommandHandleToUI.h"
 
 boost::optional<std::vector<uint32_t>> CCommandHandleToUI::ReadValuesUnsigned(std::string address, std::string word,
@@ -18,4 +19,35 @@ boost::optional<std::vector<uint32_t>> CCommandHandleToUI::ReadValuesUnsigned(st
         return boost::none;
     }
     return values;
+}
+
+boost::optional<std::vector<uint32_t>> CCommandHandleToUI::ReadSixValuesUnsigned(std::string word, std::string address,
+                                                                                 std::vector<std::string> args)
+{
+    CAbstractCommandManager& layer = CAbstractCommandManager::Instance();
+    CAbstractCommandManager::SendResult sent = layer.SendCommand(std::move(args), word, std::move(address));
+    CAbstractCommandManager::ClassifiedReply reply = layer.ClassifyReply(sent, word, false);
+    const std::vector<std::string>& fields = reply.get<1>();
+    if (reply.get<0>() != devicelink::kReplyData || fields.size() != 6)
+        return boost::none;
+    std::vector<uint32_t> values;
+    try {
+        for (const std::string& field : fields)
+            values.push_back(boost::lexical_cast<uint32_t>(field));
+    } catch (const boost::bad_lexical_cast&) {
+        return boost::none;
+    }
+    return values;
+}
+
+std::vector<uint32_t> CCommandHandleToUI::GetInputChannels(int port)
+{
+    uint32_t value = static_cast<uint32_t>(port);
+    std::string address = (value & 0x00FF0000) == 0
+                              ? std::to_string(port) + "X"
+                              : std::to_string(value & 0xFFFF) + "." + std::to_string(value >> 16) + "X";
+    boost::optional<std::vector<uint32_t>> values = ReadValuesUnsigned(address, "GPTN", {}, false);
+    if (!values || values->size() <= 2)
+        return {};
+    return std::vector<uint32_t>(values->begin() + 1, values->end());
 }

@@ -38,6 +38,14 @@ public:
     // (overlays/IntegerListQuery.cpp, library orvanta_overlays).
     boost::any QueryIntegerList(std::string address, std::string word, std::vector<std::string> args, int count);
 
+    // Exactly six data fields, each an unsigned number; none otherwise.
+    boost::optional<std::vector<uint32_t>> ReadSixValuesUnsigned(std::string word, std::string address,
+                                                                 std::vector<std::string> args);
+    // "GPTN" of an input port (addressed "%dX", or "%d.%dX" when any of
+    // bits 16 to 23 is set): the channel codes after the first value when
+    // the reply has more than two values, else an empty list.
+    std::vector<uint32_t> GetInputChannels(int port);
+
     // ---- Colour parameters of one output (CommandHelpers.cpp)
     // Saturation ("RSTN"), hue ("RHUE"), colour temperature ("RCTP").
     using ColorValues = boost::tuple<int, int, int>;

@@ -13,6 +13,11 @@ import os
 import re
 import sys
 
+# Texts that are empty on purpose in some files (the language has no entry
+# for it, and a fallback to another language would be wrong): the input
+# menu's third channel exists in the simplified-Chinese file only.
+INTENDED_EMPTY = {('ZelTreeCtrl', 'strMenu13.1')}
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from langini import LanguageSource  # noqa: E402
 
@@ -66,7 +71,7 @@ def main():
             for key in sorted(set(k for k in keys if keys.count(k) > 1)):
                 problems.append('%s: [%s] %s appears twice' % (source.path, section, key))
             for key, value, line in entries:
-                if not value:
+                if not value and (section, key) not in INTENDED_EMPTY:
                     problems.append('%s:%d: [%s] %s has no text' % (source.path, line, section, key))
                 if name == 'ENG' and not value.isascii():
                     problems.append('%s:%d: [%s] %s is not ASCII' % (source.path, line, section, key))

@@ -4,7 +4,7 @@ beside it): ordered sections of (key, value, line) with their problems."""
 import re
 
 SECTION = re.compile(r'^\[(?P<name>[^\]]+)\]\s*$')
-ENTRY = re.compile(r'^(?P<key>[A-Za-z0-9_]+)\s*=\s?(?P<value>.*)$')
+ENTRY = re.compile(r'^(?P<key>[A-Za-z0-9_.]+)\s*=\s?(?P<value>.*)$')
 
 
 class LanguageSource:

@@ -248,7 +248,7 @@ bool ReadInts(const std::string& text, size_t count, std::vector<int>& values)
 }
 
 // The port read-out's options of an input: status=, matrix= (the card
-// status lists), cardtype=, text=a,b ("GPTX"), gpmd= and gpmd.N=M|fail
+// status lists), cardtype=, text=a,b ("GPTX"), channels=a,b,... ("GPTN"), gpmd= and gpmd.N=M|fail
 // (part N), mode3= ("RPM3"), gpm3= ("GPM3"), backup=a,b,c,d ("RBKP").
 bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
 {
@@ -267,6 +267,10 @@ bool ApplyInputReadoutOptions(Parser& p, const Line& line, InputPort& input)
     if (line.Has("text")) {
         values = ReadList(line.Option("text"), ',');
         input.portText.assign(values.begin(), values.end());
+    }
+    if (line.Has("channels")) {
+        values = ReadList(line.Option("channels"), ',');
+        input.channels.assign(values.begin(), values.end());
     }
     if (line.Has("gpmd") && !ReadInt(line.Option("gpmd"), input.portMode))
         return p.Fail("bad gpmd");

@@ -24,9 +24,9 @@
 //                                  ports numbered on from the last one
 //   input 3 [timing=...] [signal=on|off] [ip=URL] [login=1] [unreachable=1]
 //        [status=1|2|0x20000|0x2C0000|0] [matrix=1|2|...] [cardtype=6]
-//        [text=a,b] [gpmd=N] [gpmd.P=N|fail] [mode3=N] [gpm3=N] [backup=a,b,c,d]
+//        [text=a,b] [channels=a,b,...] [gpmd=N] [gpmd.P=N|fail] [mode3=N] [gpm3=N] [backup=a,b,c,d]
 //                                  the port read-out's answers: the card status
-//                                  lists (wall, matrix), "GCTP", "GPTX", "GPMD"
+//                                  lists (wall, matrix), "GCTP", "GPTX", "GPTN", "GPMD"
 //                                  (part P apart), "RPM3", "GPM3", "RBKP"; input
 //                                  options also go on an input card's line
 //   output 2 [timing=...] [status=1|2|0] [matrix=...] [cardtype=N] [function=N]

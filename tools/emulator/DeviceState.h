@@ -145,7 +145,9 @@ struct InputPort {
     uint32_t status = 1;
     uint32_t matrixStatus = 1;
     int cardType = 6;                                     // "GCTP" (6 HDMI)
-    std::vector<uint32_t> portText{1, 0};                 // "GPTX"
+    std::vector<uint32_t> portText{1, 0};                 // "GPTX" / "SPTX"
+    // "GPTN": the first value, then the channel codes of a multi-channel card.
+    std::vector<uint32_t> channels{0};
     // "GPMD" at a part ("3.2X" is part 2) where it differs from portMode;
     // kNoAnswer makes the part's query fail.
     std::map<int, int> partModes;

@@ -1,6 +1,7 @@
 // EmulatorDeviceModelCommands.cpp: the words of the card inventory and the port
 // read-out — the chassis and its slots ("GBMG", "RSMG"), the card status
-// lists ("GCMG"), the card type of a port ("GCTP"), the port text ("GPTX"),
+// lists ("GCMG"), the card type of a port ("GCTP"), the port text ("GPTX",
+// "SPTX"), the channel list of a multi-channel input ("GPTN"),
 // and the per-port reads ("GPMD", "GPM3", "RPM3", "RBKP", "GOFN", "GRTS",
 // "RRTN"; "GETR" is in EmulatorLinkCommands.cpp). Parts and sub-parts of a split
 // input are answered by their port, as are "GETR", "GLGP" and "RIIP".
@@ -81,6 +82,27 @@ std::string GetPortText(CommandContext& c)
     if (!input)
         return c.Error(kErrorNoSuchTarget);
     return c.Numbers(std::vector<long long>(input->portText.begin(), input->portText.end()));
+}
+
+// "SPTX" a,b: sets the port text values (the double-input state first).
+std::string SetPortText(CommandContext& c)
+{
+    InputPort* input = c.PhysicalInput();
+    if (!input)
+        return c.Error(kErrorNoSuchTarget);
+    if (c.Count() != 2 || c.Int(0, -1) < 0 || c.Int(1, -1) < 0)
+        return c.Error(kErrorBadParameter);
+    input->portText = {static_cast<uint32_t>(c.Int(0, 0)), static_cast<uint32_t>(c.Int(1, 0))};
+    return c.Ok();
+}
+
+// "GPTN": the input's channel list (a count or card value, then the codes).
+std::string GetInputChannels(CommandContext& c)
+{
+    InputPort* input = c.PhysicalInput();
+    if (!input)
+        return c.Error(kErrorNoSuchTarget);
+    return c.Numbers(std::vector<long long>(input->channels.begin(), input->channels.end()));
 }
 
 // "GPMD": the port mode of an input, or of one part of it.
@@ -205,7 +227,8 @@ std::string GetCardNumbers(CommandContext& c)
 
 const CommandEntry kDeviceModelCommands[] = {
     {"GBMG", GetChassisInfo}, {"RSMG", ReadSlotInfo},    {"GCMG", GetCardStatusList}, {"GCTP", GetCardType},
-    {"GPTX", GetPortText},    {"GPMD", GetPortMode},     {"GPM3", GetSignalMode},     {"RPM3", GetForcedMode},
+    {"GPTX", GetPortText},    {"SPTX", SetPortText},     {"GPTN", GetInputChannels},
+    {"GPMD", GetPortMode},     {"GPM3", GetSignalMode},     {"RPM3", GetForcedMode},
     {"RBKP", ReadSwitchMode}, {"GOFN", GetOutputFunction}, {"GRTS", GetRates},        {"RRTN", ReadResolution},
     {"GSYN", Get3dSyncCount}, {"GSYS", Get3dSyncStatus}, {"GSYP", Get3dSyncPort}, {"GBDN", GetCardNumbers},
 };
