@@ -393,8 +393,11 @@ void CZelTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = CDRF_DODEFAULT;
     bool enabled = IsWindowEnabled() != FALSE;
     HTREEITEM item = reinterpret_cast<HTREEITEM>(nmcd.dwItemSpec);
-    // Selected without the focus: the application's own colours.
-    bool selectedUnfocused = (nmcd.uItemState & CDIS_SELECTED) && !(nmcd.uItemState & CDIS_FOCUS);
+    // Selected without the focus: the application's own colours. The item
+    // state marks the caret item focused also while the tree is not, so the
+    // window's focus decides too.
+    bool focused = (nmcd.uItemState & CDIS_FOCUS) && ::GetFocus() == m_hWnd;
+    bool selectedUnfocused = (nmcd.uItemState & CDIS_SELECTED) && !focused;
     switch (nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         *pResult = CDRF_NOTIFYITEMDRAW;

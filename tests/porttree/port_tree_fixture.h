@@ -163,19 +163,19 @@ protected:
     std::map<std::string, std::string> GetFrontMatrixAssociations() override { return m_associations; }
 
     // ---- Helpers
-    // Ten pictures of distinct colours, 16 x 16.
+    // Ten pictures of distinct colours, 32 x 32 as the main window's.
     void MakeImages()
     {
-        m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 10, 0);
+        m_images.Create(32, 32, ILC_COLOR32 | ILC_MASK, 10, 0);
         const COLORREF colours[10] = {RGB(0, 160, 0),   RGB(160, 160, 160), RGB(0, 0, 0),     RGB(200, 0, 0),
                                       RGB(0, 0, 200),   RGB(200, 120, 0),   RGB(120, 0, 200), RGB(0, 150, 150),
                                       RGB(150, 150, 0), RGB(90, 90, 90)};
         HDC screen = ::GetDC(nullptr);
         for (COLORREF colour : colours) {
             HDC memory = ::CreateCompatibleDC(screen);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 16);
+            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 32);
             HGDIOBJ old = ::SelectObject(memory, bitmap);
-            RECT all{0, 0, 16, 16};
+            RECT all{0, 0, 32, 32};
             HBRUSH brush = ::CreateSolidBrush(colour);
             ::FillRect(memory, &all, brush);
             ::DeleteObject(brush);

@@ -245,8 +245,20 @@ TEST_F(PortTrees, PressesOffTheItemsAndCollapsingAreRefused)
         m_source.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
         EXPECT_EQ(TopItems(m_source)[0], m_source.GetSelectedItem());
     }
-    m_source.Expand(sixth, TVE_COLLAPSE);
-    EXPECT_TRUE(m_source.GetItemState(sixth, TVIS_EXPANDED) & TVIS_EXPANDED);
+    // A collapse (by mouse or keyboard) asks first, and is refused; an
+    // expansion is let through. (Wine's control collapses by keyboard
+    // whatever the answer, so the answer itself is what is checked.)
+    auto expanding = [this, sixth](UINT action) {
+        NMTREEVIEWW info{};
+        info.hdr.hwndFrom = m_source.m_hWnd;
+        info.hdr.idFrom = 1000;
+        info.hdr.code = TVN_ITEMEXPANDINGW;
+        info.action = action;
+        info.itemNew.hItem = sixth;
+        return m_frame.SendMessage(WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&info));
+    };
+    EXPECT_EQ(TRUE, expanding(TVE_COLLAPSE));
+    EXPECT_EQ(FALSE, expanding(TVE_EXPAND));
 }
 
 TEST_F(PortTrees, TheSelectionIsSavedAndRestoredAroundARefill)
