@@ -2,6 +2,8 @@
 // its layout, its colours and the mouse closing it; with a screenshot.
 #include "tests/porttree/port_tree_fixture.h"
 
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
 #include "porttree/PortHelpText.h"
 #include "tests/support/screenshot.h"
 
@@ -111,6 +113,53 @@ TEST_F(PortHelpTextTest, AnOutputPopUpPaintedInItsColours)
     testsupport::WindowPixels pixels = testsupport::CaptureClient(popup->m_hWnd);
     EXPECT_EQ(0x81FABFu, pixels.At(2, 2));
     EXPECT_EQ(0x787878u, pixels.At(10, pixels.height - 10));
+}
+
+TEST_F(PortHelpTextTest, APictureInFourPartsBindsTheFirstFourOfSixAreas)
+{
+    CreateD2DFactory();
+    CInputManager* inputs = GetInputManager();
+    std::vector<RECT> areas;
+    for (int k = 0; k < 6; ++k)
+        areas.push_back(RECT{k * 100, 0, k * 100 + 100, 100});
+    inputs->SetDisplayAreas(3, areas);
+    inputs->SetPreviewChannel(3, 20);
+    inputs->SetPreviewCard(3, 1);
+    auto popup = Popup(2, 1);
+    // Not streaming: nothing is bound, the video window stays.
+    popup->StartPreview();
+    EXPECT_EQ(0, ChannelWindowCount(1));
+    EXPECT_EQ(0, popup->GetPreviewStarted());
+
+    GetRecordCardCtrl()->streamsStarted = 1;
+    popup->StartPreview();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ChannelWindowCount(1) == 4; }, 5000));
+    testsupport::PumpFor(200);
+    EXPECT_EQ(4, ChannelWindowCount(1));
+    EXPECT_EQ(1, popup->GetPreviewStarted());
+    // Bound once per pop-up.
+    popup->StartPreview();
+    testsupport::PumpFor(200);
+    EXPECT_EQ(4, ChannelWindowCount(1));
+    GetRecordCardCtrl()->streamsStarted = 0;
+    StopRtspChannel(1);
+}
+
+TEST_F(PortHelpTextTest, AWholePictureBindsTheVideoWindowAtOnce)
+{
+    CreateD2DFactory();
+    CInputManager* inputs = GetInputManager();
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    inputs->SetPreviewChannel(1, 1);
+    inputs->SetPreviewCard(1, 2);
+    auto popup = Popup(0, 1);
+    GetRecordCardCtrl()->streamsStarted = 1;
+    popup->StartPreview();
+    EXPECT_EQ(1, ChannelWindowCount(2));
+    EXPECT_EQ(1, popup->GetPreviewStarted());
+    EXPECT_TRUE(popup->GetVideoWindow()->IsWindowVisible() || !popup->IsWindowVisible());
+    GetRecordCardCtrl()->streamsStarted = 0;
+    StopRtspChannel(2);
 }
 
 } // namespace
