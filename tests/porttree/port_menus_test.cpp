@@ -122,6 +122,58 @@ TEST_F(PortMenusTest, ARefusedForcedFormatShowsTheErrorAndKeepsTheModel)
     EXPECT_EQ(6, GetInputManager()->GetSignalType(2));
 }
 
+TEST_F(PortMenusTest, AChannelOfACard254IsWrittenAndNamesThePort)
+{
+    Connect(std::string(kDevice) + "input 2 cardtype=254 gpm3=27 channels=4,27,283,38\n");
+    FourInputs();
+    Tracker().answer = 35201;  // "DP-4K60-1", code 283
+    RightClick(m_source, TopItems(m_source)[1]);
+    const MenuEntry* channels = Find(Tracker().menus[0], L"Manual switch input port");
+    ASSERT_NE(nullptr, channels);
+    ASSERT_EQ(3u, channels->items.size());
+    EXPECT_EQ(L"DP-4K60", channels->items[0].text);
+    EXPECT_TRUE(channels->items[0].isDefault);
+    EXPECT_EQ(std::vector<std::string>{"<2X,GPTN>"}, Requests("GPTN"));
+    EXPECT_EQ(std::vector<std::string>{"<2X,WPM3,283>"}, Requests("WPM3"));
+    CInputManager* inputs = GetInputManager();
+    CString name;
+    inputs->CopyPortName(1, name);
+    EXPECT_EQ(L"DP4K60Port2", std::wstring(name.GetString()));
+    EXPECT_EQ(25, inputs->GetSignalType(1));
+    EXPECT_EQ(9, inputs->GetCardType(1));
+    EXPECT_EQ(0u, m_boxes.Count());  // success is silent
+    // The caption follows after the menu.
+    EXPECT_EQ(L"DP4K60Port2(DP)(I-1)", std::wstring(m_source.GetItemText(TopItems(m_source)[1]).GetString()));
+}
+
+TEST_F(PortMenusTest, SwitchModeSendsTheBackupValuesAndTheNewMode)
+{
+    Connect(kDevice);
+    FourInputs();
+    CInputManager* inputs = GetInputManager();
+    inputs->SetSwitchSetting1(1, 0);  // role
+    inputs->SetSwitchSetting2(1, 2);  // the port has switch modes
+    inputs->SetSwitchSetting3(1, 0);  // auto now
+    inputs->SetSwitchSetting4(1, 5);
+    Tracker().answer = porttree::kCmdForceInputMode;
+    RightClick(m_source, TopItems(m_source)[1]);
+    const MenuEntry* modes = Find(Tracker().menus[0], L"Switch mode");
+    ASSERT_NE(nullptr, modes);
+    EXPECT_TRUE(modes->items[0].isDefault);
+    EXPECT_EQ(std::vector<std::string>{"<2X,WBKP,2,0,5,1>"}, Requests("WBKP"));
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(L"Forced input mode success", std::wstring(m_boxes.Boxes()[0].text.GetString()));
+    EXPECT_EQ(L"Forced mode success", std::wstring(m_boxes.Boxes()[0].caption.GetString()));
+    EXPECT_EQ(1, inputs->GetSwitchSetting3(1));
+
+    m_device->Misbehave("WBKP", emulator::Misbehaviour().Error(1));
+    Tracker().answer = porttree::kCmdAutoMode;
+    RightClick(m_source, TopItems(m_source)[1]);
+    ASSERT_EQ(2u, m_boxes.Count());
+    EXPECT_EQ(L"Auto mode failed", std::wstring(m_boxes.Boxes()[1].text.GetString()));
+    EXPECT_EQ(1, inputs->GetSwitchSetting3(1));  // kept
+}
+
 TEST_F(PortMenusTest, DoubleInputOpensAndTheTreeIsRefilled)
 {
     Connect(std::string(kDevice) + "input 2 text=0,2\nfeature 848 1 at=2X\n");
