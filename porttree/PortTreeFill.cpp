@@ -102,7 +102,7 @@ void FillSourceTree(CZelTreeCtrl& tree, CImageList* images, CWnd* mainWindow)
             tree.SelectItem(tree.GetRootItem());
     }
     if (mainWindow && mainWindow->m_hWnd)
-        mainWindow->SendMessage(WM_SHOW_PORT_HELP, 0, 0);
+        mainWindow->SendMessage(kMsgShowPortHelp, 0, 0);
 }
 
 void UpdateSourceTreeTexts(CZelTreeCtrl& tree)

@@ -2,8 +2,8 @@
 // trees — the items of the wall inputs and outputs with their captions,
 // pictures and item data — and the re-captioning of existing items, for the
 // main window's FillSourceTree, UpdateSourceTreeTexts, RefreshOutputTree,
-// UpdateOutputTreeTexts and AppendOutputCaption, and its WM_SHOW_PORT_HELP
-// handler's rebuilding of the source pop-ups.
+// UpdateOutputTreeTexts and AppendOutputCaption, and its handler of the
+// show-port-help message (0x856), which rebuilds the source pop-ups.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -22,7 +22,8 @@ using FrontMatrixAssociations = std::map<std::string, std::string>;
 // Rebuilds the source tree from the wall input manager: items in manager
 // order (sub-ports as children of their port, expanded), each carrying the
 // index of the input it was built from; the first item selected. Then sends
-// WM_SHOW_PORT_HELP to the main window (also when the tree has no window).
+// the show-port-help message (0x856) to the main window (also when the
+// tree has no window).
 void FillSourceTree(CZelTreeCtrl& tree, CImageList* images, CWnd* mainWindow);
 // Re-captions the top-level source items from the inputs they were built from.
 void UpdateSourceTreeTexts(CZelTreeCtrl& tree);
@@ -41,7 +42,7 @@ CString SourceCaption(int inputIndex, const FrontMatrixAssociations& association
 // The caption of wall output i, without the port suffix and card tag.
 CString OutputCaptionOf(int outputIndex);
 
-// The WM_SHOW_PORT_HELP work: the tree's source pop-ups destroyed, and one
+// The show-port-help message's work: the tree's source pop-ups destroyed, and one
 // new hidden pop-up per counted item (wall input i, kind 1), created from
 // its template as a child of the tree.
 void RebuildPortPopups(CZelTreeCtrl& tree);

@@ -16,11 +16,11 @@
 class CWnd;
 class CGridView;
 
-// To the main window after every refill of the source tree: rebuild the
-// port pop-ups for the new items (wParam and lParam 0).
-inline constexpr UINT WM_SHOW_PORT_HELP = 0x856;
-
 namespace porttree {
+// To the main window after every refill of the source tree: rebuild the
+// port pop-ups for the new items (wParam and lParam 0). The main window
+// knows it as WM_SHOW_PORT_HELP.
+inline constexpr UINT kMsgShowPortHelp = 0x856;
 // Sent by the trees to the main window's active view (lParam 0).
 inline constexpr UINT kMsgSetWindowSource = 0x401;   // wParam: int* input port number
 inline constexpr UINT kMsgBindScreenOutput = 0x402;  // wParam: tagSpliceScreen*

@@ -38,7 +38,7 @@ struct SeenMessage {
     tagSpliceScreen screen;  // for the screen binding
 };
 
-// A window that records the trees' messages and hands WM_SHOW_PORT_HELP on.
+// A window that records the trees' messages and hands the show-port-help message on.
 class RecorderWnd : public CWnd {
 public:
     std::vector<SeenMessage> seen;
@@ -61,7 +61,7 @@ protected:
             seen.push_back({message, *reinterpret_cast<int*>(wParam), {}});
         if (message == porttree::kMsgBindScreenOutput)
             seen.push_back({message, 0, *reinterpret_cast<tagSpliceScreen*>(wParam)});
-        if (message == WM_SHOW_PORT_HELP) {
+        if (message == porttree::kMsgShowPortHelp) {
             ++portHelps;
             if (onShowPortHelp)
                 onShowPortHelp();
