@@ -2,8 +2,8 @@
 // device-model fixture (folders, English texts, message boxes, emulator), a
 // small test frame standing in for the main window (it holds the source and
 // the output tree side by side, records what reaches it and what reaches
-// the active view), a wall view model whose walls the trees ask about, and
-// the frame's side of the trees (fill, re-caption, pop-ups).
+// the active view, and keeps the trees' host, CPortTreePanes, as the main
+// window does), and a wall view model whose walls the trees ask about.
 #pragma once
 
 #include "app/AppMessages.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/ToolTipCtrl.h"
 #include "porttree/PortTreeFill.h"
 #include "porttree/PortTreeHost.h"
+#include "porttree/PortTreePanes.h"
 #include "porttree/ZelTreeCtrl.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/message_pump.h"
@@ -99,7 +100,7 @@ inline tagBasePort Output(int id, int number, const wchar_t* name, int wall, int
     return r;
 }
 
-class PortTreeTest : public devicetest::DeviceTest, public CPortTreeHost {
+class PortTreeTest : public devicetest::DeviceTest {
 protected:
     void SetUp() override
     {
@@ -118,12 +119,16 @@ protected:
                       TVS_SHOWSELALWAYS;
         ASSERT_TRUE(m_source.Create(style, CRect(0, 0, 290, 400), &m_frame, 1000));
         ASSERT_TRUE(m_output.Create(style, CRect(310, 0, 600, 400), &m_frame, 1001));
-        m_source.m_nTreeKind = CZelTreeCtrl::kSourceTree;
-        m_output.m_nTreeKind = CZelTreeCtrl::kOutputTree;
-        m_source.SetHost(this);
-        m_output.SetHost(this);
-        m_frame.onShowPortHelp = [this] { porttree::RebuildPortPopups(m_source); };
         m_grid = std::make_unique<CGridView>();
+        CPortTreePanes::Windows windows;
+        windows.mainWindow = &m_frame;
+        windows.sourcePane = &m_frame;
+        windows.outputPane = &m_frame;
+        windows.activeView = [this]() -> CWnd* { return &m_view; };
+        windows.wallView = [this] { return m_wallViewActive ? m_grid.get() : nullptr; };
+        windows.frontMatrixLabels = [this] { return m_associations; };
+        m_panes.SetWindows(windows);
+        m_frame.onShowPortHelp = [this] { m_panes.OnShowPortHelp(); };
         AfxSetPopupTracker(&ScriptedTracker);
         Tracker() = {};
         CZelTreeCtrl::tickSource = [this] { return m_tick; };
@@ -148,19 +153,11 @@ protected:
         DeviceTest::TearDown();
     }
 
-    // ---- CPortTreeHost
-    void FillSourceTree() override { porttree::FillSourceTree(m_source, &m_images, &m_frame); }
-    void UpdateSourceTreeTexts() override { porttree::UpdateSourceTreeTexts(m_source); }
-    void RefreshOutputTree() override { porttree::FillOutputTree(m_output, &m_images); }
-    void UpdateOutputTreeTexts() override { porttree::UpdateOutputTreeTexts(m_output); }
-    CString AppendOutputCaption(const CString& text, int outputIndex) override
-    {
-        return porttree::AppendOutputCaption(text, outputIndex);
-    }
-    CWnd* GetTreePane(int) override { return &m_frame; }
-    CWnd* GetActiveView() override { return &m_view; }
-    CGridView* GetWallView() override { return m_wallViewActive ? m_grid.get() : nullptr; }
-    std::map<std::string, std::string> GetFrontMatrixAssociations() override { return m_associations; }
+    // ---- The main window's tree operations
+    void FillSourceTree() { m_panes.FillSourceTree(); }
+    void UpdateSourceTreeTexts() { m_panes.UpdateSourceTreeTexts(); }
+    void RefreshOutputTree() { m_panes.RefreshOutputTree(); }
+    void UpdateOutputTreeTexts() { m_panes.UpdateOutputTreeTexts(); }
 
     // ---- Helpers
     // Ten pictures of distinct colours, 32 x 32 as the main window's.
@@ -301,6 +298,7 @@ protected:
     RecorderWnd m_view;
     CZelTreeCtrl m_source;
     CZelTreeCtrl m_output;
+    CPortTreePanes m_panes{m_source, m_output, m_images};
     std::unique_ptr<CGridView> m_grid;
     bool m_wallViewActive = true;
     std::map<std::string, std::string> m_associations;
