@@ -246,6 +246,46 @@ TEST_F(PortMenusTest, OutputMenuOffersColourAndVolumeDisabledUntilTheirDialogsEx
     EXPECT_TRUE(menu[3].grayed);
 }
 
+// The rename dialog as the device model asks for it: answers a fixed name
+// and remembers where it was to open.
+class RenamingHost : public CDeviceModelHost {
+public:
+    bool RunRenameDialog(const CString&, int x, int y, CString& entered) override
+    {
+        at = POINT{x, y};
+        entered = L"Lobby";
+        return true;
+    }
+    POINT at{};
+};
+
+TEST_F(PortMenusTest, RenamingAnOutputOnNoWallRecaptionsItsItem)
+{
+    Connect(kDevice);
+    FourOutputs(0);
+    RenamingHost host;
+    SetDeviceModelHost(&host);
+    Tracker().answer = porttree::kCmdRename;
+    RightClick(m_output, OutputItem(2));
+    SetDeviceModelHost(nullptr);
+    EXPECT_EQ(m_cursor.x - 200, host.at.x);  // left of the cursor, the output pane being on the right
+    EXPECT_EQ(L"Lobby(None)(HDMI Port3)", std::wstring(m_output.GetItemText(OutputItem(2)).GetString()));
+}
+
+TEST_F(PortMenusTest, RenamingAnInputShowsTheNewCaptionAfterTheMenu)
+{
+    Connect(kDevice);
+    FourInputs();
+    RenamingHost host;
+    SetDeviceModelHost(&host);
+    Tracker().answer = porttree::kCmdRename;
+    RightClick(m_source, TopItems(m_source)[0]);
+    SetDeviceModelHost(nullptr);
+    EXPECT_EQ(m_cursor.x, host.at.x);
+    // The device model adds the port's own caption to an input's new name.
+    EXPECT_EQ(L"Lobby(Port1)(HDMI)(I-1)", std::wstring(m_source.GetItemText(TopItems(m_source)[0]).GetString()));
+}
+
 TEST_F(PortMenusTest, WithoutAContextMenuManagerOwnerOrItemNothingOpens)
 {
     FourInputs();
