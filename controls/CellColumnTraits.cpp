@@ -42,7 +42,21 @@ void CCellColumnTraitText::CustomDrawCell(CCellListCtrl& list, NMLVCUSTOMDRAW* d
         }
         if (list.ApplyCellColors(draw))
             *result |= CDRF_NOTIFYPOSTPAINT | CDRF_NEWFONT;
+        LOGFONTW font{};
+        const bool byList = list.ApplyCellFont(draw, font);
+        const bool byTrait = AdjustFont(draw, font);
+        if (byList || byTrait) {
+            m_hCellFont = ::CreateFontIndirectW(&font);
+            m_hPreviousFont = ::SelectObject(draw->nmcd.hdc, m_hCellFont);
+            *result |= CDRF_NOTIFYPOSTPAINT | CDRF_NEWFONT;
+        }
     } else if (draw->nmcd.dwDrawStage == (CDDS_ITEMPOSTPAINT | CDDS_SUBITEM)) {
+        if (m_hCellFont != nullptr) {
+            ::SelectObject(draw->nmcd.hdc, m_hPreviousFont);
+            ::DeleteObject(m_hCellFont);
+            m_hCellFont = nullptr;
+            m_hPreviousFont = nullptr;
+        }
         draw->clrText = m_savedText;
         draw->clrTextBk = m_savedBack;
         *result |= CDRF_NEWFONT;

@@ -58,6 +58,7 @@ public:
     void CustomDrawCell(CCellListCtrl& list, NMLVCUSTOMDRAW* draw, LRESULT* result) override;
     int CompareTexts(LPCWSTR left, LPCWSTR right, bool ascending) override;
 
+    virtual bool AdjustFont(NMLVCUSTOMDRAW* /*draw*/, LOGFONTW& /*font*/) { return false; }
     virtual bool TextColorOf(NMLVCUSTOMDRAW* draw, COLORREF& color);
     virtual bool BackColorOf(NMLVCUSTOMDRAW* draw, COLORREF& color);
     // Height of "yjp土" in the list's drawing font.
@@ -70,6 +71,8 @@ public:
     void SetNumericSort(bool numeric) { m_numericSort = numeric; }
 
 protected:
+    HGDIOBJ m_hPreviousFont = nullptr;  // selected before the cell's own font
+    HFONT m_hCellFont = nullptr;        // the cell's own font, pre- to post-paint
     COLORREF m_savedText = 0;
     COLORREF m_savedBack = 0;
     COLORREF m_textColor = COLORREF(-1);

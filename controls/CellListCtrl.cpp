@@ -2,6 +2,7 @@
 #include "controls/CellListCtrl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
 
 #include "platform/ui/Menu.h"
@@ -19,6 +20,13 @@ BEGIN_MESSAGE_MAP(CCellListCtrl, CKitListCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_CONTEXTMENU()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_KILLFOCUS()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_MESSAGE(WM_COPY, OnCopy)
+    ON_MESSAGE(WM_SETFONT, OnSetFont)
+    ON_NOTIFY_REFLECT_EX(LVN_BEGINDRAG, OnBeginDrag)
     ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
     ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT_EX(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
@@ -34,7 +42,7 @@ bool KeyDown(int key)
 
 } // namespace
 
-CCellListCtrl::CCellListCtrl() : m_clock([] { return std::time(nullptr); })
+CCellListCtrl::CCellListCtrl() : m_pRowTrait(new CCellRowTraitText()), m_clock([] { return std::time(nullptr); })
 {
 }
 
@@ -42,6 +50,10 @@ CCellListCtrl::~CCellListCtrl()
 {
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
         delete *it;
+    delete m_pRowTrait;
+    if (m_bOwnsStore)
+        delete m_pStore;
+    delete m_pDropTarget;
     if (m_hRowFont != nullptr)
         ::DeleteObject(m_hRowFont);
     if (m_hCellFont != nullptr)
@@ -73,6 +85,12 @@ void CCellListCtrl::SetRowHeightFactor(double factor)
     ::SendMessageW(GetHeaderHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(cell), TRUE);
     if (HWND tips = reinterpret_cast<HWND>(SendMessage(LVM_GETTOOLTIPS)))
         ::SendMessageW(tips, WM_SETFONT, reinterpret_cast<WPARAM>(cell), FALSE);
+}
+
+void CCellListCtrl::InstallRowTrait(CCellRowTrait* trait)
+{
+    delete m_pRowTrait;
+    m_pRowTrait = trait;
 }
 
 BOOL CCellListCtrl::UseExplorerTheme(bool on)
@@ -166,12 +184,30 @@ CCellColumnTrait* CCellListCtrl::ColumnTraitAt(int col) const
 void CCellListCtrl::PreSubclassWindow()
 {
     CKitListCtrl::PreSubclassWindow();
-    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+    ApplyGridStyles();
 }
 
 int CCellListCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    return CKitListCtrl::OnCreate(lpCreateStruct);
+    const int result = CKitListCtrl::OnCreate(lpCreateStruct);
+    if (result != -1)
+        ApplyGridStyles();
+    return result;
+}
+
+void CCellListCtrl::ApplyGridStyles()
+{
+    // Created by code that guarantees a report list that is not owner-drawn.
+    ASSERT((GetStyle() & LVS_TYPEMASK) == LVS_REPORT);
+    ASSERT(!(GetStyle() & LVS_OWNERDRAWFIXED));
+    ModifyStyle(0, LVS_SHOWSELALWAYS);
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES
+        | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER);
+    UseExplorerTheme(true);
+    // Cell tips come from this list's tool hit test, not from the list view.
+    if (HWND tips = reinterpret_cast<HWND>(SendMessage(LVM_GETTOOLTIPS)))
+        ::SendMessageW(tips, TTM_ACTIVATE, FALSE, 0);
+    RegisterAsDropTarget();
 }
 
 void CCellListCtrl::OnDestroy()
@@ -180,9 +216,17 @@ void CCellListCtrl::OnDestroy()
     m_nSortColumn = -1;
     m_bAscending = false;
     m_bExplorer = false;
+    delete m_pDropTarget;
+    m_pDropTarget = nullptr;
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
         delete *it;
     m_traits.clear();
+    if (m_hRowFont != nullptr)
+        ::DeleteObject(m_hRowFont);
+    if (m_hCellFont != nullptr)
+        ::DeleteObject(m_hCellFont);
+    m_hRowFont = nullptr;
+    m_hCellFont = nullptr;
     CKitListCtrl::OnDestroy();
 }
 
@@ -229,6 +273,18 @@ bool CCellListCtrl::IsColumnSizable(int col) const
     return trait != nullptr && trait->GetColumnState().sizable;
 }
 
+bool CCellListCtrl::IsColumnPinnedShown(int col) const
+{
+    const CCellColumnTrait* trait = ColumnTraitAt(col);
+    return trait != nullptr && trait->GetColumnState().pinnedShown;
+}
+
+bool CCellListCtrl::IsColumnPinnedHidden(int col) const
+{
+    const CCellColumnTrait* trait = ColumnTraitAt(col);
+    return trait != nullptr && trait->GetColumnState().pinnedHidden;
+}
+
 int CCellListCtrl::FirstShownColumn() const
 {
     for (int col : GetColumnOrder())
@@ -258,6 +314,7 @@ bool CCellListCtrl::SetColumnShown(int col, bool shown)
     } else {
         SendMessage(LVM_SETCOLUMNWIDTH, col, width);
     }
+    OnColumnShownChanged();
     SetRedraw(TRUE);
     Invalidate(FALSE);
     return true;
@@ -272,6 +329,7 @@ LRESULT CCellListCtrl::OnSetColumnWidth(WPARAM wParam, LPARAM lParam)
             return 0;
         if (!IsColumnShown(col) && width != 0)
             return 0;
+        OnColumnWidthChanged();
     }
     return Default();
 }
@@ -323,6 +381,8 @@ BOOL CCellListCtrl::DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
             if (header->pitem != nullptr && (header->pitem->mask & HDI_WIDTH))
                 if (CCellColumnTrait* trait = ColumnTraitAt(header->iItem))
                     header->pitem->cxy = LimitColumnWidth(trait->GetColumnState(), header->pitem->cxy);
+            if (header->hdr.code == HDN_ENDTRACKA || header->hdr.code == HDN_ENDTRACKW)
+                OnColumnWidthChanged();
             break;
         case HDN_DIVIDERDBLCLICKA:
         case HDN_DIVIDERDBLCLICKW:
@@ -345,6 +405,11 @@ BOOL CCellListCtrl::DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
             break;
         }
     }
+    const NMHDR* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr->code == TTN_GETDISPINFOW || hdr->code == TTN_GETDISPINFOA) {
+        *pResult = OnTipText(hdr) ? 1 : 0;
+        return TRUE;
+    }
     return CKitListCtrl::DefaultListNotify(wParam, lParam, pResult);
 }
 
@@ -354,9 +419,10 @@ UINT CCellListCtrl::TrackMenu(HMENU menu, int x, int y)
         nullptr));
 }
 
-void CCellListCtrl::ShowHeaderMenu(CWnd* /*window*/, int x, int y, int /*col*/)
+void CCellListCtrl::AppendColumnItems(HMENU menu, int firstId)
 {
-    HMENU menu = ::CreatePopupMenu();
+    if (::GetMenuItemCount(menu) > 0)
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     const int count = GetHeaderColumnCount();
     for (int c = 0; c < count; ++c) {
         const CCellColumnTrait* trait = ColumnTraitAt(c);
@@ -369,21 +435,232 @@ void CCellListCtrl::ShowHeaderMenu(CWnd* /*window*/, int x, int y, int /*col*/)
             flags |= MF_CHECKED;
         if (trait->GetColumnState().pinnedShown)
             flags |= MF_DISABLED;
-        ::AppendMenuW(menu, flags, 4 + c, title.GetString());
-    }
-    const UINT command = TrackMenu(menu, x, y);
-    ::DestroyMenu(menu);
-    if (command >= 4 && static_cast<int>(command) < 4 + count) {
-        const int col = static_cast<int>(command) - 4;
-        SetColumnShown(col, !IsColumnShown(col));
+        ::AppendMenuW(menu, flags, firstId + c, title.GetString());
     }
 }
 
-void CCellListCtrl::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
+bool CCellListCtrl::AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names)
+{
+    CString title;
+    const CString active = QueryColumnProfiles(title, names);
+    if (names.empty())
+        return false;
+    HMENU profiles = ::CreatePopupMenu();
+    for (size_t i = 0; i < names.size(); ++i)
+        ::AppendMenuW(profiles, MF_STRING | (names[i] == active ? MF_CHECKED : 0), firstId + static_cast<int>(i),
+            names[i].GetString());
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(profiles), title.GetString());
+    return true;
+}
+
+void CCellListCtrl::ShowHeaderMenu(CWnd* /*window*/, int x, int y, int col)
+{
+    HMENU menu = ::CreatePopupMenu();
+    const int count = GetHeaderColumnCount();
+    CString text;
+    if (QueryColumnEditorItem(col, text))
+        ::AppendMenuW(menu, MF_STRING, 1, text.GetString());
+    if (QueryColumnPickerItem(text))
+        ::AppendMenuW(menu, MF_STRING, 2, text.GetString());
+    else
+        AppendColumnItems(menu, 4);
+    std::vector<CString> names;
+    const bool profiles = AppendProfileItems(menu, count + 5, names);
+    if (QueryResetColumnsItem(text)) {
+        if (!profiles)
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, 3, text.GetString());
+    }
+    const int command = static_cast<int>(TrackMenu(menu, x, y));
+    ::DestroyMenu(menu);
+    if (command == 1) {
+        OpenColumnEditor(col);
+    } else if (command == 2) {
+        OpenColumnPicker();
+    } else if (command == 3) {
+        ResetColumnsToDefault();
+    } else if (command >= 4 && command < 4 + count) {
+        SetColumnShown(command - 4, !IsColumnShown(command - 4));
+    } else if (command >= count + 5 && command - count - 5 < static_cast<int>(names.size())) {
+        ActivateColumnProfile(names[command - count - 5]);
+    }
+}
+
+// ---- Column state store -------------------------------------------------------------------
+
+int CCellListCtrl::ColumnDataOf(int col) const
+{
+    LVCOLUMNW column{};
+    column.mask = LVCF_SUBITEM;
+    SendMessage(LVM_GETCOLUMNW, col, reinterpret_cast<LPARAM>(&column));
+    return column.iSubItem;
+}
+
+void CCellListCtrl::AttachStateStore(ColumnStateStore* store, bool owns)
+{
+    if (m_bOwnsStore && m_pStore != store)
+        delete m_pStore;
+    m_pStore = store;
+    m_bOwnsStore = owns;
+    if (store == nullptr)
+        return;
+    if (!store->HasDefault())
+        SaveColumnState(store->DefaultStore());
+    RestoreColumnState(store);
+}
+
+namespace {
+
+GridColumnLayout ReadLayout(const CCellListCtrl& list)
+{
+    GridColumnLayout layout;
+    layout.order = list.GetColumnOrder();
+    for (int col = 0; col < list.ColumnTraitCount(); ++col) {
+        layout.states.push_back(list.ColumnTraitAt(col)->GetColumnState());
+        layout.columnData.push_back(list.ColumnDataOf(col));
+        layout.widths.push_back(list.GetColumnWidth(col));
+    }
+    return layout;
+}
+
+} // namespace
+
+void CCellListCtrl::SaveColumnState(ColumnStateStore* store)
+{
+    if (store == nullptr)
+        return;
+    const GridColumnLayout layout = ReadLayout(*this);
+    if (layout.order.size() != layout.states.size())
+        return;
+    store->ClearCurrent();
+    int i = 0;
+    for (int col : layout.order) {
+        if (!layout.states[col].shown)
+            continue;
+        store->WriteInt(ColumnDataKey(i), layout.columnData[col]);
+        SaveColumnWidth(i, col, store);
+        ++i;
+    }
+    store->WriteInt(L"ColumnCount", i);
+}
+
+void CCellListCtrl::SaveColumnWidth(int i, int col, ColumnStateStore* store)
+{
+    store->WriteInt(ColumnWidthKey(i), GetColumnWidth(col));
+}
+
+void CCellListCtrl::RestoreColumnWidth(int i, int col, ColumnStateStore* store)
+{
+    if (IsColumnSizable(col))
+        SendMessage(LVM_SETCOLUMNWIDTH, col, store->ReadInt(ColumnWidthKey(i), 0));
+}
+
+void CCellListCtrl::RestoreColumnState(ColumnStateStore* store)
+{
+    if (store == nullptr)
+        return;
+    // No saves while the layout changes.
+    ColumnStateStore* kept = m_pStore;
+    m_pStore = nullptr;
+    GridColumnLayout layout = ReadLayout(*this);
+    const std::vector<int> widthsBefore = layout.widths;
+    if (layout.order.size() == layout.states.size() && RestoreColumnLayout(*store, layout)) {
+        SetRedraw(FALSE);
+        for (size_t col = 0; col < layout.states.size(); ++col)
+            m_traits[col]->GetColumnState() = layout.states[col];
+        // Widths through the list, so a column that is not sizable keeps its own.
+        int i = store->ReadInt(L"ColumnCount", 0);
+        std::vector<bool> restored(layout.states.size(), false);
+        for (--i; i >= 0; --i) {
+            const int data = store->ReadInt(ColumnDataKey(i), 0);
+            for (size_t col = 0; col < layout.states.size(); ++col) {
+                if (restored[col] || layout.states[col].pinnedHidden || layout.columnData[col] != data)
+                    continue;
+                restored[col] = true;
+                RestoreColumnWidth(i, static_cast<int>(col), store);
+                break;
+            }
+        }
+        for (size_t col = 0; col < layout.states.size(); ++col)
+            if (!layout.states[col].shown)
+                SendMessage(LVM_SETCOLUMNWIDTH, col, 0);
+        SendMessage(LVM_SETCOLUMNORDERARRAY, layout.order.size(), reinterpret_cast<LPARAM>(layout.order.data()));
+    }
+    SetRedraw(TRUE);
+    Invalidate();
+    UpdateWindow();
+    m_pStore = kept;
+}
+
+bool CCellListCtrl::QueryResetColumnsItem(CString& text)
+{
+    text = L"Reset columns";
+    return m_pStore != nullptr && m_pStore->HasDefault();
+}
+
+void CCellListCtrl::ResetColumnsToDefault()
+{
+    if (m_pStore == nullptr)
+        return;
+    m_pStore->ResetToDefault();
+    RestoreColumnState(m_pStore);
+}
+
+CString CCellListCtrl::QueryColumnProfiles(CString& title, std::vector<CString>& names)
+{
+    title = L"Column Profiles";
+    names.clear();
+    if (m_pStore == nullptr)
+        return CString();
+    std::vector<std::wstring> profiles;
+    m_pStore->ProfileNames(profiles);
+    for (const std::wstring& name : profiles)
+        names.emplace_back(name.c_str());
+    return CString(m_pStore->ActiveProfile().c_str());
+}
+
+void CCellListCtrl::ActivateColumnProfile(const CString& name)
+{
+    if (m_pStore == nullptr)
+        return;
+    SaveColumnState(m_pStore);
+    m_pStore->SelectProfile(name.GetString());
+    RestoreColumnState(m_pStore);
+}
+
+void CCellListCtrl::OnColumnShownChanged()
+{
+    if (m_pStore != nullptr)
+        SaveColumnState(m_pStore);
+}
+
+void CCellListCtrl::OnColumnWidthChanged()
+{
+    if (m_pStore != nullptr)
+        SaveColumnState(m_pStore);
+}
+
+void CCellListCtrl::OnFocusLeft()
+{
+    if (m_pStore != nullptr)
+        SaveColumnState(m_pStore);
+}
+
+void CCellListCtrl::OnKillFocus(CWnd* /*pNewWnd*/)
+{
+    // The platform's own handling is not run.
+    OnFocusLeft();
+}
+
+void CCellListCtrl::OnContextMenu(CWnd* pWnd, CPoint point)
 {
     SetFocus();
-    if (point.x == -1 && point.y == -1)
+    if (point.x == -1 && point.y == -1) {
+        ShowMenuForKeyboard(pWnd, point.x, point.y);
         return;
+    }
+    SetFocusColumn(m_nFocusColumn, true);
     HWND header = GetHeaderHandle();
     RECT headerRect;
     ::GetWindowRect(header, &headerRect);
@@ -393,8 +670,143 @@ void CCellListCtrl::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
         ::ScreenToClient(header, &hit.pt);
         hit.pt.x += GetScrollPos(SB_HORZ);
         const int col = static_cast<int>(::SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-        ShowHeaderMenu(this, point.x, point.y, col);
+        ShowHeaderMenu(pWnd, point.x, point.y, col);
+        return;
     }
+    CPoint client = point;
+    ScreenToClient(&client);
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hit.flags == LVHT_ONITEMSTATEICON)
+        return;  // a check box
+    if (hit.iItem < 0)
+        ShowGridMenu(pWnd, point.x, point.y);
+    else
+        ShowCellMenu(pWnd, point.x, point.y, hit.iItem, hit.iSubItem);
+}
+
+void CCellListCtrl::ShowMenuForKeyboard(CWnd* window, int /*x*/, int /*y*/)
+{
+    const int row = GetNextItem(-1, LVNI_FOCUSED);
+    if (row < 0) {
+        CPoint corner(0, 0);
+        ClientToScreen(&corner);
+        ShowGridMenu(window, corner.x, corner.y);
+        return;
+    }
+    CRect rect;
+    if (m_nFocusColumn == -1)
+        GetItemRect(row, &rect, LVIR_BOUNDS);
+    else
+        CellRect(row, m_nFocusColumn, 0, rect);
+    ClientToScreen(&rect);
+    const int d = std::min(rect.Height() / 2, rect.Width() / 2);
+    ShowCellMenu(window, rect.left + d, rect.top + rect.Height() / 2, row, m_nFocusColumn);
+}
+
+void CCellListCtrl::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    SetFocus();
+    int col = -1;
+    if (HitCell(point, col) >= 0)
+        SetFocusColumn(col, false);
+    CKitListCtrl::OnRButtonDown(nFlags, point);
+}
+
+void CCellListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    SetFocus();
+    CKitListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
+    RefreshAfterScroll();
+}
+
+void CCellListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    SetFocus();
+    CKitListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+    RefreshAfterScroll();
+}
+
+void CCellListCtrl::RefreshAfterScroll()
+{
+    // Grid lines dragged along by the scroll leave stripes behind.
+    if (!m_bExplorer && KeyDown(VK_LBUTTON) && (GetExtendedStyle() & LVS_EX_GRIDLINES)) {
+        Invalidate(FALSE);
+        UpdateWindow();
+    }
+}
+
+LRESULT CCellListCtrl::OnCopy(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    CopySelectionToClipboard();
+    return Default();
+}
+
+LRESULT CCellListCtrl::OnSetFont(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const LRESULT result = Default();
+    if (m_dRowHeightFactor >= 0.0)
+        SetRowHeightFactor(m_dRowHeightFactor);
+    return result;
+}
+
+// ---- Tooltips -----------------------------------------------------------------------------------
+
+CPoint CCellListCtrl::CursorPoint() const
+{
+    const DWORD position = ::GetMessagePos();
+    CPoint point(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
+    ScreenToClient(&point);
+    return point;
+}
+
+bool CCellListCtrl::GetCellTipText(int row, int col, CString& text)
+{
+    if (row == -1 || col == -1)
+        return false;
+    return CellTextOf(row, col, text);
+}
+
+INT_PTR CCellListCtrl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (!WantsTooltip(point))
+        return -1;
+    int col = -1;
+    const int row = HitCell(CursorPoint(), col);
+    // Each cell is a tool of its own, so moving to another cell asks again.
+    const INT_PTR id = static_cast<INT_PTR>(row) * 1000 + col;
+    if (pTI != nullptr) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(id);
+        pTI->lpszText = LPSTR_TEXTCALLBACKW;
+        GetClientRect(&pTI->rect);
+    }
+    return id;
+}
+
+bool CCellListCtrl::OnTipText(const NMHDR* hdr)
+{
+    int col = -1;
+    const int row = HitCell(CursorPoint(), col);
+    CString text;
+    if (!GetCellTipText(row, col, text) || text.IsEmpty())
+        return false;
+    if (m_nTipMaxWidth > 0)
+        ::SendMessageW(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, m_nTipMaxWidth);
+    if (hdr->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(hdr));
+        const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text.GetString(), -1, info->szText, 79, nullptr, nullptr);
+        info->szText[bytes > 0 ? std::min(bytes, 79) : 0] = '\0';
+        info->szText[79] = '\0';
+        info->lpszText = info->szText;
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(hdr));
+        wcsncpy(info->szText, text.GetString(), 79);
+        info->szText[79] = L'\0';
+        info->lpszText = info->szText;
+    }
+    return true;
 }
 
 // ---- Focus cell -----------------------------------------------------------------------------
@@ -737,8 +1149,12 @@ bool CCellListCtrl::CellRect(int row, int col, int kind, CRect& rect) const
         return false;
     if (kind == 1 && CellImage(row, col) == -1)
         return false;
-    if (kind == 2 && col == 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES))
-        return GetSubItemRect(row, col, LVIR_LABEL, rect) != FALSE;
+    if (kind == 2 && col == 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES)) {
+        if (!GetSubItemRect(row, col, LVIR_LABEL, rect))
+            return false;
+        PlaceRowRect(row, rect);
+        return true;
+    }
     if (!GetSubItemRect(row, col, LVIR_BOUNDS, rect))
         return false;
     if (col > 0) {
@@ -754,6 +1170,7 @@ bool CCellListCtrl::CellRect(int row, int col, int kind, CRect& rect) const
         GetSubItemRect(row, col, LVIR_ICON, icon);
         rect = icon;
     }
+    PlaceRowRect(row, rect);
     return true;
 }
 
@@ -850,33 +1267,48 @@ bool CCellListCtrl::ApplyCellColors(NMLVCUSTOMDRAW* draw)
     return GetCellColors(static_cast<int>(draw->nmcd.dwItemSpec), draw->iSubItem, draw->clrText, draw->clrTextBk);
 }
 
+void CCellListCtrl::DrawRowByTrait(int row, NMLVCUSTOMDRAW* draw, LRESULT* result)
+{
+    if (CCellRowTrait* trait = GetRowTraitFor(row))
+        trait->CustomDrawRow(*this, draw, result);
+}
+
+void CCellListCtrl::DrawCellByTrait(int /*row*/, int col, NMLVCUSTOMDRAW* draw, LRESULT* result)
+{
+    if (!IsColumnShown(col))
+        *result = CDRF_SKIPDEFAULT;
+    else if (CCellColumnTrait* trait = ColumnTraitAt(col))
+        trait->CustomDrawCell(*this, draw, result);
+}
+
+bool CCellListCtrl::ApplyCellFont(NMLVCUSTOMDRAW* draw, LOGFONTW& font)
+{
+    return GetCellFontOverride(static_cast<int>(draw->nmcd.dwItemSpec), draw->iSubItem, font);
+}
+
 BOOL CCellListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 {
     auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
     *pResult = CDRF_DODEFAULT;
+    *pResult = 0;
+    const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+    if (draw->nmcd.dwDrawStage & CDDS_SUBITEM) {
+        DrawRowByTrait(row, draw, pResult);
+        if (!(*pResult & CDRF_SKIPDEFAULT))
+            DrawCellByTrait(row, draw->iSubItem, draw, pResult);
+        return TRUE;
+    }
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW;
+        *pResult |= CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT:
-        *pResult = CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        *pResult |= CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYSUBITEMDRAW;
+        DrawRowByTrait(row, draw, pResult);
         break;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
-        if (!IsColumnShown(draw->iSubItem))
-            *pResult = CDRF_SKIPDEFAULT;
-        else if (CCellColumnTrait* trait = ColumnTraitAt(draw->iSubItem))
-            trait->CustomDrawCell(*this, draw, pResult);
+    case CDDS_ITEMPOSTPAINT:
+        DrawRowByTrait(row, draw, pResult);
         break;
-    case CDDS_ITEMPOSTPAINT: {
-        // The focus cell's frame.
-        const int row = static_cast<int>(draw->nmcd.dwItemSpec);
-        CRect cell;
-        if (m_nFocusColumn != -1 && row == GetNextItem(-1, LVNI_FOCUSED) && ::GetFocus() == m_hWnd
-            && CellRect(row, m_nFocusColumn, 0, cell))
-            ::DrawFocusRect(draw->nmcd.hdc, &cell);
-        break;
-    }
     default:
         break;
     }
@@ -885,33 +1317,28 @@ BOOL CCellListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 
 namespace {
 
-struct SortContext {
-    HWND list;
-    int col;
-    bool ascending;
-    CCellColumnTrait* trait;
-};
-
-int CALLBACK CompareCells(LPARAM left, LPARAM right, LPARAM context)
+// The rank of every row (by its index before the sort) in the new order.
+int CALLBACK CompareRanks(LPARAM left, LPARAM right, LPARAM context)
 {
-    auto* sort = reinterpret_cast<SortContext*>(context);
-    wchar_t leftText[256] = L"";
-    wchar_t rightText[256] = L"";
-    LVITEMW a{};
-    a.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    a.iItem = static_cast<int>(left);
-    a.iSubItem = sort->col;
-    a.pszText = leftText;
-    a.cchTextMax = 256;
-    LVITEMW b = a;
-    b.iItem = static_cast<int>(right);
-    b.pszText = rightText;
-    ::SendMessageW(sort->list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&a));
-    ::SendMessageW(sort->list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&b));
-    return sort->trait->CompareRows(a, b, sort->ascending);
+    const auto& rank = *reinterpret_cast<const std::vector<int>*>(context);
+    return rank[static_cast<size_t>(left)] - rank[static_cast<size_t>(right)];
 }
 
 } // namespace
+
+bool CCellListCtrl::ReorderRows(const std::vector<int>& newOrder)
+{
+    if (static_cast<int>(newOrder.size()) != GetItemCount())
+        return false;
+    std::vector<int> rank(newOrder.size());
+    for (size_t i = 0; i < newOrder.size(); ++i)
+        rank[static_cast<size_t>(newOrder[i])] = static_cast<int>(i);
+    const BOOL sorted = static_cast<BOOL>(SendMessage(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&rank),
+        reinterpret_cast<LPARAM>(&CompareRanks)));
+    if (sorted)
+        OnRowsReordered(newOrder);
+    return sorted != FALSE;
+}
 
 BOOL CCellListCtrl::SortByColumn(int nCol, BOOL bAscending)
 {
@@ -921,9 +1348,27 @@ BOOL CCellListCtrl::SortByColumn(int nCol, BOOL bAscending)
     if (trait == nullptr)
         return FALSE;
     HCURSOR old = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    SortContext context{m_hWnd, nCol, bAscending != FALSE, trait};
-    const BOOL sorted = static_cast<BOOL>(SendMessage(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&context),
-        reinterpret_cast<LPARAM>(&CompareCells)));
+    // Every row's record for the column, read once; the order is worked out
+    // here (stable: equal rows keep their order) and handed to the list.
+    const int count = GetItemCount();
+    std::vector<std::vector<wchar_t>> texts(count, std::vector<wchar_t>(256, L'\0'));
+    std::vector<LVITEMW> items(count);
+    for (int row = 0; row < count; ++row) {
+        LVITEMW& item = items[row];
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = row;
+        item.iSubItem = nCol;
+        item.pszText = texts[row].data();
+        item.cchTextMax = 256;
+        SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    std::vector<int> order(count);
+    for (int row = 0; row < count; ++row)
+        order[row] = row;
+    const bool ascending = bAscending != FALSE;
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return trait->CompareRows(items[a], items[b], ascending) < 0; });
+    const bool sorted = ReorderRows(order);
     ::SetCursor(old);
     return sorted;
 }
@@ -945,4 +1390,164 @@ BOOL CCellListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* /*pResult*/)
     if (SortByColumn(col, m_bAscending))
         ShowSortMarker(col, m_bAscending);
     return FALSE;
+}
+
+// ---- Row drag and drop --------------------------------------------------------------------------
+
+bool CCellListCtrl::RegisterAsDropTarget()
+{
+    if (m_pDropTarget != nullptr)
+        return true;
+    m_pDropTarget = new COleDropTargetWnd<CCellListCtrl>();
+    if (!m_pDropTarget->Register(this)) {
+        // Without OLE (not initialised on this thread) the list takes no drops.
+        delete m_pDropTarget;
+        m_pDropTarget = nullptr;
+        return false;
+    }
+    return true;
+}
+
+BOOL CCellListCtrl::OnBeginDrag(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    SetFocusColumn(m_nFocusColumn, true);
+    const int focused = GetNextItem(-1, LVNI_FOCUSED);
+    SetFocusColumn(-1, false);
+    DROPEFFECT effect = DROPEFFECT_NONE;
+    {
+        COleDataSourceWnd<CCellListCtrl> data(m_pDropTarget);
+        COleDropSourceWnd<CCellListCtrl> source(this);
+        effect = RunDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    }
+    MarkDropRow(-1);
+    if (effect == DROPEFFECT_NONE && focused >= 0)
+        SetItemState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+    *pResult = 0;
+    return FALSE;  // the parent sees the drag start too
+}
+
+DROPEFFECT CCellListCtrl::RunDragDrop(COleDataSource* dataSource, COleDropSource* dropSource, DWORD effects)
+{
+    CString text;
+    if (SendMessage(LVM_GETSELECTEDCOUNT) == 0 || !DragTextOf(text))
+        return DROPEFFECT_NONE;
+    const size_t bytes = (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    void* target = memory != nullptr ? ::GlobalLock(memory) : nullptr;
+    if (target == nullptr) {
+        if (memory != nullptr)
+            ::GlobalFree(memory);
+        return DROPEFFECT_NONE;
+    }
+    memcpy(target, text.GetString(), bytes);
+    ::GlobalUnlock(memory);
+    dataSource->CacheGlobalData(CF_UNICODETEXT, memory);
+    return dataSource->DoDragDrop(effects, nullptr, dropSource);
+}
+
+DROPEFFECT CCellListCtrl::OnDragEntered(COleDataObject* /*data*/, DWORD /*keys*/, CPoint /*point*/)
+{
+    return DROPEFFECT_MOVE;
+}
+
+DROPEFFECT CCellListCtrl::OnDraggedOver(COleDataObject* /*data*/, DWORD /*keys*/, CPoint /*point*/)
+{
+    const CPoint point = CursorPoint();
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (GetItemCount() > 0) {
+        CRect first;
+        GetItemRect(0, &first, LVIR_BOUNDS);
+        const int h = first.Height();
+        CRect client, header;
+        GetClientRect(&client);
+        ::GetClientRect(GetHeaderHandle(), &header);
+        const int before = GetScrollPos(SB_VERT);
+        if (point.y > client.top + header.Height() + h && point.y > client.bottom - h) {
+            ::Sleep(100);
+            Scroll(CSize(0, h));
+            if (GetScrollPos(SB_VERT) != before) {
+                UpdateWindow();
+                return DROPEFFECT_SCROLL;
+            }
+        } else if (point.y <= client.top + header.Height() + h) {
+            int minimum = 0, maximum = 0;
+            GetScrollRange(SB_VERT, &minimum, &maximum);
+            if (before > minimum) {
+                ::Sleep(100);
+                Scroll(CSize(0, -h));
+                UpdateWindow();
+                return DROPEFFECT_SCROLL;
+            }
+        }
+    }
+    MarkDropRow(row);
+    return DROPEFFECT_MOVE;
+}
+
+SCODE CCellListCtrl::OnDragFeedback(DROPEFFECT /*effect*/)
+{
+    return DRAGDROP_S_USEDEFAULTCURSORS;
+}
+
+bool CCellListCtrl::OnDropped(COleDataObject* data, DROPEFFECT /*effect*/, CPoint point)
+{
+    if (m_pDropTarget != nullptr && m_pDropTarget->m_bDragFromSelf)
+        return OnDroppedFromSelf(point);
+    return OnDroppedFromOutside(data, point);
+}
+
+bool CCellListCtrl::OnDroppedFromSelf(CPoint point)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    const int row = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (MoveSelectionTo(row)) {
+        EnsureVisible(row, FALSE);
+        SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    return true;
+}
+
+bool CCellListCtrl::MoveSelectionTo(int drop)
+{
+    if (GetStyle() & LVS_OWNERDATA)
+        return true;
+    const int selected = static_cast<int>(SendMessage(LVM_GETSELECTEDCOUNT));
+    if (selected == 0)
+        return false;
+    if (drop == -1)
+        drop = GetItemCount();
+    if (selected == 1 && GetNextItem(-1, LVNI_SELECTED) == drop)
+        return false;
+    std::vector<bool> marks(GetItemCount(), false);
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row != -1; row = GetNextItem(row, LVNI_SELECTED))
+        marks[row] = true;
+    const std::vector<int> order = RowOrderAfterMove(marks, drop);
+    if (order.empty())
+        return false;
+    HCURSOR old = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    ReorderRows(order);
+    ::SetCursor(old);
+    return true;
+}
+
+void CCellListCtrl::MarkDropRow(int row)
+{
+    if (m_bExplorer) {
+        SendMessage(LVM_SETHOTITEM, row);
+        return;
+    }
+    SetItemState(-1, 0, LVIS_DROPHILITED | LVIS_FOCUSED);
+    SendMessage(LVM_SETHOTITEM, static_cast<WPARAM>(-1));
+    const DWORD both = LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE;
+    if (row == -1) {
+        SetExtendedStyle(GetExtendedStyle() & ~both);
+        return;
+    }
+    if (!(GetExtendedStyle() & both))
+        SetExtendedStyle(GetExtendedStyle() | both);
+    SetItemState(row, LVIS_DROPHILITED | LVIS_FOCUSED, LVIS_DROPHILITED | LVIS_FOCUSED);
+    SendMessage(LVM_SETHOTITEM, row);
 }

@@ -5,7 +5,9 @@
 // announced to and confirmed by the parent with the label-edit
 // notifications, sorting by a header click, type-ahead search in the focus
 // column, copying the selection as tab-separated text, and column show/hide
-// from a header menu (hidden columns wait at the front with width 0).
+// from a header menu (hidden columns wait at the front with width 0), an
+// optional column state store with layout profiles, per-cell tooltips,
+// context-menu hooks, and moving rows by OLE drag and drop.
 #pragma once
 
 #include <windows.h>
@@ -16,8 +18,86 @@
 #include <vector>
 
 #include "controls/CellColumnTraits.h"
+#include "controls/CellRowTraits.h"
+#include "controls/ColumnStateStore.h"
+#include "platform/frame/OleDragDrop.h"
 #include "platform/core/CString.h"
 #include "toolkit/controls/KitListCtrl.h"
+
+class CCellListCtrl;
+
+// The grid's drop target: drag enter, over, leave and drop go to the list.
+template <class TList>
+class COleDropTargetWnd : public COleDropTarget {
+public:
+    ~COleDropTargetWnd() override { Revoke(); }
+    BOOL Register(TList* list)
+    {
+        m_pList = list;
+        return COleDropTarget::Register(list);
+    }
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD keys, CPoint point) override
+    {
+        if (m_pList == nullptr)
+            return DROPEFFECT_NONE;
+        m_bDragInside = true;
+        return m_pList->OnDragEntered(data, keys, point);
+    }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD keys, CPoint point) override
+    {
+        return m_pList != nullptr ? m_pList->OnDraggedOver(data, keys, point) : DROPEFFECT_NONE;
+    }
+    void OnDragLeave(CWnd*) override
+    {
+        m_bDragInside = false;
+        if (m_pList != nullptr)
+            m_pList->OnDragLeft();
+    }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint point) override
+    {
+        m_bDragInside = false;
+        return m_pList != nullptr && m_pList->OnDropped(data, effect, point);
+    }
+    bool m_bDragFromSelf = false;  // a data source of this list exists (its drag runs)
+    bool m_bDragInside = false;
+
+private:
+    TList* m_pList = nullptr;
+};
+
+// The grid's drop source: the feedback is the list's.
+template <class TList>
+class COleDropSourceWnd : public COleDropSource {
+public:
+    explicit COleDropSourceWnd(TList* list) : m_pList(list) {}
+    SCODE GiveFeedback(DROPEFFECT effect) override
+    {
+        return m_pList != nullptr ? m_pList->OnDragFeedback(effect) : COleDropSource::GiveFeedback(effect);
+    }
+
+private:
+    TList* m_pList;
+};
+
+// The dragged rows' data: while it exists its drop target knows the drag
+// started in its own list.
+template <class TList>
+class COleDataSourceWnd : public COleDataSource {
+public:
+    explicit COleDataSourceWnd(COleDropTargetWnd<TList>* target) : m_pTarget(target)
+    {
+        if (m_pTarget != nullptr)
+            m_pTarget->m_bDragFromSelf = true;
+    }
+    ~COleDataSourceWnd() override
+    {
+        if (m_pTarget != nullptr)
+            m_pTarget->m_bDragFromSelf = false;
+    }
+
+private:
+    COleDropTargetWnd<TList>* m_pTarget;
+};
 
 class CCellListCtrl : public CKitListCtrl {
     DECLARE_DYNAMIC(CCellListCtrl)
@@ -30,7 +110,11 @@ public:
 
     // ---- Set-up -----------------------------------------------------------------------
     virtual void SetRowHeightFactor(double factor);
+    // Deletes the current row trait and takes the new one.
+    virtual void InstallRowTrait(CCellRowTrait* trait);
+    virtual CCellRowTrait* GetRowTraitFor(int /*row*/) const { return m_pRowTrait; }
     BOOL UseExplorerTheme(bool on);
+    bool IsExplorerStyle() const { return m_bExplorer; }
     virtual void InsertHiddenFirstColumn();
     // The list owns the trait from the call on; -1 when the column is refused.
     virtual int InsertTraitColumn(int col, LPCWSTR title, int format = LVCFMT_LEFT, int width = -1, int subItem = -1,
@@ -43,6 +127,8 @@ public:
     virtual bool SetColumnShown(int col, bool shown);
     virtual bool IsColumnShown(int col) const;
     virtual bool IsColumnSizable(int col) const;
+    virtual bool IsColumnPinnedShown(int col) const;
+    virtual bool IsColumnPinnedHidden(int col) const;
     virtual int FirstShownColumn() const;
     virtual void FitColumnWidth(int col, bool withHeader);
     virtual void ShowSortMarker(int col, bool ascending);
@@ -70,11 +156,61 @@ public:
     virtual int FindRowByPrefix(int col, int start, const CString& text) const;
     virtual bool ApplyCellColors(NMLVCUSTOMDRAW* draw);
     virtual bool GetCellColors(int row, int col, COLORREF& textColor, COLORREF& backColor);
+    virtual bool GetCellFontOverride(int /*row*/, int /*col*/, LOGFONTW& /*font*/) { return false; }
+    virtual bool ApplyCellFont(NMLVCUSTOMDRAW* draw, LOGFONTW& font);
+    virtual bool GetRowColors(int /*row*/, COLORREF& /*textColor*/, COLORREF& /*backColor*/) { return false; }
+    virtual bool GetRowFontOverride(int /*row*/, LOGFONTW& /*font*/) { return false; }
+    virtual bool GetCellTipText(int row, int col, CString& text);
+    virtual bool WantsTooltip(CPoint /*point*/) const { return true; }
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL SortByColumn(int nCol, BOOL bAscending) override;
     int GetSortColumn() const { return m_nSortColumn; }
 
+    // ---- Column state store (layout saving and profiles) --------------------------------
+    // Takes the store (deleted with the grid when "owns"); saves the current
+    // layout as the default when the store has none, then restores.
+    virtual void AttachStateStore(ColumnStateStore* store, bool owns);
+    ColumnStateStore* GetStateStore() const { return m_pStore; }
+    virtual void RestoreColumnState(ColumnStateStore* store);
+    virtual void SaveColumnState(ColumnStateStore* store);
+    virtual void RestoreColumnWidth(int i, int col, ColumnStateStore* store);
+    virtual void SaveColumnWidth(int i, int col, ColumnStateStore* store);
+    // The identity of a column in a saved layout: its sub-item value.
+    int ColumnDataOf(int col) const;
+    virtual bool QueryColumnEditorItem(int /*col*/, CString& /*text*/) { return false; }
+    virtual void OpenColumnEditor(int /*col*/) {}
+    virtual bool QueryColumnPickerItem(CString& /*text*/) { return false; }
+    virtual void OpenColumnPicker() {}
+    virtual bool QueryResetColumnsItem(CString& text);
+    virtual void ResetColumnsToDefault();
+    // Fills "names" with the store's profiles; returns the active one.
+    virtual CString QueryColumnProfiles(CString& title, std::vector<CString>& names);
+    virtual void ActivateColumnProfile(const CString& name);
+    virtual void OnColumnShownChanged();
+    virtual void OnColumnWidthChanged();
+    virtual void OnFocusLeft();
+
     // ---- Menus -----------------------------------------------------------------------------
+    virtual void ShowGridMenu(CWnd* /*window*/, int /*x*/, int /*y*/) {}
     virtual void ShowHeaderMenu(CWnd* window, int x, int y, int col);
+    virtual void ShowMenuForKeyboard(CWnd* window, int x, int y);
+    virtual void ShowCellMenu(CWnd* /*window*/, int /*x*/, int /*y*/, int /*row*/, int /*col*/) {}
+
+    // ---- Row drag and drop -------------------------------------------------------------------
+    virtual void MarkDropRow(int row);
+    virtual bool RegisterAsDropTarget();
+    virtual DROPEFFECT RunDragDrop(COleDataSource* dataSource, COleDropSource* dropSource, DWORD effects);
+    virtual DROPEFFECT OnDragEntered(COleDataObject* data, DWORD keys, CPoint point);
+    virtual DROPEFFECT OnDraggedOver(COleDataObject* data, DWORD keys, CPoint point);
+    virtual SCODE OnDragFeedback(DROPEFFECT effect);
+    virtual void OnDragLeft() {}
+    virtual bool OnDropped(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    virtual bool OnDroppedFromSelf(CPoint point);
+    virtual bool OnDroppedFromOutside(COleDataObject* /*data*/, CPoint /*point*/) { return false; }
+    // Moves the selected rows, in their order, to row "drop" (-1 = the end).
+    virtual bool MoveSelectionTo(int drop);
+    virtual bool DragTextOf(CString& text) const { return SelectionTextOf(text, false); }
+    COleDropTargetWnd<CCellListCtrl>* GetDropTarget() const { return m_pDropTarget; }
 
 protected:
     // Tracks a popup menu and returns the chosen command (0 for none).
@@ -84,7 +220,26 @@ protected:
     virtual bool FinishCellEdit(int row, int col, CWnd* editor, LVITEMW* item);
     void StoreColumnTrait(int col, CCellColumnTrait* trait);
     void DeleteColumnTrait(int col);
-    int HitCell(CPoint point, int& col) const;
+    virtual int HitCell(CPoint point, int& col) const;
+    // Moves a cell's rectangle to where the row is shown (the grouping grid
+    // shows rows at its own lines); the platform's place by default.
+    virtual void PlaceRowRect(int /*row*/, CRect& /*rect*/) const {}
+    // The mouse position of the message being handled, in client coordinates.
+    virtual CPoint CursorPoint() const;
+    virtual void ApplyGridStyles();
+    // The header menu's column list (after a separator when the menu has
+    // items) and the profile submenu (false when there are no profiles).
+    void AppendColumnItems(HMENU menu, int firstId);
+    bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
+    bool OnTipText(const NMHDR* hdr);
+    void RefreshAfterScroll();
+    // Puts the rows in a new order (newOrder[i] = the old index of row i)
+    // through the list's own item sort.
+    bool ReorderRows(const std::vector<int>& newOrder);
+    // After the rows were put in a new order; the grouping grid's groups follow.
+    virtual void OnRowsReordered(const std::vector<int>& /*newOrder*/) {}
+    virtual void DrawRowByTrait(int row, NMLVCUSTOMDRAW* draw, LRESULT* result);
+    virtual void DrawCellByTrait(int row, int col, NMLVCUSTOMDRAW* draw, LRESULT* result);
 
     void PreSubclassWindow() override;
     BOOL DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -98,6 +253,14 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg LRESULT OnCopy(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnClickNotify(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
@@ -105,6 +268,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     std::vector<CCellColumnTrait*> m_traits;  // owned, one per column
+    ColumnStateStore* m_pStore = nullptr;
+    bool m_bOwnsStore = false;
+    CCellRowTrait* m_pRowTrait = nullptr;  // owned
     int m_nFocusColumn = -1;
     CString m_strSearch;
     time_t m_lastKeyTime = 0;
@@ -118,5 +284,7 @@ protected:
     HFONT m_hRowFont = nullptr;   // owned: the window font, scaled
     HFONT m_hCellFont = nullptr;  // owned: the unscaled copy
     double m_dRowHeightFactor = 1.0;
+    int m_nTipMaxWidth = 32767;
+    COleDropTargetWnd<CCellListCtrl>* m_pDropTarget = nullptr;  // owned
     Clock m_clock;
 };

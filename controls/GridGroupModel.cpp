@@ -68,6 +68,33 @@ void GridGroupModel::Disable()
     std::fill(m_rowGroups.begin(), m_rowGroups.end(), kNoGroup);
 }
 
+bool GridGroupModel::AddGroup(int index, int id, const std::wstring& header, bool collapsed)
+{
+    if (Find(id) != nullptr)
+        return false;
+    index = std::clamp(index, 0, GroupCount());
+    m_groups.insert(m_groups.begin() + index, Group{id, header, collapsed});
+    return true;
+}
+
+void GridGroupModel::RemoveAllGroups()
+{
+    m_groupColumn = -1;
+    m_groupOrder = -1;
+    m_groups.clear();
+    std::fill(m_rowGroups.begin(), m_rowGroups.end(), kNoGroup);
+}
+
+void GridGroupModel::PermuteRows(const std::vector<int>& newOrder)
+{
+    if (newOrder.size() != m_rowGroups.size())
+        return;
+    std::vector<int> groups(m_rowGroups.size());
+    for (size_t i = 0; i < newOrder.size(); ++i)
+        groups[i] = m_rowGroups[newOrder[i]];
+    m_rowGroups = std::move(groups);
+}
+
 void GridGroupModel::SortGroups(bool ascending, const HeaderCompare& compare)
 {
     std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group& a, const Group& b) {

@@ -51,6 +51,16 @@ public:
     // Removes every group and switches grouping off; the group column and
     // order are forgotten.
     void Disable();
+    // Switches the group view on or off, keeping groups, column and order.
+    void SetViewOn(bool on) { m_enabled = on; }
+    // Inserts a group at display index "index" (clamped); false when the id
+    // is taken.
+    bool AddGroup(int index, int id, const std::wstring& header, bool collapsed = false);
+    // Removes every group (rows keep no group); column and order forgotten.
+    void RemoveAllGroups();
+    // The rows were reordered: newOrder[i] is the old index of row i.
+    void PermuteRows(const std::vector<int>& newOrder);
+    void ClearRows() { m_rowGroups.clear(); }
     // Orders the groups by their headers; the group order becomes 1 or 0.
     void SortGroups(bool ascending, const HeaderCompare& compare);
     // Puts a row (with its text in the group column) into the group with
