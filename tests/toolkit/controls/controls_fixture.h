@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Wnd.h"
+#include "tests/support/message_pump.h"
 
 namespace toolkittest {
 
@@ -51,24 +52,10 @@ protected:
     }
     void TearDown() override { parent.DestroyWindow(); }
 
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
+    // The tests' one message pump (tests/support/message_pump.h).
+    static void Pump() { testsupport::PumpMessages(); }
     // Pumps messages for about the given time.
-    static void PumpFor(DWORD milliseconds)
-    {
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < milliseconds) {
-            Pump();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        Pump();
-    }
+    static void PumpFor(DWORD milliseconds) { testsupport::PumpFor(milliseconds); }
 
     CRecordingParent parent;
 };
