@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(CCellListCtrl, CKitListCtrl)
     ON_MESSAGE(WM_COPY, OnCopy)
     ON_MESSAGE(WM_SETFONT, OnSetFont)
     ON_NOTIFY_REFLECT_EX(LVN_BEGINDRAG, OnBeginDrag)
+    ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGING, OnItemChangeWhileRetagging)
+    ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChangeWhileRetagging)
     ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
     ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT_EX(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
@@ -329,7 +331,11 @@ LRESULT CCellListCtrl::OnSetColumnWidth(WPARAM wParam, LPARAM lParam)
             return 0;
         if (!IsColumnShown(col) && width != 0)
             return 0;
+        // Saved after the platform took the width, so the store holds the
+        // new one rather than the width being replaced.
+        const LRESULT result = Default();
         OnColumnWidthChanged();
+        return result;
     }
     return Default();
 }
@@ -796,9 +802,17 @@ bool CCellListCtrl::OnTipText(const NMHDR* hdr)
         ::SendMessageW(hdr->hwndFrom, TTM_SETMAXTIPWIDTH, 0, m_nTipMaxWidth);
     if (hdr->code == TTN_GETDISPINFOA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(const_cast<NMHDR*>(hdr));
-        const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text.GetString(), -1, info->szText, 79, nullptr, nullptr);
-        info->szText[bytes > 0 ? std::min(bytes, 79) : 0] = '\0';
-        info->szText[79] = '\0';
+        // Whole characters only, at most 79 bytes in the system code page.
+        int used = 0;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            char bytes[8];
+            const int n = ::WideCharToMultiByte(CP_ACP, 0, text.GetString() + i, 1, bytes, 8, nullptr, nullptr);
+            if (n <= 0 || used + n > 79)
+                break;
+            memcpy(info->szText + used, bytes, static_cast<size_t>(n));
+            used += n;
+        }
+        info->szText[used] = '\0';
         info->lpszText = info->szText;
     } else {
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(hdr));
@@ -1317,7 +1331,7 @@ BOOL CCellListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 
 namespace {
 
-// The rank of every row (by its index before the sort) in the new order.
+// Compares two rows tagged with their old indexes by their wanted places.
 int CALLBACK CompareRanks(LPARAM left, LPARAM right, LPARAM context)
 {
     const auto& rank = *reinterpret_cast<const std::vector<int>*>(context);
@@ -1326,18 +1340,49 @@ int CALLBACK CompareRanks(LPARAM left, LPARAM right, LPARAM context)
 
 } // namespace
 
+bool CCellListCtrl::SetRowData(int row, LPARAM data)
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    item.lParam = data;
+    return SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE;
+}
+
 bool CCellListCtrl::ReorderRows(const std::vector<int>& newOrder)
 {
-    if (static_cast<int>(newOrder.size()) != GetItemCount())
+    const int count = GetItemCount();
+    if (static_cast<int>(newOrder.size()) != count)
         return false;
-    std::vector<int> rank(newOrder.size());
-    for (size_t i = 0; i < newOrder.size(); ++i)
-        rank[static_cast<size_t>(newOrder[i])] = static_cast<int>(i);
-    const BOOL sorted = static_cast<BOOL>(SendMessage(LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&rank),
+    // Each row carries its old index in its item data during the sort (the
+    // list's own sort hands the comparison the item data, which travels with
+    // the row, while an index may not name the same row throughout); the
+    // changes of item data are not reported to the parent.
+    std::vector<LPARAM> saved(count);
+    std::vector<int> rank(count);
+    m_bRetagging = true;
+    for (int row = 0; row < count; ++row) {
+        saved[row] = static_cast<LPARAM>(GetItemData(row));
+        SetRowData(row, row);
+        rank[static_cast<size_t>(newOrder[row])] = row;
+    }
+    const BOOL sorted = static_cast<BOOL>(SendMessage(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&rank),
         reinterpret_cast<LPARAM>(&CompareRanks)));
+    std::vector<int> moved(count);
+    for (int row = 0; row < count; ++row) {
+        moved[row] = static_cast<int>(GetItemData(row));
+        SetRowData(row, saved[static_cast<size_t>(moved[row])]);
+    }
+    m_bRetagging = false;
     if (sorted)
-        OnRowsReordered(newOrder);
+        OnRowsReordered(moved);
     return sorted != FALSE;
+}
+
+BOOL CCellListCtrl::OnItemChangeWhileRetagging(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    *pResult = 0;
+    return m_bRetagging ? TRUE : FALSE;  // eaten while rows carry their tags
 }
 
 BOOL CCellListCtrl::SortByColumn(int nCol, BOOL bAscending)

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/CellColumnTraits.h"
@@ -236,6 +237,8 @@ protected:
     // Puts the rows in a new order (newOrder[i] = the old index of row i)
     // through the list's own item sort.
     bool ReorderRows(const std::vector<int>& newOrder);
+    bool SetRowData(int row, LPARAM data);
+    afx_msg BOOL OnItemChangeWhileRetagging(NMHDR* pNMHDR, LRESULT* pResult);
     // After the rows were put in a new order; the grouping grid's groups follow.
     virtual void OnRowsReordered(const std::vector<int>& /*newOrder*/) {}
     virtual void DrawRowByTrait(int row, NMLVCUSTOMDRAW* draw, LRESULT* result);
@@ -285,6 +288,7 @@ protected:
     HFONT m_hCellFont = nullptr;  // owned: the unscaled copy
     double m_dRowHeightFactor = 1.0;
     int m_nTipMaxWidth = 32767;
+    bool m_bRetagging = false;  // rows carry their old indexes (ReorderRows)
     COleDropTargetWnd<CCellListCtrl>* m_pDropTarget = nullptr;  // owned
     Clock m_clock;
 };

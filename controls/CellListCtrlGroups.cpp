@@ -463,8 +463,10 @@ LRESULT CCellListCtrlGroups::OnItemChangedByMessage(WPARAM /*wParam*/, LPARAM /*
     return result;
 }
 
-BOOL CCellListCtrlGroups::OnItemChanged(NMHDR* /*pNMHDR*/, LRESULT* /*pResult*/)
+BOOL CCellListCtrlGroups::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
+    if (m_bRetagging)
+        return OnItemChangeWhileRetagging(pNMHDR, pResult);
     if (IsGroupViewOn())
         Invalidate(FALSE);
     return FALSE;  // the parent sees it too

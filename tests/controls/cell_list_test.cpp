@@ -2,7 +2,9 @@
 // edit and combo columns. Editing through F2 and the label-edit
 // notifications (accepted, cancelled, refused by the parent), the combo
 // editor's choices and drop-down rows, type-ahead with a test clock, Ctrl+C,
-// and hiding a column from the header menu.
+// hiding a column from the header menu, a column state store with profiles,
+// row traits as drawn, cell tooltips, context-menu hooks and moving rows by
+// drag and drop.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "controls/CellListCtrl.h"
+#include "platform/app/WinApp.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 
@@ -56,11 +59,25 @@ public:
     }
 };
 
-// Chooses one command from the header menu instead of tracking it.
+// Chooses one command from the header menu instead of tracking it, takes
+// the cursor from the test and records the menu hooks.
 class CTestGrid : public CCellListCtrl {
 public:
     UINT menuChoice = 0;
     std::vector<std::wstring> menuItems;
+    CPoint cursor{-1, -1};
+    struct MenuCall {
+        char kind;  // 'g' grid, 'c' cell
+        int x, y, row, col;
+    };
+    std::vector<MenuCall> menuCalls;
+
+    CPoint CursorPoint() const override { return cursor.x >= 0 ? cursor : CCellListCtrl::CursorPoint(); }
+    void ShowGridMenu(CWnd*, int x, int y) override { menuCalls.push_back(MenuCall{'g', x, y, -1, -1}); }
+    void ShowCellMenu(CWnd*, int x, int y, int row, int col) override
+    {
+        menuCalls.push_back(MenuCall{'c', x, y, row, col});
+    }
 
 protected:
     UINT TrackMenu(HMENU menu, int /*x*/, int /*y*/) override
@@ -331,3 +348,247 @@ TEST_F(CellListTest, HeaderClickSortsAndFlips)
     host.SendMessage(WM_NOTIFY, 700, reinterpret_cast<LPARAM>(&click));
     EXPECT_STREQ(L"gamma", grid.GetItemText(0, 1).GetString());
 }
+
+namespace {
+
+std::vector<std::wstring> NameColumn(CCellListCtrl& grid)
+{
+    std::vector<std::wstring> names;
+    for (int row = 0; row < grid.GetItemCount(); ++row)
+        names.push_back(grid.GetItemText(row, 1).GetString());
+    return names;
+}
+
+// A drag's data: while it lives, the grid's target knows the drag is its own.
+COleDataSource* OfferText(COleDataSource* source, const wchar_t* text)
+{
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(::GlobalLock(memory), text, bytes);
+    ::GlobalUnlock(memory);
+    source->CacheGlobalData(CF_UNICODETEXT, memory);
+    return source;
+}
+
+} // namespace
+
+TEST_F(CellListTest, DroppedRowsGatherAtTheDropRowInTheirOrder)
+{
+    grid.InsertItem(5, L"");
+    grid.SetItemText(5, 1, L"delta");
+    grid.InsertItem(6, L"");
+    grid.SetItemText(6, 1, L"omega");
+    const std::vector<std::wstring> before = NameColumn(grid);
+    // Nothing moves without a selection, or for one row dropped on itself.
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(grid.MoveSelectionTo(0));
+    grid.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_FALSE(grid.MoveSelectionTo(3));
+    EXPECT_EQ(before, NameColumn(grid));
+
+    // Rows 2 and 5 dropped onto row 0 through the OLE drop target.
+    ASSERT_TRUE(AfxOleInit());
+    ASSERT_TRUE(grid.RegisterAsDropTarget());
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    grid.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    grid.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
+    CRect row0;
+    grid.GetItemRect(0, &row0, LVIR_BOUNDS);
+    grid.cursor = row0.CenterPoint();
+    CPoint screen = grid.cursor;
+    grid.ClientToScreen(&screen);
+    IDropTarget* target = grid.GetDropTarget()->GetInterface();
+    {
+        // From another program: refused, nothing moves.
+        COleDataSource outside;
+        OfferText(&outside, L"x");
+        DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+        target->DragEnter(outside.GetDataObject(), MK_LBUTTON, POINTL{screen.x, screen.y}, &effect);
+        effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+        target->Drop(outside.GetDataObject(), 0, POINTL{screen.x, screen.y}, &effect);
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        EXPECT_EQ(before, NameColumn(grid));
+    }
+    {
+        COleDataSourceWnd<CCellListCtrl> own(grid.GetDropTarget());
+        CString dragged;
+        ASSERT_TRUE(grid.DragTextOf(dragged));
+        EXPECT_STREQ(L"apple\tv2\tab\r\ndelta\t\t", dragged.GetString());  // no header line
+        OfferText(&own, dragged.GetString());
+        DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+        target->DragEnter(own.GetDataObject(), MK_LBUTTON, POINTL{screen.x, screen.y}, &effect);
+        EXPECT_EQ(DWORD(DROPEFFECT_MOVE), effect);
+        effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+        target->DragOver(MK_LBUTTON, POINTL{screen.x, screen.y}, &effect);
+        EXPECT_EQ(DWORD(DROPEFFECT_MOVE), effect);
+        // The drop row is marked (as the hot row in the Explorer look).
+        EXPECT_EQ(0, grid.SendMessage(LVM_GETHOTITEM));
+        effect = DROPEFFECT_MOVE | DROPEFFECT_COPY | DROPEFFECT_LINK;
+        target->Drop(own.GetDataObject(), 0, POINTL{screen.x, screen.y}, &effect);
+        EXPECT_EQ(DWORD(DROPEFFECT_MOVE), effect);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"apple", L"delta", L"alpha", L"beta", L"gamma", L"avocado", L"omega"}),
+        NameColumn(grid));
+    // The moved rows stay selected, and the drop row is focused.
+    EXPECT_TRUE(grid.GetItemState(0, LVIS_SELECTED) & LVIS_SELECTED);
+    EXPECT_TRUE(grid.GetItemState(1, LVIS_SELECTED) & LVIS_SELECTED);
+    EXPECT_FALSE(grid.GetItemState(2, LVIS_SELECTED) & LVIS_SELECTED);
+    grid.MarkDropRow(-1);
+    EXPECT_FALSE(grid.GetExtendedStyle() & LVS_EX_TRACKSELECT);
+}
+
+TEST_F(CellListTest, StateStoreSavesLayoutResetsAndSwitchesProfiles)
+{
+    // Saved layouts tell columns apart by their sub-item values: the columns
+    // again, each with its own.
+    for (int col = 3; col >= 1; --col)
+        grid.DeleteColumn(col);
+    grid.InsertTraitColumn(1, L"Name", LVCFMT_LEFT, 120, 1, new CCellColumnTraitText());
+    grid.InsertTraitColumn(2, L"Value", LVCFMT_LEFT, 120, 2, new CCellColumnTraitEdit());
+    grid.InsertTraitColumn(3, L"Mode", LVCFMT_LEFT, 120, 3, new CCellColumnTraitText());
+    auto* store = new MemoryColumnStateStore();
+    grid.AttachStateStore(store, true);  // the grid owns it now
+    ASSERT_TRUE(store->HasDefault());
+    EXPECT_EQ(3, store->DefaultStore()->ReadInt(L"ColumnCount", -1));  // the hidden first column is not saved
+
+    // Hiding "Mode" saves at once: two shown columns, in display order.
+    ASSERT_TRUE(grid.SetColumnShown(3, false));
+    EXPECT_EQ(2, store->ReadInt(L"ColumnCount", -1));
+    EXPECT_EQ(grid.ColumnDataOf(1), store->ReadInt(L"ColumnData_0", -1));
+    EXPECT_EQ(120, store->ReadInt(L"ColumnWidth_1", -1));
+
+    // The header menu offers the profiles and the reset; reset shows "Mode" again.
+    grid.menuChoice = 3;
+    grid.ShowHeaderMenu(&grid, 0, 0, 1);
+    EXPECT_EQ((std::vector<std::wstring>{L"Name", L"Value", L"Mode", L"", L"Column Profiles", L"Reset columns"}),
+        grid.menuItems);
+    EXPECT_TRUE(grid.IsColumnShown(3));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), grid.GetColumnOrder());
+    EXPECT_EQ(120, grid.GetColumnWidth(3));
+
+    // A second profile: "Value" narrow there, the first profile keeps it wide.
+    store->AddProfile(L"Narrow");
+    grid.menuChoice = 4 + 5 + 1;  // column count + 5 + the second profile
+    grid.ShowHeaderMenu(&grid, 0, 0, 1);
+    EXPECT_EQ(L"Narrow", store->ActiveProfile());
+    grid.SetColumnWidth(2, 40);
+    EXPECT_EQ(40, store->ReadInt(L"ColumnWidth_1", -1));
+    grid.ActivateColumnProfile(L"Default");
+    EXPECT_EQ(120, grid.GetColumnWidth(2));
+    grid.ActivateColumnProfile(L"Narrow");
+    EXPECT_EQ(40, grid.GetColumnWidth(2));
+}
+
+TEST_F(CellListTest, RowTraitsColourOddRowsAndFrameOnlyTheFocusCell)
+{
+    auto* trait = new CCellRowTraitXP();
+    trait->SetOddRowBackColor(RGB(255, 230, 160));
+    grid.InstallRowTrait(trait);
+    grid.SetExtendedStyle(grid.GetExtendedStyle() | LVS_EX_GRIDLINES);
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    grid.SetItemState(3, LVIS_FOCUSED, LVIS_FOCUSED);
+    grid.SetFocusColumn(2, false);
+    grid.SetFocus();
+    grid.Invalidate();
+    grid.UpdateWindow();
+    PumpFor(100);
+    testsupport::SaveScreenshot(host.m_hWnd, "grid_row_traits");
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(grid.m_hWnd);
+    CRect cell0, cell1;
+    ASSERT_TRUE(grid.CellRect(0, 3, 0, cell0));
+    ASSERT_TRUE(grid.CellRect(1, 3, 0, cell1));
+    // Past the short text "ab": background only.
+    EXPECT_EQ(0xFFFFFFu, pixels.At(cell0.right - 10, cell0.CenterPoint().y));
+    EXPECT_EQ(0xFFE6A0u, pixels.At(cell1.right - 10, cell1.CenterPoint().y));
+
+    // The rows are taller than the text: the cell font is the unscaled one.
+    LOGFONTW cellFont{}, rowFont{};
+    ::GetObjectW(grid.GetDrawFont(), sizeof(cellFont), &cellFont);
+    ::GetObjectW(reinterpret_cast<HFONT>(grid.SendMessage(WM_GETFONT)), sizeof(rowFont), &rowFont);
+    EXPECT_EQ(static_cast<LONG>(cellFont.lfHeight * 1.2), rowFont.lfHeight);
+
+    // A dotted frame along the focus cell's top edge, none along its neighbour's.
+    auto marked = [&](const CRect& cell) {
+        int dark = 0;
+        for (int x = cell.left + 4; x < cell.right - 4; ++x)
+            dark += (pixels.At(x, cell.top) & 0xFF) < 0x80;
+        return dark;
+    };
+    CRect focus, neighbour;
+    ASSERT_TRUE(grid.CellRect(3, 2, 0, focus));
+    ASSERT_TRUE(grid.CellRect(3, 1, 0, neighbour));
+    EXPECT_GT(marked(focus), 10);
+    EXPECT_EQ(0, marked(neighbour));
+}
+
+TEST_F(CellListTest, CellTipsNameTheCellAndFitTheRecord)
+{
+    const std::wstring longText(100, L'x');
+    grid.SetItemText(1, 2, longText.c_str());
+    CRect cell;
+    ASSERT_TRUE(grid.CellRect(1, 2, 0, cell));
+    grid.cursor = cell.CenterPoint();
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    EXPECT_EQ(1002, grid.OnToolHitTest(grid.cursor, &tool));
+    EXPECT_EQ(grid.m_hWnd, tool.hwnd);
+    EXPECT_EQ(LPSTR_TEXTCALLBACKW, tool.lpszText);
+
+    HWND tips = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 0, 0, grid.m_hWnd, nullptr, nullptr,
+        nullptr);
+    ASSERT_NE(nullptr, tips);
+    NMTTDISPINFOW wide{};
+    wide.hdr.hwndFrom = tips;
+    wide.hdr.code = TTN_GETDISPINFOW;
+    EXPECT_EQ(1, grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide)));
+    EXPECT_EQ(std::wstring(79, L'x'), std::wstring(wide.lpszText));
+    EXPECT_EQ(32767, ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0));
+    NMTTDISPINFOA narrow{};
+    narrow.hdr.hwndFrom = tips;
+    narrow.hdr.code = TTN_GETDISPINFOA;
+    EXPECT_EQ(1, grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow)));
+    EXPECT_EQ(std::string(79, 'x'), std::string(narrow.lpszText));
+
+    // An empty cell has no tip.
+    grid.SetItemText(1, 2, L"");
+    NMTTDISPINFOW empty{};
+    empty.hdr.hwndFrom = tips;
+    empty.hdr.code = TTN_GETDISPINFOW;
+    EXPECT_EQ(0, grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&empty)));
+    ::DestroyWindow(tips);
+}
+
+TEST_F(CellListTest, ContextMenusGoToTheCellOrTheGrid)
+{
+    // From the keyboard: the focus cell, a little inside its left edge.
+    grid.SetFocusColumn(2, false);
+    Focus(1);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(-1, -1));
+    ASSERT_EQ(1u, grid.menuCalls.size());
+    CRect cell;
+    grid.CellRect(1, 2, 0, cell);
+    grid.ClientToScreen(&cell);
+    EXPECT_EQ('c', grid.menuCalls[0].kind);
+    EXPECT_EQ(1, grid.menuCalls[0].row);
+    EXPECT_EQ(2, grid.menuCalls[0].col);
+    EXPECT_EQ(cell.left + std::min(cell.Height() / 2, cell.Width() / 2), grid.menuCalls[0].x);
+    EXPECT_EQ(cell.top + cell.Height() / 2, grid.menuCalls[0].y);
+
+    // A right click on a cell, then on empty space below the rows.
+    CRect row3;
+    grid.CellRect(3, 1, 0, row3);
+    CPoint point = row3.CenterPoint();
+    grid.ClientToScreen(&point);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(2u, grid.menuCalls.size());
+    EXPECT_EQ(3, grid.menuCalls[1].row);
+    EXPECT_EQ(1, grid.menuCalls[1].col);
+    CRect client;
+    grid.GetClientRect(&client);
+    point = CPoint(client.CenterPoint().x, client.bottom - 5);
+    grid.ClientToScreen(&point);
+    grid.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid.m_hWnd), MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(3u, grid.menuCalls.size());
+    EXPECT_EQ('g', grid.menuCalls[2].kind);
+}
+
