@@ -128,6 +128,10 @@ bool CCellListCtrlGroups::BuildGroupsFromColumn(int col)
     const bool grouped = m_model.BuildFromColumn(col, texts);
     m_nFirstLine = 0;
     SetRedraw(TRUE);
+    if (grouped)
+        UpdateGroupScrollBar();
+    else
+        RestoreListScrollBar();
     Invalidate(!grouped);
     ::SetCursor(old);
     return grouped;
@@ -179,8 +183,7 @@ bool CCellListCtrlGroups::ChangeGroupState(int id, UINT state)
 {
     if (!GroupStatesSupported() || !m_model.SetCollapsed(id, (state & LVGS_COLLAPSED) != 0))
         return false;
-    const int total = static_cast<int>(m_model.DisplayLines().size());
-    m_nFirstLine = std::clamp(m_nFirstLine, 0, std::max(0, total - 1));
+    UpdateGroupScrollBar();
     Invalidate(FALSE);
     return true;
 }
@@ -211,6 +214,7 @@ void CCellListCtrlGroups::RemoveAllGroups()
 {
     m_model.Disable();
     m_nFirstLine = 0;
+    RestoreListScrollBar();
     Invalidate(TRUE);
 }
 
@@ -503,8 +507,21 @@ BOOL CCellListCtrlGroups::DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESUL
                 m_model.PutRowInGroup(row, rows[row]);
             m_model.SetViewOn(on);
         }
-        if (IsGroupViewOn())
-            Invalidate(FALSE);
+        // Column widths and order change where the grouped view draws cells.
+        switch (header->hdr.code) {
+        case HDN_ITEMCHANGEDA:
+        case HDN_ITEMCHANGEDW:
+        case HDN_TRACKA:
+        case HDN_TRACKW:
+        case HDN_ENDTRACKA:
+        case HDN_ENDTRACKW:
+        case HDN_ENDDRAG:
+            if (IsGroupViewOn())
+                Invalidate(FALSE);
+            break;
+        default:
+            break;
+        }
     }
     return CCellListCtrl::DefaultListNotify(wParam, lParam, pResult);
 }
@@ -609,15 +626,27 @@ void CCellListCtrlGroups::PlaceRowRect(int row, CRect& rect) const
     rect.OffsetRect(0, top - bounds.top);
 }
 
-void CCellListCtrlGroups::UpdateGroupScrollBar()
+void CCellListCtrlGroups::ClampFirstLine()
 {
-    if (!IsGroupViewOn())
-        return;
     CRect client;
     GetClientRect(&client);
     const int total = static_cast<int>(m_model.DisplayLines().size());
     const int page = std::max(1, (client.Height() - LinesTop()) / LineHeight());
     m_nFirstLine = std::clamp(m_nFirstLine, 0, std::max(0, total - page));
+}
+
+void CCellListCtrlGroups::UpdateGroupScrollBar()
+{
+    // Set when the grouped view changes, never while painting: showing or
+    // hiding the bar resizes the list, which would paint again.
+    if (!IsGroupViewOn() || m_bSettingScrollBar)
+        return;
+    m_bSettingScrollBar = true;
+    ClampFirstLine();
+    CRect client;
+    GetClientRect(&client);
+    const int total = static_cast<int>(m_model.DisplayLines().size());
+    const int page = std::max(1, (client.Height() - LinesTop()) / LineHeight());
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -626,6 +655,15 @@ void CCellListCtrlGroups::UpdateGroupScrollBar()
     info.nPage = static_cast<UINT>(page);
     info.nPos = m_nFirstLine;
     ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    m_bSettingScrollBar = false;
+}
+
+void CCellListCtrlGroups::RestoreListScrollBar()
+{
+    // The list view sets its own scroll bar again when it is told its size.
+    CRect client;
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
 }
 
 void CCellListCtrlGroups::ScrollToLine(int line)
@@ -724,8 +762,10 @@ BOOL CCellListCtrlGroups::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 void CCellListCtrlGroups::OnSize(UINT nType, int cx, int cy)
 {
     CCellListCtrl::OnSize(nType, cx, cy);
-    if (IsGroupViewOn())
+    if (IsGroupViewOn()) {
+        UpdateGroupScrollBar();
         Invalidate(FALSE);
+    }
 }
 
 // ---- Mouse and keys in the grouped view --------------------------------------------------------------
@@ -894,7 +934,7 @@ void CCellListCtrlGroups::OnPaint()
         ::BeginPaint(m_hWnd, &paint);
         ::EndPaint(m_hWnd, &paint);
     }
-    UpdateGroupScrollBar();
+    ClampFirstLine();
     CRect client;
     GetClientRect(&client);
     HDC windowDc = ::GetDC(m_hWnd);

@@ -81,6 +81,8 @@ protected:
     void ScrollToLine(int line);
     void EnsureLineVisible(int line);
     void UpdateGroupScrollBar();
+    void ClampFirstLine();
+    void RestoreListScrollBar();
     // Draws the grouped view (headers and rows) into dc.
     virtual void DrawGroupedView(CDC& dc, const CRect& client);
     virtual void DrawGroupHeader(CDC& dc, const CRect& line, const GridGroupModel::Group& group);
@@ -120,4 +122,5 @@ protected:
     GridGroupModel m_model;
     int m_nGroupSortMode = 2;
     int m_nFirstLine = 0;  // first display line shown (grouped view)
+    bool m_bSettingScrollBar = false;
 };
