@@ -1,12 +1,13 @@
 // The grid's window-free arithmetic: showing and hiding columns in the
 // header order, width and drag limits, the comparison that moves selected
-// rows to a drop row, and the grouping model.
+// rows to a drop row, the grouping model, and restoring saved layouts.
 #include <gtest/gtest.h>
 
 #include <cwctype>
 #include <string>
 #include <vector>
 
+#include "controls/ColumnStateStore.h"
 #include "controls/GridColumnLayout.h"
 #include "controls/GridGroupModel.h"
 
@@ -218,4 +219,105 @@ TEST(GridGroupModel, PlacingMovingAndRemovingRows)
     GridGroupModel off;
     off.InsertRow(0);
     EXPECT_EQ(-1, off.PlaceRow(0, L"A"));  // grouping off
+}
+
+namespace {
+
+// A layout of "n" shown columns in index order, 100 pixels each, column i
+// identified by "data[i]".
+GridColumnLayout Layout(const std::vector<int>& data)
+{
+    GridColumnLayout layout;
+    layout.columnData = data;
+    layout.states.resize(data.size());
+    layout.widths.assign(data.size(), 100);
+    layout.order = Identity(static_cast<int>(data.size()));
+    return layout;
+}
+
+void Save(MemoryColumnStateStore& store, const std::vector<std::pair<int, int>>& shown)
+{
+    store.ClearCurrent();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        store.WriteInt(ColumnDataKey(static_cast<int>(i)), shown[i].first);
+        store.WriteInt(ColumnWidthKey(static_cast<int>(i)), shown[i].second);
+    }
+    store.WriteInt(L"ColumnCount", static_cast<int>(shown.size()));
+}
+
+} // namespace
+
+TEST(ColumnStateStore, RestorePutsSavedColumnsLastAndHidesTheRest)
+{
+    MemoryColumnStateStore store;
+    // Saved: column 3 then column 1; columns 0 and 2 were hidden.
+    Save(store, {{13, 70}, {11, 90}});
+    GridColumnLayout layout = Layout({10, 11, 12, 13});
+    ASSERT_TRUE(RestoreColumnLayout(store, layout));
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 1}), layout.order);
+    EXPECT_EQ((std::vector<int>{0, 90, 0, 70}), layout.widths);
+    EXPECT_EQ(0, layout.states[0].shown);
+    EXPECT_EQ(100, layout.states[2].widthBeforeHiding);
+    EXPECT_EQ(1, layout.states[3].shown);
+
+    // Pinned columns: a pinned-hidden one takes no entry, a pinned-shown one
+    // is shown without one; a column not sizable keeps its width.
+    layout = Layout({10, 11, 12, 11});
+    layout.states[1].pinnedHidden = 1;
+    layout.states[0].pinnedShown = 1;
+    layout.states[3].sizable = 0;
+    ASSERT_TRUE(RestoreColumnLayout(store, layout));
+    EXPECT_EQ((std::vector<int>{1, 2, 0, 3}), layout.order);  // the rest hidden, highest index last
+    EXPECT_EQ(1, layout.states[0].shown);
+    EXPECT_EQ(100, layout.widths[3]);
+
+    // Columns that share an identity: the first one takes each entry.
+    Save(store, {{5, 40}});
+    layout = Layout({5, 5});
+    ASSERT_TRUE(RestoreColumnLayout(store, layout));
+    EXPECT_EQ((std::vector<int>{1, 0}), layout.order);
+    EXPECT_EQ((std::vector<int>{40, 0}), layout.widths);
+
+    // Nothing saved, or only unknown columns: nothing changes.
+    MemoryColumnStateStore empty;
+    layout = Layout({1, 2});
+    EXPECT_FALSE(RestoreColumnLayout(empty, layout));
+    Save(store, {{99, 10}});
+    EXPECT_FALSE(RestoreColumnLayout(store, layout));
+    EXPECT_EQ(Identity(2), layout.order);
+}
+
+TEST(ColumnStateStore, ProfilesKeepTheirOwnLayoutsAndResetCopiesTheDefault)
+{
+    MemoryColumnStateStore store;
+    EXPECT_FALSE(store.HasDefault());
+    store.DefaultStore()->WriteInt(L"ColumnCount", 2);
+    EXPECT_TRUE(store.HasDefault());
+    store.WriteInt(L"ColumnCount", 5);
+    store.SelectProfile(L"Wide");
+    EXPECT_EQ(-1, store.ReadInt(L"ColumnCount", -1));
+    std::vector<std::wstring> names;
+    store.ProfileNames(names);
+    EXPECT_EQ((std::vector<std::wstring>{L"Default", L"Wide"}), names);
+    store.ResetToDefault();
+    EXPECT_EQ(2, store.ReadInt(L"ColumnCount", -1));
+    store.SelectProfile(L"Default");
+    EXPECT_EQ(5, store.ReadInt(L"ColumnCount", -1));
+}
+
+TEST(GridGroupModel, AddedGroupsAndReorderedRows)
+{
+    GridGroupModel model;
+    ASSERT_TRUE(model.BuildFromColumn(1, {L"x", L"y", L"x"}));
+    EXPECT_TRUE(model.AddGroup(0, 9, L"first"));
+    EXPECT_FALSE(model.AddGroup(1, 9, L"again"));  // the id is taken
+    EXPECT_EQ(9, model.Groups()[0].id);
+    // The rows were sorted: new row i was old row newOrder[i]; groups follow.
+    model.PermuteRows({2, 0, 1});
+    EXPECT_EQ(1, model.GroupOfRow(0));
+    EXPECT_EQ(1, model.GroupOfRow(1));
+    EXPECT_EQ(2, model.GroupOfRow(2));
+    model.RemoveAllGroups();
+    EXPECT_EQ(-1, model.GroupColumn());
+    EXPECT_EQ(GridGroupModel::kNoGroup, model.GroupOfRow(0));
 }
