@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
 
 IMPLEMENT_DYNAMIC(CCellListCtrl, CKitListCtrl)
@@ -29,6 +30,9 @@ BEGIN_MESSAGE_MAP(CCellListCtrl, CKitListCtrl)
     ON_NOTIFY_REFLECT_EX(LVN_BEGINDRAG, OnBeginDrag)
     ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGING, OnItemChangeWhileRetagging)
     ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChangeWhileRetagging)
+    ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFOW, OnGetDispInfo)
+    ON_NOTIFY_REFLECT_EX(LVN_ODFINDITEMW, OnFindItem)
+    ON_WM_PAINT()
     ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, OnCustomDraw)
     ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
     ON_NOTIFY_REFLECT_EX(LVN_BEGINLABELEDITW, OnBeginLabelEdit)
@@ -218,6 +222,7 @@ void CCellListCtrl::OnDestroy()
     m_nSortColumn = -1;
     m_bAscending = false;
     m_bExplorer = false;
+    m_bEmptyPainted = true;
     delete m_pDropTarget;
     m_pDropTarget = nullptr;
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
@@ -1012,6 +1017,19 @@ void CCellListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_RIGHT:
         StepFocusColumn(true);
         return;
+    case VK_SPACE:
+        if (!ctrl) {
+            const int row = GetNextItem(-1, LVNI_FOCUSED);
+            CRect image;
+            if (!(GetExtendedStyle() & LVS_EX_CHECKBOXES)) {
+                // A space on a cell with an image is a click on the image.
+                if (row >= 0 && m_nFocusColumn >= 0 && CellRect(row, m_nFocusColumn, 1, image))
+                    StartCellEdit(row, m_nFocusColumn, image.TopLeft());
+            } else if ((GetStyle() & LVS_OWNERDATA) && row >= 0) {
+                OnVirtualRowCheckChanged(row, !IsVirtualRowChecked(row));
+            }
+        }
+        break;
     case VK_F2:
         StartCellEditByKey(GetNextItem(-1, LVNI_FOCUSED), m_nFocusColumn);
         break;
@@ -1379,10 +1397,99 @@ bool CCellListCtrl::ReorderRows(const std::vector<int>& newOrder)
     return sorted != FALSE;
 }
 
-BOOL CCellListCtrl::OnItemChangeWhileRetagging(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+BOOL CCellListCtrl::OnItemChangeWhileRetagging(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
-    return m_bRetagging ? TRUE : FALSE;  // eaten while rows carry their tags
+    if (m_bRetagging)
+        return TRUE;  // eaten while rows carry their tags
+    // Check boxes of an owner-data list: the state image says checked (2) or not (1).
+    auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    if (pNMHDR->code == LVN_ITEMCHANGED && (GetStyle() & LVS_OWNERDATA)
+        && (GetExtendedStyle() & LVS_EX_CHECKBOXES) && (change->uChanged & LVIF_STATE) && change->iSubItem == 0) {
+        const UINT image = (change->uNewState & LVIS_STATEIMAGEMASK) >> 12;
+        if (image == 1)
+            OnVirtualRowCheckChanged(change->iItem, false);
+        else if (image == 2)
+            OnVirtualRowCheckChanged(change->iItem, true);
+    }
+    return FALSE;
+}
+
+// ---- Owner-data lists ------------------------------------------------------------------------
+
+void CCellListCtrl::OnVirtualRowCheckChanged(int /*row*/, bool /*checked*/)
+{
+    Invalidate();
+    UpdateWindow();
+}
+
+void CCellListCtrl::FillVirtualCell(LVITEMW& item)
+{
+    if (item.mask & LVIF_TEXT) {
+        CString text;
+        if (GetVirtualCellText(item.iItem, item.iSubItem, text) && item.pszText != nullptr && item.cchTextMax > 0) {
+            wcsncpy(item.pszText, text.GetString(), static_cast<size_t>(item.cchTextMax - 1));
+            item.pszText[item.cchTextMax - 1] = L'\0';
+        }
+    }
+    if (item.mask & LVIF_IMAGE) {
+        int image = -1;
+        if (!GetVirtualCellImage(item.iItem, item.iSubItem, image))
+            image = -1;
+        item.iImage = image;
+    }
+}
+
+BOOL CCellListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* /*pResult*/)
+{
+    auto* info = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR);
+    LVITEMW& item = info->item;
+    if (item.iItem < 0 || item.iItem >= GetItemCount() || item.iSubItem < 0
+        || item.iSubItem >= GetHeaderColumnCount())
+        return FALSE;
+    if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES)) {
+        item.mask |= LVIF_STATE;
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(IsVirtualRowChecked(item.iItem) ? 2 : 1);
+    }
+    FillVirtualCell(item);
+    return FALSE;
+}
+
+BOOL CCellListCtrl::OnFindItem(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* find = reinterpret_cast<NMLVFINDITEMW*>(pNMHDR);
+    if (!(find->lvfi.flags & LVFI_STRING) || find->lvfi.psz == nullptr)
+        return FALSE;
+    *pResult = FindRowByPrefix(0, find->iStart - 1, CString(find->lvfi.psz));
+    return TRUE;
+}
+
+void CCellListCtrl::OnPaint()
+{
+    const int rows = GetItemCount();
+    if (m_bEmptyPainted && !m_strEmptyText.IsEmpty() && rows > 0) {
+        m_bEmptyPainted = false;
+        Invalidate(TRUE);
+    }
+    if (rows > 0 || m_strEmptyText.IsEmpty()) {
+        Default();
+        return;
+    }
+    // An empty list: only the background (no grid lines through nothing).
+    m_bEmptyPainted = true;
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    COLORREF back = static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR));
+    if (back == CLR_NONE)
+        back = ::GetSysColor(COLOR_WINDOW);
+    const int saved = ::SaveDC(dc.GetSafeHdc());
+    dc.FillSolidRect(&client, back);
+    ::SetTextColor(dc.GetSafeHdc(), ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetBkColor(dc.GetSafeHdc(), back);
+    ::SelectObject(dc.GetSafeHdc(), GetDrawFont());
+    ::RestoreDC(dc.GetSafeHdc(), saved);
 }
 
 BOOL CCellListCtrl::SortByColumn(int nCol, BOOL bAscending)

@@ -191,6 +191,25 @@ public:
     virtual void OnColumnWidthChanged();
     virtual void OnFocusLeft();
 
+    // ---- Owner-data lists (LVS_OWNERDATA) ----------------------------------------------------
+    virtual void FillVirtualCell(LVITEMW& item);
+    virtual bool GetVirtualCellText(int /*row*/, int /*col*/, CString& /*text*/) { return false; }
+    virtual bool GetVirtualCellImage(int /*row*/, int /*col*/, int& /*image*/) { return false; }
+    virtual bool IsVirtualRowChecked(int /*row*/) const { return false; }
+    virtual void OnVirtualRowCheckChanged(int row, bool checked);
+
+    // ---- Small helpers -----------------------------------------------------------------------
+    int FocusRow() const { return GetNextItem(-1, LVNI_FOCUSED); }
+    bool IsEditorOpen() const { return m_pEditor != nullptr; }
+    CString ColumnTitleOf(int col) const
+    {
+        CString title;
+        CellTextOf(-1, col, title);
+        return title;
+    }
+    // The text an empty list would show (never drawn; see OnPaint).
+    void SetEmptyText(LPCWSTR text) { m_strEmptyText = text; }
+
     // ---- Menus -----------------------------------------------------------------------------
     virtual void ShowGridMenu(CWnd* /*window*/, int /*x*/, int /*y*/) {}
     virtual void ShowHeaderMenu(CWnd* window, int x, int y, int col);
@@ -239,6 +258,9 @@ protected:
     bool ReorderRows(const std::vector<int>& newOrder);
     bool SetRowData(int row, LPARAM data);
     afx_msg BOOL OnItemChangeWhileRetagging(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnFindItem(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnPaint();
     // After the rows were put in a new order; the grouping grid's groups follow.
     virtual void OnRowsReordered(const std::vector<int>& /*newOrder*/) {}
     virtual void DrawRowByTrait(int row, NMLVCUSTOMDRAW* draw, LRESULT* result);
@@ -288,6 +310,8 @@ protected:
     HFONT m_hCellFont = nullptr;  // owned: the unscaled copy
     double m_dRowHeightFactor = 1.0;
     int m_nTipMaxWidth = 32767;
+    CString m_strEmptyText = L"There are no items to show in this view.===";
+    bool m_bEmptyPainted = true;
     bool m_bRetagging = false;  // rows carry their old indexes (ReorderRows)
     COleDropTargetWnd<CCellListCtrl>* m_pDropTarget = nullptr;  // owned
     Clock m_clock;

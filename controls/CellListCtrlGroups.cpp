@@ -28,6 +28,8 @@ BEGIN_MESSAGE_MAP(CCellListCtrlGroups, CCellListCtrl)
     ON_MESSAGE(LVM_SETITEMW, OnItemChangedByMessage)
     ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
     ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFOW, OnGetDispInfo)
+    ON_NOTIFY_REFLECT_EX(LVN_LINKCLICK, OnLinkClick)
+    ON_NOTIFY_REFLECT_EX(LVN_GETEMPTYMARKUP, OnGetEmptyMarkup)
 END_MESSAGE_MAP()
 
 namespace {
@@ -476,7 +478,7 @@ BOOL CCellListCtrlGroups::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     return FALSE;  // the parent sees it too
 }
 
-BOOL CCellListCtrlGroups::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* /*pResult*/)
+BOOL CCellListCtrlGroups::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
 {
     auto* info = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR);
     if ((info->item.mask & LVIF_GROUPID) && info->item.iItem >= 0 && info->item.iItem < GetItemCount()
@@ -486,6 +488,18 @@ BOOL CCellListCtrlGroups::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* /*pResult*/)
             id = I_GROUPIDNONE;
         info->item.iGroupId = id;
     }
+    return CCellListCtrl::OnGetDispInfo(pNMHDR, pResult);
+}
+
+BOOL CCellListCtrlGroups::OnLinkClick(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    *pResult = 0;
+    return FALSE;
+}
+
+BOOL CCellListCtrlGroups::OnGetEmptyMarkup(NMHDR* /*pNMHDR*/, LRESULT* pResult)
+{
+    *pResult = FALSE;  // no markup
     return FALSE;
 }
 

@@ -116,6 +116,8 @@ protected:
     afx_msg LRESULT OnItemChangedByMessage(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnLinkClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnGetEmptyMarkup(NMHDR* pNMHDR, LRESULT* pResult);
     BOOL DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 

@@ -267,7 +267,7 @@ TEST(ColumnStateStore, RestorePutsSavedColumnsLastAndHidesTheRest)
     layout.states[0].pinnedShown = 1;
     layout.states[3].sizable = 0;
     ASSERT_TRUE(RestoreColumnLayout(store, layout));
-    EXPECT_EQ((std::vector<int>{1, 2, 0, 3}), layout.order);  // the rest hidden, highest index last
+    EXPECT_EQ((std::vector<int>{1, 2, 0, 3}), layout.order);  // the rest hidden in front
     EXPECT_EQ(1, layout.states[0].shown);
     EXPECT_EQ(100, layout.widths[3]);
 
