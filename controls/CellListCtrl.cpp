@@ -1405,7 +1405,8 @@ BOOL CCellListCtrl::OnItemChangeWhileRetagging(NMHDR* pNMHDR, LRESULT* pResult)
     // Check boxes of an owner-data list: the state image says checked (2) or not (1).
     auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
     if (pNMHDR->code == LVN_ITEMCHANGED && (GetStyle() & LVS_OWNERDATA)
-        && (GetExtendedStyle() & LVS_EX_CHECKBOXES) && (change->uChanged & LVIF_STATE) && change->iSubItem == 0) {
+        && (GetExtendedStyle() & LVS_EX_CHECKBOXES) && (change->uChanged & LVIF_STATE) && change->iSubItem == 0
+        && change->iItem >= 0) {  // -1 is every row at once (the style applied), not a click
         const UINT image = (change->uNewState & LVIS_STATEIMAGEMASK) >> 12;
         if (image == 1)
             OnVirtualRowCheckChanged(change->iItem, false);

@@ -592,3 +592,63 @@ TEST_F(CellListTest, ContextMenusGoToTheCellOrTheGrid)
     EXPECT_EQ('g', grid.menuCalls[2].kind);
 }
 
+
+namespace {
+
+// An owner-data grid: cells and check marks come from the grid itself.
+class CVirtualGrid : public CCellListCtrl {
+public:
+    std::vector<bool> checks{false, true, false};
+    std::vector<std::pair<int, bool>> changes;
+
+    bool GetVirtualCellText(int row, int col, CString& text) override
+    {
+        text.Format(L"r%dc%d", row, col);
+        return true;
+    }
+    bool IsVirtualRowChecked(int row) const override { return checks[row]; }
+    void OnVirtualRowCheckChanged(int row, bool checked) override
+    {
+        changes.emplace_back(row, checked);
+        checks[row] = checked;
+        CCellListCtrl::OnVirtualRowCheckChanged(row, checked);
+    }
+};
+
+} // namespace
+
+TEST_F(CellListTest, OwnerDataCellsChecksAndSearchComeFromTheGrid)
+{
+    CVirtualGrid owner;
+    ASSERT_TRUE(owner.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, CRect(10, 310, 530, 390), &host, 701));
+    owner.SetExtendedStyle(owner.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    owner.InsertTraitColumn(0, L"A", LVCFMT_LEFT, 100);
+    owner.InsertTraitColumn(1, L"B", LVCFMT_LEFT, 100);
+    owner.SetItemCount(3);
+    EXPECT_STREQ(L"r1c1", owner.GetItemText(1, 1).GetString());
+    // Asked for row images, the grid adds the check mark as the state image.
+    for (int row : {1, 2}) {
+        NMLVDISPINFOW info{};
+        info.hdr.hwndFrom = owner.m_hWnd;
+        info.hdr.idFrom = 701;
+        info.hdr.code = LVN_GETDISPINFOW;
+        info.item.mask = LVIF_IMAGE;
+        info.item.iItem = row;
+        host.SendMessage(WM_NOTIFY, 701, reinterpret_cast<LPARAM>(&info));
+        EXPECT_TRUE(info.item.mask & LVIF_STATE);
+        EXPECT_EQ(UINT(INDEXTOSTATEIMAGEMASK(row == 1 ? 2 : 1)), info.item.state);
+        EXPECT_EQ(-1, info.item.iImage);
+    }
+
+    // Space flips the focused row's check mark through the grid.
+    owner.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    owner.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+    ASSERT_EQ(1u, owner.changes.size());
+    EXPECT_EQ(std::make_pair(2, true), owner.changes.front());
+
+    // The platform's search by text finds the row through the grid's prefix search.
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL;
+    find.psz = L"r2";
+    EXPECT_EQ(2, owner.SendMessage(LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
