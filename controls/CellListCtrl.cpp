@@ -91,6 +91,8 @@ void CCellListCtrl::SetRowHeightFactor(double factor)
     ::SendMessageW(GetHeaderHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(cell), TRUE);
     if (HWND tips = reinterpret_cast<HWND>(SendMessage(LVM_GETTOOLTIPS)))
         ::SendMessageW(tips, WM_SETFONT, reinterpret_cast<WPARAM>(cell), FALSE);
+    if (m_hCellTips != nullptr)
+        ::SendMessageW(m_hCellTips, WM_SETFONT, reinterpret_cast<WPARAM>(cell), FALSE);
 }
 
 void CCellListCtrl::InstallRowTrait(CCellRowTrait* trait)
@@ -213,6 +215,12 @@ void CCellListCtrl::ApplyGridStyles()
     // Cell tips come from this list's tool hit test, not from the list view.
     if (HWND tips = reinterpret_cast<HWND>(SendMessage(LVM_GETTOOLTIPS)))
         ::SendMessageW(tips, TTM_ACTIVATE, FALSE, 0);
+    if (m_hCellTips == nullptr) {
+        m_hCellTips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
+        if (m_hCellTips != nullptr && m_hCellFont != nullptr)
+            ::SendMessageW(m_hCellTips, WM_SETFONT, reinterpret_cast<WPARAM>(m_hCellFont), FALSE);
+    }
     RegisterAsDropTarget();
 }
 
@@ -223,6 +231,10 @@ void CCellListCtrl::OnDestroy()
     m_bAscending = false;
     m_bExplorer = false;
     m_bEmptyPainted = true;
+    if (m_hCellTips != nullptr)
+        ::DestroyWindow(m_hCellTips);
+    m_hCellTips = nullptr;
+    m_nTipTool = -1;
     delete m_pDropTarget;
     m_pDropTarget = nullptr;
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
@@ -794,6 +806,46 @@ INT_PTR CCellListCtrl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         GetClientRect(&pTI->rect);
     }
     return id;
+}
+
+LRESULT CCellListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hCellTips != nullptr && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        RelayToCellTips(message, wParam, lParam);
+    return CKitListCtrl::WindowProc(message, wParam, lParam);
+}
+
+void CCellListCtrl::RelayToCellTips(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE) {
+        // Each cell is its own tool: a new cell replaces the tool, so the tip
+        // asks for its text again.
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        const INT_PTR id = OnToolHitTest(point, &tool);
+        if (id != m_nTipTool) {
+            if (m_nTipTool != -1) {
+                TOOLINFOW old{};
+                old.cbSize = sizeof(old);
+                old.hwnd = m_hWnd;
+                old.uId = static_cast<UINT_PTR>(m_nTipTool);
+                ::SendMessageW(m_hCellTips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&old));
+            }
+            m_nTipTool = id;
+            if (id != -1)
+                ::SendMessageW(m_hCellTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(::GetMessageTime());
+    const DWORD position = ::GetMessagePos();
+    msg.pt = POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ::SendMessageW(m_hCellTips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 bool CCellListCtrl::OnTipText(const NMHDR* hdr)

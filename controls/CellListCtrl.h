@@ -164,6 +164,7 @@ public:
     virtual bool GetCellTipText(int row, int col, CString& text);
     virtual bool WantsTooltip(CPoint /*point*/) const { return true; }
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    HWND GetCellTips() const { return m_hCellTips; }
     BOOL SortByColumn(int nCol, BOOL bAscending) override;
     int GetSortColumn() const { return m_nSortColumn; }
 
@@ -252,6 +253,8 @@ protected:
     void AppendColumnItems(HMENU menu, int firstId);
     bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
     bool OnTipText(const NMHDR* hdr);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void RelayToCellTips(UINT message, WPARAM wParam, LPARAM lParam);
     void RefreshAfterScroll();
     // Puts the rows in a new order (newOrder[i] = the old index of row i)
     // through the list's own item sort.
@@ -310,6 +313,8 @@ protected:
     HFONT m_hCellFont = nullptr;  // owned: the unscaled copy
     double m_dRowHeightFactor = 1.0;
     int m_nTipMaxWidth = 32767;
+    HWND m_hCellTips = nullptr;  // the cell tips' window (owned)
+    INT_PTR m_nTipTool = -1;     // the tool of the cell under the mouse
     CString m_strEmptyText = L"There are no items to show in this view.===";
     bool m_bEmptyPainted = true;
     bool m_bRetagging = false;  // rows carry their old indexes (ReorderRows)

@@ -549,6 +549,26 @@ TEST_F(CellListTest, CellTipsNameTheCellAndFitTheRecord)
     EXPECT_EQ(1, grid.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow)));
     EXPECT_EQ(std::string(79, 'x'), std::string(narrow.lpszText));
 
+    // The grid's own tip window holds one tool: the cell under the mouse.
+    HWND cellTips = grid.GetCellTips();
+    ASSERT_NE(nullptr, cellTips);
+    auto toolId = [&] {
+        TOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        if (::SendMessageW(cellTips, TTM_GETTOOLCOUNT, 0, 0) != 1
+            || !::SendMessageW(cellTips, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)))
+            return UINT_PTR(0);
+        return info.uId;
+    };
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(grid.cursor.x, grid.cursor.y));
+    EXPECT_EQ(UINT_PTR(1002), toolId());
+    CRect other;
+    ASSERT_TRUE(grid.CellRect(3, 1, 0, other));
+    grid.cursor = other.CenterPoint();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(grid.cursor.x, grid.cursor.y));
+    EXPECT_EQ(UINT_PTR(3001), toolId());
+    grid.cursor = cell.CenterPoint();
+
     // An empty cell has no tip.
     grid.SetItemText(1, 2, L"");
     NMTTDISPINFOW empty{};
