@@ -105,23 +105,130 @@ CRect CCellColumnTraitText::EditorRect(CCellListCtrl& list, int row, int col)
 
 // ---- Image trait --------------------------------------------------------------------------
 
-int CCellColumnTraitImage::ClassifyClick(CCellListCtrl& list, int row, int col, CPoint /*pt*/, bool doubleClick)
+int CCellColumnTraitImage::ClassifyClick(CCellListCtrl& list, int row, int col, CPoint pt, bool doubleClick)
 {
     if (row < 0 || col < 0 || doubleClick)
         return 0;
-    if (m_singleClickEdit)
-        return 1;
-    return (row == list.GetNextItem(-1, LVNI_FOCUSED) && col == list.GetFocusColumn()) ? 1 : 0;
+    int answer = (m_singleClickEdit || (row == list.GetNextItem(-1, LVNI_FOCUSED) && col == list.GetFocusColumn()))
+        ? 1
+        : 0;
+    if (m_spreadToSelection) {
+        CRect image, text;
+        const bool hasImage = list.CellRect(row, col, 1, image);
+        if (col == 0 && (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) && (!hasImage || !image.PtInRect(pt))
+            && !(list.CellRect(row, col, 2, text) && text.PtInRect(pt)))
+            answer = 1;  // a check-box click
+        if (m_images.size() >= 2 && hasImage && image.PtInRect(pt))
+            answer = 2;
+    }
+    return answer;
 }
 
 CWnd* CCellColumnTraitImage::BeginEditAt(CCellListCtrl& list, int row, int col, CPoint pt)
 {
     if (pt.x == -1 && pt.y == -1)
         return BeginCellEdit(list, row, col);
-    CRect text;
+    CRect text, image;
     if (list.CellRect(row, col, 2, text) && text.PtInRect(pt))
         return BeginCellEdit(list, row, col);
-    return nullptr;  // a click on the cell image: no image map here
+    const bool hasImage = list.CellRect(row, col, 1, image);
+    if (hasImage && image.PtInRect(pt))
+        return FlipImage(list, row, col);
+    if (col == 0 && m_spreadToSelection && (list.GetExtendedStyle() & LVS_EX_CHECKBOXES))
+        return SpreadCheckToSelection(list, row);
+    return nullptr;
+}
+
+bool CCellColumnTraitImage::IsCellLocked(CCellListCtrl& list, int row, int col, CPoint pt)
+{
+    if (!GetColumnState().editable)
+        return true;
+    if (m_images.empty())
+        return false;
+    bool tested = false;
+    for (const auto& [image, cell] : m_images) {
+        if (cell.editable)
+            continue;
+        if (!tested) {
+            tested = true;
+            CRect text;
+            if (pt.x != -1 && pt.y != -1 && !(list.CellRect(row, col, 2, text) && text.PtInRect(pt)))
+                return false;
+            if (list.CellImage(row, col) == -1)
+                return false;
+        }
+        if (list.CellImage(row, col) == image)
+            return true;
+    }
+    return false;
+}
+
+int CCellColumnTraitImage::CompareRows(const LVITEMW& left, const LVITEMW& right, bool ascending)
+{
+    if (m_sortByImage && left.iImage != right.iImage)
+        return ascending ? left.iImage - right.iImage : right.iImage - left.iImage;
+    return CompareTexts(left.pszText, right.pszText, ascending);
+}
+
+int CCellColumnTraitImage::NextImageOf(CCellListCtrl& list, int row, int col)
+{
+    if (m_images.size() < 2)
+        return -1;
+    const auto found = m_images.find(list.CellImage(row, col));
+    if (found == m_images.end())
+        return -1;
+    auto next = std::next(found);
+    return (next == m_images.end() ? m_images.begin() : next)->first;
+}
+
+CWnd* CCellColumnTraitImage::FlipImage(CCellListCtrl& list, int row, int col)
+{
+    if (m_images.size() < 2)
+        return m_editOnImageClick ? BeginCellEdit(list, row, col) : nullptr;
+    const int next = NextImageOf(list, row, col);
+    if (next == -1)
+        return nullptr;
+    auto flip = [&](int target) {
+        const int old = list.CellImage(target, col);
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iImage = next;
+        CString text = m_images[next].text;
+        const auto oldCell = m_images.find(old);
+        if (oldCell == m_images.end() || oldCell->second.text != text) {
+            item.mask |= LVIF_TEXT;
+            item.pszText = const_cast<LPWSTR>(text.GetString());
+            item.cchTextMax = text.GetLength();
+        }
+        SendEndLabelEdit(&list, target, col, item);
+    };
+    const bool spread = m_spreadToSelection && (list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
+    flip(row);
+    if (spread)
+        for (int other = list.GetNextItem(-1, LVNI_SELECTED); other != -1; other = list.GetNextItem(other, LVNI_SELECTED))
+            if (other != row && list.CellImage(other, col) != next)
+                flip(other);
+    return nullptr;
+}
+
+CWnd* CCellColumnTraitImage::SpreadCheckToSelection(CCellListCtrl& list, int row)
+{
+    if (!(list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED))
+        return nullptr;
+    const bool ownerData = (list.GetStyle() & LVS_OWNERDATA) != 0;
+    const bool checked = ownerData ? list.IsVirtualRowChecked(row) : list.GetCheck(row) != FALSE;
+    for (int other = list.GetNextItem(-1, LVNI_SELECTED); other != -1; other = list.GetNextItem(other, LVNI_SELECTED)) {
+        if (other == row)
+            continue;
+        const bool state = ownerData ? list.IsVirtualRowChecked(other) : list.GetCheck(other) != FALSE;
+        if (state == checked)
+            continue;
+        if (ownerData)
+            list.OnVirtualRowCheckChanged(other, checked);
+        else
+            list.SetCheck(other, checked);
+    }
+    return nullptr;
 }
 
 // ---- Edit trait ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -80,12 +81,42 @@ protected:
     bool m_numericSort = false;
 };
 
+// Cell images: an image map (image index → text, editable) lets a click on
+// a cell image step to the next image; check-box clicks and image flips can
+// spread to every selected row. No dialog fills the map, so cycling and
+// spreading stay dormant unless a caller asks for them.
 class CCellColumnTraitImage : public CCellColumnTraitText {
 public:
+    struct ImageCell {
+        CString text;
+        bool editable = true;
+    };
+
     int ClassifyClick(CCellListCtrl& list, int row, int col, CPoint pt, bool doubleClick) override;
     CWnd* BeginEditAt(CCellListCtrl& list, int row, int col, CPoint pt) override;
+    bool IsCellLocked(CCellListCtrl& list, int row, int col, CPoint pt) override;
+    int CompareRows(const LVITEMW& left, const LVITEMW& right, bool ascending) override;
+    // The image after the cell's in map order (the first after the last);
+    // -1 with fewer than two images or a cell image not in the map.
+    virtual int NextImageOf(CCellListCtrl& list, int row, int col);
+    // Steps the cell (and, spreading, the other selected rows) to the next
+    // image through the end-of-edit notification; no editor window.
+    virtual CWnd* FlipImage(CCellListCtrl& list, int row, int col);
+    // Gives a selected row's check state to every other selected row.
+    virtual CWnd* SpreadCheckToSelection(CCellListCtrl& list, int row);
+
+    void AddImage(int image, LPCWSTR text, bool editable = true) { m_images[image] = ImageCell{text, editable}; }
+    void SetSortByImage(bool on) { m_sortByImage = on; }
+    void SetSpreadToSelection(bool on) { m_spreadToSelection = on; }
+    void SetEditOnImageClick(bool on) { m_editOnImageClick = on; }
 
     bool m_singleClickEdit = false;
+
+protected:
+    std::map<int, ImageCell> m_images;
+    bool m_sortByImage = false;
+    bool m_spreadToSelection = false;
+    bool m_editOnImageClick = false;
 };
 
 class CCellColumnTraitEdit : public CCellColumnTraitImage {

@@ -1249,10 +1249,18 @@ bool CCellListCtrl::CellRect(int row, int col, int kind, CRect& rect) const
         rect.right = label.right;
         rect.left = rect.right - width;
     }
+    const bool smallImages = SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL) != 0;
     if (kind == 1) {
         CRect icon;
         GetSubItemRect(row, col, LVIR_ICON, icon);
         rect = icon;
+    } else if (kind == 2 && col == 0 && smallImages) {
+        GetSubItemRect(row, 0, LVIR_LABEL, rect);
+    } else if (kind == 2 && col > 0 && smallImages && (GetExtendedStyle() & LVS_EX_SUBITEMIMAGES)
+               && CellImage(row, col) != -1) {
+        CRect icon;
+        GetSubItemRect(row, col, LVIR_ICON, icon);
+        rect.left += icon.Width();  // the text stands right of the image
     }
     PlaceRowRect(row, rect);
     return true;

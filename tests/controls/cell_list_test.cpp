@@ -13,6 +13,7 @@
 
 #include "controls/CellListCtrl.h"
 #include "platform/app/WinApp.h"
+#include "platform/ui/ImageList.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 
@@ -671,4 +672,46 @@ TEST_F(CellListTest, OwnerDataCellsChecksAndSearchComeFromTheGrid)
     find.flags = LVFI_STRING | LVFI_PARTIAL;
     find.psz = L"r2";
     EXPECT_EQ(2, owner.SendMessage(LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+TEST_F(CellListTest, ImageClicksStepThroughTheImageMapOnEverySelectedRow)
+{
+    // Two images (off, on) in the "Value" column, spread to the selection.
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    HBITMAP strip = ::CreateBitmap(32, 16, 1, 32, nullptr);
+    ImageList_Add(images, strip, nullptr);
+    ::DeleteObject(strip);
+    grid.SetImageList(CImageList::FromHandle(images), LVSIL_SMALL);
+    auto* trait = new CCellColumnTraitEdit();
+    trait->AddImage(0, L"off");
+    trait->AddImage(1, L"on");
+    trait->SetSpreadToSelection(true);
+    grid.InsertTraitColumn(4, L"Power", LVCFMT_LEFT, 100, -1, trait);
+    for (int row = 0; row < 5; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE | LVIF_TEXT;
+        item.iItem = row;
+        item.iSubItem = 4;
+        item.iImage = 0;
+        item.pszText = const_cast<LPWSTR>(L"off");
+        grid.SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    grid.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    grid.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    CRect image;
+    ASSERT_TRUE(grid.CellRect(1, 4, 1, image));
+    // A click on the image: no editor, the end of an edit for both rows.
+    EXPECT_EQ(2, trait->ClassifyClick(grid, 1, 4, image.CenterPoint(), false));
+    EXPECT_EQ(nullptr, grid.StartCellEdit(1, 4, image.CenterPoint()));
+    ASSERT_EQ(2u, host.ends.size());
+    EXPECT_EQ(UINT(LVIF_IMAGE | LVIF_TEXT), host.ends[0].mask);
+    EXPECT_EQ(L"on", host.ends[0].text);
+    EXPECT_EQ(1, grid.CellImage(1, 4));
+    EXPECT_EQ(1, grid.CellImage(3, 4));
+    EXPECT_EQ(0, grid.CellImage(2, 4));
+    EXPECT_STREQ(L"on", grid.GetItemText(3, 4).GetString());
+    // The next flip wraps to the first image.
+    EXPECT_EQ(0, trait->NextImageOf(grid, 1, 4));
+    // The list destroys its image list with itself.
 }
