@@ -101,6 +101,50 @@ void CCellListCtrl::InstallRowTrait(CCellRowTrait* trait)
     m_pRowTrait = trait;
 }
 
+namespace {
+
+// The process-wide answers of IsSystemAtLeast: the highest version found met
+// and the lowest found not met, as (major << 8) | minor.
+int g_highestMet = 0;
+int g_lowestUnmet = 0x7FFFFFFF;
+
+} // namespace
+
+bool CCellListCtrl::IsSystemAtLeast(int major, int minor)
+{
+    const int version = (major << 8) | minor;
+    if (version <= g_highestMet)
+        return true;
+    if (version >= g_lowestUnmet)
+        return false;
+    OSVERSIONINFOEXW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    info.dwMajorVersion = static_cast<DWORD>(major);
+    info.dwMinorVersion = static_cast<DWORD>(minor);
+    DWORDLONG mask = ::VerSetConditionMask(0, VER_MAJORVERSION, VER_GREATER_EQUAL);
+    mask = ::VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
+    const bool met = ::VerifyVersionInfoW(&info, VER_MAJORVERSION | VER_MINORVERSION, mask) != FALSE;
+    if (met)
+        g_highestMet = std::max(g_highestMet, version);
+    else
+        g_lowestUnmet = std::min(g_lowestUnmet, version);
+    return met;
+}
+
+int CCellListCtrl::CommonControlsMajorVersion()
+{
+    HMODULE module = ::LoadLibraryW(L"comctl32.dll");
+    if (module == nullptr)
+        return 0;
+    using DllGetVersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+    auto getVersion = reinterpret_cast<DllGetVersionProc>(::GetProcAddress(module, "DllGetVersion"));
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof(info);
+    const int major = getVersion != nullptr && SUCCEEDED(getVersion(&info)) ? static_cast<int>(info.dwMajorVersion) : 0;
+    ::FreeLibrary(module);
+    return major;
+}
+
 BOOL CCellListCtrl::UseExplorerTheme(bool on)
 {
     HMODULE theme = ::LoadLibraryW(L"UxTheme.dll");
@@ -115,7 +159,7 @@ BOOL CCellListCtrl::UseExplorerTheme(bool on)
         ::FreeLibrary(theme);
         return 1;
     }
-    if (!isAppThemed() || !isThemeActive()) {
+    if (!isAppThemed() || !isThemeActive() || CommonControlsMajorVersion() < 6 || !IsSystemAtLeast(6, 0)) {
         m_bExplorer = false;
         ::FreeLibrary(theme);
         return 1;
@@ -124,8 +168,10 @@ BOOL CCellListCtrl::UseExplorerTheme(bool on)
     if (SUCCEEDED(result)) {
         m_bExplorer = on;
         if (on) {
-            SetExtendedStyle(GetExtendedStyle() | LVS_EX_DOUBLEBUFFER);
-            SetExtendedStyle(GetExtendedStyle() & ~LVS_EX_GRIDLINES);
+            if (IsSystemAtLeast(5, 1))
+                SetExtendedStyle(GetExtendedStyle() | LVS_EX_DOUBLEBUFFER);
+            if (IsSystemAtLeast(6, 2))
+                SetExtendedStyle(GetExtendedStyle() & ~LVS_EX_GRIDLINES);
         }
     }
     ::FreeLibrary(theme);
@@ -210,7 +256,7 @@ void CCellListCtrl::ApplyGridStyles()
     ASSERT(!(GetStyle() & LVS_OWNERDRAWFIXED));
     ModifyStyle(0, LVS_SHOWSELALWAYS);
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES
-        | LVS_EX_SUBITEMIMAGES | LVS_EX_DOUBLEBUFFER);
+        | LVS_EX_SUBITEMIMAGES | (IsSystemAtLeast(5, 1) ? LVS_EX_DOUBLEBUFFER : 0));
     UseExplorerTheme(true);
     // Cell tips come from this list's tool hit test, not from the list view.
     if (HWND tips = reinterpret_cast<HWND>(SendMessage(LVM_GETTOOLTIPS)))

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlwapi.h>
 
 #include <ctime>
 #include <functional>
@@ -115,6 +116,9 @@ public:
     virtual void InstallRowTrait(CCellRowTrait* trait);
     virtual CCellRowTrait* GetRowTraitFor(int /*row*/) const { return m_pRowTrait; }
     BOOL UseExplorerTheme(bool on);
+    // The system is at least major.minor (answers cached for the process).
+    static bool IsSystemAtLeast(int major, int minor);
+    static int CommonControlsMajorVersion();
     bool IsExplorerStyle() const { return m_bExplorer; }
     virtual void InsertHiddenFirstColumn();
     // The list owns the trait from the call on; -1 when the column is refused.
