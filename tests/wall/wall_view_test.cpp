@@ -38,6 +38,7 @@ protected:
     // A 2 x 2 wall of w x h screens on outputs 1-4 as wall 0, fitted.
     void LayOutWall(int w, int h)
     {
+        m_view->page.DeleteAllScreens(0);
         m_view->layouts[0] = walltest::Layout(2, 2, w, h);
         for (int i = 0; i < 4; ++i) {
             auto* screen = new CDrawScreenObj(&m_view->page);
