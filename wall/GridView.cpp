@@ -69,10 +69,15 @@ END_MESSAGE_MAP()
 int CGridView::showGridLines = 1;
 int CGridView::zoomLevel = 3;
 std::function<bool()> CGridView::controlKeyQuery;
+std::function<CPoint()> CGridView::cursorQuery;
 
 namespace {
 
 constexpr UINT_PTR kFitTimer = 1;
+// The scale's range: never larger than a view pixel per wall pixel, never
+// smaller than the least zoom of the wheel.
+constexpr double kMinScale = 0.05;
+constexpr double kMaxScale = 1.0;
 
 int Trunc(double value)
 {
@@ -279,11 +284,25 @@ void CGridView::SetCurWall(int wall)
 
 // ---- Fitting and scaling
 
-void CGridView::RecalcLayout()
+CRect CGridView::FitClientRect() const
 {
     CRect client;
-    if (m_hWnd)
-        ::GetClientRect(m_hWnd, &client);
+    if (!m_hWnd)
+        return client;
+    ::GetClientRect(m_hWnd, &client);
+    // The fit is for the client without scroll bars: a wall that fits needs
+    // none, and bars left from an earlier, larger wall would shrink the fit.
+    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    if (style & WS_VSCROLL)
+        client.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        client.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    return client;
+}
+
+void CGridView::RecalcLayout()
+{
+    const CRect client = FitClientRect();
     const int iw = client.Width() - 2 * margin, ih = client.Height() - 2 * margin;
     tagSpliceModel& layout = layouts[curWall];
     int maxRight = 0, maxBottom = 0;
@@ -309,6 +328,9 @@ void CGridView::RecalcLayout()
         scale = ry <= rx ? ry : rx;
         if (scale >= 1.0)
             scale = 1.0;
+        // A very large wall is drawn no smaller than at the least zoom.
+        if (scale < kMinScale)
+            scale = kMinScale;
     }
     PlaceWall();
     GetWallFrameServices()->SetZoomIndicator(scale);
@@ -319,7 +341,7 @@ void CGridView::SetScale(double value)
     const BOOL redraw = m_hWnd != nullptr;
     if (redraw)
         ::SendMessage(m_hWnd, WM_SETREDRAW, FALSE, 0);
-    scale = value;
+    scale = std::min(kMaxScale, std::max(kMinScale, value));
     scrollPos = m_hWnd ? GetDeviceScrollPosition() : CPoint();
     PlaceWall();
     if (IsActiveAreaOn(curWall))
@@ -332,6 +354,25 @@ void CGridView::SetScale(double value)
 }
 
 void CGridView::PlaceWall()
+{
+    // Showing or hiding the scroll bars resizes the client (and may place
+    // the wall again from OnSize): the placement is made for the client
+    // that stands once the bars are settled.
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect before;
+        if (m_hWnd)
+            ::GetClientRect(m_hWnd, &before);
+        PlaceWallOnce();
+        CRect after;
+        if (m_hWnd)
+            ::GetClientRect(m_hWnd, &after);
+        if (after == before)
+            break;
+    }
+    page.SetDrawRect(drawRect);
+}
+
+void CGridView::PlaceWallOnce()
 {
     const double s = scale;
     const tagSpliceModel layout = layouts[curWall];
@@ -371,7 +412,6 @@ void CGridView::PlaceWall()
     drawRect = CRect(left, top, left + ws, top + hs);
     if (m_hWnd)
         SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
-    page.SetDrawRect(drawRect);
 }
 
 void CGridView::ConvertActiveArea()
@@ -527,7 +567,10 @@ void CGridView::OnContextMenu(CWnd*, CPoint)
 CPoint CGridView::CursorInView() const
 {
     POINT cursor{};
-    ::GetCursorPos(&cursor);
+    if (cursorQuery)
+        cursor = cursorQuery();
+    else
+        ::GetCursorPos(&cursor);
     ::ScreenToClient(m_hWnd, &cursor);
     return ToView(CPoint(cursor));
 }
@@ -641,7 +684,7 @@ BOOL CGridView::OnMouseWheel(UINT, short zDelta, CPoint)
         if ((scale >= 1.0 && zDelta > 0) || (scale <= 0.05 && zDelta < 0))
             return TRUE;
         double next = zDelta > 0 ? scale * 1.1 : scale / 1.1;
-        next = std::min(1.0, std::max(0.05, next));
+        next = std::min(kMaxScale, std::max(kMinScale, next));
         SetScale(next);
         GetWallFrameServices()->SetZoomIndicator(scale);
         return TRUE;

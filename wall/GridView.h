@@ -97,6 +97,9 @@ public:
     // Whether the Ctrl key is down (GetAsyncKeyState unless a test puts
     // its own question in).
     static std::function<bool()> controlKeyQuery;
+    // The cursor's screen position for drops and the context menu
+    // (GetCursorPos unless a test puts its own question in).
+    static std::function<CPoint()> cursorQuery;
     // Starts a new process of the program for the language switch
     // (CreateProcessW unless a test puts its own in); FALSE when it failed.
     static std::function<BOOL(LPCWSTR exePath)> processStarter;
@@ -155,6 +158,9 @@ protected:
 private:
     // Steps 2 to 7 of the scale: wall and content size, placement, scroll sizes.
     void PlaceWall();
+    void PlaceWallOnce();
+    // The client rectangle as it is without scroll bars.
+    CRect FitClientRect() const;
     CPoint ToView(CPoint client) const { return CPoint(client.x + scrollPos.x, client.y + scrollPos.y); }
     // The cursor position in view coordinates.
     CPoint CursorInView() const;
