@@ -99,6 +99,9 @@ public:
     // Paints the current wall: screens, the aligning grid when the view
     // shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
+    void Draw(Gdiplus::Graphics& g);
+    // GDI+ is started once, on the first paint; false when it cannot start.
+    static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
     void Redraw(int full);
     CRect GetVisibleRect() const;

@@ -154,12 +154,20 @@ gp::RectF ToRectF(const ScreenRectF& r)
 void CDrawScreenObj::DrawScreen(Gdiplus::Graphics& g)
 {
     const gp::RectF rect = ToRectF(viewRect);
-    gp::Matrix turn;
-    const float cx = rect.X + rect.Width / 2, cy = rect.Y + rect.Height / 2;
-    turn.Translate(-cx, -cy, gp::MatrixOrderAppend);
-    turn.Rotate(static_cast<float>(rotation), gp::MatrixOrderAppend);
-    turn.Translate(cx, cy, gp::MatrixOrderAppend);
-    g.SetTransform(&turn);
+    // The turn about the centre comes before whatever the graphics already
+    // carries (the scroll offset), which is put back at the end.
+    gp::Matrix base;
+    g.GetTransform(&base);
+    const bool turned = rotation % 360 != 0;
+    if (turned) {
+        gp::Matrix turn;
+        const float cx = rect.X + rect.Width / 2, cy = rect.Y + rect.Height / 2;
+        turn.Translate(-cx, -cy, gp::MatrixOrderAppend);
+        turn.Rotate(static_cast<float>(rotation), gp::MatrixOrderAppend);
+        turn.Translate(cx, cy, gp::MatrixOrderAppend);
+        turn.Multiply(&base, gp::MatrixOrderAppend);
+        g.SetTransform(&turn);
+    }
 
     g.FillRectangle(CachedBrush(gp::Color(255, 128, 128, 128)), rect);
     if (noOutput)
@@ -180,7 +188,8 @@ void CDrawScreenObj::DrawScreen(Gdiplus::Graphics& g)
         second.Format(L"%s%s", static_cast<LPCWSTR>(OutputLabelText()), port ? port : L"");
     }
     DrawLine(g, second, font, black, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
-    g.ResetTransform();
+    if (turned)
+        g.SetTransform(&base);
 }
 
 void CDrawScreenObj::DrawOutline(Gdiplus::Graphics& g)
@@ -291,16 +300,25 @@ void CDrawWndObj::Draw(Gdiplus::Graphics& g)
 
 // ---- The wall
 
+bool CDrawWndPage::StartGdiplus() { return StartWallGdiplus(); }
+
 void CDrawWndPage::Draw(HDC dc)
 {
     if (!dc || !StartWallGdiplus())
+        return;
+    gp::Graphics g(dc);
+    Draw(g);
+}
+
+void CDrawWndPage::Draw(Gdiplus::Graphics& g)
+{
+    if (!StartWallGdiplus())
         return;
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
     CWndArray* windowArray = GetWindowArray(wall);
     if (!screenArray || !windowArray)
         return;
-    gp::Graphics g(dc);
 
     // A screen off the visible part draws nothing (a turned one is kept:
     // its picture may reach past its rectangle).
@@ -324,13 +342,21 @@ void CDrawWndPage::Draw(HDC dc)
         gp::Pen dotted(gp::Color(255, 50, 28, 55), 1.0f);
         dotted.SetDashStyle(gp::DashStyleDot);
         const int rows = layout.alignLines2, columns = layout.alignLines1;
+        // Only the visible stretch of each line is drawn: a dotted line is
+        // drawn dot by dot, and a large wall's lines run far off the view.
+        const float x0 = static_cast<float>(cull ? std::max(area.left, visible.left - 1) : area.left);
+        const float x1 = static_cast<float>(cull ? std::min(area.right, visible.right + 1) : area.right);
+        const float y0 = static_cast<float>(cull ? std::max(area.top, visible.top - 1) : area.top);
+        const float y1 = static_cast<float>(cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom);
         for (int i = 0; rows >= 1 && i <= rows; ++i) {
             const float y = area.top + static_cast<float>(i) * area.Height() / rows;
-            g.DrawLine(&dotted, static_cast<float>(area.left), y, static_cast<float>(area.right), y);
+            if (y >= y0 - 1 && y <= y1 + 1 && x0 < x1)
+                g.DrawLine(&dotted, x0, y, x1, y);
         }
         for (int j = 0; columns >= 1 && j <= columns; ++j) {
             const float x = area.left + static_cast<float>(j) * area.Width() / columns;
-            g.DrawLine(&dotted, x, static_cast<float>(area.top), x, static_cast<float>(area.bottom));
+            if (x >= x0 - 1 && x <= x1 + 1 && y0 < y1)
+                g.DrawLine(&dotted, x, y0, x, y1);
         }
     }
 
