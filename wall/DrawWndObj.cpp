@@ -9,6 +9,7 @@
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
+#include "wall/VideoBackgroundWnd.h"
 #include "wall/WallGeometry.h"
 #include "wall/WallFrameServices.h"
 #include "wall/WallVideoServices.h"
@@ -111,6 +112,8 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId)
 
 CDrawWndObj::~CDrawWndObj()
 {
+    if (CVideoBackgroundWnd::pressedWindow == this)
+        CVideoBackgroundWnd::pressedWindow = nullptr;
     FinishVideoThread();
     page = nullptr;
     CWallVideoServices* services = GetWallVideoServices();
@@ -413,6 +416,7 @@ void CDrawWndObj::TrackMove(int x, int y)
 
 void CDrawWndObj::ResetDragState()
 {
+    CVideoBackgroundWnd::pressedWindow = nullptr;
     dragMode = kDragIdle;
     dragPoint = CPoint(-1, -1);
 }
