@@ -3,13 +3,17 @@
 #include "wall/DrawWndObj.h"
 
 #include "app/LanguageText.h"
+#include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
+#include "wall/VideoBackgroundWnd.h"
 #include "wall/WallGeometry.h"
+#include "wall/WallFrameServices.h"
 #include "wall/WallVideoServices.h"
+#include "wall/WindowSnap.h"
 #include "wall/WndSceneFile.h"
 
 #include <atomic>
@@ -108,6 +112,9 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId)
 
 CDrawWndObj::~CDrawWndObj()
 {
+    if (CVideoBackgroundWnd::pressedWindow == this)
+        CVideoBackgroundWnd::pressedWindow = nullptr;
+    FinishVideoThread();
     page = nullptr;
     CWallVideoServices* services = GetWallVideoServices();
     if (videoBound && previewCard >= 0) {
@@ -137,11 +144,10 @@ void CDrawWndObj::SetName(LPCWSTR text)
     std::memcpy(name, text, length * sizeof(WCHAR));
 }
 
-void CDrawWndObj::SetSource(int value)
+CString CDrawWndObj::SourceCaption(int value, bool fallBack)
 {
-    source = value;
     CInputManager* inputs = GetInputManager();
-    int index = inputs->FindIndexByNumber(value);
+    const int index = inputs->FindIndexByNumber(value);
     CString text;
     switch (inputs->GetPortLevel(index)) {
     case 0:
@@ -155,13 +161,31 @@ void CDrawWndObj::SetSource(int value)
                     inputs->GetSubSubPortIndex(index) + 1);
         break;
     default:
+        if (!fallBack)
+            return CString();
         // A port the input list does not know: named as the device lists name it.
         text = DeviceCaption(value);
         break;
     }
     CString caption;
     caption.Format(L"Source[%s]", static_cast<LPCWSTR>(text));
-    SetName(caption);
+    return caption;
+}
+
+void CDrawWndObj::SetUpNew(int newId, int newLayer)
+{
+    id = newId;
+    layer = newLayer;
+    SetName(SourceCaption(source, false));
+    colour = CDrawWndPage::WindowColour(source);
+    selected = 0;
+    locked = CDrawWndPage::lockAll;
+}
+
+void CDrawWndObj::SetSource(int value)
+{
+    source = value;
+    SetName(SourceCaption(value, true));
 }
 
 int CDrawWndObj::GetRecordSize() const { return kWndSceneRecordSize; }
@@ -392,6 +416,7 @@ void CDrawWndObj::TrackMove(int x, int y)
 
 void CDrawWndObj::ResetDragState()
 {
+    CVideoBackgroundWnd::pressedWindow = nullptr;
     dragMode = kDragIdle;
     dragPoint = CPoint(-1, -1);
 }
@@ -447,12 +472,52 @@ void CDrawWndObj::EndTrack(int x, int y)
         ResetDragState();
         return;
     }
-    if (dragMode & kDragMove)
+    if (dragMode & kDragMove) {
+        SnapToNeighbours();
         FinishMoveOrResize(true);
+    }
     else if (dragMode & (kDragLeft | kDragTop | kDragRight | kDragBottom))
         FinishMoveOrResize(false);
     else
         ResetDragState();
+}
+
+void CDrawWndObj::SnapToNeighbours()
+{
+    if (!page)
+        return;
+    const SnapOptions options = GetWallFrameServices()->GetSnapOptions();
+    int option = -1;
+    if (options.snapToWindows)
+        option = 0;
+    else if (options.snapToGridLines)
+        option = 1;
+    else if (options.snapToWindowsAndGridLines)
+        option = 2;
+    if (option < 0)
+        return;
+    // Read afresh at every release; an absent key snaps at 100.
+    CSysConfManager settings;
+    const int distance =
+        settings.GetInt(kSnapDistanceSections[option], kSnapDistanceKey, kSnapDistanceWhenSnapping);
+    std::vector<GridRect> others;
+    if (CWndArray* array = page->GetCurWindowArray()) {
+        for (INT_PTR i = 0; i < array->GetSize(); ++i) {
+            const CDrawWndObj* other = array->GetAt(i);
+            if (other != this)
+                others.push_back({other->wallRect.left, other->wallRect.top, other->wallRect.right,
+                                  other->wallRect.bottom});
+        }
+    }
+    SnapGridLines grid;
+    grid.left = page->NearestGridLeft(wallRect.left);
+    grid.right = page->NearestGridRight(wallRect.right);
+    grid.top = page->NearestGridTop(wallRect.top);
+    grid.bottom = page->NearestGridBottom(wallRect.bottom);
+    const GridRect s{wallRect.left, wallRect.top, wallRect.right, wallRect.bottom};
+    const GridRect r = SnapMovedRect(s, others, options, distance, grid);
+    if (!(r == s))
+        SetWallRect(CRect(r.left, r.top, r.right, r.bottom));
 }
 
 void CDrawWndObj::PutBack()
@@ -680,13 +745,69 @@ void CDrawWndObj::Close()
 
 void CDrawWndObj::UpdateInfoText(int windowId)
 {
-    displayAreaCount = GetInputManager()->GetDisplayAreaCount(source);
+    CWallVideoServices* services = GetWallVideoServices();
     if (videoWnd)
-        GetWallVideoServices()->UpdateVideoChild(videoWnd, source, windowId);
+        services->UpdateVideoChild(videoWnd, source, windowId);
+    CInputManager* inputs = GetInputManager();
+    displayAreaCount = inputs->GetDisplayAreaCount(source);
+    splitType = inputs->GetPreviewChannel(source);
+    previewCard = inputs->GetPreviewCard(source);
+    if (page)
+        if (CWallViewHost* view = page->GetView())
+            view->RefreshWall();
+    if (services->GetPreviewMode() != 1 || displayAreaCount <= 0)
+        return;
+    tagPortRect areas[kDisplayAreaCount] = {};
+    if (!inputs->CopyDisplayAreas(source, areas))
+        return;
+    if (splitType == 18 || splitType == 20) {
+        FinishVideoThread();
+        auto job = std::make_shared<VideoBindJob>();
+        job->card = previewCard;
+        job->source = source;
+        job->windowId = id;
+        job->view = page && page->GetView() ? page->GetView()->GetViewHwnd() : nullptr;
+        for (int i = 0; i < 4; ++i) {
+            job->pictures[i] = pictures[i];
+            job->areas[i] = RECT{areas[i].left, areas[i].top, areas[i].right, areas[i].bottom};
+        }
+        videoJob = job;
+        videoThread = std::thread(WindowVideoThread, job);
+        return;
+    }
+    services->AddChannelWindow(previewCard, RECT{areas[0].left, areas[0].top, areas[0].right, areas[0].bottom},
+                               videoWnd);
+    if (videoWnd)
+        services->SetSingleVideo(videoWnd, 1);
+    videoBound = 1;
+}
+
+void CDrawWndObj::WindowVideoThread(std::shared_ptr<VideoBindJob> job)
+{
+    CWallVideoServices* services = GetWallVideoServices();
+    // The count is asked again before each step: the read-out may shrink it.
+    for (int i = 0; i < 4 && i < GetInputManager()->GetDisplayAreaCount(job->source); ++i) {
+        services->AddChannelWindow(job->card, job->areas[i], job->pictures[i]);
+        job->bound = 1;
+    }
+    if (job->view)
+        ::PostMessageW(job->view, WM_WALL_VIDEO_BOUND, static_cast<WPARAM>(job->windowId), 0);
+}
+
+void CDrawWndObj::FinishVideoThread()
+{
+    if (videoThread.joinable())
+        videoThread.join();
+    if (videoJob) {
+        if (videoJob->bound)
+            videoBound = 1;
+        videoJob.reset();
+    }
 }
 
 void CDrawWndObj::RecreateVideoChild(int pictureCount)
 {
+    FinishVideoThread();
     CWallVideoServices* services = GetWallVideoServices();
     if (videoWnd)
         services->DestroyVideoChild(videoWnd);

@@ -13,6 +13,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 // A function-like macro of winuser.h that would rename GetNextWindow below.
 #ifdef GetNextWindow
 #undef GetNextWindow
@@ -41,6 +45,9 @@ enum WindowDragMode {
 inline constexpr int kWindowNameLength = 64;   // code units, terminator included
 inline constexpr int kDeviceRecordInts = 9;    // one window of a device window list
 inline constexpr int kMinWindowSize = 20;
+// Posted to the wall view by a binding thread when it is done: wParam the
+// window id; the view takes the thread's result into the window.
+inline constexpr UINT WM_WALL_VIDEO_BOUND = WM_APP + 0x120;
 
 // The wall-to-view scale: only the widths count (the same factor for x and y).
 void SetWallScale(int wallWidth, int wallHeight, int viewWidth, int viewHeight);
@@ -71,6 +78,14 @@ public:
     void SetName(LPCWSTR text);
     // Also the caption, by the source's naming level.
     void SetSource(int value);
+    // "Source[...]" of a source by its naming level in the input list:
+    // "%d", "%d.%d" or "%d.%d.%d"; a port the list does not know is named
+    // as the device lists name it when fallBack is set, else the text is empty.
+    static CString SourceCaption(int source, bool fallBack);
+    // A window the operator opens (a click, a band, a drop): its id and
+    // layer, the source's caption and colour, not selected, locked as the
+    // page's lock-all flag says.
+    void SetUpNew(int newId, int newLayer);
     int GetId() const { return id; }
     int GetSource() const { return source; }
     int GetLayer() const { return layer; }
@@ -104,6 +119,9 @@ public:
     void BeginTrack(int x, int y);
     void TrackMove(int x, int y);
     void EndTrack(int x, int y);
+    // At the release of a move: the wall rectangle jumps to a neighbour's
+    // edge or a grid line within the snap distance (the main window's option).
+    void SnapToNeighbours();
     void ResetDragState();
     void OnDoubleClick(int x, int y);
     void ShowContextMenu();
@@ -114,6 +132,10 @@ public:
     // The window's face on the view: colour, title bar, frame, name, five
     // info lines and the lock shade; nothing when off the view or under 20 px.
     void DrawFace(Gdiplus::Graphics& g);
+    // The paint in live-video mode: a source with display areas shows its
+    // video child over the window (placed below the video of the window
+    // above) and its pictures laid out by split type; others their face.
+    void Draw(Gdiplus::Graphics& g);
 
     // ---- Commands
     int SendOpen();
@@ -126,10 +148,15 @@ public:
     void RestorePrevious();
     void RestoreNormal();
     void Close();
-    // The video child learns the window id and source; the display-area count is refreshed.
+    // The video child learns the window id (and makes its tooltip), the
+    // display-area data is refreshed, and in live-video mode the window's
+    // pictures are bound to its record card (split sources on a thread).
     void UpdateInfoText(int windowId);
     // Destroys the video child and makes a new one (pictureCount pictures).
     void RecreateVideoChild(int pictureCount);
+    // Waits for the binding thread, if one runs, and takes its result into
+    // videoBound: nothing may release or destroy the pictures before it.
+    void FinishVideoThread();
 
     // ---- Implementation
     CDrawWndPage* page;
@@ -159,6 +186,23 @@ public:
     HWND pictures[4];
     int videoBound;
     CString captions[6];
+
+    // The binding of a split source's pictures, on a thread of its own: it
+    // works on copies (card, areas, picture handles) and only sets "bound".
+    struct VideoBindJob {
+        int card = -1;
+        int source = 0;
+        int windowId = 0;
+        HWND view = nullptr;
+        HWND pictures[4] = {};
+        RECT areas[4] = {};
+        std::atomic<int> bound{0};
+    };
+    std::shared_ptr<VideoBindJob> videoJob;
+    std::thread videoThread;
+    // The thread body (WindowVideoThread): binds area i to picture i while
+    // the port still has that many areas.
+    static void WindowVideoThread(std::shared_ptr<VideoBindJob> job);
 
 private:
     // Steps 5 and 6 of the release: checks, then "MOVE" or "SIZE".

@@ -352,6 +352,7 @@ void CDrawWndPage::ReleaseVideo(int wall)
         std::vector<HWND> handles;
         for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i) {
             CDrawWndObj* window = windows[wall][i];
+            window->FinishVideoThread();
             if (window->previewCard != card || !window->videoBound)
                 continue;
             HWND found[4] = {};

@@ -99,6 +99,9 @@ public:
     // Paints the current wall: screens, the aligning grid when the view
     // shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
+    void Draw(Gdiplus::Graphics& g);
+    // GDI+ is started once, on the first paint; false when it cannot start.
+    static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
     void Redraw(int full);
     CRect GetVisibleRect() const;
@@ -124,7 +127,11 @@ public:
     // ---- Window creation and rebuild
     void OpenWindowAt(int x, int y);
     CDrawWndObj* CreateWindowFromBand(int x1, int y1, int x2, int y2);
-    void ChangeSelectedSource(int source);
+    // true when the selected window took the source.
+    bool ChangeSelectedSource(int source);
+    // A new window object of the current wall for the source (id, layer,
+    // caption, colour, lock), not yet on the wall.
+    CDrawWndObj* MakeNewWindow(int source);
     void BindScreenOutput(const tagSpliceScreen& record);
     void RebuildWallFromList(const int* list, int count, int wall);
     void LoadWindowsFromBuffer(const int* list, int count, int wall);
@@ -195,8 +202,6 @@ private:
     // Video handles of a window that plays a card's picture.
     static int CollectVideoHandles(CDrawWndObj* window, HWND* handles);
     void ReleaseVideo(int wall);
-    CString NewWindowCaption(int source);
-    CDrawWndObj* MakeNewWindow(int source);
     // The rebuild loop of both rebuilds; "checkArea" shuts windows outside the area.
     void Rebuild(const int* list, int count, int wall, bool checkArea);
     CDrawScreenObj* MakeScreen(const tagSpliceScreen& record, int outputPort);

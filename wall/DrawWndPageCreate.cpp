@@ -12,34 +12,10 @@
 
 #include <cmath>
 
-CString CDrawWndPage::NewWindowCaption(int source)
-{
-    CInputManager* inputs = GetInputManager();
-    int index = inputs->FindIndexByNumber(source);
-    CString caption;
-    switch (inputs->GetPortLevel(index)) {
-    case 0:
-        caption.Format(L"Source[%d]", source);
-        break;
-    case 1:
-        caption.Format(L"Source[%d.%d]", source & 0xFFFF, inputs->GetSubPortIndex(index) + 1);
-        break;
-    case 2:
-        caption.Format(L"Source[%d.%d.%d]", source & 0xFFFF, inputs->GetSubPortIndex(index) + 1,
-                       inputs->GetSubSubPortIndex(index) + 1);
-        break;
-    default:
-        break;
-    }
-    return caption;
-}
-
 CDrawWndObj* CDrawWndPage::MakeNewWindow(int source)
 {
     CDrawWndObj* window = new CDrawWndObj(this, source, 0);
-    window->id = NextWindowId();
-    window->SetSource(source);
-    window->layer = GetCurWindowCount() + 1;
+    window->SetUpNew(NextWindowId(), GetCurWindowCount() + 1);
     return window;
 }
 
@@ -50,7 +26,6 @@ void CDrawWndPage::OpenWindowAt(int x, int y)
         AfxMessageBox(GetLanguageText("DrawWndPage", "strMessBox2"), MB_OK);
         return;
     }
-    CString caption = NewWindowCaption(source);
     const int wallWidth = layout.wallWidth;
     const int cellW = wallWidth / std::max(1, static_cast<int>(layout.columns));
     const int cellH = layout.wallHeight / std::max(1, static_cast<int>(layout.rows));
@@ -67,10 +42,6 @@ void CDrawWndPage::OpenWindowAt(int x, int y)
 
     CDrawWndObj* window = MakeNewWindow(source);
     window->SetWallRect(wall);
-    window->SetName(caption);
-    window->colour = WindowColour(source);
-    window->selected = 0;
-    window->locked = lockAll;
     const int curWall = GetCurWall();
     if (CheckOutputLoad(window, curWall)) {
         delete window;
@@ -87,33 +58,29 @@ CDrawWndObj* CDrawWndPage::CreateWindowFromBand(int x1, int y1, int x2, int y2)
     int source = CurrentSourceNumber.load();
     if (x2 - x1 < kMinWindowSize || y2 - y1 < kMinWindowSize || source < 0)
         return nullptr;
-    CString caption = NewWindowCaption(source);
     CDrawWndObj* window = MakeNewWindow(source);
     window->SetViewRect(CRect(x1, y1, x2, y2));
-    window->SetName(caption);
-    window->colour = WindowColour(source);
-    window->selected = 0;
-    window->locked = lockAll;
     AddWindow(window);
     SelectWindow(window);
     return window;
 }
 
-void CDrawWndPage::ChangeSelectedSource(int source)
+bool CDrawWndPage::ChangeSelectedSource(int source)
 {
     CDrawWndObj* window = GetSelectedWindow();
     if (source < 0 || !window)
-        return;
+        return false;
     const int wall = GetCurWall();
     UpdateLoad(window, 1, wall);
     if (ProjectedOverload(WindowWeight(source, false), window->viewRect, wall)) {
         UpdateLoad(window, 0, wall);
-        return;
+        return false;
     }
     window->SetSource(source);
     window->SendSource();
     UpdateLoad(window, 0, wall);
     CWallVideoServices* services = GetWallVideoServices();
+    window->FinishVideoThread();
     if (window->videoBound && window->previewCard >= 0) {
         HWND handles[2] = {};
         int count = 0;
@@ -133,6 +100,7 @@ void CDrawWndPage::ChangeSelectedSource(int source)
         window->videoBound = 0;
     }
     Redraw(0);
+    return true;
 }
 
 void CDrawWndPage::BindScreenOutput(const tagSpliceScreen& record)

@@ -2,12 +2,15 @@
 #include "wall/DrawWndTracker.h"
 
 #include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
 #include "device/InputManager.h"
+#include "device/OutputManager.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
 
 std::function<DWORD()> CDrawWndTracker::tickSource;
 bool CDrawWndTracker::autoFitting = false;
+std::function<bool()> CDrawWndTracker::shiftKeyQuery;
 
 namespace {
 
@@ -161,3 +164,107 @@ void CDrawWndTracker::OnLButtonDblClk(int x, int y)
         w->OnDoubleClick(x, y);
     doubleClickGuard = 0;
 }
+
+void CDrawWndTracker::OnContextMenu(int x, int y)
+{
+    if (CDrawWndObj* w = HitTestWindow(x, y, FALSE))
+        w->ShowContextMenu();
+    else if (CDrawScreenObj* screen = HitTestScreen(x, y))
+        screen->OnContextMenu(x, y);
+}
+
+void CDrawWndTracker::OnDropSource(int source, int x, int y)
+{
+    if (!page)
+        return;
+    if (CDrawWndObj* target = HitTestWindow(x, y, FALSE)) {
+        if (target->locked) {
+            // A locked window takes no new source: the drop lands on the
+            // screen below it as on empty wall.
+        } else {
+            page->SelectWindow(target);
+            if (page->ChangeSelectedSource(source)) {
+                CString caption;
+                if ((source & 0xFF0000) != 0)
+                    caption.Format(L"Source[%d.%d]", source & 0xFFFF, source / 65536);
+                else
+                    caption.Format(L"Source[%d]", source);
+                target->SetName(caption);
+            }
+            return;
+        }
+    }
+    if (!HitTestScreen(x, y))
+        return;
+    const int wall = page->GetCurWall();
+    CDrawWndObj* dropped = page->MakeNewWindow(source);
+    dropped->SetViewRect(CRect(x, y, x + 1, y + 1));
+    dropped->SaveRects();
+    if (page->CheckOutputLoad(dropped, wall)) {
+        delete dropped;
+        return;
+    }
+    page->AddWindow(dropped);
+    dropped->UpdateInfoText(dropped->id);
+    page->SelectWindow(dropped);
+    // A cell that grid fitting refuses (it would overload an output card)
+    // is not opened: the one-pixel window goes as a refused band does.
+    if (!page->FitToGrid(dropped)) {
+        page->RemoveWindow(dropped);
+        page->Redraw(0);
+        return;
+    }
+    dropped->normalWallRect = dropped->wallRect;
+    dropped->SendOpen();
+    page->UpdateLoad(dropped, 0, wall);
+}
+
+void CDrawWndTracker::OnDropOutput(int port, int x, int y)
+{
+    if (!page || port < 0 || HitTestWindow(x, y, FALSE))
+        return;
+    CDrawScreenObj* screen = HitTestScreen(x, y);
+    if (!screen)
+        return;
+    if (CDrawScreenObj* holder = page->FindScreenByOutputAnyWall(port))
+        holder->SetOutPort(-1);
+    COutputManager* outputs = GetOutputManager();
+    const int oldIndex = outputs->FindIndexByNumber(screen->outputPort);
+    if (oldIndex >= 0) {
+        outputs->SetAssignedFlag(oldIndex, 0);
+        outputs->SetWallIndex(oldIndex, -1);
+    }
+    screen->SetOutPort(port);
+    const int index = outputs->FindIndexByNumber(port);
+    if (index >= 0) {
+        outputs->SetAssignedFlag(index, 1);
+        outputs->SetWallIndex(index, page->GetCurWall());
+    }
+    screen->SendScreenParams();
+    page->Redraw(1);
+}
+
+void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
+{
+    CDrawWndObj* selected = page ? page->GetSelectedWindow() : nullptr;
+    if (!selected)
+        return;
+    const bool shift = shiftKeyQuery ? shiftKeyQuery() : (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    CRect r = selected->wallRect;
+    if (shift) {
+        r.right += dRight;
+        r.bottom += dBottom;
+        selected->SetWallRect(r);
+        selected->SendSize();
+    } else {
+        r.OffsetRect(dx, dy);
+        selected->SetWallRect(r);
+        selected->SendMove();
+    }
+    page->Redraw(0);
+}
+
+void CDrawWndTracker::NudgeUp() { Nudge(0, -1, 0, -1); }
+void CDrawWndTracker::NudgeDown() { Nudge(0, 1, 0, 1); }
+void CDrawWndTracker::NudgeLeft() { Nudge(-1, 0, -1, 0); }
+void CDrawWndTracker::NudgeRight() { Nudge(1, 0, 1, 0); }

@@ -1,7 +1,8 @@
 // DrawWndTracker.h: CDrawWndTracker, the mouse gestures on the wall view —
 // press, drag (moves only count 80 ms after the press) and release of a
 // window, the rubber band that opens a new window, and the double-click
-// guard. Nothing goes to the processor while the mouse moves; the window's
+// guard, the drops of sources and output ports, the context menu and the
+// arrow-key nudges. Nothing goes to the processor while the mouse moves; the window's
 // release sends its one command.
 #pragma once
 
@@ -24,6 +25,20 @@ public:
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);
     void OnLButtonDblClk(int x, int y);
+    // The menu of the window under the point, else of the screen under it.
+    void OnContextMenu(int x, int y);
+    // A source dragged from the source tree or a preview window: onto an
+    // unlocked window it becomes that window's source, onto a screen it
+    // opens a window fitted to the grid cell under the point.
+    void OnDropSource(int source, int x, int y);
+    // An output port dragged onto a screen: the screen shows that port.
+    void OnDropOutput(int port, int x, int y);
+    // The arrow keys: the selected window one wall pixel further ("MOVE"),
+    // with Shift its bottom or right edge ("SIZE").
+    void NudgeUp();
+    void NudgeDown();
+    void NudgeLeft();
+    void NudgeRight();
     CDrawWndObj* HitTestWindow(int x, int y, BOOL preferUnlocked);
     CDrawScreenObj* HitTestScreen(int x, int y);
     void Reset();
@@ -34,6 +49,9 @@ public:
     // The main window's "Auto Fitting" option: a band window is fitted to
     // the grid before it opens.
     static bool autoFitting;
+    // Whether the Shift key is down (GetKeyState unless a test puts its own
+    // question in).
+    static std::function<bool()> shiftKeyQuery;
 
     CDrawWndPage* page = nullptr;
     CDrawWndObj* window = nullptr;
@@ -45,4 +63,6 @@ public:
 
 private:
     void RemoveBandWindow();
+    // One nudge: the move (dx, dy) or, with Shift, the edge change.
+    void Nudge(int dx, int dy, int dRight, int dBottom);
 };

@@ -1,12 +1,25 @@
-// GridView.cpp: the wall view (see GridView.h): fitting and scaling the
-// current wall, the double-buffered paint, and the mouse handed to the tracker.
+// GridView.cpp: the wall view (see GridView.h): creation, fitting and
+// scaling the current wall, the double-buffered paint, scrolling, the mouse
+// handed to the tracker, dropped files and the view's private messages.
 #include "wall/GridView.h"
 
+#include "app/AppMessages.h"
 #include "app/LanguageText.h"
+#include "app/UpperWindows.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "platform/app/WinApp.h"
 #include "platform/ui/DC.h"
+#include "wall/SpliceLayoutStore.h"
+#include "wall/WallFrameServices.h"
+
+#include <gdiplus.h>
+#include <shellapi.h>
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 IMPLEMENT_DYNCREATE(CGridView, CScrollView)
 
@@ -18,26 +31,108 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEWHEEL()
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_CONTEXTMENU()
+    ON_WM_DROPFILES()
     ON_MESSAGE(WM_WALL_LAYOUT, OnWallLayout)
     ON_MESSAGE(WM_WALL_SCREENS, OnWallScreens)
+    ON_MESSAGE(WM_SET_WINDOW_SOURCE, OnSetWindowSource)
+    ON_MESSAGE(WM_BIND_SCREEN_OUTPUT, OnBindScreenOutput)
+    ON_MESSAGE(0x40C, OnWindowListWall1)
+    ON_MESSAGE(0x850, OnWindowListWall2)
+    ON_MESSAGE(0x851, OnWindowListWall3)
+    ON_MESSAGE(0x852, OnWindowListWall4)
+    ON_MESSAGE(0x853, OnWindowListWall5)
+    ON_MESSAGE(0x854, OnWindowListWall6)
+    ON_MESSAGE(WM_LOAD_WINDOW_SCENE_FILE, OnLoadSceneFile)
+    ON_MESSAGE(WM_SAVE_WINDOW_SCENE_FILE, OnSaveSceneFile)
+    ON_MESSAGE(WM_DROP_SOURCE, OnDropSource)
+    ON_MESSAGE(WM_DROP_OUTPUT, OnDropOutput)
+    ON_MESSAGE(WM_REFRESH_INPUT_DETAILS, OnRefreshInputDetails)
+    ON_MESSAGE(WM_WALL_VIDEO_BOUND, OnVideoBound)
+    ON_COMMAND(32914, OnNewWindow)
+    ON_COMMAND(32915, OnCloseWindow)
+    ON_COMMAND(32916, OnClearWindows)
+    ON_COMMAND(32918, OnBringToTop)
+    ON_COMMAND(32919, OnSendToBottom)
+    ON_COMMAND(32920, OnLayerUp)
+    ON_COMMAND(32921, OnLayerDown)
+    ON_COMMAND(32922, OnLockAll)
+    ON_COMMAND(32925, OnShowGridLines)
+    ON_COMMAND(32906, OnSwitchLanguage)
+    ON_UPDATE_COMMAND_UI_RANGE(32906, 35197, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
 int CGridView::showGridLines = 1;
+int CGridView::zoomLevel = 3;
 std::function<bool()> CGridView::controlKeyQuery;
+std::function<CPoint()> CGridView::cursorQuery;
 
 namespace {
+
+constexpr UINT_PTR kFitTimer = 1;
+// The scale's range: never larger than a view pixel per wall pixel, never
+// smaller than the least zoom of the wheel.
+constexpr double kMinScale = 0.05;
+constexpr double kMaxScale = 1.0;
 
 int Trunc(double value)
 {
     return static_cast<int>(value);
 }
 
+// The application profile ("ShowGridLines", "ZoomLevel"); the default when
+// there is no application object.
+int ProfileInt(LPCWSTR entry, int def)
+{
+    auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp());
+    return app ? app->GetInt(entry, def) : def;
+}
+
+void WriteProfileInt(LPCWSTR entry, int value)
+{
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()))
+        app->WriteInt(entry, value);
+}
+
 } // namespace
+
+void FillDefaultScreenRects(tagSpliceScreen* records, int count, const tagSpliceModel& layout)
+{
+    const int w = layout.timing.hActive, h = layout.timing.vActive;
+    for (int i = 0; i < layout.rows; ++i) {
+        for (int j = 0; j < layout.columns; ++j) {
+            const int k = i * layout.columns + j;
+            if (k >= count)
+                return;
+            records[k].left = j * (w + layout.hGap);
+            records[k].top = i * (h + layout.vGap);
+            records[k].right = records[k].left + w;
+            records[k].bottom = records[k].top + h;
+        }
+    }
+}
 
 CGridView::CGridView()
     : totalSize(600, 400), pageSize(200, 200), lineSize(20, 20), scale(1.0), curWall(0), activeAreaOn{},
-      drawRect(margin, margin, margin + 600, margin + 400), workMode(2)
+      drawRect(margin, margin, margin + 600, margin + 400), wallSetDialog(nullptr), workMode(2), syncUpdateDone(0)
 {
+    // Wall 1's last applied layout, or the default layout and screens.
+    std::vector<tagSpliceScreen> records;
+    if (ReadLastSpliceModel(0, layouts[0], records)) {
+        page.SetSpliceModel(layouts[0]);
+        page.CreateScreensFromRecords(records.data(), static_cast<int>(records.size()), 0);
+        page.SetDrawRect(drawRect);
+    } else {
+        page.SetSpliceModel(layouts[0]);
+        page.SetDrawRect(drawRect);
+        page.CreateDefaultScreens();
+        page.LayoutDefaultScreens();
+    }
+    tracker.page = &page;
     // A wall nobody has laid out has 0 rows: only wall 1 keeps the defaults.
     for (int w = 1; w < kWallCount; ++w) {
         layouts[w].columns = 0;
@@ -46,12 +141,15 @@ CGridView::CGridView()
         layouts[w].alignLines2 = 0;
         layouts[w].wallWidth = 0;
         layouts[w].wallHeight = 0;
+        layouts[w].reserved1 = 0;
     }
-    tracker.page = &page;
 }
 
 CGridView::~CGridView()
 {
+    // The windows' video children go with the page's windows first.
+    for (int wall = 0; wall < kWallCount; ++wall)
+        page.DeleteAllWindows(wall);
     page.SetOwnerView(nullptr);
 }
 
@@ -59,8 +157,41 @@ int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    showGridLines = ProfileInt(L"ShowGridLines", 1);
+    ::DragAcceptFiles(m_hWnd, TRUE);
+    totalSize = CSize(layouts[0].wallWidth + 2 * margin, layouts[0].wallHeight + 2 * margin);
+    ::SetTimer(m_hWnd, kFitTimer, 100, nullptr);
     page.SetOwnerView(this);
+    zoomLevel = ProfileInt(L"ZoomLevel", 3);
+    // A scene user sees the wall but cannot edit it with the mouse.
+    if (GetWallFrameServices()->GetUserLevel() == 5)
+        ::EnableWindow(m_hWnd, FALSE);
     return 0;
+}
+
+void CGridView::OnTimer(UINT_PTR nIDEvent)
+{
+    // The first fit waits until the main window exists.
+    if (nIDEvent == kFitTimer && GetWallViewHandle() == m_hWnd) {
+        RecalcLayout();
+        RefreshWall();
+        ::KillTimer(m_hWnd, kFitTimer);
+    }
+    Default();
+}
+
+void CGridView::OnSize(UINT nType, int cx, int cy)
+{
+    if (workMode == 1) {
+        SetScrollSizes(MM_TEXT, CSize(cx, cy), pageSize, lineSize);
+        scrollPos = GetDeviceScrollPosition();
+        Default();
+        return;
+    }
+    SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
+    scrollPos = GetDeviceScrollPosition();
+    CScrollView::OnSize(nType, cx, cy);
+    SetScale(scale);
 }
 
 void CGridView::OnInitialUpdate()
@@ -139,6 +270,12 @@ void CGridView::SendViewCommand(UINT id)
     }
 }
 
+void CGridView::SetAligningLines(int columns, int rows)
+{
+    page.SetAligningLines(columns, rows);
+    InvalidateView();
+}
+
 void CGridView::SetCurWall(int wall)
 {
     if (wall >= 0 && wall < kWallCount)
@@ -147,11 +284,25 @@ void CGridView::SetCurWall(int wall)
 
 // ---- Fitting and scaling
 
-void CGridView::RecalcLayout()
+CRect CGridView::FitClientRect() const
 {
     CRect client;
-    if (m_hWnd)
-        ::GetClientRect(m_hWnd, &client);
+    if (!m_hWnd)
+        return client;
+    ::GetClientRect(m_hWnd, &client);
+    // The fit is for the client without scroll bars: a wall that fits needs
+    // none, and bars left from an earlier, larger wall would shrink the fit.
+    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    if (style & WS_VSCROLL)
+        client.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        client.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    return client;
+}
+
+void CGridView::RecalcLayout()
+{
+    const CRect client = FitClientRect();
     const int iw = client.Width() - 2 * margin, ih = client.Height() - 2 * margin;
     tagSpliceModel& layout = layouts[curWall];
     int maxRight = 0, maxBottom = 0;
@@ -177,8 +328,12 @@ void CGridView::RecalcLayout()
         scale = ry <= rx ? ry : rx;
         if (scale >= 1.0)
             scale = 1.0;
+        // A very large wall is drawn no smaller than at the least zoom.
+        if (scale < kMinScale)
+            scale = kMinScale;
     }
     PlaceWall();
+    GetWallFrameServices()->SetZoomIndicator(scale);
 }
 
 void CGridView::SetScale(double value)
@@ -186,7 +341,7 @@ void CGridView::SetScale(double value)
     const BOOL redraw = m_hWnd != nullptr;
     if (redraw)
         ::SendMessage(m_hWnd, WM_SETREDRAW, FALSE, 0);
-    scale = value;
+    scale = std::min(kMaxScale, std::max(kMinScale, value));
     scrollPos = m_hWnd ? GetDeviceScrollPosition() : CPoint();
     PlaceWall();
     if (IsActiveAreaOn(curWall))
@@ -199,6 +354,25 @@ void CGridView::SetScale(double value)
 }
 
 void CGridView::PlaceWall()
+{
+    // Showing or hiding the scroll bars resizes the client (and may place
+    // the wall again from OnSize): the placement is made for the client
+    // that stands once the bars are settled.
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect before;
+        if (m_hWnd)
+            ::GetClientRect(m_hWnd, &before);
+        PlaceWallOnce();
+        CRect after;
+        if (m_hWnd)
+            ::GetClientRect(m_hWnd, &after);
+        if (after == before)
+            break;
+    }
+    page.SetDrawRect(drawRect);
+}
+
+void CGridView::PlaceWallOnce()
 {
     const double s = scale;
     const tagSpliceModel layout = layouts[curWall];
@@ -238,7 +412,6 @@ void CGridView::PlaceWall()
     drawRect = CRect(left, top, left + ws, top + hs);
     if (m_hWnd)
         SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
-    page.SetDrawRect(drawRect);
 }
 
 void CGridView::ConvertActiveArea()
@@ -252,6 +425,52 @@ void CGridView::ConvertActiveArea()
     CRect view(Trunc(a.left * fx), Trunc(a.top * fy), Trunc(a.right * fx), Trunc(a.bottom * fy));
     view.OffsetRect(drawRect.left, drawRect.top);
     activeAreaView[curWall] = view;
+}
+
+void CGridView::BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count)
+{
+    if (!records || count <= 0 || wall < 0 || wall >= kWallCount)
+        return;
+    if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
+        FillDefaultScreenRects(records, count, layout);
+    page.DeleteAllScreens(wall);
+    page.UpdateWallExtent(records, count, 1);
+    const CString prefix = GetLanguageText("GridView", "strScreen");
+    COutputManager* outputs = GetOutputManager();
+    for (int i = 0; i < count; ++i) {
+        const tagSpliceScreen& r = records[i];
+        auto* screen = new CDrawScreenObj(&page);
+        screen->SetNumber(r.number);
+        CString caption;
+        caption.Format(L"%s%d", static_cast<LPCWSTR>(prefix), r.number);
+        screen->SetName(caption);
+        const int index = outputs->FindIndexByNumber(r.outputPort);
+        if (index < 0) {
+            screen->SetOutPort(-1);
+        } else {
+            screen->SetOutPort(r.outputPort);
+            outputs->SetAssignedFlag(index, 1);
+            outputs->SetWallIndex(index, wall);
+        }
+        screen->SetWallRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        const int wallWidth = layout.wallWidth > 0 ? layout.wallWidth : 1;
+        const int viewWidth = drawRect.Width();
+        screen->SetViewRectF(static_cast<float>(MulDiv(r.left, viewWidth, wallWidth) + drawRect.left),
+                             static_cast<float>(MulDiv(r.top, viewWidth, wallWidth) + drawRect.top),
+                             static_cast<float>(MulDiv(r.right, viewWidth, wallWidth) - MulDiv(r.left, viewWidth, wallWidth)),
+                             static_cast<float>(MulDiv(r.bottom, viewWidth, wallWidth) - MulDiv(r.top, viewWidth, wallWidth)));
+        screen->SetSelected(0);
+        screen->SetRotation(r.resolutionCode);
+        page.AddScreen(screen, wall);
+    }
+}
+
+void CGridView::SetZoomLevel(int level)
+{
+    if (level <= 0 || level > 3 || level == zoomLevel)
+        return;
+    zoomLevel = level;
+    WriteProfileInt(L"ZoomLevel", level);
 }
 
 // ---- Painting
@@ -271,16 +490,43 @@ void CGridView::OnDraw(CDC* pDC)
     CRect visible = client;
     visible.OffsetRect(scrollPos);
 
+    if (workMode == 1) {
+        Gdiplus::Graphics g(dc);
+        Gdiplus::LinearGradientBrush gradient(Gdiplus::Point(visible.left, visible.top),
+                                              Gdiplus::Point(visible.right, visible.bottom),
+                                              Gdiplus::Color(255, 120, 150, 223), Gdiplus::Color(255, 180, 245, 255));
+        g.FillRectangle(&gradient, Gdiplus::Rect(visible.left, visible.top, visible.Width(), visible.Height()));
+        return;
+    }
+
     // The paint goes through one memory bitmap of the client size, so that
     // a wall with many windows does not flicker.
+    // The bitmap is a 32-bit DIB section that GDI+ draws into directly: GDI+
+    // drawing onto a device context goes through a copy of the area for
+    // every shape, which costs several times more per window.
     HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, client.Width(), client.Height());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = std::max(1, static_cast<int>(client.Width()));
+    info.bmiHeader.biHeight = -std::max(1, static_cast<int>(client.Height()));
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
     ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
     HBRUSH background = ::CreateSolidBrush(RGB(235, 240, 235));
     ::FillRect(memory, &visible, background);
     ::DeleteObject(background);
-    page.Draw(memory);
+    ::GdiFlush();
+    if (bits && CDrawWndPage::StartGdiplus()) {
+        const int width = info.bmiHeader.biWidth, height = -info.bmiHeader.biHeight;
+        Gdiplus::Bitmap canvas(width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&canvas);
+        g.TranslateTransform(static_cast<Gdiplus::REAL>(-scrollPos.x), static_cast<Gdiplus::REAL>(-scrollPos.y));
+        page.Draw(g);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
     // The paint DC may carry the scroll origin; the copy goes to the client.
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
@@ -289,7 +535,7 @@ void CGridView::OnDraw(CDC* pDC)
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
 
-    if (layouts[curWall].rows == 0) {
+    if (GetMainWindowHandle() && layouts[curWall].rows == 0) {
         const CString tip = GetLanguageText("GridView", "strTitleTip");
         ::TextOutW(dc, 0, 0, tip, tip.GetLength());
     }
@@ -330,6 +576,122 @@ void CGridView::OnLButtonDblClk(UINT, CPoint point)
     Default();
 }
 
+void CGridView::OnContextMenu(CWnd*, CPoint)
+{
+    const CPoint at = CursorInView();
+    tracker.OnContextMenu(at.x, at.y);
+}
+
+CPoint CGridView::CursorInView() const
+{
+    POINT cursor{};
+    if (cursorQuery)
+        cursor = cursorQuery();
+    else
+        ::GetCursorPos(&cursor);
+    ::ScreenToClient(m_hWnd, &cursor);
+    return ToView(CPoint(cursor));
+}
+
+BOOL CGridView::PreTranslateMessage(MSG* pMsg)
+{
+    // The arrow keys nudge the selected window and still go on.
+    if (pMsg->message == WM_KEYDOWN) {
+        switch (pMsg->wParam) {
+        case VK_UP:
+            tracker.NudgeUp();
+            break;
+        case VK_DOWN:
+            tracker.NudgeDown();
+            break;
+        case VK_LEFT:
+            tracker.NudgeLeft();
+            break;
+        case VK_RIGHT:
+            tracker.NudgeRight();
+            break;
+        default:
+            break;
+        }
+    }
+    return CScrollView::PreTranslateMessage(pMsg);
+}
+
+void CGridView::OnDropFiles(HDROP hDropInfo)
+{
+    const UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // Names of any length: the buffer is sized to each name.
+        const UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        ::DragQueryFileW(hDropInfo, i, name.data(), length + 1);
+        name.resize(length);
+        const size_t dot = name.rfind(L'.');
+        if (dot == std::wstring::npos || name.find(L"scr", dot) == std::wstring::npos)
+            continue;
+        ::SendMessageW(m_hWnd, WM_LOAD_WINDOW_SCENE_FILE, reinterpret_cast<WPARAM>(name.c_str()), 0);
+        break;
+    }
+    ::DragFinish(hDropInfo);
+    Default();
+}
+
+// ---- Scroll bars: a line is 20 pixels, a page 200
+
+void CGridView::Scroll(int bar, UINT code, UINT thumb)
+{
+    scrollPos = GetDeviceScrollPosition();
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    const bool horizontal = bar == SB_HORZ;
+    const int max = std::max(0, static_cast<int>(horizontal ? totalSize.cx - client.Width() : totalSize.cy - client.Height()));
+    int p = horizontal ? scrollPos.x : scrollPos.y;
+    switch (code) {
+    case SB_LINEUP:
+        p = std::max(0, p - static_cast<int>(lineSize.cy));
+        break;
+    case SB_LINEDOWN:
+        p = std::min(max, p + static_cast<int>(lineSize.cy));
+        break;
+    case SB_PAGEUP:
+        p = std::max(0, p - static_cast<int>(pageSize.cy));
+        break;
+    case SB_PAGEDOWN:
+        p = std::min(max, p + static_cast<int>(pageSize.cy));
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        p = static_cast<int>(thumb);
+        break;
+    case SB_TOP:
+        p = 0;
+        break;
+    case SB_BOTTOM:
+        p = max;
+        break;
+    default:
+        break;
+    }
+    if (horizontal)
+        scrollPos.x = p;
+    else
+        scrollPos.y = p;
+    ::SetScrollPos(m_hWnd, bar, p, TRUE);
+    RefreshWall();
+}
+
+void CGridView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    Scroll(SB_HORZ, nSBCode, nPos);
+    CScrollView::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CGridView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    Scroll(SB_VERT, nSBCode, nPos);
+    CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
 // ---- Wheel: Ctrl zooms, otherwise one notch scrolls a page down or up
 
 BOOL CGridView::OnMouseWheel(UINT, short zDelta, CPoint)
@@ -340,8 +702,9 @@ BOOL CGridView::OnMouseWheel(UINT, short zDelta, CPoint)
         if ((scale >= 1.0 && zDelta > 0) || (scale <= 0.05 && zDelta < 0))
             return TRUE;
         double next = zDelta > 0 ? scale * 1.1 : scale / 1.1;
-        next = std::min(1.0, std::max(0.05, next));
+        next = std::min(kMaxScale, std::max(kMinScale, next));
         SetScale(next);
+        GetWallFrameServices()->SetZoomIndicator(scale);
         return TRUE;
     }
     CRect client;
@@ -378,20 +741,8 @@ LRESULT CGridView::OnWallScreens(WPARAM wParam, LPARAM lParam)
         return 0;
     const int count = *countPtr;
     tagSpliceModel& layout = layouts[0];
-    if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0) {
-        const int w = layout.timing.hActive, h = layout.timing.vActive;
-        for (int i = 0; i < layout.rows; ++i) {
-            for (int j = 0; j < layout.columns; ++j) {
-                const int k = i * layout.columns + j;
-                if (k >= count)
-                    break;
-                records[k].left = j * (w + layout.hGap);
-                records[k].top = i * (h + layout.vGap);
-                records[k].right = records[k].left + w;
-                records[k].bottom = records[k].top + h;
-            }
-        }
-    }
+    if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
+        FillDefaultScreenRects(records, count, layout);
     const CRect extent = page.UpdateWallExtent(records, count, 1);
     layout.wallWidth = extent.Width();
     layout.wallHeight = extent.Height();
@@ -399,5 +750,123 @@ LRESULT CGridView::OnWallScreens(WPARAM wParam, LPARAM lParam)
     page.CreateScreensFromRecords(records, count, 1);
     RecalcLayout();
     RefreshWall();
+    return 0;
+}
+
+// ---- Messages of the source tree, the scenes and the document
+
+LRESULT CGridView::OnSetWindowSource(WPARAM wParam, LPARAM)
+{
+    if (const int* source = reinterpret_cast<const int*>(wParam))
+        page.ChangeSelectedSource(*source);
+    return 0;
+}
+
+LRESULT CGridView::OnBindScreenOutput(WPARAM wParam, LPARAM)
+{
+    const auto* record = reinterpret_cast<const tagSpliceScreen*>(wParam);
+    if (!record)
+        return 0;
+    tagSpliceScreen copy;
+    std::memcpy(&copy, record, sizeof(copy));
+    page.BindScreenOutput(copy);
+    return 0;
+}
+
+void CGridView::RebuildWall(WPARAM wParam, LPARAM lParam, int wall)
+{
+    const int* list = reinterpret_cast<const int*>(wParam);
+    const int* count = reinterpret_cast<const int*>(lParam);
+    if (!count)
+        return;
+    page.RebuildWallFromList(list, *count, wall);
+}
+
+LRESULT CGridView::OnWindowListWall1(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 0);
+    RefreshWall();
+    return 0;
+}
+
+// Walls 2 to 6: the senders repaint themselves.
+LRESULT CGridView::OnWindowListWall2(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 1);
+    return 0;
+}
+
+LRESULT CGridView::OnWindowListWall3(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 2);
+    return 0;
+}
+
+LRESULT CGridView::OnWindowListWall4(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 3);
+    return 0;
+}
+
+LRESULT CGridView::OnWindowListWall5(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 4);
+    return 0;
+}
+
+LRESULT CGridView::OnWindowListWall6(WPARAM wParam, LPARAM lParam)
+{
+    RebuildWall(wParam, lParam, 5);
+    return 0;
+}
+
+LRESULT CGridView::OnLoadSceneFile(WPARAM wParam, LPARAM)
+{
+    if (LPCWSTR path = reinterpret_cast<LPCWSTR>(wParam))
+        page.LoadSceneFile(path);
+    return 0;
+}
+
+LRESULT CGridView::OnSaveSceneFile(WPARAM wParam, LPARAM)
+{
+    if (LPCWSTR path = reinterpret_cast<LPCWSTR>(wParam))
+        page.SaveSceneFile(path);
+    return 0;
+}
+
+LRESULT CGridView::OnDropSource(WPARAM wParam, LPARAM)
+{
+    const int* source = reinterpret_cast<const int*>(wParam);
+    if (!source)
+        return 0;
+    const CPoint at = CursorInView();
+    tracker.OnDropSource(*source, at.x, at.y);
+    return 0;
+}
+
+LRESULT CGridView::OnDropOutput(WPARAM wParam, LPARAM)
+{
+    const int* port = reinterpret_cast<const int*>(wParam);
+    if (!port)
+        return 0;
+    const CPoint at = CursorInView();
+    tracker.OnDropOutput(*port, at.x, at.y);
+    return 0;
+}
+
+LRESULT CGridView::OnRefreshInputDetails(WPARAM, LPARAM)
+{
+    GetInputManager()->ReadPortDetails();
+    GetWallFrameServices()->UpdateSourceTreeTexts();
+    return 0;
+}
+
+LRESULT CGridView::OnVideoBound(WPARAM wParam, LPARAM)
+{
+    // The binding thread is done: its result goes into the window, on
+    // whichever wall it still is.
+    for (int wall = 0; wall < kWallCount; ++wall)
+        if (CDrawWndObj* window = page.FindWindowById(static_cast<int>(wParam), wall))
+            window->FinishVideoThread();
     return 0;
 }

@@ -1,20 +1,33 @@
 // GridView.h: CGridView, the wall view — one wall at a time, fitted into the
 // client area (never above 1 view pixel per wall pixel), painted double-
 // buffered from the wall model, scrolled and zoomed, with the per-wall
-// layouts and active areas, and the mouse handed to the tracker.
+// layouts and active areas, and the mouse handed to the tracker; its
+// private messages (the read-out, scenes, tours, drops from the source
+// tree), its own commands and the enable/check rules of the ribbon buttons
+// it answers (GridViewCommands.cpp).
+//
+// Every message here is sent, never posted: pointer payloads are valid only
+// for the call.
 #pragma once
 
 #include "link/CommandRecords.h"
 #include "platform/app/ScrollView.h"
 #include "wall/DrawWndPage.h"
 #include "wall/DrawWndTracker.h"
+#include "wall/ViewCommandRules.h"
 #include "wall/WallViewHost.h"
 
 #include <functional>
 
-// The view's messages from the device read-out.
-inline constexpr UINT WM_WALL_LAYOUT = 0x40A;
-inline constexpr UINT WM_WALL_SCREENS = 0x40B;
+// The view's messages. Sources and ports: wParam points to an int. Window
+// lists: wParam the ints (nine per window), lParam points to their count.
+inline constexpr UINT WM_SET_WINDOW_SOURCE = 0x401;    // a new source for the selected window
+inline constexpr UINT WM_BIND_SCREEN_OUTPUT = 0x402;   // wParam: one tagSpliceScreen
+inline constexpr UINT WM_WALL_LAYOUT = 0x40A;          // wParam: wall 1's layout record
+inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen records and their count
+inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
+inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
+inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
 
 class CGridView : public CScrollView, public CWallViewHost {
     DECLARE_DYNCREATE(CGridView)
@@ -44,12 +57,20 @@ public:
     void SetWorkMode(int mode) { workMode = mode; }
     // The layout record of a wall, null outside 0..5.
     tagSpliceModel* GetSpliceModelPtr(int wall);
+    // The splice settings dialog's aligning grid for the current wall.
+    void SetAligningLines(int columns, int rows);
     void RecalcLayout();
     void SetScale(double value);
     double GetScale() const { return scale; }
     CRect GetWallDrawRect() const { return drawRect; }
     CSize GetTotalScrollSize() const { return totalSize; }
     void ConvertActiveArea();
+    // Lays out and creates the screens of a wall from the processor's records.
+    void BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count);
+    // The matrix switch page's item size level, 1 to 3 ("ZoomLevel").
+    void SetZoomLevel(int level);
+    // The state the command rules look at, taken now.
+    ViewCommandState CommandState() const;
 
     CDrawWndPage page;
     CDrawWndTracker tracker;
@@ -64,14 +85,26 @@ public:
     CRect activeArea[kWallCount];
     CRect activeAreaView[kWallCount];
     CRect drawRect;
+    // The open screen wall settings dialog, or null.
+    CWnd* wallSetDialog;
     int workMode;
+    unsigned char syncUpdateDone;
 
     // The free border around the wall, in view pixels.
     static const int margin = 20;
     static int showGridLines;
+    static int zoomLevel;
     // Whether the Ctrl key is down (GetAsyncKeyState unless a test puts
     // its own question in).
     static std::function<bool()> controlKeyQuery;
+    // The cursor's screen position for drops and the context menu
+    // (GetCursorPos unless a test puts its own question in).
+    static std::function<CPoint()> cursorQuery;
+    // Starts a new process of the program for the language switch
+    // (CreateProcessW unless a test puts its own in); FALSE when it failed.
+    static std::function<BOOL(LPCWSTR exePath)> processStarter;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void OnInitialUpdate() override;
@@ -79,19 +112,62 @@ protected:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
     // wParam: one layout record for wall 1.
     afx_msg LRESULT OnWallLayout(WPARAM wParam, LPARAM lParam);
     // wParam: wall 1's screen records; lParam: an int with their count.
     afx_msg LRESULT OnWallScreens(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetWindowSource(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnBindScreenOutput(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall1(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall2(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall3(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall4(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall5(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWindowListWall6(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLoadSceneFile(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSaveSceneFile(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropSource(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropOutput(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRefreshInputDetails(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnVideoBound(WPARAM wParam, LPARAM lParam);
+    // ---- Commands (GridViewCommands.cpp)
+    afx_msg void OnNewWindow();
+    afx_msg void OnCloseWindow();
+    afx_msg void OnClearWindows();
+    afx_msg void OnBringToTop();
+    afx_msg void OnSendToBottom();
+    afx_msg void OnLayerUp();
+    afx_msg void OnLayerDown();
+    afx_msg void OnLockAll();
+    afx_msg void OnShowGridLines();
+    afx_msg void OnSwitchLanguage();
+    afx_msg void OnUpdateViewCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     // Steps 2 to 7 of the scale: wall and content size, placement, scroll sizes.
     void PlaceWall();
+    void PlaceWallOnce();
+    // The client rectangle as it is without scroll bars.
+    CRect FitClientRect() const;
     CPoint ToView(CPoint client) const { return CPoint(client.x + scrollPos.x, client.y + scrollPos.y); }
+    // The cursor position in view coordinates.
+    CPoint CursorInView() const;
+    void RebuildWall(WPARAM wParam, LPARAM lParam, int wall);
+    void Scroll(int bar, UINT code, UINT thumb);
 };
+
+// The default rectangles of a layout's screens (columns x rows of the output
+// timing's active size, spaced by the gaps), written into the records.
+void FillDefaultScreenRects(tagSpliceScreen* records, int count, const tagSpliceModel& layout);

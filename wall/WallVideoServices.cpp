@@ -1,11 +1,13 @@
 // WallVideoServices.cpp: the installed video services and the default one.
 #include "wall/WallVideoServices.h"
 
+#include "wall/VideoBackgroundWnd.h"
+
 #include <atomic>
 
 namespace {
 
-CWallVideoServices g_defaultServices;
+CRecordCardVideoServices g_defaultServices;
 std::atomic<CWallVideoServices*> g_services{nullptr};
 
 } // namespace

@@ -1,10 +1,20 @@
 // Tests of the wall view: the fit of the current wall into the client area,
 // the painted wall (pixels and a screenshot), and mouse gestures posted to
 // the real window ending in the commands the emulated processor receives.
+#include "app/AppMessages.h"
+#include "app/SysConfKeys.h"
+#include "app/SysConfManager.h"
+#include "app/UpperWindows.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
+#include "wall/WallFrameServices.h"
+
+#include <shlobj.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -38,6 +48,7 @@ protected:
     // A 2 x 2 wall of w x h screens on outputs 1-4 as wall 0, fitted.
     void LayOutWall(int w, int h)
     {
+        m_view->page.DeleteAllScreens(0);
         m_view->layouts[0] = walltest::Layout(2, 2, w, h);
         for (int i = 0; i < 4; ++i) {
             auto* screen = new CDrawScreenObj(&m_view->page);
@@ -117,8 +128,9 @@ TEST_F(WallViewTest, TheReadOutsLayoutAndScreensDrawWallOne)
         records[i].outputPort = i + 1;
     }
     int none = 0, count = 4;
+    const int before = m_view->page.GetScreenCount(0);
     ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&none));
-    EXPECT_EQ(0, m_view->page.GetScreenCount(0)) << "a count of 0 reads no record";
+    EXPECT_EQ(before, m_view->page.GetScreenCount(0)) << "a count of 0 reads no record";
     ::SendMessageW(m_hwnd, WM_WALL_SCREENS, reinterpret_cast<WPARAM>(records), reinterpret_cast<LPARAM>(&count));
     ASSERT_EQ(4, m_view->page.GetScreenCount(0));
     EXPECT_EQ(1920, records[1].left);
@@ -142,6 +154,12 @@ TEST_F(WallViewTest, ASizelessWallOrTinyClientKeepsThePreviousScale)
 
 TEST_F(WallViewTest, AWallWithoutLayoutShowsTheTip)
 {
+    // The tip shows only once the main window exists.
+    static HWND mainWindow;
+    mainWindow = m_hwnd;
+    UpperWindows windows;
+    windows.mainWindow = [] { return mainWindow; };
+    const UpperWindows previous = RegisterUpperWindows(windows);
     LayOutWall(960, 540);
     m_view->SetCurWall(1);
     m_view->RecalcLayout();
@@ -154,6 +172,7 @@ TEST_F(WallViewTest, AWallWithoutLayoutShowsTheTip)
     EXPECT_GT(inked, 50) << "the tip's text at the top-left corner";
     EXPECT_EQ(kBackground, pixels.At(500, 300)) << "no screens on a wall without layout";
     testsupport::SaveScreenshot(m_hwnd, "wall_view_not_initialised");
+    RegisterUpperWindows(previous);
 }
 
 TEST_F(WallViewTest, CtrlWheelZoomsWithinItsLimits)
@@ -273,3 +292,221 @@ TEST_F(WallViewGestureTest, PressingWithoutASelectedSourceDrawsNoBand)
 }
 
 } // namespace
+
+// ---- Snapping, drops, keys and messages on the real window
+
+namespace {
+
+// A wall window in the model only, at a wall rectangle.
+CDrawWndObj* PutWindow(CGridView* view, int id, int source, const CRect& rect)
+{
+    auto* window = new CDrawWndObj(&view->page, source, id);
+    window->id = id;
+    window->SetName(L"Source[x]");
+    window->SetWallRect(rect);
+    window->layer = view->page.GetWindowCount(0) + 1;
+    view->page.GetWindowArray(0)->Add(window);
+    window->SaveRects();
+    return window;
+}
+
+// An HDROP of the names, as the shell hands one to WM_DROPFILES.
+HDROP MakeDrop(const std::vector<std::wstring>& names)
+{
+    size_t chars = 1;
+    for (const std::wstring& n : names)
+        chars += n.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const std::wstring& n : names) {
+        std::wmemcpy(text, n.c_str(), n.size());
+        text += n.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class SceneUserServices : public CWallFrameServices {
+public:
+    int GetUserLevel() override { return 5; }
+};
+
+} // namespace
+
+TEST_F(WallViewGestureTest, ADragSnapsToTheNeighbourWithinTheDistanceBeforeMove)
+{
+    GetWallFrameServices()->SetSnapOptions(ToggleSnapOption(SnapOptions(), SnapOption::Windows));
+    struct Case {
+        int movedLeft;  // wall pixels; the neighbour's right edge is at 400
+        int sentLeft;
+    };
+    // 35 view pixels left are 70 wall pixels: a gap of 30 closes, 100 stays.
+    for (const Case& c : {Case{500, 400}, Case{570, 500}}) {
+        m_view->page.DeleteAllWindows(0);
+        PutWindow(m_view, 1, 1, CRect(0, 0, 400, 400));
+        CDrawWndObj* moved = PutWindow(m_view, 2, 2, CRect(c.movedLeft, 100, c.movedLeft + 400, 500));
+        m_device->ClearLog();
+        const CPoint from = moved->viewRect.CenterPoint();
+        Gesture(from, CPoint(from.x - 35, from.y));
+        CString expected;
+        expected.Format(L"<MOVE,2A,2,0,%d,100,%d,499>", c.sentLeft, c.sentLeft + 399);
+        EXPECT_EQ((std::vector<std::string>{std::string(CStringA(expected))}), Requests("MOVE")) << c.movedLeft;
+    }
+    GetWallFrameServices()->SetSnapOptions(SnapOptions());
+}
+
+TEST_F(WallViewGestureTest, DroppedFilesLoadTheFirstSceneFileWhateverTheNameLengths)
+{
+    const std::wstring folder = testsupport::FreshTestFolder();
+    const std::wstring scene = folder + L"\\b.scr";
+    m_view->page.OpenWindowAt(500, 300);
+    ::SendMessageW(m_hwnd, WM_SAVE_WINDOW_SCENE_FILE, reinterpret_cast<WPARAM>(scene.c_str()), 0);
+    m_view->page.DeleteAllWindows(0);
+    ASSERT_EQ(0, m_view->page.GetWindowCount(0));
+
+    const std::wstring longName = folder + L"\\" + std::wstring(400, L'a') + L".txt";
+    ::SendMessageW(m_hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder + L"\\a.txt", longName, scene})),
+                   0);
+    EXPECT_EQ(1, m_view->page.GetWindowCount(0)) << "b.scr was loaded";
+}
+
+TEST_F(WallViewGestureTest, DroppedSourcesAndOutputsLandWhereTheCursorIs)
+{
+    POINT cursor{};
+    CGridView::cursorQuery = [&] {
+        POINT p = cursor;
+        ::ClientToScreen(m_hwnd, &p);
+        return CPoint(p);
+    };
+    // A source dropped on empty screen opens a window fitted to the grid cell.
+    cursor = {300, 200};
+    int source = 2;
+    ::SendMessageW(m_hwnd, WM_DROP_SOURCE, reinterpret_cast<WPARAM>(&source), 0);
+    ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+    CDrawWndObj* window = m_view->page.GetWindowAt(0, 0);
+    EXPECT_EQ(CRect(0, 0, 960, 540), window->wallRect);
+    EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,2,0,0,0,959,539>"}), Requests("OPEN"));
+
+    // Onto the (unlocked) window: it takes the source.
+    m_device->ClearLog();
+    source = 3;
+    ::SendMessageW(m_hwnd, WM_DROP_SOURCE, reinterpret_cast<WPARAM>(&source), 0);
+    EXPECT_EQ(3, window->source);
+    EXPECT_STREQ(L"Source[3]", window->name);
+    EXPECT_EQ(1u, Requests("MOVS").size());
+
+    // An output dropped on a window does nothing; on screen 4 it binds there.
+    int port = 2;
+    ::SendMessageW(m_hwnd, WM_DROP_OUTPUT, reinterpret_cast<WPARAM>(&port), 0);
+    EXPECT_EQ(2, m_view->page.GetScreenAt(1, 0)->outputPort);
+    cursor = {700, 500};
+    m_device->ClearLog();
+    ::SendMessageW(m_hwnd, WM_DROP_OUTPUT, reinterpret_cast<WPARAM>(&port), 0);
+    EXPECT_EQ(-1, m_view->page.GetScreenAt(1, 0)->outputPort) << "the port left its old screen";
+    EXPECT_EQ(2, m_view->page.GetScreenAt(3, 0)->outputPort);
+    EXPECT_EQ(1u, Requests("SOPS").size());
+    CGridView::cursorQuery = nullptr;
+}
+
+TEST_F(WallViewGestureTest, ArrowKeysNudgeTheSelectedWindowAndGoOn)
+{
+    m_view->page.OpenWindowAt(500, 300);  // (480, 270, 1440, 810), selected
+    m_device->ClearLog();
+    CDrawWndTracker::shiftKeyQuery = [] { return false; };
+    ::PostMessageW(m_hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+    testsupport::PumpFor(50);
+    CDrawWndTracker::shiftKeyQuery = [] { return true; };
+    ::PostMessageW(m_hwnd, WM_KEYDOWN, VK_RIGHT, 0);
+    ::PostMessageW(m_hwnd, WM_KEYDOWN, VK_UP, 0);
+    testsupport::PumpFor(50);
+    CDrawWndTracker::shiftKeyQuery = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"<MOVE,1A,1,0,481,270,1440,809>", "<SIZE,1A,1,0,481,270,1441,809>",
+                                        "<SIZE,1A,1,0,481,270,1441,808>"}),
+              Requests());
+}
+
+TEST_F(WallViewGestureTest, WindowListsRebuildTheirWall)
+{
+    int list[9] = {1, 7, 2, 1, 0, 0, 0, 1919, 1079};
+    int count = 9;
+    ::SendMessageW(m_hwnd, 0x852, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&count));
+    EXPECT_EQ(1, m_view->page.GetWindowCount(3)) << "0x852 is wall 4";
+    EXPECT_EQ(0, m_view->page.GetWindowCount(0));
+    ::SendMessageW(m_hwnd, 0x40C, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&count));
+    ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+    EXPECT_EQ(CRect(0, 0, 1920, 1080), m_view->page.GetWindowAt(0, 0)->wallRect);
+}
+
+TEST_F(WallViewTest, ASceneUserSeesTheWallButCannotEditIt)
+{
+    EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
+    SceneUserServices sceneUser;
+    SetWallFrameServices(&sceneUser);
+    auto* view = new CGridView;
+    ASSERT_TRUE(view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                               nullptr, nullptr));
+    HWND hwnd = view->GetViewHwnd();
+    EXPECT_FALSE(::IsWindowEnabled(hwnd));
+    ::DestroyWindow(hwnd);
+    SetWallFrameServices(nullptr);
+}
+
+TEST_F(WallViewTest, TheLanguageSwitchWritesItsKeysBeforeTheNewProcessStarts)
+{
+    class LanguageServices : public CWallFrameServices {
+    public:
+        int GetSelectedLanguageIndex() override { return 1; }
+    } services;
+    SetWallFrameServices(&services);
+    int restartSeen = -1, langSeen = -1;
+    CGridView::processStarter = [&](LPCWSTR) {
+        CSysConfManager settings;
+        restartSeen = settings.GetInt(SysConfKeys::Restart);
+        langSeen = settings.GetInt(SysConfKeys::CurLang);
+        return FALSE;
+    };
+    ::SendMessageW(m_hwnd, WM_COMMAND, 32906, 0);
+    EXPECT_EQ(1, restartSeen);
+    EXPECT_EQ(1, langSeen);
+    EXPECT_EQ(0, CSysConfManager().GetInt(SysConfKeys::Restart)) << "a failed start leaves the login in place";
+    EXPECT_EQ(0, services.GetRestartFlag());
+    CGridView::processStarter = nullptr;
+    SetWallFrameServices(nullptr);
+}
+
+TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)
+{
+    ViewCommandState wall;
+    wall.windowCount = 0;
+    ViewCommandState matrix = wall;
+    matrix.workMode = 1;
+    ViewCommandState onOff = wall;
+    onOff.wallFlagValid = true;
+    onOff.wallFlagValue = 2;
+    ViewCommandState onOffWall2 = onOff;
+    onOffWall2.curWall = 1;
+    ViewCommandState chassis15 = wall;
+    chassis15.chassisKind = 15;
+    struct Case {
+        unsigned id;
+        const ViewCommandState* state;
+        int enable, check;
+    };
+    const Case cases[] = {
+        {32914, &wall, 1, -1},    {32914, &matrix, 0, -1},     {32915, &wall, 0, -1},
+        {35182, &matrix, 1, 0},   {35183, &matrix, 1, 1},      {35182, &wall, 0, 0},
+        {32925, &matrix, 1, 1},   {35194, &onOff, 1, 1},       {35194, &onOffWall2, 0, -1},
+        {35194, &wall, 0, -1},    {35197, &chassis15, -1, -1}, {35197, &onOffWall2, 0, -1},
+        {35174, &wall, 1, 0},     {32923, &matrix, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const CommandUiState ui = ViewCommandUi(c.id, *c.state);
+        EXPECT_TRUE(ui.handled) << c.id;
+        EXPECT_EQ(c.enable, ui.enable) << c.id;
+        EXPECT_EQ(c.check, ui.check) << c.id;
+    }
+    EXPECT_FALSE(ViewCommandUi(40000, wall).handled);
+}

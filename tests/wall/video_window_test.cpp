@@ -1,0 +1,179 @@
+// Tests of the wall windows' video children: the tooltip made once, a drag
+// started on the video area, and the live-video binding in preview mode 1
+// (one picture, or a split source's pictures bound on a thread and laid out
+// by split type), with the record-card calls recorded.
+#include "tests/support/message_pump.h"
+#include "tests/wall/wall_fixture.h"
+#include "wall/GridView.h"
+#include "wall/VideoBackgroundWnd.h"
+
+#include <mutex>
+
+namespace {
+
+// The record-card services with the card side recorded instead of played.
+class RecordingVideoServices : public CRecordCardVideoServices {
+public:
+    int GetPreviewMode() override { return mode; }
+    int GetRecordCardCount() override { return 1; }
+    void AddChannelWindow(int card, const RECT& area, HWND window) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        added.push_back({card, area.left, area.right, window});
+    }
+    void ReleaseWindows(int, HWND* handles, int count) override
+    {
+        released.insert(released.end(), handles, handles + count);
+    }
+
+    struct Added {
+        int card, left, right;
+        HWND window;
+    };
+    int mode = 1;
+    std::mutex mutex;
+    std::vector<Added> added;
+    std::vector<HWND> released;
+};
+
+class VideoWindowTest : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        GetInputManager()->CreateDefaultPorts();
+        GetOutputManager()->CreateDefaultPorts();
+        CDrawWndPage::lockAll = 0;
+        SetWallVideoServices(&m_services);
+        m_view = new CGridView;
+        ASSERT_TRUE(m_view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     1000, 600, nullptr, nullptr));
+        m_hwnd = m_view->GetViewHwnd();
+        m_view->page.DeleteAllScreens(0);
+        m_view->layouts[0] = walltest::Layout(2, 2, 1920, 1080);
+        m_view->RecalcLayout();  // scale 0.25, wall (0, 0) at view (20, 30)
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(m_hwnd))
+            ::DestroyWindow(m_hwnd);
+        SetWallVideoServices(nullptr);
+        DeviceTest::TearDown();
+    }
+
+    CDrawWndObj* PutWindow(int id, int source, const CRect& rect)
+    {
+        auto* window = new CDrawWndObj(&m_view->page, source, id);
+        window->id = id;
+        window->layer = m_view->page.GetWindowCount(0) + 1;
+        window->SetName(L"Source[5]");
+        window->SetWallRect(rect);
+        window->SaveRects();
+        m_view->page.GetWindowArray(0)->Add(window);
+        return window;
+    }
+
+    static CVideoBackgroundWnd* Video(CDrawWndObj* window)
+    {
+        return dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(window->videoWnd));
+    }
+
+    RecordingVideoServices m_services;
+    CGridView* m_view = nullptr;
+    HWND m_hwnd = nullptr;
+};
+
+TEST_F(VideoWindowTest, TheTooltipIsMadeOnceWithTheWindowAsItWas)
+{
+    m_services.mode = 4;
+    CDrawWndObj* window = PutWindow(3, 5, CRect(1920, 0, 3840, 1080));
+    window->layer = 2;
+    ASSERT_NE(nullptr, Video(window));
+    EXPECT_EQ(1000, ::GetDlgCtrlID(window->videoWnd));
+    EXPECT_EQ(5557, ::GetDlgCtrlID(window->pictures[1]));
+    window->UpdateInfoText(3);
+    window->SetWallRect(CRect(0, 0, 1920, 1080));
+    window->UpdateInfoText(3);
+    CString tip;
+    Video(window)->toolTip.GetText(tip, Video(window), 0);
+    EXPECT_EQ(CString(L"WindowID:3\nSignal Source:Source[5]\nHierarchy level:2\nWindow position:<1920,0>\n"
+                      L"Window Size:<1920*1080>"),
+              tip);
+
+    CDrawWndObj* none = PutWindow(0, 5, CRect(0, 0, 960, 540));
+    none->UpdateInfoText(0);
+    EXPECT_EQ(nullptr, Video(none)->toolTip.m_hWnd) << "window id 0 never gets a tooltip";
+}
+
+TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
+{
+    Connect(walltest::kWallDevice);
+    m_services.mode = 4;
+    CDrawWndTracker::tickSource = [] { return DWORD(5000); };
+    CDrawWndObj* window = PutWindow(1, 1, CRect(0, 0, 1920, 1080));  // 480 x 270 view pixels
+    const CRect at = window->viewRect;
+    ::SetWindowPos(window->videoWnd, HWND_TOP, at.left, at.top, at.Width(), at.Height(), SWP_SHOWWINDOW);
+    m_device->ClearLog();
+    DWORD tick = 5000;
+    CDrawWndTracker::tickSource = [&] { return tick; };
+    ::SendMessageW(window->videoWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 100));
+    EXPECT_EQ(window, CVideoBackgroundWnd::pressedWindow);
+    EXPECT_EQ(window, m_view->tracker.window);
+    tick += 100;
+    // The view holds the capture now: the moves and the release reach it.
+    ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.left + 220, at.top + 100));
+    ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(at.left + 220, at.top + 100));
+    EXPECT_EQ(CRect(80, 0, 2000, 1080), window->wallRect) << "20 view pixels are 80 wall pixels";
+    EXPECT_EQ(1u, Requests("MOVE").size());
+    CDrawWndTracker::tickSource = nullptr;
+}
+
+TEST_F(VideoWindowTest, PreviewModeOneBindsTheVideoChildOrTheSplitPictures)
+{
+    // Port 1: one display area; port 2: four, shown as four pictures (20).
+    CInputManager* inputs = GetInputManager();
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    inputs->SetPreviewCard(1, 0);
+    inputs->SetPreviewChannel(1, 1);
+    inputs->SetDisplayAreas(2, {RECT{0, 0, 480, 270}, RECT{480, 0, 960, 270}, RECT{0, 270, 480, 540},
+                                RECT{480, 270, 960, 540}});
+    inputs->SetPreviewCard(2, 0);
+    inputs->SetPreviewChannel(2, 20);
+
+    CDrawWndObj* single = PutWindow(1, 1, CRect(0, 0, 1920, 1080));
+    single->UpdateInfoText(1);
+    EXPECT_EQ(1, single->videoBound);
+    EXPECT_EQ(1, Video(single)->singleVideo);
+
+    CDrawWndObj* split = PutWindow(2, 2, CRect(0, 1080, 400, 2160));  // 100 view pixels wide
+    split->UpdateInfoText(2);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return split->videoBound == 1; })) << "the thread posts its result";
+    {
+        std::lock_guard<std::mutex> lock(m_services.mutex);
+        ASSERT_EQ(5u, m_services.added.size());
+        EXPECT_EQ(single->videoWnd, m_services.added[0].window);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(split->pictures[i], m_services.added[1 + i].window) << i;
+        EXPECT_EQ(480, m_services.added[2].left);
+    }
+
+    // The paint places the pictures of the split window by its type.
+    ::InvalidateRect(m_hwnd, nullptr, TRUE);
+    ::UpdateWindow(m_hwnd);
+    EXPECT_TRUE(::IsWindowVisible(split->videoWnd));
+    const int expected[4][2] = {{0, 25}, {24, 26}, {49, 26}, {74, 28}};
+    for (int i = 0; i < 4; ++i) {
+        RECT r;
+        ::GetWindowRect(split->pictures[i], &r);
+        ::MapWindowPoints(nullptr, split->videoWnd, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(expected[i][0], r.left) << i;
+        EXPECT_EQ(expected[i][1], r.right - r.left) << i;
+    }
+
+    // Clearing the wall hands every bound picture back to the card.
+    m_view->page.DeleteAllWindows(0);
+    EXPECT_EQ(5u, m_services.released.size());
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// VideoBackgroundWnd.cpp: the video child of a wall window and the
+// record-card video services (see VideoBackgroundWnd.h).
+#include "wall/VideoBackgroundWnd.h"
+
+#include "app/LanguageText.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
+#include "wall/DrawWndPage.h"
+
+CDrawWndObj* CVideoBackgroundWnd::pressedWindow = nullptr;
+
+IMPLEMENT_DYNAMIC(CVideoBackgroundWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CVideoBackgroundWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+namespace {
+
+CDrawWndObj* FindOwnWindow(int windowId)
+{
+    CDrawWndPage* page = CDrawWndPage::Current();
+    return page ? page->FindWindowById(windowId, page->GetCurWall()) : nullptr;
+}
+
+} // namespace
+
+CVideoBackgroundWnd::CVideoBackgroundWnd(int id) : windowId(id) {}
+
+BOOL CVideoBackgroundWnd::OnEraseBkgnd(CDC*)
+{
+    // The video under it must not be overpainted.
+    return TRUE;
+}
+
+void CVideoBackgroundWnd::OnPaint()
+{
+    ::ValidateRect(m_hWnd, nullptr);
+}
+
+CPoint CVideoBackgroundWnd::ToViewClient(CPoint point) const
+{
+    ::ClientToScreen(m_hWnd, &point);
+    HWND view = ::GetParent(m_hWnd);
+    POINT origin{0, 0};
+    if (view)
+        ::ClientToScreen(view, &origin);
+    return CPoint(point.x - origin.x, point.y - origin.y);
+}
+
+void CVideoBackgroundWnd::ForwardToView(UINT message, UINT flags, CPoint point)
+{
+    HWND view = ::GetParent(m_hWnd);
+    if (!view)
+        return;
+    const CPoint at = ToViewClient(point);
+    ::SendMessageW(view, message, flags, MAKELPARAM(at.x, at.y));
+}
+
+void CVideoBackgroundWnd::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    pressedWindow = FindOwnWindow(windowId);
+    ForwardToView(WM_LBUTTONDOWN, nFlags, point);
+}
+
+void CVideoBackgroundWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    ForwardToView(WM_MOUSEMOVE, nFlags, point);
+}
+
+void CVideoBackgroundWnd::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!pressedWindow)
+        return;
+    ForwardToView(WM_LBUTTONUP, nFlags, point);
+}
+
+void CVideoBackgroundWnd::OnLButtonDblClk(UINT, CPoint point)
+{
+    pressedWindow = FindOwnWindow(windowId);
+    if (!pressedWindow)
+        return;
+    // The window object tests its title bar and buttons in view coordinates
+    // (client point plus scroll position); this child's own client point
+    // would miss them.
+    CPoint at = ToViewClient(point);
+    if (CDrawWndPage* page = CDrawWndPage::Current())
+        if (CWallViewHost* view = page->GetView())
+            at.Offset(view->GetScrollPosition());
+    pressedWindow->OnDoubleClick(at.x, at.y);
+}
+
+void CVideoBackgroundWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+    CreateInfoTip();
+}
+
+void CVideoBackgroundWnd::CreateInfoTip()
+{
+    if (toolTip.m_hWnd || windowId == 0)
+        return;
+    CDrawWndObj* w = FindOwnWindow(windowId);
+    if (!w)
+        return;
+    CString text;
+    text.Format(L"%s%d\n%s%s\n%s%d\n%s<%d,%d>\n%s<%d*%d>",
+                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndID")), w->id,
+                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strSource")), w->name,
+                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strZorder")), w->layer,
+                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndPos")), w->wallRect.left, w->wallRect.top,
+                static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndSize")), w->wallRect.Width(),
+                w->wallRect.Height());
+    if (!toolTip.Create(this, 0))
+        return;
+    toolTip.SetMaxTipWidth(360);
+    toolTip.AddTool(this, text, nullptr, 0);
+    toolTip.SetTipBkColor(RGB(250, 250, 240));
+    toolTip.SetTipTextColor(RGB(80, 50, 40));
+    toolTip.Activate(TRUE);
+    toolTip.SetDelayTime(100);
+}
+
+BOOL CVideoBackgroundWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (toolTip.m_hWnd)
+        toolTip.RelayEvent(pMsg);
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- Record-card services
+
+int CRecordCardVideoServices::GetPreviewMode() { return GetRecordCardCtrl()->previewMode; }
+
+int CRecordCardVideoServices::GetRecordCardCount() { return GetRecordCardCtrl()->cardCount; }
+
+void CRecordCardVideoServices::ReleaseWindows(int card, HWND* handles, int count)
+{
+    GetRecordCardCtrl()->ReleaseWindows(card, handles, count);
+}
+
+void CRecordCardVideoServices::AddChannelWindow(int card, const RECT& area, HWND window)
+{
+    ::AddChannelWindow(card, area.left, area.top, area.right, area.bottom, window);
+}
+
+HWND CRecordCardVideoServices::CreateVideoChild(CWallViewHost* view, int source, int windowId, HWND* pictures,
+                                                int pictureCount)
+{
+    HWND parent = view ? view->GetViewHwnd() : nullptr;
+    if (!parent)
+        return nullptr;
+    auto* child = new CVideoBackgroundWnd(windowId);
+    // Class style bit 4 (CS_HREDRAW) sits in the style as the creators give it.
+    if (!child->CreateEx(0, nullptr, L"CNewWnd", WS_CHILD | WS_CLIPSIBLINGS | 0x4, CRect(), CWnd::FromHandle(parent),
+                         1000)) {
+        delete child;
+        return nullptr;
+    }
+    child->source = source;
+    child->windowId = windowId;
+    for (int i = 0; i < pictureCount && i < 4; ++i)
+        pictures[i] = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, child->m_hWnd,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(5556 + i)),
+                                        ::GetModuleHandleW(nullptr), nullptr);
+    child->ShowWindow(SW_SHOW);
+    return child->m_hWnd;
+}
+
+void CRecordCardVideoServices::DestroyVideoChild(HWND child)
+{
+    CWnd* wnd = CWnd::FromHandlePermanent(child);
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(wnd);
+    if (::IsWindow(child))
+        ::DestroyWindow(child);
+    delete video;
+}
+
+void CRecordCardVideoServices::UpdateVideoChild(HWND child, int source, int windowId)
+{
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+    if (!video)
+        return;
+    video->source = source;
+    video->windowId = windowId;
+    video->CreateInfoTip();
+}
+
+void CRecordCardVideoServices::SetSingleVideo(HWND child, int flag)
+{
+    if (auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child)))
+        video->singleVideo = flag;
+}

@@ -1,0 +1,66 @@
+// VideoBackgroundWnd.h: CVideoBackgroundWnd, the child window of the wall
+// view that lies over a wall window and carries its live video. It paints
+// nothing, hands presses, moves and releases to the view at the same screen
+// position, passes double clicks to its window object and shows a tooltip
+// with the window's id, source, layer, position and size (made once).
+// CRecordCardVideoServices is the wall's live-video services over it and
+// the record-card controller.
+#pragma once
+
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/Wnd.h"
+#include "wall/WallVideoServices.h"
+
+class CDrawWndObj;
+
+class CVideoBackgroundWnd : public CWnd {
+    DECLARE_DYNAMIC(CVideoBackgroundWnd)
+public:
+    explicit CVideoBackgroundWnd(int windowId);
+
+    // The tooltip, when there is none yet and the window object with this
+    // id is on the current wall.
+    void CreateInfoTip();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    int source = 0;
+    int windowId = 0;
+    // 1 once the whole child is bound to a record card as one picture.
+    int singleVideo = 0;
+    CToolTipCtrl toolTip;
+
+    // The window object the last press or double click on any video child
+    // found; a window object clears it when its gesture ends.
+    static CDrawWndObj* pressedWindow;
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The point (this window's client coordinates) in the view's client coordinates.
+    CPoint ToViewClient(CPoint point) const;
+    // Sends the mouse message to the view at the same screen position.
+    void ForwardToView(UINT message, UINT flags, CPoint point);
+};
+
+// Live video through the record-card controller and the RTSP player; the
+// video child of each wall window is a CVideoBackgroundWnd with four
+// picture children (static controls 5556 to 5559).
+class CRecordCardVideoServices : public CWallVideoServices {
+public:
+    int GetPreviewMode() override;
+    int GetRecordCardCount() override;
+    void ReleaseWindows(int card, HWND* handles, int count) override;
+    void AddChannelWindow(int card, const RECT& area, HWND window) override;
+    HWND CreateVideoChild(CWallViewHost* view, int source, int windowId, HWND* pictures, int pictureCount) override;
+    void DestroyVideoChild(HWND child) override;
+    void UpdateVideoChild(HWND child, int source, int windowId) override;
+    void SetSingleVideo(HWND child, int flag) override;
+};

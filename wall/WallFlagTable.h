@@ -1,0 +1,54 @@
+// WallFlagTable.h: CWallFlagTable, the processor's on/off value of each of
+// the six walls as last read ("RRPE", when "GFNS" 784 says the feature is
+// there), the toggle of the current wall's value ("<WRPE,%d,%d>"), and
+// COpenCloseWallSetDlg, the dialog in which the operator chooses which of
+// walls 2 to 6 can be selected ("WallSetState" in "sys.ini").
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+#include <vector>
+
+class CWallFlagTable {
+public:
+    // "GFNS" code of the wall on/off feature.
+    static constexpr int kFeature = 784;
+
+    // Reads every value again; not valid and empty when the processor
+    // lacks the feature (or does not answer).
+    void Refresh();
+    // The wall's value; 0 outside the values read.
+    int GetAt(int wall) const;
+
+    bool valid = false;
+    std::vector<int> values;
+};
+
+// The one table, made on first use and kept until exit.
+CWallFlagTable* GetWallFlagTable();
+
+// The main window's toggle (command 35194): the current wall's value
+// flipped on the processor, then the table read again.
+void ToggleWallOnOff(int wall);
+
+// Dialog 421: six check boxes (1401 to 1406, the first hidden). Each click
+// takes effect at once: the main window's enable flags follow the boxes,
+// and walls 2 to 6 are written to "sys.ini" as "wall2" to "wall6".
+class COpenCloseWallSetDlg : public CDialog {
+    DECLARE_DYNAMIC(COpenCloseWallSetDlg)
+public:
+    static constexpr UINT IDD = 421;
+    // enableFlags: the main window's six wall-enable flags (null: none kept).
+    explicit COpenCloseWallSetDlg(CWnd* parent = nullptr, int* enableFlags = nullptr);
+
+    int wallOn[6] = {};
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnWallCheck(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int* m_enableFlags;
+};
