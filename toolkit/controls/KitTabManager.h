@@ -15,6 +15,8 @@
 
 class CDC;
 class CWnd;
+class CKitImageManagerIcon;
+class CKitImageManagerImage;
 class CKitTabManager;
 class CKitTabManagerItem;
 class CKitTabPaintManager;
@@ -107,6 +109,13 @@ public:
     BOOL IsHighlighted() const;
     BOOL IsPressed() const;
     int GetIndex() const { return m_nIndex; }
+    // Draws the tab's icon into rc in the image of its state (disabled,
+    // hot, selected or normal); square icons of left and right strips are
+    // turned when the paint manager asks for it.
+    void DrawImage(CDC* pDC, CRect rc, CKitImageManagerIcon* pImage);
+    // Draws the icon turned a quarter clockwise over the unchanged
+    // background; FALSE (nothing drawn) unless rc is square.
+    BOOL DrawRotatedImage(CDC* pDC, CRect rc, CKitImageManagerIcon* pImage);
 
     int m_nLength;
     int m_nNaturalLength;
