@@ -17,6 +17,8 @@ class CDC;
 class CWnd;
 class CKitImageManagerIcon;
 class CKitImageManagerImage;
+class CKitMarkupContext;
+class CKitMarkupUIElement;
 class CKitTabManager;
 class CKitTabManagerItem;
 class CKitTabPaintManager;
@@ -133,7 +135,7 @@ public:
     int m_nItemRow;
     BOOL m_bClosable;
     CKitTabManagerNavigateButtons m_arrNavigateButtons;
-    void* m_pMarkupElement;
+    CKitMarkupUIElement* m_pMarkupElement;
 };
 
 class CKitTabManager : public CKitTabManagerAtom {
@@ -176,7 +178,7 @@ public:
     virtual INT_PTR OnToolHitTest(HWND hWnd, CPoint point, TOOLINFO* pTI);
     virtual BOOL OnKeyDown(HWND hWnd, UINT nChar);
     virtual int FillStripBackground(CDC* /*pDC*/, CRect /*rc*/) { return 0; }
-    virtual void* GetMarkupContext() const { return m_pMarkupContext; }
+    virtual CKitMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
     virtual BOOL IsNavigateButtonAutoVisible(CKitTabManagerNavigateButton* pButton) const;
     virtual BOOL IsNavigateButtonVisible(CKitTabManagerNavigateButton* pButton) const;
     virtual BOOL OnItemClick(CKitTabManagerItem* pItem);
@@ -255,7 +257,7 @@ public:
     int m_nRowCount;
     ROW_ITEMS* m_pRowItems;
     int m_nScrollDelta;
-    void* m_pMarkupContext;
+    CKitMarkupContext* m_pMarkupContext;
 };
 
 class CKitTabManager::CNavigateButtonArrow : public CKitTabManagerNavigateButton {
