@@ -290,6 +290,49 @@ TEST_F(SkinTest, TabSetsTakeSkinColoursAndPictureTabs)
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.CenterPoint().y));  // state 3: selected
 }
 
+TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)
+{
+    const int cellWidth = 300, cellHeight = 90;
+    PixelCanvas canvas(cellWidth * 2, cellHeight * 4, RGB(255, 255, 255));
+    const struct {
+        int appearance, colour;
+    } looks[] = {{kitTabAppearancePropertyPage2007, kitTabColorOffice2007},
+        {kitTabAppearancePropertyPageAccess2007, kitTabColorOffice2007Access}};
+    for (int column = 0; column < 2; ++column) {
+        for (int position = 0; position < 4; ++position) {
+            CKitTabPaintManager paint;
+            paint.SetAppearance(looks[column].appearance);
+            paint.SetColor(looks[column].colour);
+            paint.SetPosition(position);
+            SkinTabs tabs(&paint);
+            const int x = column * cellWidth, y = position * cellHeight;
+            tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + cellHeight - 4);
+            for (LPCWSTR caption : {L"Wall", L"Sources", L"Layouts"})
+                tabs.AddItem(-1)->m_strCaption = caption;
+            tabs.SetCurSel(1);
+            tabs.m_pHighlighted = tabs.GetItem(2);
+            tabs.Reposition();
+            paint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+            if (column == 1 && position == kitTabPositionTop) {
+                // Access tabs: the selected one shows state 2 of its picture.
+                const CRect selected = tabs.GetItem(1)->GetRect();
+                EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.top + 4));
+                EXPECT_EQ(RGB(120, 40, 40), canvas.At(selected.left, selected.top + 4));
+            }
+        }
+    }
+    testsupport::WindowPixels pixels;
+    pixels.width = cellWidth * 2;
+    pixels.height = cellHeight * 4;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.rgb.push_back(canvas.RawAt(x, y) & 0x00FFFFFF);
+    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
+    const std::wstring path = dir ? std::wstring(dir, dir + strlen(dir)) + L"/toolkit_tab_skin_sheet.png"
+                                  : L"toolkit_tab_skin_sheet.png";
+    EXPECT_TRUE(testsupport::WritePng(path, pixels));
+}
+
 TEST_F(SkinTest, SheetOfSkinnedLooks)
 {
     CKitButton push, defaults, check, group;
