@@ -12,6 +12,7 @@
 
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/controls/tab_host.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
 #include "toolkit/controls/KitButton.h"
@@ -29,6 +30,7 @@
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
 using toolkittest::SkinModule;
+using toolkittest::TestTabs;
 
 namespace {
 
@@ -105,6 +107,16 @@ protected:
             {RGB(255, 230, 160), RGB(250, 180, 90), RGB(0, 0, 0), RGB(0, 0, 0)}, RGB(190, 150, 80));
         skin.AddStates(L"TABCONTROLPAGE", 24, 24, {RGB(245, 248, 255)}, RGB(100, 130, 180));
         ASSERT_TRUE(skin.Load());
+    }
+
+    // A report list of two columns under the toolkit header.
+    void CreateList(CKitListCtrl& list, const CRect& rc, UINT id)
+    {
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, rc, &parent, id));
+        int widths[] = {100, 100};
+        LPCTSTR headings[] = {L"Name", L"Port"};
+        ASSERT_TRUE(list.BuildColumns(2, widths, headings));
+        ASSERT_TRUE(list.AttachHeader(FALSE));
     }
 
     static COLORREF Centre(const PixelCanvas& canvas, const CRect& rc) { return canvas.At(rc.CenterPoint().x, rc.CenterPoint().y); }
@@ -218,11 +230,7 @@ TEST_F(SkinTest, EditAndHeaderTakeTheirColoursFromTheSkin)
     EXPECT_EQ(RGB(200, 0, 0), edit.GetHotBorderColor());
 
     CKitListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 40, 310, 140), &parent, 402));
-    int widths[] = {100, 100};
-    LPCTSTR headings[] = {L"Name", L"Port"};
-    ASSERT_TRUE(list.BuildColumns(2, widths, headings));
-    ASSERT_TRUE(list.AttachHeader(FALSE));
+    CreateList(list, CRect(10, 40, 310, 140), 402);
     CKitHeaderCtrl* header = list.GetToolkitHeader();
     ASSERT_TRUE(header->SetTheme(7));
     CRect rc;
@@ -245,25 +253,6 @@ TEST_F(SkinTest, TooltipSkinLookDrawsTheFramePictureOverTheGradient)
     EXPECT_EQ(RGB(255, 255, 240), canvas.At(30, 12));  // the see-through centre shows the gradient
 }
 
-// A tab host that lays itself out into `bounds` with a measuring DC.
-class SkinTabs : public CKitTabManager {
-public:
-    explicit SkinTabs(CKitTabPaintManager* pPaint) : paint(pPaint) { paint->AddManager(this); }
-    ~SkinTabs() override { paint->RemoveManager(this); }
-    CKitTabPaintManager* GetPaintManager() const override { return paint; }
-    void Reposition() override
-    {
-        if (!bounds.IsRectEmpty())
-            paint->RepositionTabControl(this, measure.DC(), bounds);
-    }
-    void RedrawControl(LPCRECT, BOOL) override {}
-    BOOL DrawIcon(CDC*, CPoint, CKitTabManagerItem*, BOOL, CSize&) const override { return FALSE; }
-
-    CKitTabPaintManager* paint;
-    PixelCanvas measure{1, 1};
-    CRect bounds;
-};
-
 TEST_F(SkinTest, TabSetsTakeSkinColoursAndPictureTabs)
 {
     CKitTabPaintManager paint;
@@ -277,7 +266,7 @@ TEST_F(SkinTest, TabSetsTakeSkinColoursAndPictureTabs)
 
     paint.SetAppearance(kitTabAppearancePropertyPage2007);
     paint.SetColor(kitTabColorOffice2007);
-    SkinTabs tabs(&paint);
+    TestTabs tabs(&paint);
     tabs.bounds = CRect(0, 0, 300, 100);
     for (int i = 0; i < 3; ++i)
         tabs.AddItem(-1)->m_strCaption.Format(L"Tab %d", i + 1);
@@ -304,7 +293,7 @@ TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)
             paint.SetAppearance(looks[column].appearance);
             paint.SetColor(looks[column].colour);
             paint.SetPosition(position);
-            SkinTabs tabs(&paint);
+            TestTabs tabs(&paint);
             const int x = column * cellWidth, y = position * cellHeight;
             tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + cellHeight - 4);
             for (LPCWSTR caption : {L"Wall", L"Sources", L"Layouts"})
@@ -321,16 +310,7 @@ TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)
             }
         }
     }
-    testsupport::WindowPixels pixels;
-    pixels.width = cellWidth * 2;
-    pixels.height = cellHeight * 4;
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            pixels.rgb.push_back(canvas.RawAt(x, y) & 0x00FFFFFF);
-    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
-    const std::wstring path = dir ? std::wstring(dir, dir + strlen(dir)) + L"/toolkit_tab_skin_sheet.png"
-                                  : L"toolkit_tab_skin_sheet.png";
-    EXPECT_TRUE(testsupport::WritePng(path, pixels));
+    EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_skin_sheet").empty());
 }
 
 TEST_F(SkinTest, SheetOfSkinnedLooks)
@@ -357,11 +337,7 @@ TEST_F(SkinTest, SheetOfSkinnedLooks)
     edit.SetTheme(7);
     edit.SetWindowText(L"Skinned edit");
     CKitListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 250, 300, 330), &parent, 507));
-    int widths[] = {100, 100};
-    LPCTSTR headings[] = {L"Name", L"Port"};
-    ASSERT_TRUE(list.BuildColumns(2, widths, headings));
-    ASSERT_TRUE(list.AttachHeader(FALSE));
+    CreateList(list, CRect(10, 250, 300, 330), 507);
     list.GetToolkitHeader()->SetTheme(7);
     parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);

@@ -12,6 +12,7 @@
 
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/controls/tab_host.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitTabColorSet.h"
@@ -22,44 +23,9 @@
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
+using toolkittest::TestTabs;
 
 namespace {
-
-// A host that lays itself out into `bounds` with a measuring DC.
-class TestTabs : public CKitTabManager {
-public:
-    explicit TestTabs(CKitTabPaintManager* pPaint) : paint(pPaint) { paint->AddManager(this); }
-    ~TestTabs() override { paint->RemoveManager(this); }
-
-    CKitTabPaintManager* GetPaintManager() const override { return paint; }
-    void Reposition() override
-    {
-        ++repositions;
-        if (bounds.IsRectEmpty())
-            return;
-        paint->RepositionTabControl(this, measure.DC(), bounds);
-    }
-    void RedrawControl(LPCRECT lpRect, BOOL) override
-    {
-        if (hwnd != nullptr)
-            ::InvalidateRect(hwnd, lpRect, FALSE);
-    }
-    BOOL DrawIcon(CDC*, CPoint, CKitTabManagerItem*, BOOL, CSize&) const override { return FALSE; }
-
-    void Add(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            CKitTabManagerItem* pItem = AddItem(-1);
-            pItem->m_strCaption.Format(L"Tab %d", i + 1);
-        }
-    }
-
-    CKitTabPaintManager* paint;
-    PixelCanvas measure{1, 1};
-    HWND hwnd = nullptr;
-    CRect bounds;
-    int repositions = 0;
-};
 
 class TabTest : public ControlsFixture {
 protected:
@@ -387,15 +353,7 @@ TEST_F(TabTest, SheetOfEveryLook)
     for (int position = 0; position < 4; ++position)
         draw(kitTabAppearanceExcel, 0, position);
 
-    testsupport::WindowPixels pixels;
-    pixels.width = sheetWidth;
-    pixels.height = sheetHeight;
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            pixels.rgb.push_back(canvas.RawAt(x, y) & 0x00FFFFFF);
-    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
-    std::wstring path = dir ? std::wstring(dir, dir + strlen(dir)) + L"/toolkit_tab_sheet.png" : L"toolkit_tab_sheet.png";
-    EXPECT_TRUE(testsupport::WritePng(path, pixels));
+    EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_sheet").empty());
 }
 
 TEST_F(TabTest, TabControlWindowRegistersItsClassAndDropTarget)
