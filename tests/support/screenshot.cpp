@@ -78,12 +78,17 @@ bool WritePng(const std::wstring& path, const WindowPixels& pixels)
 
 std::wstring SaveScreenshot(HWND hwnd, const std::string& name)
 {
+    return SavePixels(CaptureClient(hwnd), name);
+}
+
+std::wstring SavePixels(const WindowPixels& pixels, const std::string& name)
+{
     const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
     std::filesystem::path folder = dir ? std::filesystem::path(dir) : std::filesystem::current_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::wstring path = (folder / (name + ".png")).wstring();
-    return WritePng(path, CaptureClient(hwnd)) ? path : std::wstring();
+    return WritePng(path, pixels) ? path : std::wstring();
 }
 
 } // namespace testsupport

@@ -27,5 +27,7 @@ bool WritePng(const std::wstring& path, const WindowPixels& pixels);
 // Captures a window and saves it as "<screenshots>/<name>.png"; returns the
 // path written, or an empty string.
 std::wstring SaveScreenshot(HWND hwnd, const std::string& name);
+// Saves pixels drawn off screen the same way.
+std::wstring SavePixels(const WindowPixels& pixels, const std::string& name);
 
 } // namespace testsupport

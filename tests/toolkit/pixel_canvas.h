@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/ui/DC.h"
+#include "tests/support/screenshot.h"
 
 namespace toolkittest {
 
@@ -56,6 +57,17 @@ public:
     {
         ::GdiFlush();
         return m_bits[y * m_width + x];
+    }
+    // Every pixel, for saving the canvas as a screenshot.
+    testsupport::WindowPixels Pixels() const
+    {
+        ::GdiFlush();
+        testsupport::WindowPixels pixels;
+        pixels.width = m_width;
+        pixels.height = m_height;
+        for (int i = 0; i < m_width * m_height; ++i)
+            pixels.rgb.push_back(m_bits[i] & 0x00FFFFFF);
+        return pixels;
     }
     void SetRaw(int x, int y, uint32_t argb)
     {

@@ -8,6 +8,7 @@
 #include "toolkit/controls/KitButtonTheme.h"
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/controls/KitEdit.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
@@ -52,6 +53,8 @@ CKitButton::~CKitButton()
     SetIconObject(nullptr, FALSE);
     if (m_pToolTipContext != nullptr)
         m_pToolTipContext->InternalRelease();
+    ReleaseMarkupElement(m_pMarkupElement);
+    ReleaseMarkupContext(m_pMarkupContext);
 }
 
 // ---- State ---------------------------------------------------------------------------------
@@ -189,6 +192,12 @@ LRESULT CKitButton::OnSetControlTheme(WPARAM wParam, LPARAM)
 
 void CKitButton::UpdateMarkup()
 {
+    if (m_pMarkupContext == nullptr)
+        return;
+    ReleaseMarkupElement(m_pMarkupElement);
+    CString text;
+    GetWindowText(text);
+    m_pMarkupElement = ParseMarkupText(m_pMarkupContext, text);
 }
 
 // ---- Painting -------------------------------------------------------------------------------

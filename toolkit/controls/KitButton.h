@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "toolkit/controls/KitControlTheme.h"
 
+class CKitMarkupContext;
+class CKitMarkupUIElement;
 class CKitButtonTheme;
 class CKitImageManagerIcon;
 class CKitImageManagerImage;
@@ -48,9 +50,9 @@ public:
     virtual COLORREF GetButtonBackColor();
     virtual LRESULT NotifyDropDown();
     virtual void OnDraw(CDC* pDC);
-    // Re-parses the caption when a markup context is set. The markup engine
-    // is not part of the toolkit yet, so captions stay plain text and this
-    // has nothing to parse.
+    // Re-parses the caption when a markup context is set. Until elements can
+    // be measured and rendered (the markup runtime) the caption is still
+    // drawn as plain text.
     virtual void UpdateMarkup();
     virtual void RefreshMetrics();
     virtual void DrawButton(CDC* pDC);
@@ -131,6 +133,6 @@ public:
     HWND m_hBuddyEdit;
     CKitToolTipContext* m_pToolTipContext;
     CString m_strTooltip;
-    void* m_pMarkupContext;
-    void* m_pMarkupElement;
+    CKitMarkupContext* m_pMarkupContext;
+    CKitMarkupUIElement* m_pMarkupElement;
 };

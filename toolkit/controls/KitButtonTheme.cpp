@@ -55,6 +55,19 @@ BOOL CKitButtonTheme::OffsetForState(CKitButton* pButton)
     return (pButton->IsPushed() || pButton->GetChecked()) && m_bOffsetHiliteText && !UseVisualStyle(pButton);
 }
 
+BOOL CKitButtonTheme::BeginBackground(CDC* pDC, CKitButton* pButton, CRect& rc)
+{
+    const BOOL active = pButton->IsHighlighted() || pButton->IsPushed() || pButton->GetChecked();
+    if (pButton->GetFlatStyle() && !active)
+        return FALSE;
+    if (UseVisualStyle(pButton)) {
+        DrawVisualStyleBackground(pDC, pButton);
+        return FALSE;
+    }
+    pButton->GetButtonRect(&rc);
+    return TRUE;
+}
+
 BOOL CKitButtonTheme::IsRightAligned(UINT nAlign)
 {
     return (nAlign & BS_CENTER) == BS_RIGHT;
@@ -524,6 +537,22 @@ bool IsThreeState(CKitButton* pButton)
     return kind == BS_3STATE || kind == BS_AUTO3STATE;
 }
 
+// Draws a classic check or radio mark with the platform's frame control.
+void DrawClassicMark(CDC* pDC, CKitButton* pButton, const RECT& rc, UINT nKind, BOOL bFlat, UINT nExtra)
+{
+    UINT flags = nKind | nExtra;
+    if (bFlat)
+        flags |= DFCS_FLAT;
+    if (pButton->GetChecked())
+        flags |= DFCS_CHECKED;
+    if (!pButton->IsWindowEnabled())
+        flags |= DFCS_INACTIVE;
+    if (pButton->IsPushed())
+        flags |= DFCS_PUSHED;
+    RECT mark = rc;
+    ::DrawFrameControl(pDC->m_hDC, &mark, DFC_BUTTON, flags);
+}
+
 } // namespace
 
 void CKitButtonTheme::DrawCheckMark(CDC* pDC, CKitButton* pButton)
@@ -540,18 +569,8 @@ void CKitButtonTheme::DrawCheckMark(CDC* pDC, CKitButton* pButton)
         m_themeButton->DrawThemeBackground(pDC->m_hDC, BP_CHECKBOX, state, &rc, nullptr);
         return;
     }
-    UINT flags = DFCS_BUTTONCHECK;
-    if (m_bFlatGlyphs)
-        flags |= DFCS_FLAT;
-    if (checked)
-        flags |= DFCS_CHECKED;
-    if (!pButton->IsWindowEnabled())
-        flags |= DFCS_INACTIVE;
-    if (pButton->IsPushed())
-        flags |= DFCS_PUSHED;
-    if (checked == 2 && IsThreeState(pButton))
-        flags |= DFCS_BUTTON3STATE;
-    ::DrawFrameControl(pDC->m_hDC, &rc, DFC_BUTTON, flags);
+    DrawClassicMark(pDC, pButton, rc, DFCS_BUTTONCHECK, m_bFlatGlyphs,
+        checked == 2 && IsThreeState(pButton) ? DFCS_BUTTON3STATE : 0);
 }
 
 void CKitButtonTheme::DrawRadioMark(CDC* pDC, CKitButton* pButton)
@@ -566,16 +585,7 @@ void CKitButtonTheme::DrawRadioMark(CDC* pDC, CKitButton* pButton)
         m_themeButton->DrawThemeBackground(pDC->m_hDC, BP_RADIOBUTTON, state, &rc, nullptr);
         return;
     }
-    UINT flags = DFCS_BUTTONRADIO;
-    if (m_bFlatGlyphs)
-        flags |= DFCS_FLAT;
-    if (checked)
-        flags |= DFCS_CHECKED;
-    if (!pButton->IsWindowEnabled())
-        flags |= DFCS_INACTIVE;
-    if (pButton->IsPushed())
-        flags |= DFCS_PUSHED;
-    ::DrawFrameControl(pDC->m_hDC, &rc, DFC_BUTTON, flags);
+    DrawClassicMark(pDC, pButton, rc, DFCS_BUTTONRADIO, m_bFlatGlyphs, 0);
 }
 
 void CKitButtonTheme::DrawGroupBox(CDC* pDC, CKitButton* pButton)
@@ -615,15 +625,9 @@ CKitButtonFlatTheme::CKitButtonFlatTheme()
 
 void CKitButtonFlatTheme::DrawButtonBackground(CDC* pDC, CKitButton* pButton)
 {
-    const BOOL pushed = pButton->IsPushed() || pButton->GetChecked();
-    if (pButton->GetFlatStyle() && !pButton->IsHighlighted() && !pushed)
-        return;
-    if (UseVisualStyle(pButton)) {
-        DrawVisualStyleBackground(pDC, pButton);
-        return;
-    }
     CRect rc;
-    pButton->GetButtonRect(&rc);
+    if (!BeginBackground(pDC, pButton, rc))
+        return;
     pDC->FillSolidRect(&rc, pButton->GetButtonBackColor());
     const COLORREF frame = KitColor(6);
     if (pButton->GetButtonKind() == BS_DEFPUSHBUTTON) {
@@ -663,16 +667,11 @@ void CKitButtonUltraFlatTheme::RefreshMetrics(CKitButton* pButton)
 
 void CKitButtonUltraFlatTheme::DrawButtonBackground(CDC* pDC, CKitButton* pButton)
 {
+    CRect rc;
+    if (!BeginBackground(pDC, pButton, rc))
+        return;
     const BOOL pushed = pButton->IsPushed();
     const BOOL checked = pButton->GetChecked();
-    if (pButton->GetFlatStyle() && !pButton->IsHighlighted() && !pushed && !checked)
-        return;
-    if (UseVisualStyle(pButton)) {
-        DrawVisualStyleBackground(pDC, pButton);
-        return;
-    }
-    CRect rc;
-    pButton->GetButtonRect(&rc);
     if (m_nThemeId != 4 && m_nThemeId != 5 && pButton->GetButtonKind() == BS_DEFPUSHBUTTON) {
         FrameSolid(pDC, rc, m_crBorderShadow);
         rc.DeflateRect(1, 1);
@@ -706,12 +705,7 @@ void CKitButtonUltraFlatTheme::DrawCheckMark(CDC* pDC, CKitButton* pButton)
         pDC->FillSolidRect(&rc, KitColor(15));
         FrameSolid(pDC, rc, KitColor(35));
     } else {
-        COLORREF fill;
-        if (m_bHiglightButtons)
-            fill = hot && pushed ? COLORREF(m_crBackPushed) : (hot || pushed) ? COLORREF(m_crBackHighlight) : KitColor(5);
-        else
-            fill = hot && pushed ? KitColor(15) : KitColor(5);
-        pDC->FillSolidRect(&rc, fill);
+        pDC->FillSolidRect(&rc, GetMarkFillColor(hot, pushed));
         FrameSolid(pDC, rc, (hot || pushed) ? COLORREF(m_crBorderLight) : COLORREF(m_crBorderShadow));
     }
     if (checked) {
@@ -742,18 +736,22 @@ void CKitButtonUltraFlatTheme::DrawRadioMark(CDC* pDC, CKitButton* pButton)
     if (!enabled) {
         fill = KitColor(51);
         edge = KitColor(35);
-    } else if (m_bHiglightButtons) {
-        fill = hot && pushed ? COLORREF(m_crBackPushed) : (hot || pushed) ? COLORREF(m_crBackHighlight) : KitColor(5);
-        edge = (hot || pushed) ? COLORREF(m_crBorderLight) : COLORREF(m_crBorderShadow);
     } else {
-        fill = hot && pushed ? KitColor(15) : KitColor(5);
-        edge = m_crBorderShadow;
+        fill = GetMarkFillColor(hot, pushed);
+        edge = m_bHiglightButtons && (hot || pushed) ? COLORREF(m_crBorderLight) : COLORREF(m_crBorderShadow);
     }
     DrawRoundMark(pDC, rc.left, rc.top, rc.right, rc.bottom, edge, fill);
     if (checked) {
         const COLORREF dot = KitColor((!enabled || checked == 2) ? 35 : 18);
         DrawRoundMark(pDC, rc.left + 4, rc.top + 4, rc.left + 9, rc.top + 9, dot, dot);
     }
+}
+
+COLORREF CKitButtonUltraFlatTheme::GetMarkFillColor(BOOL bHot, BOOL bPushed) const
+{
+    if (!m_bHiglightButtons)
+        return bHot && bPushed ? KitColor(15) : KitColor(5);
+    return bHot && bPushed ? COLORREF(m_crBackPushed) : (bHot || bPushed) ? COLORREF(m_crBackHighlight) : KitColor(5);
 }
 
 void BlendPixelColor(CDC* pDC, int x, int y, COLORREF clrEdge, COLORREF clrFill, double t)
@@ -820,15 +818,10 @@ CKitButtonOffice2000Theme::CKitButtonOffice2000Theme()
 
 void CKitButtonOffice2000Theme::DrawButtonBackground(CDC* pDC, CKitButton* pButton)
 {
-    const BOOL pushed = pButton->IsPushed() || pButton->GetChecked();
-    if (pButton->GetFlatStyle() && !pButton->IsHighlighted() && !pushed)
-        return;
-    if (UseVisualStyle(pButton)) {
-        DrawVisualStyleBackground(pDC, pButton);
-        return;
-    }
     CRect rc;
-    pButton->GetButtonRect(&rc);
+    if (!BeginBackground(pDC, pButton, rc))
+        return;
+    const BOOL pushed = pButton->IsPushed() || pButton->GetChecked();
     pDC->FillSolidRect(&rc, pButton->GetButtonBackColor());
     if (pushed)
         pDC->Draw3dRect(&rc, m_crBorderShadow, m_crBorderHilite);
@@ -903,17 +896,12 @@ void CKitButtonOffice2003Theme::DrawButtonBackground(CDC* pDC, CKitButton* pButt
         CKitButtonOfficeXPTheme::DrawButtonBackground(pDC, pButton);
         return;
     }
+    CRect rc;
+    if (!BeginBackground(pDC, pButton, rc))
+        return;
     const BOOL pushed = pButton->IsPushed();
     const BOOL checked = pButton->GetChecked();
     const BOOL hot = pButton->IsHighlighted();
-    if (pButton->GetFlatStyle() && !hot && !pushed && !checked)
-        return;
-    if (UseVisualStyle(pButton)) {
-        DrawVisualStyleBackground(pDC, pButton);
-        return;
-    }
-    CRect rc;
-    pButton->GetButtonRect(&rc);
     int gradient = -1;
     if (hot && pushed)
         gradient = 8;
@@ -968,37 +956,34 @@ void CKitButtonResourceTheme::DrawButtonBackground(CDC* pDC, CKitButton* pButton
     KitDrawSkinPart(pDC, L"PUSHBUTTON", rc, state, 5, margins, RGB(255, 0, 255));
 }
 
-void CKitButtonResourceTheme::DrawCheckMark(CDC* pDC, CKitButton* pButton)
+BOOL CKitButtonResourceTheme::DrawSkinMark(CDC* pDC, CKitButton* pButton, LPCWSTR lpszImage, int nPart,
+    int nStates, int nThirdStep)
 {
-    if (UseVisualStyle(pButton) || !KitHasSkinImage(L"TOOLBARBUTTONCHECKBOX")) {
-        CKitButtonTheme::DrawCheckMark(pDC, pButton);
-        return;
-    }
+    if (UseVisualStyle(pButton) || !KitHasSkinImage(lpszImage))
+        return FALSE;
     CRect rc;
-    CalcRect(pDC, pButton, &rc, partCheckMark);
+    CalcRect(pDC, pButton, &rc, nPart);
     const BOOL hot = pButton->IsHighlighted(), pushed = pButton->IsPushed();
     int state = !pButton->IsWindowEnabled() ? 3 : (hot && pushed) ? 2 : hot ? 1 : 0;
     const int checked = pButton->GetChecked();
     if (checked == 1)
         state += 4;
     else if (checked == 2)
-        state += 8;
+        state += nThirdStep;
     const RECT none = {0, 0, 0, 0};
-    KitDrawSkinPart(pDC, L"TOOLBARBUTTONCHECKBOX", rc, state, 12, none, RGB(255, 0, 255));
+    KitDrawSkinPart(pDC, lpszImage, rc, state, nStates, none, RGB(255, 0, 255));
+    return TRUE;
+}
+
+void CKitButtonResourceTheme::DrawCheckMark(CDC* pDC, CKitButton* pButton)
+{
+    if (!DrawSkinMark(pDC, pButton, L"TOOLBARBUTTONCHECKBOX", partCheckMark, 12, 8))
+        CKitButtonTheme::DrawCheckMark(pDC, pButton);
 }
 
 void CKitButtonResourceTheme::DrawRadioMark(CDC* pDC, CKitButton* pButton)
 {
-    if (UseVisualStyle(pButton) || !KitHasSkinImage(L"TOOLBARBUTTONRADIOBUTTON")) {
+    // A radio button has no third state of its own: any check shows checked.
+    if (!DrawSkinMark(pDC, pButton, L"TOOLBARBUTTONRADIOBUTTON", partRadioMark, 8, 4))
         CKitButtonTheme::DrawRadioMark(pDC, pButton);
-        return;
-    }
-    CRect rc;
-    CalcRect(pDC, pButton, &rc, partRadioMark);
-    const BOOL hot = pButton->IsHighlighted(), pushed = pButton->IsPushed();
-    int state = !pButton->IsWindowEnabled() ? 3 : (hot && pushed) ? 2 : hot ? 1 : 0;
-    if (pButton->GetChecked())
-        state += 4;
-    const RECT none = {0, 0, 0, 0};
-    KitDrawSkinPart(pDC, L"TOOLBARBUTTONRADIOBUTTON", rc, state, 8, none, RGB(255, 0, 255));
 }

@@ -61,6 +61,10 @@ public:
 protected:
     // Offset by (1, 1) for pushed or checked buttons, unless the visual style draws.
     BOOL OffsetForState(CKitButton* pButton);
+    // The start the drawn backgrounds share: FALSE when a flat button at
+    // rest draws nothing or the visual style drew the background; else rc
+    // is the button rectangle to paint.
+    BOOL BeginBackground(CDC* pDC, CKitButton* pButton, CRect& rc);
     // The group box caption's right alignment (the whole horizontal field is BS_RIGHT).
     static BOOL IsRightAligned(UINT nAlign);
     static BOOL IsCentred(UINT nAlign);
@@ -82,6 +86,8 @@ public:
     void DrawGroupBox(CDC* pDC, CKitButton* pButton) override;
 
     static void DrawRoundMark(CDC* pDC, int left, int top, int right, int bottom, COLORREF clrEdge, COLORREF clrFill);
+    // The face of an enabled check or radio mark.
+    COLORREF GetMarkFillColor(BOOL bHot, BOOL bPushed) const;
 
     CKitPaintManagerColor m_crBackPushed;
     CKitPaintManagerColor m_crBackHighlight;
@@ -118,6 +124,12 @@ public:
     void RefreshMetrics(CKitButton* pButton) override;
     void DrawCheckMark(CDC* pDC, CKitButton* pButton) override;
     void DrawRadioMark(CDC* pDC, CKitButton* pButton) override;
+
+private:
+    // Draws the mark's state from the skin picture (states: disabled 3,
+    // hot and pushed 2, hot 1, else 0; + 4 when checked, + nThirdStep for
+    // the third check state); FALSE when the classic mark is to be drawn.
+    BOOL DrawSkinMark(CDC* pDC, CKitButton* pButton, LPCWSTR lpszImage, int nPart, int nStates, int nThirdStep);
 };
 
 // Blends the pixel at (x, y) between edge and fill (see DrawRoundMark).

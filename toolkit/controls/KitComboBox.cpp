@@ -458,13 +458,10 @@ void CKitComboBox::DrawVisualStyle(CDC* pDC, CRect rc, HBRUSH brush)
     m_themeComboBox->DrawThemeBackground(pDC->m_hDC, CP_DROPDOWNBUTTON, state, &button, nullptr);
 }
 
-void CKitComboBox::DrawFlat(CDC* pDC, CRect rc, HBRUSH brush)
+CRect CKitComboBox::PaintFlatBase(CDC* pDC, const CRect& rc, HBRUSH brush, int nColumnWidth)
 {
     DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
     pDC->SelectClipRgn(nullptr);
-    const BOOL dropped = GetDroppedState();
-    const BOOL hot = m_bHot || m_bFocused;
-    const BOOL enabled = IsWindowEnabled();
     const BOOL left = (GetExStyle() & WS_EX_RIGHT) != 0;
     const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
     FillFrame(pDC, rc, 3, brush);
@@ -472,13 +469,23 @@ void CKitComboBox::DrawFlat(CDC* pDC, CRect rc, HBRUSH brush)
     if (left)
         column.right = column.left + cx + 3;
     else
-        column.left = column.right - cx - 3;
+        column.left = column.right - cx - nColumnWidth;
     ::FillRect(pDC->m_hDC, &column, brush);
     CRect button = rc;
     if (left)
         button.right = button.left + m_nThumbWidth;
     else
         button.left = button.right - m_nThumbWidth;
+    return button;
+}
+
+void CKitComboBox::DrawFlat(CDC* pDC, CRect rc, HBRUSH brush)
+{
+    CRect button = PaintFlatBase(pDC, rc, brush, 3);
+    const BOOL dropped = GetDroppedState();
+    const BOOL hot = m_bHot || m_bFocused;
+    const BOOL enabled = IsWindowEnabled();
+    const BOOL left = (GetExStyle() & WS_EX_RIGHT) != 0;
     const bool gradients = m_nTheme == 5 || m_nTheme == 8 || m_nTheme == 9 || m_nTheme == 10;
     if (hot || dropped || !enabled || !m_bFlatStyle) {
         if (m_nTheme == 3) {
@@ -543,25 +550,10 @@ void CKitComboBox::DrawSkin(CDC* pDC, CRect rc, HBRUSH brush)
         DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
         return;
     }
-    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
-    pDC->SelectClipRgn(nullptr);
+    CRect button = PaintFlatBase(pDC, rc, brush, 2);
     const BOOL dropped = GetDroppedState();
     const BOOL hot = m_bHot || m_bFocused;
     const BOOL enabled = IsWindowEnabled();
-    const BOOL left = (GetExStyle() & WS_EX_RIGHT) != 0;
-    const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
-    FillFrame(pDC, rc, 3, brush);
-    CRect column = rc;
-    if (left)
-        column.right = column.left + cx + 3;
-    else
-        column.left = column.right - cx - 2;
-    ::FillRect(pDC->m_hDC, &column, brush);
-    CRect button = rc;
-    if (left)
-        button.right = button.left + m_nThumbWidth;
-    else
-        button.left = button.right - m_nThumbWidth;
     int state = 0;
     if (!enabled) {
         pDC->Draw3dRect(&rc, m_clrBorderDisabled, m_clrBorderDisabled);

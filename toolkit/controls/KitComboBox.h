@@ -77,6 +77,10 @@ protected:
     void DrawVisualStyle(CDC* pDC, CRect rc, HBRUSH brush);
     void DrawFlat(CDC* pDC, CRect rc, HBRUSH brush);
     void DrawSkin(CDC* pDC, CRect rc, HBRUSH brush);
+    // The start the flat and skin looks share: the platform paints into the
+    // buffer, the border and the button column (nColumnWidth past the
+    // scroll-bar width) take the background; answers the button rectangle.
+    CRect PaintFlatBase(CDC* pDC, const CRect& rc, HBRUSH brush, int nColumnWidth);
 
 public:
     BOOL m_bInitOnSubclass;

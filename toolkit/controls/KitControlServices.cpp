@@ -11,6 +11,7 @@
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PaintManagerColor.h"
 #include "toolkit/drawing/RegistryManager.h"
+#include "toolkit/drawing/ResourceImages.h"
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/SystemServices.h"
 
@@ -49,24 +50,30 @@ CFont* KitBoldFont()
     return &CKitAuxData::Instance().fontBold;
 }
 
-COLORREF KitSkinColor(LPCWSTR, LPCWSTR, COLORREF clrDefault)
+COLORREF KitSkinColor(LPCWSTR lpszSection, LPCWSTR lpszKey, COLORREF clrDefault)
 {
-    return clrDefault;
+    return GetGlobalResourceImages()->GetColor(lpszSection, lpszKey, clrDefault);
 }
 
 BOOL KitIsSkinLoaded()
 {
-    return FALSE;
+    return GetGlobalResourceImages()->IsLoaded();
 }
 
-BOOL KitDrawSkinPart(CDC*, LPCWSTR, const RECT&, int, int, const RECT&, COLORREF)
+BOOL KitDrawSkinPart(CDC* pDC, LPCWSTR lpszImage, const RECT& rcDest, int nState, int nStates,
+    const RECT& rcSizingMargins, COLORREF clrTransparent)
 {
-    return FALSE;
+    CKitResourceImage* pImage = GetGlobalResourceImages()->LoadImage(lpszImage);
+    if (pImage == nullptr)
+        return FALSE;
+    pImage->DrawPartClipped(pDC, CRect(rcDest), pImage->GetStateRect(nState, nStates), CRect(rcSizingMargins),
+        clrTransparent);
+    return TRUE;
 }
 
-BOOL KitHasSkinImage(LPCWSTR)
+BOOL KitHasSkinImage(LPCWSTR lpszImage)
 {
-    return FALSE;
+    return GetGlobalResourceImages()->LoadImage(lpszImage) != nullptr;
 }
 
 void KitGradientFillSimple(CDC* pDC, const RECT* lpRect, COLORREF clrFrom, COLORREF clrTo, BOOL bHorz)

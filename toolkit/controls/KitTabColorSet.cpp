@@ -5,6 +5,7 @@
 #include <vssym32.h>
 
 #include "platform/ui/DC.h"
+#include "toolkit/controls/KitControlServices.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/TabLayoutMath.h"
 #include "toolkit/drawing/BitmapServices.h"
@@ -19,13 +20,6 @@ namespace {
 const COLORREF kUnset = COLORREF(-1);
 
 COLORREF Kit(int n) { return GetKitColor(n); }
-
-// A skin counts as loaded once it answers for the tab strip's frame.
-BOOL IsSkinLoaded()
-{
-    CKitResourceImages* pImages = GetGlobalResourceImages();
-    return pImages != nullptr && !pImages->GetIniName().IsEmpty();
-}
 
 COLORREF Skin(LPCWSTR lpszSection, LPCWSTR lpszKey)
 {
@@ -370,7 +364,7 @@ void CKitTabPaintManager::CColorSetOffice2003::FillNavigateButton(CDC* pDC, CKit
 void CKitTabPaintManager::CColorSetOffice2007::RefreshColors()
 {
     CColorSetOffice2003::RefreshColors();
-    if (IsSkinLoaded()) {
+    if (KitIsSkinLoaded()) {
         m_clrFrameBorder.SetStandardValue(Skin(L"TabManager", L"FrameBorder"));
         m_clrSelectedBorder.SetStandardValue(m_clrFrameBorder);
         m_clrButtonDarkShadow.SetStandardValue(Skin(L"TabManager", L"DarkShadow"));
@@ -399,7 +393,7 @@ void CKitTabPaintManager::CColorSetOffice2007::RefreshColors()
 void CKitTabPaintManager::CColorSetOffice2007::FillNavigateButton(CDC* pDC, CKitTabManagerNavigateButton* pButton,
     CRect& rc)
 {
-    if (!IsSkinLoaded()) {
+    if (!KitIsSkinLoaded()) {
         FillNavigateButtonDefault(pDC, pButton, rc);
         return;
     }
@@ -416,7 +410,7 @@ void CKitTabPaintManager::CColorSetOffice2007::FillNavigateButton(CDC* pDC, CKit
 void CKitTabPaintManager::CColorSetOffice2007Access::RefreshColors()
 {
     CColorSetOffice2007::RefreshColors();
-    if (!IsSkinLoaded())
+    if (!KitIsSkinLoaded())
         return;
     m_clrTextSelected.SetStandardValue(RGB(0, 0, 0));
     m_clrTextNormal.SetStandardValue(RGB(0, 0, 0));
@@ -430,19 +424,29 @@ void CKitTabPaintManager::CColorSetOffice2007Access::RefreshColors()
 
 // ---------------------------------------------------------------- VisualStudio 2005 / 2008
 
-void CKitTabPaintManager::CColorSetVisualStudio2005::RefreshColors()
+BOOL CKitTabPaintManager::CColorSetOffice2003::RefreshPlainColors()
 {
     if (m_pPaintManager == nullptr || !m_pPaintManager->IsPlainColors()) {
         CColorSetOffice2003::RefreshColors();
-        return;
+        return FALSE;
     }
     CColorSetDefault::RefreshColors();
     m_clrSelectedTab.SetStandardValue(Kit(COLOR_WINDOW));
     m_clrTextSelected.SetStandardValue(Kit(COLOR_WINDOWTEXT));
-    m_bLunaTheme = m_bGradientButton = FALSE;
+    m_bLunaTheme = FALSE;
     m_clrHighlightTab.SetStandardValue(Kit(36));
     m_clrPressedTab.SetStandardValue(Kit(33));
     m_clrTextHighlight.SetStandardValue(Kit(COLOR_BTNTEXT));
+    m_clrSelectedBorder.SetStandardValue(Kit(57));
+    m_clrFrameBorder.SetStandardValue(Kit(57));
+    return TRUE;
+}
+
+void CKitTabPaintManager::CColorSetVisualStudio2005::RefreshColors()
+{
+    if (!RefreshPlainColors())
+        return;
+    m_bGradientButton = FALSE;
     const KitCurrentSystemTheme theme = CKitColorManager::Instance()->GetSystemTheme();
     if (theme == kitThemeBlue || theme == kitThemeOlive) {
         m_clrHeaderFace.SetStandardColor(RGB(228, 226, 213));
@@ -452,8 +456,6 @@ void CKitTabPaintManager::CColorSetVisualStudio2005::RefreshColors()
         m_clrHeaderFace.SetStandardColor(RGB(238, 238, 238));
         m_bGradientButton = TRUE;
     }
-    m_clrSelectedBorder.SetStandardValue(Kit(57));
-    m_clrFrameBorder.SetStandardValue(Kit(57));
 }
 
 COLORREF CKitTabPaintManager::CColorSetVisualStudio2005::FillTab(CDC* pDC, CRect rc, CKitTabManagerItem* pItem)
@@ -471,19 +473,9 @@ COLORREF CKitTabPaintManager::CColorSetVisualStudio2005::FillTab(CDC* pDC, CRect
 
 void CKitTabPaintManager::CColorSetVisualStudio2008::RefreshColors()
 {
-    if (m_pPaintManager == nullptr || !m_pPaintManager->IsPlainColors()) {
-        CColorSetOffice2003::RefreshColors();
+    if (!RefreshPlainColors())
         return;
-    }
-    CColorSetDefault::RefreshColors();
-    m_clrSelectedTab.SetStandardValue(Kit(COLOR_WINDOW));
-    m_clrTextSelected.SetStandardValue(Kit(COLOR_WINDOWTEXT));
-    m_bLunaTheme = m_bGradientButton = FALSE;
-    m_clrHighlightTab.SetStandardValue(Kit(36));
-    m_clrPressedTab.SetStandardValue(Kit(33));
-    m_clrTextHighlight.SetStandardValue(Kit(COLOR_BTNTEXT));
-    m_clrSelectedBorder.SetStandardValue(Kit(57));
-    m_clrFrameBorder.SetStandardValue(Kit(57));
+    m_bGradientButton = FALSE;
     m_clrSelectedTab.SetStandardValue(Kit(COLOR_3DFACE));
     m_clrHighlightTab.SetStandardValue(Kit(COLOR_WINDOW));
     m_clrTab.SetStandardValue(Kit(COLOR_3DFACE));

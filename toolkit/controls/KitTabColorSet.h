@@ -89,6 +89,12 @@ public:
 
     CKitPaintManagerColor m_clrNavigateButtonBorder;
     BOOL m_bLunaTheme = FALSE;
+
+protected:
+    // The plain colours the Visual Studio sets start from when the paint
+    // manager asks for plain colours; otherwise the Office 2003 colours are
+    // taken and the answer is FALSE.
+    BOOL RefreshPlainColors();
 };
 
 class CKitTabPaintManager::CColorSetOffice2007 : public CKitTabPaintManager::CColorSetOffice2003 {

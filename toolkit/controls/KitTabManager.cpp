@@ -2,6 +2,8 @@
 // mouse tracking and drag reordering.
 #include "toolkit/controls/KitTabManager.h"
 
+#include "toolkit/controls/KitMarkupCaption.h"
+
 
 
 #include <algorithm>
@@ -28,7 +30,10 @@ CKitTabManagerItem::CKitTabManagerItem()
 {
 }
 
-CKitTabManagerItem::~CKitTabManagerItem() = default;
+CKitTabManagerItem::~CKitTabManagerItem()
+{
+    ReleaseMarkupElement(m_pMarkupElement);
+}
 
 void CKitTabManagerItem::SetVisible(BOOL bVisible)
 {
@@ -94,6 +99,7 @@ CKitTabManager::~CKitTabManager()
     m_arrItems.clear();
     m_arrNavigateButtons.RemoveAll();
     delete[] m_pRowItems;
+    ReleaseMarkupContext(m_pMarkupContext);
 }
 
 CString CKitTabManager::GetItemCaption(const CKitTabManagerItem* pItem) const { return pItem->m_strCaption; }

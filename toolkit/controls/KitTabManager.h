@@ -15,6 +15,10 @@
 
 class CDC;
 class CWnd;
+class CKitImageManagerIcon;
+class CKitImageManagerImage;
+class CKitMarkupContext;
+class CKitMarkupUIElement;
 class CKitTabManager;
 class CKitTabManagerItem;
 class CKitTabPaintManager;
@@ -107,6 +111,13 @@ public:
     BOOL IsHighlighted() const;
     BOOL IsPressed() const;
     int GetIndex() const { return m_nIndex; }
+    // Draws the tab's icon into rc in the image of its state (disabled,
+    // hot, selected or normal); square icons of left and right strips are
+    // turned when the paint manager asks for it.
+    void DrawImage(CDC* pDC, CRect rc, CKitImageManagerIcon* pImage);
+    // Draws the icon turned a quarter clockwise over the unchanged
+    // background; FALSE (nothing drawn) unless rc is square.
+    BOOL DrawRotatedImage(CDC* pDC, CRect rc, CKitImageManagerIcon* pImage);
 
     int m_nLength;
     int m_nNaturalLength;
@@ -124,7 +135,7 @@ public:
     int m_nItemRow;
     BOOL m_bClosable;
     CKitTabManagerNavigateButtons m_arrNavigateButtons;
-    void* m_pMarkupElement;
+    CKitMarkupUIElement* m_pMarkupElement;
 };
 
 class CKitTabManager : public CKitTabManagerAtom {
@@ -167,7 +178,7 @@ public:
     virtual INT_PTR OnToolHitTest(HWND hWnd, CPoint point, TOOLINFO* pTI);
     virtual BOOL OnKeyDown(HWND hWnd, UINT nChar);
     virtual int FillStripBackground(CDC* /*pDC*/, CRect /*rc*/) { return 0; }
-    virtual void* GetMarkupContext() const { return m_pMarkupContext; }
+    virtual CKitMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
     virtual BOOL IsNavigateButtonAutoVisible(CKitTabManagerNavigateButton* pButton) const;
     virtual BOOL IsNavigateButtonVisible(CKitTabManagerNavigateButton* pButton) const;
     virtual BOOL OnItemClick(CKitTabManagerItem* pItem);
@@ -246,7 +257,7 @@ public:
     int m_nRowCount;
     ROW_ITEMS* m_pRowItems;
     int m_nScrollDelta;
-    void* m_pMarkupContext;
+    CKitMarkupContext* m_pMarkupContext;
 };
 
 class CKitTabManager::CNavigateButtonArrow : public CKitTabManagerNavigateButton {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/DC.h"
+#include "toolkit/controls/KitControlServices.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/drawing/BitmapServices.h"
@@ -462,16 +463,6 @@ void CKitTabPaintManager::CAppearanceSetVisualStudio2010::DrawSingleButton(CDC* 
 
 // ---------------------------------------------------------------- skin images
 
-namespace {
-
-BOOL SkinImagesLoaded()
-{
-    CKitResourceImages* pImages = GetGlobalResourceImages();
-    return pImages != nullptr && !pImages->GetIniName().IsEmpty();
-}
-
-} // namespace
-
 CKitTabPaintManager::CAppearanceSetPropertyPage2007::CAppearanceSetPropertyPage2007()
 {
     m_rcHeaderMargin.SetRect(4, 1, 0, 0);
@@ -479,7 +470,7 @@ CKitTabPaintManager::CAppearanceSetPropertyPage2007::CAppearanceSetPropertyPage2
 
 CRect CKitTabPaintManager::CAppearanceSetPropertyPage2007::FillHeader(CDC* pDC, CKitTabManager* pManager, CRect rc)
 {
-    if (!SkinImagesLoaded())
+    if (!KitIsSkinLoaded())
         return CRect(0, 0, 0, 0);
     CKitTabPaintManagerColorSet* pColors = GetColorSet();
     const CRect rcHeader = pManager->GetHeaderRect();
@@ -514,7 +505,7 @@ void CKitTabPaintManager::CAppearanceSetPropertyPage2007::DrawTabImage(CDC* pDC,
 
 void CKitTabPaintManager::CAppearanceSetPropertyPage2007::DrawSingleButton(CDC* pDC, CKitTabManagerItem* pItem)
 {
-    if (!SkinImagesLoaded())
+    if (!KitIsSkinLoaded())
         return;
     if (pItem->IsSelected() || pItem->IsHighlighted())
         DrawTabImage(pDC, pItem, pItem->GetRect());
@@ -571,7 +562,7 @@ void CKitTabPaintManager::CAppearanceSetPropertyPageAccess2007::DrawTabImage(CDC
 
 void CKitTabPaintManager::CAppearanceSetPropertyPageAccess2007::DrawSingleButton(CDC* pDC, CKitTabManagerItem* pItem)
 {
-    if (!SkinImagesLoaded())
+    if (!KitIsSkinLoaded())
         return;
     CRect rc = pItem->GetRect();
     InflateRectByPosition(rc, 0, 0, m_nButtonHeight / 2 - 1, 0, pItem->m_pManager->GetPosition());

@@ -80,6 +80,9 @@ public:
     void LoadIniText(const CString& strText);
 
     BOOL IsPremultiply() const { return m_bPremultiplyImages; }
+    // TRUE while a skin description with at least one value is loaded: the
+    // controls' skin looks then take their colours and pictures from here.
+    BOOL IsLoaded() const { return m_values.Size() != 0; }
     const CString& GetIniName() const { return m_strIniFileName; }
 
     // Implementation: the shared drawing buffer, used under the lock.

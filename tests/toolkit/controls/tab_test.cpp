@@ -1,6 +1,7 @@
 // Tab strips: selection and deletion, palette colours, scroll correction and
 // arrows, clamping, the dither and property-page pixels, Office 2003 colours,
-// the held arrow's ticks and CPU use, and a sheet of every look.
+// the held arrow's ticks and CPU use, a sheet of every look, the tab control
+// window with its drop target, and tab icons upright and turned.
 #include <windows.h>
 
 #include <process.h>
@@ -11,51 +12,20 @@
 
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/controls/tab_host.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitTabControl.h"
+#include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
+using toolkittest::TestTabs;
 
 namespace {
-
-// A host that lays itself out into `bounds` with a measuring DC.
-class TestTabs : public CKitTabManager {
-public:
-    explicit TestTabs(CKitTabPaintManager* pPaint) : paint(pPaint) { paint->AddManager(this); }
-    ~TestTabs() override { paint->RemoveManager(this); }
-
-    CKitTabPaintManager* GetPaintManager() const override { return paint; }
-    void Reposition() override
-    {
-        ++repositions;
-        if (bounds.IsRectEmpty())
-            return;
-        paint->RepositionTabControl(this, measure.DC(), bounds);
-    }
-    void RedrawControl(LPCRECT lpRect, BOOL) override
-    {
-        if (hwnd != nullptr)
-            ::InvalidateRect(hwnd, lpRect, FALSE);
-    }
-    BOOL DrawIcon(CDC*, CPoint, CKitTabManagerItem*, BOOL, CSize&) const override { return FALSE; }
-
-    void Add(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            CKitTabManagerItem* pItem = AddItem(-1);
-            pItem->m_strCaption.Format(L"Tab %d", i + 1);
-        }
-    }
-
-    CKitTabPaintManager* paint;
-    PixelCanvas measure{1, 1};
-    HWND hwnd = nullptr;
-    CRect bounds;
-    int repositions = 0;
-};
 
 class TabTest : public ControlsFixture {
 protected:
@@ -383,15 +353,121 @@ TEST_F(TabTest, SheetOfEveryLook)
     for (int position = 0; position < 4; ++position)
         draw(kitTabAppearanceExcel, 0, position);
 
-    testsupport::WindowPixels pixels;
-    pixels.width = sheetWidth;
-    pixels.height = sheetHeight;
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            pixels.rgb.push_back(canvas.RawAt(x, y) & 0x00FFFFFF);
-    const char* dir = std::getenv("ORVANTA_SCREENSHOTS");
-    std::wstring path = dir ? std::wstring(dir, dir + strlen(dir)) + L"/toolkit_tab_sheet.png" : L"toolkit_tab_sheet.png";
-    EXPECT_TRUE(testsupport::WritePng(path, pixels));
+    EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_sheet").empty());
+}
+
+TEST_F(TabTest, TabControlWindowRegistersItsClassAndDropTarget)
+{
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+    {
+        CKitTabControl orphan;
+        EXPECT_FALSE(orphan.Create(WS_CHILD, CRect(0, 0, 10, 10), nullptr, 100));  // a child needs a parent
+
+        CKitTabControl tabs;
+        ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(10, 10, 410, 110),
+            &parent, 100));
+        EXPECT_EQ(100, tabs.GetDlgCtrlID());
+        EXPECT_EQ(UINT(CS_DBLCLKS), UINT(::GetClassLongPtrW(tabs.m_hWnd, GCL_STYLE)));
+        EXPECT_EQ(0, ::GetClassLongPtrW(tabs.m_hWnd, GCLP_HBRBACKGROUND));
+        EXPECT_EQ(::LoadCursorW(nullptr, IDC_ARROW), HCURSOR(::GetClassLongPtrW(tabs.m_hWnd, GCLP_HCURSOR)));
+        // The window already has a drop target: a second registration is refused.
+        EXPECT_EQ(DRAGDROP_E_ALREADYREGISTERED, ::RegisterDragDrop(tabs.m_hWnd, tabs.GetDropTarget().GetInterface()));
+
+        CKitTabPaintManager* pPaint = tabs.GetPaintManager();
+        pPaint->m_bHotTracking = TRUE;
+        pPaint->m_bShowIcons = TRUE;
+        pPaint->SetPosition(kitTabPositionBottom);
+        for (LPCWSTR caption : {L"Wall", L"Sources", L"Layouts"})
+            tabs.AddItem(-1)->m_strCaption = caption;
+        tabs.SetCurSel(0);
+        const CRect third = tabs.GetItem(2)->GetRect();
+        ASSERT_FALSE(third.IsRectEmpty());  // laid out by the window itself
+
+        // A drag held over the third tab selects it and is not accepted.
+        CPoint over = third.CenterPoint();
+        tabs.ClientToScreen(&over);
+        IDropTarget* pTarget = tabs.GetDropTarget().GetInterface();
+        DWORD effect = DROPEFFECT_COPY;
+        EXPECT_EQ(S_OK, pTarget->DragEnter(nullptr, 0, POINTL{over.x, over.y}, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+        EXPECT_EQ(2, tabs.GetCurSel());
+        pTarget->DragLeave();
+
+        // A click on the first tab selects it (the release is already queued for
+        // the drag loop the press starts).
+        const CPoint first = tabs.GetItem(0)->GetRect().CenterPoint();
+        tabs.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(first.x, first.y));
+        tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.x, first.y));
+        EXPECT_EQ(0, tabs.GetCurSel());
+
+        tabs.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFor(50);
+        EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_tab_control").empty());
+        tabs.DestroyWindow();
+        // Destroying the window revoked the target: the handle is free again.
+        EXPECT_EQ(nullptr, tabs.GetDropTarget().GetWindow());
+    }
+    ::OleUninitialize();
+}
+
+// A 16 x 16 alpha icon: the top half see-through, the bottom half red.
+UINT AddHalfRedIcon(CKitImageManager& manager, UINT id)
+{
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection32(nullptr, 16, 16, &bits);
+    auto* pixels = reinterpret_cast<uint32_t*>(bits);
+    for (int row = 0; row < 16; ++row)  // bottom-up: row 0 is the bottom line
+        for (int x = 0; x < 16; ++x)
+            pixels[row * 16 + x] = row < 8 ? 0xFFFF0000u : 0u;
+    CKitImageManagerImage image(bitmap);
+    manager.SetIcon(image, id);
+    image.Clear();
+    ::DeleteObject(bitmap);
+    return id;
+}
+
+TEST_F(TabTest, TabIconsDrawUprightOrTurnedClockwise)
+{
+    CKitImageManager manager;
+    CKitImageManagerIcon* pIcon = manager.GetImage(AddHalfRedIcon(manager, 7), 16);
+    ASSERT_NE(nullptr, pIcon);
+    TestTabs tabs(&paint);
+    tabs.Add(2);
+    CKitTabManagerItem* pItem = tabs.GetItem(1);
+    const COLORREF back = RGB(10, 200, 10), red = RGB(255, 0, 0);
+
+    // Upright: red below, the background above.
+    PixelCanvas upright(20, 20, back);
+    pItem->DrawImage(upright.DC(), CRect(2, 2, 18, 18), pIcon);
+    EXPECT_EQ(back, upright.At(9, 4));
+    EXPECT_EQ(red, upright.At(9, 14));
+
+    // Turned a quarter clockwise the bottom half lands on the left, over the
+    // background kept as it was.
+    PixelCanvas turned(20, 20, back);
+    EXPECT_TRUE(pItem->DrawRotatedImage(turned.DC(), CRect(2, 2, 18, 18), pIcon));
+    EXPECT_EQ(red, turned.At(4, 9));
+    EXPECT_EQ(back, turned.At(14, 9));
+    EXPECT_EQ(back, turned.At(0, 0));
+    EXPECT_FALSE(pItem->DrawRotatedImage(turned.DC(), CRect(0, 0, 16, 12), pIcon));
+
+    // DrawImage turns square icons of a left or right strip when asked to.
+    paint.m_bRotateImageOnVerticalDraw = TRUE;
+    paint.SetPosition(kitTabPositionLeft);
+    PixelCanvas left(20, 20, back);
+    pItem->DrawImage(left.DC(), CRect(2, 2, 18, 18), pIcon);
+    EXPECT_EQ(red, left.At(4, 9));
+    EXPECT_EQ(back, left.At(14, 9));
+    paint.SetPosition(kitTabPositionTop);
+    PixelCanvas top(20, 20, back);
+    pItem->DrawImage(top.DC(), CRect(2, 2, 18, 18), pIcon);
+    EXPECT_EQ(red, top.At(9, 14));
+
+    // A disabled tab draws the disabled image, not the red one.
+    pItem->m_bEnabled = FALSE;
+    PixelCanvas disabled(20, 20, back);
+    pItem->DrawImage(disabled.DC(), CRect(2, 2, 18, 18), pIcon);
+    EXPECT_NE(red, disabled.At(9, 14));
 }
 
 } // namespace

@@ -1,0 +1,347 @@
+// The controls' skin looks drawn from a skin made in the test: the skin
+// services with and without a skin, the button's picture states, marks and
+// group-box colour, the combo box's button picture and borders, the edit
+// border, the header colours, the tooltip frame, the tab colour sets and
+// picture tabs, and a sheet of the skinned looks.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/controls/controls_fixture.h"
+#include "tests/toolkit/controls/tab_host.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/skin_module.h"
+#include "toolkit/controls/KitButton.h"
+#include "toolkit/controls/KitButtonTheme.h"
+#include "toolkit/controls/KitComboBox.h"
+#include "toolkit/controls/KitControlServices.h"
+#include "toolkit/controls/KitEdit.h"
+#include "toolkit/controls/KitHeaderCtrl.h"
+#include "toolkit/controls/KitHeaderCtrlTheme.h"
+#include "toolkit/controls/KitListCtrl.h"
+#include "toolkit/controls/KitTabAppearanceSet.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitToolTipContext.h"
+
+using toolkittest::ControlsFixture;
+using toolkittest::PixelCanvas;
+using toolkittest::SkinModule;
+using toolkittest::TestTabs;
+
+namespace {
+
+const COLORREF kFrame = RGB(40, 40, 40);
+const COLORREF kMagenta = RGB(255, 0, 255);
+// Faces of the push button's five states: normal, hot, pushed, disabled, default.
+const COLORREF kPush[] = {RGB(200, 220, 250), RGB(250, 230, 150), RGB(240, 160, 80), RGB(190, 190, 190),
+    RGB(150, 200, 240)};
+
+const char kIni[] =
+    "; a skin for the tests\r\n"
+    "[Images]\r\n"
+    "PUSHBUTTON = Buttons.Push\r\n"
+    "[Controls]\r\n"
+    "GroupBoxFrame = 0 128 0\r\n"
+    "[Toolbar]\r\n"
+    "ControlEditBorder = 200 0 0\r\n"
+    "[RibbonComboBox]\r\n"
+    "Border = 0 0 200\r\n"
+    "BorderHilite = 0 160 160\r\n"
+    "BorderDisabled = 120 120 120\r\n"
+    "[ReportControl]\r\n"
+    "HeaderText = 10 20 30\r\n"
+    "ColumnSeparator = 90 0 90\r\n"
+    "ColumnShadow = 0 90 90\r\n"
+    "NormalColumnLight = 230 240 255\r\n"
+    "NormalColumnDark = 230 240 255\r\n"
+    "PressedColumnLight = 255 200 120\r\n"
+    "PressedColumnDark = 255 200 120\r\n"
+    "[Window]\r\n"
+    "TooltipLight = 255 255 240\r\n"
+    "TooltipDark = 255 255 240\r\n"
+    "ButtonFace = 210 225 245\r\n"
+    "HighlightChecked = 250 210 120\r\n"
+    "HighlightSelected = 255 240 180\r\n"
+    "WindowFrame = 60 60 120\r\n"
+    "[TabManager]\r\n"
+    "FrameBorder = 100 130 180\r\n"
+    "DarkShadow = 70 90 130\r\n"
+    "LightShadow = 160 180 210\r\n"
+    "AccessBorder = 120 40 40\r\n"
+    "AccessHeader = 240 220 220\r\n"
+    "[Ribbon]\r\n"
+    "RibbonFace = 190 210 240\r\n"
+    "TabNormalText = 20 40 90\r\n"
+    "TabSelectedText = 0 0 0\r\n";
+
+class SkinTest : public ControlsFixture {
+protected:
+    void SetUp() override
+    {
+        ControlsFixture::SetUp();
+        skin.SetIni(kIni);
+        skin.AddStates(L"BUTTONS_PUSH", 16, 16, {kPush[0], kPush[1], kPush[2], kPush[3], kPush[4]}, kFrame);
+        std::vector<COLORREF> checks;
+        for (int i = 0; i < 12; ++i)
+            checks.push_back(RGB(20 * i, 100, 255 - 20 * i));
+        skin.AddStates(L"TOOLBARBUTTONCHECKBOX", 13, 13, checks, kFrame);
+        skin.AddStates(L"TOOLBARBUTTONSCOMBODROPDOWN", 12, 12,
+            {RGB(220, 230, 250), RGB(0, 0, 0), RGB(250, 220, 140), RGB(240, 170, 90), RGB(200, 200, 200)}, kFrame);
+        skin.AddStates(L"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4,
+            {RGB(0, 0, 0), RGB(0, 0, 128), RGB(0, 0, 0), RGB(128, 128, 128)}, RGB(0, 0, 0));
+        // A frame with a magenta (see-through) centre.
+        skin.AddPicture(L"TOOLTIPFRAME", 8, 8, [](int x, int y) {
+            return x == 0 || y == 0 || x == 7 || y == 7 ? RGB(180, 100, 0) : kMagenta;
+        });
+        skin.AddStates(L"RIBBONTAB", 20, 20,
+            {RGB(230, 230, 230), RGB(255, 235, 170), RGB(250, 190, 110), RGB(255, 255, 255), RGB(255, 250, 220),
+                RGB(225, 240, 255)},
+            RGB(120, 140, 180));
+        skin.AddStates(L"ACCESSTAB", 40, 24,
+            {RGB(235, 225, 225), RGB(255, 235, 170), RGB(255, 255, 255), RGB(255, 250, 220)}, RGB(120, 40, 40));
+        skin.AddStates(L"TOOLBARBUTTONS22", 22, 22,
+            {RGB(255, 230, 160), RGB(250, 180, 90), RGB(0, 0, 0), RGB(0, 0, 0)}, RGB(190, 150, 80));
+        skin.AddStates(L"TABCONTROLPAGE", 24, 24, {RGB(245, 248, 255)}, RGB(100, 130, 180));
+        ASSERT_TRUE(skin.Load());
+    }
+
+    // A report list of two columns under the toolkit header.
+    void CreateList(CKitListCtrl& list, const CRect& rc, UINT id)
+    {
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, rc, &parent, id));
+        int widths[] = {100, 100};
+        LPCTSTR headings[] = {L"Name", L"Port"};
+        ASSERT_TRUE(list.BuildColumns(2, widths, headings));
+        ASSERT_TRUE(list.AttachHeader(FALSE));
+    }
+
+    static COLORREF Centre(const PixelCanvas& canvas, const CRect& rc) { return canvas.At(rc.CenterPoint().x, rc.CenterPoint().y); }
+
+    SkinModule skin;
+};
+
+TEST_F(SkinTest, ServicesAnswerFromTheLoadedSkinAndDefaultWithout)
+{
+    EXPECT_TRUE(KitIsSkinLoaded());
+    EXPECT_EQ(RGB(0, 128, 0), KitSkinColor(L"controls", L"GROUPBOXFRAME", RGB(1, 2, 3)));
+    EXPECT_EQ(RGB(1, 2, 3), KitSkinColor(L"Controls", L"Missing", RGB(1, 2, 3)));
+    // "PUSHBUTTON" is mapped to the resource "Buttons.Push" (stored as BUTTONS_PUSH).
+    EXPECT_TRUE(KitHasSkinImage(L"PUSHBUTTON"));
+    EXPECT_FALSE(KitHasSkinImage(L"NOSUCHPICTURE"));
+    PixelCanvas canvas(40, 30);
+    const RECT margins = {4, 4, 4, 4};
+    ASSERT_TRUE(KitDrawSkinPart(canvas.DC(), L"PUSHBUTTON", CRect(0, 0, 40, 30), 2, 5, margins, kMagenta));
+    EXPECT_EQ(kFrame, canvas.At(0, 0));
+    EXPECT_EQ(kFrame, canvas.At(39, 29));
+    EXPECT_EQ(kPush[2], canvas.At(20, 15));
+    EXPECT_FALSE(KitDrawSkinPart(canvas.DC(), L"NOSUCHPICTURE", CRect(0, 0, 40, 30), 0, 1, margins, kMagenta));
+
+    GetGlobalResourceImages()->SetHandle(AfxGetInstanceHandle(), nullptr);
+    EXPECT_FALSE(KitIsSkinLoaded());
+    EXPECT_EQ(RGB(1, 2, 3), KitSkinColor(L"Controls", L"GroupBoxFrame", RGB(1, 2, 3)));
+    EXPECT_FALSE(KitHasSkinImage(L"PUSHBUTTON"));
+}
+
+TEST_F(SkinTest, PushButtonShowsThePictureStateOfItsState)
+{
+    CKitButton normal, defaults, disabled, pushed, hot;
+    struct Case {
+        CKitButton* button;
+        DWORD style;
+        COLORREF face;
+    } cases[] = {{&normal, BS_PUSHBUTTON, kPush[0]}, {&defaults, BS_DEFPUSHBUTTON, kPush[4]},
+        {&disabled, BS_PUSHBUTTON | WS_DISABLED, kPush[3]}, {&pushed, BS_PUSHBUTTON, kPush[2]},
+        {&hot, BS_PUSHBUTTON, kPush[1]}};
+    int top = 10;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.button->Create(L"Skin", WS_CHILD | WS_VISIBLE | c.style, CRect(10, top, 110, top + 26), &parent,
+            UINT(200 + top)));
+        c.button->SetTheme(7);
+        top += 30;
+    }
+    pushed.SendMessage(BM_SETSTATE, TRUE);
+    hot.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    for (const Case& c : cases) {
+        PixelCanvas canvas(100, 26, RGB(1, 2, 3));
+        c.button->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+        EXPECT_EQ(kFrame, canvas.At(0, 0)) << c.style;  // the picture's border keeps its pixels
+        EXPECT_EQ(c.face, canvas.At(3, 13)) << c.style;  // left of the caption
+    }
+}
+
+TEST_F(SkinTest, CheckMarkAndGroupFrameComeFromTheSkin)
+{
+    CKitButton check, group;
+    ASSERT_TRUE(check.Create(L"Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 10, 110, 30), &parent, 201));
+    ASSERT_TRUE(group.Create(L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 40, 210, 140), &parent, 202));
+    check.SetTheme(7);
+    group.SetTheme(7);
+    check.SetUseVisualStyle(FALSE);
+    group.SetUseVisualStyle(FALSE);
+    check.SetChecked(1);
+    PixelCanvas canvas(100, 20);
+    check.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    CRect mark;
+    CKitButtonTheme* theme = check.GetTheme();
+    theme->CalcRect(canvas.DC(), &check, &mark, CKitButtonTheme::partCheckMark);
+    EXPECT_EQ(RGB(80, 100, 175), Centre(canvas, mark));  // state 0 + 4 (checked)
+
+    PixelCanvas frame(200, 100);
+    group.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(frame.Handle()), PRF_CLIENT);
+    EXPECT_EQ(RGB(0, 128, 0), frame.At(100, 99));
+}
+
+TEST_F(SkinTest, ComboBoxDrawsItsButtonPictureInsideTheSkinBorder)
+{
+    CKitComboBox combo, disabled;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 190, 200), &parent, 301));
+    ASSERT_TRUE(disabled.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 50, 190, 200), &parent, 302));
+    for (CKitComboBox* box : {&combo, &disabled}) {
+        box->AddString(L"Skin");
+        box->SetCurSel(0);
+        box->SetUseVisualStyle(FALSE);
+        box->SetTheme(7);
+    }
+    disabled.EnableWindow(FALSE);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    for (auto [box, border, face] : {std::tuple{&combo, RGB(0, 0, 200), RGB(220, 230, 250)},
+             std::tuple{&disabled, RGB(120, 120, 120), RGB(200, 200, 200)}}) {
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(box->m_hWnd);
+        const uint32_t rgb = (GetRValue(border) << 16) | (GetGValue(border) << 8) | GetBValue(border);
+        EXPECT_EQ(rgb, pixels.At(0, 0));
+        const int buttonLeft = pixels.width - box->GetDropButtonWidth();
+        const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+        // Inside the picture's frame, clear of the glyph.
+        EXPECT_EQ(faceRgb, pixels.At(buttonLeft + 3, 4)) << box->GetDlgCtrlID();
+    }
+}
+
+TEST_F(SkinTest, EditAndHeaderTakeTheirColoursFromTheSkin)
+{
+    CKitEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 32), &parent, 401));
+    edit.SetTheme(7);
+    EXPECT_EQ(RGB(200, 0, 0), edit.GetBorderColor());
+    EXPECT_EQ(RGB(200, 0, 0), edit.GetHotBorderColor());
+
+    CKitListCtrl list;
+    CreateList(list, CRect(10, 40, 310, 140), 402);
+    CKitHeaderCtrl* header = list.GetToolkitHeader();
+    ASSERT_TRUE(header->SetTheme(7));
+    CRect rc;
+    header->GetClientRect(&rc);
+    PixelCanvas canvas(rc.Width(), rc.Height());
+    header->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    EXPECT_EQ(RGB(230, 240, 255), canvas.At(250, 4));  // the normal gradient past the columns
+    EXPECT_EQ(RGB(0, 90, 90), canvas.At(250, rc.bottom - 1));  // the dark-shadow bottom line
+    EXPECT_EQ(RGB(90, 0, 90), canvas.At(100, rc.Height() / 2));  // the first column's divider
+}
+
+TEST_F(SkinTest, TooltipSkinLookDrawsTheFramePictureOverTheGradient)
+{
+    CKitToolTipContext context;
+    context.ModifyTipStyle(0, 0x4000);
+    PixelCanvas canvas(60, 24);
+    context.DrawBackground(canvas.DC(), CRect(0, 0, 60, 24));
+    EXPECT_EQ(RGB(180, 100, 0), canvas.At(0, 0));
+    EXPECT_EQ(RGB(180, 100, 0), canvas.At(59, 12));
+    EXPECT_EQ(RGB(255, 255, 240), canvas.At(30, 12));  // the see-through centre shows the gradient
+}
+
+TEST_F(SkinTest, TabSetsTakeSkinColoursAndPictureTabs)
+{
+    CKitTabPaintManager paint;
+    paint.SetColor(kitTabColorOffice2007);
+    CKitTabPaintManagerColorSet* colors = paint.GetColorSet();
+    EXPECT_EQ(RGB(100, 130, 180), COLORREF(colors->m_clrFrameBorder));
+    EXPECT_EQ(RGB(210, 225, 245), COLORREF(colors->m_clrTab));
+    EXPECT_EQ(RGB(250, 210, 120), COLORREF(colors->m_clrSelectedTab));
+    paint.SetColor(kitTabColorOffice2007Access);
+    EXPECT_EQ(RGB(120, 40, 40), COLORREF(paint.GetColorSet()->m_clrFrameBorder));
+
+    paint.SetAppearance(kitTabAppearancePropertyPage2007);
+    paint.SetColor(kitTabColorOffice2007);
+    TestTabs tabs(&paint);
+    tabs.bounds = CRect(0, 0, 300, 100);
+    for (int i = 0; i < 3; ++i)
+        tabs.AddItem(-1)->m_strCaption.Format(L"Tab %d", i + 1);
+    tabs.SetCurSel(1);
+    tabs.Reposition();
+    PixelCanvas canvas(300, 100);
+    paint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+    const CRect selected = tabs.GetItem(1)->GetRect();
+    EXPECT_EQ(RGB(120, 140, 180), canvas.At(selected.left, selected.top));  // the picture's border
+    EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.CenterPoint().y));  // state 3: selected
+}
+
+TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)
+{
+    const int cellWidth = 300, cellHeight = 90;
+    PixelCanvas canvas(cellWidth * 2, cellHeight * 4, RGB(255, 255, 255));
+    const struct {
+        int appearance, colour;
+    } looks[] = {{kitTabAppearancePropertyPage2007, kitTabColorOffice2007},
+        {kitTabAppearancePropertyPageAccess2007, kitTabColorOffice2007Access}};
+    for (int column = 0; column < 2; ++column) {
+        for (int position = 0; position < 4; ++position) {
+            CKitTabPaintManager paint;
+            paint.SetAppearance(looks[column].appearance);
+            paint.SetColor(looks[column].colour);
+            paint.SetPosition(position);
+            TestTabs tabs(&paint);
+            const int x = column * cellWidth, y = position * cellHeight;
+            tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + cellHeight - 4);
+            for (LPCWSTR caption : {L"Wall", L"Sources", L"Layouts"})
+                tabs.AddItem(-1)->m_strCaption = caption;
+            tabs.SetCurSel(1);
+            tabs.m_pHighlighted = tabs.GetItem(2);
+            tabs.Reposition();
+            paint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+            if (column == 1 && position == kitTabPositionTop) {
+                // Access tabs: the selected one shows state 2 of its picture.
+                const CRect selected = tabs.GetItem(1)->GetRect();
+                EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.top + 4));
+                EXPECT_EQ(RGB(120, 40, 40), canvas.At(selected.left, selected.top + 4));
+            }
+        }
+    }
+    EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_skin_sheet").empty());
+}
+
+TEST_F(SkinTest, SheetOfSkinnedLooks)
+{
+    CKitButton push, defaults, check, group;
+    ASSERT_TRUE(push.Create(L"Push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 100, 36), &parent, 501));
+    ASSERT_TRUE(defaults.Create(L"Default", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(110, 10, 200, 36),
+        &parent, 502));
+    ASSERT_TRUE(check.Create(L"Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(210, 10, 300, 36), &parent, 503));
+    ASSERT_TRUE(group.Create(L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 150, 300, 240), &parent, 504));
+    for (CKitButton* button : {&push, &defaults, &check, &group}) {
+        button->SetUseVisualStyle(FALSE);
+        button->SetTheme(7);
+    }
+    check.SetChecked(1);
+    CKitComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 50, 200, 200), &parent, 505));
+    combo.AddString(L"Skinned combo");
+    combo.SetCurSel(0);
+    combo.SetUseVisualStyle(FALSE);
+    combo.SetTheme(7);
+    CKitEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 90, 200, 112), &parent, 506));
+    edit.SetTheme(7);
+    edit.SetWindowText(L"Skinned edit");
+    CKitListCtrl list;
+    CreateList(list, CRect(10, 250, 300, 330), 507);
+    list.GetToolkitHeader()->SetTheme(7);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(100);
+    EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_skinned_controls").empty());
+}
+
+} // namespace
