@@ -1,0 +1,2 @@
+// scenes_ids.h: resource ids of the scene dialogs.
+#pragma once
