@@ -261,18 +261,30 @@ TEST_F(CameraDialogs, LoginPromptShowsEachRefusalThenAsksToRetry)
         const char* sent;
         const wchar_t* message;   // null: only the question
     };
+    // The unanswered write drops the link, so it comes last; its question
+    // is answered No, which ends the prompt.
     const Row rows[] = {
         {"NOLK", Misbehaviour().Status("NOLK"), L"u1", L"p1", "<2X,WIIP,rtsp://u1:p1@10.0.0.9/other>",
          L"The RTSP source connection failed!"},
-        {"no reply", Misbehaviour().NoReply(), L"u2", L"", "<2X,WIIP,rtsp://u2@10.0.0.9/other>", L"Setting filed!"},
         {"NOPW", Misbehaviour().Status("NOPW"), L"", L"", "<2X,WIIP,rtsp://@10.0.0.9/other>",
          L"Setting user name / password error!"},
         {"RTNS", Misbehaviour().NotSupported(), L"u4", L"p4", "<2X,WIIP,rtsp://u4:p4@10.0.0.9/other>", nullptr},
+        {"no reply", Misbehaviour().NoReply(), L"u2", L"", "<2X,WIIP,rtsp://u2@10.0.0.9/other>", L"Setting filed!"},
     };
     std::vector<std::vector<RecordedMessageBox>> seen;
     std::vector<std::wstring> editsAfterRetry;
     HWND login = nullptr;
+    bool closedByNo = false;
     std::thread helper([&] {
+        // Whatever fails below, the prompts end so the test thread returns.
+        struct Bail {
+            HWND* login;
+            ~Bail()
+            {
+                if (*login != nullptr && ::IsWindow(*login))
+                    ::PostMessageW(*login, WM_COMMAND, IDCANCEL, 0);
+            }
+        } bail{&login};
         HWND prompt = testsupport::WaitForDialog(IDD_DLG_RTSP_URL, 60000);
         ASSERT_NE(nullptr, prompt);
         DialogDriver(prompt).SetText(IDC_RTSP_URL_EDIT, L"10.0.0.9/other");
@@ -280,33 +292,45 @@ TEST_F(CameraDialogs, LoginPromptShowsEachRefusalThenAsksToRetry)
         login = testsupport::WaitForDialog(IDD_DLG_INPUT_PASSWORD, 30000);
         ASSERT_NE(nullptr, login);
         DialogDriver driver(login);
+        ::Sleep(300);
         testsupport::SaveScreenshot(login, "login_prompt");
         for (const Row& row : rows) {
+            const bool last = &row == &rows[std::size(rows) - 1];
+            if (last) {  // the link's box, the prompt's message, then No
+                m_boxes.QueueAnswer(IDOK);
+                m_boxes.QueueAnswer(IDOK);
+                m_boxes.QueueAnswer(IDNO);
+            }
             m_device->Misbehave("WIIP", row.answer, 1);
             size_t before = m_boxes.Count();
             driver.SetText(IDC_LOGIN_USER, row.user);
             driver.SetText(IDC_LOGIN_PASSWORD, row.password);
             driver.Press(IDOK);
-            size_t expected = before + (row.message ? 2 : 1);
-            ASSERT_TRUE(m_boxes.WaitForCount(expected, 20000)) << row.name;
-            std::vector<RecordedMessageBox> boxes = m_boxes.Boxes();
-            seen.emplace_back(boxes.begin() + static_cast<long>(before), boxes.end());
+            // The prompt's boxes, up to its question (an unanswered write
+            // also raises the link's own box, which is not the prompt's).
+            std::vector<RecordedMessageBox> own;
+            for (int wait = 0; wait < 200 && (own.empty() || own.back().type != MB_YESNO); ++wait) {
+                ::Sleep(100);
+                own.clear();
+                std::vector<RecordedMessageBox> boxes = m_boxes.Boxes();
+                for (size_t i = before; i < boxes.size(); ++i)
+                    if (boxes[i].caption == L"RTSP address setting")
+                        own.push_back(boxes[i]);
+            }
+            seen.push_back(own);
+            if (last)
+                break;
             ::Sleep(100);
             editsAfterRetry.push_back(std::wstring(driver.Text(IDC_LOGIN_USER).GetString()) +
                                       driver.Text(IDC_LOGIN_PASSWORD).GetString());
         }
-        // No: the prompt ends.
-        m_boxes.QueueAnswer(IDNO);
-        m_device->Misbehave("WIIP", Misbehaviour().NotSupported(), 1);
-        driver.SetText(IDC_LOGIN_USER, L"last");
-        driver.Press(IDOK);
-        testsupport::WaitForClose(login, 20000);
+        closedByNo = testsupport::WaitForClose(login, 20000);
     });
     GetInputManager()->EditIpInputUrl(1, -1, -1);
     helper.join();
 
     std::vector<std::string> sent = Requests("WIIP");
-    ASSERT_EQ(6u, sent.size());
+    ASSERT_EQ(5u, sent.size());
     EXPECT_EQ("<2X,WIIP,10.0.0.9/other>", sent[0]);  // the prompt's address, refused with NOPW
     ASSERT_EQ(std::size(rows), seen.size());
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -325,10 +349,11 @@ TEST_F(CameraDialogs, LoginPromptShowsEachRefusalThenAsksToRetry)
             EXPECT_EQ(L"RTSP address setting", std::wstring(box.caption));
             EXPECT_EQ(login, box.owner);
         }
-        EXPECT_EQ(L"", editsAfterRetry[i]);  // Yes empties both edits
+        if (i < editsAfterRetry.size())
+            EXPECT_EQ(L"", editsAfterRetry[i]);  // Yes empties both edits
     }
-    EXPECT_EQ("<2X,WIIP,rtsp://last@10.0.0.9/other>", sent[5]);
-    EXPECT_FALSE(::IsWindow(login));
+    EXPECT_EQ(3u, editsAfterRetry.size());
+    EXPECT_TRUE(closedByNo);
     // The login prompt does not change the controller's copy of the address.
     EXPECT_EQ(L"rtsp://10.0.0.7/main", std::wstring(GetInputManager()->GetIpInputUrl(1)));
 }
