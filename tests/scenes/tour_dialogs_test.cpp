@@ -150,8 +150,10 @@ TEST_F(TourDialogs, AllWallsDialogToursTwoWallsAndStopsWhenClosed)
     EXPECT_EQ(L"Screen Wall3", tabText);
     EXPECT_EQ(L"Start", startTextBefore);
     ASSERT_EQ(1u, boxesAfterShortDwell);
-    EXPECT_EQ(L"must > 2 sec! ", std::wstring(m_boxes.Boxes()[0].text));
-    EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes()[0].type);
+    CString tooShort;  // "must > 2 sec! " in the resource language
+    tooShort.LoadString(IDS_DWELL_TOO_SHORT);
+    EXPECT_EQ(std::wstring(tooShort), std::wstring(m_boxes.Boxes()[0].text));
+    EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes()[0].type & MB_TYPEMASK);
     EXPECT_EQ(L"Stop(&P)", stopText);
     EXPECT_EQ((std::vector<std::wstring>{L"0:00:03", L"0:00:03"}), wall3Dwell);
     // The dwell reached the store file at once.
