@@ -101,7 +101,14 @@ void Renumber(CKitListCtrl& list)
 
 void InsertTourRow(CKitListCtrl& list, int row, int sequence, const CSceneHeadInfo& head)
 {
-    row = list.InsertItem(row, Number(sequence));
+    // The icon belongs to the scene column only.
+    const CString text = Number(sequence);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = row;
+    item.pszText = const_cast<LPWSTR>(text.GetString());
+    item.iImage = I_IMAGENONE;
+    row = list.InsertItem(&item);
     SetCell(list, row, 1, Number(head.SceneNo), head.ListIcon);
     SetCell(list, row, 2, head.GetName());
     SetCell(list, row, 3, FormatDuration(head.DwellMs));
@@ -171,16 +178,23 @@ void MoveTourRow(CKitListCtrl& list, int from, int to)
         texts[col - 1] = list.GetItemText(from, col);
     const int image = CellImage(list, from, 1);
     const BOOL ticked = list.GetCheck(from);
-    const BOOL targetTicked = list.GetCheck(to);
     list.DeleteItem(from);
-    int row = list.InsertItem(to, L"");
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = to;
+    item.pszText = const_cast<LPWSTR>(L"");
+    item.iImage = I_IMAGENONE;
+    int row = list.InsertItem(&item);
     for (int col = 1; col <= 4; ++col)
         SetCell(list, row, col, texts[col - 1], col == 1 ? image : -1);
     list.SetCheck(row, ticked);
     Renumber(list);
     list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    list.ColorRow(row, RGB(0, 0, 0), ticked ? kTickedBack : RGB(255, 255, 255), FALSE);
-    list.ColorRow(from, RGB(0, 0, 0), targetTicked ? kTickedBack : RGB(255, 255, 255), FALSE);
+    // Row colours belong to row positions: every row between the two ends
+    // shifted, so each gets the colour of its own tick again (for a swap of
+    // neighbours this is the former target's colour at the old position).
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        list.ColorRow(i, RGB(0, 0, 0), list.GetCheck(i) ? kTickedBack : RGB(255, 255, 255), FALSE);
     list.SetRedraw(TRUE);
     list.Invalidate();
     list.UpdateWindow();

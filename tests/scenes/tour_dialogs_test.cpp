@@ -183,6 +183,7 @@ TEST_F(TourDialogs, MatrixDialogClampsToursInShownOrderAndStaysOpenWhileTouring)
     CSceneLoopDlg dialog;
     std::wstring firstFields, clampedSeconds, rowDwell, stopText, startText;
     std::vector<int> tourOrder;
+    std::vector<COLORREF> backs;
     bool openAfterClose = false;
     size_t refusals = 0;
     std::thread helper([&] {
@@ -196,6 +197,10 @@ TEST_F(TourDialogs, MatrixDialogClampsToursInShownOrderAndStaysOpenWhileTouring)
         Tick(list, 2, true);
         Select(list, 2);
         driver.Click(IDC_TOUR_FIRST);  // rows now 3, 1, 2
+        for (int row = 0; row < 3; ++row) {
+            CKitListBase::ROWCOLOR* color = dialog.GetList().FindRowColor(row);
+            backs.push_back(color ? color->crBack : CLR_NONE);
+        }
         driver.SetText(IDC_TOUR_HOURS, L"0");
         driver.SetText(IDC_TOUR_MINUTES, L"0");
         driver.SetText(IDC_TOUR_SECONDS, L"3");
@@ -227,6 +232,8 @@ TEST_F(TourDialogs, MatrixDialogClampsToursInShownOrderAndStaysOpenWhileTouring)
     EXPECT_EQ(5000, GetMartixSceneManager()->FindScene(3, 0)->DwellMs);
     EXPECT_EQ(3660000, GetMartixSceneManager()->FindScene(2, 0)->DwellMs);  // not ticked
     EXPECT_EQ((std::vector<int>{3, 1}), tourOrder);
+    // Each row's colour follows its own tick after the move.
+    EXPECT_EQ((std::vector<COLORREF>{RGB(124, 124, 114), RGB(124, 124, 114), RGB(255, 255, 255)}), backs);
     EXPECT_EQ(L"Stop", stopText);
     ASSERT_EQ(1u, refusals);
     EXPECT_EQ(L"Scene touring, please stop touring then clock dialogbox!", std::wstring(m_boxes.Boxes()[0].text));
