@@ -131,8 +131,13 @@ void CSceneLoopDlg::OnDwellChange()
             continue;
         m_list.SetItemText(row, 3, text);
         m_list.SetItemText(row, 4, text);
-        if (CSceneHeadInfo* head = store->FindScene(_wtoi(m_list.GetItemText(row, 1)), 0))
-            head->DwellMs = dwell.Milliseconds();
+        // Saved at once (under the store's lock), so the dwell set here is
+        // not lost at program exit.
+        SceneRecord values;
+        if (store->CopyScene(_wtoi(m_list.GetItemText(row, 1)), 0, values)) {
+            values.DwellMs = dwell.Milliseconds();
+            store->UpdateScene(values.SceneNo, 0, values);
+        }
     }
     if (dwell.hours != m_hours || dwell.minutes != m_minutes || dwell.seconds != m_seconds) {
         m_hours = dwell.hours;

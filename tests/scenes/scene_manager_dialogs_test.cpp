@@ -204,3 +204,21 @@ TEST_F(SceneManagerDialog, ManageModeRefreshChecksEveryRowBeforeChanging)
     EXPECT_EQ(L"场景3", std::wstring(m_host.GetQuickSceneText(2)));
     EXPECT_EQ(L"场景10", std::wstring(m_host.GetQuickSceneText(9)));
 }
+
+TEST_F(SceneManagerDialog, ResavedSceneKeepsItsNewNameInTheFileAtOnce)
+{
+    Run(SCENE_DLG_SAVE, [&](DialogDriver& driver) {
+        driver.SetText(IDC_SCENE_NUMBER, L"2");
+        driver.SetText(IDC_SCENE_SAVE_NAME, L"New");
+        driver.Press(IDOK);  // the overwrite question takes Yes
+        WaitFor([&] { return Requests("WSCN").size() == 1; }, 20000);
+        ::Sleep(300);
+    });
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(L"Scene ID being used, overwrite it?", std::wstring(m_boxes.Boxes()[0].text));
+    CBaseSceneManager reread;
+    reread.Load(ScenePath().c_str(), TRUE);
+    ASSERT_NE(nullptr, reread.FindScene(2, 1));
+    EXPECT_EQ(L"New", std::wstring(reread.FindScene(2, 1)->GetName()));
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), Numbers(GetBaseSceneManager(), 1));
+}
