@@ -147,7 +147,7 @@ TEST_F(IpInput, NoReplyAndLongAddresses)
     EXPECT_EQ(L"rtsp://10.0.0.7/main", Url(1));
 
     // An address of 200 characters or more that the device reports is
-    // stored empty; an unanswered "RIIP" empties it too.
+    // stored empty; an unanswered or refused "RIIP" keeps the stored one.
     ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Modify([](emulator::DeviceState& state) { state.inputs[1].streamUrl = "rtsp://" + std::string(193, 'a'); });
     m_host.ok = false;
@@ -158,7 +158,11 @@ TEST_F(IpInput, NoReplyAndLongAddresses)
     EXPECT_EQ(199u, Url(1).size());
     m_device->Misbehave("RIIP", Misbehaviour().Error(1), 1);
     GetInputManager()->EditIpInputUrl(1, 0, 0);
-    EXPECT_EQ(L"", Url(1));
+    EXPECT_EQ(199u, Url(1).size());
+    m_device->Misbehave("RIIP", Misbehaviour().NoReply(), 1);
+    GetInputManager()->EditIpInputUrl(1, 0, 0);
+    EXPECT_EQ(199u, Url(1).size());
+    EXPECT_EQ(Url(1), std::wstring(m_host.shown));  // the prompt shows the stored address
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// scenes_ids.h: resource ids of the scene dialogs (scene management, the
+// matrix scene tour, the all-walls scene tour), their icons and texts.
+#pragma once
+
+#define IDD_SCENE_MANAGER_DLG 350
+#define IDD_SCENE_LOOP_DLG 358
+#define IDD_DLG_SCENE_LOOP_ALL 436
+
+// The nine scene icons, in this order.
+#define IDI_SCENE_FIRST 317
+#define IDI_SCENE_LAST 325
+
+// "must > 2 sec! "
+#define IDS_DWELL_TOO_SHORT 139
+
+// Scene management.
+#define IDC_SCENE_LIST 1060
+#define IDC_SCENE_ICON_COMBO 1061
+#define IDC_SCENE_EDIT_NAME 1062
+#define IDC_SCENE_SHORTCUT 1063
+#define IDC_SCENE_DELETE 1064
+#define IDC_SCENE_NUMBER 1068
+#define IDC_SCENE_SAVE_NAME 1069
+#define IDC_SCENE_NUMBER_LABEL 1071
+#define IDC_SCENE_NAME_LABEL 1072
+#define IDC_SCENE_LIST_GROUP 1073
+#define IDC_SCENE_MANAGE_GROUP 1074
+#define IDC_SCENE_ICON_LABEL 1075
+#define IDC_SCENE_EDIT_NAME_LABEL 1076
+#define IDC_SCENE_LINE 1077
+#define IDC_SCENE_SPIN 1109
+#define IDC_SCENE_LOCAL_FILE 1315
+
+// The tour dialogs.
+#define IDC_TOUR_CHECK_ALL 1041
+#define IDC_TOUR_UNCHECK_ALL 1042
+#define IDC_TOUR_INVERSE_CHECK 1043
+#define IDC_TOUR_LIST 1219
+#define IDC_TOUR_UP 1221
+#define IDC_TOUR_DOWN 1222
+#define IDC_TOUR_FIRST 1223
+#define IDC_TOUR_LAST 1224
+#define IDC_TOUR_HOURS 1230
+#define IDC_TOUR_MINUTES 1231
+#define IDC_TOUR_SECONDS 1232
+#define IDC_TOUR_HOURS_SPIN 1233
+#define IDC_TOUR_MINUTES_SPIN 1234
+#define IDC_TOUR_SECONDS_SPIN 1235
+#define IDC_TOUR_ORDER_GROUP 1236
+#define IDC_TOUR_TIME_GROUP 1237
+#define IDC_TOUR_HOUR_LABEL 1252
+#define IDC_TOUR_MINUTE_LABEL 1253
+#define IDC_TOUR_SECOND_LABEL 1254
+#define IDC_TOUR_TABS 1385
+#define IDC_TOUR_WALL_LIST_FIRST 1416
