@@ -88,37 +88,6 @@ CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseRightButtonDownEvent = nu
 CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseMoveEvent = nullptr;
 CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pLostMouseCaptureEvent = nullptr;
 
-void CKitMarkupInputElement::RegisterMarkupDependencyProperties() {
-    CKitMarkupStyle::type->EnsureRegistered();
-    CKitMarkupType* t = CKitMarkupInputElement::type;
-    m_pCursorProperty = DP::Register(L"Cursor", CKitMarkupInt::type, t, new Metadata(nullptr, conv::Cursor, 0));
-    m_pIsMouseOverProperty = DP::Register(L"IsMouseOver", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
-    m_pResourcesProperty = CKitMarkupStyle::m_pResourcesProperty->AddOwner(t);
-    m_pStyleProperty = DP::Register(L"Style", CKitMarkupStyle::type, t, new Metadata(nullptr, 0u));
-    m_pIsKeyboardFocusedProperty =
-        DP::Register(L"IsKeyboardFocused", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), kRender));
-    m_pIsFocusableProperty = DP::Register(L"IsFocusable", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
-    m_pToolTipProperty = DP::Register(L"ToolTip", CKitMarkupObject::type, t);
-    m_pMouseLeaveEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeave", 0, t);
-    m_pMouseEnterEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseEnter", 0, t);
-    m_pMouseLeftButtonUpEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeftButtonUp", 0, t);
-    m_pMouseLeftButtonDownEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeftButtonDown", 0, t);
-    m_pMouseRightButtonUpEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseRightButtonUp", 0, t);
-    m_pMouseRightButtonDownEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseRightButtonDown", 0, t);
-    m_pMouseMoveEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseMove", 0, t);
-    m_pLostMouseCaptureEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"LostMouseCapture", 0, t);
-}
-
-void CKitMarkupInputElement::OnFinalRelease() {
-    if (m_pMarkupContext) m_pMarkupContext->OnElementReleased(this);
-    delete this;
-}
-
-CKitMarkupObject* CKitMarkupInputElement::CreateMarkupObject(CKitMarkupType* pType) const {
-    if (!pType) return nullptr;
-    return m_pMarkupContext ? m_pMarkupContext->CreateMarkupObject(pType) : pType->CreateObject();
-}
-
 IMPLEMENT_MARKUPTYPE(CKitMarkupVisual, CKitMarkupInputElement)
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupUIElement, CKitMarkupVisual)
@@ -153,7 +122,7 @@ MarkupProperty CKitMarkupFrameworkElement::m_pTagProperty = nullptr;
 void CKitMarkupFrameworkElement::RegisterMarkupDependencyProperties() {
     CKitMarkupType* t = CKitMarkupFrameworkElement::type;
     m_pMarginProperty = DP::Register(L"Margin", CKitMarkupThickness::type, t,
-                                     new Metadata(new CKitMarkupThickness(), kMeasure));
+                                     new Metadata(GetZeroThickness(), kMeasure));
     m_pHorizontalAlignmentProperty = DP::Register(L"HorizontalAlignment", CKitMarkupEnum::type, t,
                                                   new Metadata(nullptr, conv::HorizontalAlignment, kArrange));
     m_pVerticalAlignmentProperty = DP::Register(L"VerticalAlignment", CKitMarkupEnum::type, t,
@@ -258,7 +227,7 @@ MarkupProperty CKitMarkupBorder::m_pCornerRadiusProperty = nullptr;
 void CKitMarkupBorder::RegisterMarkupDependencyProperties() {
     CKitMarkupType* t = CKitMarkupBorder::type;
     auto thickness = [t](const wchar_t* name, unsigned flags) {
-        return DP::Register(name, CKitMarkupThickness::type, t, new Metadata(new CKitMarkupThickness(), flags));
+        return DP::Register(name, CKitMarkupThickness::type, t, new Metadata(GetZeroThickness(), flags));
     };
     m_pBackgroundProperty = DP::Register(L"Background", CKitMarkupBrush::type, t, new Metadata(nullptr, kRender));
     m_pPaddingProperty = thickness(L"Padding", kMeasure);
@@ -495,26 +464,57 @@ IMPLEMENT_MARKUPTYPE(CKitMarkupRadioButton, CKitMarkupToggleButton)
 
 namespace {
 
-// Registers plain properties of one owner: (name, value type, metadata).
+// Registers plain properties of one owner: (name, value type, metadata,
+// and where the class keeps the property when it does).
 struct PlainProperty {
     const wchar_t* name;
     CKitMarkupType* valueType;
     Metadata* metadata;
+    MarkupProperty* pStore = nullptr;
 };
 
 void RegisterAll(CKitMarkupType* pOwner, std::initializer_list<PlainProperty> properties, bool bAttached = false) {
     for (const PlainProperty& p : properties) {
-        if (bAttached) {
-            DP::RegisterAttached(p.name, p.valueType, pOwner, p.metadata);
-        } else {
-            DP::Register(p.name, p.valueType, pOwner, p.metadata);
-        }
+        MarkupProperty pProperty = bAttached ? DP::RegisterAttached(p.name, p.valueType, pOwner, p.metadata)
+                                             : DP::Register(p.name, p.valueType, pOwner, p.metadata);
+        if (p.pStore) *p.pStore = pProperty;
     }
 }
 
 Metadata* Flags(unsigned flags) { return new Metadata(nullptr, flags); }
 
 }  // namespace
+
+MarkupProperty CKitMarkupDockPanel::m_pLastChildFillProperty = nullptr;
+MarkupProperty CKitMarkupDockPanel::m_pDockProperty = nullptr;
+MarkupProperty CKitMarkupStackPanel::m_pOrientationProperty = nullptr;
+MarkupProperty CKitMarkupWrapPanel::m_pOrientationProperty = nullptr;
+MarkupProperty CKitMarkupWrapPanel::m_pItemHeightProperty = nullptr;
+MarkupProperty CKitMarkupWrapPanel::m_pItemWidthProperty = nullptr;
+MarkupProperty CKitMarkupUniformGrid::m_pFirstColumnProperty = nullptr;
+MarkupProperty CKitMarkupUniformGrid::m_pColumnsProperty = nullptr;
+MarkupProperty CKitMarkupUniformGrid::m_pRowsProperty = nullptr;
+MarkupProperty CKitMarkupCanvas::m_pTopProperty = nullptr;
+MarkupProperty CKitMarkupCanvas::m_pRightProperty = nullptr;
+MarkupProperty CKitMarkupCanvas::m_pLeftProperty = nullptr;
+MarkupProperty CKitMarkupCanvas::m_pBottomProperty = nullptr;
+MarkupProperty CKitMarkupLinearGradientBrush::m_pStartPointProperty = nullptr;
+MarkupProperty CKitMarkupLinearGradientBrush::m_pEndPointProperty = nullptr;
+MarkupProperty CKitMarkupLinearGradientBrush::m_pGradientStopsProperty = nullptr;
+MarkupProperty CKitMarkupGradientStop::m_pColorProperty = nullptr;
+MarkupProperty CKitMarkupGradientStop::m_pOffsetProperty = nullptr;
+MarkupProperty CKitMarkupKeyboardNavigation::m_pIsTabStopProperty = nullptr;
+MarkupProperty CKitMarkupKeyboardNavigation::m_pTabNavigationProperty = nullptr;
+MarkupProperty CKitMarkupKeyboardNavigation::m_pTabIndexProperty = nullptr;
+MarkupProperty CKitMarkupRenderTransform::m_pRotateTransformProperty = nullptr;
+MarkupProperty CKitMarkupRotateTransform::m_pAngleProperty = nullptr;
+
+// A child's dock changed: its dock panel lays out again.
+void OnDockChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedEventArgs&) {
+    auto* pElement = MarkupCast<CKitMarkupUIElement>(pObject);
+    auto* pPanel = pElement ? MarkupCast<CKitMarkupDockPanel>(pElement->GetVisualParent()) : nullptr;
+    if (pPanel) pPanel->InvalidateMeasure();
+}
 
 void CKitMarkupShape::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupShape::type,
@@ -561,18 +561,18 @@ void CKitMarkupImage::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupCanvas::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupCanvas::type,
-                {{L"Top", CKitMarkupInt::type, nullptr},
-                 {L"Right", CKitMarkupInt::type, nullptr},
-                 {L"Left", CKitMarkupInt::type, nullptr},
-                 {L"Bottom", CKitMarkupInt::type, nullptr}},
+                {{L"Top", CKitMarkupInt::type, nullptr, &m_pTopProperty},
+                 {L"Right", CKitMarkupInt::type, nullptr, &m_pRightProperty},
+                 {L"Left", CKitMarkupInt::type, nullptr, &m_pLeftProperty},
+                 {L"Bottom", CKitMarkupInt::type, nullptr, &m_pBottomProperty}},
                 true);
 }
 
 void CKitMarkupDockPanel::RegisterMarkupDependencyProperties() {
-    DP::Register(L"LastChildFill", CKitMarkupBool::type, CKitMarkupDockPanel::type,
-                 new Metadata(CreateTrueValue(), kArrange));
-    DP::RegisterAttached(L"Dock", CKitMarkupEnum::type, CKitMarkupDockPanel::type,
-                         new Metadata(CreateEnumValue(0), conv::Dock, 0));
+    m_pLastChildFillProperty = DP::Register(L"LastChildFill", CKitMarkupBool::type, CKitMarkupDockPanel::type,
+                                            new Metadata(CreateTrueValue(), kArrange));
+    m_pDockProperty = DP::RegisterAttached(L"Dock", CKitMarkupEnum::type, CKitMarkupDockPanel::type,
+                                           new Metadata(CreateEnumValue(0), conv::Dock, OnDockChanged, 0));
 }
 
 void CKitMarkupGrid::RegisterMarkupDependencyProperties() {
@@ -589,20 +589,22 @@ void CKitMarkupGrid::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupStackPanel::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupStackPanel::type,
-                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure)}});
+                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure),
+                  &CKitMarkupStackPanel::m_pOrientationProperty}});
 }
 
 void CKitMarkupUniformGrid::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupUniformGrid::type, {{L"FirstColumn", CKitMarkupInt::type, Flags(kMeasure)},
-                                              {L"Columns", CKitMarkupInt::type, Flags(kMeasure)},
-                                              {L"Rows", CKitMarkupInt::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupUniformGrid::type, {{L"FirstColumn", CKitMarkupInt::type, Flags(kMeasure), &m_pFirstColumnProperty},
+                                              {L"Columns", CKitMarkupInt::type, Flags(kMeasure), &m_pColumnsProperty},
+                                              {L"Rows", CKitMarkupInt::type, Flags(kMeasure), &m_pRowsProperty}});
 }
 
 void CKitMarkupWrapPanel::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupWrapPanel::type,
-                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure)},
-                 {L"ItemHeight", CKitMarkupInt::type, Flags(kMeasure)},
-                 {L"ItemWidth", CKitMarkupInt::type, Flags(kMeasure)}});
+                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure),
+                  &m_pOrientationProperty},
+                 {L"ItemHeight", CKitMarkupInt::type, Flags(kMeasure), &m_pItemHeightProperty},
+                 {L"ItemWidth", CKitMarkupInt::type, Flags(kMeasure), &m_pItemWidthProperty}});
 }
 
 void CKitMarkupScrollViewer::RegisterMarkupDependencyProperties() {
@@ -656,30 +658,34 @@ void CKitMarkupSolidColorBrush::RegisterMarkupDependencyProperties() {
 }
 
 void CKitMarkupLinearGradientBrush::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupLinearGradientBrush::type, {{L"StartPoint", CKitMarkupPoint::type, nullptr},
-                                                      {L"EndPoint", CKitMarkupPoint::type, nullptr},
-                                                      {L"GradientStops", CKitMarkupGradientStops::type, nullptr}});
+    RegisterAll(CKitMarkupLinearGradientBrush::type,
+                {{L"StartPoint", CKitMarkupPoint::type, nullptr, &m_pStartPointProperty},
+                 {L"EndPoint", CKitMarkupPoint::type, nullptr, &m_pEndPointProperty},
+                 {L"GradientStops", CKitMarkupGradientStops::type, nullptr, &m_pGradientStopsProperty}});
 }
 
 void CKitMarkupKeyboardNavigation::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupKeyboardNavigation::type,
-                {{L"IsTabStop", CKitMarkupBool::type, new Metadata(CreateTrueValue(), 0)},
-                 {L"TabNavigation", CKitMarkupEnum::type, new Metadata(nullptr, conv::TabNavigation, 0)},
-                 {L"TabIndex", CKitMarkupInt::type, new Metadata(new CKitMarkupInt(0x7FFFFFFF), 0)}},
+                {{L"IsTabStop", CKitMarkupBool::type, new Metadata(CreateTrueValue(), 0), &m_pIsTabStopProperty},
+                 {L"TabNavigation", CKitMarkupEnum::type, new Metadata(nullptr, conv::TabNavigation, 0),
+                  &m_pTabNavigationProperty},
+                 {L"TabIndex", CKitMarkupInt::type, new Metadata(new CKitMarkupInt(0x7FFFFFFF), 0),
+                  &m_pTabIndexProperty}},
                 true);
 }
 
 void CKitMarkupGradientStop::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupGradientStop::type,
-                {{L"Color", CKitMarkupColor::type, nullptr}, {L"Offset", CKitMarkupDouble::type, nullptr}});
+                {{L"Color", CKitMarkupColor::type, nullptr, &m_pColorProperty},
+                 {L"Offset", CKitMarkupDouble::type, nullptr, &m_pOffsetProperty}});
 }
 
 void CKitMarkupRenderTransform::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupRenderTransform::type, {{L"RotateTransform", CKitMarkupRotateTransform::type, nullptr}});
+    RegisterAll(CKitMarkupRenderTransform::type, {{L"RotateTransform", CKitMarkupRotateTransform::type, nullptr, &m_pRotateTransformProperty}});
 }
 
 void CKitMarkupRotateTransform::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupRotateTransform::type, {{L"Angle", CKitMarkupInt::type, nullptr}});
+    RegisterAll(CKitMarkupRotateTransform::type, {{L"Angle", CKitMarkupInt::type, nullptr, &m_pAngleProperty}});
 }
 
 void CKitMarkupPathData::RegisterMarkupDependencyProperties() {

@@ -6,82 +6,27 @@
 // drawing build on it. No Windows header.
 #pragma once
 
+#include "toolkit/markup/MarkupBrushes.h"
+#include "toolkit/markup/MarkupElementBase.h"
 #include "toolkit/markup/MarkupObject.h"
 #include "toolkit/markup/MarkupProperty.h"
 
-class CKitMarkupContext;
-
-using MarkupProperty = CKitMarkupDependencyProperty*;
-
-// A routed event: registered like a property but without a value slot.
-class CKitMarkupRoutedEvent : public CKitMarkupDependencyProperty {
-public:
-    CKitMarkupType* GetType() const override;
-    bool IsEvent() const override { return true; }
-    // nStrategy 0 is direct, 1 bubbles.
-    static CKitMarkupRoutedEvent* RegisterRoutedEvent(const wchar_t* lpszName, int nStrategy,
-                                                      CKitMarkupType* pOwnerType);
-};
-
-// ---------------------------------------------------------------------------
-// Input elements, visuals and UI elements
-
-class CKitMarkupInputElement : public CKitMarkupObject {
-    DECLARE_MARKUPTYPE(CKitMarkupInputElement)
-public:
-    void OnFinalRelease() override;
-    CKitMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
-    // Set by the context that created the element (the context's reference
-    // is managed by the context).
-    void SetMarkupContext(CKitMarkupContext* pContext) { m_pMarkupContext = pContext; }
-
-    // Creates an object through this element's context (or the type's
-    // factory when the element has none).
-    CKitMarkupObject* CreateMarkupObject(CKitMarkupType* pType) const;
-
-    static MarkupProperty m_pCursorProperty, m_pIsMouseOverProperty, m_pResourcesProperty, m_pStyleProperty,
-        m_pIsKeyboardFocusedProperty, m_pIsFocusableProperty, m_pToolTipProperty;
-    static CKitMarkupRoutedEvent *m_pMouseLeaveEvent, *m_pMouseEnterEvent, *m_pMouseLeftButtonUpEvent,
-        *m_pMouseLeftButtonDownEvent, *m_pMouseRightButtonUpEvent, *m_pMouseRightButtonDownEvent,
-        *m_pMouseMoveEvent, *m_pLostMouseCaptureEvent;
-
-private:
-    CKitMarkupContext* m_pMarkupContext = nullptr;
-};
-
-class CKitMarkupVisual : public CKitMarkupInputElement {
-    DECLARE_MARKUPTYPE(CKitMarkupVisual)
-public:
-    int GetLogicalChildrenCount() const override { return GetVisualChildrenCount(); }
-    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return GetVisualChild(nIndex); }
-    virtual int GetVisualChildrenCount() const { return 0; }
-    virtual CKitMarkupObject* GetVisualChild(int) const { return nullptr; }
-};
-
-class CKitMarkupUIElement : public CKitMarkupVisual {
-    DECLARE_MARKUPTYPE(CKitMarkupUIElement)
-public:
-    static MarkupProperty m_pClipToBoundsProperty, m_pVisibilityProperty, m_pFocusableProperty,
-        m_pIsEnabledProperty;
-};
-
-class CKitMarkupFrameworkElement : public CKitMarkupUIElement {
-    DECLARE_MARKUPTYPE(CKitMarkupFrameworkElement)
-public:
-    static MarkupProperty m_pMarginProperty, m_pHorizontalAlignmentProperty, m_pVerticalAlignmentProperty,
-        m_pWidthProperty, m_pHeightProperty, m_pMinWidthProperty, m_pMinHeightProperty, m_pMaxWidthProperty,
-        m_pMaxHeightProperty, m_pTagProperty;
-};
-
-// The children of a panel: UI elements only.
+// The children of a panel: UI elements only; a change re-measures the panel.
 class CKitMarkupUIElementCollection : public CKitMarkupCollection {
 public:
     CKitMarkupUIElementCollection();
     CKitMarkupType* GetType() const override { return CKitMarkupCollection::type; }
+    void OnChanged() override;
 };
 
+// Draws one inner element (its first visual child); "Padding", "Background"
+// and "Foreground" are carried for templates and subclasses.
 class CKitMarkupControl : public CKitMarkupFrameworkElement {
     DECLARE_MARKUPTYPE(CKitMarkupControl)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    const CKitMarkupThickness* GetPadding() const;
 };
 
 class CKitMarkupContentControl : public CKitMarkupControl {
@@ -92,8 +37,12 @@ public:
     int GetVisualChildrenCount() const override { return GetContent() ? 1 : 0; }
     CKitMarkupObject* GetVisualChild(int nIndex) const override { return nIndex == 0 ? GetContent() : nullptr; }
     CKitMarkupObject* GetContent() const { return GetValue(m_pContentProperty); }
+    // Takes over the reference.
+    void SetContent(CKitMarkupObject* pElement) { SetValue(m_pContentProperty, pElement); }
     static MarkupProperty m_pContentProperty;
 };
+
+class CKitMarkupBrush;
 
 class CKitMarkupPanel : public CKitMarkupFrameworkElement {
     DECLARE_MARKUPTYPE(CKitMarkupPanel)
@@ -104,7 +53,12 @@ public:
     bool HasContentObject() const override { return m_pChildren->HasContentObject(); }
     int GetVisualChildrenCount() const override { return m_pChildren->GetCount(); }
     CKitMarkupObject* GetVisualChild(int nIndex) const override { return m_pChildren->GetItem(nIndex); }
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    CKitMarkupInputElement* InputHitTestOverride(int x, int y) override;
     CKitMarkupUIElementCollection* GetChildren() const { return m_pChildren; }
+    // The child at the index as a UI element (null for an empty slot).
+    CKitMarkupUIElement* GetChildAt(int nIndex) const;
+    CKitMarkupBrush* GetBackground() const;
     static MarkupProperty m_pBackgroundProperty;
 
 private:
@@ -256,9 +210,20 @@ private:
     CKitMarkupObject* m_pChild = nullptr;
 };
 
+// Frames one child: border thickness and padding around it, the border
+// brush on the frame and the background inside it.
 class CKitMarkupBorder : public CKitMarkupDecorator {
     DECLARE_MARKUPTYPE(CKitMarkupBorder)
 public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    CKitMarkupInputElement* InputHitTestOverride(int x, int y) override;
+    CKitMarkupBrush* GetBackground() const;
+    CKitMarkupBrush* GetBorderBrush() const;
+    const CKitMarkupThickness* GetBorderThickness() const;
+    const CKitMarkupThickness* GetCornerRadius() const;
+    const CKitMarkupThickness* GetPadding() const;
     static MarkupProperty m_pBackgroundProperty, m_pPaddingProperty, m_pBorderThicknessProperty,
         m_pBorderBrushProperty, m_pCornerRadiusProperty;
 };
@@ -277,12 +242,68 @@ MARKUP_SIMPLE_CLASS(CKitMarkupPath, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupPolygon, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupPolyline, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupRectangle, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupCanvas, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupDockPanel, CKitMarkupPanel)
 MARKUP_SIMPLE_CLASS(CKitMarkupGrid, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupStackPanel, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupUniformGrid, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupWrapPanel, CKitMarkupPanel)
+
+// The panels other than the grid: each a measure and arrange pair.
+class CKitMarkupDockPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupDockPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Left (also when unset), 1 Top, 2 Right, 3 Bottom.
+    static int GetDock(const CKitMarkupObject* pChild);
+    static MarkupProperty m_pLastChildFillProperty, m_pDockProperty;
+};
+
+class CKitMarkupStackPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupStackPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Horizontal, 1 Vertical (also when unset).
+    int GetOrientation() const;
+    static MarkupProperty m_pOrientationProperty;
+};
+
+class CKitMarkupWrapPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupWrapPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Horizontal (also when unset), 1 Vertical.
+    int GetOrientation() const;
+    void ArrangeLine(int nOffset, int nSize, int nFirst, int nEnd);
+    static MarkupProperty m_pOrientationProperty, m_pItemHeightProperty, m_pItemWidthProperty;
+
+private:
+    // The item size of a child along (U) and across (V) the lines.
+    MarkupSize ItemSizeUV(CKitMarkupUIElement* pChild) const;
+};
+
+class CKitMarkupUniformGrid : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupUniformGrid)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void UpdateComputedValues();
+    int GetComputedColumns() const { return m_nColumns; }
+    int GetComputedRows() const { return m_nRows; }
+    int GetComputedFirstColumn() const { return m_nFirstColumn; }
+    static MarkupProperty m_pFirstColumnProperty, m_pColumnsProperty, m_pRowsProperty;
+
+private:
+    int m_nColumns = 1;
+    int m_nRows = 1;
+    int m_nFirstColumn = 0;
+};
+
+class CKitMarkupCanvas : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupCanvas)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    static MarkupProperty m_pTopProperty, m_pRightProperty, m_pLeftProperty, m_pBottomProperty;
+};
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBar, CKitMarkupControl)
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBarGripper, CKitMarkupUIElement)
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollViewer, CKitMarkupContentControl)
@@ -295,28 +316,14 @@ MARKUP_SIMPLE_CLASS(CKitMarkupRadioButton, CKitMarkupToggleButton)
 // ---------------------------------------------------------------------------
 // Values, brushes, styles and definitions
 
-MARKUP_SIMPLE_CLASS(CKitMarkupThickness, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupGridLength, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPoint, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPointCollection, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupKeyboardNavigation, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupGradientStop, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupRenderTransform, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupRotateTransform, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathData, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometry, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometryFigures, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupDefinitionBase, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupColumnDefinition, CKitMarkupDefinitionBase)
 MARKUP_SIMPLE_CLASS(CKitMarkupRowDefinition, CKitMarkupDefinitionBase)
-MARKUP_SIMPLE_CLASS(CKitMarkupBrush, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupLinearGradientBrush, CKitMarkupBrush)
-
-class CKitMarkupSolidColorBrush : public CKitMarkupBrush {
-    DECLARE_MARKUPTYPE(CKitMarkupSolidColorBrush)
-public:
-    static MarkupProperty m_pColorProperty;
-};
 
 // A collection type whose items must be of one element type.
 #define MARKUP_COLLECTION_CLASS(ClassName, BaseName) \
