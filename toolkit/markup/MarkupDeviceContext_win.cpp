@@ -120,8 +120,10 @@ void FillGradient(HDC hDC, const MarkupRect& rc, const CKitMarkupLinearGradientB
 // The rounded outline: corners clockwise from the top-left, each a Bezier
 // whose first control point is the corner.
 struct RoundOutline {
-    float points[13 * 2];
-    uint8_t types[13];
+    // A start point, four corners of three points and three lines between them.
+    static constexpr int kPoints = 1 + 4 * 3 + 3;
+    float points[kPoints * 2];
+    uint8_t types[kPoints];
     MarkupPathPoints path;
     RoundOutline(double l, double t, double r, double b, const double* k) {
         int n = 0;
