@@ -2,13 +2,13 @@
 // order, the point value, the text rotation and keyboard navigation.
 #include "toolkit/markup/MarkupBrushes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupElements.h"
 #include "toolkit/markup/MarkupPlatform.h"
 #include "toolkit/markup/MarkupValues.h"
-
-#include <algorithm>
-#include <cmath>
 
 // ---------------------------------------------------------------------------
 // Brushes
@@ -185,7 +185,8 @@ void CollectStops(CKitMarkupObject* pObject, std::vector<std::pair<int, CKitMark
         bool bFocusable = BoolOf(pElement, CKitMarkupInputElement::m_pIsFocusableProperty) ||
                           (pUIElement && BoolOf(pUIElement, CKitMarkupUIElement::m_pFocusableProperty));
         if (bFocusable && BoolOf(pElement, CKitMarkupKeyboardNavigation::m_pIsTabStopProperty)) {
-            auto* pIndex = MarkupCast<CKitMarkupInt>(pElement->GetValue(CKitMarkupKeyboardNavigation::m_pTabIndexProperty));
+            auto* pIndex =
+                MarkupCast<CKitMarkupInt>(pElement->GetValue(CKitMarkupKeyboardNavigation::m_pTabIndexProperty));
             stops.emplace_back(pIndex ? pIndex->GetValue() : kMarkupInfinity, pElement);
         }
     }
@@ -199,8 +200,7 @@ CKitMarkupKeyboardNavigation::~CKitMarkupKeyboardNavigation() = default;
 std::vector<CKitMarkupInputElement*> CKitMarkupKeyboardNavigation::CollectTabStops(CKitMarkupObject* pRoot) {
     std::vector<std::pair<int, CKitMarkupInputElement*>> stops;
     CollectStops(pRoot, stops);
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CKitMarkupInputElement*> ordered;
     for (const auto& stop : stops) ordered.push_back(stop.second);
     return ordered;
@@ -229,8 +229,7 @@ CKitMarkupInputElement* CKitMarkupKeyboardNavigation::MoveFocus(CKitMarkupUIElem
     return m_pFocused;
 }
 
-bool CKitMarkupKeyboardNavigation::OnWndMsg(CKitMarkupUIElement* pRoot, unsigned message, uintptr_t wParam,
-                                            intptr_t) {
+bool CKitMarkupKeyboardNavigation::OnWndMsg(CKitMarkupUIElement* pRoot, unsigned message, uintptr_t wParam, intptr_t) {
     constexpr unsigned kKeyDown = 0x0100;
     constexpr uintptr_t kTab = 0x09;
     if (message == kKeyDown && wParam == kTab && pRoot) MoveFocus(pRoot, !MarkupIsShiftPressed());

@@ -4,10 +4,10 @@
 // properties. No Windows header.
 #pragma once
 
-#include "toolkit/markup/MarkupElementBase.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "toolkit/markup/MarkupElementBase.h"
 
 class CKitMarkupContext;
 class CKitMarkupUIElement;
@@ -32,7 +32,7 @@ public:
     uint32_t GetColor() const override;
     // The "Color" value object (a CKitMarkupColor, 0xAABBGGRR), or null.
     CKitMarkupObject* GetColorValue() const { return GetValue(m_pColorProperty); }
-    static MarkupProperty m_pColorProperty;
+    static inline MarkupProperty m_pColorProperty = nullptr;
 };
 
 class CKitMarkupGradientStop : public CKitMarkupObject {
@@ -41,7 +41,7 @@ public:
     // 0xAABBGGRR, 0 when unset.
     uint32_t GetStopColor() const;
     double GetStopOffset() const;
-    static MarkupProperty m_pColorProperty, m_pOffsetProperty;
+    static inline MarkupProperty m_pColorProperty = nullptr, m_pOffsetProperty = nullptr;
 };
 
 class CKitMarkupPoint : public CKitMarkupObject {
@@ -63,7 +63,8 @@ public:
     // (0, 0) and (1, 1) when unset.
     CKitMarkupPoint GetStartPoint() const;
     CKitMarkupPoint GetEndPoint() const;
-    static MarkupProperty m_pStartPointProperty, m_pEndPointProperty, m_pGradientStopsProperty;
+    static inline MarkupProperty m_pStartPointProperty = nullptr, m_pEndPointProperty = nullptr,
+                                 m_pGradientStopsProperty = nullptr;
 };
 
 // A gradient stop as the rasterisers use it.
@@ -88,7 +89,7 @@ class CKitMarkupRotateTransform : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupRotateTransform)
 public:
     int GetAngle() const;
-    static MarkupProperty m_pAngleProperty;
+    static inline MarkupProperty m_pAngleProperty = nullptr;
 };
 
 class CKitMarkupRenderTransform : public CKitMarkupObject {
@@ -96,7 +97,7 @@ class CKitMarkupRenderTransform : public CKitMarkupObject {
 public:
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     CKitMarkupRotateTransform* GetRotateTransform() const;
-    static MarkupProperty m_pRotateTransformProperty;
+    static inline MarkupProperty m_pRotateTransformProperty = nullptr;
 };
 
 // The keyboard navigation of one context: Tab and Shift+Tab move the keyboard
@@ -124,7 +125,8 @@ public:
     static std::vector<CKitMarkupInputElement*> CollectTabStops(CKitMarkupObject* pRoot);
 
     CKitMarkupContext* m_pContext;
-    static MarkupProperty m_pIsTabStopProperty, m_pTabNavigationProperty, m_pTabIndexProperty;
+    static inline MarkupProperty m_pIsTabStopProperty = nullptr, m_pTabNavigationProperty = nullptr,
+                                 m_pTabIndexProperty = nullptr;
 
 private:
     void SetFocused(CKitMarkupInputElement* pElement);

@@ -211,8 +211,8 @@ void CKitMarkupContext::SetMouseOver(CKitMarkupInputElement* pElement, int x, in
         oldChain.pop_back();
         newChain.pop_back();
     }
-    auto* pLeave = new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pMouseLeaveEvent, m_pHoveredElement,
-                                                m_hWndHost, x, y);
+    auto* pLeave =
+        new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pMouseLeaveEvent, m_pHoveredElement, m_hWndHost, x, y);
     auto* pEnter = new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pMouseEnterEvent, pElement, m_hWndHost, x, y);
     m_pHoveredElement = pElement;
     for (CKitMarkupInputElement* p : oldChain) {
@@ -245,8 +245,8 @@ void CKitMarkupContext::HandleMouseMove(CKitMarkupUIElement* pRoot, int x, int y
     }
     m_pHoverRoot = m_pHoveredElement ? pRoot : nullptr;
     if (!m_pHoveredElement) return;
-    auto* pArgs = new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pMouseMoveEvent, m_pHoveredElement,
-                                               m_hWndHost, x, y);
+    auto* pArgs =
+        new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pMouseMoveEvent, m_pHoveredElement, m_hWndHost, x, y);
     std::vector<CKitMarkupInputElement*> chain = CollectChain(m_pHoveredElement);
     for (CKitMarkupInputElement* p : chain) {
         p->RaiseEvent(pArgs);
@@ -265,27 +265,28 @@ bool CKitMarkupContext::HandleMouseButton(unsigned message, uintptr_t, intptr_t 
     CKitMarkupRoutedEvent* pEvent = nullptr;
     Handler handler = nullptr;
     switch (message) {
-    case kLButtonDown:
-    case kLButtonDblClk:
-        pEvent = CKitMarkupInputElement::m_pMouseLeftButtonDownEvent;
-        handler = &CKitMarkupInputElement::OnMouseLeftButtonDown;
-        break;
-    case kLButtonUp:
-        pEvent = CKitMarkupInputElement::m_pMouseLeftButtonUpEvent;
-        handler = &CKitMarkupInputElement::OnMouseLeftButtonUp;
-        break;
-    case kRButtonDown:
-        pEvent = CKitMarkupInputElement::m_pMouseRightButtonDownEvent;
-        handler = &CKitMarkupInputElement::OnMouseRightButtonDown;
-        break;
-    case kRButtonUp:
-        pEvent = CKitMarkupInputElement::m_pMouseRightButtonUpEvent;
-        handler = &CKitMarkupInputElement::OnMouseRightButtonUp;
-        break;
-    default:
-        return false;
+        case kLButtonDown:
+        case kLButtonDblClk:
+            pEvent = CKitMarkupInputElement::m_pMouseLeftButtonDownEvent;
+            handler = &CKitMarkupInputElement::OnMouseLeftButtonDown;
+            break;
+        case kLButtonUp:
+            pEvent = CKitMarkupInputElement::m_pMouseLeftButtonUpEvent;
+            handler = &CKitMarkupInputElement::OnMouseLeftButtonUp;
+            break;
+        case kRButtonDown:
+            pEvent = CKitMarkupInputElement::m_pMouseRightButtonDownEvent;
+            handler = &CKitMarkupInputElement::OnMouseRightButtonDown;
+            break;
+        case kRButtonUp:
+            pEvent = CKitMarkupInputElement::m_pMouseRightButtonUpEvent;
+            handler = &CKitMarkupInputElement::OnMouseRightButtonUp;
+            break;
+        default:
+            return false;
     }
-    auto* pArgs = new CKitMarkupMouseButtonEventArgs(pEvent, pTarget, m_hWndHost, SignedLow(lParam), SignedHigh(lParam));
+    auto* pArgs =
+        new CKitMarkupMouseButtonEventArgs(pEvent, pTarget, m_hWndHost, SignedLow(lParam), SignedHigh(lParam));
     std::vector<CKitMarkupInputElement*> chain = CollectChain(pTarget);
     for (CKitMarkupInputElement* p : chain) {
         p->RaiseEvent(pArgs);
@@ -344,37 +345,37 @@ bool CKitMarkupContext::OnWndMsg(CKitMarkupUIElement* pRoot, unsigned message, u
         MarkupFilterTooltipMessage(m_pTooltipContext, m_hWndHost, message, wParam, lParam);
     }
     switch (message) {
-    case kSetCursor:
-        if (!HandleSetCursor()) return false;
-        if (pResult) *pResult = 1;
-        return true;
-    case kLButtonDown:
-    case kLButtonUp:
-    case kLButtonDblClk:
-    case kRButtonDown:
-    case kRButtonUp:
-        return HandleMouseButton(message, wParam, lParam);
-    case kMouseWheel:
-        if (!HandleMouseWheel(SignedHigh(static_cast<intptr_t>(wParam)))) return false;
-        if (pResult) *pResult = 1;
-        return true;
-    case kSetFocus:
-    case kKillFocus:
-    case kKeyDown:
-        return m_pKeyboardNavigation->OnWndMsg(pRoot, message, wParam, lParam);
-    case kCaptureChanged:
-        if (CKitMarkupInputElement* pCaptured = m_pCapturedElement) {
-            pCaptured->AddRef();
-            auto* pArgs = new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pLostMouseCaptureEvent, pCaptured,
-                                                       m_hWndHost);
-            pCaptured->RaiseEvent(pArgs);
-            if (!pArgs->IsHandled()) pCaptured->OnLostMouseCapture(pArgs);
-            pArgs->Release();
-            m_pCapturedElement = nullptr;
-            pCaptured->Release();
-        }
-        return false;
-    default:
-        return false;
+        case kSetCursor:
+            if (!HandleSetCursor()) return false;
+            if (pResult) *pResult = 1;
+            return true;
+        case kLButtonDown:
+        case kLButtonUp:
+        case kLButtonDblClk:
+        case kRButtonDown:
+        case kRButtonUp:
+            return HandleMouseButton(message, wParam, lParam);
+        case kMouseWheel:
+            if (!HandleMouseWheel(SignedHigh(static_cast<intptr_t>(wParam)))) return false;
+            if (pResult) *pResult = 1;
+            return true;
+        case kSetFocus:
+        case kKillFocus:
+        case kKeyDown:
+            return m_pKeyboardNavigation->OnWndMsg(pRoot, message, wParam, lParam);
+        case kCaptureChanged:
+            if (CKitMarkupInputElement* pCaptured = m_pCapturedElement) {
+                pCaptured->AddRef();
+                auto* pArgs = new CKitMarkupMouseEventArgs(CKitMarkupInputElement::m_pLostMouseCaptureEvent, pCaptured,
+                                                           m_hWndHost);
+                pCaptured->RaiseEvent(pArgs);
+                if (!pArgs->IsHandled()) pCaptured->OnLostMouseCapture(pArgs);
+                pArgs->Release();
+                m_pCapturedElement = nullptr;
+                pCaptured->Release();
+            }
+            return false;
+        default:
+            return false;
     }
 }

@@ -6,12 +6,12 @@
 // through MarkupPlatform.h; fonts and tooltips are MarkupContext_win.cpp's).
 #pragma once
 
-#include "toolkit/markup/MarkupDrawing.h"
-
 #include <atomic>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "toolkit/markup/MarkupDrawing.h"
 
 class CKitImageManager;
 class CKitMarkupDelegate;

@@ -193,8 +193,7 @@ void CKitMarkupDeviceContext::DrawEllipse(const MarkupRect& rc, const MarkupStro
     ::Ellipse(H(m_hDC), rc.left, rc.top, rc.right, rc.bottom);
 }
 
-void CKitMarkupDeviceContext::FillFrame(const MarkupRect& rc, CKitMarkupBrush* pBrush,
-                                        const CKitMarkupThickness* t) {
+void CKitMarkupDeviceContext::FillFrame(const MarkupRect& rc, CKitMarkupBrush* pBrush, const CKitMarkupThickness* t) {
     if (!t) return;
     if (t->left > 0) FillRectangle({rc.left, rc.top, rc.left + t->left, rc.bottom}, pBrush);
     if (t->right > 0) FillRectangle({rc.right - t->right, rc.top, rc.right, rc.bottom}, pBrush);
@@ -249,25 +248,25 @@ void CKitMarkupDeviceContext::DrawPath(const MarkupPathPoints* pPath, const Mark
         const int x = static_cast<int>(pPath->pPoints[2 * i]), y = static_cast<int>(pPath->pPoints[2 * i + 1]);
         const uint8_t type = pPath->pTypes[i];
         switch (type & 7) {
-        case 0:
-            ::MoveToEx(hDC, x, y, nullptr);
-            break;
-        case 1:
-            ::LineTo(hDC, x, y);
-            break;
-        case 3:
-            if (i + 2 < pPath->nCount) {
-                POINT bezier[3];
-                for (int k = 0; k < 3; ++k) {
-                    bezier[k] = {static_cast<LONG>(pPath->pPoints[2 * (i + k)]),
-                                 static_cast<LONG>(pPath->pPoints[2 * (i + k) + 1])};
+            case 0:
+                ::MoveToEx(hDC, x, y, nullptr);
+                break;
+            case 1:
+                ::LineTo(hDC, x, y);
+                break;
+            case 3:
+                if (i + 2 < pPath->nCount) {
+                    POINT bezier[3];
+                    for (int k = 0; k < 3; ++k) {
+                        bezier[k] = {static_cast<LONG>(pPath->pPoints[2 * (i + k)]),
+                                     static_cast<LONG>(pPath->pPoints[2 * (i + k) + 1])};
+                    }
+                    ::PolyBezierTo(hDC, bezier, 3);
+                    i += 2;
                 }
-                ::PolyBezierTo(hDC, bezier, 3);
-                i += 2;
-            }
-            break;
-        default:
-            break;
+                break;
+            default:
+                break;
         }
         if (pPath->pTypes[i] & 0x80) ::CloseFigure(hDC);
     }
@@ -375,9 +374,7 @@ void CKitMarkupDeviceContext::IntersectClipRect(const MarkupRect& rc) {
     ::IntersectClipRect(H(m_hDC), rc.left, rc.top, rc.right, rc.bottom);
 }
 
-void CKitMarkupDeviceContext::GetClipBox(MarkupRect* pRect) {
-    ::GetClipBox(H(m_hDC), reinterpret_cast<RECT*>(pRect));
-}
+void CKitMarkupDeviceContext::GetClipBox(MarkupRect* pRect) { ::GetClipBox(H(m_hDC), reinterpret_cast<RECT*>(pRect)); }
 
 HRGN CKitMarkupDeviceContext::SaveClipRegion() {
     HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);

@@ -6,9 +6,9 @@
 // here the way the platform declares them, so elements build natively too.
 #pragma once
 
-#include "toolkit/markup/MarkupObject.h"
-
 #include <cstdint>
+
+#include "toolkit/markup/MarkupObject.h"
 
 struct HDC__;
 struct HFONT__;

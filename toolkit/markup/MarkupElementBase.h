@@ -7,12 +7,12 @@
 // thickness value. No Windows header.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "toolkit/markup/MarkupDrawing.h"
 #include "toolkit/markup/MarkupObject.h"
 #include "toolkit/markup/MarkupProperty.h"
-
-#include <utility>
-#include <vector>
 
 class CKitMarkupContext;
 class CKitMarkupInputElement;
@@ -151,11 +151,14 @@ public:
     CKitMarkupStyle* GetStyle() const { return m_pStyle; }
     void SetStyle(CKitMarkupStyle* pStyle) { m_pStyle = pStyle; }
 
-    static MarkupProperty m_pCursorProperty, m_pIsMouseOverProperty, m_pResourcesProperty, m_pStyleProperty,
-        m_pIsKeyboardFocusedProperty, m_pIsFocusableProperty, m_pToolTipProperty;
-    static CKitMarkupRoutedEvent *m_pMouseLeaveEvent, *m_pMouseEnterEvent, *m_pMouseLeftButtonUpEvent,
-        *m_pMouseLeftButtonDownEvent, *m_pMouseRightButtonUpEvent, *m_pMouseRightButtonDownEvent,
-        *m_pMouseMoveEvent, *m_pLostMouseCaptureEvent;
+    static inline MarkupProperty m_pCursorProperty = nullptr, m_pIsMouseOverProperty = nullptr,
+                                 m_pResourcesProperty = nullptr, m_pStyleProperty = nullptr,
+                                 m_pIsKeyboardFocusedProperty = nullptr, m_pIsFocusableProperty = nullptr,
+                                 m_pToolTipProperty = nullptr;
+    static inline CKitMarkupRoutedEvent *m_pMouseLeaveEvent = nullptr, *m_pMouseEnterEvent = nullptr,
+                                        *m_pMouseLeftButtonUpEvent = nullptr, *m_pMouseLeftButtonDownEvent = nullptr,
+                                        *m_pMouseRightButtonUpEvent = nullptr, *m_pMouseRightButtonDownEvent = nullptr,
+                                        *m_pMouseMoveEvent = nullptr, *m_pLostMouseCaptureEvent = nullptr;
 
 private:
     MarkupHandlerMap* m_pHandlers = nullptr;
@@ -228,8 +231,8 @@ public:
     bool IsArrangeDirty() const { return m_bArrangeDirty; }
     bool IsNeverMeasured() const { return m_bNeverMeasured; }
 
-    static MarkupProperty m_pClipToBoundsProperty, m_pVisibilityProperty, m_pFocusableProperty,
-        m_pIsEnabledProperty;
+    static inline MarkupProperty m_pClipToBoundsProperty = nullptr, m_pVisibilityProperty = nullptr,
+                                 m_pFocusableProperty = nullptr, m_pIsEnabledProperty = nullptr;
 
 protected:
     MarkupSize m_szDesired;
@@ -291,9 +294,11 @@ public:
     bool NeedsClip() const { return m_bNeedsClip; }
     const MarkupMinMax& GetMinMax() const { return m_minMax; }
 
-    static MarkupProperty m_pMarginProperty, m_pHorizontalAlignmentProperty, m_pVerticalAlignmentProperty,
-        m_pWidthProperty, m_pHeightProperty, m_pMinWidthProperty, m_pMinHeightProperty, m_pMaxWidthProperty,
-        m_pMaxHeightProperty, m_pTagProperty;
+    static inline MarkupProperty m_pMarginProperty = nullptr, m_pHorizontalAlignmentProperty = nullptr,
+                                 m_pVerticalAlignmentProperty = nullptr, m_pWidthProperty = nullptr,
+                                 m_pHeightProperty = nullptr, m_pMinWidthProperty = nullptr,
+                                 m_pMinHeightProperty = nullptr, m_pMaxWidthProperty = nullptr,
+                                 m_pMaxHeightProperty = nullptr, m_pTagProperty = nullptr;
 
 protected:
     bool m_bNeedsClip = false;

@@ -39,7 +39,7 @@ public:
     CKitMarkupObject* GetContent() const { return GetValue(m_pContentProperty); }
     // Takes over the reference.
     void SetContent(CKitMarkupObject* pElement) { SetValue(m_pContentProperty, pElement); }
-    static MarkupProperty m_pContentProperty;
+    static inline MarkupProperty m_pContentProperty = nullptr;
 };
 
 class CKitMarkupBrush;
@@ -59,15 +59,15 @@ public:
     // The child at the index as a UI element (null for an empty slot).
     CKitMarkupUIElement* GetChildAt(int nIndex) const;
     CKitMarkupBrush* GetBackground() const;
-    static MarkupProperty m_pBackgroundProperty;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr;
 
 private:
     CKitMarkupUIElementCollection* m_pChildren;
 };
 
-#define MARKUP_SIMPLE_CLASS(ClassName, BaseName)  \
-    class ClassName : public BaseName {            \
-        DECLARE_MARKUPTYPE(ClassName)              \
+#define MARKUP_SIMPLE_CLASS(ClassName, BaseName) \
+    class ClassName : public BaseName {          \
+        DECLARE_MARKUPTYPE(ClassName)            \
     };
 
 // ---------------------------------------------------------------------------
@@ -80,9 +80,11 @@ class CKitMarkupFrameworkContentElement : public CKitMarkupInputElement {
 class CKitMarkupTextElement : public CKitMarkupFrameworkContentElement {
     DECLARE_MARKUPTYPE(CKitMarkupTextElement)
 public:
-    static MarkupProperty m_pBackgroundProperty, m_pForegroundProperty, m_pFontSizeProperty, m_pFontWeightProperty,
-        m_pFontFamilyProperty, m_pFontStyleProperty, m_pTextDecorationsProperty, m_pFontQualityProperty,
-        m_pFontCharsetProperty;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr, m_pForegroundProperty = nullptr,
+                                 m_pFontSizeProperty = nullptr, m_pFontWeightProperty = nullptr,
+                                 m_pFontFamilyProperty = nullptr, m_pFontStyleProperty = nullptr,
+                                 m_pTextDecorationsProperty = nullptr, m_pFontQualityProperty = nullptr,
+                                 m_pFontCharsetProperty = nullptr;
 };
 
 class CKitMarkupInline : public CKitMarkupTextElement {
@@ -90,7 +92,7 @@ class CKitMarkupInline : public CKitMarkupTextElement {
 public:
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
-    static MarkupProperty m_pBaselineAlignmentProperty;
+    static inline MarkupProperty m_pBaselineAlignmentProperty = nullptr;
 
 private:
     int m_nIndex = -1;
@@ -146,7 +148,7 @@ public:
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     bool HasContentObject() const override { return GetValueCore(m_pTextProperty) != nullptr; }
     const wchar_t* GetText() const;
-    static MarkupProperty m_pTextProperty;
+    static inline MarkupProperty m_pTextProperty = nullptr;
 };
 
 class CKitMarkupLineBreak : public CKitMarkupRun {
@@ -182,8 +184,9 @@ public:
     bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
     bool AllowWhiteSpaceContent() const override { return true; }
     CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
-    static MarkupProperty m_pTextWrappingProperty, m_pTextTrimmingProperty, m_pTextAlignmentProperty,
-        m_pPaddingProperty, m_pTextProperty, m_pRenderTransformProperty;
+    static inline MarkupProperty m_pTextWrappingProperty = nullptr, m_pTextTrimmingProperty = nullptr,
+                                 m_pTextAlignmentProperty = nullptr, m_pPaddingProperty = nullptr,
+                                 m_pTextProperty = nullptr, m_pRenderTransformProperty = nullptr;
 
 private:
     CKitMarkupInlineCollection* m_pInlines;
@@ -224,8 +227,9 @@ public:
     const CKitMarkupThickness* GetBorderThickness() const;
     const CKitMarkupThickness* GetCornerRadius() const;
     const CKitMarkupThickness* GetPadding() const;
-    static MarkupProperty m_pBackgroundProperty, m_pPaddingProperty, m_pBorderThicknessProperty,
-        m_pBorderBrushProperty, m_pCornerRadiusProperty;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr, m_pPaddingProperty = nullptr,
+                                 m_pBorderThicknessProperty = nullptr, m_pBorderBrushProperty = nullptr,
+                                 m_pCornerRadiusProperty = nullptr;
 };
 
 // A root holding one child; its child operations are the decorator's.
@@ -252,7 +256,7 @@ public:
     MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
     // 0 Left (also when unset), 1 Top, 2 Right, 3 Bottom.
     static int GetDock(const CKitMarkupObject* pChild);
-    static MarkupProperty m_pLastChildFillProperty, m_pDockProperty;
+    static inline MarkupProperty m_pLastChildFillProperty = nullptr, m_pDockProperty = nullptr;
 };
 
 class CKitMarkupStackPanel : public CKitMarkupPanel {
@@ -262,7 +266,7 @@ public:
     MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
     // 0 Horizontal, 1 Vertical (also when unset).
     int GetOrientation() const;
-    static MarkupProperty m_pOrientationProperty;
+    static inline MarkupProperty m_pOrientationProperty = nullptr;
 };
 
 class CKitMarkupWrapPanel : public CKitMarkupPanel {
@@ -273,7 +277,8 @@ public:
     // 0 Horizontal (also when unset), 1 Vertical.
     int GetOrientation() const;
     void ArrangeLine(int nOffset, int nSize, int nFirst, int nEnd);
-    static MarkupProperty m_pOrientationProperty, m_pItemHeightProperty, m_pItemWidthProperty;
+    static inline MarkupProperty m_pOrientationProperty = nullptr, m_pItemHeightProperty = nullptr,
+                                 m_pItemWidthProperty = nullptr;
 
 private:
     // The item size of a child along (U) and across (V) the lines.
@@ -289,7 +294,8 @@ public:
     int GetComputedColumns() const { return m_nColumns; }
     int GetComputedRows() const { return m_nRows; }
     int GetComputedFirstColumn() const { return m_nFirstColumn; }
-    static MarkupProperty m_pFirstColumnProperty, m_pColumnsProperty, m_pRowsProperty;
+    static inline MarkupProperty m_pFirstColumnProperty = nullptr, m_pColumnsProperty = nullptr,
+                                 m_pRowsProperty = nullptr;
 
 private:
     int m_nColumns = 1;
@@ -302,7 +308,8 @@ class CKitMarkupCanvas : public CKitMarkupPanel {
 public:
     MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
     MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
-    static MarkupProperty m_pTopProperty, m_pRightProperty, m_pLeftProperty, m_pBottomProperty;
+    static inline MarkupProperty m_pTopProperty = nullptr, m_pRightProperty = nullptr, m_pLeftProperty = nullptr,
+                                 m_pBottomProperty = nullptr;
 };
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBar, CKitMarkupControl)
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBarGripper, CKitMarkupUIElement)
@@ -327,10 +334,10 @@ MARKUP_SIMPLE_CLASS(CKitMarkupRowDefinition, CKitMarkupDefinitionBase)
 
 // A collection type whose items must be of one element type.
 #define MARKUP_COLLECTION_CLASS(ClassName, BaseName) \
-    class ClassName : public BaseName {               \
-        DECLARE_MARKUPTYPE(ClassName)                 \
-    public:                                           \
-        ClassName();                                  \
+    class ClassName : public BaseName {              \
+        DECLARE_MARKUPTYPE(ClassName)                \
+    public:                                          \
+        ClassName();                                 \
     };
 
 MARKUP_COLLECTION_CLASS(CKitMarkupSetterColection, CKitMarkupCollection)
@@ -343,19 +350,20 @@ MARKUP_COLLECTION_CLASS(CKitMarkupRowDefinitionCollection, CKitMarkupDefinitionC
 class CKitMarkupSetter : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupSetter)
 public:
-    static MarkupProperty m_pPropertyProperty, m_pValueProperty;
+    static inline MarkupProperty m_pPropertyProperty = nullptr, m_pValueProperty = nullptr;
 };
 
 class CKitMarkupTrigger : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupTrigger)
 public:
-    static MarkupProperty m_pSettersProperty;
+    static inline MarkupProperty m_pSettersProperty = nullptr;
 };
 
 class CKitMarkupStyle : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupStyle)
 public:
-    static MarkupProperty m_pResourcesProperty, m_pTargetTypeProperty, m_pBasedOnProperty, m_pTriggersProperty;
+    static inline MarkupProperty m_pResourcesProperty = nullptr, m_pTargetTypeProperty = nullptr,
+                                 m_pBasedOnProperty = nullptr, m_pTriggersProperty = nullptr;
 };
 
 // Resources by key: keys compare by their own hash and equality.
@@ -380,7 +388,7 @@ CKitMarkupObject* GetResourceKey(CKitMarkupObject* pObject);
 
 // Object-wide properties of every markup object.
 struct MarkupObjectProperties {
-    static MarkupProperty m_pNameProperty, m_pKeyProperty;
+    static inline MarkupProperty m_pNameProperty = nullptr, m_pKeyProperty = nullptr;
 };
 
 MarkupProperty GetKeyProperty();

@@ -1,14 +1,14 @@
 // MarkupInput.cpp: input elements: handler maps and routed events, mouse
 // notifications, cursor queries, capture and focus requests, and the style
 // part (value lookup through triggers and styles, active triggers).
+#include <algorithm>
+
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupConverters.h"
 #include "toolkit/markup/MarkupElements.h"
 #include "toolkit/markup/MarkupPlatform.h"
 #include "toolkit/markup/MarkupValues.h"
-
-#include <algorithm>
 
 // ---------------------------------------------------------------------------
 // Event arguments, delegates and handler maps
@@ -179,8 +179,8 @@ void CKitMarkupInputElement::RegisterMarkupDependencyProperties() {
     using DP = CKitMarkupDependencyProperty;
     CKitMarkupStyle::type->EnsureRegistered();
     CKitMarkupType* t = CKitMarkupInputElement::type;
-    m_pCursorProperty =
-        DP::Register(L"Cursor", CKitMarkupInt::type, t, new Metadata(nullptr, markupconverters::Cursor, OnCursorChanged, 0));
+    m_pCursorProperty = DP::Register(L"Cursor", CKitMarkupInt::type, t,
+                                     new Metadata(nullptr, markupconverters::Cursor, OnCursorChanged, 0));
     m_pIsMouseOverProperty = DP::Register(L"IsMouseOver", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
     m_pResourcesProperty = CKitMarkupStyle::m_pResourcesProperty->AddOwner(t);
     m_pStyleProperty = DP::Register(L"Style", CKitMarkupStyle::type, t, new Metadata(nullptr, OnStyleChanged, 0));

@@ -2,15 +2,15 @@
 // walk), UI elements (measure and arrange with dirty tracking and
 // invalidation) and framework elements (sizes, margins, alignments and
 // clipping in whole pixels), with the thickness value and its text form.
-#include "toolkit/markup/MarkupContext.h"
-#include "toolkit/markup/MarkupElements.h"
-#include "toolkit/markup/MarkupPlatform.h"
-#include "toolkit/markup/MarkupValues.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <memory>
+
+#include "toolkit/markup/MarkupContext.h"
+#include "toolkit/markup/MarkupElements.h"
+#include "toolkit/markup/MarkupPlatform.h"
+#include "toolkit/markup/MarkupValues.h"
 
 // ---------------------------------------------------------------------------
 // Rectangles
@@ -26,8 +26,7 @@ bool IntersectMarkupRect(MarkupRect& out, const MarkupRect& a, const MarkupRect&
 MarkupRect UnionMarkupRect(const MarkupRect& a, const MarkupRect& b) {
     if (a.IsEmpty()) return b;
     if (b.IsEmpty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 // ---------------------------------------------------------------------------
@@ -379,16 +378,20 @@ MarkupSize CKitMarkupFrameworkElement::MeasureCore(CKitMarkupDrawingContext* pDC
 }
 
 MarkupPointI CKitMarkupFrameworkElement::ComputeAlignmentOffset(int nClientWidth, int nClientHeight, int nInkWidth,
-                                                               int nInkHeight) const {
+                                                                int nInkHeight) const {
     int horizontal = GetHorizontalAlignment();
     int vertical = GetVerticalAlignment();
     if (horizontal == 3 && nInkWidth > nClientWidth) horizontal = 0;
     if (vertical == 3 && nInkHeight > nClientHeight) vertical = 0;
     MarkupPointI offset;
-    if (horizontal == 1 || horizontal == 3) offset.x = (nClientWidth - nInkWidth) / 2;
-    else if (horizontal == 2) offset.x = nClientWidth - nInkWidth;
-    if (vertical == 1 || vertical == 3) offset.y = (nClientHeight - nInkHeight) / 2;
-    else if (vertical == 2) offset.y = nClientHeight - nInkHeight;
+    if (horizontal == 1 || horizontal == 3)
+        offset.x = (nClientWidth - nInkWidth) / 2;
+    else if (horizontal == 2)
+        offset.x = nClientWidth - nInkWidth;
+    if (vertical == 1 || vertical == 3)
+        offset.y = (nClientHeight - nInkHeight) / 2;
+    else if (vertical == 2)
+        offset.y = nClientHeight - nInkHeight;
     return offset;
 }
 
@@ -444,8 +447,8 @@ bool CKitMarkupFrameworkElement::GetLayoutClip(MarkupRect& rc) {
     return true;
 }
 
-void CKitMarkupFrameworkElement::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty,
-                                                   CKitMarkupObject* pOldValue, CKitMarkupObject* pNewValue) {
+void CKitMarkupFrameworkElement::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                                                   CKitMarkupObject* pNewValue) {
     CKitMarkupObject::OnPropertyChanged(pProperty, pOldValue, pNewValue);
     ApplyTriggers(pProperty, pNewValue);
     unsigned flags = pProperty->GetFlags();

@@ -1,11 +1,11 @@
 // MarkupPanels.cpp: the layout (and, for the border and panels, drawing) of
 // controls, panels, the border, and the dock, stack, wrap, uniform-grid and
 // canvas panels. All sizes are whole pixels; 0x7FFFFFFF is unlimited.
-#include "toolkit/markup/MarkupElements.h"
-#include "toolkit/markup/MarkupValues.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "toolkit/markup/MarkupElements.h"
+#include "toolkit/markup/MarkupValues.h"
 
 namespace {
 
@@ -171,26 +171,26 @@ MarkupSize CKitMarkupDockPanel::ArrangeOverride(int nWidth, int nHeight) {
         if (i < nLastDocked) {
             MarkupSize size = pChild->GetDesiredSize();
             switch (GetDock(pChild)) {
-            case 0:
-                rc.right = l + size.cx;
-                l += size.cx;
-                break;
-            case 1:
-                rc.bottom = t + size.cy;
-                t += size.cy;
-                break;
-            case 2:
-                r += size.cx;
-                rc.left = std::max(0, nWidth - r);
-                rc.right = rc.left + size.cx;
-                break;
-            case 3:
-                b += size.cy;
-                rc.top = std::max(0, nHeight - b);
-                rc.bottom = rc.top + size.cy;
-                break;
-            default:
-                break;
+                case 0:
+                    rc.right = l + size.cx;
+                    l += size.cx;
+                    break;
+                case 1:
+                    rc.bottom = t + size.cy;
+                    t += size.cy;
+                    break;
+                case 2:
+                    r += size.cx;
+                    rc.left = std::max(0, nWidth - r);
+                    rc.right = rc.left + size.cx;
+                    break;
+                case 3:
+                    b += size.cy;
+                    rc.top = std::max(0, nHeight - b);
+                    rc.bottom = rc.top + size.cy;
+                    break;
+                default:
+                    break;
             }
         }
         pChild->Arrange(rc);
@@ -385,10 +385,14 @@ MarkupSize CKitMarkupCanvas::ArrangeOverride(int nWidth, int nHeight) {
         if (!pChild) continue;
         MarkupSize size = pChild->GetDesiredSize();
         int x = 0, y = 0;
-        if (IsIntSet(pChild, m_pLeftProperty)) x = IntOr(pChild, m_pLeftProperty, 0);
-        else if (IsIntSet(pChild, m_pRightProperty)) x = nWidth - IntOr(pChild, m_pRightProperty, 0) - size.cx;
-        if (IsIntSet(pChild, m_pTopProperty)) y = IntOr(pChild, m_pTopProperty, 0);
-        else if (IsIntSet(pChild, m_pBottomProperty)) y = nHeight - IntOr(pChild, m_pBottomProperty, 0) - size.cy;
+        if (IsIntSet(pChild, m_pLeftProperty))
+            x = IntOr(pChild, m_pLeftProperty, 0);
+        else if (IsIntSet(pChild, m_pRightProperty))
+            x = nWidth - IntOr(pChild, m_pRightProperty, 0) - size.cx;
+        if (IsIntSet(pChild, m_pTopProperty))
+            y = IntOr(pChild, m_pTopProperty, 0);
+        else if (IsIntSet(pChild, m_pBottomProperty))
+            y = nHeight - IntOr(pChild, m_pBottomProperty, 0) - size.cy;
         pChild->Arrange({x, y, x + size.cx, y + size.cy});
     }
     return {nWidth, nHeight};

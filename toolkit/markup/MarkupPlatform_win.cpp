@@ -5,6 +5,7 @@
 #include "toolkit/markup/MarkupPlatform.h"
 
 #include <windows.h>
+// after windows.h
 #include <commctrl.h>
 
 #include <cstring>
@@ -99,8 +100,7 @@ void MarkupDestroyTooltipContext(void* pTooltipContext) {
     if (pTooltipContext) static_cast<CMarkupTooltipContext*>(pTooltipContext)->InternalRelease();
 }
 
-void MarkupFilterTooltipMessage(void* pTooltipContext, HWND hWnd, unsigned message, uintptr_t wParam,
-                                intptr_t lParam) {
+void MarkupFilterTooltipMessage(void* pTooltipContext, HWND hWnd, unsigned message, uintptr_t wParam, intptr_t lParam) {
     if (!pTooltipContext || !hWnd) return;
     static_cast<CMarkupTooltipContext*>(pTooltipContext)
         ->FilterMessage(CWnd::FromHandle(hWnd), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
@@ -138,10 +138,9 @@ CKitMarkupFont::CKitMarkupFont(CKitMarkupContext* pContext, HFONT hFont, const L
 CKitMarkupFont* CKitMarkupContext::GetFont(const LOGFONTW* pLogFont) {
     for (CKitMarkupFont* p = m_pFirstFont; p; p = p->m_pNextFont) {
         const LOGFONTW& f = *p->GetLogFont();
-        if (f.lfHeight == pLogFont->lfHeight && f.lfWeight == pLogFont->lfWeight &&
-            f.lfItalic == pLogFont->lfItalic && f.lfQuality == pLogFont->lfQuality &&
-            f.lfEscapement == pLogFont->lfEscapement && f.lfOrientation == pLogFont->lfOrientation &&
-            wcscmp(f.lfFaceName, pLogFont->lfFaceName) == 0) {
+        if (f.lfHeight == pLogFont->lfHeight && f.lfWeight == pLogFont->lfWeight && f.lfItalic == pLogFont->lfItalic &&
+            f.lfQuality == pLogFont->lfQuality && f.lfEscapement == pLogFont->lfEscapement &&
+            f.lfOrientation == pLogFont->lfOrientation && wcscmp(f.lfFaceName, pLogFont->lfFaceName) == 0) {
             p->AddRef();
             return p;
         }

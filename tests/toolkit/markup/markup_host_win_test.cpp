@@ -86,9 +86,10 @@ LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
 }  // namespace
 
 TEST_F(MarkupTest, HostMouseMovesRaiseLeaveOnTheChildOnly) {
-    MarkupHost host(L"<Border Background='Silver' MouseEnter='parent' MouseLeave='parent'>"
-                    L"<Border Background='Navy' Width='60' Height='40' MouseEnter='child' MouseLeave='child'/>"
-                    L"</Border>");
+    MarkupHost host(
+        L"<Border Background='Silver' MouseEnter='parent' MouseLeave='parent'>"
+        L"<Border Background='Navy' Width='60' Height='40' MouseEnter='child' MouseLeave='child'/>"
+        L"</Border>");
     ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
     host.Send(WM_MOUSEMOVE, 0, Point(100, 60));  // onto the child (and so its parent)
     EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:MouseEnter", L"parent:MouseEnter"}));
@@ -106,9 +107,10 @@ TEST_F(MarkupTest, HostMouseMovesRaiseLeaveOnTheChildOnly) {
 }
 
 TEST_F(MarkupTest, HostTabMovesKeyboardFocus) {
-    MarkupHost host(L"<StackPanel><Border Name='first' Height='20' IsFocusable='True' Background='Red'/>"
-                    L"<Border Name='skipped' Height='20' Background='Green'/>"
-                    L"<Border Name='second' Height='20' IsFocusable='True' Background='Blue'/></StackPanel>");
+    MarkupHost host(
+        L"<StackPanel><Border Name='first' Height='20' IsFocusable='True' Background='Red'/>"
+        L"<Border Name='skipped' Height='20' Background='Green'/>"
+        L"<Border Name='second' Height='20' IsFocusable='True' Background='Blue'/></StackPanel>");
     ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
     auto focused = [&host](int index) {
         auto* p = MarkupCast<CKitMarkupBool>(MarkupCast<CKitMarkupVisual>(host.Root()->GetVisualChild(index))
@@ -128,8 +130,9 @@ TEST_F(MarkupTest, HostTabMovesKeyboardFocus) {
 }
 
 TEST_F(MarkupTest, HostRedrawsAndCaptureLoss) {
-    MarkupHost host(L"<StackPanel Background='White'><Border Name='a' Height='20' Background='Red' "
-                    L"LostMouseCapture='child'/></StackPanel>");
+    MarkupHost host(
+        L"<StackPanel Background='White'><Border Name='a' Height='20' Background='Red' "
+        L"LostMouseCapture='child'/></StackPanel>");
     ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
     auto* pChild = MarkupCast<CKitMarkupUIElement>(host.Root()->GetVisualChild(0));
     int before = host.redrawNotes;

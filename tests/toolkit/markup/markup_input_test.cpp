@@ -1,9 +1,9 @@
 // Markup input: routed events and handlers, the context's hover, capture and
 // button dispatch, style triggers, keyboard navigation, and the brush, point
 // and gradient values.
-#include "markup_test_support.h"
-
 #include <algorithm>
+
+#include "markup_test_support.h"
 
 namespace {
 
@@ -150,10 +150,11 @@ TEST_F(MarkupTest, EventAttributesNeedContextAndDelegate) {
 
 TEST_F(MarkupTest, MousePositionInElementCoordinates) {
     ParseResult result;
-    ParseMarkup(L"<Canvas><Border Canvas.Left='20' Width='60' Height='60'>"
-                L"<Border Margin='10,5,0,0' Width='5' Height='5' HorizontalAlignment='Left' VerticalAlignment='Top'/>"
-                L"</Border></Canvas>",
-                result);
+    ParseMarkup(
+        L"<Canvas><Border Canvas.Left='20' Width='60' Height='60'>"
+        L"<Border Margin='10,5,0,0' Width='5' Height='5' HorizontalAlignment='Left' VerticalAlignment='Top'/>"
+        L"</Border></Canvas>",
+        result);
     auto* pRoot = MarkupCast<CKitMarkupUIElement>(result.root);
     ASSERT_NE(pRoot, nullptr) << Narrow(result.error);
     pRoot->Measure(nullptr, 100, 100);
@@ -200,7 +201,8 @@ TEST_F(MarkupTest, RepeatedEqualValuesKeepOneActiveTrigger) {
                                                CKitMarkupTextElement::m_pForegroundProperty, pForeground);
     auto* pElement = static_cast<CKitMarkupInputElement*>(CKitMarkupTextBlock::type->CreateObject());
     pElement->SetValue(CKitMarkupInputElement::m_pStyleProperty, pStyle);
-    for (int i = 0; i < 10000; ++i) pElement->SetValue(CKitMarkupFrameworkElement::m_pWidthProperty, new CKitMarkupInt(5));
+    for (int i = 0; i < 10000; ++i)
+        pElement->SetValue(CKitMarkupFrameworkElement::m_pWidthProperty, new CKitMarkupInt(5));
     EXPECT_EQ(pElement->GetActiveTriggerCount(), 1);
     EXPECT_EQ(pElement->GetValue(CKitMarkupTextElement::m_pForegroundProperty), pForeground);
     pElement->SetValue(CKitMarkupFrameworkElement::m_pWidthProperty, new CKitMarkupInt(6));
@@ -323,10 +325,11 @@ TEST_F(MarkupTest, BrushAndPointTexts) {
 
 TEST_F(MarkupTest, GradientStopsSortAndBlend) {
     ParseResult result;
-    ParseMarkup(L"<Border><Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
-                L"<GradientStop Color='White' Offset='1'/><GradientStop Color='Black' Offset='0'/>"
-                L"<GradientStop Color='Red' Offset='1'/></LinearGradientBrush></Border.Background></Border>",
-                result);
+    ParseMarkup(
+        L"<Border><Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
+        L"<GradientStop Color='White' Offset='1'/><GradientStop Color='Black' Offset='0'/>"
+        L"<GradientStop Color='Red' Offset='1'/></LinearGradientBrush></Border.Background></Border>",
+        result);
     ASSERT_NE(result.root, nullptr) << Narrow(result.error);
     auto* pBrush =
         MarkupCast<CKitMarkupLinearGradientBrush>(result.root->GetValue(CKitMarkupBorder::m_pBackgroundProperty));
@@ -349,10 +352,26 @@ TEST_F(MarkupTest, GradientStopsSortAndBlend) {
 }
 
 TEST_F(MarkupTest, ToolTipTextComesFromTheInnermostTextTip) {
-    DispatchFixture f(L"<Border Background='Red' ToolTip='outer tip'><Border Background='Blue' Width='20' Height='20'>"
-                      L"<Border.ToolTip><Border/></Border.ToolTip></Border></Border>");
+    DispatchFixture f(
+        L"<Border Background='Red' ToolTip='outer tip'><Border Background='Blue' Width='20' Height='20'>"
+        L"<Border.ToolTip><Border/></Border.ToolTip></Border></Border>");
     ASSERT_NE(f.Root(), nullptr) << Narrow(f.tree.error);
     EXPECT_EQ(f.context->FindToolTipElement(), nullptr);
     f.context->HandleMouseMove(f.Root(), 50, 50);
     EXPECT_EQ(f.context->FindToolTipElement(), f.Root());  // the inner tip is no text: passed over
+}
+
+TEST_F(MarkupTest, BuiltTreeTakesImplicitStyles) {
+    ParseResult result;
+    ParseMarkup(
+        L"<StackPanel><StackPanel.Resources><Style TargetType='{x:Type Border}'/></StackPanel.Resources>"
+        L"<Border/><Canvas/></StackPanel>",
+        result);
+    auto* pPanel = MarkupCast<CKitMarkupPanel>(result.root);
+    ASSERT_NE(pPanel, nullptr) << Narrow(result.error);
+    auto* pBorder = MarkupCast<CKitMarkupInputElement>(pPanel->GetVisualChild(0));
+    auto* pCanvas = MarkupCast<CKitMarkupInputElement>(pPanel->GetVisualChild(1));
+    EXPECT_NE(pBorder->GetStyle(), nullptr);
+    EXPECT_EQ(pCanvas->GetStyle(), nullptr);
+    EXPECT_EQ(pPanel->GetStyle(), nullptr);
 }

@@ -71,7 +71,8 @@ TEST_F(MarkupTest, BorderAlignsInsideItsSlot) {
     for (const Case& c : cases) {
         ParseResult result;
         ParseMarkup(std::wstring(L"<Border Background='Red' BorderBrush='Blue' BorderThickness='2' Width='50' "
-                                 L"Height='30' ") + c.alignment + L"/>",
+                                 L"Height='30' ") +
+                        c.alignment + L"/>",
                     result);
         ASSERT_NE(result.root, nullptr) << Narrow(result.error);
         Layout(result.root, {0, 0, 200, 100});
@@ -87,36 +88,55 @@ TEST_F(MarkupTest, PanelLayoutTable) {
         std::vector<MarkupRect> children;
     } cases[] = {
         // stack panels: heights add up; every child is at least the panel's width
-        {L"<StackPanel><Border Height='10'/><Border Height='20'/></StackPanel>", {0, 0, 100, 100}, "0x30",
+        {L"<StackPanel><Border Height='10'/><Border Height='20'/></StackPanel>",
+         {0, 0, 100, 100},
+         "0x30",
          {{0, 0, 100, 10}, {0, 10, 100, 30}}},
         {L"<StackPanel Orientation='Horizontal'><Border Width='10'/><Border Width='20'/></StackPanel>",
-         {0, 0, 100, 50}, "30x0", {{0, 0, 10, 50}, {10, 0, 30, 50}}},
+         {0, 0, 100, 50},
+         "30x0",
+         {{0, 0, 10, 50}, {10, 0, 30, 50}}},
         // dock panels: Left/Right/Left without fill; one filling child takes everything
         {L"<DockPanel Width='100' LastChildFill='False'><Border Width='10'/>"
          L"<Border Width='20' DockPanel.Dock='Right'/><Border Width='30' DockPanel.Dock='Left'/></DockPanel>",
-         {0, 0, 100, 40}, "100x0", {{0, 0, 10, 40}, {80, 0, 100, 40}, {10, 0, 40, 40}}},
-        {L"<DockPanel><Border Width='10' DockPanel.Dock='Top'/></DockPanel>", {0, 0, 100, 40}, "10x0",
+         {0, 0, 100, 40},
+         "100x0",
+         {{0, 0, 10, 40}, {80, 0, 100, 40}, {10, 0, 40, 40}}},
+        {L"<DockPanel><Border Width='10' DockPanel.Dock='Top'/></DockPanel>",
+         {0, 0, 100, 40},
+         "10x0",
          {{45, 0, 55, 40}}},
         {L"<DockPanel><Border Height='10' DockPanel.Dock='Top'/><Border Height='5' DockPanel.Dock='Bottom'/>"
          L"<Border/></DockPanel>",
-         {0, 0, 100, 40}, "0x15", {{0, 0, 100, 10}, {0, 35, 100, 40}, {0, 10, 100, 35}}},
+         {0, 0, 100, 40},
+         "0x15",
+         {{0, 0, 100, 10}, {0, 35, 100, 40}, {0, 10, 100, 35}}},
         // wrap panel: 60, 60, 30 in 100 make the lines [60] and [60, 30]
         {L"<WrapPanel><Border Width='60' Height='10'/><Border Width='60' Height='10'/>"
          L"<Border Width='30' Height='20'/></WrapPanel>",
-         {0, 0, 100, 100}, "90x30", {{0, 0, 60, 10}, {0, 15, 60, 25}, {60, 10, 90, 30}}},
+         {0, 0, 100, 100},
+         "90x30",
+         {{0, 0, 60, 10}, {0, 15, 60, 25}, {60, 10, 90, 30}}},
         // uniform grid: 5 children make 3 x 3; Columns 2 with FirstColumn 1 starts in the second cell
-        {L"<UniformGrid><Border/><Border/><Border/><Border/><Border/></UniformGrid>", {0, 0, 90, 90}, "0x0",
+        {L"<UniformGrid><Border/><Border/><Border/><Border/><Border/></UniformGrid>",
+         {0, 0, 90, 90},
+         "0x0",
          {{0, 0, 30, 30}, {30, 0, 60, 30}, {60, 0, 90, 30}, {0, 30, 30, 60}, {30, 30, 60, 60}}},
         {L"<UniformGrid Columns='2' FirstColumn='1'><Border/><Border/><Border/><Border/><Border/></UniformGrid>",
-         {0, 0, 100, 90}, "0x0",
+         {0, 0, 100, 90},
+         "0x0",
          {{50, 0, 100, 30}, {0, 30, 50, 60}, {50, 30, 100, 60}, {0, 60, 50, 90}, {50, 60, 100, 90}}},
         // a collapsed child takes no cell
         {L"<UniformGrid Columns='2'><Border/><Border Visibility='Collapsed'/><Border/></UniformGrid>",
-         {0, 0, 100, 40}, "0x0", {{0, 0, 50, 40}, {0, 0, 0, 0}, {50, 0, 100, 40}}},
+         {0, 0, 100, 40},
+         "0x0",
+         {{0, 0, 50, 40}, {0, 0, 0, 0}, {50, 0, 100, 40}}},
         // canvas: Right 10 with width 30 in 100 sits at 60
         {L"<Canvas><Border Width='30' Height='5' Canvas.Right='10' Canvas.Bottom='0'/>"
          L"<Border Width='5' Height='5' Canvas.Left='7' Canvas.Top='3'/></Canvas>",
-         {0, 0, 100, 50}, "0x0", {{60, 45, 90, 50}, {7, 3, 12, 8}}},
+         {0, 0, 100, 50},
+         "0x0",
+         {{60, 45, 90, 50}, {7, 3, 12, 8}}},
     };
     for (const Case& c : cases) {
         ParseResult result;
@@ -152,9 +172,10 @@ TEST_F(MarkupTest, UniformGridTreatsCountsBelowOneAsUnset) {
 
 TEST_F(MarkupTest, BorderMeasuresAroundItsChild) {
     ParseResult result;
-    ParseMarkup(L"<Border BorderThickness='2' Padding='3' HorizontalAlignment='Left' VerticalAlignment='Top'>"
-                L"<Border Width='10' Height='10'/></Border>",
-                result);
+    ParseMarkup(
+        L"<Border BorderThickness='2' Padding='3' HorizontalAlignment='Left' VerticalAlignment='Top'>"
+        L"<Border Width='10' Height='10'/></Border>",
+        result);
     ASSERT_NE(result.root, nullptr) << Narrow(result.error);
     Layout(result.root, {0, 0, 100, 100});
     EXPECT_EQ(Text(DesiredOf(result.root)), "20x20");
@@ -180,9 +201,9 @@ TEST_F(MarkupTest, FrameworkElementSizes) {
     } cases[] = {
         {L"Width='100' Margin='5'", 1000, 110, false},
         {L"Width='100' MaxWidth='50' Margin='5'", 1000, 60, false},  // the limit is met, not passed
-        {L"Width='Auto' Margin='5'", 1000, 10, false},  // Auto is unset
+        {L"Width='Auto' Margin='5'", 1000, 10, false},               // Auto is unset
         {L"Margin='5'", 1000, 10, false},
-        {L"Width='100'", 40, 40, true},              // cut to the available size
+        {L"Width='100'", 40, 40, true},                    // cut to the available size
         {L"Margin='-30,0,0,0' Width='10'", 100, 0, true},  // negative outer size
         {L"MinWidth='70'", 1000, 70, false},
     };
@@ -218,10 +239,10 @@ TEST_F(MarkupTest, ThicknessText) {
         bool converts;
         int l, t, r, b;
     } cases[] = {
-        {L"1,2,3,4", true, 1, 2, 3, 4}, {L"2in", true, 192, 192, 192, 192}, {L"1cm", true, 37, 37, 37, 37},
-        {L"5pt", true, 7, 7, 7, 7},     {L"010, 0, 0, 0", true, 8, 0, 0, 0}, {L"1, 2", false, 0, 0, 0, 0},
-        {L"0x10,1,1,1", true, 16, 1, 1, 1}, {L"1pt, 2pt, 3pt, 4pt", true, 1, 3, 4, 5},
-        {L"10mm", true, 37, 37, 37, 37}, {L" -4", true, -4, -4, -4, -4},
+        {L"1,2,3,4", true, 1, 2, 3, 4},     {L"2in", true, 192, 192, 192, 192},        {L"1cm", true, 37, 37, 37, 37},
+        {L"5pt", true, 7, 7, 7, 7},         {L"010, 0, 0, 0", true, 8, 0, 0, 0},       {L"1, 2", false, 0, 0, 0, 0},
+        {L"0x10,1,1,1", true, 16, 1, 1, 1}, {L"1pt, 2pt, 3pt, 4pt", true, 1, 3, 4, 5}, {L"10mm", true, 37, 37, 37, 37},
+        {L" -4", true, -4, -4, -4, -4},
     };
     for (const Case& c : cases) {
         CKitMarkupThickness prototype;
@@ -303,10 +324,11 @@ TEST_F(MarkupTest, BarePanelLaysOutNoChildren) {
 
 TEST_F(MarkupTest, HitTesting) {
     ParseResult result;
-    ParseMarkup(L"<StackPanel><Border Name='a' Height='10' Background='Red'/><Border Height='10'/>"
-                L"<Border Height='10' Background='Red' Visibility='Hidden'/>"
-                L"<Border Height='10' Background='Transparent'/></StackPanel>",
-                result);
+    ParseMarkup(
+        L"<StackPanel><Border Name='a' Height='10' Background='Red'/><Border Height='10'/>"
+        L"<Border Height='10' Background='Red' Visibility='Hidden'/>"
+        L"<Border Height='10' Background='Transparent'/></StackPanel>",
+        result);
     ASSERT_NE(result.root, nullptr) << Narrow(result.error);
     Layout(result.root, {0, 0, 100, 100});
     auto* pRoot = MarkupCast<CKitMarkupUIElement>(result.root);

@@ -40,14 +40,15 @@ constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = R
 }  // namespace
 
 TEST_F(MarkupTest, BorderRendersFrameThenBackground) {
-    RenderFixture f(L"<Border Background='Red' BorderBrush='Blue' BorderThickness='2' Width='50' Height='30' "
-                    L"HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+    RenderFixture f(
+        L"<Border Background='Red' BorderBrush='Blue' BorderThickness='2' Width='50' Height='30' "
+        L"HorizontalAlignment='Left' VerticalAlignment='Top'/>");
     PixelCanvas canvas(200, 100);
     f.Render(canvas, {0, 0, 200, 100});
     struct Pixel {
         int x, y;
         COLORREF color;
-    } pixels[] = {{0, 0, kBlue},  {1, 1, kBlue},  {49, 29, kBlue}, {2, 2, kRed},
+    } pixels[] = {{0, 0, kBlue},  {1, 1, kBlue},    {49, 29, kBlue},  {2, 2, kRed},
                   {25, 15, kRed}, {60, 15, kWhite}, {50, 15, kWhite}, {25, 30, kWhite}};
     for (const Pixel& p : pixels) EXPECT_EQ(canvas.At(p.x, p.y), p.color) << p.x << "," << p.y;
 
@@ -64,10 +65,11 @@ TEST_F(MarkupTest, BorderRendersFrameThenBackground) {
 }
 
 TEST_F(MarkupTest, HorizontalGradientFill) {
-    RenderFixture f(L"<Border Width='100' Height='10'><Border.Background>"
-                    L"<LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
-                    L"<GradientStop Color='Black' Offset='0'/><GradientStop Color='White' Offset='1'/>"
-                    L"</LinearGradientBrush></Border.Background></Border>");
+    RenderFixture f(
+        L"<Border Width='100' Height='10'><Border.Background>"
+        L"<LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
+        L"<GradientStop Color='Black' Offset='0'/><GradientStop Color='White' Offset='1'/>"
+        L"</LinearGradientBrush></Border.Background></Border>");
     PixelCanvas canvas(100, 10);
     f.Render(canvas, {0, 0, 100, 10});
     EXPECT_EQ(canvas.At(50, 5), RGB(127, 127, 127));
@@ -110,10 +112,11 @@ TEST_F(MarkupTest, GradientSpecialCases) {
 
 TEST_F(MarkupTest, GradientOfAHugeElementComputesOnlyWhatShows) {
     // 30000 x 30000 pixels would be a 3.6 GB bitmap; the visible 100 x 10 is drawn.
-    RenderFixture f(L"<Border Width='30000' Height='30000' HorizontalAlignment='Left' VerticalAlignment='Top'>"
-                    L"<Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
-                    L"<GradientStop Color='Black' Offset='0'/><GradientStop Color='White' Offset='1'/>"
-                    L"</LinearGradientBrush></Border.Background></Border>");
+    RenderFixture f(
+        L"<Border Width='30000' Height='30000' HorizontalAlignment='Left' VerticalAlignment='Top'>"
+        L"<Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='1,0'>"
+        L"<GradientStop Color='Black' Offset='0'/><GradientStop Color='White' Offset='1'/>"
+        L"</LinearGradientBrush></Border.Background></Border>");
     PixelCanvas canvas(100, 10);
     f.Render(canvas, {0, 0, 100, 10});
     EXPECT_EQ(canvas.At(0, 5), RGB(0, 0, 0));
@@ -122,8 +125,9 @@ TEST_F(MarkupTest, GradientOfAHugeElementComputesOnlyWhatShows) {
 
 TEST_F(MarkupTest, FramesAndSolidAlpha) {
     // Thickness 2,0,2,0 paints only the left and right columns; alpha is ignored.
-    RenderFixture f(L"<Border BorderBrush='#800000FF' BorderThickness='2,0,2,0' Width='20' Height='10' "
-                    L"HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+    RenderFixture f(
+        L"<Border BorderBrush='#800000FF' BorderThickness='2,0,2,0' Width='20' Height='10' "
+        L"HorizontalAlignment='Left' VerticalAlignment='Top'/>");
     PixelCanvas canvas(30, 15);
     f.Render(canvas, {0, 0, 30, 15});
     EXPECT_EQ(canvas.At(0, 0), kBlue);
@@ -135,8 +139,9 @@ TEST_F(MarkupTest, FramesAndSolidAlpha) {
 }
 
 TEST_F(MarkupTest, RoundedFrameUsesTheLeftThicknessAllRound) {
-    RenderFixture f(L"<Border BorderBrush='Blue' BorderThickness='4,1,1,1' CornerRadius='6' "
-                    L"Width='40' Height='30' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+    RenderFixture f(
+        L"<Border BorderBrush='Blue' BorderThickness='4,1,1,1' CornerRadius='6' "
+        L"Width='40' Height='30' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
     PixelCanvas canvas(50, 40);
     f.Render(canvas, {0, 0, 50, 40});
     EXPECT_EQ(canvas.At(20, 0), kBlue);
@@ -146,8 +151,9 @@ TEST_F(MarkupTest, RoundedFrameUsesTheLeftThicknessAllRound) {
     EXPECT_EQ(canvas.At(0, 0), kWhite);  // the corner is round
 
     // The background is painted after the frame, inside the thickness.
-    RenderFixture filled(L"<Border BorderBrush='Blue' Background='Red' BorderThickness='4,1,1,1' CornerRadius='6' "
-                         L"Width='40' Height='30' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+    RenderFixture filled(
+        L"<Border BorderBrush='Blue' Background='Red' BorderThickness='4,1,1,1' CornerRadius='6' "
+        L"Width='40' Height='30' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
     PixelCanvas inside(50, 40);
     filled.Render(inside, {0, 0, 50, 40});
     EXPECT_EQ(inside.At(20, 15), kRed);
@@ -155,18 +161,20 @@ TEST_F(MarkupTest, RoundedFrameUsesTheLeftThicknessAllRound) {
 }
 
 TEST_F(MarkupTest, HiddenAndClippedElementsDrawNothing) {
-    RenderFixture f(L"<StackPanel><Border Height='10' Background='Red' Visibility='Hidden'/>"
-                    L"<Border Height='10' Background='Blue'/></StackPanel>");
+    RenderFixture f(
+        L"<StackPanel><Border Height='10' Background='Red' Visibility='Hidden'/>"
+        L"<Border Height='10' Background='Blue'/></StackPanel>");
     PixelCanvas canvas(20, 30);
     f.Render(canvas, {0, 0, 20, 30});
     EXPECT_EQ(canvas.At(5, 5), kWhite);
     EXPECT_EQ(canvas.At(5, 15), kBlue);
 
     // A child outside its parent's clip is not drawn.
-    RenderFixture clipped(L"<Canvas Width='20' Height='20' ClipToBounds='True' HorizontalAlignment='Left' "
-                          L"VerticalAlignment='Top'><Border Canvas.Left='30' Width='10' Height='10' "
-                          L"Background='Red'/><Border Canvas.Left='15' Width='10' Height='10' Background='Blue'/>"
-                          L"</Canvas>");
+    RenderFixture clipped(
+        L"<Canvas Width='20' Height='20' ClipToBounds='True' HorizontalAlignment='Left' "
+        L"VerticalAlignment='Top'><Border Canvas.Left='30' Width='10' Height='10' "
+        L"Background='Red'/><Border Canvas.Left='15' Width='10' Height='10' Background='Blue'/>"
+        L"</Canvas>");
     PixelCanvas wide(60, 30);
     clipped.Render(wide, {0, 0, 60, 30});
     EXPECT_EQ(wide.At(35, 5), kWhite);
