@@ -45,8 +45,7 @@ private:
 };
 
 HPEN CreateGdiPen(const MarkupStrokeStyle* pStroke) {
-    if (!pStroke || pStroke->nThickness <= 0 || !pStroke->pBrush) return nullptr;
-    return ::CreatePen(PS_SOLID, pStroke->nThickness, pStroke->pBrush->GetColor());
+    return static_cast<HPEN>(CKitMarkupDeviceContext::CreateGdiPen(pStroke));
 }
 
 void SolidFill(HDC hDC, const MarkupRect& rc, COLORREF color) {
@@ -155,10 +154,6 @@ struct RoundOutline {
 };
 
 }  // namespace
-
-CKitMarkupDeviceContext* CreateMarkupGdiPlusDeviceContext(HDC hDC, HDC hAttribDC) {
-    return new CKitMarkupDeviceContext(hDC, hAttribDC);
-}
 
 CKitMarkupDeviceContext::CKitMarkupDeviceContext(HDC hDC, HDC hAttribDC) : m_hDC(hDC), m_hAttribDC(hAttribDC) {
     if (hDC) {
@@ -318,29 +313,92 @@ void CKitMarkupDeviceContext::DrawTextLine(const wchar_t* lpszText, int nCount, 
         return;
     }
     if (nCount <= 0) return;
-    // Printing: each glyph sits in the cell the attribute font gives it.
-    std::vector<wchar_t> characters;
-    std::vector<INT> advances;
+    std::vector<wchar_t> characters(static_cast<size_t>(nCount));
+    std::vector<int> advances(static_cast<size_t>(nCount));
+    int x = rc.left, nRightFixup = 0;
+    ComputeDeltas(x, lpszText, nCount, characters.data(), advances.data(), nRightFixup);
+    if (nCount <= 0) return;
+    ::ExtTextOutW(H(m_hDC), x, rc.top, 0, R(rc), characters.data(), static_cast<UINT>(nCount), advances.data());
+}
+
+void* CKitMarkupDeviceContext::CreateGdiPen(const MarkupStrokeStyle* pStroke) {
+    if (!pStroke || pStroke->nThickness <= 0 || !pStroke->pBrush) return nullptr;
+    return ::CreatePen(PS_SOLID, pStroke->nThickness, pStroke->pBrush->GetColor());
+}
+
+void* CKitMarkupDeviceContext::SelectObjectBoth(void* hObject) {
+    HGDIOBJ hOld = nullptr;
+    if (m_hDC && m_hDC != m_hAttribDC) hOld = ::SelectObject(H(m_hDC), hObject);
+    if (m_hAttribDC) hOld = ::SelectObject(H(m_hAttribDC), hObject);
+    return hOld;
+}
+
+MarkupSize CKitMarkupDeviceContext::ComputeDeltas(int& x, const wchar_t* lpszText, int& nCount, wchar_t* pCharacters,
+                                                  int* pAdvances, int& nRightFixup) {
+    HDC hAttrib = H(m_hAttribDC), hOutput = H(m_hDC);
     TEXTMETRICW attribute = {}, output = {};
-    ::GetTextMetricsW(H(m_hAttribDC), &attribute);
-    ::GetTextMetricsW(H(m_hDC), &output);
-    for (int i = 0; i < nCount; ++i) {
-        INT attributeWidth = 0, outputWidth = 0;
-        if (!::GetCharWidthW(H(m_hAttribDC), lpszText[i], lpszText[i], &attributeWidth)) {
-            attributeWidth = attribute.tmAveCharWidth;
-        }
-        if (!::GetCharWidthW(H(m_hDC), lpszText[i], lpszText[i], &outputWidth)) outputWidth = output.tmAveCharWidth;
-        int advance = attributeWidth - attribute.tmOverhang;
-        if (!advances.empty()) {
-            int shift = (attributeWidth - (outputWidth - output.tmOverhang)) / 2;
-            advances.back() += shift;
-            advance -= shift;
-        }
-        characters.push_back(lpszText[i]);
-        advances.push_back(advance);
+    ::GetTextMetricsW(hAttrib, &attribute);
+    ::GetTextMetricsW(hOutput, &output);
+    SIZE letter = {};
+    ::GetTextExtentPoint32W(hAttrib, L"A", 1, &letter);
+    const UINT align = ::GetTextAlign(hAttrib);
+    if (align & TA_UPDATECP) {
+        POINT current = {};
+        ::GetCurrentPositionEx(hOutput, &current);
+        x = current.x;
     }
-    ::ExtTextOutW(H(m_hDC), rc.left, rc.top, 0, R(rc), characters.data(), static_cast<UINT>(characters.size()),
-                  advances.data());
+    const int start = x;
+    int position = x, runStart = x, runBegin = 0, copied = 0, leadingFixup = 0;
+    for (int i = 0; i < nCount; ++i) {
+        const wchar_t ch = lpszText[i];
+        if (ch == attribute.tmBreakChar) {
+            // The break re-synchronises with the attribute font's extent of the run.
+            SIZE run = {};
+            ::GetTextExtentPoint32W(hAttrib, lpszText + runBegin, i - runBegin + 1, &run);
+            const int synced = runStart + run.cx - attribute.tmOverhang;
+            (copied ? pAdvances[copied - 1] : leadingFixup) += synced - position;
+            position = runStart = synced;
+            runBegin = i + 1;
+            continue;
+        }
+        INT attributeWidth = 0, outputWidth = 0;
+        if (!::GetCharWidthW(hAttrib, ch, ch, &attributeWidth)) attributeWidth = attribute.tmAveCharWidth;
+        if (!::GetCharWidthW(hOutput, ch, ch, &outputWidth)) outputWidth = output.tmAveCharWidth;
+        const int advance = attributeWidth - attribute.tmOverhang;
+        pCharacters[copied] = ch;
+        pAdvances[copied] = advance;
+        if (copied > 0) {
+            const int shift = (attributeWidth - (outputWidth - output.tmOverhang)) / 2;
+            pAdvances[copied - 1] += shift;
+            pAdvances[copied] -= shift;
+        }
+        position += advance;
+        ++copied;
+    }
+    const MarkupSize size{position - start, static_cast<int>(letter.cy)};
+    switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
+    case TA_CENTER:
+        x += leadingFixup / 2;
+        break;
+    case TA_RIGHT:
+        nRightFixup = leadingFixup;
+        break;
+    default:
+        x += leadingFixup;
+        break;
+    }
+    if (align & TA_UPDATECP) ::MoveToEx(hOutput, position, 0, nullptr);
+    nCount = copied;
+    return size;
+}
+
+int CKitMarkupDeviceContext::ComputeNextTab(int x, int nTabStops, const int* pTabStops, int nOrigin,
+                                            int nDefaultWidth) {
+    for (int i = 0; i < nTabStops; ++i) {
+        if (x - nOrigin < pTabStops[i]) return nOrigin + pTabStops[i];
+    }
+    if (nDefaultWidth <= 0) return x;
+    return x + nDefaultWidth - ((x - nOrigin) % nDefaultWidth);
 }
 
 MarkupSize CKitMarkupDeviceContext::GetTextExtent(const wchar_t* lpszText, int nCount) {
@@ -355,17 +413,11 @@ void CKitMarkupDeviceContext::SetTextColor(CKitMarkupBrush* pBrush) {
 
 void CKitMarkupDeviceContext::SetFont(CKitMarkupFont* pFont) {
     if (!m_hDC) return;
-    auto selectBoth = [this](HGDIOBJ hObject) {
-        HGDIOBJ hOld = nullptr;
-        if (m_hDC != m_hAttribDC) hOld = ::SelectObject(H(m_hDC), hObject);
-        if (m_hAttribDC) hOld = ::SelectObject(H(m_hAttribDC), hObject);
-        return hOld;
-    };
     if (pFont) {
-        HGDIOBJ hOld = selectBoth(pFont->GetHandle());
+        void* hOld = SelectObjectBoth(pFont->GetHandle());
         if (!m_hOldFont) m_hOldFont = hOld;
     } else if (m_hOldFont) {
-        selectBoth(static_cast<HGDIOBJ>(m_hOldFont));
+        SelectObjectBoth(m_hOldFont);
         m_hOldFont = nullptr;
     }
 }

@@ -120,6 +120,20 @@ public:
 
     // (viewport extent × offset / window extent) per axis, truncated.
     MarkupPointI TransformSize(const MarkupPointI& offset) const;
+    // A solid pen of the stroke's thickness and brush colour, or null (an
+    // HPEN; the caller deletes it).
+    static void* CreateGdiPen(const MarkupStrokeStyle* pStroke);
+    // Selects into the output DC (when it is not the attribute DC) and the
+    // attribute DC; answers the attribute DC's previous object.
+    void* SelectObjectBoth(void* hObject);
+    // Text for an output DC other than the attribute DC (printing): copies
+    // the characters but the attribute font's break character, with
+    // advances that centre each glyph in the attribute font's cell; x and
+    // nCount are updated, the result is (width, height of "A").
+    MarkupSize ComputeDeltas(int& x, const wchar_t* lpszText, int& nCount, wchar_t* pCharacters, int* pAdvances,
+                             int& nRightFixup);
+    // The next tab position after x.
+    static int ComputeNextTab(int x, int nTabStops, const int* pTabStops, int nOrigin, int nDefaultWidth);
 
 protected:
     HDC__* m_hDC;

@@ -3,6 +3,10 @@
 // moving the keyboard focus, capture loss), redraws reach the window, and
 // the painted window is saved as a screenshot.
 #include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <cstdlib>
 
 #include "markup_test_support.h"
 #include "tests/support/message_pump.h"
@@ -154,4 +158,24 @@ TEST_F(MarkupTest, HostRedrawsAndCaptureLoss) {
     pChild->ReleaseMouseCapture();
     testsupport::PumpMessages();
     EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(MarkupTest, HostCursorAndToolTipComeFromTheHoveredChain) {
+    MarkupHost host(L"<Border Background='Silver' ToolTip='the tip' Cursor='Hand'>"
+                    L"<Border Background='Navy' Width='60' Height='40'/></Border>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    EXPECT_EQ(host.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(host.hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    host.Send(WM_MOUSEMOVE, 0, Point(100, 60));
+    EXPECT_EQ(host.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(host.hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+
+    TOOLINFOW info = {};
+    info.cbSize = sizeof(info);
+    intptr_t id = host.context->OnToolHitTest({100, 60}, &info);
+    EXPECT_EQ(id, reinterpret_cast<intptr_t>(host.Root()));
+    EXPECT_EQ(info.hwnd, host.hWnd);
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_STREQ(info.lpszText, L"the tip");
+    EXPECT_EQ(info.rect.right, 200);  // the tip's element in host coordinates
+    free(info.lpszText);
 }

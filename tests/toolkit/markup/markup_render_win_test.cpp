@@ -230,3 +230,46 @@ TEST_F(MarkupTest, FontsAreSharedByTheirDrawingFields) {
     pBold->Release();
     pContext->Release();
 }
+
+TEST_F(MarkupTest, TabPositions) {
+    const int stops[] = {10, 25};
+    struct Case {
+        int x, expected;
+    } cases[] = {{0, 10}, {9, 10}, {10, 25}, {24, 25}, {25, 32}, {40, 48}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CKitMarkupDeviceContext::ComputeNextTab(c.x, 2, stops, 0, 8), c.expected) << c.x;
+    }
+    EXPECT_EQ(CKitMarkupDeviceContext::ComputeNextTab(33, 0, nullptr, 1, 8), 41);
+}
+
+TEST_F(MarkupTest, PrintedTextDropsBreaksAndKeepsAttributeCells) {
+    PixelCanvas output(200, 40), attribute(10, 10);
+    HFONT hFont = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    HGDIOBJ hOldOutput = ::SelectObject(output.Handle(), hFont);
+    HGDIOBJ hOldAttribute = ::SelectObject(attribute.Handle(), hFont);
+    CKitMarkupDeviceContext device(output.Handle(), attribute.Handle());
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(attribute.Handle(), &metrics);
+    std::wstring text = std::wstring(L"ab") + metrics.tmBreakChar + L"c";
+    int x = 5, count = static_cast<int>(text.size()), rightFixup = 0;
+    wchar_t characters[8] = {};
+    int advances[8] = {};
+    MarkupSize size = device.ComputeDeltas(x, text.c_str(), count, characters, advances, rightFixup);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::wstring(characters, 3), L"abc");
+    SIZE whole = {};
+    ::GetTextExtentPoint32W(attribute.Handle(), text.c_str(), static_cast<int>(text.size()), &whole);
+    EXPECT_EQ(size.cx, whole.cx);  // the same line width as the attribute font gives
+    EXPECT_EQ(advances[0] + advances[1] + advances[2], whole.cx);
+    EXPECT_EQ(x, 5);
+
+    device.DrawTextLine(text.c_str(), static_cast<int>(text.size()), {5, 5, 195, 35});
+    bool inked = false;
+    for (int px = 0; px < 200 && !inked; ++px) {
+        for (int py = 0; py < 40 && !inked; ++py) inked = output.At(px, py) != kWhite;
+    }
+    EXPECT_TRUE(inked);
+    ::SelectObject(output.Handle(), hOldOutput);
+    ::SelectObject(attribute.Handle(), hOldAttribute);
+    ::DeleteObject(hFont);
+}
