@@ -238,7 +238,7 @@ bool ValuesEqual(const CKitMarkupObject* a, const CKitMarkupObject* b) {
 // the styles' setter list is the "Setters" property when the style type has one.
 CKitMarkupObject* StyleSetterValue(CKitMarkupStyle* pStyle, CKitMarkupDependencyProperty* pProperty,
                                    const CKitMarkupObject* pElement) {
-    static CKitMarkupDependencyProperty* pSetters =
+    CKitMarkupDependencyProperty* pSetters =
         CKitMarkupDependencyProperty::FindProperty(CKitMarkupStyle::type, L"Setters");
     for (int depth = 0; pStyle && depth < 64; pStyle = BasedOn(pStyle), ++depth) {
         auto* pList = pSetters ? MarkupCast<CKitMarkupCollection>(pStyle->GetValue(pSetters)) : nullptr;

@@ -136,6 +136,9 @@ void CKitMarkupUIElement::Arrange(const MarkupRect& rc) {
 }
 
 void CKitMarkupUIElement::InvalidateMeasure() {
+    // Nothing to redo yet (the override would return at once): no device
+    // context is made for every attribute while a tree is being built.
+    if (m_bInMeasure || m_bNeverMeasured) return;
     std::unique_ptr<CKitMarkupDrawingContext> dc(MarkupCreateDrawingContext(GetMarkupContext()));
     InvalidateMeasureOverride(dc.get());
 }

@@ -140,8 +140,14 @@ TEST_F(MarkupTest, HostRedrawsAndCaptureLoss) {
     ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
     auto* pChild = MarkupCast<CKitMarkupUIElement>(host.Root()->GetVisualChild(0));
     int before = host.redrawNotes;
+    ::ValidateRect(host.hWnd, nullptr);
     pChild->SetValue(CKitMarkupBorder::m_pBackgroundProperty, new CKitMarkupSolidColorBrush(RGB(0, 0, 255)));
     EXPECT_EQ(host.redrawNotes, before + 1);  // render change: the element's rectangle
+    RECT update = {};
+    ::GetUpdateRect(host.hWnd, &update, FALSE);
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_EQ(update.right, 200);
     pChild->SetValue(CKitMarkupFrameworkElement::m_pHeightProperty, new CKitMarkupInt(30));
     EXPECT_GT(host.redrawNotes, before + 1);  // a size change reaching the root: the whole host
 

@@ -341,3 +341,22 @@ TEST_F(MarkupTest, HitTesting) {
     pRoot->SetValue(CKitMarkupPanel::m_pBackgroundProperty, new CKitMarkupSolidColorBrush(0, 0xFFFFFF));
     EXPECT_EQ(pRoot->InputHitTest(5, 15), pRoot);
 }
+
+TEST_F(MarkupTest, ContentControlLaysOutItsContent) {
+    auto* pControl = static_cast<CKitMarkupContentControl*>(CKitMarkupContentControl::type->CreateObject());
+    auto* pBare = static_cast<CKitMarkupControl*>(CKitMarkupControl::type->CreateObject());
+    auto* pContent = new CountingElement();
+    pContent->size = {10, 12};
+    pControl->SetContent(pContent);
+    EXPECT_EQ(pControl->GetVisualChildrenCount(), 1);
+    EXPECT_EQ(pControl->GetLogicalChild(0), pContent);
+    pControl->Measure(nullptr, 100, 100);
+    EXPECT_EQ(Text(pControl->GetDesiredSize()), "10x12");
+    pControl->Arrange({0, 0, 50, 40});
+    EXPECT_EQ(Text(pContent->GetFinalRect()), "(0,0,50,40)");
+    pBare->Measure(nullptr, 100, 100);
+    EXPECT_EQ(Text(pBare->GetDesiredSize()), "0x0");
+    EXPECT_EQ(pBare->GetVisualChildrenCount(), 0);
+    pControl->Release();
+    pBare->Release();
+}
