@@ -26,6 +26,9 @@ struct tagTOOLINFOW;
 
 class CKitMarkupContext {
 public:
+    // The tooltip context that asks the tree for tips (MarkupPlatform_win.cpp).
+    class CTooltipContext;
+
     // Runs InitializeMarkupTypes (once per process).
     explicit CKitMarkupContext(HWND__* hWndHost = nullptr);
     CKitMarkupContext(const CKitMarkupContext&) = delete;
@@ -110,7 +113,7 @@ private:
     MarkupHandlerMap* m_pHandlers = nullptr;
     std::map<std::wstring, CKitMarkupDelegate*>* m_pDelegates = nullptr;
     CKitMarkupKeyboardNavigation* m_pKeyboardNavigation = nullptr;
-    void* m_pTooltipContext = nullptr;
+    CTooltipContext* m_pTooltipContext = nullptr;
     std::atomic<long> m_nRefCount{1};
     CKitImageManager* m_pImageManager = nullptr;
     bool m_bUseGdiPlus = true;

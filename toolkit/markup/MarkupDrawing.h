@@ -24,6 +24,15 @@ class CKitMarkupThickness;
 
 // Laid out as the platform's RECT, SIZE and POINT.
 struct MarkupRect {
+    MarkupRect() = default;
+    MarkupRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    // From any rectangle with the same four members (RECT, CRect).
+    template <class Rect, class = decltype(Rect::left + Rect::top + Rect::right + Rect::bottom)>
+    MarkupRect(const Rect& rc)
+        : left(static_cast<int>(rc.left)),
+          top(static_cast<int>(rc.top)),
+          right(static_cast<int>(rc.right)),
+          bottom(static_cast<int>(rc.bottom)) {}
     int left = 0, top = 0, right = 0, bottom = 0;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }

@@ -5,10 +5,10 @@
 // No Windows header.
 #pragma once
 
+#include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupDrawing.h"
 
 class CKitImageManager;
-class CKitMarkupContext;
 class CKitMarkupDrawingContext;
 
 // The message a context sends its host after invalidating part of it.
@@ -41,8 +41,8 @@ CKitMarkupDrawingContext* MarkupCreateDrawingContext(CKitMarkupContext* pContext
 tagLOGFONTW* MarkupCreateDefaultFont();
 void MarkupFreeDefaultFont(tagLOGFONTW* pFont);
 
-// The context's tooltip context (opaque here), and what it is asked.
-void* MarkupCreateTooltipContext(CKitMarkupContext* pContext);
-void MarkupDestroyTooltipContext(void* pTooltipContext);
-void MarkupFilterTooltipMessage(void* pTooltipContext, HWND__* hWnd, unsigned message, uintptr_t wParam,
-                                intptr_t lParam);
+// The context's tooltip context, and what it is asked.
+CKitMarkupContext::CTooltipContext* MarkupCreateTooltipContext(CKitMarkupContext* pContext);
+void MarkupDestroyTooltipContext(CKitMarkupContext::CTooltipContext* pTooltipContext);
+void MarkupFilterTooltipMessage(CKitMarkupContext::CTooltipContext* pTooltipContext, HWND__* hWnd, unsigned message,
+                                uintptr_t wParam, intptr_t lParam);

@@ -17,6 +17,6 @@ void MarkupReleaseImageManager(CKitImageManager*) {}
 CKitMarkupDrawingContext* MarkupCreateDrawingContext(CKitMarkupContext*) { return nullptr; }
 tagLOGFONTW* MarkupCreateDefaultFont() { return nullptr; }
 void MarkupFreeDefaultFont(tagLOGFONTW*) {}
-void* MarkupCreateTooltipContext(CKitMarkupContext*) { return nullptr; }
-void MarkupDestroyTooltipContext(void*) {}
-void MarkupFilterTooltipMessage(void*, HWND__*, unsigned, uintptr_t, intptr_t) {}
+CKitMarkupContext::CTooltipContext* MarkupCreateTooltipContext(CKitMarkupContext*) { return nullptr; }
+void MarkupDestroyTooltipContext(CKitMarkupContext::CTooltipContext*) {}
+void MarkupFilterTooltipMessage(CKitMarkupContext::CTooltipContext*, HWND__*, unsigned, uintptr_t, intptr_t) {}

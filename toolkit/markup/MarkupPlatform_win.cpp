@@ -79,11 +79,9 @@ void MarkupFreeDefaultFont(tagLOGFONTW* pFont) { ::operator delete(pFont); }
 // ---------------------------------------------------------------------------
 // The context's tooltip context: tips come from the markup tree.
 
-namespace {
-
-class CMarkupTooltipContext : public CKitToolTipContext {
+class CKitMarkupContext::CTooltipContext : public CKitToolTipContext {
 public:
-    explicit CMarkupTooltipContext(CKitMarkupContext* pContext) : m_pMarkupContext(pContext) { SetStyle(7); }
+    explicit CTooltipContext(CKitMarkupContext* pContext) : m_pMarkupContext(pContext) { SetStyle(7); }
     INT_PTR ToolHitTest(CWnd*, CPoint point, TOOLINFO* pToolInfo) override {
         return m_pMarkupContext->OnToolHitTest({point.x, point.y}, pToolInfo);
     }
@@ -92,18 +90,19 @@ private:
     CKitMarkupContext* m_pMarkupContext;
 };
 
-}  // namespace
-
-void* MarkupCreateTooltipContext(CKitMarkupContext* pContext) { return new CMarkupTooltipContext(pContext); }
-
-void MarkupDestroyTooltipContext(void* pTooltipContext) {
-    if (pTooltipContext) static_cast<CMarkupTooltipContext*>(pTooltipContext)->InternalRelease();
+CKitMarkupContext::CTooltipContext* MarkupCreateTooltipContext(CKitMarkupContext* pContext) {
+    return new CKitMarkupContext::CTooltipContext(pContext);
 }
 
-void MarkupFilterTooltipMessage(void* pTooltipContext, HWND hWnd, unsigned message, uintptr_t wParam, intptr_t lParam) {
+void MarkupDestroyTooltipContext(CKitMarkupContext::CTooltipContext* pTooltipContext) {
+    if (pTooltipContext) pTooltipContext->InternalRelease();
+}
+
+void MarkupFilterTooltipMessage(CKitMarkupContext::CTooltipContext* pTooltipContext, HWND hWnd, unsigned message,
+                                uintptr_t wParam, intptr_t lParam) {
     if (!pTooltipContext || !hWnd) return;
-    static_cast<CMarkupTooltipContext*>(pTooltipContext)
-        ->FilterMessage(CWnd::FromHandle(hWnd), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+    pTooltipContext->FilterMessage(CWnd::FromHandle(hWnd), message, static_cast<WPARAM>(wParam),
+                                   static_cast<LPARAM>(lParam));
 }
 
 // ---------------------------------------------------------------------------
