@@ -375,3 +375,55 @@ TEST_F(MarkupTest, BuiltTreeTakesImplicitStyles) {
     EXPECT_EQ(pCanvas->GetStyle(), nullptr);
     EXPECT_EQ(pPanel->GetStyle(), nullptr);
 }
+
+namespace {
+
+// Handles the wheel (and records the delta it saw).
+class WheelElement : public CKitMarkupFrameworkElement {
+public:
+    void OnMouseWheel(CKitMarkupMouseWheelEventArgs* pArgs) override {
+        delta = pArgs->m_nDelta;
+        pArgs->SetHandled();
+    }
+    int delta = 0;
+};
+
+}  // namespace
+
+TEST_F(MarkupTest, WheelGoesUpTheHoveredChainUntilHandled) {
+    auto* pContext = new CKitMarkupContext();
+    auto* pHandler = new WheelElement();
+    auto* pInner = static_cast<CKitMarkupUIElement*>(pContext->CreateMarkupObject(CKitMarkupBorder::type));
+    pInner->SetLogicalParent(pHandler);  // the inner element lets the wheel pass to its parent
+    EXPECT_FALSE(pContext->HandleMouseWheel(120));  // nothing hovered
+    pContext->SetMouseOver(pInner, 1, 1);
+    EXPECT_TRUE(pContext->HandleMouseWheel(-120));
+    EXPECT_EQ(pHandler->delta, -120);
+    pContext->SetMouseOver(nullptr, -1, -1);
+    pInner->SetLogicalParent(nullptr);
+    pInner->Release();
+    pHandler->Release();
+    pContext->Release();
+}
+
+TEST_F(MarkupTest, ContentElementsStandInForTheirFrameworkElement) {
+    auto* pContext = new CKitMarkupContext();
+    ParseResult result;
+    ParseMarkupIn(pContext,
+                  L"<StackPanel><Border Height='7'/><TextBlock Height='10' Width='30' HorizontalAlignment='Left'>"
+                  L"<Bold>x</Bold></TextBlock></StackPanel>",
+                  result);
+    auto* pRoot = MarkupCast<CKitMarkupUIElement>(result.root);
+    ASSERT_NE(pRoot, nullptr) << Narrow(result.error);
+    pRoot->Measure(nullptr, 100, 100);
+    pRoot->Arrange({5, 5, 105, 105});
+    auto* pText = MarkupCast<CKitMarkupTextBlock>(pRoot->GetVisualChild(1));
+    CKitMarkupObject* pBold = pText->GetInlines()->GetItem(0);
+    MarkupRect text = pContext->GetClientBoundingRect(pText);
+    MarkupRect bold = pContext->GetClientBoundingRect(pBold);
+    EXPECT_EQ(text, MarkupRect(5, 12, 35, 22));
+    EXPECT_EQ(bold, text);
+    CKitMarkupInt number(1);
+    EXPECT_TRUE(pContext->GetClientBoundingRect(&number).IsEmpty());
+    pContext->Release();
+}

@@ -193,6 +193,16 @@ TEST_F(MarkupTest, DeviceContextClipAndLineRules) {
     device.GetClipBox(&box);
     EXPECT_EQ(box.right, 20);  // restoring -1 leaves it unclipped
 
+    // With a clip region the saved copy comes back.
+    device.IntersectClipRect({0, 0, 12, 12});
+    HRGN__* hSaved = device.SaveClipRegion();
+    EXPECT_NE(hSaved, hNone);
+    device.IntersectClipRect({0, 0, 4, 4});
+    device.RestoreClipRegion(hSaved);
+    device.GetClipBox(&box);
+    EXPECT_EQ(box, MarkupRect(0, 0, 12, 12));
+    device.RestoreClipRegion(hNone);
+
     auto* pBlue = new CKitMarkupSolidColorBrush(kBlue);
     CKitMarkupDrawingContext dc(nullptr, canvas.Handle());
     MarkupStrokeStyle stroke;
