@@ -445,5 +445,6 @@ CKitMarkupObject* CKitMarkupBuilder::Parse(CKitMarkupParser* pParser) {
         pRoot->Release();
         return nullptr;
     }
+    ApplyStyles(pRoot);
     return pRoot;
 }

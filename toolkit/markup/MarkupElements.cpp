@@ -39,13 +39,29 @@ const wchar_t kOnlyOneChild[] = L"'%ls' already has a child and cannot add '%ls'
     CKitMarkupBuilder::ThrowBuilderException(message.c_str());
 }
 
+// Registers plain properties of one owner: (name, value type, metadata,
+// and where the class keeps the property when it does).
+struct PlainProperty {
+    const wchar_t* name;
+    CKitMarkupType* valueType;
+    Metadata* metadata;
+    MarkupProperty* pStore = nullptr;
+};
+
+void RegisterAll(CKitMarkupType* pOwner, std::initializer_list<PlainProperty> properties, bool bAttached = false) {
+    for (const PlainProperty& p : properties) {
+        MarkupProperty pProperty = bAttached ? DP::RegisterAttached(p.name, p.valueType, pOwner, p.metadata)
+                                             : DP::Register(p.name, p.valueType, pOwner, p.metadata);
+        if (p.pStore) *p.pStore = pProperty;
+    }
+}
+
+Metadata* Flags(unsigned flags) { return new Metadata(nullptr, flags); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Object-wide properties
-
-MarkupProperty MarkupObjectProperties::m_pNameProperty = nullptr;
-MarkupProperty MarkupObjectProperties::m_pKeyProperty = nullptr;
 
 MarkupProperty GetKeyProperty() { return MarkupObjectProperties::m_pKeyProperty; }
 
@@ -60,7 +76,7 @@ void CKitMarkupObject::RegisterMarkupDependencyProperties() {
 CKitMarkupType* CKitMarkupRoutedEvent::GetType() const { return CKitMarkupDependencyProperty::type; }
 
 CKitMarkupRoutedEvent* CKitMarkupRoutedEvent::RegisterRoutedEvent(const wchar_t* lpszName, int nStrategy,
-                                                                   CKitMarkupType* pOwnerType) {
+                                                                  CKitMarkupType* pOwnerType) {
     auto* pEvent = new CKitMarkupRoutedEvent();
     Metadata* pMetadata = nStrategy ? new Metadata(nullptr, static_cast<unsigned>(nStrategy)) : nullptr;
     pEvent->Initialize(lpszName, CKitMarkupString::type, pOwnerType, pMetadata, false);
@@ -72,102 +88,36 @@ CKitMarkupRoutedEvent* CKitMarkupRoutedEvent::RegisterRoutedEvent(const wchar_t*
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupInputElement, CKitMarkupObject)
 
-MarkupProperty CKitMarkupInputElement::m_pCursorProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pIsMouseOverProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pResourcesProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pStyleProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pIsKeyboardFocusedProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pIsFocusableProperty = nullptr;
-MarkupProperty CKitMarkupInputElement::m_pToolTipProperty = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseLeaveEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseEnterEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseLeftButtonUpEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseLeftButtonDownEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseRightButtonUpEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseRightButtonDownEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pMouseMoveEvent = nullptr;
-CKitMarkupRoutedEvent* CKitMarkupInputElement::m_pLostMouseCaptureEvent = nullptr;
-
-void CKitMarkupInputElement::RegisterMarkupDependencyProperties() {
-    CKitMarkupStyle::type->EnsureRegistered();
-    CKitMarkupType* t = CKitMarkupInputElement::type;
-    m_pCursorProperty = DP::Register(L"Cursor", CKitMarkupInt::type, t, new Metadata(nullptr, conv::Cursor, 0));
-    m_pIsMouseOverProperty = DP::Register(L"IsMouseOver", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
-    m_pResourcesProperty = CKitMarkupStyle::m_pResourcesProperty->AddOwner(t);
-    m_pStyleProperty = DP::Register(L"Style", CKitMarkupStyle::type, t, new Metadata(nullptr, 0u));
-    m_pIsKeyboardFocusedProperty =
-        DP::Register(L"IsKeyboardFocused", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), kRender));
-    m_pIsFocusableProperty = DP::Register(L"IsFocusable", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
-    m_pToolTipProperty = DP::Register(L"ToolTip", CKitMarkupObject::type, t);
-    m_pMouseLeaveEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeave", 0, t);
-    m_pMouseEnterEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseEnter", 0, t);
-    m_pMouseLeftButtonUpEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeftButtonUp", 0, t);
-    m_pMouseLeftButtonDownEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseLeftButtonDown", 0, t);
-    m_pMouseRightButtonUpEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseRightButtonUp", 0, t);
-    m_pMouseRightButtonDownEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseRightButtonDown", 0, t);
-    m_pMouseMoveEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"MouseMove", 0, t);
-    m_pLostMouseCaptureEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"LostMouseCapture", 0, t);
-}
-
-void CKitMarkupInputElement::OnFinalRelease() {
-    if (m_pMarkupContext) m_pMarkupContext->OnElementReleased(this);
-    delete this;
-}
-
-CKitMarkupObject* CKitMarkupInputElement::CreateMarkupObject(CKitMarkupType* pType) const {
-    if (!pType) return nullptr;
-    return m_pMarkupContext ? m_pMarkupContext->CreateMarkupObject(pType) : pType->CreateObject();
-}
-
 IMPLEMENT_MARKUPTYPE(CKitMarkupVisual, CKitMarkupInputElement)
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupUIElement, CKitMarkupVisual)
 
-MarkupProperty CKitMarkupUIElement::m_pClipToBoundsProperty = nullptr;
-MarkupProperty CKitMarkupUIElement::m_pVisibilityProperty = nullptr;
-MarkupProperty CKitMarkupUIElement::m_pFocusableProperty = nullptr;
-MarkupProperty CKitMarkupUIElement::m_pIsEnabledProperty = nullptr;
-
 void CKitMarkupUIElement::RegisterMarkupDependencyProperties() {
-    CKitMarkupType* t = CKitMarkupUIElement::type;
-    m_pClipToBoundsProperty = DP::Register(L"ClipToBounds", CKitMarkupBool::type, t);
-    m_pVisibilityProperty =
-        DP::Register(L"Visibility", CKitMarkupEnum::type, t, new Metadata(nullptr, conv::Visibility, kMeasure));
-    m_pFocusableProperty = DP::Register(L"Focusable", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), 0));
-    m_pIsEnabledProperty = DP::Register(L"IsEnabled", CKitMarkupBool::type, t, new Metadata(CreateTrueValue(), 0));
+    RegisterAll(CKitMarkupUIElement::type,
+                {{L"ClipToBounds", CKitMarkupBool::type, nullptr, &m_pClipToBoundsProperty},
+                 {L"Visibility", CKitMarkupEnum::type, new Metadata(nullptr, conv::Visibility, kMeasure),
+                  &m_pVisibilityProperty},
+                 {L"Focusable", CKitMarkupBool::type, new Metadata(CreateFalseValue(), 0), &m_pFocusableProperty},
+                 {L"IsEnabled", CKitMarkupBool::type, new Metadata(CreateTrueValue(), 0), &m_pIsEnabledProperty}});
 }
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupFrameworkElement, CKitMarkupUIElement)
 
-MarkupProperty CKitMarkupFrameworkElement::m_pMarginProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pHorizontalAlignmentProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pVerticalAlignmentProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pWidthProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pHeightProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pMinWidthProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pMinHeightProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pMaxWidthProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pMaxHeightProperty = nullptr;
-MarkupProperty CKitMarkupFrameworkElement::m_pTagProperty = nullptr;
-
 void CKitMarkupFrameworkElement::RegisterMarkupDependencyProperties() {
-    CKitMarkupType* t = CKitMarkupFrameworkElement::type;
-    m_pMarginProperty = DP::Register(L"Margin", CKitMarkupThickness::type, t,
-                                     new Metadata(new CKitMarkupThickness(), kMeasure));
-    m_pHorizontalAlignmentProperty = DP::Register(L"HorizontalAlignment", CKitMarkupEnum::type, t,
-                                                  new Metadata(nullptr, conv::HorizontalAlignment, kArrange));
-    m_pVerticalAlignmentProperty = DP::Register(L"VerticalAlignment", CKitMarkupEnum::type, t,
-                                                new Metadata(nullptr, conv::VerticalAlignment, kArrange));
-    auto length = [t](const wchar_t* name) {
-        return DP::Register(name, CKitMarkupInt::type, t, new Metadata(nullptr, conv::Length, kMeasure));
-    };
-    m_pWidthProperty = length(L"Width");
-    m_pHeightProperty = length(L"Height");
-    m_pMinWidthProperty = length(L"MinWidth");
-    m_pMinHeightProperty = length(L"MinHeight");
-    m_pMaxWidthProperty = length(L"MaxWidth");
-    m_pMaxHeightProperty = length(L"MaxHeight");
-    m_pTagProperty = DP::Register(L"Tag", CKitMarkupObject::type, t);
+    auto length = [] { return new Metadata(nullptr, conv::Length, kMeasure); };
+    RegisterAll(CKitMarkupFrameworkElement::type,
+                {{L"Margin", CKitMarkupThickness::type, new Metadata(GetZeroThickness(), kMeasure), &m_pMarginProperty},
+                 {L"HorizontalAlignment", CKitMarkupEnum::type,
+                  new Metadata(nullptr, conv::HorizontalAlignment, kArrange), &m_pHorizontalAlignmentProperty},
+                 {L"VerticalAlignment", CKitMarkupEnum::type, new Metadata(nullptr, conv::VerticalAlignment, kArrange),
+                  &m_pVerticalAlignmentProperty},
+                 {L"Width", CKitMarkupInt::type, length(), &m_pWidthProperty},
+                 {L"Height", CKitMarkupInt::type, length(), &m_pHeightProperty},
+                 {L"MinWidth", CKitMarkupInt::type, length(), &m_pMinWidthProperty},
+                 {L"MinHeight", CKitMarkupInt::type, length(), &m_pMinHeightProperty},
+                 {L"MaxWidth", CKitMarkupInt::type, length(), &m_pMaxWidthProperty},
+                 {L"MaxHeight", CKitMarkupInt::type, length(), &m_pMaxHeightProperty},
+                 {L"Tag", CKitMarkupObject::type, nullptr, &m_pTagProperty}});
 }
 
 // ---------------------------------------------------------------------------
@@ -189,8 +139,6 @@ void CKitMarkupControl::RegisterMarkupDependencyProperties() {
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupContentControl, CKitMarkupControl)
 
-MarkupProperty CKitMarkupContentControl::m_pContentProperty = nullptr;
-
 void CKitMarkupContentControl::RegisterMarkupDependencyProperties() {
     m_pContentProperty = DP::Register(L"Content", CKitMarkupUIElement::type, CKitMarkupContentControl::type,
                                       new Metadata(nullptr, conv::Content, kMeasure));
@@ -210,11 +158,9 @@ void CKitMarkupContentControl::SetContentObject(CKitMarkupBuilder* pBuilder, CKi
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupPanel, CKitMarkupFrameworkElement)
 
-MarkupProperty CKitMarkupPanel::m_pBackgroundProperty = nullptr;
-
 void CKitMarkupPanel::RegisterMarkupDependencyProperties() {
-    m_pBackgroundProperty = DP::Register(L"Background", CKitMarkupBrush::type, CKitMarkupPanel::type,
-                                         new Metadata(nullptr, kRender));
+    m_pBackgroundProperty =
+        DP::Register(L"Background", CKitMarkupBrush::type, CKitMarkupPanel::type, new Metadata(nullptr, kRender));
 }
 
 CKitMarkupPanel::CKitMarkupPanel() : m_pChildren(new CKitMarkupUIElementCollection()) {
@@ -249,22 +195,14 @@ void CKitMarkupDecorator::SetChild(CKitMarkupObject* pChild) {
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupBorder, CKitMarkupFrameworkElement)
 
-MarkupProperty CKitMarkupBorder::m_pBackgroundProperty = nullptr;
-MarkupProperty CKitMarkupBorder::m_pPaddingProperty = nullptr;
-MarkupProperty CKitMarkupBorder::m_pBorderThicknessProperty = nullptr;
-MarkupProperty CKitMarkupBorder::m_pBorderBrushProperty = nullptr;
-MarkupProperty CKitMarkupBorder::m_pCornerRadiusProperty = nullptr;
-
 void CKitMarkupBorder::RegisterMarkupDependencyProperties() {
-    CKitMarkupType* t = CKitMarkupBorder::type;
-    auto thickness = [t](const wchar_t* name, unsigned flags) {
-        return DP::Register(name, CKitMarkupThickness::type, t, new Metadata(new CKitMarkupThickness(), flags));
-    };
-    m_pBackgroundProperty = DP::Register(L"Background", CKitMarkupBrush::type, t, new Metadata(nullptr, kRender));
-    m_pPaddingProperty = thickness(L"Padding", kMeasure);
-    m_pBorderThicknessProperty = thickness(L"BorderThickness", kMeasure);
-    m_pBorderBrushProperty = DP::Register(L"BorderBrush", CKitMarkupBrush::type, t, new Metadata(nullptr, kRender));
-    m_pCornerRadiusProperty = thickness(L"CornerRadius", kRender);
+    auto thickness = [](unsigned flags) { return new Metadata(GetZeroThickness(), flags); };
+    RegisterAll(CKitMarkupBorder::type,
+                {{L"Background", CKitMarkupBrush::type, Flags(kRender), &m_pBackgroundProperty},
+                 {L"Padding", CKitMarkupThickness::type, thickness(kMeasure), &m_pPaddingProperty},
+                 {L"BorderThickness", CKitMarkupThickness::type, thickness(kMeasure), &m_pBorderThicknessProperty},
+                 {L"BorderBrush", CKitMarkupBrush::type, Flags(kRender), &m_pBorderBrushProperty},
+                 {L"CornerRadius", CKitMarkupThickness::type, thickness(kRender), &m_pCornerRadiusProperty}});
 }
 
 IMPLEMENT_MARKUPTYPE(CKitMarkupPage, CKitMarkupFrameworkElement)
@@ -281,20 +219,9 @@ void CKitMarkupFrameworkContentElement::RegisterMarkupDependencyProperties() {
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupTextElement, CKitMarkupFrameworkContentElement)
 
-MarkupProperty CKitMarkupTextElement::m_pBackgroundProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pForegroundProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontSizeProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontWeightProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontFamilyProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontStyleProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pTextDecorationsProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontQualityProperty = nullptr;
-MarkupProperty CKitMarkupTextElement::m_pFontCharsetProperty = nullptr;
-
 void CKitMarkupTextElement::RegisterMarkupDependencyProperties() {
     CKitMarkupType* t = CKitMarkupTextElement::type;
-    auto attached = [t](const wchar_t* name, CKitMarkupType* valueType, MarkupTextConverter converter,
-                        unsigned flags) {
+    auto attached = [t](const wchar_t* name, CKitMarkupType* valueType, MarkupTextConverter converter, unsigned flags) {
         return DP::RegisterAttached(name, valueType, t, new Metadata(nullptr, converter, kInherits | flags));
     };
     m_pBackgroundProperty = attached(L"Background", CKitMarkupBrush::type, nullptr, kRender);
@@ -309,8 +236,6 @@ void CKitMarkupTextElement::RegisterMarkupDependencyProperties() {
 }
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupInline, CKitMarkupTextElement)
-
-MarkupProperty CKitMarkupInline::m_pBaselineAlignmentProperty = nullptr;
 
 void CKitMarkupInline::RegisterMarkupDependencyProperties() {
     m_pBaselineAlignmentProperty = DP::Register(L"BaselineAlignment", CKitMarkupEnum::type, CKitMarkupInline::type,
@@ -379,8 +304,6 @@ void CKitMarkupHyperlink::RegisterMarkupDependencyProperties() {
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupRun, CKitMarkupInline)
 
-MarkupProperty CKitMarkupRun::m_pTextProperty = nullptr;
-
 void CKitMarkupRun::RegisterMarkupDependencyProperties() {
     m_pTextProperty =
         DP::Register(L"Text", CKitMarkupString::type, CKitMarkupRun::type, new Metadata(nullptr, kMeasure));
@@ -423,31 +346,24 @@ void CKitMarkupInlineUIContainer::SetChild(CKitMarkupObject* pChild) {
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupTextBlock, CKitMarkupFrameworkElement)
 
-MarkupProperty CKitMarkupTextBlock::m_pTextWrappingProperty = nullptr;
-MarkupProperty CKitMarkupTextBlock::m_pTextTrimmingProperty = nullptr;
-MarkupProperty CKitMarkupTextBlock::m_pTextAlignmentProperty = nullptr;
-MarkupProperty CKitMarkupTextBlock::m_pPaddingProperty = nullptr;
-MarkupProperty CKitMarkupTextBlock::m_pTextProperty = nullptr;
-MarkupProperty CKitMarkupTextBlock::m_pRenderTransformProperty = nullptr;
-
 void CKitMarkupTextBlock::RegisterMarkupDependencyProperties() {
     CKitMarkupTextElement::type->EnsureRegistered();
     CKitMarkupType* t = CKitMarkupTextBlock::type;
     MarkupProperty shared[] = {
-        CKitMarkupTextElement::m_pBackgroundProperty,  CKitMarkupTextElement::m_pForegroundProperty,
-        CKitMarkupTextElement::m_pFontSizeProperty,    CKitMarkupTextElement::m_pFontWeightProperty,
-        CKitMarkupTextElement::m_pFontQualityProperty, CKitMarkupTextElement::m_pFontCharsetProperty,
-        CKitMarkupTextElement::m_pFontFamilyProperty,  CKitMarkupTextElement::m_pFontStyleProperty,
+        CKitMarkupTextElement::m_pBackgroundProperty,     CKitMarkupTextElement::m_pForegroundProperty,
+        CKitMarkupTextElement::m_pFontSizeProperty,       CKitMarkupTextElement::m_pFontWeightProperty,
+        CKitMarkupTextElement::m_pFontQualityProperty,    CKitMarkupTextElement::m_pFontCharsetProperty,
+        CKitMarkupTextElement::m_pFontFamilyProperty,     CKitMarkupTextElement::m_pFontStyleProperty,
         CKitMarkupTextElement::m_pTextDecorationsProperty};
     for (MarkupProperty p : shared) p->AddOwner(t);
     m_pTextWrappingProperty =
         DP::Register(L"TextWrapping", CKitMarkupEnum::type, t, new Metadata(nullptr, conv::TextWrapping, kMeasure));
     m_pTextTrimmingProperty =
         DP::Register(L"TextTrimming", CKitMarkupEnum::type, t, new Metadata(nullptr, conv::TextTrimming, kMeasure));
-    m_pTextAlignmentProperty = DP::Register(L"TextAlignment", CKitMarkupEnum::type, t,
-                                            new Metadata(nullptr, conv::TextAlignment, kArrange));
-    m_pPaddingProperty = DP::Register(L"Padding", CKitMarkupThickness::type, t,
-                                      new Metadata(new CKitMarkupThickness(), kMeasure));
+    m_pTextAlignmentProperty =
+        DP::Register(L"TextAlignment", CKitMarkupEnum::type, t, new Metadata(nullptr, conv::TextAlignment, kArrange));
+    m_pPaddingProperty =
+        DP::Register(L"Padding", CKitMarkupThickness::type, t, new Metadata(new CKitMarkupThickness(), kMeasure));
     m_pTextProperty = DP::Register(L"Text", CKitMarkupString::type, t, new Metadata(nullptr, kMeasure));
     m_pRenderTransformProperty = DP::Register(L"RenderTransform", CKitMarkupRenderTransform::type, t);
 }
@@ -495,38 +411,27 @@ IMPLEMENT_MARKUPTYPE(CKitMarkupRadioButton, CKitMarkupToggleButton)
 
 namespace {
 
-// Registers plain properties of one owner: (name, value type, metadata).
-struct PlainProperty {
-    const wchar_t* name;
-    CKitMarkupType* valueType;
-    Metadata* metadata;
-};
-
-void RegisterAll(CKitMarkupType* pOwner, std::initializer_list<PlainProperty> properties, bool bAttached = false) {
-    for (const PlainProperty& p : properties) {
-        if (bAttached) {
-            DP::RegisterAttached(p.name, p.valueType, pOwner, p.metadata);
-        } else {
-            DP::Register(p.name, p.valueType, pOwner, p.metadata);
-        }
-    }
-}
-
-Metadata* Flags(unsigned flags) { return new Metadata(nullptr, flags); }
 
 }  // namespace
 
+// A child's dock changed: its dock panel lays out again.
+void OnDockChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedEventArgs&) {
+    auto* pElement = MarkupCast<CKitMarkupUIElement>(pObject);
+    auto* pPanel = pElement ? MarkupCast<CKitMarkupDockPanel>(pElement->GetVisualParent()) : nullptr;
+    if (pPanel) pPanel->InvalidateMeasure();
+}
+
 void CKitMarkupShape::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupShape::type,
-                {{L"Fill", CKitMarkupBrush::type, Flags(kRender)},
-                 {L"Stroke", CKitMarkupBrush::type, Flags(kRender)},
-                 {L"StrokeThickness", CKitMarkupInt::type, Flags(kRender)},
-                 {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kRender)},
-                 {L"StrokeDashArray", CKitMarkupDoubleCollection::type, Flags(kMeasure)},
-                 {L"StrokeStartLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
-                 {L"StrokeEndLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
-                 {L"StrokeLineJoin", CKitMarkupEnum::type,
-                  new Metadata(CreateEnumValue(0), conv::LineJoin, kRender)}});
+    RegisterAll(
+        CKitMarkupShape::type,
+        {{L"Fill", CKitMarkupBrush::type, Flags(kRender)},
+         {L"Stroke", CKitMarkupBrush::type, Flags(kRender)},
+         {L"StrokeThickness", CKitMarkupInt::type, Flags(kRender)},
+         {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kRender)},
+         {L"StrokeDashArray", CKitMarkupDoubleCollection::type, Flags(kMeasure)},
+         {L"StrokeStartLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
+         {L"StrokeEndLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
+         {L"StrokeLineJoin", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineJoin, kRender)}});
 }
 
 void CKitMarkupLine::RegisterMarkupDependencyProperties() {
@@ -561,18 +466,18 @@ void CKitMarkupImage::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupCanvas::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupCanvas::type,
-                {{L"Top", CKitMarkupInt::type, nullptr},
-                 {L"Right", CKitMarkupInt::type, nullptr},
-                 {L"Left", CKitMarkupInt::type, nullptr},
-                 {L"Bottom", CKitMarkupInt::type, nullptr}},
+                {{L"Top", CKitMarkupInt::type, nullptr, &m_pTopProperty},
+                 {L"Right", CKitMarkupInt::type, nullptr, &m_pRightProperty},
+                 {L"Left", CKitMarkupInt::type, nullptr, &m_pLeftProperty},
+                 {L"Bottom", CKitMarkupInt::type, nullptr, &m_pBottomProperty}},
                 true);
 }
 
 void CKitMarkupDockPanel::RegisterMarkupDependencyProperties() {
-    DP::Register(L"LastChildFill", CKitMarkupBool::type, CKitMarkupDockPanel::type,
-                 new Metadata(CreateTrueValue(), kArrange));
-    DP::RegisterAttached(L"Dock", CKitMarkupEnum::type, CKitMarkupDockPanel::type,
-                         new Metadata(CreateEnumValue(0), conv::Dock, 0));
+    m_pLastChildFillProperty = DP::Register(L"LastChildFill", CKitMarkupBool::type, CKitMarkupDockPanel::type,
+                                            new Metadata(CreateTrueValue(), kArrange));
+    m_pDockProperty = DP::RegisterAttached(L"Dock", CKitMarkupEnum::type, CKitMarkupDockPanel::type,
+                                           new Metadata(CreateEnumValue(0), conv::Dock, OnDockChanged, 0));
 }
 
 void CKitMarkupGrid::RegisterMarkupDependencyProperties() {
@@ -589,28 +494,30 @@ void CKitMarkupGrid::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupStackPanel::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupStackPanel::type,
-                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure)}});
+                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure),
+                  &CKitMarkupStackPanel::m_pOrientationProperty}});
 }
 
 void CKitMarkupUniformGrid::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupUniformGrid::type, {{L"FirstColumn", CKitMarkupInt::type, Flags(kMeasure)},
-                                              {L"Columns", CKitMarkupInt::type, Flags(kMeasure)},
-                                              {L"Rows", CKitMarkupInt::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupUniformGrid::type,
+                {{L"FirstColumn", CKitMarkupInt::type, Flags(kMeasure), &m_pFirstColumnProperty},
+                 {L"Columns", CKitMarkupInt::type, Flags(kMeasure), &m_pColumnsProperty},
+                 {L"Rows", CKitMarkupInt::type, Flags(kMeasure), &m_pRowsProperty}});
 }
 
 void CKitMarkupWrapPanel::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupWrapPanel::type,
-                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure)},
-                 {L"ItemHeight", CKitMarkupInt::type, Flags(kMeasure)},
-                 {L"ItemWidth", CKitMarkupInt::type, Flags(kMeasure)}});
+                {{L"Orientation", CKitMarkupEnum::type, new Metadata(nullptr, conv::Orientation, kMeasure),
+                  &m_pOrientationProperty},
+                 {L"ItemHeight", CKitMarkupInt::type, Flags(kMeasure), &m_pItemHeightProperty},
+                 {L"ItemWidth", CKitMarkupInt::type, Flags(kMeasure), &m_pItemWidthProperty}});
 }
 
 void CKitMarkupScrollViewer::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupScrollViewer::type,
-                {{L"VerticalScrollBarVisibility", CKitMarkupEnum::type,
-                  new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)},
-                 {L"HorizontalScrollBarVisibility", CKitMarkupEnum::type,
-                  new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)}});
+    RegisterAll(CKitMarkupScrollViewer::type, {{L"VerticalScrollBarVisibility", CKitMarkupEnum::type,
+                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)},
+                                               {L"HorizontalScrollBarVisibility", CKitMarkupEnum::type,
+                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)}});
 }
 
 void CKitMarkupButtonBase::RegisterMarkupDependencyProperties() {
@@ -649,37 +556,39 @@ IMPLEMENT_MARKUPTYPE(CKitMarkupBrush, CKitMarkupObject)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupSolidColorBrush, CKitMarkupBrush)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupLinearGradientBrush, CKitMarkupBrush)
 
-MarkupProperty CKitMarkupSolidColorBrush::m_pColorProperty = nullptr;
-
 void CKitMarkupSolidColorBrush::RegisterMarkupDependencyProperties() {
     m_pColorProperty = DP::Register(L"Color", CKitMarkupColor::type, CKitMarkupSolidColorBrush::type);
 }
 
 void CKitMarkupLinearGradientBrush::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupLinearGradientBrush::type, {{L"StartPoint", CKitMarkupPoint::type, nullptr},
-                                                      {L"EndPoint", CKitMarkupPoint::type, nullptr},
-                                                      {L"GradientStops", CKitMarkupGradientStops::type, nullptr}});
+    RegisterAll(CKitMarkupLinearGradientBrush::type,
+                {{L"StartPoint", CKitMarkupPoint::type, nullptr, &m_pStartPointProperty},
+                 {L"EndPoint", CKitMarkupPoint::type, nullptr, &m_pEndPointProperty},
+                 {L"GradientStops", CKitMarkupGradientStops::type, nullptr, &m_pGradientStopsProperty}});
 }
 
 void CKitMarkupKeyboardNavigation::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupKeyboardNavigation::type,
-                {{L"IsTabStop", CKitMarkupBool::type, new Metadata(CreateTrueValue(), 0)},
-                 {L"TabNavigation", CKitMarkupEnum::type, new Metadata(nullptr, conv::TabNavigation, 0)},
-                 {L"TabIndex", CKitMarkupInt::type, new Metadata(new CKitMarkupInt(0x7FFFFFFF), 0)}},
-                true);
+    RegisterAll(
+        CKitMarkupKeyboardNavigation::type,
+        {{L"IsTabStop", CKitMarkupBool::type, new Metadata(CreateTrueValue(), 0), &m_pIsTabStopProperty},
+         {L"TabNavigation", CKitMarkupEnum::type, new Metadata(nullptr, conv::TabNavigation, 0),
+          &m_pTabNavigationProperty},
+         {L"TabIndex", CKitMarkupInt::type, new Metadata(new CKitMarkupInt(0x7FFFFFFF), 0), &m_pTabIndexProperty}},
+        true);
 }
 
 void CKitMarkupGradientStop::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupGradientStop::type,
-                {{L"Color", CKitMarkupColor::type, nullptr}, {L"Offset", CKitMarkupDouble::type, nullptr}});
+    RegisterAll(CKitMarkupGradientStop::type, {{L"Color", CKitMarkupColor::type, nullptr, &m_pColorProperty},
+                                               {L"Offset", CKitMarkupDouble::type, nullptr, &m_pOffsetProperty}});
 }
 
 void CKitMarkupRenderTransform::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupRenderTransform::type, {{L"RotateTransform", CKitMarkupRotateTransform::type, nullptr}});
+    RegisterAll(CKitMarkupRenderTransform::type,
+                {{L"RotateTransform", CKitMarkupRotateTransform::type, nullptr, &m_pRotateTransformProperty}});
 }
 
 void CKitMarkupRotateTransform::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupRotateTransform::type, {{L"Angle", CKitMarkupInt::type, nullptr}});
+    RegisterAll(CKitMarkupRotateTransform::type, {{L"Angle", CKitMarkupInt::type, nullptr, &m_pAngleProperty}});
 }
 
 void CKitMarkupPathData::RegisterMarkupDependencyProperties() {
@@ -703,7 +612,7 @@ void CKitMarkupRowDefinition::RegisterMarkupDependencyProperties() {
 }
 
 #define IMPLEMENT_MARKUP_COLLECTION(ClassName, BaseName, ItemClass) \
-    IMPLEMENT_MARKUPTYPE(ClassName, BaseName)                        \
+    IMPLEMENT_MARKUPTYPE(ClassName, BaseName)                       \
     ClassName::ClassName() { m_pElementType = ItemClass::type; }
 
 IMPLEMENT_MARKUP_COLLECTION(CKitMarkupSetterColection, CKitMarkupCollection, CKitMarkupSetter)
@@ -712,20 +621,11 @@ IMPLEMENT_MARKUP_COLLECTION(CKitMarkupGradientStops, CKitMarkupCollection, CKitM
 IMPLEMENT_MARKUP_COLLECTION(CKitMarkupDefinitionCollection, CKitMarkupCollection, CKitMarkupDefinitionBase)
 IMPLEMENT_MARKUP_COLLECTION(CKitMarkupColumnDefinitionCollection, CKitMarkupDefinitionCollection,
                             CKitMarkupColumnDefinition)
-IMPLEMENT_MARKUP_COLLECTION(CKitMarkupRowDefinitionCollection, CKitMarkupDefinitionCollection,
-                            CKitMarkupRowDefinition)
+IMPLEMENT_MARKUP_COLLECTION(CKitMarkupRowDefinitionCollection, CKitMarkupDefinitionCollection, CKitMarkupRowDefinition)
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupSetter, CKitMarkupObject)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupTrigger, CKitMarkupObject)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupStyle, CKitMarkupObject)
-
-MarkupProperty CKitMarkupSetter::m_pPropertyProperty = nullptr;
-MarkupProperty CKitMarkupSetter::m_pValueProperty = nullptr;
-MarkupProperty CKitMarkupTrigger::m_pSettersProperty = nullptr;
-MarkupProperty CKitMarkupStyle::m_pResourcesProperty = nullptr;
-MarkupProperty CKitMarkupStyle::m_pTargetTypeProperty = nullptr;
-MarkupProperty CKitMarkupStyle::m_pBasedOnProperty = nullptr;
-MarkupProperty CKitMarkupStyle::m_pTriggersProperty = nullptr;
 
 void CKitMarkupSetter::RegisterMarkupDependencyProperties() {
     m_pPropertyProperty = DP::Register(L"Property", CKitMarkupObject::type, CKitMarkupSetter::type);
@@ -801,11 +701,11 @@ CKitMarkupObject* markupconverters::Content(CKitMarkupBuilder* pBuilder, CKitMar
         return pValue;
     }
     CKitMarkupContext* pContext = pBuilder ? pBuilder->GetContext() : nullptr;
-    CKitMarkupObject* pTextBlock = pContext ? pContext->CreateMarkupObject(CKitMarkupTextBlock::type)
-                                            : CKitMarkupTextBlock::type->CreateObject();
+    CKitMarkupObject* pTextBlock =
+        pContext ? pContext->CreateMarkupObject(CKitMarkupTextBlock::type) : CKitMarkupTextBlock::type->CreateObject();
     auto* pInlines = static_cast<CKitMarkupTextBlock*>(pTextBlock)->GetInlines();
-    CKitMarkupObject* pRun = pContext ? pContext->CreateMarkupObject(CKitMarkupRun::type)
-                                      : CKitMarkupRun::type->CreateObject();
+    CKitMarkupObject* pRun =
+        pContext ? pContext->CreateMarkupObject(CKitMarkupRun::type) : CKitMarkupRun::type->CreateObject();
     pValue->AddRef();
     pRun->SetValue(CKitMarkupRun::m_pTextProperty, pValue);
     pInlines->Add(pRun);

@@ -6,82 +6,27 @@
 // drawing build on it. No Windows header.
 #pragma once
 
+#include "toolkit/markup/MarkupBrushes.h"
+#include "toolkit/markup/MarkupElementBase.h"
 #include "toolkit/markup/MarkupObject.h"
 #include "toolkit/markup/MarkupProperty.h"
 
-class CKitMarkupContext;
-
-using MarkupProperty = CKitMarkupDependencyProperty*;
-
-// A routed event: registered like a property but without a value slot.
-class CKitMarkupRoutedEvent : public CKitMarkupDependencyProperty {
-public:
-    CKitMarkupType* GetType() const override;
-    bool IsEvent() const override { return true; }
-    // nStrategy 0 is direct, 1 bubbles.
-    static CKitMarkupRoutedEvent* RegisterRoutedEvent(const wchar_t* lpszName, int nStrategy,
-                                                      CKitMarkupType* pOwnerType);
-};
-
-// ---------------------------------------------------------------------------
-// Input elements, visuals and UI elements
-
-class CKitMarkupInputElement : public CKitMarkupObject {
-    DECLARE_MARKUPTYPE(CKitMarkupInputElement)
-public:
-    void OnFinalRelease() override;
-    CKitMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
-    // Set by the context that created the element (the context's reference
-    // is managed by the context).
-    void SetMarkupContext(CKitMarkupContext* pContext) { m_pMarkupContext = pContext; }
-
-    // Creates an object through this element's context (or the type's
-    // factory when the element has none).
-    CKitMarkupObject* CreateMarkupObject(CKitMarkupType* pType) const;
-
-    static MarkupProperty m_pCursorProperty, m_pIsMouseOverProperty, m_pResourcesProperty, m_pStyleProperty,
-        m_pIsKeyboardFocusedProperty, m_pIsFocusableProperty, m_pToolTipProperty;
-    static CKitMarkupRoutedEvent *m_pMouseLeaveEvent, *m_pMouseEnterEvent, *m_pMouseLeftButtonUpEvent,
-        *m_pMouseLeftButtonDownEvent, *m_pMouseRightButtonUpEvent, *m_pMouseRightButtonDownEvent,
-        *m_pMouseMoveEvent, *m_pLostMouseCaptureEvent;
-
-private:
-    CKitMarkupContext* m_pMarkupContext = nullptr;
-};
-
-class CKitMarkupVisual : public CKitMarkupInputElement {
-    DECLARE_MARKUPTYPE(CKitMarkupVisual)
-public:
-    int GetLogicalChildrenCount() const override { return GetVisualChildrenCount(); }
-    CKitMarkupObject* GetLogicalChild(int nIndex) const override { return GetVisualChild(nIndex); }
-    virtual int GetVisualChildrenCount() const { return 0; }
-    virtual CKitMarkupObject* GetVisualChild(int) const { return nullptr; }
-};
-
-class CKitMarkupUIElement : public CKitMarkupVisual {
-    DECLARE_MARKUPTYPE(CKitMarkupUIElement)
-public:
-    static MarkupProperty m_pClipToBoundsProperty, m_pVisibilityProperty, m_pFocusableProperty,
-        m_pIsEnabledProperty;
-};
-
-class CKitMarkupFrameworkElement : public CKitMarkupUIElement {
-    DECLARE_MARKUPTYPE(CKitMarkupFrameworkElement)
-public:
-    static MarkupProperty m_pMarginProperty, m_pHorizontalAlignmentProperty, m_pVerticalAlignmentProperty,
-        m_pWidthProperty, m_pHeightProperty, m_pMinWidthProperty, m_pMinHeightProperty, m_pMaxWidthProperty,
-        m_pMaxHeightProperty, m_pTagProperty;
-};
-
-// The children of a panel: UI elements only.
+// The children of a panel: UI elements only; a change re-measures the panel.
 class CKitMarkupUIElementCollection : public CKitMarkupCollection {
 public:
     CKitMarkupUIElementCollection();
     CKitMarkupType* GetType() const override { return CKitMarkupCollection::type; }
+    void OnChanged() override;
 };
 
+// Draws one inner element (its first visual child); "Padding", "Background"
+// and "Foreground" are carried for templates and subclasses.
 class CKitMarkupControl : public CKitMarkupFrameworkElement {
     DECLARE_MARKUPTYPE(CKitMarkupControl)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    const CKitMarkupThickness* GetPadding() const;
 };
 
 class CKitMarkupContentControl : public CKitMarkupControl {
@@ -92,8 +37,12 @@ public:
     int GetVisualChildrenCount() const override { return GetContent() ? 1 : 0; }
     CKitMarkupObject* GetVisualChild(int nIndex) const override { return nIndex == 0 ? GetContent() : nullptr; }
     CKitMarkupObject* GetContent() const { return GetValue(m_pContentProperty); }
-    static MarkupProperty m_pContentProperty;
+    // Takes over the reference.
+    void SetContent(CKitMarkupObject* pElement) { SetValue(m_pContentProperty, pElement); }
+    static inline MarkupProperty m_pContentProperty = nullptr;
 };
+
+class CKitMarkupBrush;
 
 class CKitMarkupPanel : public CKitMarkupFrameworkElement {
     DECLARE_MARKUPTYPE(CKitMarkupPanel)
@@ -104,16 +53,21 @@ public:
     bool HasContentObject() const override { return m_pChildren->HasContentObject(); }
     int GetVisualChildrenCount() const override { return m_pChildren->GetCount(); }
     CKitMarkupObject* GetVisualChild(int nIndex) const override { return m_pChildren->GetItem(nIndex); }
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    CKitMarkupInputElement* InputHitTestOverride(int x, int y) override;
     CKitMarkupUIElementCollection* GetChildren() const { return m_pChildren; }
-    static MarkupProperty m_pBackgroundProperty;
+    // The child at the index as a UI element (null for an empty slot).
+    CKitMarkupUIElement* GetChildAt(int nIndex) const;
+    CKitMarkupBrush* GetBackground() const;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr;
 
 private:
     CKitMarkupUIElementCollection* m_pChildren;
 };
 
-#define MARKUP_SIMPLE_CLASS(ClassName, BaseName)  \
-    class ClassName : public BaseName {            \
-        DECLARE_MARKUPTYPE(ClassName)              \
+#define MARKUP_SIMPLE_CLASS(ClassName, BaseName) \
+    class ClassName : public BaseName {          \
+        DECLARE_MARKUPTYPE(ClassName)            \
     };
 
 // ---------------------------------------------------------------------------
@@ -126,9 +80,11 @@ class CKitMarkupFrameworkContentElement : public CKitMarkupInputElement {
 class CKitMarkupTextElement : public CKitMarkupFrameworkContentElement {
     DECLARE_MARKUPTYPE(CKitMarkupTextElement)
 public:
-    static MarkupProperty m_pBackgroundProperty, m_pForegroundProperty, m_pFontSizeProperty, m_pFontWeightProperty,
-        m_pFontFamilyProperty, m_pFontStyleProperty, m_pTextDecorationsProperty, m_pFontQualityProperty,
-        m_pFontCharsetProperty;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr, m_pForegroundProperty = nullptr,
+                                 m_pFontSizeProperty = nullptr, m_pFontWeightProperty = nullptr,
+                                 m_pFontFamilyProperty = nullptr, m_pFontStyleProperty = nullptr,
+                                 m_pTextDecorationsProperty = nullptr, m_pFontQualityProperty = nullptr,
+                                 m_pFontCharsetProperty = nullptr;
 };
 
 class CKitMarkupInline : public CKitMarkupTextElement {
@@ -136,7 +92,7 @@ class CKitMarkupInline : public CKitMarkupTextElement {
 public:
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
-    static MarkupProperty m_pBaselineAlignmentProperty;
+    static inline MarkupProperty m_pBaselineAlignmentProperty = nullptr;
 
 private:
     int m_nIndex = -1;
@@ -192,7 +148,7 @@ public:
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     bool HasContentObject() const override { return GetValueCore(m_pTextProperty) != nullptr; }
     const wchar_t* GetText() const;
-    static MarkupProperty m_pTextProperty;
+    static inline MarkupProperty m_pTextProperty = nullptr;
 };
 
 class CKitMarkupLineBreak : public CKitMarkupRun {
@@ -228,8 +184,9 @@ public:
     bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
     bool AllowWhiteSpaceContent() const override { return true; }
     CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
-    static MarkupProperty m_pTextWrappingProperty, m_pTextTrimmingProperty, m_pTextAlignmentProperty,
-        m_pPaddingProperty, m_pTextProperty, m_pRenderTransformProperty;
+    static inline MarkupProperty m_pTextWrappingProperty = nullptr, m_pTextTrimmingProperty = nullptr,
+                                 m_pTextAlignmentProperty = nullptr, m_pPaddingProperty = nullptr,
+                                 m_pTextProperty = nullptr, m_pRenderTransformProperty = nullptr;
 
 private:
     CKitMarkupInlineCollection* m_pInlines;
@@ -256,11 +213,23 @@ private:
     CKitMarkupObject* m_pChild = nullptr;
 };
 
+// Frames one child: border thickness and padding around it, the border
+// brush on the frame and the background inside it.
 class CKitMarkupBorder : public CKitMarkupDecorator {
     DECLARE_MARKUPTYPE(CKitMarkupBorder)
 public:
-    static MarkupProperty m_pBackgroundProperty, m_pPaddingProperty, m_pBorderThicknessProperty,
-        m_pBorderBrushProperty, m_pCornerRadiusProperty;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    CKitMarkupInputElement* InputHitTestOverride(int x, int y) override;
+    CKitMarkupBrush* GetBackground() const;
+    CKitMarkupBrush* GetBorderBrush() const;
+    const CKitMarkupThickness* GetBorderThickness() const;
+    const CKitMarkupThickness* GetCornerRadius() const;
+    const CKitMarkupThickness* GetPadding() const;
+    static inline MarkupProperty m_pBackgroundProperty = nullptr, m_pPaddingProperty = nullptr,
+                                 m_pBorderThicknessProperty = nullptr, m_pBorderBrushProperty = nullptr,
+                                 m_pCornerRadiusProperty = nullptr;
 };
 
 // A root holding one child; its child operations are the decorator's.
@@ -277,12 +246,71 @@ MARKUP_SIMPLE_CLASS(CKitMarkupPath, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupPolygon, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupPolyline, CKitMarkupShape)
 MARKUP_SIMPLE_CLASS(CKitMarkupRectangle, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupCanvas, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupDockPanel, CKitMarkupPanel)
 MARKUP_SIMPLE_CLASS(CKitMarkupGrid, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupStackPanel, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupUniformGrid, CKitMarkupPanel)
-MARKUP_SIMPLE_CLASS(CKitMarkupWrapPanel, CKitMarkupPanel)
+
+// The panels other than the grid: each a measure and arrange pair.
+class CKitMarkupDockPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupDockPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Left (also when unset), 1 Top, 2 Right, 3 Bottom.
+    static int GetDock(const CKitMarkupObject* pChild);
+    static inline MarkupProperty m_pLastChildFillProperty = nullptr, m_pDockProperty = nullptr;
+};
+
+class CKitMarkupStackPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupStackPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Horizontal, 1 Vertical (also when unset).
+    int GetOrientation() const;
+    static inline MarkupProperty m_pOrientationProperty = nullptr;
+};
+
+class CKitMarkupWrapPanel : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupWrapPanel)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    // 0 Horizontal (also when unset), 1 Vertical.
+    int GetOrientation() const;
+    void ArrangeLine(int nOffset, int nSize, int nFirst, int nEnd);
+    static inline MarkupProperty m_pOrientationProperty = nullptr, m_pItemHeightProperty = nullptr,
+                                 m_pItemWidthProperty = nullptr;
+
+private:
+    // The item size of a child along (U) and across (V) the lines.
+    MarkupSize ItemSizeUV(CKitMarkupUIElement* pChild) const;
+};
+
+class CKitMarkupUniformGrid : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupUniformGrid)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void UpdateComputedValues();
+    int GetComputedColumns() const { return m_nColumns; }
+    int GetComputedRows() const { return m_nRows; }
+    int GetComputedFirstColumn() const { return m_nFirstColumn; }
+    static inline MarkupProperty m_pFirstColumnProperty = nullptr, m_pColumnsProperty = nullptr,
+                                 m_pRowsProperty = nullptr;
+
+private:
+    int m_nColumns = 1;
+    int m_nRows = 1;
+    int m_nFirstColumn = 0;
+};
+
+class CKitMarkupCanvas : public CKitMarkupPanel {
+    DECLARE_MARKUPTYPE(CKitMarkupCanvas)
+public:
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    static inline MarkupProperty m_pTopProperty = nullptr, m_pRightProperty = nullptr, m_pLeftProperty = nullptr,
+                                 m_pBottomProperty = nullptr;
+};
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBar, CKitMarkupControl)
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollBarGripper, CKitMarkupUIElement)
 MARKUP_SIMPLE_CLASS(CKitMarkupScrollViewer, CKitMarkupContentControl)
@@ -295,35 +323,21 @@ MARKUP_SIMPLE_CLASS(CKitMarkupRadioButton, CKitMarkupToggleButton)
 // ---------------------------------------------------------------------------
 // Values, brushes, styles and definitions
 
-MARKUP_SIMPLE_CLASS(CKitMarkupThickness, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupGridLength, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPoint, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPointCollection, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupKeyboardNavigation, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupGradientStop, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupRenderTransform, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupRotateTransform, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathData, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometry, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometryFigures, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupDefinitionBase, CKitMarkupObject)
 MARKUP_SIMPLE_CLASS(CKitMarkupColumnDefinition, CKitMarkupDefinitionBase)
 MARKUP_SIMPLE_CLASS(CKitMarkupRowDefinition, CKitMarkupDefinitionBase)
-MARKUP_SIMPLE_CLASS(CKitMarkupBrush, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupLinearGradientBrush, CKitMarkupBrush)
-
-class CKitMarkupSolidColorBrush : public CKitMarkupBrush {
-    DECLARE_MARKUPTYPE(CKitMarkupSolidColorBrush)
-public:
-    static MarkupProperty m_pColorProperty;
-};
 
 // A collection type whose items must be of one element type.
 #define MARKUP_COLLECTION_CLASS(ClassName, BaseName) \
-    class ClassName : public BaseName {               \
-        DECLARE_MARKUPTYPE(ClassName)                 \
-    public:                                           \
-        ClassName();                                  \
+    class ClassName : public BaseName {              \
+        DECLARE_MARKUPTYPE(ClassName)                \
+    public:                                          \
+        ClassName();                                 \
     };
 
 MARKUP_COLLECTION_CLASS(CKitMarkupSetterColection, CKitMarkupCollection)
@@ -336,19 +350,20 @@ MARKUP_COLLECTION_CLASS(CKitMarkupRowDefinitionCollection, CKitMarkupDefinitionC
 class CKitMarkupSetter : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupSetter)
 public:
-    static MarkupProperty m_pPropertyProperty, m_pValueProperty;
+    static inline MarkupProperty m_pPropertyProperty = nullptr, m_pValueProperty = nullptr;
 };
 
 class CKitMarkupTrigger : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupTrigger)
 public:
-    static MarkupProperty m_pSettersProperty;
+    static inline MarkupProperty m_pSettersProperty = nullptr;
 };
 
 class CKitMarkupStyle : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupStyle)
 public:
-    static MarkupProperty m_pResourcesProperty, m_pTargetTypeProperty, m_pBasedOnProperty, m_pTriggersProperty;
+    static inline MarkupProperty m_pResourcesProperty = nullptr, m_pTargetTypeProperty = nullptr,
+                                 m_pBasedOnProperty = nullptr, m_pTriggersProperty = nullptr;
 };
 
 // Resources by key: keys compare by their own hash and equality.
@@ -373,7 +388,7 @@ CKitMarkupObject* GetResourceKey(CKitMarkupObject* pObject);
 
 // Object-wide properties of every markup object.
 struct MarkupObjectProperties {
-    static MarkupProperty m_pNameProperty, m_pKeyProperty;
+    static inline MarkupProperty m_pNameProperty = nullptr, m_pKeyProperty = nullptr;
 };
 
 MarkupProperty GetKeyProperty();

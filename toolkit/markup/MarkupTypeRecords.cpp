@@ -2,97 +2,110 @@
 // initialisation in the toolkit's module order, with their tags. Any use of
 // a markup type links this file, so the records always exist before the
 // first markup context. No Windows header.
+#include <new>
+
 #include "toolkit/markup/MarkupElements.h"
 #include "toolkit/markup/MarkupValues.h"
 
-#include <new>
+// Every record: (class, tag or nullptr), in the order the records are built.
+// A class's type variable and its record both come from this one table.
+#define MARKUP_TYPE_RECORDS(X)                                       \
+    /* the markup core */                                            \
+    X(CKitMarkupBool, nullptr)                                       \
+    X(CKitMarkupCollection, nullptr)                                 \
+    X(CKitMarkupColor, L"Color")                                     \
+    X(CKitMarkupDependencyProperty, nullptr)                         \
+    X(CKitMarkupDouble, nullptr)                                     \
+    X(CKitMarkupDoubleCollection, L"DoubleCollection")               \
+    X(CKitMarkupEnum, nullptr)                                       \
+    X(CKitMarkupInt, nullptr)                                        \
+    X(CKitMarkupObject, nullptr)                                     \
+    X(CKitMarkupString, nullptr)                                     \
+    X(CKitMarkupType, nullptr)                                       \
+    X(CKitMarkupUIElement, nullptr)                                  \
+    X(CKitMarkupVisual, nullptr)                                     \
+    X(CKitMarkupBrushKey, nullptr)                                   \
+    X(CKitMarkupColorKey, nullptr)                                   \
+    X(CKitMarkupObjectProperty, nullptr)                             \
+    /* the elements */                                               \
+    X(CKitMarkupInputElement, nullptr)                               \
+    X(CKitMarkupSolidColorBrush, L"SolidColorBrush")                 \
+    X(CKitMarkupThickness, nullptr)                                  \
+    X(CKitMarkupFrameworkElement, L"FrameworkElement")               \
+    X(CKitMarkupContentControl, nullptr)                             \
+    X(CKitMarkupControl, L"Control")                                 \
+    X(CKitMarkupPanel, L"Panel")                                     \
+    X(CKitMarkupBold, L"Bold")                                       \
+    X(CKitMarkupFrameworkContentElement, L"FrameworkContentElement") \
+    X(CKitMarkupHyperlink, L"Hyperlink")                             \
+    X(CKitMarkupInline, nullptr)                                     \
+    X(CKitMarkupInlineCollection, nullptr)                           \
+    X(CKitMarkupInlineUIContainer, L"InlineUIContainer")             \
+    X(CKitMarkupItalic, L"Italic")                                   \
+    X(CKitMarkupLineBreak, L"LineBreak")                             \
+    X(CKitMarkupSpan, L"Span")                                       \
+    X(CKitMarkupTextElement, L"TextElement")                         \
+    X(CKitMarkupUnderline, L"Underline")                             \
+    X(CKitMarkupRun, L"Run")                                         \
+    X(CKitMarkupBorder, L"Border")                                   \
+    X(CKitMarkupDockPanel, L"DockPanel")                             \
+    X(CKitMarkupStackPanel, L"StackPanel")                           \
+    X(CKitMarkupUniformGrid, L"UniformGrid")                         \
+    X(CKitMarkupWrapPanel, L"WrapPanel")                             \
+    X(CKitMarkupColumnDefinition, L"ColumnDefinition")               \
+    X(CKitMarkupRowDefinition, L"RowDefinition")                     \
+    X(CKitMarkupGrid, L"Grid")                                       \
+    X(CKitMarkupCanvas, L"Canvas")                                   \
+    X(CKitMarkupPage, L"Page")                                       \
+    X(CKitMarkupWindowContainer, L"WindowContainer")                 \
+    X(CKitMarkupEllipse, L"Ellipse")                                 \
+    X(CKitMarkupLine, L"Line")                                       \
+    X(CKitMarkupPointCollection, nullptr)                            \
+    X(CKitMarkupPolygon, L"Polygon")                                 \
+    X(CKitMarkupPolyline, L"Polyline")                               \
+    X(CKitMarkupRectangle, L"Rectangle")                             \
+    X(CKitMarkupShape, L"Shape")                                     \
+    X(CKitMarkupImage, L"Image")                                     \
+    X(CKitMarkupTextBlock, L"TextBlock")                             \
+    X(CKitMarkupButton, L"Button")                                   \
+    X(CKitMarkupButtonBase, nullptr)                                 \
+    X(CKitMarkupCheckBox, L"CheckBox")                               \
+    X(CKitMarkupRadioButton, L"RadioButton")                         \
+    X(CKitMarkupToggleButton, nullptr)                               \
+    X(CKitMarkupScrollBar, nullptr)                                  \
+    X(CKitMarkupScrollBarGripper, nullptr)                           \
+    X(CKitMarkupScrollViewer, L"ScrollViewer")                       \
+    X(CKitMarkupResourceDictionary, nullptr)                         \
+    X(CKitMarkupSetter, L"Setter")                                   \
+    X(CKitMarkupSetterColection, nullptr)                            \
+    X(CKitMarkupStyle, L"Style")                                     \
+    X(CKitMarkupTrigger, L"Trigger")                                 \
+    X(CKitMarkupTriggerCollection, nullptr)                          \
+    X(CKitMarkupPath, L"Path")                                       \
+    X(CKitMarkupPathData, L"Data")                                   \
+    X(CKitMarkupGradientStop, L"GradientStop")                       \
+    X(CKitMarkupGradientStops, nullptr)                              \
+    X(CKitMarkupLinearGradientBrush, L"LinearGradientBrush")         \
+    X(CKitMarkupKeyboardNavigation, L"KeyboardNavigation")           \
+    /* values, brushes and definitions */                            \
+    X(CKitMarkupBrush, nullptr)                                      \
+    X(CKitMarkupPoint, nullptr)                                      \
+    X(CKitMarkupRenderTransform, L"RenderTransform")                 \
+    X(CKitMarkupRotateTransform, L"RotateTransform")                 \
+    X(CKitMarkupGridLength, nullptr)                                 \
+    X(CKitMarkupDefinitionBase, L"DefinitionBase")                   \
+    X(CKitMarkupColumnDefinitionCollection, nullptr)                 \
+    X(CKitMarkupDefinitionCollection, nullptr)                       \
+    X(CKitMarkupRowDefinitionCollection, nullptr)                    \
+    X(CKitMarkupPathGeometry, L"PathGeometry")                       \
+    /* path figures */                                               \
+    X(CKitMarkupPathGeometryFigures, L"Figures")
 
-CKitMarkupType* CKitMarkupBool::type = nullptr;
-CKitMarkupType* CKitMarkupCollection::type = nullptr;
-CKitMarkupType* CKitMarkupColor::type = nullptr;
-CKitMarkupType* CKitMarkupDependencyProperty::type = nullptr;
-CKitMarkupType* CKitMarkupDouble::type = nullptr;
-CKitMarkupType* CKitMarkupDoubleCollection::type = nullptr;
-CKitMarkupType* CKitMarkupEnum::type = nullptr;
-CKitMarkupType* CKitMarkupInt::type = nullptr;
-CKitMarkupType* CKitMarkupObject::type = nullptr;
-CKitMarkupType* CKitMarkupString::type = nullptr;
-CKitMarkupType* CKitMarkupType::type = nullptr;
-CKitMarkupType* CKitMarkupUIElement::type = nullptr;
-CKitMarkupType* CKitMarkupVisual::type = nullptr;
-CKitMarkupType* CKitMarkupBrushKey::type = nullptr;
-CKitMarkupType* CKitMarkupColorKey::type = nullptr;
-CKitMarkupType* CKitMarkupObjectProperty::type = nullptr;
-CKitMarkupType* CKitMarkupInputElement::type = nullptr;
-CKitMarkupType* CKitMarkupSolidColorBrush::type = nullptr;
-CKitMarkupType* CKitMarkupThickness::type = nullptr;
-CKitMarkupType* CKitMarkupFrameworkElement::type = nullptr;
-CKitMarkupType* CKitMarkupContentControl::type = nullptr;
-CKitMarkupType* CKitMarkupControl::type = nullptr;
-CKitMarkupType* CKitMarkupPanel::type = nullptr;
-CKitMarkupType* CKitMarkupBold::type = nullptr;
-CKitMarkupType* CKitMarkupFrameworkContentElement::type = nullptr;
-CKitMarkupType* CKitMarkupHyperlink::type = nullptr;
-CKitMarkupType* CKitMarkupInline::type = nullptr;
-CKitMarkupType* CKitMarkupInlineCollection::type = nullptr;
-CKitMarkupType* CKitMarkupInlineUIContainer::type = nullptr;
-CKitMarkupType* CKitMarkupItalic::type = nullptr;
-CKitMarkupType* CKitMarkupLineBreak::type = nullptr;
-CKitMarkupType* CKitMarkupSpan::type = nullptr;
-CKitMarkupType* CKitMarkupTextElement::type = nullptr;
-CKitMarkupType* CKitMarkupUnderline::type = nullptr;
-CKitMarkupType* CKitMarkupRun::type = nullptr;
-CKitMarkupType* CKitMarkupBorder::type = nullptr;
-CKitMarkupType* CKitMarkupDockPanel::type = nullptr;
-CKitMarkupType* CKitMarkupStackPanel::type = nullptr;
-CKitMarkupType* CKitMarkupUniformGrid::type = nullptr;
-CKitMarkupType* CKitMarkupWrapPanel::type = nullptr;
-CKitMarkupType* CKitMarkupColumnDefinition::type = nullptr;
-CKitMarkupType* CKitMarkupRowDefinition::type = nullptr;
-CKitMarkupType* CKitMarkupGrid::type = nullptr;
-CKitMarkupType* CKitMarkupCanvas::type = nullptr;
-CKitMarkupType* CKitMarkupPage::type = nullptr;
-CKitMarkupType* CKitMarkupWindowContainer::type = nullptr;
-CKitMarkupType* CKitMarkupEllipse::type = nullptr;
-CKitMarkupType* CKitMarkupLine::type = nullptr;
-CKitMarkupType* CKitMarkupPointCollection::type = nullptr;
-CKitMarkupType* CKitMarkupPolygon::type = nullptr;
-CKitMarkupType* CKitMarkupPolyline::type = nullptr;
-CKitMarkupType* CKitMarkupRectangle::type = nullptr;
-CKitMarkupType* CKitMarkupShape::type = nullptr;
-CKitMarkupType* CKitMarkupImage::type = nullptr;
-CKitMarkupType* CKitMarkupTextBlock::type = nullptr;
-CKitMarkupType* CKitMarkupButton::type = nullptr;
-CKitMarkupType* CKitMarkupButtonBase::type = nullptr;
-CKitMarkupType* CKitMarkupCheckBox::type = nullptr;
-CKitMarkupType* CKitMarkupRadioButton::type = nullptr;
-CKitMarkupType* CKitMarkupToggleButton::type = nullptr;
-CKitMarkupType* CKitMarkupScrollBar::type = nullptr;
-CKitMarkupType* CKitMarkupScrollBarGripper::type = nullptr;
-CKitMarkupType* CKitMarkupScrollViewer::type = nullptr;
-CKitMarkupType* CKitMarkupResourceDictionary::type = nullptr;
-CKitMarkupType* CKitMarkupSetter::type = nullptr;
-CKitMarkupType* CKitMarkupSetterColection::type = nullptr;
-CKitMarkupType* CKitMarkupStyle::type = nullptr;
-CKitMarkupType* CKitMarkupTrigger::type = nullptr;
-CKitMarkupType* CKitMarkupTriggerCollection::type = nullptr;
-CKitMarkupType* CKitMarkupPath::type = nullptr;
-CKitMarkupType* CKitMarkupPathData::type = nullptr;
-CKitMarkupType* CKitMarkupGradientStop::type = nullptr;
-CKitMarkupType* CKitMarkupGradientStops::type = nullptr;
-CKitMarkupType* CKitMarkupLinearGradientBrush::type = nullptr;
-CKitMarkupType* CKitMarkupKeyboardNavigation::type = nullptr;
-CKitMarkupType* CKitMarkupBrush::type = nullptr;
-CKitMarkupType* CKitMarkupPoint::type = nullptr;
-CKitMarkupType* CKitMarkupRenderTransform::type = nullptr;
-CKitMarkupType* CKitMarkupRotateTransform::type = nullptr;
-CKitMarkupType* CKitMarkupGridLength::type = nullptr;
-CKitMarkupType* CKitMarkupDefinitionBase::type = nullptr;
-CKitMarkupType* CKitMarkupColumnDefinitionCollection::type = nullptr;
-CKitMarkupType* CKitMarkupDefinitionCollection::type = nullptr;
-CKitMarkupType* CKitMarkupRowDefinitionCollection::type = nullptr;
-CKitMarkupType* CKitMarkupPathGeometry::type = nullptr;
-CKitMarkupType* CKitMarkupPathGeometryFigures::type = nullptr;
+#define MARKUP_WIDE_TEXT(text) L##text
+#define MARKUP_CLASS_NAME(ClassName) MARKUP_WIDE_TEXT(#ClassName)
+
+#define MARKUP_DEFINE_TYPE_VARIABLE(ClassName, tag) CKitMarkupType* ClassName::type = nullptr;
+MARKUP_TYPE_RECORDS(MARKUP_DEFINE_TYPE_VARIABLE)
 
 namespace {
 
@@ -105,96 +118,9 @@ void MakeType(const wchar_t* lpszTag, const wchar_t* lpszClassName) {
 
 struct MarkupTypeRecords {
     MarkupTypeRecords() {
-        // the markup core
-        MakeType<CKitMarkupBool>(nullptr, L"CKitMarkupBool");
-        MakeType<CKitMarkupCollection>(nullptr, L"CKitMarkupCollection");
-        MakeType<CKitMarkupColor>(L"Color", L"CKitMarkupColor");
-        MakeType<CKitMarkupDependencyProperty>(nullptr, L"CKitMarkupDependencyProperty");
-        MakeType<CKitMarkupDouble>(nullptr, L"CKitMarkupDouble");
-        MakeType<CKitMarkupDoubleCollection>(L"DoubleCollection", L"CKitMarkupDoubleCollection");
-        MakeType<CKitMarkupEnum>(nullptr, L"CKitMarkupEnum");
-        MakeType<CKitMarkupInt>(nullptr, L"CKitMarkupInt");
-        MakeType<CKitMarkupObject>(nullptr, L"CKitMarkupObject");
-        MakeType<CKitMarkupString>(nullptr, L"CKitMarkupString");
-        MakeType<CKitMarkupType>(nullptr, L"CKitMarkupType");
-        MakeType<CKitMarkupUIElement>(nullptr, L"CKitMarkupUIElement");
-        MakeType<CKitMarkupVisual>(nullptr, L"CKitMarkupVisual");
-        MakeType<CKitMarkupBrushKey>(nullptr, L"CKitMarkupBrushKey");
-        MakeType<CKitMarkupColorKey>(nullptr, L"CKitMarkupColorKey");
-        MakeType<CKitMarkupObjectProperty>(nullptr, L"CKitMarkupObjectProperty");
-        // the elements
-        MakeType<CKitMarkupInputElement>(nullptr, L"CKitMarkupInputElement");
-        MakeType<CKitMarkupSolidColorBrush>(L"SolidColorBrush", L"CKitMarkupSolidColorBrush");
-        MakeType<CKitMarkupThickness>(nullptr, L"CKitMarkupThickness");
-        MakeType<CKitMarkupFrameworkElement>(L"FrameworkElement", L"CKitMarkupFrameworkElement");
-        MakeType<CKitMarkupContentControl>(nullptr, L"CKitMarkupContentControl");
-        MakeType<CKitMarkupControl>(L"Control", L"CKitMarkupControl");
-        MakeType<CKitMarkupPanel>(L"Panel", L"CKitMarkupPanel");
-        MakeType<CKitMarkupBold>(L"Bold", L"CKitMarkupBold");
-        MakeType<CKitMarkupFrameworkContentElement>(L"FrameworkContentElement", L"CKitMarkupFrameworkContentElement");
-        MakeType<CKitMarkupHyperlink>(L"Hyperlink", L"CKitMarkupHyperlink");
-        MakeType<CKitMarkupInline>(nullptr, L"CKitMarkupInline");
-        MakeType<CKitMarkupInlineCollection>(nullptr, L"CKitMarkupInlineCollection");
-        MakeType<CKitMarkupInlineUIContainer>(L"InlineUIContainer", L"CKitMarkupInlineUIContainer");
-        MakeType<CKitMarkupItalic>(L"Italic", L"CKitMarkupItalic");
-        MakeType<CKitMarkupLineBreak>(L"LineBreak", L"CKitMarkupLineBreak");
-        MakeType<CKitMarkupSpan>(L"Span", L"CKitMarkupSpan");
-        MakeType<CKitMarkupTextElement>(L"TextElement", L"CKitMarkupTextElement");
-        MakeType<CKitMarkupUnderline>(L"Underline", L"CKitMarkupUnderline");
-        MakeType<CKitMarkupRun>(L"Run", L"CKitMarkupRun");
-        MakeType<CKitMarkupBorder>(L"Border", L"CKitMarkupBorder");
-        MakeType<CKitMarkupDockPanel>(L"DockPanel", L"CKitMarkupDockPanel");
-        MakeType<CKitMarkupStackPanel>(L"StackPanel", L"CKitMarkupStackPanel");
-        MakeType<CKitMarkupUniformGrid>(L"UniformGrid", L"CKitMarkupUniformGrid");
-        MakeType<CKitMarkupWrapPanel>(L"WrapPanel", L"CKitMarkupWrapPanel");
-        MakeType<CKitMarkupColumnDefinition>(L"ColumnDefinition", L"CKitMarkupColumnDefinition");
-        MakeType<CKitMarkupRowDefinition>(L"RowDefinition", L"CKitMarkupRowDefinition");
-        MakeType<CKitMarkupGrid>(L"Grid", L"CKitMarkupGrid");
-        MakeType<CKitMarkupCanvas>(L"Canvas", L"CKitMarkupCanvas");
-        MakeType<CKitMarkupPage>(L"Page", L"CKitMarkupPage");
-        MakeType<CKitMarkupWindowContainer>(L"WindowContainer", L"CKitMarkupWindowContainer");
-        MakeType<CKitMarkupEllipse>(L"Ellipse", L"CKitMarkupEllipse");
-        MakeType<CKitMarkupLine>(L"Line", L"CKitMarkupLine");
-        MakeType<CKitMarkupPointCollection>(nullptr, L"CKitMarkupPointCollection");
-        MakeType<CKitMarkupPolygon>(L"Polygon", L"CKitMarkupPolygon");
-        MakeType<CKitMarkupPolyline>(L"Polyline", L"CKitMarkupPolyline");
-        MakeType<CKitMarkupRectangle>(L"Rectangle", L"CKitMarkupRectangle");
-        MakeType<CKitMarkupShape>(L"Shape", L"CKitMarkupShape");
-        MakeType<CKitMarkupImage>(L"Image", L"CKitMarkupImage");
-        MakeType<CKitMarkupTextBlock>(L"TextBlock", L"CKitMarkupTextBlock");
-        MakeType<CKitMarkupButton>(L"Button", L"CKitMarkupButton");
-        MakeType<CKitMarkupButtonBase>(nullptr, L"CKitMarkupButtonBase");
-        MakeType<CKitMarkupCheckBox>(L"CheckBox", L"CKitMarkupCheckBox");
-        MakeType<CKitMarkupRadioButton>(L"RadioButton", L"CKitMarkupRadioButton");
-        MakeType<CKitMarkupToggleButton>(nullptr, L"CKitMarkupToggleButton");
-        MakeType<CKitMarkupScrollBar>(nullptr, L"CKitMarkupScrollBar");
-        MakeType<CKitMarkupScrollBarGripper>(nullptr, L"CKitMarkupScrollBarGripper");
-        MakeType<CKitMarkupScrollViewer>(L"ScrollViewer", L"CKitMarkupScrollViewer");
-        MakeType<CKitMarkupResourceDictionary>(nullptr, L"CKitMarkupResourceDictionary");
-        MakeType<CKitMarkupSetter>(L"Setter", L"CKitMarkupSetter");
-        MakeType<CKitMarkupSetterColection>(nullptr, L"CKitMarkupSetterColection");
-        MakeType<CKitMarkupStyle>(L"Style", L"CKitMarkupStyle");
-        MakeType<CKitMarkupTrigger>(L"Trigger", L"CKitMarkupTrigger");
-        MakeType<CKitMarkupTriggerCollection>(nullptr, L"CKitMarkupTriggerCollection");
-        MakeType<CKitMarkupPath>(L"Path", L"CKitMarkupPath");
-        MakeType<CKitMarkupPathData>(L"Data", L"CKitMarkupPathData");
-        MakeType<CKitMarkupGradientStop>(L"GradientStop", L"CKitMarkupGradientStop");
-        MakeType<CKitMarkupGradientStops>(nullptr, L"CKitMarkupGradientStops");
-        MakeType<CKitMarkupLinearGradientBrush>(L"LinearGradientBrush", L"CKitMarkupLinearGradientBrush");
-        MakeType<CKitMarkupKeyboardNavigation>(L"KeyboardNavigation", L"CKitMarkupKeyboardNavigation");
-        // values, brushes and definitions
-        MakeType<CKitMarkupBrush>(nullptr, L"CKitMarkupBrush");
-        MakeType<CKitMarkupPoint>(nullptr, L"CKitMarkupPoint");
-        MakeType<CKitMarkupRenderTransform>(L"RenderTransform", L"CKitMarkupRenderTransform");
-        MakeType<CKitMarkupRotateTransform>(L"RotateTransform", L"CKitMarkupRotateTransform");
-        MakeType<CKitMarkupGridLength>(nullptr, L"CKitMarkupGridLength");
-        MakeType<CKitMarkupDefinitionBase>(L"DefinitionBase", L"CKitMarkupDefinitionBase");
-        MakeType<CKitMarkupColumnDefinitionCollection>(nullptr, L"CKitMarkupColumnDefinitionCollection");
-        MakeType<CKitMarkupDefinitionCollection>(nullptr, L"CKitMarkupDefinitionCollection");
-        MakeType<CKitMarkupRowDefinitionCollection>(nullptr, L"CKitMarkupRowDefinitionCollection");
-        MakeType<CKitMarkupPathGeometry>(L"PathGeometry", L"CKitMarkupPathGeometry");
-        // path figures
-        MakeType<CKitMarkupPathGeometryFigures>(L"Figures", L"CKitMarkupPathGeometryFigures");
+#define MARKUP_MAKE_TYPE(ClassName, tag) MakeType<ClassName>(tag, MARKUP_CLASS_NAME(ClassName));
+        MARKUP_TYPE_RECORDS(MARKUP_MAKE_TYPE)
+#undef MARKUP_MAKE_TYPE
     }
 };
 

@@ -10,4 +10,9 @@ set(ORVANTA_MARKUP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MarkupBuilder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkupContext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkupElements.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MarkupTypeRecords.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupTypeRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupPanels.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupBrushes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupDrawing.cpp)

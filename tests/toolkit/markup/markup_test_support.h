@@ -13,6 +13,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 class MarkupTest : public ::testing::Test {
 protected:
@@ -53,6 +54,32 @@ inline void ParseMarkup(const std::wstring& text, ParseResult& result, CKitMarku
     }
     pContext->Release();
 }
+
+// Parses in a given context (its delegates are visible to the markup).
+inline void ParseMarkupIn(CKitMarkupContext* pContext, const std::wstring& text, ParseResult& result) {
+    CKitMarkupParser parser;
+    parser.SetInput(text.c_str(), text.c_str() + text.size());
+    CKitMarkupBuilder builder(pContext);
+    result.root = builder.Parse(&parser);
+    result.error = builder.GetLastError();
+}
+
+// A handler that writes "<name>:<event>" into a shared log; a handler made
+// with bHandles sets the event handled.
+class RecordingDelegate : public CKitMarkupDelegate {
+public:
+    RecordingDelegate(std::vector<std::wstring>* pLog, const wchar_t* lpszName, bool bHandles = false)
+        : m_pLog(pLog), m_name(lpszName), m_bHandles(bHandles) {}
+    void Invoke(CKitMarkupObject*, CKitMarkupRoutedEventArgs* pArgs) override {
+        m_pLog->push_back(m_name + L":" + pArgs->GetRoutedEvent()->GetName());
+        if (m_bHandles) pArgs->SetHandled();
+    }
+
+private:
+    std::vector<std::wstring>* m_pLog;
+    std::wstring m_name;
+    bool m_bHandles;
+};
 
 inline std::wstring StringOf(CKitMarkupObject* pObject) {
     auto* pString = MarkupCast<CKitMarkupString>(pObject);

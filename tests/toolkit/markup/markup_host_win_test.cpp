@@ -1,0 +1,187 @@
+// A markup tree in a real host window: the window's messages reach the tree
+// through the context (hover events recorded by registered delegates, Tab
+// moving the keyboard focus, capture loss), redraws reach the window, and
+// the painted window is saved as a screenshot.
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <cstdlib>
+
+#include "markup_test_support.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/markup/MarkupDrawing.h"
+#include "toolkit/markup/MarkupPlatform.h"
+
+namespace {
+
+// A window that hands its messages to a markup context and paints the tree.
+class MarkupHost {
+public:
+    explicit MarkupHost(const wchar_t* markup) {
+        static ATOM atom = [] {
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = &MarkupHost::WindowProc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+            wc.lpszClassName = L"OrvantaMarkupHostTest";
+            return ::RegisterClassW(&wc);
+        }();
+        (void)atom;
+        hWnd = ::CreateWindowExW(0, L"OrvantaMarkupHostTest", L"markup", WS_POPUP | WS_VISIBLE, 40, 40, 200, 120,
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+        context = new CKitMarkupContext(hWnd);
+        context->SetGdiPlusEnabled(false);
+        for (const wchar_t* name : {L"parent", L"child"}) context->AddDelegate(name, new RecordingDelegate(&log, name));
+        ParseMarkupIn(context, markup, tree);
+        if (auto* pRoot = Root()) {
+            pRoot->Measure(nullptr, 200, 120);
+            pRoot->Arrange({0, 0, 200, 120});
+        }
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        ::UpdateWindow(hWnd);
+    }
+    ~MarkupHost() {
+        ::DestroyWindow(hWnd);
+        if (tree.root) tree.root->Release();
+        tree.root = nullptr;
+        context->Release();
+    }
+    CKitMarkupUIElement* Root() const { return MarkupCast<CKitMarkupUIElement>(tree.root); }
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) { return ::SendMessageW(hWnd, message, wParam, lParam); }
+
+    HWND hWnd = nullptr;
+    CKitMarkupContext* context = nullptr;
+    ParseResult tree;
+    std::vector<std::wstring> log;
+    int redrawNotes = 0;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            auto* pCreate = reinterpret_cast<CREATESTRUCTW*>(lParam);
+            ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
+        }
+        auto* pHost = reinterpret_cast<MarkupHost*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (!pHost || !pHost->context) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        if (message == kMarkupRedrawMessage) ++pHost->redrawNotes;
+        if (message == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC hDC = ::BeginPaint(hWnd, &ps);
+            RECT rc;
+            ::GetClientRect(hWnd, &rc);
+            ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            if (CKitMarkupUIElement* pRoot = pHost->Root()) {
+                CKitMarkupDrawingContext dc(pHost->context, hDC);
+                pRoot->Render(&dc);
+            }
+            ::EndPaint(hWnd, &ps);
+            return 0;
+        }
+        intptr_t result = 0;
+        if (pHost->context->OnWndMsg(pHost->Root(), message, wParam, lParam, &result)) return result;
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    }
+};
+
+LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+}  // namespace
+
+TEST_F(MarkupTest, HostMouseMovesRaiseLeaveOnTheChildOnly) {
+    MarkupHost host(
+        L"<Border Background='Silver' MouseEnter='parent' MouseLeave='parent'>"
+        L"<Border Background='Navy' Width='60' Height='40' MouseEnter='child' MouseLeave='child'/>"
+        L"</Border>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    host.Send(WM_MOUSEMOVE, 0, Point(100, 60));  // onto the child (and so its parent)
+    EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:MouseEnter", L"parent:MouseEnter"}));
+    host.log.clear();
+    host.Send(WM_MOUSEMOVE, 0, Point(10, 10));  // from the child onto its parent
+    EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:MouseLeave"}));
+    host.log.clear();
+    host.Send(WM_MOUSEMOVE, 0, Point(100, 60));  // from the parent onto the child
+    EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:MouseEnter"}));
+    host.log.clear();
+    host.Send(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:MouseLeave", L"parent:MouseLeave"}));
+    testsupport::PumpMessages();
+    EXPECT_FALSE(testsupport::SaveScreenshot(host.hWnd, "markup_host_border").empty());
+}
+
+TEST_F(MarkupTest, HostTabMovesKeyboardFocus) {
+    MarkupHost host(
+        L"<StackPanel><Border Name='first' Height='20' IsFocusable='True' Background='Red'/>"
+        L"<Border Name='skipped' Height='20' Background='Green'/>"
+        L"<Border Name='second' Height='20' IsFocusable='True' Background='Blue'/></StackPanel>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    auto focused = [&host](int index) {
+        auto* p = MarkupCast<CKitMarkupBool>(MarkupCast<CKitMarkupVisual>(host.Root()->GetVisualChild(index))
+                                                 ->GetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty));
+        return p && p->GetValue();
+    };
+    EXPECT_EQ(host.Send(WM_KEYDOWN, VK_TAB, 0), 0);
+    EXPECT_TRUE(focused(0));
+    host.Send(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_FALSE(focused(0));
+    EXPECT_FALSE(focused(1));
+    EXPECT_TRUE(focused(2));
+    host.Send(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(focused(0));
+    host.Send(WM_KEYDOWN, 'A', 0);  // other keys leave the focus alone
+    EXPECT_TRUE(focused(0));
+}
+
+TEST_F(MarkupTest, HostRedrawsAndCaptureLoss) {
+    MarkupHost host(
+        L"<StackPanel Background='White'><Border Name='a' Height='20' Background='Red' "
+        L"LostMouseCapture='child'/></StackPanel>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    auto* pChild = MarkupCast<CKitMarkupUIElement>(host.Root()->GetVisualChild(0));
+    int before = host.redrawNotes;
+    ::ValidateRect(host.hWnd, nullptr);
+    pChild->SetValue(CKitMarkupBorder::m_pBackgroundProperty, new CKitMarkupSolidColorBrush(RGB(0, 0, 255)));
+    EXPECT_EQ(host.redrawNotes, before + 1);  // render change: the element's rectangle
+    RECT update = {};
+    ::GetUpdateRect(host.hWnd, &update, FALSE);
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, 20);
+    EXPECT_EQ(update.right, 200);
+    pChild->SetValue(CKitMarkupFrameworkElement::m_pHeightProperty, new CKitMarkupInt(30));
+    EXPECT_GT(host.redrawNotes, before + 1);  // a size change reaching the root: the whole host
+
+    pChild->CaptureMouse();
+    EXPECT_EQ(::GetCapture(), host.hWnd);
+    ::ReleaseCapture();  // someone else takes the capture
+    testsupport::PumpMessages();
+    EXPECT_EQ(host.log, std::vector<std::wstring>({L"child:LostMouseCapture"}));
+    EXPECT_EQ(host.context->GetCapturedElement(), nullptr);
+
+    // A voluntary release raises nothing.
+    host.log.clear();
+    pChild->CaptureMouse();
+    pChild->ReleaseMouseCapture();
+    testsupport::PumpMessages();
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(MarkupTest, HostCursorAndToolTipComeFromTheHoveredChain) {
+    MarkupHost host(L"<Border Background='Silver' ToolTip='the tip' Cursor='Hand'>"
+                    L"<Border Background='Navy' Width='60' Height='40'/></Border>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    EXPECT_EQ(host.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(host.hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    host.Send(WM_MOUSEMOVE, 0, Point(100, 60));
+    EXPECT_EQ(host.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(host.hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+
+    TOOLINFOW info = {};
+    info.cbSize = sizeof(info);
+    intptr_t id = host.context->OnToolHitTest({100, 60}, &info);
+    EXPECT_EQ(id, reinterpret_cast<intptr_t>(host.Root()));
+    EXPECT_EQ(info.hwnd, host.hWnd);
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_STREQ(info.lpszText, L"the tip");
+    EXPECT_EQ(info.rect.right, 200);  // the tip's element in host coordinates
+    free(info.lpszText);
+}
