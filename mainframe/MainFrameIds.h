@@ -14,6 +14,10 @@ inline constexpr UINT WM_SCENES_LOADED = 0x41D;
 inline constexpr UINT WM_PLACE_PREVIEW_WINDOWS = 0x855;
 inline constexpr UINT WM_SHOW_PORT_HELP = 0x856;
 
+// Private: runs ShowWaitResult on the wait box's own thread (lParam: the
+// text, a CString owned by the sender, which waits).
+inline constexpr UINT WM_FRAME_WAIT_RESULT = WM_APP + 22;
+
 // ---- Timers
 inline constexpr UINT_PTR TIMER_LINK_CHECK = 4096;
 inline constexpr UINT_PTR TIMER_AUTO_REFRESH = 20481;

@@ -125,6 +125,8 @@ protected:
     afx_msg LRESULT OnInitStageDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnScenesLoaded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowPortHelp(WPARAM wParam, LPARAM lParam);
+    // lParam: the text (const CString*).
+    afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHighlightRibbonListItem(WPARAM wParam, LPARAM lParam);
     // wParam: the look command (210..218).

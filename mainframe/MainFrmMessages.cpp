@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_INIT_STAGE_DONE, OnInitStageDone)
     ON_MESSAGE(WM_SCENES_LOADED, OnScenesLoaded)
     ON_MESSAGE(WM_SHOW_PORT_HELP, OnShowPortHelp)
+    ON_MESSAGE(WM_FRAME_WAIT_RESULT, OnFrameWaitResult)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
@@ -160,9 +161,20 @@ void CMainFrame::ShowWaitResult(const CString& text)
     HWND box = m_waitBox.m_hWnd;
     if (box == nullptr || !::IsWindow(box))
         return;
+    // The box's timer belongs to its own thread: a worker hands over.
+    if (::GetWindowThreadProcessId(box, nullptr) != ::GetCurrentThreadId()) {
+        ::SendMessageW(m_hWnd, WM_FRAME_WAIT_RESULT, 0, reinterpret_cast<LPARAM>(&text));
+        return;
+    }
     ::KillTimer(box, CWaittingMsg::kTimerId);
     m_waitBox.ResetTicks();
     ::InvalidateRect(box, nullptr, TRUE);
+}
+
+LRESULT CMainFrame::OnFrameWaitResult(WPARAM, LPARAM lParam)
+{
+    ShowWaitResult(*reinterpret_cast<const CString*>(lParam));
+    return 0;
 }
 
 bool CMainFrame::IsWaitMessageVisible()
