@@ -10,6 +10,7 @@
 #include "app/OrvantaDoc.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
+#include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/DocTemplate.h"
@@ -48,6 +49,12 @@ public:
     }
 
 protected:
+    // The ribbon's and the application menu's Exit: the main window closes.
+    afx_msg void OnAppExit()
+    {
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SendMessage(WM_CLOSE);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -65,6 +72,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CProgramApp, CWinAppEx)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_APP_EXIT_COMMAND, OnAppExit)
 END_MESSAGE_MAP()
 
 CProgramApp theApp;
