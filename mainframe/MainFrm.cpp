@@ -4,9 +4,12 @@
 // classes COutlookBar and CMYToolBar.
 #include "mainframe/MainFrm.h"
 
+#include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
 #include "device/DeviceModelHost.h"
+#include "device/OutputManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/WinApp.h"
@@ -53,6 +56,28 @@ public:
 };
 
 CMainFrameModelHost g_modelHost;
+
+}  // namespace
+
+int HexDigitValue(wchar_t ch)
+{
+    if (ch >= L'0' && ch <= L'9')
+        return ch - L'0';
+    if (ch >= L'A' && ch <= L'F')
+        return ch - L'A' + 10;
+    if (ch >= L'a' && ch <= L'f')
+        return ch - L'a' + 10;
+    return 16;
+}
+
+namespace {
+
+CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)
+{
+    CString suffix;
+    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetOutputType(i)).GetString(), outputs->GetPortNumber(i));
+    return text + suffix;
+}
 
 }  // namespace
 
@@ -321,6 +346,16 @@ BOOL CMainFrame::CreateQuickSceneBar()
     m_wndQuickSceneBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadFrameIcon(IDI_QUICK_SCENE_BAR, 16)));
     DockPaneLeftOf(&m_wndQuickSceneBar, &m_wndWallScreenBar);
     return TRUE;
+}
+
+CString CMainFrame::AppendOutputCaption(const CString& text, int i)
+{
+    return WithOutputCaption(GetOutputManager(), text, i);
+}
+
+CString CMainFrame::AppendMatrixOutputCaption(const CString& text, int i)
+{
+    return WithOutputCaption(GetMatrixOutputManager(), text, i);
 }
 
 // ---- Trees --------------------------------------------------------------------------------

@@ -48,6 +48,10 @@ protected:
 int GetLoggedInUserLevel();
 void SetLoggedInUserLevel(int level);
 
+// The value of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'); 16 for any
+// other character.
+int HexDigitValue(wchar_t ch);
+
 class CMainFrame : public CFrameWndEx {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -72,6 +76,11 @@ public:
     // Calls scene n (1..128) on the current wall (the matrix store in work
     // mode 1); no check that it exists; the frame is invalidated.
     void CallScene(int n);
+
+    // The text followed by "(<port type name><port number>)" of output i of
+    // the wall (or matrix) output manager.
+    CString AppendOutputCaption(const CString& text, int i);
+    CString AppendMatrixOutputCaption(const CString& text, int i);
 
     // ---- Trees: the port lists fill them in a later step; until then they
     // are emptied.

@@ -4,8 +4,11 @@
 // looks with their screenshots, the small dialogs and the run-state log. A
 // small application opens the program's document template with the real
 // frame and wall view; the link talks to the emulator.
+#include "app/DisplayHelpers.h"
 #include "app/OrvantaDoc.h"
 #include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
+#include "device/OutputManager.h"
 #include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
@@ -119,12 +122,16 @@ protected:
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
 {
+    CSysConfManager().SetInt(L"WallSetState", L"wall3", 1);
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
     CRect window;
     frame->GetWindowRect(&window);
     EXPECT_GE(window.Width(), 800);
     EXPECT_GE(window.Height(), 600);
+    EXPECT_EQ(1, frame->GetWallSetState(0));  // wall 1 is always on
+    EXPECT_EQ(0, frame->GetWallSetState(1));
+    EXPECT_EQ(1, frame->GetWallSetState(2));
 
     // Ribbon: main page, configuration, setup, management; no quick-access button.
     ASSERT_EQ(4, VisibleCategories(frame));
@@ -456,6 +463,39 @@ TEST_F(MainFrameTest, RunStateLogAppendsLinesInTheDeviceFolder)
     EXPECT_EQ(1, AppendRunStateLog(path, "card 1: ok"));
     EXPECT_EQ(1, AppendRunStateLog(path, "card 2: fault"));
     EXPECT_EQ("card 1: ok\r\ncard 2: fault\r\n", apptest::ReadBytes(path.GetString()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainFrameHelpers, HexDigitValueOfEveryKindOfCharacter)
+{
+    struct Case {
+        wchar_t ch;
+        int value;
+    } cases[] = {{L'0', 0}, {L'9', 9}, {L'A', 10}, {L'F', 15}, {L'a', 10}, {L'f', 15},
+                 {L'G', 16}, {L'g', 16}, {L'/', 16}, {L':', 16}, {L'@', 16}, {L' ', 16}, {L'\0', 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, HexDigitValue(c.ch)) << static_cast<int>(c.ch);
+}
+
+TEST_F(MainFrameTest, OutputCaptionsNameThePortTypeAndNumber)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    COutputManager* outputs = GetOutputManager();
+    outputs->CreateDefaultPorts();
+    GetMatrixOutputManager()->CreateDefaultMatrixPorts();
+    ASSERT_GT(outputs->GetCount(), 1);
+    CString expected;
+    expected.Format(L"Out(%s%d)", PortTypeDisplayName(outputs->GetOutputType(1)).GetString(),
+                    outputs->GetPortNumber(1));
+    EXPECT_STREQ(expected, frame->AppendOutputCaption(L"Out", 1));
+    EXPECT_FALSE(PortTypeDisplayName(outputs->GetOutputType(1)).IsEmpty());
+    CString matrix = frame->AppendMatrixOutputCaption(L"M", 0);
+    EXPECT_EQ(0, matrix.Find(L"M("));
+    EXPECT_EQ(matrix.GetLength() - 1, matrix.ReverseFind(L')'));
 }
 
 } // namespace
