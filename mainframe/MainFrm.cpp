@@ -125,8 +125,7 @@ UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 
 CMainFrame::CMainFrame()
     : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1), m_pMainCategory(nullptr),
-      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nInitStage(0), m_bLinkCheckEnabled(TRUE),
-      m_nSourceTreeKind(0), m_nOutputTreeKind(1)
+      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nInitStage(0), m_bLinkCheckEnabled(TRUE)
 {
     CSysConfManager config;
     m_nWallSetState[0] = 1;
@@ -241,7 +240,7 @@ BOOL CMainFrame::CreateStatusBar()
 }
 
 BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeCtrl& tree, UINT treeId,
-                                   int treeKind, const char* tabKey, BOOL detachable)
+                                   const char* tabKey, BOOL detachable)
 {
     CString section;
     section.Format(L"Workspace\\BasePane-%d", static_cast<int>(id));
@@ -256,7 +255,6 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeC
                          | TVS_SHOWSELALWAYS,
                      CRect(0, 0, 10, 10), &pane, treeId))
         return FALSE;
-    (treeId == ID_SOURCE_TREE ? m_nSourceTreeKind : m_nOutputTreeKind) = treeKind;
     tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
     CMFCOutlookBarTabCtrl& tabs = pane.GetTabs();
     BOOL hiColor = afxGlobalData.IsHiColorIcons();
@@ -273,7 +271,7 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeC
 
 BOOL CMainFrame::CreateSourcePane()
 {
-    if (!CreateOutlookPane(m_wndSourcePane, ID_SOURCE_PANE, 280, m_wndSourceTree, ID_SOURCE_TREE, 0,
+    if (!CreateOutlookPane(m_wndSourcePane, ID_SOURCE_PANE, 280, m_wndSourceTree, ID_SOURCE_TREE,
                            "strSourceList", TRUE))
         return FALSE;
     CMFCBaseTabCtrl* tabs = m_wndSourcePane.GetUnderlyingWindow();
@@ -287,7 +285,7 @@ BOOL CMainFrame::CreateSourcePane()
 
 BOOL CMainFrame::CreateOutputPane()
 {
-    if (!CreateOutlookPane(m_wndOutputPane, ID_OUTPUT_PANE, 250, m_wndOutputTree, ID_OUTPUT_TREE, 1,
+    if (!CreateOutlookPane(m_wndOutputPane, ID_OUTPUT_PANE, 250, m_wndOutputTree, ID_OUTPUT_TREE,
                            "strOutputList", FALSE))
         return FALSE;
     RefreshOutputTree();

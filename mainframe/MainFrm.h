@@ -146,7 +146,7 @@ protected:
 private:
     BOOL CreateStatusBar();
     BOOL CreateTreeImages();
-    BOOL CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeCtrl& tree, UINT treeId, int treeKind,
+    BOOL CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeCtrl& tree, UINT treeId,
                            const char* tabKey, BOOL detachable);
     BOOL CreateSourcePane();
     BOOL CreateOutputPane();
@@ -179,7 +179,5 @@ private:
     int m_nLinkFailures;
     int m_nInitStage;
     BOOL m_bLinkCheckEnabled;
-    int m_nSourceTreeKind;
-    int m_nOutputTreeKind;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
 };

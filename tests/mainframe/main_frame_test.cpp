@@ -40,14 +40,16 @@ namespace {
 
 using testsupport::PumpMessages;
 
-const wchar_t kRegistryKey[] = L"OrvantaMainFrameTest";
+// Each test keeps its profile under a key of its own: tests run in parallel
+// against one registry.
+std::wstring g_registryKey;
 
 class CTestApp : public CWinAppEx {
 public:
     BOOL InitInstance() override
     {
         CWinAppEx::InitInstance();
-        SetRegistryKey(kRegistryKey);
+        SetRegistryKey(g_registryKey.c_str());
         AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
                                               RUNTIME_CLASS(CGridView)));
         CCommandLineInfo commandLine;
@@ -71,7 +73,10 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kRegistryKey).c_str());
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("OrvantaTest.") + test->name();
+        g_registryKey.assign(name.begin(), name.end());
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
         g_baseSceneManager.Delete();
         RegisterMainFrameAccessors();
         SetLoggedInUserLevel(2);
@@ -85,7 +90,7 @@ protected:
         CMainFrame::threeDSyncPortCount = nullptr;
         SetLoggedInUserLevel(2);
         g_baseSceneManager.Delete();
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kRegistryKey).c_str());
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
         LinkTest::TearDown();
     }
 
@@ -300,6 +305,37 @@ TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures
     EXPECT_EQ(6, asked);
     EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
     EXPECT_EQ(1u, m_boxes.Count());
+}
+
+TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    CMFCRibbonCategory* config = ribbon.GetCategory(1);
+    CMFCRibbonCategory* setting = ribbon.GetCategory(2);
+    // Take away what the device read-out would bring back.
+    for (UINT id : {ID_SET_ACTIVE_AREA, ID_3D_SYNC_CARD})
+        ASSERT_TRUE(setting->RemovePanel(setting->GetPanelIndex(setting->FindPanelWithElem(ribbon.FindByID(id)))));
+    CMFCRibbonPanel* output = config->GetPanel(0);
+    ASSERT_TRUE(output->Remove(output->GetIndex(ribbon.FindByID(ID_SCREEN_WALL_SET))));
+    ASSERT_EQ(1, config->GetPanelCount());
+
+    CMainFrame::threeDSyncPortCount = [] { return 1; };
+    frame->RebuildDeviceRibbon();
+    ASSERT_EQ(3, config->GetPanelCount());
+    EXPECT_STREQ(L"3D sync card", config->GetPanel(0)->GetName());  // no IP card panel here: first
+    EXPECT_EQ(output, config->GetPanel(1));
+    EXPECT_STREQ(L"Active area settings", config->GetPanel(2)->GetName());
+    EXPECT_EQ(ID_SCREEN_WALL_SET, output->GetElement(1)->GetID());  // right after the layout plan
+    EXPECT_EQ(ID_CANCEL_ACTIVE_AREA, config->GetPanel(2)->GetElement(1)->GetID());
+
+    // Without 3D-sync channels the panel goes again; the rest stays.
+    CMainFrame::threeDSyncPortCount = [] { return 0; };
+    frame->RebuildDeviceRibbon();
+    ASSERT_EQ(2, config->GetPanelCount());
+    EXPECT_EQ(nullptr, ribbon.FindByID(ID_3D_SYNC_CARD));
+    EXPECT_NE(nullptr, ribbon.FindByID(ID_SET_ACTIVE_AREA));
 }
 
 TEST_F(MainFrameTest, ZoomIndicatorClampsTheSliderAndFormatsTheLabel)
