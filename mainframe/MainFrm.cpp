@@ -124,7 +124,8 @@ std::function<int()> CMainFrame::linkProbe;
 UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 
 CMainFrame::CMainFrame()
-    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1), m_pMainCategory(nullptr),
+    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1),
+      m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
       m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nInitStage(0), m_bLinkCheckEnabled(TRUE)
 {
     CSysConfManager config;
@@ -178,6 +179,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     CDockingManager::SetDockingMode(DT_SMART);
     EnableDocking(CBRS_ALIGN_ANY);
+
+    CPortTreePanes::Windows windows;
+    windows.mainWindow = this;
+    windows.sourcePane = &m_wndSourcePane;
+    windows.outputPane = &m_wndOutputPane;
+    windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
+    windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
+    m_treePanes.SetWindows(windows);
 
     if (!CreateSourcePane()) {
         AfxMessageBox(L"信号源创建失败!");
@@ -239,7 +248,7 @@ BOOL CMainFrame::CreateStatusBar()
     return TRUE;
 }
 
-BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeCtrl& tree, UINT treeId,
+BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTreeCtrl& tree, UINT treeId,
                                    const char* tabKey, BOOL detachable)
 {
     CString section;
@@ -361,13 +370,25 @@ CString CMainFrame::AppendMatrixOutputCaption(const CString& text, int i)
 void CMainFrame::FillSourceTree()
 {
     if (m_wndSourceTree.m_hWnd != nullptr)
-        m_wndSourceTree.DeleteAllItems();
+        m_treePanes.FillSourceTree();
+}
+
+void CMainFrame::UpdateSourceTreeTexts()
+{
+    if (m_wndSourceTree.m_hWnd != nullptr)
+        m_treePanes.UpdateSourceTreeTexts();
 }
 
 void CMainFrame::RefreshOutputTree()
 {
     if (m_wndOutputTree.m_hWnd != nullptr)
-        m_wndOutputTree.DeleteAllItems();
+        m_treePanes.RefreshOutputTree();
+}
+
+void CMainFrame::UpdateOutputTreeTexts()
+{
+    if (m_wndOutputTree.m_hWnd != nullptr)
+        m_treePanes.UpdateOutputTreeTexts();
 }
 
 // ---- Scenes -------------------------------------------------------------------------------

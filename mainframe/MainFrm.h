@@ -16,7 +16,8 @@
 #include "platform/frame/RibbonStatusBar.h"
 #include "platform/frame/ToolBar.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/TreeCtrl.h"
+#include "porttree/PortTreePanes.h"
+#include "porttree/ZelTreeCtrl.h"
 
 class CBaseSceneManager;
 class CGridView;
@@ -64,9 +65,10 @@ public:
     CMFCRibbonStatusBar& GetStatusBar() { return m_wndStatusBar; }
     COutlookBar& GetSourcePane() { return m_wndSourcePane; }
     COutlookBar& GetOutputPane() { return m_wndOutputPane; }
-    // The trees the port lists are filled into (empty until filled).
-    CTreeCtrl& GetSourceTree() { return m_wndSourceTree; }
-    CTreeCtrl& GetOutputTree() { return m_wndOutputTree; }
+    // The two port trees and their host.
+    CZelTreeCtrl& GetSourceTree() { return m_wndSourceTree; }
+    CZelTreeCtrl& GetOutputTree() { return m_wndOutputTree; }
+    CPortTreePanes& GetTreePanes() { return m_treePanes; }
     CImageList& GetTreeImages() { return m_treeImages; }
     CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
     CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
@@ -82,10 +84,11 @@ public:
     CString AppendOutputCaption(const CString& text, int i);
     CString AppendMatrixOutputCaption(const CString& text, int i);
 
-    // ---- Trees: the port lists fill them in a later step; until then they
-    // are emptied.
+    // ---- Trees (filled by their host, CPortTreePanes)
     void FillSourceTree();
+    void UpdateSourceTreeTexts();
     void RefreshOutputTree();
+    void UpdateOutputTreeTexts();
 
     // ---- Ribbon
     void CreateRibbon();
@@ -146,7 +149,7 @@ protected:
 private:
     BOOL CreateStatusBar();
     BOOL CreateTreeImages();
-    BOOL CreateOutlookPane(COutlookBar& pane, UINT id, int width, CTreeCtrl& tree, UINT treeId,
+    BOOL CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTreeCtrl& tree, UINT treeId,
                            const char* tabKey, BOOL detachable);
     BOOL CreateSourcePane();
     BOOL CreateOutputPane();
@@ -167,9 +170,10 @@ private:
     COutlookBar m_wndSourcePane;
     COutlookBar m_wndOutputPane;
     COutlookBar m_wndPreviewPane;
-    CTreeCtrl m_wndSourceTree;
-    CTreeCtrl m_wndOutputTree;
+    CZelTreeCtrl m_wndSourceTree;
+    CZelTreeCtrl m_wndOutputTree;
     CImageList m_treeImages;
+    CPortTreePanes m_treePanes;
     CMYToolBar m_wndQuickSceneBar;
     CMYToolBar m_wndWallScreenBar;
     CWaittingMsg m_waitBox;

@@ -61,7 +61,7 @@ LRESULT CMainFrame::OnScenesLoaded(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnShowPortHelp(WPARAM, LPARAM)
 {
-    // The port pop-ups come with the port trees; there are none to make yet.
+    m_treePanes.OnShowPortHelp();
     return 0;
 }
 

@@ -162,7 +162,7 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     ASSERT_NE(nullptr, frame->GetOutputPane().m_hWnd);
     EXPECT_FALSE(frame->GetOutputPane().IsVisible());
     EXPECT_TRUE(frame->GetSourceTree().IsWindowEnabled());
-    EXPECT_EQ(0u, frame->GetSourceTree().GetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_SOURCE_TREE), static_cast<UINT>(frame->GetSourceTree().GetDlgCtrlID()));
     EXPECT_EQ(10, frame->GetTreeImages().GetImageCount());
 
     // Status bar: the zoom label and slider.
