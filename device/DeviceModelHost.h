@@ -7,7 +7,8 @@
 // Those subsystems stand above this one, so they are reached through this
 // one object: each registers its own host (derived from this class, calling
 // the base for what it does not replace) with SetDeviceModelHost once it
-// exists. Until then the base class is the least stand-in: the trees are
+// exists (the main window registers one for its trees while it has a
+// window). Until then the base class is the least stand-in: the trees are
 // not there to fill; the output groups are kept here (GetOutputGroups), as
 // the wall view would keep them; the probes ask the processor through the
 // text command layer as the helpers do; the dialogs are cancelled at once.

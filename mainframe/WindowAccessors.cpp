@@ -4,9 +4,10 @@
 
 #include "app/LanguageText.h"
 #include "app/UpperWindows.h"
-#include "mainframe/WindowStandIns.h"
+#include "mainframe/MainFrm.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
+#include "wall/GridView.h"
 
 namespace {
 

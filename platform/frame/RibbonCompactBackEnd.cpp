@@ -18,6 +18,20 @@
 
 namespace {
 
+// Blends the colour over the rectangle, 60 % of the colour.
+void FadeRect(CDC& dc, const CRect& rect, COLORREF color)
+{
+    HDC memory = ::CreateCompatibleDC(dc.m_hDC);
+    HBITMAP pixel = ::CreateCompatibleBitmap(dc.m_hDC, 1, 1);
+    HGDIOBJ old = ::SelectObject(memory, pixel);
+    ::SetPixel(memory, 0, 0, color);
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 153, 0};
+    ::GdiAlphaBlend(dc.m_hDC, rect.left, rect.top, rect.Width(), rect.Height(), memory, 0, 0, 1, 1, blend);
+    ::SelectObject(memory, old);
+    ::DeleteObject(pixel);
+    ::DeleteDC(memory);
+}
+
 constexpr int kTabRowHeight = 24;
 constexpr int kContentHeight = 66;
 constexpr int kCaptionHeight = 17;
@@ -251,11 +265,11 @@ void CCompactRibbonBackEnd::DrawImage(CDC& dc, CMFCRibbonBaseElement* pElement, 
     HICON hIcon = pButton->GetIcon(bLarge);
     UINT disabled = pElement->IsEnabled() ? 0 : DSS_DISABLED;
     if (hIcon != nullptr) {
+        ::DrawIconEx(dc.m_hDC, x, y, hIcon, size, size, 0, nullptr, DI_NORMAL);
+        // A disabled icon is its picture faded into the panel: the embossed
+        // form of a full-colour icon is only its outline.
         if (disabled)
-            ::DrawStateW(dc.m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, x, y, size, size,
-                DST_ICON | DSS_DISABLED);
-        else
-            ::DrawIconEx(dc.m_hDC, x, y, hIcon, size, size, 0, nullptr, DI_NORMAL);
+            FadeRect(dc, CRect(x, y, x + size, y + size), CMFCVisualManager::GetInstance()->Colors().panelFace);
         return;
     }
     CMFCRibbonCategory* pCategory = pElement->GetParentCategory();

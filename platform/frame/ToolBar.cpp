@@ -293,6 +293,19 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             pInfo->lpszText = const_cast<LPWSTR>(tip.GetString());
             return 0;
         }
+        // Labels stay readable on a dark look: light text there.
+        if (pHeader->code == NM_CUSTOMDRAW && pHeader->hwndFrom == m_hWndToolBar) {
+            auto* pDraw = reinterpret_cast<NMTBCUSTOMDRAW*>(lParam);
+            if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
+                COLORREF face = colors.barFace;
+                int luminance = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
+                pDraw->clrText = luminance < 128 ? RGB(255, 255, 255) : colors.text;
+                return CDRF_DODEFAULT;
+            }
+        }
     }
     return CPane::WindowProc(message, wParam, lParam);
 }

@@ -181,70 +181,178 @@ void CMFCVisualManager::DrawArrow(CDC* pDC, const RECT& rect, COLORREF color) co
 
 // ---- the looks' palettes -------------------------------------------------------------
 
+namespace {
+
+// One colour of a palette: which colour of the look, and its value. A look
+// starts from the palette of the look it derives from and sets its own.
+struct ColorSetting {
+    COLORREF CLookColors::*field;
+    COLORREF value;
+};
+
+// Office XP, over the system colours of the default look.
+const ColorSetting kOfficeXP[] = {
+    {&CLookColors::barFace, RGB(239, 237, 222)},
+    {&CLookColors::barFaceBottom, RGB(239, 237, 222)},
+    {&CLookColors::tabFace, RGB(249, 248, 243)},
+    {&CLookColors::panelFace, RGB(249, 248, 243)},
+    {&CLookColors::panelCaption, RGB(219, 216, 209)},
+    {&CLookColors::hotFace, RGB(193, 210, 238)},
+    {&CLookColors::hotBorder, RGB(49, 106, 197)},
+    {&CLookColors::pressedFace, RGB(152, 181, 226)},
+    {&CLookColors::checkedFace, RGB(225, 230, 232)},
+    {&CLookColors::captionFace, RGB(219, 216, 209)},
+    {&CLookColors::captionText, RGB(0, 0, 0)},
+    {&CLookColors::splitter, RGB(239, 237, 222)},
+    {&CLookColors::appButton, RGB(49, 106, 197)},
+};
+
+// Windows, over Office XP.
+const ColorSetting kWindows[] = {
+    {&CLookColors::barFace, RGB(244, 244, 240)},
+    {&CLookColors::barFaceBottom, RGB(222, 222, 214)},
+    {&CLookColors::hotFace, RGB(253, 244, 191)},
+    {&CLookColors::hotBorder, RGB(229, 195, 101)},
+    {&CLookColors::pressedFace, RGB(251, 229, 140)},
+    {&CLookColors::captionFace, RGB(122, 150, 223)},
+    {&CLookColors::captionText, RGB(255, 255, 255)},
+};
+
+// Office 2003, over Office XP.
+const ColorSetting kOffice2003[] = {
+    {&CLookColors::barFace, RGB(221, 236, 254)},
+    {&CLookColors::barFaceBottom, RGB(129, 169, 226)},
+    {&CLookColors::barBorder, RGB(59, 97, 156)},
+    {&CLookColors::tabFace, RGB(227, 239, 255)},
+    {&CLookColors::panelFace, RGB(227, 239, 255)},
+    {&CLookColors::panelCaption, RGB(158, 190, 245)},
+    {&CLookColors::panelCaptionText, RGB(0, 45, 150)},
+    {&CLookColors::hotFace, RGB(255, 238, 194)},
+    {&CLookColors::hotBorder, RGB(0, 0, 128)},
+    {&CLookColors::pressedFace, RGB(254, 128, 62)},
+    {&CLookColors::checkedFace, RGB(255, 192, 111)},
+    {&CLookColors::captionFace, RGB(89, 135, 214)},
+    {&CLookColors::captionText, RGB(255, 255, 255)},
+    {&CLookColors::splitter, RGB(158, 190, 245)},
+    {&CLookColors::appButton, RGB(0, 45, 150)},
+};
+
+// Visual Studio 2005, over Office 2003.
+const ColorSetting kVS2005[] = {
+    {&CLookColors::barFace, RGB(250, 249, 245)},
+    {&CLookColors::barFaceBottom, RGB(226, 223, 214)},
+    {&CLookColors::barBorder, RGB(172, 168, 153)},
+    {&CLookColors::tabFace, RGB(252, 252, 249)},
+    {&CLookColors::panelFace, RGB(252, 252, 249)},
+    {&CLookColors::panelCaption, RGB(236, 233, 216)},
+    {&CLookColors::panelCaptionText, RGB(0, 0, 0)},
+    {&CLookColors::hotFace, RGB(193, 210, 238)},
+    {&CLookColors::hotBorder, RGB(49, 106, 197)},
+    {&CLookColors::pressedFace, RGB(152, 181, 226)},
+    {&CLookColors::checkedFace, RGB(225, 230, 232)},
+    {&CLookColors::captionFace, RGB(204, 199, 186)},
+    {&CLookColors::captionText, RGB(0, 0, 0)},
+    {&CLookColors::splitter, RGB(236, 233, 216)},
+    {&CLookColors::appButton, RGB(49, 106, 197)},
+};
+
+// Office 2007 in its four colour styles, over Office 2003 ...
+const ColorSetting kOffice2007Blue[] = {
+    {&CLookColors::barFace, RGB(219, 232, 246)},
+    {&CLookColors::barFaceBottom, RGB(191, 219, 255)},
+    {&CLookColors::barBorder, RGB(141, 178, 227)},
+    {&CLookColors::tabFace, RGB(223, 236, 252)},
+    {&CLookColors::panelFace, RGB(223, 236, 252)},
+    {&CLookColors::panelCaption, RGB(194, 216, 241)},
+    {&CLookColors::panelCaptionText, RGB(21, 66, 139)},
+    {&CLookColors::tabText, RGB(21, 66, 139)},
+    {&CLookColors::captionFace, RGB(191, 219, 255)},
+    {&CLookColors::captionText, RGB(21, 66, 139)},
+    {&CLookColors::splitter, RGB(191, 219, 255)},
+};
+
+const ColorSetting kOffice2007Black[] = {
+    {&CLookColors::barFace, RGB(83, 83, 83)},
+    {&CLookColors::barFaceBottom, RGB(30, 30, 30)},
+    {&CLookColors::barBorder, RGB(40, 40, 40)},
+    {&CLookColors::tabFace, RGB(226, 226, 226)},
+    {&CLookColors::panelFace, RGB(226, 226, 226)},
+    {&CLookColors::panelCaption, RGB(176, 176, 176)},
+    {&CLookColors::panelCaptionText, RGB(255, 255, 255)},
+    {&CLookColors::tabText, RGB(0, 0, 0)},
+    {&CLookColors::captionFace, RGB(83, 83, 83)},
+    {&CLookColors::captionText, RGB(255, 255, 255)},
+    {&CLookColors::splitter, RGB(83, 83, 83)},
+};
+
+const ColorSetting kOffice2007Silver[] = {
+    {&CLookColors::barFace, RGB(233, 235, 238)},
+    {&CLookColors::barFaceBottom, RGB(199, 203, 209)},
+    {&CLookColors::barBorder, RGB(164, 169, 177)},
+    {&CLookColors::tabFace, RGB(242, 243, 245)},
+    {&CLookColors::panelFace, RGB(242, 243, 245)},
+    {&CLookColors::panelCaption, RGB(213, 216, 221)},
+    {&CLookColors::panelCaptionText, RGB(76, 83, 92)},
+    {&CLookColors::tabText, RGB(76, 83, 92)},
+    {&CLookColors::captionFace, RGB(208, 212, 221)},
+    {&CLookColors::captionText, RGB(76, 83, 92)},
+    {&CLookColors::splitter, RGB(208, 212, 221)},
+};
+
+const ColorSetting kOffice2007Aqua[] = {
+    {&CLookColors::barFace, RGB(213, 223, 235)},
+    {&CLookColors::barFaceBottom, RGB(180, 198, 219)},
+    {&CLookColors::barBorder, RGB(140, 160, 190)},
+    {&CLookColors::tabFace, RGB(226, 234, 243)},
+    {&CLookColors::panelFace, RGB(226, 234, 243)},
+    {&CLookColors::panelCaption, RGB(190, 206, 226)},
+    {&CLookColors::panelCaptionText, RGB(52, 74, 104)},
+    {&CLookColors::tabText, RGB(52, 74, 104)},
+    {&CLookColors::captionFace, RGB(190, 206, 226)},
+    {&CLookColors::captionText, RGB(52, 74, 104)},
+    {&CLookColors::splitter, RGB(190, 206, 226)},
+};
+
+// ... and the button states every Office 2007 style shares.
+const ColorSetting kOffice2007Buttons[] = {
+    {&CLookColors::hotFace, RGB(255, 231, 161)},
+    {&CLookColors::hotBorder, RGB(219, 164, 72)},
+    {&CLookColors::pressedFace, RGB(251, 167, 94)},
+    {&CLookColors::checkedFace, RGB(253, 211, 140)},
+    {&CLookColors::appButton, RGB(64, 110, 180)},
+};
+
+template <size_t N>
+void Apply(CLookColors& colors, const ColorSetting (&palette)[N])
+{
+    for (const ColorSetting& setting : palette)
+        colors.*setting.field = setting.value;
+}
+
+}  // namespace
+
 void CMFCVisualManagerOfficeXP::LoadPalette()
 {
     CMFCVisualManager::LoadPalette();
-    m_colors.barFace = m_colors.barFaceBottom = RGB(239, 237, 222);
-    m_colors.tabFace = m_colors.panelFace = RGB(249, 248, 243);
-    m_colors.panelCaption = RGB(219, 216, 209);
-    m_colors.hotFace = RGB(193, 210, 238);
-    m_colors.hotBorder = RGB(49, 106, 197);
-    m_colors.pressedFace = RGB(152, 181, 226);
-    m_colors.checkedFace = RGB(225, 230, 232);
-    m_colors.captionFace = RGB(219, 216, 209);
-    m_colors.captionText = RGB(0, 0, 0);
-    m_colors.splitter = RGB(239, 237, 222);
-    m_colors.appButton = RGB(49, 106, 197);
+    Apply(m_colors, kOfficeXP);
 }
 
 void CMFCVisualManagerWindows::LoadPalette()
 {
     CMFCVisualManagerOfficeXP::LoadPalette();
-    m_colors.barFace = RGB(244, 244, 240);
-    m_colors.barFaceBottom = RGB(222, 222, 214);
-    m_colors.hotFace = RGB(253, 244, 191);
-    m_colors.hotBorder = RGB(229, 195, 101);
-    m_colors.pressedFace = RGB(251, 229, 140);
-    m_colors.captionFace = RGB(122, 150, 223);
-    m_colors.captionText = RGB(255, 255, 255);
+    Apply(m_colors, kWindows);
 }
 
 void CMFCVisualManagerOffice2003::LoadPalette()
 {
     CMFCVisualManagerOfficeXP::LoadPalette();
-    m_colors.barFace = RGB(221, 236, 254);
-    m_colors.barFaceBottom = RGB(129, 169, 226);
-    m_colors.barBorder = RGB(59, 97, 156);
-    m_colors.tabFace = m_colors.panelFace = RGB(227, 239, 255);
-    m_colors.panelCaption = RGB(158, 190, 245);
-    m_colors.panelCaptionText = RGB(0, 45, 150);
-    m_colors.hotFace = RGB(255, 238, 194);
-    m_colors.hotBorder = RGB(0, 0, 128);
-    m_colors.pressedFace = RGB(254, 128, 62);
-    m_colors.checkedFace = RGB(255, 192, 111);
-    m_colors.captionFace = RGB(89, 135, 214);
-    m_colors.captionText = RGB(255, 255, 255);
-    m_colors.splitter = RGB(158, 190, 245);
-    m_colors.appButton = RGB(0, 45, 150);
+    Apply(m_colors, kOffice2003);
 }
 
 void CMFCVisualManagerVS2005::LoadPalette()
 {
     CMFCVisualManagerOffice2003::LoadPalette();
-    m_colors.barFace = RGB(250, 249, 245);
-    m_colors.barFaceBottom = RGB(226, 223, 214);
-    m_colors.barBorder = RGB(172, 168, 153);
-    m_colors.tabFace = m_colors.panelFace = RGB(252, 252, 249);
-    m_colors.panelCaption = RGB(236, 233, 216);
-    m_colors.panelCaptionText = RGB(0, 0, 0);
-    m_colors.hotFace = RGB(193, 210, 238);
-    m_colors.hotBorder = RGB(49, 106, 197);
-    m_colors.pressedFace = RGB(152, 181, 226);
-    m_colors.checkedFace = RGB(225, 230, 232);
-    m_colors.captionFace = RGB(204, 199, 186);
-    m_colors.captionText = RGB(0, 0, 0);
-    m_colors.splitter = RGB(236, 233, 216);
-    m_colors.appButton = RGB(49, 106, 197);
+    Apply(m_colors, kVS2005);
 }
 
 void CMFCVisualManagerOffice2007::SetStyle(Style style)
@@ -261,56 +369,19 @@ void CMFCVisualManagerOffice2007::LoadPalette()
     CMFCVisualManagerOffice2003::LoadPalette();
     switch (m_Style) {
     case Office2007_LunaBlue:
-        m_colors.barFace = RGB(219, 232, 246);
-        m_colors.barFaceBottom = RGB(191, 219, 255);
-        m_colors.barBorder = RGB(141, 178, 227);
-        m_colors.tabFace = m_colors.panelFace = RGB(223, 236, 252);
-        m_colors.panelCaption = RGB(194, 216, 241);
-        m_colors.panelCaptionText = m_colors.tabText = RGB(21, 66, 139);
-        m_colors.captionFace = RGB(191, 219, 255);
-        m_colors.captionText = RGB(21, 66, 139);
-        m_colors.splitter = RGB(191, 219, 255);
+        Apply(m_colors, kOffice2007Blue);
         break;
     case Office2007_ObsidianBlack:
-        m_colors.barFace = RGB(83, 83, 83);
-        m_colors.barFaceBottom = RGB(30, 30, 30);
-        m_colors.barBorder = RGB(40, 40, 40);
-        m_colors.tabFace = m_colors.panelFace = RGB(226, 226, 226);
-        m_colors.panelCaption = RGB(176, 176, 176);
-        m_colors.panelCaptionText = RGB(255, 255, 255);
-        m_colors.tabText = RGB(0, 0, 0);
-        m_colors.captionFace = RGB(83, 83, 83);
-        m_colors.captionText = RGB(255, 255, 255);
-        m_colors.splitter = RGB(83, 83, 83);
+        Apply(m_colors, kOffice2007Black);
         break;
     case Office2007_Silver:
-        m_colors.barFace = RGB(233, 235, 238);
-        m_colors.barFaceBottom = RGB(199, 203, 209);
-        m_colors.barBorder = RGB(164, 169, 177);
-        m_colors.tabFace = m_colors.panelFace = RGB(242, 243, 245);
-        m_colors.panelCaption = RGB(213, 216, 221);
-        m_colors.panelCaptionText = m_colors.tabText = RGB(76, 83, 92);
-        m_colors.captionFace = RGB(208, 212, 221);
-        m_colors.captionText = RGB(76, 83, 92);
-        m_colors.splitter = RGB(208, 212, 221);
+        Apply(m_colors, kOffice2007Silver);
         break;
     case Office2007_Aqua:
-        m_colors.barFace = RGB(213, 223, 235);
-        m_colors.barFaceBottom = RGB(180, 198, 219);
-        m_colors.barBorder = RGB(140, 160, 190);
-        m_colors.tabFace = m_colors.panelFace = RGB(226, 234, 243);
-        m_colors.panelCaption = RGB(190, 206, 226);
-        m_colors.panelCaptionText = m_colors.tabText = RGB(52, 74, 104);
-        m_colors.captionFace = RGB(190, 206, 226);
-        m_colors.captionText = RGB(52, 74, 104);
-        m_colors.splitter = RGB(190, 206, 226);
+        Apply(m_colors, kOffice2007Aqua);
         break;
     }
-    m_colors.hotFace = RGB(255, 231, 161);
-    m_colors.hotBorder = RGB(219, 164, 72);
-    m_colors.pressedFace = RGB(251, 167, 94);
-    m_colors.checkedFace = RGB(253, 211, 140);
-    m_colors.appButton = RGB(64, 110, 180);
+    Apply(m_colors, kOffice2007Buttons);
 }
 
 // ---- afxGlobalData -------------------------------------------------------------------

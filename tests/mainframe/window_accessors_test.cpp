@@ -2,14 +2,15 @@
 // below (the handles the core and the link reach), the document's
 // scene-file commands and the record-card failure box, on a small
 // application made from the program's document template (document,
-// stand-in main window, wall view).
+// main window, wall view).
 #include "app/AppMessages.h"
 #include "app/OrvantaDoc.h"
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "link/LinkLock.h"
 #include "mainframe/WindowAccessors.h"
-#include "mainframe/WindowStandIns.h"
+#include "mainframe/MainFrm.h"
+#include "wall/GridView.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "res/resource.h"

@@ -1,0 +1,494 @@
+// MainFrm.cpp: CMainFrame's structure — construction, the creation steps
+// with their failure texts, the status bar, the outlook panes with the
+// trees, the two tool bars, the scene call and the looks; and the small bar
+// classes COutlookBar and CMYToolBar.
+#include "mainframe/MainFrm.h"
+
+#include "app/DisplayHelpers.h"
+#include "app/LanguageText.h"
+#include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
+#include "device/DeviceModelHost.h"
+#include "device/OutputManager.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/WindowAccessors.h"
+#include "platform/app/WinApp.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/frame/VisualManager.h"
+#include "res/mainframe_ids.h"
+#include "res/resource.h"
+#include "scenes/BaseSceneManager.h"
+#include "scenes/MartixSceneManager.h"
+#include "wall/GridView.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_userLevel{2};
+
+CString FrameText(const char* key) { return GetLanguageText("MainFrm", key); }
+
+CString StringResource(UINT id)
+{
+    wchar_t buffer[256] = L"";
+    AfxLoadString(id, buffer, 256);
+    return buffer;
+}
+
+CWinAppEx* AppEx() { return dynamic_cast<CWinAppEx*>(AfxGetApp()); }
+
+// The device model's calls into the main window: its two trees. The rest
+// stays with the base class until its own windows stand.
+class CMainFrameModelHost : public CDeviceModelHost {
+public:
+    void FillSourceTree() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->FillSourceTree();
+    }
+    void RefreshOutputTree() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->RefreshOutputTree();
+    }
+};
+
+CMainFrameModelHost g_modelHost;
+
+}  // namespace
+
+int HexDigitValue(wchar_t ch)
+{
+    if (ch >= L'0' && ch <= L'9')
+        return ch - L'0';
+    if (ch >= L'A' && ch <= L'F')
+        return ch - L'A' + 10;
+    if (ch >= L'a' && ch <= L'f')
+        return ch - L'a' + 10;
+    return 16;
+}
+
+namespace {
+
+CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)
+{
+    CString suffix;
+    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetOutputType(i)).GetString(), outputs->GetPortNumber(i));
+    return text + suffix;
+}
+
+}  // namespace
+
+int GetLoggedInUserLevel() { return g_userLevel.load(); }
+void SetLoggedInUserLevel(int level) { g_userLevel.store(level); }
+
+// ---- COutlookBar -------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(COutlookBar, CMFCOutlookBar)
+
+void COutlookBar::GetPaneName(CString& strName) const { strName = StringResource(IDS_OUTLOOK_BAR_NAME); }
+
+BOOL COutlookBar::LoadState(LPCTSTR, int, UINT) { return TRUE; }
+
+// ---- CMYToolBar ----------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CMYToolBar, CMFCToolBar)
+
+BEGIN_MESSAGE_MAP(CMYToolBar, CMFCToolBar)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+BOOL CMYToolBar::LoadToolBar(UINT uiResID, UINT uiColdResID, UINT uiMenuResID, BOOL bLocked, UINT uiDisabledResID,
+                             UINT uiMenuDisabledResID, UINT uiHotResID)
+{
+    return CMFCToolBar::LoadToolBar(uiResID, uiColdResID, uiMenuResID, bLocked, uiDisabledResID,
+                                    uiMenuDisabledResID, uiHotResID);
+}
+
+int CMYToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMFCToolBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetPaneStyle(GetPaneStyle() | CBRS_GRIPPER);
+    SetBorders(0, 0, 0, 0);
+    return 0;
+}
+
+// ---- CMainFrame: construction ------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
+
+std::function<int()> CMainFrame::linkProbe;
+UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
+
+CMainFrame::CMainFrame()
+    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1),
+      m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
+      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nInitStage(0), m_bLinkCheckEnabled(TRUE)
+{
+    CSysConfManager config;
+    m_nWallSetState[0] = 1;
+    const wchar_t* keys[] = {L"wall2", L"wall3", L"wall4", L"wall5", L"wall6"};
+    for (int i = 0; i < 5; ++i)
+        m_nWallSetState[i + 1] = config.GetInt(L"WallSetState", keys[i], 0);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (GetDeviceModelHost() == &g_modelHost)
+        SetDeviceModelHost(nullptr);
+    for (INT_PTR i = 0; i < m_icons.GetSize(); ++i)
+        ::DestroyIcon(m_icons[i]);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CFrameWndEx::PreCreateWindow(cs))
+        return FALSE;
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+    m_dwFrameStyle &= ~static_cast<DWORD>(FWS_ADDTOTITLE);
+    return TRUE;
+}
+
+// ---- Creation ---------------------------------------------------------------------------
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWndEx::OnCreate(lpCreateStruct) == -1) {
+        AfxMessageBox(L"CFrameWndEx::OnCreate!");
+        return -1;
+    }
+    // The look the operator chose last (the dark one at first).
+    CWinAppEx* app = AppEx();
+    UINT look = app ? static_cast<UINT>(app->GetInt(L"ApplicationLook", ID_VIEW_APPLOOK_OFF_2007_BLACK))
+                    : ID_VIEW_APPLOOK_OFF_2007_BLACK;
+    if (look < ID_VIEW_APPLOOK_FIRST || look > ID_VIEW_APPLOOK_OFF_2007_AQUA)
+        look = ID_VIEW_APPLOOK_OFF_2007_BLACK;
+    OnApplicationLook(look);
+
+    if (!m_wndRibbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_RIBBON_BAR))
+        return -1;
+    CreateRibbon();
+    RefreshScenePanel();
+
+    CreateTreeImages();
+    if (!CreateStatusBar())
+        return -1;
+
+    CDockingManager::SetDockingMode(DT_SMART);
+    EnableDocking(CBRS_ALIGN_ANY);
+
+    CPortTreePanes::Windows windows;
+    windows.mainWindow = this;
+    windows.sourcePane = &m_wndSourcePane;
+    windows.outputPane = &m_wndOutputPane;
+    windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
+    windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
+    m_treePanes.SetWindows(windows);
+
+    if (!CreateSourcePane()) {
+        AfxMessageBox(L"信号源创建失败!");
+        return -1;
+    }
+    if (CreateOutputPane())
+        m_wndOutputPane.ShowPane(FALSE, FALSE, FALSE);
+    else
+        AfxMessageBox(L"失败");
+
+    if (!CreateWallScreenBar()) {
+        AfxMessageBox(L"CreateWallScreenBar");
+        return -1;
+    }
+    if (!CreateQuickSceneBar()) {
+        AfxMessageBox(L"未能创建场景快速调用栏");
+        return -1;
+    }
+    SetWindowText(StringResource(IDS_APP_TITLE));
+    SetDeviceModelHost(&g_modelHost);
+    m_wndRibbonBar.SetQuickAccessCommands(CList<UINT, UINT>());
+    if (GetLoggedInUserLevel() == 5)
+        m_wndSourceTree.EnableWindow(FALSE);
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CMainFrame::CreateTreeImages()
+{
+    static const UINT kIcons[] = {369, 368, 371, 428, 429, 430, 431, 432, 433, 434};
+    if (!m_treeImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 10, 0))
+        return FALSE;
+    for (UINT id : kIcons) {
+        HICON icon = static_cast<HICON>(
+            ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, LR_SHARED));
+        m_treeImages.Add(icon);
+    }
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateStatusBar()
+{
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_STATUS_BAR))
+        return FALSE;
+    CString label1 = FrameText("strLabel1");
+    m_wndStatusBar.AddElement(new CMFCRibbonStatusBarPane(0, label1, TRUE), label1);
+    m_wndStatusBar.AddSeparator();
+    CString grid = FrameText("strStateBarText");
+    m_wndStatusBar.AddElement(new CMFCRibbonCheckBox(ID_GRID_LINES, grid), grid);
+    m_wndStatusBar.AddExtendedElement(new CMFCRibbonButton(ID_ZOOM_LABEL, L"100%"), L"100%");
+    auto* slider = new CMFCRibbonSlider(ID_ZOOM_SLIDER, 150);
+    slider->SetZoomButtons();
+    slider->SetRange(0, 100);
+    slider->SetZoomIncrement(1);
+    slider->SetPos(10, FALSE);
+    m_wndStatusBar.AddExtendedElement(slider, L"Slider");
+    CString label2 = FrameText("strLabel2");
+    m_wndStatusBar.AddExtendedElement(new CMFCRibbonStatusBarPane(0, label2, TRUE), label2);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTreeCtrl& tree, UINT treeId,
+                                   const char* tabKey, BOOL detachable)
+{
+    CString section;
+    section.Format(L"Workspace\\BasePane-%d", static_cast<int>(id));
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(section, L"IsVisible", 1);
+    DWORD controlStyle = AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | (detachable ? AFX_CBRS_FLOAT : 0);
+    if (!pane.Create(StringResource(IDS_PANE_CAPTION), this, CRect(0, 0, width, 32000), id,
+                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, controlStyle))
+        return FALSE;
+    pane.SetMode2003();
+    if (!tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
+                         | TVS_SHOWSELALWAYS,
+                     CRect(0, 0, 10, 10), &pane, treeId))
+        return FALSE;
+    tree.SetImageList(&m_treeImages, TVSIL_NORMAL);
+    CMFCOutlookBarTabCtrl& tabs = pane.GetTabs();
+    BOOL hiColor = afxGlobalData.IsHiColorIcons();
+    tabs.SetImageList(hiColor ? IDB_PANE_PAGES_HC : IDB_PANE_PAGES, 24, RGB(255, 0, 255));
+    tabs.SetToolbarImageList(hiColor ? IDB_PANE_TOOLS_HC : IDB_PANE_TOOLS, 16, RGB(255, 0, 255));
+    tabs.AddTab(&tree, FrameText(tabKey), 1, detachable);
+    afxGlobalData.Initialize();
+    pane.SetButtonsFont(&afxGlobalData.fontBold);
+    pane.SetPaneStyle(pane.GetPaneStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    pane.EnableDocking(CBRS_ALIGN_LEFT);
+    DockPane(&pane);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateSourcePane()
+{
+    if (!CreateOutlookPane(m_wndSourcePane, ID_SOURCE_PANE, 280, m_wndSourceTree, ID_SOURCE_TREE,
+                           "strSourceList", TRUE))
+        return FALSE;
+    CMFCBaseTabCtrl* tabs = m_wndSourcePane.GetUnderlyingWindow();
+    if (CWnd* first = tabs->GetTabWnd(tabs->GetFirstVisibleTabNum()))
+        first->SetWindowText(FrameText("strSourceList"));
+    CWinAppEx* app = AppEx();
+    CMFCOutlookBarTabCtrl::EnableAnimation(app ? app->GetInt(L"OutlookAnimation", 1) : 1);
+    FillSourceTree();
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateOutputPane()
+{
+    if (!CreateOutlookPane(m_wndOutputPane, ID_OUTPUT_PANE, 250, m_wndOutputTree, ID_OUTPUT_TREE,
+                           "strOutputList", FALSE))
+        return FALSE;
+    RefreshOutputTree();
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateWallScreenBar()
+{
+    if (!m_wndWallScreenBar.CreateEx(this, TBSTYLE_FLAT,
+                                     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
+                                     CRect(1, 1, 1, 1), ID_TOOL_BAR)
+        || !m_wndWallScreenBar.LoadToolBar(IDR_WALL_SCREEN_BAR, 0, 0, TRUE, 0, 0, IDB_WALL_SCREEN_HOT)) {
+        AfxMessageBox(L"Failed to create toolbar\n");
+        return FALSE;
+    }
+    m_wndWallScreenBar.SetWindowText(FrameText("strScreenBarText"));
+    m_wndWallScreenBar.EnableTextLabels(TRUE);
+    bool renamed = GetLanguageText("WallNewName", "open") == L"1";
+    for (int i = 0; i < 4; ++i) {
+        CString text;
+        if (renamed) {
+            char key[32];
+            wsprintfA(key, "strScreenWall%d", i + 1);
+            text = GetLanguageText("WallNewName", key);
+        } else {
+            text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
+        }
+        m_wndWallScreenBar.SetButtonText(i, text);
+    }
+    for (int i = 1; i < 4; ++i)
+        m_wndWallScreenBar.SetButtonInfo(i, ID_WALL_SCREEN_FIRST + i, TBBS_BUTTON, i);
+    m_wndWallScreenBar.EnableDocking(CBRS_ALIGN_TOP);
+    DockPane(&m_wndWallScreenBar);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateQuickSceneBar()
+{
+    if (!m_wndQuickSceneBar.CreateEx(this, TBSTYLE_FLAT,
+                                     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
+                                     CRect(1, 1, 1, 1), ID_TOOL_BAR)
+        || !m_wndQuickSceneBar.LoadToolBar(IDR_QUICK_SCENE_BAR, 0, 0, TRUE, 0, 0, IDB_QUICK_SCENE_HOT))
+        return FALSE;
+    m_wndQuickSceneBar.SetWindowText(FrameText("strToolBarText"));
+    m_wndQuickSceneBar.EnableTextLabels(TRUE);
+    CBaseSceneManager* scenes = GetBaseSceneManager();
+    for (int i = 0; i < 10; ++i) {
+        CSceneHeadInfo* scene = scenes->GetCurWallSceneAt(i);
+        CString text;
+        if (scene != nullptr)
+            text = scene->GetName();
+        else
+            text.Format(L"%s%d", FrameText("strScene").GetString(), i + 1);
+        m_wndQuickSceneBar.SetButtonText(i, text);
+    }
+    m_wndQuickSceneBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadFrameIcon(IDI_QUICK_SCENE_BAR, 16)));
+    DockPaneLeftOf(&m_wndQuickSceneBar, &m_wndWallScreenBar);
+    return TRUE;
+}
+
+CString CMainFrame::AppendOutputCaption(const CString& text, int i)
+{
+    return WithOutputCaption(GetOutputManager(), text, i);
+}
+
+CString CMainFrame::AppendMatrixOutputCaption(const CString& text, int i)
+{
+    return WithOutputCaption(GetMatrixOutputManager(), text, i);
+}
+
+// ---- Trees --------------------------------------------------------------------------------
+
+void CMainFrame::FillSourceTree()
+{
+    if (m_wndSourceTree.m_hWnd != nullptr)
+        m_treePanes.FillSourceTree();
+}
+
+void CMainFrame::UpdateSourceTreeTexts()
+{
+    if (m_wndSourceTree.m_hWnd != nullptr)
+        m_treePanes.UpdateSourceTreeTexts();
+}
+
+void CMainFrame::RefreshOutputTree()
+{
+    if (m_wndOutputTree.m_hWnd != nullptr)
+        m_treePanes.RefreshOutputTree();
+}
+
+void CMainFrame::UpdateOutputTreeTexts()
+{
+    if (m_wndOutputTree.m_hWnd != nullptr)
+        m_treePanes.UpdateOutputTreeTexts();
+}
+
+// ---- Scenes -------------------------------------------------------------------------------
+
+CBaseSceneManager* CMainFrame::CurrentSceneStore(int* group) const
+{
+    CGridView* view = GetGridView();
+    if (view != nullptr && view->GetWorkMode() == 1) {
+        *group = 0;
+        return GetMartixSceneManager();
+    }
+    *group = view != nullptr ? view->GetCurWall() : 0;
+    return GetBaseSceneManager();
+}
+
+void CMainFrame::CallScene(int n)
+{
+    CGridView* view = GetGridView();
+    if (view != nullptr && view->GetWorkMode() == 1)
+        GetMartixSceneManager()->CallScene(n);
+    else
+        GetBaseSceneManager()->CallScene(n, view != nullptr ? view->GetCurWall() : 0);
+    Invalidate();
+}
+
+void CMainFrame::UpdateQuickSceneCaptions()
+{
+    if (m_wndQuickSceneBar.m_hWnd == nullptr)
+        return;
+    int group = 0;
+    CBaseSceneManager* store = CurrentSceneStore(&group);
+    for (int n = 1; n <= 10; ++n) {
+        CSceneHeadInfo* scene = store->FindScene(n, group);
+        CString text;
+        if (scene != nullptr)
+            text = scene->GetName();
+        else
+            text.Format(L"%s%d", FrameText("strScene").GetString(), n);
+        m_wndQuickSceneBar.SetButtonText(n - 1, text);
+        m_wndQuickSceneBar.InvalidateButton(n - 1);
+    }
+}
+
+// ---- Looks --------------------------------------------------------------------------------
+
+void CMainFrame::OnApplicationLook(UINT id)
+{
+    CWaitCursor wait;
+    m_nAppLook = id;
+    switch (id) {
+    case ID_VIEW_APPLOOK_OFF_XP:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOfficeXP));
+        break;
+    case ID_VIEW_APPLOOK_WINDOWS:
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
+        break;
+    case ID_VIEW_APPLOOK_OFF_2003:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003));
+        break;
+    case ID_VIEW_APPLOOK_VS_2005:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2005));
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA: {
+        static const CMFCVisualManagerOffice2007::Style kStyles[] = {
+            CMFCVisualManagerOffice2007::Office2007_LunaBlue, CMFCVisualManagerOffice2007::Office2007_ObsidianBlack,
+            CMFCVisualManagerOffice2007::Office2007_Silver, CMFCVisualManagerOffice2007::Office2007_Aqua};
+        CMFCVisualManagerOffice2007::SetStyle(kStyles[id - ID_VIEW_APPLOOK_OFF_2007_BLUE]);
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+        break;
+    }
+    default:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager));
+        break;
+    }
+    if (id >= ID_VIEW_APPLOOK_OFF_2003)
+        CDockingManager::SetDockingMode(DT_SMART);
+    RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+    if (CWinAppEx* app = AppEx())
+        app->WriteInt(L"ApplicationLook", static_cast<int>(id));
+}
+
+void CMainFrame::OnUpdateApplicationLook(CCmdUI* pCmdUI) { pCmdUI->SetRadio(m_nAppLook == pCmdUI->m_nID); }
+
+HICON CMainFrame::LoadFrameIcon(UINT id, int size)
+{
+    HICON icon = static_cast<HICON>(
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+    if (icon != nullptr)
+        m_icons.Add(icon);
+    return icon;
+}
+
+HICON CMainFrame::PanelIcon(int index)
+{
+    HICON icon = m_PanelImages.GetSafeHandle() != nullptr ? m_PanelImages.ExtractIcon(index) : nullptr;
+    if (icon != nullptr)
+        m_icons.Add(icon);
+    return icon;
+}

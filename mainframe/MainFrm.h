@@ -1,0 +1,187 @@
+// MainFrm.h: CMainFrame, the application's main window — the ribbon, the
+// status bar with the zoom indicator, the outlook panes with the source and
+// output trees, the quick-scene and wall-screen tool bars, the wait box, the
+// frame's messages and timers (link check, auto refresh) and the looks —
+// plus the small bar classes it is built from (COutlookBar, CMYToolBar).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "controls/WaittingMsg.h"
+#include "platform/frame/FrameWndEx.h"
+#include "platform/frame/OutlookBar.h"
+#include "platform/frame/RibbonBar.h"
+#include "platform/frame/RibbonStatusBar.h"
+#include "platform/frame/ToolBar.h"
+#include "platform/ui/ImageList.h"
+#include "porttree/PortTreePanes.h"
+#include "porttree/ZelTreeCtrl.h"
+
+class CBaseSceneManager;
+class CGridView;
+
+// The outlook pane of the main window: its pane-menu name is string 258, and
+// loading its state answers success without reading, so it always starts as
+// created.
+class COutlookBar : public CMFCOutlookBar {
+    DECLARE_DYNAMIC(COutlookBar)
+public:
+    void GetPaneName(CString& strName) const override;
+    BOOL LoadState(LPCTSTR lpszProfileName = nullptr, int nIndex = -1, UINT uiID = (UINT)-1) override;
+};
+
+// The main window's tool bars: a gripper and no borders.
+class CMYToolBar : public CMFCToolBar {
+    DECLARE_DYNAMIC(CMYToolBar)
+public:
+    BOOL LoadToolBar(UINT uiResID, UINT uiColdResID = 0, UINT uiMenuResID = 0, BOOL bLocked = FALSE,
+                     UINT uiDisabledResID = 0, UINT uiMenuDisabledResID = 0, UINT uiHotResID = 0) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The logged-in user's level (2 administrator, 3 normal user, 5 scene user),
+// which shapes the ribbon. The application object's login sets it; 2 until then.
+int GetLoggedInUserLevel();
+void SetLoggedInUserLevel(int level);
+
+// The value of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'); 16 for any
+// other character.
+int HexDigitValue(wchar_t ch);
+
+class CMainFrame : public CFrameWndEx {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // ---- Structure
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    CMFCRibbonBar& GetRibbonBar() { return m_wndRibbonBar; }
+    CMFCRibbonStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    COutlookBar& GetSourcePane() { return m_wndSourcePane; }
+    COutlookBar& GetOutputPane() { return m_wndOutputPane; }
+    // The two port trees and their host.
+    CZelTreeCtrl& GetSourceTree() { return m_wndSourceTree; }
+    CZelTreeCtrl& GetOutputTree() { return m_wndOutputTree; }
+    CPortTreePanes& GetTreePanes() { return m_treePanes; }
+    CImageList& GetTreeImages() { return m_treeImages; }
+    CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
+    CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
+    CMFCRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
+    int GetWallSetState(int wall) const { return wall >= 0 && wall < 6 ? m_nWallSetState[wall] : 0; }
+
+    // Calls scene n (1..128) on the current wall (the matrix store in work
+    // mode 1); no check that it exists; the frame is invalidated.
+    void CallScene(int n);
+
+    // The text followed by "(<port type name><port number>)" of output i of
+    // the wall (or matrix) output manager.
+    CString AppendOutputCaption(const CString& text, int i);
+    CString AppendMatrixOutputCaption(const CString& text, int i);
+
+    // ---- Trees (filled by their host, CPortTreePanes)
+    void FillSourceTree();
+    void UpdateSourceTreeTexts();
+    void RefreshOutputTree();
+    void UpdateOutputTreeTexts();
+
+    // ---- Ribbon
+    void CreateRibbon();
+    void BuildApplicationMenu();
+    void RefreshScenePanel();
+    void RebuildDeviceRibbon();
+    // The ten quick-scene buttons named from the current group's scenes.
+    void UpdateQuickSceneCaptions();
+
+    // ---- Wait box and zoom (any thread)
+    BOOL ShowWaitMessage(BOOL show, const CString& text);
+    void ShowWaitResult(const CString& text);
+    bool IsWaitMessageVisible();
+    // Ends the modal wait box with result 0.
+    void CloseWaitBox();
+    CWaittingMsg& GetWaitBox() { return m_waitBox; }
+    void SetZoomIndicator(double zoom);
+
+    // ---- Looks
+    UINT GetApplicationLook() const { return m_nAppLook; }
+
+    // ---- Link check and refresh state
+    int GetLinkFailureCount() const { return m_nLinkFailures; }
+    int GetInitStage() const { return m_nInitStage; }
+    // The stage the running device read-out is in (1 the first).
+    void SetInitStage(int stage) { m_nInitStage = stage; }
+    void EnableLinkCheck(BOOL enable) { m_bLinkCheckEnabled = enable; }
+    int m_nAutoRefreshOn;
+    int m_nAutoRefreshInterval;
+    int m_nCurQuickScene;
+
+    // The link check's probe (CCommunicateManager::CheckLink unless a test
+    // puts another in) and its period.
+    static std::function<int()> linkProbe;
+    static UINT linkCheckPeriod;
+    // How many 3D-sync channels the device has; the ribbon's 3D-sync panel
+    // follows it. Until the device model keeps those channels the count
+    // comes from here (none when unset).
+    static std::function<int()> threeDSyncPortCount;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg LRESULT OnInitStageDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnScenesLoaded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowPortHelp(WPARAM wParam, LPARAM lParam);
+    // lParam: the text (const CString*).
+    afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHighlightRibbonListItem(WPARAM wParam, LPARAM lParam);
+    // wParam: the look command (210..218).
+    afx_msg void OnApplicationLook(UINT id);
+    afx_msg void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateStatusBar();
+    BOOL CreateTreeImages();
+    BOOL CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTreeCtrl& tree, UINT treeId,
+                           const char* tabKey, BOOL detachable);
+    BOOL CreateSourcePane();
+    BOOL CreateOutputPane();
+    BOOL CreateWallScreenBar();
+    BOOL CreateQuickSceneBar();
+    // The scene store and group the quick scenes and the scene lists use.
+    CBaseSceneManager* CurrentSceneStore(int* group) const;
+    void OnLinkCheckTimer();
+    // What the read-out's end of a stage does to the frame.
+    void EndInitStage();
+    HICON PanelIcon(int index);
+    HICON LoadFrameIcon(UINT id, int size);
+
+    CMFCRibbonBar m_wndRibbonBar;
+    CMFCRibbonApplicationButton m_MainButton;
+    CImageList m_PanelImages;
+    CMFCRibbonStatusBar m_wndStatusBar;
+    COutlookBar m_wndSourcePane;
+    COutlookBar m_wndOutputPane;
+    COutlookBar m_wndPreviewPane;
+    CZelTreeCtrl m_wndSourceTree;
+    CZelTreeCtrl m_wndOutputTree;
+    CImageList m_treeImages;
+    CPortTreePanes m_treePanes;
+    CMYToolBar m_wndQuickSceneBar;
+    CMYToolBar m_wndWallScreenBar;
+    CWaittingMsg m_waitBox;
+    int m_nWallSetState[6];
+    CMFCRibbonCategory* m_pMainCategory;
+    UINT m_nAppLook;
+    int m_nLinkFailures;
+    int m_nInitStage;
+    BOOL m_bLinkCheckEnabled;
+    CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
+};

@@ -1,0 +1,214 @@
+// MainFrmMessages.cpp: CMainFrame's message map — the read-out and scene
+// messages, the ribbon's category change, the link-check and auto-refresh
+// timers, close and minimum size — and the wait box and zoom indicator the
+// other subsystems call.
+#include "mainframe/MainFrm.h"
+
+#include "app/LanguageText.h"
+#include "link/CommunicateManager.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/WindowAccessors.h"
+#include "platform/core/MessageBox.h"
+#include "wall/GridView.h"
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_TIMER()
+    ON_WM_GETMINMAXINFO()
+    ON_MESSAGE(WM_INIT_STAGE_DONE, OnInitStageDone)
+    ON_MESSAGE(WM_SCENES_LOADED, OnScenesLoaded)
+    ON_MESSAGE(WM_SHOW_PORT_HELP, OnShowPortHelp)
+    ON_MESSAGE(WM_FRAME_WAIT_RESULT, OnFrameWaitResult)
+    ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
+    ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
+    ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnUpdateApplicationLook)
+END_MESSAGE_MAP()
+
+// ---- Messages from the read-out and the scene workers ----------------------------------
+
+void CMainFrame::EndInitStage()
+{
+    ShowWaitMessage(FALSE, L"");
+    if (m_nInitStage == 1) {
+        m_nInitStage = 3;
+        // The failure count is kept: only a good check resets it.
+        if (m_bLinkCheckEnabled)
+            SetTimer(TIMER_LINK_CHECK, linkCheckPeriod, nullptr);
+    } else {
+        m_nInitStage = 0;
+    }
+}
+
+LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
+{
+    EndInitStage();
+    UpdateQuickSceneCaptions();
+    RefreshScenePanel();
+    int level = GetLoggedInUserLevel();
+    if (level != 3 && level != 5)
+        RebuildDeviceRibbon();
+    return 0;
+}
+
+LRESULT CMainFrame::OnScenesLoaded(WPARAM, LPARAM)
+{
+    UpdateQuickSceneCaptions();
+    RefreshScenePanel();
+    return 0;
+}
+
+LRESULT CMainFrame::OnShowPortHelp(WPARAM, LPARAM)
+{
+    m_treePanes.OnShowPortHelp();
+    return 0;
+}
+
+LRESULT CMainFrame::OnRibbonCategoryChanged(WPARAM, LPARAM)
+{
+    int index = m_wndRibbonBar.GetCategoryIndex(m_wndRibbonBar.GetActiveCategory());
+    if (index == 1) {
+        m_wndSourcePane.ShowPane(FALSE, FALSE, FALSE);
+        if (m_wndOutputPane.m_hWnd == nullptr) {
+            if (CreateOutputPane()) {
+                if (CGridView* view = GetGridView()) {
+                    view->RecalcLayout();
+                    view->RefreshWall();
+                }
+            }
+        } else {
+            m_wndOutputPane.ShowPane(TRUE, FALSE, FALSE);
+            RecalcLayout();
+        }
+    } else {
+        m_wndSourcePane.ShowPane(TRUE, FALSE, FALSE);
+        if (m_wndOutputPane.m_hWnd != nullptr)
+            m_wndOutputPane.ShowPane(FALSE, FALSE, FALSE);
+        RecalcLayout();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnHighlightRibbonListItem(WPARAM, LPARAM) { return 0; }
+
+// ---- Timers, close, size ----------------------------------------------------------------
+
+void CMainFrame::OnLinkCheckTimer()
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    if (!link->IsConnected()) {
+        KillTimer(TIMER_LINK_CHECK);
+        return;
+    }
+    int good = linkProbe ? linkProbe() : link->CheckLink();
+    if (good) {
+        m_nLinkFailures = 0;
+        return;
+    }
+    if (++m_nLinkFailures >= kLinkFailuresBeforeDisconnect) {
+        KillTimer(TIMER_LINK_CHECK);
+        link->Disconnect();
+        AfxMessageBox(GetLanguageText("MainFrm", "strMessBox3"), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == TIMER_LINK_CHECK)
+        OnLinkCheckTimer();
+    else if (nIDEvent == TIMER_AUTO_REFRESH)
+        SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
+    Default();
+}
+
+void CMainFrame::OnClose()
+{
+    // The previews' decoder channels are stopped here once the previews run
+    // in this window; none is started yet.
+    CFrameWndEx::OnClose();
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    lpMMI->ptMinTrackSize.x = 800;
+    lpMMI->ptMinTrackSize.y = 600;
+    Default();
+}
+
+// ---- Wait box ------------------------------------------------------------------------------
+
+BOOL CMainFrame::ShowWaitMessage(BOOL show, const CString& text)
+{
+    m_waitBox.SetMessageText(text);
+    HWND box = m_waitBox.m_hWnd;
+    if (!show) {
+        if (box != nullptr && ::IsWindow(box))
+            ::SendMessageW(box, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    if (box != nullptr && ::IsWindow(box)) {
+        m_waitBox.SetMessageText(text);
+        return TRUE;
+    }
+    INT_PTR result = m_waitBox.DoModal();
+    return result == IDOK || result == IDCANCEL ? FALSE : TRUE;
+}
+
+void CMainFrame::ShowWaitResult(const CString& text)
+{
+    m_waitBox.SetMessageText(text);
+    HWND box = m_waitBox.m_hWnd;
+    if (box == nullptr || !::IsWindow(box))
+        return;
+    // The box's timer belongs to its own thread: a worker hands over.
+    if (::GetWindowThreadProcessId(box, nullptr) != ::GetCurrentThreadId()) {
+        ::SendMessageW(m_hWnd, WM_FRAME_WAIT_RESULT, 0, reinterpret_cast<LPARAM>(&text));
+        return;
+    }
+    ::KillTimer(box, CWaittingMsg::kTimerId);
+    m_waitBox.ResetTicks();
+    ::InvalidateRect(box, nullptr, TRUE);
+}
+
+LRESULT CMainFrame::OnFrameWaitResult(WPARAM, LPARAM lParam)
+{
+    ShowWaitResult(*reinterpret_cast<const CString*>(lParam));
+    return 0;
+}
+
+bool CMainFrame::IsWaitMessageVisible()
+{
+    HWND box = m_waitBox.m_hWnd;
+    return box != nullptr && ::IsWindow(box) && ::IsWindowVisible(box);
+}
+
+void CMainFrame::CloseWaitBox()
+{
+    if (m_waitBox.m_hWnd != nullptr && ::IsWindow(m_waitBox.m_hWnd))
+        m_waitBox.EndDialog(0);
+}
+
+// ---- Zoom indicator --------------------------------------------------------------------
+
+void CMainFrame::SetZoomIndicator(double zoom)
+{
+    auto* slider = m_wndStatusBar.GetExCount() > 1 ? dynamic_cast<CMFCRibbonSlider*>(m_wndStatusBar.GetExElement(1))
+                                                   : nullptr;
+    if (slider == nullptr)
+        return;
+    int position = static_cast<int>(zoom * 100);
+    if (position < 10)
+        position = 10;
+    if (position > 100)
+        position = 100;
+    slider->SetPos(position, TRUE);
+    CMFCRibbonBaseElement* label = m_wndStatusBar.GetExElement(0);
+    if (label == nullptr)
+        return;
+    CString text;
+    text.Format(L"%4.1f%%", zoom * 100);
+    label->SetText(text);
+    m_wndStatusBar.RecalcLayout();
+    m_wndStatusBar.RedrawWindow();
+}

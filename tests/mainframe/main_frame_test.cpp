@@ -1,0 +1,537 @@
+// Tests of the main window: the frame built per user level (ribbon
+// categories, panes, bars, status bar), the scene lists, the read-out and
+// link-check messages and timers, the wait box, the zoom indicator, the
+// looks with their screenshots, the small dialogs and the run-state log. A
+// small application opens the program's document template with the real
+// frame and wall view; the link talks to the emulator.
+#include "app/DisplayHelpers.h"
+#include "app/OrvantaDoc.h"
+#include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
+#include "device/OutputManager.h"
+#include "mainframe/FrameDialogs.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "mainframe/RunStateLog.h"
+#include "mainframe/WindowAccessors.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/app/WinApp.h"
+#include "platform/core/Resources.h"
+#include "platform/frame/VisualManager.h"
+#include "res/controls_ids.h"
+#include "res/mainframe_ids.h"
+#include "res/resource.h"
+#include "scenes/BaseSceneManager.h"
+#include "tests/link/link_fixture.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "wall/GridView.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+using testsupport::PumpMessages;
+
+// Each test keeps its profile under a key of its own: tests run in parallel
+// against one registry.
+std::wstring g_registryKey;
+
+class CTestApp : public CWinAppEx {
+public:
+    BOOL InitInstance() override
+    {
+        CWinAppEx::InitInstance();
+        SetRegistryKey(g_registryKey.c_str());
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CGridView)));
+        CCommandLineInfo commandLine;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
+        m_pMainWnd->UpdateWindow();
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+class MainFrameTest : public linktest::LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("OrvantaTest.") + test->name();
+        g_registryKey.assign(name.begin(), name.end());
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        g_baseSceneManager.Delete();
+        RegisterMainFrameAccessors();
+        SetLoggedInUserLevel(2);
+    }
+
+    void TearDown() override
+    {
+        Close();
+        CMainFrame::linkProbe = nullptr;
+        CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
+        CMainFrame::threeDSyncPortCount = nullptr;
+        SetLoggedInUserLevel(2);
+        g_baseSceneManager.Delete();
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        LinkTest::TearDown();
+    }
+
+    CMainFrame* Open(int level = 2)
+    {
+        SetLoggedInUserLevel(level);
+        m_app = std::make_unique<CTestApp>();
+        EXPECT_TRUE(m_app->InitInstance());
+        PumpMessages();
+        return GetMainFrame();
+    }
+
+    void Close()
+    {
+        if (m_app && m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        PumpMessages();
+        m_app.reset();
+    }
+
+    static int VisibleCategories(CMainFrame* frame) { return frame->GetRibbonBar().GetCategoryCount(); }
+
+    static CString CategoryName(CMainFrame* frame, int index)
+    {
+        return frame->GetRibbonBar().GetCategory(index)->GetName();
+    }
+
+    // Whether a timer of the frame is armed: killing it answers so (it is
+    // not armed afterwards).
+    static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
+
+    std::unique_ptr<CTestApp> m_app;
+};
+
+TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
+{
+    CSysConfManager().SetInt(L"WallSetState", L"wall3", 1);
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_GE(window.Width(), 800);
+    EXPECT_GE(window.Height(), 600);
+    EXPECT_EQ(1, frame->GetWallSetState(0));  // wall 1 is always on
+    EXPECT_EQ(0, frame->GetWallSetState(1));
+    EXPECT_EQ(1, frame->GetWallSetState(2));
+
+    // Ribbon: main page, configuration, setup, management; no quick-access button.
+    ASSERT_EQ(4, VisibleCategories(frame));
+    EXPECT_STREQ(L"Main Function", CategoryName(frame, 0));
+    wchar_t configScreen[64] = L"";
+    AfxLoadString(IDS_CONFIG_SCREEN_CATEGORY, configScreen, 64);
+    EXPECT_STREQ(configScreen, CategoryName(frame, 1));
+    EXPECT_STREQ(L"Setup", CategoryName(frame, 2));
+    EXPECT_STREQ(L"Management Tool", CategoryName(frame, 3));
+    EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
+    EXPECT_EQ(9, frame->GetMainCategory()->GetPanelCount());
+    EXPECT_EQ(frame->GetMainCategory(), frame->GetRibbonBar().GetCategory(0));
+    // The device-dependent elements are already there: nothing to add.
+    EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_SET_ACTIVE_AREA));
+    EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_SCREEN_WALL_SET));
+    EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_3D_SYNC_CARD));
+    int configPanels = frame->GetRibbonBar().GetCategory(1)->GetPanelCount();
+    frame->RebuildDeviceRibbon();
+    EXPECT_EQ(configPanels, frame->GetRibbonBar().GetCategory(1)->GetPanelCount());
+
+    // Panes: the source pane shows its tree, the output pane exists hidden.
+    EXPECT_TRUE(frame->GetSourcePane().IsVisible());
+    ASSERT_NE(nullptr, frame->GetOutputPane().m_hWnd);
+    EXPECT_FALSE(frame->GetOutputPane().IsVisible());
+    EXPECT_TRUE(frame->GetSourceTree().IsWindowEnabled());
+    EXPECT_EQ(static_cast<UINT>(ID_SOURCE_TREE), static_cast<UINT>(frame->GetSourceTree().GetDlgCtrlID()));
+    EXPECT_EQ(10, frame->GetTreeImages().GetImageCount());
+
+    // Status bar: the zoom label and slider.
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
+    ASSERT_EQ(3, status.GetExCount());
+    EXPECT_STREQ(L"100%", status.GetExElement(0)->GetText());
+    auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.GetExElement(1));
+    ASSERT_NE(nullptr, slider);
+    EXPECT_EQ(10, slider->GetPos());
+    EXPECT_EQ(100, slider->GetRangeMax());
+
+    // Tool bars: ten quick scenes named after absent scenes, four walls.
+    ASSERT_EQ(10, frame->GetQuickSceneBar().GetCount());
+    EXPECT_STREQ(L"Scene1", frame->GetQuickSceneBar().GetButtonText(0));
+    EXPECT_STREQ(L"Scene10", frame->GetQuickSceneBar().GetButtonText(9));
+    ASSERT_EQ(4, frame->GetWallScreenBar().GetCount());
+    EXPECT_STREQ(L"Screen Wall4", frame->GetWallScreenBar().GetButtonText(3));
+    EXPECT_EQ(static_cast<UINT>(ID_WALL_SCREEN_LAST), frame->GetWallScreenBar().GetItemID(3));
+
+    // Commands still to come are disabled by their update handlers.
+    frame->GetRibbonBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_FALSE(frame->GetRibbonBar().FindByID(ID_WINDOW_NEW)->IsEnabled());
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_administrator");
+}
+
+TEST_F(MainFrameTest, SceneAndNormalUsersGetTheirOwnRibbon)
+{
+    CMainFrame* frame = Open(5);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(2, VisibleCategories(frame));
+    EXPECT_STREQ(L"Main Function", CategoryName(frame, 0));
+    EXPECT_STREQ(L"Management Tool", CategoryName(frame, 1));
+    EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_CONNECT));
+    EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_POWER_OFF));
+    EXPECT_EQ(nullptr, frame->GetMainCategory()->FindByID(ID_SCENE_OPEN, FALSE));
+    EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
+    EXPECT_FALSE(frame->GetSourceTree().IsWindowEnabled());
+    // The application menu's Open still holds only the label.
+    auto* menuOpen = dynamic_cast<CMFCRibbonButton*>(frame->GetRibbonBar().GetMainPanel()->FindByID(ID_SCENE_OPEN));
+    ASSERT_NE(nullptr, menuOpen);
+    ASSERT_EQ(1, menuOpen->GetSubItemCount());
+    EXPECT_STREQ(L"The saved scene", menuOpen->GetSubItems()[0]->GetText());
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_scene_user");
+    Close();
+
+    frame = Open(3);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(2, VisibleCategories(frame));
+    EXPECT_EQ(9, frame->GetMainCategory()->GetPanelCount());
+    EXPECT_TRUE(frame->GetSourceTree().IsWindowEnabled());
+    // Levels 3 and 5 never get the device-dependent panels.
+    CMainFrame::threeDSyncPortCount = [] { return 2; };
+    frame->RebuildDeviceRibbon();
+    EXPECT_EQ(nullptr, frame->GetRibbonBar().FindByID(ID_3D_SYNC_CARD));
+}
+
+TEST_F(MainFrameTest, ScenePanelAndQuickScenesFollowTheSceneStore)
+{
+    CBaseSceneManager* store = GetBaseSceneManager();
+    auto add = [&](int number, const wchar_t* name, int quick) {
+        auto* head = new CSceneHeadInfo;
+        head->SceneNo = number;
+        head->Shortcut = quick;
+        head->SetName(name);
+        ASSERT_EQ(number - 1, store->AddScene(head));
+    };
+    add(1, L"Name1", 1);
+    add(2, L"Name2", 0);
+
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_SCENES_LOADED, 0, 0);
+
+    auto* panelOpen = dynamic_cast<CMFCRibbonButton*>(frame->GetMainCategory()->FindByID(ID_SCENE_OPEN));
+    ASSERT_NE(nullptr, panelOpen);
+    CMFCRibbonPanel* scenePanel = panelOpen->GetParentPanel();
+    ASSERT_EQ(9, scenePanel->GetCount());  // 7 buttons, the separator, one quick scene
+    EXPECT_EQ(35000u, scenePanel->GetElement(8)->GetID());
+    EXPECT_STREQ(L"Name1", scenePanel->GetElement(8)->GetText());
+    ASSERT_EQ(2, panelOpen->GetSubItemCount());
+    EXPECT_EQ(35001u, panelOpen->GetSubItems()[1]->GetID());
+
+    auto* menuOpen = dynamic_cast<CMFCRibbonButton*>(frame->GetRibbonBar().GetMainPanel()->FindByID(ID_SCENE_OPEN));
+    ASSERT_NE(nullptr, menuOpen);
+    ASSERT_EQ(3, menuOpen->GetSubItemCount());
+    EXPECT_STREQ(L"The saved scene", menuOpen->GetSubItems()[0]->GetText());
+    EXPECT_STREQ(L"Name2", menuOpen->GetSubItems()[2]->GetText());
+
+    CMYToolBar& quick = frame->GetQuickSceneBar();
+    EXPECT_STREQ(L"Name1", quick.GetButtonText(0));
+    EXPECT_STREQ(L"Name2", quick.GetButtonText(1));
+    for (int n = 3; n <= 10; ++n)
+        EXPECT_STREQ((L"Scene" + std::to_wstring(n)).c_str(), quick.GetButtonText(n - 1)) << n;
+
+    // A second refresh replaces, it does not add.
+    frame->RefreshScenePanel();
+    EXPECT_EQ(9, scenePanel->GetCount());
+    EXPECT_EQ(3, menuOpen->GetSubItemCount());
+    store->DeleteScene(1, TRUE);
+    frame->SendMessage(WM_SCENES_LOADED, 0, 0);
+    EXPECT_EQ(8, scenePanel->GetCount());
+    EXPECT_STREQ(L"Scene1", quick.GetButtonText(0));
+}
+
+TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open(3);
+    ASSERT_NE(nullptr, frame);
+
+    // Another stage does not arm it.
+    frame->SetInitStage(2);
+    frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
+    EXPECT_EQ(0, frame->GetInitStage());
+    EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
+
+    int answers[] = {0, 0, 1, 0, 0, 0};  // two failures, a good check, three failures
+    int asked = 0;
+    CMainFrame::linkProbe = [&] { return answers[asked++ % 6]; };
+    CMainFrame::linkCheckPeriod = 20;
+    frame->SetInitStage(1);
+    frame->PostMessage(WM_INIT_STAGE_DONE, 0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return asked >= 2; }));
+    EXPECT_EQ(3, frame->GetInitStage());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return asked >= 3; }));
+    EXPECT_EQ(0, frame->GetLinkFailureCount());  // the good check reset the count
+    EXPECT_TRUE(Manager()->IsConnected());
+
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !Manager()->IsConnected(); }));
+    testsupport::PumpFor(100);
+    EXPECT_EQ(6, asked);  // the timer stopped itself
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"Disconnected ...", m_boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), m_boxes.Boxes()[0].type & MB_ICONMASK);
+
+    // With the link already down the check kills its timer and says nothing.
+    frame->SetInitStage(1);
+    frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
+    testsupport::PumpFor(100);
+    EXPECT_EQ(6, asked);
+    EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
+    EXPECT_EQ(1u, m_boxes.Count());
+}
+
+TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    CMFCRibbonCategory* config = ribbon.GetCategory(1);
+    CMFCRibbonCategory* setting = ribbon.GetCategory(2);
+    // Take away what the device read-out would bring back.
+    for (UINT id : {ID_SET_ACTIVE_AREA, ID_3D_SYNC_CARD})
+        ASSERT_TRUE(setting->RemovePanel(setting->GetPanelIndex(setting->FindPanelWithElem(ribbon.FindByID(id)))));
+    CMFCRibbonPanel* output = config->GetPanel(0);
+    ASSERT_TRUE(output->Remove(output->GetIndex(ribbon.FindByID(ID_SCREEN_WALL_SET))));
+    ASSERT_EQ(1, config->GetPanelCount());
+
+    CMainFrame::threeDSyncPortCount = [] { return 1; };
+    frame->RebuildDeviceRibbon();
+    ASSERT_EQ(3, config->GetPanelCount());
+    EXPECT_STREQ(L"3D sync card", config->GetPanel(0)->GetName());  // no IP card panel here: first
+    EXPECT_EQ(output, config->GetPanel(1));
+    EXPECT_STREQ(L"Active area settings", config->GetPanel(2)->GetName());
+    EXPECT_EQ(ID_SCREEN_WALL_SET, output->GetElement(1)->GetID());  // right after the layout plan
+    EXPECT_EQ(ID_CANCEL_ACTIVE_AREA, config->GetPanel(2)->GetElement(1)->GetID());
+
+    // Without 3D-sync channels the panel goes again; the rest stays.
+    CMainFrame::threeDSyncPortCount = [] { return 0; };
+    frame->RebuildDeviceRibbon();
+    ASSERT_EQ(2, config->GetPanelCount());
+    EXPECT_EQ(nullptr, ribbon.FindByID(ID_3D_SYNC_CARD));
+    EXPECT_NE(nullptr, ribbon.FindByID(ID_SET_ACTIVE_AREA));
+}
+
+TEST_F(MainFrameTest, ZoomIndicatorClampsTheSliderAndFormatsTheLabel)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
+    auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.GetExElement(1));
+    ASSERT_NE(nullptr, slider);
+    struct Case {
+        double zoom;
+        int position;
+        const wchar_t* label;
+    } cases[] = {{0.05, 10, L" 5.0%"}, {0.5, 50, L"50.0%"}, {1.0, 100, L"100.0%"}, {1.5, 100, L"150.0%"}};
+    for (const Case& c : cases) {
+        frame->SetZoomIndicator(c.zoom);
+        EXPECT_EQ(c.position, slider->GetPos()) << c.zoom;
+        EXPECT_STREQ(c.label, status.GetExElement(0)->GetText()) << c.zoom;
+    }
+}
+
+TEST_F(MainFrameTest, WaitBoxRunsModallyAndWorkersChangeAndCloseIt)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    // Closing a box that is not open only stores the text.
+    EXPECT_TRUE(frame->ShowWaitMessage(FALSE, L"nothing"));
+    EXPECT_STREQ(L"nothing", frame->GetWaitBox().GetMessageText());
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+
+    std::thread worker([&] {
+        ASSERT_TRUE(testsupport::WaitForDialog(IDD_WAITTING_MSG) != nullptr);
+        EXPECT_TRUE(frame->IsWaitMessageVisible());
+        EXPECT_TRUE(frame->ShowWaitMessage(TRUE, L"second"));  // only the text changes
+        EXPECT_STREQ(L"second", frame->GetWaitBox().GetMessageText());
+        frame->ShowWaitResult(L"done");
+        EXPECT_EQ(0, frame->GetWaitBox().GetTicks());
+        frame->ShowWaitMessage(FALSE, L"");
+    });
+    EXPECT_TRUE(frame->ShowWaitMessage(TRUE, L"first"));  // ended by WM_CLOSE: TRUE
+    worker.join();
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+
+    std::thread escape([&] {
+        HWND box = testsupport::WaitForDialog(IDD_WAITTING_MSG);
+        ASSERT_NE(nullptr, box);
+        ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(frame->ShowWaitMessage(TRUE, L"press Esc"));  // dismissed by the user
+    escape.join();
+}
+
+TEST_F(MainFrameTest, RibbonCategoryChangeSwapsTheSourceAndOutputPanes)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    ribbon.SetActiveCategory(ribbon.GetCategory(1));
+    PumpMessages();
+    EXPECT_FALSE(frame->GetSourcePane().IsVisible());
+    EXPECT_TRUE(frame->GetOutputPane().IsVisible());
+    ribbon.SetActiveCategory(ribbon.GetCategory(2));
+    PumpMessages();
+    EXPECT_TRUE(frame->GetSourcePane().IsVisible());
+    EXPECT_FALSE(frame->GetOutputPane().IsVisible());
+
+    // The frame cannot be made smaller than 800 x 600.
+    frame->SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_GE(window.Width(), 800);
+    EXPECT_GE(window.Height(), 600);
+}
+
+TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndIsBackAfterARestart)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2007_BLACK), frame->GetApplicationLook());
+    std::set<std::vector<uint32_t>> ribbons;
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        frame->SendMessage(WM_COMMAND, look, 0);
+        PumpMessages();
+        EXPECT_EQ(look, frame->GetApplicationLook());
+        // The whole window was repainted in the new look: every ribbon differs.
+        testsupport::WindowPixels ribbon = testsupport::CaptureClient(frame->GetRibbonBar().m_hWnd);
+        ASSERT_GT(ribbon.width, 0);
+        EXPECT_TRUE(ribbons.insert(ribbon.rgb).second) << look;
+        testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_look_" + std::to_string(look));
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2003, 0);
+    Close();
+
+    frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003), frame->GetApplicationLook());
+    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2003)));
+}
+
+// ---- Small dialogs and the run-state log --------------------------------------------------
+
+TEST_F(MainFrameTest, TimerDialogRefusesIntervalsBelowTenAndStoresTheInterval)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    std::thread driver([&] {
+        HWND dialog = testsupport::WaitForDialog(IDD_TIMER_SET);
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver drive(dialog);
+        EXPECT_STREQ(L"15", drive.Text(IDC_TIMER_INTERVAL));  // the default
+        for (const wchar_t* refused : {L"9", L"-5"}) {
+            drive.SetText(IDC_TIMER_INTERVAL, refused);
+            drive.Press(IDOK);
+            ASSERT_TRUE(m_boxes.WaitForCount(refused[0] == L'9' ? 1 : 2));
+        }
+        EXPECT_TRUE(::IsWindowVisible(dialog));
+        drive.SetText(IDC_TIMER_INTERVAL, L"10");
+        drive.Press(IDOK);
+    });
+    CDlgTimerSet dialog(frame);
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    driver.join();
+    ASSERT_EQ(2u, m_boxes.Count());
+    wchar_t tooShort[128] = L"";
+    AfxLoadString(IDS_REFRESH_TOO_SHORT, tooShort, 128);
+    EXPECT_STREQ(tooShort, m_boxes.Boxes()[0].text);
+    EXPECT_EQ(10, frame->m_nAutoRefreshInterval);
+    EXPECT_EQ(10, CSysConfManager().GetInt(L"REFRESHTIME", L"REFRESHTIME", 15));
+}
+
+TEST_F(MainFrameTest, OutputNameDialogTakesAtMostEightCharacters)
+{
+    std::thread driver([&] {
+        HWND dialog = testsupport::WaitForDialog(IDD_MATRIX_OUTPUT_NEW_NAME);
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver drive(dialog);
+        EXPECT_STREQ(L"Out 3", drive.Text(IDC_NEW_NAME_EDIT));
+        drive.SetText(IDC_NEW_NAME_EDIT, L"123456789");
+        drive.Press(IDOK);
+        ASSERT_TRUE(m_boxes.WaitForCount(1));
+        EXPECT_STREQ(L"123456789", drive.Text(IDC_NEW_NAME_EDIT));
+        drive.SetText(IDC_NEW_NAME_EDIT, L"12345678");
+        drive.Press(IDOK);
+    });
+    CMatrixOutputNewNameDlg dialog;
+    dialog.m_strName = L"Out 3";
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    driver.join();
+    EXPECT_STREQ(L"12345678", dialog.m_strName);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"字符串长度不能超过8个！", m_boxes.Boxes()[0].text);
+}
+
+TEST_F(MainFrameTest, RunStateLogAppendsLinesInTheDeviceFolder)
+{
+    SetCurrentDeviceName(L"10-1-1-20");
+    CString path = GetRunStateLogPath();
+    EXPECT_STREQ((ConfigFolder() + L"DeviceInfo\\10-1-1-20run_state.log").c_str(), path);
+    EXPECT_EQ(0, AppendRunStateLog(path, "no folder yet"));  // nothing is created but the file
+    std::filesystem::create_directories(std::filesystem::path(ConfigFolder() + L"DeviceInfo"));
+    EXPECT_EQ(1, AppendRunStateLog(path, "card 1: ok"));
+    EXPECT_EQ(1, AppendRunStateLog(path, "card 2: fault"));
+    EXPECT_EQ("card 1: ok\r\ncard 2: fault\r\n", apptest::ReadBytes(path.GetString()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainFrameHelpers, HexDigitValueOfEveryKindOfCharacter)
+{
+    struct Case {
+        wchar_t ch;
+        int value;
+    } cases[] = {{L'0', 0}, {L'9', 9}, {L'A', 10}, {L'F', 15}, {L'a', 10}, {L'f', 15},
+                 {L'G', 16}, {L'g', 16}, {L'/', 16}, {L':', 16}, {L'@', 16}, {L' ', 16}, {L'\0', 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, HexDigitValue(c.ch)) << static_cast<int>(c.ch);
+}
+
+TEST_F(MainFrameTest, OutputCaptionsNameThePortTypeAndNumber)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    COutputManager* outputs = GetOutputManager();
+    outputs->CreateDefaultPorts();
+    GetMatrixOutputManager()->CreateDefaultMatrixPorts();
+    ASSERT_GT(outputs->GetCount(), 1);
+    CString expected;
+    expected.Format(L"Out(%s%d)", PortTypeDisplayName(outputs->GetOutputType(1)).GetString(),
+                    outputs->GetPortNumber(1));
+    EXPECT_STREQ(expected, frame->AppendOutputCaption(L"Out", 1));
+    EXPECT_FALSE(PortTypeDisplayName(outputs->GetOutputType(1)).IsEmpty());
+    CString matrix = frame->AppendMatrixOutputCaption(L"M", 0);
+    EXPECT_EQ(0, matrix.Find(L"M("));
+    EXPECT_EQ(matrix.GetLength() - 1, matrix.ReverseFind(L')'));
+}
+
+} // namespace
