@@ -169,7 +169,11 @@ TEST_F(Discovery, SweepIdentifiesOnlyTheSupportedProcessor)
     EXPECT_EQ((std::vector<std::string>{"<RQZT>"}), otherModel.Requests());
     EXPECT_TRUE(otherGreeting.Requests().empty());
     // Nothing left open, nothing shown, the link state untouched.
-    EXPECT_EQ(0, processor.OpenConnections() + otherModel.OpenConnections() + otherGreeting.OpenConnections());
+    // The emulators notice a closed connection on their own threads.
+    auto open = [&] { return processor.OpenConnections() + otherModel.OpenConnections() + otherGreeting.OpenConnections(); };
+    for (int wait = 0; wait < 40 && open() != 0; ++wait)
+        ::Sleep(50);
+    EXPECT_EQ(0, open());
     EXPECT_FALSE(Manager()->GetDiscoveryLink().IsOpen());
     EXPECT_EQ(0, LinkState.load());
     EXPECT_EQ(0u, m_boxes.Count());
