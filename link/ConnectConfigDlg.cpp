@@ -67,16 +67,6 @@ void SetConnectDialogNeighbours(const ConnectDialogNeighbours& neighbours)
     g_neighbours = neighbours;
 }
 
-CString FormatFirmwareVersion(int word)
-{
-    wchar_t digits[32];
-    std::swprintf(digits, 32, L"%06d", word);
-    auto piece = [&](int at) { return (digits[at] - L'0') * 10 + (digits[at + 1] - L'0'); };
-    CString text;
-    text.Format(L"(V%d.%d.%d)", piece(0), piece(2), piece(4));
-    return text;
-}
-
 CString DeviceKindText(int typeCode, bool udpSearch)
 {
     if (typeCode >= 0x80 && typeCode <= 0x8F)

@@ -1,7 +1,7 @@
 // ConnectConfigDlg.h: CConnectConfigDlg, the modal "Communication
 // configuration" dialog — connect by network (TCP or UDP) or serial port,
 // check the device, search the network, read and write the processor's
-// network settings and its serial baud rate; and FormatFirmwareVersion.
+// network settings and its serial baud rate.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -12,9 +12,6 @@
 #include "toolkit/controls/KitListCtrl.h"
 
 #include <string>
-
-// "(V%d.%d.%d)" of the three two-digit pieces of the word as "%06d".
-CString FormatFirmwareVersion(int word);
 
 // The kind text of a device type code (the top byte of "RDFN"); the UDP
 // search also knows 0xB8. Empty for an unknown code.
