@@ -34,14 +34,6 @@ CString Text(const char* key)
     return GetLanguageText(kSection, key);
 }
 
-std::string Narrow(const CString& text)
-{
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i)
-        narrow += static_cast<char>(text[i] < 0x80 ? text[i] : '?');
-    return narrow;
-}
-
 int UserLevel()
 {
     return g_neighbours.userLevel ? g_neighbours.userLevel() : 0;
@@ -53,11 +45,33 @@ void SetIpControl(CIPAddressCtrl& control, const int* bytes)
                        static_cast<BYTE>(bytes[3]));
 }
 
-CString WindowText(CWnd& window)
+// The address field is read and written through its own messages, never its
+// window text: the field's four edits show only what IPM_SETADDRESS put
+// there, and Wine's field keeps a window text apart from them, so a text set
+// or read as a window title would neither show nor follow what is typed.
+CString AddressText(const CIPAddressCtrl& control)
 {
+    if (control.IsBlank())
+        return CString();
+    BYTE b[4] = {};
+    control.GetAddress(b[0], b[1], b[2], b[3]);
     CString text;
-    window.GetWindowText(text);
+    text.Format(L"%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
     return text;
+}
+
+// Shows a dotted address in the field; a text that is no dotted address
+// (four numbers 0 to 255) leaves the field blank.
+void SetAddressText(CIPAddressCtrl& control, const CString& text)
+{
+    unsigned v[4] = {};
+    wchar_t tail = 0;
+    if (swscanf(static_cast<LPCWSTR>(text), L"%u.%u.%u.%u%lc", &v[0], &v[1], &v[2], &v[3], &tail) == 4
+        && v[0] < 256 && v[1] < 256 && v[2] < 256 && v[3] < 256)
+        control.SetAddress(static_cast<BYTE>(v[0]), static_cast<BYTE>(v[1]), static_cast<BYTE>(v[2]),
+                           static_cast<BYTE>(v[3]));
+    else
+        control.ClearAddress();
 }
 
 } // namespace
@@ -169,10 +183,10 @@ BOOL CConnectConfigDlg::OnInitDialog()
 
     CSysConfManager settings;
     CString address = settings.GetString(SysConfKeys::DefaultIP);
-    m_address.SetWindowText(address.IsEmpty() ? CString(L"192.168.1.200") : address);
-    m_netIp.SetWindowText(L"192.168.1.200");
-    m_netMask.SetWindowText(L"255.255.255.0");
-    m_netGateway.SetWindowText(L"192.168.1.1");
+    SetAddressText(m_address, address.IsEmpty() ? CString(L"192.168.1.200") : address);
+    SetAddressText(m_netIp, L"192.168.1.200");
+    SetAddressText(m_netMask, L"255.255.255.0");
+    SetAddressText(m_netGateway, L"192.168.1.1");
     SetDlgItemText(IDC_EDIT_MAC, L"00-78-DC-E6-78-48");
     m_nLinkKind = settings.GetInt(SysConfKeys::LastMode);
     m_nProtocol = settings.GetInt(SysConfKeys::TcpOrUdp);
@@ -327,7 +341,7 @@ void CConnectConfigDlg::ConnectDevice()
     UpdateData(TRUE);
     CCommunicateManager* manager = GetCommunicateManager();
     if (m_nLinkKind == 0) {
-        manager->ConnectNetwork(WindowText(m_address), m_nProtocol == 1);
+        manager->ConnectNetwork(AddressText(m_address), m_nProtocol == 1);
     } else {
         int port = SelectedPortNumber();
         BOOL ok = FALSE;
@@ -344,7 +358,7 @@ void CConnectConfigDlg::ConnectDevice()
         return;
     }
     CSysConfManager settings;
-    settings.SetString(SysConfKeys::DefaultIP, WindowText(m_address));
+    settings.SetString(SysConfKeys::DefaultIP, AddressText(m_address));
     settings.SetInt(SysConfKeys::LastMode, m_nLinkKind);
     settings.SetInt(SysConfKeys::TcpOrUdp, m_nProtocol);
     ShowBox("strMessBox7", "strMessBox8", MB_ICONINFORMATION);
@@ -459,9 +473,9 @@ void CConnectConfigDlg::OnResultDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
     auto* activate = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
     if (activate->iItem >= 0) {
         CString ip = m_results.GetItemText(activate->iItem, 1).Left(255);
-        m_address.SetWindowText(ip);
-        m_netIp.SetWindowText(ip);
-        m_netMask.SetWindowText(m_results.GetItemText(activate->iItem, 2).Left(255));
+        SetAddressText(m_address, ip);
+        SetAddressText(m_netIp, ip);
+        SetAddressText(m_netMask, m_results.GetItemText(activate->iItem, 2).Left(255));
         SetDlgItemText(IDC_EDIT_MAC, m_results.GetItemText(activate->iItem, 3).Left(255));
     }
     *pResult = 0;
