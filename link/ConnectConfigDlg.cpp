@@ -8,6 +8,7 @@
 #include "app/LogManager.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
+#include "app/UserManager.h"
 #include "link/CommunicateManager.h"
 #include "link/DeviceDiscovery.h"
 #include "platform/core/MessageBox.h"
@@ -34,9 +35,13 @@ CString Text(const char* key)
     return GetLanguageText(kSection, key);
 }
 
+// The logged-in user's level; 0 (all shown) before anybody logged in.
 int UserLevel()
 {
-    return g_neighbours.userLevel ? g_neighbours.userLevel() : 0;
+    if (g_neighbours.userLevel)
+        return g_neighbours.userLevel();
+    tagUserData user = GetCurrentUser();
+    return user.id >= 0 ? user.level : 0;
 }
 
 void SetIpControl(CIPAddressCtrl& control, const int* bytes)

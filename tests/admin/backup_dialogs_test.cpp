@@ -291,6 +291,51 @@ TEST_F(BackupDialogs, RestoreToOtherPortCountsSendsNothing)
         EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
 }
 
+// Only the names: they are counted in the set's file, set on the ports
+// with their full length and written with their captions to the device's
+// names file; no device parameter is sent.
+TEST_F(BackupDialogs, RestoreOfPortNamesKeepsLongNamesAndWritesCaptions)
+{
+    ConnectAndRead(Processor());
+    std::wstring longName(60, L'n');
+    {
+        CSysConfManager names;
+        ASSERT_TRUE(names.SetFilePath((m_folder + L"BackupPortName.ini").c_str()));
+        for (int i = 0; i < 4; ++i)
+            names.SetInPortName(i, i == 0 ? longName.c_str() : (L"in" + std::to_wstring(i)).c_str());
+        for (int j = 0; j < 8; ++j)
+            names.SetOutPortName(j, (L"out" + std::to_wstring(j)).c_str());
+    }
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
+        d.Press(IDOK);
+    }, m_folder);
+    CString name;
+    ASSERT_TRUE(GetInputManager()->CopyPortName(0, name));
+    EXPECT_STREQ(longName.c_str(), name);
+    wchar_t text[256] = {};
+    std::wstring ini = std::wstring(GetPortNameFilePath());
+    GetPrivateProfileStringW(L"InPortName", L"1", L"", text, 256, ini.c_str());
+    EXPECT_STREQ(L"in1(Port2)", text);
+    GetPrivateProfileStringW(L"OutPortName", L"7", L"", text, 256, ini.c_str());
+    EXPECT_STREQ(L"out7", text);
+    for (const std::string& word : Words())
+        EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
+
+    // One name short: refused with its message before a name changes.
+    CSysConfManager names;
+    ASSERT_TRUE(names.SetFilePath((m_folder + L"BackupPortName.ini").c_str()));
+    names.SetInPortName(2, L"");
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
+        d.Press(IDOK);
+        EXPECT_TRUE(m_boxes.WaitForCount(m_boxes.Count() + 1, 20000));
+        ::Sleep(300);
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    EXPECT_STREQ(L"Restore failed, total number of input channels mismatch", m_boxes.Boxes().back().text);
+}
+
 // A missing file fails the restore cleanly, before anything is sent.
 TEST_F(BackupDialogs, RestoreWithAMissingFileSendsNothing)
 {
