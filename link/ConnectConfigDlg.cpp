@@ -141,7 +141,7 @@ void CConnectConfigDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_RADIO_TCP, m_nProtocol);
 }
 
-void CConnectConfigDlg::ShowBox(const char* textKey, const char* captionKey, UINT type)
+void CConnectConfigDlg::ShowBox(UINT type, const char* textKey, const char* captionKey)
 {
     AfxShowMessageBox(m_hWnd, Text(textKey), captionKey ? static_cast<LPCWSTR>(Text(captionKey)) : nullptr, type);
 }
@@ -355,7 +355,7 @@ void CConnectConfigDlg::ConnectDevice()
             manager->OpenSerial(port - 1, static_cast<DWORD>(rate));
     }
     if (!manager->IsConnected()) {
-        ShowBox("strMessBox9", "strMessBox8", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox9", "strMessBox8");
         return;
     }
     if (!CheckDevice()) {
@@ -366,7 +366,7 @@ void CConnectConfigDlg::ConnectDevice()
     settings.SetString(SysConfKeys::DefaultIP, AddressText(m_address));
     settings.SetInt(SysConfKeys::LastMode, m_nLinkKind);
     settings.SetInt(SysConfKeys::TcpOrUdp, m_nProtocol);
-    ShowBox("strMessBox7", "strMessBox8", MB_ICONINFORMATION);
+    ShowBox(MB_ICONINFORMATION, "strMessBox7", "strMessBox8");
 }
 
 BOOL CConnectConfigDlg::CheckDevice()
@@ -374,7 +374,7 @@ BOOL CConnectConfigDlg::CheckDevice()
     CCommunicateManager* manager = GetCommunicateManager();
     const UINT address = CCommunicateManager::kConnectAddress;
     if (manager->ReadModelCode(address, 1) != kSupportedModelCode) {
-        ShowBox("strMessBox13", "strMessBox8", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox13", "strMessBox8");
         return FALSE;
     }
     if (manager->GetDeviceStatus(address, 1) == 256) {
@@ -411,9 +411,9 @@ void CConnectConfigDlg::DisconnectDevice()
 {
     GetCommunicateManager()->Disconnect();
     if (GetCommunicateManager()->IsConnected())
-        ShowBox("strMessBox12", "strMessBox11", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox12", "strMessBox11");
     else
-        ShowBox("strMessBox10", "strMessBox11", MB_ICONINFORMATION);
+        ShowBox(MB_ICONINFORMATION, "strMessBox10", "strMessBox11");
     if (UserLevel() != 3 && g_neighbours.rebuildDeviceRibbon)
         g_neighbours.rebuildDeviceRibbon();
 }
@@ -442,7 +442,7 @@ void CConnectConfigDlg::OnSearch()
     }
     m_results.SetRedraw(TRUE);
     m_results.Invalidate();
-    ShowBox("strMessBox17", nullptr, MB_ICONINFORMATION);
+    ShowBox(MB_ICONINFORMATION, "strMessBox17", nullptr);
     UpdateData(TRUE);
 }
 
@@ -470,7 +470,7 @@ void CConnectConfigDlg::OnScanAddresses()
     m_results.SetRedraw(TRUE);
     m_results.Invalidate();
     ::SetCursor(previous);
-    ShowBox("strMessBox17", nullptr, MB_ICONINFORMATION);
+    ShowBox(MB_ICONINFORMATION, "strMessBox17", nullptr);
 }
 
 void CConnectConfigDlg::OnResultDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
@@ -494,7 +494,7 @@ void CConnectConfigDlg::OnDetect()
     }
     int block[18] = {};
     if (GetCommunicateManager()->ReadNetworkSettings(CCommunicateManager::kConnectAddress, 1, block) == -1) {
-        ShowBox("strMessBox1", "strMessBox2", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox1", "strMessBox2");
         return;
     }
     CString mac;
@@ -503,7 +503,7 @@ void CConnectConfigDlg::OnDetect()
     SetIpControl(m_netIp, block + 6);
     SetIpControl(m_netMask, block + 10);
     SetIpControl(m_netGateway, block + 14);
-    ShowBox("strMessBox3", "strMessBox2", MB_ICONINFORMATION);
+    ShowBox(MB_ICONINFORMATION, "strMessBox3", "strMessBox2");
 }
 
 bool CConnectConfigDlg::ReadNetworkFields(int (&values)[18])
@@ -546,13 +546,13 @@ void CConnectConfigDlg::OnUpdateNetwork()
     UpdateData(TRUE);
     int values[18] = {};
     if (!ReadNetworkFields(values)) {
-        ShowBox("strMessBox4", "strMessBox18", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox4", "strMessBox18");
         return;
     }
     if (GetCommunicateManager()->WriteNetworkSettings(CCommunicateManager::kConnectAddress, 1, values) != 0)
-        ShowBox("strMessBox5", "strMessBox18", MB_ICONERROR);
+        ShowBox(MB_ICONERROR, "strMessBox5", "strMessBox18");
     else
-        ShowBox("strMessBox6", "strMessBox18", MB_ICONINFORMATION);
+        ShowBox(MB_ICONINFORMATION, "strMessBox6", "strMessBox18");
 }
 
 void CConnectConfigDlg::OnApplyBaud()
@@ -567,9 +567,9 @@ void CConnectConfigDlg::OnApplyBaud()
     auto succeed = [&] {
         CSysConfManager().SetInt(SysConfKeys::LastComRate, rate);
         SetDlgItemInt(IDC_EDIT_CUR_BAUD, static_cast<UINT>(rate), FALSE);
-        ShowBox("strMessBox15", "strMessBox15", MB_OK);
+        ShowBox(MB_OK, "strMessBox15", "strMessBox15");
     };
-    auto fail = [&] { ShowBox("strMessBox16", "strMessBox15", MB_OK); };
+    auto fail = [&] { ShowBox(MB_OK, "strMessBox16", "strMessBox15"); };
     if (manager->IsConnected()) {
         if (manager->SetComRate(target) == 0)
             succeed();

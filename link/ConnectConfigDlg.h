@@ -67,7 +67,8 @@ private:
     void DisconnectDevice();
     bool ReadNetworkFields(int (&values)[18]);
     int SelectedPortNumber();
-    void ShowBox(const char* textKey, const char* captionKey, UINT type);
+    // The texts by their keys in this dialog's section; the caption may be null.
+    void ShowBox(UINT type, const char* textKey, const char* captionKey);
     void ShowNotConnected();
 
     CIPAddressCtrl m_address;
