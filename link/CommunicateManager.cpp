@@ -54,6 +54,7 @@ IMPLEMENT_DYNAMIC(CCommunicateManager, CObject)
 CCommunicateManager::CCommunicateManager() : m_nLogoFeature(513), m_bFastPoll(0)
 {
     m_serial.SetFastPollFlag(&m_bFastPoll);
+    m_discovery.SetDeviceLink(0);
 }
 
 CCommunicateManager::~CCommunicateManager() = default;
@@ -98,7 +99,10 @@ int CCommunicateManager::SendNumeric(const char* word, UINT* values, int count, 
                                      int valueCapacity, HeadTypes heads, ParameterRule rule, bool signedFields,
                                      CDeviceSocket* networkLink, bool serialToo)
 {
-    if (LinkState.load() == 0)
+    // The device link needs LinkState; a probing link needs only to be open
+    // (ExchangeFrame checks), so discovery never has to switch LinkState.
+    bool deviceLink = serialToo || networkLink == &m_network;
+    if (deviceLink && LinkState.load() == 0)
         return kLinkFailure;
     char frameBuffer[kNumericBufferSize] = {};
     char reply[kNumericBufferSize] = {};

@@ -20,6 +20,7 @@
 #include "link/CommandRecords.h"
 #include "link/DeviceFrames.h"
 #include "link/DeviceSocket.h"
+#include "link/LanDiscovery.h"
 #include "link/LinkLock.h"
 #include "link/LinkState.h"
 #include "link/SerialPort.h"
@@ -460,6 +461,12 @@ public:
     int Set3DSyncWidth(UINT address, int frameType, int width);
     int Set3DSyncV(UINT address, int frameType, int inverted);
     int Set3DSyncG(UINT address, int frameType, int edge);
+
+    // ---- Discovery (DeviceDiscovery.cpp)
+    // Sweeps the local /24 with ARP and identifies every host that answered
+    // on the discovery link; fills the first "count" of the 254 records.
+    // The device link and LinkState are left as they are.
+    void DiscoverDevices(tagLanDevice* devices, int& count);
 
     // ---- Serial ports
     // Appends ",COMn" for every port the registry lists.

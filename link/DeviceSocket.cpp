@@ -259,6 +259,8 @@ int CDeviceSocket::FailExchange(const char* logLine)
 {
     WriteLog(logLine);
     Close();
+    if (!m_bDeviceLink)
+        return 0x10000;
     LinkState = 0;
     ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
                        MB_ICONERROR);
@@ -272,7 +274,7 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
         return 0x10000;
     devicelink::ReplyShape shape = devicelink::ShapeOfRequest(request, static_cast<size_t>(count));
     if (!SendRequest(request, count, mode)) {
-        if (boxOnSendFailure)
+        if (boxOnSendFailure && m_bDeviceLink)
             ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
                                MB_OK);
         return 0x10000;

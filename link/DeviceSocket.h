@@ -28,6 +28,10 @@ public:
     // behaves as a stream call).
     int IsUdp() const { return m_bUdp; }
     void SetUdp(int udp) { m_bUdp = udp; }
+    // 1 (the default) for the device link, whose failed exchange takes the
+    // whole link down and tells the operator; 0 for a link that probes
+    // other hosts (discovery): its failure only closes it.
+    void SetDeviceLink(int deviceLink) { m_bDeviceLink = deviceLink; }
 
     // ---- Operations
     // TCP connection within 300 ms; on success "connect success" is logged
@@ -82,6 +86,7 @@ private:
     sockaddr_in m_peer;
     int m_bOpen;
     int m_bUdp;
+    int m_bDeviceLink = 1;
     // The TCP connection kept open beside the UDP socket (closed with it).
     SOCKET m_streamBesideUdp;
     // Windows-sockets start-ups this link made and must stop again.

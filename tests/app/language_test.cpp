@@ -57,7 +57,9 @@ TEST_F(Language, BuiltInFilesHaveTheirEncodings)
     std::string chn = ReadBytes(UseLanguage(L"CHN"));
     std::string fanti = ReadBytes(UseLanguage(L"FANTI"));
     EXPECT_TRUE(std::all_of(eng.begin(), eng.end(), [](char c) { return c > 0; }));
-    EXPECT_EQ(0u, eng.find("[BaseFileManager]\r\n"));
+    // Plain ASCII from the first section on (sections in alphabetical order).
+    EXPECT_EQ(0u, eng.find("["));
+    EXPECT_NE(std::string::npos, eng.find("\r\n[BaseFileManager]\r\n"));
     for (const std::string* bytes : {&chn, &fanti}) {
         ASSERT_GE(bytes->size(), 4u);
         EXPECT_EQ(std::string("\xFF\xFE[\0", 4), bytes->substr(0, 4));
@@ -116,7 +118,9 @@ TEST_F(Language, BuiltInFileIsChosenByTheFileNameAlone)
     // A folder named like another language must not decide.
     std::wstring path = m_root + L"CHN\\FANTI\\ENG.ini";
     ASSERT_TRUE(ExtractLanguageResource(path.c_str()));
-    EXPECT_EQ(0u, ReadBytes(path).find("[BaseFileManager]"));  // ASCII: the English file
+    std::string english = ReadBytes(path);
+    EXPECT_EQ(0u, english.find("["));  // ASCII: the English file
+    EXPECT_NE(std::string::npos, english.find("[BaseFileManager]"));
 
     std::wstring fanti = m_root + L"ENG\\fanti.ini";
     ASSERT_TRUE(ExtractLanguageResource(fanti.c_str()));

@@ -1,0 +1,360 @@
+// Window tests of the backup and the restore: the dialogs run modally on a
+// worker thread against the emulated processor, the files of the set are
+// read back, and a second processor takes the set.
+#include "admin/BackupRestoreDlg.h"
+#include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "res/users_ids.h"
+#include "tests/device/device_fixture.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::DialogDriver;
+
+// Four inputs (input 1 analogue), eight outputs and wall A of 4 columns
+// and 2 rows.
+std::string Processor(int inputs = 4)
+{
+    std::string text = "card slot=1 type=system\n";
+    for (int card = 0; card < inputs / 4; ++card)
+        text += "card slot=" + std::to_string(2 + card) + " type=input ports=4\n";
+    int slot = 2 + inputs / 4;
+    text += "card slot=" + std::to_string(slot) + " type=output ports=4\n";
+    text += "card slot=" + std::to_string(slot + 1) + " type=output ports=4\n";
+    text += "input 1 cardtype=0\n";
+    text += "wall A 2x4 screen=1920x1080 outputs=1,2,3,4,5,6,7,8\n";
+    return text;
+}
+
+std::mutex g_waitLock;
+std::vector<std::wstring> g_waitTexts;
+void RecordWait(BOOL show, const CString& text)
+{
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    g_waitTexts.push_back(std::wstring(show ? L"show " : L"hide ") + static_cast<LPCWSTR>(text));
+}
+void RecordResult(const CString& text)
+{
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    g_waitTexts.push_back(L"result " + std::wstring(text));
+}
+
+class BackupDialogs : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        g_waitTexts.clear();
+        BackupNeighbours neighbours;
+        neighbours.showWaitMessage = RecordWait;
+        neighbours.showWaitResult = RecordResult;
+        SetBackupNeighbours(neighbours);
+        m_folder = ConfigFolder() + L"Set\\";
+        std::filesystem::create_directories(std::filesystem::path(m_folder));
+    }
+    void TearDown() override
+    {
+        SetBackupNeighbours(BackupNeighbours{});
+        DeviceTest::TearDown();
+    }
+
+    void ConnectAndRead(const std::string& description)
+    {
+        DeleteDevicePortManagers();
+        Connect(description);
+        ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+        ASSERT_EQ(1, GetOutputManager()->ReadFromDevice());
+        m_device->ClearLog();
+    }
+    static void DeleteDevicePortManagers()
+    {
+        g_inputManager.Delete();
+        g_outputManager.Delete();
+    }
+
+    template <class Dialog, class Drive>
+    INT_PTR Run(Drive drive, const std::wstring& folder)
+    {
+        std::atomic<INT_PTR> result{-2};
+        std::thread ui([&] {
+            Dialog dlg;
+            dlg.m_startPause = 10;
+            dlg.m_resultPause = 10;
+            result = dlg.DoModal();
+        });
+        HWND hDlg = testsupport::WaitForDialog(IDD_BACKUP_RESTORE);
+        EXPECT_NE(nullptr, hDlg);
+        if (hDlg) {
+            DialogDriver d(hDlg);
+            d.SetText(IDC_BACKUP_PATH, folder.c_str());
+            drive(d);
+            if (!testsupport::WaitForClose(hDlg, 60000))
+                ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        }
+        ui.join();
+        return result.load();
+    }
+
+    std::vector<std::string> Words() const
+    {
+        std::vector<std::string> words;
+        for (const emulator::LoggedFrame& frame : m_device->Frames())
+            if (frame.kind == emulator::LoggedFrame::Request)
+                words.push_back(frame.word);
+        return words;
+    }
+
+    void Backup()
+    {
+        INT_PTR result = Run<CBackupAndRestoreDlg>([](DialogDriver& d) { d.Press(IDOK); }, m_folder);
+        ASSERT_EQ(IDOK, result);
+    }
+
+    std::wstring m_folder;
+};
+
+TEST_F(BackupDialogs, BackupWritesTheSetAndRemembersTheFolder)
+{
+    ConnectAndRead(Processor());
+    m_device->Modify([](emulator::DeviceState& s) {
+        s.inputs[0].brightness = 150;
+        s.inputs[0].phase = 40;
+        emulator::Window window;
+        window.id = 1;
+        window.source = 2;
+        window.layer = 1;
+        window.right = 1919;
+        window.bottom = 1079;
+        s.scenes[{0, 3}].windows = {window};
+    });
+    INT_PTR result = Run<CBackupAndRestoreDlg>([&](DialogDriver& d) {
+        EXPECT_EQ(BST_CHECKED, d.Check(IDC_CHECK_HARDWARE_PARAM));
+        testsupport::SaveScreenshot(d.Handle(), "backup_dialog");
+        d.Press(IDOK);
+    }, m_folder);
+    EXPECT_EQ(IDOK, result);
+
+    std::string layout = apptest::ReadBytes(m_folder + L"BackupSpliceModel0.lts");
+    ASSERT_EQ(344u, layout.size());
+    WallLayoutFile parsed;
+    ASSERT_TRUE(ParseLayoutFile(layout, parsed));
+    EXPECT_EQ(4, parsed.model.columns);
+    EXPECT_EQ(2, parsed.model.rows);
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(n + 1, parsed.screens[static_cast<size_t>(n)].number);
+    // Walls the processor does not describe keep the defaults, not wall 1's.
+    std::string layout2 = apptest::ReadBytes(m_folder + L"BackupSpliceModel1.lts");
+    ASSERT_TRUE(ParseLayoutFile(layout2, parsed));
+    EXPECT_EQ(tagSpliceModel().columns, parsed.model.columns);
+
+    std::string in = apptest::ReadBytes(m_folder + L"BackupInPortInfo.lts");
+    ASSERT_EQ(4u * 1084u, in.size());
+    std::vector<tagPortBackup> ports;
+    ASSERT_TRUE(ParseRecords(in, 512, ports));
+    EXPECT_EQ(100, ports[0].brightness);
+    EXPECT_EQ(32, ports[0].phase);
+    EXPECT_EQ(0, ports[0].cardType);
+    EXPECT_EQ(0, ports[1].brightness);  // no analogue settings
+    EXPECT_EQ(8u * 1084u, apptest::ReadBytes(m_folder + L"BackupOutPortInfo.lts").size());
+    std::vector<SaveSceneInfo> scene;
+    ASSERT_TRUE(ParseRecords(apptest::ReadBytes(m_folder + L"BackupScene0.lts"), 16384, scene));
+    ASSERT_EQ(1u, scene.size());
+    EXPECT_EQ(3, scene[0].scene);
+    EXPECT_EQ(2, scene[0].source);
+    EXPECT_EQ(0u, apptest::ReadBytes(m_folder + L"BackupScene2.lts").size());
+    EXPECT_TRUE(apptest::Exists(m_folder + L"BackupPortName.ini"));
+    EXPECT_STREQ(m_folder.c_str(), CSysConfManager().GetString(SysConfKeys::BackupRoot));
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    EXPECT_EQ((std::vector<std::wstring>{L"show Backuping", L"result Backup success!", L"hide "}), g_waitTexts);
+}
+
+// A file that cannot be written fails the backup; the folder is not
+// remembered and the dialog stays open.
+TEST_F(BackupDialogs, FailedWriteEndsInFailureAndKeepsTheOldFolder)
+{
+    ConnectAndRead(Processor());
+    CSysConfManager().SetString(SysConfKeys::BackupRoot, L"C:\\old\\");
+    std::filesystem::create_directories(std::filesystem::path(m_folder + L"BackupInPortInfo.lts"));
+    INT_PTR result = Run<CBackupAndRestoreDlg>([&](DialogDriver& d) {
+        d.Press(IDOK);
+        for (int i = 0; i < 600; ++i) {
+            {
+                std::lock_guard<std::mutex> hold(g_waitLock);
+                if (g_waitTexts.size() >= 3)
+                    break;
+            }
+            ::Sleep(50);
+        }
+        ::Sleep(200);
+        EXPECT_TRUE(::IsWindowVisible(d.Handle()));
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_STREQ(L"C:\\old\\", CSysConfManager().GetString(SysConfKeys::BackupRoot));
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    ASSERT_EQ(3u, g_waitTexts.size());
+    EXPECT_EQ(L"result Backup failed!", g_waitTexts[1]);
+}
+
+// A set restored to a fresh processor: layouts, then scenes, then the port
+// settings; the processor then reads back the same layouts and scenes.
+TEST_F(BackupDialogs, RestoreReplaysTheSetOnAFreshProcessor)
+{
+    ConnectAndRead(Processor());
+    m_device->Modify([](emulator::DeviceState& s) {
+        s.inputs[0].brightness = 70;
+        emulator::Window window;
+        window.id = 1;
+        window.source = 2;
+        window.layer = 1;
+        window.right = 959;
+        window.bottom = 539;
+        s.scenes[{0, 5}].windows = {window};
+        s.scenes[{0, 2}].windows = {window};
+    });
+    Backup();
+    emulator::DeviceState original = m_device->State();
+    GetCommunicateManager()->Disconnect();
+    m_device->Stop();
+
+    // The fresh processor: the same build, its wall and scenes cleared.
+    ConnectAndRead(Processor());
+    m_device->Modify([](emulator::DeviceState& s) {
+        s.walls[0].rows = s.walls[0].columns = 0;
+        s.walls[0].layout.enabled = 0;
+        s.scenes.clear();
+    });
+    INT_PTR result = Run<CRestoreDlg>([](DialogDriver& d) { d.Press(IDOK); }, m_folder);
+    EXPECT_EQ(IDOK, result);
+    ASSERT_FALSE(m_boxes.Boxes().empty());
+    EXPECT_STREQ(L"Data recovery success", m_boxes.Boxes().back().text);
+
+    std::vector<std::string> words = Words();
+    auto first = [&](std::initializer_list<const char*> any) {
+        auto at = std::find_if(words.begin(), words.end(), [&](const std::string& w) {
+            return std::any_of(any.begin(), any.end(), [&](const char* a) { return w == a; });
+        });
+        return at - words.begin();
+    };
+    auto lastLayout = words.size() - (std::find(words.rbegin(), words.rend(), "SOPS") - words.rbegin());
+    EXPECT_LT(first({"WCN1"}), first({"SOPS"}));
+    EXPECT_LE(static_cast<std::ptrdiff_t>(lastLayout), first({"SAVE", "SWNN"}));
+    EXPECT_LT(first({"SAVE", "SWNN"}), first({"WPM2"}));
+    EXPECT_LT(first({"WPM2"}), first({"WPM1"}));
+    EXPECT_LT(first({"WPM1"}), first({"WPHS"}));
+    EXPECT_LT(first({"WPHS"}), first({"WICS"}));
+
+    emulator::DeviceState restored = m_device->State();
+    EXPECT_EQ(4, restored.walls[0].columns);
+    EXPECT_EQ(2, restored.walls[0].rows);
+    EXPECT_EQ(70, restored.inputs[0].brightness);
+    ASSERT_EQ(1u, restored.scenes.count({0, 5}));
+    const auto key = std::make_pair(0, 5);
+    ASSERT_EQ(1u, restored.scenes[key].windows.size());
+    EXPECT_EQ(original.scenes[key].windows[0].right, restored.scenes[key].windows[0].right);
+    EXPECT_EQ(1u, restored.scenes.count({0, 2}));
+}
+
+// A processor with other port counts refuses the set before anything is
+// sent to it.
+TEST_F(BackupDialogs, RestoreToOtherPortCountsSendsNothing)
+{
+    ConnectAndRead(Processor());
+    Backup();
+    GetCommunicateManager()->Disconnect();
+    m_device->Stop();
+    ConnectAndRead(Processor(20));
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.Press(IDOK);
+        EXPECT_TRUE(m_boxes.WaitForCount(1, 30000));
+        ::Sleep(300);
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"Restore failed, the total number of input/output ports mismatch", m_boxes.Boxes()[0].text);
+    for (const std::string& word : Words())
+        EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
+}
+
+// Only the names: they are counted in the set's file, set on the ports
+// with their full length and written with their captions to the device's
+// names file; no device parameter is sent.
+TEST_F(BackupDialogs, RestoreOfPortNamesKeepsLongNamesAndWritesCaptions)
+{
+    ConnectAndRead(Processor());
+    std::wstring longName(60, L'n');
+    {
+        CSysConfManager names;
+        ASSERT_TRUE(names.SetFilePath((m_folder + L"BackupPortName.ini").c_str()));
+        for (int i = 0; i < 4; ++i)
+            names.SetInPortName(i, i == 0 ? longName.c_str() : (L"in" + std::to_wstring(i)).c_str());
+        for (int j = 0; j < 8; ++j)
+            names.SetOutPortName(j, (L"out" + std::to_wstring(j)).c_str());
+    }
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
+        d.Press(IDOK);
+    }, m_folder);
+    CString name;
+    ASSERT_TRUE(GetInputManager()->CopyPortName(0, name));
+    EXPECT_STREQ(longName.c_str(), name);
+    wchar_t text[256] = {};
+    std::wstring ini = std::wstring(GetPortNameFilePath());
+    GetPrivateProfileStringW(L"InPortName", L"1", L"", text, 256, ini.c_str());
+    EXPECT_STREQ(L"in1(Port2)", text);
+    GetPrivateProfileStringW(L"OutPortName", L"7", L"", text, 256, ini.c_str());
+    EXPECT_STREQ(L"out7", text);
+    for (const std::string& word : Words())
+        EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
+
+    // One name short: refused with its message before a name changes.
+    CSysConfManager names;
+    ASSERT_TRUE(names.SetFilePath((m_folder + L"BackupPortName.ini").c_str()));
+    names.SetInPortName(2, L"");
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
+        d.Press(IDOK);
+        EXPECT_TRUE(m_boxes.WaitForCount(m_boxes.Count() + 1, 20000));
+        ::Sleep(300);
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    EXPECT_STREQ(L"Restore failed, total number of input channels mismatch", m_boxes.Boxes().back().text);
+}
+
+// A missing file fails the restore cleanly, before anything is sent.
+TEST_F(BackupDialogs, RestoreWithAMissingFileSendsNothing)
+{
+    ConnectAndRead(Processor());
+    Backup();
+    std::filesystem::remove(std::filesystem::path(m_folder + L"BackupScene4.lts"));
+    apptest::WriteBytes(m_folder + L"BackupSpliceModel5.lts", std::string(100, '\0'));
+    m_device->ClearLog();
+    g_waitTexts.clear();
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.Press(IDOK);
+        ::Sleep(3000);
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    for (const std::string& word : Words())
+        EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    ASSERT_EQ(3u, g_waitTexts.size());
+    EXPECT_EQ(L"result Backup Failure", g_waitTexts[1]);
+}
+
+} // namespace

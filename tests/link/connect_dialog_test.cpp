@@ -1,0 +1,372 @@
+// Window tests of the connection dialog and the connection notice: the
+// dialog runs modally on a worker thread and the test drives it as a user
+// would, against the emulator on the test's own loopback address.
+#include "link/ConnectConfigDlg.h"
+#include "link/DeviceDiscovery.h"
+#include "link/DlgConnectNotice.h"
+#include "app/SysConfManager.h"
+#include "res/connect_ids.h"
+#include "tests/link/link_fixture.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/screenshot.h"
+#include "tools/emulator/SerialPair.h"
+#include "platform/core/Wine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using emulator::ProcessorEmulator;
+using testsupport::DialogDriver;
+
+std::atomic<int> g_statusCalls{0};
+
+// Fills an address field as typing its four numbers does, and reads back
+// what its four edits hold ("" when blank).
+void TypeAddress(const DialogDriver& d, int id, const std::string& dotted)
+{
+    unsigned v[4] = {};
+    ASSERT_EQ(4, std::sscanf(dotted.c_str(), "%u.%u.%u.%u", &v[0], &v[1], &v[2], &v[3]));
+    ::SendMessageW(d.Item(id), IPM_SETADDRESS, 0, MAKEIPADDRESS(v[0], v[1], v[2], v[3]));
+}
+std::wstring ShownAddress(const DialogDriver& d, int id)
+{
+    DWORD address = 0;
+    if (::SendMessageW(d.Item(id), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)) != 4)
+        return L"";
+    return std::to_wstring(FIRST_IPADDRESS(address)) + L"." + std::to_wstring(SECOND_IPADDRESS(address)) + L"." +
+           std::to_wstring(THIRD_IPADDRESS(address)) + L"." + std::to_wstring(FOURTH_IPADDRESS(address));
+}
+bool RecordStatus(const CString&)
+{
+    ++g_statusCalls;
+    return true;
+}
+
+class ConnectDialog : public linktest::LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        ConnectDialogNeighbours neighbours;
+        neighbours.setStatusText = RecordStatus;
+        SetConnectDialogNeighbours(neighbours);
+    }
+    void TearDown() override
+    {
+        SetConnectDialogNeighbours(ConnectDialogNeighbours{});
+        LinkTest::TearDown();
+    }
+
+    // Runs the dialog, lets "drive" act on it, and returns its result.
+    template <class Drive>
+    INT_PTR Run(Drive drive)
+    {
+        std::atomic<INT_PTR> result{-2};
+        std::thread ui([&] {
+            CConnectConfigDlg dlg;
+            result = dlg.DoModal();
+        });
+        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
+        EXPECT_NE(nullptr, hDlg);
+        if (hDlg) {
+            DialogDriver driver(hDlg);
+            drive(driver);
+            if (!testsupport::WaitForClose(hDlg, 20000))
+                ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        }
+        ui.join();
+        return result.load();
+    }
+};
+
+TEST_F(ConnectDialog, ConnectsChecksAndStoresTheChoice)
+{
+    for (bool udp : {false, true}) {
+        SCOPED_TRACE(udp ? "UDP" : "TCP");
+        m_device.ClearLog();
+        ASSERT_TRUE(m_device.Listen(m_address, udp ? ProcessorEmulator::ListenMode::TcpAndUdp
+                                                   : ProcessorEmulator::ListenMode::Tcp))
+            << m_device.LastError();
+        INT_PTR result = Run([&](DialogDriver& d) {
+            // The stored address (none yet: the default) is shown in the field.
+            EXPECT_EQ(udp ? std::wstring(m_address.begin(), m_address.end()) : L"192.168.1.200",
+                      ShownAddress(d, IDC_IP_DEVICE));
+            EXPECT_EQ(L"192.168.1.200", ShownAddress(d, IDC_IP_NET_IP));
+            EXPECT_EQ(L"255.255.255.0", ShownAddress(d, IDC_IP_NET_MASK));
+            TypeAddress(d, IDC_IP_DEVICE, m_address);
+            d.SetCheck(IDC_RADIO_NET, true);
+            d.SetCheck(udp ? IDC_RADIO_UDP : IDC_RADIO_TCP, true);
+            d.Press(IDC_BTN_CONNECT);
+        });
+        EXPECT_EQ(IDOK, result);
+        EXPECT_TRUE(Manager()->IsConnected());
+        CSysConfManager settings;
+        EXPECT_STREQ(CString(m_address.c_str()), settings.GetString(SysConfKeys::DefaultIP));
+        EXPECT_EQ(0, settings.GetInt(SysConfKeys::LastMode));
+        EXPECT_EQ(udp ? 1 : 0, settings.GetInt(SysConfKeys::TcpOrUdp));
+        EXPECT_STREQ(L"1-4-0-8", GetCurrentDeviceName());
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_STREQ(L"Device connected, click OK to initialization", m_boxes.Boxes().back().text);
+        if (udp) {
+            EXPECT_EQ((std::vector<std::string>{"<RQZT>", "<UDPS>"}), m_device.Requests(emulator::Transport::Tcp));
+            EXPECT_EQ((std::vector<std::string>{"<RQZT>", "<GSTA>", "<RDFN,186>", "<RCOD>"}),
+                      m_device.Requests(emulator::Transport::Udp));
+        }
+        Manager()->Disconnect();
+        m_device.Stop();
+    }
+}
+
+TEST_F(ConnectDialog, OtherDeviceTypeFailsTheCheckAndLeavesTheLinkClosed)
+{
+    m_device.Modify([](emulator::DeviceState& s) { s.functionCode = 0xB0000001u; });
+    ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+    INT_PTR result = Run([&](DialogDriver& d) {
+        TypeAddress(d, IDC_IP_DEVICE, m_address);
+        d.Press(IDC_BTN_CONNECT);
+        EXPECT_TRUE(m_boxes.WaitForCount(1, 20000));
+        ::Sleep(300);
+        EXPECT_EQ(L"Connect", d.Text(IDC_BTN_CONNECT));
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_FALSE(Manager()->IsConnected());
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"Device reading failed, mismatched device type or device powered off!(0xb0000001)",
+                 m_boxes.Boxes()[0].text);
+    EXPECT_STREQ(L"192.168.1.200", CSysConfManager().GetString(SysConfKeys::DefaultIP));
+}
+
+// The scan with a prober answering two loopback hosts fills the list with
+// the one processor; the dialog looks right in English and Chinese.
+TEST_F(ConnectDialog, ScanFillsTheListAndScreenshots)
+{
+    ProcessorEmulator other;
+    other.Modify([](emulator::DeviceState& s) { s.modelCode = 1500; });
+    ASSERT_TRUE(m_device.Listen("127.0.0.2")) << m_device.LastError();
+    ASSERT_TRUE(other.Listen("127.0.0.3")) << other.LastError();
+    class Prober : public CArpProber {
+        bool Probe(ULONG destination, ULONG, unsigned char (&mac)[6]) override
+        {
+            unsigned last = destination >> 24;
+            unsigned char bytes[6] = {0x00, 0x1c, 0x2a, 0xab, 0xcd, static_cast<unsigned char>(last)};
+            std::memcpy(mac, bytes, 6);
+            return last == 2 || last == 3;
+        }
+    } prober;
+    SetArpProber(&prober);
+    SetDiscoveryLocalAddress("127.0.0.1");
+    for (const wchar_t* language : {L"ENG", L"CHN"}) {
+        UseLanguage(language);
+        m_boxes.QueueAnswer(IDOK);
+        Run([&](DialogDriver& d) {
+            d.Press(IDC_BTN_SCAN);
+            EXPECT_TRUE(m_boxes.WaitForCount(m_boxes.Count() + 1, 30000));
+            ::Sleep(300);
+            HWND list = d.Item(IDC_LIST_DEVICES);
+            EXPECT_EQ(1, ListView_GetItemCount(list));
+            wchar_t text[64] = {};
+            ListView_GetItemText(list, 0, 1, text, 64);
+            EXPECT_STREQ(L"127.0.0.2", text);
+            ListView_GetItemText(list, 0, 3, text, 64);
+            EXPECT_STREQ(L"00-1C-2A-AB-CD-02", text);
+            // A double-click copies the row into the address fields.
+            NMITEMACTIVATE activate = {};
+            activate.hdr.hwndFrom = list;
+            activate.hdr.idFrom = IDC_LIST_DEVICES;
+            activate.hdr.code = NM_DBLCLK;
+            activate.iItem = 0;
+            ::SendMessageW(d.Handle(), WM_NOTIFY, IDC_LIST_DEVICES, reinterpret_cast<LPARAM>(&activate));
+            EXPECT_EQ(L"127.0.0.2", ShownAddress(d, IDC_IP_DEVICE));
+            EXPECT_EQ(L"127.0.0.2", ShownAddress(d, IDC_IP_NET_IP));
+            EXPECT_EQ(L"255.255.255.0", ShownAddress(d, IDC_IP_NET_MASK));
+            EXPECT_EQ(L"00-1C-2A-AB-CD-02", std::wstring(d.Text(IDC_EDIT_MAC)));
+            ::RedrawWindow(d.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ::Sleep(300);  // the address edits repaint on the dialog's thread
+            testsupport::SaveScreenshot(d.Handle(), std::string("connect_dialog_") + (language[0] == L'E' ? "eng" : "chn"));
+            ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+    }
+    SetArpProber(nullptr);
+    SetDiscoveryLocalAddress("");
+}
+
+// The machine's serial ports as the system lists them: names that are not
+// listed yet are added for the test's lifetime (a pty mapped into Wine as a
+// COM port has a device but no entry of its own).
+class RegisteredComPorts {
+public:
+    explicit RegisteredComPorts(const std::vector<std::wstring>& ports)
+    {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &m_key, nullptr) != ERROR_SUCCESS)
+            return;
+        CString listed;
+        CCommunicateManager::EnumerateComPortsFrom(m_key, listed);
+        listed += L",";
+        for (const std::wstring& port : ports) {
+            if (listed.Find((L"," + port + L",").c_str()) >= 0)
+                continue;
+            std::wstring name = L"\\Device\\OrvantaTest" + std::to_wstring(::GetCurrentProcessId()) + port;
+            RegSetValueExW(m_key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
+                           static_cast<DWORD>((port.size() + 1) * sizeof(wchar_t)));
+            m_names.push_back(name);
+        }
+    }
+    ~RegisteredComPorts()
+    {
+        for (const std::wstring& name : m_names)
+            RegDeleteValueW(m_key, name.c_str());
+        if (m_key)
+            RegCloseKey(m_key);
+    }
+    bool Ready() const { return m_key != nullptr; }
+
+private:
+    HKEY m_key = nullptr;
+    std::vector<std::wstring> m_names;
+};
+
+std::vector<std::wstring> ComboItems(const DialogDriver& d, int id)
+{
+    std::vector<std::wstring> items;
+    HWND combo = d.Item(id);
+    int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+class SerialConnectDialog : public ConnectDialog {
+protected:
+    void SetUp() override
+    {
+        ConnectDialog::SetUp();
+        if (!RunningUnderWine())
+            GTEST_SKIP() << "serial pairs are socat ptys mapped into Wine";
+        ASSERT_TRUE(m_line.Ready()) << m_line.Error();
+        std::string portA = m_line.PortA();
+        m_ports = std::make_unique<RegisteredComPorts>(
+            std::vector<std::wstring>{L"COM3", L"COM100", L"COM1", std::wstring(portA.begin(), portA.end())});
+        ASSERT_TRUE(m_ports->Ready());
+    }
+    void TearDown() override
+    {
+        m_ports.reset();
+        ConnectDialog::TearDown();
+    }
+    // Selects the pair's end A in the port list.
+    void SelectPortA(DialogDriver& d)
+    {
+        std::string portA = m_line.PortA();
+        std::vector<std::wstring> items = ComboItems(d, IDC_COMBO_COM);
+        auto at = std::find(items.begin(), items.end(), std::wstring(portA.begin(), portA.end()));
+        ASSERT_NE(items.end(), at);
+        d.SelectComboItem(IDC_COMBO_COM, static_cast<int>(at - items.begin()));
+    }
+
+    emulator::SerialPair m_line;
+    std::unique_ptr<RegisteredComPorts> m_ports;
+};
+
+// The port list is sorted by name and the last entry is selected; a serial
+// connection at the stored rate (115200) checks the device on the line and
+// stores the serial kind.
+TEST_F(SerialConnectDialog, ListsThePortsAndConnectsOverTheSerialLine)
+{
+    ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+    INT_PTR result = Run([&](DialogDriver& d) {
+        std::vector<std::wstring> items = ComboItems(d, IDC_COMBO_COM);
+        auto place = [&](const wchar_t* name) { return std::find(items.begin(), items.end(), name) - items.begin(); };
+        EXPECT_LT(place(L"COM1"), place(L"COM100"));
+        EXPECT_LT(place(L"COM100"), place(L"COM3"));
+        EXPECT_LT(place(L"COM3"), static_cast<std::ptrdiff_t>(items.size()));
+        EXPECT_EQ(static_cast<int>(items.size()) - 1, d.ComboSelection(IDC_COMBO_COM));
+        EXPECT_EQ(L"115200", std::wstring(d.Text(IDC_EDIT_CUR_BAUD)));
+        SelectPortA(d);
+        d.SetCheck(IDC_RADIO_SERIAL, true);
+        d.Press(IDC_BTN_CONNECT);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_TRUE(Manager()->IsConnected());
+    EXPECT_EQ(115200u, Manager()->GetSerialLink().GetDcb().BaudRate);
+    EXPECT_EQ((std::vector<std::string>{"<RQZT>", "<GSTA>", "<RDFN,186>", "<RCOD>"}),
+              m_device.Requests(emulator::Transport::Serial));
+    EXPECT_EQ(1, CSysConfManager().GetInt(SysConfKeys::LastMode));
+    EXPECT_EQ(1408, Manager()->ReadModelCode());  // the link stays open after OK
+}
+
+// Without a link the baud change finds the processor's rate by trying the
+// rates in turn on the serial line, with fast polling: a silent line fails
+// all seven within a few seconds (normal polling would take 35 s); an
+// answering processor takes the new rate. The port is closed either way.
+TEST_F(SerialConnectDialog, BaudChangeWithoutLinkTriesTheRatesAndClosesThePort)
+{
+    for (bool answering : {false, true}) {
+        SCOPED_TRACE(answering ? "answering" : "silent");
+        if (answering) {
+            ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+        }
+        size_t before = m_boxes.Count();
+        std::chrono::milliseconds took{0};
+        Run([&](DialogDriver& d) {
+            SelectPortA(d);
+            d.SelectComboItem(IDC_COMBO_BAUD, 2);  // 9600
+            auto start = std::chrono::steady_clock::now();
+            d.Press(IDC_BTN_APPLY_BAUD);
+            EXPECT_TRUE(m_boxes.WaitForCount(before + 1, 30000));
+            took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            ::Sleep(200);
+            if (answering) {
+                EXPECT_EQ(L"9600", std::wstring(d.Text(IDC_EDIT_CUR_BAUD)));
+            }
+            ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+        ASSERT_EQ(before + 1, m_boxes.Count());
+        EXPECT_STREQ(answering ? L"Baud rate modification success" : L"Baud rate modification failed",
+                     m_boxes.Boxes().back().text);
+        EXPECT_FALSE(Manager()->GetSerialLink().IsOpen());
+        EXPECT_FALSE(Manager()->IsConnected());
+        if (answering) {
+            EXPECT_EQ(3, m_device.State().comRate);
+            EXPECT_EQ(9600, CSysConfManager().GetInt(SysConfKeys::LastComRate));
+        } else {
+            EXPECT_LT(took.count(), 8000);
+            EXPECT_EQ(115200, CSysConfManager().GetInt(SysConfKeys::LastComRate));
+        }
+    }
+}
+
+TEST_F(ConnectDialog, NoticeEndsWithItsButton)
+{
+    for (int button : {IDOK, IDCANCEL}) {
+        std::atomic<INT_PTR> result{-2};
+        std::thread ui([&] {
+            CDlgConnectNotice notice;
+            result = notice.DoModal();
+        });
+        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_NOTICE);
+        ASSERT_NE(nullptr, hDlg);
+        if (button == IDOK)
+            testsupport::SaveScreenshot(hDlg, "connect_notice");
+        DialogDriver(hDlg).Press(button);
+        ui.join();
+        EXPECT_EQ(button, result.load());
+    }
+}
+
+} // namespace
