@@ -2,6 +2,7 @@
 #include "link/MyTool.h"
 
 #include "app/ResourceFiles.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 
@@ -32,4 +33,14 @@ bool ContainsValue(int value, std::vector<int> values)
 int ExtractResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
 {
     return WriteResourceToFile(path, id, type) ? 1 : 0;
+}
+
+COLORREF CMyTool::GetImagePixel(const CString& path, int x, int y)
+{
+    CImage image;
+    if (FAILED(image.Load(path)) || image.IsNull())
+        return 0;
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return 0;
+    return image.GetPixel(x, y);
 }

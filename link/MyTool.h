@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/ManagerFactory.h"
+#include "platform/core/CString.h"
 
 #include <windows.h>
 
@@ -14,6 +15,11 @@
 class CMyTool : public ManagerFactory<CMyTool> {
 public:
     virtual ~CMyTool() = default;
+
+    // The colour (COLORREF) of the pixel in column x, row y of a picture
+    // file, loaded afresh; 0 when the file does not load or the point lies
+    // outside the picture.
+    COLORREF GetImagePixel(const CString& path, int x, int y);
 };
 
 // A port value keeps the port (or card) number in its low 16 bits and a

@@ -35,7 +35,7 @@ TEST(CommandSetWords, TheCommandSetIsKnown)
         "WICS", "ATO1", "RPM1", "WPM1", "RST1", "RPM2", "WPM2", "RST2", "RPHS", "WPHS", "WBKP", "TST2", "TST0",
         "COSD", "YOSD", "SBGC", "SWDC", "RIIP", "WIIP", "GPMD", "GPM3", "RPM3", "RBKP", "GRTS", "GOFN", "RRTN",
         // Overlays, preview cards, cameras, 3D sync.
-        "GLGP", "SLGB", "SLGE", "SLGP", "SLGZ", "WLGD", "GTLN", "GTLP", "STLE", "STLP", "STLM", "STLR", "STLB",
+        "GLGP", "SLGB", "SLGE", "SLGP", "SLGZ", "SLGT", "SLGR", "WLGD", "GTLN", "GTLP", "STLE", "STLP", "STLM", "STLR", "STLB",
         "STLT", "STLZ", "STLC", "WTLD", "GBGN", "GMNN", "GMNT", "GMNP", "GMNI", "GMNR", "SMNM", "SMNP", "SMNR",
         "SMNT", "OVNM", "OVIP", "OVRP", "OVTM", "OVMD", "OVPW", "GSYN", "GSYS", "GSYP", "SSYM", "SSYD",
         "SSYW", "SSYV", "SSYG",

@@ -104,9 +104,13 @@ struct PatternState {
 };
 
 // An input's logo ("SLGE", "SLGB", "SLGP", "SLGZ"; "GLGP" reads them with the
-// size of the bitmap assembled from "WLGD" chunks, kept in DeviceState::logos).
+// size of the bitmap assembled from "WLGD" chunks, kept in DeviceState::logos;
+// "SLGT" announces the box, content size and colour of the next bitmap,
+// "SLGR" whether its background is transparent, 0, or not, -1).
 struct LogoSettings {
     int enabled = 0, transparency = 0, x = 0, y = 0, width = 0, height = 0;
+    int boxWidth = 0, boxHeight = 0, contentWidth = 0, contentHeight = 0, color = 0;
+    int transparentBackground = -1;
 };
 
 struct InputPort {

@@ -23,6 +23,35 @@ std::string GetLogo(CommandContext& c)
     return c.Numbers({l.enabled, l.transparency, l.x, l.y, l.width, l.height, size});
 }
 
+// "SLGT" box width, box height, content width, content height, colour.
+std::string SetLogoText(CommandContext& c)
+{
+    InputPort* input = c.AddressedInput();
+    if (!input)
+        return c.Error(kErrorNoSuchTarget);
+    if (c.Count() < 5)
+        return c.Error(kErrorBadParameter);
+    LogoSettings& l = input->logo;
+    l.boxWidth = static_cast<int>(c.Int(0));
+    l.boxHeight = static_cast<int>(c.Int(1));
+    l.contentWidth = static_cast<int>(c.Int(2));
+    l.contentHeight = static_cast<int>(c.Int(3));
+    l.color = static_cast<int>(c.Int(4));
+    return c.Ok();
+}
+
+// "SLGR": 0, the background is transparent; -1, it is not.
+std::string SetLogoBackground(CommandContext& c)
+{
+    InputPort* input = c.AddressedInput();
+    if (!input)
+        return c.Error(kErrorNoSuchTarget);
+    if (c.Count() < 1)
+        return c.Error(kErrorBadParameter);
+    input->logo.transparentBackground = static_cast<int>(c.Int(0));
+    return c.Ok();
+}
+
 // "SLGB" transparency, "SLGE" on/off, "SLGP" x,y, "SLGZ" width,height.
 std::string SetLogo(CommandContext& c)
 {
@@ -323,7 +352,8 @@ std::string Set3dSync(CommandContext& c)
 
 const CommandEntry kOverlayCommands[] = {
     {"GLGP", GetLogo},           {"SLGB", SetLogo},            {"SLGE", SetLogo},
-    {"SLGP", SetLogo},           {"SLGZ", SetLogo},            {"GTLN", GetSubtitleLayers},
+    {"SLGP", SetLogo},           {"SLGZ", SetLogo},            {"SLGT", SetLogoText},
+    {"SLGR", SetLogoBackground}, {"GTLN", GetSubtitleLayers},
     {"GTLP", GetSubtitleParams}, {"STLE", SetSubtitle},        {"STLP", SetSubtitle},
     {"STLM", SetSubtitle},       {"STLR", SetSubtitle},        {"STLB", SetSubtitle},
     {"GBGN", GetBackgroundImage}, {"GMNN", GetPreviewCardCount}, {"GMNT", GetMonitorTable},
