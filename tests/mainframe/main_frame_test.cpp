@@ -182,9 +182,10 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_STREQ(L"Screen Wall4", frame->GetWallScreenBar().GetButtonText(3));
     EXPECT_EQ(static_cast<UINT>(ID_WALL_SCREEN_LAST), frame->GetWallScreenBar().GetItemID(3));
 
-    // Commands still to come are disabled by their update handlers.
+    // A command with no handler yet (the echo settings) is disabled by its
+    // update handler; the wall view's own commands answer for themselves.
     frame->GetRibbonBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    EXPECT_FALSE(frame->GetRibbonBar().FindByID(ID_WINDOW_NEW)->IsEnabled());
+    EXPECT_FALSE(frame->GetRibbonBar().FindByID(ID_ECHO_SETTINGS)->IsEnabled());
     testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_administrator");
 }
 
