@@ -44,6 +44,7 @@ protected:
     // Wall w of the view model: four 960 x 540 screens on these outputs.
     void Screens(int wall, const std::vector<int>& outputs)
     {
+        m_grid->page.DeleteAllScreens(wall);  // the view starts with the default layout's screens
         for (int i = 0; i < static_cast<int>(outputs.size()); ++i) {
             CDrawScreenObj* screen = new CDrawScreenObj(&m_grid->page);
             screen->SetNumber(i + 1);
