@@ -149,20 +149,21 @@ TEST_F(ConnectDialog, OtherDeviceTypeFailsTheCheckAndLeavesTheLinkClosed)
 }
 
 // The scan with a prober answering two loopback hosts fills the list with
-// the one processor; the dialog looks right in English and Chinese.
+// the one processor (hosts .12 and .13: the discovery tests, which may run
+// at the same time, listen on .2 to .5); the dialog looks right in English and Chinese.
 TEST_F(ConnectDialog, ScanFillsTheListAndScreenshots)
 {
     ProcessorEmulator other;
     other.Modify([](emulator::DeviceState& s) { s.modelCode = 1500; });
-    ASSERT_TRUE(m_device.Listen("127.0.0.2")) << m_device.LastError();
-    ASSERT_TRUE(other.Listen("127.0.0.3")) << other.LastError();
+    ASSERT_TRUE(m_device.Listen("127.0.0.12")) << m_device.LastError();
+    ASSERT_TRUE(other.Listen("127.0.0.13")) << other.LastError();
     class Prober : public CArpProber {
         bool Probe(ULONG destination, ULONG, unsigned char (&mac)[6]) override
         {
             unsigned last = destination >> 24;
             unsigned char bytes[6] = {0x00, 0x1c, 0x2a, 0xab, 0xcd, static_cast<unsigned char>(last)};
             std::memcpy(mac, bytes, 6);
-            return last == 2 || last == 3;
+            return last == 12 || last == 13;
         }
     } prober;
     SetArpProber(&prober);
@@ -178,9 +179,9 @@ TEST_F(ConnectDialog, ScanFillsTheListAndScreenshots)
             EXPECT_EQ(1, ListView_GetItemCount(list));
             wchar_t text[64] = {};
             ListView_GetItemText(list, 0, 1, text, 64);
-            EXPECT_STREQ(L"127.0.0.2", text);
+            EXPECT_STREQ(L"127.0.0.12", text);
             ListView_GetItemText(list, 0, 3, text, 64);
-            EXPECT_STREQ(L"00-1C-2A-AB-CD-02", text);
+            EXPECT_STREQ(L"00-1C-2A-AB-CD-0C", text);
             // A double-click copies the row into the address fields.
             NMITEMACTIVATE activate = {};
             activate.hdr.hwndFrom = list;
@@ -188,10 +189,10 @@ TEST_F(ConnectDialog, ScanFillsTheListAndScreenshots)
             activate.hdr.code = NM_DBLCLK;
             activate.iItem = 0;
             ::SendMessageW(d.Handle(), WM_NOTIFY, IDC_LIST_DEVICES, reinterpret_cast<LPARAM>(&activate));
-            EXPECT_EQ(L"127.0.0.2", ShownAddress(d, IDC_IP_DEVICE));
-            EXPECT_EQ(L"127.0.0.2", ShownAddress(d, IDC_IP_NET_IP));
+            EXPECT_EQ(L"127.0.0.12", ShownAddress(d, IDC_IP_DEVICE));
+            EXPECT_EQ(L"127.0.0.12", ShownAddress(d, IDC_IP_NET_IP));
             EXPECT_EQ(L"255.255.255.0", ShownAddress(d, IDC_IP_NET_MASK));
-            EXPECT_EQ(L"00-1C-2A-AB-CD-02", std::wstring(d.Text(IDC_EDIT_MAC)));
+            EXPECT_EQ(L"00-1C-2A-AB-CD-0C", std::wstring(d.Text(IDC_EDIT_MAC)));
             ::RedrawWindow(d.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             ::Sleep(300);  // the address edits repaint on the dialog's thread
             testsupport::SaveScreenshot(d.Handle(), std::string("connect_dialog_") + (language[0] == L'E' ? "eng" : "chn"));

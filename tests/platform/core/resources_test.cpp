@@ -61,7 +61,7 @@ TEST_F(Resources, MissingEntriesAndLanguageFallback)
     // An empty slot in an existing block and an id without a block.
     AfxSetUILanguage(kSimplified);
     text = L"stale";
-    EXPECT_FALSE(text.LoadString(109));
+    EXPECT_FALSE(text.LoadString(98));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(text.LoadString(40000));
     LPCWSTR raw = nullptr;
