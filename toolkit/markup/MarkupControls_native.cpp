@@ -21,3 +21,15 @@ void CKitMarkupScrollBar::TrackBox(unsigned, int, int) {}
 void CKitMarkupScrollBar::TrackThumb(unsigned, int, int) {}
 void CKitMarkupScrollBar::OnTrackTimer() {}
 void CKitMarkupScrollBar::EndTracking() {}
+
+// The image element and the window container draw nothing and load nothing
+// natively.
+CKitMarkupImage::~CKitMarkupImage() {}
+void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* p, CKitMarkupObject* o, CKitMarkupObject* n) {
+    CKitMarkupFrameworkElement::OnPropertyChanged(p, o, n);
+}
+void CKitMarkupImage::OnRender(CKitMarkupDrawingContext*) {}
+MarkupSize CKitMarkupImage::MeasureOverride(CKitMarkupDrawingContext*, int, int) { return {}; }
+MarkupSize CKitMarkupImage::ArrangeOverride(int, int) { return {}; }
+void CKitMarkupWindowContainer::OnRender(CKitMarkupDrawingContext*) {}
+void CKitMarkupWindowContainer::HideHostedWindows(CKitMarkupDrawingContext*) {}

@@ -410,6 +410,25 @@ void CKitMarkupTextBlock::SetContentObject(CKitMarkupBuilder* pBuilder, CKitMark
 // Panels, shapes and the remaining elements
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupImage, CKitMarkupFrameworkElement)
+
+MarkupSize CKitMarkupPage::MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) {
+    auto* pChild = MarkupCast<CKitMarkupUIElement>(GetChild());
+    if (!pChild) return {};
+    pChild->Measure(pDC, nWidth, nHeight);
+    return pChild->GetDesiredSize();
+}
+
+MarkupSize CKitMarkupPage::ArrangeOverride(int nWidth, int nHeight) {
+    if (auto* pChild = MarkupCast<CKitMarkupUIElement>(GetChild())) pChild->Arrange({0, 0, nWidth, nHeight});
+    return {nWidth, nHeight};
+}
+
+void CKitMarkupWindowContainer::SetHostedWindow(HWND__* hWnd, int nWidth, int nHeight) {
+    m_hWnd = hWnd;
+    m_nDesiredWidth = nWidth;
+    m_nDesiredHeight = nHeight;
+    InvalidateMeasure();
+}
 IMPLEMENT_MARKUPTYPE(CKitMarkupWindowContainer, CKitMarkupFrameworkElement)
 IMPLEMENT_MARKUPTYPE(CKitMarkupEllipse, CKitMarkupShape)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupShape, CKitMarkupFrameworkElement)
@@ -490,8 +509,9 @@ void CKitMarkupRectangle::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupImage::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupImage::type,
-                {{L"Source", CKitMarkupString::type, Flags(kMeasure)},
-                 {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kMeasure)}});
+                {{L"Source", CKitMarkupString::type, Flags(kMeasure), &m_pSourceProperty},
+                 {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kMeasure),
+                  &m_pStretchProperty}});
 }
 
 void CKitMarkupCanvas::RegisterMarkupDependencyProperties() {

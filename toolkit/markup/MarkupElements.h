@@ -355,10 +355,59 @@ public:
 // A root holding one child; its child operations are the decorator's.
 class CKitMarkupPage : public CKitMarkupDecorator {
     DECLARE_MARKUPTYPE(CKitMarkupPage)
+public:
+    // A point over the page but over none of its descendants hits nothing.
+    CKitMarkupInputElement* InputHitTestOverride(int, int) override { return nullptr; }
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
 };
 
-MARKUP_SIMPLE_CLASS(CKitMarkupImage, CKitMarkupFrameworkElement)
-MARKUP_SIMPLE_CLASS(CKitMarkupWindowContainer, CKitMarkupFrameworkElement)
+class CKitImageManager;
+class CKitImageManagerIcon;
+
+// A picture from a file ("file://"), a module resource ("res://") or a
+// command id of the context's image manager (MarkupImage_win.cpp).
+class CKitMarkupImage : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupImage)
+public:
+    ~CKitMarkupImage() override;
+    void OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                           CKitMarkupObject* pNewValue) override;
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void LoadSource(int nWidth);
+    MarkupSize ComputeImageSize(int nWidth, int nHeight) const;
+    CKitImageManagerIcon* GetImage() const { return m_pImage; }
+    // How often the source was decoded (once per change of "Source").
+    int GetDecodeCount() const { return m_nDecodes; }
+    static inline MarkupProperty m_pSourceProperty = nullptr, m_pStretchProperty = nullptr;
+
+private:
+    void ReleaseImages();
+    CKitImageManager* m_pImageManager = nullptr;
+    CKitImageManagerIcon* m_pImage = nullptr;
+    bool m_bSourceChanged = true;
+    int m_nDecodes = 0;
+};
+
+// Reserves a place for a real window and moves the window over it whenever
+// the element is drawn (MarkupImage_win.cpp).
+class CKitMarkupWindowContainer : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupWindowContainer)
+public:
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    void HideHostedWindows(CKitMarkupDrawingContext* pDC) override;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext*, int, int) override { return {m_nDesiredWidth, m_nDesiredHeight}; }
+    // The hosting program supplies the window and the size it asks for.
+    void SetHostedWindow(HWND__* hWnd, int nWidth, int nHeight);
+    HWND__* GetHostedWindow() const { return m_hWnd; }
+
+private:
+    HWND__* m_hWnd = nullptr;
+    int m_nDesiredWidth = 0;
+    int m_nDesiredHeight = 0;
+};
 
 // The panels other than the grid: each a measure and arrange pair.
 class CKitMarkupDockPanel : public CKitMarkupPanel {
