@@ -146,3 +146,34 @@ TEST_F(MarkupTest, RunFontsFollowTextProperties) {
     auto* pRun = MarkupCast<CKitMarkupRun>(rotated.Block()->GetInlines()->GetItem(0));
     EXPECT_EQ(pRun->GetCachedFont()->GetLogFont()->lfEscapement, 2700);
 }
+
+TEST_F(MarkupTest, HyperlinksAreUnderlinedInTheirColour) {
+    TextFixture t(L"<TextBlock FontSize='20'><Hyperlink>wall</Hyperlink></TextBlock>");
+    ASSERT_NE(t.Block(), nullptr) << Narrow(t.tree.error);
+    const MarkupSize size = t.Measure(0x7FFFFFFF);
+    t.Block()->Arrange({0, 0, size.cx, size.cy});
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
+    void* pBits = nullptr;
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    HBITMAP hBitmap = ::CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    ::PatBlt(hDC, 0, 0, size.cx, size.cy, WHITENESS);
+    {
+        CKitMarkupDrawingContext dc(t.context, hDC);
+        t.Block()->Render(&dc);
+    }
+    ::GdiFlush();
+    // A row below the letters that is blue across most of the width.
+    const auto* p = static_cast<const uint32_t*>(pBits);
+    int bestRow = -1, bestCount = 0;
+    for (int y = 0; y < size.cy; ++y) {
+        int n = 0;
+        for (int x = 0; x < size.cx; ++x) n += (p[y * size.cx + x] & 0xFFFFFF) == 0x0000FF;
+        if (n > bestCount) bestCount = n, bestRow = y;
+    }
+    EXPECT_GT(bestCount, size.cx * 3 / 4) << "row " << bestRow;
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hDC);
+}
