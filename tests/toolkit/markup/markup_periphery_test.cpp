@@ -562,3 +562,37 @@ TEST_F(MarkupTest, ScrollViewerWithShortContentHasADisabledBar) {
     EXPECT_TRUE(pViewer->GetScrollBar(false)->IsScrollable());
     EXPECT_EQ(pViewer->GetVisualChildrenCount(), 4);  // content, two bars, gripper
 }
+
+// ---------------------------------------------------------------------------
+// Page and window container
+
+TEST_F(MarkupTest, PageHoldsOneChildAndIsNeverHitItself) {
+    ParseResult r;
+    ParseMarkup(L"<Page><Canvas><Border Width='20' Height='20' Background='Red'/></Canvas></Page>", r);
+    ASSERT_NE(r.root, nullptr) << Narrow(r.error);
+    Layout(r.root, 100, 100);
+    CKitMarkupObject* pBorder = Child(Child(r.root, 0), 0);
+    EXPECT_EQ(Element(r.root)->InputHitTest(5, 5), pBorder);
+    EXPECT_EQ(Element(r.root)->InputHitTest(60, 60), nullptr);
+
+    const struct {
+        const wchar_t* markup;
+        const wchar_t* error;
+    } errors[] = {
+        {L"<Page><Border/><Border/></Page>",
+         L"'CKitMarkupPage' already has a child and cannot add 'CKitMarkupBorder'. 'CKitMarkupPage' can accept only "
+         L"one child."},
+        {L"<Page>text</Page>", L"Object cannot be converted to type 'CKitMarkupUIElement'"},
+    };
+    for (const auto& c : errors) {
+        ParseResult bad;
+        ParseMarkup(c.markup, bad);
+        EXPECT_EQ(bad.root, nullptr);
+        EXPECT_NE(bad.error.find(c.error), std::wstring::npos) << Narrow(bad.error);
+    }
+    ParseResult container;
+    ParseMarkup(L"<StackPanel><WindowContainer/></StackPanel>", container);
+    ASSERT_NE(container.root, nullptr) << Narrow(container.error);
+    Element(container.root)->Measure(nullptr, 100, 100);
+    EXPECT_EQ(Element(Child(container.root, 0))->GetDesiredSize(), (MarkupSize{0, 0}));
+}
