@@ -9,6 +9,7 @@
 #include "ports/DlgIpCardSet.h"
 #include "res/peripherals_ids.h"
 #include "tests/device/device_fixture.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,7 @@ TEST_F(ThreeDSyncDialog, TabsPageAndChanges)
     EXPECT_EQ((Frames{"<1T,SSYD,25>", "<1T,SSYW,60>"}), Requests());
     EXPECT_EQ(25, Cached(1).outputDelay);
     EXPECT_EQ(60, Cached(1).pulseWidth);
+    testsupport::PumpFor(200);
     testsupport::SaveScreenshot(dialog.GetSafeHwnd(), "3d_sync_settings");
 
     // Tab 2 shows the cached channel 2 and addresses it from now on.
@@ -205,6 +207,7 @@ protected:
         Connect(kIpDevice);
         ASSERT_TRUE(GetCtrlCard()->Refresh());
         ASSERT_EQ(2, GetCtrlCard()->GetInputCardCount());
+        GetInputManager()->ReadWallInputs();
         m_device->ClearLog();
     }
 
@@ -229,6 +232,10 @@ TEST_F(IpCardDialog, ListsIpCardsAndWritesTheTickedRow)
     EXPECT_EQ((Frames{"<1P,RDID>", "<2P,RDID>", "<2P,RNET>"}), Requests());
     ASSERT_EQ(1, ListView_GetItemCount(list));
     EXPECT_EQ(L"1", Cell(list, 0, 0));
+    // Named after the card's first input, number 4 x 2 - 3.
+    ASSERT_NE(nullptr, GetInputManager()->GetPortNameByNumber(5));
+    EXPECT_EQ(std::wstring(GetInputManager()->GetPortNameByNumber(5)), Cell(list, 0, 1));
+    EXPECT_FALSE(Cell(list, 0, 1).empty());
     EXPECT_EQ(L"192.168.1.110", Cell(list, 0, 2));
     EXPECT_EQ(L"192.168.1.1", Cell(list, 0, 3));
     EXPECT_EQ(L"255.255.255.0", Cell(list, 0, 4));
@@ -251,7 +258,7 @@ TEST_F(IpCardDialog, ListsIpCardsAndWritesTheTickedRow)
     EXPECT_EQ(CString(L"Update done!"), m_boxes.Boxes()[1].text);
     EXPECT_EQ(CString(L"Apply"), m_boxes.Boxes()[1].caption);
     dialog.ShowWindow(SW_SHOW);
-    dialog.UpdateWindow();
+    testsupport::PumpFor(200);
     testsupport::SaveScreenshot(dialog.GetSafeHwnd(), "ip_card_settings");
 
     // A malformed address fails the row and sends nothing; so does a
@@ -262,7 +269,9 @@ TEST_F(IpCardDialog, ListsIpCardsAndWritesTheTickedRow)
     EXPECT_TRUE(Requests("WNET").empty());
     EXPECT_EQ(L"Failed!", Cell(list, 0, 6));
     EXPECT_EQ(RGB(255, 0, 0), RowBack(dialog, 0));
-    dialog.UpdateWindow();
+    // Without the selection the row shows its colour.
+    ListView_SetItemState(list, 0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    testsupport::PumpFor(200);
     testsupport::SaveScreenshot(dialog.GetSafeHwnd(), "ip_card_settings_failed");
 
     ListView_SetItemText(list, 0, 2, const_cast<wchar_t*>(L"192.168.1.21"));

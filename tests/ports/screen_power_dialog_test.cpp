@@ -9,6 +9,7 @@
 #include "ports/ScreenPowerSender.h"
 #include "res/peripherals_ids.h"
 #include "tests/device/device_fixture.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
 #include "platform/core/Wine.h"
@@ -399,7 +400,7 @@ TEST_F(ScreenPower, LoopOutFormShowsOnlyThePortSettings)
     ASSERT_TRUE(loop.Create(COnOffScreenSet::IDD));
     // Its initialisation cut it; Create runs it as DoModal does.
     loop.ShowWindow(SW_SHOW);
-    loop.UpdateWindow();
+    testsupport::PumpFor(200);
     CRect fullRect, loopRect;
     full.GetWindowRect(&fullRect);
     loop.GetWindowRect(&loopRect);
