@@ -262,6 +262,9 @@ void COnOffScreenSet::OnApply()
     const char parity = SelectedParityLetter();
     const int stopBits = SelectedStopBits();
     const int dataBits = SelectedDataBits();
+    m_nBaudRate = baud;
+    m_nParity = parityIndex;
+    m_nStopBits = stopBits;
     CSysConfManager settings;
     if (m_nMode == 0) {
         // The fourth value is the data bits the loop-out view shows (8).
