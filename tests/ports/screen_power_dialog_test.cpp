@@ -138,10 +138,19 @@ TEST_F(ScreenPower, ScriptImportStoresTheListThatTheSenderReadsBack)
     EXPECT_EQ(1, Setting(L"LastHexMode", L"LastHexMode"));
     EXPECT_EQ(0u, m_boxes.Count());
 
-    // Through the processor: one "WBYP" per line, the blank one too.
-    SetSetting(L"LastConnectMode", L"LastDealyTime", 0);
+    // Through the processor: one "WBYP" per line, the blank one too, each
+    // followed by 100 ms and the pause.
+    SetSetting(L"LastConnectMode", L"LastDealyTime", 50);
+    auto start = std::chrono::steady_clock::now();
     GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOff);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 150));
     EXPECT_EQ((Frames{"<WBYP,1,A001>", "<WBYP,1,>", "<WBYP,1,FFEE>"}), Requests("WBYP"));
+
+    // A refused send drops the rest of the list, silently.
+    m_device->ClearLog();
+    m_device->Misbehave("WBYP", emulator::Misbehaviour().Error(1));
+    GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOff);
+    EXPECT_EQ((Frames{"<WBYP,1,A001>"}), Requests("WBYP"));
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
