@@ -102,6 +102,15 @@ std::string_view WithoutComment(std::string_view line)
     return comment == std::string_view::npos ? line : line.substr(0, comment);
 }
 
+// A line that holds nothing but a comment (blanks before it at most): no
+// command, unlike an empty line, which is an empty command.
+bool IsCommentLine(std::string_view line)
+{
+    size_t comment = line.find("//");
+    return comment != std::string_view::npos &&
+           line.substr(0, comment).find_first_not_of(" \t") == std::string_view::npos;
+}
+
 void ReadSettingsLine(std::string_view line, ScreenPowerScript& script)
 {
     if (Contains(line, "4001"))
@@ -137,6 +146,8 @@ ScreenPowerScript ParseScreenPowerScript(const std::vector<std::string>& lines)
             continue;
         }
         if (script.hasHeader && number == 3 && Contains(line, "code="))
+            continue;
+        if (IsCommentLine(lines[i]))
             continue;
         script.commandText.append(line);
         script.commandText.append("\r\n");

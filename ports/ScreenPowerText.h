@@ -51,5 +51,7 @@ inline constexpr std::string_view kScreenPowerScriptMarker = "0044615368691408";
 // Reads a script's lines (8-bit text, line ends already removed). "//" starts
 // a comment in every line; with the marker in line 1, line 2 holds the
 // settings and a line 3 holding "code=" is dropped; every other line is a
-// command, empty ones too. Settings apply only with a header.
+// command, empty ones too, except a line that is only a comment (so a
+// script of comments gives an empty list). Settings apply only with a
+// header.
 ScreenPowerScript ParseScreenPowerScript(const std::vector<std::string>& lines);

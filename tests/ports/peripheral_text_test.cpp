@@ -99,7 +99,7 @@ TEST(ScreenPowerText, ScriptImport)
          {"0044615368691408", "4002 HEX delay(500)", "code=GBK", "A0 01 // power", "FF"},
          true, 1, true, 500, "A0 01 \r\nFF\r\n"},
         {"header, power on, ASCII, no code line",
-         {"xx0044615368691408xx // marker", "4001 ASCII", "PWR ON", "", "PWR ON2"},
+         {"xx0044615368691408xx // marker", "4001 ASCII", "PWR ON", "", "  // only a comment", "PWR ON2"},
          true, 0, false, std::nullopt, "PWR ON\r\n\r\nPWR ON2\r\n"},
         {"header, no power, comment hides the settings",
          {"0044615368691408", "// 4001 HEX delay(9)", "code=1"},
@@ -107,13 +107,13 @@ TEST(ScreenPowerText, ScriptImport)
         {"no marker: everything is a command",
          {"A0 01", "4001 HEX delay(300)", "code=x"},
          false, -1, false, std::nullopt, "A0 01\r\n4001 HEX delay(300)\r\ncode=x\r\n"},
-        {"no marker, comments only", {"// one", "//two"}, false, -1, false, std::nullopt, "\r\n\r\n"},
+        {"no marker, comments only", {"// one", "//two"}, false, -1, false, std::nullopt, ""},
         {"delay without parentheses keeps the interval",
          {"0044615368691408", "4001 delay 500", "A"}, true, 0, false, std::nullopt, "A\r\n"},
         {"delay with reversed parentheses", {"0044615368691408", "4002 delay)5(", "A"}, true, 1, false,
          std::nullopt, "A\r\n"},
         {"the marker after a comment does not count", {"// 0044615368691408", "B"}, false, -1, false,
-         std::nullopt, "\r\nB\r\n"},
+         std::nullopt, "B\r\n"},
     };
     for (const Case& c : cases) {
         ScreenPowerScript script = ParseScreenPowerScript(c.lines);

@@ -109,12 +109,14 @@ std::string Utf16(const std::string& ascii)
 }
 
 // A header script: power off, hexadecimal, 500 ms; a code line; commands
-// with comments and blanks, and a comment-only line (an empty command).
+// with comments and blanks, an empty line (an empty command) and a
+// comment-only line (none).
 const char kScript[] =
     "0044615368691408 // header\r\n"
     "4002 HEX delay(500)\r\n"
     "code=GBK\r\n"
     "A0 01 // power off\r\n"
+    "\r\n"
     "// nothing here\r\n"
     "FF EE\n";
 
@@ -152,6 +154,13 @@ TEST_F(ScreenPower, ScriptImportStoresTheListThatTheSenderReadsBack)
     GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOff);
     EXPECT_EQ((Frames{"<WBYP,1,A001>"}), Requests("WBYP"));
     EXPECT_EQ(0u, m_boxes.Count());
+
+    // A script of comments gives an empty list, which is not mapped.
+    const std::wstring comments = m_root + L"comments.txt";
+    WriteBytes(comments, "// one\r\n// two\r\n");
+    dialog.ImportCommandFile(comments.c_str());
+    EXPECT_EQ((std::vector<CString>{L"Please input the instructions"}), BoxTexts());
+    EXPECT_EQ(Utf16("A001\r\n\r\nFFEE\r\n"), ReadBytes(ListFile(L"turnOffOrder.DAT")));
 }
 
 TEST_F(ScreenPower, MappingAndUnmapping)
