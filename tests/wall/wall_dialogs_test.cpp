@@ -11,6 +11,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/DemoView.h"
+#include "wall/GridView.h"
 #include "wall/DlgBlendSet.h"
 #include "wall/ScreenWallSetDlg.h"
 #include "wall/SpliceApply.h"
@@ -28,6 +29,14 @@
 namespace {
 
 using testsupport::DialogDriver;
+
+// A screenshot once the dialog (on its own thread) has painted what changed.
+void Snapshot(HWND hDlg, const char* name)
+{
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    testsupport::PumpFor(300);
+    testsupport::SaveScreenshot(hDlg, name);
+}
 
 // A view that also keeps the records the apply writes back.
 class RecordingView : public walltest::TestWallView {
@@ -227,7 +236,7 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     ASSERT_TRUE(testsupport::PumpUntil([&] { return d.illustration.selectedScreen == 4; }));
     EXPECT_EQ(4, dlg.ListSelection(1323)) << "cell 5 selects screen 5";
     ::Sleep(300);
-    testsupport::SaveScreenshot(hDlg, "wall_splice_settings");
+    Snapshot(hDlg, "wall_splice_settings");
 
     closer.reset();
     EXPECT_EQ(IDCANCEL, run.get());
@@ -279,7 +288,7 @@ TEST_F(WallDialogsTest, ScreenWallSettingsSendOnlyChangedScreensAndRestoreTheirL
     EXPECT_EQ(120u + 6 * 28, std::filesystem::file_size(ConfigFolder() + L"LastTrySpliceModel.lts"));
     EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts")) << "the per-wall file is the splice dialog's";
     testsupport::PumpFor(200);
-    testsupport::SaveScreenshot(hDlg, "wall_screen_wall_settings");
+    Snapshot(hDlg, "wall_screen_wall_settings");
 
     ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
     EXPECT_TRUE(destroyed);
@@ -361,7 +370,7 @@ TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
     EXPECT_EQ(640, m_window->GetRect().Width());
     EXPECT_EQ(63u, std::wcslen(m_window->GetName())) << "names keep 63 characters";
     EXPECT_EQ(300, m_window->crop[2]);
-    testsupport::SaveScreenshot(m_hDlg, "wall_window_properties");
+    Snapshot(m_hDlg, "wall_window_properties");
 
     m_device->ClearLog();
     dlg.SetCheck(1402, false);
@@ -425,7 +434,7 @@ TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
     EXPECT_STREQ(L"", text) << "the earlier mark of the column is cleared";
     ::SendMessageW(grid, LVM_GETITEMTEXTW, 4, reinterpret_cast<LPARAM>(&item));
     EXPECT_STREQ(CDlgBlendSet::kMark, text);
-    testsupport::SaveScreenshot(hDlg, "wall_blend_mapping");
+    Snapshot(hDlg, "wall_blend_mapping");
 
     Click(grid, CellCentre(grid, 4, 2));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Requests("WGMP").size() == 3; }));
@@ -439,6 +448,77 @@ TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
     EXPECT_EQ(0, GetBlendOutputManager()->GetPortValue(1));
     closer.reset();
     EXPECT_EQ(IDCANCEL, run.get());
+}
+
+} // namespace
+
+namespace {
+
+// The view's commands that open the dialogs, on a real wall view.
+class WallViewDialogCommandsTest : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        GetInputManager()->CreateDefaultPorts();
+        GetOutputManager()->CreateDefaultPorts();
+        CDrawWndPage::lockAll = 0;
+        m_view = new CGridView;
+        ASSERT_TRUE(m_view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     1000, 600, nullptr, nullptr));
+        m_hwnd = m_view->GetViewHwnd();
+        m_view->layouts[0] = walltest::Layout(2, 1, 1920, 1080);
+        m_view->page.SetSpliceModel(m_view->layouts[0]);
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(m_hwnd))
+            ::DestroyWindow(m_hwnd);
+        DeviceTest::TearDown();
+    }
+
+    void Command(UINT id) { ::SendMessageW(m_hwnd, WM_COMMAND, id, 0); }
+
+    CGridView* m_view = nullptr;
+    HWND m_hwnd = nullptr;
+};
+
+TEST_F(WallViewDialogCommandsTest, ScreenWallSettingsOpenOnceAndHoldTheLayoutPlanBack)
+{
+    auto* window = new CDrawWndObj(&m_view->page, 1, 0);
+    window->id = 4;
+    window->SetWallRect(CRect(0, 0, 400, 300));
+    m_view->page.GetWindowArray(0)->Add(window);
+
+    Command(35169);
+    CWnd* dialog = m_view->wallSetDialog;
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1, window->IsLocked());
+    EXPECT_EQ(0, ViewCommandUi(32923, m_view->CommandState()).enable) << "no layout plan meanwhile";
+    Command(35169);
+    EXPECT_EQ(dialog, m_view->wallSetDialog) << "one dialog at a time";
+
+    ::SendMessageW(dialog->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, m_view->wallSetDialog);
+    EXPECT_EQ(0, window->IsLocked());
+    EXPECT_EQ(1, ViewCommandUi(32923, m_view->CommandState()).enable);
+}
+
+TEST_F(WallViewDialogCommandsTest, LayoutPlanOnAWallNeverLaidOutStartsEmpty)
+{
+    m_view->layouts[0].rows = 0;
+    // The dialog runs on the view's thread: a second thread watches it.
+    auto watch = std::async(std::launch::async, [] {
+        HWND hDlg = testsupport::WaitForDialog(CSpliceSettingDlg::IDD);
+        CString columns = hDlg ? DialogDriver(hDlg).Text(1272) : CString(L"none");
+        if (hDlg)
+            ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return columns;
+    });
+    Command(32923);
+    EXPECT_EQ(CString(L"1"), watch.get());
+    EXPECT_EQ(0, m_view->layouts[0].rows) << "cancelled: the view's record is as it was";
 }
 
 } // namespace

@@ -24,6 +24,14 @@ namespace {
 
 using testsupport::DialogDriver;
 
+// A screenshot once the dialog (on its own thread) has painted what changed.
+void Snapshot(HWND hDlg, const char* name)
+{
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    testsupport::PumpFor(300);
+    testsupport::SaveScreenshot(hDlg, name);
+}
+
 // Runs a modal dialog on its own thread; the test drives its window.
 template <typename Dialog, typename... Args>
 std::future<INT_PTR> RunModal(Dialog*& object, Args&&... args)
@@ -56,7 +64,7 @@ TEST_F(TimingEditorTest, AddingFullHdGivesReducedBlankingAndItsClock)
     dlg.SetText(1110, L"1280");
     EXPECT_EQ(CString(L"1280"), dlg.Text(1114));
     EXPECT_EQ(CString(L"1440"), dlg.Text(1120));
-    testsupport::SaveScreenshot(hDlg, "port_timing_editor");
+    Snapshot(hDlg, "port_timing_editor");
     dlg.Press(IDOK);
     EXPECT_EQ(IDOK, run.get());
 }
@@ -127,7 +135,7 @@ TEST_F(ActiveAreaTest, ShowsTheRotatedReferenceAndAppliesAnArea)
     EXPECT_EQ(CString(L"1920"), dlg.Text(1409));
     EXPECT_EQ(CString(L"1920"), dlg.Text(1410));
     EXPECT_TRUE(::IsWindowVisible(dlg.Item(1437))) << "no active area yet";
-    testsupport::SaveScreenshot(hDlg, "port_active_area");
+    Snapshot(hDlg, "port_active_area");
 
     dlg.SetText(1411, L"0");
     dlg.SetText(1412, L"0");
@@ -200,7 +208,7 @@ TEST_F(SyncDialogTest, BackplaneInWallModeSendsSourceAndOptionZero)
     dlg.Press(1409);
     ASSERT_TRUE(m_boxes.WaitForCount(2));
     EXPECT_EQ(CString(L"Sync to Source5."), dlg.Text(1408));
-    testsupport::SaveScreenshot(m_hDlg, "port_sync_settings");
+    Snapshot(m_hDlg, "port_sync_settings");
 }
 
 TEST_F(SyncDialogTest, PickersOpenCollapsedAndStoreTheirChoiceInTheSpliceDialog)
@@ -233,7 +241,7 @@ TEST_F(SyncDialogTest, PickersOpenCollapsedAndStoreTheirChoiceInTheSpliceDialog)
         if (withInput)
             EXPECT_EQ(CString(L"DP3"), dlg.Text(1415));
         dlg.SetCheck(1400, true);
-        testsupport::SaveScreenshot(hDlg, withInput ? "port_sync_input_picker" : "port_sync_backplane_picker");
+        Snapshot(hDlg, withInput ? "port_sync_input_picker" : "port_sync_backplane_picker");
         dlg.Press(IDOK);
         EXPECT_EQ(IDOK, run.get());
     };
