@@ -461,8 +461,9 @@ void CScreenWallSetDlg::OnPaint()
 
 void CScreenWallSetDlg::OnLButtonDown(UINT, CPoint point)
 {
-    if (!illustration.Press(POINT{point.x, point.y}))
-        CommitEdits();
+    // Every click on the dialog's surface takes the pending edits first.
+    CommitEdits();
+    illustration.Press(POINT{point.x, point.y});
     Default();
 }
 

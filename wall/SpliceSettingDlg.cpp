@@ -795,7 +795,7 @@ BOOL CSpliceSettingDlg::PreTranslateMessage(MSG* pMsg)
 
 void CSpliceSettingDlg::OnOK()
 {
-    if (!layout) {
+    if (!layout || !page) {
         AfxMessageBox(Text("strMessBox4"), MB_OK);
         EndDialog(IDOK);
         return;
