@@ -141,6 +141,9 @@ protected:
     // wParam: the look command (210..218).
     afx_msg void OnApplicationLook(UINT id);
     afx_msg void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    // The input and output port configuration dialogs (32907, 32908).
+    afx_msg void OnInputSetup();
+    afx_msg void OnOutputSetup();
     DECLARE_MESSAGE_MAP()
 
 private:

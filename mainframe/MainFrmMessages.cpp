@@ -9,6 +9,8 @@
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/core/MessageBox.h"
+#include "ports/InputConfigDlg.h"
+#include "ports/OutputConfigDlg.h"
 #include "wall/GridView.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
@@ -24,6 +26,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnUpdateApplicationLook)
+    ON_COMMAND(ID_INPUT_SETUP, OnInputSetup)
+    ON_COMMAND(ID_OUTPUT_SETUP, OnOutputSetup)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
@@ -211,4 +215,20 @@ void CMainFrame::SetZoomIndicator(double zoom)
     label->SetText(text);
     m_wndStatusBar.RecalcLayout();
     m_wndStatusBar.RedrawWindow();
+}
+
+// ---- Port configuration -----------------------------------------------------------------
+
+void CMainFrame::OnInputSetup()
+{
+    CInputConfigDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnOutputSetup()
+{
+    COutputConfigDlg dialog(this, [this](const CString& text, int id, bool matrix) {
+        return matrix ? AppendMatrixOutputCaption(text, id) : AppendOutputCaption(text, id);
+    });
+    dialog.DoModal();
 }
