@@ -34,10 +34,12 @@ public:
     int GetCurrentTiming() const { return m_current; }
     const CArray<int, int>& GetRowMap() const { return m_rowMap; }
 
+    // Relays to the tooltip; Esc and Enter do not close the dialog.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     afx_msg void OnListClick(NMHDR* header, LRESULT* result);
     afx_msg void OnListItemChanged(NMHDR* header, LRESULT* result);
