@@ -15,8 +15,20 @@
 class CInputManager;
 class MyCCellColumnTraitCombo;
 
-// The port list: a grouping grid with no behaviour of its own.
-class CMylistCtrl : public CCellListCtrlGroups {};
+// The port list: a grouping grid that paints the toolkit list's per-row
+// colours (the grid asks GetRowColors for them).
+class CMylistCtrl : public CCellListCtrlGroups {
+public:
+    bool GetRowColors(int row, COLORREF& textColor, COLORREF& backColor) override
+    {
+        const ROWCOLOR* colour = FindRowColor(row);
+        if (colour == nullptr)
+            return false;
+        textColor = colour->crText;
+        backColor = colour->crBack;
+        return true;
+    }
+};
 
 class CInputConfigDlg : public CDialog {
 public:

@@ -315,6 +315,8 @@ void COutputConfigDlg::ShowRotationCombo(int row, int col)
     CRect rect(cell.left + 1, cell.top + 1, cell.left + 1 + width, cell.bottom - 1 + 120);
     m_rotation.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, rect, this, IDC_PORT_ROTATION_COMBO);
     m_rotation.SetFont(GetFont());
+    // The list must not paint over the editor that lies on it.
+    m_list.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_rotation.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
