@@ -18,6 +18,7 @@
 #include "platform/ui/ImageList.h"
 #include "porttree/PortTreePanes.h"
 #include "porttree/ZelTreeCtrl.h"
+#include "ports/ScreenPowerText.h"  // HexDigitValue
 #include "wall/WallFrameServices.h"
 
 class CBaseSceneManager;
@@ -74,10 +75,6 @@ void SetLoggedInUserLevel(int level);
 // the main window then stops the cards' RTSP channels. 0 at start.
 int GetPreviewDecoderReady();
 void SetPreviewDecoderReady(int ready);
-
-// The value of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'); 16 for any
-// other character.
-int HexDigitValue(wchar_t ch);
 
 class CMainFrame : public CFrameWndEx {
     DECLARE_DYNCREATE(CMainFrame)
