@@ -12,6 +12,7 @@
 #include "platform/app/WinApp.h"
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"
+#include "wall/WallCanvas.h"
 #include "wall/WallFrameServices.h"
 
 #include <gdiplus.h>
@@ -500,40 +501,22 @@ void CGridView::OnDraw(CDC* pDC)
     }
 
     // The paint goes through one memory bitmap of the client size, so that
-    // a wall with many windows does not flicker.
-    // The bitmap is a 32-bit DIB section that GDI+ draws into directly: GDI+
-    // drawing onto a device context goes through a copy of the area for
-    // every shape, which costs several times more per window.
-    HDC memory = ::CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = std::max(1, static_cast<int>(client.Width()));
-    info.bmiHeader.biHeight = -std::max(1, static_cast<int>(client.Height()));
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-    ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
-    HBRUSH background = ::CreateSolidBrush(RGB(235, 240, 235));
-    ::FillRect(memory, &visible, background);
-    ::DeleteObject(background);
-    ::GdiFlush();
-    if (bits && CDrawWndPage::StartGdiplus()) {
-        const int width = info.bmiHeader.biWidth, height = -info.bmiHeader.biHeight;
-        Gdiplus::Bitmap canvas(width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics g(&canvas);
-        g.TranslateTransform(static_cast<Gdiplus::REAL>(-scrollPos.x), static_cast<Gdiplus::REAL>(-scrollPos.y));
-        page.Draw(g);
-        g.Flush(Gdiplus::FlushIntentionSync);
-    }
-    // The paint DC may carry the scroll origin; the copy goes to the client.
+    // a wall with many windows does not flicker. The bitmap is a 32-bit DIB
+    // section, so that GDI+, where a face needs it, draws into the same
+    // pixels as GDI.
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
-    ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
+    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height())) {
+        ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
+        {
+            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos);
+            canvas.Fill(visible, FaceColour{255, 235, 240, 235});
+            page.Draw(canvas);
+        }
+        ::GdiFlush();
+        // The paint DC may carry the scroll origin; the copy goes to the client.
+        ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
+    }
 
     if (GetMainWindowHandle() && layouts[curWall].rows == 0) {
         const CString tip = GetLanguageText("GridView", "strTitleTip");

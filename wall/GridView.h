@@ -14,6 +14,7 @@
 #include "platform/app/ScrollView.h"
 #include "wall/DrawWndPage.h"
 #include "wall/DrawWndTracker.h"
+#include "wall/WallCanvas.h"
 #include "wall/ViewCommandRules.h"
 #include "wall/WallViewHost.h"
 
@@ -166,6 +167,8 @@ private:
     CPoint CursorInView() const;
     void RebuildWall(WPARAM wParam, LPARAM lParam, int wall);
     void Scroll(int bar, UINT code, UINT thumb);
+
+    CWallPaintBuffer paintBuffer;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output
