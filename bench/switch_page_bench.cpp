@@ -87,6 +87,21 @@ void BM_SwitchPageFullRepaint64x64(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchPageFullRepaint64x64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Each part alone, to see where a repaint's time goes.
+void BM_SwitchPagePart(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    CWnd* parts[] = {f.page, f.page->GetHeadBar(), f.page->GetSourceBar(), f.page->GetSelectBar()};
+    CWnd* part = parts[state.range(0)];
+    for (auto _ : state) {
+        ::RedrawWindow(part->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::GdiFlush();
+    }
+    static const char* const kNames[] = {"page", "head", "source", "cells"};
+    state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_SwitchPagePart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 void BM_SwitchPageNextOutputPage64x64(benchmark::State& state)
 {
     Fixture& f = Shared();

@@ -10,6 +10,7 @@
 #include "ports/VolumeSetDlg.h"
 #include "switchview/SwitchFonts.h"
 #include "switchview/SwitchPage.h"
+#include "switchview/SwitchPaintBuffer.h"
 
 #include <gdiplus.h>
 
@@ -173,15 +174,17 @@ void CSwitchHeadBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    if (StartGdiplus()) {
-        RECT client{};
-        GetClientRect(&client);
-        Gdiplus::Graphics g(dc);
-        g.SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
-        if (Gdiplus::Image* back = GetCachedPicture(kHeadStripImage))
-            g.DrawImage(back, Gdiplus::Rect(client.left, client.top, client.right - client.left,
-                                            client.bottom - client.top));
-        DrawColumns(&g, client.left + Page()->GetLayout().sourceStripWidth + 1);
+    RECT client{};
+    GetClientRect(&client);
+    {
+        CSwitchPaintBuffer buffer(dc, client.right, client.bottom, RGB(240, 240, 255));
+        if (Gdiplus::Graphics* g = buffer.Graphics()) {
+            g->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+            if (Gdiplus::Image* back = GetCachedPicture(kHeadStripImage))
+                g->DrawImage(back, Gdiplus::Rect(client.left, client.top, client.right - client.left,
+                                                 client.bottom - client.top));
+            DrawColumns(g, client.left + Page()->GetLayout().sourceStripWidth + 1);
+        }
     }
     ::EndPaint(m_hWnd, &ps);
 }

@@ -14,6 +14,7 @@
 #include "porttree/PortHelpText.h"
 #include "ports/PortCommandHelpers.h"
 #include "switchview/SwitchFonts.h"
+#include "switchview/SwitchPaintBuffer.h"
 #include "wall/GridView.h"
 
 #include <gdiplus.h>
@@ -120,9 +121,24 @@ void CSwitchPage::RecalcLayout()
     ComputeSwitchLayout(m_layout, in);
 }
 
+void CSwitchPage::LoadOutputNames()
+{
+    CSysConfManager names;
+    names.SetFilePath(GetPortNameFilePath());
+    COutputManager* outputs = GetMatrixOutputManager();
+    m_outputNames.clear();
+    for (int o = 0; o < outputs->GetCount(); ++o) {
+        const int number = outputs->GetPortNumber(o);
+        const CString name = names.GetMatrixOutPortName(number);
+        if (!name.IsEmpty())
+            m_outputNames[number] = name;
+    }
+}
+
 void CSwitchPage::UpdateLayout()
 {
     RecalcLayout();
+    LoadOutputNames();
     const tagSwitchLayout& l = m_layout;
     const RECT& v = m_viewRect;
     const int headTop = v.top + l.titleHeight + kLabelBandHeight;
@@ -189,7 +205,7 @@ BOOL CSwitchPage::CreatePage(CWnd* view)
 {
     LPCTSTR className = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
     const RECT r = m_viewRect;
-    if (!Create(className, L"", WS_CHILD | WS_VISIBLE, r, view, kPageId, nullptr))
+    if (!Create(className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r, view, kPageId, nullptr))
         return FALSE;
     ShowWindow(SW_HIDE);
     return TRUE;
@@ -204,12 +220,12 @@ int CSwitchPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     LPCTSTR stripClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
     const int headTop = v.top + l.titleHeight + kLabelBandHeight, headBottom = headTop + l.headStripHeight;
     m_headBar.SetRect(v.left, headTop, v.right, headBottom);
-    if (!m_headBar.Create(stripClass, L"", WS_CHILD | WS_VISIBLE, RECT{v.left, headTop, v.right, headBottom}, this,
+    if (!m_headBar.Create(stripClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{v.left, headTop, v.right, headBottom}, this,
                           kHeadBarId, nullptr))
         return -1;
     const RECT source{v.left, headBottom + 1, v.left + l.sourceListWidth, headBottom + 1 + l.sourceListHeight};
     m_sourceBar.SetRect(source.left, source.top, source.right, source.bottom);
-    if (!m_sourceBar.Create(stripClass, L"", WS_CHILD | WS_VISIBLE, source, this, kSourceBarId, nullptr))
+    if (!m_sourceBar.Create(stripClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, source, this, kSourceBarId, nullptr))
         return -1;
     const RECT select{source.right + 1, headBottom + 1, source.right + 1 + l.selectStripWidth,
                       headBottom + 1 + l.selectStripHeight};
@@ -265,36 +281,41 @@ void CSwitchPage::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    if (StartGdiplus()) {
-        Gdiplus::Graphics g(dc);
-        const tagSwitchLayout& l = m_layout;
-        const int width = l.pageWidth;
-        Gdiplus::SolidBrush page(Gdiplus::Color(255, 240, 240, 255));
-        g.FillRectangle(&page, 0, 0, width, l.pageHeight);
-        if (Gdiplus::Image* title = GetCachedPicture(kTitleImage))
-            g.DrawImage(title, Gdiplus::Rect(0, 0, width, l.titleHeight));
-        else
-            FillGradient(g, 0, 0, width, l.titleHeight, Gdiplus::Color(255, 213, 220, 255),
-                         Gdiplus::Color(255, 245, 250, 255));
-        const int bottomTop = l.titleHeight + l.headStripHeight + l.sourceListHeight + kLabelBandHeight;
-        if (Gdiplus::Image* bottom = GetCachedPicture(kBottomBarImage))
-            g.DrawImage(bottom, Gdiplus::Rect(0, bottomTop, width, l.bottomBarHeight));
-        else
-            FillGradient(g, 0, bottomTop, width, l.bottomBarHeight, Gdiplus::Color(255, 245, 250, 255),
-                         Gdiplus::Color(255, 213, 220, 255));
-        CString text;
-        text.Format(L"[ IN :%d, OUT :%d ]", GetMatrixInputManager()->GetSelectableCount(),
-                    GetMatrixOutputManager()->GetSelectableCount());
-        const Gdiplus::FontFamily* family = SwitchFontFamily(kSection);
-        Gdiplus::Font font(family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-        Gdiplus::StringFormat format;
-        CentredFormat(format);
-        Gdiplus::SolidBrush brush(kTextColour);
-        g.DrawString(text.GetString(), -1, &font,
-                     Gdiplus::RectF(static_cast<float>(m_viewRect.left + 5), static_cast<float>(m_viewRect.top + 1),
-                                    static_cast<float>(l.sourceStripWidth - 10), static_cast<float>(l.titleHeight - 1)),
-                     &format, &brush);
-        DrawOutputLabels(&g);
+    RECT client{};
+    GetClientRect(&client);
+    {
+        CSwitchPaintBuffer buffer(dc, client.right, client.bottom, RGB(240, 240, 255));
+        if (Gdiplus::Graphics* graphics = buffer.Graphics()) {
+            Gdiplus::Graphics& g = *graphics;
+            const tagSwitchLayout& l = m_layout;
+            const int width = l.pageWidth;
+            Gdiplus::SolidBrush page(Gdiplus::Color(255, 240, 240, 255));
+            g.FillRectangle(&page, 0, 0, width, l.pageHeight);
+            if (Gdiplus::Image* title = GetCachedPicture(kTitleImage))
+                g.DrawImage(title, Gdiplus::Rect(0, 0, width, l.titleHeight));
+            else
+                FillGradient(g, 0, 0, width, l.titleHeight, Gdiplus::Color(255, 213, 220, 255),
+                             Gdiplus::Color(255, 245, 250, 255));
+            const int bottomTop = l.titleHeight + l.headStripHeight + l.sourceListHeight + kLabelBandHeight;
+            if (Gdiplus::Image* bottom = GetCachedPicture(kBottomBarImage))
+                g.DrawImage(bottom, Gdiplus::Rect(0, bottomTop, width, l.bottomBarHeight));
+            else
+                FillGradient(g, 0, bottomTop, width, l.bottomBarHeight, Gdiplus::Color(255, 245, 250, 255),
+                             Gdiplus::Color(255, 213, 220, 255));
+            CString text;
+            text.Format(L"[ IN :%d, OUT :%d ]", GetMatrixInputManager()->GetSelectableCount(),
+                        GetMatrixOutputManager()->GetSelectableCount());
+            const Gdiplus::FontFamily* family = SwitchFontFamily(kSection);
+            Gdiplus::Font font(family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+            Gdiplus::StringFormat format;
+            CentredFormat(format);
+            Gdiplus::SolidBrush brush(kTextColour);
+            g.DrawString(text.GetString(), -1, &font,
+                         Gdiplus::RectF(static_cast<float>(m_viewRect.left + 5), static_cast<float>(m_viewRect.top + 1),
+                                        static_cast<float>(l.sourceStripWidth - 10), static_cast<float>(l.titleHeight - 1)),
+                         &format, &brush);
+            DrawOutputLabels(&g);
+        }
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -322,15 +343,14 @@ void CSwitchPage::DrawOutputLabels(void* graphics)
     Gdiplus::SolidBrush textBrush(kTextColour);
     Gdiplus::Pen frame(Gdiplus::Color(255, 136, 0, 73), 1);
     Gdiplus::SolidBrush fill(Gdiplus::Color(255, 245, 250, 255));
-    CSysConfManager names;
-    names.SetFilePath(GetPortNameFilePath());
     COutputManager* outputs = GetMatrixOutputManager();
     const int x0 = l.sourceStripWidth + 1 + 5, y = m_viewRect.top + l.titleHeight, width = l.columnWidth;
     for (int c = 1; c < l.columns; ++c) {
         const int x = x0 + c * width, o = g_nFirstVisibleOutput + c - 1;
         if (o >= outputs->GetCount())
             break;
-        CString name = names.GetMatrixOutPortName(outputs->GetPortNumber(o));
+        auto stored = m_outputNames.find(outputs->GetPortNumber(o));
+        CString name = stored != m_outputNames.end() ? stored->second : CString();
         g.DrawRectangle(&frame, x + 2, y + 2, width - 4, 116);
         g.FillRectangle(&fill, x + 3, y + 3, width - 6, 114);
         if (name.IsEmpty())
@@ -554,8 +574,10 @@ void CSwitchPage::RunReadoutSteps(unsigned steps)
         ReadInputVolumes(GetMatrixInputManager()->GetCount());
         ReadOutputVolumes(GetMatrixOutputManager()->GetCount());
     }
-    if (steps & kMatrixFillOutputTree)
+    if (steps & kMatrixFillOutputTree) {
         FillMatrixOutputTree(m_outputTree);
+        LoadOutputNames();
+    }
     if (steps & kMatrixReadChannelMap)
         m_selectBar.ReadChannelMap();
 }
@@ -577,6 +599,7 @@ void CSwitchPage::OnOutputTreeNotify(UINT code)
         return;
     names.SetMatrixOutPortName(number, name);
     FillMatrixOutputTree(m_outputTree);
+    LoadOutputNames();
     Invalidate();
 }
 

@@ -21,6 +21,8 @@
 #include "switchview/SwitchSourceBar.h"
 #include "wall/SwitchPageBase.h"
 
+#include <map>
+
 class CPortHelpText;
 
 // The first visible output and the first visible input of the switch page
@@ -108,6 +110,8 @@ private:
     void PlaceBottomButtons();
     void DrawOutputLabels(void* graphics);
     RECT ScrollBarRect() const;
+    // Reads the matrix outputs' names of "PortName.ini" into m_outputNames.
+    void LoadOutputNames();
 
     CSwitchSourceBar m_sourceBar;
     RECT m_viewRect{0, 0, 800, 600};
@@ -122,6 +126,10 @@ private:
     // The page's own pop-up (created on first use), as opposed to a row's.
     CPortHelpText* m_pOwnPopup = nullptr;
     CTreeCtrl m_outputTree;
+    // The names of "PortName.ini" by output port number, read at every
+    // relayout, tree fill and rename rather than at every paint (a read
+    // opens the file).
+    std::map<int, CString> m_outputNames;
 };
 
 // Registers CSwitchPage as the wall view's switch page (SetSwitchPageFactory).

@@ -7,6 +7,7 @@
 #include "link/CommandHandleToUI.h"
 #include "platform/ui/Image.h"
 #include "switchview/SwitchPage.h"
+#include "switchview/SwitchPaintBuffer.h"
 
 #include <gdiplus.h>
 
@@ -84,28 +85,11 @@ void CSwitchSelectBar::OnPaint()
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     RECT client{};
     GetClientRect(&client);
-    const int width = std::max(1, static_cast<int>(client.right)), height = std::max(1, static_cast<int>(client.bottom));
-    // One memory bitmap of the client size, copied in one block. GDI+ draws
-    // straight into its DIB section (no copy per shape).
-    HDC memory = ::CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    if (bits && StartGdiplus()) {
-        Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics g(&surface);
-        Draw(&g, client);
+    {
+        CSwitchPaintBuffer buffer(dc, client.right, client.bottom, RGB(181, 213, 255));
+        if (Gdiplus::Graphics* g = buffer.Graphics())
+            Draw(g, client);
     }
-    ::BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
     ::EndPaint(m_hWnd, &ps);
 }
 

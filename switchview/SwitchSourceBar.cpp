@@ -13,6 +13,7 @@
 #include "porttree/PortHelpText.h"
 #include "switchview/SwitchFonts.h"
 #include "switchview/SwitchPage.h"
+#include "switchview/SwitchPaintBuffer.h"
 
 #include <gdiplus.h>
 
@@ -304,18 +305,21 @@ void CSwitchSourceBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    if (StartGdiplus()) {
-        RECT client{};
-        GetClientRect(&client);
-        Gdiplus::Graphics g(dc);
-        g.SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
-        Gdiplus::Pen frame(Gdiplus::Color(255, 101, 147, 207), 1);
-        g.DrawRectangle(&frame, 19, 0, client.right - 19, client.bottom - 1);
-        const Gdiplus::FontFamily* family = SwitchFontFamily(kSection);
-        Gdiplus::Font regular(family, 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-        Gdiplus::Font bold(family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-        for (int i = 0; i < static_cast<int>(m_rows.GetSize()); ++i)
-            m_rows[i]->Draw(g, regular, bold);
+    RECT client{};
+    GetClientRect(&client);
+    {
+        CSwitchPaintBuffer buffer(dc, client.right, client.bottom, RGB(240, 240, 255));
+        if (Gdiplus::Graphics* graphics = buffer.Graphics()) {
+            Gdiplus::Graphics& g = *graphics;
+            g.SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+            Gdiplus::Pen frame(Gdiplus::Color(255, 101, 147, 207), 1);
+            g.DrawRectangle(&frame, 19, 0, client.right - 19, client.bottom - 1);
+            const Gdiplus::FontFamily* family = SwitchFontFamily(kSection);
+            Gdiplus::Font regular(family, 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+            Gdiplus::Font bold(family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+            for (int i = 0; i < static_cast<int>(m_rows.GetSize()); ++i)
+                m_rows[i]->Draw(g, regular, bold);
+        }
     }
     ::EndPaint(m_hWnd, &ps);
 }
