@@ -283,38 +283,46 @@ void CSwitchPage::OnPaint()
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     RECT client{};
     GetClientRect(&client);
+    // The strips cover the middle of the page (they are clipped out): the
+    // rest is filled plainly, and only the title bar with the label band
+    // and the bottom bar go through memory bitmaps of their own.
+    HBRUSH background = ::CreateSolidBrush(RGB(240, 240, 255));
+    ::FillRect(dc, &client, background);
+    ::DeleteObject(background);
+    const tagSwitchLayout& l = m_layout;
+    const int width = l.pageWidth;
     {
-        CSwitchPaintBuffer buffer(dc, client.right, client.bottom, RGB(240, 240, 255));
-        if (Gdiplus::Graphics* graphics = buffer.Graphics()) {
-            Gdiplus::Graphics& g = *graphics;
-            const tagSwitchLayout& l = m_layout;
-            const int width = l.pageWidth;
-            Gdiplus::SolidBrush page(Gdiplus::Color(255, 240, 240, 255));
-            g.FillRectangle(&page, 0, 0, width, l.pageHeight);
+        CSwitchPaintBuffer top(dc, 0, 0, client.right, l.titleHeight + kLabelBandHeight, RGB(240, 240, 255));
+        if (Gdiplus::Graphics* g = top.Graphics()) {
             if (Gdiplus::Image* title = GetCachedPicture(kTitleImage))
-                g.DrawImage(title, Gdiplus::Rect(0, 0, width, l.titleHeight));
+                g->DrawImage(title, Gdiplus::Rect(0, 0, width, l.titleHeight));
             else
-                FillGradient(g, 0, 0, width, l.titleHeight, Gdiplus::Color(255, 213, 220, 255),
+                FillGradient(*g, 0, 0, width, l.titleHeight, Gdiplus::Color(255, 213, 220, 255),
                              Gdiplus::Color(255, 245, 250, 255));
-            const int bottomTop = l.titleHeight + l.headStripHeight + l.sourceListHeight + kLabelBandHeight;
-            if (Gdiplus::Image* bottom = GetCachedPicture(kBottomBarImage))
-                g.DrawImage(bottom, Gdiplus::Rect(0, bottomTop, width, l.bottomBarHeight));
-            else
-                FillGradient(g, 0, bottomTop, width, l.bottomBarHeight, Gdiplus::Color(255, 245, 250, 255),
-                             Gdiplus::Color(255, 213, 220, 255));
             CString text;
             text.Format(L"[ IN :%d, OUT :%d ]", GetMatrixInputManager()->GetSelectableCount(),
                         GetMatrixOutputManager()->GetSelectableCount());
-            const Gdiplus::FontFamily* family = SwitchFontFamily(kSection);
-            Gdiplus::Font font(family, 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+            Gdiplus::Font font(SwitchFontFamily(kSection), 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
             Gdiplus::StringFormat format;
             CentredFormat(format);
             Gdiplus::SolidBrush brush(kTextColour);
-            g.DrawString(text.GetString(), -1, &font,
-                         Gdiplus::RectF(static_cast<float>(m_viewRect.left + 5), static_cast<float>(m_viewRect.top + 1),
-                                        static_cast<float>(l.sourceStripWidth - 10), static_cast<float>(l.titleHeight - 1)),
-                         &format, &brush);
-            DrawOutputLabels(&g);
+            g->DrawString(text.GetString(), -1, &font,
+                          Gdiplus::RectF(static_cast<float>(m_viewRect.left + 5), static_cast<float>(m_viewRect.top + 1),
+                                         static_cast<float>(l.sourceStripWidth - 10),
+                                         static_cast<float>(l.titleHeight - 1)),
+                          &format, &brush);
+            DrawOutputLabels(g);
+        }
+    }
+    {
+        const int bottomTop = l.titleHeight + l.headStripHeight + l.sourceListHeight + kLabelBandHeight;
+        CSwitchPaintBuffer bottom(dc, 0, bottomTop, client.right, l.bottomBarHeight, RGB(240, 240, 255));
+        if (Gdiplus::Graphics* g = bottom.Graphics()) {
+            if (Gdiplus::Image* bar = GetCachedPicture(kBottomBarImage))
+                g->DrawImage(bar, Gdiplus::Rect(0, bottomTop, width, l.bottomBarHeight));
+            else
+                FillGradient(*g, 0, bottomTop, width, l.bottomBarHeight, Gdiplus::Color(255, 245, 250, 255),
+                             Gdiplus::Color(255, 213, 220, 255));
         }
     }
     ::EndPaint(m_hWnd, &ps);

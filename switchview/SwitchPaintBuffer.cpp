@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-CSwitchPaintBuffer::CSwitchPaintBuffer(HDC target, int width, int height, COLORREF background)
-    : m_target(target), m_width(std::max(1, width)), m_height(std::max(1, height))
+CSwitchPaintBuffer::CSwitchPaintBuffer(HDC target, int x, int y, int width, int height, COLORREF background)
+    : m_target(target), m_x(x), m_y(y), m_width(std::max(1, width)), m_height(std::max(1, height))
 {
     m_memory = ::CreateCompatibleDC(target);
     BITMAPINFO info{};
@@ -34,6 +34,7 @@ CSwitchPaintBuffer::CSwitchPaintBuffer(HDC target, int width, int height, COLORR
     // interpolation.
     m_graphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
     m_graphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    m_graphics->TranslateTransform(static_cast<Gdiplus::REAL>(-x), static_cast<Gdiplus::REAL>(-y));
 }
 
 CSwitchPaintBuffer::~CSwitchPaintBuffer()
@@ -41,7 +42,7 @@ CSwitchPaintBuffer::~CSwitchPaintBuffer()
     m_graphics.reset();
     m_surface.reset();
     if (m_old) {
-        ::BitBlt(m_target, 0, 0, m_width, m_height, m_memory, 0, 0, SRCCOPY);
+        ::BitBlt(m_target, m_x, m_y, m_width, m_height, m_memory, 0, 0, SRCCOPY);
         ::SelectObject(m_memory, m_old);
     }
     if (m_bitmap)

@@ -16,8 +16,14 @@ class Graphics;
 class CSwitchPaintBuffer {
 public:
     // A buffer of width x height over "target", filled with "background".
-    CSwitchPaintBuffer(HDC target, int width, int height, COLORREF background);
-    // Copies the buffer to the target at (0, 0).
+    CSwitchPaintBuffer(HDC target, int width, int height, COLORREF background)
+        : CSwitchPaintBuffer(target, 0, 0, width, height, background)
+    {
+    }
+    // A buffer of the target's rectangle (x, y, width, height); drawing
+    // keeps the target's coordinates.
+    CSwitchPaintBuffer(HDC target, int x, int y, int width, int height, COLORREF background);
+    // Copies the buffer to the target at its place.
     ~CSwitchPaintBuffer();
     CSwitchPaintBuffer(const CSwitchPaintBuffer&) = delete;
     CSwitchPaintBuffer& operator=(const CSwitchPaintBuffer&) = delete;
@@ -27,6 +33,7 @@ public:
 
 private:
     HDC m_target;
+    int m_x, m_y;
     int m_width, m_height;
     HDC m_memory = nullptr;
     HBITMAP m_bitmap = nullptr;
