@@ -22,6 +22,7 @@
 #include "porttree/PortTreeHost.h"
 #include "porttree/PortTreeText.h"
 #include "ports/PortCommandHelpers.h"
+#include "ports/VolumeSetDlg.h"
 #include "wall/GridView.h"
 
 using namespace porttree;
@@ -231,6 +232,13 @@ void CZelTreeCtrl::RunInputCommand(unsigned command, int position, int port, POI
     case kCmdEdidUpdate:
         inputs->ImportEdid(position);
         return;
+    case kCmdVideoProperty: {
+        CVideoProDlg dialog(nullptr);
+        dialog.m_nPortNumber = CurrentSourceNumber.load();
+        dialog.m_nSignalType = inputs->GetSignalType(position);
+        dialog.DoModal();
+        return;
+    }
     case kCmdRtspAddress:
         inputs->EditIpInputUrl(position, cursor.x, cursor.y);
         return;
@@ -318,8 +326,13 @@ void CZelTreeCtrl::RunOutputCommand(unsigned command, int outputIndex, POINT cur
     case kCmdDeleteOutputMappings:
         DeleteOutputMappings();
         return;
+    case kCmdVolume: {
+        CVolumeSetDlg dialog(std::to_string(outputIndex) + "Y", nullptr);
+        dialog.DoModal();
+        return;
+    }
     default:
-        // Colour parameters and volume: their dialogs are not built yet.
+        // Colour parameters: its dialog is not built yet.
         return;
     }
 }

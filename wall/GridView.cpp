@@ -24,6 +24,9 @@
 
 IMPLEMENT_DYNCREATE(CGridView, CScrollView)
 
+// The routing list of a matrix scene call (the scene stores' WM_MATRIX_ROUTING).
+constexpr UINT kMatrixRoutingMessage = 0x41B;
+
 BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
@@ -54,6 +57,9 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(WM_DROP_OUTPUT, OnDropOutput)
     ON_MESSAGE(WM_REFRESH_INPUT_DETAILS, OnRefreshInputDetails)
     ON_MESSAGE(WM_WALL_VIDEO_BOUND, OnVideoBound)
+    ON_MESSAGE(kMatrixRoutingMessage, OnMatrixRouting)
+    ON_MESSAGE(WM_MATRIX_READOUT, OnMatrixReadout)
+    ON_NOTIFY(NM_DBLCLK, CSwitchPageBase::kOutputTreeId, OnOutputTreeDblClk)
     ON_COMMAND(32914, OnNewWindow)
     ON_COMMAND(32915, OnCloseWindow)
     ON_COMMAND(32916, OnClearWindows)
@@ -134,6 +140,7 @@ CGridView::CGridView()
         page.LayoutDefaultScreens();
     }
     tracker.page = &page;
+    switchPage = MakeSwitchPage();
     // A wall nobody has laid out has 0 rows: only wall 1 keeps the defaults.
     for (int w = 1; w < kWallCount; ++w) {
         layouts[w].columns = 0;
@@ -164,6 +171,11 @@ int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ::SetTimer(m_hWnd, kFitTimer, 100, nullptr);
     page.SetOwnerView(this);
     zoomLevel = ProfileInt(L"ZoomLevel", 3);
+    if (switchPage) {
+        switchPage->SetViewRect(0, 0, 1024, 768);
+        switchPage->RecalcLayout();
+        switchPage->CreatePage(this);
+    }
     // A scene user sees the wall but cannot edit it with the mouse.
     if (GetWallFrameServices()->GetUserLevel() == 5)
         ::EnableWindow(m_hWnd, FALSE);
@@ -186,6 +198,12 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
     if (workMode == 1) {
         SetScrollSizes(MM_TEXT, CSize(cx, cy), pageSize, lineSize);
         scrollPos = GetDeviceScrollPosition();
+        // The page fills the view but the output tree's 250 pixels.
+        if (switchPage && switchPage->m_hWnd) {
+            switchPage->SetViewRect(0, 0, cx - 250, cy);
+            switchPage->MoveWindow(0, 0, cx - 250, cy);
+            switchPage->UpdateLayout();
+        }
         Default();
         return;
     }
@@ -472,6 +490,54 @@ void CGridView::SetZoomLevel(int level)
         return;
     zoomLevel = level;
     WriteProfileInt(L"ZoomLevel", level);
+    RedrawSwitchPage();
+}
+
+void CGridView::ShowSwitchPage(bool show)
+{
+    if (!switchPage || !switchPage->m_hWnd)
+        return;
+    if (show && m_hWnd) {
+        // The page fills the client: the wall's scroll bars go first.
+        const CRect client = FitClientRect();
+        SetScrollSizes(MM_TEXT, client.Size(), pageSize, lineSize);
+        scrollPos = GetDeviceScrollPosition();
+        switchPage->SetViewRect(0, 0, client.Width() - 250, client.Height());
+        switchPage->MoveWindow(0, 0, client.Width() - 250, client.Height());
+        switchPage->UpdateLayout();
+    }
+    switchPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CGridView::RedrawSwitchPage()
+{
+    if (!switchPage || !switchPage->m_hWnd)
+        return;
+    switchPage->UpdateLayout();
+    switchPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CGridView::OnMatrixRouting(WPARAM wParam, LPARAM lParam)
+{
+    if (switchPage && switchPage->m_hWnd) {
+        const int* count = reinterpret_cast<const int*>(lParam);
+        switchPage->ApplyRouting(reinterpret_cast<const int*>(wParam), count ? *count : -1);
+    }
+    return 0;
+}
+
+LRESULT CGridView::OnMatrixReadout(WPARAM wParam, LPARAM)
+{
+    if (switchPage && switchPage->m_hWnd)
+        switchPage->RunReadoutSteps(static_cast<unsigned>(wParam));
+    return 0;
+}
+
+void CGridView::OnOutputTreeDblClk(NMHDR*, LRESULT* pResult)
+{
+    if (switchPage && switchPage->m_hWnd)
+        switchPage->OnOutputTreeNotify(NM_DBLCLK);
+    *pResult = 0;
 }
 
 // ---- Painting

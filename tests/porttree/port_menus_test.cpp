@@ -4,6 +4,9 @@
 #include "tests/porttree/port_tree_fixture.h"
 
 #include "porttree/PortMenuDecision.h"
+#include "tests/support/dialog_driver.h"
+
+#include <thread>
 
 using namespace porttreetest;
 
@@ -229,7 +232,7 @@ TEST_F(PortMenusTest, MappingsOfAnotherWallOrWithWindowsOpenAreKept)
     EXPECT_EQ(2, m_grid->page.GetScreenAt(0, 1)->outputPort);
 }
 
-TEST_F(PortMenusTest, OutputMenuOffersColourAndVolumeDisabledUntilTheirDialogsExist)
+TEST_F(PortMenusTest, OutputMenuOffersColourDisabledUntilItsDialogExistsAndVolume)
 {
     Connect(std::string(kDevice) + "feature 832 1 at=1Y\n");
     FourOutputs(0);
@@ -244,7 +247,23 @@ TEST_F(PortMenusTest, OutputMenuOffersColourAndVolumeDisabledUntilTheirDialogsEx
     EXPECT_EQ(L"color pro", menu[2].text);
     EXPECT_TRUE(menu[2].grayed);
     EXPECT_EQ(L"音量调节", menu[3].text);
-    EXPECT_TRUE(menu[3].grayed);
+    EXPECT_FALSE(menu[3].grayed);
+}
+
+TEST_F(PortMenusTest, VolumeEntryOpensTheVolumeDialogAtTheOutputsIndexAddress)
+{
+    Connect(std::string(kDevice) + "feature 832 1 at=1Y\n");
+    FourOutputs(0);
+    Tracker().answer = porttree::kCmdVolume;
+    std::thread driver([] {
+        HWND dialog = testsupport::WaitForDialog(574);
+        if (dialog)
+            testsupport::DialogDriver(dialog).Press(IDOK);
+    });
+    RightClick(m_output, OutputItem(1));
+    driver.join();
+    EXPECT_EQ(std::vector<std::string>{"<1Y,RADV>"}, Requests("RADV"));
+    EXPECT_EQ(std::vector<std::string>{"<1Y,WADV,50>"}, Requests("WADV"));
 }
 
 // The rename dialog as the device model asks for it: answers a fixed name
