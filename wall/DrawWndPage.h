@@ -149,6 +149,9 @@ public:
     void AssignOutputsAndCreateScreens(const tagSpliceScreen* records, int count, int noSend);
     void ApplyScreenRects(const tagSpliceScreen* records, int count);
     void ApplyScreenRotations(const int* values, int count);
+    // The same on a given wall (a modeless dialog stays with the wall it opened on).
+    void ApplyScreenRectsOnWall(const tagSpliceScreen* records, int count, int wall);
+    void ApplyScreenRotationsOnWall(const int* values, int count, int wall);
     void SetAligningLines(int columns, int rows);
     void AddScreen(CDrawScreenObj* screen, int wall);
     int NextScreenNumber();

@@ -70,6 +70,10 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_COMMAND(32922, OnLockAll)
     ON_COMMAND(32925, OnShowGridLines)
     ON_COMMAND(32906, OnSwitchLanguage)
+    ON_COMMAND(32917, OnWindowProperties)
+    ON_COMMAND(32923, OnLayoutPlan)
+    ON_COMMAND(35169, OnScreenWallSettings)
+    ON_COMMAND(35153, OnActiveAreaSettings)
     ON_UPDATE_COMMAND_UI_RANGE(32906, 35197, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
@@ -281,11 +285,15 @@ void CGridView::InvalidateView()
 
 void CGridView::SendViewCommand(UINT id)
 {
-    // Closing the selected window is the one view command a window hands
-    // on that this view answers itself.
+    // Closing the selected window, its properties and the screen's active
+    // area are the view commands a window or a screen hands on.
     if (id == 32915) {
         page.CloseSelectedWindow();
         InvalidateView();
+    } else if (id == 32917) {
+        OnWindowProperties();
+    } else if (id == 35153) {
+        OnActiveAreaSettings();
     }
 }
 

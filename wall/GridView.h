@@ -47,6 +47,9 @@ public:
     void ResetActiveAreaOrigin(int wall) override;
     tagSpliceModel GetSpliceModel(int wall) const override;
     void SetAligningLines(int wall, int columns, int rows) override;
+    void SetSpliceModel(int wall, const tagSpliceModel& layout) override;
+    void SetActiveAreaRects(int wall, const CRect& wallRect, const CRect& viewRect) override;
+    CPoint GetWallOrigin() const override { return CPoint(drawRect.left, drawRect.top); }
     bool GetShowGridLines() const override { return showGridLines != 0; }
     void RefreshWall() override;
     void InvalidateView() override;
@@ -61,7 +64,7 @@ public:
     tagSpliceModel* GetSpliceModelPtr(int wall);
     // The splice settings dialog's aligning grid for the current wall.
     void SetAligningLines(int columns, int rows);
-    void RecalcLayout();
+    void RecalcLayout() override;
     void SetScale(double value);
     double GetScale() const { return scale; }
     CRect GetWallDrawRect() const { return drawRect; }
@@ -165,6 +168,11 @@ protected:
     afx_msg void OnLockAll();
     afx_msg void OnShowGridLines();
     afx_msg void OnSwitchLanguage();
+    // ---- The wall dialogs' commands (GridViewDialogs.cpp)
+    afx_msg void OnWindowProperties();
+    afx_msg void OnLayoutPlan();
+    afx_msg void OnScreenWallSettings();
+    afx_msg void OnActiveAreaSettings();
     afx_msg void OnUpdateViewCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
