@@ -52,8 +52,7 @@ inline constexpr const char* kThirdPartyListName = "ThirdPartydevices";
 
 // The archive form on a stream (no Windows calls): header with archive
 // version 15, the list as the item "devs", the closing root tag. Reading
-// returns false on a stream that is not such an archive; "list" then holds
-// the devices read before the damage.
+// returns false (and an empty list) on a stream that is not such an archive.
 void WriteThirdPartyArchive(std::wostream& stream, const ThirdPartyDeviceList& list);
 bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list);
 
@@ -61,7 +60,7 @@ bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list);
 std::wstring ThirdPartyListPath(const char* name);
 // The list in the file; empty when it cannot be opened. The file is parsed
 // again only when it changed (its time or size), not at every call; a
-// damaged file gives the devices before the damage and one log line.
+// damaged file reads as an empty list and writes one log line.
 ThirdPartyDeviceList LoadThirdPartyDevices(const char* name);
 // Replaces the file (written beside it and moved over it); nothing is
 // written, and nothing said, when the "plans" folder is missing.

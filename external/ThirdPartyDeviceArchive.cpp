@@ -59,39 +59,15 @@ void WriteThirdPartyArchive(std::wostream& stream, const ThirdPartyDeviceList& l
     stream << L"</boost_serialization>\n";
 }
 
-namespace {
-
-// The list as the library writes a vector — "count", "item_version", then
-// the items — read one item at a time, so a damaged file keeps the devices
-// before the damage and a damaged count allocates nothing.
-struct DeviceListReader {
-    ThirdPartyDeviceList* list;
-
-    template <class Archive> void serialize(Archive& archive, const unsigned int /*version*/)
-    {
-        boost::serialization::collection_size_type count;
-        boost::serialization::item_version_type itemVersion(0);
-        archive >> BOOST_SERIALIZATION_NVP(count);
-        archive >> boost::serialization::make_nvp("item_version", itemVersion);
-        for (std::size_t i = 0; i < count; ++i) {
-            CThirdPartyDevice device;
-            archive >> boost::serialization::make_nvp("item", device);
-            list->push_back(device);
-        }
-    }
-};
-
-} // namespace
-
 bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list)
 {
     list.clear();
     try {
         boost::archive::xml_wiarchive archive(stream);
-        DeviceListReader reader{&list};
-        archive >> boost::serialization::make_nvp("devs", reader);
+        archive >> boost::serialization::make_nvp("devs", list);
         return true;
     } catch (const std::exception&) {
+        list.clear();
         return false;
     }
 }

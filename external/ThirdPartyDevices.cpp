@@ -6,12 +6,14 @@
 #include "app/AtomicSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "app/XmlArchiveCheck.h"
 #include "platform/core/CString.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -54,10 +56,17 @@ ThirdPartyDeviceList ParseFile(const std::wstring& path)
     std::wifstream stream(std::filesystem::path(path), std::ios::in);
     if (!stream.is_open())
         return devices;
-    if (!ReadThirdPartyArchive(stream, devices)) {
+    // The library sizes the list from its stored count before it reads an
+    // item: a damaged count is refused before the library sees it.
+    std::string bytes;
+    {
+        std::ifstream raw(std::filesystem::path(path), std::ios::in | std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>());
+    }
+    if (!ArchiveCountsAreSane(bytes) || !ReadThirdPartyArchive(stream, devices)) {
+        devices.clear();
         CStringA line;
-        line.Format("external device list %s is damaged: %u devices read before the damage",
-                    CStringA(path.c_str()).GetString(), static_cast<unsigned>(devices.size()));
+        line.Format("external device list %s is damaged: read as empty", CStringA(path.c_str()).GetString());
         GetLogManager()->WriteLog(line.GetString(), line.GetLength());
     }
     return devices;
