@@ -56,7 +56,7 @@ void WriteThirdPartyArchive(std::wostream& stream, const ThirdPartyDeviceList& l
            << L"<!DOCTYPE boost_serialization>\n"
            << L"<boost_serialization signature=\"serialization::archive\" version=\"15\">\n";
     archive << boost::serialization::make_nvp("devs", list);
-    stream << L"</boost_serialization>\n";
+    stream << L"</boost_serialization>";
 }
 
 bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list)
