@@ -297,6 +297,10 @@ BOOL CMainFrame::CreateOutputPane()
     if (!CreateOutlookPane(m_wndOutputPane, ID_OUTPUT_PANE, 250, m_wndOutputTree, ID_OUTPUT_TREE,
                            "strOutputList", FALSE))
         return FALSE;
+    // The plan runner's page lives for the frame's whole life as the output
+    // pane's second tab: its hot keys and timers need a window of their own.
+    if (m_wndSystemPlan.CreatePage(&m_wndOutputPane))
+        m_wndOutputPane.GetTabs().AddTab(&m_wndSystemPlan, FrameText("strSystemPlan"), 1, FALSE);
     RefreshOutputTree();
     return TRUE;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageList.h"
 #include "porttree/PortTreePanes.h"
 #include "porttree/ZelTreeCtrl.h"
+#include "scenes/SystemPlanDialog.h"
 
 class CBaseSceneManager;
 class CGridView;
@@ -71,6 +72,8 @@ public:
     CPortTreePanes& GetTreePanes() { return m_treePanes; }
     CImageList& GetTreeImages() { return m_treeImages; }
     CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
+    // The plan runner's page: a tab of the output pane.
+    CSystemPlanDialog& GetSystemPlanPage() { return m_wndSystemPlan; }
     CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
     CMFCRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
     int GetWallSetState(int wall) const { return wall >= 0 && wall < 6 ? m_nWallSetState[wall] : 0; }
@@ -174,6 +177,7 @@ private:
     CZelTreeCtrl m_wndOutputTree;
     CImageList m_treeImages;
     CPortTreePanes m_treePanes;
+    CSystemPlanDialog m_wndSystemPlan;
     CMYToolBar m_wndQuickSceneBar;
     CMYToolBar m_wndWallScreenBar;
     CWaittingMsg m_waitBox;
