@@ -3,7 +3,7 @@
 #include "external/ThirdPartyDevice.h"
 
 #include "app/AppEnvironment.h"
-#include "app/AtomicSave.h"
+#include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
 #include "app/XmlArchiveCheck.h"
@@ -108,22 +108,5 @@ void SaveThirdPartyDevices(ThirdPartyDeviceList list, const char* name)
         std::lock_guard<std::mutex> hold(CacheLock());
         Cache().valid = false;
     }
-    CString temporary = TemporaryPathBeside(path.c_str());
-    {
-        std::wofstream stream(std::filesystem::path(temporary.GetString()), std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return;
-        bool ok = true;
-        try {
-            WriteThirdPartyArchive(stream, list);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        stream.close();
-        if (!ok || stream.fail()) {
-            DeleteFileW(temporary);
-            return;
-        }
-    }
-    CommitTemporaryFile(temporary, path.c_str());
+    SaveWideStreamAtomically(path.c_str(), [&list](std::wostream& stream) { WriteThirdPartyArchive(stream, list); });
 }

@@ -2,7 +2,7 @@
 #include "scenes/PlanFiles.h"
 
 #include "app/AppEnvironment.h"
-#include "app/AtomicSave.h"
+#include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
 #include "platform/core/CString.h"
@@ -67,25 +67,8 @@ PlanCommandList ReadPlanFile(int planId)
 
 void WritePlanFile(int planId, const PlanCommandList& records)
 {
-    std::wstring path = PlanFilePath(planId);
-    CString temporary = TemporaryPathBeside(path.c_str());
-    {
-        std::wofstream stream(std::filesystem::path(temporary.GetString()), std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return;
-        bool ok = true;
-        try {
-            WritePlanArchive(stream, records);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        stream.close();
-        if (!ok || stream.fail()) {
-            DeleteFileW(temporary);
-            return;
-        }
-    }
-    CommitTemporaryFile(temporary, path.c_str());
+    SaveWideStreamAtomically(PlanFilePath(planId).c_str(),
+                             [&records](std::wostream& stream) { WritePlanArchive(stream, records); });
 }
 
 void DeletePlanFile(int planId)
