@@ -69,7 +69,7 @@ public:
     CPortTreePanes& GetTreePanes() { return m_treePanes; }
     CImageList& GetTreeImages() { return m_treeImages; }
     CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
-    // The plan runner's page: a tab of the output pane.
+    // The plan runner's page: a page of the source pane.
     CSystemPlanDialog& GetSystemPlanPage() { return m_wndSystemPlan; }
     CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
     CMFCRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
