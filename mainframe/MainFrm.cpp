@@ -280,6 +280,10 @@ BOOL CMainFrame::CreateSourcePane()
     CMFCBaseTabCtrl* tabs = m_wndSourcePane.GetUnderlyingWindow();
     if (CWnd* first = tabs->GetTabWnd(tabs->GetFirstVisibleTabNum()))
         first->SetWindowText(FrameText("strSourceList"));
+    // The plan runner's page lives for the frame's whole life as the source
+    // pane's second page: its hot keys and timers need a window of their own.
+    if (m_wndSystemPlan.CreatePage(&m_wndSourcePane))
+        m_wndSourcePane.GetTabs().AddTab(&m_wndSystemPlan, FrameText("strSystemPlan"), 1, FALSE);
     CWinAppEx* app = AppEx();
     CMFCOutlookBarTabCtrl::EnableAnimation(app ? app->GetInt(L"OutlookAnimation", 1) : 1);
     FillSourceTree();

@@ -20,6 +20,7 @@
 #include "porttree/ZelTreeCtrl.h"
 #include "ports/ScreenPowerText.h"  // HexDigitValue
 #include "wall/WallFrameServices.h"
+#include "scenes/SystemPlanDialog.h"
 
 class CBaseSceneManager;
 class CGridView;
@@ -94,6 +95,8 @@ public:
     CPortTreePanes& GetTreePanes() { return m_treePanes; }
     CImageList& GetTreeImages() { return m_treeImages; }
     CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
+    // The plan runner's page: a page of the source pane.
+    CSystemPlanDialog& GetSystemPlanPage() { return m_wndSystemPlan; }
     CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
     CMFCRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
     int GetWallSetState(int wall) const { return wall >= 0 && wall < 6 ? m_nWallSetState[wall] : 0; }
@@ -214,6 +217,7 @@ private:
     CZelTreeCtrl m_wndOutputTree;
     CImageList m_treeImages;
     CPortTreePanes m_treePanes;
+    CSystemPlanDialog m_wndSystemPlan;
     CMYToolBar m_wndQuickSceneBar;
     CMYToolBar m_wndWallScreenBar;
     CWaittingMsg m_waitBox;

@@ -24,6 +24,7 @@
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
+#include "scenes/SystemPlanDialog.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
@@ -698,6 +699,28 @@ TEST_F(MainFrameTest, ClosingStopsTheRecordCardsChannelsOnceTheDecoderIsReady)
     }
     GetRecordCardCtrl()->cardCount = 0;
     SetPreviewDecoderReady(0);
+}
+
+// The plan runner's page is the source pane's second page, made with the
+// frame: the plans are loaded and its clock runs from start-up.
+TEST_F(MainFrameTest, SystemPlanPageIsAPageOfTheSourcePane)
+{
+    CreateDirectoryW((m_root + L"Program\\plans").c_str(), nullptr);
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml",
+                        "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>"
+                        "<Item Title=\"Morning\" ID=\"0\" isGroup=\"0\"/></Items></XML>");
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CSystemPlanDialog& page = frame->GetSystemPlanPage();
+    ASSERT_TRUE(::IsWindow(page.m_hWnd));
+    COutlookBar& pane = frame->GetSourcePane();
+    ASSERT_EQ(2, pane.GetTabs().GetTabsNum());
+    EXPECT_EQ(&page, pane.GetTabs().GetTabWnd(1));
+    EXPECT_EQ(1u, page.GetPlanTree().GetCount());
+    EXPECT_TRUE(::KillTimer(page.m_hWnd, CSystemPlanDialog::TIMER_PLAN_CLOCK));
+    pane.GetTabs().SetActiveTab(1);
+    PumpMessages();
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_system_plan");
 }
 
 } // namespace
