@@ -42,10 +42,7 @@ bool IsStreamCard(int cardId) { return cardId == kStreamCardId1 || cardId == kSt
 bool IsAwaitingDialog(unsigned command)
 {
     switch (command) {
-    case kCmdSignalProperty:     // the signal-property dialog
     case kCmdVideoProperty:      // the video-property dialog
-    case kCmdCameraList:         // the camera list of an input
-    case kCmdColourParameters:   // the colour-parameter dialog
     case kCmdVolume:             // the volume dialog
         return true;
     default:
