@@ -19,8 +19,11 @@ std::wstring FoldButtonText(const std::wstring& text, bool open)
 
 CropValues CropShownInList(int hActive, int vActive, const CropValues& stored)
 {
-    return {std::min(hActive, stored.x), std::min(vActive, stored.y), std::min(hActive - stored.x, stored.width),
-            std::min(vActive - stored.y, stored.height)};
+    // A start beyond the picture would leave a negative size, which no
+    // processor takes (and the link would write as a sub-port pair): 0.
+    return {std::min(hActive, stored.x), std::min(vActive, stored.y),
+            std::max(0, std::min(hActive - stored.x, stored.width)),
+            std::max(0, std::min(vActive - stored.y, stored.height))};
 }
 
 PictureOrigin CentreInFrame(int frameWidth, int frameHeight, int pictureWidth, int pictureHeight)

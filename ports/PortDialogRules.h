@@ -29,7 +29,7 @@ struct CropValues {
 
 // What the list shows of a stored crop: X and Y at most the active size,
 // width and height at most the active size less the stored (not the
-// clamped) X and Y.
+// clamped) X and Y, and never below 0.
 CropValues CropShownInList(int hActive, int vActive, const CropValues& stored);
 
 // The picture's top-left corner centred in a frame (integer halves).

@@ -124,10 +124,11 @@ TEST_F(PictureDialogs, ACropDrawnOnThePictureIsAppliedToTheCheckedInput)
     EXPECT_EQ(list.GetItemText(2, 0), CString(L"3"));
     EXPECT_EQ(list.GetItemText(2, 1), CString(L"IN 4"));
     EXPECT_EQ(list.GetItemText(2, 2), CString(L"1920 x 1080 @60Hz"));
-    // Clamped: X to the width, width to the width less the stored X.
+    // Clamped: X to the width, width to the width less the stored X (not
+    // below 0), height to the height less the stored Y.
     EXPECT_EQ(list.GetItemText(2, 3), CString(L"1920"));
     EXPECT_EQ(list.GetItemText(2, 4), CString(L"100"));
-    EXPECT_EQ(list.GetItemText(2, 5), CString(L"-80"));
+    EXPECT_EQ(list.GetItemText(2, 5), CString(L"0"));
     EXPECT_EQ(list.GetItemText(2, 6), CString(L"980"));
 
     // Two rows checked: no preview; one: the preview opens.
@@ -190,6 +191,11 @@ TEST_F(PictureDialogs, ACropDrawnOnThePictureIsAppliedToTheCheckedInput)
 
 TEST_F(PictureDialogs, CancelTheCuttingShowsTheWholePicture)
 {
+    m_device->Modify([](emulator::DeviceState& state) {
+        for (emulator::InputPort& input : state.inputs)
+            if (input.port == 4)
+                input.cut = {2000, 100, 5000, 5000};
+    });
     CInCutDlg::Show(nullptr, m_crop);
     ASSERT_NE(m_crop, nullptr);
     CEditCtrl& list = m_crop->GetList();
@@ -200,15 +206,22 @@ TEST_F(PictureDialogs, CancelTheCuttingShowsTheWholePicture)
     EXPECT_EQ(list.GetItemText(1, 5), CString(L"1920"));
     EXPECT_EQ(list.GetItemText(1, 6), CString(L"1080"));
     EXPECT_EQ(list.GetItemText(1, 7), CString(L"Success!"));
-    // Apply with nothing checked still says it is done.
+    // A stored crop larger than the picture goes out as shown.
     list.SetCheck(1, FALSE);
+    list.SetCheck(2, TRUE);
+    m_device->ClearLog();
+    ::SendMessageW(::GetDlgItem(m_crop->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"<4X,WCUT,1920,100,0,980>"}));
+    list.SetCheck(2, FALSE);
+
+    // Apply with nothing checked still says it is done.
     m_device->ClearLog();
     ::SendMessageW(::GetDlgItem(m_crop->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(list.GetItemText(1, 7), CString(L""));
     EXPECT_EQ(RowBack(list, 1), portlist::kRowUnchecked);
-    ASSERT_EQ(m_boxes.Count(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, CString(L"Update done!"));
+    ASSERT_EQ(m_boxes.Count(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[1].text, CString(L"Update done!"));
     ::SendMessageW(m_crop->GetSafeHwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(m_crop, nullptr);
 }
@@ -291,6 +304,7 @@ TEST_F(PictureDialogs, TestPatternGoesToTheCheckedPortsOfTheShownTab)
     EXPECT_EQ(driver.ComboSelection(1438), 0);
 
     SetChecks(inputs, {0, 1});
+    EXPECT_EQ(RowBack(inputs, 1), portlist::kRowChecked);
     driver.Click(CTestPatternDlg::kBackgroundTest);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"<1X,TST0,0,0,0,0>", "<2X,TST0,0,0,0,0>"}));
     EXPECT_EQ(inputs.GetItemText(1, 2), CString(L"Success"));
@@ -420,6 +434,12 @@ TEST_F(PictureDialogs, AVgaInputOpensWithoutBrightnessAndContrast)
     for (int id : {1007, 1008, 1009, 1164, 1165})
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, id))) << id;
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, 1363)));
+    // The colour-space list sends its item's code.
+    DialogDriver driver(hDlg);
+    driver.SelectComboItem(1195, 4);
+    m_device->ClearLog();
+    driver.Click(1013);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"<2X,WICS,18>"}));
     // Enter does not close it.
     ::PostMessageW(::GetDlgItem(hDlg, 1187), WM_KEYDOWN, VK_RETURN, 0);
     ::SendMessageW(hDlg, WM_NULL, 0, 0);
@@ -473,11 +493,20 @@ TEST_F(PictureDialogs, ColourParametersShowWhiteUnderItsDeviceKey)
     ASSERT_TRUE(m_boxes.WaitForCount(1));
     EXPECT_EQ(Requests(), (std::vector<std::string>{"<1Y,WSTN,3,60>"}));
     EXPECT_EQ(m_boxes.Boxes()[0].text, CString(L"设置饱和度成功!"));
+    // The slider's position goes out; the list shows what was read at open.
+    ::SendMessageW(driver.Item(CColorParamDlg::kSaturationSlider), TBM_SETPOS, TRUE, 80);
+    m_device->ClearLog();
+    driver.Press(CColorParamDlg::kWriteSaturation);
+    ASSERT_TRUE(m_boxes.WaitForCount(2));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"<1Y,WSTN,3,80>"}));
+    driver.SelectComboItem(CColorParamDlg::kSaturationList, 0);
+    driver.SelectComboItem(CColorParamDlg::kSaturationList, 3);
+    EXPECT_EQ(slider(CColorParamDlg::kSaturationSlider), 60);
     m_device->Misbehave("WCMS", emulator::Misbehaviour().Error(1));
     driver.Press(1400);
-    ASSERT_TRUE(m_boxes.WaitForCount(2));
-    EXPECT_EQ(m_boxes.Boxes()[1].text, CString(L"使能颜色参数设置失败!"));
-    EXPECT_EQ(m_boxes.Boxes()[1].caption, CString(L"色彩属性"));
+    ASSERT_TRUE(m_boxes.WaitForCount(3));
+    EXPECT_EQ(m_boxes.Boxes()[2].text, CString(L"使能颜色参数设置失败!"));
+    EXPECT_EQ(m_boxes.Boxes()[2].caption, CString(L"色彩属性"));
     EXPECT_EQ(Requests("WCMS"), (std::vector<std::string>{"<1Y,WCMS,0>"}));
 }
 
