@@ -6,13 +6,16 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "platform/core/Resources.h"
-#include "wall/GridView.h"
+#include "platform/ui/Wnd.h"
+#include "wall/WallViewHost.h"
 
 bool IsMatrixWorkMode()
 {
+    // Through the view's host interface, so the port dialogs need nothing
+    // of the wall library (which may itself open port dialogs).
     HWND view = GetWallViewHandle();
-    CGridView* grid = view ? dynamic_cast<CGridView*>(CWnd::FromHandle(view)) : nullptr;
-    return grid != nullptr && grid->GetWorkMode() == 1;
+    CWallViewHost* host = view ? dynamic_cast<CWallViewHost*>(CWnd::FromHandle(view)) : nullptr;
+    return host != nullptr && host->GetWorkMode() == 1;
 }
 
 CInputManager* DialogInputManager()

@@ -212,9 +212,9 @@ LRESULT CSourcePropertyDlg::OnSliderReleased(WPARAM wParam, LPARAM)
 
 // ---- Buttons ----------------------------------------------------------------------------
 
-void CSourcePropertyDlg::Fail(const char* textKey, const char* captionKey)
+void CSourcePropertyDlg::Fail(const CString& text, const CString& caption)
 {
-    AfxShowMessageBox(m_hWnd, Text(textKey), Text(captionKey), MB_OK | MB_ICONERROR);
+    AfxShowMessageBox(m_hWnd, text, caption, MB_OK | MB_ICONERROR);
 }
 
 void CSourcePropertyDlg::ReadPicture(bool defaults)
@@ -225,7 +225,7 @@ void CSourcePropertyDlg::ReadPicture(bool defaults)
     int result = defaults ? link->ReadSourceParams2(Port(), kInputAddress, brightness, contrast)
                           : link->ReadPositionParams2(Port(), kInputAddress, brightness, contrast);
     if (result != 0) {
-        Fail("strMessBox1", "strMessBox2");
+        Fail(Text("strMessBox1"), Text("strMessBox2"));
         return;
     }
     m_values[kBrightness] = ClampInt(brightness, 0, 100);
@@ -250,7 +250,7 @@ void CSourcePropertyDlg::OnPictureApply()
     // "RTNS" (not supported) counts as success.
     if (GetCommunicateManager()->WritePositionParams2(Port(), kInputAddress, m_values[kBrightness],
                                                       m_values[kContrast]) == -1) {
-        Fail("strMessBox3", "strMessBox2");
+        Fail(Text("strMessBox3"), Text("strMessBox2"));
         return;
     }
     ShowSliders(kBrightness, kContrast);
@@ -261,7 +261,7 @@ void CSourcePropertyDlg::ReadSampling(int (CCommunicateManager::*read)(UINT, int
     ReadEdits();
     int sampling[4] = {};
     if ((GetCommunicateManager()->*read)(Port(), kInputAddress, sampling) != 0) {
-        Fail("strMessBox4", captionKey);
+        Fail(Text("strMessBox4"), Text(captionKey));
         return;
     }
     for (int k = 0; k < 4; ++k)
@@ -290,7 +290,7 @@ void CSourcePropertyDlg::OnSamplingApply()
     ReadEdits();
     const int sampling[4] = {m_values[kLeft], m_values[kTop], m_values[kWidth], m_values[kHeight]};
     if (GetCommunicateManager()->WritePositionParams1(Port(), kInputAddress, sampling) == -1) {
-        Fail("strMessBox8", "strMessBox9");
+        Fail(Text("strMessBox8"), Text("strMessBox9"));
         return;
     }
     RecentreSampling();
@@ -301,7 +301,7 @@ void CSourcePropertyDlg::OnColourSpaceSetup()
     ReadEdits();
     int code = portdialogs::ColourSpaceCodeOfIndex(m_colourSpace.GetCurSel());
     if (GetCommunicateManager()->WriteInputColorSpace(Port(), kInputAddress, code) == -1)
-        Fail("strMessBox10", "strMessBox11");
+        Fail(Text("strMessBox10"), Text("strMessBox11"));
 }
 
 void CSourcePropertyDlg::OnPhaseDetect()
@@ -309,7 +309,7 @@ void CSourcePropertyDlg::OnPhaseDetect()
     ReadEdits();
     int phase = 0;
     if (GetCommunicateManager()->ReadPhase(Port(), kInputAddress, phase) != 0) {
-        Fail("strMessBox12", "strMessBox13");
+        Fail(Text("strMessBox12"), Text("strMessBox13"));
         return;
     }
     m_values[kPhase] = ClampInt(phase, 0, 32);
@@ -322,7 +322,7 @@ void CSourcePropertyDlg::OnPhaseApply()
     ReadEdits();
     int phase = m_values[kPhase];
     if (GetCommunicateManager()->WritePhase(Port(), kInputAddress, phase) == -1) {
-        Fail("strMessBox14", "strMessBox15");
+        Fail(Text("strMessBox14"), Text("strMessBox15"));
         return;
     }
     RecentreSampling();

@@ -63,7 +63,7 @@ private:
     void ReadPicture(bool defaults);
     // Reads the sampling window with "RST1", "ATO1" or "RPM1".
     void ReadSampling(int (CCommunicateManager::*read)(UINT, int, int (&)[4]), const char* captionKey);
-    void Fail(const char* textKey, const char* captionKey);
+    void Fail(const CString& text, const CString& caption);
     int SliderIndexOf(HWND slider) const;
     UINT Port() const { return static_cast<UINT>(m_nPortNumber); }
 
