@@ -167,17 +167,7 @@ void CInCutDlg::SetRowCrop(int row, int x, int y, int width, int height)
 
 void CInCutDlg::PlaceWindow()
 {
-    CRect window, edge;
-    GetWindowRect(&window);
-    if (m_bPreviewOpen) {
-        GetDlgItem(kPictureFrame)->GetWindowRect(&edge);
-        window.right = edge.right;
-    } else {
-        GetDlgItem(kPanelLine)->GetWindowRect(&edge);
-        window.right = edge.left;
-    }
-    MoveWindow(&window, TRUE);
-    Invalidate();
+    PlaceFoldOutWindow(*this, m_bPreviewOpen != 0, kPanelLine, kPictureFrame);
 }
 
 // ---- Checks and the preview button -------------------------------------------------------
@@ -206,9 +196,7 @@ void CInCutDlg::OnPreview()
 {
     m_bPreviewOpen = !m_bPreviewOpen;
     PlaceWindow();
-    CString text;
-    GetDlgItemText(kPreviewButton, text);
-    SetDlgItemText(kPreviewButton, portdialogs::FoldButtonText(text.GetString(), m_bPreviewOpen != 0).c_str());
+    RelabelFoldButton(*this, kPreviewButton, m_bPreviewOpen != 0);
     std::vector<int> checked = portlist::CheckedRows(m_list);
     if (!checked.empty()) {
         m_nPreviewRow = checked.front();

@@ -1,6 +1,7 @@
 // PortCheckList.cpp: the port dialogs' check-box lists (see PortCheckList.h).
 #include "ports/PortCheckList.h"
 
+#include "app/LanguageText.h"
 #include "ports/RedrawGuard.h"
 
 namespace portlist {
@@ -71,6 +72,27 @@ std::vector<int> CheckedRows(CKitListCtrl& list)
         if (list.GetCheck(row))
             rows.push_back(row);
     return rows;
+}
+
+CRect TabListArea(CTabCtrl& tab)
+{
+    CRect area, header;
+    tab.GetClientRect(&area);
+    tab.GetItemRect(0, &header);
+    area.left += 2;
+    area.top += header.Height() + 5;
+    area.right -= 3;
+    area.bottom -= 2;
+    return area;
+}
+
+void CreateTabList(CKitListCtrl& list, CTabCtrl& tab, const CRect& area, UINT id, const char* section)
+{
+    list.Create(WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, area, &tab, id);
+    SetListStyles(list);
+    list.InsertColumn(0, GetLanguageText(section, "strNO"), LVCFMT_LEFT, 40);
+    list.InsertColumn(1, GetLanguageText(section, "strName"), LVCFMT_LEFT, 100);
+    list.InsertColumn(2, GetLanguageText(section, "strResult"), LVCFMT_CENTER, 80);
 }
 
 } // namespace portlist

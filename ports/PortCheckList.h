@@ -45,6 +45,14 @@ void ShowResults(CKitListCtrl& list, int resultColumn, const RowResults& results
 // The checked rows, in order.
 std::vector<int> CheckedRows(CKitListCtrl& list);
 
+// Where a tabbed dialog's lists go: the tab's client area less 2 pixels on
+// the left, 3 on the right, 2 at the bottom, and the tab row plus 5 at the top.
+CRect TabListArea(CTabCtrl& tab);
+// A list of the tab (hidden until shown): report view, single selection
+// always shown, the styles above, and the columns "strNO" (left, 40),
+// "strName" (left, 100) and "strResult" (centre, 80) of the language section.
+void CreateTabList(CKitListCtrl& list, CTabCtrl& tab, const CRect& area, UINT id, const char* section);
+
 } // namespace portlist
 
 // A tab control whose lists are its children: what a list notifies and the

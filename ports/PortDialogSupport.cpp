@@ -6,6 +6,7 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "platform/core/Resources.h"
+#include "ports/PortDialogRules.h"
 #include "platform/ui/Wnd.h"
 #include "wall/WallViewHost.h"
 
@@ -32,4 +33,26 @@ void SetDialogSmallIcon(CWnd& dialog)
 {
     HICON icon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
     dialog.SetIcon(icon, FALSE);
+}
+
+void PlaceFoldOutWindow(CWnd& dialog, bool open, int lineId, int frameId)
+{
+    CRect window, edge;
+    dialog.GetWindowRect(&window);
+    if (open) {
+        dialog.GetDlgItem(frameId)->GetWindowRect(&edge);
+        window.right = edge.right;
+    } else {
+        dialog.GetDlgItem(lineId)->GetWindowRect(&edge);
+        window.right = edge.left;
+    }
+    dialog.MoveWindow(&window, TRUE);
+    dialog.Invalidate();
+}
+
+void RelabelFoldButton(CWnd& dialog, int buttonId, bool open)
+{
+    CString text;
+    dialog.GetDlgItemText(buttonId, text);
+    dialog.SetDlgItemText(buttonId, portdialogs::FoldButtonText(text.GetString(), open).c_str());
 }

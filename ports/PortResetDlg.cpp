@@ -87,21 +87,10 @@ void CPortReSetDlg::InitTabs()
 
 void CPortReSetDlg::BuildLists()
 {
-    CRect area, header;
-    m_tab.GetClientRect(&area);
-    m_tab.GetItemRect(0, &header);
-    area.left += 2;
-    area.top += header.Height() + 5;
-    area.right -= 3;
-    area.bottom -= 2;
+    CRect area = portlist::TabListArea(m_tab);
     for (int tab : kBuildOrder) {
         CKitListCtrl& list = m_lists[tab];
-        list.Create(WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, area,
-                    &m_tab, kTabs[tab].listId);
-        portlist::SetListStyles(list);
-        list.InsertColumn(0, Text("strNO"), LVCFMT_LEFT, 40);
-        list.InsertColumn(1, Text("strName"), LVCFMT_LEFT, 100);
-        list.InsertColumn(2, Text("strResult"), LVCFMT_CENTER, 80);
+        portlist::CreateTabList(list, m_tab, area, kTabs[tab].listId, kSection);
         int count = IsCardTab(tab) ? CardCount(tab) : tab == kInputPorts ? m_pInputs->GetCount()
                                                                           : m_pOutputs->GetCount();
         CString heading = Text(kTabs[tab].heading);

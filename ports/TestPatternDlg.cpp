@@ -108,21 +108,10 @@ BOOL CTestPatternDlg::OnInitDialog()
 
     m_tab.InsertItem(kInputTab, Text("strTab1"));
     m_tab.InsertItem(kOutputTab, Text("strTab2"));
-    CRect area, header;
-    m_tab.GetClientRect(&area);
-    m_tab.GetItemRect(0, &header);
-    area.left += 2;
-    area.top += header.Height() + 5;
-    area.right -= 3;
-    area.bottom -= 2;
+    CRect area = portlist::TabListArea(m_tab);
     for (int tab : {kInputTab, kOutputTab}) {
         CKitListCtrl& list = m_lists[tab];
-        list.Create(WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, area, &m_tab,
-                    kListId);
-        portlist::SetListStyles(list);
-        list.InsertColumn(0, Text("strNO"), LVCFMT_LEFT, 40);
-        list.InsertColumn(1, Text("strName"), LVCFMT_LEFT, 100);
-        list.InsertColumn(2, Text("strResult"), LVCFMT_CENTER, 80);
+        portlist::CreateTabList(list, m_tab, area, kListId, kSection);
         CInputManager* ports = tab == kInputTab ? m_pInputs : m_pOutputs;
         int count = ports->GetCount();
         for (int row = 0; row < count; ++row) {
@@ -318,17 +307,7 @@ void CTestPatternDlg::OnColourChosen()
 
 void CTestPatternDlg::PlaceWindow()
 {
-    CRect window, edge;
-    GetWindowRect(&window);
-    if (m_bPreviewOpen) {
-        GetDlgItem(kPreviewFrame)->GetWindowRect(&edge);
-        window.right = edge.right;
-    } else {
-        GetDlgItem(kPanelLine)->GetWindowRect(&edge);
-        window.right = edge.left;
-    }
-    MoveWindow(&window, TRUE);
-    Invalidate();
+    PlaceFoldOutWindow(*this, m_bPreviewOpen, kPanelLine, kPreviewFrame);
 }
 
 void CTestPatternDlg::OnShowWindow(BOOL bShow, UINT nStatus)
@@ -342,9 +321,7 @@ void CTestPatternDlg::OnPreview()
 {
     m_bPreviewOpen = !m_bPreviewOpen;
     PlaceWindow();
-    CString text;
-    GetDlgItemText(kPreviewButton, text);
-    SetDlgItemText(kPreviewButton, portdialogs::FoldButtonText(text.GetString(), m_bPreviewOpen).c_str());
+    RelabelFoldButton(*this, kPreviewButton, m_bPreviewOpen);
 }
 
 void CTestPatternDlg::DrawPreview(CDC& dc)
