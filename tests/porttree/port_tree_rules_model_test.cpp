@@ -187,7 +187,7 @@ TEST(PortMenus, StreamCardsOfferTheAddressAndCamerasButNoEdidOrVideo)
         InputMenuValues values = Plain(10, 10, 10);
         values.cardId = cardId;
         std::vector<PortMenuItem> menu = DecideInputPortMenu(values, CardModelNames());
-        EXPECT_EQ("strMenu1 strMenu2 strMenu23 35193-", Describe(menu));
+        EXPECT_EQ("strMenu1 strMenu2 strMenu23 35193", Describe(menu));
         EXPECT_EQ(L"网络摄像头列表", menu[3].fixedText);
         values.portKind = 0x40000;  // the whole of a split port: no address
         EXPECT_EQ("strMenu1 strMenu2", Describe(DecideInputPortMenu(values, CardModelNames())));
@@ -228,10 +228,10 @@ TEST(PortMenus, SignalPropertiesByTheSignalCode)
         int signal;
         const char* menu;
     } rows[] = {
-        {2, "strMenu1 strMenu2 strMenu18- strMenu21 strMenu26"},
-        {0, "strMenu1 strMenu2 strMenu19-"},
-        {33, "strMenu1 strMenu2 strMenu19-"},
-        {1, "strMenu1 strMenu2 strMenu20- strMenu21 strMenu26"},
+        {2, "strMenu1 strMenu2 strMenu18 strMenu21 strMenu26"},
+        {0, "strMenu1 strMenu2 strMenu19"},
+        {33, "strMenu1 strMenu2 strMenu19"},
+        {1, "strMenu1 strMenu2 strMenu20 strMenu21 strMenu26"},
         {3, "strMenu1 strMenu2"},
         {8, "strMenu1 strMenu2 strMenu21 strMenu26"},
     };
@@ -246,7 +246,7 @@ TEST(PortMenus, OutputMenu)
 {
     EXPECT_EQ("strMenu2 strMenu22", Describe(DecideOutputPortMenu({0, false})));
     std::vector<PortMenuItem> full = DecideOutputPortMenu({1, true});
-    EXPECT_EQ("strMenu2 strMenu22 strMenu27- 35198", Describe(full));
+    EXPECT_EQ("strMenu2 strMenu22 strMenu27 35198", Describe(full));
     EXPECT_EQ(L"音量调节", full[3].fixedText);
 }
 
