@@ -187,6 +187,9 @@ protected:
     afx_msg void OnSnapToWindows();
     afx_msg void OnSnapToGridLines();
     afx_msg void OnSnapToWindowsAndGridLines();
+    // The input and output port configuration dialogs (32907, 32908).
+    afx_msg void OnInputSetup();
+    afx_msg void OnOutputSetup();
     DECLARE_MESSAGE_MAP()
 
 private:

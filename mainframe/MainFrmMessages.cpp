@@ -11,6 +11,8 @@
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
 #include "platform/core/MessageBox.h"
+#include "ports/InputConfigDlg.h"
+#include "ports/OutputConfigDlg.h"
 #include "wall/GridView.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
@@ -34,6 +36,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SNAP_TO_WINDOW, OnSnapToWindows)
     ON_COMMAND(ID_SNAP_TO_GRID, OnSnapToGridLines)
     ON_COMMAND(ID_SNAP_TO_BOTH, OnSnapToWindowsAndGridLines)
+    ON_COMMAND(ID_INPUT_SETUP, OnInputSetup)
+    ON_COMMAND(ID_OUTPUT_SETUP, OnOutputSetup)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
@@ -226,4 +230,20 @@ void CMainFrame::SetZoomIndicator(double zoom)
     label->SetText(text);
     m_wndStatusBar.RecalcLayout();
     m_wndStatusBar.RedrawWindow();
+}
+
+// ---- Port configuration -----------------------------------------------------------------
+
+void CMainFrame::OnInputSetup()
+{
+    CInputConfigDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnOutputSetup()
+{
+    COutputConfigDlg dialog(this, [this](const CString& text, int id, bool matrix) {
+        return matrix ? AppendMatrixOutputCaption(text, id) : AppendOutputCaption(text, id);
+    });
+    dialog.DoModal();
 }

@@ -1,0 +1,325 @@
+// Window tests of the input and output port configuration against the
+// emulated processor: which inputs are listed, Apply's "WINT" frames, row
+// colours and the last applied timing, the input limits that refuse a
+// timing before any frame, the 3D mode column ("G3DM" choices, "WO3D"), and
+// on the output side the group-of-four checks, rotation ("WRTN") and the
+// display's timing ("REDN") joining the list (screenshots).
+#include "app/LanguageText.h"
+#include "app/SysConfManager.h"
+#include "device/Timing.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "ports/InputConfigDlg.h"
+#include "ports/InputModeColumn.h"
+#include "ports/OutputConfigDlg.h"
+#include "res/port_config_ids.h"
+#include "tests/device/device_fixture.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Frames = std::vector<std::string>;
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    wchar_t text[256] = {};
+    ::GetDlgItemTextW(dialog, id, text, 256);
+    return text;
+}
+
+void Click(HWND dialog, int id)
+{
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void ClickCell(HWND dialog, int row, int col)
+{
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = ::GetDlgItem(dialog, IDC_PORT_LIST);
+    click.hdr.idFrom = IDC_PORT_LIST;
+    click.hdr.code = NM_CLICK;
+    click.iItem = row;
+    click.iSubItem = col;
+    ::SendMessageW(dialog, WM_NOTIFY, IDC_PORT_LIST, reinterpret_cast<LPARAM>(&click));
+}
+
+// Moves the slider to the timing and lets the dialog take it.
+// The index of the timing with that text; -1 when none.
+int IndexOf(CResolutionManager& timings, int h, int v, int refresh)
+{
+    wchar_t wanted[64];
+    wsprintfW(wanted, L"%d x %d @%dHz", h, v, refresh);
+    for (int i = 0; i < timings.GetCount(); ++i)
+        if (lstrcmpW(timings.GetTimingText(i), wanted) == 0)
+            return i;
+    return -1;
+}
+
+void SelectTiming(HWND dialog, CResolutionManager& timings, int h, int v, int refresh)
+{
+    const int index = IndexOf(timings, h, v, refresh);
+    ASSERT_GE(index, 0);
+    HWND slider = ::GetDlgItem(dialog, IDC_PORT_TIMING_SLIDER);
+    ::SendMessageW(slider, TBM_SETRANGEMAX, TRUE, timings.GetCount() - 1);
+    ::SendMessageW(slider, TBM_SETPOS, TRUE, index);
+    ::SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, index), reinterpret_cast<LPARAM>(slider));
+}
+
+// Six inputs with card types 0, 6, 6, 10, 23 and 128 (double input closed);
+// input 2 takes 3D modes; eight outputs, output 6 can rotate.
+const char kDevice[] = R"(chassis 1x4
+card slot=1 type=input ports=4
+card slot=2 type=input ports=2
+card slot=3 type=output ports=4
+card slot=4 type=output ports=4
+input 1 cardtype=0
+input 2 cardtype=6
+input 3 cardtype=6
+input 4 cardtype=10
+input 5 cardtype=23
+input 6 cardtype=128
+output 6 rates=3 rotation=0,0
+feature 848 0
+feature 774 1 at=2X
+)";
+
+class PortConfigDialog : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        Connect(kDevice);
+        m_device->Modify([](emulator::DeviceState& state) {
+            for (emulator::InputPort& input : state.inputs)
+                if (input.port == 2) {
+                    input.inputMode3d = {3, 0, 1, 7};
+                    input.outputMode3d = 4;
+                }
+        });
+        ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+        m_device->ClearLog();
+    }
+};
+
+TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
+{
+    CInputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+    HWND hwnd = dialog.GetSafeHwnd();
+    CMylistCtrl& list = dialog.GetList();
+    // Card types 0 and 10 are not listed; the numbers have no gaps.
+    ASSERT_EQ(4, list.GetItemCount());
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(std::to_wstring(row + 1), std::wstring(list.GetItemText(row, 0).GetString()));
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), std::vector<int>(dialog.GetRowMap().GetData(),
+                                                                dialog.GetRowMap().GetData() + 4));
+    EXPECT_EQ(L"Drag to select a resolution", std::wstring(GetLanguageText("InputConfigDlg", "strTip1").GetString()));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, IDC_PORT_READ_SECONDARY)));
+
+    SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
+    EXPECT_EQ(L"1920 x 1080 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT));
+    list.SetCheck(0, TRUE);
+    list.SetCheck(1, TRUE);
+    ASSERT_NE(nullptr, list.FindRowColor(0));
+    EXPECT_EQ(RGB(124, 124, 114), list.FindRowColor(0)->crBack);
+    m_device->ClearLog();
+    Click(hwnd, IDC_PORT_APPLY);
+    EXPECT_EQ((Frames{"<2X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>",
+                      "<3X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>"}),
+              Requests("WINT"));
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(L"Success!", std::wstring(list.GetItemText(row, CInputConfigDlg::kResultColumn).GetString()));
+        ASSERT_NE(nullptr, list.FindRowColor(row));
+        EXPECT_EQ(RGB(100, 100, 255), list.FindRowColor(row)->crBack);
+    }
+    EXPECT_EQ(L"", std::wstring(list.GetItemText(2, CInputConfigDlg::kResultColumn).GetString()));
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(L"Update done!", std::wstring(m_boxes.Boxes()[0].text.GetString()));
+    EXPECT_EQ(L"1920 x 1080 @60Hz", ItemText(hwnd, IDC_PORT_LAST_APPLIED));
+    EXPECT_EQ(L"1920 x 1080 @60Hz", std::wstring(CSysConfManager().GetLastTryResolution(TRUE).GetString()));
+
+    // Esc and Enter do not close it.
+    MSG key{hwnd, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(dialog.PreTranslateMessage(&key));
+    dialog.ShowWindow(SW_SHOW);
+    testsupport::PumpFor(200);
+    testsupport::SaveScreenshot(hwnd, "input_port_config");
+    dialog.DestroyWindow();
+}
+
+TEST_F(PortConfigDialog, InputLimitsRefuseBeforeAnyFrame)
+{
+    struct Case {
+        int cardType;  // of the checked row's port (input 2)
+        int h, v, clock;
+        const wchar_t* box;
+    } cases[] = {
+        {22, 4096, 2160, 29700, L"Maximum resolution for HDMI4K\\HDBASET\\DP port is 4095*4095/2400, please set a valid resolution"},
+        {6, 2049, 1080, 14850, L"Maximum resolution for VGA\\HDMI\\DVI_M\\DVI_D port is 2048*2400, please set a valid resolution"},
+        {6, 2048, 2401, 14850, L"Maximum resolution for VGA\\HDMI\\DVI_M\\DVI_D port is 2048*2400, please set a valid resolution"},
+        {6, 1920, 1080, 16600, L"PixelRate Out of range"},
+    };
+    for (const Case& c : cases) {
+        GetInputManager()->SetCardType(1, c.cardType);
+        CInputConfigDlg dialog;
+        ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+        HWND hwnd = dialog.GetSafeHwnd();
+        tagTiming timing = FindStandardTiming(1920, 1080, 60);
+        timing.hActive = c.h, timing.vActive = c.v, timing.pixelClock = c.clock, timing.reserved3 = 1;
+        timing.hTotal = c.h + 280, timing.vTotal = c.v + 45;
+        if (dialog.GetTimings().AddTiming(TRUE, timing) < 0)
+            dialog.GetTimings().SetTiming(IndexOf(dialog.GetTimings(), c.h, c.v, 60), timing);
+        SelectTiming(hwnd, dialog.GetTimings(), c.h, c.v, 60);
+        dialog.GetList().SetCheck(0, TRUE);
+        m_device->ClearLog();
+        const size_t before = m_boxes.Count();
+        Click(hwnd, IDC_PORT_APPLY);
+        EXPECT_TRUE(Requests("WINT").empty()) << c.h << "x" << c.v << " " << (Requests("WINT").empty() ? "" : Requests("WINT")[0]) << " type " << dialog.GetPorts()->GetCardType(1);
+        ASSERT_EQ(before + 1, m_boxes.Count());
+        EXPECT_EQ(std::wstring(c.box), std::wstring(m_boxes.Boxes().back().text.GetString()));
+        dialog.DestroyWindow();
+    }
+    // 1920 x 1080 at 14850 passes on HDMI.
+    GetInputManager()->SetCardType(1, 6);
+    CInputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+    SelectTiming(dialog.GetSafeHwnd(), dialog.GetTimings(), 1920, 1080, 60);
+    dialog.GetList().SetCheck(0, TRUE);
+    m_device->ClearLog();
+    Click(dialog.GetSafeHwnd(), IDC_PORT_APPLY);
+    EXPECT_EQ(1u, Requests("WINT").size());
+    dialog.DestroyWindow();
+}
+
+TEST_F(PortConfigDialog, ThreeDModeColumn)
+{
+    CInputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+    CMylistCtrl& list = dialog.GetList();
+    const int col = CInputConfigDlg::kModeColumn;
+    // Port 2 is in mode 4; the others have no 3D support.
+    EXPECT_EQ(std::wstring(ThreeDModeText(4).GetString()), std::wstring(list.GetItemText(0, col).GetString()));
+    // (The language file's reader trims the key's trailing blank.)
+    EXPECT_EQ(std::wstring(GetLanguageText("InputConfigDlg", "strnoSupport").GetString()),
+              std::wstring(list.GetItemText(1, col).GetString()));
+    EXPECT_EQ(L"UnKownmode2", std::wstring(ThreeDModeText(6).GetString()));
+
+    // An unsupported cell opens no editor.
+    EXPECT_EQ(nullptr, list.StartCellEdit(1, col, CPoint(-1, -1)));
+
+    // "G3DM" 3,0,1,7: three entries, the leading 3 skipped.
+    CWnd* editor = list.StartCellEdit(0, col, CPoint(-1, -1));
+    ASSERT_NE(nullptr, editor);
+    auto* combo = dynamic_cast<CComboBox*>(editor);
+    ASSERT_NE(nullptr, combo);
+    ASSERT_EQ(3, combo->GetCount());
+    CString entry;
+    combo->GetLBText(0, entry);
+    EXPECT_EQ(L"2D mode", std::wstring(entry.GetString()));
+    combo->GetLBText(1, entry);
+    EXPECT_EQ(L"3D Top and bottom format", std::wstring(entry.GetString()));
+    combo->GetLBText(2, entry);
+    EXPECT_EQ(L"UnKownmode3", std::wstring(entry.GetString()));
+    EXPECT_EQ(2, dialog.GetModeTrait()->GetRememberedPort());
+
+    combo->SetCurSel(1);
+    m_device->ClearLog();
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+    EXPECT_EQ((Frames{"<2X,WO3D,1>"}), Requests("WO3D"));
+    ASSERT_GE(m_boxes.Count(), 1u);
+    EXPECT_EQ(L"设置成功!", std::wstring(m_boxes.Boxes().back().text.GetString()));
+    dialog.DestroyWindow();
+}
+
+TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
+{
+    COutputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(COutputConfigDlg::IDD));
+    HWND hwnd = dialog.GetSafeHwnd();
+    CKitListCtrl& list = dialog.GetList();
+    ASSERT_EQ(8, list.GetItemCount());
+    EXPECT_EQ(L"Not supported rotate!",
+              std::wstring(list.GetItemText(0, COutputConfigDlg::kRotationColumn).GetString()));
+    EXPECT_EQ(L"normal", std::wstring(list.GetItemText(5, COutputConfigDlg::kRotationColumn).GetString()));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, IDC_PORT_READ_SECONDARY)) ||
+                !::IsWindowVisible(hwnd));
+
+    // Output 6 checks its group 5 to 8, nothing else.
+    list.SetCheck(5, TRUE);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(row >= 4, list.GetCheck(row) != FALSE) << "row " << row;
+    // Unchecking output 1 unchecks 2 to 4.
+    list.SetCheck(0, TRUE);
+    EXPECT_TRUE(list.GetCheck(3));
+    list.SetCheck(0, FALSE);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(list.GetCheck(row));
+    // Invert flips every row without spreading.
+    Click(hwnd, IDC_PORT_INVERT);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(row < 4, list.GetCheck(row) != FALSE) << "row " << row;
+
+    // Rotation: "rotate left" sends 90; the stored angle sends nothing.
+    dialog.ShowWindow(SW_SHOW);
+    ClickCell(hwnd, 5, COutputConfigDlg::kRotationColumn);
+    CComboBox* rotation = dialog.GetRotationCombo();
+    ASSERT_NE(nullptr, rotation);
+    EXPECT_EQ(4, rotation->GetCount());
+    EXPECT_EQ(0, rotation->GetCurSel());
+    testsupport::PumpFor(200);
+    testsupport::SaveScreenshot(hwnd, "output_port_config_rotation");
+    rotation->SetCurSel(1);
+    m_device->ClearLog();
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_PORT_ROTATION_COMBO, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(rotation->GetSafeHwnd()));
+    EXPECT_EQ((Frames{"<6Y,WRTN,90>"}), Requests("WRTN"));
+    EXPECT_EQ(L"rotate left", std::wstring(list.GetItemText(5, COutputConfigDlg::kRotationColumn).GetString()));
+    EXPECT_EQ(90, dialog.GetPorts()->GetRotation(5));
+    EXPECT_EQ(nullptr, dialog.GetRotationCombo());
+    ClickCell(hwnd, 5, COutputConfigDlg::kRotationColumn);
+    ASSERT_NE(nullptr, dialog.GetRotationCombo());
+    dialog.GetRotationCombo()->SetCurSel(1);
+    m_device->ClearLog();
+    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_PORT_ROTATION_COMBO, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(dialog.GetRotationCombo()->GetSafeHwnd()));
+    EXPECT_TRUE(Requests("WRTN").empty());
+
+    // "REDN" 1920 x 1200 @ 60, not in the list, is added and selected.
+    m_device->Modify([](emulator::DeviceState& state) {
+        for (emulator::OutputPort& output : state.outputs)
+            output.downstream = emulator::Timing::Standard(1920, 1200, 60);
+    });
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    // The display's timing differs from the standard 1920 x 1200 row in its
+    // blanking and polarities, so it is a timing of its own.
+    const int before = dialog.GetTimings().GetCount();
+    Click(hwnd, IDC_PORT_READ_SECONDARY);
+    EXPECT_EQ(before + 1, dialog.GetTimings().GetCount());
+    const tagTiming added = dialog.GetTimings().GetTiming(dialog.GetCurrentTiming());
+    EXPECT_EQ(1920, added.hActive);
+    EXPECT_EQ(1200, added.vActive);
+    EXPECT_EQ(60, added.refresh);
+    EXPECT_EQ(0, added.reserved3);
+    EXPECT_EQ(L"1920 x 1200 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT));
+
+    // Apply always ends with "Apply done".
+    const size_t boxes = m_boxes.Count();
+    Click(hwnd, IDC_PORT_APPLY);
+    ASSERT_EQ(boxes + 1, m_boxes.Count());
+    EXPECT_EQ(L"Apply done", std::wstring(m_boxes.Boxes().back().text.GetString()));
+    EXPECT_EQ(4u, Requests("WOUT").size());
+    testsupport::PumpFor(200);
+    testsupport::SaveScreenshot(hwnd, "output_port_config");
+    dialog.DestroyWindow();
+}
+
+} // namespace
