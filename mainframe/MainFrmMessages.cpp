@@ -8,6 +8,8 @@
 #include "link/CommunicateManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
 #include "platform/core/MessageBox.h"
 #include "wall/GridView.h"
 
@@ -20,6 +22,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_SCENES_LOADED, OnScenesLoaded)
     ON_MESSAGE(WM_SHOW_PORT_HELP, OnShowPortHelp)
     ON_MESSAGE(WM_FRAME_WAIT_RESULT, OnFrameWaitResult)
+    ON_MESSAGE(WM_START_ECHO, OnStartEcho)
+    ON_MESSAGE(WM_RECORD_CARDS_READY, OnRecordCardsReady)
+    ON_MESSAGE(WM_CLOSE_ECHO, OnCloseEcho)
+    ON_MESSAGE(WM_REBUILD_VIDEO_WINDOWS, OnRebuildVideoWindows)
+    ON_MESSAGE(WM_PLACE_PREVIEW_WINDOWS, OnPlacePreviewWindows)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
@@ -124,8 +131,13 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 
 void CMainFrame::OnClose()
 {
-    // The previews' decoder channels are stopped here once the previews run
-    // in this window; none is started yet.
+    // A running preview's channels are stopped (each waits for its thread)
+    // before the window goes away.
+    if (m_pPreviewDlg != nullptr || GetEchoWindow() != nullptr) {
+        const size_t cards = GetRecordCardCtrl()->cards.size();
+        for (unsigned i = 0; i < cards && i < kRtspChannelCount; ++i)
+            StopRtspChannel(i);
+    }
     CFrameWndEx::OnClose();
 }
 

@@ -422,7 +422,7 @@ void CPreviewDlg::BindTiles()
                 BindPort(card, tile->GetPort(), tile->GetKind(), tile->m_hWnd, tile->SubWindows());
     if (!GetCommunicateManager()->IsConnected() || GetRecordCardCtrl()->StartAllCardStreams())
         if (HWND frame = GetMainWindowHandle())
-            ::PostMessageW(frame, WM_PLACE_PREVIEW_WINDOWS, 0, 0);
+            ::PostMessageW(frame, WM_PREVIEW_TILES_BOUND, 0, 0);
 }
 
 // ---- Single-signal window ---------------------------------------------------------------------

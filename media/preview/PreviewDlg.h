@@ -15,7 +15,7 @@
 // A tile asks its pane to open the single-signal window (posted to itself).
 inline constexpr UINT WM_OPEN_SIGNAL_SHOW = 0x417;
 // To the main window once the pane bound its tiles.
-inline constexpr UINT WM_PLACE_PREVIEW_WINDOWS = 0x855;
+inline constexpr UINT WM_PREVIEW_TILES_BOUND = 0x855;
 // To the wall view: a source dropped at the cursor (wParam: int* port).
 inline constexpr UINT WM_PREVIEW_DROP_SOURCE = 0x40F;
 

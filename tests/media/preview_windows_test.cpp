@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using testsupport::PumpFor;
@@ -256,6 +257,48 @@ TEST_F(PreviewWindows, EchoOverNoPreviewedWindowShowsOnlyItsBackground)
     testsupport::WindowPixels pixels = testsupport::CaptureClient(echo.m_hWnd);
     ASSERT_FALSE(pixels.rgb.empty());
     EXPECT_EQ(0xC0C0C0u, pixels.At(10, 10) & 0xFFFFFFu);
+    echo.SendMessage(WM_CLOSE);
+}
+
+// Live pictures: card 1 streams the GStreamer test pattern from the address
+// it reports; the pane's tiles and the echo children show their cells of it.
+TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
+{
+    mediatest::RtspTestServer server;
+    ASSERT_TRUE(server.Start("127.0.0.1", 554, 1920, 1080));
+    ConnectCards(1);
+    HWND host = Host(0, 0, 1200, 320);
+    CPreviewDlg pane;
+    ASSERT_TRUE(pane.Create(IDD_PREVIEW_DLG, CWnd::FromHandle(host)));
+    pane.MoveWindow(0, 0, 1200, 320);
+    std::atomic<int> pictures{0};
+    SetRtspFrameObserver(0, [&](int, const unsigned char*, int, int, int) { ++pictures; });
+    pane.ShowWindow(SW_SHOW);  // binds the tiles and starts the card's stream
+    EXPECT_EQ(1, GetRecordCardCtrl()->streamsStarted);
+    ASSERT_TRUE(PumpUntil([&] { return pictures > 30; }, 20000)) << pictures << " pictures";
+    PumpFor(300);
+    testsupport::WindowPixels tiles = testsupport::CaptureClient(pane.GetTabs().m_hWnd);
+    testsupport::SaveScreenshot(pane.GetTabs().m_hWnd, "preview_pane_live");
+    // The first tile shows cell 1 (the pattern's left bars), not its black background.
+    const uint32_t colour = tiles.At(60, 40) & 0xFFFFFF;
+    EXPECT_NE(0u, colour);
+
+    CDlgEchoMainWnd::sourceQuery = [] {
+        return std::vector<EchoSource>{{1, CRect(210, 410, 450, 545)}, {6, CRect(400, 480, 640, 615)}};
+    };
+    CDlgEchoMainWnd echo(200, 400, 700, 700);
+    ASSERT_TRUE(echo.Create(IDD_ECHO_MAIN, nullptr));
+    echo.ShowWindow(SW_SHOW);
+    echo.WaitForBinding();
+    const int before = pictures;
+    ASSERT_TRUE(PumpUntil([&] { return pictures > before + 20; }, 20000));
+    PumpFor(300);
+    testsupport::SaveScreenshot(echo.m_hWnd, "echo_window_live");
+    testsupport::WindowPixels mirror = testsupport::CaptureClient(echo.m_hWnd);
+    EXPECT_EQ(0xC0C0C0u, mirror.At(5, 5) & 0xFFFFFF);
+    EXPECT_NE(0xC0C0C0u, mirror.At(30, 30) & 0xFFFFFF);
+    EXPECT_NE(0u, mirror.At(30, 30) & 0xFFFFFF);
+    SetRtspFrameObserver(0, nullptr);
     echo.SendMessage(WM_CLOSE);
 }
 
