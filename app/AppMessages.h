@@ -20,3 +20,15 @@ inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;
 // selected item and hide the tree; then put them back and show it again.
 inline constexpr UINT WM_TREE_SAVE_SELECTION = 0x857;
 inline constexpr UINT WM_TREE_RESTORE_SELECTION = 0x858;
+
+// To the wall view, sent by the read-out once the matrix ports are read
+// (wParam: the steps, a combination of the MatrixReadoutStep flags; lParam
+// 0): the switch page reads the matrix ports' volumes, refills its output
+// tree, reads the channel map. The steps run on the user-interface thread
+// before the send returns; without a switch page nothing happens.
+inline constexpr UINT WM_MATRIX_READOUT = 0x85A;
+enum MatrixReadoutStep : unsigned {
+    kMatrixReadVolumes = 1,      // ReadInputVolumes and ReadOutputVolumes of every matrix port
+    kMatrixFillOutputTree = 2,   // FillMatrixOutputTree of the page's tree
+    kMatrixReadChannelMap = 4,   // CSwitchSelectBar::ReadChannelMap
+};

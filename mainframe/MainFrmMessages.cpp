@@ -1,7 +1,7 @@
 // MainFrmMessages.cpp: CMainFrame's message map — the read-out and scene
 // messages, the ribbon's category change, the link-check and auto-refresh
-// timers, close and minimum size — and the wait box and zoom indicator the
-// other subsystems call.
+// timers, close (which stops the preview channels) and minimum size — and
+// the wait box and zoom indicator the other subsystems call.
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
@@ -31,6 +31,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnUpdateApplicationLook)
+    ON_COMMAND_RANGE(ID_WALL_SCREEN_FIRST, ID_WALL_SIX, OnSelectWall)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WALL_SCREEN_FIRST, ID_WALL_SIX, OnUpdateSelectWall)
+    ON_COMMAND(ID_WALL_ON_OFF_SET, OnWallOnOffSettings)
+    ON_UPDATE_COMMAND_UI(ID_WALL_ON_OFF_SET, OnUpdateWallOnOffSettings)
+    ON_COMMAND(ID_WALL_POWER, OnWallPower)
+    ON_COMMAND(ID_SNAP_TO_WINDOW, OnSnapToWindows)
+    ON_COMMAND(ID_SNAP_TO_GRID, OnSnapToGridLines)
+    ON_COMMAND(ID_SNAP_TO_BOTH, OnSnapToWindowsAndGridLines)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
@@ -131,12 +139,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 
 void CMainFrame::OnClose()
 {
-    // A running preview's channels are stopped (each waits for its thread)
-    // before the window goes away.
-    if (m_pPreviewDlg != nullptr || GetEchoWindow() != nullptr) {
-        const size_t cards = GetRecordCardCtrl()->cards.size();
-        for (unsigned i = 0; i < cards && i < kRtspChannelCount; ++i)
-            StopRtspChannel(i);
+    // Every record card's RTSP channel ends, each waited for, before the
+    // windows it draws into go away.
+    if (GetPreviewDecoderReady()) {
+        const int cards = GetRecordCardCtrl()->cardCount;
+        for (int i = 0; i < cards && i < kRtspChannelCount; ++i)
+            StopRtspChannel(static_cast<unsigned>(i));
     }
     CFrameWndEx::OnClose();
 }
