@@ -22,6 +22,10 @@
 #include "scenes/MartixSceneManager.h"
 #include "wall/GridView.h"
 
+#include "media/preview/DlgEchoMainWnd.h"
+#include "media/preview/PreviewDlg.h"
+#include "media/preview/PreviewFrameServices.h"
+
 #include <atomic>
 
 namespace {
@@ -129,6 +133,11 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    delete m_pPreviewDlg;
+    if (CDlgEchoMainWnd* echo = GetEchoWindow()) {
+        GetPreviewFrameServices().SetEchoWindow(nullptr);
+        delete echo;
+    }
     if (GetWallFrameServices() == &m_wallServices)
         SetWallFrameServices(nullptr);
     if (GetDeviceModelHost() == &g_modelHost)

@@ -24,6 +24,8 @@
 
 class CBaseSceneManager;
 class CGridView;
+class CPreviewDlg;
+class CDlgEchoMainWnd;
 class CMainFrame;
 
 // What the wall view and the wall model take from the main window: the
@@ -133,6 +135,21 @@ public:
     CWaittingMsg& GetWaitBox() { return m_waitBox; }
     void SetZoomIndicator(double zoom);
 
+    // ---- Record-card preview (MainFrmPreview.cpp)
+    // Docks the preview pane at the bottom with a new preview dialog as its
+    // only page; 1 on success, 0 when the pane could not be created.
+    int CreatePreviewPane(COutlookBar& pane, UINT id, CPreviewDlg*& dialog, int width);
+    COutlookBar& GetPreviewPane() { return m_wndPreviewPane; }
+    CPreviewDlg* GetPreviewDlg() const { return m_pPreviewDlg; }
+    CDlgEchoMainWnd* GetEchoWindow() const;
+    // Entry points of the preview commands: open (or hide and show) the
+    // preview pane, open and close the echo window.
+    LRESULT OpenPreviewPane() { return OnRecordCardsReady(0, 0); }
+    LRESULT OpenEchoWindow() { return OnStartEcho(0, 0); }
+    LRESULT CloseEchoWindow() { return OnCloseEcho(0, 0); }
+    void ClearPreviewBindings();
+    BOOL StopRecordPreview();
+
     // ---- Looks
     UINT GetApplicationLook() const { return m_nAppLook; }
 
@@ -176,6 +193,12 @@ protected:
     // lParam: the text (const CString*).
     afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
+    // The preview messages 0x414 to 0x418 and 0x855 (no parameters).
+    afx_msg LRESULT OnStartEcho(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRecordCardsReady(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCloseEcho(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRebuildVideoWindows(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPlacePreviewWindows(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHighlightRibbonListItem(WPARAM wParam, LPARAM lParam);
     // wParam: the look command (210..218).
     afx_msg void OnApplicationLook(UINT id);
@@ -231,6 +254,11 @@ private:
     int m_nInitStage;
     BOOL m_bLinkCheckEnabled;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
+    CPreviewDlg* m_pPreviewDlg = nullptr;
+    // The pane holding the preview is shown (and its video windows bound).
+    int m_bPreviewShown = 0;
+    void ShowOrHidePreviewPane();
+    void DestroyEchoWindow();
     CMainFrameWallServices m_wallServices;
 
     void ToggleSnap(SnapOption which);
