@@ -20,3 +20,7 @@ inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;
 // selected item and hide the tree; then put them back and show it again.
 inline constexpr UINT WM_TREE_SAVE_SELECTION = 0x857;
 inline constexpr UINT WM_TREE_RESTORE_SELECTION = 0x858;
+
+// To the main window, posted by the read-out's stage thread at the end of
+// every stage (wParam and lParam 0).
+inline constexpr UINT WM_INIT_STAGE_DONE = 0x7E8;
