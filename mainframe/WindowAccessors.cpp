@@ -3,13 +3,20 @@
 #include "mainframe/WindowAccessors.h"
 
 #include "app/LanguageText.h"
+#include "app/AppMessages.h"
 #include "app/UpperWindows.h"
+#include "media/RecordCardCtrl.h"
 #include "mainframe/MainFrm.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "wall/GridView.h"
 
+#include <atomic>
+
 namespace {
+
+// Record cards that reported their preview start since the last full round.
+std::atomic<int> g_recordCardsDone{0};
 
 HWND MainFrameHandle()
 {
@@ -61,4 +68,15 @@ void CloseWaitBox()
 {
     if (CMainFrame* frame = GetMainFrame())
         frame->CloseWaitBox();
+}
+
+void CountRecordCardDone()
+{
+    CRecordCardCtrl* cards = GetRecordCardCtrl();
+    if (++g_recordCardsDone != cards->cardCount)
+        return;
+    if (HWND main = MainFrameHandle())
+        ::PostMessageW(main, WM_RECORD_CARDS_STARTED, 0, 0);
+    g_recordCardsDone = 0;
+    cards->cardCount = 0;
 }

@@ -26,6 +26,7 @@
 #include "wall/GridView.h"
 #include "wall/WallFlagTable.h"
 
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -114,9 +115,6 @@ std::vector<tagSpliceScreen> ReadScreens(const tagSpliceModel& layout, int count
     return screens;
 }
 
-// Deletes a singleton and clears its pointer; the step of DestroyManagers.
-template <class T> void Delete(ManagerSingleton<T>& singleton) { singleton.Delete(); }
-
 } // namespace
 
 void SetReadoutWindows(CReadoutWindows* windows) { g_windows.store(windows); }
@@ -203,23 +201,23 @@ void CInitialManager::CreateManagers()
 
 void CInitialManager::DestroyManagers()
 {
-    Delete(g_globalManager);
-    Delete(g_communicateManager);
-    Delete(g_inputManager);
-    Delete(g_outputManager);
-    Delete(g_baseSceneManager);
-    Delete(g_logManager);
-    Delete(g_ctrlCard);
+    g_globalManager.Delete();
+    g_communicateManager.Delete();
+    g_inputManager.Delete();
+    g_outputManager.Delete();
+    g_baseSceneManager.Delete();
+    g_logManager.Delete();
+    g_ctrlCard.Delete();
     DeleteRecordCardCtrl();
-    Delete(g_matrixInputManager);
-    Delete(g_matrixOutputManager);
-    Delete(g_martixSceneManager);
-    Delete(g_blendInputManager);
-    Delete(g_blendOutputManager);
-    Delete(g_3dSyncPortManager);
-    Delete(g_subtitleStore);
-    Delete(g_bgImageStore);
-    Delete(g_wallFlagTable);
+    g_matrixInputManager.Delete();
+    g_matrixOutputManager.Delete();
+    g_martixSceneManager.Delete();
+    g_blendInputManager.Delete();
+    g_blendOutputManager.Delete();
+    g_3dSyncPortManager.Delete();
+    g_subtitleStore.Delete();
+    g_bgImageStore.Delete();
+    g_wallFlagTable.Delete();
 }
 
 // ---- Stages ---------------------------------------------------------------------------

@@ -314,6 +314,35 @@ TEST_F(ReadoutTest, ActiveAreasFollowTheProcessor)
     }
 }
 
+// Wall 1 in mode 3 asks each screen for its resolution code; a wall 1 the
+// processor does not describe ends with no screens.
+TEST_F(ReadoutTest, WallOneLayoutByMode)
+{
+    m_device.Modify([](emulator::DeviceState& state) { state.walls[0].layout.mode = 3; });
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    m_device.ClearLog();
+    GetInitialManager()->ReadWall1Layout();
+    std::vector<std::string> words = Words();
+    EXPECT_EQ(4, std::count(words.begin(), words.end(), "RRTN")) << Joined(words);
+    EXPECT_EQ(3, view->layouts[0].mode);
+    EXPECT_EQ(4, view->page.GetScreenCount(0));
+
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.walls[0] = emulator::Wall{};
+    });
+    m_device.ClearLog();
+    GetInitialManager()->ReadWall1Layout();
+    words = Words();
+    EXPECT_FALSE(Contains(words, "GOPS")) << Joined(words);
+    EXPECT_FALSE(Contains(words, "RRTN")) << Joined(words);
+    EXPECT_EQ(0, view->page.GetScreenCount(0));
+    EXPECT_EQ(0, view->layouts[0].columns);
+    EXPECT_TRUE(GetInitialManager()->GetWall1Screens().empty());
+}
+
 // Creating the managers keeps an existing one as it is.
 TEST_F(ReadoutTest, CreateManagersKeepsWhatExists)
 {
