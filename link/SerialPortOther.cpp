@@ -223,6 +223,16 @@ bool CSerialPortOther::QueueText(const wchar_t* text)
     return Queue(oem.data(), length, length - 1);  // copied with its zero, sent without
 }
 
+bool CSerialPortOther::IsOpen()
+{
+    if (!m_lockMade)
+        return false;
+    EnterCriticalSection(&m_lock);
+    bool open = m_hPort != nullptr;
+    LeaveCriticalSection(&m_lock);
+    return open;
+}
+
 void CSerialPortOther::ShowError(const wchar_t* step)
 {
     wchar_t* system = nullptr;

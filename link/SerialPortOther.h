@@ -38,6 +38,9 @@ public:
 
     // ---- Attributes
     bool IsRunning() const { return m_bRunning.load() != 0; }
+    // True while the port holds a device handle (the writer thread closes
+    // it on shutdown).
+    bool IsOpen();
     UINT GetPortNumber() const { return m_nPort; }
 
 private:

@@ -76,17 +76,6 @@ CMainFrameModelHost g_modelHost;
 
 }  // namespace
 
-int HexDigitValue(wchar_t ch)
-{
-    if (ch >= L'0' && ch <= L'9')
-        return ch - L'0';
-    if (ch >= L'A' && ch <= L'F')
-        return ch - L'A' + 10;
-    if (ch >= L'a' && ch <= L'f')
-        return ch - L'a' + 10;
-    return 16;
-}
-
 namespace {
 
 CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageList.h"
 #include "porttree/PortTreePanes.h"
 #include "porttree/ZelTreeCtrl.h"
+#include "ports/ScreenPowerText.h"  // HexDigitValue
 
 class CBaseSceneManager;
 class CGridView;
@@ -49,10 +50,6 @@ protected:
 // 2 before anybody logged in. Setting it changes the current user's level.
 int GetLoggedInUserLevel();
 void SetLoggedInUserLevel(int level);
-
-// The value of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'); 16 for any
-// other character.
-int HexDigitValue(wchar_t ch);
 
 class CMainFrame : public CFrameWndEx {
     DECLARE_DYNCREATE(CMainFrame)
