@@ -8,6 +8,7 @@
 #include "link/ConnectConfigDlg.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
+#include "ports/OnOffScreenSet.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
 #include "startup/InitialManager.h"
@@ -160,6 +161,7 @@ void CMainFrame::RegisterNeighbours()
     connect.afterStatusChange = AfterStatusChange;
     connect.reloadForDevice = ReloadForDevice;
     connect.rebuildDeviceRibbon = RebuildRibbon;
+    connect.runLoopSerialDialog = RunLoopComDialog;
     connect.userLevel = GetLoggedInUserLevel;
     SetConnectDialogNeighbours(connect);
 }
