@@ -17,6 +17,7 @@
 #include "tests/link/link_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tools/emulator/DeviceDescription.h"
 #include "wall/GridView.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,11 @@ protected:
         RegisterMainFrameAccessors();
         CInitialManager::pauseScale = 0.02;
         GetInitialManager()->CreateManagers();
+        // The full "wall2x2": three walls, windows, scenes, a routing.
+        m_device.Modify([](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            emulator::PresetDevice("wall2x2", state);
+        });
     }
 
     void TearDown() override

@@ -11,8 +11,9 @@ namespace emulator {
 
 namespace {
 
-const char kWall2x2[] = R"(# A plausible processor: 5 x 2 slots, 10 inputs, 8 outputs, a 2 x 2 wall A with
-# windows, walls B and C, stored scenes and a matrix routing.
+// The chassis and wall A of "wall2x2" with nothing shown yet: the device the
+// in-process tests start from (their expectations begin at empty walls).
+const char kWall2x2Blank[] = R"(# 5 x 2 slots, 10 inputs, 4 outputs, a 2 x 2 wall A with no windows.
 model 1408
 function 0xBA000001
 code 1 4 0 8
@@ -23,9 +24,22 @@ card slot=2 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x7011
 card slot=3 type=input ports=4 id=0x7011 timing=1920x1080@60 model=0x70A1
 card slot=4 type=input ports=2 id=28753 timing=1920x1080@30 ip=rtsp://127.0.0.1:8554/main model=0x7051
 card slot=6 type=output ports=4 id=0x7321 timing=1920x1080@60 model=0x7321
-card slot=7 type=output ports=4 id=0x7321 timing=1920x1080@60 model=0x7321
 input 8 signal=off
 wall A 2x2 screen=1920x1080 outputs=1,2,3,4 subtitles=2
+feature 256 2
+feature 513 1
+feature 769 1
+feature 771 1
+feature 772 1
+feature 774 1
+feature 784 1
+feature 816 1
+feature 848 1
+)";
+
+// What "wall2x2" adds to it: a second output card, walls B and C, windows,
+// stored scenes and a routing.
+const char kWall2x2Shown[] = R"(card slot=7 type=output ports=4 id=0x7321 timing=1920x1080@60 model=0x7321
 wall B 1x2 screen=1920x1080 outputs=5,6
 wall C 2x1 screen=1920x1080 outputs=7,8
 window A id=1 source=1 rect=0,0,1919,1079 layer=1
@@ -38,16 +52,9 @@ route 1 1
 route 2 3
 route 3 5
 scene N 1 name=Routing
-feature 256 2
-feature 513 1
-feature 769 1
-feature 771 1
-feature 772 1
-feature 774 1
-feature 784 1
-feature 816 1
-feature 848 1
 )";
+
+const std::string kWall2x2 = std::string(kWall2x2Blank) + kWall2x2Shown;
 
 // 6 walls driven by 64 outputs (16 output cards), 64 inputs (16 input cards).
 const char kSixWalls64[] = R"(# A large processor: 5 x 8 slots, 64 inputs, 64 outputs, six walls.
@@ -123,7 +130,10 @@ struct Preset {
     const char* name;
     const char* text;
 };
-const Preset kPresets[] = {{"wall2x2", kWall2x2}, {"sixwalls64", kSixWalls64}, {"bare", kBare}};
+const Preset kPresets[] = {{"wall2x2", kWall2x2.c_str()},
+                           {"wall2x2-blank", kWall2x2Blank},
+                           {"sixwalls64", kSixWalls64},
+                           {"bare", kBare}};
 
 // One line cut into positional arguments and key=value options.
 struct Line {

@@ -65,6 +65,8 @@ bool DescribeDevice(std::string_view text, DeviceState& state, std::string* erro
 //              1 x 2 wall B (one window) and a 2 x 1 wall C; scene 1 of
 //              walls A and B, a routing of three outputs stored as matrix
 //              scene 1; the features the controller probes at start-up.
+//   "wall2x2-blank": the same chassis with one output card and wall A
+//              only, nothing on it: what the in-process tests start from.
 //   "sixwalls64": 64 inputs, 64 outputs, six walls (two of 4 x 4, four of
 //              2 x 4 screens) with a window each or more, a scene, a routing.
 //   "bare":    identity only: no cards, ports or walls.
