@@ -93,10 +93,13 @@ inline constexpr int WallSetStateDefault = 0;
 
 inline constexpr SysConfIntKey RefreshTime{L"REFRESHTIME", L"REFRESHTIME", 15};
 
-// Snapping distances: the snapping dialog reads 26, a snapping window 100.
-inline constexpr SysConfIntKey SnapToWnd{L"SnapMinDistance", L"SnapToWnd", 26};
-inline constexpr SysConfIntKey SnapToGirdLine{L"SnapMinDistance", L"SnapToGirdLine", 26};
-inline constexpr SysConfIntKey SnapToWndAndGirdLine{L"SnapMinDistance", L"SnapToWndAndGirdLine", 26};
+// Snapping distances: key "SnapMinDistance" in one section per snap option
+// (windows, grid lines, both). The snapping dialog reads 26 for an absent
+// key, a snapping window 100.
+inline constexpr SysConfIntKey SnapToWnd{L"SnapToWnd", L"SnapMinDistance", 26};
+inline constexpr SysConfIntKey SnapToGirdLine{L"SnapToGirdLine", L"SnapMinDistance", 26};
+inline constexpr SysConfIntKey SnapToWndAndGirdLine{L"SnapToWndAndGirdLine", L"SnapMinDistance", 26};
+inline constexpr SysConfIntKey SnapDistances[3] = {SnapToWnd, SnapToGirdLine, SnapToWndAndGirdLine};
 inline constexpr int SnapDistanceInWindow = 100;
 
 } // namespace SysConfKeys

@@ -84,6 +84,11 @@ void BM_DragStep6x6With64Windows(benchmark::State& state)
         window->layer = k + 1;
         window->colour = CDrawWndPage::WindowColour(1 + k % 4);
         window->SetName(L"Source[1]");
+        // The English captions, as the language file gives them.
+        const wchar_t* captions[6] = {L"Tahoma", L"Signal Source:", L"WindowID:", L"Hierarchy level:",
+                                      L"Window position:", L"Window Size:"};
+        for (int i = 0; i < 6; ++i)
+            window->captions[i] = captions[i];
         const int x = (k % 8) * 1400, y = (k / 8) * 780;
         window->SetWallRect(CRect(x, y, x + 1920, y + 1080));
         window->SaveRects();
@@ -141,71 +146,6 @@ void BM_Paint100x100Wall(benchmark::State& state)
     ::DestroyWindow(hwnd);
 }
 BENCHMARK(BM_Paint100x100Wall)->Iterations(10)->Unit(benchmark::kMillisecond);
-
-// The parts of one paint: a GDI+ text line, a window face, a screen face.
-void BM_PaintParts(benchmark::State& state)
-{
-    Setup();
-    CGridView* view = MakeView(6, 6);
-    auto* window = new CDrawWndObj(&view->page, 1, 1);
-    window->id = 1;
-    window->SetName(L"Source[1]");
-    window->SetWallRect(CRect(0, 0, 1920, 1080));
-    view->page.GetWindowArray(0)->Add(window);
-    Paint(view->GetViewHwnd());  // starts GDI+
-    HDC screenDc = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screenDc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screenDc, 1000, 600);
-    ::SelectObject(dc, bitmap);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 1000;
-    info.bmiHeader.biHeight = -600;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(screenDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Gdiplus::Bitmap over(1000, 600, 4000, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
-    Gdiplus::Graphics fast(&over);
-    Gdiplus::Graphics g(dc);
-    Gdiplus::Font faceFont(window->captions[0], 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::Font tahoma(L"Tahoma", 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    state.counters["face_ok"] = faceFont.GetLastStatus() == Gdiplus::Ok;
-    state.counters["tahoma_ok"] = tahoma.GetLastStatus() == Gdiplus::Ok;
-    Gdiplus::Font font(L"Arial", 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
-    const int part = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        if (part == 0)
-            g.DrawString(L"WindowID:1", -1, &font, Gdiplus::PointF(10, 10), &black);
-        else if (part == 3)
-            g.FillRectangle(&black, 10, 10, 100, 100);
-        else if (part == 5)
-            fast.FillRectangle(&black, 10, 10, 100, 100);
-        else if (part == 6)
-            window->DrawFace(fast);
-        else if (part == 7)
-            fast.DrawString(L"WindowID:1", -1, &faceFont, Gdiplus::PointF(10, 10), &black);
-        else if (part == 8)
-            fast.DrawString(L"WindowID:1", -1, &tahoma, Gdiplus::PointF(10, 10), &black);
-        else if (part == 4) {
-            HFONT gdiFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-            HDC h = g.GetHDC();
-            ::SelectObject(h, gdiFont);
-            ::TextOutW(h, 10, 10, L"WindowID:1", 10);
-            g.ReleaseHDC(h);
-        } else if (part == 1)
-            window->DrawFace(g);
-        else
-            view->page.GetScreenAt(0, 0)->DrawScreen(g);
-    }
-    ::DeleteDC(dc);
-    ::DeleteObject(bitmap);
-    ::DeleteObject(dib);
-    ::ReleaseDC(nullptr, screenDc);
-    ::DestroyWindow(view->GetViewHwnd());
-}
-BENCHMARK(BM_PaintParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

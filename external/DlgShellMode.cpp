@@ -47,10 +47,16 @@ void CDlgShellMode::OnOK()
 
 void CDlgShellMode::OnBrowse()
 {
-    CFileDialog dialog(TRUE, L".txt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"(*.txt)|*.txt||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    CString path = dialog.GetPathName();
+    CString path;
+    if (m_chooseFileName) {
+        if (!m_chooseFileName(path))
+            return;
+    } else {
+        CFileDialog dialog(TRUE, L".txt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"(*.txt)|*.txt||", this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        path = dialog.GetPathName();
+    }
     SetDlgItemText(kPathEdit, path);
     std::shared_ptr<CShellBatchJob> job = GetBatchJob();
     if (!job)

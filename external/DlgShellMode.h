@@ -4,6 +4,7 @@
 #pragma once
 
 #include "external/ShellBatchJob.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 
 class CDlgShellMode : public CDialog {
@@ -14,6 +15,10 @@ public:
     // while a worker still runs it).
     explicit CDlgShellMode(CWnd* pParent = nullptr);
     ~CDlgShellMode() override;
+
+    // Where "..." takes the batch file's name from instead of the system's
+    // open-file dialog (set before DoModal; empty: the system dialog).
+    void SetFileNameChooser(FileNameChooser chooser) { m_chooseFileName = std::move(chooser); }
 
     // The worker last started (tests wait for it); null before the first.
     HANDLE GetWorkerHandle() const { return m_hWorker; }
@@ -35,4 +40,5 @@ private:
 
     HANDLE m_hWorker = nullptr;
     DWORD m_workerId = 0;
+    FileNameChooser m_chooseFileName;
 };

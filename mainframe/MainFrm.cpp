@@ -142,10 +142,13 @@ std::function<int()> CMainFrame::linkProbe;
 UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 
 CMainFrame::CMainFrame()
-    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1),
-      m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
-      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nSyncMode(-1)
+    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1), snapToWindows(0), snapToGridLines(0),
+      snapToWindowsAndGridLines(0), m_nSyncMode(0), m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
+      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_wallServices(*this)
 {
+    // The view is made inside this window's creation and asks these
+    // services at once (a scene user's view is disabled).
+    SetWallFrameServices(&m_wallServices);
     CSysConfManager config;
     m_nWallSetState[0] = 1;
     const wchar_t* keys[] = {L"wall2", L"wall3", L"wall4", L"wall5", L"wall6"};
@@ -155,6 +158,8 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    if (GetWallFrameServices() == &m_wallServices)
+        SetWallFrameServices(nullptr);
     if (GetDeviceModelHost() == &g_modelHost)
         SetDeviceModelHost(nullptr);
     UnregisterNeighbours();
@@ -313,6 +318,10 @@ BOOL CMainFrame::CreateSourcePane()
     CMFCBaseTabCtrl* tabs = m_wndSourcePane.GetUnderlyingWindow();
     if (CWnd* first = tabs->GetTabWnd(tabs->GetFirstVisibleTabNum()))
         first->SetWindowText(FrameText("strSourceList"));
+    // The plan runner's page lives for the frame's whole life as the source
+    // pane's second page: its hot keys and timers need a window of their own.
+    if (m_wndSystemPlan.CreatePage(&m_wndSourcePane))
+        m_wndSourcePane.GetTabs().AddTab(&m_wndSystemPlan, FrameText("strSystemPlan"), 1, FALSE);
     CWinAppEx* app = AppEx();
     CMFCOutlookBarTabCtrl::EnableAnimation(app ? app->GetInt(L"OutlookAnimation", 1) : 1);
     FillSourceTree();

@@ -19,9 +19,31 @@
 #include "porttree/PortTreePanes.h"
 #include "porttree/ZelTreeCtrl.h"
 #include "ports/ScreenPowerText.h"  // HexDigitValue
+#include "wall/WallFrameServices.h"
+#include "scenes/SystemPlanDialog.h"
 
 class CBaseSceneManager;
 class CGridView;
+class CMainFrame;
+
+// What the wall view and the wall model take from the main window: the
+// user's level, the snap options, the synchronisation mode, the zoom
+// indicator and the source tree's captions. The frame installs it for its
+// life; the application's flags (preview, mode lock, restart) keep the
+// default answers until the application object holds them.
+class CMainFrameWallServices : public CWallFrameServices {
+public:
+    explicit CMainFrameWallServices(CMainFrame& frame) : m_frame(frame) {}
+    int GetUserLevel() override;
+    SnapOptions GetSnapOptions() override;
+    void SetSnapOptions(const SnapOptions& options) override;
+    int GetSyncMode() override;
+    void SetZoomIndicator(double scale) override;
+    void UpdateSourceTreeTexts() override;
+
+private:
+    CMainFrame& m_frame;
+};
 
 // The outlook pane of the main window: its pane-menu name is string 258, and
 // loading its state answers success without reading, so it always starts as
@@ -51,6 +73,11 @@ protected:
 int GetLoggedInUserLevel();
 void SetLoggedInUserLevel(int level);
 
+// Set once every record card's decoder runs (the preview start); closing
+// the main window then stops the cards' RTSP channels. 0 at start.
+int GetPreviewDecoderReady();
+void SetPreviewDecoderReady(int ready);
+
 class CMainFrame : public CFrameWndEx {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -69,6 +96,8 @@ public:
     CPortTreePanes& GetTreePanes() { return m_treePanes; }
     CImageList& GetTreeImages() { return m_treeImages; }
     CMYToolBar& GetQuickSceneBar() { return m_wndQuickSceneBar; }
+    // The plan runner's page: a page of the source pane.
+    CSystemPlanDialog& GetSystemPlanPage() { return m_wndSystemPlan; }
     CMYToolBar& GetWallScreenBar() { return m_wndWallScreenBar; }
     CMFCRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
     int GetWallSetState(int wall) const { return wall >= 0 && wall < 6 ? m_nWallSetState[wall] : 0; }
@@ -110,12 +139,20 @@ public:
 
     // ---- Link check and refresh state
     int GetLinkFailureCount() const { return m_nLinkFailures; }
-    // The wall synchronisation mode ("GYNC" value 2 of the read-out), -1
-    // until read.
-    int m_nSyncMode;
     int m_nAutoRefreshOn;
     int m_nAutoRefreshInterval;
     int m_nCurQuickScene;
+    // The snap options (commands 35174, 35175, 35181): at most one is set.
+    int snapToWindows;
+    int snapToGridLines;
+    int snapToWindowsAndGridLines;
+    // The synchronisation mode: 0 asynchronous, 2 to the back board; the
+    // read-out's stage 1 stores the processor's ("GYNC" value 2).
+    int m_nSyncMode;
+
+    // ---- Wall commands (MainFrmWall.cpp)
+    // Shows wall id - 35146 (35146 to 35151) in the view.
+    void OnSelectWall(UINT id);
 
     // The link check's probe (CCommunicateManager::CheckLink unless a test
     // puts another in) and its period.
@@ -147,6 +184,13 @@ protected:
     // wParam: the look command (210..218).
     afx_msg void OnApplicationLook(UINT id);
     afx_msg void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectWall(CCmdUI* pCmdUI);
+    afx_msg void OnWallOnOffSettings();
+    afx_msg void OnUpdateWallOnOffSettings(CCmdUI* pCmdUI);
+    afx_msg void OnWallPower();
+    afx_msg void OnSnapToWindows();
+    afx_msg void OnSnapToGridLines();
+    afx_msg void OnSnapToWindowsAndGridLines();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -179,6 +223,7 @@ private:
     CZelTreeCtrl m_wndOutputTree;
     CImageList m_treeImages;
     CPortTreePanes m_treePanes;
+    CSystemPlanDialog m_wndSystemPlan;
     CMYToolBar m_wndQuickSceneBar;
     CMYToolBar m_wndWallScreenBar;
     CWaittingMsg m_waitBox;
@@ -187,4 +232,11 @@ private:
     UINT m_nAppLook;
     int m_nLinkFailures;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
+    CMainFrameWallServices m_wallServices;
+
+    void ToggleSnap(SnapOption which);
+    // The wall-screen bar's buttons of walls 2 to 6 follow the wall-enable flags.
+    void ApplyWallSetState();
+    // The view's work mode, 2 (wall) without a view.
+    int ViewWorkMode() const;
 };

@@ -1,7 +1,7 @@
 // MainFrmMessages.cpp: CMainFrame's message map — the read-out and scene
 // messages, the ribbon's category change, the link-check and auto-refresh
-// timers, close and minimum size — and the wait box and zoom indicator the
-// other subsystems call.
+// timers, close (which stops the preview channels) and minimum size — and
+// the wait box and zoom indicator the other subsystems call.
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
@@ -9,6 +9,8 @@
 #include "startup/InitialManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
 #include "platform/core/MessageBox.h"
 #include "wall/GridView.h"
 
@@ -26,6 +28,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnUpdateApplicationLook)
+    ON_COMMAND_RANGE(ID_WALL_SCREEN_FIRST, ID_WALL_SIX, OnSelectWall)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WALL_SCREEN_FIRST, ID_WALL_SIX, OnUpdateSelectWall)
+    ON_COMMAND(ID_WALL_ON_OFF_SET, OnWallOnOffSettings)
+    ON_UPDATE_COMMAND_UI(ID_WALL_ON_OFF_SET, OnUpdateWallOnOffSettings)
+    ON_COMMAND(ID_WALL_POWER, OnWallPower)
+    ON_COMMAND(ID_SNAP_TO_WINDOW, OnSnapToWindows)
+    ON_COMMAND(ID_SNAP_TO_GRID, OnSnapToGridLines)
+    ON_COMMAND(ID_SNAP_TO_BOTH, OnSnapToWindowsAndGridLines)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
@@ -113,8 +123,13 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 
 void CMainFrame::OnClose()
 {
-    // The previews' decoder channels are stopped here once the previews run
-    // in this window; none is started yet.
+    // Every record card's RTSP channel ends, each waited for, before the
+    // windows it draws into go away.
+    if (GetPreviewDecoderReady()) {
+        const int cards = GetRecordCardCtrl()->cardCount;
+        for (int i = 0; i < cards && i < kRtspChannelCount; ++i)
+            StopRtspChannel(static_cast<unsigned>(i));
+    }
     CFrameWndEx::OnClose();
 }
 

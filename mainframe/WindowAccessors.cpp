@@ -6,9 +6,11 @@
 #include "app/AppMessages.h"
 #include "app/UpperWindows.h"
 #include "media/RecordCardCtrl.h"
+#include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrm.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
+#include "switchview/SwitchPage.h"
 #include "wall/GridView.h"
 
 #include <atomic>
@@ -28,6 +30,17 @@ HWND GridViewHandle()
 {
     CGridView* view = GetGridView();
     return view ? view->m_hWnd : nullptr;
+}
+
+// The wall view's rename of a matrix output.
+bool PromptMatrixOutputName(CString& name)
+{
+    CMatrixOutputNewNameDlg dialog(GetMainFrame());
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.m_strName;
+    return true;
 }
 
 } // namespace
@@ -53,6 +66,9 @@ void RegisterMainFrameAccessors()
     windows.mainWindow = MainFrameHandle;
     windows.wallView = GridViewHandle;
     RegisterUpperWindows(windows);
+    // The wall view's switch page and its output rename come from this layer.
+    RegisterSwitchPage();
+    SetMatrixOutputNamePrompt(&PromptMatrixOutputName);
 }
 
 void ShowRecordCardFailure(int card)

@@ -353,10 +353,17 @@ void CDlgInputLogo::OnChooseFont()
 
 void CDlgInputLogo::OnChoosePicture()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"所有文件(*.*)|*.*||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    LoadPicture(dialog.GetPathName());
+    CString path;
+    if (m_chooseFileName) {
+        if (!m_chooseFileName(path))
+            return;
+    } else {
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"所有文件(*.*)|*.*||", this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        path = dialog.GetPathName();
+    }
+    LoadPicture(path);
 }
 
 bool CDlgInputLogo::LoadPicture(const CString& path)

@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/frame/ColorButton.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "toolkit/controls/KitButton.h"
 
@@ -35,6 +36,9 @@ public:
     // Builds the pixel buffer from a picture file, as "选择图片" does after
     // its file dialog; false when the file does not load (buffer 0 x 0).
     bool LoadPicture(const CString& path);
+    // Where "选择图片" takes the file name from instead of the system's
+    // open-file dialog (set before DoModal; empty: the system dialog).
+    void SetFileNameChooser(FileNameChooser chooser) { m_chooseFileName = std::move(chooser); }
     // The text colour (set by the font dialog).
     void SetTextColor(COLORREF color) { m_textColor = color; }
     void SetLogFont(const LOGFONT& font) { m_logFont = font; }
@@ -88,6 +92,7 @@ private:
     int m_nPosition = 1;
     int m_nHighlighted = 0;
     CString m_strPicturePath;
+    FileNameChooser m_chooseFileName;
     CString m_strFaceName;
     int m_nPointSize = 0;
 

@@ -39,18 +39,9 @@ bool IsStreamCard(int cardId) { return cardId == kStreamCardId1 || cardId == kSt
 
 } // namespace
 
-bool IsAwaitingDialog(unsigned command)
+bool IsAwaitingDialog(unsigned)
 {
-    switch (command) {
-    case kCmdSignalProperty:     // the signal-property dialog
-    case kCmdVideoProperty:      // the video-property dialog
-    case kCmdCameraList:         // the camera list of an input
-    case kCmdColourParameters:   // the colour-parameter dialog
-    case kCmdVolume:             // the volume dialog
-        return true;
-    default:
-        return false;
-    }
+    return false;  // every entry's dialog exists
 }
 
 std::vector<PortMenuItem> DecideInputPortMenu(const InputMenuValues& v,

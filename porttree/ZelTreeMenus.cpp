@@ -15,13 +15,17 @@
 #include "link/CommandHelpers.h"
 #include "link/CommandRecords.h"
 #include "link/CommunicateManager.h"
+#include "media/CameraListDlg.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "porttree/PortMenuDecision.h"
 #include "porttree/PortTreeHost.h"
 #include "porttree/PortTreeText.h"
+#include "ports/ColorParamDlg.h"
 #include "ports/PortCommandHelpers.h"
+#include "ports/VolumeSetDlg.h"
+#include "ports/SourcePropertyDlg.h"
 #include "wall/GridView.h"
 
 using namespace porttree;
@@ -228,9 +232,29 @@ void CZelTreeCtrl::RunInputCommand(unsigned command, int position, int port, POI
         inputs->SetSwitchSetting3(position, mode);
         return;
     }
+    case kCmdSignalProperty: {
+        CSourcePropertyDlg dialog;
+        dialog.m_nPortNumber = CurrentSourceNumber.load();
+        dialog.m_nSignalType = inputs->GetSignalType(position);
+        dialog.DoModal();
+        return;
+    }
+    case kCmdCameraList: {
+        CCameraListDlg dialog;
+        dialog.SetInputPort(position);
+        dialog.DoModal();
+        return;
+    }
     case kCmdEdidUpdate:
         inputs->ImportEdid(position);
         return;
+    case kCmdVideoProperty: {
+        CVideoProDlg dialog(nullptr);
+        dialog.m_nPortNumber = CurrentSourceNumber.load();
+        dialog.m_nSignalType = inputs->GetSignalType(position);
+        dialog.DoModal();
+        return;
+    }
     case kCmdRtspAddress:
         inputs->EditIpInputUrl(position, cursor.x, cursor.y);
         return;
@@ -249,7 +273,7 @@ void CZelTreeCtrl::RunInputCommand(unsigned command, int position, int port, POI
         ReopenSourceTree(command == kCmdOpenDoubleInput, port);
         return;
     default:
-        // The entries whose dialogs are not built yet are disabled.
+        // The video properties wait for their dialog (disabled).
         return;
     }
 }
@@ -318,8 +342,17 @@ void CZelTreeCtrl::RunOutputCommand(unsigned command, int outputIndex, POINT cur
     case kCmdDeleteOutputMappings:
         DeleteOutputMappings();
         return;
+    case kCmdVolume: {
+        CVolumeSetDlg dialog(std::to_string(outputIndex) + "Y", nullptr);
+        dialog.DoModal();
+        return;
+    }
+    case kCmdColourParameters: {
+        CColorParamDlg dialog(CurrentOutputNumber.load());
+        dialog.DoModal();
+        return;
+    }
     default:
-        // Colour parameters and volume: their dialogs are not built yet.
         return;
     }
 }

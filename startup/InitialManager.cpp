@@ -19,11 +19,11 @@
 #include "overlays/BgImageStore.h"
 #include "overlays/SubtitleStore.h"
 #include "platform/app/WinApp.h"
-#include "ports/PortCommandHelpers.h"
 #include "ports/RedrawGuard.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
 #include "wall/GridView.h"
+#include "wall/SwitchPageBase.h"
 #include "wall/WallFlagTable.h"
 
 #include <cstdio>
@@ -127,6 +127,12 @@ CInitialManager::CInitialManager() : m_stage(0), m_linkCheck(0)
 {
     // Every disconnect clears the link-check flag, so a later stage 1 that
     // fails arms no timer.
+    // The switch page's refresh asks for stage 2 with the wait box.
+    SetMatrixReadoutRestart([] {
+        CInitialManager* manager = GetInitialManager();
+        manager->SetStage(2);
+        manager->StartStage(TRUE);
+    });
     SetLinkDroppedListener([] {
         std::lock_guard<std::mutex> lock(g_singletonLock);
         if (g_initialManager)
@@ -137,6 +143,7 @@ CInitialManager::CInitialManager() : m_stage(0), m_linkCheck(0)
 CInitialManager::~CInitialManager()
 {
     SetLinkDroppedListener(nullptr);
+    SetMatrixReadoutRestart(nullptr);
     DestroyManagers();
 }
 
@@ -236,6 +243,8 @@ BOOL CInitialManager::Start()
     }
     if (CReadoutWindows* windows = GetReadoutWindows())
         windows->FillSourceTree();
+    if (CGridView* view = WallView())
+        view->RedrawSwitchPage();
     StartSoapServer();
     return TRUE;
 }
@@ -259,6 +268,10 @@ void CInitialManager::EndStage()
     CReadoutWindows* windows = GetReadoutWindows();
     if (windows)
         windows->ShowWaitMessage(FALSE, CString());
+    OnWindowThread([] {
+        if (CGridView* view = WallView())
+            view->RedrawSwitchPage();
+    });
     if (m_stage == 1) {
         m_stage = 3;
         if (m_linkCheck && windows)
@@ -320,7 +333,7 @@ bool CInitialManager::RunStage1()
         ReportFailure("strProcess6");
         return false;
     }
-    ReadMatrixVolumes();
+    ReadSwitchPage(kMatrixReadVolumes | kMatrixFillOutputTree | kMatrixReadChannelMap);
     Pause(200);
     CGridView* view = WallView();
     if (!(view && view->GetWorkMode() == 1) && !GetBaseSceneManager()->ReadAllWallWindows()) {
@@ -344,27 +357,12 @@ bool CInitialManager::RunStage1()
     return true;
 }
 
-void CInitialManager::ReadMatrixVolumes()
+void CInitialManager::ReadSwitchPage(unsigned steps)
 {
-    // Per matrix input and output: the two audio features first; a port
-    // without them is not asked for its volume.
-    CAudioCommandHelper& audio = GetAudioCommandHelper();
-    auto readSide = [&audio](CInputManager* ports, const char* letter) {
-        for (int i = 0; i < ports->GetCount(); ++i) {
-            UINT port = static_cast<UINT>(ports->GetPortNumber(i));
-            char text[32];
-            if (port >> 16)
-                snprintf(text, sizeof text, "%u.%u%s", port & 0xFFFF, port >> 16, letter);
-            else
-                snprintf(text, sizeof text, "%u%s", port, letter);
-            if (!audio.SupportsFeature832(text) || !audio.SupportsFeature833(text))
-                continue;
-            if (std::optional<int> volume = audio.ReadVolume(text))
-                ports->SetAudioVolume(i, *volume);
-        }
-    };
-    readSide(GetMatrixInputManager(), "X");
-    readSide(GetMatrixOutputManager(), "Y");
+    // The switch page reads its volumes and channel map and fills its
+    // output tree on the window's thread; the send waits for it.
+    if (HWND view = GetWallViewHandle())
+        ::SendMessageW(view, WM_MATRIX_READOUT, steps, 0);
 }
 
 void CInitialManager::RunStage2()
@@ -376,7 +374,7 @@ void CInitialManager::RunStage2()
     Show("strProcess8");
     GetInputManager()->RefreshPortDetails();
     GetMatrixInputManager()->ReadMatrixInputs();
-    ReadMatrixVolumes();
+    ReadSwitchPage(kMatrixReadVolumes | kMatrixReadChannelMap);
     Pause(2000);
     if (!GetMartixSceneManager()->CallScene(0)) {
         ReportFailure("strProcess6");

@@ -95,8 +95,8 @@ private:
     void RunStage4();
     void RunBusyStage(int stage);
     void ReadActiveArea(int wall);
-    // The read-out's part of the switch page: the matrix port volumes.
-    void ReadMatrixVolumes();
+    // The switch page's part of a stage (WM_MATRIX_READOUT steps).
+    void ReadSwitchPage(unsigned steps);
 
     std::vector<tagSpliceScreen> m_wall1Screens;
     std::atomic<int> m_stage;

@@ -2,6 +2,7 @@
 #include "wall/DlgWndSnapSet.h"
 
 #include "app/LanguageText.h"
+#include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "platform/ui/DataExchange.h"
 #include "wall/WindowSnap.h"
@@ -33,7 +34,7 @@ BOOL CDlgWndSnapSet::OnInitDialog()
     // An absent key shows 26 here, while a snapping window uses 100.
     CSysConfManager settings;
     for (int i = 0; i < 3; ++i)
-        distances[i] = settings.GetInt(kSnapDistanceSections[i], kSnapDistanceKey, kSnapDistanceShownByDialog);
+        distances[i] = settings.GetInt(SysConfKeys::SnapDistances[i]);
     ShowDistance(0);
     return TRUE;
 }
@@ -61,5 +62,5 @@ void CDlgWndSnapSet::OnOK()
     distanceEdit.GetWindowText(text);
     const int value = static_cast<int>(std::wcstol(text, nullptr, 10));
     CSysConfManager settings;
-    settings.SetInt(kSnapDistanceSections[option], kSnapDistanceKey, value);
+    settings.SetInt(SysConfKeys::SnapDistances[option], value);
 }

@@ -4,11 +4,13 @@
 // output and rectangle, and its painting on the wall view.
 #pragma once
 
+#include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 
 #include <windows.h>
 
 class CDrawWndPage;
+class CWallCanvas;
 namespace Gdiplus {
 class Graphics;
 }
@@ -46,8 +48,10 @@ public:
     int GetScreenIndex() const { return number; }
     // The page's painting of the screen: its face turned by the rotation
     // about its centre, then its outline (never turned).
-    void DrawScreen(Gdiplus::Graphics& g);
-    void DrawOutline(Gdiplus::Graphics& g);
+    void DrawScreen(CWallCanvas& canvas);
+    void DrawOutline(CWallCanvas& canvas);
+    // The second text line: the output port's name, or that there is none.
+    CString OutputLine() const;
     // The view rectangle from the wall rectangle and the page's scale and origin.
     void UpdateViewRect();
     // "SOPS" with number, wall letter, output (0 for none), x, y, right - 1,
@@ -65,4 +69,8 @@ public:
     ScreenRectF viewRect;
     ScreenRect wallRect;
     int rotation;
+
+private:
+    // The face of a screen whose rotation is not a multiple of 360 degrees.
+    void DrawTurnedScreen(Gdiplus::Graphics& g);
 };

@@ -3,6 +3,7 @@
 #include "wall/DrawWndObj.h"
 
 #include "app/LanguageText.h"
+#include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
@@ -498,8 +499,8 @@ void CDrawWndObj::SnapToNeighbours()
         return;
     // Read afresh at every release; an absent key snaps at 100.
     CSysConfManager settings;
-    const int distance =
-        settings.GetInt(kSnapDistanceSections[option], kSnapDistanceKey, kSnapDistanceWhenSnapping);
+    const SysConfIntKey& key = SysConfKeys::SnapDistances[option];
+    const int distance = settings.GetInt(key.section, key.key, SysConfKeys::SnapDistanceInWindow);
     std::vector<GridRect> others;
     if (CWndArray* array = page->GetCurWindowArray()) {
         for (INT_PTR i = 0; i < array->GetSize(); ++i) {

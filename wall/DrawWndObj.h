@@ -23,6 +23,7 @@
 #endif
 
 class CDrawWndPage;
+class CWallCanvas;
 namespace Gdiplus {
 class Graphics;
 }
@@ -131,11 +132,13 @@ public:
     // ---- Drawing
     // The window's face on the view: colour, title bar, frame, name, five
     // info lines and the lock shade; nothing when off the view or under 20 px.
-    void DrawFace(Gdiplus::Graphics& g);
+    void DrawFace(CWallCanvas& canvas);
     // The paint in live-video mode: a source with display areas shows its
     // video child over the window (placed below the video of the window
     // above) and its pictures laid out by split type; others their face.
-    void Draw(Gdiplus::Graphics& g);
+    void Draw(CWallCanvas& canvas);
+    // The name and the five info lines as the face shows them.
+    void FaceTexts(CString lines[6]) const;
 
     // ---- Commands
     int SendOpen();
@@ -205,6 +208,10 @@ public:
     static void WindowVideoThread(std::shared_ptr<VideoBindJob> job);
 
 private:
+    // The face of a locked window: all of it at alpha 100, under a green shade.
+    void DrawLockedFace(Gdiplus::Graphics& g);
+    // The face of an open window, with its texts, in GDI.
+    void DrawOpenFace(CWallCanvas& canvas, const CString lines[6]);
     // Steps 5 and 6 of the release: checks, then "MOVE" or "SIZE".
     void FinishMoveOrResize(bool move);
     void PutBack();

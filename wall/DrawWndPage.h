@@ -15,12 +15,15 @@
 #include "platform/core/Geometry.h"
 #include "wall/DrawScreenObj.h"
 #include "wall/DrawWndObj.h"
+#include "wall/WallCanvas.h"
 #include "wall/WallGeometry.h"
 #include "wall/WallViewHost.h"
 
 #include <windows.h>
 
 #include <vector>
+
+class CWallCanvas;
 
 inline constexpr int kWallCount = 6;
 
@@ -99,7 +102,7 @@ public:
     // Paints the current wall: screens, the aligning grid when the view
     // shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
-    void Draw(Gdiplus::Graphics& g);
+    void Draw(CWallCanvas& canvas);
     // GDI+ is started once, on the first paint; false when it cannot start.
     static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
@@ -146,6 +149,9 @@ public:
     void AssignOutputsAndCreateScreens(const tagSpliceScreen* records, int count, int noSend);
     void ApplyScreenRects(const tagSpliceScreen* records, int count);
     void ApplyScreenRotations(const int* values, int count);
+    // The same on a given wall (a modeless dialog stays with the wall it opened on).
+    void ApplyScreenRectsOnWall(const tagSpliceScreen* records, int count, int wall);
+    void ApplyScreenRotationsOnWall(const int* values, int count, int wall);
     void SetAligningLines(int columns, int rows);
     void AddScreen(CDrawScreenObj* screen, int wall);
     int NextScreenNumber();
@@ -184,6 +190,9 @@ public:
     tagOutputCardLoad* loadTable;
     int loadCount;
 
+    // The open windows' faces as last painted.
+    CWallFaceCache faceCache;
+
     // New windows take it as their lock flag.
     static int lockAll;
     // The one page of the process (the last constructed), null when none.
@@ -206,4 +215,7 @@ private:
     void Rebuild(const int* list, int count, int wall, bool checkArea);
     CDrawScreenObj* MakeScreen(const tagSpliceScreen& record, int outputPort);
     CGridPoints BuildGrid();
+    // The outline of the active area (or the wall) and its aligning grid,
+    // only the stretches inside "visible" (everything when it is empty).
+    void DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible);
 };

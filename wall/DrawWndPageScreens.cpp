@@ -148,7 +148,13 @@ void CDrawWndPage::AssignOutputsAndCreateScreens(const tagSpliceScreen* records,
 
 void CDrawWndPage::ApplyScreenRects(const tagSpliceScreen* records, int count)
 {
-    const int wall = GetCurWall();
+    ApplyScreenRectsOnWall(records, count, GetCurWall());
+}
+
+void CDrawWndPage::ApplyScreenRectsOnWall(const tagSpliceScreen* records, int count, int wall)
+{
+    if (wall < 0 || wall >= kWallCount)
+        return;
     CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
     for (int i = 0; records && i < count && i < screens[wall].GetSize(); ++i) {
         CDrawScreenObj* screen = screens[wall][i];
@@ -168,7 +174,13 @@ void CDrawWndPage::ApplyScreenRects(const tagSpliceScreen* records, int count)
 
 void CDrawWndPage::ApplyScreenRotations(const int* values, int count)
 {
-    const int wall = GetCurWall();
+    ApplyScreenRotationsOnWall(values, count, GetCurWall());
+}
+
+void CDrawWndPage::ApplyScreenRotationsOnWall(const int* values, int count, int wall)
+{
+    if (wall < 0 || wall >= kWallCount)
+        return;
     CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
     for (int i = 0; values && i < count && i < screens[wall].GetSize(); ++i) {
         CDrawScreenObj* screen = screens[wall][i];

@@ -12,6 +12,7 @@
 #include "platform/app/WinApp.h"
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"
+#include "wall/WallCanvas.h"
 #include "wall/WallFrameServices.h"
 
 #include <gdiplus.h>
@@ -22,6 +23,9 @@
 #include <cwchar>
 
 IMPLEMENT_DYNCREATE(CGridView, CScrollView)
+
+// The routing list of a matrix scene call (the scene stores' WM_MATRIX_ROUTING).
+constexpr UINT kMatrixRoutingMessage = 0x41B;
 
 BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_CREATE()
@@ -53,6 +57,9 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(WM_DROP_OUTPUT, OnDropOutput)
     ON_MESSAGE(WM_REFRESH_INPUT_DETAILS, OnRefreshInputDetails)
     ON_MESSAGE(WM_WALL_VIDEO_BOUND, OnVideoBound)
+    ON_MESSAGE(kMatrixRoutingMessage, OnMatrixRouting)
+    ON_MESSAGE(WM_MATRIX_READOUT, OnMatrixReadout)
+    ON_NOTIFY(NM_DBLCLK, CSwitchPageBase::kOutputTreeId, OnOutputTreeDblClk)
     ON_COMMAND(32914, OnNewWindow)
     ON_COMMAND(32915, OnCloseWindow)
     ON_COMMAND(32916, OnClearWindows)
@@ -63,6 +70,10 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_COMMAND(32922, OnLockAll)
     ON_COMMAND(32925, OnShowGridLines)
     ON_COMMAND(32906, OnSwitchLanguage)
+    ON_COMMAND(32917, OnWindowProperties)
+    ON_COMMAND(32923, OnLayoutPlan)
+    ON_COMMAND(35169, OnScreenWallSettings)
+    ON_COMMAND(35153, OnActiveAreaSettings)
     ON_UPDATE_COMMAND_UI_RANGE(32906, 35197, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
@@ -133,6 +144,7 @@ CGridView::CGridView()
         page.LayoutDefaultScreens();
     }
     tracker.page = &page;
+    switchPage = MakeSwitchPage();
     // A wall nobody has laid out has 0 rows: only wall 1 keeps the defaults.
     for (int w = 1; w < kWallCount; ++w) {
         layouts[w].columns = 0;
@@ -163,6 +175,11 @@ int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ::SetTimer(m_hWnd, kFitTimer, 100, nullptr);
     page.SetOwnerView(this);
     zoomLevel = ProfileInt(L"ZoomLevel", 3);
+    if (switchPage) {
+        switchPage->SetViewRect(0, 0, 1024, 768);
+        switchPage->RecalcLayout();
+        switchPage->CreatePage(this);
+    }
     // A scene user sees the wall but cannot edit it with the mouse.
     if (GetWallFrameServices()->GetUserLevel() == 5)
         ::EnableWindow(m_hWnd, FALSE);
@@ -185,6 +202,12 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
     if (workMode == 1) {
         SetScrollSizes(MM_TEXT, CSize(cx, cy), pageSize, lineSize);
         scrollPos = GetDeviceScrollPosition();
+        // The page fills the view but the output tree's 250 pixels.
+        if (switchPage && switchPage->m_hWnd) {
+            switchPage->SetViewRect(0, 0, cx - 250, cy);
+            switchPage->MoveWindow(0, 0, cx - 250, cy);
+            switchPage->UpdateLayout();
+        }
         Default();
         return;
     }
@@ -262,11 +285,15 @@ void CGridView::InvalidateView()
 
 void CGridView::SendViewCommand(UINT id)
 {
-    // Closing the selected window is the one view command a window hands
-    // on that this view answers itself.
+    // Closing the selected window, its properties and the screen's active
+    // area are the view commands a window or a screen hands on.
     if (id == 32915) {
         page.CloseSelectedWindow();
         InvalidateView();
+    } else if (id == 32917) {
+        OnWindowProperties();
+    } else if (id == 35153) {
+        OnActiveAreaSettings();
     }
 }
 
@@ -471,6 +498,54 @@ void CGridView::SetZoomLevel(int level)
         return;
     zoomLevel = level;
     WriteProfileInt(L"ZoomLevel", level);
+    RedrawSwitchPage();
+}
+
+void CGridView::ShowSwitchPage(bool show)
+{
+    if (!switchPage || !switchPage->m_hWnd)
+        return;
+    if (show && m_hWnd) {
+        // The page fills the client: the wall's scroll bars go first.
+        const CRect client = FitClientRect();
+        SetScrollSizes(MM_TEXT, client.Size(), pageSize, lineSize);
+        scrollPos = GetDeviceScrollPosition();
+        switchPage->SetViewRect(0, 0, client.Width() - 250, client.Height());
+        switchPage->MoveWindow(0, 0, client.Width() - 250, client.Height());
+        switchPage->UpdateLayout();
+    }
+    switchPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CGridView::RedrawSwitchPage()
+{
+    if (!switchPage || !switchPage->m_hWnd)
+        return;
+    switchPage->UpdateLayout();
+    switchPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CGridView::OnMatrixRouting(WPARAM wParam, LPARAM lParam)
+{
+    if (switchPage && switchPage->m_hWnd) {
+        const int* count = reinterpret_cast<const int*>(lParam);
+        switchPage->ApplyRouting(reinterpret_cast<const int*>(wParam), count ? *count : -1);
+    }
+    return 0;
+}
+
+LRESULT CGridView::OnMatrixReadout(WPARAM wParam, LPARAM)
+{
+    if (switchPage && switchPage->m_hWnd)
+        switchPage->RunReadoutSteps(static_cast<unsigned>(wParam));
+    return 0;
+}
+
+void CGridView::OnOutputTreeDblClk(NMHDR*, LRESULT* pResult)
+{
+    if (switchPage && switchPage->m_hWnd)
+        switchPage->OnOutputTreeNotify(NM_DBLCLK);
+    *pResult = 0;
 }
 
 // ---- Painting
@@ -500,40 +575,22 @@ void CGridView::OnDraw(CDC* pDC)
     }
 
     // The paint goes through one memory bitmap of the client size, so that
-    // a wall with many windows does not flicker.
-    // The bitmap is a 32-bit DIB section that GDI+ draws into directly: GDI+
-    // drawing onto a device context goes through a copy of the area for
-    // every shape, which costs several times more per window.
-    HDC memory = ::CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = std::max(1, static_cast<int>(client.Width()));
-    info.bmiHeader.biHeight = -std::max(1, static_cast<int>(client.Height()));
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-    ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
-    HBRUSH background = ::CreateSolidBrush(RGB(235, 240, 235));
-    ::FillRect(memory, &visible, background);
-    ::DeleteObject(background);
-    ::GdiFlush();
-    if (bits && CDrawWndPage::StartGdiplus()) {
-        const int width = info.bmiHeader.biWidth, height = -info.bmiHeader.biHeight;
-        Gdiplus::Bitmap canvas(width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
-        Gdiplus::Graphics g(&canvas);
-        g.TranslateTransform(static_cast<Gdiplus::REAL>(-scrollPos.x), static_cast<Gdiplus::REAL>(-scrollPos.y));
-        page.Draw(g);
-        g.Flush(Gdiplus::FlushIntentionSync);
-    }
-    // The paint DC may carry the scroll origin; the copy goes to the client.
+    // a wall with many windows does not flicker. The bitmap is a 32-bit DIB
+    // section, so that GDI+, where a face needs it, draws into the same
+    // pixels as GDI.
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
-    ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
+    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height())) {
+        ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
+        {
+            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos);
+            canvas.Fill(visible, FaceColour{255, 235, 240, 235});
+            page.Draw(canvas);
+        }
+        ::GdiFlush();
+        // The paint DC may carry the scroll origin; the copy goes to the client.
+        ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
+    }
 
     if (GetMainWindowHandle() && layouts[curWall].rows == 0) {
         const CString tip = GetLanguageText("GridView", "strTitleTip");

@@ -14,6 +14,8 @@
 #include "platform/app/ScrollView.h"
 #include "wall/DrawWndPage.h"
 #include "wall/DrawWndTracker.h"
+#include "wall/SwitchPageBase.h"
+#include "wall/WallCanvas.h"
 #include "wall/ViewCommandRules.h"
 #include "wall/WallViewHost.h"
 
@@ -45,6 +47,9 @@ public:
     void ResetActiveAreaOrigin(int wall) override;
     tagSpliceModel GetSpliceModel(int wall) const override;
     void SetAligningLines(int wall, int columns, int rows) override;
+    void SetSpliceModel(int wall, const tagSpliceModel& layout) override;
+    void SetActiveAreaRects(int wall, const CRect& wallRect, const CRect& viewRect) override;
+    CPoint GetWallOrigin() const override { return CPoint(drawRect.left, drawRect.top); }
     bool GetShowGridLines() const override { return showGridLines != 0; }
     void RefreshWall() override;
     void InvalidateView() override;
@@ -59,7 +64,7 @@ public:
     tagSpliceModel* GetSpliceModelPtr(int wall);
     // The splice settings dialog's aligning grid for the current wall.
     void SetAligningLines(int columns, int rows);
-    void RecalcLayout();
+    void RecalcLayout() override;
     void SetScale(double value);
     double GetScale() const { return scale; }
     CRect GetWallDrawRect() const { return drawRect; }
@@ -71,9 +76,15 @@ public:
     void SetZoomLevel(int level);
     // The state the command rules look at, taken now.
     ViewCommandState CommandState() const;
+    // The matrix switch page (null when no factory was registered), shown
+    // in work mode 1; RedrawSwitchPage lays it out again and repaints it.
+    CSwitchPageBase* GetSwitchPage() { return switchPage.get(); }
+    void ShowSwitchPage(bool show);
+    void RedrawSwitchPage();
 
     CDrawWndPage page;
     CDrawWndTracker tracker;
+    std::unique_ptr<CSwitchPageBase> switchPage;
     tagSpliceModel layouts[kWallCount];
     CPoint scrollPos;
     CSize totalSize;
@@ -141,6 +152,11 @@ protected:
     afx_msg LRESULT OnDropOutput(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRefreshInputDetails(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnVideoBound(WPARAM wParam, LPARAM lParam);
+    // wParam: the routing list (count, then values); lParam: its int count.
+    afx_msg LRESULT OnMatrixRouting(WPARAM wParam, LPARAM lParam);
+    // wParam: the MatrixReadoutStep flags.
+    afx_msg LRESULT OnMatrixReadout(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnOutputTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     // ---- Commands (GridViewCommands.cpp)
     afx_msg void OnNewWindow();
     afx_msg void OnCloseWindow();
@@ -152,6 +168,11 @@ protected:
     afx_msg void OnLockAll();
     afx_msg void OnShowGridLines();
     afx_msg void OnSwitchLanguage();
+    // ---- The wall dialogs' commands (GridViewDialogs.cpp)
+    afx_msg void OnWindowProperties();
+    afx_msg void OnLayoutPlan();
+    afx_msg void OnScreenWallSettings();
+    afx_msg void OnActiveAreaSettings();
     afx_msg void OnUpdateViewCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
@@ -166,6 +187,8 @@ private:
     CPoint CursorInView() const;
     void RebuildWall(WPARAM wParam, LPARAM lParam, int wall);
     void Scroll(int bar, UINT code, UINT thumb);
+
+    CWallPaintBuffer paintBuffer;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output

@@ -1,19 +1,22 @@
-// WallDrawing.cpp: the painting of the current wall with GDI+ — each screen's
-// face and outline, the aligning grid lines, and each window's face (colour,
+// WallDrawing.cpp: the painting of the current wall — each screen's face
+// and outline, the aligning grid lines, and each window's face (colour,
 // title bar, frame, name and info lines, the lock shade, the title-bar
 // buttons), or in live-video mode the placement of each window's video child.
-// Fonts, solid brushes, pens, the string format and the button bitmaps are
-// made once and kept; screens and windows that are off the view, and windows
-// under 20 px, are skipped before anything is made for them.
+// Opaque faces are drawn with GDI; GDI+ draws the half-transparent faces of
+// locked windows and turned screens. Screens and windows off the view, and
+// windows under 20 px, are skipped before anything is drawn for them.
 #include "wall/DrawWndPage.h"
 
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
+#include "wall/WallCanvas.h"
 #include "wall/WallVideoServices.h"
+#include "wall/WindowFace.h"
 #include "res/wall_view_ids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gdiplus.h>
 #include <map>
 #include <memory>
@@ -93,31 +96,9 @@ gp::Pen* CachedPen(const gp::Color& colour, float width)
     return pen.get();
 }
 
-// The title-bar button pictures (resources 363 to 366), turned once into
-// GDI+ bitmaps without palette; null when a resource is missing.
-gp::Bitmap* ButtonBitmap(int resourceId)
-{
-    static std::map<int, std::unique_ptr<gp::Bitmap>> bitmaps;
-    auto found = bitmaps.find(resourceId);
-    if (found != bitmaps.end())
-        return found->second.get();
-    std::unique_ptr<gp::Bitmap> bitmap;
-    if (HBITMAP handle = ::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId))) {
-        bitmap.reset(gp::Bitmap::FromHBITMAP(handle, nullptr));
-        ::DeleteObject(handle);
-        if (bitmap && bitmap->GetLastStatus() != gp::Ok)
-            bitmap.reset();
-    }
-    return bitmaps.emplace(resourceId, std::move(bitmap)).first->second.get();
-}
+gp::Color ToPlus(const FaceColour& c) { return gp::Color(c.a, c.r, c.g, c.b); }
 
-void DrawButton(gp::Graphics& g, int resourceId, const CRect& button)
-{
-    if (button.IsRectEmpty())
-        return;
-    if (gp::Bitmap* bitmap = ButtonBitmap(resourceId))
-        g.DrawImage(bitmap, gp::Rect(button.left, button.top, button.Width(), button.Height()));
-}
+gp::RectF ToPlus(const FaceBox& b) { return gp::RectF(b.x, b.y, b.width, b.height); }
 
 // The screen texts, loaded once.
 const CString& NoOutputText()
@@ -147,120 +128,197 @@ gp::RectF ToRectF(const ScreenRectF& r)
     return gp::RectF(r.X, r.Y, r.Width, r.Height);
 }
 
+// A float rectangle's pixels (its coordinates are whole numbers in practice:
+// the view rectangles come from MulDiv).
+CRect ToPixels(const ScreenRectF& r)
+{
+    const int left = static_cast<int>(std::lround(r.X)), top = static_cast<int>(std::lround(r.Y));
+    return CRect(left, top, left + static_cast<int>(std::lround(r.Width)), top + static_cast<int>(std::lround(r.Height)));
+}
+
+// A rectangle outlined by a pen of the given width centred on its edges
+// (as GDI+ strokes, without anti-aliasing): the band from edge - width / 2
+// to edge + (width - 1) / 2 + 1 on each side.
+void CentredOutline(CWallCanvas& canvas, const CRect& r, int width, const FaceColour& colour)
+{
+    const int before = width / 2, after = width - before;
+    canvas.Border(CRect(r.left - before, r.top - before, r.right + after, r.bottom + after), width, colour);
+}
+
+const FaceColour kBlack{255, 0, 0, 0};
+
 } // namespace
 
 // ---- Screens
 
-void CDrawScreenObj::DrawScreen(Gdiplus::Graphics& g)
+CString CDrawScreenObj::OutputLine() const
+{
+    if (outputPort == -1)
+        return NoOutputText();
+    LPCWSTR port = nullptr;
+    if (COutputManager* outputs = GetOutputManager())
+        port = outputs->GetPortNameByNumber(outputPort);
+    CString line;
+    line.Format(L"%s%s", static_cast<LPCWSTR>(OutputLabelText()), port ? port : L"");
+    return line;
+}
+
+void CDrawScreenObj::DrawScreen(CWallCanvas& canvas)
+{
+    if (rotation % 360 != 0) {
+        if (gp::Graphics* g = canvas.Plus())
+            DrawTurnedScreen(*g);
+        return;
+    }
+    const CRect rect = ToPixels(viewRect);
+    canvas.Fill(rect, noOutput ? BlendOver(kScreenFill, kNoOutputShade) : kScreenFill);
+    if (selected)
+        CentredOutline(canvas, rect, 5, kBlack);
+    const float bottom = viewRect.Y + viewRect.Height;
+    FaceBox first{viewRect.X + 5, viewRect.Y + 5, viewRect.Width - 5, 20};
+    if (CutTextBox(&first, bottom))
+        canvas.Text(name, L"SimSun", first, kBlack);
+    FaceBox second{viewRect.X + 5, viewRect.Y + 20, viewRect.Width - 5, 20};
+    if (CutTextBox(&second, bottom))
+        canvas.Text(OutputLine(), L"SimSun", second, kBlack);
+}
+
+void CDrawScreenObj::DrawTurnedScreen(Gdiplus::Graphics& g)
 {
     const gp::RectF rect = ToRectF(viewRect);
     // The turn about the centre comes before whatever the graphics already
     // carries (the scroll offset), which is put back at the end.
     gp::Matrix base;
     g.GetTransform(&base);
-    const bool turned = rotation % 360 != 0;
-    if (turned) {
-        gp::Matrix turn;
-        const float cx = rect.X + rect.Width / 2, cy = rect.Y + rect.Height / 2;
-        turn.Translate(-cx, -cy, gp::MatrixOrderAppend);
-        turn.Rotate(static_cast<float>(rotation), gp::MatrixOrderAppend);
-        turn.Translate(cx, cy, gp::MatrixOrderAppend);
-        turn.Multiply(&base, gp::MatrixOrderAppend);
-        g.SetTransform(&turn);
-    }
+    gp::Matrix turn;
+    const float cx = rect.X + rect.Width / 2, cy = rect.Y + rect.Height / 2;
+    turn.Translate(-cx, -cy, gp::MatrixOrderAppend);
+    turn.Rotate(static_cast<float>(rotation), gp::MatrixOrderAppend);
+    turn.Translate(cx, cy, gp::MatrixOrderAppend);
+    turn.Multiply(&base, gp::MatrixOrderAppend);
+    g.SetTransform(&turn);
 
-    g.FillRectangle(CachedBrush(gp::Color(255, 128, 128, 128)), rect);
+    g.FillRectangle(CachedBrush(ToPlus(kScreenFill)), rect);
     if (noOutput)
-        g.FillRectangle(CachedBrush(gp::Color(200, 35, 35, 35)), rect);
+        g.FillRectangle(CachedBrush(ToPlus(kNoOutputShade)), rect);
     if (selected)
-        g.DrawRectangle(CachedPen(gp::Color(255, 0, 0, 0), 5.0f), rect);
+        g.DrawRectangle(CachedPen(ToPlus(kBlack), 5.0f), rect);
     gp::Font* font = CachedFont(L"SimSun");
-    const gp::SolidBrush& black = *CachedBrush(gp::Color(255, 0, 0, 0));
+    const gp::SolidBrush& black = *CachedBrush(ToPlus(kBlack));
     const float bottom = rect.Y + rect.Height;
     DrawLine(g, name, font, black, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), bottom);
-    CString second;
-    if (outputPort == -1) {
-        second = NoOutputText();
-    } else {
-        LPCWSTR port = nullptr;
-        if (COutputManager* outputs = GetOutputManager())
-            port = outputs->GetPortNameByNumber(outputPort);
-        second.Format(L"%s%s", static_cast<LPCWSTR>(OutputLabelText()), port ? port : L"");
-    }
-    DrawLine(g, second, font, black, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
-    if (turned)
-        g.SetTransform(&base);
+    DrawLine(g, OutputLine(), font, black, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
+    g.SetTransform(&base);
 }
 
-void CDrawScreenObj::DrawOutline(Gdiplus::Graphics& g)
+void CDrawScreenObj::DrawOutline(CWallCanvas& canvas)
 {
-    g.DrawRectangle(CachedPen(gp::Color(255, 10, 28, 155), 1.0f), ToRectF(viewRect));
+    // A 1-pixel pen on the rectangle's edges: its right and bottom lines lie
+    // on the pixels just past the face.
+    const CRect rect = ToPixels(viewRect);
+    canvas.Border(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), 1, kScreenOutline);
 }
 
 // ---- Windows
 
-void CDrawWndObj::DrawFace(Gdiplus::Graphics& g)
+void CDrawWndObj::FaceTexts(CString lines[6]) const
 {
-    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize)
-        return;
-    g.SetSmoothingMode(gp::SmoothingModeHighSpeed);
-    const BYTE a = locked ? 100 : 255;
-    const BYTE r = GetRValue(colour), gr = GetGValue(colour), b = GetBValue(colour);
-    const gp::Rect rect(viewRect.left, viewRect.top, viewRect.Width(), viewRect.Height());
-
-    g.FillRectangle(CachedBrush(gp::Color(a, r, gr, b)), rect);
-
-    // The gradient spans the whole window; only the title bar is filled.
-    const gp::Color top = selected ? gp::Color(a, 188, 188, 255) : gp::Color(a, 48, 48, 105);
-    const gp::Color end = selected ? gp::Color(a, 188, 188, 205) : gp::Color(a, 48, 48, 65);
-    gp::LinearGradientBrush title(gp::Point(viewRect.left, viewRect.top - 1),
-                                  gp::Point(viewRect.left, viewRect.bottom + 1), top, end);
-    g.FillRectangle(&title, gp::Rect(titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height()));
-
-    g.DrawRectangle(CachedPen(gp::Color(a, 114, 115, 153), 1.0f),
-                    gp::Rect(viewRect.left, viewRect.top, viewRect.Width() - 1, viewRect.Height() - 1));
-
-    gp::Font* font = CachedFont(std::wstring(static_cast<LPCWSTR>(captions[0])));
-    const float bottom = static_cast<float>(viewRect.bottom);
-    const gp::RectF nameBox(titleBar.left + 2.0f, titleBar.top + 1.0f, titleBar.Width() - 2.0f,
-                            titleBar.Height() - 1.0f);
-    DrawLine(g, name, font, *CachedBrush(gp::Color(a, 255, 250, 220)), nameBox, bottom);
-
-    gp::Color infoColour(a, 0, 0, 0);
-    if (r + gr < 128 || locked)
-        infoColour = gp::Color(a, 240, 240, 240);
-    else if (b > 192)
-        infoColour = gp::Color(a, 64, 64, 0);
-    const gp::SolidBrush& info = *CachedBrush(infoColour);
     LPCWSTR portName = nullptr;
     if (CInputManager* inputs = GetInputManager()) {
         const int index = inputs->FindIndexByNumber(source);
         if (index >= 0)
             portName = inputs->GetPortName(index, TRUE);
     }
-    CString lines[5];
-    lines[0].Format(L"%s%d", static_cast<LPCWSTR>(captions[2]), id);
-    lines[1].Format(L"%s%s", static_cast<LPCWSTR>(captions[1]), portName ? portName : L"");
-    lines[2].Format(L"%s%d", static_cast<LPCWSTR>(captions[3]), layer);
-    lines[3].Format(L"%s<%d,%d>", static_cast<LPCWSTR>(captions[4]), wallRect.left, wallRect.top);
-    lines[4].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
-    for (int k = 1; k <= 5; ++k) {
-        gp::RectF box = nameBox;
-        box.Y += 16.0f * k;
-        DrawLine(g, lines[k - 1], font, info, box, bottom);
-    }
-    if (locked) {
-        g.FillRectangle(CachedBrush(gp::Color(100, 110, 135, 90)), rect);
-        return;
-    }
-    DrawButton(g, IDB_WALL_WINDOW_CLOSE, closeButton);
-    DrawButton(g, IDB_WALL_WINDOW_RESTORE, restoreButton);
-    DrawButton(g, IDB_WALL_WINDOW_MAXIMIZE, maximizeButton);
-    DrawButton(g, IDB_WALL_WINDOW_FIT, fitButton);
+    lines[0] = name;
+    lines[1].Format(L"%s%d", static_cast<LPCWSTR>(captions[2]), id);
+    lines[2].Format(L"%s%s", static_cast<LPCWSTR>(captions[1]), portName ? portName : L"");
+    lines[3].Format(L"%s%d", static_cast<LPCWSTR>(captions[3]), layer);
+    lines[4].Format(L"%s<%d,%d>", static_cast<LPCWSTR>(captions[4]), wallRect.left, wallRect.top);
+    lines[5].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
 }
 
-void CDrawWndObj::Draw(Gdiplus::Graphics& g)
+void CDrawWndObj::DrawFace(CWallCanvas& canvas)
+{
+    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
+        viewRect.Height() < kMinWindowSize)
+        return;
+    if (locked) {
+        // Everything of a locked face is half-transparent: GDI+ blends it.
+        if (gp::Graphics* g = canvas.Plus())
+            DrawLockedFace(*g);
+        return;
+    }
+    CString lines[6];
+    FaceTexts(lines);
+    // The face depends on nothing else: its size (the title bar and buttons
+    // follow from it), colour, selection, font and texts.
+    CString key;
+    key.Format(L"%d,%d,%lu,%d,%s", viewRect.Width(), viewRect.Height(), static_cast<unsigned long>(colour), selected,
+               static_cast<LPCWSTR>(captions[0]));
+    for (const CString& line : lines)
+        key += L"\n" + line;
+    page->faceCache.Draw(canvas, this, std::wstring(static_cast<LPCWSTR>(key)), viewRect,
+                         [this, &lines](CWallCanvas& c) { DrawOpenFace(c, lines); });
+}
+
+void CDrawWndObj::DrawOpenFace(CWallCanvas& canvas, const CString lines[6])
+{
+    const WindowFaceColours colours =
+        WindowFaceColoursFor(GetRValue(colour), GetGValue(colour), GetBValue(colour), false, selected != 0);
+    canvas.Fill(viewRect, colours.fill);
+    // The gradient spans the whole window; only the title bar is filled.
+    const CRect title = titleBar & viewRect;
+    canvas.VerticalGradient(title,
+                            TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom,
+                                            title.top + 0.5),
+                            TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom,
+                                            title.bottom - 0.5));
+    canvas.Border(viewRect, 1, colours.frame);
+
+    LPCWSTR face = captions[0];
+    for (int k = 0; k < 6; ++k) {
+        FaceBox box;
+        if (WindowTextBox(k, titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height(), viewRect.bottom, &box))
+            canvas.Text(lines[k], face, box, k == 0 ? colours.name : colours.info);
+    }
+    const struct {
+        int resource;
+        const CRect& button;
+    } buttons[] = {{IDB_WALL_WINDOW_CLOSE, closeButton},
+                   {IDB_WALL_WINDOW_RESTORE, restoreButton},
+                   {IDB_WALL_WINDOW_MAXIMIZE, maximizeButton},
+                   {IDB_WALL_WINDOW_FIT, fitButton}};
+    for (const auto& b : buttons)
+        if (!b.button.IsRectEmpty())
+            canvas.Picture(b.resource, b.button.left, b.button.top);
+}
+
+void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
+{
+    g.SetSmoothingMode(gp::SmoothingModeHighSpeed);
+    const WindowFaceColours colours =
+        WindowFaceColoursFor(GetRValue(colour), GetGValue(colour), GetBValue(colour), true, selected != 0);
+    const gp::Rect rect(viewRect.left, viewRect.top, viewRect.Width(), viewRect.Height());
+    g.FillRectangle(CachedBrush(ToPlus(colours.fill)), rect);
+    gp::LinearGradientBrush title(gp::Point(viewRect.left, viewRect.top - 1),
+                                  gp::Point(viewRect.left, viewRect.bottom + 1), ToPlus(colours.titleTop),
+                                  ToPlus(colours.titleBottom));
+    g.FillRectangle(&title, gp::Rect(titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height()));
+    g.DrawRectangle(CachedPen(ToPlus(colours.frame), 1.0f),
+                    gp::Rect(viewRect.left, viewRect.top, viewRect.Width() - 1, viewRect.Height() - 1));
+    gp::Font* font = CachedFont(std::wstring(static_cast<LPCWSTR>(captions[0])));
+    CString lines[6];
+    FaceTexts(lines);
+    for (int k = 0; k < 6; ++k) {
+        FaceBox box;
+        if (WindowTextBox(k, titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height(), viewRect.bottom, &box))
+            g.DrawString(lines[k], -1, font, ToPlus(box), NearFormat(),
+                         CachedBrush(ToPlus(k == 0 ? colours.name : colours.info)));
+    }
+    g.FillRectangle(CachedBrush(ToPlus(kLockShade)), rect);
+}
+
+void CDrawWndObj::Draw(CWallCanvas& canvas)
 {
     if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
         viewRect.Height() < kMinWindowSize)
@@ -268,7 +326,7 @@ void CDrawWndObj::Draw(Gdiplus::Graphics& g)
     CInputManager* inputs = GetInputManager();
     displayAreaCount = inputs->GetDisplayAreaCount(source);
     if (displayAreaCount <= 0) {
-        DrawFace(g);
+        DrawFace(canvas);
         return;
     }
     if (GetWallVideoServices()->GetPreviewMode() != 1)
@@ -304,16 +362,14 @@ bool CDrawWndPage::StartGdiplus() { return StartWallGdiplus(); }
 
 void CDrawWndPage::Draw(HDC dc)
 {
-    if (!dc || !StartWallGdiplus())
+    if (!dc)
         return;
-    gp::Graphics g(dc);
-    Draw(g);
+    CWallCanvas canvas(dc, nullptr, 0, 0, CPoint());
+    Draw(canvas);
 }
 
-void CDrawWndPage::Draw(Gdiplus::Graphics& g)
+void CDrawWndPage::Draw(CWallCanvas& canvas)
 {
-    if (!StartWallGdiplus())
-        return;
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
     CWndArray* windowArray = GetWindowArray(wall);
@@ -331,34 +387,12 @@ void CDrawWndPage::Draw(Gdiplus::Graphics& g)
             (r.X > visible.right || r.Y > visible.bottom || r.X + r.Width < visible.left ||
              r.Y + r.Height < visible.top))
             continue;
-        screen->DrawScreen(g);
-        screen->DrawOutline(g);
+        screen->DrawScreen(canvas);
+        screen->DrawOutline(canvas);
     }
 
-    if (view && view->GetShowGridLines()) {
-        const CRect area = HasActiveArea(wall) ? ActiveAreaView(wall) : drawRect;
-        g.DrawRectangle(CachedPen(gp::Color(255, 0, 0, 0), 4.0f),
-                        gp::Rect(area.left, area.top, area.Width(), area.Height()));
-        gp::Pen dotted(gp::Color(255, 50, 28, 55), 1.0f);
-        dotted.SetDashStyle(gp::DashStyleDot);
-        const int rows = layout.alignLines2, columns = layout.alignLines1;
-        // Only the visible stretch of each line is drawn: a dotted line is
-        // drawn dot by dot, and a large wall's lines run far off the view.
-        const float x0 = static_cast<float>(cull ? std::max(area.left, visible.left - 1) : area.left);
-        const float x1 = static_cast<float>(cull ? std::min(area.right, visible.right + 1) : area.right);
-        const float y0 = static_cast<float>(cull ? std::max(area.top, visible.top - 1) : area.top);
-        const float y1 = static_cast<float>(cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom);
-        for (int i = 0; rows >= 1 && i <= rows; ++i) {
-            const float y = area.top + static_cast<float>(i) * area.Height() / rows;
-            if (y >= y0 - 1 && y <= y1 + 1 && x0 < x1)
-                g.DrawLine(&dotted, x0, y, x1, y);
-        }
-        for (int j = 0; columns >= 1 && j <= columns; ++j) {
-            const float x = area.left + static_cast<float>(j) * area.Width() / columns;
-            if (x >= x0 - 1 && x <= x1 + 1 && y0 < y1)
-                g.DrawLine(&dotted, x, y0, x, y1);
-        }
-    }
+    if (view && view->GetShowGridLines())
+        DrawGridLines(canvas, wall, cull ? visible : CRect());
 
     // Modes 2 and 4 paint every window's face; otherwise windows with live
     // video place their video child instead.
@@ -366,8 +400,47 @@ void CDrawWndPage::Draw(Gdiplus::Graphics& g)
     const bool faces = mode == 2 || mode == 4;
     for (INT_PTR i = 0; i < windowArray->GetSize(); ++i) {
         if (faces)
-            windowArray->GetAt(i)->DrawFace(g);
+            windowArray->GetAt(i)->DrawFace(canvas);
         else
-            windowArray->GetAt(i)->Draw(g);
+            windowArray->GetAt(i)->Draw(canvas);
     }
+    faceCache.EndPaint();
+}
+
+void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible)
+{
+    const CRect area = HasActiveArea(wall) ? ActiveAreaView(wall) : drawRect;
+    // A wall without size (no layout yet) has nothing to outline.
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return;
+    CentredOutline(canvas, area, 4, kBlack);
+    const int rows = layout.alignLines2, columns = layout.alignLines1;
+    // Only the visible stretch of each line is drawn: a large wall's lines
+    // run far off the view.
+    const bool cull = !visible.IsRectEmpty();
+    const int x0 = cull ? std::max(area.left, visible.left - 1) : area.left;
+    const int x1 = cull ? std::min(area.right, visible.right + 1) : area.right;
+    const int y0 = cull ? std::max(area.top, visible.top - 1) : area.top;
+    const int y1 = cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom;
+    HDC dc = canvas.Gdi();
+    // A dotted 1-pixel pen: every other pixel.
+    LOGBRUSH brush{BS_SOLID, RGB(50, 28, 55), 0};
+    HPEN dotted = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    HGDIOBJ oldPen = ::SelectObject(dc, dotted);
+    for (int i = 0; rows >= 1 && i <= rows; ++i) {
+        const int y = static_cast<int>(std::lround(area.top + static_cast<double>(i) * area.Height() / rows));
+        if (y >= y0 - 1 && y <= y1 + 1 && x0 < x1) {
+            ::MoveToEx(dc, x0, y, nullptr);
+            ::LineTo(dc, x1, y);
+        }
+    }
+    for (int j = 0; columns >= 1 && j <= columns; ++j) {
+        const int x = static_cast<int>(std::lround(area.left + static_cast<double>(j) * area.Width() / columns));
+        if (x >= x0 - 1 && x <= x1 + 1 && y0 < y1) {
+            ::MoveToEx(dc, x, y0, nullptr);
+            ::LineTo(dc, x, y1);
+        }
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(dotted);
 }

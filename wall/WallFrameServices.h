@@ -34,6 +34,8 @@ public:
     virtual void SetZoomIndicator(double /*scale*/) {}
     // The source tree's input items are captioned again.
     virtual void UpdateSourceTreeTexts() {}
+    // The output tree is rebuilt from the wall output manager.
+    virtual void RefreshOutputTree() {}
 
 private:
     int restartFlag = 0;

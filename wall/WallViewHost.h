@@ -22,11 +22,19 @@ public:
     virtual CRect GetActiveArea(int wall) const = 0;
     virtual CRect GetActiveAreaView(int wall) const = 0;
     virtual void SetActiveAreaOn(int wall, int on) = 0;
+    // Stores the wall's active area in wall pixels and in view pixels.
+    virtual void SetActiveAreaRects(int /*wall*/, const CRect& /*wallRect*/, const CRect& /*viewRect*/) {}
+    // Where the drawn wall's top-left lies in the view.
+    virtual CPoint GetWallOrigin() const { return CPoint(); }
     // Moves the wall's active area (wall pixels) to its left and top of 0.
     virtual void ResetActiveAreaOrigin(int wall) = 0;
     // The view's layout record of a wall, and its aligning grid.
     virtual tagSpliceModel GetSpliceModel(int wall) const = 0;
     virtual void SetAligningLines(int wall, int columns, int rows) = 0;
+    // Replaces the view's layout record of a wall (the layout dialogs' apply).
+    virtual void SetSpliceModel(int /*wall*/, const tagSpliceModel& /*layout*/) {}
+    // Fits the shown wall into the view again after its screens changed.
+    virtual void RecalcLayout() {}
     // The "ShowGridLines" option.
     virtual bool GetShowGridLines() const = 0;
     // Full relayout and repaint of the shown wall.

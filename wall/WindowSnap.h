@@ -36,10 +36,4 @@ struct SnapGridLines {
 GridRect SnapMovedRect(const GridRect& moved, const std::vector<GridRect>& others, const SnapOptions& options,
                        int distance, const SnapGridLines& grid);
 
-// "sys.ini": the key of the distances, the sections of the three options,
-// and the defaults of a window that snaps and of the snap dialog.
-inline constexpr wchar_t kSnapDistanceKey[] = L"SnapMinDistance";
-inline constexpr const wchar_t* kSnapDistanceSections[3] = {L"SnapToWnd", L"SnapToGirdLine",
-                                                            L"SnapToWndAndGirdLine"};
-inline constexpr int kSnapDistanceWhenSnapping = 100;
-inline constexpr int kSnapDistanceShownByDialog = 26;
+// The distances are kept in "sys.ini" (SysConfKeys::SnapDistances).

@@ -14,10 +14,17 @@
 #include "platform/core/CollectionElements.h"
 #include "platform/ui/Dialog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CDC;
+
+// Stands in for an open-file dialog where a dialog offers that seam: fills
+// the path and answers true, or answers false as Cancel would. Tests name
+// their files through it; the product leaves it empty and shows the system
+// dialog.
+using FileNameChooser = std::function<bool(CString& path)>;
 
 class CCommonDialog : public CDialog {
     DECLARE_DYNAMIC(CCommonDialog)

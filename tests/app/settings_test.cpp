@@ -56,7 +56,7 @@ TEST_F(Settings, TypedAccessorsUseTheStoredNames)
                 L"[OutputResolution]\r\nLastTryRes=1920x1080@60\r\n"
                 L"[InputResolution]\r\nLastTryRes=1024x768@60\r\n"
                 L"[LastConnectMode]\r\nLastDealyTime=500\r\n"
-                L"[SnapMinDistance]\r\nSnapToGirdLine=40\r\n"
+                L"[SnapToGirdLine]\r\nSnapMinDistance=40\r\n"
                 L"[LastInputLogoSubtitleType]\r\nLastInputLogoSubtitleFont=12\r\n"
                 L"[LastInputLogoSubtitleColor]\r\nLastInputLogoSubtitleFont=255\r\n");
     CSysConfManager settings;

@@ -1,5 +1,5 @@
 // batch_dialog_test.cpp: the batch dialog under Xvfb — its texts, a file
-// chosen through the system's file dialog, a run against the emulated
+// chosen through the dialog's file-name seam, a run against the emulated
 // processor that turns the button to "stop execute" and back when the
 // finish notice comes, a stop in the middle, and the screenshot.
 #include "external/DlgShellMode.h"
@@ -13,9 +13,6 @@
 using testsupport::DialogDriver;
 
 namespace {
-
-constexpr int kFileNameBox = 0x47C;
-const DWORD kFileDialogWaitMs = 30000;
 
 class BatchDialog : public linktest::LinkTest {
 protected:
@@ -33,8 +30,12 @@ protected:
     void Open()
     {
         m_thread = std::thread([this] {
-            m_threadId = ::GetCurrentThreadId();
             CDlgShellMode dialog;
+            // The file is named as the open-file dialog would name it.
+            dialog.SetFileNameChooser([this](CString& path) {
+                path = m_nextFile.c_str();
+                return true;
+            });
             dialog.DoModal();
             if (HANDLE worker = dialog.GetWorkerHandle())
                 ::WaitForSingleObject(worker, 20000);
@@ -48,13 +49,8 @@ protected:
         std::wstring path = m_root + L"commands.txt";
         std::ofstream(path.c_str(), std::ios::binary) << text;
         DialogDriver driver(m_hDlg);
-        driver.Press(506);
-        HWND files = testsupport::WaitForThreadDialog(m_threadId, kFileDialogWaitMs);
-        ASSERT_NE(files, nullptr);
-        DialogDriver(files).SetText(kFileNameBox, path.c_str());
-        DialogDriver(files).Press(IDOK);
-        ASSERT_TRUE(testsupport::WaitForClose(files, kFileDialogWaitMs));
-        ::SendMessageW(m_hDlg, WM_NULL, 0, 0);
+        m_nextFile = path;
+        ASSERT_TRUE(driver.Click(506));  // returns once the dialog has read it
         EXPECT_EQ(driver.Text(1424), CString(path.c_str()));
     }
 
@@ -69,14 +65,11 @@ protected:
     }
 
     std::thread m_thread;
-    DWORD m_threadId = 0;
     HWND m_hDlg = nullptr;
+    std::wstring m_nextFile;
 };
 
-// Disabled: it picks its file through the system's open-file dialog, which
-// does not close under Wine in the test namespace (the wait for it runs
-// out and the test then hangs). To be driven without that dialog.
-TEST_F(BatchDialog, DISABLED_ARunOfThreePassesAndTheButtonComesBack)
+TEST_F(BatchDialog, ARunOfThreePassesAndTheButtonComesBack)
 {
     ConnectTcp();
     Open();

@@ -14,6 +14,8 @@
 #include "mainframe/MainFrm.h"
 #include "mainframe/RunStateLog.h"
 #include "mainframe/WindowAccessors.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Resources.h"
@@ -22,18 +24,24 @@
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
+#include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "wall/GridView.h"
+#include "wall/WallFlagTable.h"
 
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
 
+#include <winsock2.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -166,13 +174,18 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_EQ(static_cast<UINT>(ID_SOURCE_TREE), static_cast<UINT>(frame->GetSourceTree().GetDlgCtrlID()));
     EXPECT_EQ(10, frame->GetTreeImages().GetImageCount());
 
-    // Status bar: the zoom label and slider.
+    // Status bar: the zoom label and slider, made as "100%" at 10; the
+    // view's first fit has since shown its scale there.
     CMFCRibbonStatusBar& status = frame->GetStatusBar();
     ASSERT_EQ(3, status.GetExCount());
-    EXPECT_STREQ(L"100%", status.GetExElement(0)->GetText());
+    ASSERT_NE(nullptr, GetGridView());
+    const double scale = GetGridView()->GetScale();
+    CString label;
+    label.Format(L"%4.1f%%", scale * 100);
+    EXPECT_STREQ(label, status.GetExElement(0)->GetText());
     auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.GetExElement(1));
     ASSERT_NE(nullptr, slider);
-    EXPECT_EQ(10, slider->GetPos());
+    EXPECT_EQ(std::clamp(static_cast<int>(scale * 100), 10, 100), slider->GetPos());
     EXPECT_EQ(100, slider->GetRangeMax());
 
     // Tool bars: ten quick scenes named after absent scenes, four walls.
@@ -199,6 +212,8 @@ TEST_F(MainFrameTest, SceneAndNormalUsersGetTheirOwnRibbon)
     EXPECT_STREQ(L"Management Tool", CategoryName(frame, 1));
     EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_CONNECT));
     EXPECT_NE(nullptr, frame->GetRibbonBar().FindByID(ID_POWER_OFF));
+    ASSERT_NE(nullptr, GetGridView());
+    EXPECT_FALSE(GetGridView()->IsWindowEnabled()) << "a scene user sees the wall but cannot edit it";
     EXPECT_EQ(nullptr, frame->GetMainCategory()->FindByID(ID_SCENE_OPEN, FALSE));
     EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
     EXPECT_FALSE(frame->GetSourceTree().IsWindowEnabled());
@@ -540,6 +555,179 @@ TEST_F(MainFrameTest, OutputCaptionsNameThePortTypeAndNumber)
     CString matrix = frame->AppendMatrixOutputCaption(L"M", 0);
     EXPECT_EQ(0, matrix.Find(L"M("));
     EXPECT_EQ(matrix.GetLength() - 1, matrix.ReverseFind(L')'));
+}
+
+TEST_F(MainFrameTest, TheWallViewReachesThisWindowsServices)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+
+    // The view's fit shows its scale in the status bar.
+    view->layouts[0].columns = view->layouts[0].rows = 2;
+    view->layouts[0].wallWidth = 7680;
+    view->layouts[0].wallHeight = 4320;
+    view->RecalcLayout();
+    CString label;
+    label.Format(L"%4.1f%%", view->GetScale() * 100);
+    EXPECT_STREQ(label, frame->GetStatusBar().GetExElement(0)->GetText());
+
+    // The snap modes: at most one is on; the view's snapping and its check
+    // marks read this window's flags.
+    struct Step {
+        UINT command;
+        int windows, grid, both;
+    };
+    const Step steps[] = {{ID_SNAP_TO_GRID, 0, 1, 0},
+                          {ID_SNAP_TO_WINDOW, 1, 0, 0},
+                          {ID_SNAP_TO_BOTH, 0, 0, 1},
+                          {ID_SNAP_TO_BOTH, 0, 0, 0},
+                          {ID_SNAP_TO_WINDOW, 1, 0, 0},
+                          {ID_SNAP_TO_WINDOW, 0, 0, 0}};
+    for (const Step& s : steps) {
+        frame->SendMessage(WM_COMMAND, s.command, 0);
+        EXPECT_EQ(s.windows, frame->snapToWindows) << s.command;
+        EXPECT_EQ(s.grid, frame->snapToGridLines) << s.command;
+        EXPECT_EQ(s.both, frame->snapToWindowsAndGridLines) << s.command;
+        const SnapOptions seen = GetWallFrameServices()->GetSnapOptions();
+        EXPECT_EQ(s.windows, seen.snapToWindows);
+        EXPECT_EQ(s.grid, seen.snapToGridLines);
+        EXPECT_EQ(s.both, seen.snapToWindowsAndGridLines);
+    }
+    frame->SendMessage(WM_COMMAND, ID_SNAP_TO_GRID, 0);
+    frame->GetRibbonBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(frame->GetRibbonBar().FindByID(ID_SNAP_TO_GRID)->IsChecked());
+    EXPECT_FALSE(frame->GetRibbonBar().FindByID(ID_SNAP_TO_WINDOW)->IsChecked());
+    EXPECT_TRUE(frame->GetRibbonBar().FindByID(ID_SNAP_TO_WINDOW)->IsEnabled());
+
+    Close();
+    EXPECT_EQ(nullptr, dynamic_cast<CMainFrameWallServices*>(GetWallFrameServices())) << "uninstalled with the window";
+}
+
+TEST_F(MainFrameTest, WallPowerSendsTheCurrentWallsFlippedValueRaw)
+{
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.features[CWallFlagTable::kFeature] = 1;
+        state.walls[0].onOff = 2;
+    });
+    ConnectTcp();
+    *GetWallFlagTable() = CWallFlagTable();
+    GetWallFlagTable()->Refresh();
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    m_device.ClearLog();
+    frame->SendMessage(WM_COMMAND, ID_WALL_POWER, 0);
+    const std::vector<std::string> requests = Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ("<WRPE,1,0>", requests[0]);
+    EXPECT_EQ(0, GetWallFlagTable()->GetAt(0)) << "the table is read again";
+    *GetWallFlagTable() = CWallFlagTable();
+}
+
+TEST_F(MainFrameTest, WallOnOffSettingsDisableWallsAndLeaveADisabledCurrentWall)
+{
+    CSysConfManager().SetInt(L"WallSetState", L"wall2", 1);
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    frame->SendMessage(WM_COMMAND, ID_WALL_SCREEN_FIRST + 1, 0);
+    ASSERT_EQ(1, view->GetCurWall());
+    EXPECT_EQ(static_cast<UINT>(ID_WALL_SCREEN_FIRST + 1), frame->GetWallScreenBar().GetItemID(1));
+
+    // Wall 2 switched off in the dialog: its button goes, and the view
+    // shows wall 1 again.
+    auto driver = std::async(std::launch::async, [] {
+        HWND hDlg = testsupport::WaitForDialog(COpenCloseWallSetDlg::IDD);
+        if (hDlg == nullptr)
+            return false;
+        testsupport::DialogDriver dlg(hDlg);
+        dlg.SetCheck(1402, false);
+        dlg.Press(IDOK);
+        return true;
+    });
+    frame->SendMessage(WM_COMMAND, ID_WALL_ON_OFF_SET, 0);
+    ASSERT_TRUE(driver.get());
+    EXPECT_EQ(0, frame->GetWallSetState(1));
+    EXPECT_EQ(1000u, frame->GetWallScreenBar().GetItemID(1));
+    EXPECT_EQ(0, view->GetCurWall());
+    UINT id = 0, style = 0;
+    int image = -1;
+    frame->GetWallScreenBar().GetButtonInfo(1, id, style, image);
+    EXPECT_NE(0u, style & TBBS_DISABLED);
+    EXPECT_EQ(1, image);
+}
+
+// A peer that takes the connection and never answers: the channel's
+// thread stays in its open until it is stopped.
+class SilentRtspPeer {
+public:
+    SilentRtspPeer()
+    {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ::inet_addr(testsupport::OwnLoopbackAddress().c_str());
+        address.sin_port = ::htons(5541);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_socket, 8);
+    }
+    ~SilentRtspPeer() { ::closesocket(m_socket); }
+    std::string Url() const { return "rtsp://" + testsupport::OwnLoopbackAddress() + ":5541/main"; }
+
+private:
+    SOCKET m_socket;
+};
+
+TEST_F(MainFrameTest, ClosingStopsTheRecordCardsChannelsOnceTheDecoderIsReady)
+{
+    SilentRtspPeer peer;
+    struct Case {
+        int decoderReady;
+        bool channel0Runs, channel1Runs;
+    };
+    // One record card: only its channel is stopped, and only once the decoder runs.
+    for (const Case& c : {Case{0, true, true}, Case{1, false, true}}) {
+        CMainFrame* frame = Open(2);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(0, StartRtspChannel(0, peer.Url().c_str()));
+        ASSERT_EQ(0, StartRtspChannel(1, peer.Url().c_str()));
+        ASSERT_TRUE(testsupport::PumpUntil([] { return IsRtspChannelRunning(0) && IsRtspChannelRunning(1); }));
+        GetRecordCardCtrl()->cardCount = 1;
+        SetPreviewDecoderReady(c.decoderReady);
+        frame->SendMessage(WM_CLOSE, 0, 0);
+        EXPECT_EQ(c.channel0Runs, IsRtspChannelRunning(0)) << c.decoderReady;
+        EXPECT_EQ(c.channel1Runs, IsRtspChannelRunning(1)) << c.decoderReady;
+        StopRtspChannel(0);
+        StopRtspChannel(1);
+        Close();
+    }
+    GetRecordCardCtrl()->cardCount = 0;
+    SetPreviewDecoderReady(0);
+}
+
+// The plan runner's page is the source pane's second page, made with the
+// frame: the plans are loaded and its clock runs from start-up.
+TEST_F(MainFrameTest, SystemPlanPageIsAPageOfTheSourcePane)
+{
+    CreateDirectoryW((m_root + L"Program\\plans").c_str(), nullptr);
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml",
+                        "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>"
+                        "<Item Title=\"Morning\" ID=\"0\" isGroup=\"0\"/></Items></XML>");
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CSystemPlanDialog& page = frame->GetSystemPlanPage();
+    ASSERT_TRUE(::IsWindow(page.m_hWnd));
+    COutlookBar& pane = frame->GetSourcePane();
+    ASSERT_EQ(2, pane.GetTabs().GetTabsNum());
+    EXPECT_EQ(&page, pane.GetTabs().GetTabWnd(1));
+    EXPECT_EQ(1u, page.GetPlanTree().GetCount());
+    EXPECT_TRUE(::KillTimer(page.m_hWnd, CSystemPlanDialog::TIMER_PLAN_CLOCK));
+    pane.GetTabs().SetActiveTab(1);
+    PumpMessages();
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_system_plan");
 }
 
 } // namespace

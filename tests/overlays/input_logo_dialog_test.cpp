@@ -24,8 +24,6 @@ using testsupport::DialogDriver;
 namespace {
 
 constexpr UINT kPort31 = 3 | (1u << 16);
-constexpr int kFileNameBox = 0x47C;
-const DWORD kFileDialogWaitMs = 30000;
 
 // A 24-bit BMP whose pixel (x, y) has the colour colour(x, y) = 0xRRGGBB.
 void WriteBitmap(const std::wstring& path, int width, int height, const std::function<uint32_t(int, int)>& colour)
@@ -106,8 +104,12 @@ protected:
     void Open()
     {
         m_thread = std::thread([this] {
-            m_threadId = ::GetCurrentThreadId();
             CDlgInputLogo dialog;
+            // The picture is named as the open-file dialog would name it.
+            dialog.SetFileNameChooser([this](CString& path) {
+                path = m_nextPicture.c_str();
+                return true;
+            });
             m_dialog = &dialog;
             dialog.DoModal();
             m_dialog = nullptr;
@@ -123,20 +125,15 @@ protected:
         m_hDlg = nullptr;
     }
 
-    // Chooses a picture through "选择图片" and the system's file dialog.
+    // Chooses a picture through "选择图片", the file named in place of the
+    // system's file dialog.
     void ChoosePicture(const std::wstring& path)
     {
         DialogDriver driver(m_hDlg);
         ASSERT_TRUE(driver.Click(1400));  // picture type
         ASSERT_TRUE(::IsWindowVisible(driver.Item(1514)));
-        driver.Press(1514);
-        HWND files = testsupport::WaitForThreadDialog(m_threadId, kFileDialogWaitMs);
-        ASSERT_NE(files, nullptr);
-        DialogDriver(files).SetText(kFileNameBox, path.c_str());
-        DialogDriver(files).Press(IDOK);
-        ASSERT_TRUE(testsupport::WaitForClose(files, kFileDialogWaitMs));
-        // The dialog's own thread has finished the choice once it answers.
-        ::SendMessageW(m_hDlg, WM_NULL, 0, 0);
+        m_nextPicture = path;
+        ASSERT_TRUE(driver.Click(1514));  // returns once the dialog has loaded it
     }
 
     // Presses Apply and waits for the box that ends it.
@@ -158,15 +155,12 @@ protected:
 
     LANGID m_savedLanguage = 0;
     std::thread m_thread;
-    DWORD m_threadId = 0;
     HWND m_hDlg = nullptr;
     CDlgInputLogo* m_dialog = nullptr;
+    std::wstring m_nextPicture;
 };
 
-// Disabled: it picks its file through the system's open-file dialog, which
-// does not close under Wine in the test namespace (the wait for it runs
-// out and the test then hangs). To be driven without that dialog.
-TEST_F(InputLogoDialog, DISABLED_APicture64x64UploadsToPort31)
+TEST_F(InputLogoDialog, APicture64x64UploadsToPort31)
 {
     std::wstring path = m_root + L"logo64.bmp";
     WriteBitmap(path, 64, 64, [](int x, int y) { return static_cast<uint32_t>((x * 4) << 16 | (y * 4) << 8 | 0x30); });
@@ -214,10 +208,7 @@ TEST_F(InputLogoDialog, DISABLED_APicture64x64UploadsToPort31)
     Close();
 }
 
-// Disabled: it picks its file through the system's open-file dialog, which
-// does not close under Wine in the test namespace (the wait for it runs
-// out and the test then hangs). To be driven without that dialog.
-TEST_F(InputLogoDialog, DISABLED_PictureSizesAndRefusals)
+TEST_F(InputLogoDialog, PictureSizesAndRefusals)
 {
     std::wstring wide = m_root + L"logo100x40.bmp";
     WriteBitmap(wide, 100, 40, [](int, int) { return 0xFF0000u; });

@@ -4,6 +4,11 @@
 #include "tests/porttree/port_tree_fixture.h"
 
 #include "porttree/PortMenuDecision.h"
+#include "ports/ColorParamDlg.h"
+#include "ports/SourcePropertyDlg.h"
+#include "tests/support/dialog_driver.h"
+
+#include <thread>
 
 using namespace porttreetest;
 
@@ -87,7 +92,7 @@ TEST_F(PortMenusTest, ACard128OffersTheForcedFormatsWithTheCurrentOneBold)
     for (const MenuEntry& entry : forced->items)
         texts.push_back(entry.text + (entry.isDefault ? L"*" : L""));
     EXPECT_EQ((std::vector<std::wstring>{L"DVI mode", L"HDMI mode*", L"VGA mode", L"YPbPr mode", L"CVBS mode"}), texts);
-    // The refresh waits for the read-out; the signal tools for their dialogs.
+    // The refresh waits for the read-out.
     EXPECT_TRUE(Find(menu, L"Refresh signal source lists")->grayed);
     EXPECT_FALSE(Find(menu, L"Rename")->grayed);
 
@@ -229,22 +234,82 @@ TEST_F(PortMenusTest, MappingsOfAnotherWallOrWithWindowsOpenAreKept)
     EXPECT_EQ(2, m_grid->page.GetScreenAt(0, 1)->outputPort);
 }
 
-TEST_F(PortMenusTest, OutputMenuOffersColourAndVolumeDisabledUntilTheirDialogsExist)
+TEST_F(PortMenusTest, OutputMenuColourOpensTheColourDialogOfThatOutput)
 {
     Connect(std::string(kDevice) + "feature 832 1 at=1Y\n");
     FourOutputs(0);
     tagBasePort record = GetOutputManager()->GetPortRecord(1);
     record.feature816 = 1;
     GetOutputManager()->SetPortRecord(record, 1);
+    Tracker().answer = porttree::kCmdColourParameters;
+    // The dialog runs modally on this thread; another one looks at it and closes it.
+    CString caption;
+    std::thread closer([&caption] {
+        HWND dialog = testsupport::WaitForDialog(CColorParamDlg::IDD);
+        if (!dialog)
+            return;
+        ::GetWindowTextW(dialog, caption.GetBuffer(64), 64);
+        caption.ReleaseBuffer();
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
     RightClick(m_output, OutputItem(1));
+    closer.join();
     // The volume address is the output's index, not its number: "1Y".
     EXPECT_EQ(std::vector<std::string>{"<1Y,GFNS,832>"}, Requests("GFNS"));
     const std::vector<MenuEntry>& menu = Tracker().menus[0];
     ASSERT_EQ(4u, menu.size());
     EXPECT_EQ(L"color pro", menu[2].text);
-    EXPECT_TRUE(menu[2].grayed);
+    EXPECT_FALSE(menu[2].grayed);
     EXPECT_EQ(L"音量调节", menu[3].text);
-    EXPECT_TRUE(menu[3].grayed);
+    EXPECT_FALSE(menu[3].grayed);
+    // The dialog is the one of output 2 (the item's port number).
+    EXPECT_EQ(CString(L"Color parameter"), caption);
+    EXPECT_EQ(std::vector<std::string>{"<2Y,RCMS>"}, Requests("RCMS"));
+}
+
+TEST_F(PortMenusTest, VolumeEntryOpensTheVolumeDialogAtTheOutputsIndexAddress)
+{
+    Connect(std::string(kDevice) + "feature 832 1 at=1Y\n");
+    FourOutputs(0);
+    Tracker().answer = porttree::kCmdVolume;
+    std::thread driver([] {
+        HWND dialog = testsupport::WaitForDialog(574);
+        if (dialog)
+            testsupport::DialogDriver(dialog).Press(IDOK);
+    });
+    RightClick(m_output, OutputItem(1));
+    driver.join();
+    EXPECT_EQ(std::vector<std::string>{"<1Y,RADV>"}, Requests("RADV"));
+    EXPECT_EQ(std::vector<std::string>{"<1Y,WADV,50>"}, Requests("WADV"));
+}
+
+TEST_F(PortMenusTest, SignalPropertiesOpenForTheClickedInputWithItsSignalType)
+{
+    Connect(std::string(kDevice) + "input 2 mode3=2\n");
+    FourInputs();
+    GetInputManager()->SetSignalType(1, 2);
+    Tracker().answer = porttree::kCmdSignalProperty;
+    CString caption;
+    bool pictureGroupDisabled = false;
+    std::thread closer([&] {
+        HWND dialog = testsupport::WaitForDialog(CSourcePropertyDlg::IDD);
+        if (!dialog)
+            return;
+        ::GetWindowTextW(dialog, caption.GetBuffer(64), 64);
+        caption.ReleaseBuffer();
+        pictureGroupDisabled = !::IsWindowEnabled(::GetDlgItem(dialog, 1009));
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RightClick(m_source, TopItems(m_source)[1]);
+    closer.join();
+    ASSERT_EQ(1u, Tracker().menus.size());
+    const MenuEntry* entry = Find(Tracker().menus[0], L"VGA property");
+    ASSERT_NE(nullptr, entry);
+    EXPECT_FALSE(entry->grayed);
+    EXPECT_EQ(CString(L"Signal property - HDMI-2"), caption);
+    EXPECT_TRUE(pictureGroupDisabled);  // VGA: no brightness and contrast
+    EXPECT_EQ(std::vector<std::string>{"<2X,RICS>"}, Requests("RICS"));
+    EXPECT_EQ(std::vector<std::string>{"<2X,RPM1>"}, Requests("RPM1"));
 }
 
 // The rename dialog as the device model asks for it: answers a fixed name

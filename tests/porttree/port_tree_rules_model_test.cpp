@@ -131,15 +131,15 @@ InputMenuValues Plain(int cardType, int mode, int signal)
 
 TEST(PortMenus, ForcedFormatsOfACard128)
 {
-    EXPECT_EQ("strMenu1 strMenu2 strMenu3[strMenu4 strMenu5* strMenu6 strMenu7 strMenu8] strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1 strMenu2 strMenu3[strMenu4 strMenu5* strMenu6 strMenu7 strMenu8] strMenu21 strMenu26",
               Describe(DecideInputPortMenu(Plain(128, 6, 6), CardModelNames())));
     // Mode 5 is none of the five: no default.
-    EXPECT_EQ("strMenu1 strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1 strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26",
               Describe(DecideInputPortMenu(Plain(128, 5, 6), CardModelNames())));
     InputMenuValues failed = Plain(128, 8, 6);
     failed.modeCode.reset();  // "GPM3" unanswered: no default either
     failed.refreshAvailable = false;
-    EXPECT_EQ("strMenu1- strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1- strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26",
               Describe(DecideInputPortMenu(failed, CardModelNames())));
 }
 
@@ -149,10 +149,10 @@ TEST(PortMenus, CardTypesWithTheirSubmenus)
         int cardType, mode, level;
         const char* menu;
     } rows[] = {
-        {23, 23, 0, "strMenu1 strMenu2 strMenu3[strMenu9 strMenu10*] strMenu21 strMenu26-"},
-        {38, 26, 0, "strMenu1 strMenu2 strMenu11[strMenu12 strMenu13 strMenu13.1*] strMenu21 strMenu26-"},
-        {38, 25, 1, "strMenu1 strMenu2 strMenu21 strMenu26-"},  // channels only on a whole port
-        {6, 6, 0, "strMenu1 strMenu2 strMenu21 strMenu26-"},
+        {23, 23, 0, "strMenu1 strMenu2 strMenu3[strMenu9 strMenu10*] strMenu21 strMenu26"},
+        {38, 26, 0, "strMenu1 strMenu2 strMenu11[strMenu12 strMenu13 strMenu13.1*] strMenu21 strMenu26"},
+        {38, 25, 1, "strMenu1 strMenu2 strMenu21 strMenu26"},  // channels only on a whole port
+        {6, 6, 0, "strMenu1 strMenu2 strMenu21 strMenu26"},
     };
     for (const Row& row : rows) {
         InputMenuValues values = Plain(row.cardType, row.mode, 6);
@@ -187,7 +187,7 @@ TEST(PortMenus, StreamCardsOfferTheAddressAndCamerasButNoEdidOrVideo)
         InputMenuValues values = Plain(10, 10, 10);
         values.cardId = cardId;
         std::vector<PortMenuItem> menu = DecideInputPortMenu(values, CardModelNames());
-        EXPECT_EQ("strMenu1 strMenu2 strMenu23 35193-", Describe(menu));
+        EXPECT_EQ("strMenu1 strMenu2 strMenu23 35193", Describe(menu));
         EXPECT_EQ(L"网络摄像头列表", menu[3].fixedText);
         values.portKind = 0x40000;  // the whole of a split port: no address
         EXPECT_EQ("strMenu1 strMenu2", Describe(DecideInputPortMenu(values, CardModelNames())));
@@ -199,26 +199,26 @@ TEST(PortMenus, DoubleInputSubPortsAndSwitchMode)
     InputMenuValues values = Plain(10, 6, 6);
     values.feature848 = true;
     values.subPortState = {1, 2};
-    EXPECT_EQ("strMenu1 strMenu2 strCloseDoubleInput strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1 strMenu2 strCloseDoubleInput strMenu21 strMenu26",
               Describe(DecideInputPortMenu(values, CardModelNames())));
     values.subPortState = {0, 2};
-    EXPECT_EQ("strMenu1 strMenu2 strOpenDoubleInput strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1 strMenu2 strOpenDoubleInput strMenu21 strMenu26",
               Describe(DecideInputPortMenu(values, CardModelNames())));
     values.subPortState = {1, 2, 3};  // not exactly two values
-    EXPECT_EQ("strMenu1 strMenu2 strMenu21 strMenu26-", Describe(DecideInputPortMenu(values, CardModelNames())));
+    EXPECT_EQ("strMenu1 strMenu2 strMenu21 strMenu26", Describe(DecideInputPortMenu(values, CardModelNames())));
 
     InputMenuValues sub = Plain(10, 6, 6);
     sub.namingLevel = 1;
     sub.feature848 = true;
     sub.subPortState = {1, 2};  // a sub-port never offers the double input
-    EXPECT_EQ("strMenu1 strMenu2 strMenu24 strMenu21 strMenu26-", Describe(DecideInputPortMenu(sub, CardModelNames())));
+    EXPECT_EQ("strMenu1 strMenu2 strMenu24 strMenu21 strMenu26", Describe(DecideInputPortMenu(sub, CardModelNames())));
     sub.portKind = 2;
-    EXPECT_EQ("strMenu1 strMenu2 strMenu25 strMenu21 strMenu26-", Describe(DecideInputPortMenu(sub, CardModelNames())));
+    EXPECT_EQ("strMenu1 strMenu2 strMenu25 strMenu21 strMenu26", Describe(DecideInputPortMenu(sub, CardModelNames())));
 
     InputMenuValues backup = Plain(6, 6, 6);
     backup.backupValue2 = 2;
     backup.switchMode = 1;
-    EXPECT_EQ("strMenu1 strMenu2 strMenu14[strMenu15 strMenu16* strMenu17] strMenu21 strMenu26-",
+    EXPECT_EQ("strMenu1 strMenu2 strMenu14[strMenu15 strMenu16* strMenu17] strMenu21 strMenu26",
               Describe(DecideInputPortMenu(backup, CardModelNames())));
 }
 
@@ -228,12 +228,12 @@ TEST(PortMenus, SignalPropertiesByTheSignalCode)
         int signal;
         const char* menu;
     } rows[] = {
-        {2, "strMenu1 strMenu2 strMenu18- strMenu21 strMenu26-"},
-        {0, "strMenu1 strMenu2 strMenu19-"},
-        {33, "strMenu1 strMenu2 strMenu19-"},
-        {1, "strMenu1 strMenu2 strMenu20- strMenu21 strMenu26-"},
+        {2, "strMenu1 strMenu2 strMenu18 strMenu21 strMenu26"},
+        {0, "strMenu1 strMenu2 strMenu19"},
+        {33, "strMenu1 strMenu2 strMenu19"},
+        {1, "strMenu1 strMenu2 strMenu20 strMenu21 strMenu26"},
         {3, "strMenu1 strMenu2"},
-        {8, "strMenu1 strMenu2 strMenu21 strMenu26-"},
+        {8, "strMenu1 strMenu2 strMenu21 strMenu26"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.menu, Describe(DecideInputPortMenu(Plain(6, 6, row.signal), CardModelNames()))) << row.signal;
@@ -246,7 +246,7 @@ TEST(PortMenus, OutputMenu)
 {
     EXPECT_EQ("strMenu2 strMenu22", Describe(DecideOutputPortMenu({0, false})));
     std::vector<PortMenuItem> full = DecideOutputPortMenu({1, true});
-    EXPECT_EQ("strMenu2 strMenu22 strMenu27- 35198-", Describe(full));
+    EXPECT_EQ("strMenu2 strMenu22 strMenu27 35198", Describe(full));
     EXPECT_EQ(L"音量调节", full[3].fixedText);
 }
 

@@ -11,9 +11,11 @@
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
 #include "wall/WallFrameServices.h"
+#include "wall/WindowFace.h"
 
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -475,6 +477,92 @@ TEST_F(WallViewTest, TheLanguageSwitchWritesItsKeysBeforeTheNewProcessStarts)
     EXPECT_EQ(0, services.GetRestartFlag());
     CGridView::processStarter = nullptr;
     SetWallFrameServices(nullptr);
+}
+
+namespace {
+
+uint32_t Packed(const FaceColour& c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
+// Within "tolerance" per channel.
+bool Near(uint32_t pixel, const FaceColour& c, int tolerance)
+{
+    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+    return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
+}
+
+// Pixels of the rectangle within "tolerance" of the colour.
+int CountNear(const testsupport::WindowPixels& pixels, const CRect& area, const FaceColour& c, int tolerance)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            n += Near(pixels.At(x, y), c, tolerance) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
+{
+    // 2 x 2 of 1920 x 1080 at scale 0.25: wall pixel (0, 0) at view (20, 30);
+    // screen 2 has no output, screen 3 is selected.
+    LayOutWall(1920, 1080);
+    m_view->page.GetScreenAt(1, 0)->SetOutPort(-1);
+    m_view->page.GetScreenAt(2, 0)->SetSelected(1);
+    const FaceColour blue{255, 200, 10, 250}, dark{255, 40, 40, 250};
+    auto put = [this](int id, const FaceColour& c, const CRect& rect, bool locked) {
+        auto* window = new CDrawWndObj(&m_view->page, 1, id);
+        window->id = id;
+        window->layer = id;
+        window->SetName(L"Source[1]");
+        window->SetColour(RGB(c.r, c.g, c.b));
+        window->SetLocked(locked ? 1 : 0);
+        window->SetWallRect(rect);
+        m_view->page.GetWindowArray(0)->Add(window);
+        return window;
+    };
+    CDrawWndObj* olive = put(1, blue, CRect(80, 80, 1280, 880), false);      // view (40, 50, 340, 250)
+    put(2, dark, CRect(2000, 80, 3200, 880), false);                         // view (520, 50, 820, 250)
+    put(3, blue, CRect(80, 1200, 1280, 2000), true);                         // view (40, 330, 340, 530)
+    CDrawWndObj* low = put(4, blue, CRect(2000, 1200, 3200, 1440), false);  // view (520, 330, 820, 390)
+    ASSERT_EQ(CRect(40, 50, 340, 250), olive->viewRect);
+    ASSERT_EQ(CRect(520, 330, 820, 390), low->viewRect);
+    Repaint();
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    testsupport::SaveScreenshot(m_hwnd, "wall_view_faces");
+
+    // An open window: its colour, its frame, its title gradient.
+    EXPECT_EQ(Packed(blue), pixels.At(300, 230));
+    EXPECT_EQ(0x727399u, pixels.At(40, 240)) << "frame (114, 115, 153), left";
+    EXPECT_EQ(0x727399u, pixels.At(339, 240)) << "frame, right";
+    const WindowFaceColours colours = WindowFaceColoursFor(200, 10, 250, false, false);
+    EXPECT_TRUE(Near(pixels.At(200, 52), TitleGradientAt(colours.titleTop, colours.titleBottom, 50, 250, 52.5), 2))
+        << std::hex << pixels.At(200, 52);
+    // Info text: dark olive on a blue window, light grey on a dark one.
+    EXPECT_GT(CountNear(pixels, CRect(42, 67, 140, 84), FaceColour{255, 64, 64, 0}, 40), 10);
+    EXPECT_GT(CountNear(pixels, CRect(522, 67, 620, 84), FaceColour{255, 240, 240, 240}, 40), 10);
+
+    // A locked window: its colour at alpha 100 over the screen, then the shade.
+    const FaceColour locked = BlendOver(BlendOver(kScreenFill, FaceColour{100, 200, 10, 250}), kLockShade);
+    EXPECT_TRUE(Near(pixels.At(300, 510), locked, 3)) << std::hex << pixels.At(300, 510);
+
+    // Screens: the no-output shade; the selected one's 5-pixel border on its
+    // top edge (rows 298 to 302).
+    EXPECT_TRUE(Near(pixels.At(900, 280), BlendOver(kScreenFill, kNoOutputShade), 1)) << std::hex << pixels.At(900, 280);
+    EXPECT_EQ(0u, pixels.At(250, 298));
+    EXPECT_EQ(0u, pixels.At(250, 302));
+    EXPECT_EQ(Packed(kScreenFill), pixels.At(250, 304));
+
+    // A window 60 pixels high: its third info line is cut at the bottom
+    // edge, and nothing of the lines is drawn below it.
+    int inkInLastLine = 0;
+    for (int y = 379; y < 389; ++y)
+        for (int x = 522; x < 620; ++x)
+            inkInLastLine += pixels.At(x, y) != Packed(blue) ? 1 : 0;
+    EXPECT_GT(inkInLastLine, 0);
+    for (int y = 390; y < 396; ++y)
+        for (int x = 522; x < 700; ++x)
+            ASSERT_EQ(Packed(kScreenFill), pixels.At(x, y)) << x << "," << y;
 }
 
 TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)

@@ -268,8 +268,8 @@ BOOL CKitButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
 {
     if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE)
         RefreshMetrics();
-    // A markup element would see the message here first; captions are plain
-    // text until the markup engine is part of the toolkit.
+    if (m_pMarkupElement != nullptr && HandleMarkupMessage(m_pMarkupElement, message, wParam, lParam, pResult))
+        return TRUE;
     if (m_pToolTipContext != nullptr && !m_strTooltip.IsEmpty())
         m_pToolTipContext->FilterMessage(this, message, wParam, lParam);
     return CButton::OnWndMsg(message, wParam, lParam, pResult);

@@ -7,6 +7,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/controls/KitButton.h"
 #include "toolkit/controls/KitControlServices.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
@@ -301,7 +302,12 @@ void CKitButtonTheme::CalcLayout(CDC* pDC, CKitButton* pButton, LPRECT lpCaption
         icon.cx += imageGap;
     const int available = rc.Width() - ((relation == 3 || relation == 4) ? icon.cx : 0);
     CSize caption(0, 0);
-    if (!text.IsEmpty()) {
+    if (!text.IsEmpty() && pButton->m_pMarkupElement != nullptr) {
+        SetMarkupDefaultFont(pButton->m_pMarkupContext,
+            reinterpret_cast<HFONT>(pButton->SendMessage(WM_GETFONT)), COLORREF(-1));
+        const SIZE size = MeasureMarkup(pButton->m_pMarkupElement, available, rc.Height());
+        caption = CSize(std::min(int(size.cx), available), size.cy);
+    } else if (!text.IsEmpty()) {
         CRect calc(0, 0, available, 0);
         ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &calc, flags | DT_CALCRECT);
         caption = CSize(std::min(int(calc.Width()), available), calc.Height());
@@ -387,6 +393,11 @@ void CKitButtonTheme::DrawPushButtonText(CDC* pDC, CKitButton* pButton)
     if (OffsetForState(pButton))
         rc.OffsetRect(1, 1);
     ::SetTextColor(pDC->m_hDC, GetTextColor(pButton));
+    if (pButton->m_pMarkupElement != nullptr) {
+        SetMarkupDefaultFont(pButton->m_pMarkupContext, nullptr, GetTextColor(pButton));
+        RenderMarkup(pButton->m_pMarkupElement, pDC->m_hDC, &rc);
+        return;
+    }
     if (AccelHidden(pButton))
         flags |= DT_HIDEPREFIX;
     ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &rc, flags);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/DC.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/controls/KitTabPaintManager.h"
@@ -55,6 +56,10 @@ int CKitTabPaintManager::DrawTabContent(CDC* pDC, CKitTabManagerItem* pItem, CRe
             if (m_nLayout == kitTabLayoutCompressed) {
                 for (int i = 0; i < pManager->GetItemCount(); ++i)
                     nText = std::max(nText, CaptionWidth(pDC, this, pManager->GetItem(i)->GetCaption()));
+            } else if (pItem->m_pMarkupElement != nullptr) {
+                SetMarkupDefaultFont(pManager->GetMarkupContext(), static_cast<HFONT>(GetItemFont(pItem)->m_hObject),
+                    ::GetTextColor(pDC->m_hDC));
+                nText = MeasureMarkup(pItem->m_pMarkupElement, 0x7FFFFFFF, 0x7FFFFFFF).cx;
             } else {
                 nText = CaptionWidth(pDC, this, pItem->GetCaption());
             }
@@ -116,7 +121,17 @@ int CKitTabPaintManager::DrawTabContent(CDC* pDC, CKitTabManagerItem* pItem, CRe
         }
         if (bShowText && rc.left < rc.right) {
             rc.right += (bHasIcon ? 2 : 0) - m_rcButtonTextPadding.right - rcPadding.right;
-            if (m_bDrawTextPathEllipsis) {
+            if (pItem->m_pMarkupElement != nullptr) {
+                SetMarkupDefaultFont(pManager->GetMarkupContext(), static_cast<HFONT>(GetItemFont(pItem)->m_hObject),
+                    ::GetTextColor(pDC->m_hDC));
+                CRect rcMarkup = rc;
+                if (m_nDrawTextFormat & DT_VCENTER) {
+                    const int h = MeasureMarkup(pItem->m_pMarkupElement, rc.Width(), rc.Height()).cy;
+                    rcMarkup.top = (rc.top + rc.bottom - h) / 2;
+                    rcMarkup.bottom = rcMarkup.top + h;
+                }
+                RenderMarkup(pItem->m_pMarkupElement, pDC->m_hDC, &rcMarkup);
+            } else if (m_bDrawTextPathEllipsis) {
                 UINT nFormat = DT_SINGLELINE | m_nDrawTextFormat;
                 if (m_bDrawTextNoPrefix)
                     nFormat |= DT_NOPREFIX;

@@ -1,6 +1,7 @@
 // KitToolTipContext.cpp: the tooltip context and the toolkit's tip windows
 // (see KitToolTipContext.h).
 #include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/controls/KitRichToolTips.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -770,11 +771,11 @@ CWnd* CKitToolTipContext::CreateToolTip(CWnd*)
     case 4:
         return new CLunaToolTip(this);
     case 3:
+        return new CRichEditToolTip(this);
     case 6:
+        return new CHTMLToolTip(this);
     case 7:
-        // Rich-text, HTML and markup tips draw their text as plain text until
-        // the markup engine and rich tips are part of the toolkit.
-        return new CKitToolTipContextToolTip(this);
+        return new CMarkupToolTip(this);
     default:
         return new CStandardToolTip();
     }

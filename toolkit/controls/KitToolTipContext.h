@@ -137,6 +137,11 @@ public:
         afx_msg LRESULT OnWindowFromPoint(WPARAM, LPARAM);
         DECLARE_MESSAGE_MAP()
     };
+    // The tips that show their text as markup (style 7), rich text (style 3)
+    // or HTML (style 6): KitRichToolTips.h.
+    class CMarkupToolTip;
+    class CRichEditToolTip;
+    class CHTMLToolTip;
     // The toolkit tip in the Luna look.
     class CLunaToolTip : public CKitToolTipContextToolTip {
     public:

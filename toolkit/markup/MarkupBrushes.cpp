@@ -92,7 +92,7 @@ std::vector<MarkupGradientStopRecord> SortGradientStops(const CKitMarkupLinearGr
         auto* pStop = MarkupCast<CKitMarkupGradientStop>(pStops->GetItem(i));
         if (!pStop) continue;
         uint32_t c = pStop->GetStopColor();
-        stops.push_back({static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0,
+        stops.push_back({static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24),
                          pStop->GetStopOffset(), i});
     }
     std::sort(stops.begin(), stops.end(), CompareGradientStops);

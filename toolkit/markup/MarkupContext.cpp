@@ -65,6 +65,7 @@ CKitMarkupContext::CKitMarkupContext(HWND__* hWndHost) : m_hWndHost(hWndHost) {
     m_pDefaultFont = MarkupCreateDefaultFont();
     m_pKeyboardNavigation = new CKitMarkupKeyboardNavigation(this);
     m_pTooltipContext = MarkupCreateTooltipContext(this);
+    MarkupStartGdiPlus(true);
 }
 
 CKitMarkupContext::~CKitMarkupContext() {
@@ -79,6 +80,7 @@ CKitMarkupContext::~CKitMarkupContext() {
     for (CKitMarkupFont* p = m_pFirstFont; p; p = p->m_pNextFont) p->m_pContext = nullptr;
     MarkupDestroyTooltipContext(m_pTooltipContext);
     MarkupFreeDefaultFont(m_pDefaultFont);
+    MarkupStartGdiPlus(false);
 }
 
 long CKitMarkupContext::AddRef() { return ++m_nRefCount; }

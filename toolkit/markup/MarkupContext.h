@@ -57,6 +57,8 @@ public:
     // orientation and face (one more reference), else a new one.
     CKitMarkupFont* GetFont(const tagLOGFONTW* pLogFont);
     const tagLOGFONTW* GetDefaultFont() const { return m_pDefaultFont; }
+    // Copies the description (MarkupPlatform_win.cpp).
+    void SetDefaultFont(const tagLOGFONTW* pLogFont);
     uint32_t GetDefaultTextColor() const { return m_clrDefaultText; }
     void SetDefaultTextColor(uint32_t clr) { m_clrDefaultText = clr; }
 

@@ -107,6 +107,11 @@ void CKitMarkupDrawingContext::Polyline(const MarkupPointI* pPoints, int nCount,
     if (m_pDeviceContext) m_pDeviceContext->Polyline(pPoints, nCount, pStroke);
 }
 
+void CKitMarkupDrawingContext::Polygon(const MarkupPointI* pPoints, int nCount, const MarkupStrokeStyle* pStroke,
+                                       CKitMarkupBrush* pFill) {
+    if (m_pDeviceContext) m_pDeviceContext->Polygon(pPoints, nCount, pStroke, pFill);
+}
+
 void CKitMarkupDrawingContext::DrawEllipse(const MarkupRect& rc, CKitMarkupBrush* pFill,
                                            const MarkupStrokeStyle* pStroke) {
     if (m_pDeviceContext) m_pDeviceContext->DrawEllipse(rc, pStroke, pFill);

@@ -190,6 +190,7 @@ public:
     void FillSolidRect(const MarkupRect& rc, uint32_t color);
     void DrawLine(int x1, int y1, int x2, int y2, const MarkupStrokeStyle* pStroke);
     void Polyline(const MarkupPointI* pPoints, int nCount, const MarkupStrokeStyle* pStroke);
+    void Polygon(const MarkupPointI* pPoints, int nCount, const MarkupStrokeStyle* pStroke, CKitMarkupBrush* pFill);
     void DrawEllipse(const MarkupRect& rc, CKitMarkupBrush* pFill, const MarkupStrokeStyle* pStroke);
     void DrawPath(const MarkupPathPoints* pPath, CKitMarkupBrush* pFill, const MarkupStrokeStyle* pStroke);
     MarkupSize GetTextExtent(const wchar_t* lpszText, int nLength);

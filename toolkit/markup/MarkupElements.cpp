@@ -300,6 +300,29 @@ void CKitMarkupHyperlink::RegisterMarkupDependencyProperties() {
     if (auto* pClick = DP::FindProperty(CKitMarkupButtonBase::type, L"Click")) {
         pClick->AddOwner(CKitMarkupHyperlink::type);
     }
+    // The type style: underlined blue with the hand cursor, red while hovered.
+    CKitMarkupInputElement::type->EnsureRegistered();
+    CKitMarkupTextElement::type->EnsureRegistered();
+    CKitMarkupStyle::type->EnsureRegistered();
+    CKitMarkupSolidColorBrush::type->EnsureRegistered();
+    auto* pStyle = new CKitMarkupStyle();
+    CKitMarkupCollection* pSetters = pStyle->GetSetters();
+    pSetters->Add(CreateMarkupSetter(CKitMarkupSetter::type, CKitMarkupTextElement::m_pTextDecorationsProperty,
+                                     CreateEnumValue(1)));
+    pSetters->Add(CreateMarkupSetter(CKitMarkupSetter::type, CKitMarkupTextElement::m_pForegroundProperty,
+                                     new CKitMarkupSolidColorBrush(255, 0xFF0000)));
+    pSetters->Add(CreateMarkupSetter(CKitMarkupSetter::type, CKitMarkupInputElement::m_pCursorProperty,
+                                     new CKitMarkupInt(32649)));
+    CKitMarkupObject* pTrigger =
+        CreateMarkupSetter(CKitMarkupTrigger::type, CKitMarkupInputElement::m_pIsMouseOverProperty, CreateTrueValue());
+    auto* pTriggerSetters = new CKitMarkupSetterColection();
+    pTriggerSetters->Add(CreateMarkupSetter(CKitMarkupSetter::type, CKitMarkupTextElement::m_pForegroundProperty,
+                                            new CKitMarkupSolidColorBrush(255, 0x0000FF)));
+    pTrigger->SetValue(CKitMarkupTrigger::m_pSettersProperty, pTriggerSetters);
+    auto* pTriggers = new CKitMarkupTriggerCollection();
+    pTriggers->Add(pTrigger);
+    pStyle->SetValue(CKitMarkupStyle::m_pTriggersProperty, pTriggers);
+    SetTypeStyle(CKitMarkupHyperlink::type, pStyle);
 }
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupRun, CKitMarkupInline)
@@ -373,6 +396,7 @@ CKitMarkupTextBlock::CKitMarkupTextBlock() : m_pInlines(new CKitMarkupInlineColl
 }
 
 CKitMarkupTextBlock::~CKitMarkupTextBlock() {
+    ClearLines();
     m_pInlines->RemoveAll();
     m_pInlines->SetLogicalParent(nullptr);
     m_pInlines->Release();
@@ -386,6 +410,25 @@ void CKitMarkupTextBlock::SetContentObject(CKitMarkupBuilder* pBuilder, CKitMark
 // Panels, shapes and the remaining elements
 
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupImage, CKitMarkupFrameworkElement)
+
+MarkupSize CKitMarkupPage::MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) {
+    auto* pChild = MarkupCast<CKitMarkupUIElement>(GetChild());
+    if (!pChild) return {};
+    pChild->Measure(pDC, nWidth, nHeight);
+    return pChild->GetDesiredSize();
+}
+
+MarkupSize CKitMarkupPage::ArrangeOverride(int nWidth, int nHeight) {
+    if (auto* pChild = MarkupCast<CKitMarkupUIElement>(GetChild())) pChild->Arrange({0, 0, nWidth, nHeight});
+    return {nWidth, nHeight};
+}
+
+void CKitMarkupWindowContainer::SetHostedWindow(HWND__* hWnd, int nWidth, int nHeight) {
+    m_hWnd = hWnd;
+    m_nDesiredWidth = nWidth;
+    m_nDesiredHeight = nHeight;
+    InvalidateMeasure();
+}
 IMPLEMENT_MARKUPTYPE(CKitMarkupWindowContainer, CKitMarkupFrameworkElement)
 IMPLEMENT_MARKUPTYPE(CKitMarkupEllipse, CKitMarkupShape)
 IMPLEMENT_MARKUPTYPE_BASE(CKitMarkupShape, CKitMarkupFrameworkElement)
@@ -424,44 +467,51 @@ void OnDockChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedEve
 void CKitMarkupShape::RegisterMarkupDependencyProperties() {
     RegisterAll(
         CKitMarkupShape::type,
-        {{L"Fill", CKitMarkupBrush::type, Flags(kRender)},
-         {L"Stroke", CKitMarkupBrush::type, Flags(kRender)},
-         {L"StrokeThickness", CKitMarkupInt::type, Flags(kRender)},
-         {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kRender)},
-         {L"StrokeDashArray", CKitMarkupDoubleCollection::type, Flags(kMeasure)},
-         {L"StrokeStartLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
-         {L"StrokeEndLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender)},
-         {L"StrokeLineJoin", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineJoin, kRender)}});
+        {{L"Fill", CKitMarkupBrush::type, Flags(kRender), &m_pFillProperty},
+         {L"Stroke", CKitMarkupBrush::type, Flags(kRender), &m_pStrokeProperty},
+         {L"StrokeThickness", CKitMarkupInt::type, Flags(kRender), &m_pStrokeThicknessProperty},
+         {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kRender), &m_pStretchProperty},
+         {L"StrokeDashArray", CKitMarkupDoubleCollection::type, Flags(kMeasure), &m_pStrokeDashArrayProperty},
+         {L"StrokeStartLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender),
+          &m_pStrokeStartLineCapProperty},
+         {L"StrokeEndLineCap", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineCap, kRender),
+          &m_pStrokeEndLineCapProperty},
+         {L"StrokeLineJoin", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::LineJoin, kRender),
+          &m_pStrokeLineJoinProperty}});
 }
 
 void CKitMarkupLine::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupLine::type, {{L"X1", CKitMarkupInt::type, Flags(kMeasure)},
-                                       {L"Y1", CKitMarkupInt::type, Flags(kMeasure)},
-                                       {L"X2", CKitMarkupInt::type, Flags(kMeasure)},
-                                       {L"Y2", CKitMarkupInt::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupLine::type, {{L"X1", CKitMarkupInt::type, Flags(kMeasure), &m_pX1Property},
+                                       {L"Y1", CKitMarkupInt::type, Flags(kMeasure), &m_pY1Property},
+                                       {L"X2", CKitMarkupInt::type, Flags(kMeasure), &m_pX2Property},
+                                       {L"Y2", CKitMarkupInt::type, Flags(kMeasure), &m_pY2Property}});
 }
 
 void CKitMarkupPath::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupPath::type, {{L"Data", CKitMarkupPathData::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupPath::type, {{L"Data", CKitMarkupPathData::type, Flags(kMeasure), &m_pDataProperty}});
 }
 
 void CKitMarkupPolygon::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupPolygon::type, {{L"Points", CKitMarkupPointCollection::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupPolygon::type,
+                {{L"Points", CKitMarkupPointCollection::type, Flags(kMeasure), &m_pPointsProperty}});
 }
 
 void CKitMarkupPolyline::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupPolyline::type, {{L"Points", CKitMarkupPointCollection::type, Flags(kMeasure)}});
+    RegisterAll(CKitMarkupPolyline::type,
+                {{L"Points", CKitMarkupPointCollection::type, Flags(kMeasure), &m_pPointsProperty}});
 }
 
 void CKitMarkupRectangle::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupRectangle::type,
-                {{L"RadiusX", CKitMarkupInt::type, Flags(kRender)}, {L"RadiusY", CKitMarkupInt::type, Flags(kRender)}});
+                {{L"RadiusX", CKitMarkupInt::type, Flags(kRender), &m_pRadiusXProperty},
+                 {L"RadiusY", CKitMarkupInt::type, Flags(kRender), &m_pRadiusYProperty}});
 }
 
 void CKitMarkupImage::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupImage::type,
-                {{L"Source", CKitMarkupString::type, Flags(kMeasure)},
-                 {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kMeasure)}});
+                {{L"Source", CKitMarkupString::type, Flags(kMeasure), &m_pSourceProperty},
+                 {L"Stretch", CKitMarkupEnum::type, new Metadata(CreateEnumValue(0), conv::Stretch, kMeasure),
+                  &m_pStretchProperty}});
 }
 
 void CKitMarkupCanvas::RegisterMarkupDependencyProperties() {
@@ -482,13 +532,15 @@ void CKitMarkupDockPanel::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupGrid::RegisterMarkupDependencyProperties() {
     CKitMarkupType* t = CKitMarkupGrid::type;
-    RegisterAll(t, {{L"ColumnDefinitions", CKitMarkupColumnDefinitionCollection::type, nullptr},
-                    {L"RowDefinitions", CKitMarkupRowDefinitionCollection::type, nullptr}});
+    RegisterAll(t, {{L"ColumnDefinitions", CKitMarkupColumnDefinitionCollection::type, nullptr,
+                     &m_pColumnDefinitionsProperty},
+                    {L"RowDefinitions", CKitMarkupRowDefinitionCollection::type, nullptr, &m_pRowDefinitionsProperty}});
+    auto cell = [] { return new Metadata(nullptr, OnGridCellChanged, 0); };
     RegisterAll(t,
-                {{L"Column", CKitMarkupInt::type, Flags(0)},
-                 {L"Row", CKitMarkupInt::type, Flags(0)},
-                 {L"ColumnSpan", CKitMarkupInt::type, Flags(0)},
-                 {L"RowSpan", CKitMarkupInt::type, Flags(0)}},
+                {{L"Column", CKitMarkupInt::type, cell(), &m_pColumnProperty},
+                 {L"Row", CKitMarkupInt::type, cell(), &m_pRowProperty},
+                 {L"ColumnSpan", CKitMarkupInt::type, cell(), &m_pColumnSpanProperty},
+                 {L"RowSpan", CKitMarkupInt::type, cell(), &m_pRowSpanProperty}},
                 true);
 }
 
@@ -515,24 +567,30 @@ void CKitMarkupWrapPanel::RegisterMarkupDependencyProperties() {
 
 void CKitMarkupScrollViewer::RegisterMarkupDependencyProperties() {
     RegisterAll(CKitMarkupScrollViewer::type, {{L"VerticalScrollBarVisibility", CKitMarkupEnum::type,
-                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)},
+                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure),
+                                                &m_pVerticalVisibilityProperty},
                                                {L"HorizontalScrollBarVisibility", CKitMarkupEnum::type,
-                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure)}});
+                                                new Metadata(nullptr, conv::ScrollBarVisibility, kMeasure),
+                                                &m_pHorizontalVisibilityProperty}});
 }
 
 void CKitMarkupButtonBase::RegisterMarkupDependencyProperties() {
-    CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Click", 1, CKitMarkupButtonBase::type);
-    DP::Register(L"IsPressed", CKitMarkupBool::type, CKitMarkupButtonBase::type,
-                 new Metadata(CreateFalseValue(), kArrange));
+    m_pClickEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Click", 1, CKitMarkupButtonBase::type);
+    m_pIsPressedProperty = DP::Register(L"IsPressed", CKitMarkupBool::type, CKitMarkupButtonBase::type,
+                                        new Metadata(CreateFalseValue(), kArrange));
 }
+
+void OnIsCheckedChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedEventArgs& args);
 
 void CKitMarkupToggleButton::RegisterMarkupDependencyProperties() {
     CKitMarkupType* t = CKitMarkupToggleButton::type;
-    CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Checked", 1, t);
-    CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Unchecked", 1, t);
-    CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Indeterminate", 1, t);
-    DP::Register(L"IsChecked", CKitMarkupEnum::type, t, new Metadata(CreateEnumValue(0), conv::IsChecked, kRender));
-    DP::Register(L"IsThreeState", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), kRender));
+    m_pCheckedEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Checked", 1, t);
+    m_pUncheckedEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Unchecked", 1, t);
+    m_pIndeterminateEvent = CKitMarkupRoutedEvent::RegisterRoutedEvent(L"Indeterminate", 1, t);
+    m_pIsCheckedProperty = DP::Register(L"IsChecked", CKitMarkupEnum::type, t,
+                                        new Metadata(CreateEnumValue(0), conv::IsChecked, OnIsCheckedChanged, kRender));
+    m_pIsThreeStateProperty =
+        DP::Register(L"IsThreeState", CKitMarkupBool::type, t, new Metadata(CreateFalseValue(), kRender));
 }
 
 // ---------------------------------------------------------------------------
@@ -592,23 +650,31 @@ void CKitMarkupRotateTransform::RegisterMarkupDependencyProperties() {
 }
 
 void CKitMarkupPathData::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupPathData::type, {{L"PathGeometry", CKitMarkupPathGeometry::type, nullptr}});
+    RegisterAll(CKitMarkupPathData::type,
+                {{L"PathGeometry", CKitMarkupPathGeometry::type, nullptr, &m_pPathGeometryProperty}});
 }
 
 void CKitMarkupPathGeometry::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupPathGeometry::type, {{L"Figures", CKitMarkupPathGeometryFigures::type, nullptr}});
+    RegisterAll(CKitMarkupPathGeometry::type,
+                {{L"Figures", CKitMarkupPathGeometryFigures::type, nullptr, &m_pFiguresProperty}});
 }
 
 void CKitMarkupColumnDefinition::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupColumnDefinition::type, {{L"Width", CKitMarkupGridLength::type, nullptr},
-                                                   {L"MinWidth", CKitMarkupInt::type, nullptr},
-                                                   {L"MaxWidth", CKitMarkupInt::type, nullptr}});
+    auto changed = [](CKitMarkupObject* pDefault) { return new Metadata(pDefault, OnDefinitionChanged, 0); };
+    auto star = [] { return new CKitMarkupGridLength(1, CKitMarkupGridLength::Star); };
+    RegisterAll(CKitMarkupColumnDefinition::type,
+                {{L"Width", CKitMarkupGridLength::type, changed(star()), &m_pWidthProperty},
+                 {L"MinWidth", CKitMarkupInt::type, changed(nullptr), &m_pMinWidthProperty},
+                 {L"MaxWidth", CKitMarkupInt::type, changed(nullptr), &m_pMaxWidthProperty}});
 }
 
 void CKitMarkupRowDefinition::RegisterMarkupDependencyProperties() {
-    RegisterAll(CKitMarkupRowDefinition::type, {{L"Height", CKitMarkupGridLength::type, nullptr},
-                                                {L"MinHeight", CKitMarkupInt::type, nullptr},
-                                                {L"MaxHeight", CKitMarkupInt::type, nullptr}});
+    auto changed = [](CKitMarkupObject* pDefault) { return new Metadata(pDefault, OnDefinitionChanged, 0); };
+    auto star = [] { return new CKitMarkupGridLength(1, CKitMarkupGridLength::Star); };
+    RegisterAll(CKitMarkupRowDefinition::type,
+                {{L"Height", CKitMarkupGridLength::type, changed(star()), &m_pHeightProperty},
+                 {L"MinHeight", CKitMarkupInt::type, changed(nullptr), &m_pMinHeightProperty},
+                 {L"MaxHeight", CKitMarkupInt::type, changed(nullptr), &m_pMaxHeightProperty}});
 }
 
 #define IMPLEMENT_MARKUP_COLLECTION(ClassName, BaseName, ItemClass) \

@@ -75,7 +75,19 @@ private:
 
 class CKitMarkupFrameworkContentElement : public CKitMarkupInputElement {
     DECLARE_MARKUPTYPE(CKitMarkupFrameworkContentElement)
+public:
+    void OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                           CKitMarkupObject* pNewValue) override;
+    CKitMarkupInputElement* InputHitTest(int, int) override { return this; }
 };
+
+class CKitMarkupRenderTransform;
+
+// A position in an inline's text: a run's positions are the addresses of
+// its characters (the terminating 0 included), an inline UI container's are
+// 0 (before its element) and 1 (after it); -1 is past the end.
+using MarkupTextPosition = intptr_t;
+constexpr MarkupTextPosition kNoTextPosition = -1;
 
 class CKitMarkupTextElement : public CKitMarkupFrameworkContentElement {
     DECLARE_MARKUPTYPE(CKitMarkupTextElement)
@@ -90,6 +102,21 @@ public:
 class CKitMarkupInline : public CKitMarkupTextElement {
     DECLARE_MARKUPTYPE(CKitMarkupInline)
 public:
+    // The text-run protocol through which a text block walks, measures,
+    // arranges and draws its inlines; a bare inline has no text.
+    virtual CKitMarkupInline* GetFirstInline() { return this; }
+    virtual MarkupTextPosition GetFirstPosition() { return kNoTextPosition; }
+    virtual void MoveNextPosition(MarkupTextPosition& pos) { pos = 0; }
+    virtual bool IsWordBreak(MarkupTextPosition) { return false; }
+    virtual bool IsLineFeed(MarkupTextPosition) { return false; }
+    virtual bool IsCarriageReturn(MarkupTextPosition) { return false; }
+    virtual bool IsWhiteSpace(MarkupTextPosition) { return false; }
+    virtual void ArrangeInline(const MarkupRect&, MarkupTextPosition, MarkupTextPosition) {}
+    virtual MarkupSize MeasureRange(CKitMarkupDrawingContext*, MarkupTextPosition, MarkupTextPosition) { return {}; }
+    virtual void RenderRange(CKitMarkupDrawingContext*, const MarkupRect&, MarkupTextPosition, MarkupTextPosition) {}
+    virtual void PrepareFont(CKitMarkupDrawingContext*, CKitMarkupRenderTransform*) {}
+    virtual int GetDescent() { return 0; }
+
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
     static inline MarkupProperty m_pBaselineAlignmentProperty = nullptr;
@@ -116,6 +143,7 @@ public:
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
     bool AllowWhiteSpaceContent() const override { return true; }
+    CKitMarkupInline* GetFirstInline() override;
     CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
 
 private:
@@ -140,15 +168,48 @@ public:
     CKitMarkupUnderline();
 };
 
-MARKUP_SIMPLE_CLASS(CKitMarkupHyperlink, CKitMarkupSpan)
+// A span that is clicked: underlined, blue, red while hovered, with the
+// hand cursor (its type style); it raises "Click" on a press and release.
+class CKitMarkupHyperlink : public CKitMarkupSpan {
+    DECLARE_MARKUPTYPE(CKitMarkupHyperlink)
+public:
+    void OnMouseLeftButtonUp(CKitMarkupMouseButtonEventArgs* pArgs) override;
+    void OnMouseLeftButtonDown(CKitMarkupMouseButtonEventArgs* pArgs) override;
+    virtual void OnClick();
+    bool IsPressed() const { return m_bPressed != 0; }
+
+private:
+    int m_bPressed = 0;
+};
+
+class CKitMarkupFont;
 
 class CKitMarkupRun : public CKitMarkupInline {
     DECLARE_MARKUPTYPE(CKitMarkupRun)
 public:
+    void OnFinalRelease() override;
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     bool HasContentObject() const override { return GetValueCore(m_pTextProperty) != nullptr; }
+    MarkupTextPosition GetFirstPosition() override;
+    void MoveNextPosition(MarkupTextPosition& pos) override;
+    bool IsWordBreak(MarkupTextPosition pos) override;
+    bool IsLineFeed(MarkupTextPosition pos) override;
+    bool IsCarriageReturn(MarkupTextPosition pos) override;
+    bool IsWhiteSpace(MarkupTextPosition pos) override;
+    MarkupSize MeasureRange(CKitMarkupDrawingContext* pDC, MarkupTextPosition from, MarkupTextPosition to) override;
+    void RenderRange(CKitMarkupDrawingContext* pDC, const MarkupRect& rc, MarkupTextPosition from,
+                     MarkupTextPosition to) override;
+    // Builds the font description and keeps a matching font (MarkupText_win.cpp).
+    void PrepareFont(CKitMarkupDrawingContext* pDC, CKitMarkupRenderTransform* pTransform) override;
+    int GetDescent() override { return m_nDescent; }
+    virtual void GetLogFont(tagLOGFONTW* pLogFont, CKitMarkupRenderTransform* pTransform);
     const wchar_t* GetText() const;
+    CKitMarkupFont* GetCachedFont() const { return m_pFont; }
     static inline MarkupProperty m_pTextProperty = nullptr;
+
+private:
+    int m_nDescent = 0;
+    CKitMarkupFont* m_pFont = nullptr;
 };
 
 class CKitMarkupLineBreak : public CKitMarkupRun {
@@ -168,9 +229,45 @@ public:
     // Takes over the reference; the previous child is released.
     void SetChild(CKitMarkupObject* pChild);
     CKitMarkupObject* GetChild() const { return m_pChild; }
+    CKitMarkupInputElement* InputHitTest(int x, int y) override;
+    MarkupTextPosition GetFirstPosition() override { return m_pChild ? 0 : kNoTextPosition; }
+    void MoveNextPosition(MarkupTextPosition& pos) override { pos = pos == 0 ? 1 : kNoTextPosition; }
+    bool IsWordBreak(MarkupTextPosition pos) override { return pos == 0 || pos == 1; }
+    void ArrangeInline(const MarkupRect& rc, MarkupTextPosition from, MarkupTextPosition to) override;
+    MarkupSize MeasureRange(CKitMarkupDrawingContext* pDC, MarkupTextPosition from, MarkupTextPosition to) override;
+    void RenderRange(CKitMarkupDrawingContext* pDC, const MarkupRect& rc, MarkupTextPosition from,
+                     MarkupTextPosition to) override;
 
 private:
     CKitMarkupObject* m_pChild = nullptr;
+};
+
+// The next leaf inline after this one in document order, or null.
+CKitMarkupInline* GetNextInline(CKitMarkupInline* pInline);
+// The nearest framework element at or above the object, or null.
+class CKitMarkupFrameworkElement* FindFrameworkElementAncestor(CKitMarkupObject* pObject);
+
+// One measured piece of an inline's text on a line: [From, To).
+struct MarkupTextLinePart {
+    CKitMarkupInline* pInline = nullptr;  // one reference
+    MarkupTextPosition from = kNoTextPosition, to = kNoTextPosition;
+    int x = 0, y = 0;
+    int offsetX = 0, offsetY = 0;
+    struct MarkupTextLine* pLine = nullptr;
+    int width = 0, height = 0;
+    int descent = 0;
+    MarkupTextLinePart* pNext = nullptr;
+    int bLineStart = 0;
+    bool IsEmpty() const { return from == to; }
+    MarkupRect GetRect() const { return {x + offsetX, y + offsetY, x + offsetX + width, y + offsetY + height}; }
+};
+
+struct MarkupTextLine {
+    MarkupTextLinePart* pFirst = nullptr;
+    MarkupTextLinePart* pLast = nullptr;
+    int width = 0, height = 0, maxDescent = 0;
+    MarkupTextLine* pNext = nullptr;
+    int bWrapped = 0;
 };
 
 class CKitMarkupTextBlock : public CKitMarkupFrameworkElement {
@@ -183,13 +280,36 @@ public:
     void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
     bool HasContentObject() const override { return m_pInlines->HasContentObject(); }
     bool AllowWhiteSpaceContent() const override { return true; }
+    void OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                           CKitMarkupObject* pNewValue) override;
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    CKitMarkupInputElement* InputHitTestOverride(int x, int y) override;
+    void InvalidateMeasureOverride(CKitMarkupDrawingContext* pDC) override;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+
     CKitMarkupInlineCollection* GetInlines() const { return m_pInlines; }
+    const MarkupTextLine* GetFirstLine() const { return m_pFirstLine; }
+    int GetLineCount() const;
+    int GetContentWidth() const { return m_nContentWidth; }
+    int GetContentHeight() const { return m_nContentHeight; }
+    int GetLastLayoutWidth() const { return m_nLastLayoutWidth; }
     static inline MarkupProperty m_pTextWrappingProperty = nullptr, m_pTextTrimmingProperty = nullptr,
                                  m_pTextAlignmentProperty = nullptr, m_pPaddingProperty = nullptr,
                                  m_pTextProperty = nullptr, m_pRenderTransformProperty = nullptr;
 
 private:
+    friend class MarkupTextLayout;
+    void CalculateLines(CKitMarkupDrawingContext* pDC, int nWidth);
+    void ClearLines();
+    void RenderTextDecorations(CKitMarkupDrawingContext* pDC, MarkupTextLinePart* pPart);
+
     CKitMarkupInlineCollection* m_pInlines;
+    MarkupTextLine* m_pFirstLine = nullptr;
+    MarkupTextLine* m_pLastLine = nullptr;
+    int m_nLastLayoutWidth = -1;
+    int m_nContentWidth = 0;
+    int m_nContentHeight = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -235,18 +355,59 @@ public:
 // A root holding one child; its child operations are the decorator's.
 class CKitMarkupPage : public CKitMarkupDecorator {
     DECLARE_MARKUPTYPE(CKitMarkupPage)
+public:
+    // A point over the page but over none of its descendants hits nothing.
+    CKitMarkupInputElement* InputHitTestOverride(int, int) override { return nullptr; }
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
 };
 
-MARKUP_SIMPLE_CLASS(CKitMarkupImage, CKitMarkupFrameworkElement)
-MARKUP_SIMPLE_CLASS(CKitMarkupWindowContainer, CKitMarkupFrameworkElement)
-MARKUP_SIMPLE_CLASS(CKitMarkupShape, CKitMarkupFrameworkElement)
-MARKUP_SIMPLE_CLASS(CKitMarkupEllipse, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupLine, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupPath, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupPolygon, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupPolyline, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupRectangle, CKitMarkupShape)
-MARKUP_SIMPLE_CLASS(CKitMarkupGrid, CKitMarkupPanel)
+class CKitImageManager;
+class CKitImageManagerIcon;
+
+// A picture from a file ("file://"), a module resource ("res://") or a
+// command id of the context's image manager (MarkupImage_win.cpp).
+class CKitMarkupImage : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupImage)
+public:
+    ~CKitMarkupImage() override;
+    void OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                           CKitMarkupObject* pNewValue) override;
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
+    MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
+    void LoadSource(int nWidth);
+    MarkupSize ComputeImageSize(int nWidth, int nHeight) const;
+    CKitImageManagerIcon* GetImage() const { return m_pImage; }
+    // How often the source was decoded (once per change of "Source").
+    int GetDecodeCount() const { return m_nDecodes; }
+    static inline MarkupProperty m_pSourceProperty = nullptr, m_pStretchProperty = nullptr;
+
+private:
+    void ReleaseImages();
+    CKitImageManager* m_pImageManager = nullptr;
+    CKitImageManagerIcon* m_pImage = nullptr;
+    bool m_bSourceChanged = true;
+    int m_nDecodes = 0;
+};
+
+// Reserves a place for a real window and moves the window over it whenever
+// the element is drawn (MarkupImage_win.cpp).
+class CKitMarkupWindowContainer : public CKitMarkupFrameworkElement {
+    DECLARE_MARKUPTYPE(CKitMarkupWindowContainer)
+public:
+    void OnRender(CKitMarkupDrawingContext* pDC) override;
+    void HideHostedWindows(CKitMarkupDrawingContext* pDC) override;
+    MarkupSize MeasureOverride(CKitMarkupDrawingContext*, int, int) override { return {m_nDesiredWidth, m_nDesiredHeight}; }
+    // The hosting program supplies the window and the size it asks for.
+    void SetHostedWindow(HWND__* hWnd, int nWidth, int nHeight);
+    HWND__* GetHostedWindow() const { return m_hWnd; }
+
+private:
+    HWND__* m_hWnd = nullptr;
+    int m_nDesiredWidth = 0;
+    int m_nDesiredHeight = 0;
+};
 
 // The panels other than the grid: each a measure and arrange pair.
 class CKitMarkupDockPanel : public CKitMarkupPanel {
@@ -311,26 +472,10 @@ public:
     static inline MarkupProperty m_pTopProperty = nullptr, m_pRightProperty = nullptr, m_pLeftProperty = nullptr,
                                  m_pBottomProperty = nullptr;
 };
-MARKUP_SIMPLE_CLASS(CKitMarkupScrollBar, CKitMarkupControl)
-MARKUP_SIMPLE_CLASS(CKitMarkupScrollBarGripper, CKitMarkupUIElement)
-MARKUP_SIMPLE_CLASS(CKitMarkupScrollViewer, CKitMarkupContentControl)
-MARKUP_SIMPLE_CLASS(CKitMarkupButtonBase, CKitMarkupContentControl)
-MARKUP_SIMPLE_CLASS(CKitMarkupButton, CKitMarkupButtonBase)
-MARKUP_SIMPLE_CLASS(CKitMarkupToggleButton, CKitMarkupButtonBase)
-MARKUP_SIMPLE_CLASS(CKitMarkupCheckBox, CKitMarkupToggleButton)
-MARKUP_SIMPLE_CLASS(CKitMarkupRadioButton, CKitMarkupToggleButton)
 
 // ---------------------------------------------------------------------------
 // Values, brushes, styles and definitions
 
-MARKUP_SIMPLE_CLASS(CKitMarkupGridLength, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPointCollection, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPathData, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometry, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupPathGeometryFigures, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupDefinitionBase, CKitMarkupObject)
-MARKUP_SIMPLE_CLASS(CKitMarkupColumnDefinition, CKitMarkupDefinitionBase)
-MARKUP_SIMPLE_CLASS(CKitMarkupRowDefinition, CKitMarkupDefinitionBase)
 
 // A collection type whose items must be of one element type.
 #define MARKUP_COLLECTION_CLASS(ClassName, BaseName) \
@@ -359,12 +504,50 @@ public:
     static inline MarkupProperty m_pSettersProperty = nullptr;
 };
 
+// A list of setters (and triggers adding setters while a condition holds).
+// A style is sealed before elements use it: its based-on values and its
+// setters are merged into one value store, and it leaves its logical parent
+// so that many elements can share it.
 class CKitMarkupStyle : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupStyle)
 public:
+    CKitMarkupStyle();
+    ~CKitMarkupStyle() override;
+    void SetContentObject(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pContent) override;
+    void SetPropertyObject(CKitMarkupBuilder* pBuilder, CKitMarkupDependencyProperty* pProperty,
+                           CKitMarkupObject* pValue) override;
+    int GetLogicalChildrenCount() const override { return 1; }
+    CKitMarkupObject* GetLogicalChild(int nIndex) const override;
+
+    // Resolves a setter's property name for the target type and converts its
+    // value (build errors are thrown through the builder).
+    void ResolveSetter(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pSetter);
+    void ResolveTriggerSetters(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pTrigger);
+    void Seal();
+    bool IsSealed() const { return m_bSealed != 0; }
+    // The sealed value of the property (none before sealing); no reference.
+    CKitMarkupObject* GetStyleValue(CKitMarkupDependencyProperty* pProperty) const;
+    CKitMarkupCollection* GetSetters() const { return m_pSetters; }
+
     static inline MarkupProperty m_pResourcesProperty = nullptr, m_pTargetTypeProperty = nullptr,
                                  m_pBasedOnProperty = nullptr, m_pTriggersProperty = nullptr;
+
+private:
+    CKitMarkupCollection* m_pSetters;
+    int m_bSealed = 0;
+    CKitMarkupProperties* m_pValues = nullptr;
 };
+
+// Replaces the type's default style (the old one is released) and seals
+// the new one; takes over the reference.
+void SetTypeStyle(CKitMarkupType* pType, CKitMarkupStyle* pStyle);
+// The resource under the key, searched from the object up its logical
+// parents (and through their styles' resources); no reference taken.
+CKitMarkupObject* FindTreeResource(CKitMarkupObject* pStart, const CKitMarkupObject* pKey);
+// A setter (or trigger condition) of the property and value, for code that
+// builds type styles; takes over the value's reference.
+CKitMarkupObject* CreateMarkupSetter(CKitMarkupType* pType, CKitMarkupDependencyProperty* pProperty,
+                                     CKitMarkupObject* pValue);
 
 // Resources by key: keys compare by their own hash and equality.
 class CKitMarkupResourceDictionary : public CKitMarkupObject {
@@ -399,3 +582,8 @@ namespace markupconverters {
 // object is returned with one more reference.
 CKitMarkupObject* Content(CKitMarkupBuilder* pBuilder, CKitMarkupObject* pValue);
 }  // namespace markupconverters
+
+// The element families with headers of their own.
+#include "toolkit/markup/MarkupControls.h"
+#include "toolkit/markup/MarkupGrid.h"
+#include "toolkit/markup/MarkupShapes.h"

@@ -169,7 +169,10 @@ void OnCursorChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedE
 
 void OnStyleChanged(CKitMarkupObject* pObject, const CKitMarkupPropertyChangedEventArgs& args) {
     auto* pElement = MarkupCast<CKitMarkupInputElement>(pObject);
-    if (pElement) pElement->SetStyle(MarkupCast<CKitMarkupStyle>(args.m_pNewValue));
+    if (!pElement) return;
+    auto* pStyle = MarkupCast<CKitMarkupStyle>(args.m_pNewValue);
+    if (pStyle) pStyle->Seal();
+    pElement->SetStyle(pStyle);
 }
 
 }  // namespace
@@ -234,24 +237,6 @@ bool ValuesEqual(const CKitMarkupObject* a, const CKitMarkupObject* b) {
     return a->IsEqual(b);
 }
 
-// The value a style's setters give the property (its based-on styles too);
-// the styles' setter list is the "Setters" property when the style type has one.
-CKitMarkupObject* StyleSetterValue(CKitMarkupStyle* pStyle, CKitMarkupDependencyProperty* pProperty,
-                                   const CKitMarkupObject* pElement) {
-    CKitMarkupDependencyProperty* pSetters =
-        CKitMarkupDependencyProperty::FindProperty(CKitMarkupStyle::type, L"Setters");
-    for (int depth = 0; pStyle && depth < 64; pStyle = BasedOn(pStyle), ++depth) {
-        auto* pList = pSetters ? MarkupCast<CKitMarkupCollection>(pStyle->GetValue(pSetters)) : nullptr;
-        for (int i = pList ? pList->GetCount() - 1 : -1; i >= 0; --i) {
-            CKitMarkupObject* pSetter = pList->GetItem(i);
-            if (pSetter && PropertyOf(pSetter, pElement) == pProperty) {
-                return pSetter->GetValue(CKitMarkupSetter::m_pValueProperty);
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 CKitMarkupObject* CKitMarkupInputElement::GetValueCore(CKitMarkupDependencyProperty* pProperty) const {
@@ -260,10 +245,10 @@ CKitMarkupObject* CKitMarkupInputElement::GetValueCore(CKitMarkupDependencyPrope
         if (CKitMarkupObject* pValue = m_pTriggerStore->Get(pProperty)) return pValue;
     }
     if (m_pStyle && pProperty != m_pStyleProperty) {
-        if (CKitMarkupObject* pValue = StyleSetterValue(m_pStyle, pProperty, this)) return pValue;
+        if (CKitMarkupObject* pValue = m_pStyle->GetStyleValue(pProperty)) return pValue;
     }
     if (auto* pTypeStyle = MarkupCast<CKitMarkupStyle>(GetType()->GetTypeStyle())) {
-        if (CKitMarkupObject* pValue = StyleSetterValue(pTypeStyle, pProperty, this)) return pValue;
+        if (CKitMarkupObject* pValue = pTypeStyle->GetStyleValue(pProperty)) return pValue;
     }
     return nullptr;
 }
@@ -374,15 +359,11 @@ void CKitMarkupInputElement::ApplyTriggers(CKitMarkupDependencyProperty* pProper
 
 void CKitMarkupInputElement::ApplyStyle() {
     if (!m_pStyle) {
-        // The implicit style: a resource keyed by the element's type record,
-        // searched from the element outwards.
-        CKitMarkupType* pType = GetType();
-        for (CKitMarkupObject* p = this; p && pType && !m_pStyle; p = p->GetLogicalParent()) {
-            auto* pDictionary = MarkupCast<CKitMarkupResourceDictionary>(p->GetValue(m_pResourcesProperty));
-            if (pDictionary) m_pStyle = MarkupCast<CKitMarkupStyle>(pDictionary->LookupResource(pType));
-        }
-        if (!m_pStyle) return;
+        // The implicit style: a resource keyed by the element's type record.
+        m_pStyle = MarkupCast<CKitMarkupStyle>(FindTreeResource(this, GetType()));
+        if (m_pStyle) m_pStyle->Seal();
     }
+    if (!m_pStyle && !GetType()->GetTypeStyle()) return;
     ApplyTriggers(nullptr, nullptr);
 }
 

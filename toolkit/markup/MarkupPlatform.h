@@ -28,6 +28,8 @@ void MarkupSetCursor(HICON__* hCursor);
 // The system cursor with the id (no module), or null.
 HICON__* MarkupLoadSystemCursor(int nCursorId);
 void MarkupDeleteFont(HFONT__* hFont);
+// One more (true) or one fewer (false) user of GDI+ drawing.
+void MarkupStartGdiPlus(bool bStart);
 void MarkupDeleteDC(HDC__* hDC);
 // Releases an image manager (a reference-counted command target).
 void MarkupReleaseImageManager(CKitImageManager* pImageManager);

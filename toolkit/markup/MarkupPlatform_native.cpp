@@ -12,6 +12,7 @@ void MarkupSetArrowCursor() {}
 void MarkupSetCursor(HICON__*) {}
 HICON__* MarkupLoadSystemCursor(int) { return nullptr; }
 void MarkupDeleteFont(HFONT__*) {}
+void MarkupStartGdiPlus(bool) {}
 void MarkupDeleteDC(HDC__*) {}
 void MarkupReleaseImageManager(CKitImageManager*) {}
 CKitMarkupDrawingContext* MarkupCreateDrawingContext(CKitMarkupContext*) { return nullptr; }

@@ -15,6 +15,7 @@
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupElements.h"
+#include "toolkit/markup/MarkupGdiPlus.h"
 #include "toolkit/markup/MarkupValues.h"
 
 static_assert(sizeof(MarkupRect) == sizeof(RECT), "MarkupRect is laid out as RECT");
@@ -50,6 +51,8 @@ HICON MarkupLoadSystemCursor(int nCursorId) { return ::LoadCursorW(nullptr, MAKE
 void MarkupDeleteFont(HFONT hFont) {
     if (hFont) ::DeleteObject(hFont);
 }
+
+void MarkupStartGdiPlus(bool bStart) { StartMarkupGdiPlus(bStart); }
 
 void MarkupDeleteDC(HDC hDC) {
     if (hDC) ::DeleteDC(hDC);

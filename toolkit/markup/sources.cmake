@@ -15,4 +15,9 @@ set(ORVANTA_MARKUP_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MarkupLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkupPanels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MarkupBrushes.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MarkupDrawing.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupStyles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupControls.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupShapes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MarkupGrid.cpp)

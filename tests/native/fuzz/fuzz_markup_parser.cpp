@@ -4,9 +4,11 @@
 // plain ASCII markup stays as the fuzzer writes it. The text is tokenized to
 // its end and then built into a tree in a fresh context; a crash, a leak or
 // undefined behaviour is a finding, a tree or an error text are both fine.
+// The same text is also read as path text and as point text.
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupParser.h"
+#include "toolkit/markup/MarkupShapes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,5 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CKitMarkupObject* pRoot = builder.Parse(&parser)) pRoot->Release();
     }
     pContext->Release();
+    text.push_back(0);
+    PathDataBuilder path;
+    int nError = 0;
+    if (path.Parse(text.data(), static_cast<int>(text.size() - 1), &nError)) {
+        CKitMarkupPathData* pData = path.Build();
+        pData->GetStretchedCopy(17, 9)->Release();
+        pData->Release();
+    }
+    CKitMarkupPointCollection points;
+    if (points.Parse(text.data())) points.GetStretchedPoints(13, 7);
     return 0;
 }

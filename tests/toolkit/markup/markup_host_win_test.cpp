@@ -185,3 +185,36 @@ TEST_F(MarkupTest, HostCursorAndToolTipComeFromTheHoveredChain) {
     EXPECT_EQ(info.rect.right, 200);  // the tip's element in host coordinates
     free(info.lpszText);
 }
+
+TEST_F(MarkupTest, HostButtonPressLeaveReturnReleaseClicksOnce) {
+    MarkupHost host(L"<Canvas><Button Width='80' Height='24' Canvas.Left='10' Canvas.Top='10' Click='child'>"
+                    L"OK</Button></Canvas>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    host.Send(WM_MOUSEMOVE, 0, Point(20, 20));
+    host.Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 20));
+    EXPECT_EQ(::GetCapture(), host.hWnd);
+    host.Send(WM_MOUSEMOVE, MK_LBUTTON, Point(150, 100));
+    host.Send(WM_MOUSEMOVE, MK_LBUTTON, Point(25, 22));
+    host.Send(WM_LBUTTONUP, 0, Point(25, 22));
+    EXPECT_EQ(host.log, (std::vector<std::wstring>{L"child:Click"}));
+    EXPECT_NE(::GetCapture(), host.hWnd);
+    testsupport::SaveScreenshot(host.hWnd, "markup_button_host");
+}
+
+TEST_F(MarkupTest, HostWheelNotchScrollsTheViewerBy48) {
+    MarkupHost host(L"<ScrollViewer><StackPanel><Border Height='100' Background='Red'/>"
+                    L"<Border Height='100' Background='Lime'/><Border Height='100' Background='Blue'/>"
+                    L"</StackPanel></ScrollViewer>");
+    ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
+    auto* pViewer = MarkupCast<CKitMarkupScrollViewer>(host.tree.root);
+    host.Send(WM_MOUSEMOVE, 0, Point(50, 50));
+    host.Send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * -1 & 0xFFFF), Point(90, 90));
+    EXPECT_EQ(pViewer->GetOffset(true), 48);
+    // A click on the lower arrow steps one line.
+    const int before = pViewer->GetOffset(true);
+    pViewer->OnScroll(true, kScrollLineDown, 0);
+    EXPECT_EQ(pViewer->GetOffset(true), before + 16);
+    ::InvalidateRect(host.hWnd, nullptr, TRUE);
+    ::UpdateWindow(host.hWnd);
+    testsupport::SaveScreenshot(host.hWnd, "markup_scroll_viewer");
+}

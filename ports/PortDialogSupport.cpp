@@ -1,0 +1,58 @@
+// PortDialogSupport.cpp: the port dialogs' managers and icon.
+#include "ports/PortDialogSupport.h"
+
+#include "app/UpperWindows.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "platform/core/Resources.h"
+#include "ports/PortDialogRules.h"
+#include "platform/ui/Wnd.h"
+#include "wall/WallViewHost.h"
+
+bool IsMatrixWorkMode()
+{
+    // Through the view's host interface, so the port dialogs need nothing
+    // of the wall library (which may itself open port dialogs).
+    HWND view = GetWallViewHandle();
+    CWallViewHost* host = view ? dynamic_cast<CWallViewHost*>(CWnd::FromHandle(view)) : nullptr;
+    return host != nullptr && host->GetWorkMode() == 1;
+}
+
+CInputManager* DialogInputManager()
+{
+    return IsMatrixWorkMode() ? GetMatrixInputManager() : GetInputManager();
+}
+
+COutputManager* DialogOutputManager()
+{
+    return IsMatrixWorkMode() ? GetMatrixOutputManager() : GetOutputManager();
+}
+
+void SetDialogSmallIcon(CWnd& dialog)
+{
+    HICON icon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
+    dialog.SetIcon(icon, FALSE);
+}
+
+void PlaceFoldOutWindow(CWnd& dialog, bool open, int lineId, int frameId)
+{
+    CRect window, edge;
+    dialog.GetWindowRect(&window);
+    if (open) {
+        dialog.GetDlgItem(frameId)->GetWindowRect(&edge);
+        window.right = edge.right;
+    } else {
+        dialog.GetDlgItem(lineId)->GetWindowRect(&edge);
+        window.right = edge.left;
+    }
+    dialog.MoveWindow(&window, TRUE);
+    dialog.Invalidate();
+}
+
+void RelabelFoldButton(CWnd& dialog, int buttonId, bool open)
+{
+    CString text;
+    dialog.GetDlgItemText(buttonId, text);
+    dialog.SetDlgItemText(buttonId, portdialogs::FoldButtonText(text.GetString(), open).c_str());
+}

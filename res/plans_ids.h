@@ -1,0 +1,87 @@
+// plans_ids.h: resource ids of the system plan pages and dialogs (the plan
+// runner's page, the plan settings, the plan entry editor), the external
+// device dialog and the quick-start icon "none". Control ids are fixed by
+// the program's other parts and the language file's control texts.
+#pragma once
+
+#define IDD_SYSTEM_PLAN         519
+#define IDD_SYSTEM_PLAN_SET     520
+#define IDD_PLAN_PRO            521
+#define IDI_PLAN_ICON_NONE      522
+#define IDD_THIRD_PARTY_DEVICE  523
+
+// The runner's page.
+#define IDC_PLAN_SEARCH         1409
+#define IDC_PLAN_AUTO_POLL      1531
+#define IDC_PLAN_TREE           1532
+
+// The plan settings.
+#define IDC_PLANSET_ADD_COMMAND     1363
+#define IDC_PLANSET_ADD_GROUP       1364
+#define IDC_PLANSET_DELETE_COMMAND  1366
+#define IDC_PLANSET_ADD_PLAN        1367
+#define IDC_PLANSET_AUTO_POLL       1402
+#define IDC_PLANSET_TIME_CALL       1403
+#define IDC_PLANSET_POLL_HOURS      1409
+#define IDC_PLANSET_POLL_MINUTES    1410
+#define IDC_PLANSET_POLL_SECONDS    1411
+#define IDC_PLANSET_CALL_HOURS      1412
+#define IDC_PLANSET_CALL_MINUTES    1413
+#define IDC_PLANSET_CALL_SECONDS    1414
+#define IDC_PLANSET_POLL_HOURS_SPIN   1418
+#define IDC_PLANSET_CALL_HOURS_SPIN   1419
+#define IDC_PLANSET_POLL_MINUTES_SPIN 1420
+#define IDC_PLANSET_POLL_SECONDS_SPIN 1421
+#define IDC_PLANSET_CALL_MINUTES_SPIN 1422
+#define IDC_PLANSET_CALL_SECONDS_SPIN 1423
+#define IDC_PLANSET_ICON            1428
+#define IDC_PLANSET_DELETE_ITEMS    1430
+#define IDC_PLANSET_DEVICE_MANAGER  1431
+#define IDC_PLANSET_COMMANDS        1460
+#define IDC_PLANSET_TREE            1534
+#define IDC_PLANSET_HOT_KEY         1535
+#define IDC_PLANSET_POLL_GROUP      1551
+#define IDC_PLANSET_CALL_GROUP      1552
+#define IDC_PLANSET_POLL_HOUR_LABEL   1553
+#define IDC_PLANSET_CALL_HOUR_LABEL   1554
+#define IDC_PLANSET_POLL_MINUTE_LABEL 1555
+#define IDC_PLANSET_CALL_MINUTE_LABEL 1556
+#define IDC_PLANSET_POLL_SECOND_LABEL 1557
+#define IDC_PLANSET_CALL_SECOND_LABEL 1558
+#define IDC_PLANSET_ICON_LABEL      1559
+#define IDC_PLANSET_HOT_KEY_LABEL   1560
+#define IDC_PLANSET_COMMAND_GROUP   1561
+#define IDC_PLANSET_TREE_GROUP      1574
+
+// The plan entry editor.
+#define IDC_PLANPRO_COMMAND     1397
+#define IDC_PLANPRO_NAME        1409
+#define IDC_PLANPRO_DELAY       1410
+#define IDC_PLANPRO_TARGET      1428
+#define IDC_PLANPRO_KIND        1533
+#define IDC_PLANPRO_ENABLE      1534
+#define IDC_PLANPRO_COMMAND_GROUP 1568
+#define IDC_PLANPRO_TIP         1569
+#define IDC_PLANPRO_NAME_LABEL  1570
+#define IDC_PLANPRO_KIND_LABEL  1571
+#define IDC_PLANPRO_ENABLE_LABEL 1572
+#define IDC_PLANPRO_TARGET_LABEL 1573
+
+// The external device dialog.
+#define IDC_THIRDDEV_PORT       1397
+#define IDC_THIRDDEV_TCP        1399
+#define IDC_THIRDDEV_UDP        1400
+#define IDC_THIRDDEV_SERIAL     1401
+#define IDC_THIRDDEV_NAME       1409
+#define IDC_THIRDDEV_BAUD       1415
+#define IDC_THIRDDEV_COM        1428
+#define IDC_THIRDDEV_IP         1429
+#define IDC_THIRDDEV_UPDATE     1363
+#define IDC_THIRDDEV_GRID       1460
+#define IDC_THIRDDEV_BAUD_LABEL 1548
+#define IDC_THIRDDEV_LIST_GROUP 1562
+#define IDC_THIRDDEV_NAME_LABEL 1563
+#define IDC_THIRDDEV_CONNECTION_GROUP 1564
+#define IDC_THIRDDEV_IP_LABEL   1565
+#define IDC_THIRDDEV_PORT_LABEL 1566
+#define IDC_THIRDDEV_COM_LABEL  1567

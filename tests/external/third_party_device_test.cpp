@@ -1,0 +1,175 @@
+// Tests of the external device list: its archive bytes, round trips, a
+// damaged file, the parse cache following the file, the address check and
+// a TCP device that accepts nothing.
+#include "external/ThirdPartyDevice.h"
+#include "tests/app/app_test_environment.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+class ThirdPartyDevices : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CreateDirectoryW((m_root + L"Program\\plans").c_str(), nullptr);
+    }
+    std::wstring ListPath() const { return m_root + L"Program\\plans\\ThirdPartydevices.xml"; }
+
+    static CThirdPartyDevice Device(const std::wstring& name, const std::wstring& way)
+    {
+        CThirdPartyDevice device;
+        device.SetDevice(name, way, L"10.1.1.10", L"4001", L"COM3", L"115200", L"", L"");
+        return device;
+    }
+};
+
+const char kGoldenList[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+    "<!DOCTYPE boost_serialization>\r\n"
+    "<boost_serialization signature=\"serialization::archive\" version=\"15\">\r\n"
+    "<devs class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+    "\t<count>2</count>\r\n"
+    "\t<item_version>0</item_version>\r\n"
+    "\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+    "\t\t<m_devName>\xE6\x8A\x95\xE5\xBD\xB1</m_devName>\r\n"
+    "\t\t<m_conectWay>1</m_conectWay>\r\n"
+    "\t\t<m_ip>10.1.1.10</m_ip>\r\n"
+    "\t\t<m_port>4001</m_port>\r\n"
+    "\t\t<m_com_port>COM3</m_com_port>\r\n"
+    "\t\t<m_baud_rate>115200</m_baud_rate>\r\n"
+    "\t\t<m_data_bit></m_data_bit>\r\n"
+    "\t\t<m_stop_bit></m_stop_bit>\r\n"
+    "\t</item>\r\n"
+    "\t<item>\r\n"
+    "\t\t<m_devName>A&amp;B</m_devName>\r\n"
+    "\t\t<m_conectWay>3</m_conectWay>\r\n"
+    "\t\t<m_ip>10.1.1.10</m_ip>\r\n"
+    "\t\t<m_port>4001</m_port>\r\n"
+    "\t\t<m_com_port>COM3</m_com_port>\r\n"
+    "\t\t<m_baud_rate>115200</m_baud_rate>\r\n"
+    "\t\t<m_data_bit></m_data_bit>\r\n"
+    "\t\t<m_stop_bit></m_stop_bit>\r\n"
+    "\t</item>\r\n"
+    "</devs>\r\n"
+    "</boost_serialization>\r\n";
+
+TEST_F(ThirdPartyDevices, ListFileBytesAndRoundTrip)
+{
+    ThirdPartyDeviceList devices = {Device(L"投影", L"1"), Device(L"A&B", L"3")};
+    SaveThirdPartyDevices(devices, kThirdPartyListName);
+    EXPECT_EQ(kGoldenList, apptest::ReadBytes(ListPath()));
+    EXPECT_EQ(devices, LoadThirdPartyDevices(kThirdPartyListName));
+
+    // An empty list: "count" 0, loads empty.
+    SaveThirdPartyDevices({}, kThirdPartyListName);
+    EXPECT_NE(std::string::npos, apptest::ReadBytes(ListPath()).find("<count>0</count>"));
+    EXPECT_TRUE(LoadThirdPartyDevices(kThirdPartyListName).empty());
+
+    // A new record's defaults.
+    CThirdPartyDevice fresh;
+    EXPECT_EQ(L"62452", fresh.GetPort());
+    EXPECT_EQ(L"COM1", fresh.GetComPort());
+    EXPECT_EQ(L"9600", fresh.GetBaudRate());
+    EXPECT_EQ(L"8", fresh.GetDataBit());
+    EXPECT_EQ(L"1", fresh.GetStopBit());
+}
+
+TEST_F(ThirdPartyDevices, TheFileIsParsedAgainOnlyWhenItChanges)
+{
+    SaveThirdPartyDevices({Device(L"One", L"2")}, kThirdPartyListName);
+    ASSERT_EQ(1u, LoadThirdPartyDevices(kThirdPartyListName).size());
+    // Changed behind the program's back (size differs): read again.
+    std::string bytes = apptest::ReadBytes(ListPath());
+    size_t at = bytes.find("One");
+    bytes.replace(at, 3, "Other");
+    apptest::WriteBytes(ListPath(), bytes);
+    ThirdPartyDeviceList read = LoadThirdPartyDevices(kThirdPartyListName);
+    ASSERT_EQ(1u, read.size());
+    EXPECT_EQ(L"Other", read[0].GetDevName());
+    // Removed: empty.
+    DeleteFileW(ListPath().c_str());
+    EXPECT_TRUE(LoadThirdPartyDevices(kThirdPartyListName).empty());
+}
+
+TEST_F(ThirdPartyDevices, DamagedFilesReadAsEmptyWithoutThrowing)
+{
+    SaveThirdPartyDevices({Device(L"One", L"2"), Device(L"Two", L"2")}, kThirdPartyListName);
+    std::string bytes = apptest::ReadBytes(ListPath());
+    apptest::WriteBytes(ListPath(), bytes.substr(0, bytes.find("Two")));
+    EXPECT_TRUE(LoadThirdPartyDevices(kThirdPartyListName).empty());
+    // A count of billions allocates nothing.
+    std::string huge = bytes;
+    huge.replace(huge.find("<count>2</count>"), 16, "<count>4000000000</count>");
+    apptest::WriteBytes(ListPath(), huge);
+    EXPECT_TRUE(LoadThirdPartyDevices(kThirdPartyListName).empty());
+    EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("ThirdPartydevices.xml is damaged"));
+    // No "plans" folder: saving writes nothing.
+    DeleteFileW(ListPath().c_str());
+    RemoveDirectoryW((m_root + L"Program\\plans").c_str());
+    SaveThirdPartyDevices({Device(L"One", L"2")}, kThirdPartyListName);
+    EXPECT_FALSE(apptest::Exists(ListPath()));
+}
+
+TEST(ThirdPartyAddress, WholeTextIsChecked)
+{
+    for (const char* good : {"10.1.1.10", "1.0.0.1", "254.255.255.254", "192.168.1.200"})
+        EXPECT_TRUE(IsValidIPv4Text(good)) << good;
+    for (const char* bad : {"0.0.0.0", "255.255.255.255", "10.1.001.10", "10.1.1", "10.1.1.10 ", "a.b.c.d", "",
+                            "10.1.1.255", "10.256.1.1"})
+        EXPECT_FALSE(IsValidIPv4Text(bad)) << bad;
+}
+
+// A TCP device whose listener never accepts and whose queue is full: the
+// connect hangs until its 3-s deadline, nothing is sent, and the caller
+// does not wait for any of it.
+TEST_F(ThirdPartyDevices, TcpConnectHasADeadlineOffTheCallersPath)
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    std::string address = testsupport::OwnLoopbackAddress();
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at));
+    ASSERT_EQ(0, listen(listener, 0));
+    int length = sizeof at;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length);
+    // Fill the accept queue.
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 4; ++i) {
+        SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        u_long nonBlocking = 1;
+        ioctlsocket(filler, FIONBIO, &nonBlocking);
+        connect(filler, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        fillers.push_back(filler);
+    }
+    Sleep(200);
+
+    CThirdPartyDevice device;
+    device.SetDevice(L"Slow", L"1", std::wstring(address.begin(), address.end()), std::to_wstring(ntohs(at.sin_port)),
+                     L"COM1", L"9600", L"", L"");
+    SaveThirdPartyDevices({device}, kThirdPartyListName);
+    auto start = std::chrono::steady_clock::now();
+    ExecuteThirdPartyCommand(L"Slow", "\x01\x02", 2);
+    auto since = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_LT(since(), 200);
+    EXPECT_TRUE(WaitForThirdPartySends(kTcpConnectTimeoutMs + 3000));
+    EXPECT_GE(since(), 2500);
+    EXPECT_LT(since(), 5500);
+    for (SOCKET filler : fillers)
+        closesocket(filler);
+    closesocket(listener);
+}
+
+} // namespace

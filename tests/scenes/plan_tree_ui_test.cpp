@@ -1,0 +1,170 @@
+// Tests of the plan tree file ("plans\tree.xml" through TinyXML) on a real
+// tree control: a three-level round trip with the attribute order, the
+// loader's skipping rules, a damaged file.
+#include "scenes/PlanFiles.h"
+#include "scenes/TreeCtrlXML.h"
+#include "tests/app/app_test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PlanTreeFile : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        CreateDirectoryW((m_root + L"Program\\plans").c_str(), nullptr);
+        m_host = ::CreateWindowExW(0, L"STATIC", L"tree host", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_TRUE(m_host);
+        ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 280, 280),
+                                  CWnd::FromHandle(m_host), 100));
+    }
+    void TearDown() override
+    {
+        m_tree.DestroyWindow();
+        ::DestroyWindow(m_host);
+        AppTest::TearDown();
+    }
+
+    std::string Path() const { return apptest::Ansi(m_root + L"Program\\plans\\tree.xml"); }
+    std::string FileText() const { return apptest::ReadBytes(m_root + L"Program\\plans\\tree.xml"); }
+
+    HTREEITEM Add(const wchar_t* title, int id, HTREEITEM parent = TVI_ROOT)
+    {
+        HTREEITEM item = m_tree.InsertItem(title, parent, TVI_LAST);
+        m_tree.SetItemData(item, static_cast<DWORD_PTR>(id));
+        return item;
+    }
+
+    static PlanAttributes Attributes(int id, const std::wstring& title, const std::wstring& group)
+    {
+        return {{L"Title", title},    {L"ID", std::to_wstring(id)}, {L"autoPoll", L"0"}, {L"iconIndex", L"-1"},
+                {L"isGroup", group},  {L"isTimeCall", L"1"},       {L"timecall", L"8:5:0"},
+                {L"timepoll", L"::"}, {L"vK", L"116"},             {L"wM", L"1"}};
+    }
+
+    // Labels and ids in pre-order, each with its depth.
+    std::wstring Shape()
+    {
+        std::wstring shape;
+        for (HTREEITEM item = m_tree.GetRootItem(); item; item = m_tree.GetNextItemPreorder(item))
+            shape += std::to_wstring(m_tree.GetItemDepth(item)) + L":" + m_tree.GetItemText(item).GetString() + L"#"
+                     + std::to_wstring(m_tree.GetItemData(item)) + L" ";
+        return shape;
+    }
+
+    HWND m_host = nullptr;
+    CTreeCtrlXML m_tree;
+};
+
+TEST_F(PlanTreeFile, ThreeLevelsRoundTripWithTheirAttributes)
+{
+    HTREEITEM group = Add(L"分组", 0);
+    HTREEITEM plan = Add(L"Plan <1>", 1, group);
+    Add(L"Sub", 2, plan);
+    Add(L"Top", 3);
+    PlanAttributeTable table;
+    table[0] = Attributes(0, L"分组", L"1");
+    table[1] = Attributes(1, L"Plan <1>", L"0");
+    table[2] = Attributes(2, L"Sub", L"0");
+    table[3] = Attributes(3, L"Renamed", L"0");  // the map's title wins over the label
+    m_tree.SetItemAttributes(table);
+    ASSERT_TRUE(m_tree.SaveToFile(Path().c_str()));
+
+    std::string text = FileText();
+    EXPECT_EQ(0u, text.find("<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>"));
+    // The attributes in the order of the map (upper case before lower case),
+    // "Title" first.
+    EXPECT_NE(std::string::npos,
+              text.find("<Item Title=\"Sub\" ID=\"2\" autoPoll=\"0\" iconIndex=\"-1\" isGroup=\"0\" isTimeCall=\"1\" "
+                        "timecall=\"8:5:0\" timepoll=\"::\" vK=\"116\" wM=\"1\" />"));
+    EXPECT_NE(std::string::npos, text.find("Title=\"Plan &lt;1&gt;\""));
+    EXPECT_NE(std::string::npos, text.find("Title=\"Renamed\""));
+    EXPECT_NE(std::string::npos, text.find(apptest::Ansi(L"Title=\"分组\"")));
+    // After two levels up the next element sits directly in "Items":
+    // both open elements are closed between them.
+    size_t sub = text.find("Title=\"Sub\"");
+    size_t top = text.find("Title=\"Renamed\"");
+    std::string between = text.substr(sub, top - sub);
+    EXPECT_EQ(2, [&] {
+        int closes = 0;
+        for (size_t at = between.find("</Item>"); at != std::string::npos; at = between.find("</Item>", at + 1))
+            ++closes;
+        return closes;
+    }());
+
+    m_tree.DeleteAllItems();
+    m_tree.SetItemAttributes({});
+    ASSERT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(L"0:分组#0 1:Plan <1>#1 2:Sub#2 0:Renamed#3 ", Shape());
+    EXPECT_EQ(table, m_tree.GetItemAttributes());
+    // Saved again, the file is the same.
+    ASSERT_TRUE(m_tree.SaveToFile(Path().c_str()));
+    EXPECT_EQ(text, FileText());
+}
+
+TEST_F(PlanTreeFile, LoaderRules)
+{
+    // An empty tree saves "XML" with an empty "Items" and loads as nothing.
+    ASSERT_TRUE(m_tree.SaveToFile(Path().c_str()));
+    EXPECT_NE(std::string::npos, FileText().find("<Items />"));
+    EXPECT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(0u, m_tree.GetCount());
+
+    // Items without "ID" or "Title" are skipped with their subtree; other
+    // children are ignored; attributes are kept as found.
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml",
+                        "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>"
+                        "<Item Title=\"A\" ID=\"4\" extra=\"x\"><Other ID=\"9\" Title=\"no\"/></Item>"
+                        "<Item ID=\"5\"><Item Title=\"C\" ID=\"6\"/></Item>"
+                        "<Item Title=\"D\"/>"
+                        "<Item Title=\"E\" ID=\" 7z\"/>"
+                        "</Items></XML>");
+    ASSERT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(L"0:A#4 0:E#7 ", Shape());
+    PlanAttributeTable table = m_tree.GetItemAttributes();
+    EXPECT_EQ(2u, table.size());
+    EXPECT_EQ(L"x", table[4][L"extra"]);
+    // Loading again adds the items again; the table keeps one entry per id.
+    ASSERT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(4u, m_tree.GetCount());
+    EXPECT_EQ(2u, m_tree.GetItemAttributes().size());
+
+    // Missing file, no "XML": nothing.
+    m_tree.DeleteAllItems();
+    EXPECT_FALSE(m_tree.LoadFromFile(apptest::Ansi(m_root + L"Program\\plans\\none.xml").c_str()));
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml", "<Other><Items><Item Title=\"A\" ID=\"1\"/></Items></Other>");
+    EXPECT_FALSE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(0u, m_tree.GetCount());
+}
+
+TEST_F(PlanTreeFile, DamagedFileGivesTheItemsBeforeTheDamage)
+{
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml",
+                        "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>"
+                        "<Item Title=\"A\" ID=\"1\"><Item Title=\"B\" ID=\"2\"/></Item>"
+                        "<Item Title=\"C\" ID=\"3\"><Item Tit");
+    EXPECT_FALSE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(L"0:A#1 1:B#2 0:C#3 ", Shape());
+    EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("tree.xml"));
+}
+
+TEST_F(PlanTreeFile, FailedSaveKeepsTheOldFile)
+{
+    Add(L"A", 1);
+    m_tree.SetItemAttributes({{1, Attributes(1, L"A", L"0")}});
+    ASSERT_TRUE(m_tree.SaveToFile(Path().c_str()));
+    std::string before = FileText();
+    HANDLE lock = CreateFileW((m_root + L"Program\\plans\\tree.xml").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    Add(L"B", 2);
+    EXPECT_FALSE(m_tree.SaveToFile(Path().c_str()));
+    CloseHandle(lock);
+    EXPECT_EQ(before, FileText());
+}
+
+} // namespace

@@ -1,0 +1,524 @@
+// Tests of the wall dialogs against the in-process processor emulator
+// through real sockets, with their windows under Xvfb: the splice settings'
+// apply (headless and in its dialog, with the preview grid), the screen
+// wall settings, the window properties and the blend mapping.
+#include "app/ProcessGlobals.h"
+#include "device/PortCaches.h"
+#include "device/Timing.h"
+#include "link/CommunicateManager.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/wall/wall_fixture.h"
+#include "wall/DemoView.h"
+#include "wall/GridView.h"
+#include "wall/DlgBlendSet.h"
+#include "wall/ScreenWallSetDlg.h"
+#include "wall/SpliceApply.h"
+#include "wall/SpliceSettingDlg.h"
+#include "wall/WndProperty.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <future>
+#include <string>
+
+namespace {
+
+using testsupport::DialogDriver;
+
+// A screenshot once the dialog (on its own thread) has painted what changed.
+void Snapshot(HWND hDlg, const char* name)
+{
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    testsupport::PumpFor(300);
+    testsupport::SaveScreenshot(hDlg, name);
+}
+
+// A view that also keeps the records the apply writes back.
+class RecordingView : public walltest::TestWallView {
+public:
+    void SetSpliceModel(int wall, const tagSpliceModel& layout) override { models[wall] = layout; }
+    void RecalcLayout() override { ++recalcs; }
+    int recalcs = 0;
+};
+
+class WallDialogsTest : public walltest::WallTest {
+protected:
+    void SetUp() override
+    {
+        WallTest::SetUp();
+        g_spliceApplySettleMs = 0;
+        g_spliceApplyRefitMs = 0;
+        for (tagSpliceModel& model : m_recording.models)
+            model = walltest::Layout(2, 2, 960, 540);
+        m_recording.page = m_page.get();
+        m_page->SetOwnerView(&m_recording);
+    }
+
+    void TearDown() override
+    {
+        g_spliceApplySettleMs = 500;
+        g_spliceApplyRefitMs = 100;
+        WallTest::TearDown();
+    }
+
+    // A 2 x 1 layout of 1920 x 1080 screens, side by side.
+    static SpliceApplyInput TwoScreens(int wall)
+    {
+        SpliceApplyInput input;
+        input.wall = wall;
+        input.settings = walltest::Layout(2, 1, 1920, 1080);
+        input.settings.timing = FindStandardTiming(1920, 1080, 60);
+        input.screens.resize(2);
+        BuildSimpleScreens(input.screens.data(), 2, 1, input.settings.timing.hActive,
+                           input.settings.timing.vActive, 0, 0);
+        return input;
+    }
+
+    static bool Exists(const std::wstring& path) { return std::filesystem::exists(std::filesystem::path(path)); }
+
+    RecordingView m_recording;
+};
+
+TEST_F(WallDialogsTest, ApplyOnWall2SendsTheLayoutInOrderAndWritesBothFiles)
+{
+    Connect(walltest::kWallDevice);
+    m_recording.curWall = 1;
+    m_boxes.QueueAnswer(IDYES);
+    SpliceApplyInput input = TwoScreens(1);
+    tagSpliceModel applied{};
+    ASSERT_EQ(SpliceApplyResult::Applied, ApplySpliceLayout(*m_page, input, &applied));
+    const std::vector<std::string> requests = Requests();
+    ASSERT_GE(requests.size(), 5u);
+    EXPECT_EQ("<SACT,2,0,0,-1,-1>", requests[0]);
+    EXPECT_EQ("<SHUT,0B>", requests[1]);
+    EXPECT_EQ(0u, Requests("SYNC").size()) << "walls 2 to 6 leave the sync alone";
+    const std::vector<std::string> layout = Requests("WCN2");
+    ASSERT_EQ(1u, layout.size());
+    EXPECT_EQ(20, std::count(layout[0].begin(), layout[0].end(), ','));
+    EXPECT_EQ(0u, layout[0].find("<WCN2,1,")) << layout[0];
+    EXPECT_EQ("<WCN2,1,60,2200,1920,88,44,1,1125,1080,4,5,1,14850,1,2,0,0,1,2,0>", layout[0]);
+    EXPECT_EQ(2u, Requests("SOPS").size()) << "one per screen";
+    EXPECT_EQ("<WCN2", requests[2].substr(0, 5)) << "the layout before the screens";
+    EXPECT_EQ(3840, applied.wallWidth);
+    EXPECT_EQ(3840, m_recording.models[1].wallWidth);
+    EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel2.ini"));
+    EXPECT_EQ(120u + 2 * 28, std::filesystem::file_size(DeviceFolder() + L"LastTrySpliceModel2.lts"));
+}
+
+TEST_F(WallDialogsTest, ApplyOnWall1AlsoSetsAsynchronousOutput)
+{
+    Connect(walltest::kWallDevice);
+    m_boxes.QueueAnswer(IDYES);
+    SpliceApplyInput input = TwoScreens(0);
+    input.syncInput = 3;
+    input.syncOption = 1;
+    ASSERT_EQ(SpliceApplyResult::Applied, ApplySpliceLayout(*m_page, input));
+    const std::vector<std::string> sync = Requests("SYNC");
+    ASSERT_EQ(1u, sync.size());
+    EXPECT_EQ("<SYNC,1,0,3,1>", sync[0]);
+    EXPECT_EQ(1u, Requests("WCN1").size());
+}
+
+TEST_F(WallDialogsTest, DecliningSendsNothingAndChangesNothing)
+{
+    Connect(walltest::kWallDevice);
+    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    m_boxes.QueueAnswer(IDNO);
+    SpliceApplyInput input = TwoScreens(0);
+    EXPECT_EQ(SpliceApplyResult::Declined, ApplySpliceLayout(*m_page, input));
+    ::Sleep(50);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(1, m_page->GetWindowCount(0)) << "the windows stay until the apply is confirmed";
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(CString(L"Apply the layout settings?"), m_boxes.Boxes()[0].text);
+    EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.ini"));
+}
+
+TEST_F(WallDialogsTest, WithoutALinkTheWallIsRebuiltAndTheFilesWritten)
+{
+    Connect(walltest::kWallDevice);
+    GetCommunicateManager()->Disconnect();
+    m_device->ClearLog();
+    m_boxes.QueueAnswer(IDYES);
+    SpliceApplyInput input = TwoScreens(0);
+    ASSERT_EQ(SpliceApplyResult::Applied, ApplySpliceLayout(*m_page, input));
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(1u, m_boxes.Count()) << "only the question";
+    EXPECT_EQ(2, m_page->GetScreenCount(0));
+    EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel1.ini"));
+    EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts"));
+}
+
+TEST_F(WallDialogsTest, ARefusedLayoutBindsTheOutputsAgain)
+{
+    Connect(walltest::kWallDevice);
+    COutputManager* outputs = GetOutputManager();
+    for (int i = 0; i < 4; ++i) {
+        outputs->SetAssignedFlag(i, 1);
+        outputs->SetWallIndex(i, 0);
+    }
+    m_device->Misbehave("WCN1", emulator::Misbehaviour().Reply("<WCN1,RTER,1>"));
+    m_boxes.QueueAnswer(IDYES);
+    m_boxes.QueueAnswer(IDNO);
+    SpliceApplyInput input = TwoScreens(0);
+    EXPECT_EQ(SpliceApplyResult::WriteAbandoned, ApplySpliceLayout(*m_page, input));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(1, outputs->GetAssignedFlag(i)) << i;
+        EXPECT_EQ(0, outputs->GetWallIndex(i)) << i;
+    }
+    EXPECT_TRUE(Requests("SOPS").empty());
+    ASSERT_EQ(2u, m_boxes.Count());
+    EXPECT_EQ(CString(L"Screen wall setting failed, retry?"), m_boxes.Boxes()[1].text);
+    EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts"));
+}
+
+TEST_F(WallDialogsTest, RefusedSettingsAskNothing)
+{
+    SpliceApplyInput input = TwoScreens(0);
+    input.settings.timing = tagTiming{};
+    EXPECT_EQ(SpliceApplyResult::InvalidTiming, ApplySpliceLayout(*m_page, input));
+    input = TwoScreens(0);
+    input.settings.columns = 0;
+    EXPECT_EQ(SpliceApplyResult::NoColumns, ApplySpliceLayout(*m_page, input));
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_EQ(CString(L"Screen wall property parameter cannot be zero"), m_boxes.Boxes()[0].text);
+}
+
+TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePreview)
+{
+    tagSpliceModel empty;
+    std::memset(&empty, 0, sizeof(empty));
+    CSpliceSettingDlg* dialogObject = nullptr;
+    auto run = std::async(std::launch::async, [&] {
+        CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialogObject = &dialog;
+        return dialog.DoModal();
+    });
+    HWND hDlg = testsupport::WaitForDialog(CSpliceSettingDlg::IDD);
+    ASSERT_NE(nullptr, hDlg);
+    std::shared_ptr<void> closer(nullptr, [hDlg](void*) { ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    DialogDriver dlg(hDlg);
+    CSpliceSettingDlg& d = *dialogObject;
+    EXPECT_EQ(CString(L"1"), dlg.Text(1272));
+    EXPECT_EQ(CString(L"1"), dlg.Text(1273));
+    EXPECT_EQ(2, d.mode) << "custom mode once open";
+    const tagTiming selected = d.timings.GetTiming(d.selectedTiming);
+    EXPECT_EQ(1920, selected.hActive);
+    EXPECT_EQ(1080, selected.vActive);
+    for (int i = 0; i < d.selectedTiming; ++i) {
+        const tagTiming t = d.timings.GetTiming(i);
+        EXPECT_FALSE(t.hActive == 1920 && t.vActive == 1080) << "the first full-HD timing: " << i;
+    }
+    EXPECT_EQ(d.selectedTiming, dlg.ComboSelection(1428));
+
+    dlg.SetText(1272, L"0");
+    EXPECT_EQ(CString(L"1"), dlg.Text(1272)) << "columns below 1 show 1";
+
+    dlg.SetText(1272, L"4");
+    dlg.SetText(1273, L"2");
+    EXPECT_EQ(8, static_cast<int>(d.screens.size()));
+    ::PostMessageW(dlg.Item(1272), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::Sleep(200);
+    EXPECT_TRUE(::IsWindowVisible(hDlg)) << "Escape does not close the dialog";
+
+    HWND preview = dlg.Item(1597);
+    ASSERT_NE(nullptr, preview);
+    RECT client{};
+    ::GetClientRect(preview, &client);
+    const int w = client.right / 4, h = client.bottom / 2;
+    ::PostMessageW(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w / 2, h + h / 2));
+    ::PostMessageW(preview, WM_LBUTTONUP, 0, MAKELPARAM(w / 2, h + h / 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return d.illustration.selectedScreen == 4; }));
+    EXPECT_EQ(4, dlg.ListSelection(1323)) << "cell 5 selects screen 5";
+    ::Sleep(300);
+    Snapshot(hDlg, "wall_splice_settings");
+
+    closer.reset();
+    EXPECT_EQ(IDCANCEL, run.get());
+    EXPECT_TRUE(Requests().empty() || !m_device) << "closing applies nothing";
+}
+
+// A wall of columns x rows screens of w x h on outputs 1.., no gaps.
+void AddGridScreens(CDrawWndPage& page, int wall, int columns, int rows, int w, int h)
+{
+    for (int i = 0; i < columns * rows; ++i) {
+        auto* screen = new CDrawScreenObj(&page);
+        screen->SetNumber(i + 1);
+        screen->SetOutPort(i + 1);
+        screen->SetWallRect((i % columns) * w, (i / columns) * h, w, h);
+        page.AddScreen(screen, wall);
+    }
+}
+
+TEST_F(WallDialogsTest, ScreenWallSettingsSendOnlyChangedScreensAndRestoreTheirLocks)
+{
+    Connect(walltest::kWallDevice);
+    tagSpliceModel layout = walltest::Layout(3, 2, 1920, 1080);
+    m_recording.models[0] = layout;
+    m_page->SetSpliceModel(layout);
+    AddGridScreens(*m_page, 0, 3, 2, 1920, 1080);
+    CDrawWndObj* lockedBefore = AddWindow(0, 1, 1, CRect(0, 0, 400, 300));
+    CDrawWndObj* free = AddWindow(0, 2, 2, CRect(500, 0, 900, 300));
+    lockedBefore->SetLocked(1);
+
+    auto* dialog = new CScreenWallSetDlg(layout, m_page.get(), nullptr);
+    bool destroyed = false;
+    dialog->onDestroyed = [&] { destroyed = true; };
+    ASSERT_TRUE(dialog->Create(CScreenWallSetDlg::IDD, nullptr));
+    dialog->LockWallWindows();
+    dialog->ShowWindow(SW_SHOW);
+    HWND hDlg = dialog->GetSafeHwnd();
+    EXPECT_EQ(1, free->IsLocked());
+    EXPECT_EQ(0, dialog->hGap);
+    ::SetDlgItemTextW(hDlg, 1316, L"10");
+    ::SetDlgItemTextW(hDlg, 1317, L"-5");
+    m_device->ClearLog();
+    ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(1335, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, 1335)));
+    const std::vector<std::string> sops = Requests("SOPS");
+    EXPECT_EQ(5u, sops.size()) << "screen 1 stays where it was";
+    bool fifth = false;
+    for (const std::string& frame : sops)
+        fifth = fifth || frame.find("1930,1075,3849,2154,1,1>") != std::string::npos;
+    EXPECT_TRUE(fifth) << (sops.empty() ? std::string() : sops.back());
+    EXPECT_EQ(120u + 6 * 28, std::filesystem::file_size(ConfigFolder() + L"LastTrySpliceModel.lts"));
+    EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts")) << "the per-wall file is the splice dialog's";
+    testsupport::PumpFor(200);
+    Snapshot(hDlg, "wall_screen_wall_settings");
+
+    ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(1, lockedBefore->IsLocked()) << "locked by the operator before";
+    EXPECT_EQ(0, free->IsLocked()) << "locked by the dialog";
+}
+
+class WindowPropertiesTest : public WallDialogsTest {
+protected:
+    void SetUp() override
+    {
+        WallDialogsTest::SetUp();
+        Connect(walltest::kWallDevice);
+        AddScreens(0, {1, 2, 3, 4});
+        SetCards({0, 0});
+        m_window = AddWindow(0, 7, 1, CRect(100, 100, 500, 400));
+        m_window->SetName(L"Camera");
+        // The processor has the window too, so it takes its cut.
+        m_window->SendOpen();
+        m_device->ClearLog();
+        m_run = std::async(std::launch::async, [this] {
+            CWndProperty dialog(m_page.get(), walltest::Layout(4, 2, 1920, 1080), nullptr);
+            return dialog.DoModal();
+        });
+        m_hDlg = testsupport::WaitForDialog(CWndProperty::IDD);
+    }
+
+    void TearDown() override
+    {
+        if (m_hDlg)
+            ::PostMessageW(m_hDlg, WM_COMMAND, IDCANCEL, 0);
+        if (m_run.valid())
+            m_run.get();
+        WallDialogsTest::TearDown();
+    }
+
+    CDrawWndObj* m_window = nullptr;
+    std::future<INT_PTR> m_run;
+    HWND m_hDlg = nullptr;
+};
+
+TEST_F(WindowPropertiesTest, TooSmallAWidthIsRefusedAndNothingSent)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    DialogDriver dlg(m_hDlg);
+    EXPECT_NE(-1, dlg.Text(1304).Find(L"<1920 * 4 = 7680>"));
+    EXPECT_NE(-1, dlg.Text(1304).Find(L"<1080 * 2 = 2160> \n"));
+    dlg.SetText(1292, L"19");
+    dlg.Press(1302);
+    ASSERT_TRUE(m_boxes.WaitForCount(1));
+    EXPECT_EQ(CString(L"Error!Too small window size!"), m_boxes.Boxes()[0].text);
+    ::Sleep(100);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(400, m_window->GetRect().Width());
+}
+
+TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    DialogDriver dlg(m_hDlg);
+    EXPECT_EQ(CString(L" 1 - [7.Camera]"), [&] {
+        wchar_t text[64] = {};
+        ::SendMessageW(dlg.Item(1294), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        return CString(text);
+    }());
+    const std::wstring longName(70, L'n');
+    dlg.SetText(1289, longName.c_str());
+    dlg.SetText(1292, L"640");
+    dlg.SetCheck(1402, true);
+    dlg.SetText(1409, L"10");
+    dlg.SetText(1410, L"20");
+    dlg.SetText(1411, L"300");
+    dlg.SetText(1412, L"200");
+    dlg.Click(1302);
+    std::vector<std::string> requests = Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ("<SIZE", requests[0].substr(0, 5));
+    EXPECT_EQ("<WICT,7A,1,10,20,300,200>", requests[1]);
+    EXPECT_EQ(640, m_window->GetRect().Width());
+    EXPECT_EQ(63u, std::wcslen(m_window->GetName())) << "names keep 63 characters";
+    EXPECT_EQ(300, m_window->crop[2]);
+    Snapshot(m_hDlg, "wall_window_properties");
+
+    m_device->ClearLog();
+    dlg.SetCheck(1402, false);
+    requests = Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("<WICT,7A,1,0,0,0,0>", requests[0]);
+    EXPECT_EQ(0, m_window->crop[2]);
+    EXPECT_EQ(CString(L"0"), dlg.Text(1411));
+}
+
+class BlendMappingTest : public WallDialogsTest {
+protected:
+    // The centre of a cell of the grid, in its client coordinates.
+    static POINT CellCentre(HWND grid, int row, int column)
+    {
+        RECT r{};
+        r.top = column;
+        // Column 0's bounds are the whole row; its label is the cell.
+        r.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+        ::SendMessageW(grid, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+
+    static void Click(HWND grid, POINT p)
+    {
+        ::PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ::PostMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    }
+};
+
+TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
+{
+    Connect(walltest::kWallDevice);
+    GetBlendInputManager()->FillDefaultPorts();
+    auto run = std::async(std::launch::async, [] {
+        CDlgBlendSet dialog;
+        return dialog.DoModal();
+    });
+    HWND hDlg = testsupport::WaitForDialog(CDlgBlendSet::IDD);
+    ASSERT_NE(nullptr, hDlg);
+    // Closed however the test ends, so the dialog's thread ends too.
+    std::shared_ptr<void> closer(nullptr, [hDlg](void*) { ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    HWND grid = ::GetDlgItem(hDlg, 1481);
+    EXPECT_EQ(15, ::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(grid, LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(18, ::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+
+    // Input port 3 is row 2, output port 2 column 2; input 5 is row 4.
+    Click(grid, CellCentre(grid, 2, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Requests("WGMP").size() == 1; }));
+    Click(grid, CellCentre(grid, 4, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Requests("WGMP").size() == 2; }));
+    ::Sleep(100);
+    EXPECT_EQ(5, GetBlendOutputManager()->GetPortValue(1));
+    wchar_t text[8] = {};
+    LVITEMW item{};
+    item.iSubItem = 2;
+    item.pszText = text;
+    item.cchTextMax = 8;
+    ::SendMessageW(grid, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(L"", text) << "the earlier mark of the column is cleared";
+    ::SendMessageW(grid, LVM_GETITEMTEXTW, 4, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(CDlgBlendSet::kMark, text);
+    Snapshot(hDlg, "wall_blend_mapping");
+
+    Click(grid, CellCentre(grid, 4, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Requests("WGMP").size() == 3; }));
+    Click(grid, CellCentre(grid, 4, 0));
+    ::Sleep(200);
+    const std::vector<std::string> sent = Requests("WGMP");
+    ASSERT_EQ(3u, sent.size()) << "the label column sends nothing";
+    EXPECT_EQ("<WGMP,2,3>", sent[0]);
+    EXPECT_EQ("<WGMP,2,5>", sent[1]);
+    EXPECT_EQ("<WGMP,2,0>", sent[2]);
+    EXPECT_EQ(0, GetBlendOutputManager()->GetPortValue(1));
+    closer.reset();
+    EXPECT_EQ(IDCANCEL, run.get());
+}
+
+} // namespace
+
+namespace {
+
+// The view's commands that open the dialogs, on a real wall view.
+class WallViewDialogCommandsTest : public devicetest::DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        GetInputManager()->CreateDefaultPorts();
+        GetOutputManager()->CreateDefaultPorts();
+        CDrawWndPage::lockAll = 0;
+        m_view = new CGridView;
+        ASSERT_TRUE(m_view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     1000, 600, nullptr, nullptr));
+        m_hwnd = m_view->GetViewHwnd();
+        m_view->layouts[0] = walltest::Layout(2, 1, 1920, 1080);
+        m_view->page.SetSpliceModel(m_view->layouts[0]);
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(m_hwnd))
+            ::DestroyWindow(m_hwnd);
+        DeviceTest::TearDown();
+    }
+
+    void Command(UINT id) { ::SendMessageW(m_hwnd, WM_COMMAND, id, 0); }
+
+    CGridView* m_view = nullptr;
+    HWND m_hwnd = nullptr;
+};
+
+TEST_F(WallViewDialogCommandsTest, ScreenWallSettingsOpenOnceAndHoldTheLayoutPlanBack)
+{
+    auto* window = new CDrawWndObj(&m_view->page, 1, 0);
+    window->id = 4;
+    window->SetWallRect(CRect(0, 0, 400, 300));
+    m_view->page.GetWindowArray(0)->Add(window);
+
+    Command(35169);
+    CWnd* dialog = m_view->wallSetDialog;
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(1, window->IsLocked());
+    EXPECT_EQ(0, ViewCommandUi(32923, m_view->CommandState()).enable) << "no layout plan meanwhile";
+    Command(35169);
+    EXPECT_EQ(dialog, m_view->wallSetDialog) << "one dialog at a time";
+
+    ::SendMessageW(dialog->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, m_view->wallSetDialog);
+    EXPECT_EQ(0, window->IsLocked());
+    EXPECT_EQ(1, ViewCommandUi(32923, m_view->CommandState()).enable);
+}
+
+TEST_F(WallViewDialogCommandsTest, LayoutPlanOnAWallNeverLaidOutStartsEmpty)
+{
+    m_view->layouts[0].rows = 0;
+    // The dialog runs on the view's thread: a second thread watches it.
+    auto watch = std::async(std::launch::async, [] {
+        HWND hDlg = testsupport::WaitForDialog(CSpliceSettingDlg::IDD);
+        CString columns = hDlg ? DialogDriver(hDlg).Text(1272) : CString(L"none");
+        if (hDlg)
+            ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return columns;
+    });
+    Command(32923);
+    EXPECT_EQ(CString(L"1"), watch.get());
+    EXPECT_EQ(0, m_view->layouts[0].rows) << "cancelled: the view's record is as it was";
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// MarkupImage_win.cpp: the markup elements that show something of the
+// window system: the image element (a picture from a file, a module
+// resource or the context's image manager, decoded once per source) and
+// the window container (a real window moved over the element's place).
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+#include "platform/core/Resources.h"
+#include "platform/ui/DC.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/markup/MarkupContext.h"
+#include "toolkit/markup/MarkupElements.h"
+#include "toolkit/markup/MarkupValues.h"
+
+// ---------------------------------------------------------------------------
+// Image
+
+namespace {
+
+constexpr COLORREF kMaskGreen = 0x00FF00;
+
+bool EndsWithIco(const wchar_t* lpszPath) {
+    size_t n = wcslen(lpszPath);
+    return n >= 3 && towlower(lpszPath[n - 3]) == L'i' && towlower(lpszPath[n - 2]) == L'c' &&
+           towlower(lpszPath[n - 1]) == L'o';
+}
+
+}  // namespace
+
+CKitMarkupImage::~CKitMarkupImage() { ReleaseImages(); }
+
+void CKitMarkupImage::ReleaseImages() {
+    m_pImage = nullptr;
+    if (m_pImageManager) m_pImageManager->InternalRelease();
+    m_pImageManager = nullptr;
+}
+
+void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
+                                        CKitMarkupObject* pNewValue) {
+    if (pProperty == m_pSourceProperty) m_bSourceChanged = true;
+    CKitMarkupFrameworkElement::OnPropertyChanged(pProperty, pOldValue, pNewValue);
+}
+
+// Decoding a file or resource is slow: it happens once per change of
+// "Source"; a measure with another width only picks the image variant.
+void CKitMarkupImage::LoadSource(int nWidth) {
+    auto* pSource = MarkupCast<CKitMarkupString>(GetValue(m_pSourceProperty));
+    if (!pSource) return;
+    const wchar_t* lpszSource = pSource->GetValue();
+    UINT nCommand = 0;
+    const bool bFile = wcsncmp(lpszSource, L"file://", 7) == 0, bResource = wcsncmp(lpszSource, L"res://", 6) == 0;
+    if (!bFile && !bResource) nCommand = static_cast<UINT>(std::max(ReadLeadingInteger(lpszSource), 0));
+    if (m_bSourceChanged) {
+        m_bSourceChanged = false;
+        ReleaseImages();
+        ++m_nDecodes;
+        if (bFile || bResource) {
+            m_pImageManager = new CKitImageManager();
+            m_pImageManager->SetMaskColor(kMaskGreen);
+            const UINT id0 = 0;
+            if (bFile) {
+                const wchar_t* lpszPath = lpszSource + 7;
+                if (EndsWithIco(lpszPath)) {
+                    m_pImageManager->SetIconsFromIcoFile(lpszPath, 0);
+                } else {
+                    BOOL bAlpha = FALSE;
+                    if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromFile(lpszPath, &bAlpha)) {
+                        m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
+                        ::DeleteObject(hBitmap);
+                    }
+                }
+            } else {
+                const wchar_t* lpszName = lpszSource + 6;
+                LPCWSTR lpszResource = lpszName[0] == L'#' ? MAKEINTRESOURCEW(ReadLeadingInteger(lpszName + 1)) : lpszName;
+                BOOL bAlpha = FALSE;
+                HMODULE hModule = AfxGetResourceHandle();
+                if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromResource(hModule, lpszResource, &bAlpha)) {
+                    m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
+                    ::DeleteObject(hBitmap);
+                } else {
+                    m_pImageManager->SetIconFromResource(lpszResource, 0);
+                }
+            }
+        } else if (nCommand > 0 && GetMarkupContext()) {
+            m_pImageManager = GetMarkupContext()->GetImageManager();
+            if (m_pImageManager) m_pImageManager->InternalAddRef();
+        }
+    }
+    m_pImage = nullptr;
+    if (m_pImageManager && (bFile || bResource || nCommand > 0)) m_pImage = m_pImageManager->GetImage(nCommand, nWidth);
+}
+
+MarkupSize CKitMarkupImage::ComputeImageSize(int nWidth, int nHeight) const {
+    if (!m_pImage) return {};
+    const int w = m_pImage->GetWidth(), h = m_pImage->GetHeight();
+    auto* pStretch = MarkupCast<CKitMarkupEnum>(GetValue(m_pStretchProperty));
+    const int stretch = pStretch ? pStretch->GetValue() : 0;
+    const bool bWidth = nWidth <= 32000, bHeight = nHeight <= 32000;
+    if (w == 0 || h == 0 || stretch == 0 || (!bWidth && !bHeight)) return {w, h};
+    double sx = static_cast<double>(nWidth) / w, sy = static_cast<double>(nHeight) / h;
+    if (!bHeight) sy = sx;
+    else if (!bWidth) sx = sy;
+    else if (stretch == 2) sx = sy = std::min(sx, sy);
+    else if (stretch == 3) sx = sy = std::max(sx, sy);
+    return {static_cast<int>(w * sx), static_cast<int>(h * sy)};
+}
+
+MarkupSize CKitMarkupImage::MeasureOverride(CKitMarkupDrawingContext*, int nWidth, int nHeight) {
+    LoadSource(nWidth);
+    return ComputeImageSize(nWidth, nHeight);
+}
+
+MarkupSize CKitMarkupImage::ArrangeOverride(int nWidth, int nHeight) { return ComputeImageSize(nWidth, nHeight); }
+
+void CKitMarkupImage::OnRender(CKitMarkupDrawingContext* pDC) {
+    if (!m_pImage) return;
+    HDC hDC = pDC->GetDC();
+    if (hDC) m_pImage->DrawIconImageSized(CDC::FromHandle(hDC), CPoint(0, 0), CSize(m_szRender.cx, m_szRender.cy));
+    pDC->ReleaseDC(hDC);
+}
+
+// ---------------------------------------------------------------------------
+// Window container
+
+void CKitMarkupWindowContainer::OnRender(CKitMarkupDrawingContext*) {
+    MarkupRect rc = GetMarkupContext() ? GetMarkupContext()->GetClientBoundingRect(this) : MarkupRect();
+    if (!m_hWnd) return;
+    ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+}
+
+void CKitMarkupWindowContainer::HideHostedWindows(CKitMarkupDrawingContext*) {
+    if (!m_hWnd) return;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_NOOWNERZORDER);
+}

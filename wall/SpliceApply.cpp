@@ -1,0 +1,144 @@
+// SpliceApply.cpp: the splice settings' apply (see SpliceApply.h).
+#include "wall/SpliceApply.h"
+
+#include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
+#include "device/OutputManager.h"
+#include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallFrameServices.h"
+
+#include <algorithm>
+
+int g_spliceApplySettleMs = 500;
+int g_spliceApplyRefitMs = 100;
+
+namespace {
+
+CString Text(const char* key)
+{
+    return GetLanguageText("SpliceSettingDlg", key);
+}
+
+// A box with a caption of the dialog's section, owned by the active window.
+int Box(const CString& text, const CString& caption, UINT type)
+{
+    return AfxShowMessageBox(::GetActiveWindow(), text, caption, type);
+}
+
+int WriteLayout(int wall, const tagSpliceModel& layout)
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    switch (wall) {
+    case 0: return link->WriteSpliceConfig1(0, 0, layout, 1);
+    case 1: return link->WriteSpliceConfigN(0, 0, layout, 1, 1);
+    case 2: return link->WriteSpliceConfig3(0, 0, layout, 1);
+    case 3: return link->WriteSpliceConfig4(0, 0, layout, 1);
+    case 4: return link->WriteSpliceConfig5(0, 0, layout, 1);
+    default: return link->WriteSpliceConfig6(0, 0, layout, 1);
+    }
+}
+
+// The wall's outputs, released from it; Rebind puts them back.
+struct ReleasedOutputs {
+    std::vector<int> indexes;
+    int wall = 0;
+
+    void Release(int w)
+    {
+        wall = w;
+        COutputManager* outputs = GetOutputManager();
+        for (int i = 0, n = outputs->GetCount(); i < n; ++i) {
+            if (outputs->GetWallIndex(i) != w)
+                continue;
+            indexes.push_back(i);
+            outputs->SetAssignedFlag(i, 0);
+            outputs->SetWallIndex(i, -1);
+        }
+    }
+
+    void Rebind() const
+    {
+        COutputManager* outputs = GetOutputManager();
+        for (int i : indexes) {
+            outputs->SetAssignedFlag(i, 1);
+            outputs->SetWallIndex(i, wall);
+        }
+    }
+};
+
+} // namespace
+
+SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input, tagSpliceModel* applied)
+{
+    tagSpliceModel& s = input.settings;
+    const int wall = input.wall;
+    CCommunicateManager* link = GetCommunicateManager();
+    CWallViewHost* view = page.GetView();
+
+    // Everything that can refuse the layout is asked before anything is
+    // changed, on the processor or here.
+    if (!timing::IsValid(s.timing))
+        return SpliceApplyResult::InvalidTiming;
+    if (s.columns < 1) {
+        AfxMessageBox(Text("strMessBox3"), MB_OK);
+        return SpliceApplyResult::NoColumns;
+    }
+    s.rows = std::max(s.rows, 1);
+    s.alignLines1 = std::max(s.alignLines1, 1);
+    s.alignLines2 = std::max(s.alignLines2, 1);
+    s.hGap = std::max(s.hGap, -s.timing.hActive);
+    s.vGap = std::max(s.vGap, -s.timing.vActive);
+    const int count = s.columns * s.rows;
+    input.screens.resize(static_cast<size_t>(count));
+    if (Box(Text("strMessBox17"), Text("strTitle1"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return SpliceApplyResult::Declined;
+
+    if (link->SetActiveArea(wall, 0, 0, 0, 0) == -1 && link->IsConnected()) {
+        Box(Text("strMessBox1"), Text("strMessBox2"), MB_OK | MB_ICONERROR);
+        return SpliceApplyResult::ActiveAreaFailed;
+    }
+    if (view)
+        view->SetActiveAreaOn(wall, 0);
+    ReleasedOutputs released;
+    released.Release(wall);
+
+    const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0);
+    tagSpliceModel record;
+    record.columns = s.columns;
+    record.rows = s.rows;
+    record.alignLines1 = s.alignLines1;
+    record.alignLines2 = s.alignLines2;
+    record.timing = s.timing;
+    record.hGap = s.hGap;
+    record.vGap = s.vGap;
+    record.wallWidth = extent.Width();
+    record.wallHeight = extent.Height();
+    record.mode = s.mode;
+
+    page.DeleteAllWindows(wall);
+    SendCloseWindow(0);
+    if (wall == 0)
+        link->SetSync(input.syncGroup, 0, input.syncInput, input.syncOption);
+    ::Sleep(static_cast<DWORD>(g_spliceApplySettleMs));
+
+    if (WriteLayout(wall, record) == -1 && link->IsConnected()) {
+        // The processor keeps the old layout: so do the outputs.
+        released.Rebind();
+        const int answer = Box(Text("strMessBox7"), Text("strTitle1"), MB_YESNO | MB_ICONERROR);
+        return answer == IDYES ? SpliceApplyResult::RetryWrite : SpliceApplyResult::WriteAbandoned;
+    }
+    if (applied)
+        *applied = record;
+    page.SetSpliceModel(record);
+    if (view)
+        view->SetSpliceModel(wall, record);
+    page.AssignOutputsAndCreateScreens(input.screens.data(), count, 0);
+    if (view)
+        view->RecalcLayout();
+    WriteLastSpliceModel(wall, record, input.screens.data(), count, input.edges);
+    ::Sleep(static_cast<DWORD>(g_spliceApplyRefitMs));
+    GetWallFrameServices()->RefreshOutputTree();
+    return SpliceApplyResult::Applied;
+}

@@ -1,0 +1,253 @@
+// WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h) and the
+// GDI objects it keeps: fonts by face, the button pictures.
+#include "wall/WallCanvas.h"
+
+#include "wall/DrawWndPage.h"
+
+#include <gdiplus.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace gp = Gdiplus;
+
+namespace {
+
+COLORREF Rgb(const FaceColour& c) { return RGB(c.r, c.g, c.b); }
+
+// 12-pixel regular fonts by face name, made on first use and kept for the
+// process (the view paints on the user-interface thread only).
+HFONT CachedFont(LPCWSTR face)
+{
+    static std::map<std::wstring, HFONT> fonts;
+    std::wstring key = face ? face : L"";
+    auto found = fonts.find(key);
+    if (found != fonts.end())
+        return found->second;
+    HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
+    return fonts.emplace(key, font).first->second;
+}
+
+// A bitmap resource selected into a memory context of its own, made on
+// first use and kept; a missing resource keeps a null context.
+struct ButtonPicture {
+    HDC dc = nullptr;
+    int width = 0, height = 0;
+};
+
+const ButtonPicture& CachedPicture(int resourceId)
+{
+    static std::map<int, ButtonPicture> pictures;
+    auto found = pictures.find(resourceId);
+    if (found != pictures.end())
+        return found->second;
+    ButtonPicture picture;
+    if (HBITMAP bitmap = ::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId))) {
+        BITMAP info{};
+        ::GetObjectW(bitmap, sizeof(info), &info);
+        picture.dc = ::CreateCompatibleDC(nullptr);
+        ::SelectObject(picture.dc, bitmap);
+        picture.width = info.bmWidth;
+        picture.height = info.bmHeight;
+    }
+    return pictures.emplace(resourceId, picture).first->second;
+}
+
+} // namespace
+
+CWallPaintBuffer::~CWallPaintBuffer() { Release(); }
+
+void CWallPaintBuffer::Release()
+{
+    if (m_dc) {
+        ::SelectObject(m_dc, m_oldBitmap);
+        ::DeleteDC(m_dc);
+    }
+    if (m_bitmap)
+        ::DeleteObject(m_bitmap);
+    m_dc = nullptr;
+    m_bitmap = nullptr;
+    m_oldBitmap = nullptr;
+    m_bits = nullptr;
+    m_width = m_height = 0;
+}
+
+HDC CWallPaintBuffer::Prepare(int width, int height)
+{
+    width = width < 1 ? 1 : width;
+    height = height < 1 ? 1 : height;
+    if (m_dc && width == m_width && height == m_height)
+        return m_dc;
+    Release();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    if (!m_bitmap || !m_bits) {
+        Release();
+        return nullptr;
+    }
+    m_dc = ::CreateCompatibleDC(nullptr);
+    m_oldBitmap = ::SelectObject(m_dc, m_bitmap);
+    m_width = width;
+    m_height = height;
+    return m_dc;
+}
+
+CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll)
+    : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll)
+{
+}
+
+CWallCanvas::~CWallCanvas()
+{
+    if (m_plus)
+        m_plus->Flush(gp::FlushIntentionSync);
+}
+
+HDC CWallCanvas::Gdi()
+{
+    if (m_plusDrew) {
+        m_plus->Flush(gp::FlushIntentionSync);
+        m_plusDrew = false;
+    }
+    m_gdiDrew = true;
+    return m_dc;
+}
+
+gp::Graphics* CWallCanvas::Plus()
+{
+    if (!m_plus) {
+        if (!CDrawWndPage::StartGdiplus())
+            return nullptr;
+        if (m_bits) {
+            // GDI+ draws straight into the DIB's pixels; its view origin is
+            // the scroll offset, as the device context's viewport is.
+            m_bitmap = std::make_unique<gp::Bitmap>(m_width, m_height, m_width * 4, PixelFormat32bppRGB,
+                                                    static_cast<BYTE*>(m_bits));
+            m_plus = std::make_unique<gp::Graphics>(m_bitmap.get());
+            m_plus->TranslateTransform(static_cast<gp::REAL>(-m_scroll.x), static_cast<gp::REAL>(-m_scroll.y));
+        } else {
+            m_plus = std::make_unique<gp::Graphics>(m_dc);
+        }
+    }
+    if (m_gdiDrew) {
+        ::GdiFlush();
+        m_gdiDrew = false;
+    }
+    m_plusDrew = true;
+    return m_plus.get();
+}
+
+void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
+{
+    HDC dc = Gdi();
+    // The DC brush: no brush made and deleted per fill.
+    ::SetDCBrushColor(dc, Rgb(colour));
+    ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+}
+
+void CWallCanvas::Border(const CRect& rect, int width, const FaceColour& colour)
+{
+    if (rect.IsRectEmpty())
+        return;
+    const int w = width;
+    Fill(CRect(rect.left, rect.top, rect.right, rect.top + w), colour);
+    Fill(CRect(rect.left, rect.bottom - w, rect.right, rect.bottom), colour);
+    Fill(CRect(rect.left, rect.top + w, rect.left + w, rect.bottom - w), colour);
+    Fill(CRect(rect.right - w, rect.top + w, rect.right, rect.bottom - w), colour);
+}
+
+void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, const FaceColour& bottom)
+{
+    if (rect.IsRectEmpty())
+        return;
+    TRIVERTEX vertices[2] = {
+        {rect.left, rect.top, static_cast<COLOR16>(top.r << 8), static_cast<COLOR16>(top.g << 8),
+         static_cast<COLOR16>(top.b << 8), 0xFF00},
+        {rect.right, rect.bottom, static_cast<COLOR16>(bottom.r << 8), static_cast<COLOR16>(bottom.g << 8),
+         static_cast<COLOR16>(bottom.b << 8), 0xFF00}};
+    GRADIENT_RECT spans = {0, 1};
+    ::GradientFill(Gdi(), vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V);
+}
+
+void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour)
+{
+    HDC dc = Gdi();
+    const CRect clip(static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                     static_cast<int>(std::ceil(box.x + box.width)), static_cast<int>(std::ceil(box.y + box.height)));
+    if (clip.IsRectEmpty())
+        return;
+    HGDIOBJ old = ::SelectObject(dc, CachedFont(face));
+    ::SetTextColor(dc, Rgb(colour));
+    ::SetBkMode(dc, TRANSPARENT);
+    // Text laid out in a box starts a sixth of the em (2 pixels) inside it,
+    // as the faces have always shown it.
+    ::ExtTextOutW(dc, clip.left + 2, clip.top, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+    ::SelectObject(dc, old);
+}
+
+void CWallCanvas::Picture(int resourceId, int x, int y)
+{
+    const ButtonPicture& picture = CachedPicture(resourceId);
+    if (picture.dc)
+        ::BitBlt(Gdi(), x, y, picture.width, picture.height, picture.dc, 0, 0, SRCCOPY);
+}
+
+void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
+                          const std::function<void(CWallCanvas&)>& paint)
+{
+    Face& face = m_faces[owner];
+    face.used = true;
+    const long long pixels = static_cast<long long>(rect.Width()) * rect.Height();
+    const bool kept = face.picture && face.key == key && face.picture->Width() == rect.Width() &&
+                      face.picture->Height() == rect.Height();
+    if (!kept) {
+        if (face.picture)
+            m_pixels -= static_cast<long long>(face.picture->Width()) * face.picture->Height();
+        face.picture.reset();
+        face.key.clear();
+        if (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget) {
+            paint(canvas);
+            return;
+        }
+        auto picture = std::make_unique<CWallPaintBuffer>();
+        HDC dc = picture->Prepare(rect.Width(), rect.Height());
+        if (!dc) {
+            paint(canvas);
+            return;
+        }
+        // The picture's origin is the face's top-left corner in view coordinates.
+        ::SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
+        {
+            CWallCanvas faceCanvas(dc, picture->Bits(), picture->Width(), picture->Height(), rect.TopLeft());
+            paint(faceCanvas);
+        }
+        ::SetViewportOrgEx(dc, 0, 0, nullptr);
+        ::GdiFlush();
+        m_pixels += pixels;
+        face.picture = std::move(picture);
+        face.key = key;
+    }
+    ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), face.picture->Prepare(rect.Width(), rect.Height()), 0,
+             0, SRCCOPY);
+}
+
+void CWallFaceCache::EndPaint()
+{
+    for (auto it = m_faces.begin(); it != m_faces.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        if (it->second.picture)
+            m_pixels -= static_cast<long long>(it->second.picture->Width()) * it->second.picture->Height();
+        it = m_faces.erase(it);
+    }
+}

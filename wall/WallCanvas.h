@@ -1,0 +1,116 @@
+// WallCanvas.h: CWallCanvas, the surface the wall view paints on — a device
+// context and, made only when a face needs it, a GDI+ graphics over the same
+// pixels. Solid fills, frames, gradients, text and the button pictures go
+// through GDI, which under Wine is many times faster than GDI+ drawing in
+// software; GDI+ draws only what it adds (half-transparent faces, turned
+// screens). Switching between the two flushes the one that drew last.
+#pragma once
+
+#include "platform/core/Geometry.h"
+#include "wall/WindowFace.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Gdiplus {
+class Bitmap;
+class Graphics;
+}
+
+// The view's memory bitmap: a 32-bit top-down DIB section of the client
+// size selected into a memory context, kept from one paint to the next and
+// made again only when the size changes (making it costs more under Wine
+// than painting a busy wall).
+class CWallPaintBuffer {
+public:
+    CWallPaintBuffer() = default;
+    ~CWallPaintBuffer();
+    CWallPaintBuffer(const CWallPaintBuffer&) = delete;
+    CWallPaintBuffer& operator=(const CWallPaintBuffer&) = delete;
+
+    // The memory context holding a bitmap of at least 1 x 1 and the given
+    // size; null when it cannot be made.
+    HDC Prepare(int width, int height);
+    void* Bits() const { return m_bits; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    void Release();
+
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+    void* m_bits = nullptr;
+    int m_width = 0, m_height = 0;
+};
+
+class CWallCanvas {
+public:
+    // dc: drawn on in view coordinates (its viewport origin carries minus
+    // the scroll position). bits: its pixels when it holds a 32-bit top-down
+    // DIB section of width x height, else null (GDI+ then draws on the dc).
+    CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll);
+    ~CWallCanvas();
+    CWallCanvas(const CWallCanvas&) = delete;
+    CWallCanvas& operator=(const CWallCanvas&) = delete;
+
+    // The device context, with GDI+ drawing finished.
+    HDC Gdi();
+    // The GDI+ graphics in view coordinates, with GDI drawing finished;
+    // null when GDI+ cannot start.
+    Gdiplus::Graphics* Plus();
+
+    // ---- GDI helpers (view coordinates; colours opaque)
+    void Fill(const CRect& rect, const FaceColour& colour);
+    // A border of the given width inside rect.
+    void Border(const CRect& rect, int width, const FaceColour& colour);
+    // A vertical gradient from "top" at the rect's top to "bottom" at its bottom.
+    void VerticalGradient(const CRect& rect, const FaceColour& top, const FaceColour& bottom);
+    // Text in a box (clipped to it), regular 12-pixel face, transparent background.
+    void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour);
+    // A bitmap resource copied to (x, y); nothing when it is missing.
+    void Picture(int resourceId, int x, int y);
+
+private:
+    HDC m_dc;
+    void* m_bits;
+    int m_width, m_height;
+    CPoint m_scroll;
+    std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
+    std::unique_ptr<Gdiplus::Graphics> m_plus;
+    bool m_plusDrew = false;
+    bool m_gdiDrew = false;
+};
+
+// Window faces kept from one paint to the next: a face whose look (size,
+// colour, state, texts) did not change is copied instead of drawn again,
+// so a drag step draws only the dragged window's face anew.
+class CWallFaceCache {
+public:
+    // Draws the face of "owner" over rect: the kept picture when its key is
+    // "key", else "paint" draws it (into a new picture when it fits the budget).
+    void Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
+              const std::function<void(CWallCanvas&)>& paint);
+    // Forgets the faces not drawn since the last call (windows closed, moved
+    // off the view or to another wall).
+    void EndPaint();
+    int Count() const { return static_cast<int>(m_faces.size()); }
+
+    // At most this many pixels of faces are kept, and no single face larger
+    // than a quarter of it: a window far larger than the view is drawn each time.
+    static constexpr long long kPixelBudget = 16LL << 20;
+
+private:
+    struct Face {
+        std::wstring key;
+        std::unique_ptr<CWallPaintBuffer> picture;
+        bool used = false;
+    };
+    std::map<const void*, Face> m_faces;
+    long long m_pixels = 0;
+};
