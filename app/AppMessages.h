@@ -21,6 +21,10 @@ inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;
 inline constexpr UINT WM_TREE_SAVE_SELECTION = 0x857;
 inline constexpr UINT WM_TREE_RESTORE_SELECTION = 0x858;
 
+// To the main window, posted by the read-out's stage thread at the end of
+// every stage (wParam and lParam 0).
+inline constexpr UINT WM_INIT_STAGE_DONE = 0x7E8;
+
 // To the wall view, sent by the read-out once the matrix ports are read
 // (wParam: the steps, a combination of the MatrixReadoutStep flags; lParam
 // 0): the switch page reads the matrix ports' volumes, refills its output

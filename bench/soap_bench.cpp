@@ -64,7 +64,7 @@ emulator::ProcessorEmulator& Device()
 {
     static emulator::ProcessorEmulator* device = [] {
         emulator::DeviceState state;
-        emulator::PresetDevice("wall2x2", state);
+        emulator::PresetDevice("wall2x2-blank", state);
         emulator::DescribeDevice("window A id=2 source=5 rect=0,0,960,540", state);
         auto* d = new emulator::ProcessorEmulator(state);
         d->Listen(kAddress);

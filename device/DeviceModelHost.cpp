@@ -1,4 +1,4 @@
-// DeviceModelHost.cpp: the stand-in host of the device model.
+// DeviceModelHost.cpp: the device model's host and its answers without windows.
 #include "device/DeviceModelHost.h"
 
 #include "link/CommandHandleToUI.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-CDeviceModelHost g_standIn;
+CDeviceModelHost g_windowless;
 std::atomic<CDeviceModelHost*> g_host{nullptr};
 
 } // namespace
@@ -61,11 +61,11 @@ void CDeviceModelHost::RunStreamLoginDialog(int, const CString&) {}
 CDeviceModelHost* GetDeviceModelHost()
 {
     CDeviceModelHost* host = g_host.load();
-    return host ? host : &g_standIn;
+    return host ? host : &g_windowless;
 }
 
 CDeviceModelHost* SetDeviceModelHost(CDeviceModelHost* host)
 {
     CDeviceModelHost* previous = g_host.exchange(host);
-    return previous ? previous : &g_standIn;
+    return previous ? previous : &g_windowless;
 }

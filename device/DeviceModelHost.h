@@ -5,13 +5,13 @@
 // address, stream login).
 //
 // Those subsystems stand above this one, so they are reached through this
-// one object: each registers its own host (derived from this class, calling
-// the base for what it does not replace) with SetDeviceModelHost once it
-// exists (the main window registers one for its trees while it has a
-// window). Until then the base class is the least stand-in: the trees are
-// not there to fill; the output groups are kept here (GetOutputGroups), as
-// the wall view would keep them; the probes ask the processor through the
-// text command layer as the helpers do; the dialogs are cancelled at once.
+// one object: the main window registers its host (derived from this class,
+// calling the base for what it does not replace) with SetDeviceModelHost
+// while it has a window. The base class answers for a program without
+// windows above the device model (a worker, a test): there are no trees to
+// fill; the output groups are kept here (GetOutputGroups); the probes ask
+// the processor through the text command layer as the helpers do; with no
+// window to ask, a dialog counts as cancelled and no record card is known.
 #pragma once
 
 #include "device/PortRecord.h"
@@ -38,7 +38,7 @@ public:
     // ---- Wall view
     // Replaces the view's output-group list (the old one is freed).
     virtual void ReplaceOutputGroups(const std::vector<tagOutputGroup>& groups);
-    // A copy of the list the stand-in keeps.
+    // A copy of the list kept here.
     virtual std::vector<tagOutputGroup> GetOutputGroups();
 
     // ---- Port-setting helpers
@@ -50,8 +50,8 @@ public:
     virtual bool SupportsFeature832(const std::string& address);
 
     // ---- Live video
-    // The record-card controller's count of record (IP preview) cards; the
-    // stand-in knows none.
+    // The record-card controller's count of record (IP preview) cards; none
+    // without the main window.
     virtual int GetRecordCardCount() { return 0; }
 
     // ---- Dialogs of other subsystems
@@ -68,8 +68,8 @@ private:
     std::vector<tagOutputGroup> m_outputGroups;
 };
 
-// The host in use (the stand-in until another is set).
+// The host in use (the base class's answers until another is set).
 CDeviceModelHost* GetDeviceModelHost();
-// Makes "host" the one in use (null: the stand-in again); the caller keeps
+// Makes "host" the one in use (null: the base class again); the caller keeps
 // ownership and clears it before deleting the host. Returns the previous one.
 CDeviceModelHost* SetDeviceModelHost(CDeviceModelHost* host);

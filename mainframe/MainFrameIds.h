@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
+#include "app/AppMessages.h"
+
 // ---- Messages to the main window
-inline constexpr UINT WM_INIT_STAGE_DONE = 0x7E8;
 inline constexpr UINT WM_START_ECHO = 0x414;
 inline constexpr UINT WM_RECORD_CARDS_READY = 0x415;
 inline constexpr UINT WM_CLOSE_ECHO = 0x416;
@@ -17,6 +18,9 @@ inline constexpr UINT WM_SHOW_PORT_HELP = 0x856;
 // Private: runs ShowWaitResult on the wait box's own thread (lParam: the
 // text, a CString owned by the sender, which waits).
 inline constexpr UINT WM_FRAME_WAIT_RESULT = WM_APP + 22;
+// Private: runs a call on the frame's thread (lParam: a std::function<void()>
+// owned by the sender, which waits).
+inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;
 
 // ---- Timers
 inline constexpr UINT_PTR TIMER_LINK_CHECK = 4096;

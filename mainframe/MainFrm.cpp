@@ -7,9 +7,15 @@
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
+#include "app/UserManager.h"
 #include "device/DeviceManagers.h"
 #include "device/DeviceModelHost.h"
 #include "device/OutputManager.h"
+#include "link/CommunicateManager.h"
+#include "startup/InitialManager.h"
+#include "controls/RenameDlg.h"
+#include "media/RecordCardCtrl.h"
+#include "media/StreamAddressHost.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/WinApp.h"
@@ -30,8 +36,6 @@
 
 namespace {
 
-std::atomic<int> g_userLevel{2};
-
 CString FrameText(const char* key) { return GetLanguageText("MainFrm", key); }
 
 CString StringResource(UINT id)
@@ -43,19 +47,32 @@ CString StringResource(UINT id)
 
 CWinAppEx* AppEx() { return dynamic_cast<CWinAppEx*>(AfxGetApp()); }
 
-// The device model's calls into the main window: its two trees. The rest
-// stays with the base class until its own windows stand.
-class CMainFrameModelHost : public CDeviceModelHost {
+// The device model's calls into the main window: its two trees, the
+// record-card count, the rename dialog and (from the stream-address host)
+// the stream dialogs. The probes are the base class's.
+class CMainFrameModelHost : public CStreamAddressHost {
 public:
+    int GetRecordCardCount() override { return GetRecordCardCtrl()->cardCount; }
+    bool RunRenameDialog(const CString& name, int x, int y, CString& entered) override
+    {
+        CRenameDlg dialog(name, nullptr);
+        dialog.m_ptPosition = {x, y};
+        if (dialog.DoModal() != IDOK)
+            return false;
+        entered = dialog.m_strName;
+        return true;
+    }
+    // The port read-out asks from the stage thread: the trees are rebuilt
+    // on their own thread.
     void FillSourceTree() override
     {
         if (CMainFrame* frame = GetMainFrame())
-            frame->FillSourceTree();
+            frame->RunOnWindowThread([frame] { frame->FillSourceTree(); });
     }
     void RefreshOutputTree() override
     {
         if (CMainFrame* frame = GetMainFrame())
-            frame->RefreshOutputTree();
+            frame->RunOnWindowThread([frame] { frame->RefreshOutputTree(); });
     }
 };
 
@@ -74,8 +91,20 @@ CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)
 
 }  // namespace
 
-int GetLoggedInUserLevel() { return g_userLevel.load(); }
-void SetLoggedInUserLevel(int level) { g_userLevel.store(level); }
+int GetLoggedInUserLevel()
+{
+    tagUserData user = GetCurrentUser();
+    return user.id >= 0 ? user.level : kLevelAdministrator;
+}
+
+void SetLoggedInUserLevel(int level)
+{
+    tagUserData user = GetCurrentUser();
+    if (user.id < 0)
+        user.id = 0;
+    user.level = level;
+    SetCurrentUser(user);
+}
 
 // ---- COutlookBar -------------------------------------------------------------------
 
@@ -119,7 +148,7 @@ UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 CMainFrame::CMainFrame()
     : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1), snapToWindows(0), snapToGridLines(0),
       snapToWindowsAndGridLines(0), m_nSyncMode(0), m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
-      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_nInitStage(0), m_bLinkCheckEnabled(TRUE), m_wallServices(*this)
+      m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_wallServices(*this)
 {
     // The view is made inside this window's creation and asks these
     // services at once (a scene user's view is disabled).
@@ -142,6 +171,7 @@ CMainFrame::~CMainFrame()
         SetWallFrameServices(nullptr);
     if (GetDeviceModelHost() == &g_modelHost)
         SetDeviceModelHost(nullptr);
+    UnregisterNeighbours();
     for (INT_PTR i = 0; i < m_icons.GetSize(); ++i)
         ::DestroyIcon(m_icons[i]);
 }
@@ -189,6 +219,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     windows.outputPane = &m_wndOutputPane;
     windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
     windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
+    // The source tree's refresh re-reads the sources: stage 2 of the read-out.
+    windows.canRefreshSources = [] { return GetCommunicateManager()->IsConnected(); };
+    windows.refreshSources = [] {
+        CInitialManager* readout = GetInitialManager();
+        readout->SetStage(2);
+        readout->StartStage(TRUE);
+    };
     m_treePanes.SetWindows(windows);
 
     if (!CreateSourcePane()) {
@@ -210,6 +247,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     SetWindowText(StringResource(IDS_APP_TITLE));
     SetDeviceModelHost(&g_modelHost);
+    RegisterNeighbours();
     m_wndRibbonBar.SetQuickAccessCommands(CList<UINT, UINT>());
     if (GetLoggedInUserLevel() == 5)
         m_wndSourceTree.EnableWindow(FALSE);

@@ -70,7 +70,8 @@ protected:
 };
 
 // The logged-in user's level (2 administrator, 3 normal user, 5 scene user),
-// which shapes the ribbon. The application object's login sets it; 2 until then.
+// which shapes the ribbon: the level of the current user (GetCurrentUser),
+// 2 before anybody logged in. Setting it changes the current user's level.
 int GetLoggedInUserLevel();
 void SetLoggedInUserLevel(int level);
 
@@ -155,10 +156,6 @@ public:
 
     // ---- Link check and refresh state
     int GetLinkFailureCount() const { return m_nLinkFailures; }
-    int GetInitStage() const { return m_nInitStage; }
-    // The stage the running device read-out is in (1 the first).
-    void SetInitStage(int stage) { m_nInitStage = stage; }
-    void EnableLinkCheck(BOOL enable) { m_bLinkCheckEnabled = enable; }
     int m_nAutoRefreshOn;
     int m_nAutoRefreshInterval;
     int m_nCurQuickScene;
@@ -166,7 +163,8 @@ public:
     int snapToWindows;
     int snapToGridLines;
     int snapToWindowsAndGridLines;
-    // The matrix synchronisation mode: 0 asynchronous, 2 to the back board.
+    // The synchronisation mode: 0 asynchronous, 2 to the back board; the
+    // read-out's stage 1 stores the processor's ("GYNC" value 2).
     int m_nSyncMode;
 
     // ---- Wall commands (MainFrmWall.cpp)
@@ -178,9 +176,13 @@ public:
     static std::function<int()> linkProbe;
     static UINT linkCheckPeriod;
     // How many 3D-sync channels the device has; the ribbon's 3D-sync panel
-    // follows it. Until the device model keeps those channels the count
-    // comes from here (none when unset).
+    // follows it (the read-out's 3D-sync port count unless a test puts
+    // another question in).
     static std::function<int()> threeDSyncPortCount;
+
+    // Runs the call on this window's thread and waits for it (the read-out
+    // and other workers reach the frame, the view and the trees this way).
+    void RunOnWindowThread(const std::function<void()>& call);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -192,6 +194,8 @@ protected:
     afx_msg LRESULT OnShowPortHelp(WPARAM wParam, LPARAM lParam);
     // lParam: the text (const CString*).
     afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
+    // lParam: the call (const std::function<void()>*).
+    afx_msg LRESULT OnRunOnWindowThread(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
     // The preview messages 0x414 to 0x418 and 0x855 (no parameters).
     afx_msg LRESULT OnStartEcho(WPARAM wParam, LPARAM lParam);
@@ -227,8 +231,10 @@ private:
     // The scene store and group the quick scenes and the scene lists use.
     CBaseSceneManager* CurrentSceneStore(int* group) const;
     void OnLinkCheckTimer();
-    // What the read-out's end of a stage does to the frame.
-    void EndInitStage();
+    // Registers what the layers below ask of this window (read-out, backup
+    // and restore, the connection dialog); cleared when the window goes.
+    void RegisterNeighbours();
+    void UnregisterNeighbours();
     HICON PanelIcon(int index);
     HICON LoadFrameIcon(UINT id, int size);
 
@@ -251,8 +257,6 @@ private:
     CMFCRibbonCategory* m_pMainCategory;
     UINT m_nAppLook;
     int m_nLinkFailures;
-    int m_nInitStage;
-    BOOL m_bLinkCheckEnabled;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).

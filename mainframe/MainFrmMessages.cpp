@@ -6,6 +6,7 @@
 
 #include "app/LanguageText.h"
 #include "link/CommunicateManager.h"
+#include "startup/InitialManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
@@ -29,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_CLOSE_ECHO, OnCloseEcho)
     ON_MESSAGE(WM_REBUILD_VIDEO_WINDOWS, OnRebuildVideoWindows)
     ON_MESSAGE(WM_PLACE_PREVIEW_WINDOWS, OnPlacePreviewWindows)
+    ON_MESSAGE(WM_RUN_ON_WINDOW_THREAD, OnRunOnWindowThread)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
@@ -47,22 +49,9 @@ END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
 
-void CMainFrame::EndInitStage()
-{
-    ShowWaitMessage(FALSE, L"");
-    if (m_nInitStage == 1) {
-        m_nInitStage = 3;
-        // The failure count is kept: only a good check resets it.
-        if (m_bLinkCheckEnabled)
-            SetTimer(TIMER_LINK_CHECK, linkCheckPeriod, nullptr);
-    } else {
-        m_nInitStage = 0;
-    }
-}
-
 LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
 {
-    EndInitStage();
+    GetInitialManager()->EndStage();
     UpdateQuickSceneCaptions();
     RefreshScenePanel();
     int level = GetLoggedInUserLevel();
@@ -193,6 +182,20 @@ void CMainFrame::ShowWaitResult(const CString& text)
     ::KillTimer(box, CWaittingMsg::kTimerId);
     m_waitBox.ResetTicks();
     ::InvalidateRect(box, nullptr, TRUE);
+}
+
+void CMainFrame::RunOnWindowThread(const std::function<void()>& call)
+{
+    if (m_hWnd == nullptr || ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
+        call();
+    else
+        ::SendMessageW(m_hWnd, WM_RUN_ON_WINDOW_THREAD, 0, reinterpret_cast<LPARAM>(&call));
+}
+
+LRESULT CMainFrame::OnRunOnWindowThread(WPARAM, LPARAM lParam)
+{
+    (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
 }
 
 LRESULT CMainFrame::OnFrameWaitResult(WPARAM, LPARAM lParam)

@@ -4,6 +4,8 @@
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
+#include "device/PortCaches.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/core/Resources.h"
@@ -260,7 +262,7 @@ void CMainFrame::RebuildDeviceRibbon()
         splitPanel->Insert(new CMFCRibbonButton(ID_SCREEN_WALL_SET, FrameText("strScreenWallSet"), 21, 21),
                            splitPanel->GetIndex(split) + 1);
 
-    int ports = threeDSyncPortCount ? threeDSyncPortCount() : 0;
+    int ports = threeDSyncPortCount ? threeDSyncPortCount() : Get3dSyncPortManager()->m_nPortCount;
     CMFCRibbonBaseElement* sync = m_wndRibbonBar.FindByID(ID_3D_SYNC_CARD);
     if (ports > 0 && sync == nullptr) {
         CMFCRibbonBaseElement* ipCard = config->FindByID(ID_IP_CARD_SET, TRUE);

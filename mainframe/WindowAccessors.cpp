@@ -3,7 +3,9 @@
 #include "mainframe/WindowAccessors.h"
 
 #include "app/LanguageText.h"
+#include "app/AppMessages.h"
 #include "app/UpperWindows.h"
+#include "media/RecordCardCtrl.h"
 #include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrm.h"
 #include "platform/app/WinApp.h"
@@ -11,7 +13,12 @@
 #include "switchview/SwitchPage.h"
 #include "wall/GridView.h"
 
+#include <atomic>
+
 namespace {
+
+// Record cards that reported their preview start since the last full round.
+std::atomic<int> g_recordCardsDone{0};
 
 HWND MainFrameHandle()
 {
@@ -77,4 +84,15 @@ void CloseWaitBox()
 {
     if (CMainFrame* frame = GetMainFrame())
         frame->CloseWaitBox();
+}
+
+void CountRecordCardDone()
+{
+    CRecordCardCtrl* cards = GetRecordCardCtrl();
+    if (++g_recordCardsDone != cards->cardCount)
+        return;
+    if (HWND main = MainFrameHandle())
+        ::PostMessageW(main, WM_RECORD_CARDS_STARTED, 0, 0);
+    g_recordCardsDone = 0;
+    cards->cardCount = 0;
 }

@@ -22,3 +22,7 @@ void RegisterMainFrameAccessors();
 void ShowRecordCardFailure(int card);
 // Ends the main window's modal wait box with result 0.
 void CloseWaitBox();
+// One more record card has reported its preview start; once as many have as
+// the record-card controller counts cards, posts 0x415 to the main window
+// and sets both the count of reports and the controller's card count to 0.
+void CountRecordCardDone();

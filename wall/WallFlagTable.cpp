@@ -10,11 +10,7 @@
 
 #include <cstdio>
 
-namespace {
-
 ManagerSingleton<CWallFlagTable> g_wallFlagTable;
-
-} // namespace
 
 CWallFlagTable* GetWallFlagTable() { return g_wallFlagTable.Get(); }
 

@@ -5,6 +5,7 @@
 // walls 2 to 6 can be selected ("WallSetState" in "sys.ini").
 #pragma once
 
+#include "app/ManagerAccessors.h"
 #include "platform/ui/Dialog.h"
 
 #include <vector>
@@ -24,8 +25,9 @@ public:
     std::vector<int> values;
 };
 
-// The one table, made on first use and kept until exit.
+// The one table, made on first use; the shutdown deletes it.
 CWallFlagTable* GetWallFlagTable();
+extern ManagerSingleton<CWallFlagTable> g_wallFlagTable;
 
 // The main window's toggle (command 35194): the current wall's value
 // flipped on the processor, then the table read again.

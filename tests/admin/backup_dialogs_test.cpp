@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -355,6 +357,71 @@ TEST_F(BackupDialogs, RestoreWithAMissingFileSendsNothing)
     std::lock_guard<std::mutex> hold(g_waitLock);
     ASSERT_EQ(3u, g_waitTexts.size());
     EXPECT_EQ(L"result Backup Failure", g_waitTexts[1]);
+}
+
+// The system's folder browser that the Browse button opens (on the dialog's
+// thread), once it is on screen.
+HWND WaitForFolderBrowser(HWND backupDialog)
+{
+    struct Search {
+        HWND exclude;
+        HWND found;
+    } search{backupDialog, nullptr};
+    for (int i = 0; i < 100 && !search.found; ++i) {
+        ::EnumWindows(
+            [](HWND hwnd, LPARAM lParam) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lParam);
+                wchar_t name[16] = L"";
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(hwnd, &pid);
+                ::GetClassNameW(hwnd, name, 16);
+                if (hwnd != s->exclude && pid == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) &&
+                    wcscmp(name, L"#32770") == 0 && ::FindWindowExW(hwnd, nullptr, L"SysTreeView32", nullptr)) {
+                    s->found = hwnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            ::Sleep(50);
+    }
+    return search.found;
+}
+
+// Browse: cancelling the browser says the folder is invalid; choosing its
+// first folder (the desktop) shows the choice and puts it, with a trailing
+// backslash, into the path.
+TEST_F(BackupDialogs, BrowseChoosesTheFolderOrSaysItIsInvalid)
+{
+    CString chosen;
+    Run<CBackupAndRestoreDlg>(
+        [&](DialogDriver& d) {
+            d.Press(IDC_BACKUP_BROWSE);
+            HWND browser = WaitForFolderBrowser(d.Handle());
+            ASSERT_NE(nullptr, browser);
+            ::PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+            ASSERT_TRUE(m_boxes.WaitForCount(1));
+            EXPECT_STREQ(L"Invalid directory, please retry", m_boxes.Boxes()[0].text);
+
+            d.Press(IDC_BACKUP_BROWSE);
+            browser = WaitForFolderBrowser(d.Handle());
+            ASSERT_NE(nullptr, browser);
+            HWND tree = ::FindWindowExW(browser, nullptr, L"SysTreeView32", nullptr);
+            auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+            ::PostMessageW(browser, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(m_boxes.WaitForCount(2));
+            chosen = d.Text(IDC_BACKUP_PATH);
+            d.Press(IDCANCEL);
+        },
+        m_folder);
+    ASSERT_EQ(2u, m_boxes.Count());
+    CString notice = m_boxes.Boxes()[1].text;
+    ASSERT_EQ(0, notice.Find(L"Selected directory is "));
+    CString path = notice.Mid(22);
+    EXPECT_FALSE(path.IsEmpty());
+    EXPECT_STREQ(path + L"\\", chosen);
 }
 
 } // namespace

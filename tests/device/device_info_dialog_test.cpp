@@ -110,7 +110,7 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
     // The pictures are found in the current folder when the program folder
     // has none.
     ASSERT_TRUE(::SetCurrentDirectoryW(ORVANTA_BIN_FOLDER));
-    Connect("", "wall2x2");
+    Connect("", "wall2x2-blank");
     m_device->Modify([](emulator::DeviceState& state) {
         for (emulator::Card& card : state.chassis.cards)
             if (card.slot == 3)

@@ -12,7 +12,7 @@ namespace {
 TEST(DeviceDescription, Wall2x2PresetIsAPlausibleProcessor)
 {
     DeviceState state;
-    ASSERT_TRUE(PresetDevice("wall2x2", state));
+    ASSERT_TRUE(PresetDevice("wall2x2-blank", state));
     EXPECT_EQ(state.modelCode, 1408);
     EXPECT_EQ(state.functionCode >> 24, 0xBAu);
     EXPECT_EQ(state.GreetingText(), "<RQZT1408>");
@@ -42,6 +42,29 @@ TEST(DeviceDescription, Wall2x2PresetIsAPlausibleProcessor)
     EXPECT_EQ(state.Feature("", 256), 2);
     EXPECT_EQ(state.Feature("3X", 513), 1);
     EXPECT_EQ(state.Feature("", 832), 0);
+}
+
+// The full preset adds what a read-out walks: two more walls, windows,
+// stored scenes and a routing kept as matrix scene 1.
+TEST(DeviceDescription, Wall2x2PresetShowsWallsScenesAndRouting)
+{
+    DeviceState state;
+    ASSERT_TRUE(PresetDevice("wall2x2", state));
+    ASSERT_EQ(state.outputs.size(), 8u);
+    EXPECT_EQ(state.walls[0].windows.size(), 3u);
+    EXPECT_EQ(state.walls[1].screens.size(), 2u);
+    EXPECT_EQ(state.walls[1].windows.size(), 1u);
+    EXPECT_EQ(state.walls[2].screens.size(), 2u);
+    EXPECT_EQ(state.scenes.at({0, 1}).windows.size(), 3u);
+    EXPECT_EQ(state.scenes.at({0, 1}).name, "Opening");
+    EXPECT_EQ(state.scenes.at({20, 1}).routes.size(), 3u);
+
+    DeviceState large;
+    ASSERT_TRUE(PresetDevice("sixwalls64", large));
+    EXPECT_EQ(large.inputs.size(), 64u);
+    EXPECT_EQ(large.outputs.size(), 64u);
+    for (const Wall& wall : large.walls)
+        EXPECT_FALSE(wall.windows.empty());
 }
 
 TEST(DeviceDescription, AFewLinesDescribeAProcessor)

@@ -16,7 +16,7 @@ namespace {
 DeviceState Wall2x2()
 {
     DeviceState state;
-    EXPECT_TRUE(PresetDevice("wall2x2", state));
+    EXPECT_TRUE(PresetDevice("wall2x2-blank", state));
     return state;
 }
 

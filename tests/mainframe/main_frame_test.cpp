@@ -25,6 +25,7 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SystemPlanDialog.h"
+#include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
@@ -290,19 +291,21 @@ TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures
     ASSERT_NE(nullptr, frame);
 
     // Another stage does not arm it.
-    frame->SetInitStage(2);
+    CInitialManager* readout = GetInitialManager();
+    readout->SetLinkCheck(TRUE);
+    readout->SetStage(2);
     frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
-    EXPECT_EQ(0, frame->GetInitStage());
+    EXPECT_EQ(0, readout->GetStage());
     EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
 
     int answers[] = {0, 0, 1, 0, 0, 0};  // two failures, a good check, three failures
     int asked = 0;
     CMainFrame::linkProbe = [&] { return answers[asked++ % 6]; };
     CMainFrame::linkCheckPeriod = 20;
-    frame->SetInitStage(1);
+    readout->SetStage(1);
     frame->PostMessage(WM_INIT_STAGE_DONE, 0, 0);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return asked >= 2; }));
-    EXPECT_EQ(3, frame->GetInitStage());
+    EXPECT_EQ(3, readout->GetStage());
     EXPECT_TRUE(testsupport::PumpUntil([&] { return asked >= 3; }));
     EXPECT_EQ(0, frame->GetLinkFailureCount());  // the good check reset the count
     EXPECT_TRUE(Manager()->IsConnected());
@@ -314,8 +317,12 @@ TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures
     EXPECT_STREQ(L"Disconnected ...", m_boxes.Boxes()[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), m_boxes.Boxes()[0].type & MB_ICONMASK);
 
-    // With the link already down the check kills its timer and says nothing.
-    frame->SetInitStage(1);
+    // The disconnect cleared the read-out's link-check flag: a stage 1 that
+    // ends now arms nothing; set again, the check finds the link down, kills
+    // its timer and says nothing.
+    EXPECT_FALSE(readout->GetLinkCheck());
+    readout->SetLinkCheck(TRUE);
+    readout->SetStage(1);
     frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
     testsupport::PumpFor(100);
     EXPECT_EQ(6, asked);

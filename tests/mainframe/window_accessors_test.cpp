@@ -10,6 +10,7 @@
 #include "link/LinkLock.h"
 #include "mainframe/WindowAccessors.h"
 #include "mainframe/MainFrm.h"
+#include "media/RecordCardCtrl.h"
 #include "wall/GridView.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
@@ -196,6 +197,21 @@ TEST_F(WindowAccessors, RecordCardFailureBoxIsOwnedByTheMainWindow)
     EXPECT_STREQ(L"connection failed!", shown[0].caption);
     EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), shown[0].type & MB_ICONMASK);
     EXPECT_EQ(GetMainFrame()->m_hWnd, shown[0].owner);
+}
+
+// The preview start's reports: 0x415 goes to the main window once every
+// record card has reported, and the counts start again from 0.
+TEST_F(WindowAccessors, EveryRecordCardReportedPostsTheStartMessage)
+{
+    CMainFrame* frame = GetMainFrame();
+    ASSERT_NE(nullptr, frame);
+    GetRecordCardCtrl()->cardCount = 2;
+    CountRecordCardDone();
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_STARTED, WM_RECORD_CARDS_STARTED, PM_REMOVE));
+    CountRecordCardDone();
+    EXPECT_TRUE(::PeekMessageW(&msg, frame->m_hWnd, WM_RECORD_CARDS_STARTED, WM_RECORD_CARDS_STARTED, PM_REMOVE));
+    EXPECT_EQ(0, GetRecordCardCtrl()->cardCount);
 }
 
 } // namespace

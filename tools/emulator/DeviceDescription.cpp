@@ -11,7 +11,9 @@ namespace emulator {
 
 namespace {
 
-const char kWall2x2[] = R"(# A plausible processor: 5 x 2 slots, 10 inputs, 4 outputs, a 2 x 2 wall.
+// The chassis and wall A of "wall2x2" with nothing shown yet: the device the
+// in-process tests start from (their expectations begin at empty walls).
+const char kWall2x2Blank[] = R"(# 5 x 2 slots, 10 inputs, 4 outputs, a 2 x 2 wall A with no windows.
 model 1408
 function 0xBA000001
 code 1 4 0 8
@@ -35,6 +37,89 @@ feature 816 1
 feature 848 1
 )";
 
+// What "wall2x2" adds to it: a second output card, walls B and C, windows,
+// stored scenes and a routing.
+const char kWall2x2Shown[] = R"(card slot=7 type=output ports=4 id=0x7321 timing=1920x1080@60 model=0x7321
+wall B 1x2 screen=1920x1080 outputs=5,6
+wall C 2x1 screen=1920x1080 outputs=7,8
+window A id=1 source=1 rect=0,0,1919,1079 layer=1
+window A id=2 source=2 rect=1920,0,3839,1079 layer=2
+window A id=3 source=3 rect=480,540,2879,1619 layer=3
+window B id=1 source=4 rect=0,0,3839,1079 layer=1
+scene A 1 name=Opening
+scene B 1 name=Lobby
+route 1 1
+route 2 3
+route 3 5
+scene N 1 name=Routing
+)";
+
+const std::string kWall2x2 = std::string(kWall2x2Blank) + kWall2x2Shown;
+
+// 6 walls driven by 64 outputs (16 output cards), 64 inputs (16 input cards).
+const char kSixWalls64[] = R"(# A large processor: 5 x 8 slots, 64 inputs, 64 outputs, six walls.
+model 1408
+function 0xBA000001
+code 1 4 0 9
+status 0
+chassis 5x8 code=30 order=1 orientation=0
+card slot=1 type=system id=0x5A01 model=0x5801
+card slot=2 type=input ports=4 id=0x7011 model=0x7011
+card slot=3 type=input ports=4 id=0x7011 model=0x7011
+card slot=4 type=input ports=4 id=0x7011 model=0x7011
+card slot=5 type=input ports=4 id=0x7011 model=0x7011
+card slot=6 type=input ports=4 id=0x7011 model=0x7011
+card slot=7 type=input ports=4 id=0x7011 model=0x7011
+card slot=8 type=input ports=4 id=0x7011 model=0x7011
+card slot=9 type=input ports=4 id=0x7011 model=0x7011
+card slot=10 type=input ports=4 id=0x7011 model=0x7011
+card slot=11 type=input ports=4 id=0x7011 model=0x7011
+card slot=12 type=input ports=4 id=0x7011 model=0x7011
+card slot=13 type=input ports=4 id=0x7011 model=0x7011
+card slot=14 type=input ports=4 id=0x7011 model=0x7011
+card slot=15 type=input ports=4 id=0x7011 model=0x7011
+card slot=16 type=input ports=4 id=0x7011 model=0x7011
+card slot=17 type=input ports=4 id=0x7011 model=0x7011
+card slot=18 type=output ports=4 id=0x7321 model=0x7321
+card slot=19 type=output ports=4 id=0x7321 model=0x7321
+card slot=20 type=output ports=4 id=0x7321 model=0x7321
+card slot=21 type=output ports=4 id=0x7321 model=0x7321
+card slot=22 type=output ports=4 id=0x7321 model=0x7321
+card slot=23 type=output ports=4 id=0x7321 model=0x7321
+card slot=24 type=output ports=4 id=0x7321 model=0x7321
+card slot=25 type=output ports=4 id=0x7321 model=0x7321
+card slot=26 type=output ports=4 id=0x7321 model=0x7321
+card slot=27 type=output ports=4 id=0x7321 model=0x7321
+card slot=28 type=output ports=4 id=0x7321 model=0x7321
+card slot=29 type=output ports=4 id=0x7321 model=0x7321
+card slot=30 type=output ports=4 id=0x7321 model=0x7321
+card slot=31 type=output ports=4 id=0x7321 model=0x7321
+card slot=32 type=output ports=4 id=0x7321 model=0x7321
+card slot=33 type=output ports=4 id=0x7321 model=0x7321
+wall A 4x4 screen=1920x1080 outputs=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16
+wall B 4x4 screen=1920x1080 outputs=17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32
+wall C 2x4 screen=1920x1080 outputs=33,34,35,36,37,38,39,40
+wall D 2x4 screen=1920x1080 outputs=41,42,43,44,45,46,47,48
+wall E 2x4 screen=1920x1080 outputs=49,50,51,52,53,54,55,56
+wall F 2x4 screen=1920x1080 outputs=57,58,59,60,61,62,63,64
+window A id=1 source=1 rect=0,0,3839,2159 layer=1
+window A id=2 source=2 rect=3840,0,7679,2159 layer=2
+window B id=1 source=3 rect=0,0,7679,4319 layer=1
+window C id=1 source=4 rect=0,0,1919,1079 layer=1
+window D id=1 source=5 rect=0,0,1919,1079 layer=1
+window E id=1 source=6 rect=0,0,1919,1079 layer=1
+window F id=1 source=7 rect=0,0,1919,1079 layer=1
+scene A 1 name=Full
+route 1 1
+route 2 2
+scene N 1 name=Routing
+feature 256 2
+feature 769 1
+feature 771 1
+feature 784 1
+feature 848 1
+)";
+
 const char kBare[] = R"(# Identity only.
 model 1408
 function 0xBA000001
@@ -45,7 +130,10 @@ struct Preset {
     const char* name;
     const char* text;
 };
-const Preset kPresets[] = {{"wall2x2", kWall2x2}, {"bare", kBare}};
+const Preset kPresets[] = {{"wall2x2", kWall2x2.c_str()},
+                           {"wall2x2-blank", kWall2x2Blank},
+                           {"sixwalls64", kSixWalls64},
+                           {"bare", kBare}};
 
 // One line cut into positional arguments and key=value options.
 struct Line {
@@ -496,6 +584,28 @@ bool Route(Parser& p, const Line& line)
     return true;
 }
 
+// "scene A 3 [name=Text]": the wall's windows as they stand become stored
+// scene 3 of wall A; "scene N 3": the routing becomes matrix scene 3.
+bool StoreScene(Parser& p, const Line& line)
+{
+    int wall = 0, number = 0;
+    if (!NeedArgs(p, line, 2) || !ReadInt(line.args[1], number) || number < 0 || number > 128)
+        return p.Fail("expected a wall letter (or N) and a scene number 0 to 128");
+    Scene scene;
+    scene.name = line.Option("name");
+    if (line.args[0] == "N") {
+        for (const auto& [output, input] : p.state.routing)
+            scene.routes.emplace_back(output, input);
+        p.state.scenes[{20, number}] = scene;
+        return true;
+    }
+    if (!ReadWallLetter(line.args[0], wall))
+        return p.Fail("expected a wall letter A to F or N");
+    scene.windows = p.state.walls[static_cast<size_t>(wall)].windows;
+    p.state.scenes[{wall, number}] = scene;
+    return true;
+}
+
 bool FeatureFlag(Parser& p, const Line& line)
 {
     int code = 0, value = 0;
@@ -516,7 +626,7 @@ const std::map<std::string, Directive>& Directives()
         {"udp", Udp},         {"network", Network},    {"chassis", ChassisGrid},
         {"card", AddCard},    {"input", ChangeInput},  {"output", ChangeOutput},
         {"wall", SetUpWall},  {"window", AddWindow},   {"route", Route},
-        {"feature", FeatureFlag}, {"camera", AddCamera},
+        {"feature", FeatureFlag}, {"camera", AddCamera},  {"scene", StoreScene},
     };
     return table;
 }

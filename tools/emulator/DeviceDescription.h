@@ -38,6 +38,9 @@
 //   route 5 3                      output 5 shows input 3
 //   feature 256 2 [at=3X]          "GFNS" answer, processor-wide or per address
 //   camera 192.168.1.64 [streams=rtsp://...,rtsp://...]   a network camera
+//   scene A 3 [name=Text]          the wall's windows so far become stored
+//                                  scene 3 of wall A ("scene N 3": the routing
+//                                  so far, matrix scene 3)
 #pragma once
 
 #include "tools/emulator/DeviceState.h"
@@ -57,8 +60,15 @@ bool DescribeDevice(std::string_view text, DeviceState& state, std::string* erro
 //   "wall2x2": a 3U chassis of 5 rows x 2 columns of slots (slot 1 top
 //              left, numbered down each column) with a system card, two
 //              HDMI input cards (inputs 1-8), an IP input card (inputs
-//              9-10) and an output card (outputs 1-4) driving a 2 x 2 wall of 1920 x 1080 screens on
-//              wall A; the features the controller probes at start-up.
+//              9-10) and two output cards (outputs 1-8) driving a 2 x 2
+//              wall of 1920 x 1080 screens on wall A (three windows), a
+//              1 x 2 wall B (one window) and a 2 x 1 wall C; scene 1 of
+//              walls A and B, a routing of three outputs stored as matrix
+//              scene 1; the features the controller probes at start-up.
+//   "wall2x2-blank": the same chassis with one output card and wall A
+//              only, nothing on it: what the in-process tests start from.
+//   "sixwalls64": 64 inputs, 64 outputs, six walls (two of 4 x 4, four of
+//              2 x 4 screens) with a window each or more, a scene, a routing.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);
 std::vector<std::string> PresetNames();

@@ -21,7 +21,7 @@ namespace {
 DeviceState DefaultDevice()
 {
     DeviceState state;
-    PresetDevice("wall2x2", state);
+    PresetDevice("wall2x2-blank", state);
     return state;
 }
 

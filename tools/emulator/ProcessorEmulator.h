@@ -35,7 +35,7 @@ inline constexpr unsigned short kDevicePort = 62452;
 
 class ProcessorEmulator : public DeviceEngine {
 public:
-    ProcessorEmulator();  // the "wall2x2" preset
+    ProcessorEmulator();  // the "wall2x2-blank" preset
     explicit ProcessorEmulator(DeviceState initial);
     ~ProcessorEmulator() override;
 

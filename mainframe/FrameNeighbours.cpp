@@ -1,0 +1,175 @@
+// FrameNeighbours.cpp: what the layers below ask of the main window, given to
+// them while the window exists — the read-out's windows (wait box, trees,
+// synchronisation mode, link-check timer, calls on the window's thread), the
+// backup and restore dialogs' neighbours and the connection dialog's.
+#include "mainframe/MainFrm.h"
+
+#include "admin/BackupRestoreDlg.h"
+#include "link/ConnectConfigDlg.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/WindowAccessors.h"
+#include "ports/OnOffScreenSet.h"
+#include "scenes/BaseSceneManager.h"
+#include "scenes/MartixSceneManager.h"
+#include "startup/InitialManager.h"
+#include "wall/GridView.h"
+
+namespace {
+
+class CFrameReadoutWindows : public CReadoutWindows {
+public:
+    BOOL ShowWaitMessage(BOOL show, const CString& text) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->ShowWaitMessage(show, text) : TRUE;
+    }
+    void ShowWaitResult(const CString& text) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ShowWaitResult(text);
+    }
+    void RunOnWindowThread(const std::function<void()>& call) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->RunOnWindowThread(call);
+        else
+            call();
+    }
+    void FillSourceTree() override
+    {
+        RunOnWindowThread([] {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->FillSourceTree();
+        });
+    }
+    void RefreshOutputTree() override
+    {
+        RunOnWindowThread([] {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->RefreshOutputTree();
+        });
+    }
+    void SetSyncMode(int mode) override
+    {
+        RunOnWindowThread([mode] {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->m_nSyncMode = mode;
+        });
+    }
+    void ArmLinkCheck() override
+    {
+        RunOnWindowThread([] {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->SetTimer(TIMER_LINK_CHECK, CMainFrame::linkCheckPeriod, nullptr);
+        });
+    }
+    HWND GetSourceTreeHandle() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame ? frame->GetSourceTree().m_hWnd : nullptr;
+    }
+};
+
+CFrameReadoutWindows g_readoutWindows;
+
+// ---- Backup and restore
+
+void BackupShowWait(BOOL show, const CString& text)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowWaitMessage(show, text);
+}
+
+void BackupShowResult(const CString& text)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowWaitResult(text);
+}
+
+void BackupReadWallLayout() { GetInitialManager()->ReadWallLayout(); }
+
+void BackupRefreshTrees()
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->RefreshOutputTree();
+        frame->FillSourceTree();
+    }
+}
+
+// ---- Connection dialog
+
+void PrepareForDeviceChange()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    frame->SendMessage(WM_COMMAND, ID_WALL_SCREEN_FIRST, 0);
+    if (CGridView* view = GetGridView())
+        view->syncUpdateDone = 0;
+}
+
+bool SetStatusText(const CString& text)
+{
+    CMainFrame* frame = GetMainFrame();
+    CMFCRibbonBaseElement* first = frame && frame->GetStatusBar().GetCount() > 0
+                                       ? frame->GetStatusBar().GetElement(0)
+                                       : nullptr;
+    if (!first)
+        return false;
+    first->SetText(text);
+    return true;
+}
+
+void AfterStatusChange()
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->GetStatusBar().RecalcLayout();
+        frame->GetStatusBar().RedrawWindow();
+    }
+}
+
+void ReloadForDevice()
+{
+    GetBaseSceneManager()->Reload();
+    GetMartixSceneManager()->Reload();
+    if (CMainFrame* frame = GetMainFrame())
+        frame->GetRibbonBar().RecalcLayout();
+}
+
+void RebuildRibbon()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->RebuildDeviceRibbon();
+}
+
+} // namespace
+
+void CMainFrame::RegisterNeighbours()
+{
+    SetReadoutWindows(&g_readoutWindows);
+
+    BackupNeighbours backup;
+    backup.showWaitMessage = BackupShowWait;
+    backup.showWaitResult = BackupShowResult;
+    backup.readWallLayout = BackupReadWallLayout;
+    backup.refreshPortTrees = BackupRefreshTrees;
+    SetBackupNeighbours(backup);
+
+    ConnectDialogNeighbours connect;
+    connect.prepareForDeviceChange = PrepareForDeviceChange;
+    connect.setStatusText = SetStatusText;
+    connect.afterStatusChange = AfterStatusChange;
+    connect.reloadForDevice = ReloadForDevice;
+    connect.rebuildDeviceRibbon = RebuildRibbon;
+    connect.runLoopSerialDialog = RunLoopComDialog;
+    connect.userLevel = GetLoggedInUserLevel;
+    SetConnectDialogNeighbours(connect);
+}
+
+void CMainFrame::UnregisterNeighbours()
+{
+    if (GetReadoutWindows() == &g_readoutWindows)
+        SetReadoutWindows(nullptr);
+    SetBackupNeighbours(BackupNeighbours{});
+    SetConnectDialogNeighbours(ConnectDialogNeighbours{});
+}
