@@ -41,14 +41,14 @@ using namespace switchview;
 
 const char kSection[] = "SwitchHeadBar";
 
-struct ButtonSpec {
+struct PagingButton {
     UINT id;
     int images[4];
     int rotation;
     const char* tip;  // null: none
 };
 // In member order.
-const ButtonSpec kButtons[9] = {
+const PagingButton kButtons[9] = {
     {492, {503, 466, 467, 503}, 0, "strTip1"}, {493, {475, 476, 477, 478}, 1, "strTip4"},
     {491, {471, 472, 473, 474}, 1, "strTip5"}, {494, {475, 476, 477, 478}, 0, "strTip2"},
     {495, {471, 472, 473, 474}, 0, "strTip3"}, {500, {504, 504, 504, 504}, 0, nullptr},
@@ -99,7 +99,7 @@ void CSwitchHeadBar::LayoutButtons()
         {x496 + 18 + 5, y18, x496 + 18 + 5 + 18, y18 + 18},
     };
     for (int i = 0; i < 9; ++i) {
-        const ButtonSpec& spec = kButtons[i];
+        const PagingButton& look = kButtons[i];
         const RECT& r = places[i];
         CBnItem& button = m_buttons[i];
         if (button.m_hWnd) {
@@ -107,9 +107,9 @@ void CSwitchHeadBar::LayoutButtons()
             button.MoveWindow(&r, TRUE);
             continue;
         }
-        button.SetImages(spec.images[0], spec.images[1], spec.images[2], spec.images[3]);
-        button.SetRotation(spec.rotation);
-        button.Create(WS_CHILD | WS_VISIBLE, r, this, spec.id);
+        button.SetImages(look.images[0], look.images[1], look.images[2], look.images[3]);
+        button.SetRotation(look.rotation);
+        button.Create(WS_CHILD | WS_VISIBLE, r, this, look.id);
     }
 }
 
