@@ -12,7 +12,6 @@ PortMenuItem Entry(unsigned id, const char* key)
     PortMenuItem item;
     item.id = id;
     item.textKey = key;
-    item.enabled = !IsAwaitingDialog(id);
     return item;
 }
 
@@ -38,11 +37,6 @@ bool IsComposite(int code) { return code == 0 || (code >= 32 && code <= 35); }
 bool IsStreamCard(int cardId) { return cardId == kStreamCardId1 || cardId == kStreamCardId2; }
 
 } // namespace
-
-bool IsAwaitingDialog(unsigned)
-{
-    return false;  // every entry's dialog exists
-}
 
 std::vector<PortMenuItem> DecideInputPortMenu(const InputMenuValues& v,
                                               const std::map<int, CardModelName>& channelTable)

@@ -53,10 +53,6 @@ inline constexpr int kStreamCardId1 = 28753;  // 0x7051
 inline constexpr int kStreamCardId2 = 29137;  // 0x71D1
 inline constexpr int kKindSplitWhole = 262144;  // 0x40000
 
-// Entries whose dialog is not built yet (the video properties and the
-// volume): present, disabled.
-bool IsAwaitingDialog(unsigned command);
-
 struct PortMenuItem {
     unsigned id = 0;           // 0 for a submenu
     std::string textKey;       // key of language section "ZelTreeCtrl"; empty when fixedText is used
