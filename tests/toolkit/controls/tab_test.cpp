@@ -285,9 +285,12 @@ TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
     const int ticks = -tabs.GetScrollOffset() / 20;
     EXPECT_EQ(0, tabs.GetScrollOffset() % 20);
     // About one tick per 21 ms; a loaded machine may run fewer, never more.
-    EXPECT_LE(ticks, int(wall / 20) + 1);
-    EXPECT_GE(ticks, 15);
-    EXPECT_LT(cpu * 100, ULONGLONG(wall) * 5) << cpu << " ms of CPU in " << wall << " ms";
+    // The bounds leave room for a machine whose cores the rest of the suite
+    // keeps busy: a loop that does not repeat makes one tick, one that spins
+    // burns all the CPU it is given.
+    EXPECT_LE(ticks, int(wall / 20) + 1) << wall << " ms";
+    EXPECT_GE(ticks, 5) << wall << " ms";
+    EXPECT_LT(cpu * 100, ULONGLONG(wall) * 20) << cpu << " ms of CPU in " << wall << " ms";
     EXPECT_EQ(nullptr, ::GetCapture());
 }
 

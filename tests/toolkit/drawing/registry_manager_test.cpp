@@ -52,7 +52,8 @@ TEST(RegistryManager, ProfileSectionsNeedTheApplicationsNames)
     EXPECT_TRUE(registry.WriteProfileString(L"Columns", nullptr, nullptr));
     HKEY hKey = nullptr;
     EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, OwnPath() + L"\\Columns", 0, KEY_READ, &hKey), ERROR_SUCCESS);
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\OrvantaKitTest");
+    // Only this test's own key: the tests of this file run side by side.
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, OwnPath());
 }
 
 TEST(AuxData, FontsAndMetrics)
