@@ -26,7 +26,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
-#include "tests/link/link_fixture.h"
+#include "tests/mainframe/frame_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -49,76 +49,35 @@ namespace {
 
 using testsupport::PumpMessages;
 
-// Each test keeps its profile under a key of its own: tests run in parallel
-// against one registry.
-std::wstring g_registryKey;
-
-class CTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
+class MainFrameTest : public frametest::FrameTest {
 protected:
-    DECLARE_MESSAGE_MAP()
-};
+    MainFrameTest() : FrameTest("OrvantaTest.") {}
 
-BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
-
-class MainFrameTest : public linktest::LinkTest {
-protected:
     void SetUp() override
     {
-        LinkTest::SetUp();
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("OrvantaTest.") + test->name();
-        g_registryKey.assign(name.begin(), name.end());
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        FrameTest::SetUp();
         g_baseSceneManager.Delete();
-        RegisterMainFrameAccessors();
         SetLoggedInUserLevel(2);
     }
 
     void TearDown() override
     {
-        Close();
+        CloseFrame();
         CMainFrame::linkProbe = nullptr;
         CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
         CMainFrame::threeDSyncPortCount = nullptr;
         SetLoggedInUserLevel(2);
         g_baseSceneManager.Delete();
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        LinkTest::TearDown();
+        FrameTest::TearDown();
     }
 
     CMainFrame* Open(int level = 2)
     {
         SetLoggedInUserLevel(level);
-        m_app = std::make_unique<CTestApp>();
-        EXPECT_TRUE(m_app->InitInstance());
-        PumpMessages();
-        return GetMainFrame();
+        return OpenFrame();
     }
 
-    void Close()
-    {
-        if (m_app && m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        PumpMessages();
-        m_app.reset();
-    }
+    void Close() { CloseFrame(); }
 
     static int VisibleCategories(CMainFrame* frame) { return frame->GetRibbonBar().GetCategoryCount(); }
 
@@ -126,12 +85,6 @@ protected:
     {
         return frame->GetRibbonBar().GetCategory(index)->GetName();
     }
-
-    // Whether a timer of the frame is armed: killing it answers so (it is
-    // not armed afterwards).
-    static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
-
-    std::unique_ptr<CTestApp> m_app;
 };
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)

@@ -14,7 +14,7 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
-#include "tests/link/link_fixture.h"
+#include "tests/mainframe/frame_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
@@ -28,32 +28,6 @@
 #include <mutex>
 
 namespace {
-
-std::wstring g_registryKey;
-
-class CReadoutTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CReadoutTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
 
 // The frame's read-out windows, with every wait-box text written down.
 class RecordingWindows : public CReadoutWindows {
@@ -115,16 +89,13 @@ std::string WordOf(const std::string& frame)
     return word;
 }
 
-class ReadoutTest : public linktest::LinkTest {
+class ReadoutTest : public frametest::FrameTest {
 protected:
+    ReadoutTest() : FrameTest("OrvantaReadout.") {}
+
     void SetUp() override
     {
-        LinkTest::SetUp();
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("OrvantaReadout.") + test->name();
-        g_registryKey.assign(name.begin(), name.end());
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        RegisterMainFrameAccessors();
+        FrameTest::SetUp();
         CInitialManager::pauseScale = 0.02;
         GetInitialManager()->CreateManagers();
         // The full "wall2x2": three walls, windows, scenes, a routing.
@@ -136,20 +107,14 @@ protected:
 
     void TearDown() override
     {
-        if (m_app && m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        testsupport::PumpMessages();
-        m_app.reset();
+        CloseFrame();
         CInitialManager::pauseScale = 1.0;
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        LinkTest::TearDown();
+        FrameTest::TearDown();
     }
 
     CMainFrame* Open()
     {
-        m_app = std::make_unique<CReadoutTestApp>();
-        EXPECT_TRUE(m_app->InitInstance());
-        testsupport::PumpMessages();
+        OpenFrame();
         m_recorder = std::make_unique<RecordingWindows>(GetReadoutWindows());
         SetReadoutWindows(m_recorder.get());
         return GetMainFrame();
@@ -189,9 +154,6 @@ protected:
         return all;
     }
 
-    static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
-
-    std::unique_ptr<CReadoutTestApp> m_app;
     std::unique_ptr<RecordingWindows> m_recorder;
 };
 
