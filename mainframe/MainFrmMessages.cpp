@@ -45,6 +45,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SNAP_TO_BOTH, OnSnapToWindowsAndGridLines)
     ON_COMMAND(ID_INPUT_SETUP, OnInputSetup)
     ON_COMMAND(ID_OUTPUT_SETUP, OnOutputSetup)
+    ON_COMMAND(ID_POWER_ON, OnScreensOn)
+    ON_COMMAND(ID_POWER_OFF, OnScreensOff)
+    ON_COMMAND(ID_ABOUT, OnAbout)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------
