@@ -11,6 +11,8 @@
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
+#include "media/preview/PreviewDlg.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "res/controls_ids.h"
@@ -20,6 +22,7 @@
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "wall/GridView.h"
 #include "wall/VideoBackgroundWnd.h"
@@ -382,6 +385,49 @@ TEST_F(FrameWorkersTest, LiveVideoOnTheWallReopensEveryWindowHalfASecondApart)
     frame->SendMessage(WM_COMMAND, ID_SYNC_TO_SCREEN, 0);
     EXPECT_EQ(0, GetRecordCardCtrl()->sendWindowCommands);
     EXPECT_TRUE(m_device.Requests().empty());
+}
+
+TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVideo)
+{
+    Connect("card slot=7 type=preview\n");
+    m_device.Modify([](emulator::DeviceState& state) {
+        for (emulator::Card& card : state.chassis.cards)
+            if (card.type == emulator::kCardPreview) {
+                card.monitorTables[4] = {60, 1920, 1080};
+                card.monitorPort = {2, 4};
+                // A stream address where nothing answers: the pane shows no picture.
+                card.network = {0, 0x1C, 0x2A, 0x30, 0x40, 0x50, 127, 0, 0, 9, 255, 0, 0, 0, 127, 0, 0, 254};
+                for (int p = 1; p <= 4; ++p)
+                    card.monitorCells[p] = {p, 0, p};
+            }
+    });
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->startPause = 0;
+    ASSERT_EQ(1, ctrl->ReadCards());
+    CPreviewDlg::bindPause = 0;
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(1, ctrl->previewMode);
+    EXPECT_EQ(1, ctrl->sendWindowCommands);  // live video on the wall went on first
+    EXPECT_EQ(1, GetPreviewDecoderReady());
+    EXPECT_EQ(1u, Words("SHUT").size());
+    EXPECT_FALSE(Words("SMNM").empty());  // the cards' mosaics were laid out
+    PumpMessages();
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_preview_pane");
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_FALSE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(4, ctrl->previewMode);
+    EXPECT_EQ(0, ctrl->sendWindowCommands);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    StopRtspChannel(0);
+    CPreviewDlg::bindPause = 1000;
 }
 
 TEST_F(FrameWorkersTest, PreviewCardsWithOneMacStopThePreviewCommand)
