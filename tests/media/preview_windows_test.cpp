@@ -261,16 +261,15 @@ TEST_F(PreviewWindows, EchoOverNoPreviewedWindowShowsOnlyItsBackground)
 }
 
 // Live pictures: card 1 streams the GStreamer test pattern from the address
-// it reports; the pane's tiles and the echo children show their cells of it.
-// Disabled: the stream decodes (pictures arrive) but the tiles and echo
-// children still read black on the screen under Wine, and the server's
-// fixed port 554 collides with the record-card stream test when both run
-// at once. Both need looking into before this is switched on.
-TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
+// it reports (the test's own loopback address, so the other stream tests
+// can run beside it); the pane's tiles and the echo children show their
+// cells of it.
+TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
 {
+    const std::string address = testsupport::OwnLoopbackAddress();
     mediatest::RtspTestServer server;
-    ASSERT_TRUE(server.Start("127.0.0.1", 554, 1920, 1080));
-    ConnectCards(1);
+    ASSERT_TRUE(server.Start(address, 554, 1920, 1080));
+    ConnectCards(1, mediatest::AddressBytes(address));
     HWND host = Host(0, 0, 1200, 320);
     CPreviewDlg pane;
     ASSERT_TRUE(pane.Create(IDD_PREVIEW_DLG, CWnd::FromHandle(host)));
@@ -283,9 +282,21 @@ TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
     PumpFor(300);
     testsupport::WindowPixels tiles = testsupport::CaptureClient(pane.GetTabs().m_hWnd);
     testsupport::SaveScreenshot(pane.GetTabs().m_hWnd, "preview_pane_live");
-    // The first tile shows cell 1 (the pattern's left bars), not its black background.
-    const uint32_t colour = tiles.At(60, 40) & 0xFFFFFF;
-    EXPECT_NE(0u, colour);
+    // Tiles 1 to 4 show the cells of the mosaic's upper row, across which
+    // lie the pattern's seven upper bars: the middle of every bar shows its
+    // colour in the tile holding it, stretched to the tile's size.
+    struct Bar {
+        int r, g, b;
+    } const bars[] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                      {255, 0, 255},   {255, 0, 0},   {0, 0, 255}};
+    for (int bar = 0; bar < 7; ++bar) {
+        const int x = (2 * bar + 1) * 1920 / 14, cell = x / 480;
+        const CRect tile = RectIn(pane.Tiles(0)[cell]->m_hWnd, pane.GetTabs().m_hWnd);
+        ASSERT_TRUE(::IsWindowVisible(pane.Tiles(0)[cell]->m_hWnd)) << cell;
+        const uint32_t shown = tiles.At(tile.left + (x - cell * 480) * tile.Width() / 480, tile.top + tile.Height() / 4);
+        EXPECT_TRUE(mediatest::LooksLike(shown, bars[bar].r, bars[bar].g, bars[bar].b))
+            << "bar " << bar << ": " << std::hex << shown;
+    }
 
     CDlgEchoMainWnd::sourceQuery = [] {
         return std::vector<EchoSource>{{1, CRect(210, 410, 450, 545)}, {6, CRect(400, 480, 640, 615)}};
@@ -299,9 +310,14 @@ TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
     PumpFor(300);
     testsupport::SaveScreenshot(echo.m_hWnd, "echo_window_live");
     testsupport::WindowPixels mirror = testsupport::CaptureClient(echo.m_hWnd);
-    EXPECT_EQ(0xC0C0C0u, mirror.At(5, 5) & 0xFFFFFF);
-    EXPECT_NE(0xC0C0C0u, mirror.At(30, 30) & 0xFFFFFF);
-    EXPECT_NE(0u, mirror.At(30, 30) & 0xFFFFFF);
+    // Children at (10, 10, 250, 145) over cell 1 and (200, 80, 440, 215)
+    // over cell 6, on the echo window's grey.
+    EXPECT_EQ(0xC0C0C0u, mirror.At(5, 5));
+    EXPECT_TRUE(mediatest::LooksLike(mirror.At(30, 30), 255, 255, 255)) << std::hex << mirror.At(30, 30);
+    EXPECT_TRUE(mediatest::LooksLike(mirror.At(200, 30), 255, 255, 0)) << std::hex << mirror.At(200, 30);
+    // Where they overlap the later window's picture (cyan, x 570 of the
+    // picture) lies above the earlier one's (yellow, x 470).
+    EXPECT_TRUE(mediatest::LooksLike(mirror.At(245, 100), 0, 255, 255)) << std::hex << mirror.At(245, 100);
     SetRtspFrameObserver(0, nullptr);
     echo.SendMessage(WM_CLOSE);
 }

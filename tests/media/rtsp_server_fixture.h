@@ -10,9 +10,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace mediatest {
 
@@ -62,6 +65,25 @@ private:
     std::string m_pid;
     std::string m_url;
 };
+
+// The four numbers of a dotted IPv4 address, as a card reports its own.
+inline std::vector<int> AddressBytes(const std::string& address)
+{
+    std::vector<int> bytes;
+    std::istringstream in(address);
+    for (std::string part; std::getline(in, part, '.');)
+        bytes.push_back(std::stoi(part));
+    return bytes;
+}
+
+// Whether a captured 0x00RRGGBB pixel is the colour (r, g, b), give or
+// take what the video coding changes.
+inline bool LooksLike(uint32_t rgb, int r, int g, int b)
+{
+    auto close = [](int a, int b) { return a - b < 60 && b - a < 60; };
+    return close(static_cast<int>(rgb >> 16), r) && close(static_cast<int>((rgb >> 8) & 0xFF), g) &&
+           close(static_cast<int>(rgb & 0xFF), b);
+}
 
 // A plain popup window to draw into.
 inline HWND CreateSinkWindow(int x, int y, int width, int height)
