@@ -7,6 +7,7 @@
 #include "media/RtspPlayer.h"
 #include "tests/device/device_fixture.h"
 #include "tests/media/rtsp_server_fixture.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -255,17 +256,22 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     }
     SetRtspFrameObserver(0, nullptr);
     EXPECT_GE(matching, 10) << pictures << " pictures, last RGB at y 100: " << sample;
+    // Both windows show the bars on the screen, stretched to their size:
+    // magenta, red and blue at x 1200, 1500 and 1800 of the picture.
+    for (HWND window : {sink, child}) {
+        mediatest::RaiseAboveOthers(window);
+        RECT client;
+        ::GetClientRect(window, &client);
+        const int w = client.right, y = client.bottom / 5;
+        const std::vector<mediatest::ColourAt> bars = {
+            {w * 240 / 960, y, 240, 0, 240}, {w * 540 / 960, y, 240, 0, 0}, {w * 840 / 960, y, 0, 0, 240}};
+        std::string missing;
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return (missing = mediatest::MissingColours(window, bars)).empty(); },
+                                           3000))
+            << (window == sink ? "top-level window: " : "child window: ") << missing;
+    }
     testsupport::SaveScreenshot(sink, "record_card_stream");
     testsupport::SaveScreenshot(child, "record_card_stream_child");
-    // Both windows show the bars on the screen, stretched to their size.
-    for (HWND window : {sink, child}) {
-        testsupport::WindowPixels shown = testsupport::CaptureClient(window);
-        ASSERT_GT(shown.width, 0);
-        const int w = shown.width, y = shown.height / 5;
-        EXPECT_TRUE(mediatest::LooksLike(shown.At(w * 240 / 960, y), 240, 0, 240)) << std::hex << shown.At(w * 240 / 960, y);
-        EXPECT_TRUE(mediatest::LooksLike(shown.At(w * 540 / 960, y), 240, 0, 0)) << std::hex << shown.At(w * 540 / 960, y);
-        EXPECT_TRUE(mediatest::LooksLike(shown.At(w * 840 / 960, y), 0, 0, 240)) << std::hex << shown.At(w * 840 / 960, y);
-    }
     // Already started: a single card start starts nothing more.
     EXPECT_EQ(1, ctrl->StartCardStream(0));
     ULONGLONG begin = GetTickCount64();
