@@ -12,10 +12,13 @@
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
+#include "media/preview/DlgEchoMainWnd.h"
 #include "media/preview/PreviewDlg.h"
+#include "media/preview/PreviewFrameServices.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "res/controls_ids.h"
+#include "res/preview_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
@@ -428,6 +431,29 @@ TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVide
     ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
     StopRtspChannel(0);
     CPreviewDlg::bindPause = 1000;
+}
+
+TEST_F(FrameWorkersTest, PreviewCommandWithTheEchoOpenOnlyClosesTheEcho)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;
+    ctrl->sendWindowCommands = 1;
+    CGridView* view = GetGridView();
+    auto* echo = new CDlgEchoMainWnd(10, 10, 410, 310, view);
+    GetPreviewFrameServices().SetEchoWindow(echo);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, view));
+    echo->ShowWindow(SW_SHOW);
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(nullptr, frame->GetEchoWindow());
+    EXPECT_EQ(0, ctrl->sendWindowCommands);
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());  // the pane is left alone
+    EXPECT_EQ(nullptr, frame->GetPreviewPane().m_hWnd);
+    EXPECT_TRUE(m_device.Requests().empty());
 }
 
 TEST_F(FrameWorkersTest, PreviewCardsWithOneMacStopThePreviewCommand)
