@@ -360,8 +360,12 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
 bool CreateD2DFactory()
 {
     ID2D1Factory* factory = nullptr;
-    D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory), nullptr,
-                      reinterpret_cast<void**>(&factory));
+    HRESULT result = D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory), nullptr,
+                                       reinterpret_cast<void**>(&factory));
+    // A failed creation is reported: without a factory no picture can be
+    // drawn, and the caller tells the operator rather than showing black.
+    if (FAILED(result) || factory == nullptr)
+        return false;
     g_factory = factory;
     return true;
 }

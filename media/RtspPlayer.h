@@ -15,7 +15,8 @@ constexpr int kRtspChannelCount = 4;
 constexpr size_t kRtspUrlSize = 256;
 
 // Creates the process-wide multi-threaded Direct2D factory (a second call
-// replaces it). Must run before the first AddChannelWindow. Always true.
+// replaces it). Must run before the first AddChannelWindow. False when the
+// factory cannot be made (the one before, if any, stays).
 bool CreateD2DFactory();
 
 // Starts the channel's thread on "url". An address of kRtspUrlSize bytes or
