@@ -163,6 +163,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    m_workers.StopAll();
     // The screen-power port's writer closes the port and ends on its own.
     GetScreenPowerSender()->ShutdownPort();
     delete m_pPreviewDlg;
