@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "controls/WaittingMsg.h"
+#include "mainframe/FrameWorkers.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
 #include "platform/frame/RibbonBar.h"
@@ -40,6 +41,8 @@ public:
     SnapOptions GetSnapOptions() override;
     void SetSnapOptions(const SnapOptions& options) override;
     int GetSyncMode() override;
+    // The preview flag is the decoders' ready flag (the echo needs them).
+    int GetPreviewFlag() override;
     void SetZoomIndicator(double scale) override;
     void UpdateSourceTreeTexts() override;
 
@@ -150,6 +153,26 @@ public:
     LRESULT CloseEchoWindow() { return OnCloseEcho(0, 0); }
     void ClearPreviewBindings();
     BOOL StopRecordPreview();
+    // The commands 35161 to 35164: the preview pane, live video in the wall
+    // windows, the echo window, the echo settings.
+    afx_msg void OnPreviewWindow();
+    afx_msg void OnSyncToScreen();
+    afx_msg void OnEchoWindow();
+    afx_msg void OnEchoSettings();
+
+    // ---- Worker threads (MainFrmWorkers.cpp)
+    // The scene read-out (35140): a thread reads the processor's stored
+    // scenes of the current wall (or the matrix) while the wait box runs.
+    afx_msg void OnLoadScenes();
+    // Starts every record card's decoder once, behind the wait box; false
+    // when a decoder cannot start (the operator is told, the window closes).
+    bool StartPreviewDecoders();
+    // The record cards' pictures go into the wall windows, a second later,
+    // on a thread of their own.
+    void StartPreviewPlacement();
+    CFrameWorkers& GetWorkers() { return m_workers; }
+    // A card's decoder start (CreateD2DFactory unless a test puts another in).
+    static std::function<bool(int card)> decoderStart;
 
     // ---- Looks
     UINT GetApplicationLook() const { return m_nAppLook; }
@@ -170,6 +193,17 @@ public:
     // ---- Wall commands (MainFrmWall.cpp)
     // Shows wall id - 35146 (35146 to 35151) in the view.
     void OnSelectWall(UINT id);
+
+    // ---- Screen power and the about box (MainFrmPower.cpp)
+    // Sends the stored power-on (35137) or power-off (35138) list.
+    afx_msg void OnScreensOn();
+    afx_msg void OnScreensOff();
+    // Queue one command on the screen-power port: the text's digit pairs as
+    // bytes, or the text itself in the OEM code page.
+    void SendHexToScreenPort(const CString& text);
+    void SendTextToScreenPort(const CString& text);
+    // The about box, modal (35167).
+    afx_msg void OnAbout();
 
     // The link check's probe (CCommunicateManager::CheckLink unless a test
     // puts another in) and its period.
@@ -261,7 +295,11 @@ private:
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).
     int m_bPreviewShown = 0;
-    void ShowOrHidePreviewPane();
+    // placeInMatrixMode: the placement starts in matrix mode too (0x415).
+    void ShowOrHidePreviewPane(bool placeInMatrixMode);
+    LRESULT OpenNewPreviewPane();
+    // Steps shared by 35163 and 0x414: the echo region, the decoders, the window.
+    LRESULT StartEcho();
     void DestroyEchoWindow();
     CMainFrameWallServices m_wallServices;
 
@@ -270,4 +308,8 @@ private:
     void ApplyWallSetState();
     // The view's work mode, 2 (wall) without a view.
     int ViewWorkMode() const;
+
+    // Last member: its threads are stopped and waited for before the
+    // members they use go.
+    CFrameWorkers m_workers;
 };

@@ -45,6 +45,8 @@ void CMainFrameWallServices::SetSnapOptions(const SnapOptions& options)
 
 int CMainFrameWallServices::GetSyncMode() { return m_frame.m_nSyncMode; }
 
+int CMainFrameWallServices::GetPreviewFlag() { return GetPreviewDecoderReady(); }
+
 void CMainFrameWallServices::SetZoomIndicator(double scale) { m_frame.SetZoomIndicator(scale); }
 
 void CMainFrameWallServices::UpdateSourceTreeTexts() { m_frame.UpdateSourceTreeTexts(); }

@@ -1,34 +1,18 @@
-// frame_fixture.cpp: the main window tests' application and fixture (see frame_fixture.h).
+// frame_fixture.cpp: the main window tests' fixture (see frame_fixture.h); the one
+// file of its test programs that holds the test application.
 #include "tests/mainframe/frame_fixture.h"
 
-#include "app/OrvantaDoc.h"
 #include "mainframe/WindowAccessors.h"
-#include "platform/app/DocTemplate.h"
-#include "res/resource.h"
+#include "tests/mainframe/frame_test_app.h"
 #include "tests/support/message_pump.h"
-#include "wall/GridView.h"
 
 #include <shlwapi.h>
 
 namespace frametest {
 
-BEGIN_MESSAGE_MAP(CFrameTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
+FrameTest::FrameTest(const char* registryPrefix) : m_registryPrefix(registryPrefix) {}
 
-BOOL CFrameTestApp::InitInstance()
-{
-    CWinAppEx::InitInstance();
-    SetRegistryKey(m_registryKey.c_str());
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                          RUNTIME_CLASS(CGridView)));
-    CCommandLineInfo commandLine;
-    if (!ProcessShellCommand(commandLine))
-        return FALSE;
-    m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-    m_pMainWnd->UpdateWindow();
-    return TRUE;
-}
+FrameTest::~FrameTest() = default;
 
 void FrameTest::SetUp()
 {

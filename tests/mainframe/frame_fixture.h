@@ -1,11 +1,10 @@
-// frame_fixture.h: what the main window's tests share — a small application
-// that opens the program's document template with the real frame and wall
-// view, and a fixture that gives each test a registry profile of its own
-// (tests run in parallel against one registry) and the link to the emulator.
+// frame_fixture.h: the fixture the main window's tests share — the test
+// application (frame_test_app.h) opened and closed, a registry profile of
+// each test's own (tests run in parallel against one registry) and the link
+// to the emulator.
 #pragma once
 
 #include "mainframe/MainFrm.h"
-#include "platform/app/WinApp.h"
 #include "tests/link/link_fixture.h"
 
 #include <memory>
@@ -13,23 +12,13 @@
 
 namespace frametest {
 
-// Opens the document template under registryKey and shows the frame unactivated.
-class CFrameTestApp : public CWinAppEx {
-public:
-    explicit CFrameTestApp(std::wstring registryKey) : m_registryKey(std::move(registryKey)) {}
-    BOOL InitInstance() override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-
-private:
-    std::wstring m_registryKey;
-};
+class CFrameTestApp;  // frame_test_app.h
 
 class FrameTest : public linktest::LinkTest {
 protected:
     // registryPrefix + the test's name is the profile's key.
-    explicit FrameTest(const char* registryPrefix) : m_registryPrefix(registryPrefix) {}
+    explicit FrameTest(const char* registryPrefix);
+    ~FrameTest() override;
 
     // A fresh profile and the frame's accessors registered.
     void SetUp() override;
