@@ -22,6 +22,7 @@
 #include "media/RecordCardCtrl.h"
 #include "media/preview/DlgRecordSet.h"
 #include "overlays/DlgInputLogo.h"
+#include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "ports/Dlg3DSync.h"
 #include "ports/DlgIpCardSet.h"
@@ -137,7 +138,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // stay unhandled (so their buttons are disabled for want of a handler).
     if (CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (nCode == CN_UPDATE_COMMAND_UI) {
+    if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
         auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr || pHandlerInfo != nullptr)
             return FALSE;
@@ -150,7 +151,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             pCmdUI->SetCheck(ui.check);
         return TRUE;
     }
-    if (nCode != CN_COMMAND)
+    if (static_cast<UINT>(nCode) != CN_COMMAND)
         return FALSE;
     const CommandRow* row = FindCommand(nID);
     if (row == nullptr)

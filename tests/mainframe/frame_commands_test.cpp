@@ -15,6 +15,7 @@
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
+#include "scenes/SceneDialogHost.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
@@ -162,20 +163,44 @@ TEST_F(FrameCommandsTest, SceneButtonsCallTheirSceneOnTheCurrentWallStoredOrNot)
     }
 }
 
+TEST_F(FrameCommandsTest, SceneDialogsReachTheQuickSceneBarAndTheSceneCallThroughTheFrame)
+{
+    CMainFrame* frame = OpenReadOut();
+    ASSERT_NE(nullptr, frame);
+    CSceneDialogHost* host = GetSceneDialogHost();
+    host->SetQuickSceneText(2, L"Lobby");
+    EXPECT_STREQ(L"Lobby", frame->GetQuickSceneBar().GetButtonText(2));
+    EXPECT_STREQ(L"Lobby", host->GetQuickSceneText(2));
+    host->CallScene(5);
+    ASSERT_FALSE(WithWord("CALL").empty());
+    EXPECT_NE(std::string::npos, WithWord("CALL")[0].find(",5A"));
+    m_app->m_pMainWnd->DestroyWindow();
+    testsupport::PumpMessages();
+    EXPECT_NE(host, GetSceneDialogHost()) << "the built-in host serves again";
+}
+
 TEST_F(FrameCommandsTest, QuickScenesCallOnlyStoredScenesAndCheckTheLastOne)
 {
     CMainFrame* frame = OpenReadOut();
     ASSERT_NE(nullptr, frame);
-    ASSERT_GE(GetBaseSceneManager()->FindCurWallSceneIndex(1), 0) << "the read-out stores wall A's scene 1";
+    auto* stored = new CSceneHeadInfo;  // wall A's scene 1, as the device stores it
+    stored->SceneNo = 1;
+    stored->SetName(L"Opening");
+    ASSERT_EQ(0, GetBaseSceneManager()->AddScene(stored));
     ASSERT_EQ(-1, GetBaseSceneManager()->FindCurWallSceneIndex(3));
 
+    // The rules disable the button, so an accelerator's command is dropped;
+    // a click the bar sends before its next update reaches the handler.
+    EXPECT_EQ(0, Update(frame, ID_QUICK_SCENE_FIRST + 2).enabled);
     Command(frame, ID_QUICK_SCENE_FIRST + 2);
+    EXPECT_EQ(0u, m_boxes.Count());
+    frame->SendMessage(WM_COMMAND, ID_QUICK_SCENE_FIRST + 2,
+                       reinterpret_cast<LPARAM>(frame->GetQuickSceneBar().m_hWnd));
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_STREQ(L"The scene not existed", m_boxes.Boxes()[0].text);
     EXPECT_STREQ(L"", m_boxes.Boxes()[0].caption);
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(-1, frame->m_nCurQuickScene);
-    EXPECT_EQ(0, Update(frame, ID_QUICK_SCENE_FIRST + 2).enabled);
 
     Command(frame, ID_QUICK_SCENE_FIRST);
     ASSERT_FALSE(WithWord("CALL").empty());
@@ -293,7 +318,8 @@ TEST_F(FrameCommandsTest, SynchronisationSendsOnlyAChangeAndKeepsAnAcceptedOne)
     Command(frame, ID_SYNC_TO_BOARD);
     std::vector<std::string> sent = WithWord("SYNC");
     ASSERT_EQ(1u, sent.size());
-    EXPECT_NE(std::string::npos, sent[0].find("SYNC,1,2,-1,-1>")) << sent[0];
+    // -1 has bits 16 to 23 set: the link writes it as a split port number.
+    EXPECT_NE(std::string::npos, sent[0].find("SYNC,1,2,65535.65535,65535.65535>")) << sent[0];
     EXPECT_EQ(2, frame->m_nSyncMode);
     EXPECT_EQ(1, Update(frame, ID_SYNC_TO_BOARD).checked);
 
@@ -305,7 +331,7 @@ TEST_F(FrameCommandsTest, SynchronisationSendsOnlyAChangeAndKeepsAnAcceptedOne)
     Command(frame, ID_ASYNC);
     sent = WithWord("SYNC");
     ASSERT_EQ(2u, sent.size());
-    EXPECT_NE(std::string::npos, sent[1].find("SYNC,1,0,-1,-1>")) << sent[1];
+    EXPECT_NE(std::string::npos, sent[1].find("SYNC,1,0,65535.65535,65535.65535>")) << sent[1];
     EXPECT_EQ(2, frame->m_nSyncMode);
 }
 
@@ -368,7 +394,13 @@ TEST_F(FrameCommandsTest, ScreenshotsOfBothWorkModesAfterAReadOut)
     CMainFrame* frame = OpenReadOut();
     ASSERT_NE(nullptr, frame);
     frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    // The zoom label fits the wall into the smaller window again.
+    CGridView* view = GetGridView();
+    Command(frame, ID_ZOOM_LABEL);
     testsupport::PumpFor(200);
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_LE(view->GetWallDrawRect().Width(), client.Width());
     testsupport::SaveScreenshot(frame->m_hWnd, "frame_commands_wall_mode");
     Command(frame, ID_MODE_SWITCH);
     testsupport::PumpFor(200);
