@@ -22,6 +22,7 @@ constexpr unsigned kAutoAlign = 35130;
 constexpr unsigned kQuickSceneBar = 35139;
 constexpr unsigned kWallFirst = 35146, kWallLast = 35151;
 constexpr unsigned kWallOnOff = 35152;
+constexpr unsigned kStatusBar = 59393;
 
 } // namespace
 
@@ -53,6 +54,8 @@ CommandUiState FrameCommandUi(unsigned id, const FrameCommandState& s)
         return Rule(true, Check(s.quickSceneBarVisible));
     case kWallOnOff:
         return Rule(notMatrix);
+    case kStatusBar:
+        return Rule(true, Check(s.statusBarVisible));
     default:
         return CommandUiState();
     }

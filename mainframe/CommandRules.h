@@ -16,6 +16,7 @@ struct FrameCommandState {
     bool sourcePaneVisible = false;
     int autoAlign = 0;              // the auto-fitting flag of window placement
     bool quickSceneBarVisible = false;
+    bool statusBarVisible = false;
     int curQuickScene = -1;         // 1..10, -1 none
     // Whether scene n (1..10) is stored in the current group (index n - 1).
     bool quickSceneStored[kQuickSceneCount] = {};

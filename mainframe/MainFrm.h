@@ -311,6 +311,7 @@ private:
     void OnPortReset();
     void OnPowerSettings();
     void OnViewQuickSceneBar();
+    void OnViewStatusBar();
     void OnSetActiveArea();
     void OnResetActiveArea();
     void OnRecordSettings();

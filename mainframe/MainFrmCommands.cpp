@@ -124,6 +124,7 @@ const CMainFrame::CommandRow* CMainFrame::FindCommand(UINT id)
         Plain(ID_NETWORK_CAMERA, &CMainFrame::OnNetworkCamera),
         Plain(ID_SYNC_SETTINGS, &CMainFrame::OnSyncSettings),
         Plain(ID_CONNECT, &CMainFrame::OnConnect),
+        Plain(ID_VIEW_STATUS_BAR_COMMAND, &CMainFrame::OnViewStatusBar),
     };
     for (const CommandRow& row : kCommands)
         if (id >= row.first && id <= row.last)
@@ -177,6 +178,7 @@ FrameCommandState CMainFrame::CommandState() const
     s.sourcePaneVisible = m_wndSourcePane.m_hWnd != nullptr && m_wndSourcePane.IsVisible();
     s.autoAlign = CDrawWndTracker::autoFitting ? 1 : 0;
     s.quickSceneBarVisible = m_wndQuickSceneBar.m_hWnd != nullptr && m_wndQuickSceneBar.IsVisible();
+    s.statusBarVisible = m_wndStatusBar.m_hWnd != nullptr && m_wndStatusBar.IsVisible();
     s.curQuickScene = m_nCurQuickScene;
     int group = 0;
     CBaseSceneManager* store = CurrentSceneStore(&group);
@@ -274,6 +276,15 @@ void CMainFrame::OnViewQuickSceneBar()
     if (m_wndQuickSceneBar.m_hWnd == nullptr)
         return;
     m_wndQuickSceneBar.ShowPane(!m_wndQuickSceneBar.IsVisible(), FALSE, FALSE);
+    RecalcLayout();
+}
+
+// The status bar's check box in the ribbon's view panel.
+void CMainFrame::OnViewStatusBar()
+{
+    if (m_wndStatusBar.m_hWnd == nullptr)
+        return;
+    m_wndStatusBar.ShowPane(!m_wndStatusBar.IsVisible(), FALSE, FALSE);
     RecalcLayout();
 }
 

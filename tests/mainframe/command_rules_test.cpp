@@ -41,6 +41,7 @@ FrameCommandState Named(const std::string& name)
         s.sourcePaneVisible = true;
         s.autoAlign = 1;
         s.quickSceneBarVisible = true;
+        s.statusBarVisible = true;
         s.appLook = 217;
     }
     return s;
@@ -71,7 +72,8 @@ TEST(FrameCommandRules, EnableAndCheckFollowTheSnapshot)
         {"wall3", 33009, 1, 0},     {"wall", 33018, 0, 0},
         // Looks and bars.
         {"wall", 216, 1, 1},        {"wall", 217, 1, 0},         {"wall3", 217, 1, 1},
-        {"wall", 35139, 1, 0},      {"wall3", 35139, 1, 1},
+        {"wall", 35139, 1, 0},      {"wall3", 35139, 1, 1},      {"wall3", 59393, 1, 1},
+        {"wall", 59393, 1, 0},
     };
     for (const Case& c : cases) {
         const CommandUiState ui = FrameCommandUi(c.id, Named(c.state));

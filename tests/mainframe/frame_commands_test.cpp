@@ -380,10 +380,18 @@ TEST_F(FrameCommandsTest, EveryRibbonButtonHasItsCommand)
     for (UINT id : {220u, 221u, 222u, 32901u, 32902u, 32903u, 32904u, 32905u, 32909u, 32910u, 32911u, 32912u,
                     32913u, 32928u, 32929u, 32930u, 32931u, 33009u, 35000u, 35127u, 35128u, 35130u, 35132u,
                     35133u, 35134u, 35135u, 35136u, 35139u, 35158u, 35159u, 35160u, 35168u, 35172u, 35173u,
-                    35176u, 35179u, 35182u, 35183u, 35184u, 35185u, 35186u, 35192u, 35197u, 35207u}) {
+                    35176u, 35179u, 35182u, 35183u, 35184u, 35185u, 35186u, 35192u, 35197u, 35207u, 59393u}) {
         AFX_CMDHANDLERINFO info = {nullptr, nullptr};
         EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
     }
+    // The view panel's status-bar check box hides and shows the bar.
+    EXPECT_EQ(1, Update(frame, ID_VIEW_STATUS_BAR_COMMAND).checked);
+    Command(frame, ID_VIEW_STATUS_BAR_COMMAND);
+    EXPECT_FALSE(frame->GetStatusBar().IsVisible());
+    EXPECT_EQ(0, Update(frame, ID_VIEW_STATUS_BAR_COMMAND).checked);
+    Command(frame, ID_VIEW_STATUS_BAR_COMMAND);
+    EXPECT_TRUE(frame->GetStatusBar().IsVisible());
+
     // An id nobody answers stays without a handler, so its button is disabled.
     AFX_CMDHANDLERINFO info = {nullptr, nullptr};
     EXPECT_FALSE(frame->OnCmdMsg(35190, CN_COMMAND, nullptr, &info));
