@@ -12,6 +12,7 @@
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
+#include "ports/InCutDlg.h"
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
@@ -22,6 +23,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
+#include "wall/DrawWndTracker.h"
 #include "wall/GridView.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +371,65 @@ TEST_F(FrameCommandsTest, AutoRefreshArmsItsTimerOnlyWithALink)
     Command(frame, ID_TIMER_REFRESH);
     EXPECT_FALSE(::KillTimer(frame->m_hWnd, TIMER_AUTO_REFRESH)) << "switched off again";
     EXPECT_STREQ(L"Periodic refreshing", button->GetText());
+}
+
+TEST_F(FrameCommandsTest, RefreshRereadsTheWallAndTheSliderSetsTheScale)
+{
+    CMainFrame* frame = OpenReadOut();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    view->page.DeleteAllWindows(0);
+    Command(frame, ID_SCENE_REFRESH);
+    // Read only: the wall's windows come back, nothing is called.
+    EXPECT_FALSE(Requests().empty());
+    EXPECT_TRUE(WithWord("CALL").empty());
+    EXPECT_EQ(3, view->page.GetWindowCount(0));
+
+    auto* slider = dynamic_cast<CMFCRibbonSlider*>(frame->GetStatusBar().GetExElement(1));
+    ASSERT_NE(nullptr, slider);
+    slider->SetPos(50, FALSE);
+    Command(frame, ID_ZOOM_SLIDER);
+    EXPECT_DOUBLE_EQ(0.5, view->GetScale());
+    EXPECT_STREQ(L"50.0%", frame->GetStatusBar().GetExElement(0)->GetText());
+}
+
+TEST_F(FrameCommandsTest, PaneAndBarCommandsToggleWhatTheyShow)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    struct Toggle {
+        UINT id;
+        CBasePane* pane;
+    };
+    const Toggle toggles[] = {{ID_VIEW_SOURCE_PANE, &frame->GetSourcePane()},
+                              {ID_VIEW_QUICK_SCENE, &frame->GetQuickSceneBar()},
+                              {ID_OUTPUT_MAP, &frame->GetOutputPane()}};
+    for (const Toggle& t : toggles) {
+        const BOOL before = t.pane->IsVisible();
+        Command(frame, t.id);
+        EXPECT_NE(before, t.pane->IsVisible()) << t.id;
+        Command(frame, t.id);
+        EXPECT_EQ(before, t.pane->IsVisible()) << t.id;
+    }
+    EXPECT_EQ(1, Update(frame, ID_VIEW_SOURCE_PANE).checked);
+
+    // The crop dialog is modeless and made once.
+    Command(frame, ID_INPUT_CUT);
+    CInCutDlg* crop = frame->GetInputCutDialog();
+    ASSERT_NE(nullptr, crop);
+    ASSERT_NE(nullptr, crop->m_hWnd);
+    EXPECT_TRUE(crop->IsWindowVisible());
+    crop->ShowWindow(SW_HIDE);
+    Command(frame, ID_INPUT_CUT);
+    EXPECT_EQ(crop, frame->GetInputCutDialog());
+    EXPECT_TRUE(crop->IsWindowVisible());
+
+    // Auto fitting is the window placement's flag.
+    Command(frame, ID_AUTO_ALIGN);
+    EXPECT_TRUE(CDrawWndTracker::autoFitting);
+    EXPECT_EQ(1, Update(frame, ID_AUTO_ALIGN).checked);
+    Command(frame, ID_AUTO_ALIGN);
+    EXPECT_FALSE(CDrawWndTracker::autoFitting);
 }
 
 TEST_F(FrameCommandsTest, EveryRibbonButtonHasItsCommand)
