@@ -15,6 +15,11 @@ inline constexpr UINT WM_SAVE_WINDOW_SCENE_FILE = 0x40E;
 // reported its preview start.
 inline constexpr UINT WM_RECORD_CARDS_STARTED = 0x415;
 
+// To the main window, posted without parameters (from any thread) when the
+// record cards' pictures are to be placed into the wall windows again: the
+// window starts its preview placement.
+inline constexpr UINT WM_PLACE_PREVIEW_WINDOWS = 0x855;
+
 // To the source tree, posted by the read-out around its re-reading of the
 // inputs (wParam and lParam 0): remember the scroll position and the
 // selected item and hide the tree; then put them back and show it again.

@@ -12,7 +12,7 @@ inline constexpr UINT WM_RECORD_CARDS_READY = 0x415;
 inline constexpr UINT WM_CLOSE_ECHO = 0x416;
 inline constexpr UINT WM_REBUILD_VIDEO_WINDOWS = 0x418;
 inline constexpr UINT WM_SCENES_LOADED = 0x41D;
-inline constexpr UINT WM_PLACE_PREVIEW_WINDOWS = 0x855;
+// WM_PLACE_PREVIEW_WINDOWS (0x855): app/AppMessages.h, the wall layer posts it too.
 inline constexpr UINT WM_SHOW_PORT_HELP = 0x856;
 
 // Private: runs ShowWaitResult on the wait box's own thread (lParam: the

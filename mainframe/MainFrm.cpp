@@ -162,6 +162,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    m_workers.StopAll();
     delete m_pPreviewDlg;
     if (CDlgEchoMainWnd* echo = GetEchoWindow()) {
         GetPreviewFrameServices().SetEchoWindow(nullptr);

@@ -11,6 +11,7 @@
 
 #include "controls/WaittingMsg.h"
 #include "mainframe/CommandRules.h"
+#include "mainframe/FrameWorkers.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
 #include "platform/frame/RibbonBar.h"
@@ -39,13 +40,13 @@ class CMainFrameWallServices : public CWallFrameServices {
 public:
     explicit CMainFrameWallServices(CMainFrame& frame) : m_frame(frame) {}
     int GetUserLevel() override;
-    // The decoder-ready flag of the record-card preview.
-    int GetPreviewFlag() override;
     // The device's work-mode lock (the connection sets it, a disconnect clears it).
     int GetModeLock() override;
     SnapOptions GetSnapOptions() override;
     void SetSnapOptions(const SnapOptions& options) override;
     int GetSyncMode() override;
+    // The preview flag is the decoders' ready flag (the echo needs them).
+    int GetPreviewFlag() override;
     void SetZoomIndicator(double scale) override;
     void UpdateSourceTreeTexts() override;
 
@@ -156,6 +157,26 @@ public:
     LRESULT CloseEchoWindow() { return OnCloseEcho(0, 0); }
     void ClearPreviewBindings();
     BOOL StopRecordPreview();
+    // The commands 35161 to 35164: the preview pane, live video in the wall
+    // windows, the echo window, the echo settings.
+    afx_msg void OnPreviewWindow();
+    afx_msg void OnSyncToScreen();
+    afx_msg void OnEchoWindow();
+    afx_msg void OnEchoSettings();
+
+    // ---- Worker threads (MainFrmWorkers.cpp)
+    // The scene read-out (35140): a thread reads the processor's stored
+    // scenes of the current wall (or the matrix) while the wait box runs.
+    afx_msg void OnLoadScenes();
+    // Starts every record card's decoder once, behind the wait box; false
+    // when a decoder cannot start (the operator is told, the window closes).
+    bool StartPreviewDecoders();
+    // The record cards' pictures go into the wall windows, a second later,
+    // on a thread of their own.
+    void StartPreviewPlacement();
+    CFrameWorkers& GetWorkers() { return m_workers; }
+    // A card's decoder start (CreateD2DFactory unless a test puts another in).
+    static std::function<bool(int card)> decoderStart;
 
     // ---- Looks
     UINT GetApplicationLook() const { return m_nAppLook; }
@@ -280,7 +301,11 @@ private:
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).
     int m_bPreviewShown = 0;
-    void ShowOrHidePreviewPane();
+    // placeInMatrixMode: the placement starts in matrix mode too (0x415).
+    void ShowOrHidePreviewPane(bool placeInMatrixMode);
+    LRESULT OpenNewPreviewPane();
+    // Steps shared by 35163 and 0x414: the echo region, the decoders, the window.
+    LRESULT StartEcho();
     void DestroyEchoWindow();
     CMainFrameWallServices m_wallServices;
 
@@ -339,4 +364,8 @@ private:
     void ApplyWallSetState();
     // The view's work mode, 2 (wall) without a view.
     int ViewWorkMode() const;
+
+    // Last member: its threads are stopped and waited for before the
+    // members they use go.
+    CFrameWorkers m_workers;
 };

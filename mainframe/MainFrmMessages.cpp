@@ -42,6 +42,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SNAP_TO_BOTH, OnSnapToWindowsAndGridLines)
     ON_COMMAND(ID_INPUT_SETUP, OnInputSetup)
     ON_COMMAND(ID_OUTPUT_SETUP, OnOutputSetup)
+    ON_COMMAND(ID_SCENE_LOAD, OnLoadScenes)
+    ON_COMMAND(ID_PREVIEW_WINDOW, OnPreviewWindow)
+    ON_COMMAND(ID_SYNC_TO_SCREEN, OnSyncToScreen)
+    ON_COMMAND(ID_ECHO_WINDOW, OnEchoWindow)
+    ON_COMMAND(ID_ECHO_SETTINGS, OnEchoSettings)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------

@@ -1,11 +1,15 @@
 // MainFrmPreview.cpp: the main window's record-card preview — the preview
-// pane at the bottom, the echo window it keeps, the messages 0x414 to 0x418
-// and 0x855, the preview stop, and the services the preview windows reach
-// the frame through.
+// pane at the bottom, the echo window it keeps, the commands 35161 to 35164
+// (preview pane, live video in the wall windows, echo window, echo
+// settings), the messages 0x414 to 0x418, the preview stop, and the
+// services the preview windows reach the frame through.
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
 #include "link/CommunicateManager.h"
+#include "mainframe/FrameWorkerRules.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
@@ -20,9 +24,15 @@
 #include "res/preview_ids.h"
 #include "wall/GridView.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
 constexpr int kNoAddress = 1;
+// The pause after each window command of the live-video start: the
+// processor takes one window at a time.
+constexpr DWORD kWindowCommandPauseMs = 500;
 
 // What the preview windows ask of the frame, answered by the frame that exists.
 class CFramePreviewServices : public CPreviewFrameServices {
@@ -96,7 +106,7 @@ int CMainFrame::CreatePreviewPane(COutlookBar& pane, UINT id, CPreviewDlg*& dial
     return 1;
 }
 
-void CMainFrame::ShowOrHidePreviewPane()
+void CMainFrame::ShowOrHidePreviewPane(bool placeInMatrixMode)
 {
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     CGridView* view = GetGridView();
@@ -112,8 +122,11 @@ void CMainFrame::ShowOrHidePreviewPane()
     }
     ctrl->previewMode = 1;
     m_wndPreviewPane.ShowPane(TRUE, FALSE, FALSE);
-    if (view != nullptr && view->GetWorkMode() != 1)
+    const bool wallMode = view != nullptr && view->GetWorkMode() != 1;
+    if (wallMode)
         view->page.ShowVideoWindows();
+    if (wallMode || placeInMatrixMode)
+        StartPreviewPlacement();
     m_bPreviewShown = 1;
     RelayoutView();
 }
@@ -121,9 +134,14 @@ void CMainFrame::ShowOrHidePreviewPane()
 LRESULT CMainFrame::OnRecordCardsReady(WPARAM, LPARAM)
 {
     if (m_pPreviewDlg != nullptr && m_wndPreviewPane.m_hWnd != nullptr) {
-        ShowOrHidePreviewPane();
+        ShowOrHidePreviewPane(true);
         return 0;
     }
+    return OpenNewPreviewPane();
+}
+
+LRESULT CMainFrame::OpenNewPreviewPane()
+{
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     if (GetCommunicateManager()->IsConnected())
         ctrl->LayoutRecordWindows(1);
@@ -132,7 +150,8 @@ LRESULT CMainFrame::OnRecordCardsReady(WPARAM, LPARAM)
                           GetLanguageText("MainFrm", "strRecordPanel"), MB_OK | MB_ICONINFORMATION);
         return -1;
     }
-    CreateD2DFactory();
+    if (!StartPreviewDecoders())
+        return -1;
     if (!CreatePreviewPane(m_wndPreviewPane, ID_PREVIEW_PANE, m_pPreviewDlg, 250))
         return -1;
     RelayoutView();
@@ -143,9 +162,14 @@ LRESULT CMainFrame::OnRecordCardsReady(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnStartEcho(WPARAM, LPARAM)
 {
-    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
-    if (ctrl->previewMode == 2)
+    if (GetRecordCardCtrl()->previewMode == 2)
         return -1;
+    return StartEcho();
+}
+
+LRESULT CMainFrame::StartEcho()
+{
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     CGridView* view = GetGridView();
     const int wall = view != nullptr ? view->GetCurWall() : 0;
     if (GetCommunicateManager()->IsConnected()) {
@@ -155,7 +179,8 @@ LRESULT CMainFrame::OnStartEcho(WPARAM, LPARAM)
                                                   ctrl->echoRight, ctrl->echoBottom);
     }
     SetPreviewFrameServices(&g_previewServices);
-    CreateD2DFactory();
+    if (!StartPreviewDecoders())
+        return -1;
     ctrl->previewMode = 2;
     if (view == nullptr)
         return 0;
@@ -178,6 +203,8 @@ LRESULT CMainFrame::OnStartEcho(WPARAM, LPARAM)
         GetPreviewFrameServices().SetEchoWindow(echo);
         echo->Create(IDD_ECHO_MAIN, view);
         echo->ShowWindow(SW_SHOW);
+        // The echo window's binding thread ends the box.
+        ShowWaitMessage(TRUE, GetLanguageText("MainFrm", "strProcessWaitData"));
     }
     RelayoutView();
     if (m_wndPreviewPane.m_hWnd != nullptr)
@@ -217,21 +244,14 @@ LRESULT CMainFrame::OnRebuildVideoWindows(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnPlacePreviewWindows(WPARAM, LPARAM)
-{
-    // The wall windows' pictures are bound by the wall view's record-card
-    // services as their windows show live video; here the view repaints so
-    // the windows of the running preview take their pictures.
-    if (CGridView* view = GetGridView())
-        view->RefreshWall();
-    return 0;
-}
-
 void CMainFrame::ClearPreviewBindings()
 {
-    // The pop-ups bind again at their next hover; the wall windows' flags
-    // belong to the wall view, which rebinds on its own.
+    // The pop-ups bind again at their next hover. The wall windows leave
+    // their cards as their flags are cleared, so the next placement does not
+    // register a window a second time.
     m_treePanes.OnShowPortHelp();
+    if (CGridView* view = GetGridView())
+        view->page.ReleaseAllVideo();
 }
 
 BOOL CMainFrame::StopRecordPreview()
@@ -263,4 +283,86 @@ BOOL CMainFrame::StopRecordPreview()
         RecalcLayout();
     }
     return TRUE;
+}
+
+// ---- Commands 35161 to 35164 ---------------------------------------------------------------
+
+void CMainFrame::OnPreviewWindow()
+{
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    std::vector<std::array<int, 6>> macs;
+    for (const recordCard* card : ctrl->cards)
+        macs.push_back({card->network[0], card->network[1], card->network[2], card->network[3], card->network[4],
+                        card->network[5]});
+    if (frameworkers::FirstDuplicateMac(macs) >= 0) {
+        AfxMessageBox(L"Two preview cards have the same mac address!!", MB_OK);
+        return;
+    }
+    if (GetEchoWindow() != nullptr) {
+        ctrl->sendWindowCommands = 0;
+        ctrl->ReleaseAllWindows(nullptr);
+        ClearPreviewBindings();
+        DestroyEchoWindow();
+        return;
+    }
+    OnSyncToScreen();
+    if (m_pPreviewDlg != nullptr && m_wndPreviewPane.m_hWnd != nullptr)
+        ShowOrHidePreviewPane(false);
+    else
+        OpenNewPreviewPane();
+}
+
+void CMainFrame::OnSyncToScreen()
+{
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->sendWindowCommands = ctrl->sendWindowCommands ? 0 : 1;
+    CGridView* view = GetGridView();
+    if (!ctrl->sendWindowCommands || view == nullptr)
+        return;
+    // The processor draws the windows again, one after the other, so that
+    // every window's picture reaches the record cards.
+    SendCloseWindow(0);
+    ::Sleep(kWindowCommandPauseMs);
+    CCommunicateManager* link = GetCommunicateManager();
+    for (int wall = 0; wall < kWallCount; ++wall) {
+        CWndArray* windows = view->page.GetWindowArray(wall);
+        for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize(); ++i) {
+            const CDrawWndObj* window = windows->GetAt(i);
+            const CRect r = window->GetRect();
+            link->OpenWindow(CCommunicateManager::kConnectAddress, 1, window->GetId(),
+                             static_cast<UINT>(window->GetSource()), 0, r.left, r.top, r.right - 1, r.bottom - 1,
+                             wall);
+            ::Sleep(kWindowCommandPauseMs);
+        }
+    }
+}
+
+void CMainFrame::OnEchoWindow()
+{
+    if (GetRecordCardCtrl()->previewMode == 2) {
+        if (CDlgEchoMainWnd* echo = GetEchoWindow()) {
+            echo->OnClose();
+            DestroyEchoWindow();
+        }
+        return;
+    }
+    CGridView* view = GetGridView();
+    int shown = 0;
+    if (view != nullptr) {
+        CInputManager* inputs = GetInputManager();
+        CWndArray* windows = view->page.GetWindowArray(view->GetCurWall());
+        for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize(); ++i)
+            shown += inputs->GetDisplayAreaCount(windows->GetAt(i)->GetSource()) > 0 ? 1 : 0;
+    }
+    if (shown == 0) {
+        AfxShowMessageBox(m_hWnd, L"无回显窗口！", L"", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    StartEcho();
+}
+
+void CMainFrame::OnEchoSettings()
+{
+    CDlgEchoSet dialog(this);
+    dialog.DoModal();
 }

@@ -28,8 +28,6 @@ void SetPreviewDecoderReady(int ready) { g_previewDecoderReady.store(ready); }
 
 int CMainFrameWallServices::GetUserLevel() { return GetLoggedInUserLevel(); }
 
-int CMainFrameWallServices::GetPreviewFlag() { return GetPreviewDecoderReady(); }
-
 int CMainFrameWallServices::GetModeLock() { return WorkModeFixed.load(); }
 
 SnapOptions CMainFrameWallServices::GetSnapOptions()
@@ -49,6 +47,8 @@ void CMainFrameWallServices::SetSnapOptions(const SnapOptions& options)
 }
 
 int CMainFrameWallServices::GetSyncMode() { return m_frame.m_nSyncMode; }
+
+int CMainFrameWallServices::GetPreviewFlag() { return GetPreviewDecoderReady(); }
 
 void CMainFrameWallServices::SetZoomIndicator(double scale) { m_frame.SetZoomIndicator(scale); }
 

@@ -1,5 +1,6 @@
 // RtspPlayer.cpp: the four RTSP channels — their threads, FFmpeg decoding
-// into one BGRA picture per run, and the Direct2D drawing of regions.
+// into one BGRA picture per run, and the drawing of regions (Direct2D, or
+// GDI where Direct2D cannot reach the window).
 #include "media/RtspPlayer.h"
 
 #include "platform/core/CString.h"
@@ -40,8 +41,10 @@ struct Region {
     int Height() const { return bottom - top; }
 };
 
-// One window showing a region: it owns both COM objects.
+// One window showing a region. A Direct2D entry owns both COM objects; an
+// entry without them is drawn through GDI.
 struct WindowEntry {
+    HWND window = nullptr;
     ID2D1Bitmap* bitmap = nullptr;
     ID2D1HwndRenderTarget* target = nullptr;
     void Release()
@@ -100,15 +103,45 @@ int RtspOpenInterruptCallback(void* opaque)
     return time(nullptr) - data->start > g_openTimeout ? 1 : 0;
 }
 
+// Stretches the region's pixels over the window's client area, as a window
+// render target of the region's size presents them.
+void DrawWithGdi(HWND window, const unsigned char* pixels, int width, int height)
+{
+    RECT client;
+    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return;
+    HDC dc = ::GetDC(window);
+    if (!dc)
+        return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, width, height, pixels, &info, DIB_RGB_COLORS,
+                    SRCCOPY);
+    ::ReleaseDC(window, dc);
+}
+
 void DrawChannelFrame(WindowEntry& entry, const unsigned char* pixels, int width, int height)
 {
-    D2D1_RECT_U all = {0, 0, static_cast<UINT32>(width), static_cast<UINT32>(height)};
-    entry.bitmap->CopyFromMemory(&all, pixels, static_cast<UINT32>(width * 4));
-    clock_t begin = clock();
-    entry.target->BeginDraw();
-    D2D1_RECT_F dest = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
-    entry.target->DrawBitmap(entry.bitmap, dest, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
-    entry.target->EndDraw();
+    clock_t begin;
+    if (entry.target) {
+        D2D1_RECT_U all = {0, 0, static_cast<UINT32>(width), static_cast<UINT32>(height)};
+        entry.bitmap->CopyFromMemory(&all, pixels, static_cast<UINT32>(width * 4));
+        begin = clock();
+        entry.target->BeginDraw();
+        D2D1_RECT_F dest = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        entry.target->DrawBitmap(entry.bitmap, dest, 1.0f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
+        entry.target->EndDraw();
+    } else {
+        begin = clock();
+        DrawWithGdi(entry.window, pixels, width, height);
+    }
     clock_t end = clock();
     CString text;
     text.Format(L"贴图耗费时间:%f毫秒\n", static_cast<double>(end - begin) * 1000.0 / CLOCKS_PER_SEC);
@@ -266,6 +299,22 @@ unsigned __stdcall RtspChannelThread(void* argument)
     return 0;
 }
 
+// Wine's Direct2D presents a window render target only into top-level
+// windows: on a child window every draw reports success and the screen
+// never changes.
+bool Direct2DReaches(HWND window)
+{
+    static const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return !wine || (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0;
+}
+
+void AppendEntry(int channel, const Region& region, const WindowEntry& entry)
+{
+    RtspChannelSlot& slot = g_slots[channel];
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.regions[region].push_back(entry);
+}
+
 // CreateChannelRenderTarget: the body of AddChannelWindow.
 void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
 {
@@ -273,8 +322,14 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
         return;
     int width = region.Width(), height = region.Height();
     // Larger than the staging buffer, or empty: nothing could be drawn.
-    if (width <= 0 || height <= 0 || static_cast<size_t>(width) * height * 4 > kStagingBytes || !g_factory)
+    if (width <= 0 || height <= 0 || static_cast<size_t>(width) * height * 4 > kStagingBytes)
         return;
+    // Without a factory (Direct2D missing) or where Direct2D cannot reach
+    // the window, the pictures go through GDI.
+    if (!g_factory || !Direct2DReaches(window)) {
+        AppendEntry(channel, region, {window, nullptr, nullptr});
+        return;
+    }
     ID2D1HwndRenderTarget* target = nullptr;
     D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties();
     D2D1_HWND_RENDER_TARGET_PROPERTIES windowProperties = D2D1::HwndRenderTargetProperties(
@@ -297,9 +352,7 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
         ShowError(L"new_add_hwnd error!");
         return;
     }
-    RtspChannelSlot& slot = g_slots[channel];
-    std::lock_guard<std::mutex> guard(slot.lock);
-    slot.regions[region].push_back({bitmap, target});
+    AppendEntry(channel, region, {window, bitmap, target});
 }
 
 } // namespace
@@ -307,8 +360,12 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
 bool CreateD2DFactory()
 {
     ID2D1Factory* factory = nullptr;
-    D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory), nullptr,
-                      reinterpret_cast<void**>(&factory));
+    HRESULT result = D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory), nullptr,
+                                       reinterpret_cast<void**>(&factory));
+    // A failed creation is reported: without a factory no picture can be
+    // drawn, and the caller tells the operator rather than showing black.
+    if (FAILED(result) || factory == nullptr)
+        return false;
     g_factory = factory;
     return true;
 }
@@ -359,7 +416,7 @@ void RemoveChannelWindow(int channel, HWND* window)
     for (auto it = slot.regions.begin(); it != slot.regions.end(); ++it) {
         std::list<WindowEntry>& entries = it->second;
         for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-            if (entry->target->GetHwnd() != *window)
+            if (entry->window != *window)
                 continue;
             entry->Release();
             entries.erase(entry);

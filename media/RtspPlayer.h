@@ -1,7 +1,8 @@
 // RtspPlayer.h: the RTSP player — four channels, one per record card, each
 // receiving one stream on its own thread, decoding it with FFmpeg, turning
 // every picture into BGRA and drawing chosen regions of it into registered
-// windows through Direct2D.
+// windows through Direct2D (through GDI where Direct2D is missing or cannot
+// reach the window).
 #pragma once
 
 #include <windows.h>
@@ -14,7 +15,8 @@ constexpr int kRtspChannelCount = 4;
 constexpr size_t kRtspUrlSize = 256;
 
 // Creates the process-wide multi-threaded Direct2D factory (a second call
-// replaces it). Must run before the first AddChannelWindow. Always true.
+// replaces it). Must run before the first AddChannelWindow. False when the
+// factory cannot be made (the one before, if any, stays).
 bool CreateD2DFactory();
 
 // Starts the channel's thread on "url". An address of kRtspUrlSize bytes or
@@ -26,8 +28,8 @@ int StartRtspChannel(int channel, const char* url);
 void StopRtspChannel(unsigned channel);
 
 // Registers "window" to show the region (left, top, right, bottom) of the
-// channel's picture. Null windows and regions that are empty or larger than
-// a 1920 x 1080 picture are ignored.
+// channel's picture, stretched over its client area. Null windows and
+// regions that are empty or larger than a 1920 x 1080 picture are ignored.
 void AddChannelWindow(int channel, int left, int top, int right, int bottom, HWND window);
 // Removes the first entry drawing into *window (at most one).
 void RemoveChannelWindow(int channel, HWND* window);

@@ -404,6 +404,12 @@ void CDrawWndPage::ShowVideoWindows()
         }
 }
 
+void CDrawWndPage::ReleaseAllVideo()
+{
+    for (int wall = 0; wall < kWallCount; ++wall)
+        ReleaseVideo(wall);
+}
+
 void CDrawWndPage::RecreateVideoWindows(int wall)
 {
     if (!IsWallIndex(wall))

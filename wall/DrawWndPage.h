@@ -95,6 +95,9 @@ public:
     void HideVideoWindows();
     void ShowVideoWindows();
     void RecreateVideoWindows(int wall);
+    // Every wall window's pictures leave their record cards and the windows
+    // count as unbound, so the next placement binds them afresh.
+    void ReleaseAllVideo();
     // The view's close command (32915): the selected window's load out,
     // "SHUT", removed. Close all (32916): "SHUT" 0 and the wall emptied.
     void CloseSelectedWindow();

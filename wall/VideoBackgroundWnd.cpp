@@ -2,7 +2,9 @@
 // record-card video services (see VideoBackgroundWnd.h).
 #include "wall/VideoBackgroundWnd.h"
 
+#include "app/AppMessages.h"
 #include "app/LanguageText.h"
+#include "app/UpperWindows.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
 #include "wall/DrawWndPage.h"
@@ -196,4 +198,10 @@ void CRecordCardVideoServices::SetSingleVideo(HWND child, int flag)
 {
     if (auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child)))
         video->singleVideo = flag;
+}
+
+void CRecordCardVideoServices::StartPreviewPlacement()
+{
+    if (HWND frame = GetMainWindowHandle())
+        ::PostMessageW(frame, WM_PLACE_PREVIEW_WINDOWS, 0, 0);
 }

@@ -63,4 +63,6 @@ public:
     void DestroyVideoChild(HWND child) override;
     void UpdateVideoChild(HWND child, int source, int windowId) override;
     void SetSingleVideo(HWND child, int flag) override;
+    // Asks the main window to place the pictures (WM_PLACE_PREVIEW_WINDOWS).
+    void StartPreviewPlacement() override;
 };

@@ -244,6 +244,16 @@ TEST(Misbehaviour, RefusalsLeaveTheStateAloneAndOrdersRunOut)
     EXPECT_EQ(engine.State().routing.at(1), 5u);
 }
 
+TEST(Misbehaviour, AnOrderForOneFirstParameterPassesTheOthers)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Misbehave("RSCN", Misbehaviour().Error(5).OnlyFor("40A"), 0);
+    EXPECT_EQ(Ask(engine, "<RSCN,39A>"), "<RSCN,39A,0>");
+    EXPECT_EQ(Ask(engine, "<RSCN,40A>"), "<RSCN,RTER,5>");
+    EXPECT_EQ(Ask(engine, "<RSCN>"), "<RSCN,RTER,2>");  // no first parameter: not the one meant
+    EXPECT_EQ(Ask(engine, "<RSCN,40A>"), "<RSCN,RTER,5>");
+}
+
 TEST(DeviceEngine, LogRecordsEveryFrameWithItsReply)
 {
     DeviceEngine engine(Wall2x2());

@@ -261,16 +261,15 @@ TEST_F(PreviewWindows, EchoOverNoPreviewedWindowShowsOnlyItsBackground)
 }
 
 // Live pictures: card 1 streams the GStreamer test pattern from the address
-// it reports; the pane's tiles and the echo children show their cells of it.
-// Disabled: the stream decodes (pictures arrive) but the tiles and echo
-// children still read black on the screen under Wine, and the server's
-// fixed port 554 collides with the record-card stream test when both run
-// at once. Both need looking into before this is switched on.
-TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
+// it reports (the test's own loopback address, so the other stream tests
+// can run beside it); the pane's tiles and the echo children show their
+// cells of it.
+TEST_F(PreviewWindows, TilesAndEchoShowTheLivePictures)
 {
+    const std::string address = testsupport::OwnLoopbackAddress();
     mediatest::RtspTestServer server;
-    ASSERT_TRUE(server.Start("127.0.0.1", 554, 1920, 1080));
-    ConnectCards(1);
+    ASSERT_TRUE(server.Start(address, 554, 1920, 1080));
+    ConnectCards(1, mediatest::AddressBytes(address));
     HWND host = Host(0, 0, 1200, 320);
     CPreviewDlg pane;
     ASSERT_TRUE(pane.Create(IDD_PREVIEW_DLG, CWnd::FromHandle(host)));
@@ -281,11 +280,25 @@ TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
     EXPECT_EQ(1, GetRecordCardCtrl()->streamsStarted);
     ASSERT_TRUE(PumpUntil([&] { return pictures > 30; }, 20000)) << pictures << " pictures";
     PumpFor(300);
-    testsupport::WindowPixels tiles = testsupport::CaptureClient(pane.GetTabs().m_hWnd);
+    // Tiles 1 to 4 show the cells of the mosaic's upper row, across which
+    // lie the pattern's seven upper bars: the middle of every bar shows its
+    // colour in the tile holding it, stretched to the tile's size.
+    const int bars[7][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                            {255, 0, 255},   {255, 0, 0},   {0, 0, 255}};
+    std::vector<mediatest::ColourAt> points;
+    for (int bar = 0; bar < 7; ++bar) {
+        const int x = (2 * bar + 1) * 1920 / 14, cell = x / 480;
+        ASSERT_TRUE(::IsWindowVisible(pane.Tiles(0)[cell]->m_hWnd)) << cell;
+        const CRect tile = RectIn(pane.Tiles(0)[cell]->m_hWnd, pane.GetTabs().m_hWnd);
+        points.push_back({tile.left + (x - cell * 480) * tile.Width() / 480, tile.top + tile.Height() / 4,
+                          bars[bar][0], bars[bar][1], bars[bar][2]});
+    }
+    mediatest::RaiseAboveOthers(host);
+    std::string missing;
+    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(pane.GetTabs().m_hWnd, points)).empty(); },
+                          3000))
+        << missing;
     testsupport::SaveScreenshot(pane.GetTabs().m_hWnd, "preview_pane_live");
-    // The first tile shows cell 1 (the pattern's left bars), not its black background.
-    const uint32_t colour = tiles.At(60, 40) & 0xFFFFFF;
-    EXPECT_NE(0u, colour);
 
     CDlgEchoMainWnd::sourceQuery = [] {
         return std::vector<EchoSource>{{1, CRect(210, 410, 450, 545)}, {6, CRect(400, 480, 640, 615)}};
@@ -296,12 +309,16 @@ TEST_F(PreviewWindows, DISABLED_TilesAndEchoShowTheLivePictures)
     echo.WaitForBinding();
     const int before = pictures;
     ASSERT_TRUE(PumpUntil([&] { return pictures > before + 20; }, 20000));
-    PumpFor(300);
+    // Children at (10, 10, 250, 145) over cell 1 and (200, 80, 440, 215)
+    // over cell 6, on the echo window's grey. Where they overlap, the later
+    // window's picture (cyan, x 570 of the picture) lies above the earlier
+    // one's (yellow, x 470).
+    mediatest::RaiseAboveOthers(echo.m_hWnd);
+    const std::vector<mediatest::ColourAt> mirror = {
+        {5, 5, 0xC0, 0xC0, 0xC0}, {30, 30, 255, 255, 255}, {200, 30, 255, 255, 0}, {245, 100, 0, 255, 255}};
+    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(echo.m_hWnd, mirror)).empty(); }, 3000))
+        << missing;
     testsupport::SaveScreenshot(echo.m_hWnd, "echo_window_live");
-    testsupport::WindowPixels mirror = testsupport::CaptureClient(echo.m_hWnd);
-    EXPECT_EQ(0xC0C0C0u, mirror.At(5, 5) & 0xFFFFFF);
-    EXPECT_NE(0xC0C0C0u, mirror.At(30, 30) & 0xFFFFFF);
-    EXPECT_NE(0u, mirror.At(30, 30) & 0xFFFFFF);
     SetRtspFrameObserver(0, nullptr);
     echo.SendMessage(WM_CLOSE);
 }

@@ -7,10 +7,12 @@
 #include "media/RtspPlayer.h"
 #include "tests/device/device_fixture.h"
 #include "tests/media/rtsp_server_fixture.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -203,17 +205,28 @@ TEST_F(RecordCards, ReleasingWithoutBindingsCallsNothing)
 }
 
 // The card's own stream, from a real RTSP server at the address the card
-// reports, into a window showing the upper right quarter of its mosaic.
+// reports (the test's own, so other stream tests run beside it), into a
+// top-level window and a child window that both show the upper right
+// quarter of its mosaic.
 TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
 {
+    const std::string address = testsupport::OwnLoopbackAddress();
     mediatest::RtspTestServer server;
-    ASSERT_TRUE(server.Start("127.0.0.1", 554, 1920, 1080));
-    ConnectCards(1);
+    ASSERT_TRUE(server.Start(address, 554, 1920, 1080));
+    ConnectCards(1, [&](emulator::DeviceState& state) {
+        std::vector<int> bytes = mediatest::AddressBytes(address);
+        std::copy(bytes.begin(), bytes.end(), Preview(state, 1).network.begin() + 6);
+    });
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     ASSERT_EQ(1, ctrl->ReadCards());
+    EXPECT_EQ("rtsp://" + address + ":554/main", CRecordCardCtrl::CardStreamAddress(*ctrl->cards[0]));
     CreateD2DFactory();
     HWND sink = mediatest::CreateSinkWindow(0, 0, 960, 540);
     AddChannelWindow(0, 960, 0, 1920, 540, sink);
+    HWND host = mediatest::CreateSinkWindow(1000, 0, 500, 290);
+    HWND child = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 480, 270, host, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    AddChannelWindow(0, 960, 0, 1920, 540, child);
     // The upper bars of the SMPTE pattern in the region: magenta, red, blue.
     std::atomic<int> matching{0}, pictures{0};
     std::string sample;
@@ -243,7 +256,22 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     }
     SetRtspFrameObserver(0, nullptr);
     EXPECT_GE(matching, 10) << pictures << " pictures, last RGB at y 100: " << sample;
+    // Both windows show the bars on the screen, stretched to their size:
+    // magenta, red and blue at x 1200, 1500 and 1800 of the picture.
+    for (HWND window : {sink, child}) {
+        mediatest::RaiseAboveOthers(window);
+        RECT client;
+        ::GetClientRect(window, &client);
+        const int w = client.right, y = client.bottom / 5;
+        const std::vector<mediatest::ColourAt> bars = {
+            {w * 240 / 960, y, 240, 0, 240}, {w * 540 / 960, y, 240, 0, 0}, {w * 840 / 960, y, 0, 0, 240}};
+        std::string missing;
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return (missing = mediatest::MissingColours(window, bars)).empty(); },
+                                           3000))
+            << (window == sink ? "top-level window: " : "child window: ") << missing;
+    }
     testsupport::SaveScreenshot(sink, "record_card_stream");
+    testsupport::SaveScreenshot(child, "record_card_stream_child");
     // Already started: a single card start starts nothing more.
     EXPECT_EQ(1, ctrl->StartCardStream(0));
     ULONGLONG begin = GetTickCount64();
@@ -253,6 +281,7 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     SetRtspFrameObserver(0, nullptr);
     EXPECT_EQ(0u, m_boxes.Count());
     DestroyWindow(sink);
+    DestroyWindow(host);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // by a stop file; and a Linux shell command run from the test.
 #pragma once
 
+#include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/unix_program.h"
 
@@ -10,9 +11,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace mediatest {
 
@@ -62,6 +66,56 @@ private:
     std::string m_pid;
     std::string m_url;
 };
+
+// The four numbers of a dotted IPv4 address, as a card reports its own.
+inline std::vector<int> AddressBytes(const std::string& address)
+{
+    std::vector<int> bytes;
+    std::istringstream in(address);
+    for (std::string part; std::getline(in, part, '.');)
+        bytes.push_back(std::stoi(part));
+    return bytes;
+}
+
+// Whether a captured 0x00RRGGBB pixel is the colour (r, g, b), give or
+// take what the video coding changes.
+inline bool LooksLike(uint32_t rgb, int r, int g, int b)
+{
+    auto close = [](int a, int b) { return a - b < 60 && b - a < 60; };
+    return close(static_cast<int>(rgb >> 16), r) && close(static_cast<int>((rgb >> 8) & 0xFF), g) &&
+           close(static_cast<int>(rgb & 0xFF), b);
+}
+
+// A colour expected at a point of a window's client area.
+struct ColourAt {
+    int x, y;
+    int r, g, b;
+};
+
+// The points of a window that do not show their colour on the screen, as
+// text ("" when all do).
+inline std::string MissingColours(HWND window, const std::vector<ColourAt>& points)
+{
+    testsupport::WindowPixels shown = testsupport::CaptureClient(window);
+    std::ostringstream missing;
+    for (const ColourAt& p : points) {
+        if (p.x < 0 || p.y < 0 || p.x >= shown.width || p.y >= shown.height) {
+            missing << "(" << p.x << "," << p.y << ") outside; ";
+            continue;
+        }
+        const uint32_t rgb = shown.At(p.x, p.y);
+        if (!LooksLike(rgb, p.r, p.g, p.b))
+            missing << "(" << p.x << "," << p.y << ") shows " << std::hex << rgb << std::dec << "; ";
+    }
+    return missing.str();
+}
+
+// The display is shared with the test programs running beside this one:
+// the window's top-level window goes above theirs before it is read.
+inline void RaiseAboveOthers(HWND window)
+{
+    ::SetWindowPos(::GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
 
 // A plain popup window to draw into.
 inline HWND CreateSinkWindow(int x, int y, int width, int height)

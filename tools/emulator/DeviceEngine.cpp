@@ -149,6 +149,9 @@ Response DeviceEngine::Process(const RequestFrame& request, Transport transport,
         for (auto it = m_orders.begin(); it != m_orders.end(); ++it) {
             if (it->word != "*" && it->word != request.word)
                 continue;
+            const std::string& only = it->misbehaviour.firstField;
+            if (!only.empty() && (request.fields.empty() || request.fields[0] != only))
+                continue;
             order = &it->misbehaviour;
             break;
         }

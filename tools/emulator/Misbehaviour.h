@@ -18,6 +18,7 @@ namespace emulator {
 //   Misbehaviour().DropAfter(6)                    half a reply, then the link drops
 //   Misbehaviour().Twice()                         the answer, then the same again
 //   Misbehaviour().Afterwards("<SWCH,RTOK>")       the answer, then a stale frame
+//   Misbehaviour().Error(5).OnlyFor("40A")         only requests whose first parameter is "40A"
 //
 // Orders that replace the answer (Reply, Pieces, Error, NotSupported, Status)
 // and DropConnection refuse the command: its handler does not run and the
@@ -40,6 +41,9 @@ struct Misbehaviour {
     std::optional<size_t> dropAfterBytes;    // send this many bytes, then close
     bool duplicate = false;                  // send the answer a second time, a piece pause later
     std::string trailer;                     // bytes sent a piece pause after the answer (a stale frame)
+    // Matching: when set, only requests whose first parameter is this text
+    // take the order (one scene of a read-out, one port of a sweep).
+    std::string firstField;
 
     Misbehaviour& Reply(std::string bytes) { exactReply = std::move(bytes); return *this; }
     Misbehaviour& Pieces(std::vector<std::string> pieces) { exactPieces = std::move(pieces); return *this; }
@@ -57,6 +61,7 @@ struct Misbehaviour {
     Misbehaviour& DropAfter(size_t bytes) { dropAfterBytes = bytes; return *this; }
     Misbehaviour& Twice() { duplicate = true; return *this; }
     Misbehaviour& Afterwards(std::string bytes) { trailer = std::move(bytes); return *this; }
+    Misbehaviour& OnlyFor(std::string field) { firstField = std::move(field); return *this; }
 
     // True when the command's handler must not run.
     bool Refuses() const;

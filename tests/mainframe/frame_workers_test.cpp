@@ -1,0 +1,592 @@
+// Tests of the main window's worker threads and preview commands against the
+// emulator, with the real frame and wall view: the scene read-out (35140)
+// of a wall and of the matrix, its failure part-way, live video in the wall
+// windows (35162), the preview command's duplicate-card check (35161), the
+// echo command without a window to echo (35163), the decoders' start and
+// its failure, and the placement of the cards' pictures into the windows.
+#include "app/OrvantaDoc.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "mainframe/WindowAccessors.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
+#include "media/preview/DlgEchoMainWnd.h"
+#include "media/preview/PreviewDlg.h"
+#include "media/preview/PreviewFrameServices.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/app/WinApp.h"
+#include "res/controls_ids.h"
+#include "res/preview_ids.h"
+#include "res/resource.h"
+#include "scenes/BaseSceneManager.h"
+#include "scenes/MartixSceneManager.h"
+#include "tests/link/link_fixture.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tools/emulator/DeviceDescription.h"
+#include "wall/GridView.h"
+#include "wall/VideoBackgroundWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <shlwapi.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using testsupport::PumpMessages;
+using testsupport::PumpUntil;
+
+std::wstring g_registryKey;
+
+class CWorkersTestApp : public CWinAppEx {
+public:
+    BOOL InitInstance() override
+    {
+        CWinAppEx::InitInstance();
+        SetRegistryKey(g_registryKey.c_str());
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CGridView)));
+        CCommandLineInfo commandLine;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
+        m_pMainWnd->UpdateWindow();
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWorkersTestApp, CWinAppEx)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+// Counts the messages of one number that reach this thread's windows
+// (also those sent from other threads).
+class MessageCounter {
+public:
+    MessageCounter(HWND window, UINT message)
+    {
+        s_window = window;
+        s_message = message;
+        s_count = 0;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~MessageCounter() { ::UnhookWindowsHookEx(m_hook); }
+    int Count() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == s_window && call->message == s_message)
+            ++s_count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND s_window = nullptr;
+    static inline UINT s_message = 0;
+    static inline std::atomic<int> s_count{0};
+    HHOOK m_hook;
+};
+
+// Watches the wait box from another thread: whether it came up and every
+// text it showed, until it goes again.
+class WaitBoxWatcher {
+public:
+    explicit WaitBoxWatcher(CMainFrame* frame)
+        : m_thread([this, frame] {
+              HWND box = testsupport::WaitForDialog(IDD_WAITTING_MSG, 10000);
+              m_opened = box != nullptr;
+              while (box != nullptr && ::IsWindow(box) && !m_stop) {
+                  Note(frame->GetWaitBox().GetMessageText());
+                  ::Sleep(20);
+              }
+          })
+    {
+    }
+    ~WaitBoxWatcher() { Join(); }
+    void Join()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Opened() const { return m_opened; }
+    bool Showed(const CString& text)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
+    }
+
+private:
+    void Note(const CString& text)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_texts.empty() || m_texts.back() != text)
+            m_texts.push_back(text);
+    }
+    std::atomic<bool> m_opened{false};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::vector<CString> m_texts;
+    std::thread m_thread;
+};
+
+// The record-card services with the card side recorded instead of played.
+class RecordingVideoServices : public CRecordCardVideoServices {
+public:
+    void AddChannelWindow(int card, const RECT& area, HWND window) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        added.push_back({card, area.left, window});
+    }
+    void ReleaseWindows(int, HWND*, int) override {}
+
+    struct Added {
+        int card, left;
+        HWND window;
+        bool operator==(const Added&) const = default;
+    };
+    std::mutex lock;
+    std::vector<Added> added;
+};
+
+class FrameWorkersTest : public linktest::LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("OrvantaWorkers.") + test->name();
+        g_registryKey.assign(name.begin(), name.end());
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        g_baseSceneManager.Delete();
+        g_martixSceneManager.Delete();
+        RegisterMainFrameAccessors();
+        SetLoggedInUserLevel(2);
+        SetPreviewDecoderReady(0);
+        CDrawWndPage::lockAll = 0;
+    }
+
+    void TearDown() override
+    {
+        if (m_app && m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        PumpMessages();
+        m_app.reset();
+        CMainFrame::decoderStart = nullptr;
+        SetWallVideoServices(nullptr);
+        SetPreviewDecoderReady(0);
+        DeleteRecordCardCtrl();
+        g_baseSceneManager.Delete();
+        g_martixSceneManager.Delete();
+        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        LinkTest::TearDown();
+    }
+
+    // The blank 2 x 2 wall with the lines added, the link connected to it.
+    void Connect(const std::string& description)
+    {
+        m_device.Modify([&](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            ASSERT_TRUE(emulator::PresetDevice("wall2x2-blank", state));
+            std::string error;
+            ASSERT_TRUE(emulator::DescribeDevice(description, state, &error)) << error;
+        });
+        ConnectTcp();
+    }
+
+    CMainFrame* Open()
+    {
+        m_app = std::make_unique<CWorkersTestApp>();
+        EXPECT_TRUE(m_app->InitInstance());
+        PumpMessages();
+        return GetMainFrame();
+    }
+
+    // A window of "wall" in the frame's wall model (nothing is sent).
+    static CDrawWndObj* PutWindow(int wall, int id, int source, const CRect& rect)
+    {
+        CGridView* view = GetGridView();
+        auto* window = new CDrawWndObj(&view->page, source, id);
+        window->id = id;
+        window->layer = view->page.GetWindowCount(wall) + 1;
+        window->SetWallRect(rect);
+        window->SaveRects();
+        view->page.GetWindowArray(wall)->Add(window);
+        return window;
+    }
+
+    std::vector<std::string> Words(const std::string& word) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& frame : m_device.Requests())
+            if (frame.find("," + word + ",") != std::string::npos || frame.find("<" + word + ",") == 0)
+                found.push_back(frame);
+        return found;
+    }
+
+    std::vector<emulator::LoggedFrame> Logged(const std::string& word) const
+    {
+        std::vector<emulator::LoggedFrame> found;
+        for (const emulator::LoggedFrame& frame : m_device.Frames())
+            if (frame.kind == emulator::LoggedFrame::Request && frame.word == word)
+                found.push_back(frame);
+        return found;
+    }
+
+    std::unique_ptr<CWorkersTestApp> m_app;
+};
+
+// Older firmware (no paged scenes): the read-out asks "CALL n,1" per scene.
+const char kStoredScenes[] = R"(feature 256 0
+window A id=1 source=1 rect=0,0,1919,1079 layer=1
+scene A 1 name=Opening
+scene A 5
+scene A 128 name=Last
+)";
+
+TEST_F(FrameWorkersTest, SceneReadoutStoresTheWallsScenesAndNamesTheQuickScenes)
+{
+    Connect(kStoredScenes);
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    // A header left from an earlier read-out goes.
+    auto* stale = new CSceneHeadInfo;
+    stale->SceneNo = 7;
+    ASSERT_EQ(0, GetBaseSceneManager()->AddScene(stale));
+    m_device.ClearLog();
+
+    MessageCounter loaded(frame->m_hWnd, WM_SCENES_LOADED);
+    WaitBoxWatcher box(frame);
+    frame->SendMessage(WM_COMMAND, ID_SCENE_LOAD, 0);
+    // The thread's last call, the loaded message, waits for this thread.
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 10000));
+    box.Join();
+    EXPECT_TRUE(box.Opened());
+    EXPECT_TRUE(box.Showed(L"Loading stored scenes from device"));
+    EXPECT_TRUE(box.Showed(L"Loading stored scenes success"));
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+    EXPECT_EQ(1, loaded.Count());
+
+    std::vector<std::string> calls = Words("CALL");
+    ASSERT_EQ(128u, calls.size());
+    EXPECT_EQ("<CALL,1A,1>", calls.front());
+    EXPECT_EQ("<CALL,128A,1>", calls.back());
+    EXPECT_EQ(3u, Words("RSCN").size());
+
+    CBaseSceneManager* store = GetBaseSceneManager();
+    ASSERT_EQ(3, store->GetSceneCount(0));
+    struct Expected {
+        int number, icon;
+        const wchar_t* name;
+    } expected[] = {{1, 1, L"Opening"}, {5, 5, L"Scene5"}, {128, 2, L"Last"}};
+    for (int i = 0; i < 3; ++i) {
+        CSceneHeadInfo* head = store->GetSceneAt(i, 0);
+        ASSERT_NE(nullptr, head);
+        EXPECT_EQ(expected[i].number, head->SceneNo);
+        EXPECT_EQ(expected[i].icon, head->ListIcon);
+        EXPECT_EQ(expected[i].icon, head->ButtonIcon);
+        EXPECT_EQ(0, head->Group);
+        EXPECT_EQ(0, head->Shortcut);
+        EXPECT_EQ(5000, head->DwellMs);
+        EXPECT_EQ(5000, head->TimeLeftMs);
+        EXPECT_STREQ(expected[i].name, head->GetName());
+    }
+    CMYToolBar& quick = frame->GetQuickSceneBar();
+    EXPECT_STREQ(L"Opening", quick.GetButtonText(0));
+    EXPECT_STREQ(L"Scene2", quick.GetButtonText(1));
+    EXPECT_STREQ(L"Scene5", quick.GetButtonText(4));
+}
+
+TEST_F(FrameWorkersTest, AFailedSceneReadKeepsTheScenesBeforeItAndSendsNoLoadedMessage)
+{
+    Connect(kStoredScenes);
+    m_device.Misbehave("CALL", emulator::Misbehaviour().Error(5).OnlyFor("40A"), 0);
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    m_device.ClearLog();
+
+    MessageCounter loaded(frame->m_hWnd, WM_SCENES_LOADED);
+    WaitBoxWatcher box(frame);
+    frame->SendMessage(WM_COMMAND, ID_SCENE_LOAD, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 10000));
+    box.Join();
+    EXPECT_TRUE(box.Opened());
+    EXPECT_TRUE(box.Showed(L"Loading stored scenes failed"));
+    EXPECT_FALSE(box.Showed(L"Loading stored scenes success"));
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+    EXPECT_EQ(0, loaded.Count());
+
+    std::vector<std::string> calls = Words("CALL");
+    ASSERT_EQ(40u, calls.size());
+    EXPECT_EQ("<CALL,40A,1>", calls.back());
+    CBaseSceneManager* store = GetBaseSceneManager();
+    ASSERT_EQ(2, store->GetSceneCount(0));
+    EXPECT_EQ(1, store->GetSceneAt(0, 0)->SceneNo);
+    EXPECT_EQ(5, store->GetSceneAt(1, 0)->SceneNo);
+}
+
+TEST_F(FrameWorkersTest, MatrixSceneReadoutFillsTheMatrixStore)
+{
+    Connect("route 1 2\nscene N 1 name=Routing\nscene N 3\n");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    GetGridView()->SetWorkMode(1);
+    m_device.ClearLog();
+
+    WaitBoxWatcher box(frame);
+    frame->SendMessage(WM_COMMAND, ID_SCENE_LOAD, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 10000));
+    box.Join();
+
+    std::vector<std::string> calls = Words("CALL");
+    ASSERT_EQ(128u, calls.size());
+    EXPECT_EQ("<CALL,1N,1>", calls.front());
+    CMartixSceneManager* matrix = GetMartixSceneManager();
+    ASSERT_EQ(2, matrix->GetSceneCount(kMatrixSceneGroup));
+    EXPECT_EQ(1, matrix->GetSceneAt(0, kMatrixSceneGroup)->SceneNo);
+    EXPECT_EQ(3, matrix->GetSceneAt(1, kMatrixSceneGroup)->SceneNo);
+    EXPECT_EQ(7, matrix->GetSceneAt(1, kMatrixSceneGroup)->Group);
+    EXPECT_STREQ(L"Routing", matrix->GetSceneAt(0, kMatrixSceneGroup)->GetName());
+    EXPECT_EQ(0, GetBaseSceneManager()->GetSceneCount(0));
+    EXPECT_STREQ(L"Routing", frame->GetQuickSceneBar().GetButtonText(0));
+}
+
+TEST_F(FrameWorkersTest, LiveVideoOnTheWallReopensEveryWindowHalfASecondApart)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));
+    PutWindow(0, 2, 2, CRect(1920, 0, 3840, 1080));
+    PutWindow(0, 3, 3, CRect(480, 540, 2880, 1620));
+    GetRecordCardCtrl()->previewMode = 1;  // the command is offered while the preview runs
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_SYNC_TO_SCREEN, 0);
+    EXPECT_EQ(1, GetRecordCardCtrl()->sendWindowCommands);
+    std::vector<emulator::LoggedFrame> frames = m_device.Frames();
+    ASSERT_EQ(4u, frames.size());
+    EXPECT_EQ("<SHUT,0A>", frames[0].bytes);
+    EXPECT_EQ("<OPEN,1A,1,0,0,0,1919,1079>", frames[1].bytes);
+    EXPECT_EQ("<OPEN,2A,2,0,1920,0,3839,1079>", frames[2].bytes);
+    EXPECT_EQ("<OPEN,3A,3,0,480,540,2879,1619>", frames[3].bytes);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].millis - frames[i - 1].millis, 495) << i;  // the clocks' grain
+
+    // Switched off: nothing is sent.
+    m_device.ClearLog();
+    frame->SendMessage(WM_COMMAND, ID_SYNC_TO_SCREEN, 0);
+    EXPECT_EQ(0, GetRecordCardCtrl()->sendWindowCommands);
+    EXPECT_TRUE(m_device.Requests().empty());
+}
+
+TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVideo)
+{
+    Connect("card slot=7 type=preview\n");
+    m_device.Modify([](emulator::DeviceState& state) {
+        for (emulator::Card& card : state.chassis.cards)
+            if (card.type == emulator::kCardPreview) {
+                card.monitorTables[4] = {60, 1920, 1080};
+                card.monitorPort = {2, 4};
+                // A stream address where nothing answers: the pane shows no picture.
+                card.network = {0, 0x1C, 0x2A, 0x30, 0x40, 0x50, 127, 0, 0, 9, 255, 0, 0, 0, 127, 0, 0, 254};
+                for (int p = 1; p <= 4; ++p)
+                    card.monitorCells[p] = {p, 0, p};
+            }
+    });
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->startPause = 0;
+    ASSERT_EQ(1, ctrl->ReadCards());
+    CPreviewDlg::bindPause = 0;
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(1, ctrl->previewMode);
+    EXPECT_EQ(1, ctrl->sendWindowCommands);  // live video on the wall went on first
+    EXPECT_EQ(1, GetPreviewDecoderReady());
+    EXPECT_EQ(1u, Words("SHUT").size());
+    EXPECT_FALSE(Words("SMNM").empty());  // the cards' mosaics were laid out
+    PumpMessages();
+    testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_preview_pane");
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_FALSE(frame->GetPreviewPane().IsWindowVisible());
+    EXPECT_EQ(4, ctrl->previewMode);
+    EXPECT_EQ(0, ctrl->sendWindowCommands);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    StopRtspChannel(0);
+    CPreviewDlg::bindPause = 1000;
+}
+
+TEST_F(FrameWorkersTest, PreviewCommandWithTheEchoOpenOnlyClosesTheEcho)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ctrl->cardCount = 1;
+    ctrl->sendWindowCommands = 1;
+    CGridView* view = GetGridView();
+    auto* echo = new CDlgEchoMainWnd(10, 10, 410, 310, view);
+    GetPreviewFrameServices().SetEchoWindow(echo);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, view));
+    echo->ShowWindow(SW_SHOW);
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    EXPECT_EQ(nullptr, frame->GetEchoWindow());
+    EXPECT_EQ(0, ctrl->sendWindowCommands);
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());  // the pane is left alone
+    EXPECT_EQ(nullptr, frame->GetPreviewPane().m_hWnd);
+    EXPECT_TRUE(m_device.Requests().empty());
+}
+
+TEST_F(FrameWorkersTest, PreviewCardsWithOneMacStopThePreviewCommand)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    for (int i = 0; i < 3; ++i) {
+        auto* card = new recordCard{};
+        const int mac[6] = {0, 0x1C, 0x2A, 0x30, 0x40, i == 2 ? 0x50 : 0x51};
+        std::copy(mac, mac + 6, card->network);
+        ctrl->cards.push_back(card);
+    }
+    ctrl->cardCount = 3;
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"Two preview cards have the same mac address!!", m_boxes.Boxes()[0].text);
+    EXPECT_TRUE(m_device.Requests().empty());
+    EXPECT_EQ(0, ctrl->sendWindowCommands);
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());
+    EXPECT_EQ(4, ctrl->previewMode);
+}
+
+TEST_F(FrameWorkersTest, EchoWithoutAWindowToEchoShowsItsMessageAndSendsNothing)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    GetRecordCardCtrl()->cardCount = 1;
+    SetPreviewDecoderReady(1);  // the command is offered once the decoders run
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));  // its source has no display area
+    PutWindow(1, 1, 2, CRect(0, 0, 1920, 1080));  // another wall's does, which does not count
+    GetInputManager()->SetDisplayAreas(2, {RECT{0, 0, 960, 540}});
+    m_device.ClearLog();
+
+    frame->SendMessage(WM_COMMAND, ID_ECHO_WINDOW, 0);
+    ASSERT_EQ(1u, m_boxes.Count());
+    RecordedMessageBox box = m_boxes.Boxes()[0];
+    EXPECT_STREQ(L"无回显窗口！", box.text);
+    EXPECT_STREQ(L"", box.caption);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), box.type);
+    EXPECT_TRUE(m_device.Requests().empty());
+    EXPECT_EQ(4, GetRecordCardCtrl()->previewMode);
+}
+
+TEST_F(FrameWorkersTest, DecodersStartCardByCardBehindTheWaitBox)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    GetRecordCardCtrl()->cardCount = 2;
+    std::vector<int> started;
+    CMainFrame::decoderStart = [&](int card) {
+        started.push_back(card);
+        return true;
+    };
+    WaitBoxWatcher box(frame);
+    EXPECT_TRUE(frame->StartPreviewDecoders());
+    box.Join();
+    EXPECT_EQ((std::vector<int>{0, 1}), started);
+    EXPECT_EQ(1, GetPreviewDecoderReady());
+    EXPECT_TRUE(box.Showed(L"Starting video decoder... please wait"));
+    EXPECT_TRUE(box.Showed(L"Preview video decoder started"));
+
+    // Once ready, later starts are skipped.
+    EXPECT_TRUE(frame->StartPreviewDecoders());
+    EXPECT_EQ(2u, started.size());
+}
+
+TEST_F(FrameWorkersTest, ADecoderThatCannotStartIsReportedAndTheProgramClosesItself)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    GetRecordCardCtrl()->cardCount = 2;
+    std::vector<int> started;
+    CMainFrame::decoderStart = [&](int card) {
+        started.push_back(card);
+        return false;
+    };
+    EXPECT_FALSE(frame->StartPreviewDecoders());
+    EXPECT_EQ((std::vector<int>{0}), started);
+    EXPECT_EQ(0, GetPreviewDecoderReady());
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"请将软件安装在英文目录！", m_boxes.Boxes()[0].text);
+    // The window closes through its own close, on its own thread.
+    EXPECT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr; }, 5000));
+}
+
+TEST_F(FrameWorkersTest, PlacementBindsEachCardsWindowsInItsOwnPassAndHidesOtherWalls)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    RecordingVideoServices video;
+    SetWallVideoServices(&video);
+    CInputManager* inputs = GetInputManager();
+    ASSERT_EQ(1, inputs->ReadWallInputs());
+    // Input 1: one picture of card 0; input 2: a split source of card 1
+    // with two areas; input 3: no display area.
+    inputs->SetPreviewCard(1, 0);
+    inputs->SetPreviewChannel(1, 0);
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    inputs->SetPreviewCard(2, 1);
+    inputs->SetPreviewChannel(2, 20);
+    inputs->SetDisplayAreas(2, {RECT{10, 0, 480, 270}, RECT{20, 0, 960, 270}});
+    inputs->SetPreviewCard(3, 0);
+    GetRecordCardCtrl()->cardCount = 2;
+    CDrawWndObj* split = PutWindow(0, 1, 2, CRect(0, 0, 1920, 1080));
+    CDrawWndObj* whole = PutWindow(0, 2, 1, CRect(1920, 0, 3840, 1080));
+    CDrawWndObj* none = PutWindow(1, 1, 3, CRect(0, 0, 1920, 1080));
+    ASSERT_NE(nullptr, none->videoWnd);
+    ::ShowWindow(none->videoWnd, SW_SHOW);
+
+    frame->StartPreviewPlacement();
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    using Added = RecordingVideoServices::Added;
+    EXPECT_EQ((std::vector<Added>{{0, 0, whole->videoWnd}, {1, 10, split->pictures[0]}, {1, 20, split->pictures[1]}}),
+              video.added);
+    EXPECT_EQ(1, whole->videoBound);
+    EXPECT_EQ(1, split->videoBound);
+    EXPECT_EQ(20, split->splitType);
+    EXPECT_EQ(0, none->videoBound);
+    EXPECT_FALSE(::IsWindowVisible(none->videoWnd));
+
+    // Bound windows stay as they are at the next placement.
+    frame->SendMessage(WM_PLACE_PREVIEW_WINDOWS, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    EXPECT_EQ(3u, video.added.size());
+}
+
+} // namespace
