@@ -474,6 +474,13 @@ TEST_F(FrameCommandsTest, ScreenshotsOfBothWorkModesAfterAReadOut)
     Command(frame, ID_MODE_SWITCH);
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(frame->m_hWnd, "frame_commands_matrix_mode");
+    // The setup category with the synchronisation choices (offered in matrix mode).
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    ribbon.SetActiveCategory(ribbon.GetCategory(2));
+    ribbon.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(ribbon.FindByID(ID_SYNC_TO_BOARD)->IsEnabled());
+    testsupport::PumpFor(100);
+    testsupport::SaveScreenshot(frame->m_hWnd, "frame_commands_setup_category");
     Command(frame, ID_MODE_SWITCH);
 }
 
