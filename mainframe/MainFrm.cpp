@@ -22,6 +22,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/frame/VisualManager.h"
+#include "ports/ScreenPowerSender.h"
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
@@ -163,6 +164,8 @@ CMainFrame::CMainFrame()
 CMainFrame::~CMainFrame()
 {
     m_workers.StopAll();
+    // The screen-power port's writer closes the port and ends on its own.
+    GetScreenPowerSender()->ShutdownPort();
     delete m_pPreviewDlg;
     if (CDlgEchoMainWnd* echo = GetEchoWindow()) {
         GetPreviewFrameServices().SetEchoWindow(nullptr);

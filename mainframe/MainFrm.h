@@ -214,6 +214,17 @@ public:
     // Shows wall id - 35146 (35146 to 35151) in the view.
     void OnSelectWall(UINT id);
 
+    // ---- Screen power and the about box (MainFrmPower.cpp)
+    // Sends the stored power-on (35137) or power-off (35138) list.
+    afx_msg void OnScreensOn();
+    afx_msg void OnScreensOff();
+    // Queue one command on the screen-power port: the text's digit pairs as
+    // bytes, or the text itself in the OEM code page.
+    void SendHexToScreenPort(const CString& text);
+    void SendTextToScreenPort(const CString& text);
+    // The about box, modal (35167).
+    afx_msg void OnAbout();
+
     // The link check's probe (CCommunicateManager::CheckLink unless a test
     // puts another in) and its period.
     static std::function<int()> linkProbe;

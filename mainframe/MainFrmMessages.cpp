@@ -47,6 +47,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SYNC_TO_SCREEN, OnSyncToScreen)
     ON_COMMAND(ID_ECHO_WINDOW, OnEchoWindow)
     ON_COMMAND(ID_ECHO_SETTINGS, OnEchoSettings)
+    ON_COMMAND(ID_POWER_ON, OnScreensOn)
+    ON_COMMAND(ID_POWER_OFF, OnScreensOff)
+    ON_COMMAND(ID_ABOUT, OnAbout)
 END_MESSAGE_MAP()
 
 // ---- Messages from the read-out and the scene workers ----------------------------------

@@ -42,6 +42,8 @@ TEST(CommandSetWords, TheCommandSetIsKnown)
         // The start-up read-out's words beyond the command set: volumes,
         // channel map, wall on/off flags.
         "RADV", "WADV", "GCHM", "RRPE", "WRPE",
+        // The about box's run-state read-out.
+        "GDRS",
     };
     for (const char* word : words)
         EXPECT_NE(nullptr, CommandTable::Standard().Find(word)) << word;

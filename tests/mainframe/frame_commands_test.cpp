@@ -3,14 +3,12 @@
 // modes, resetting the active area, unmapping outputs, the mode switch and
 // its lock, synchronisation, auto refresh, the rules as the buttons see
 // them, and screenshots of both work modes after a read-out.
-#include "app/OrvantaDoc.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
 #include "link/LinkState.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
-#include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "ports/InCutDlg.h"
 #include "res/mainframe_ids.h"
@@ -19,6 +17,7 @@
 #include "scenes/SceneDialogHost.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
+#include "tests/mainframe/frame_test_app.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -37,29 +36,7 @@ namespace {
 
 std::wstring g_registryKey;
 
-class CCommandTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CCommandTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
+using frametest::CFrameTestApp;
 
 // A button's update face: what the rules gave it, as the ribbon's
 // update pass routes it (view, frame, application).
@@ -118,7 +95,7 @@ protected:
 
     CMainFrame* Open()
     {
-        m_app = std::make_unique<CCommandTestApp>();
+        m_app = std::make_unique<CFrameTestApp>(g_registryKey);
         EXPECT_TRUE(m_app->InitInstance());
         testsupport::PumpMessages();
         return GetMainFrame();
@@ -148,7 +125,7 @@ protected:
         return found;
     }
 
-    std::unique_ptr<CCommandTestApp> m_app;
+    std::unique_ptr<CFrameTestApp> m_app;
 };
 
 TEST_F(FrameCommandsTest, SceneButtonsCallTheirSceneOnTheCurrentWallStoredOrNot)

@@ -27,6 +27,7 @@
 #include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
+#include "tests/mainframe/frame_test_app.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -53,29 +54,7 @@ using testsupport::PumpMessages;
 // against one registry.
 std::wstring g_registryKey;
 
-class CTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
+using frametest::CFrameTestApp;
 
 class MainFrameTest : public linktest::LinkTest {
 protected:
@@ -106,7 +85,7 @@ protected:
     CMainFrame* Open(int level = 2)
     {
         SetLoggedInUserLevel(level);
-        m_app = std::make_unique<CTestApp>();
+        m_app = std::make_unique<CFrameTestApp>(g_registryKey);
         EXPECT_TRUE(m_app->InitInstance());
         PumpMessages();
         return GetMainFrame();
@@ -131,7 +110,7 @@ protected:
     // not armed afterwards).
     static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
 
-    std::unique_ptr<CTestApp> m_app;
+    std::unique_ptr<CFrameTestApp> m_app;
 };
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)

@@ -15,6 +15,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
+#include "tests/mainframe/frame_test_app.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
@@ -31,29 +32,7 @@ namespace {
 
 std::wstring g_registryKey;
 
-class CReadoutTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CReadoutTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
+using frametest::CFrameTestApp;
 
 // The frame's read-out windows, with every wait-box text written down.
 class RecordingWindows : public CReadoutWindows {
@@ -147,7 +126,7 @@ protected:
 
     CMainFrame* Open()
     {
-        m_app = std::make_unique<CReadoutTestApp>();
+        m_app = std::make_unique<CFrameTestApp>(g_registryKey);
         EXPECT_TRUE(m_app->InitInstance());
         testsupport::PumpMessages();
         m_recorder = std::make_unique<RecordingWindows>(GetReadoutWindows());
@@ -191,7 +170,7 @@ protected:
 
     static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
 
-    std::unique_ptr<CReadoutTestApp> m_app;
+    std::unique_ptr<CFrameTestApp> m_app;
     std::unique_ptr<RecordingWindows> m_recorder;
 };
 

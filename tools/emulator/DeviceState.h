@@ -156,6 +156,8 @@ struct InputPort {
     // kNoAnswer makes the part's query fail.
     std::map<int, int> partModes;
     static constexpr int kNoAnswer = -0x7FFFFFFF;
+    // "GDRS": the port's run-state entries, each a list of numbers.
+    std::vector<std::vector<uint32_t>> runStates;
 };
 
 struct OutputPort {

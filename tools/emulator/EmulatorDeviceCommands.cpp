@@ -1,6 +1,7 @@
 // EmulatorDeviceCommands.cpp: the words about the processor and its cards that the
 // device link's command set sends — serial settings, card versions and
-// health, the pass-through serial port ("GBYP", "SBYP", "WBYP") and resets.
+// health, the pass-through serial port ("GBYP", "SBYP", "WBYP"), resets and
+// the inputs' run-state entries ("GDRS").
 // (Identity, network settings and feature probes are in EmulatorLinkCommands.cpp;
 // the card inventory and port read-out words in the device-model group.)
 #include "tools/emulator/CommandTable.h"
@@ -130,6 +131,27 @@ std::string SendBypassData(CommandContext& c)
     return c.Ok();
 }
 
+// "GDRS" n at an input: the number of run-state entries, the index asked
+// for, then that entry's numbers. The first value is always the count, so
+// the same frame serves as the count query (n = 0) and as the query of
+// entry 0; with no entries, index 0 answers the count alone.
+std::string GetDeviceRunState(CommandContext& c)
+{
+    InputPort* input = c.AddressedInput();
+    if (!input)
+        return c.Error(kErrorNoSuchTarget);
+    long long index = c.Int(0, -1);
+    const auto& entries = input->runStates;
+    if (entries.empty() && index == 0)
+        return c.Numbers({0});
+    if (index < 0 || index >= static_cast<long long>(entries.size()))
+        return c.Error(kErrorBadParameter);
+    std::vector<long long> values{static_cast<long long>(entries.size()), index};
+    for (uint32_t value : entries[static_cast<size_t>(index)])
+        values.push_back(value);
+    return c.Numbers(values);
+}
+
 // "RSTF": reset the processor, a port or a card.
 std::string Reset(CommandContext& c)
 {
@@ -144,7 +166,7 @@ const CommandEntry kDeviceCommands[] = {
     {"GCOM", GetComRate},      {"SCOM", SetComRate},       {"GVER", GetCardVersion}, {"GFWD", GetFirmwareDate},
     {"GRDY", GetReadyState},   {"GRUN", GetRunState},      {"GTMP", GetTemperature}, {"GYNC", GetSync},
     {"SYNC", SetSync},         {"GBYP", GetBypassPort},    {"SBYP", SetBypassPort},  {"WBYP", SendBypassData},
-    {"RSTF", Reset},
+    {"RSTF", Reset},           {"GDRS", GetDeviceRunState},
 };
 
 } // namespace
