@@ -11,6 +11,7 @@
 using namespace devicelink;
 
 std::atomic<int> LinkState{0};
+std::atomic<int> WorkModeFixed{0};
 
 ManagerSingleton<CCommunicateManager> g_communicateManager;
 
@@ -279,6 +280,7 @@ void CCommunicateManager::Disconnect()
         if (m_serial.IsOpen())
             m_serial.Close();
         LinkState = kLinkNone;
+        WorkModeFixed = 0;
         GetLogManager()->UseDeviceIndependentFile();
     }
     if (LinkDroppedListener listener = g_linkDropped.load())

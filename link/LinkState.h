@@ -12,3 +12,7 @@ inline constexpr int kLinkSerial = 2;
 // Atomic so that the threads that send, connect and fail never race on it;
 // it reads and assigns like the plain int it stands for.
 extern std::atomic<int> LinkState;
+
+// 1 while the connected device's type fixes the work mode (the connection
+// dialog sets it); a disconnect clears it, so the mode switch works again.
+extern std::atomic<int> WorkModeFixed;

@@ -1,7 +1,8 @@
 // FrameNeighbours.cpp: what the layers below ask of the main window, given to
 // them while the window exists — the read-out's windows (wait box, trees,
 // synchronisation mode, link-check timer, calls on the window's thread), the
-// backup and restore dialogs' neighbours and the connection dialog's.
+// backup and restore dialogs' neighbours, the connection dialog's and the
+// scene dialogs' host.
 #include "mainframe/MainFrm.h"
 
 #include "admin/BackupRestoreDlg.h"
@@ -11,6 +12,7 @@
 #include "ports/OnOffScreenSet.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
+#include "scenes/SceneDialogHost.h"
 #include "startup/InitialManager.h"
 #include "wall/GridView.h"
 
@@ -71,6 +73,49 @@ public:
 };
 
 CFrameReadoutWindows g_readoutWindows;
+
+// The scene dialogs' host: the ribbon's scene lists, the quick-scene bar's
+// captions and the frame's scene call. The wait box stays the built-in
+// one, which also ends a box whose hide came before it opened.
+class CFrameSceneDialogHost : public CSceneDialogHost {
+public:
+    void RefreshScenePanel() override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->RunOnWindowThread([frame] { frame->RefreshScenePanel(); });
+    }
+    void SetQuickSceneText(int index, const CString& text) override
+    {
+        CSceneDialogHost::SetQuickSceneText(index, text);
+        CMainFrame* frame = GetMainFrame();
+        if (frame == nullptr || index < 0 || index >= kQuickSceneButtons)
+            return;
+        frame->RunOnWindowThread([frame, index, text] {
+            CMYToolBar& bar = frame->GetQuickSceneBar();
+            if (bar.m_hWnd == nullptr || index >= bar.GetCount())
+                return;
+            bar.SetButtonText(index, text);
+            bar.InvalidateButton(index);
+        });
+    }
+    CString GetQuickSceneText(int index) override
+    {
+        CMainFrame* frame = GetMainFrame();
+        if (frame == nullptr || frame->GetQuickSceneBar().m_hWnd == nullptr || index < 0
+            || index >= frame->GetQuickSceneBar().GetCount())
+            return CSceneDialogHost::GetQuickSceneText(index);
+        return frame->GetQuickSceneBar().GetButtonText(index);
+    }
+    void CallScene(int number) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->CallScene(number);
+        else
+            CSceneDialogHost::CallScene(number);
+    }
+};
+
+CFrameSceneDialogHost g_sceneDialogHost;
 
 // ---- Backup and restore
 
@@ -147,6 +192,7 @@ void RebuildRibbon()
 void CMainFrame::RegisterNeighbours()
 {
     SetReadoutWindows(&g_readoutWindows);
+    SetSceneDialogHost(&g_sceneDialogHost);
 
     BackupNeighbours backup;
     backup.showWaitMessage = BackupShowWait;
@@ -170,6 +216,8 @@ void CMainFrame::UnregisterNeighbours()
 {
     if (GetReadoutWindows() == &g_readoutWindows)
         SetReadoutWindows(nullptr);
+    if (GetSceneDialogHost() == &g_sceneDialogHost)
+        SetSceneDialogHost(nullptr);
     SetBackupNeighbours(BackupNeighbours{});
     SetConnectDialogNeighbours(ConnectDialogNeighbours{});
 }

@@ -523,8 +523,6 @@ void CMainFrame::OnApplicationLook(UINT id)
         app->WriteInt(L"ApplicationLook", static_cast<int>(id));
 }
 
-void CMainFrame::OnUpdateApplicationLook(CCmdUI* pCmdUI) { pCmdUI->SetRadio(m_nAppLook == pCmdUI->m_nID); }
-
 HICON CMainFrame::LoadFrameIcon(UINT id, int size)
 {
     HICON icon = static_cast<HICON>(

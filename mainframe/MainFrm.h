@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "controls/WaittingMsg.h"
+#include "mainframe/CommandRules.h"
 #include "mainframe/FrameWorkers.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
@@ -27,6 +28,7 @@ class CBaseSceneManager;
 class CGridView;
 class CPreviewDlg;
 class CDlgEchoMainWnd;
+class CInCutDlg;
 class CMainFrame;
 
 // What the wall view and the wall model take from the main window: the
@@ -38,6 +40,8 @@ class CMainFrameWallServices : public CWallFrameServices {
 public:
     explicit CMainFrameWallServices(CMainFrame& frame) : m_frame(frame) {}
     int GetUserLevel() override;
+    // The device's work-mode lock (the connection sets it, a disconnect clears it).
+    int GetModeLock() override;
     SnapOptions GetSnapOptions() override;
     void SetSnapOptions(const SnapOptions& options) override;
     int GetSyncMode() override;
@@ -190,6 +194,22 @@ public:
     // read-out's stage 1 stores the processor's ("GYNC" value 2).
     int m_nSyncMode;
 
+    // ---- The command table (MainFrmCommands.cpp)
+    // After the view, the message map and the application had their turn,
+    // commands go through the table and update requests through the
+    // command rules; an id in neither stays unhandled.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    struct CommandRow;
+    // The table's row of a command id, null when the table has none.
+    static const CommandRow* FindCommand(UINT id);
+    // What the command rules read, taken now.
+    FrameCommandState CommandState() const;
+    // Flips the view between matrix switching (1) and wall splicing (2)
+    // and shows the bars, panes and zoom of the new mode (also run by the
+    // connection dialog when the device fixes the work mode).
+    void OnModeSwitch();
+    CInCutDlg* GetInputCutDialog() const { return m_pInCutDlg; }
+
     // ---- Wall commands (MainFrmWall.cpp)
     // Shows wall id - 35146 (35146 to 35151) in the view.
     void OnSelectWall(UINT id);
@@ -240,10 +260,7 @@ protected:
     afx_msg LRESULT OnHighlightRibbonListItem(WPARAM wParam, LPARAM lParam);
     // wParam: the look command (210..218).
     afx_msg void OnApplicationLook(UINT id);
-    afx_msg void OnUpdateApplicationLook(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateSelectWall(CCmdUI* pCmdUI);
     afx_msg void OnWallOnOffSettings();
-    afx_msg void OnUpdateWallOnOffSettings(CCmdUI* pCmdUI);
     afx_msg void OnWallPower();
     afx_msg void OnSnapToWindows();
     afx_msg void OnSnapToGridLines();
@@ -304,6 +321,56 @@ private:
     CMainFrameWallServices m_wallServices;
 
     void ToggleSnap(SnapOption which);
+
+    // ---- The table's handlers (MainFrmCommands.cpp)
+    void OnCaptionBarOption();
+    void OnViewCaptionBar();
+    void OnViewSourcePane();
+    void OnSceneOpen();
+    void OnSceneSave();
+    void OnRefresh();
+    void OnSceneLoop();
+    void OnSceneEdit();
+    void OnTestPattern();
+    void OnBackup();
+    void OnRestore();
+    void OnEmptyCommand();
+    void OnUser();
+    void OnZoomLabel();
+    void OnZoomSlider();
+    void OnUserChange();
+    void OnQuickScene(UINT id);
+    void OnSceneButton(UINT id);
+    void OnOutputPane();
+    void OnAutoAlign();
+    void OnInputCut();
+    void OnPortReset();
+    void OnPowerSettings();
+    void OnViewQuickSceneBar();
+    void OnViewStatusBar();
+    void OnSetActiveArea();
+    void OnResetActiveArea();
+    void OnRecordSettings();
+    void OnUnmapOutputs();
+    void OnIpCardSettings();
+    void OnAutoRefresh();
+    void OnBatch();
+    void OnSyncToBoard();
+    void OnAsync();
+    void OnBlendSettings();
+    void On3DSyncCard();
+    void OnLogo();
+    void OnNetworkCamera();
+    void OnSyncSettings();
+    void OnConnect();
+    // Sends "SYNC" 1, target, -1, -1 unless the mode is the target already;
+    // only an accepted command changes the mode.
+    void SetSyncTarget(int target);
+    void RedrawQuickSceneButtons();
+    CMFCRibbonSlider* ZoomSlider();
+    // The modeless input crop dialog, created on first use (it clears the
+    // pointer when its window goes).
+    CInCutDlg* m_pInCutDlg = nullptr;
     // The wall-screen bar's buttons of walls 2 to 6 follow the wall-enable flags.
     void ApplyWallSetState();
     // The view's work mode, 2 (wall) without a view.

@@ -167,6 +167,11 @@ void CMainFrame::CreateRibbon()
     CString sync = GetLanguageText("SpliceSettingDlg", "strMessBox12");
     setting->AddPanel(sync)->Add(
         new CMFCRibbonButton(ID_SYNC_SETTINGS, sync, LoadFrameIcon(617, 32), FALSE, LoadFrameIcon(617, 16)));
+    // The matrix synchronisation choices have no place of their own: a
+    // panel of their own at the end of the setup category.
+    CMFCRibbonPanel* syncStatus = setting->AddPanel(FrameText("strSynStatus"));
+    syncStatus->Add(new CMFCRibbonButton(ID_SYNC_TO_BOARD, FrameText("strSyncToBoard")));
+    syncStatus->Add(new CMFCRibbonButton(ID_ASYNC, FrameText("strAsync")));
     CMFCRibbonCategory* manage =
         m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES, IDB_MANAGE_IMAGES);
     AddPanels(manage, kManagePanels, panelIcon, icon);

@@ -8,6 +8,7 @@
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/WinApp.h"
+#include "link/LinkState.h"
 #include "media/RecordCardCtrl.h"
 #include "wall/GridView.h"
 #include "wall/WallFlagTable.h"
@@ -26,6 +27,8 @@ void SetPreviewDecoderReady(int ready) { g_previewDecoderReady.store(ready); }
 // ---- The services the view takes from this window ------------------------------------
 
 int CMainFrameWallServices::GetUserLevel() { return GetLoggedInUserLevel(); }
+
+int CMainFrameWallServices::GetModeLock() { return WorkModeFixed.load(); }
 
 SnapOptions CMainFrameWallServices::GetSnapOptions()
 {
@@ -92,13 +95,6 @@ void CMainFrame::OnSelectWall(UINT id)
     RefreshScenePanel();
 }
 
-void CMainFrame::OnUpdateSelectWall(CCmdUI* pCmdUI)
-{
-    CGridView* view = GetGridView();
-    pCmdUI->Enable(ViewWorkMode() != 1);
-    pCmdUI->SetCheck(view != nullptr && view->GetCurWall() == static_cast<int>(pCmdUI->m_nID) - ID_WALL_SCREEN_FIRST);
-}
-
 void CMainFrame::ApplyWallSetState()
 {
     CGridView* view = GetGridView();
@@ -123,8 +119,6 @@ void CMainFrame::OnWallOnOffSettings()
     if (dialog.DoModal() == IDOK)
         ApplyWallSetState();
 }
-
-void CMainFrame::OnUpdateWallOnOffSettings(CCmdUI* pCmdUI) { pCmdUI->Enable(ViewWorkMode() != 1); }
 
 void CMainFrame::OnWallPower()
 {

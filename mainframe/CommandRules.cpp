@@ -1,0 +1,62 @@
+// CommandRules.cpp: the main window's enable and check rules (see
+// CommandRules.h).
+#include "mainframe/CommandRules.h"
+
+namespace {
+
+CommandUiState Rule(bool enabled, int check = -1)
+{
+    CommandUiState ui;
+    ui.handled = true;
+    ui.enable = enabled ? 1 : 0;
+    ui.check = check;
+    return ui;
+}
+
+int Check(bool on) { return on ? 1 : 0; }
+
+constexpr unsigned kLookFirst = 210, kLookLast = 218;
+constexpr unsigned kSourcePane = 222;
+constexpr unsigned kQuickSceneFirst = 33009;
+constexpr unsigned kAutoAlign = 35130;
+constexpr unsigned kQuickSceneBar = 35139;
+constexpr unsigned kWallFirst = 35146, kWallLast = 35151;
+constexpr unsigned kWallOnOff = 35152;
+constexpr unsigned kStatusBar = 59393;
+
+} // namespace
+
+CommandUiState FrameCommandUi(unsigned id, const FrameCommandState& s)
+{
+    // The view's rules come first: the view answers these ids itself
+    // while it is the active view, and the frame must agree when it is not.
+    CommandUiState view = ViewCommandUi(id, s.view);
+    if (view.handled)
+        return view;
+    const bool notMatrix = s.view.workMode != 1;
+    if (id >= kLookFirst && id <= kLookLast)
+        return Rule(true, Check(s.appLook == id));
+    if (id >= kQuickSceneFirst && id < kQuickSceneFirst + kQuickSceneCount) {
+        const int n = static_cast<int>(id - kQuickSceneFirst) + 1;
+        // A scene that is not stored cannot be called: its button is off.
+        if (!s.quickSceneStored[n - 1])
+            return Rule(false, 0);
+        return Rule(true, Check(s.curQuickScene == n));
+    }
+    if (id >= kWallFirst && id <= kWallLast)
+        return Rule(notMatrix, Check(s.view.curWall == static_cast<int>(id - kWallFirst)));
+    switch (id) {
+    case kSourcePane:
+        return Rule(notMatrix, Check(s.sourcePaneVisible));
+    case kAutoAlign:
+        return Rule(notMatrix, Check(s.autoAlign == 1));
+    case kQuickSceneBar:
+        return Rule(true, Check(s.quickSceneBarVisible));
+    case kWallOnOff:
+        return Rule(notMatrix);
+    case kStatusBar:
+        return Rule(true, Check(s.statusBarVisible));
+    default:
+        return CommandUiState();
+    }
+}
