@@ -55,6 +55,23 @@ void RecordResult(const CString& text)
     std::lock_guard<std::mutex> hold(g_waitLock);
     g_waitTexts.push_back(L"result " + std::wstring(text));
 }
+// Waits (at most 30 s) until the wait box has recorded at least n texts.
+void WaitForWaitTexts(size_t n)
+{
+    for (int i = 0; i < 600; ++i) {
+        {
+            std::lock_guard<std::mutex> hold(g_waitLock);
+            if (g_waitTexts.size() >= n)
+                return;
+        }
+        ::Sleep(50);
+    }
+}
+void ClearWaitTexts()
+{
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    g_waitTexts.clear();
+}
 
 class BackupDialogs : public devicetest::DeviceTest {
 protected:
@@ -123,8 +140,12 @@ protected:
 
     void Backup()
     {
+        ClearWaitTexts();
         INT_PTR result = Run<CBackupAndRestoreDlg>([](DialogDriver& d) { d.Press(IDOK); }, m_folder);
         ASSERT_EQ(IDOK, result);
+        // The backup's worker may record the box's last texts after the
+        // dialog ended: a later test's list must not start with them.
+        WaitForWaitTexts(3);
     }
 
     std::wstring m_folder;
@@ -194,14 +215,7 @@ TEST_F(BackupDialogs, FailedWriteEndsInFailureAndKeepsTheOldFolder)
     std::filesystem::create_directories(std::filesystem::path(m_folder + L"BackupInPortInfo.lts"));
     INT_PTR result = Run<CBackupAndRestoreDlg>([&](DialogDriver& d) {
         d.Press(IDOK);
-        for (int i = 0; i < 600; ++i) {
-            {
-                std::lock_guard<std::mutex> hold(g_waitLock);
-                if (g_waitTexts.size() >= 3)
-                    break;
-            }
-            ::Sleep(50);
-        }
+        WaitForWaitTexts(3);
         ::Sleep(200);
         EXPECT_TRUE(::IsWindowVisible(d.Handle()));
         ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
@@ -346,10 +360,11 @@ TEST_F(BackupDialogs, RestoreWithAMissingFileSendsNothing)
     std::filesystem::remove(std::filesystem::path(m_folder + L"BackupScene4.lts"));
     apptest::WriteBytes(m_folder + L"BackupSpliceModel5.lts", std::string(100, '\0'));
     m_device->ClearLog();
-    g_waitTexts.clear();
+    ClearWaitTexts();
     Run<CRestoreDlg>([&](DialogDriver& d) {
         d.Press(IDOK);
-        ::Sleep(3000);
+        WaitForWaitTexts(3);
+        ::Sleep(300);
         ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
     }, m_folder);
     for (const std::string& word : Words())
