@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -44,9 +45,19 @@ CString GetLocalAppDataFolder()
     CString folder = CurrentOverrides().localAppDataFolder;
     if (!folder.IsEmpty())
         return WithoutTrailingBackslash(folder);
-    WCHAR path[MAX_PATH] = L"";
-    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
+    // Every stored file's path starts here, so a read-out asks for it once
+    // per port; the shell's answer takes several registry reads under Wine
+    // and cannot change while the process runs. Kept as a plain wide string:
+    // CString copies share their text, which must not cross threads.
+    static std::mutex cacheLock;
+    static std::wstring cached;
+    std::lock_guard<std::mutex> lock(cacheLock);
+    if (cached.empty()) {
+        WCHAR path[MAX_PATH] = L"";
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
+        cached = path;  // a failed call leaves it empty: asked again next time
+    }
+    return CString(cached.c_str());
 }
 
 CString GetProgramFolder()

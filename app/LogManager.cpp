@@ -51,6 +51,7 @@ public:
 
     void Push(PendingLine line)
     {
+        bool wasEmpty = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             if (!m_started) {
@@ -60,9 +61,14 @@ public:
                 // reach the disk first.
                 std::atexit([] { DrainLog(); });
             }
+            wasEmpty = m_queue.empty();
             m_queue.push_back(std::move(line));
         }
-        m_wake.notify_one();
+        // The writer waits only on an empty queue; while lines are queued it
+        // is busy and finds the new one itself. Waking it costs a kernel call
+        // under Wine, twice per exchange with the device.
+        if (wasEmpty)
+            m_wake.notify_one();
     }
 
     // True once every line handed over before the call is written; false
@@ -72,7 +78,8 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         if (std::this_thread::get_id() == m_writerId) {
             // The writer itself asks (its own crash): nobody else will
-            // write, so the rest goes out here.
+            // write, so the rest goes out here, its unfinished batch first.
+            WriteBatch(m_batch);
             while (!m_queue.empty()) {
                 PendingLine line = std::move(m_queue.front());
                 m_queue.pop_front();
@@ -90,11 +97,10 @@ private:
         m_writerId = std::this_thread::get_id();
         for (;;) {
             m_wake.wait(lock, [this] { return !m_queue.empty(); });
-            PendingLine line = std::move(m_queue.front());
-            m_queue.pop_front();
+            m_batch.swap(m_queue);
             m_writing = true;
             lock.unlock();
-            AppendToFile(line);
+            WriteBatch(m_batch);
             lock.lock();
             m_writing = false;
             if (m_queue.empty())
@@ -102,10 +108,28 @@ private:
         }
     }
 
+    // Lines for one file that follow each other go out in one open and
+    // close: a busy link queues two lines an exchange, and each open costs
+    // more than the exchange. The bytes and their order stay those of the
+    // lines one by one.
+    static void WriteBatch(std::deque<PendingLine>& batch)
+    {
+        while (!batch.empty()) {
+            PendingLine joined = std::move(batch.front());
+            batch.pop_front();
+            while (!batch.empty() && batch.front().path == joined.path) {
+                joined.bytes += batch.front().bytes;
+                batch.pop_front();
+            }
+            AppendToFile(joined);
+        }
+    }
+
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<PendingLine> m_queue;
+    std::deque<PendingLine> m_batch;  // taken from the queue, being written (the writer's own)
     bool m_started = false;
     bool m_writing = false;
     std::thread::id m_writerId;

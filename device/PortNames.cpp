@@ -10,6 +10,8 @@
 #include "device/InputManager.h"
 #include "device/PortNumbers.h"
 
+#include <functional>
+
 namespace portnames {
 
 namespace {
@@ -91,9 +93,15 @@ CString HexText(int value)
     return text;
 }
 
-CString CheckedName(const CString& name, const CString& type, int cardType)
+// A stored name counts only beside the card type it was given for. The type
+// is read only for a name: each read goes to the file, and a read-out asks
+// for every port.
+CString CheckedName(const CString& name, const std::function<CString()>& readType, int cardType)
 {
-    if (name.IsEmpty() || type.IsEmpty() || type != HexText(cardType))
+    if (name.IsEmpty())
+        return CString();
+    const CString type = readType();
+    if (type.IsEmpty() || type != HexText(cardType))
         return CString();
     return name;
 }
@@ -103,13 +111,13 @@ CString CheckedName(const CString& name, const CString& type, int cardType)
 CString CInputManager::LookupWallInputName(int key, int cardType)
 {
     CPortNameFile file;
-    return CheckedName(file.GetInPortName(key), file.GetPortType(key), cardType);
+    return CheckedName(file.GetInPortName(key), [&] { return file.GetPortType(key); }, cardType);
 }
 
 CString CInputManager::LookupMatrixInputName(int key, int cardType)
 {
     CPortNameFile file;
-    return CheckedName(file.GetMatrixInPortName(key), file.GetMatrixInPortType(key), cardType);
+    return CheckedName(file.GetMatrixInPortName(key), [&] { return file.GetMatrixInPortType(key); }, cardType);
 }
 
 void CInputManager::RenamePort(int index, int x, int y, int isOutput)

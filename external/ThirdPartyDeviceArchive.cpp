@@ -2,14 +2,12 @@
 // archive form (see ThirdPartyDevice.h). No Windows header.
 #include "external/ThirdPartyDevice.h"
 
-#include <boost/archive/archive_exception.hpp>
-#include <boost/archive/xml_wiarchive.hpp>
-#include <boost/archive/xml_woarchive.hpp>
+#include "app/WideXmlArchive.h"
+
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -49,25 +47,10 @@ template <class Archive> void CThirdPartyDevice::serialize(Archive& archive, con
 
 void WriteThirdPartyArchive(std::wostream& stream, const ThirdPartyDeviceList& list)
 {
-    // The stored files carry archive version 15, whatever version this
-    // library would write: the header is ours, the body the library's.
-    boost::archive::xml_woarchive archive(stream, boost::archive::no_header);
-    stream << L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-           << L"<!DOCTYPE boost_serialization>\n"
-           << L"<boost_serialization signature=\"serialization::archive\" version=\"15\">\n";
-    archive << boost::serialization::make_nvp("devs", list);
-    stream << L"</boost_serialization>";
+    WriteWideXmlArchive(stream, "devs", list);
 }
 
 bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list)
 {
-    list.clear();
-    try {
-        boost::archive::xml_wiarchive archive(stream);
-        archive >> boost::serialization::make_nvp("devs", list);
-        return true;
-    } catch (const std::exception&) {
-        list.clear();
-        return false;
-    }
+    return ReadWideXmlArchive(stream, "devs", list);
 }

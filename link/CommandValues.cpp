@@ -5,8 +5,53 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace commandset {
+
+namespace {
+
+// Slot arrays of finished senders, kept for the next: a read-out makes one
+// per screen, and allocating and clearing 256 KB afresh each time cost more
+// under Wine than the exchange. A few suffice for the threads that send.
+// Never destroyed: a sender may still finish while the process ends.
+constexpr size_t kMaxSpareSlots = 4;
+struct SpareSlots {
+    std::mutex lock;
+    std::vector<std::unique_ptr<devicelink::TextSlot[]>> arrays;
+};
+SpareSlots& Spares()
+{
+    static SpareSlots* spares = new SpareSlots;
+    return *spares;
+}
+
+} // namespace
+
+TextFields::TextFields()
+{
+    {
+        SpareSlots& spares = Spares();
+        std::lock_guard<std::mutex> lock(spares.lock);
+        if (!spares.arrays.empty()) {
+            m_slots = std::move(spares.arrays.back());
+            spares.arrays.pop_back();
+        }
+    }
+    if (m_slots)
+        Clear();
+    else
+        m_slots.reset(new devicelink::TextSlot[kCapacity]());
+}
+
+TextFields::~TextFields()
+{
+    SpareSlots& spares = Spares();
+    std::lock_guard<std::mutex> lock(spares.lock);
+    if (spares.arrays.size() < kMaxSpareSlots)
+        spares.arrays.push_back(std::move(m_slots));
+}
 
 void TextFields::Clear()
 {

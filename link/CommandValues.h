@@ -72,7 +72,10 @@ class TextFields {
 public:
     static constexpr int kCapacity = CCommunicateManager::kValueCapacity;
 
-    TextFields() : m_slots(new devicelink::TextSlot[kCapacity]()) {}
+    TextFields();
+    ~TextFields();
+    TextFields(const TextFields&) = delete;
+    TextFields& operator=(const TextFields&) = delete;
 
     int Send(CCommunicateManager& link, const char* word, const std::string& text, int frameType, UINT address)
     {

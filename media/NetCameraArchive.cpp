@@ -2,9 +2,8 @@
 // XML archive form. No Windows header.
 #include "media/NetCameraStore.h"
 
-#include <boost/archive/archive_exception.hpp>
-#include <boost/archive/xml_wiarchive.hpp>
-#include <boost/archive/xml_woarchive.hpp>
+#include "app/WideXmlArchive.h"
+
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
@@ -24,27 +23,10 @@ void CNetCamera::serialize(Archive& archive, const unsigned int /*version*/)
 
 void WriteNetCameraArchive(std::wostream& stream, const NetCameraList& list)
 {
-    // The stored files carry archive version 15, whatever version this
-    // library would write: the header is ours, the body the library's.
-    boost::archive::xml_woarchive archive(stream, boost::archive::no_header);
-    stream << L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-           << L"<!DOCTYPE boost_serialization>\n"
-           << L"<boost_serialization signature=\"serialization::archive\" version=\"15\">\n";
-    archive << boost::serialization::make_nvp("devs", list);
-    stream << L"</boost_serialization>";
+    WriteWideXmlArchive(stream, "devs", list);
 }
 
 bool ReadNetCameraArchive(std::wistream& stream, NetCameraList& list)
 {
-    list.clear();
-    // A damaged file or one of a newer archive version is refused here
-    // rather than left to throw through the dialogs.
-    try {
-        boost::archive::xml_wiarchive archive(stream);
-        archive >> boost::serialization::make_nvp("devs", list);
-        return true;
-    } catch (const std::exception&) {
-        list.clear();
-        return false;
-    }
+    return ReadWideXmlArchive(stream, "devs", list);
 }

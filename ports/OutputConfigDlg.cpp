@@ -2,19 +2,13 @@
 #include "ports/OutputConfigDlg.h"
 
 #include "app/LanguageText.h"
-#include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/ScrollBar.h"
-#include "platform/ui/DataExchange.h"
-#include "ports/PortConfigCommon.h"
 #include "ports/RedrawGuard.h"
-#include "ports/ResolutionEditDlg.h"
 #include "res/port_config_ids.h"
 #include "res/resource.h"
 #include "wall/GridView.h"
@@ -26,7 +20,6 @@ using namespace portconfig;
 namespace {
 
 constexpr char kSection[] = "OutputConfigDlg";
-constexpr int kOutputFrame = 3;  // "<nY,..."
 constexpr const char* kRotationKeys[4] = {"strNormal", "strLeftRotate", "strFlip", "strRightRotate"};
 
 CString Text(const char* key) { return GetLanguageText(kSection, key); }
@@ -50,27 +43,15 @@ CString RotationText(int angle)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(COutputConfigDlg, CDialog)
-    ON_WM_HSCROLL()
+BEGIN_MESSAGE_MAP(COutputConfigDlg, CPortConfigDlgBase)
     ON_NOTIFY(NM_CLICK, IDC_PORT_LIST, OnListClick)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_PORT_LIST, OnListItemChanged)
-    ON_NOTIFY(NM_RCLICK, IDC_PORT_LIST, OnListNothing)
-    ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, OnToolTipText)
-    ON_BN_CLICKED(IDC_PORT_CHECK_ALL, OnCheckAll)
-    ON_BN_CLICKED(IDC_PORT_UNCHECK_ALL, OnUncheckAll)
-    ON_BN_CLICKED(IDC_PORT_INVERT, OnInvert)
     ON_BN_CLICKED(IDC_PORT_APPLY, OnApply)
-    ON_BN_CLICKED(IDC_PORT_RESET_CHANNEL, OnResetChannel)
-    ON_BN_CLICKED(IDC_PORT_RESET_ALL, OnResetAll)
-    ON_BN_CLICKED(IDC_PORT_ADD_TIMING, OnAddTiming)
-    ON_BN_CLICKED(IDC_PORT_DELETE_TIMING, OnDeleteTiming)
-    ON_BN_CLICKED(IDC_PORT_EDIT_TIMING, OnEditTiming)
     ON_BN_CLICKED(IDC_PORT_READ_SECONDARY, OnReadSecondaryTiming)
     ON_CBN_SELCHANGE(IDC_PORT_ROTATION_COMBO, OnRotationSelected)
 END_MESSAGE_MAP()
 
 COutputConfigDlg::COutputConfigDlg(CWnd* pParent, CaptionDecorator decorator)
-    : CDialog(IDD, pParent), m_decorator(std::move(decorator))
+    : CPortConfigDlgBase(IDD, pParent, false, kSection, kResultColumn), m_decorator(std::move(decorator))
 {
     m_matrix = ViewWorkMode() == 1;
     COutputManager* source = m_matrix ? GetMatrixOutputManager() : GetOutputManager();
@@ -86,22 +67,12 @@ COutputConfigDlg::COutputConfigDlg(CWnd* pParent, CaptionDecorator decorator)
 
 COutputConfigDlg::~COutputConfigDlg() { delete m_ports; }
 
-void COutputConfigDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PORT_LIST, m_list);
-}
+CInputManager& COutputConfigDlg::PortModel() { return *m_ports; }
 
 BOOL COutputConfigDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    HICON icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-        ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    if (icon)
-        SetIcon(icon, FALSE);
-    CString title;
-    if (title.LoadString(IDS_PORT_CONFIG_OUTPUT))
-        SetWindowText(title);
+    SetIconAndTitle(IDS_PORT_CONFIG_OUTPUT);
     {
         // Many exchanges on a large chassis: all of them here, none on the paint path.
         CWaitCursor wait;
@@ -109,30 +80,9 @@ BOOL COutputConfigDlg::OnInitDialog()
         m_timings.Load(nullptr, TRUE);
         FillPortList();
     }
-    m_tooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
-    if (m_tooltip) {
-        CString tip = Text("strTip1");
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = m_hWnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, IDC_PORT_TIMING_SLIDER));
-        tool.lpszText = const_cast<LPWSTR>(tip.GetString());
-        ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        ::SendMessageW(m_tooltip, TTM_SETTIPBKCOLOR, RGB(200, 200, 255), 0);
-        ::SendMessageW(m_tooltip, TTM_SETTIPTEXTCOLOR, RGB(100, 150, 100), 0);
-    }
+    CreateSliderTip();
     ShowTimingOfFirstPort();
     return TRUE;
-}
-
-void COutputConfigDlg::ShowTimingOfFirstPort()
-{
-    m_current = m_timings.FindTiming(m_ports->GetPortTiming(0));
-    SetSliderRange(*this, m_timings.GetCount(), m_current);
-    SetDlgItemText(IDC_PORT_LAST_APPLIED, CSysConfManager().GetLastTryResolution(FALSE));
-    UpdateTimingControls(m_current);
 }
 
 void COutputConfigDlg::ReadOutputState()
@@ -143,11 +93,11 @@ void COutputConfigDlg::ReadOutputState()
         const UINT number = static_cast<UINT>(m_ports->GetPortNumber(i));
         if (m_ports->GetPortTiming(i).reserved3 == 255) {
             tagTiming timing{};
-            link->ReadOutputParams(number, kOutputFrame, timing);
+            link->ReadOutputParams(number, Frame(), timing);
             m_ports->SetPortTiming(i, timing);
         }
         int cardType = -1;
-        if (link->GetCardType(number, kOutputFrame, cardType) != 0)
+        if (link->GetCardType(number, Frame(), cardType) != 0)
             cardType = -1;
         m_ports->SetCardType(i, cardType);
     }
@@ -156,21 +106,12 @@ void COutputConfigDlg::ReadOutputState()
 void COutputConfigDlg::FillPortList()
 {
     CRedrawGuard guard(&m_list);
-    m_list.SetListExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
-    m_list.UseSortColors(true);
-    m_list.UseCustomColors(true);
-    m_list.UseRowColors(true);
-    m_list.SetCustomBackColor(kUnchecked);
-    struct Column {
-        const char* key;
-        int format;
-        int width;
-    };
-    const Column columns[] = {{"strNO", LVCFMT_RIGHT, 50},           {"strName", LVCFMT_LEFT, 150},
-                              {"strResolution", LVCFMT_RIGHT, 150},  {"strSignalState", LVCFMT_CENTER, 120},
-                              {"strCurAngle", LVCFMT_CENTER, 120}};
+    PrepareListLook();
+    const ColumnSpec columns[] = {{"strNO", LVCFMT_RIGHT, 50},          {"strName", LVCFMT_LEFT, 150},
+                                  {"strResolution", LVCFMT_RIGHT, 150}, {"strSignalState", LVCFMT_CENTER, 120},
+                                  {"strCurAngle", LVCFMT_CENTER, 120}};
     int col = 0;
-    for (const Column& column : columns)
+    for (const ColumnSpec& column : columns)
         m_list.InsertColumn(col++, Text(column.key), column.format, column.width);
     // One angle for all rows, as the device reports them: a failed read
     // keeps the previous port's angle.
@@ -185,16 +126,11 @@ void COutputConfigDlg::FillPortList()
         if (m_decorator)
             name = m_decorator(name, m_ports->GetPortId(i), m_matrix);
         m_list.SetItemText(i, 1, name);
-        tagTiming timing = m_ports->GetPortTiming(i);
-        if (m_timings.FindTiming(timing) < 0 && timing::IsValid(timing)) {
-            timing.reserved3 = 1;
-            m_timings.AddTiming(FALSE, timing);
-        }
-        const CString timingText = m_timings.FormatTiming(timing);
+        const CString timingText = TimingCellText(m_ports->GetPortTiming(i));
         m_list.SetItemText(i, 2, timingText);
         if (m_ports->GetOutputType(i) == 3) {
             int mode = 0;
-            GetCommunicateManager()->ReadResolution(static_cast<UINT>(m_ports->GetPortNumber(i)), kOutputFrame, mode,
+            GetCommunicateManager()->ReadResolution(static_cast<UINT>(m_ports->GetPortNumber(i)), Frame(), mode,
                                                     angle);
             m_ports->SetRotation(i, angle);
             const CString text = RotationText(angle);
@@ -205,55 +141,6 @@ void COutputConfigDlg::FillPortList()
     }
     if (count > 0)
         m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
-void COutputConfigDlg::UpdateTimingControls(int index) { portconfig::UpdateTimingControls(*this, m_timings, index); }
-
-void COutputConfigDlg::MoveSliderTo(int index)
-{
-    m_current = index;
-    SetSliderRange(*this, m_timings.GetCount(), index);
-    UpdateTimingControls(index);
-}
-
-void COutputConfigDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar)
-{
-    HWND slider = ::GetDlgItem(m_hWnd, IDC_PORT_TIMING_SLIDER);
-    if (bar == nullptr || bar->GetSafeHwnd() != slider) {
-        CDialog::OnHScroll(code, position, bar);
-        return;
-    }
-    const int minimum = static_cast<int>(::SendMessageW(slider, TBM_GETRANGEMIN, 0, 0));
-    const int maximum = static_cast<int>(::SendMessageW(slider, TBM_GETRANGEMAX, 0, 0));
-    const int next = ScrollIndex(static_cast<int>(code), m_current, static_cast<int>(position), minimum, maximum);
-    if (code <= SB_PAGERIGHT)
-        ::SendMessageW(slider, TBM_SETPOS, TRUE, next);
-    m_current = next;
-    UpdateTimingControls(m_current);
-    CDialog::OnHScroll(code, position, bar);
-}
-
-BOOL COutputConfigDlg::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
-{
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-    if (!(info->uFlags & TTF_IDISHWND) ||
-        ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)) != IDC_PORT_TIMING_SLIDER)
-        return FALSE;
-    LPCWSTR text = m_timings.GetTimingText(m_current);
-    lstrcpynW(info->szText, text ? text : L"", 80);
-    *result = 0;
-    return TRUE;
-}
-
-BOOL COutputConfigDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (m_tooltip)
-        ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg));
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) {
-        HideRotationCombo();
-        return TRUE;
-    }
-    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void COutputConfigDlg::SetTimingButtons(bool enabled)
@@ -340,7 +227,7 @@ void COutputConfigDlg::OnRotationSelected()
     if (angle == m_ports->GetRotation(row)) {
         m_list.SetItemText(row, kRotationColumn, text);
     } else if (GetCommunicateManager()->WriteResolution(static_cast<UINT>(m_ports->GetPortNumber(row)),
-                                                        kOutputFrame, angle) != 0) {
+                                                        Frame(), angle) != 0) {
         MessageBox(L"该分辨率下不支持该角度旋转！", L"旋转角度设置", MB_ICONSTOP);
     } else {
         m_list.SetItemText(row, kRotationColumn, text);
@@ -349,19 +236,6 @@ void COutputConfigDlg::OnRotationSelected()
     if (m_rotationShown)
         HideRotationCombo();
 }
-
-void COutputConfigDlg::OnListItemChanged(NMHDR* header, LRESULT* result)
-{
-    *result = 0;
-    const int change = CheckChange(header);
-    if (change == 0)
-        return;
-    const int row = reinterpret_cast<NMLISTVIEW*>(header)->iItem;
-    m_list.ColorRow(row, kRowText, change > 0 ? kChecked : kUnchecked, TRUE);
-    CheckPortGroup(row);
-}
-
-void COutputConfigDlg::OnListNothing(NMHDR*, LRESULT* result) { *result = 0; }
 
 void COutputConfigDlg::CheckPortGroup(int row)
 {
@@ -386,32 +260,6 @@ void COutputConfigDlg::CheckPortGroup(int row)
     }
 }
 
-void COutputConfigDlg::SetAllChecks(int how)
-{
-    if (how < 0)
-        m_bulk = 1;
-    {
-        CRedrawGuard guard(&m_list);
-        const int rows = m_list.GetItemCount();
-        for (int row = 0; row < rows; ++row)
-            m_list.SetCheck(row, how < 0 ? !m_list.GetCheck(row) : how != 0);
-    }
-    m_bulk = 0;
-}
-
-void COutputConfigDlg::OnCheckAll() { SetAllChecks(1); }
-void COutputConfigDlg::OnUncheckAll() { SetAllChecks(0); }
-void COutputConfigDlg::OnInvert() { SetAllChecks(-1); }
-
-void COutputConfigDlg::ResetResultColumn()
-{
-    const int rows = m_list.GetItemCount();
-    for (int row = 0; row < rows; ++row) {
-        m_list.SetItemText(row, kResultColumn, L"");
-        m_list.ColorRow(row, kRowText, m_list.GetCheck(row) ? kChecked : kUnchecked, FALSE);
-    }
-}
-
 void COutputConfigDlg::OnApply()
 {
     m_current = static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, IDC_PORT_TIMING_SLIDER), TBM_GETPOS, 0, 0));
@@ -426,60 +274,13 @@ void COutputConfigDlg::OnApply()
 void COutputConfigDlg::ApplyCheckedRows()
 {
     const tagTiming timing = m_timings.GetTiming(m_current);
-    const CString text = m_timings.FormatTiming(timing);
-    std::vector<std::pair<int, bool>> results;
-    const int rows = m_list.GetItemCount();
-    for (int row = 0; row < rows; ++row) {
-        if (!m_list.GetCheck(row))
-            continue;
+    SendToRows(true, timing, nullptr, [&](int port) {
         tagTiming sent = timing;
-        const bool ok = GetCommunicateManager()->WriteOutputParams(static_cast<UINT>(m_ports->GetPortNumber(row)),
-                                                                   kOutputFrame, sent) == 0;
-        if (ok)
-            m_ports->SetPortTiming(row, timing);
-        results.emplace_back(row, ok);
-        ::Sleep(10);
-    }
-    ShowResults(results, text);
-    CSysConfManager().SetLastTryResolution(text, FALSE);
-    SetDlgItemText(IDC_PORT_LAST_APPLIED, text);
+        return GetCommunicateManager()->WriteOutputParams(static_cast<UINT>(m_ports->GetPortNumber(port)), Frame(),
+                                                          sent) == 0;
+    });
+    RecordLastApplied(m_timings.FormatTiming(timing));
 }
-
-void COutputConfigDlg::ShowResults(const std::vector<std::pair<int, bool>>& results, const CString& text)
-{
-    CRedrawGuard guard(&m_list);
-    for (const auto& [row, ok] : results) {
-        m_list.ColorRow(row, kRowText, ok ? kSucceeded : kFailed, FALSE);
-        if (ok)
-            m_list.SetItemText(row, 2, text);
-        m_list.SetItemText(row, kResultColumn, Text(ok ? "strSuccess" : "strFailed"));
-    }
-}
-
-void COutputConfigDlg::ResetRows(bool checkedOnly)
-{
-    CWaitCursor wait;
-    CRedrawGuard guard(&m_list);
-    ResetResultColumn();
-    const tagTiming timing = m_timings.GetTiming(m_current);
-    const CString text = m_timings.FormatTiming(timing);
-    std::vector<std::pair<int, bool>> results;
-    const int rows = m_list.GetItemCount();
-    for (int row = 0; row < rows; ++row) {
-        if (checkedOnly && !m_list.GetCheck(row))
-            continue;
-        const bool ok = GetCommunicateManager()->ResetPort(static_cast<UINT>(m_ports->GetPortNumber(row)),
-                                                           kOutputFrame) == 0;
-        if (ok)
-            m_ports->SetPortTiming(row, timing);
-        results.emplace_back(row, ok);
-        ::Sleep(10);
-    }
-    ShowResults(results, text);
-}
-
-void COutputConfigDlg::OnResetChannel() { ResetRows(true); }
-void COutputConfigDlg::OnResetAll() { ResetRows(false); }
 
 void COutputConfigDlg::OnReadSecondaryTiming()
 {
@@ -489,7 +290,7 @@ void COutputConfigDlg::OnReadSecondaryTiming()
         return;
     }
     tagTiming timing{};
-    if (GetCommunicateManager()->ReadOutputEdid(static_cast<UINT>(m_ports->GetPortNumber(row)), kOutputFrame,
+    if (GetCommunicateManager()->ReadOutputEdid(static_cast<UINT>(m_ports->GetPortNumber(row)), Frame(),
                                                 timing) != 0) {
         AfxMessageBox(Text("strMessBox4"));
         return;
@@ -508,37 +309,4 @@ void COutputConfigDlg::OnReadSecondaryTiming()
     if (index < 0)
         return;
     MoveSliderTo(index);
-}
-
-void COutputConfigDlg::OnAddTiming()
-{
-    CResolutionEditDlg editor(m_timings.GetTiming(m_current), CResolutionEditDlg::ModeAdd, this);
-    if (editor.DoModal() != IDOK)
-        return;
-    if (m_timings.AddTiming(FALSE, editor.timing) < 0)
-        return;
-    const int found = m_timings.FindTiming(editor.timing);
-    MoveSliderTo(found >= 0 ? found : m_current);
-}
-
-void COutputConfigDlg::OnDeleteTiming()
-{
-    CResolutionEditDlg editor(m_timings.GetTiming(m_current), CResolutionEditDlg::ModeDelete, this);
-    if (editor.DoModal() != IDOK)
-        return;
-    m_timings.RemoveTiming(editor.timing);
-    int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-    if (row < 0) {
-        row = 0;
-        m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    }
-    int index = m_timings.FindTiming(m_ports->GetPortTiming(row));
-    MoveSliderTo(index < 0 ? 0 : index);
-}
-
-void COutputConfigDlg::OnEditTiming()
-{
-    CResolutionEditDlg editor(m_timings.GetTiming(m_current), CResolutionEditDlg::ModeModify, this);
-    if (editor.DoModal() == IDOK)
-        m_timings.SetTiming(m_current, editor.timing);
 }

@@ -14,16 +14,12 @@ bool Is(const std::optional<int>& value, int expected) { return value && *value 
 
 bool IsComposite(int t) { return t == 0 || (t >= 32 && t <= 35); }
 
-// The signal properties dialog is not built yet: its entry shows, disabled.
-bool IsAwaitingDialog(unsigned id) { return id == kCmdSignalProperty; }
-
 SourceMenuItem Entry(unsigned id, const char* section, const char* key)
 {
     SourceMenuItem item;
     item.id = id;
     item.section = section;
     item.textKey = key;
-    item.enabled = !IsAwaitingDialog(id);
     return item;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "ports/PortCommandHelpers.h"
+#include "ports/SourcePropertyDlg.h"
 #include "switchview/SourceMenuDecision.h"
 #include "switchview/SwitchPage.h"
 
@@ -164,12 +165,21 @@ void CSwitchSourceBar::RunMenuCommand(unsigned command, int i, int n)
         RequestMatrixReadoutRestart();
         return;
     }
+    case kCmdSignalProperty: {
+        CSourcePropertyDlg dialog;
+        // The port is found by the input's id; an id no port has (a list
+        // changed under the menu) falls back to the port the menu was read for.
+        const int byId = inputs->GetPortNumber(i, TRUE);
+        dialog.m_nPortNumber = byId >= 0 ? byId : n;
+        dialog.m_nSignalType = inputs->GetSignalType(i);
+        dialog.DoModal();
+        return;
+    }
     case kCmdRename:
         m_nRenameRow = i - g_nFirstVisibleInput;
         BeginRename();
         return;
     default:
-        // The signal properties: their dialog is not built yet.
         return;
     }
 }

@@ -6,9 +6,6 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/ScrollBar.h"
-#include "ports/RedrawGuard.h"
 #include "wall/DrawWndPage.h"
 #include "wall/SpliceLayoutFile.h"
 #include "wall/SpliceLayoutStore.h"
@@ -17,14 +14,11 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CScreenWallSetDlg, CDialog)
+IMPLEMENT_DYNAMIC(CScreenWallSetDlg, CSpliceEditDlgBase)
 
-BEGIN_MESSAGE_MAP(CScreenWallSetDlg, CDialog)
+BEGIN_MESSAGE_MAP(CScreenWallSetDlg, CSpliceEditDlgBase)
     ON_WM_CLOSE()
-    ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
     ON_LBN_SELCHANGE(1323, OnScreenListSelected)
     ON_CBN_SELCHANGE(1478, OnAngleSelected)
     ON_CONTROL_RANGE(BN_CLICKED, 1332, 1334, OnRadio)
@@ -34,50 +28,24 @@ BEGIN_MESSAGE_MAP(CScreenWallSetDlg, CDialog)
     ON_BN_CLICKED(1335, OnApply)
 END_MESSAGE_MAP()
 
-namespace {
-
-void Enable(HWND dialog, std::initializer_list<int> ids, bool enable)
-{
-    for (int id : ids)
-        ::EnableWindow(::GetDlgItem(dialog, id), enable ? TRUE : FALSE);
-}
-
-void Show(HWND dialog, std::initializer_list<int> ids, bool show)
-{
-    for (int id : ids)
-        ::ShowWindow(::GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
-}
-
-int ReadInt(HWND dialog, int id)
-{
-    BOOL ok = FALSE;
-    return static_cast<int>(::GetDlgItemInt(dialog, id, &ok, TRUE));
-}
-
-} // namespace
-
 CScreenWallSetDlg::CScreenWallSetDlg(const tagSpliceModel& wallLayout, CDrawWndPage* wallPage, CWnd* parent)
-    : CDialog(IDD, parent), layout(wallLayout), page(wallPage), wall(0), columns(wallLayout.columns),
-      rows(wallLayout.rows), alignColumns(wallLayout.alignLines1), alignRows(wallLayout.alignLines2),
-      mode(wallLayout.mode), hGap(0), vGap(0), shownX(0), shownY(0), shownWidth(0), shownHeight(0),
-      shownColumnEdge(0), shownRowEdge(0), m_ready(0)
+    : CSpliceEditDlgBase(IDD, parent), layout(wallLayout), page(wallPage), wall(0)
 {
+    columns = wallLayout.columns;
+    rows = wallLayout.rows;
+    alignColumns = wallLayout.alignLines1;
+    alignRows = wallLayout.alignLines2;
+    mode = wallLayout.mode;
     m_pParentWnd = parent;
     CWallViewHost* view = page ? page->GetView() : nullptr;
     wall = view ? view->GetCurWall() : 0;
-    const int count = std::max(columns * rows, 0);
-    screens.assign(static_cast<size_t>(count), tagSpliceScreen{});
-    if (mode == 3)
+    ReadScreens(page, wall);
+    const int count = static_cast<int>(screens.size());
+    if (mode == 3) {
         rotations.assign(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i) {
-        CDrawScreenObj* screen = page ? page->GetScreenAt(i, wall) : nullptr;
-        if (!screen)
-            continue;
-        const ScreenRect r = screen->GetRect();
-        screens[static_cast<size_t>(i)] = {screen->GetScreenIndex(), screen->outputPort, r.X, r.Y,
-                                           r.X + r.Width, r.Y + r.Height, 0};
-        if (mode == 3)
-            rotations[static_cast<size_t>(i)] = screen->rotation;
+        for (int i = 0; i < count; ++i)
+            if (CDrawScreenObj* screen = page ? page->GetScreenAt(i, wall) : nullptr)
+                rotations[static_cast<size_t>(i)] = screen->rotation;
     }
     illustration.mode = mode;
     if (mode == 0)
@@ -115,134 +83,48 @@ void CScreenWallSetDlg::UnlockWallWindows()
 void CScreenWallSetDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    if (!m_screenList.GetSafeHwnd()) {
-        DDX_Control(pDX, 1323, m_screenList);
-        DDX_Control(pDX, 1316, m_gapEdits[0]);
-        DDX_Control(pDX, 1317, m_gapEdits[1]);
-        for (int i = 0; i < 4; ++i)
-            DDX_Control(pDX, 1324 + i, m_screenEdits[i]);
-    }
-    DDX_Text(pDX, 1316, hGap);
-    DDX_Text(pDX, 1317, vGap);
-    DDX_Text(pDX, 1337, shownColumnEdge);
-    DDX_Text(pDX, 1338, shownRowEdge);
-    DDX_Text(pDX, 1324, shownX);
-    DDX_Text(pDX, 1325, shownY);
-    DDX_Text(pDX, 1326, shownWidth);
-    DDX_Text(pDX, 1327, shownHeight);
-}
-
-void CScreenWallSetDlg::Exchange(BOOL save)
-{
-    const int ready = m_ready;
-    m_ready = 0;
-    UpdateData(save);
-    m_ready = ready;
+    if (!m_screenList.GetSafeHwnd())
+        BindLayoutControls(pDX);
+    ExchangeLayoutFields(pDX);
 }
 
 BOOL CScreenWallSetDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), IMAGE_ICON,
-                                                      16, 16, LR_DEFAULTCOLOR)))
-        ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetSmallIcon();
     CString title;
     title.Format(L"%s(%s%d)", static_cast<LPCWSTR>(GetLanguageText("ScreenWallSetDlg", "strTitle1")),
                  static_cast<LPCWSTR>(GetLanguageText("ScreenWallSetDlg", "strTitle3")), wall + 1);
     ::SetWindowTextW(m_hWnd, title);
     for (LPCWSTR angle : {L"90", L"180", L"270"})
         ::SendDlgItemMessageW(m_hWnd, 1478, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(angle));
-    LoadLastTrySettings();
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
-    if (HICON icon = static_cast<HICON>(
-            ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(369), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)))
-        m_images.Add(icon);
-    m_screenList.m_pImageList = &m_images;
-    FillScreenList();
-    const tagTiming& t = layout.timing;
-    ::SendDlgItemMessageW(m_hWnd, 1318, UDM_SETRANGE32, static_cast<WPARAM>(-t.hActive), 65535);
-    ::SendDlgItemMessageW(m_hWnd, 1319, UDM_SETRANGE32, static_cast<WPARAM>(-t.vActive), 65535);
-    ::SendDlgItemMessageW(m_hWnd, 1339, UDM_SETRANGE32, 0, t.hActive);
-    ::SendDlgItemMessageW(m_hWnd, 1340, UDM_SETRANGE32, 0, t.vActive);
-    for (int id : {1328, 1329})
-        ::SendDlgItemMessageW(m_hWnd, id, UDM_SETRANGE32, 0, 500000);
-    for (int id : {1330, 1331})
-        ::SendDlgItemMessageW(m_hWnd, id, UDM_SETRANGE32, 1, 500000);
+    LoadLastEdges(wall);
+    Exchange(FALSE);
+    AttachScreenImages();
+    FillScreenLines();
+    SetFieldRanges(layout.timing);
     const int radio = mode == 0 ? 1332 : mode == 1 ? 1333 : 1334;
     for (int id : {1332, 1333, 1334}) {
         ::CheckDlgButton(m_hWnd, id, id == radio ? BST_CHECKED : BST_UNCHECKED);
-        Enable(m_hWnd, {id}, id == radio);
+        EnableItems({id}, id == radio);
     }
     if (mode == 1)
         EnterComplexMode();
     else
         UpdateModeControls();
-    illustration.Attach(m_hWnd);
-    illustration.SetGrid(columns, rows);
-    illustration.preSelect = [this] { CommitEdits(); };
-    illustration.screenSelected = [this](int index) {
-        m_screenList.SetCurSel(index);
-        illustration.selectedScreen = index;
-        ShowScreen(index);
-    };
-    illustration.edgeShown = [this] {
-        ShowEdge(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
-    };
-    illustration.InitScrollBars();
+    AttachIllustration([this] { CommitEdits(); });
     ShowScreen(0);
     m_ready = 1;
     return TRUE;
 }
 
-void CScreenWallSetDlg::LoadLastTrySettings()
-{
-    if (mode == 1) {
-        const SpliceEdges edges = ReadLastSpliceEdges(wall, columns, rows);
-        columnEdges = edges.columns;
-        rowEdges = edges.rows;
-    }
-    Exchange(FALSE);
-}
-
-void CScreenWallSetDlg::FillScreenList()
-{
-    CRedrawGuard guard(m_screenList.GetSafeHwnd());
-    m_screenList.ResetContent();
-    for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
-        CString line;
-        line.Format(L"%s%d", static_cast<LPCWSTR>(GetLanguageText("SpliceSettingDlg", "strScreen")), i + 1);
-        m_screenList.SetItemData(m_screenList.AddString(line), 0);
-    }
-    if (m_screenList.GetCount() > 0) {
-        m_screenList.SetCurSel(0);
-        illustration.selectedScreen = 0;
-        ShowScreen(0);
-    }
-}
-
 void CScreenWallSetDlg::UpdateModeControls()
 {
-    Enable(m_hWnd, {1324, 1325, 1326, 1327}, mode == 2 || mode == 3);
-    Enable(m_hWnd, {1316, 1317}, mode == 0);
-    Enable(m_hWnd, {1337, 1338}, mode == 1);
-    Enable(m_hWnd, {1383}, mode == 3);
+    EnableItems({1324, 1325, 1326, 1327}, mode == 2 || mode == 3);
+    EnableItems({1316, 1317}, mode == 0);
+    EnableItems({1337, 1338}, mode == 1);
+    EnableItems({1383}, mode == 3);
     ::SetDlgItemTextW(m_hWnd, 1334, GetLanguageText("ScreenWallSetDlg", mode == 3 ? "strRadio1" : "strRadio2"));
-}
-
-void CScreenWallSetDlg::EnterComplexMode()
-{
-    mode = 1;
-    illustration.mode = 1;
-    if (columnEdges.empty()) {
-        columnEdges.assign(static_cast<size_t>(columns + 1), 0);
-        illustration.selectedColumnEdge = 0;
-    }
-    if (rowEdges.empty()) {
-        rowEdges.assign(static_cast<size_t>(rows + 1), 0);
-        illustration.selectedRowEdge = -1;
-    }
-    UpdateModeControls();
-    ShowEdge(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
 }
 
 void CScreenWallSetDlg::BuildSimpleLayout()
@@ -262,29 +144,12 @@ void CScreenWallSetDlg::BuildComplexLayout()
                         rowEdges, ports);
 }
 
-void CScreenWallSetDlg::CommitComplexEdges(int c, int r)
-{
-    Exchange(TRUE);
-    if (c >= 0 && c < static_cast<int>(columnEdges.size()))
-        columnEdges[static_cast<size_t>(c)] = shownColumnEdge;
-    if (r >= 0 && r < static_cast<int>(rowEdges.size()))
-        rowEdges[static_cast<size_t>(r)] = shownRowEdge;
-    BuildComplexLayout();
-}
-
 void CScreenWallSetDlg::CommitScreen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(screens.size()))
-        return;
-    tagSpliceScreen& s = screens[static_cast<size_t>(index)];
-    s.left = shownX;
-    s.top = shownY;
-    s.right = shownX + shownWidth;
-    s.bottom = shownY + shownHeight;
-    if (mode != 3 || rotations.empty())
+    if (!CommitScreenRect(index) || mode != 3 || rotations.empty())
         return;
     if (::IsWindowVisible(::GetDlgItem(m_hWnd, 1383))) {
-        rotations[static_cast<size_t>(index)] = ReadInt(m_hWnd, 1383);
+        rotations[static_cast<size_t>(index)] = ReadInt(1383);
     } else if (::IsWindowVisible(::GetDlgItem(m_hWnd, 1478))) {
         const int selected = static_cast<int>(::SendDlgItemMessageW(m_hWnd, 1478, CB_GETCURSEL, 0, 0));
         if (selected >= 0 && selected <= 2)
@@ -299,25 +164,22 @@ void CScreenWallSetDlg::CommitEdits()
     else if (mode == 0)
         BuildSimpleLayout();
     else if (mode == 1)
-        CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
+        CommitSelectedEdges();
 }
 
 void CScreenWallSetDlg::ShowScreen(int index)
 {
     if (index < 0 || index >= static_cast<int>(screens.size()))
         return;
+    CSpliceEditDlgBase::ShowScreen(index);
     const tagSpliceScreen& s = screens[static_cast<size_t>(index)];
-    shownX = s.left;
-    shownY = s.top;
-    shownWidth = s.right - s.left;
-    shownHeight = s.bottom - s.top;
     COutputManager* outputs = GetOutputManager();
     const int port = outputs->FindIndexByPortCode(static_cast<UINT>(s.outputPort));
     const int flags = port >= 0 ? outputs->GetOutputFunction(port) : 0;
     const bool list = (flags & 0x10) != 0, edit = !list && (flags & 0x08) != 0;
-    Show(m_hWnd, {1478}, list);
-    Show(m_hWnd, {1383}, edit);
-    Enable(m_hWnd, {1383}, edit);
+    ShowItems({1478}, list);
+    ShowItems({1383}, edit);
+    EnableItems({1383}, edit);
     if (!rotations.empty()) {
         const int angle = rotations[static_cast<size_t>(index)];
         if (edit)
@@ -325,34 +187,22 @@ void CScreenWallSetDlg::ShowScreen(int index)
         else if (list && (angle == 90 || angle == 180 || angle == 270))
             ::SendDlgItemMessageW(m_hWnd, 1478, CB_SETCURSEL, static_cast<WPARAM>(angle / 90 - 1), 0);
     }
-    Exchange(FALSE);
-}
-
-void CScreenWallSetDlg::ShowEdge(int c, int r)
-{
-    Enable(m_hWnd, {1337, 1339}, c > 0 && c <= columns - 1);
-    Enable(m_hWnd, {1338, 1340}, r > 0 && r <= rows - 1);
-    if (c >= 0 && c < static_cast<int>(columnEdges.size()))
-        shownColumnEdge = columnEdges[static_cast<size_t>(c)];
-    if (r >= 0 && r < static_cast<int>(rowEdges.size()))
-        shownRowEdge = rowEdges[static_cast<size_t>(r)];
-    Exchange(FALSE);
 }
 
 void CScreenWallSetDlg::OnGapChange(UINT)
 {
     if (!m_ready)
         return;
-    hGap = ReadInt(m_hWnd, 1316);
-    vGap = ReadInt(m_hWnd, 1317);
+    hGap = ReadInt(1316);
+    vGap = ReadInt(1317);
 }
 
 void CScreenWallSetDlg::OnEdgeChange(UINT)
 {
     if (!m_ready)
         return;
-    shownColumnEdge = ReadInt(m_hWnd, 1337);
-    shownRowEdge = ReadInt(m_hWnd, 1338);
+    shownColumnEdge = ReadInt(1337);
+    shownRowEdge = ReadInt(1338);
 }
 
 void CScreenWallSetDlg::OnScreenFieldChange(UINT)
@@ -451,14 +301,6 @@ void CScreenWallSetDlg::SaveLastTrySettings()
     writer.WriteFile(nullptr, bytes.data(), static_cast<int>(bytes.size()), FALSE);
 }
 
-void CScreenWallSetDlg::OnPaint()
-{
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    ::EndPaint(m_hWnd, &ps);
-    illustration.Paint();
-}
-
 void CScreenWallSetDlg::OnLButtonDown(UINT, CPoint point)
 {
     // Every click on the dialog's surface takes the pending edits first.
@@ -467,33 +309,14 @@ void CScreenWallSetDlg::OnLButtonDown(UINT, CPoint point)
     Default();
 }
 
-void CScreenWallSetDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+void CScreenWallSetDlg::OnReturnInField(int id)
 {
-    if (HWND bar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr)
-        illustration.Scroll(bar, static_cast<int>(nSBCode), static_cast<int>(nPos));
-}
-
-void CScreenWallSetDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (HWND bar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr)
-        illustration.Scroll(bar, static_cast<int>(nSBCode), static_cast<int>(nPos));
-}
-
-BOOL CScreenWallSetDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-        if (pMsg->wParam == VK_RETURN) {
-            const int id = ::GetDlgCtrlID(::GetFocus());
-            if (id == 1316 || id == 1317)
-                BuildSimpleLayout();
-            else if (id == 1337 || id == 1338)
-                CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
-            else if (id >= 1324 && id <= 1327)
-                CommitScreen(illustration.selectedScreen);
-        }
-        return TRUE;
-    }
-    return CDialog::PreTranslateMessage(pMsg);
+    if (id == 1316 || id == 1317)
+        BuildSimpleLayout();
+    else if (id == 1337 || id == 1338)
+        CommitSelectedEdges();
+    else if (id >= 1324 && id <= 1327)
+        CommitScreen(illustration.selectedScreen);
 }
 
 void CScreenWallSetDlg::OnClose()

@@ -12,19 +12,15 @@
 // and deletes itself.
 #pragma once
 
-#include "controls/IconComboBox.h"
-#include "controls/NumberEdit.h"
 #include "link/CommandRecords.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ImageList.h"
-#include "wall/LayoutIllustration.h"
+#include "wall/SpliceEditDlgBase.h"
 
 #include <functional>
 #include <vector>
 
 class CDrawWndPage;
 
-class CScreenWallSetDlg : public CDialog {
+class CScreenWallSetDlg : public CSpliceEditDlgBase {
     DECLARE_DYNAMIC(CScreenWallSetDlg)
 public:
     static constexpr UINT IDD = 459;
@@ -39,30 +35,23 @@ public:
     tagSpliceModel layout;
     CDrawWndPage* page;
     int wall;
-    int columns, rows, alignColumns, alignRows, mode;
-    std::vector<tagSpliceScreen> screens;
-    std::vector<int> rotations;  // mode 3 only
-    int hGap, vGap;
-    std::vector<int> columnEdges, rowEdges;
-    int shownX, shownY, shownWidth, shownHeight;
-    int shownColumnEdge, shownRowEdge;
-    CLayoutIllustration illustration;  // holds the selected screen and edges
-    std::vector<int> lockedByDialog;   // ids of the windows this dialog locked
+    std::vector<int> rotations;       // mode 3 only
+    std::vector<int> lockedByDialog;  // ids of the windows this dialog locked
 
     void OnApply();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override {}
     void OnCancel() override {}
     void PostNcDestroy() override;
+    void UpdateModeControls() override;
+    void BuildComplexLayout() override;
+    void ShowScreen(int index) override;
+    void OnReturnInField(int id) override;
     afx_msg void OnClose();
-    afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnScreenListSelected();
     afx_msg void OnAngleSelected();
     afx_msg void OnRadio(UINT id);
@@ -72,24 +61,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void LoadLastTrySettings();
     void SaveLastTrySettings();
-    void FillScreenList();
-    void UpdateModeControls();
-    void EnterComplexMode();
     void BuildSimpleLayout();
-    void BuildComplexLayout();
-    void CommitComplexEdges(int c, int r);
     void CommitScreen(int index);
     void CommitEdits();
-    void ShowScreen(int index);
-    void ShowEdge(int c, int r);
-    void Exchange(BOOL save);
     void UnlockWallWindows();
-
-    CIconListBox m_screenList;
-    CNumberEdit m_gapEdits[2];
-    CNumberEdit m_screenEdits[4];
-    CImageList m_images;
-    int m_ready;
 };

@@ -11,7 +11,6 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/DC.h"
-#include "ports/RedrawGuard.h"
 #include "ports/ResolutionEditDlg.h"
 #include "app/SysConfManager.h"
 #include "wall/DemoView.h"
@@ -23,13 +22,12 @@
 
 #include <commctrl.h>
 
-IMPLEMENT_DYNAMIC(CSpliceSettingDlg, CDialog)
+IMPLEMENT_DYNAMIC(CSpliceSettingDlg, CSpliceEditDlgBase)
 
-BEGIN_MESSAGE_MAP(CSpliceSettingDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSpliceSettingDlg, CSpliceEditDlgBase)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
     ON_CONTROL_RANGE(EN_CHANGE, 1272, 1275, OnLayoutFieldChange)
     ON_CONTROL_RANGE(EN_CHANGE, 1316, 1317, OnGapChange)
     ON_CONTROL_RANGE(EN_CHANGE, 1324, 1327, OnScreenFieldChange)
@@ -58,18 +56,6 @@ CString Text(const char* key)
     return GetLanguageText("SpliceSettingDlg", key);
 }
 
-void Show(HWND dialog, std::initializer_list<int> ids, bool show)
-{
-    for (int id : ids)
-        ::ShowWindow(::GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(HWND dialog, std::initializer_list<int> ids, bool enable)
-{
-    for (int id : ids)
-        ::EnableWindow(::GetDlgItem(dialog, id), enable ? TRUE : FALSE);
-}
-
 void SetSpin(HWND dialog, int id, int low, int high)
 {
     ::SendDlgItemMessageW(dialog, id, UDM_SETRANGE32, low, high);
@@ -78,10 +64,8 @@ void SetSpin(HWND dialog, int id, int low, int high)
 } // namespace
 
 CSpliceSettingDlg::CSpliceSettingDlg(tagSpliceModel* callerLayout, CDrawWndPage* wallPage, CWnd* parent)
-    : CDialog(IDD, parent), selectedTiming(-1), columns(1), rows(1), alignColumns(1), alignRows(1), hGap(0), vGap(0),
-      shownColumnEdge(0), shownRowEdge(0), shownLeft(0), shownTop(0), shownWidth(0), shownHeight(0), syncGroup(1),
-      syncMode(-1), syncInput(-1), syncOption(-1), syncPortId(-1), layout(callerLayout), page(wallPage), mode(0),
-      applied(1), preview(nullptr), m_tip(nullptr), m_ready(0)
+    : CSpliceEditDlgBase(IDD, parent), selectedTiming(-1), syncGroup(1), syncMode(-1), syncInput(-1), syncOption(-1),
+      syncPortId(-1), layout(callerLayout), page(wallPage), applied(1), preview(nullptr), m_tip(nullptr)
 {
     timings.Load(nullptr, TRUE);
     tagSpliceModel start = layout ? *layout : tagSpliceModel();
@@ -106,16 +90,7 @@ CSpliceSettingDlg::CSpliceSettingDlg(tagSpliceModel* callerLayout, CDrawWndPage*
         rows = start.rows;
         alignColumns = start.alignLines1;
         alignRows = start.alignLines2;
-        screens.assign(static_cast<size_t>(std::max(columns * rows, 0)), tagSpliceScreen{});
-        const int wall = CurWall();
-        for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
-            CDrawScreenObj* screen = page ? page->GetScreenAt(i, wall) : nullptr;
-            if (!screen)
-                continue;
-            const ScreenRect r = screen->GetRect();
-            screens[static_cast<size_t>(i)] = {screen->GetScreenIndex(), screen->outputPort, r.X, r.Y,
-                                               r.X + r.Width, r.Y + r.Height, 0};
-        }
+        ReadScreens(page, CurWall());
     } else {
         columns = rows = alignColumns = alignRows = 1;
         mode = 0;
@@ -146,55 +121,26 @@ tagTiming CSpliceSettingDlg::SelectedTiming() const
     return timings.GetTiming(selectedTiming);
 }
 
-int CSpliceSettingDlg::ReadInt(int id) const
-{
-    BOOL ok = FALSE;
-    return static_cast<int>(::GetDlgItemInt(m_hWnd, id, &ok, TRUE));
-}
-
 void CSpliceSettingDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    if (!m_layoutEdits[0].GetSafeHwnd()) {
-        for (int i = 0; i < 4; ++i) {
+    if (!m_screenList.GetSafeHwnd()) {
+        BindLayoutControls(pDX);
+        for (int i = 0; i < 4; ++i)
             DDX_Control(pDX, 1272 + i, m_layoutEdits[i]);
-            DDX_Control(pDX, 1324 + i, m_screenEdits[i]);
-        }
-        DDX_Control(pDX, 1316, m_gapEdits[0]);
-        DDX_Control(pDX, 1317, m_gapEdits[1]);
-        DDX_Control(pDX, 1323, m_screenList);
     }
     DDX_Text(pDX, 1272, columns);
     DDX_Text(pDX, 1273, rows);
     DDX_Text(pDX, 1274, alignColumns);
     DDX_Text(pDX, 1275, alignRows);
-    DDX_Text(pDX, 1316, hGap);
-    DDX_Text(pDX, 1317, vGap);
-    DDX_Text(pDX, 1337, shownColumnEdge);
-    DDX_Text(pDX, 1338, shownRowEdge);
-    DDX_Text(pDX, 1324, shownLeft);
-    DDX_Text(pDX, 1325, shownTop);
-    DDX_Text(pDX, 1326, shownWidth);
-    DDX_Text(pDX, 1327, shownHeight);
-}
-
-void CSpliceSettingDlg::Exchange(BOOL save)
-{
-    // Writing the fields raises their change notifications: they must not
-    // count as the operator's edits.
-    const int ready = m_ready;
-    m_ready = 0;
-    UpdateData(save);
-    m_ready = ready;
+    ExchangeLayoutFields(pDX);
 }
 
 BOOL CSpliceSettingDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const int wall = CurWall();
-    if (HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), IMAGE_ICON,
-                                                      16, 16, LR_DEFAULTCOLOR)))
-        ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SetSmallIcon();
     CString title;
     title.Format(L"%s(%s%d)%s", static_cast<LPCWSTR>(Text("strTitle1")), static_cast<LPCWSTR>(Text("strTitle3")),
                  wall + 1, static_cast<LPCWSTR>(Text("strTitle2")));
@@ -206,14 +152,7 @@ BOOL CSpliceSettingDlg::OnInitDialog()
     const tagTiming t = layout ? layout->timing : SelectedTiming();
     for (int id : {1276, 1277, 1278, 1279})
         SetSpin(m_hWnd, id, 1, 100);
-    for (int id : {1328, 1329})
-        SetSpin(m_hWnd, id, 0, 500000);
-    for (int id : {1330, 1331})
-        SetSpin(m_hWnd, id, 1, 500000);
-    SetSpin(m_hWnd, 1318, -t.hActive, 65535);
-    SetSpin(m_hWnd, 1319, -t.vActive, 65535);
-    SetSpin(m_hWnd, 1339, 0, t.hActive);
-    SetSpin(m_hWnd, 1340, 0, t.vActive);
+    SetFieldRanges(t);
 
     HWND track = ::GetDlgItem(m_hWnd, 1271);
     ::SendMessageW(track, TBM_SETRANGE, TRUE, MAKELPARAM(0, std::max(timings.GetCount() - 1, 0)));
@@ -236,26 +175,15 @@ BOOL CSpliceSettingDlg::OnInitDialog()
         UpdateModeControls();
         break;
     }
-    illustration.Attach(m_hWnd);
-    illustration.SetGrid(columns, rows);
-    illustration.preSelect = [this] { ConfirmPendingChanges(); };
-    illustration.screenSelected = [this](int index) {
-        m_screenList.SetCurSel(index);
-        illustration.selectedScreen = index;
-        ShowScreen(index);
-    };
-    illustration.edgeShown = [this] {
-        ShowEdge(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
-    };
-    illustration.InitScrollBars();
+    AttachIllustration([this] { ConfirmPendingChanges(); });
 
     CCommunicateManager* link = GetCommunicateManager();
     int chassis = -1, value2 = 0, value3 = 0;
     link->GetChassisInfo(chassis, value2, value3);
     if (chassis == 15 || chassis == 3 || chassis == 0)
-        Enable(m_hWnd, {1407, 1409}, false);
+        EnableItems({1407, 1409}, false);
     if (wall != 0)
-        Show(m_hWnd, {1442, 1443, 1406, 1407, 1444, 1445, 1408, 1409}, false);
+        ShowItems({1442, 1443, 1406, 1407, 1444, 1445, 1408, 1409}, false);
     for (const char* key : {"strSyncMode1", "strSyncMode2", "strSyncMode3"})
         ::SendDlgItemMessageW(m_hWnd, 1406, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(Text(key))));
     syncGroup = 1;
@@ -264,8 +192,8 @@ BOOL CSpliceSettingDlg::OnInitDialog()
         ::SendDlgItemMessageW(m_hWnd, 1406, CB_SETCURSEL, static_cast<WPARAM>(syncMode), 0);
     Exchange(FALSE);
     if (link->IsConnected() && GetMachinePanelTool()->ReadPanel()->GetPanelInfo().chassisCode == 15) {
-        Show(m_hWnd, {1407}, false);
-        Enable(m_hWnd, {1406}, false);
+        ShowItems({1407}, false);
+        EnableItems({1406}, false);
     }
     FillTimingList();
 
@@ -279,10 +207,7 @@ BOOL CSpliceSettingDlg::OnInitDialog()
 
 void CSpliceSettingDlg::LoadLastTrySettings(int wall)
 {
-    if (mode == 1) {
-        const SpliceEdges edges = ReadLastSpliceEdges(wall, columns, rows);
-        columnEdges = edges.columns;
-        rowEdges = edges.rows;
+    if (LoadLastEdges(wall)) {
         illustration.selectedColumnEdge = 0;
         illustration.selectedRowEdge = -1;
     }
@@ -291,11 +216,7 @@ void CSpliceSettingDlg::LoadLastTrySettings(int wall)
 
 void CSpliceSettingDlg::CreatePreview()
 {
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
-    if (HICON icon = static_cast<HICON>(
-            ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(369), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)))
-        m_images.Add(icon);
-    m_screenList.m_pImageList = &m_images;
+    AttachScreenImages();
     RECT r{};
     HWND placeholder = ::GetDlgItem(m_hWnd, 1597);
     ::GetWindowRect(placeholder, &r);
@@ -313,21 +234,7 @@ void CSpliceSettingDlg::CreatePreview()
 
 void CSpliceSettingDlg::FillScreenList()
 {
-    {
-        CRedrawGuard guard(m_screenList.GetSafeHwnd());
-        m_screenList.ResetContent();
-        for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
-            CString line;
-            line.Format(L"%s%d", static_cast<LPCWSTR>(Text("strScreen")), i + 1);
-            const int index = m_screenList.AddString(line);
-            m_screenList.SetItemData(index, 0);
-        }
-        if (m_screenList.GetCount() > 0) {
-            m_screenList.SetCurSel(0);
-            illustration.selectedScreen = 0;
-            ShowScreen(0);
-        }
-    }
+    FillScreenLines();
     if (preview) {
         preview->SetRows(rows);
         preview->SetColumns(columns);
@@ -341,7 +248,7 @@ void CSpliceSettingDlg::ShowTiming(int index)
     const tagTiming t = timings.GetTiming(index);
     SetSpin(m_hWnd, 1318, -t.hActive, 65535);
     SetSpin(m_hWnd, 1319, -t.vActive, 65535);
-    Enable(m_hWnd, {1281}, t.reserved3 == 1);
+    EnableItems({1281}, t.reserved3 == 1);
 }
 
 void CSpliceSettingDlg::FillTimingList()
@@ -355,25 +262,9 @@ void CSpliceSettingDlg::FillTimingList()
 
 void CSpliceSettingDlg::UpdateModeControls()
 {
-    Enable(m_hWnd, {1324, 1325, 1326, 1327}, mode == 2);
-    Enable(m_hWnd, {1316, 1317}, mode == 0);
-    Enable(m_hWnd, {1337, 1338}, mode == 1);
-}
-
-void CSpliceSettingDlg::EnterComplexMode()
-{
-    mode = 1;
-    illustration.mode = 1;
-    if (columnEdges.empty()) {
-        columnEdges.assign(static_cast<size_t>(columns + 1), 0);
-        illustration.selectedColumnEdge = 0;
-    }
-    if (rowEdges.empty()) {
-        rowEdges.assign(static_cast<size_t>(rows + 1), 0);
-        illustration.selectedRowEdge = -1;
-    }
-    UpdateModeControls();
-    ShowEdge(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
+    EnableItems({1324, 1325, 1326, 1327}, mode == 2);
+    EnableItems({1316, 1317}, mode == 0);
+    EnableItems({1337, 1338}, mode == 1);
 }
 
 void CSpliceSettingDlg::BuildSimpleLayout()
@@ -403,27 +294,6 @@ void CSpliceSettingDlg::BuildComplexLayout()
     BuildComplexScreens(screens.data(), columns, rows, t.hActive, t.vActive, columnEdges, rowEdges, ports);
 }
 
-void CSpliceSettingDlg::CommitComplexEdges(int c, int r)
-{
-    Exchange(TRUE);
-    if (c >= 0 && c < static_cast<int>(columnEdges.size()))
-        columnEdges[static_cast<size_t>(c)] = shownColumnEdge;
-    if (r >= 0 && r < static_cast<int>(rowEdges.size()))
-        rowEdges[static_cast<size_t>(r)] = shownRowEdge;
-    BuildComplexLayout();
-}
-
-void CSpliceSettingDlg::CommitScreen(int index)
-{
-    if (index < 0 || index >= static_cast<int>(screens.size()))
-        return;
-    tagSpliceScreen& s = screens[static_cast<size_t>(index)];
-    s.left = shownLeft;
-    s.top = shownTop;
-    s.right = shownLeft + shownWidth;
-    s.bottom = shownTop + shownHeight;
-}
-
 void CSpliceSettingDlg::CommitForMode()
 {
     switch (mode) {
@@ -431,35 +301,12 @@ void CSpliceSettingDlg::CommitForMode()
         CommitScreen(illustration.selectedScreen);
         break;
     case 1:
-        CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
+        CommitSelectedEdges();
         break;
     default:
         BuildSimpleLayout();
         break;
     }
-}
-
-void CSpliceSettingDlg::ShowScreen(int index)
-{
-    if (index < 0 || index >= static_cast<int>(screens.size()))
-        return;
-    const tagSpliceScreen& s = screens[static_cast<size_t>(index)];
-    shownLeft = s.left;
-    shownTop = s.top;
-    shownWidth = s.right - s.left;
-    shownHeight = s.bottom - s.top;
-    Exchange(FALSE);
-}
-
-void CSpliceSettingDlg::ShowEdge(int c, int r)
-{
-    Enable(m_hWnd, {1337, 1339}, c > 0 && c <= columns - 1);
-    Enable(m_hWnd, {1338, 1340}, r > 0 && r <= rows - 1);
-    if (c >= 0 && c < static_cast<int>(columnEdges.size()))
-        shownColumnEdge = columnEdges[static_cast<size_t>(c)];
-    if (r >= 0 && r < static_cast<int>(rowEdges.size()))
-        shownRowEdge = rowEdges[static_cast<size_t>(r)];
-    Exchange(FALSE);
 }
 
 void CSpliceSettingDlg::ConfirmPendingChanges()
@@ -568,7 +415,7 @@ void CSpliceSettingDlg::OnTimingSelected()
     if (index < 0)
         return;
     selectedTiming = index;
-    Enable(m_hWnd, {1281}, timings.GetTiming(index).reserved3 == 1);
+    EnableItems({1281}, timings.GetTiming(index).reserved3 == 1);
 }
 
 void CSpliceSettingDlg::OnScreenListSelected()
@@ -679,16 +526,16 @@ void CSpliceSettingDlg::OnApplyScreen()
         else if (mode == 0)
             BuildSimpleLayout();
         else if (mode == 1)
-            CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
+            CommitSelectedEdges();
     }
     applied = 1;
 }
 
 void CSpliceSettingDlg::OnSyncRadio(UINT id)
 {
-    Show(m_hWnd, {1596, 1404, 1405}, id == 1594);
+    ShowItems({1596, 1404, 1405}, id == 1594);
     if (id == 1595)
-        Show(m_hWnd, {1404, 1405}, true);
+        ShowItems({1404, 1405}, true);
 }
 
 void CSpliceSettingDlg::OnSyncApply()
@@ -730,10 +577,7 @@ void CSpliceSettingDlg::OnSyncRead()
 
 void CSpliceSettingDlg::OnPaint()
 {
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    ::EndPaint(m_hWnd, &ps);
-    illustration.Paint();
+    CSpliceEditDlgBase::OnPaint();
     if (preview && preview->GetSafeHwnd())
         ::InvalidateRect(preview->GetSafeHwnd(), nullptr, FALSE);
 }
@@ -757,40 +601,26 @@ void CSpliceSettingDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
         selectedTiming = std::clamp(position, 0, last);
         ShowTiming(selectedTiming);
         if (mode == 1)
-            CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
+            CommitSelectedEdges();
         else
             BuildSimpleLayout();
         FillTimingList();
         return;
     }
-    if (bar)
-        illustration.Scroll(bar, static_cast<int>(nSBCode), static_cast<int>(nPos));
+    CSpliceEditDlgBase::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
-void CSpliceSettingDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+void CSpliceSettingDlg::OnReturnInField(int id)
 {
-    if (HWND bar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr)
-        illustration.Scroll(bar, static_cast<int>(nSBCode), static_cast<int>(nPos));
-}
-
-BOOL CSpliceSettingDlg::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-        if (pMsg->wParam == VK_RETURN) {
-            const int id = ::GetDlgCtrlID(::GetFocus());
-            if (id == 1316 || id == 1317) {
-                Exchange(TRUE);
-                BuildSimpleLayout();
-            } else if (id == 1337 || id == 1338) {
-                CommitComplexEdges(illustration.selectedColumnEdge + 1, illustration.selectedRowEdge + 1);
-            } else if (id >= 1324 && id <= 1327) {
-                Exchange(TRUE);
-                CommitScreen(illustration.selectedScreen);
-            }
-        }
-        return TRUE;
+    if (id == 1316 || id == 1317) {
+        Exchange(TRUE);
+        BuildSimpleLayout();
+    } else if (id == 1337 || id == 1338) {
+        CommitSelectedEdges();
+    } else if (id >= 1324 && id <= 1327) {
+        Exchange(TRUE);
+        CommitScreen(illustration.selectedScreen);
     }
-    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CSpliceSettingDlg::OnOK()

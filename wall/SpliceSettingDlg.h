@@ -6,21 +6,17 @@
 // and, for wall 1, the outputs' synchronisation.
 #pragma once
 
-#include "controls/IconComboBox.h"
-#include "controls/NumberEdit.h"
 #include "device/ResolutionManager.h"
 #include "link/CommandRecords.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ImageList.h"
 #include "ports/SyncPickers.h"
-#include "wall/LayoutIllustration.h"
+#include "wall/SpliceEditDlgBase.h"
 
 #include <vector>
 
 class CDrawWndPage;
 class CDemoView;
 
-class CSpliceSettingDlg : public CDialog, public CSyncChoiceTarget {
+class CSpliceSettingDlg : public CSpliceEditDlgBase, public CSyncChoiceTarget {
     DECLARE_DYNAMIC(CSpliceSettingDlg)
 public:
     static constexpr UINT IDD = 362;
@@ -40,31 +36,23 @@ public:
     // ---- State
     CResolutionManager timings;
     int selectedTiming;
-    int columns, rows, alignColumns, alignRows;
-    int hGap, vGap;
-    int shownColumnEdge, shownRowEdge;
-    int shownLeft, shownTop, shownWidth, shownHeight;
     int syncGroup, syncMode, syncInput, syncOption, syncPortId;
     tagSpliceModel* layout;
     CDrawWndPage* page;
-    int mode;
-    std::vector<tagSpliceScreen> screens;
-    std::vector<int> columnEdges;  // empty until complex mode or stored edges
-    std::vector<int> rowEdges;
     int applied;
-    CLayoutIllustration illustration;  // also holds the selected screen and edges
     CDemoView* preview;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override;
+    void UpdateModeControls() override;
+    void BuildComplexLayout() override;
+    void OnReturnInField(int id) override;
 
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnLayoutFieldChange(UINT id);
     afx_msg void OnGapChange(UINT id);
     afx_msg void OnScreenFieldChange(UINT id);
@@ -94,25 +82,12 @@ private:
     void FillScreenList();
     void ShowTiming(int index);
     void FillTimingList();
-    void UpdateModeControls();
-    void EnterComplexMode();
     void BuildSimpleLayout();
-    void BuildComplexLayout();
-    void CommitComplexEdges(int c, int r);
-    void CommitScreen(int index);
+    void CommitScreen(int index) { CommitScreenRect(index); }
     void CommitForMode();
-    void ShowScreen(int index);
-    void ShowEdge(int c, int r);
     void ConfirmPendingChanges();
     void ResetScreens();
-    void Exchange(BOOL save);
-    int ReadInt(int id) const;
 
-    CNumberEdit m_layoutEdits[4];   // 1272 to 1275
-    CNumberEdit m_gapEdits[2];      // 1316, 1317
-    CNumberEdit m_screenEdits[4];   // 1324 to 1327
-    CIconListBox m_screenList;      // 1323
-    CImageList m_images;
+    CNumberEdit m_layoutEdits[4];  // 1272 to 1275
     HWND m_tip;
-    int m_ready;  // the fields exist and hold the values
 };

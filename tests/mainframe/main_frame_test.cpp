@@ -26,8 +26,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
-#include "tests/link/link_fixture.h"
-#include "tests/mainframe/frame_test_app.h"
+#include "tests/mainframe/frame_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -50,54 +49,35 @@ namespace {
 
 using testsupport::PumpMessages;
 
-// Each test keeps its profile under a key of its own: tests run in parallel
-// against one registry.
-std::wstring g_registryKey;
-
-using frametest::CFrameTestApp;
-
-class MainFrameTest : public linktest::LinkTest {
+class MainFrameTest : public frametest::FrameTest {
 protected:
+    MainFrameTest() : FrameTest("OrvantaTest.") {}
+
     void SetUp() override
     {
-        LinkTest::SetUp();
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("OrvantaTest.") + test->name();
-        g_registryKey.assign(name.begin(), name.end());
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
+        FrameTest::SetUp();
         g_baseSceneManager.Delete();
-        RegisterMainFrameAccessors();
         SetLoggedInUserLevel(2);
     }
 
     void TearDown() override
     {
-        Close();
+        CloseFrame();
         CMainFrame::linkProbe = nullptr;
         CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
         CMainFrame::threeDSyncPortCount = nullptr;
         SetLoggedInUserLevel(2);
         g_baseSceneManager.Delete();
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        LinkTest::TearDown();
+        FrameTest::TearDown();
     }
 
     CMainFrame* Open(int level = 2)
     {
         SetLoggedInUserLevel(level);
-        m_app = std::make_unique<CFrameTestApp>(g_registryKey);
-        EXPECT_TRUE(m_app->InitInstance());
-        PumpMessages();
-        return GetMainFrame();
+        return OpenFrame();
     }
 
-    void Close()
-    {
-        if (m_app && m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        PumpMessages();
-        m_app.reset();
-    }
+    void Close() { CloseFrame(); }
 
     static int VisibleCategories(CMainFrame* frame) { return frame->GetRibbonBar().GetCategoryCount(); }
 
@@ -105,12 +85,6 @@ protected:
     {
         return frame->GetRibbonBar().GetCategory(index)->GetName();
     }
-
-    // Whether a timer of the frame is armed: killing it answers so (it is
-    // not armed afterwards).
-    static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
-
-    std::unique_ptr<CFrameTestApp> m_app;
 };
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)

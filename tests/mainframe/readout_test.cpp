@@ -14,8 +14,7 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
-#include "tests/link/link_fixture.h"
-#include "tests/mainframe/frame_test_app.h"
+#include "tests/mainframe/frame_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
@@ -29,10 +28,6 @@
 #include <mutex>
 
 namespace {
-
-std::wstring g_registryKey;
-
-using frametest::CFrameTestApp;
 
 // The frame's read-out windows, with every wait-box text written down.
 class RecordingWindows : public CReadoutWindows {
@@ -94,16 +89,13 @@ std::string WordOf(const std::string& frame)
     return word;
 }
 
-class ReadoutTest : public linktest::LinkTest {
+class ReadoutTest : public frametest::FrameTest {
 protected:
+    ReadoutTest() : FrameTest("OrvantaReadout.") {}
+
     void SetUp() override
     {
-        LinkTest::SetUp();
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("OrvantaReadout.") + test->name();
-        g_registryKey.assign(name.begin(), name.end());
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        RegisterMainFrameAccessors();
+        FrameTest::SetUp();
         CInitialManager::pauseScale = 0.02;
         GetInitialManager()->CreateManagers();
         // The full "wall2x2": three walls, windows, scenes, a routing.
@@ -115,20 +107,14 @@ protected:
 
     void TearDown() override
     {
-        if (m_app && m_app->m_pMainWnd)
-            m_app->m_pMainWnd->DestroyWindow();
-        testsupport::PumpMessages();
-        m_app.reset();
+        CloseFrame();
         CInitialManager::pauseScale = 1.0;
-        ::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + g_registryKey).c_str());
-        LinkTest::TearDown();
+        FrameTest::TearDown();
     }
 
     CMainFrame* Open()
     {
-        m_app = std::make_unique<CFrameTestApp>(g_registryKey);
-        EXPECT_TRUE(m_app->InitInstance());
-        testsupport::PumpMessages();
+        OpenFrame();
         m_recorder = std::make_unique<RecordingWindows>(GetReadoutWindows());
         SetReadoutWindows(m_recorder.get());
         return GetMainFrame();
@@ -168,9 +154,6 @@ protected:
         return all;
     }
 
-    static bool TimerArmed(CMainFrame* frame, UINT_PTR id) { return ::KillTimer(frame->m_hWnd, id) != FALSE; }
-
-    std::unique_ptr<CFrameTestApp> m_app;
     std::unique_ptr<RecordingWindows> m_recorder;
 };
 

@@ -2,10 +2,12 @@
 // messages against an emulated 16 x 16 matrix: the title and labels on
 // screen, routing by clicks (one output, toggling, all outputs, a refusal),
 // the channel map's blocked cells, the head strip's volume dialog, the
-// source strip's rename, context menu and forced mode, and routing lists.
+// source strip's rename, context menu, forced mode and signal properties,
+// and routing lists.
 #include "app/AppMessages.h"
 #include "app/SysConfManager.h"
 #include "controls/RenameDlg.h"
+#include "ports/SourcePropertyDlg.h"
 #include "res/volume_video_ids.h"
 #include "switchview/SwitchPage.h"
 #include "tests/porttree/port_tree_fixture.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +292,39 @@ TEST_F(SwitchPageTest, ContextMenuNeedsOneButtonAndARefusedForcedModeChangesNoth
     Tracker().answer = 32779;  // VGA mode
     Sources().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Sources().m_hWnd), MAKELPARAM(-1, -1));
     EXPECT_EQ(2, GetMatrixInputManager()->GetSignalType(2));
+}
+
+// The property entry opens the signal properties of the input under the
+// mouse, with its signal type: VGA greys the picture group, and the dialog
+// reads that port's values.
+TEST_F(SwitchPageTest, ThePropertyEntryOpensTheSignalPropertiesOfTheInput)
+{
+    OpenMatrix();
+    GetMatrixInputManager()->SetSignalType(2, 2);  // VGA
+    CSwitchSourceBar::bothButtonsDown = [] { return false; };
+    HoverRow(2, 60);
+    Tracker().answer = 32771;
+    bool opened = false, pictureGroupDisabled = false;
+    std::thread closer([&] {
+        HWND dialog = testsupport::WaitForDialog(CSourcePropertyDlg::IDD);
+        if (!dialog)
+            return;
+        opened = true;
+        pictureGroupDisabled = !::IsWindowEnabled(::GetDlgItem(dialog, 1009));
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Sources().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Sources().m_hWnd), MAKELPARAM(-1, -1));
+    closer.join();
+    ASSERT_EQ(1u, Tracker().menus.size());
+    const auto& menu = Tracker().menus[0];
+    const auto entry = std::find_if(menu.begin(), menu.end(), [](const auto& item) { return item.id == 32771; });
+    ASSERT_NE(menu.end(), entry);
+    EXPECT_EQ(L"VGA property", entry->text);
+    EXPECT_FALSE(entry->grayed);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(pictureGroupDisabled);
+    EXPECT_EQ(Frames{"<3X,RICS>"}, Requests("RICS"));
+    EXPECT_EQ(Frames{"<3X,RPM1>"}, Requests("RPM1"));
 }
 
 TEST_F(SwitchPageTest, RoutingListsFromTheProcessorReachThePageThroughTheView)

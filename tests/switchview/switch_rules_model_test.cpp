@@ -264,9 +264,9 @@ TEST(SourceMenu, EntriesByCardTypeSignalKindAndLevel)
     const Row rows[] = {
         {Input(6, 128, 6), head + "strMenu3[strMenu4 strMenu5* strMenu6 strMenu7 strMenu8] strMenu14" + tail},
         {Input(6, 23, 23), head + "strMenu3[strMenu9 strMenu10*] strMenu14" + tail},
-        {Input(2, 6), head + "strMenu11- strMenu14" + tail},   // VGA property, its dialog not built yet
-        {Input(33, 6), head + "strMenu12-" + tail},            // composite: no EDID
-        {Input(1, 6), head + "strMenu13- strMenu14" + tail},
+        {Input(2, 6), head + "strMenu11 strMenu14" + tail},    // VGA property
+        {Input(33, 6), head + "strMenu12" + tail},             // composite: no EDID
+        {Input(1, 6), head + "strMenu13 strMenu14" + tail},
         {Input(3, 6), head.substr(0, head.size() - 1) + tail}, // SDI: nothing but the fixed entries
         {whole, head + "strMenu14" + tail},                    // never the property of a whole split port
         {noSignal, head.substr(0, head.size() - 1) + tail},
