@@ -27,6 +27,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
+#include "tests/mainframe/frame_test_app.h"
 #include "wall/GridView.h"
 #include "wall/VideoBackgroundWnd.h"
 
@@ -45,29 +46,6 @@ using testsupport::PumpUntil;
 
 std::wstring g_registryKey;
 
-class CWorkersTestApp : public CWinAppEx {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(g_registryKey.c_str());
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CWorkersTestApp, CWinAppEx)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
 
 // Counts the messages of one number that reach this thread's windows
 // (also those sent from other threads).
@@ -206,7 +184,7 @@ protected:
 
     CMainFrame* Open()
     {
-        m_app = std::make_unique<CWorkersTestApp>();
+        m_app = std::make_unique<frametest::CFrameTestApp>(g_registryKey);
         EXPECT_TRUE(m_app->InitInstance());
         PumpMessages();
         return GetMainFrame();
@@ -243,7 +221,7 @@ protected:
         return found;
     }
 
-    std::unique_ptr<CWorkersTestApp> m_app;
+    std::unique_ptr<frametest::CFrameTestApp> m_app;
 };
 
 // Older firmware (no paged scenes): the read-out asks "CALL n,1" per scene.

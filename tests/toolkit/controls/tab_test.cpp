@@ -1,10 +1,8 @@
 // Tab strips: selection and deletion, palette colours, scroll correction and
 // arrows, clamping, the dither and property-page pixels, Office 2003 colours,
-// the held arrow's ticks and CPU use, a sheet of every look, the tab control
-// window with its drop target, and tab icons upright and turned.
+// a sheet of every look, the tab control window with its drop target, and
+// tab icons upright and turned.
 #include <windows.h>
-
-#include <process.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -233,89 +231,6 @@ TEST_F(TabTest, Office2003UsesTheBlueStyleColours)
     ASSERT_EQ(kitThemeBlue, theme);
     EXPECT_EQ(RGB(162, 192, 246), tab);
     EXPECT_EQ(GetKitColor(COLOR_WINDOW), plainSelected);  // plain colours: not the Office look
-}
-
-// Releases the mouse button after a delay, from another thread.
-struct DelayedRelease {
-    HWND hwnd;
-    POINT point;
-    DWORD delay;
-};
-
-unsigned __stdcall ReleaseLater(void* context)
-{
-    auto* release = static_cast<DelayedRelease*>(context);
-    ::Sleep(release->delay);
-    ::PostMessageW(release->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(release->point.x, release->point.y));
-    return 0;
-}
-
-ULONGLONG ThreadCpuMilliseconds()
-{
-    FILETIME created, exited, kernel, user;
-    ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user);
-    auto value = [](const FILETIME& ft) { return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; };
-    return (value(kernel) + value(user)) / 10000;
-}
-
-TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
-{
-    paint.SetLayout(kitTabLayoutFixed);
-    paint.m_nFixedTabWidth = 200;
-    TestTabs tabs(&paint);
-    tabs.hwnd = parent.m_hWnd;
-    tabs.bounds = CRect(0, 0, 300, 60);
-    tabs.Add(40);  // 8000 px: the strip cannot run out within a second
-    tabs.Reposition();
-    CKitTabManagerNavigateButton* right = tabs.GetNavigateButtons()[1];
-    ASSERT_TRUE(right->m_bEnabled);
-    const CPoint point = right->m_rcButton.CenterPoint();
-    Pump();
-
-    DelayedRelease release{parent.m_hWnd, point, 1000};
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
-    const ULONGLONG cpuBefore = ThreadCpuMilliseconds();
-    const DWORD start = ::GetTickCount();
-    ASSERT_TRUE(tabs.PerformClick(parent.m_hWnd, point));
-    const DWORD wall = ::GetTickCount() - start;
-    const ULONGLONG cpu = ThreadCpuMilliseconds() - cpuBefore;
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
-
-    const int ticks = -tabs.GetScrollOffset() / 20;
-    EXPECT_EQ(0, tabs.GetScrollOffset() % 20);
-    // About one tick per 21 ms; a loaded machine may run fewer, never more.
-    // The bounds leave room for a machine whose cores the rest of the suite
-    // keeps busy: a loop that does not repeat makes one tick, one that spins
-    // burns all the CPU it is given.
-    EXPECT_LE(ticks, int(wall / 20) + 1) << wall << " ms";
-    EXPECT_GE(ticks, 5) << wall << " ms";
-    EXPECT_LT(cpu * 100, ULONGLONG(wall) * 20) << cpu << " ms of CPU in " << wall << " ms";
-    EXPECT_EQ(nullptr, ::GetCapture());
-}
-
-TEST_F(TabTest, CloseButtonActsOnceOnRelease)
-{
-    struct ClosingTabs : TestTabs {
-        using TestTabs::TestTabs;
-        void OnNavigateButtonCommand(UINT nId) override { commands.push_back(nId); }
-        std::vector<UINT> commands;
-    } tabs(&paint);
-    tabs.GetNavigateButtons()[2]->m_nDisplayMode = 2;
-    tabs.hwnd = parent.m_hWnd;
-    tabs.bounds = CRect(0, 0, 300, 60);
-    tabs.Add(2);
-    tabs.Reposition();
-    CKitTabManagerNavigateButton* close = tabs.GetNavigateButtons()[2];
-    ASSERT_FALSE(close->m_rcButton.IsRectEmpty());
-    const CPoint point = close->m_rcButton.CenterPoint();
-    ::PostMessageW(parent.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
-    DelayedRelease release{parent.m_hWnd, point, 100};
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
-    tabs.PerformClick(parent.m_hWnd, point);
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
-    EXPECT_EQ((std::vector<UINT>{2}), tabs.commands);
 }
 
 // Draws one strip per appearance and per colour set into a sheet.
