@@ -4,16 +4,6 @@
 
 namespace {
 
-CommandUiState Rule(bool enabled, int check = -1)
-{
-    CommandUiState ui;
-    ui.handled = true;
-    ui.enable = enabled ? 1 : 0;
-    ui.check = check;
-    return ui;
-}
-
-int Check(bool on) { return on ? 1 : 0; }
 
 constexpr unsigned kLookFirst = 210, kLookLast = 218;
 constexpr unsigned kSourcePane = 222;
@@ -35,27 +25,27 @@ CommandUiState FrameCommandUi(unsigned id, const FrameCommandState& s)
         return view;
     const bool notMatrix = s.view.workMode != 1;
     if (id >= kLookFirst && id <= kLookLast)
-        return Rule(true, Check(s.appLook == id));
+        return CommandRule(true, CommandCheck(s.appLook == id));
     if (id >= kQuickSceneFirst && id < kQuickSceneFirst + kQuickSceneCount) {
         const int n = static_cast<int>(id - kQuickSceneFirst) + 1;
         // A scene that is not stored cannot be called: its button is off.
         if (!s.quickSceneStored[n - 1])
-            return Rule(false, 0);
-        return Rule(true, Check(s.curQuickScene == n));
+            return CommandRule(false, 0);
+        return CommandRule(true, CommandCheck(s.curQuickScene == n));
     }
     if (id >= kWallFirst && id <= kWallLast)
-        return Rule(notMatrix, Check(s.view.curWall == static_cast<int>(id - kWallFirst)));
+        return CommandRule(notMatrix, CommandCheck(s.view.curWall == static_cast<int>(id - kWallFirst)));
     switch (id) {
     case kSourcePane:
-        return Rule(notMatrix, Check(s.sourcePaneVisible));
+        return CommandRule(notMatrix, CommandCheck(s.sourcePaneVisible));
     case kAutoAlign:
-        return Rule(notMatrix, Check(s.autoAlign == 1));
+        return CommandRule(notMatrix, CommandCheck(s.autoAlign == 1));
     case kQuickSceneBar:
-        return Rule(true, Check(s.quickSceneBarVisible));
+        return CommandRule(true, CommandCheck(s.quickSceneBarVisible));
     case kWallOnOff:
-        return Rule(notMatrix);
+        return CommandRule(notMatrix);
     case kStatusBar:
-        return Rule(true, Check(s.statusBarVisible));
+        return CommandRule(true, CommandCheck(s.statusBarVisible));
     default:
         return CommandUiState();
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "device/CardModels.h"
+#include "porttree/PortMenuDecision.h"
 
 #include <cstdint>
 #include <map>
@@ -16,25 +17,27 @@
 
 namespace switchview {
 
-// Command ids of the menu (the forced modes, channels, EDID, rename and
-// sub-port ids are the port trees' own).
+// Command ids of the menu: the forced modes, channels, EDID, rename and
+// sub-port entries carry the port trees' own ids; only the two switching
+// entries are the strip's.
+using porttree::kCmdCloseDoubleInput;
+using porttree::kCmdCloseSecondSubport;
+using porttree::kCmdEdidUpdate;
+using porttree::kCmdForce4kHdbaset;
+using porttree::kCmdForce4kHdmi;
+using porttree::kCmdForceCvbs;
+using porttree::kCmdForceDvi;
+using porttree::kCmdForceHdmi;
+using porttree::kCmdForceVga;
+using porttree::kCmdForceYpbpr;
+using porttree::kCmdOpenDoubleInput;
+using porttree::kCmdOpenSecondSubport;
+using porttree::kCmdRename;
+using porttree::kCmdSignalProperty;
+
 enum SourceMenuCommand : unsigned {
     kCmdSwitchToAll = 488,
     kCmdSwitchOffAll = 489,
-    kCmdSignalProperty = 32771,
-    kCmdEdidUpdate = 32773,
-    kCmdRename = 32774,
-    kCmdForceDvi = 32777,
-    kCmdForceHdmi = 32778,
-    kCmdForceVga = 32779,
-    kCmdForceYpbpr = 32780,
-    kCmdForceCvbs = 32781,
-    kCmdForce4kHdmi = 32782,
-    kCmdForce4kHdbaset = 32783,
-    kCmdOpenSecondSubport = 35177,
-    kCmdCloseSecondSubport = 35178,
-    kCmdOpenDoubleInput = 35205,
-    kCmdCloseDoubleInput = 35206,
 };
 
 // The language sections of the menu's texts.

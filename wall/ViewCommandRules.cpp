@@ -8,79 +8,64 @@ const unsigned kViewRuleCommandIds[] = {32914, 35128, 35168, 35158, 35159, 35169
                                         35187, 35191, 35194, 35197};
 const int kViewRuleCommandCount = static_cast<int>(sizeof(kViewRuleCommandIds) / sizeof(kViewRuleCommandIds[0]));
 
-namespace {
-
-CommandUiState Rule(bool enabled, int check = -1)
-{
-    CommandUiState ui;
-    ui.handled = true;
-    ui.enable = enabled ? 1 : 0;
-    ui.check = check;
-    return ui;
-}
-
-int Check(bool on) { return on ? 1 : 0; }
-
-} // namespace
-
 CommandUiState ViewCommandUi(unsigned id, const ViewCommandState& s)
 {
     const bool notMatrix = s.workMode != 1;
     switch (id) {
     case 32914: case 35128: case 35168: case 35158: case 35159: case 35169:
-        return Rule(notMatrix);
+        return CommandRule(notMatrix);
     case 32915: case 32916: case 32917: case 32918: case 32919: case 32920: case 32921:
-        return Rule(s.windowCount >= 1 && notMatrix);
+        return CommandRule(s.windowCount >= 1 && notMatrix);
     case 32922:
-        return Rule(notMatrix, Check(s.lockAll == 1));
+        return CommandRule(notMatrix, CommandCheck(s.lockAll == 1));
     case 32923:
-        return Rule(!s.wallSetDialogOpen && notMatrix);
+        return CommandRule(!s.wallSetDialogOpen && notMatrix);
     case 32925:
-        return Rule(true, Check(s.showGridLines != 0));
+        return CommandRule(true, CommandCheck(s.showGridLines != 0));
     case 32906: case 35195:
-        return Rule(true);
+        return CommandRule(true);
     case 35160:
-        return Rule(s.recordCardCount >= 1);
+        return CommandRule(s.recordCardCount >= 1);
     case 35161:
-        return Rule(s.recordCardCount >= 1, Check(s.previewMode == 1));
+        return CommandRule(s.recordCardCount >= 1, CommandCheck(s.previewMode == 1));
     case 35162:
-        return Rule(s.previewMode == 1 && notMatrix, Check(s.syncToDevice != 0));
+        return CommandRule(s.previewMode == 1 && notMatrix, CommandCheck(s.syncToDevice != 0));
     case 35163:
-        return Rule(s.recordCardCount >= 1 && s.previewFlag != 0 && notMatrix, Check(s.previewMode == 2));
+        return CommandRule(s.recordCardCount >= 1 && s.previewFlag != 0 && notMatrix, CommandCheck(s.previewMode == 2));
     case 35164:
-        return Rule(s.previewMode == 2 && notMatrix);
+        return CommandRule(s.previewMode == 2 && notMatrix);
     case 35172:
-        return Rule(s.hasIpCardInput);
+        return CommandRule(s.hasIpCardInput);
     case 35173:
-        return Rule(s.modeLock == 0);
+        return CommandRule(s.modeLock == 0);
     case 35174:
-        return Rule(notMatrix, Check(s.snap.snapToWindows != 0));
+        return CommandRule(notMatrix, CommandCheck(s.snap.snapToWindows != 0));
     case 35175:
-        return Rule(notMatrix, Check(s.snap.snapToGridLines != 0));
+        return CommandRule(notMatrix, CommandCheck(s.snap.snapToGridLines != 0));
     case 35181:
-        return Rule(notMatrix, Check(s.snap.snapToWindowsAndGridLines != 0));
+        return CommandRule(notMatrix, CommandCheck(s.snap.snapToWindowsAndGridLines != 0));
     case 35182:
-        return Rule(!notMatrix, Check(s.syncMode == 2));
+        return CommandRule(!notMatrix, CommandCheck(s.syncMode == 2));
     case 35183:
-        return Rule(!notMatrix, Check(s.syncMode == 0));
+        return CommandRule(!notMatrix, CommandCheck(s.syncMode == 0));
     case 35187:
-        return Rule(s.subtitlesOnWall);
+        return CommandRule(s.subtitlesOnWall);
     case 35191:
-        return Rule(s.backgroundOnWall);
+        return CommandRule(s.backgroundOnWall);
     case 35194:
         if (s.curWall != 0 || !s.wallFlagValid)
-            return Rule(false);
-        return Rule(true, Check(s.wallFlagValue > 0));
+            return CommandRule(false);
+        return CommandRule(true, CommandCheck(s.wallFlagValue > 0));
     case 35197:
         if (s.curWall != 0)
-            return Rule(false);
+            return CommandRule(false);
         // Chassis kind 15 leaves the button as the platform has it.
         if (s.chassisKind == 15) {
             CommandUiState ui;
             ui.handled = true;
             return ui;
         }
-        return Rule(true);
+        return CommandRule(true);
     default:
         return CommandUiState();
     }

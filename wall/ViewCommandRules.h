@@ -35,6 +35,17 @@ struct CommandUiState {
     int check = -1;
 };
 
+// A rule's answer: enabled or not, and the check mark (-1 leaves it).
+inline CommandUiState CommandRule(bool enabled, int check = -1)
+{
+    CommandUiState ui;
+    ui.handled = true;
+    ui.enable = enabled ? 1 : 0;
+    ui.check = check;
+    return ui;
+}
+inline int CommandCheck(bool on) { return on ? 1 : 0; }
+
 CommandUiState ViewCommandUi(unsigned id, const ViewCommandState& state);
 
 // The ids the rules cover, for the view's update handlers.
