@@ -2,7 +2,7 @@
 #include "app/AppData.h"
 
 #include "app/AppEnvironment.h"
-#include "app/AtomicSave.h"
+#include "app/AtomicStreamSave.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/MessageBox.h"
 
@@ -135,25 +135,10 @@ BOOL CAppData::SaveTo(const std::wstring& path) const
 {
     // Written beside the file and moved over it: a kill during the save
     // leaves the old file, never a cut archive.
-    CString temporary = TemporaryPathBeside(path.c_str());
-    {
-        std::wofstream stream(std::filesystem::path(temporary.GetString()), std::ios::out | std::ios::trunc);
-        if (!stream.is_open())
-            return FALSE;
-        bool ok = true;
-        try {
-            boost::archive::xml_woarchive archive(stream);
-            archive << boost::serialization::make_nvp("appData", *this);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        stream.close();
-        if (!ok || stream.fail()) {
-            DeleteFileW(temporary);
-            return FALSE;
-        }
-    }
-    return CommitTemporaryFile(temporary, path.c_str());
+    return SaveWideStreamAtomically(path.c_str(), [this](std::wostream& stream) {
+        boost::archive::xml_woarchive archive(stream);
+        archive << boost::serialization::make_nvp("appData", *this);
+    });
 }
 
 CAppData::StringList CAppData::GetBgPaths(int group, int wall) const { return Element(m_bgPaths, group, wall); }
