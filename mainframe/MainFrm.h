@@ -325,6 +325,7 @@ private:
     // ---- The table's handlers (MainFrmCommands.cpp)
     void OnCaptionBarOption();
     void OnViewCaptionBar();
+    void TogglePane(CBasePane& pane);
     void OnViewSourcePane();
     void OnSceneOpen();
     void OnSceneSave();

@@ -263,36 +263,24 @@ void CMainFrame::OnCaptionBarOption() { AfxMessageBox(L"CaptionBar Option!", MB_
 
 void CMainFrame::OnViewCaptionBar() { RecalcLayout(); }
 
-void CMainFrame::OnViewSourcePane()
+// Shows a hidden pane or hides a shown one, then lays the frame out again.
+void CMainFrame::TogglePane(CBasePane& pane)
 {
-    if (m_wndSourcePane.m_hWnd == nullptr)
+    if (pane.m_hWnd == nullptr)
         return;
-    m_wndSourcePane.ShowPane(!m_wndSourcePane.IsVisible(), FALSE, FALSE);
+    pane.ShowPane(!pane.IsVisible(), FALSE, FALSE);
     RecalcLayout();
 }
 
-void CMainFrame::OnViewQuickSceneBar()
-{
-    if (m_wndQuickSceneBar.m_hWnd == nullptr)
-        return;
-    m_wndQuickSceneBar.ShowPane(!m_wndQuickSceneBar.IsVisible(), FALSE, FALSE);
-    RecalcLayout();
-}
-
+void CMainFrame::OnViewSourcePane() { TogglePane(m_wndSourcePane); }
+void CMainFrame::OnViewQuickSceneBar() { TogglePane(m_wndQuickSceneBar); }
 // The status bar's check box in the ribbon's view panel.
-void CMainFrame::OnViewStatusBar()
-{
-    if (m_wndStatusBar.m_hWnd == nullptr)
-        return;
-    m_wndStatusBar.ShowPane(!m_wndStatusBar.IsVisible(), FALSE, FALSE);
-    RecalcLayout();
-}
+void CMainFrame::OnViewStatusBar() { TogglePane(m_wndStatusBar); }
 
 void CMainFrame::OnOutputPane()
 {
     if (m_wndOutputPane.m_hWnd != nullptr) {
-        m_wndOutputPane.ShowPane(!m_wndOutputPane.IsVisible(), FALSE, FALSE);
-        RecalcLayout();
+        TogglePane(m_wndOutputPane);
         return;
     }
     if (CreateOutputPane()) {
@@ -469,18 +457,22 @@ void CMainFrame::OnModeSwitch()
     RefreshScenePanel();
     CMFCRibbonSlider* slider = ZoomSlider();
     CMFCRibbonBaseElement* label = m_wndStatusBar.GetExCount() > 0 ? m_wndStatusBar.GetExElement(0) : nullptr;
+    // The matrix page zooms in levels 1 to 3, the wall in percent.
+    auto SetSlider = [slider](int low, int high, int position) {
+        if (slider == nullptr)
+            return;
+        slider->SetZoomButtons();
+        slider->SetRange(low, high);
+        slider->SetZoomIncrement(1);
+        slider->SetPos(position, TRUE);
+    };
     if (mode == 1) {
         if (m_wndSourceTree.m_hWnd != nullptr)
             m_wndSourcePane.ShowPane(FALSE, FALSE, FALSE);
         view->ShowSwitchPage(true);
         m_wndQuickSceneBar.ShowPane(FALSE, FALSE, FALSE);
         m_wndWallScreenBar.ShowPane(FALSE, FALSE, FALSE);
-        if (slider != nullptr) {
-            slider->SetZoomButtons();
-            slider->SetRange(1, 3);
-            slider->SetZoomIncrement(1);
-            slider->SetPos(CGridView::zoomLevel, TRUE);
-        }
+        SetSlider(1, 3, CGridView::zoomLevel);
         if (label != nullptr)
             label->SetVisible(FALSE);
         if (m_wndOutputPane.m_hWnd != nullptr)
@@ -493,12 +485,7 @@ void CMainFrame::OnModeSwitch()
         m_wndWallScreenBar.ShowPane(TRUE, FALSE, FALSE);
         m_wndSourcePane.ShowPane(TRUE, FALSE, FALSE);
         view->ShowSwitchPage(false);
-        if (slider != nullptr) {
-            slider->SetZoomButtons();
-            slider->SetRange(0, 100);
-            slider->SetZoomIncrement(1);
-            slider->SetPos(10, TRUE);
-        }
+        SetSlider(0, 100, 10);
         if (label != nullptr)
             label->SetVisible(TRUE);
     }
