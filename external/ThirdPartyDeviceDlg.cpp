@@ -4,6 +4,7 @@
 #include "app/LanguageText.h"
 #include "controls/CellColumnTraits.h"
 #include "controls/CellRowTraits.h"
+#include "external/PlanTargets.h"
 #include "external/ThirdPartyDevice.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/ComboBox.h"
@@ -210,11 +211,16 @@ void CThirdPartyDeviceDlg::OnAddDevice()
             return;
         }
     }
-    if (name == GetLanguageText("DlgSystemPlanSet", "strController")) {
+    // The plan runner takes these names for the controller and the loop-out
+    // device in every language: a device named so would never get a command.
+    const plans::Target target =
+        plans::ClassifyTarget(name.GetString(), GetLanguageText("DlgSystemPlanSet", "strController").GetString(),
+                              GetLanguageText("DlgSystemPlanSet", "strLoopDev").GetString());
+    if (target == plans::Target::Controller) {
         ShowWarning(L"设备名称不能为控制器!");
         return;
     }
-    if (name == GetLanguageText("DlgSystemPlanSet", "strLoopDev")) {
+    if (target == plans::Target::LoopOut) {
         ShowWarning(L"设备名称不能为环出设备!");
         return;
     }

@@ -361,20 +361,24 @@ BOOL CMainFrame::CreateWallScreenBar()
     }
     m_wndWallScreenBar.SetWindowText(FrameText("strScreenBarText"));
     m_wndWallScreenBar.EnableTextLabels(TRUE);
+    // A button per wall (the bar shows walls 5 and 6 only while the
+    // processor has them, ShowWallButtons), then the walls' on/off settings.
     bool renamed = GetLanguageText("WallNewName", "open") == L"1";
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kWallCount; ++i) {
         CString text;
         if (renamed) {
             char key[32];
             wsprintfA(key, "strScreenWall%d", i + 1);
             text = GetLanguageText("WallNewName", key);
-        } else {
-            text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
         }
+        if (text.IsEmpty())
+            text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
         m_wndWallScreenBar.SetButtonText(i, text);
     }
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < kWallCount; ++i)
         m_wndWallScreenBar.SetButtonInfo(i, ID_WALL_SCREEN_FIRST + i, TBBS_BUTTON, i);
+    m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
+    ShowWallButtons();
     m_wndWallScreenBar.EnableDocking(CBRS_ALIGN_TOP);
     DockPane(&m_wndWallScreenBar);
     return TRUE;

@@ -131,6 +131,9 @@ public:
     void BuildApplicationMenu();
     void RefreshScenePanel();
     void RebuildDeviceRibbon();
+    // The mode switch's caption names the mode it switches to: the matrix
+    // ("strModeSwitch1") in wall mode, the wall ("strModeSwitch2") in matrix mode.
+    void ShowModeSwitchCaption();
     // The ten quick-scene buttons named from the current group's scenes.
     void UpdateQuickSceneCaptions();
 
@@ -213,6 +216,13 @@ public:
     // ---- Wall commands (MainFrmWall.cpp)
     // Shows wall id - 35146 (35146 to 35151) in the view.
     void OnSelectWall(UINT id);
+    // The walls the processor has: the last wall whose layout has rows (at
+    // least wall 1). The wall-screen bar keeps the four wall buttons it is
+    // made with and shows those of walls 5 and 6 only while the processor
+    // has them; the on/off settings button stays after them.
+    int GetProcessorWallCount() const;
+    void ShowWallButtons();
+    static constexpr int kFirstOptionalWallButton = 4;
 
     // ---- Screen power and the about box (MainFrmPower.cpp)
     // Sends the stored power-on (35137) or power-off (35138) list.

@@ -491,6 +491,7 @@ void CMainFrame::OnModeSwitch()
     }
     UpdateQuickSceneCaptions();
     RefreshScenePanel();
+    ShowModeSwitchCaption();
     cards->previewMode = 4;
     view->page.HideVideoWindows();
     m_wndStatusBar.RecalcLayout();

@@ -57,6 +57,7 @@ END_MESSAGE_MAP()
 LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
 {
     GetInitialManager()->EndStage();
+    ShowWallButtons();
     UpdateQuickSceneCaptions();
     RefreshScenePanel();
     int level = GetLoggedInUserLevel();

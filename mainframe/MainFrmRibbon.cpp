@@ -13,6 +13,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "wall/GridView.h"
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 
@@ -52,7 +53,9 @@ const PanelRow kMainPanels[] = {
       {Kind::Button, ID_SCENE_REFRESH, "strFreshScene", 640},
       {Kind::Button, ID_TIMER_REFRESH, "strTimerRefresh", 627},
       {Kind::Button, ID_SCENE_LOOP, "strLoopScene", 636}, {Kind::Button, ID_SCENE_EDIT, "strEditScene", 624},
-      {Kind::Button, ID_SCENE_LOAD, "strLoadScene", 634}, {Kind::Separator, 0, nullptr, 0}}},
+      {Kind::Button, ID_SCENE_LOAD, "strLoadScene", 634},
+      // The caption names the mode the button switches to (see ShowModeSwitchCaption).
+      {Kind::Button, ID_MODE_SWITCH, "strModeSwitch1", 651}, {Kind::Separator, 0, nullptr, 0}}},
     {"strRecordPanel", 2,
      {{Kind::Button, ID_PREVIEW_WINDOW, "strStartRecord", 648},
       {Kind::Button, ID_SYNC_TO_SCREEN, "strSyncToScreen", 642}}},
@@ -70,7 +73,9 @@ const PanelRow kConfigScreenPanels[] = {
     {"strOutputPanel", -1,
      {{Kind::Button, ID_SPLIT_SET, "strSplitSet", 606}, {Kind::Button, ID_SCREEN_WALL_SET, "strScreenWallSet", 607},
       {Kind::Button, ID_OUTPUT_SETUP, "strOutputSetup", 612}, {Kind::Button, ID_OUTPUT_MAP, "strOutputMap", 613},
-      {Kind::Button, ID_CANCEL_OUTPUT_MAP, "strCancelOutputMap", 621}}},
+      {Kind::Button, ID_CANCEL_OUTPUT_MAP, "strCancelOutputMap", 621},
+      // The wall's own settings: edge blending and the wall's on/off value.
+      {Kind::Button, ID_BLEND_SET, "strBlendSet", 652}, {Kind::Button, ID_WALL_POWER, "strWallPower", 654}}},
 };
 
 const PanelRow kSettingPanels[] = {
@@ -90,13 +95,24 @@ const PanelRow kSettingPanels[] = {
 const PanelRow kManagePanels[] = {
     {"strBackupPanel", 1,
      {{Kind::Button, ID_BACKUP, "strBackup", 595}, {Kind::Button, ID_RESTORE, "strRestore", 597}}},
-    {"strUserPanel", 3, {{Kind::Button, ID_USER, "strUser", 598}}},
+    {"strUserPanel", 3,
+     {{Kind::Button, ID_USER, "strUser", 598}, {Kind::Button, ID_USER_CHANGE, "strUserChange", 653}}},
     {"strOnOffPanel", 4,
      {{Kind::Button, ID_POWER_SET, "strOnOffSet", 599}, {Kind::Button, ID_POWER_ON, "strOnScreen", 600},
       {Kind::Button, ID_POWER_OFF, "strOffScreen", 601}}},
     {"strNetWorkcamera", 4, {{Kind::Button, ID_NETWORK_CAMERA, "strNetWorkcamera", 602}}},
     {"strBatch", 4, {{Kind::Button, ID_BATCH, "strBatch", 603}}},
 };
+
+// The scene panel's own elements (buttons, the mode switch, the separator):
+// the scene buttons follow them.
+int ScenePanelFixedCount()
+{
+    for (const PanelRow& row : kMainPanels)
+        if (std::strcmp(row.key, "strScenePanel") == 0)
+            return static_cast<int>(row.elements.size());
+    return 0;
+}
 
 // The three screen-power buttons drawn from the category's own pictures
 // (scene and normal users).
@@ -182,6 +198,17 @@ void CMainFrame::CreateRibbon()
     m_wndRibbonBar.RecalcLayout();
 }
 
+void CMainFrame::ShowModeSwitchCaption()
+{
+    CMFCRibbonBaseElement* button = m_wndRibbonBar.FindByID(ID_MODE_SWITCH, FALSE);
+    if (button == nullptr)
+        return;
+    button->SetText(FrameText(ViewWorkMode() == 1 ? "strModeSwitch2" : "strModeSwitch1"));
+    m_wndRibbonBar.RecalcLayout();
+    if (m_wndRibbonBar.m_hWnd != nullptr)
+        m_wndRibbonBar.RedrawWindow();
+}
+
 void CMainFrame::BuildApplicationMenu()
 {
     m_MainButton.SetImage(IDB_APP_BUTTON);
@@ -219,7 +246,7 @@ void CMainFrame::RefreshScenePanel()
     CMFCRibbonPanel* scenePanel = panelOpen != nullptr ? panelOpen->GetParentPanel() : nullptr;
     if (scenePanel == nullptr)
         return;
-    for (int i = scenePanel->GetCount() - 1; i >= 8; --i)
+    for (int i = scenePanel->GetCount() - 1; i >= ScenePanelFixedCount(); --i)
         scenePanel->Remove(i, TRUE);
     panelOpen->RemoveAllSubItems();
 

@@ -1,7 +1,8 @@
 // MainFrmWall.cpp: what the main window does for the wall view — the frame
 // services it installs for the view (user level, snap options, sync mode,
 // zoom indicator, source-tree captions), and its wall commands: wall
-// selection (35146 to 35151), the wall on/off settings (35152), the current
+// selection (35146 to 35151) with a button for each wall the processor has,
+// the wall on/off settings (35152), the current
 // wall's power flag (35194) and the three snap modes (35174, 35175, 35181).
 #include "mainframe/MainFrm.h"
 
@@ -71,7 +72,7 @@ void CMainFrame::OnSelectWall(UINT id)
     CWaitCursor wait;
     view->SetCurWall(wall);
     if (m_wndWallScreenBar.m_hWnd != nullptr)
-        for (int i = 0; i < 4 && i < m_wndWallScreenBar.GetCount(); ++i)
+        for (int i = 0; i < kWallCount && i < m_wndWallScreenBar.GetCount(); ++i)
             m_wndWallScreenBar.InvalidateButton(i);
     view->page.SetSpliceModel(view->layouts[wall]);
     // Only the shown wall's windows show their video, and only while the
@@ -99,18 +100,49 @@ void CMainFrame::ApplyWallSetState()
 {
     CGridView* view = GetGridView();
     for (int k = 1; k <= 5; ++k) {
-        // The bar carries buttons for walls 1 to 4 only.
+        // A button the processor's wall count hides stays hidden.
         if (m_wndWallScreenBar.m_hWnd != nullptr && k < m_wndWallScreenBar.GetCount()) {
+            const UINT hidden = m_wndWallScreenBar.GetButtonStyle(k) & TBBS_HIDDEN;
             if (m_nWallSetState[k] == 1)
-                m_wndWallScreenBar.SetButtonInfo(k, ID_WALL_SCREEN_FIRST + k, TBBS_BUTTON, k);
+                m_wndWallScreenBar.SetButtonInfo(k, ID_WALL_SCREEN_FIRST + k, TBBS_BUTTON | hidden, k);
             else
-                m_wndWallScreenBar.SetButtonInfo(k, 1000, TBBS_BUTTON | TBBS_DISABLED, k);
+                m_wndWallScreenBar.SetButtonInfo(k, 1000, TBBS_BUTTON | TBBS_DISABLED | hidden, k);
         }
         if (m_nWallSetState[k] != 1 && view != nullptr && view->GetCurWall() == k)
             OnSelectWall(ID_WALL_SCREEN_FIRST);
     }
     if (m_wndWallScreenBar.m_hWnd != nullptr)
         m_wndWallScreenBar.Invalidate();
+}
+
+int CMainFrame::GetProcessorWallCount() const
+{
+    CGridView* view = GetGridView();
+    int count = 1;
+    for (int wall = 1; view != nullptr && wall < kWallCount; ++wall)
+        if (view->layouts[wall].rows > 0)
+            count = wall + 1;
+    return count;
+}
+
+void CMainFrame::ShowWallButtons()
+{
+    if (m_wndWallScreenBar.m_hWnd == nullptr)
+        return;
+    const int walls = GetProcessorWallCount();
+    bool changed = false;
+    for (int wall = kFirstOptionalWallButton; wall < kWallCount && wall < m_wndWallScreenBar.GetCount(); ++wall) {
+        const UINT style = m_wndWallScreenBar.GetButtonStyle(wall);
+        const UINT wanted = wall < walls ? (style & ~TBBS_HIDDEN) : (style | TBBS_HIDDEN);
+        if (wanted != style) {
+            m_wndWallScreenBar.SetButtonStyle(wall, wanted);
+            changed = true;
+        }
+    }
+    // The bar's width changed: the frame lays its bars out again (not while
+    // it is still being made).
+    if (changed && m_hWnd != nullptr && IsWindowVisible())
+        RecalcLayout();
 }
 
 void CMainFrame::OnWallOnOffSettings()

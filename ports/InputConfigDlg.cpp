@@ -1,9 +1,9 @@
 // InputConfigDlg.cpp: CInputConfigDlg, the input port configuration dialog.
 #include "ports/InputConfigDlg.h"
+#include "ports/PortDialogSupport.h"
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
-#include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "link/CommunicateManager.h"
@@ -15,7 +15,6 @@
 #include "ports/RedrawGuard.h"
 #include "res/port_config_ids.h"
 #include "res/resource.h"
-#include "wall/GridView.h"
 
 #include <commctrl.h>
 
@@ -26,13 +25,6 @@ namespace {
 constexpr char kSection[] = "InputConfigDlg";
 
 CString Text(const char* key) { return GetLanguageText(kSection, key); }
-
-int ViewWorkMode()
-{
-    HWND view = GetWallViewHandle();
-    CGridView* grid = view ? dynamic_cast<CGridView*>(CWnd::FromHandle(view)) : nullptr;
-    return grid ? grid->GetWorkMode() : 0;
-}
 
 bool IsUnlistedCard(int code) { return code == 0 || code == 1 || code == 3 || code == 10; }
 
@@ -47,7 +39,7 @@ END_MESSAGE_MAP()
 
 CInputConfigDlg::CInputConfigDlg(CWnd* pParent) : CPortConfigDlgBase(IDD, pParent, true, kSection, kResultColumn)
 {
-    CInputManager* source = ViewWorkMode() == 1 ? GetMatrixInputManager() : GetInputManager();
+    CInputManager* source = DialogInputManager();
     CInputManager* without2 = source->CopyExcludingAttribute2(source);
     m_ports = without2->CopyExcludingAttribute3(without2);
     delete without2;

@@ -1,8 +1,8 @@
 // OutputConfigDlg.cpp: COutputConfigDlg, the output port configuration dialog.
 #include "ports/OutputConfigDlg.h"
+#include "ports/PortDialogSupport.h"
 
 #include "app/LanguageText.h"
-#include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
 #include "link/CommunicateManager.h"
@@ -11,7 +11,6 @@
 #include "ports/RedrawGuard.h"
 #include "res/port_config_ids.h"
 #include "res/resource.h"
-#include "wall/GridView.h"
 
 #include <commctrl.h>
 
@@ -23,15 +22,6 @@ constexpr char kSection[] = "OutputConfigDlg";
 constexpr const char* kRotationKeys[4] = {"strNormal", "strLeftRotate", "strFlip", "strRightRotate"};
 
 CString Text(const char* key) { return GetLanguageText(kSection, key); }
-
-int ViewWorkMode(bool* exists = nullptr)
-{
-    HWND view = GetWallViewHandle();
-    CGridView* grid = view ? dynamic_cast<CGridView*>(CWnd::FromHandle(view)) : nullptr;
-    if (exists)
-        *exists = grid != nullptr;
-    return grid ? grid->GetWorkMode() : 0;
-}
 
 // The rotation text of an angle; empty for an angle that is none of the four.
 CString RotationText(int angle)
@@ -53,7 +43,7 @@ END_MESSAGE_MAP()
 COutputConfigDlg::COutputConfigDlg(CWnd* pParent, CaptionDecorator decorator)
     : CPortConfigDlgBase(IDD, pParent, false, kSection, kResultColumn), m_decorator(std::move(decorator))
 {
-    m_matrix = ViewWorkMode() == 1;
+    m_matrix = IsMatrixWorkMode();
     COutputManager* source = m_matrix ? GetMatrixOutputManager() : GetOutputManager();
     m_ports = new COutputManager;
     m_ports->RemoveAllPorts();
@@ -239,8 +229,7 @@ void COutputConfigDlg::OnRotationSelected()
 
 void COutputConfigDlg::CheckPortGroup(int row)
 {
-    bool viewExists = false;
-    if ((ViewWorkMode(&viewExists) == 1 && viewExists) || m_bulk)
+    if (IsMatrixWorkMode() || m_bulk)
         return;
     const BOOL state = m_list.GetCheck(row);
     const int n = m_ports->GetPortNumber(row);

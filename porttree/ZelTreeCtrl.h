@@ -92,6 +92,14 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    // The right button: the tree view takes the press and the release in a
+    // loop of its own and reports the click as NM_RCLICK, where the menu
+    // opens as for WM_CONTEXTMENU; the result 1 keeps the control from
+    // raising WM_CONTEXTMENU for the same click.
+    afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Hit-tests the cursor, selects the item, sets the current port and
+    // opens the item's port menu; nothing without an item.
+    void OpenContextMenu();
     afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);

@@ -86,7 +86,15 @@ std::optional<int> ReadValue(int (CCommunicateManager::*read)(UINT, int, int&), 
 
 // ---- Opening ----------------------------------------------------------------------------
 
-void CZelTreeCtrl::OnContextMenu(CWnd*, CPoint)
+void CZelTreeCtrl::OnContextMenu(CWnd*, CPoint) { OpenContextMenu(); }
+
+void CZelTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
+{
+    OpenContextMenu();
+    *pResult = 1;
+}
+
+void CZelTreeCtrl::OpenContextMenu()
 {
     // The cursor, not the message's point: a keyboard menu key has none.
     POINT cursor = cursorSource();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "external/PlanTargets.h"
+
 // Splits "text" at every "separator": the part before each separator is one
 // piece, the rest after the last one is the final piece (also when empty).
 // "pieces" is emptied first; returns the number of pieces.
@@ -39,16 +41,8 @@ uint32_t PollIntervalMs(const ClockText& clock);
 // HOTKEYF_ALT 4, HOTKEYF_EXT 8, which has no counterpart).
 unsigned HotKeyModifiers(unsigned hotKeyFlags);
 
-// Where a plan command goes. The controller and the loop-out device are
-// recognised by their texts in every language the program ships (a plan
-// saved under another language still reaches them) and by the texts of the
-// language file in use; any other text names an external device.
-enum class Target { Controller, LoopOut, External };
-Target ClassifyTarget(const std::wstring& target, const std::wstring& controllerText,
-                      const std::wstring& loopOutText);
-// The built-in target texts ("控制器", "Controller", … ), for tests and the editors.
-const std::vector<std::wstring>& ControllerTexts();
-const std::vector<std::wstring>& LoopOutTexts();
+// Where a plan command goes: Target, ClassifyTarget and the target texts
+// are external/PlanTargets.h (the device dialog refuses the same names).
 
 // A byte command for an external device: the text split at every single
 // space, each piece read as a base-16 number in the manner of strtol

@@ -66,8 +66,9 @@ public:
     void SetAligningLines(int columns, int rows);
     void RecalcLayout() override;
     void SetScale(double value);
-    double GetScale() const { return scale; }
-    CRect GetWallDrawRect() const { return drawRect; }
+    double GetScale() const override { return scale; }
+    CRect GetWallDrawRect() const override { return drawRect; }
+    CDrawWndPage* GetWallPage() override { return &page; }
     CSize GetTotalScrollSize() const { return totalSize; }
     void ConvertActiveArea();
     // Lays out and creates the screens of a wall from the processor's records.

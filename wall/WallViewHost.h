@@ -3,12 +3,16 @@
 // records, repainting, and the view commands a window hands on). The wall
 // view implements it; the model works without one (wall 0 is current, no
 // active area, nothing to repaint), so the model can be driven on its own.
+// The windows above the wall (port dialogs, preview windows) reach the view
+// through it too, so they need nothing of the view's class.
 #pragma once
 
 #include "link/CommandRecords.h"
 #include "platform/core/Geometry.h"
 
 #include <windows.h>
+
+class CDrawWndPage;
 
 class CWallViewHost {
 public:
@@ -43,6 +47,11 @@ public:
     virtual void InvalidateView() = 0;
     virtual HWND GetViewHwnd() const = 0;
     virtual CPoint GetScrollPosition() const = 0;
+    // The wall model the view owns (null without one), the scale the shown
+    // wall is drawn at and where it is drawn in the view.
+    virtual CDrawWndPage* GetWallPage() { return nullptr; }
+    virtual double GetScale() const { return 1.0; }
+    virtual CRect GetWallDrawRect() const { return CRect(); }
     // A view command handled before the call returns (32915 close the
     // selected window, 32917 its properties, 35153 the active-area dialog).
     virtual void SendViewCommand(UINT id) = 0;

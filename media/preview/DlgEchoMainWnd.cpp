@@ -14,7 +14,8 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "res/preview_ids.h"
-#include "wall/GridView.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallViewHost.h"
 
 using namespace previewlayout;
 
@@ -22,15 +23,16 @@ namespace {
 
 constexpr int kNoAddress = 1;
 
-CGridView* WallView() { return dynamic_cast<CGridView*>(CWnd::FromHandlePermanent(GetWallViewHandle())); }
+CWallViewHost* WallView() { return dynamic_cast<CWallViewHost*>(CWnd::FromHandlePermanent(GetWallViewHandle())); }
 
 std::vector<EchoSource> WallViewSources()
 {
     std::vector<EchoSource> sources;
-    CGridView* view = WallView();
-    if (view == nullptr)
+    CWallViewHost* view = WallView();
+    CDrawWndPage* page = view != nullptr ? view->GetWallPage() : nullptr;
+    if (page == nullptr)
         return sources;
-    CWndArray* windows = view->page.GetWindowArray(view->GetCurWall());
+    CWndArray* windows = page->GetWindowArray(view->GetCurWall());
     for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize(); ++i)
         sources.push_back({windows->GetAt(i)->GetSource() & 0xFFFF, windows->GetAt(i)->GetViewRect()});
     return sources;
@@ -315,7 +317,7 @@ void CDlgEchoSet::SetRegion(int x, int y, int width, int height)
 BOOL CDlgEchoSet::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     const int wall = view != nullptr ? view->GetCurWall() : 0;
     const CString name = GetLanguageText("DlgEchoSet", "strScreenWall");
     for (int i = 1; i <= 6; ++i) {
@@ -337,7 +339,7 @@ BOOL CDlgEchoSet::OnInitDialog()
 
 void CDlgEchoSet::OnWholeScreen()
 {
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     if (view == nullptr)
         return;
     const tagSpliceModel layout = view->GetSpliceModel(view->GetCurWall());
@@ -350,7 +352,7 @@ void CDlgEchoSet::OnOK()
     const int y = static_cast<int>(GetDlgItemInt(IDC_ECHO_Y, nullptr, TRUE));
     const int width = static_cast<int>(GetDlgItemInt(IDC_ECHO_WIDTH, nullptr, TRUE));
     const int height = static_cast<int>(GetDlgItemInt(IDC_ECHO_HEIGHT, nullptr, TRUE));
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     const int wall = view != nullptr ? view->GetCurWall() : 0;
     GetCommunicateManager()->SetMonitorRegion(0, kNoAddress, wall + 1, x, y, x + width, y + height);
     CPreviewFrameServices& frame = GetPreviewFrameServices();

@@ -13,7 +13,8 @@
 #include "res/preview_ids.h"
 
 #include "app/UpperWindows.h"
-#include "wall/GridView.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallViewHost.h"
 
 using namespace previewlayout;
 
@@ -239,9 +240,10 @@ void CDlgRecordSet::OnSetup()
     if (link->SetMonitorPort(0, kNoAddress, i + 1, card.rows, card.columns) != 0)
         PlainBox(L"Set SMNT Fail!");
 
-    if (CGridView* view = dynamic_cast<CGridView*>(CWnd::FromHandlePermanent(GetWallViewHandle())))
-        for (int wall = 0; wall < 6; ++wall)
-            view->page.RecreateVideoWindows(wall);
+    auto* view = dynamic_cast<CWallViewHost*>(CWnd::FromHandlePermanent(GetWallViewHandle()));
+    if (CDrawWndPage* page = view != nullptr ? view->GetWallPage() : nullptr)
+        for (int wall = 0; wall < kWallCount; ++wall)
+            page->RecreateVideoWindows(wall);
     GetPreviewFrameServices().StopRecordPreview();
     GetPreviewFrameServices().FillSourceTree();
 

@@ -301,6 +301,23 @@ def g_scene():
     return [rect(6, 8, 26, 24), ('cut', rect(8, 10, 24, 22)), poly((9, 21), (14, 14), (18, 19), (20, 16), (23, 21)), circle(20, 13, 1.8)]
 
 
+def g_blend():
+    # Two overlapping screens: the edge blending of neighbouring projectors.
+    return [rect(4, 9, 19, 23), ('cut', rect(6, 11, 17, 21)), rect(13, 9, 28, 23), ('cut', rect(15, 11, 26, 21)),
+            rect(15, 11, 17, 21)]
+
+
+def g_switch_user():
+    return g_user() + [('cut', rect(18, 17, 30, 30)), poly((19, 22), (24, 18), (24, 20.5), (29, 20.5), (29, 23.5),
+                                                           (24, 23.5), (24, 26))]
+
+
+def g_matrix():
+    # A crossbar: three inputs, three outputs, crossing lines.
+    return [rect(4, 7, 9, 11), rect(4, 14, 9, 18), rect(4, 21, 9, 25), rect(23, 7, 28, 11), rect(23, 14, 28, 18),
+            rect(23, 21, 28, 25), line(9, 9, 23, 23, 1.8), line(9, 16, 23, 9, 1.8), line(9, 23, 23, 16, 1.8)]
+
+
 def g_question():
     return [ring(16, 12, 3, 6, 300, 180), rect(14.5, 15, 17.5, 20), circle(16, 24, 2)]
 
@@ -321,17 +338,18 @@ ICONS = {
     626: (ORANGE, g_folder), 622: (ORANGE, g_disk), 640: (ORANGE, g_refresh), 627: (ORANGE, g_clock),
     636: (ORANGE, g_loop), 624: (ORANGE, g_pencil), 634: (ORANGE, g_load),
     648: (PURPLE, g_eye), 642: (PURPLE, g_sync), 633: (PURPLE, g_echo), 623: (PURPLE, g_gear),
-    632: (SLATE, g_info), 643: (RED, g_exit),
+    632: (SLATE, g_info), 643: (RED, g_exit), 651: (TEAL, g_matrix),
     # Configuration
     606: (TEAL, g_layout), 607: (TEAL, g_wall), 612: (TEAL, g_resolution), 613: (TEAL, g_map),
     621: (TEAL, lambda: g_map(True)),
     615: (BLUE, g_input), 614: (BLUE, g_crop), 616: (BLUE, g_logo), 609: (BLUE, g_area),
     608: (BLUE, lambda: g_area(True)), 618: (BLUE, g_test), 611: (RED, g_reset), 620: (PURPLE, g_card),
-    605: (PURPLE, g_network), 604: (PURPLE, g_3d), 617: (BLUE, g_refresh),
+    605: (PURPLE, g_network), 604: (PURPLE, g_3d), 617: (BLUE, g_refresh), 652: (TEAL, g_blend),
+    654: (GREEN, lambda: g_power(True)),
     # Management
     595: (SLATE, g_backup), 597: (SLATE, lambda: g_backup(True)), 598: (SLATE, g_user), 599: (GREEN, g_gear),
     600: (GREEN, lambda: g_power(True)), 601: (RED, lambda: g_power(False)), 602: (PURPLE, g_camera),
-    603: (SLATE, g_list),
+    603: (SLATE, g_list), 653: (SLATE, g_switch_user),
     # Trees and the quick-scene bar
     369: (BLUE, g_input), 368: (GREY, g_question), 371: (GREY, g_monitor),
     428: (WALL_COLOURS[0], g_monitor), 429: (WALL_COLOURS[1], g_monitor), 430: (WALL_COLOURS[2], g_monitor),
@@ -363,13 +381,20 @@ def wall_button(n, hot):
     return ((90, 150, 235) if hot else BLUE, lambda: [rect(4, 6, 28, 22), ('cut', rect(6, 8, 26, 20)), rect(14, 22, 18, 25), rect(9, 25, 23, 27)] + digits(str(n), 13, 9.5, 2))
 
 
+def wall_switch_button(hot):
+    return ((120, 200, 130) if hot else GREEN, lambda: [rect(4, 6, 28, 22), ('cut', rect(6, 8, 26, 20)), rect(14, 22, 18, 25),
+                                                         rect(9, 25, 23, 27), rect(9, 11, 15, 17), ('cut', rect(10.5, 12.5, 13.5, 15.5)),
+                                                         rect(17, 11, 23, 17)])
+
+
 STRIPS = [
     (311, 16, PANEL_PICTURES), (313, 16, MAIN_PICTURES), (312, 32, MAIN_PICTURES),
     (587, 32, CONFIG_PICTURES), (594, 32, MANAGE_PICTURES),
     (188, 24, PAGE_PICTURES), (189, 24, PAGE_PICTURES), (190, 16, PAGE_PICTURES), (191, 16, PAGE_PICTURES),
     (112, 32, [(BLUE, g_wall)]),
     (130, 32, [scene_button(n, False) for n in range(1, 11)]), (493, 32, [scene_button(n, True) for n in range(1, 11)]),
-    (422, 32, [wall_button(n, False) for n in range(1, 5)]), (423, 32, [wall_button(n, True) for n in range(1, 5)]),
+    (422, 32, [wall_button(n, False) for n in range(1, 7)] + [wall_switch_button(False)]),
+    (423, 32, [wall_button(n, True) for n in range(1, 7)] + [wall_switch_button(True)]),
 ]
 
 # ---- Rendering ------------------------------------------------------------------

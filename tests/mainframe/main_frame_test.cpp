@@ -141,13 +141,19 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_EQ(std::clamp(static_cast<int>(scale * 100), 10, 100), slider->GetPos());
     EXPECT_EQ(100, slider->GetRangeMax());
 
-    // Tool bars: ten quick scenes named after absent scenes, four walls.
+    // Tool bars: ten quick scenes named after absent scenes; six walls, of
+    // which walls 5 and 6 wait for a processor that has them, and the
+    // walls' on/off settings.
     ASSERT_EQ(10, frame->GetQuickSceneBar().GetCount());
     EXPECT_STREQ(L"Scene1", frame->GetQuickSceneBar().GetButtonText(0));
     EXPECT_STREQ(L"Scene10", frame->GetQuickSceneBar().GetButtonText(9));
-    ASSERT_EQ(4, frame->GetWallScreenBar().GetCount());
-    EXPECT_STREQ(L"Screen Wall4", frame->GetWallScreenBar().GetButtonText(3));
-    EXPECT_EQ(static_cast<UINT>(ID_WALL_SCREEN_LAST), frame->GetWallScreenBar().GetItemID(3));
+    CMYToolBar& walls = frame->GetWallScreenBar();
+    ASSERT_EQ(7, walls.GetCount());
+    EXPECT_STREQ(L"Screen Wall4", walls.GetButtonText(3));
+    EXPECT_EQ(static_cast<UINT>(ID_WALL_SCREEN_LAST), walls.GetItemID(3));
+    EXPECT_EQ(0u, walls.GetButtonStyle(3) & TBBS_HIDDEN);
+    EXPECT_NE(0u, walls.GetButtonStyle(4) & TBBS_HIDDEN);
+    EXPECT_EQ(static_cast<UINT>(ID_WALL_ON_OFF_SET), walls.GetItemID(6));
 
     // A command with no handler yet (the echo settings) is disabled by its
     // update handler; the wall view's own commands answer for themselves.
@@ -209,9 +215,10 @@ TEST_F(MainFrameTest, ScenePanelAndQuickScenesFollowTheSceneStore)
     auto* panelOpen = dynamic_cast<CMFCRibbonButton*>(frame->GetMainCategory()->FindByID(ID_SCENE_OPEN));
     ASSERT_NE(nullptr, panelOpen);
     CMFCRibbonPanel* scenePanel = panelOpen->GetParentPanel();
-    ASSERT_EQ(9, scenePanel->GetCount());  // 7 buttons, the separator, one quick scene
-    EXPECT_EQ(35000u, scenePanel->GetElement(8)->GetID());
-    EXPECT_STREQ(L"Name1", scenePanel->GetElement(8)->GetText());
+    // 7 buttons, the mode switch, the separator, one quick scene
+    ASSERT_EQ(10, scenePanel->GetCount());
+    EXPECT_EQ(35000u, scenePanel->GetElement(9)->GetID());
+    EXPECT_STREQ(L"Name1", scenePanel->GetElement(9)->GetText());
     ASSERT_EQ(2, panelOpen->GetSubItemCount());
     EXPECT_EQ(35001u, panelOpen->GetSubItems()[1]->GetID());
 
@@ -229,11 +236,11 @@ TEST_F(MainFrameTest, ScenePanelAndQuickScenesFollowTheSceneStore)
 
     // A second refresh replaces, it does not add.
     frame->RefreshScenePanel();
-    EXPECT_EQ(9, scenePanel->GetCount());
+    EXPECT_EQ(10, scenePanel->GetCount());
     EXPECT_EQ(3, menuOpen->GetSubItemCount());
     store->DeleteScene(1, TRUE);
     frame->SendMessage(WM_SCENES_LOADED, 0, 0);
-    EXPECT_EQ(8, scenePanel->GetCount());
+    EXPECT_EQ(9, scenePanel->GetCount());
     EXPECT_STREQ(L"Scene1", quick.GetButtonText(0));
 }
 

@@ -35,7 +35,7 @@ void PostDrag(HWND hWnd, POINT from, POINT to, int steps)
 
 namespace {
 
-void SendMouse(POINT screen, DWORD flags)
+INPUT MouseInput(POINT screen, DWORD flags)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
@@ -44,6 +44,12 @@ void SendMouse(POINT screen, DWORD flags)
     input.mi.dx = LONG((screen.x * 65535LL + width / 2) / (width - 1));
     input.mi.dy = LONG((screen.y * 65535LL + height / 2) / (height - 1));
     input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    return input;
+}
+
+void SendMouse(POINT screen, DWORD flags)
+{
+    INPUT input = MouseInput(screen, flags);
     ::SendInput(1, &input, sizeof(input));
     PumpFor(30);
 }
@@ -78,6 +84,18 @@ void MouseClick(HWND hWnd, POINT client)
     SendMouse(screen, 0);
     SendMouse(screen, MOUSEEVENTF_LEFTDOWN);
     SendMouse(screen, MOUSEEVENTF_LEFTUP);
+}
+
+void MouseRightClick(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    SendMouse(screen, 0);
+    // Down and up in one go: a control may wait for the release in a loop
+    // of its own as the press arrives (the tree view does), and this thread
+    // could not send it from there.
+    INPUT inputs[2] = {MouseInput(screen, MOUSEEVENTF_RIGHTDOWN), MouseInput(screen, MOUSEEVENTF_RIGHTUP)};
+    ::SendInput(2, inputs, sizeof(INPUT));
+    PumpFor(100);
 }
 
 void PressKey(WORD virtualKey)

@@ -22,6 +22,9 @@ void MouseMove(HWND hWnd, POINT client);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 void MouseClick(HWND hWnd, POINT client);
+// Right button down and up at a point (a context menu opens as it would
+// for the operator).
+void MouseRightClick(HWND hWnd, POINT client);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
 

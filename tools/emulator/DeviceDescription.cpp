@@ -54,7 +54,17 @@ route 3 5
 scene N 1 name=Routing
 )";
 
-const std::string kWall2x2 = std::string(kWall2x2Blank) + kWall2x2Shown;
+// A processor's wall outputs report themselves usable ("GOFN" bit 1); the
+// output tree lists only those.
+std::string UsableOutputs(int count)
+{
+    std::string lines;
+    for (int output = 1; output <= count; ++output)
+        lines += "output " + std::to_string(output) + " function=2\n";
+    return lines;
+}
+
+const std::string kWall2x2 = std::string(kWall2x2Blank) + kWall2x2Shown + UsableOutputs(8);
 
 // 6 walls driven by 64 outputs (16 output cards), 64 inputs (16 input cards).
 const char kSixWalls64[] = R"(# A large processor: 5 x 8 slots, 64 inputs, 64 outputs, six walls.
@@ -130,9 +140,11 @@ struct Preset {
     const char* name;
     const char* text;
 };
+const std::string kSixWalls64Usable = std::string(kSixWalls64) + UsableOutputs(64);
+
 const Preset kPresets[] = {{"wall2x2", kWall2x2.c_str()},
                            {"wall2x2-blank", kWall2x2Blank},
-                           {"sixwalls64", kSixWalls64},
+                           {"sixwalls64", kSixWalls64Usable.c_str()},
                            {"bare", kBare}};
 
 // One line cut into positional arguments and key=value options.

@@ -64,11 +64,13 @@ bool DescribeDevice(std::string_view text, DeviceState& state, std::string* erro
 //              wall of 1920 x 1080 screens on wall A (three windows), a
 //              1 x 2 wall B (one window) and a 2 x 1 wall C; scene 1 of
 //              walls A and B, a routing of three outputs stored as matrix
-//              scene 1; the features the controller probes at start-up.
+//              scene 1; the features the controller probes at start-up;
+//              every output reports itself usable ("GOFN" 2).
 //   "wall2x2-blank": the same chassis with one output card and wall A
 //              only, nothing on it: what the in-process tests start from.
 //   "sixwalls64": 64 inputs, 64 outputs, six walls (two of 4 x 4, four of
-//              2 x 4 screens) with a window each or more, a scene, a routing.
+//              2 x 4 screens) with a window each or more, a scene, a routing;
+//              every output usable.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);
 std::vector<std::string> PresetNames();

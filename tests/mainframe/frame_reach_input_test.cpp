@@ -1,0 +1,126 @@
+// The right button in the main window's port trees under real input
+// (SendInput): the item under the pointer is selected and its menu opens.
+// It drives the shared pointer, so this program runs alone; each test puts
+// the pointer where it needs it.
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
+#include "device/OutputManager.h"
+#include "mainframe/MainFrm.h"
+#include "mainframe/WindowAccessors.h"
+#include "platform/frame/ContextMenuManager.h"
+#include "startup/InitialManager.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tools/emulator/DeviceDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PumpFor;
+
+// What the menu tracker was asked to show: the entries' texts.
+std::vector<std::wstring> g_tracked;
+int g_trackCalls = 0;
+
+UINT RecordingTracker(HMENU menu, UINT, int, int, HWND)
+{
+    ++g_trackCalls;
+    g_tracked.clear();
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = L"";
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        g_tracked.push_back(text);
+    }
+    return 0;
+}
+
+class FrameReachInputTest : public frametest::FrameTest {
+protected:
+    FrameReachInputTest() : FrameTest("OrvantaReachInput.") {}
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        SetLoggedInUserLevel(2);
+        CInitialManager::pauseScale = 0.02;
+        GetInitialManager()->CreateManagers();
+        m_device.Modify([](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            emulator::PresetDevice("wall2x2", state);
+        });
+        g_tracked.clear();
+        g_trackCalls = 0;
+        AfxSetPopupTracker(&RecordingTracker);
+    }
+
+    void TearDown() override
+    {
+        AfxSetPopupTracker(nullptr);
+        FrameTest::TearDown();
+        CInitialManager::pauseScale = 1.0;
+    }
+};
+
+TEST_F(FrameReachInputTest, ARightClickOnASourceSelectsItAndOpensItsMenu)
+{
+    ConnectTcp();
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(GetInitialManager()->Start());
+    PumpFor(100);
+    CZelTreeCtrl& tree = frame->GetSourceTree();
+    ASSERT_TRUE(tree.IsWindowVisible());
+    HTREEITEM first = tree.GetRootItem();
+    ASSERT_NE(nullptr, first);
+    HTREEITEM second = tree.GetNextSiblingItem(first);
+    ASSERT_NE(nullptr, second);
+    tree.SelectItem(first);
+    tree.EnsureVisible(second);
+
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(second, &label, TRUE));
+    testsupport::MouseRightClick(tree.m_hWnd, label.CenterPoint());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return g_trackCalls > 0; }, 3000)) << "no menu opened";
+    EXPECT_EQ(1, g_trackCalls);
+    EXPECT_EQ(second, tree.GetSelectedItem()) << "the source under the pointer is selected";
+    EXPECT_EQ(GetInputManager()->GetPortNumber(tree.GetItemPosition(second)), CurrentSourceNumber.load());
+    EXPECT_FALSE(g_tracked.empty()) << "the input port menu has its entries";
+}
+
+TEST_F(FrameReachInputTest, ARightClickOnAnOutputSelectsItAndOpensItsMenu)
+{
+    ConnectTcp();
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(GetInitialManager()->Start());
+    PumpFor(100);
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    ribbon.SetActiveCategory(ribbon.GetCategory(1));
+    PumpFor(100);
+    CZelTreeCtrl& tree = frame->GetOutputTree();
+    ASSERT_TRUE(tree.IsWindowVisible());
+    HTREEITEM first = tree.GetRootItem();
+    ASSERT_NE(nullptr, first);
+    HTREEITEM third = tree.GetNextSiblingItem(tree.GetNextSiblingItem(first));
+    ASSERT_NE(nullptr, third);
+
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(third, &label, TRUE));
+    testsupport::MouseRightClick(tree.m_hWnd, label.CenterPoint());
+    ASSERT_TRUE(testsupport::PumpUntil([] { return g_trackCalls > 0; }, 3000)) << "no menu opened";
+    EXPECT_EQ(third, tree.GetSelectedItem());
+    EXPECT_EQ(GetOutputManager()->GetPortNumber(static_cast<int>(tree.GetItemData(third))),
+              CurrentOutputNumber.load());
+    EXPECT_FALSE(g_tracked.empty());
+}
+
+} // namespace
