@@ -1,7 +1,9 @@
 // CPU cost of live video: four 1080p H.264 channels from Debian's GStreamer
 // RTSP server, received, decoded and converted to BGRA by the player, against
-// Debian's ffmpeg decoding the same four streams to null in the same run.
-// Both are measured as CPU time per decoded picture over the same interval.
+// Debian's ffmpeg decoding the same four streams and converting them to BGRA
+// with the same scaler (bicubic), in the same run. Both are measured as CPU
+// time per picture, each counting its own pictures. The whole run is bounded
+// in time: a server that dies or an ffmpeg that hangs ends it with an error.
 #include "media/RtspPlayer.h"
 #include "tests/support/unix_program.h"
 
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,7 +22,23 @@ namespace {
 
 constexpr int kSeconds = 10;
 constexpr int kWarmUpMs = 3000;
+// The longest the whole benchmark may take.
+constexpr DWORD kTimeLimitMs = 180000;
 const char* const kServer = ORVANTA_RTSP_SERVER;
+
+// Ends the process when the benchmark outlives its time limit.
+void StartWatchdog()
+{
+    ::CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            ::Sleep(kTimeLimitMs);
+            std::fprintf(stderr, "rtsp_bench: over its time limit of %lu s, ended\n", kTimeLimitMs / 1000);
+            std::fflush(stderr);
+            ::ExitProcess(3);
+        },
+        nullptr, 0, nullptr);
+}
 
 double ProcessCpuSeconds()
 {
@@ -46,41 +65,55 @@ bool StartServer(const std::wstring& folder, int port, std::wstring& stop)
     stop = folder + L"stop";
     std::wstring ready = folder + L"ready";
     return testsupport::RunUnixProgram({"/usr/bin/python3", "-I", kServer, "127.0.0.1", std::to_string(port), "1920",
-                                        "1080", testsupport::UnixPath(ready), testsupport::UnixPath(stop), "600"},
+                                        "1080", testsupport::UnixPath(ready), testsupport::UnixPath(stop), "300"},
                                        ready, 30000)
         .has_value();
 }
 
+struct FfmpegRun {
+    double cpuSeconds = -1;
+    double pictures = 0;
+};
+
 // ffmpeg with one decoding thread per stream (as the player has), four
-// inputs to four null outputs for kSeconds; its user + system CPU seconds.
-// "convert": each output also turned into BGRA with bicubic filtering, as
-// the player draws it.
-double FfmpegCpuSeconds(const std::wstring& folder, const std::string& url, bool convert)
+// inputs to four null outputs for kSeconds, each picture turned into BGRA
+// with bicubic filtering as the player draws it; its user + system CPU
+// seconds and the pictures it reports per output ("N frames encoded"). The
+// run is killed when it takes much longer than it should.
+FfmpegRun RunFfmpeg(const std::wstring& folder, const std::string& url)
 {
-    std::wstring result = folder + (convert ? L"ffmpeg-cpu-bgra" : L"ffmpeg-cpu");
+    std::wstring result = folder + L"ffmpeg-run";
     std::string unixResult = testsupport::UnixPath(result);
     std::ostringstream command;
-    command << "/usr/bin/time -f '%U %S' -o " << unixResult << ".tmp /usr/bin/ffmpeg -nostdin -loglevel error";
+    command << "timeout -k 5 " << kSeconds + 40 << " /usr/bin/time -f '%U %S' -o " << unixResult
+            << ".cpu /usr/bin/ffmpeg -nostdin -v verbose";
     for (int i = 0; i < kRtspChannelCount; ++i)
-        command << " -threads 1 -i " << url;
+        command << " -threads 1 -timeout 5000000 -i " << url;
     for (int i = 0; i < kRtspChannelCount; ++i)
-        command << " -map " << i << ":v -t " << kSeconds << (convert ? " -sws_flags bicubic -pix_fmt bgra" : "")
-                << " -f null -";
-    command << "; mv " << unixResult << ".tmp " << unixResult;
+        command << " -map " << i << ":v -t " << kSeconds << " -sws_flags bicubic -pix_fmt bgra -f null -";
+    command << " 2> " << unixResult << ".log; pictures=$(grep -o '[0-9]* frames encoded' " << unixResult
+            << ".log | awk '{s+=$1} END {print s+0}'); echo \"$(cat " << unixResult << ".cpu) $pictures\" > "
+            << unixResult << ".tmp; mv " << unixResult << ".tmp " << unixResult;
     std::optional<std::string> text =
         testsupport::RunUnixProgram({"/bin/sh", "-c", command.str()}, result, (kSeconds + 60) * 1000);
+    FfmpegRun run;
     if (!text)
-        return -1;
-    double user = 0, system = 0;
-    std::istringstream(*text) >> user >> system;
-    return user + system;
+        return run;
+    double user = -1, system = 0;
+    std::istringstream(*text) >> user >> system >> run.pictures;
+    if (user >= 0)
+        run.cpuSeconds = user + system;
+    return run;
 }
 
 void FourChannels1080p(benchmark::State& state)
 {
+    StartWatchdog();
     const std::wstring folder = Folder();
     std::wstring stop;
-    const int port = 18554;
+    // A port of this run's own: a server left by an interrupted run cannot
+    // stand in its way.
+    const int port = 18554 + static_cast<int>(::GetCurrentProcessId() % 1000);
     if (!StartServer(folder, port, stop)) {
         state.SkipWithError("the GStreamer RTSP server did not start");
         return;
@@ -107,21 +140,22 @@ void FourChannels1080p(benchmark::State& state)
     for (int channel = 0; channel < kRtspChannelCount; ++channel)
         SetRtspFrameObserver(channel, nullptr);
 
-    const double ffmpegCpu = FfmpegCpuSeconds(folder, url, false);
-    const double ffmpegBgraCpu = FfmpegCpuSeconds(folder, url, true);
-    const double ffmpegPictures = 25.0 * kSeconds * kRtspChannelCount;
+    const FfmpegRun ffmpeg = RunFfmpeg(folder, url);
     std::ofstream(stop.c_str()) << "stop";
+    if (ffmpeg.cpuSeconds < 0 || ffmpeg.pictures <= 0 || playerPictures <= 0) {
+        state.SkipWithError("no pictures: the server or ffmpeg failed");
+        return;
+    }
 
-    const double playerPerPicture = playerPictures > 0 ? playerCpu / playerPictures : 0;
-    const double ffmpegPerPicture = ffmpegCpu > 0 ? ffmpegCpu / ffmpegPictures : 0;
+    const double playerPerPicture = playerCpu / playerPictures;
+    const double ffmpegPerPicture = ffmpeg.cpuSeconds / ffmpeg.pictures;
     state.counters["player_cpu_s"] = playerCpu;
     state.counters["player_pictures"] = playerPictures;
     state.counters["player_ms_per_picture"] = playerPerPicture * 1000;
-    state.counters["ffmpeg_cpu_s"] = ffmpegCpu;
-    state.counters["ffmpeg_pictures"] = ffmpegPictures;
-    state.counters["ffmpeg_ms_per_picture"] = ffmpegPerPicture * 1000;
-    state.counters["ffmpeg_bgra_ms_per_picture"] = ffmpegBgraCpu / ffmpegPictures * 1000;
-    state.counters["ratio"] = ffmpegPerPicture > 0 ? playerPerPicture / ffmpegPerPicture : 0;
+    state.counters["ffmpeg_bgra_cpu_s"] = ffmpeg.cpuSeconds;
+    state.counters["ffmpeg_bgra_pictures"] = ffmpeg.pictures;
+    state.counters["ffmpeg_bgra_ms_per_picture"] = ffmpegPerPicture * 1000;
+    state.counters["ratio"] = playerPerPicture / ffmpegPerPicture;
 }
 
 } // namespace

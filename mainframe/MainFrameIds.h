@@ -21,10 +21,15 @@ inline constexpr UINT WM_FRAME_WAIT_RESULT = WM_APP + 22;
 // Private: runs a call on the frame's thread (lParam: a std::function<void()>
 // owned by the sender, which waits).
 inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;
+// Private: the RTSP channels met errors; the frame shows one box for them.
+inline constexpr UINT WM_RTSP_ERRORS = WM_APP + 24;
 
 // ---- Timers
 inline constexpr UINT_PTR TIMER_LINK_CHECK = 4096;
 inline constexpr UINT_PTR TIMER_AUTO_REFRESH = 20481;
+// Gathers the RTSP channels' errors that come together into one box.
+inline constexpr UINT_PTR TIMER_RTSP_ERRORS = 4098;
+inline constexpr UINT kRtspErrorGatherMs = 300;
 inline constexpr UINT kLinkCheckPeriodMs = 10000;
 inline constexpr int kLinkFailuresBeforeDisconnect = 3;
 

@@ -5,6 +5,7 @@
 #include "mainframe/MainFrm.h"
 
 #include "app/DisplayHelpers.h"
+#include "app/UpperWindows.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
@@ -15,6 +16,7 @@
 #include "startup/InitialManager.h"
 #include "controls/RenameDlg.h"
 #include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
 #include "media/StreamAddressHost.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
@@ -163,6 +165,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    SetRtspErrorNotifier(nullptr);
     m_workers.StopAll();
     // The screen-power port's writer closes the port and ends on its own.
     GetScreenPowerSender()->ShutdownPort();
@@ -209,6 +212,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CreateRibbon();
     RefreshScenePanel();
+    // The channel threads' errors come to this window, one box for them.
+    SetRtspErrorNotifier([] {
+        if (HWND frame = GetMainWindowHandle())
+            ::PostMessageW(frame, WM_RTSP_ERRORS, 0, 0);
+    });
 
     CreateTreeImages();
     if (!CreateStatusBar())

@@ -265,6 +265,7 @@ protected:
     afx_msg LRESULT OnStartEcho(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRecordCardsReady(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCloseEcho(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRtspErrors(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRebuildVideoWindows(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPlacePreviewWindows(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHighlightRibbonListItem(WPARAM wParam, LPARAM lParam);
@@ -328,6 +329,14 @@ private:
     // Steps shared by 35163 and 0x414: the echo region, the decoders, the window.
     LRESULT StartEcho();
     void DestroyEchoWindow();
+    // Ends the echo window and the channels that fed it.
+    void EndEchoPreview();
+    // Stops every record card's channel; the next start begins them again.
+    void StopPreviewChannels();
+    // Shows one box for the RTSP channels' errors gathered so far.
+    void ShowRtspErrors();
+    // A box of the channels' errors is open, or its gathering timer runs.
+    bool m_rtspErrorsPending = false;
     CMainFrameWallServices m_wallServices;
 
     void ToggleSnap(SnapOption which);

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_START_ECHO, OnStartEcho)
     ON_MESSAGE(WM_RECORD_CARDS_READY, OnRecordCardsReady)
     ON_MESSAGE(WM_CLOSE_ECHO, OnCloseEcho)
+    ON_MESSAGE(WM_RTSP_ERRORS, OnRtspErrors)
     ON_MESSAGE(WM_REBUILD_VIDEO_WINDOWS, OnRebuildVideoWindows)
     ON_MESSAGE(WM_PLACE_PREVIEW_WINDOWS, OnPlacePreviewWindows)
     ON_MESSAGE(WM_RUN_ON_WINDOW_THREAD, OnRunOnWindowThread)
@@ -133,6 +134,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         OnLinkCheckTimer();
     else if (nIDEvent == TIMER_AUTO_REFRESH)
         SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
+    else if (nIDEvent == TIMER_RTSP_ERRORS)
+        ShowRtspErrors();
     Default();
 }
 

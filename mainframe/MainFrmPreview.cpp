@@ -24,7 +24,9 @@
 #include "res/preview_ids.h"
 #include "wall/GridView.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -223,10 +225,61 @@ void CMainFrame::DestroyEchoWindow()
 LRESULT CMainFrame::OnCloseEcho(WPARAM, LPARAM)
 {
     ClearPreviewBindings();
-    DestroyEchoWindow();
+    EndEchoPreview();
     GetRecordCardCtrl()->previewMode = 4;
     RelayoutView();
     return 0;
+}
+
+void CMainFrame::EndEchoPreview()
+{
+    const bool hadEcho = GetEchoWindow() != nullptr;
+    DestroyEchoWindow();
+    // The channels fed the echo window (the pane and the wall windows' video
+    // are hidden while it shows): they end with it; a later start begins
+    // them again.
+    if (hadEcho)
+        StopPreviewChannels();
+}
+
+void CMainFrame::StopPreviewChannels()
+{
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    for (unsigned i = 0; i < ctrl->cards.size() && i < kRtspChannelCount; ++i)
+        StopRtspChannel(i);
+    ctrl->streamsStarted = 0;
+}
+
+LRESULT CMainFrame::OnRtspErrors(WPARAM, LPARAM)
+{
+    // Channels fail together (an unreachable processor fails every card):
+    // what arrives within a moment goes into one box.
+    if (m_rtspErrorsPending)
+        return 0;
+    m_rtspErrorsPending = true;
+    SetTimer(TIMER_RTSP_ERRORS, kRtspErrorGatherMs, nullptr);
+    return 0;
+}
+
+void CMainFrame::ShowRtspErrors()
+{
+    KillTimer(TIMER_RTSP_ERRORS);
+    // A text that arrives again while its box is open is not shown twice.
+    std::vector<std::wstring> shown;
+    for (std::vector<std::wstring> errors = TakeRtspErrors(); !errors.empty(); errors = TakeRtspErrors()) {
+        CString text;
+        for (const std::wstring& line : errors) {
+            if (std::find(shown.begin(), shown.end(), line) != shown.end())
+                continue;
+            shown.push_back(line);
+            if (!text.IsEmpty())
+                text += L"\n";
+            text += line.c_str();
+        }
+        if (!text.IsEmpty())
+            AfxShowMessageBox(m_hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_rtspErrorsPending = false;
 }
 
 LRESULT CMainFrame::OnRebuildVideoWindows(WPARAM, LPARAM)
@@ -264,14 +317,13 @@ BOOL CMainFrame::StopRecordPreview()
         for (int wall = 0; wall < 6; ++wall)
             view->page.DeleteAllWindows(wall);
     if (GetEchoWindow() != nullptr) {
-        DestroyEchoWindow();
+        EndEchoPreview();
         ctrl->previewMode = 4;
         ctrl->sendWindowCommands = 0;
         RecalcLayout();
     }
     if (m_pPreviewDlg != nullptr) {
-        for (unsigned i = 0; i < ctrl->cards.size() && i < kRtspChannelCount; ++i)
-            StopRtspChannel(i);
+        StopPreviewChannels();
         m_pPreviewDlg->DestroyWindow();
         delete m_pPreviewDlg;
         m_pPreviewDlg = nullptr;
@@ -302,7 +354,7 @@ void CMainFrame::OnPreviewWindow()
         ctrl->sendWindowCommands = 0;
         ctrl->ReleaseAllWindows(nullptr);
         ClearPreviewBindings();
-        DestroyEchoWindow();
+        EndEchoPreview();
         return;
     }
     OnSyncToScreen();
@@ -342,7 +394,7 @@ void CMainFrame::OnEchoWindow()
     if (GetRecordCardCtrl()->previewMode == 2) {
         if (CDlgEchoMainWnd* echo = GetEchoWindow()) {
             echo->OnClose();
-            DestroyEchoWindow();
+            EndEchoPreview();
         }
         return;
     }

@@ -1,6 +1,7 @@
 // RtspPlayer.cpp: the four RTSP channels — their threads, FFmpeg decoding
-// into one BGRA picture per run, and the drawing of regions (Direct2D, or
-// GDI where Direct2D cannot reach the window).
+// into one BGRA picture per run, the drawing of regions (Direct2D, or GDI
+// where Direct2D cannot reach the window), the ended look of a stream that
+// stopped, and the channel threads' errors handed to the main window.
 #include "media/RtspPlayer.h"
 
 #include "platform/core/CString.h"
@@ -9,16 +10,17 @@
 #include <d2d1.h>
 #include <process.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
 #include <list>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,7 +31,14 @@ extern "C" {
 
 namespace {
 
-constexpr size_t kStagingBytes = 1920 * 1080 * 4;
+// A region may be as large as this on each side: large enough for any
+// card's picture, small enough that a wrong size cannot take the memory.
+constexpr int kMaxRegionSide = 8192;
+// A playing stream that delivers no packet for this long has ended (a
+// stopped or vanished server); the open keeps its own, longer bound.
+constexpr ULONGLONG kStallLimitMs = 2000;
+// What a window shows over its dimmed last picture once its stream ended.
+constexpr const wchar_t* kEndedText = L"Connect Error!";
 
 struct Region {
     int left, top, right, bottom;
@@ -62,10 +71,16 @@ struct RtspChannelSlot {
     char url[kRtspUrlSize] = {};
     std::atomic<bool> run{false};
     std::atomic<bool> opened{false};
+    // Set when the newest run has ended by itself (stream ended, broke or
+    // never opened); cleared by a start.
+    std::atomic<bool> ended{false};
+    // When the last packet arrived (0 until the stream plays).
+    std::atomic<ULONGLONG> lastPacket{0};
     HANDLE thread = nullptr;
     std::mutex lock;  // the region map and the staging buffer
     std::map<Region, std::list<WindowEntry>> regions;
-    std::unique_ptr<unsigned char[]> staging;
+    // Sized for the largest region registered so far.
+    std::vector<unsigned char> staging;
     RtspFrameObserver observer;
 };
 
@@ -73,7 +88,31 @@ RtspChannelSlot g_slots[kRtspChannelCount];
 ID2D1Factory* g_factory = nullptr;
 std::atomic<int> g_openTimeout{30};
 
+// The channel threads' error texts, each once until taken, when a window
+// collects them (see SetRtspErrorNotifier).
+std::mutex g_errorsLock;
+std::vector<std::wstring> g_errors;
+std::atomic<void (*)()> g_errorNotifier{nullptr};
+
 void ShowError(const wchar_t* text) { AfxMessageBox(text); }
+
+// An error met on a channel thread: handed to the notified window, which
+// shows one box for all of them on its own thread; without one, a box on
+// this thread.
+void ReportChannelError(const wchar_t* text)
+{
+    void (*notify)() = g_errorNotifier;
+    if (!notify) {
+        ShowError(text);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(g_errorsLock);
+        if (std::find(g_errors.begin(), g_errors.end(), text) == g_errors.end())
+            g_errors.emplace_back(text);
+    }
+    notify();
+}
 
 void ReleaseAll(RtspChannelSlot& slot)
 {
@@ -98,7 +137,11 @@ int RtspOpenInterruptCallback(void* opaque)
     RtspChannelSlot& slot = g_slots[data->channel];
     if (!slot.run)
         return 1;
-    if (slot.opened || data->start <= 0)
+    if (slot.opened) {
+        const ULONGLONG last = slot.lastPacket;
+        return last != 0 && GetTickCount64() - last > kStallLimitMs ? 1 : 0;
+    }
+    if (data->start <= 0)
         return 0;
     return time(nullptr) - data->start > g_openTimeout ? 1 : 0;
 }
@@ -148,13 +191,17 @@ void DrawChannelFrame(WindowEntry& entry, const unsigned char* pixels, int width
     OutputDebugStringW(text);
 }
 
+bool CopyRegion(RtspChannelSlot& slot, const Region& r, const unsigned char* picture, int width, int height,
+                int stride);
+
 // Hands one decoded picture to the windows; drops it when the map is busy.
-void HandOff(RtspChannelSlot& slot, int channel, SwsContext* scaler, AVFrame* decoded, AVFrame* output, int width,
+// True when the picture was converted into "output".
+bool HandOff(RtspChannelSlot& slot, int channel, SwsContext* scaler, AVFrame* decoded, AVFrame* output, int width,
              int height)
 {
     std::unique_lock<std::mutex> guard(slot.lock, std::try_to_lock);
     if (!guard.owns_lock())
-        return;
+        return false;
     sws_scale(scaler, decoded->data, decoded->linesize, 0, height, output->data, output->linesize);
     const unsigned char* picture = output->data[0];
     int stride = output->linesize[0];
@@ -162,14 +209,80 @@ void HandOff(RtspChannelSlot& slot, int channel, SwsContext* scaler, AVFrame* de
         slot.observer(channel, picture, width, height, stride);
     for (auto& [r, entries] : slot.regions) {
         // A region that does not lie inside this picture is not drawn.
-        if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || entries.empty())
+        if (!CopyRegion(slot, r, picture, width, height, stride))
             continue;
-        size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(slot.staging.get() + static_cast<size_t>(y - r.top) * rowBytes,
-                        picture + static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * 4, rowBytes);
         for (WindowEntry& entry : entries)
-            DrawChannelFrame(entry, slot.staging.get(), r.Width(), r.Height());
+            DrawChannelFrame(entry, slot.staging.data(), r.Width(), r.Height());
+    }
+    return true;
+}
+
+// Copies the region of the picture into the staging buffer, packed; false
+// when it does not lie inside the picture.
+bool CopyRegion(RtspChannelSlot& slot, const Region& r, const unsigned char* picture, int width, int height,
+                int stride)
+{
+    if (!picture || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(slot.staging.data() + static_cast<size_t>(y - r.top) * rowBytes,
+                    picture + static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * 4, rowBytes);
+    return true;
+}
+
+// Turns the staged region into the ended look: the picture at a third of
+// its brightness (black when there was none) with the failure text over it,
+// so a frozen picture is never taken for a live one.
+void ComposeEnded(unsigned char* pixels, int width, int height, bool hasPicture)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = dc ? ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    for (size_t i = 0; i < bytes; ++i)
+        pixels[i] = hasPicture ? static_cast<unsigned char>(pixels[i] / 3) : 0;
+    if (bitmap) {
+        std::memcpy(bits, pixels, bytes);
+        HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+        const int textHeight = std::max(12, std::min(height / 5, width / 9));
+        HFONT font = ::CreateFontW(-textHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+        HGDIOBJ oldFont = ::SelectObject(dc, font);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, RGB(255, 255, 255));
+        RECT all = {0, 0, width, height};
+        ::DrawTextW(dc, kEndedText, -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        ::GdiFlush();
+        std::memcpy(pixels, bits, bytes);
+        ::SelectObject(dc, oldFont);
+        ::DeleteObject(font);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteObject(bitmap);
+    }
+    if (dc)
+        ::DeleteDC(dc);
+}
+
+// Shows every window of the slot that its stream has ended, over the last
+// picture of the run when there is one.
+void MarkEnded(RtspChannelSlot& slot, const unsigned char* picture, int width, int height, int stride)
+{
+    std::lock_guard<std::mutex> guard(slot.lock);
+    for (auto& [r, entries] : slot.regions) {
+        if (entries.empty())
+            continue;
+        const bool hasPicture = CopyRegion(slot, r, picture, width, height, stride);
+        ComposeEnded(slot.staging.data(), r.Width(), r.Height(), hasPicture);
+        for (WindowEntry& entry : entries)
+            DrawChannelFrame(entry, slot.staging.data(), r.Width(), r.Height());
     }
 }
 
@@ -220,16 +333,18 @@ bool PrepareOutput(RunObjects& run, int width, int height, AVPixelFormat format,
     return true;
 }
 
-// One run on the slot's address; false on failure (after its message).
-bool RtspPlayLoop(int channel)
+// One run on the slot's address into "run"; false on failure (after its
+// message). "width" and "height" give the size of the last picture in
+// run.output (0 when none was converted).
+bool RtspPlayLoop(int channel, RunObjects& run, int& width, int& height)
 {
     RtspChannelSlot& slot = g_slots[channel];
     slot.opened = false;
+    slot.lastPacket = 0;
     avformat_network_init();
-    RunObjects run;
     run.format = avformat_alloc_context();
     if (!run.format) {
-        ShowError(L"出错了!");
+        ReportChannelError(L"出错了!");
         return false;
     }
     InterruptData interrupt{time(nullptr), channel};
@@ -241,7 +356,7 @@ bool RtspPlayLoop(int channel)
     }
     slot.opened = true;
     if (avformat_find_stream_info(run.format, nullptr) < 0) {
-        ShowError(L"avformat_find_stream_info error");
+        ReportChannelError(L"avformat_find_stream_info error");
         return false;
     }
     int video = -1;
@@ -252,26 +367,28 @@ bool RtspPlayLoop(int channel)
     // The cards send H.264, whatever the stream announces.
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!codec) {
-        ShowError(L"avcodec_find_decoder error");
+        ReportChannelError(L"avcodec_find_decoder error");
         return false;
     }
     run.decoder = avcodec_alloc_context3(codec);
     if (video < 0 || !run.decoder ||
         avcodec_parameters_to_context(run.decoder, run.format->streams[video]->codecpar) < 0 ||
         avcodec_open2(run.decoder, codec, nullptr) < 0) {
-        ShowError(L"avcodec_open2 error");
+        ReportChannelError(L"avcodec_open2 error");
         return false;
     }
     run.decoded = av_frame_alloc();
     run.output = av_frame_alloc();
     run.packet = av_packet_alloc();
     if (!run.decoded || !run.output || !run.packet) {
-        ShowError(L"出错了!");
+        ReportChannelError(L"出错了!");
         return false;
     }
-    int width = 0, height = 0;
     AVPixelFormat format = AV_PIX_FMT_NONE;
+    bool converted = false;
+    slot.lastPacket = GetTickCount64();
     while (av_read_frame(run.format, run.packet) >= 0) {
+        slot.lastPacket = GetTickCount64();
         if (!slot.run) {
             av_packet_unref(run.packet);
             break;
@@ -280,22 +397,35 @@ bool RtspPlayLoop(int channel)
             while (avcodec_receive_frame(run.decoder, run.decoded) >= 0) {
                 AVFrame* f = run.decoded;
                 if (PrepareOutput(run, f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
-                                  format))
-                    HandOff(slot, channel, run.scaler, f, run.output, width, height);
+                                  format) &&
+                    HandOff(slot, channel, run.scaler, f, run.output, width, height))
+                    converted = true;
                 av_frame_unref(f);
             }
         }
         av_packet_unref(run.packet);
     }
+    if (!converted)
+        width = height = 0;  // run.output holds no picture
     return true;
 }
 
 unsigned __stdcall RtspChannelThread(void* argument)
 {
     int channel = static_cast<int>(reinterpret_cast<intptr_t>(argument));
-    // A run given up because the channel is being stopped is no error.
-    if (!RtspPlayLoop(channel) && g_slots[channel].run)
-        ShowError(L"Connect Error!");
+    RtspChannelSlot& slot = g_slots[channel];
+    RunObjects run;
+    int width = 0, height = 0;
+    const bool played = RtspPlayLoop(channel, run, width, height);
+    // A run given up because the channel is being stopped is no error; a
+    // stream that ended or broke by itself is shown as ended, not frozen.
+    if (slot.run) {
+        slot.ended = true;
+        MarkEnded(slot, width > 0 ? run.output->data[0] : nullptr, width, height,
+                  width > 0 ? run.output->linesize[0] : 0);
+        if (!played)
+            ReportChannelError(L"Connect Error!");
+    }
     return 0;
 }
 
@@ -312,6 +442,10 @@ void AppendEntry(int channel, const Region& region, const WindowEntry& entry)
 {
     RtspChannelSlot& slot = g_slots[channel];
     std::lock_guard<std::mutex> guard(slot.lock);
+    // The staging buffer grows here, never on the decoding side.
+    const size_t bytes = static_cast<size_t>(region.Width()) * region.Height() * 4;
+    if (slot.staging.size() < bytes)
+        slot.staging.resize(bytes);
     slot.regions[region].push_back(entry);
 }
 
@@ -321,8 +455,8 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
     if (!window)
         return;
     int width = region.Width(), height = region.Height();
-    // Larger than the staging buffer, or empty: nothing could be drawn.
-    if (width <= 0 || height <= 0 || static_cast<size_t>(width) * height * 4 > kStagingBytes)
+    // Empty, or larger than any picture a card sends: nothing could be drawn.
+    if (width <= 0 || height <= 0 || width > kMaxRegionSide || height > kMaxRegionSide)
         return;
     // Without a factory (Direct2D missing) or where Direct2D cannot reach
     // the window, the pictures go through GDI.
@@ -376,9 +510,18 @@ int StartRtspChannel(int channel, const char* url)
     // An address that does not fit the slot would be cut to a different one.
     if (!url || std::strlen(url) >= kRtspUrlSize)
         return -1;
+    // One decoder per channel: a start on a channel that plays this address
+    // only lets the caller's windows (already registered) join it. Another
+    // address, or a run that has ended, gives way to a new run; its windows
+    // stay registered.
+    if (slot.thread && WaitForSingleObject(slot.thread, 0) == WAIT_TIMEOUT) {
+        if (slot.run && !slot.ended && std::strcmp(slot.url, url) == 0)
+            return 0;
+        slot.run = false;
+        WaitForSingleObject(slot.thread, INFINITE);
+    }
     std::strcpy(slot.url, url);
-    if (!slot.staging)
-        slot.staging = std::make_unique<unsigned char[]>(kStagingBytes);
+    slot.ended = false;
     slot.run = true;
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(
         nullptr, 0, RtspChannelThread, reinterpret_cast<void*>(static_cast<intptr_t>(channel)), 0, nullptr));
@@ -425,6 +568,28 @@ void RemoveChannelWindow(int channel, HWND* window)
             return;
         }
     }
+}
+
+int RemoveWindowFromChannels(HWND window)
+{
+    int removed = 0;
+    for (RtspChannelSlot& slot : g_slots) {
+        std::lock_guard<std::mutex> guard(slot.lock);
+        for (auto it = slot.regions.begin(); it != slot.regions.end();) {
+            std::list<WindowEntry>& entries = it->second;
+            for (auto entry = entries.begin(); entry != entries.end();) {
+                if (entry->window != window) {
+                    ++entry;
+                    continue;
+                }
+                entry->Release();
+                entry = entries.erase(entry);
+                ++removed;
+            }
+            it = entries.empty() ? slot.regions.erase(it) : std::next(it);
+        }
+    }
+    return removed;
 }
 
 void RemoveChannelWindowArray(int channel, HWND* windows, int count)
@@ -490,11 +655,34 @@ int ChannelWindowCount(int channel)
     return count;
 }
 
+std::vector<HWND> ChannelWindowList(int channel)
+{
+    RtspChannelSlot& slot = g_slots[channel];
+    std::lock_guard<std::mutex> guard(slot.lock);
+    std::vector<HWND> windows;
+    for (auto& [region, entries] : slot.regions)
+        for (const WindowEntry& entry : entries)
+            windows.push_back(entry.window);
+    return windows;
+}
+
 void SetRtspFrameObserver(int channel, RtspFrameObserver observer)
 {
     RtspChannelSlot& slot = g_slots[channel];
     std::lock_guard<std::mutex> guard(slot.lock);
     slot.observer = std::move(observer);
+}
+
+bool IsRtspChannelEnded(int channel) { return g_slots[channel].ended; }
+
+void SetRtspErrorNotifier(void (*notify)()) { g_errorNotifier = notify; }
+
+std::vector<std::wstring> TakeRtspErrors()
+{
+    std::lock_guard<std::mutex> guard(g_errorsLock);
+    std::vector<std::wstring> taken;
+    taken.swap(g_errors);
+    return taken;
 }
 
 bool IsRtspChannelRunning(int channel)

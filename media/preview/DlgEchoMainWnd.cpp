@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CDlgEchoChild, CDialog)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_NCHITTEST()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDlgEchoChild::CDlgEchoChild(CDlgEchoMainWnd* echo, int port, int kind, int card)
@@ -99,6 +100,12 @@ BOOL CDlgEchoChild::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
+void CDlgEchoChild::OnDestroy()
+{
+    ReleaseVideoWindows(m_hWnd, m_parts);
+    CDialog::OnDestroy();
+}
+
 // The echo window is dragged by any point of its body, children included.
 LRESULT CDlgEchoChild::OnNcHitTest(CPoint) { return HTTRANSPARENT; }
 
@@ -127,12 +134,16 @@ CDlgEchoMainWnd::CDlgEchoMainWnd(int left, int top, int right, int bottom, CWnd*
 
 CDlgEchoMainWnd::~CDlgEchoMainWnd()
 {
+    // Hiding the window on its way out is a show notification too: no
+    // binding may start then, on children about to go.
+    m_closing = true;
     WaitForBinding();
     for (CDlgEchoChild* child : m_children) {
         if (child->m_hWnd != nullptr)
-            child->DestroyWindow();
+            child->DestroyWindow();  // leaves every channel first
         delete child;
     }
+    m_children.clear();
     if (m_hWnd != nullptr)
         DestroyWindow();
 }
@@ -206,6 +217,8 @@ void CDlgEchoMainWnd::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     // One binding at a time: the previous one has finished before the next starts.
     WaitForBinding();
+    if (m_closing)
+        return;
     m_worker = ::CreateThread(nullptr, 0, EchoWorkerThread, this, 0, nullptr);
 }
 
@@ -241,6 +254,7 @@ void CDlgEchoMainWnd::OnPaint()
 void CDlgEchoMainWnd::OnClose()
 {
     GetRecordCardCtrl()->previewMode = 4;
+    m_closing = true;
     WaitForBinding();
     for (size_t i = m_children.size(); i-- > 0;) {
         for (int channel = 0; channel < kRtspChannelCount; ++channel) {
@@ -267,16 +281,7 @@ DWORD WINAPI EchoWorkerThread(LPVOID parameter)
             for (CDlgEchoChild* child : echo->m_children) {
                 if (!PortHasDisplayAreas(child->m_port) || inputs->GetPreviewCard(child->m_port) != card)
                     continue;
-                const tagPortRect* areas = inputs->GetDisplayAreas(child->m_port);
-                const int count = inputs->GetDisplayAreaCount(child->m_port);
-                if (child->m_kind == 18 || child->m_kind == 20) {
-                    for (int k = 0; k < count && k < static_cast<int>(child->m_parts.size()); ++k)
-                        AddChannelWindow(card, areas[k].left, areas[k].top, areas[k].right, areas[k].bottom,
-                                         child->m_parts[k]);
-                } else {
-                    AddChannelWindow(card, areas[0].left, areas[0].top, areas[0].right, areas[0].bottom,
-                                     child->m_hWnd);
-                }
+                BindPort(card, child->m_port, child->m_kind, child->m_hWnd, child->m_parts);
                 child->m_bound = 1;
                 ++bound;
             }

@@ -33,6 +33,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -83,6 +84,8 @@ private:
     friend DWORD WINAPI EchoWorkerThread(LPVOID echo);
     void StackChildren();
     HANDLE m_worker = nullptr;
+    // Set once the window is going away: no binding starts after it.
+    bool m_closing = false;
 };
 
 DWORD WINAPI EchoWorkerThread(LPVOID echo);

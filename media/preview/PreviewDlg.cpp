@@ -54,10 +54,19 @@ void PlaceParts(const std::vector<HWND>& parts, int kind, int cx, int cy, bool o
         Move(parts[k], rects[k]);
 }
 
-// Registers a window (or its sub-windows) with card c's channel for the
-// port's display areas.
+} // namespace
+
+void ReleaseVideoWindows(HWND whole, const std::vector<HWND>& parts)
+{
+    if (whole != nullptr)
+        RemoveWindowFromChannels(whole);
+    for (HWND part : parts)
+        RemoveWindowFromChannels(part);
+}
+
 void BindPort(int card, int port, int kind, HWND whole, const std::vector<HWND>& parts)
 {
+    ReleaseVideoWindows(whole, parts);
     CInputManager* inputs = GetInputManager();
     const tagPortRect* areas = inputs->GetDisplayAreas(port);
     const int count = inputs->GetDisplayAreaCount(port);
@@ -70,8 +79,6 @@ void BindPort(int card, int port, int kind, HWND whole, const std::vector<HWND>&
     }
     AddChannelWindow(card, areas[0].left, areas[0].top, areas[0].right, areas[0].bottom, whole);
 }
-
-} // namespace
 
 bool PortHasDisplayAreas(int port)
 {
@@ -91,6 +98,7 @@ BEGIN_MESSAGE_MAP(CPreviewChildDlg, CDialog)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_OPEN_SIGNAL_SHOW, OnOpenSignalShow)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPreviewChildDlg::CPreviewChildDlg(CWnd* pParent, int port, int kind)
@@ -172,6 +180,12 @@ void CPreviewChildDlg::OnLButtonUp(UINT, CPoint)
     g_droppedPort = m_port;
     if (HWND view = GetWallViewHandle())
         ::SendMessageW(view, WM_PREVIEW_DROP_SOURCE, reinterpret_cast<WPARAM>(&g_droppedPort), 0);
+}
+
+void CPreviewChildDlg::OnDestroy()
+{
+    ReleaseVideoWindows(m_hWnd, m_parts);
+    CDialog::OnDestroy();
 }
 
 void CPreviewChildDlg::OnLButtonDblClk(UINT, CPoint)
@@ -433,6 +447,7 @@ BEGIN_MESSAGE_MAP(CDlgSignalShow, CDialog)
     ON_WM_SHOWWINDOW()
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDlgSignalShow::CDlgSignalShow(CWnd* pMainWnd, int cardNumber, int port, int kind, int cardIndex)
@@ -470,6 +485,12 @@ void CDlgSignalShow::OnShowWindow(BOOL bShow, UINT nStatus)
     AddChannelWindow(m_cardIndex, 0, 0, card.width, card.height, m_hWnd);
     if (GetCommunicateManager()->IsConnected())
         ctrl->StartCardStream(m_cardIndex);
+}
+
+void CDlgSignalShow::OnDestroy()
+{
+    ReleaseVideoWindows(m_hWnd, m_parts);
+    CDialog::OnDestroy();
 }
 
 void CDlgSignalShow::OnClose()

@@ -23,6 +23,15 @@ class CPreviewDlg;
 
 // Whether the wall input port has display areas on a record card.
 bool PortHasDisplayAreas(int port);
+// Registers a window (or, for a split source, its sub-windows) with card
+// "card"'s channel for the port's display areas. What those windows had
+// registered before is released first, so binding again on every show
+// never piles entries up.
+void BindPort(int card, int port, int kind, HWND whole, const std::vector<HWND>& parts);
+// Takes a window and its sub-windows out of every channel: each video
+// window does so before it is destroyed, so the player never draws into a
+// dead window.
+void ReleaseVideoWindows(HWND whole, const std::vector<HWND>& parts);
 
 class CPreviewChildDlg : public CDialog {
     DECLARE_DYNAMIC(CPreviewChildDlg)
@@ -48,6 +57,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnOpenSignalShow(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -132,5 +142,6 @@ protected:
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

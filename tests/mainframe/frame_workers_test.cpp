@@ -481,6 +481,84 @@ TEST_F(FrameWorkersTest, EchoWithoutAWindowToEchoShowsItsMessageAndSendsNothing)
     EXPECT_EQ(4, GetRecordCardCtrl()->previewMode);
 }
 
+// A listening socket nobody accepts from: an RTSP open to it waits.
+class SilentListener {
+public:
+    std::string Url()
+    {
+        WSADATA data;
+        ::WSAStartup(MAKEWORD(2, 2), &data);
+        m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ::inet_addr(testsupport::OwnLoopbackAddress().c_str());
+        address.sin_port = ::htons(5542);
+        EXPECT_EQ(0, ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        EXPECT_EQ(0, ::listen(m_socket, 8));
+        return "rtsp://" + testsupport::OwnLoopbackAddress() + ":5542/main";
+    }
+    ~SilentListener()
+    {
+        if (m_socket != INVALID_SOCKET)
+            ::closesocket(m_socket);
+    }
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+};
+
+// Ending the echo preview ends the channels that fed it, so the next echo
+// does not start a second decoder beside the first.
+TEST_F(FrameWorkersTest, EndingTheEchoStopsItsChannels)
+{
+    Connect("card slot=7 type=preview\n");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+    ASSERT_EQ(1, ctrl->ReadCards());
+    SetPreviewDecoderReady(1);  // the command is offered once the decoders run
+    ctrl->previewMode = 2;
+    CGridView* view = GetGridView();
+    auto* echo = new CDlgEchoMainWnd(10, 10, 410, 310, view);
+    GetPreviewFrameServices().SetEchoWindow(echo);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, view));
+    echo->ShowWindow(SW_SHOW);
+    SilentListener peer;
+    ASSERT_EQ(0, StartRtspChannel(0, peer.Url().c_str()));
+    ASSERT_TRUE(IsRtspChannelRunning(0));
+
+    frame->SendMessage(WM_COMMAND, ID_ECHO_WINDOW, 0);
+    EXPECT_EQ(nullptr, frame->GetEchoWindow());
+    EXPECT_FALSE(IsRtspChannelRunning(0));
+    EXPECT_EQ(0, ctrl->streamsStarted);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// Channels that cannot connect report to the main window, which shows one
+// box for them, owned by it, on its own thread.
+TEST_F(FrameWorkersTest, ChannelsThatCannotConnectShowOneBoxFromTheMainWindow)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    // Nothing listens there; the opens are given up after a second.
+    SetRtspOpenTimeout(1);
+    const std::string url = "rtsp://" + testsupport::OwnLoopbackAddress() + ":5543/main";
+    ASSERT_EQ(0, StartRtspChannel(0, url.c_str()));
+    ASSERT_EQ(0, StartRtspChannel(1, url.c_str()));
+    ASSERT_TRUE(PumpUntil([] { return IsRtspChannelEnded(0) && IsRtspChannelEnded(1); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Count() > 0; }, 5000));
+    testsupport::PumpFor(2 * kRtspErrorGatherMs);
+    ASSERT_EQ(1u, m_boxes.Count());
+    const RecordedMessageBox box = m_boxes.Boxes()[0];
+    EXPECT_STREQ(L"Connect Error!", box.text);
+    EXPECT_EQ(frame->m_hWnd, box.owner);
+    EXPECT_EQ(::GetCurrentThreadId(), box.threadId);
+    StopRtspChannel(0);
+    StopRtspChannel(1);
+    SetRtspOpenTimeout(30);
+}
+
 TEST_F(FrameWorkersTest, DecodersStartCardByCardBehindTheWaitBox)
 {
     Connect("");

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
@@ -62,7 +63,7 @@ protected:
 
     // Inputs 1 to 8 and "cards" preview cards at "host" (1920 x 1080, a
     // 2 x 4 mosaic); card 1 shows every input, input p in cell p.
-    void ConnectCards(int cards, const std::vector<int>& host = {127, 0, 0, 1})
+    void ConnectCards(int cards, const std::vector<int>& host = {127, 0, 0, 1}, int width = 1920, int height = 1080)
     {
         emulator::DeviceState state;
         ASSERT_TRUE(emulator::PresetDevice("bare", state));
@@ -77,7 +78,7 @@ protected:
                 continue;
             card.monitorTables[1] = {1, 0, 0};
             card.monitorTables[2] = {2, 0, 0};
-            card.monitorTables[4] = {60, 1920, 1080};
+            card.monitorTables[4] = {60, width, height};
             card.monitorPort = {2, 4};
             card.network = {0, 0x1C, 0x2A, 0x30, 0x40, 0x50, host[0], host[1], host[2], host[3], 255, 0, 0, 0,
                             127, 0, 0, 254};
@@ -242,6 +243,87 @@ TEST_F(PreviewWindows, EchoChildrenStackScaleAndLeaveNoRegistration)
     for (int channel = 0; channel < kRtspChannelCount; ++channel)
         EXPECT_EQ(0, ChannelWindowCount(channel)) << channel;
     EXPECT_EQ(4, GetRecordCardCtrl()->previewMode);
+}
+
+// However often the pane and the echo window are shown and hidden, each
+// video window is registered once; and whichever way a window goes (the
+// echo settings' Apply deletes the echo window, a second double-click
+// replaces the single-signal window, the pane is deleted), its entries go
+// before it does.
+TEST_F(PreviewWindows, VideoWindowsNeitherPileUpNorOutliveTheirWindows)
+{
+    ConnectCards(1);
+    HWND host = Host(0, 0, 1800, 600);
+    auto pane = std::make_unique<CPreviewDlg>();
+    ASSERT_TRUE(pane->Create(IDD_PREVIEW_DLG, CWnd::FromHandle(host)));
+    pane->MoveWindow(0, 0, 1800, 600);
+    for (int i = 0; i < 3; ++i) {
+        pane->ShowWindow(SW_SHOW);
+        pane->ShowWindow(SW_HIDE);
+    }
+    pane->ShowWindow(SW_SHOW);
+    EXPECT_EQ(8, ChannelWindowCount(0));
+
+    CDlgEchoMainWnd::sourceQuery = [] {
+        return std::vector<EchoSource>{{1, CRect(110, 110, 250, 200)}, {2, CRect(200, 150, 350, 260)}};
+    };
+    auto* echo = new CDlgEchoMainWnd(100, 100, 500, 400);
+    ASSERT_TRUE(echo->Create(IDD_ECHO_MAIN, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        echo->ShowWindow(SW_SHOW);
+        echo->ShowWindow(SW_HIDE);
+    }
+    echo->ShowWindow(SW_SHOW);
+    echo->WaitForBinding();
+    EXPECT_EQ(10, ChannelWindowCount(0));
+    delete echo;  // as the settings' Apply replaces it
+    EXPECT_EQ(8, ChannelWindowCount(0));
+
+    for (int tile : {2, 3}) {
+        ::SendMessageW(pane->Tiles(0)[tile]->m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+        ASSERT_TRUE(PumpUntil([&] {
+            CDlgSignalShow* single = GetPreviewFrameServices().GetSignalShow();
+            return single != nullptr && single->m_port == tile + 1;
+        }));
+        EXPECT_EQ(9, ChannelWindowCount(0)) << tile;
+    }
+    pane.reset();
+    EXPECT_EQ(1, ChannelWindowCount(0));  // the single-signal window's
+}
+
+// A card whose picture is larger than 1920 x 1080: the single-signal
+// window shows the whole of it.
+TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
+{
+    const std::string address = testsupport::OwnLoopbackAddress();
+    mediatest::RtspTestServer server;
+    ASSERT_TRUE(server.Start(address, 554, 2560, 1440));
+    ConnectCards(1, mediatest::AddressBytes(address), 2560, 1440);
+    std::atomic<int> pictures{0};
+    SetRtspFrameObserver(0, [&](int, const unsigned char*, int, int, int) { ++pictures; });
+    CDlgSignalShow single(nullptr, 1, 1, 0, 0);
+    ASSERT_TRUE(single.Create(IDD_SIGNAL_SHOW, nullptr));
+    single.SetWindowPos(nullptr, 0, 0, 800, 480, SWP_NOZORDER);
+    single.ShowWindow(SW_SHOW);
+    EXPECT_EQ(1, ChannelWindowCount(0));
+    ASSERT_TRUE(PumpUntil([&] { return pictures > 10; }, 30000)) << pictures << " pictures";
+    CRect client;
+    single.GetClientRect(&client);
+    const int bars[7][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                            {255, 0, 255},   {255, 0, 0},   {0, 0, 255}};
+    std::vector<mediatest::ColourAt> points;
+    for (int bar = 0; bar < 7; ++bar)
+        points.push_back({(2 * bar + 1) * client.Width() / 14, client.Height() / 4, bars[bar][0], bars[bar][1],
+                          bars[bar][2]});
+    mediatest::RaiseAboveOthers(single.m_hWnd);
+    std::string missing;
+    EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); },
+                          5000))
+        << missing;
+    testsupport::SaveScreenshot(single.m_hWnd, "signal_show_1440p");
+    SetRtspFrameObserver(0, nullptr);
+    single.DestroyWindow();
+    EXPECT_EQ(0, ChannelWindowCount(0));
 }
 
 TEST_F(PreviewWindows, EchoOverNoPreviewedWindowShowsOnlyItsBackground)

@@ -5,6 +5,7 @@
 #include "media/RtspPlayer.h"
 #include "tests/media/rtsp_server_fixture.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -12,7 +13,10 @@
 
 #include <winsock2.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <mutex>
 #include <string>
@@ -172,12 +176,13 @@ TEST_F(RtspPlayer, RefusesWhatDoesNotFit)
     EXPECT_THROW(StopRtspChannel(4), std::out_of_range);
     EXPECT_LT(TimedStop(3), 100u);  // never ran
 
-    // Null windows, empty regions and regions larger than the staging
-    // buffer register nothing.
+    // Null windows, empty regions and regions larger than any card's
+    // picture register nothing.
     HWND sink = mediatest::CreateSinkWindow(0, 0, 100, 100);
     AddChannelWindow(3, 0, 0, 100, 100, nullptr);
     AddChannelWindow(3, 10, 10, 10, 50, sink);
-    AddChannelWindow(3, 0, 0, 1921, 1080, sink);
+    AddChannelWindow(3, 0, 0, 8193, 1080, sink);
+    AddChannelWindow(3, 0, 0, 100, 8193, sink);
     EXPECT_EQ(0, ChannelWindowCount(3));
     DestroyWindow(sink);
 }
@@ -199,6 +204,136 @@ TEST_F(RtspPlayer, RemovalsTakeOneEntryPerWindow)
     EXPECT_EQ(1, done);
     DestroyWindow(a);
     DestroyWindow(b);
+}
+
+// The threads of this process.
+int ThreadCount()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {sizeof entry};
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+// A start on a channel that already plays its address adds no decoder: the
+// windows registered since join the running stream.
+TEST_F(RtspPlayer, StartingAPlayingChannelAgainAddsNoDecoder)
+{
+    mediatest::RtspTestServer server;
+    ASSERT_TRUE(server.Start(testsupport::OwnLoopbackAddress(), 554, 640, 360));
+    CountPictures(0);
+    ASSERT_EQ(0, StartRtspChannel(0, server.Url().c_str()));
+    ASSERT_TRUE(WaitForPictures(10, 20000));
+    HWND sink = mediatest::CreateSinkWindow(0, 0, 320, 180);
+    AddChannelWindow(0, 0, 0, 640, 360, sink);
+    Pump(500);
+    const int threads = ThreadCount();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(0, StartRtspChannel(0, server.Url().c_str()));
+    Pump(500);
+    EXPECT_EQ(threads, ThreadCount());
+    EXPECT_TRUE(IsRtspChannelRunning(0));
+    // Pictures keep arriving at the stream's own rate (25 a second), not at
+    // twice or four times it.
+    m_pictures = 0;
+    Pump(2000);
+    EXPECT_GT(m_pictures, 20);
+    EXPECT_LT(m_pictures, 75);
+    EXPECT_LT(TimedStop(0), 2000u);
+    DestroyWindow(sink);
+}
+
+// When the server goes away in the middle of the stream the window keeps
+// its last picture, dimmed, under the failure text, and a new start plays
+// again. (A picture larger than 1920 x 1080 is shown by the single-signal
+// window's test.)
+TEST_F(RtspPlayer, AnEndedStreamIsMarkedAsEndedAndAStartPlaysAgain)
+{
+    auto server = std::make_unique<mediatest::RtspTestServer>();
+    ASSERT_TRUE(server->Start(testsupport::OwnLoopbackAddress(), 554, 640, 360));
+    // A child window, drawn through GDI under Wine, where what is presented
+    // is what the screen shows at once.
+    HWND host = mediatest::CreateSinkWindow(0, 0, 640, 360);
+    HWND sink = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 640, 360, host, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    AddChannelWindow(1, 0, 0, 640, 360, sink);
+    ASSERT_EQ(1, ChannelWindowCount(1));
+    CountPictures(1);
+    ASSERT_EQ(0, StartRtspChannel(1, server->Url().c_str()));
+    ASSERT_TRUE(WaitForPictures(10, 20000)) << m_pictures;
+    // The pattern's seven upper bars, each at the middle of its seventh of
+    // the window, a quarter of the way down, and the same at a third of
+    // their brightness once dimmed.
+    const int bars[7][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                            {255, 0, 255},   {255, 0, 0},   {0, 0, 255}};
+    std::vector<mediatest::ColourAt> live, dimmed;
+    for (int bar = 0; bar < 7; ++bar) {
+        const int x = (2 * bar + 1) * 640 / 14;
+        live.push_back({x, 90, bars[bar][0], bars[bar][1], bars[bar][2]});
+        dimmed.push_back({x, 40, bars[bar][0] / 3, bars[bar][1] / 3, bars[bar][2] / 3});
+    }
+    mediatest::RaiseAboveOthers(sink);
+    std::string missing;
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return (missing = mediatest::MissingColours(sink, live)).empty(); }, 5000))
+        << missing;
+
+    EXPECT_FALSE(IsRtspChannelEnded(1));
+    server.reset();  // the server process ends
+    const ULONGLONG stopped = GetTickCount64();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return IsRtspChannelEnded(1); }, 6000));
+    EXPECT_LT(GetTickCount64() - stopped, 3000u);
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return (missing = mediatest::MissingColours(sink, dimmed)).empty(); }, 3000))
+        << missing;
+    // The failure text lies across the middle, in white.
+    testsupport::WindowPixels shown = testsupport::CaptureClient(sink);
+    int white = 0;
+    for (int x = 0; x < shown.width; ++x)
+        for (int y = 150; y < 210; ++y)
+            white += mediatest::LooksLike(shown.At(x, y), 250, 250, 250) ? 1 : 0;
+    EXPECT_GT(white, 50);
+    testsupport::SaveScreenshot(sink, "rtsp_player_ended");
+    EXPECT_EQ(1, ChannelWindowCount(1));  // the window stays registered
+    EXPECT_EQ(0u, m_boxes.Count());      // an ended stream is no connect error
+
+    // The server comes back: a start plays into the same window again.
+    server = std::make_unique<mediatest::RtspTestServer>();
+    ASSERT_TRUE(server->Start(testsupport::OwnLoopbackAddress(), 554, 640, 360));
+    m_pictures = 0;
+    ASSERT_EQ(0, StartRtspChannel(1, server->Url().c_str()));
+    EXPECT_FALSE(IsRtspChannelEnded(1));
+    ASSERT_TRUE(WaitForPictures(5, 20000));
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] { return (missing = mediatest::MissingColours(sink, live)).empty(); }, 5000))
+        << missing;
+    EXPECT_LT(TimedStop(1), 2000u);
+    DestroyWindow(host);
+}
+
+// With a notifier (the main window), failed channels queue their texts,
+// each once, instead of each showing a box on its own thread.
+TEST_F(RtspPlayer, FailedChannelsQueueOneErrorForTheNotifiedWindow)
+{
+    static std::atomic<int> notified{0};
+    notified = 0;
+    SetRtspErrorNotifier([] { ++notified; });
+    TakeRtspErrors();
+    // Nothing listens on this port; the opens are given up after a second.
+    SetRtspOpenTimeout(1);
+    const std::string url = "rtsp://" + testsupport::OwnLoopbackAddress() + ":5541/main";
+    ASSERT_EQ(0, StartRtspChannel(2, url.c_str()));
+    ASSERT_EQ(0, StartRtspChannel(3, url.c_str()));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return notified >= 2; }, 10000));
+    EXPECT_TRUE(IsRtspChannelEnded(2));
+    EXPECT_TRUE(IsRtspChannelEnded(3));
+    EXPECT_EQ(std::vector<std::wstring>{L"Connect Error!"}, TakeRtspErrors());
+    EXPECT_TRUE(TakeRtspErrors().empty());
+    EXPECT_EQ(0u, m_boxes.Count());
+    SetRtspErrorNotifier(nullptr);
 }
 
 TEST(RtspHResultText, KnownAndUnknownResults)

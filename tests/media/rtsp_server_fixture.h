@@ -40,6 +40,8 @@ public:
         return true;
     }
     ~RtspTestServer() { Stop(); }
+    // Ends the server and waits (up to 5 s) until its process is gone, so
+    // the next server can take the port at once.
     void Stop()
     {
         if (m_stop.empty())
@@ -47,6 +49,10 @@ public:
         Signal("CONT");
         std::ofstream(m_stop.c_str()) << "stop";
         m_stop.clear();
+        std::wstring gone = m_folder + L"rtsp-gone";
+        std::string command = "while kill -0 " + m_pid + " 2>/dev/null; do sleep 0.05; done; echo ok > " +
+                              testsupport::UnixPath(gone);
+        testsupport::RunUnixProgram({"/bin/sh", "-c", command}, gone, 5000);
     }
     // Freezes ("STOP") or thaws ("CONT") the server process.
     bool Signal(const std::string& name)

@@ -4,9 +4,12 @@
 # player's tests.
 #   rtsp_test_server.py ADDRESS PORT WIDTH HEIGHT READY_FILE STOP_FILE [LIFETIME]
 # Writes its process id into READY_FILE (in one rename) once it listens, and
-# ends when STOP_FILE appears or after LIFETIME seconds (default 120).
+# ends when STOP_FILE appears or after LIFETIME seconds (default 120). When
+# the port is still held (a server of the run before is ending), it tries
+# again for up to 10 seconds.
 import os
 import sys
+import time
 
 import gi
 gi.require_version('Gst', '1.0')
@@ -27,8 +30,13 @@ factory.set_launch(
     '! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 '
     '! rtph264pay name=pay0 pt=96 config-interval=1 )' % (width, height))
 server.get_mount_points().add_factory('/main', factory)
-if server.attach(None) == 0:
-    sys.exit(1)
+# A server of an earlier run may still be letting the port go: try again
+# for a while rather than failing the next run.
+deadline = time.monotonic() + 10
+while server.attach(None) == 0:
+    if time.monotonic() > deadline:
+        sys.exit(1)
+    time.sleep(0.2)
 
 loop = GLib.MainLoop()
 
