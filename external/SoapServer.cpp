@@ -10,6 +10,7 @@
 
 #include "ns.nsmap"  // the namespace table, defined once for the program
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -21,6 +22,7 @@
 #include <deque>
 #include <list>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -92,6 +94,7 @@ struct ConnectionPlace {
     int requestSeconds = 0;
     size_t received = 0;          // bytes of the current message
     const char* refusal = nullptr;  // why the current message is refused
+    std::string ahead;            // bytes of the next request read with this one
     soapservice::SoapMarkupGuard markup;
 };
 
@@ -150,10 +153,41 @@ int ReceiveTimeout(Clock::duration left)
     return static_cast<int>(-micro);
 }
 
+// Refuses the request being read with a fault that says why, in SOAP 1.1
+// when the envelope has not told its version yet.
+int RefuseRequest(struct soap* soap, const char* why)
+{
+    if (!soap->version)
+        soap->version = 1;
+    return soap_sender_fault(soap, why, nullptr);
+}
+
+// Counts bytes of the request being read (under g_placesLock): the first
+// ones start its deadline; a request larger than the service reads, or
+// with an element holding too many attributes, is marked for refusal.
+void Arrived(struct soap* soap, ConnectionPlace& place, const char* bytes, size_t length)
+{
+    if (place.phase == Phase::Waiting) {
+        place.phase = Phase::Reading;
+        place.since = Clock::now();
+        place.deadline = place.since + std::chrono::seconds(place.requestSeconds);
+        // The runtime's own bound on a whole message counts from here, not
+        // from the start of the wait.
+        soap->start = static_cast<ULONG64>(time(nullptr));
+    }
+    place.received += length;
+    if (place.refusal)
+        return;
+    if (place.received > kMaxSoapMessageBytes)
+        place.refusal = "the request is larger than the service reads";
+    else if (!place.markup.Feed(bytes, length))
+        place.refusal = "an element holds too many attributes or namespace declarations";
+}
+
 // gSOAP's callbacks on a connection follow. A message starts: the
-// connection waits for its first byte, a few seconds at most. (No byte of a
-// next request waits in the runtime's buffer: it writes each answer through
-// that buffer.)
+// connection waits for its first byte, a few seconds at most, unless the
+// client sent it with the previous request (the runtime writes each answer
+// through its receive buffer, so those bytes were put aside).
 int PrepareReceive(struct soap* soap)
 {
     ConnectionPlace* place = PlaceOf(soap);
@@ -165,6 +199,16 @@ int PrepareReceive(struct soap* soap)
     place->received = 0;
     place->refusal = nullptr;
     place->markup.Reset();
+    if (!place->ahead.empty()) {
+        size_t length = std::min(place->ahead.size(), sizeof soap->buf);
+        std::memcpy(soap->buf, place->ahead.data(), length);
+        soap->bufidx = 0;
+        soap->buflen = length;
+        place->ahead.clear();
+        Arrived(soap, *place, soap->buf, length);
+        if (place->refusal)
+            return RefuseRequest(soap, place->refusal);
+    }
     return SOAP_OK;
 }
 
@@ -189,31 +233,8 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
     if (length == 0)
         return 0;
     std::lock_guard<std::mutex> lock(g_placesLock);
-    if (place->phase == Phase::Waiting) {
-        place->phase = Phase::Reading;
-        place->since = Clock::now();
-        place->deadline = place->since + std::chrono::seconds(place->requestSeconds);
-        // The runtime's own bound on a whole message counts from here, not
-        // from the start of the wait.
-        soap->start = static_cast<ULONG64>(time(nullptr));
-    }
-    place->received += length;
-    if (place->refusal)
-        return length;
-    if (place->received > kMaxSoapMessageBytes)
-        place->refusal = "the request is larger than the service reads";
-    else if (!place->markup.Feed(buffer, length))
-        place->refusal = "an element holds too many attributes or namespace declarations";
+    Arrived(soap, *place, buffer, length);
     return length;
-}
-
-// Refuses the request being read with a fault that says why, in SOAP 1.1
-// when the envelope has not told its version yet.
-int RefuseRequest(struct soap* soap, const char* why)
-{
-    if (!soap->version)
-        soap->version = 1;
-    return soap_sender_fault(soap, why, nullptr);
 }
 
 // The runtime hands on what it received (an error from here, unlike one
@@ -233,6 +254,8 @@ int ReceivedBytes(struct soap* soap, const char*, size_t)
 
 // The request is in: the connection works on it. The receive time-out is
 // the idle time again, which the answer's keep-alive header announces.
+// Bytes already read beyond the request (a client that sends its next
+// request before this answer) are put aside for the next message.
 void RequestRead(struct soap* soap)
 {
     ConnectionPlace* place = PlaceOf(soap);
@@ -242,6 +265,9 @@ void RequestRead(struct soap* soap)
     place->phase = Phase::Working;
     place->since = Clock::now();
     soap->recv_timeout = place->idleSeconds;
+    bool plain = (soap->mode & SOAP_IO) != SOAP_IO_CHUNK && !(soap->mode & SOAP_ENC_ZLIB);
+    if (plain && soap->keep_alive && soap->bufidx < soap->buflen)
+        place->ahead.assign(soap->buf + soap->bufidx, soap->buflen - soap->bufidx);
 }
 
 int FinishReceive(struct soap* soap)

@@ -32,9 +32,10 @@ Steps:
                                      ends with "ms=" and the milliseconds
                                      from connecting to the answer or the end
                                      of the connection
-  kept COUNT                         COUNT moveWindow requests, one after the
-                                     other, on kept-alive connections; the
-                                     body says "answered=N connections=M"
+  kept COUNT [pipelined]             COUNT moveWindow requests on kept-alive
+                                     connections, one after the other or all
+                                     sent at once; the body says
+                                     "answered=N connections=M"
   elapsed                            the milliseconds the previous step took
   sleep SECONDS
   release                            count the idle and partial connections
@@ -163,7 +164,7 @@ def read_answer(s, pending):
     return int(head.split()[1]), rest[length:]
 
 
-def kept(host, port, count):
+def kept(host, port, count, pipelined):
     request = kept_post(envelope("moveWindow", VALID))
     answered = connections = 0
     s = None
@@ -174,7 +175,10 @@ def kept(host, port, count):
                 s = socket.create_connection((host, port), timeout=10)
                 connections += 1
                 pending = b""
-            s.sendall(request)
+                if pipelined:
+                    s.sendall(request * (count - answered))
+            if not pipelined:
+                s.sendall(request)
             got = read_answer(s, pending)
             if got is None:
                 s.close()
@@ -379,7 +383,7 @@ def main():
         elif kind == "bloat":
             records.append(bloat(host, port, args[0], int(args[1]), args[2:] == ["chunked"]))
         elif kind == "kept":
-            records.append(kept(host, port, int(args[0])))
+            records.append(kept(host, port, int(args[0]), args[1:] == ["pipelined"]))
         elif kind == "sleep":
             time.sleep(float(args[0]))
             records.append((200, "text/plain", b""))

@@ -320,17 +320,19 @@ TEST_F(SoapServiceTest, SwollenRequestsAreRefusedAtOnce)
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
 }
 
-// Requests on one kept-alive connection are each answered and sent in
-// order; after a hundred or so the service ends the connection.
+// Requests on one kept-alive connection, one after the other or sent all at
+// once, are each answered and sent in order; after a hundred or so the
+// service ends the connection.
 TEST_F(SoapServiceTest, KeptAliveConnectionsServeRequestAfterRequest)
 {
     StartDevice("window A id=2 source=5 rect=0,0,960,540");
     StartService();
-    std::vector<Answer> answers = Run({"kept\t3", "kept\t150"});
-    ASSERT_EQ(2u, answers.size());
+    std::vector<Answer> answers = Run({"kept\t3", "kept\t3\tpipelined", "kept\t150"});
+    ASSERT_EQ(3u, answers.size());
     EXPECT_EQ("answered=3 connections=1", answers[0].body);
-    EXPECT_EQ("answered=150 connections=2", answers[1].body);
-    EXPECT_EQ(Requests(), std::vector<std::string>(153, kMoveFrame));
+    EXPECT_EQ("answered=3 connections=1", answers[1].body);
+    EXPECT_EQ("answered=150 connections=2", answers[2].body);
+    EXPECT_EQ(Requests(), std::vector<std::string>(156, kMoveFrame));
     EXPECT_TRUE(m_device->Violations().empty());
 }
 
