@@ -1,8 +1,9 @@
 // Benchmark of the web service: "moveWindow" posted by 16 concurrent SOAP
-// clients (plain Winsock, one request per connection as the service serves
-// them) against the emulated processor, beside the device link's own rate
-// for the same command measured in the same run; and a check that no frame
-// on the wire was interleaved with another.
+// clients (plain Winsock) against the emulated processor, beside the device
+// link's own rate for the same command measured in the same run; and a
+// check that no frame on the wire was interleaved with another. The clients
+// keep their connections alive ("ratio"), and, for comparison, open one
+// connection per request ("ratio_new_connections").
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -27,7 +28,7 @@ const char kMoveText[] = "2A,5,0,0,0,1919,1079";
 const std::string kMoveFrame = "<MOVE,2A,5,0,0,0,1919,1079>";
 constexpr int kClients = 16;
 
-std::string MoveRequest()
+std::string MoveRequest(bool keepAlive)
 {
     std::string body =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -36,11 +37,11 @@ std::string MoveRequest()
         "<right>1919</right><bottom>1079</bottom><sourceID>5</sourceID><Winid>2A</Winid></ns:moveWindow>"
         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return "POST / HTTP/1.1\r\nHost: bench\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nSOAPAction: \"\"\r\nConnection: close\r\n\r\n" + body;
+           std::to_string(body.size()) + "\r\nSOAPAction: \"\"\r\n" + (keepAlive ? "" : "Connection: close\r\n") +
+           "\r\n" + body;
 }
 
-// One request on its own connection; true when answered 200 with result 0.
-bool PostOnce(const std::string& request)
+SOCKET Connect()
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in peer = {};
@@ -49,15 +50,91 @@ bool PostOnce(const std::string& request)
     peer.sin_addr.s_addr = inet_addr(kAddress);
     if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+bool Answered(const std::string& answer)
+{
+    return answer.rfind("HTTP/1.1 200", 0) == 0 && answer.find("<result>0</result>") != std::string::npos;
+}
+
+// A client on a kept-alive connection: sends a request, reads its answer
+// (as long as its length says), and connects again when the service has
+// closed the connection.
+class KeptAliveClient {
+public:
+    ~KeptAliveClient()
+    {
+        if (m_socket != INVALID_SOCKET)
+            closesocket(m_socket);
+    }
+
+    bool Post(const std::string& request)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_socket == INVALID_SOCKET && (m_socket = Connect()) == INVALID_SOCKET)
+                return false;
+            std::string answer;
+            if (send(m_socket, request.data(), static_cast<int>(request.size()), 0) > 0 && ReadAnswer(answer))
+                return Answered(answer);
+            closesocket(m_socket);  // closed by the service: once more on a new connection
+            m_socket = INVALID_SOCKET;
+        }
         return false;
     }
+
+private:
+    bool ReadAnswer(std::string& answer)
+    {
+        size_t headEnd;
+        while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos)
+            if (!Receive())
+                return false;
+        size_t at = m_pending.find("Content-Length: ");
+        size_t length = at < headEnd ? std::stoul(m_pending.substr(at + 16)) : 0;
+        while (m_pending.size() < headEnd + 4 + length)
+            if (!Receive())
+                return false;
+        answer = m_pending.substr(0, headEnd + 4 + length);
+        m_pending.erase(0, headEnd + 4 + length);
+        if (answer.find("Connection: close") != std::string::npos) {
+            closesocket(m_socket);
+            m_socket = INVALID_SOCKET;
+        }
+        return true;
+    }
+
+    bool Receive()
+    {
+        char buffer[4096];
+        int n = recv(m_socket, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            m_pending.clear();
+            return false;
+        }
+        m_pending.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    SOCKET m_socket = INVALID_SOCKET;
+    std::string m_pending;
+};
+
+// One request on its own connection; true when answered 200 with result 0.
+bool PostOnce(const std::string& request)
+{
+    SOCKET s = Connect();
+    if (s == INVALID_SOCKET)
+        return false;
     send(s, request.data(), static_cast<int>(request.size()), 0);
     std::string answer;
     char buffer[4096];
     for (int n; (n = recv(s, buffer, sizeof buffer, 0)) > 0;)
         answer.append(buffer, static_cast<size_t>(n));
     closesocket(s);
-    return answer.rfind("HTTP/1.1 200", 0) == 0 && answer.find("<result>0</result>") != std::string::npos;
+    return Answered(answer);
 }
 
 emulator::ProcessorEmulator& Device()
@@ -101,17 +178,21 @@ void LinkRound(Clock::duration duration, Tally& tally)
     tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// "clientCount" clients posting for "duration".
-void SoapRound(int clientCount, Clock::duration duration, Tally& tally)
+// "clientCount" clients posting for "duration", on kept-alive connections
+// or on one connection per request.
+void SoapRound(int clientCount, Clock::duration duration, bool keepAlive, Tally& tally)
 {
-    std::string request = MoveRequest();
+    std::string request = MoveRequest(keepAlive);
     std::atomic<long long> answered{0}, failed{0};
     Clock::time_point start = Clock::now(), end = start + duration;
     std::vector<std::thread> clients;
     for (int i = 0; i < clientCount; ++i)
         clients.emplace_back([&] {
-            while (Clock::now() < end)
-                (PostOnce(request) ? answered : failed).fetch_add(1);
+            KeptAliveClient client;
+            while (Clock::now() < end) {
+                bool ok = keepAlive ? client.Post(request) : PostOnce(request);
+                (ok ? answered : failed).fetch_add(1);
+            }
         });
     for (std::thread& client : clients)
         client.join();
@@ -151,22 +232,27 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
     // Short rounds, taking turns, so that the machine's load drifts alike
     // for both rates.
     const auto round = std::chrono::milliseconds(500);
-    Tally exchanges, soap, oneClient;
+    Tally exchanges, soap, newConnections, oneClient;
     int interleaved = 0;
     for (auto _ : state) {
         for (int i = 0; i < 8; ++i) {
             LinkRound(round, exchanges);
             Device().ClearLog();
-            SoapRound(kClients, round, soap);
+            SoapRound(kClients, round, true, soap);
+            interleaved += InterleavedFrames();
+            Device().ClearLog();
+            SoapRound(kClients, round, false, newConnections);
             interleaved += InterleavedFrames();
         }
-        SoapRound(1, std::chrono::seconds(2), oneClient);  // the latency of one request
+        SoapRound(1, std::chrono::seconds(2), true, oneClient);  // the latency of one request
     }
     state.counters["link_per_s"] = exchanges.Rate();
     state.counters["soap_per_s"] = soap.Rate();
     state.counters["ratio"] = soap.Rate() / exchanges.Rate();
+    state.counters["ratio_new_connections"] = newConnections.Rate() / exchanges.Rate();
     state.counters["one_client_per_s"] = oneClient.Rate();
-    state.counters["failed"] = static_cast<double>(exchanges.failed + soap.failed + oneClient.failed);
+    state.counters["failed"] =
+        static_cast<double>(exchanges.failed + soap.failed + newConnections.failed + oneClient.failed);
     state.counters["interleaved"] = interleaved;
 }
 BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

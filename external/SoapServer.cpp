@@ -1,21 +1,32 @@
 // SoapServer.cpp: the server thread, the connection threads and the WSDL
-// download of the wall-control web service.
+// download of the wall-control web service, and the bounds that keep it
+// available: the places of the connections, their time-outs and the size
+// and markup checks of a request as it arrives.
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
+#include "external/SoapMarkupGuard.h"
 #include "external/SoapRequestText.h"
 
 #include "ns.nsmap"  // the namespace table, defined once for the program
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <list>
 #include <mutex>
+#include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::mutex g_settingsLock;
 SoapServerSettings g_settings;
@@ -67,26 +78,291 @@ bool HandOver(struct soap* connection)
     return true;
 }
 
-// A message larger than this is refused while it is read: the largest
-// request holds two texts of at most 8191 characters.
-constexpr ULONG64 kMaxMessageBytes = 1 << 20;
+// ---- the places of the connections
+
+// What a connection is doing: waiting for a request's first byte, reading
+// a request, or working on one (dispatch, device exchange, answer).
+enum class Phase { Waiting, Reading, Working };
+
+struct ConnectionPlace {
+    SOAP_SOCKET socket = SOAP_INVALID_SOCKET;  // invalid once gSOAP closed it
+    Phase phase = Phase::Waiting;
+    Clock::time_point since;      // when the phase began
+    Clock::time_point deadline;   // while reading: when the request must be in
+    bool closed = false;          // its place was given to a new connection
+    int idleSeconds = 0;
+    int requestSeconds = 0;
+    size_t received = 0;          // bytes of the current message
+    const char* refusal = nullptr;  // why the current message is refused
+    std::string ahead;            // bytes of the next request read with this one
+    soapservice::SoapMarkupGuard markup;
+};
+
+// Every connection a thread serves, under g_placesLock; the server thread
+// reads their phases and shuts a socket down only while it holds the lock,
+// and gSOAP closes a socket only through CloseSocket, which takes it too, so
+// a socket shut down is always the connection's own.
+std::mutex g_placesLock;
+std::list<ConnectionPlace*> g_places;
+
+ConnectionPlace* PlaceOf(struct soap* soap)
+{
+    return static_cast<ConnectionPlace*>(soap->user);
+}
+
+// Frees a place for a new connection when all "limit" are taken: the
+// connection waiting longest for a request is shut down, or, when none
+// waits, the one reading its request for longest; false when every one is
+// working.
+bool MakeRoom(int limit)
+{
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    int taken = 0;
+    ConnectionPlace* oldest[2] = {nullptr, nullptr};  // waiting, reading
+    for (ConnectionPlace* place : g_places) {
+        if (place->closed)
+            continue;
+        ++taken;
+        if (place->phase == Phase::Working)
+            continue;
+        ConnectionPlace*& candidate = oldest[place->phase == Phase::Waiting ? 0 : 1];
+        if (!candidate || place->since < candidate->since)
+            candidate = place;
+    }
+    if (taken < limit)
+        return true;
+    ConnectionPlace* victim = oldest[0] ? oldest[0] : oldest[1];
+    if (!victim)
+        return false;
+    victim->closed = true;
+    // Its thread wakes from its receive, sees the end of the stream and ends.
+    if (soap_valid_socket(victim->socket))
+        shutdown(victim->socket, SD_BOTH);
+    return true;
+}
+
+// A receive time-out for gSOAP: whole seconds, or (negative) microseconds
+// for what is left of a deadline.
+int ReceiveTimeout(Clock::duration left)
+{
+    long long micro = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+    if (micro < 1)
+        return -1;
+    if (micro > 1000000LL * 1000)
+        return static_cast<int>(micro / 1000000);
+    return static_cast<int>(-micro);
+}
+
+// Refuses the request being read with a fault that says why, in SOAP 1.1
+// when the envelope has not told its version yet.
+int RefuseRequest(struct soap* soap, const char* why)
+{
+    if (!soap->version)
+        soap->version = 1;
+    return soap_sender_fault(soap, why, nullptr);
+}
+
+// Counts bytes of the request being read (under g_placesLock): the first
+// ones start its deadline; a request larger than the service reads, or
+// with an element holding too many attributes, is marked for refusal.
+void Arrived(struct soap* soap, ConnectionPlace& place, const char* bytes, size_t length)
+{
+    if (place.phase == Phase::Waiting) {
+        place.phase = Phase::Reading;
+        place.since = Clock::now();
+        place.deadline = place.since + std::chrono::seconds(place.requestSeconds);
+        // The runtime's own bound on a whole message counts from here, not
+        // from the start of the wait.
+        soap->start = static_cast<ULONG64>(time(nullptr));
+    }
+    place.received += length;
+    if (place.refusal)
+        return;
+    if (place.received > kMaxSoapMessageBytes)
+        place.refusal = "the request is larger than the service reads";
+    else if (!place.markup.Feed(bytes, length))
+        place.refusal = "an element holds too many attributes or namespace declarations";
+}
+
+// gSOAP's callbacks on a connection follow. A message starts: the
+// connection waits for its first byte, a few seconds at most, unless the
+// client sent it with the previous request (the runtime writes each answer
+// through its receive buffer, so those bytes were put aside).
+int PrepareReceive(struct soap* soap)
+{
+    ConnectionPlace* place = PlaceOf(soap);
+    if (!place)
+        return SOAP_OK;
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    place->phase = Phase::Waiting;
+    place->since = Clock::now();
+    place->received = 0;
+    place->refusal = nullptr;
+    place->markup.Reset();
+    if (!place->ahead.empty()) {
+        size_t length = std::min(place->ahead.size(), sizeof soap->buf);
+        std::memcpy(soap->buf, place->ahead.data(), length);
+        soap->bufidx = 0;
+        soap->buflen = length;
+        place->ahead.clear();
+        Arrived(soap, *place, soap->buf, length);
+        if (place->refusal)
+            return RefuseRequest(soap, place->refusal);
+    }
+    return SOAP_OK;
+}
+
+size_t (*g_receive)(struct soap*, char*, size_t) = nullptr;
+
+// Every read from the socket: it waits the idle time for a request's first
+// byte, then only for what is left of the request's deadline. What arrives
+// is counted and its elements' attributes too; a request larger than the
+// service reads, or with an element holding too many attributes, is marked
+// for refusal (ReceivedBytes answers it).
+size_t Receive(struct soap* soap, char* buffer, size_t size)
+{
+    ConnectionPlace* place = PlaceOf(soap);
+    if (!place)
+        return g_receive(soap, buffer, size);
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        soap->recv_timeout = place->phase == Phase::Waiting ? place->idleSeconds
+                                                            : ReceiveTimeout(place->deadline - Clock::now());
+    }
+    size_t length = g_receive(soap, buffer, size);
+    if (length == 0)
+        return 0;
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    Arrived(soap, *place, buffer, length);
+    return length;
+}
+
+// The runtime hands on what it received (an error from here, unlike one
+// from a read, reaches the client as a fault).
+int ReceivedBytes(struct soap* soap, const char*, size_t)
+{
+    ConnectionPlace* place = PlaceOf(soap);
+    if (!place)
+        return SOAP_OK;
+    const char* refusal;
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        refusal = place->refusal;
+    }
+    return refusal ? RefuseRequest(soap, refusal) : SOAP_OK;
+}
+
+// The request is in: the connection works on it. The receive time-out is
+// the idle time again, which the answer's keep-alive header announces.
+// Bytes already read beyond the request (a client that sends its next
+// request before this answer) are put aside for the next message.
+void RequestRead(struct soap* soap)
+{
+    ConnectionPlace* place = PlaceOf(soap);
+    if (!place)
+        return;
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    place->phase = Phase::Working;
+    place->since = Clock::now();
+    soap->recv_timeout = place->idleSeconds;
+    bool plain = (soap->mode & SOAP_IO) != SOAP_IO_CHUNK && !(soap->mode & SOAP_ENC_ZLIB);
+    if (plain && soap->keep_alive && soap->bufidx < soap->buflen)
+        place->ahead.assign(soap->buf + soap->bufidx, soap->buflen - soap->bufidx);
+}
+
+int FinishReceive(struct soap* soap)
+{
+    RequestRead(soap);
+    return SOAP_OK;
+}
+
+// After each answer on a kept-alive connection: what the request allocated
+// is freed before the next one.
+int AnswerSent(struct soap* soap)
+{
+    soap_destroy(soap);
+    soap_end(soap);
+    return SOAP_OK;
+}
+
+int CloseSocket(struct soap* soap, SOAP_SOCKET socket)
+{
+    if (ConnectionPlace* place = PlaceOf(soap)) {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        if (place->socket == socket)
+            place->socket = SOAP_INVALID_SOCKET;
+    }
+    return closesocket(socket);
+}
+
+// A request that announces more bytes than the service reads is refused
+// before its body is read.
+int (*g_parseHeader)(struct soap*, const char*, const char*) = nullptr;
+
+int ParseHeader(struct soap* soap, const char* key, const char* value)
+{
+    if (!soap_tag_cmp(key, "Content-Length") && std::strtoull(value, nullptr, 10) > kMaxSoapMessageBytes)
+        return RefuseRequest(soap, "the request is larger than the service reads");
+    return g_parseHeader(soap, key, value);
+}
+
+// A place for a connection just accepted; its thread owns it.
+void AddPlace(struct soap* connection, const SoapServerSettings& settings)
+{
+    auto* place = new ConnectionPlace;
+    place->socket = connection->socket;
+    place->since = Clock::now();
+    place->idleSeconds = settings.idleTimeout;
+    place->requestSeconds = settings.requestTimeout;
+    connection->user = place;
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    g_places.push_back(place);
+}
+
+void RemovePlace(struct soap* connection)
+{
+    ConnectionPlace* place = PlaceOf(connection);
+    if (!place)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        g_places.remove(place);
+    }
+    connection->user = nullptr;
+    delete place;
+}
+
 // Requests nest a handful of levels deep.
 constexpr unsigned int kMaxNestingLevel = 32;
 
 void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
 {
+    // Kept-alive connections: further requests on one follow the runtime's
+    // rules ("Connection: close" or HTTP/1.0 end it) up to maxKeepAlive.
+    soap_set_mode(&listener, SOAP_IO_KEEPALIVE);
     listener.recv_timeout = settings.ioTimeout;
     listener.send_timeout = settings.ioTimeout;
-    // A client that trickles its request byte by byte is cut off too.
-    listener.transfer_timeout = settings.ioTimeout;
+    // A client that trickles its request, or reads its answer byte by byte,
+    // is cut off too.
+    listener.transfer_timeout = settings.requestTimeout;
     listener.accept_timeout = settings.acceptTimeout;
     listener.max_keep_alive = settings.maxKeepAlive;
     listener.fget = SoapWsdlGet;
     // No other socket may share the port while the server holds it.
     listener.bind_flags = SO_EXCLUSIVEADDRUSE;
-    listener.recv_maxlength = kMaxMessageBytes;
+    listener.recv_maxlength = kMaxSoapMessageBytes;
     listener.maxlength = static_cast<long>(soapservice::kCommandTextSize - 1);
     listener.maxlevel = kMaxNestingLevel;
+    // Copied into every connection's context.
+    listener.fprepareinitrecv = PrepareReceive;
+    g_receive = listener.frecv;
+    listener.frecv = Receive;
+    listener.fpreparerecv = ReceivedBytes;
+    listener.fpreparefinalrecv = FinishReceive;
+    listener.fserveloop = AnswerSent;
+    listener.fclosesocket = CloseSocket;
+    g_parseHeader = listener.fparsehdr;
+    listener.fparsehdr = ParseHeader;
 }
 
 } // namespace
@@ -174,9 +450,11 @@ void SoapServerLoop()
                     static_cast<int>((ip >> 24) & 0xFF), static_cast<int>((ip >> 16) & 0xFF),
                     static_cast<int>((ip >> 8) & 0xFF), static_cast<int>(ip & 0xFF));
         std::fflush(stdout);
-        // Idle clients must not use up the program's threads: beyond the
-        // limit a connection is closed at once, and the service goes on.
-        if (g_connections.load() >= settings.maxConnections) {
+        // Idle clients must not use up the program's threads, nor lock a
+        // new client out: a place is made for it by closing the connection
+        // that has waited longest; only while every place is working on a
+        // request is the new connection closed at once.
+        if (!MakeRoom(settings.maxConnections)) {
             soap_force_closesock(&listener);
             continue;
         }
@@ -184,8 +462,10 @@ void SoapServerLoop()
         if (!copy)
             break;
         g_connections.fetch_add(1);
+        AddPlace(copy, settings);
         if (!HandOver(copy)) {
             // No thread for it: this connection is dropped, the service goes on.
+            RemovePlace(copy);
             g_connections.fetch_sub(1);
             soap_force_closesock(copy);
             soap_free(copy);
@@ -201,6 +481,7 @@ DWORD WINAPI SoapConnectionThread(LPVOID context)
     soap_serve(connection);
     soap_destroy(connection);
     soap_end(connection);
+    RemovePlace(connection);
     soap_free(connection);  // closes the connection and frees the copy
     g_connections.fetch_sub(1);
     return 0;
@@ -213,6 +494,7 @@ int SoapWsdlGet(struct soap* soap)
     const char* query = std::strchr(soap->path, '?');
     if (!query || std::strcmp(query, "?wsdl") != 0)
         return SOAP_GET_METHOD;
+    RequestRead(soap);
     FILE* file = std::fopen("ns.wsdl", "rb");
     if (!file)
         return 404;

@@ -5,6 +5,15 @@
 // the next one before it ends); and the download of the service description
 // on a GET of "/?wsdl". The eight operations are in SoapOperations.cpp.
 //
+// Connections are kept alive between requests (up to 100 on one), so a
+// client that sends many pays for one connection. The service stays
+// available to a new client whatever others do: a connection may wait only
+// a few seconds for a request's first byte and a bounded time for the whole
+// request, a request is refused once it is larger than any of the eight
+// operations needs or one of its elements holds too many attributes, and
+// when every place is taken the connection that has waited longest without
+// a request in hand is closed to make room.
+//
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
 // nothing. The server ends after an hour without a connection; the next
@@ -24,9 +33,15 @@ struct SoapServerSettings {
     int port = 8087;
     int backlog = 100;
     int acceptTimeout = 3600;   // seconds without a connection before the server ends
-    int ioTimeout = 60;         // seconds a receive or send, and a whole message, may take
+    int ioTimeout = 60;         // seconds one receive or send may take
+    int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
+    int requestTimeout = 10;    // seconds a whole request may take to arrive, and its answer to go
     int maxKeepAlive = 100;     // requests on one kept-alive connection
-    int maxConnections = 64;    // connections served at once; more are closed at once
+    // Connections served at once. A further one takes the place of the
+    // connection that has waited longest for a request (or has taken longest
+    // to send its request); while every one is working on a request, it is
+    // closed at once.
+    int maxConnections = 64;
 };
 
 void SetSoapServerSettings(const SoapServerSettings& settings);
@@ -40,8 +55,11 @@ enum class SoapServerState { Stopped, Starting, Listening };
 SoapServerState GetSoapServerState();
 // Waits until the server listens or has ended; true when it listens.
 bool WaitForSoapServer(DWORD timeoutMs);
-// Connections being served now.
+// Connection threads at work now (a closed connection's thread counts until
+// it has ended).
 int ActiveSoapConnections();
+// The largest message the service reads; a larger one is refused.
+constexpr unsigned kMaxSoapMessageBytes = 8 * 1024;
 
 // The server thread's procedure: runs SoapServerLoop, returns 0.
 DWORD WINAPI SoapServerThread(LPVOID unused);

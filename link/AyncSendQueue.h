@@ -1,6 +1,8 @@
 // AyncSendQueue.h: CAyncSendQueue, the frames that go to the device without
 // anyone waiting for their reply (subtitle texts, background uploads): kept
 // in order and sent one after the other by the queue's own worker thread.
+// The ring of a million frames is allocated when the queue is first used,
+// not carried in the program file (24 MB of it, read at every start).
 #pragma once
 
 #include "link/ManagerFactory.h"
@@ -39,7 +41,7 @@ public:
 private:
     // The ring is single-producer: producers take this lock to push.
     std::mutex m_pushLock;
-    boost::lockfree::spsc_queue<std::vector<char>, boost::lockfree::capacity<kCapacity>> m_ring;
+    boost::lockfree::spsc_queue<std::vector<char>> m_ring{kCapacity};
     std::atomic<bool> m_stop{false};
     std::thread m_worker;
 };

@@ -20,14 +20,32 @@ Steps:
   fuzz COUNT SEED                    COUNT malformed requests made from the
                                      mutation table; one summary record
   idle COUNT                         open COUNT connections that send nothing
+  partial COUNT                      open COUNT connections that send the
+                                     first half of a request and no more
+  trickle SECONDS                    send a request one byte every SECONDS
+                                     until it is sent or the server closes;
+                                     the body says "sent=BYTES"
+  bloat KIND COUNT [chunked]         POST a moveWindow whose element holds
+                                     COUNT attributes (KIND "attributes") or
+                                     namespace declarations ("namespaces"),
+                                     with a length or in chunks; the body
+                                     ends with "ms=" and the milliseconds
+                                     from connecting to the answer or the end
+                                     of the connection
+  kept COUNT [pipelined]             COUNT moveWindow requests on kept-alive
+                                     connections, one after the other or all
+                                     sent at once; the body says
+                                     "answered=N connections=M"
+  elapsed                            the milliseconds the previous step took
   sleep SECONDS
-  release                            count the idle connections the server
-                                     has closed, then close them all
+  release                            count the idle and partial connections
+                                     the server has closed, then close them
 Record: "STATUS<TAB>CONTENT-TYPE<TAB>LENGTH<LF>" BODY "<LF>"; status 0 means
 no answer, and the body says why.
 """
 import os
 import random
+import resource
 import signal
 import socket
 import sys
@@ -72,6 +90,22 @@ def http_post(body, content_type="text/xml; charset=utf-8"):
     return head.encode("ascii") + body
 
 
+def kept_post(body):
+    """A request that leaves the connection open (HTTP/1.1's default)."""
+    body = body.encode("utf-8")
+    head = ("POST / HTTP/1.1\r\nHost: service\r\nContent-Type: text/xml; charset=utf-8\r\n"
+            'Content-Length: %d\r\nSOAPAction: ""\r\n\r\n' % len(body))
+    return head.encode("ascii") + body
+
+
+def chunked_post(body):
+    body = body.encode("utf-8")
+    head = ("POST / HTTP/1.1\r\nHost: service\r\nContent-Type: text/xml; charset=utf-8\r\n"
+            'Transfer-Encoding: chunked\r\nSOAPAction: ""\r\nConnection: close\r\n\r\n')
+    chunks = b"".join(b"%x\r\n%s\r\n" % (len(body[i:i + 4096]), body[i:i + 4096]) for i in range(0, len(body), 4096))
+    return head.encode("ascii") + chunks + b"0\r\n\r\n"
+
+
 def http_get(path):
     return ("GET %s HTTP/1.1\r\nHost: service\r\nConnection: close\r\n\r\n" % path).encode("latin-1")
 
@@ -105,6 +139,111 @@ def exchange(host, port, request, timeout=10.0, half_close=False):
         if key.strip().lower() == b"content-type":
             ctype = value.strip().decode("latin-1")
     return status, ctype, body
+
+
+def read_answer(s, pending):
+    """Reads one answer of a kept-alive connection; (status, rest) or None
+    when the server closed it first."""
+    data = pending
+    while b"\r\n\r\n" not in data:
+        chunk = s.recv(65536)
+        if not chunk:
+            return None
+        data += chunk
+    head, _, rest = data.partition(b"\r\n\r\n")
+    length = 0
+    for line in head.split(b"\r\n")[1:]:
+        key, _, value = line.partition(b":")
+        if key.strip().lower() == b"content-length":
+            length = int(value)
+    while len(rest) < length:
+        chunk = s.recv(65536)
+        if not chunk:
+            return None
+        rest += chunk
+    return int(head.split()[1]), rest[length:]
+
+
+def kept(host, port, count, pipelined):
+    request = kept_post(envelope("moveWindow", VALID))
+    answered = connections = 0
+    s = None
+    pending = b""
+    try:
+        while answered < count:
+            if s is None:
+                s = socket.create_connection((host, port), timeout=10)
+                connections += 1
+                pending = b""
+                if pipelined:
+                    s.sendall(request * (count - answered))
+            if not pipelined:
+                s.sendall(request)
+            got = read_answer(s, pending)
+            if got is None:
+                s.close()
+                s = None
+                continue
+            status, pending = got
+            if status != 200:
+                break
+            answered += 1
+    except OSError as e:
+        return 0, "", ("answered=%d connections=%d error=%s" % (answered, connections, e)).encode()
+    finally:
+        if s is not None:
+            s.close()
+    return 200, "text/plain", ("answered=%d connections=%d" % (answered, connections)).encode()
+
+
+def bloat(host, port, kind, count, chunked):
+    """One element swollen with attributes or namespace declarations; the
+    server should refuse it at once: any status it answers, or the end of
+    the connection, is recorded."""
+    if kind == "attributes":
+        extra = "".join(' a%d="%d"' % (i, i) for i in range(count))
+    else:
+        extra = "".join(' xmlns:n%d="urn:n%d"' % (i, i) for i in range(count))
+    body = envelope("moveWindow", VALID).replace("<ns:moveWindow>", "<ns:moveWindow%s>" % extra)
+    request = chunked_post(body) if chunked else http_post(body)
+    began = time.monotonic()
+    try:
+        with socket.create_connection((host, port), timeout=10) as s:
+            try:
+                s.sendall(request)
+            except OSError:
+                pass
+            data = b""
+            try:
+                while True:
+                    chunk = s.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
+            except OSError:
+                pass
+    except OSError as e:
+        data = ("no answer: %s" % e).encode()
+    ms = b" ms=%d" % round((time.monotonic() - began) * 1000)
+    try:
+        status = int(data.split(b"\r\n", 1)[0].split()[1])
+    except (IndexError, ValueError):
+        return 0, "", b"closed without an answer" + ms
+    return status, "", data.partition(b"\r\n\r\n")[2] + ms
+
+
+def trickle(host, port, seconds):
+    request = http_post(envelope("moveWindow", VALID))
+    sent = 0
+    try:
+        with socket.create_connection((host, port), timeout=10) as s:
+            for byte in request:
+                s.sendall(bytes([byte]))
+                sent += 1
+                time.sleep(seconds)
+    except OSError:
+        pass
+    return 200, "text/plain", ("sent=%d of %d" % (sent, len(request))).encode()
 
 
 def children_of(fields):
@@ -202,12 +341,21 @@ def fuzz(host, port, count, seed):
 def main():
     job, result, host, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     signal.alarm(290)  # never outlive the test that started it
+    # Room for many idle connections.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if hard == resource.RLIM_INFINITY or hard > soft:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     records = []
     idle = []
+    took = 0.0
     with open(job, encoding="utf-8") as f:
         steps = [line.rstrip("\n").split("\t") for line in f if line.strip()]
     for step in steps:
         kind, args = step[0], step[1:]
+        began = time.monotonic()
+        if kind == "elapsed":
+            records.append((200, "text/plain", ("%d" % round(took * 1000)).encode()))
+            continue
         if kind in ("call", "call12"):
             version = 12 if kind == "call12" else 11
             ctype = "application/soap+xml; charset=utf-8" if version == 12 else "text/xml; charset=utf-8"
@@ -222,6 +370,20 @@ def main():
             for _ in range(int(args[0])):
                 idle.append(socket.create_connection((host, port), timeout=5))
             records.append((200, "text/plain", ("open=%d" % len(idle)).encode()))
+        elif kind == "partial":
+            half = http_post(envelope("moveWindow", VALID))
+            half = half[:len(half) // 2]
+            for _ in range(int(args[0])):
+                s = socket.create_connection((host, port), timeout=5)
+                s.sendall(half)
+                idle.append(s)
+            records.append((200, "text/plain", ("open=%d" % len(idle)).encode()))
+        elif kind == "trickle":
+            records.append(trickle(host, port, float(args[0])))
+        elif kind == "bloat":
+            records.append(bloat(host, port, args[0], int(args[1]), args[2:] == ["chunked"]))
+        elif kind == "kept":
+            records.append(kept(host, port, int(args[0]), args[1:] == ["pipelined"]))
         elif kind == "sleep":
             time.sleep(float(args[0]))
             records.append((200, "text/plain", b""))
@@ -240,6 +402,7 @@ def main():
             records.append((200, "text/plain", ("closed=%d" % closed).encode()))
         else:
             records.append((0, "", ("unknown step " + kind).encode()))
+        took = time.monotonic() - began
     temporary = result + ".part"
     with open(temporary, "wb") as f:
         for status, ctype, body in records:

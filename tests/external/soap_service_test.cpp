@@ -231,24 +231,109 @@ TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean
     EXPECT_TRUE(m_device->Violations().empty());
 }
 
-TEST_F(SoapServiceTest, IdleClientsCannotExhaustTheService)
+// Connections that hold a place without a request, or with half of one,
+// give it up to a new client at once.
+TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
 {
     StartDevice();
     SoapServerSettings settings = Settings();
     settings.maxConnections = 4;
-    settings.ioTimeout = 2;
     StartService(settings);
-    std::vector<Answer> answers =
-        Run({"idle\t10", Call("moveWindow", kMove), "sleep\t3", Call("moveWindow", kMove), "release"});
-    ASSERT_EQ(5u, answers.size());
-    EXPECT_EQ(0, answers[1].status) << "beyond the limit a connection is closed at once";
-    EXPECT_EQ(200, answers[3].status) << "idle connections time out and free their places";
-    EXPECT_EQ("closed=10", answers[4].body);
+    for (const char* hold : {"idle\t10", "partial\t10"}) {
+        SCOPED_TRACE(hold);
+        m_device->ClearLog();
+        std::vector<Answer> answers = Run({hold, Call("moveWindow", kMove), "elapsed", "release"});
+        ASSERT_EQ(4u, answers.size());
+        EXPECT_EQ(200, answers[1].status) << answers[1].body;
+        EXPECT_LT(std::stoi(answers[2].body), 2000) << "milliseconds to the answer";
+        EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+    }
     DWORD start = GetTickCount();
     while (ActiveSoapConnections() != 0 && GetTickCount() - start < 5000)
         Sleep(10);
     EXPECT_EQ(0, ActiveSoapConnections());
+}
+
+TEST_F(SoapServiceTest, TenThousandIdleConnectionsLeaveTheServiceAnswering)
+{
+    StartDevice();
+    StartService();
+    std::vector<Answer> answers =
+        Run({"idle\t10000", Call("moveWindow", kMove), "elapsed", "release"}, 280000);
+    ASSERT_EQ(4u, answers.size());
+    std::cout << "10,000 idle connections: " << answers[0].body << ", a request answered in " << answers[2].body
+              << " ms, " << answers[3].body << "\n";
+    EXPECT_EQ("open=10000", answers[0].body);
+    EXPECT_EQ(200, answers[1].status) << answers[1].body;
+    EXPECT_LT(std::stoi(answers[2].body), 2000) << "milliseconds to the answer";
+}
+
+// A connection may wait a few seconds for its request and take a bounded
+// time over it (a minute per receive, without end for the whole, before).
+TEST_F(SoapServiceTest, ConnectionsWithoutARequestOrWithASlowOneAreClosedInTime)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.idleTimeout = 1;
+    settings.requestTimeout = 2;
+    StartService(settings);
+    std::vector<Answer> answers = Run({"idle\t3", "sleep\t2.5", "release", "trickle\t0.1", "elapsed"});
+    ASSERT_EQ(5u, answers.size());
+    EXPECT_EQ("closed=3", answers[2].body);
+    EXPECT_TRUE(Holds(answers[3].body, "sent=")) << answers[3].body;
+    int elapsed = std::stoi(answers[4].body);
+    EXPECT_GE(elapsed, 1500) << "a request that keeps arriving has its whole deadline";
+    EXPECT_LT(elapsed, 4500) << "and no more";
+    EXPECT_TRUE(Requests().empty());
+}
+
+// An element swollen with attributes or namespace declarations, small or
+// megabytes, with a length or in chunks, is refused at once and sends
+// nothing; the service goes on answering.
+TEST_F(SoapServiceTest, SwollenRequestsAreRefusedAtOnce)
+{
+    StartDevice();
+    StartService();
+    const char* hostile[] = {"bloat\tattributes\t200000", "bloat\tnamespaces\t50000",
+                             "bloat\tattributes\t200000\tchunked", "bloat\tattributes\t100",
+                             "bloat\tnamespaces\t40", "bloat\tattributes\t100\tchunked"};
+    std::vector<std::string> steps(std::begin(hostile), std::end(hostile));
+    steps.push_back(Call("moveWindow", kMove));
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(steps.size(), answers.size());
+    for (size_t i = 0; i < std::size(hostile); ++i) {
+        SCOPED_TRACE(hostile[i]);
+        // A refusal the client could read, or the end of the connection
+        // while it was still sending.
+        const Answer& refused = answers[i];
+        EXPECT_TRUE(refused.status == 0 || refused.status >= 400) << refused.status;
+        size_t at = refused.body.find("ms=");
+        ASSERT_NE(std::string::npos, at) << refused.body;
+        int elapsed = std::stoi(refused.body.substr(at + 3));
+        std::cout << hostile[i] << ": status " << refused.status << " after " << elapsed << " ms\n";
+        EXPECT_LT(elapsed, 1000) << "milliseconds to the refusal";
+        if (refused.status != 0) {
+            EXPECT_TRUE(Holds(refused.body, "too many attributes") || Holds(refused.body, "larger than"));
+        }
+    }
+    EXPECT_EQ(200, answers.back().status) << answers.back().body;
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+// Requests on one kept-alive connection, one after the other or sent all at
+// once, are each answered and sent in order; after a hundred or so the
+// service ends the connection.
+TEST_F(SoapServiceTest, KeptAliveConnectionsServeRequestAfterRequest)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    StartService();
+    std::vector<Answer> answers = Run({"kept\t3", "kept\t3\tpipelined", "kept\t150"});
+    ASSERT_EQ(3u, answers.size());
+    EXPECT_EQ("answered=3 connections=1", answers[0].body);
+    EXPECT_EQ("answered=3 connections=1", answers[1].body);
+    EXPECT_EQ("answered=150 connections=2", answers[2].body);
+    EXPECT_EQ(Requests(), std::vector<std::string>(156, kMoveFrame));
+    EXPECT_TRUE(m_device->Violations().empty());
 }
 
 TEST_F(SoapServiceTest, ServiceDescriptionOnlyForExactlyQuestionMarkWsdl)
