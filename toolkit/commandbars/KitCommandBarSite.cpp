@@ -8,6 +8,7 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -268,6 +269,169 @@ void CKitCommandBarSite::RecalcFrameLayout(BOOL /*bDelay*/)
 
 void CKitCommandBarSite::RecalcLayoutIfPending()
 {
+}
+
+// ---- access keys ----
+
+namespace {
+// The access-key character of a caption and whether it was marked with "&".
+wchar_t AccessCharacter(const CString& strCaption, BOOL* pbMarked)
+{
+    CString strMarked = CKitControl::GetMnemonicText(strCaption);
+    *pbMarked = !strMarked.IsEmpty();
+    if (*pbMarked)
+        return strMarked[0];
+    return strCaption.IsEmpty() ? 0 : strCaption[0];
+}
+
+BOOL KeyProducesCharacter(UINT chAccel)
+{
+    return (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9) || ::MapVirtualKeyW(chAccel, MAPVK_VK_TO_CHAR) != 0;
+}
+} // namespace
+
+BOOL AFXAPI CKitCommandBarSite::IsAccessKey(UINT chAccel, wchar_t ch)
+{
+    if (ch == 0)
+        return FALSE;
+    if (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9)
+        return ch == static_cast<wchar_t>(L'0' + (chAccel - VK_NUMPAD0));
+    const wchar_t upper = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(::CharUpperW(
+        reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
+    return ch == chAccel || upper == chAccel;
+}
+
+CKitControl* CKitCommandBarSite::GetNextAcceleratorControl(CKitControl* pControl) const
+{
+    if (pControl == nullptr || pControl->GetControls() == nullptr)
+        return nullptr;
+    CKitControls* pControls = pControl->GetControls();
+    const int nIndex = pControl->GetIndex();
+    const int nNext = pControls->GetNext(nIndex, +1, TRUE, FALSE, FALSE);
+    if (nNext > nIndex || (m_options.keyboardCuesUse & 1) == 0)
+        return pControls->GetAt(nNext);
+    // Wrapped: with access keys on every bar the visit goes on in the next
+    // visible bar.
+    CKitCommandBar* pBar = pControl->GetParent();
+    const int nBar = IndexOfBar(pBar);
+    const int nNextBar = nBar >= 0 ? GetNextVisibleBar(nBar, +1) : -1;
+    CKitCommandBar* pNextBar = GetAt(nNextBar);
+    if (pNextBar == nullptr || pNextBar == pBar)
+        return pControls->GetAt(nNext);
+    return pNextBar->GetControl(pNextBar->GetControls()->GetNext(-1, +1, TRUE, FALSE, FALSE));
+}
+
+CKitControl* CKitCommandBarSite::FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate)
+{
+    if (pbDuplicate != nullptr)
+        *pbDuplicate = FALSE;
+    if (pBar == nullptr)
+        return nullptr;
+    CKitControls* pControls = pBar->GetControls();
+    CKitControl* pFirst = pControls->GetAt(pControls->GetNext(pBar->GetHotIndex(), +1, TRUE, FALSE, FALSE));
+    CKitControl* pMarked = nullptr;
+    CKitControl* pFirstLetter = nullptr;
+    CKitControl* pControl = pFirst;
+    // Every control is visited once: the walk ends back at its start.
+    for (int guard = 0; pControl != nullptr && guard < 4096; ++guard) {
+        CString strCaption = pControl->IsCaptionVisible() ? pControl->GetCaption() : CString();
+        if (pControl->GetEnabled() != 0 && pControl->GetRibbonGroup() == nullptr && !strCaption.IsEmpty()) {
+            BOOL bMarked = FALSE;
+            const wchar_t ch = AccessCharacter(strCaption, &bMarked);
+            if (IsAccessKey(chAccel, ch)) {
+                CKitCommandBar* pOwner = pControl->GetParent();
+                if (bMarked) {
+                    if (pMarked != nullptr) {
+                        if (pbDuplicate != nullptr)
+                            *pbDuplicate = TRUE;
+                        return pMarked;
+                    }
+                    pMarked = pControl;
+                } else if ((m_options.keyboardCuesUse & 4) == 0 && pOwner != nullptr &&
+                    (pOwner->GetType() == barTypeMenuBar || pOwner->IsTrackingMode())) {
+                    if (pFirstLetter == nullptr)
+                        pFirstLetter = pControl;
+                    else if (pbDuplicate != nullptr && pMarked == nullptr)
+                        *pbDuplicate = TRUE;
+                }
+            }
+        }
+        pControl = GetNextAcceleratorControl(pControl);
+        if (pControl == pFirst)
+            break;
+    }
+    if (pMarked != nullptr) {
+        if (pbDuplicate != nullptr)
+            *pbDuplicate = FALSE;
+        return pMarked;
+    }
+    return pFirstLetter;
+}
+
+BOOL CKitCommandBarSite::OnSystemKey(UINT chAccel)
+{
+    if (m_options.keyboardCuesUse == 2)
+        return FALSE;
+    if (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9 && !m_options.bUseNumPadAccessKeys)
+        return FALSE;
+    if (!KeyProducesCharacter(chAccel))
+        return FALSE;
+    CKitCommandBar* pTarget = nullptr;
+    for (CKitCommandBar* pBar : m_arrBarWindows)
+        if (pBar->IsTrackingMode()) {
+            pTarget = pBar;
+            break;
+        }
+    CKitCommandBar* pMenuBar = GetMenuBar();
+    if (pTarget == nullptr && pMenuBar != nullptr && pMenuBar->IsVisible())
+        pTarget = pMenuBar;
+    if (pTarget == nullptr && (m_options.keyboardCuesUse & 1) != 0)
+        pTarget = GetAt(GetNextVisibleBar(-1, +1));
+    if (pTarget == nullptr)
+        return FALSE;
+    if (pTarget->PreviewAccelerator(chAccel))
+        return TRUE;
+    BOOL bDuplicate = FALSE;
+    CKitControl* pControl = FindAcceleratorControl(pTarget, chAccel, &bDuplicate);
+    if (pControl == nullptr || pControl->GetParent() == nullptr)
+        return FALSE;
+    CKitCommandBar* pBar = pControl->GetParent();
+    if (!pBar->IsTrackingMode())
+        CloseAllTracking();
+    ShowKeyboardCues(TRUE);
+    pBar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    pBar->SetHotIndex(pControl->GetIndex(), TRUE);
+    if (!bDuplicate)
+        pControl->OnMnemonicKey();
+    return TRUE;
+}
+
+BOOL CKitCommandBarSite::TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirection)
+{
+    if (pBar == nullptr)
+        return FALSE;
+    CKitCommandBar* pTarget = pBar;
+    if (nDirection != 0) {
+        if (GetCount() < 2)
+            return FALSE;
+        pTarget = GetAt(GetNextVisibleBar(IndexOfBar(pBar), nDirection));
+        if (pTarget == nullptr || pTarget == pBar)
+            return FALSE;
+    }
+    CloseAllTracking();
+    ShowKeyboardCues(TRUE);
+    pTarget->SetTrackingMode(trackingOn, FALSE, TRUE);
+    pTarget->SetHotIndex(pTarget->GetControls()->GetNext(-1, +1, TRUE, FALSE, FALSE), TRUE);
+    return TRUE;
+}
+
+void CKitCommandBarSite::ToggleBarVisible(int nIndex)
+{
+    CKitCommandBar* pBar = GetAt(nIndex);
+    if (pBar == nullptr)
+        return;
+    pBar->SetVisible(!pBar->IsVisible());
+    m_options.bDirty = TRUE;
 }
 
 // ---- bar objects ----

@@ -100,6 +100,15 @@ public:
     void SetQuickCustomizeMode(BOOL bMode);
     BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
 
+    // Access keys across bars and keyboard tracking between bars.
+    CKitControl* FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate);
+    CKitControl* GetNextAcceleratorControl(CKitControl* pControl) const;
+    BOOL OnSystemKey(UINT chAccel);
+    BOOL TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirection);
+    void ToggleBarVisible(int nIndex);
+    // Whether a key stands for a caption's character (keypad digits too).
+    static BOOL AFXAPI IsAccessKey(UINT chAccel, wchar_t ch);
+
     // Tracking and keyboard cues.
     void CloseAllTracking();
     BOOL ShowKeyboardCues(BOOL bShow);
