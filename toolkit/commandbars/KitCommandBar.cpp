@@ -241,7 +241,8 @@ BOOL CKitCommandBar::AreKeyboardCuesShown() const
 
 BOOL CKitCommandBar::IsOnThemedFrame() const
 {
-    return FALSE;
+    CKitCommandBarSite* pSite = GetSite();
+    return m_barPosition == barTop && pSite != nullptr && pSite->IsFrameThemed();
 }
 
 void CKitCommandBar::SetTitle(LPCTSTR lpszTitle)

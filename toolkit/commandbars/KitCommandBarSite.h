@@ -117,6 +117,8 @@ public:
     void RedrawVisibleBars();
     void MarkCommandUsed(UINT nId);
     BOOL IsLayoutRTL() const;
+    // A hook that draws the frame is active (none until frames are skinned).
+    BOOL IsFrameThemed() const { return FALSE; }
     void SetLayoutRTL(BOOL bRightToLeft) { m_bRightToLeft = bRightToLeft; }
     void RecalcLayoutIfPending();
 

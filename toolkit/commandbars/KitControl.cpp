@@ -592,6 +592,16 @@ BOOL CKitControl::CustomizeStartResize(CPoint point)
     return FALSE;
 }
 
+void CKitControl::OnCustomizeSetCursor(CPoint point)
+{
+    if (!IsCustomizeResizable() || !m_rcControl.PtInRect(point))
+        return;
+    if (point.x - m_rcControl.left < 3 || m_rcControl.right - point.x <= 2) {
+        HCURSOR hCursor = CKitResourceManager::Instance()->LoadCursor(9972);
+        ::SetCursor(hCursor != nullptr ? hCursor : ::LoadCursorW(nullptr, IDC_SIZEWE));
+    }
+}
+
 void CKitControl::OnCustomizeDragOver(CKitControl* /*pDataObject*/, CPoint /*point*/, DWORD* /*pdwEffect*/)
 {
     if (m_pParent != nullptr) {

@@ -160,6 +160,8 @@ public:
     void DelayLayout();
     BOOL IsCursorOver() const;
     BOOL IsCustomizeMode() const;
+    // While customizing: the resize cursor over a resizable control's edges.
+    void OnCustomizeSetCursor(CPoint point);
     LRESULT NotifySite(int nCode);
     LRESULT NotifySite(CWnd* pSite, int nCode, NMKITCONTROL* pNM);
     LRESULT NotifySite(int nCode, NMKITCONTROL* pNM);

@@ -78,7 +78,10 @@ public:
         CClientDC dc(this);
         CRect rc;
         GetClientRect(&rc);
-        GetControls()->CalcLayout(&dc, rc.Width(), LM_HORZ | LM_HORZDOCK | LM_COMMIT, GetBorders());
+        CRect borders = GetBorders();
+        if ((GetBarStyle() & KIT_BARSTYLE_GRIPPER) != 0)
+            borders.left += GetPaintManager()->DrawFloatingBarCaption(&dc, this, FALSE).cx;
+        GetControls()->CalcLayout(&dc, rc.Width(), LM_HORZ | LM_HORZDOCK | LM_COMMIT, borders);
     }
     int relayouts = 0;
 };
@@ -263,6 +266,93 @@ TEST_F(CommandBarTest, SiteRegistersBarWindowsAndShowsCuesOnlyInHideCuesMode)
     EXPECT_FALSE(bar->AreKeyboardCuesShown());
     bar->DestroyWindow();
     EXPECT_FALSE(site->IsBarRegistered(bar));
+}
+
+TEST_F(CommandBarTest, GripperAndSeparatorsOnlyBetweenVisibleControls)
+{
+    // The first visible control begins a group but gets no separator; the
+    // third does.
+    bar->SetBarStyle(KIT_BARSTYLE_GRIPPER);
+    bar->GetControl(0)->SetVisible(FALSE);
+    bar->GetControl(1)->SetBeginGroup(TRUE);
+    bar->GetControl(2)->SetBeginGroup(TRUE);
+    bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CRect rcClient;
+    bar->GetClientRect(&rcClient);
+    PixelCanvas canvas(rcClient.Width(), rcClient.Height());
+    bar->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    testsupport::SavePixels(canvas.Pixels(), "command_bar_separators");
+
+    CKitPaintManager* pm = bar->GetPaintManager();
+    const COLORREF face = pm->GetColor(COLOR_BTNFACE), shadow = pm->GetColor(COLOR_BTNSHADOW);
+    const CRect second = bar->GetControl(1)->GetRect(), third = bar->GetControl(2)->GetRect();
+    const int middle = second.CenterPoint().y;
+    EXPECT_EQ(pm->GetColor(COLOR_BTNHIGHLIGHT), canvas.At(3, middle));  // the gripper's raised bar
+    EXPECT_EQ(shadow, canvas.At(5, middle));
+    EXPECT_EQ(face, canvas.At(second.left - 4, middle));
+    EXPECT_EQ(shadow, canvas.At(third.left - 4, middle));
+    EXPECT_EQ(pm->GetColor(COLOR_BTNHIGHLIGHT), canvas.At(third.left - 3, middle));
+    EXPECT_GT(second.left, 6);  // after the gripper
+}
+
+TEST_F(CommandBarTest, RedrawWhileLockedHappensOnceAtTheUnlock)
+{
+    bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    testsupport::PumpMessages();
+    bar->LockRedraw();
+    bar->Redraw();
+    EXPECT_NE(0u, bar->GetInternalFlags() & KIT_BAR_REDRAWPENDING);
+    EXPECT_FALSE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
+    bar->UnlockRedraw();
+    EXPECT_EQ(0u, bar->GetInternalFlags() & KIT_BAR_REDRAWPENDING);
+    EXPECT_TRUE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
+}
+
+TEST_F(CommandBarTest, CaptionColoursFollowThePartTheyStandOn)
+{
+    CKitPaintManager* pm = bar->GetPaintManager();
+    const COLORREF text = pm->GetColor(COLOR_BTNTEXT), grey = pm->GetColor(COLOR_GRAYTEXT);
+    CKitControl* split = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 0);
+    struct Row {
+        int style, enabled;
+        COLORREF expected;
+    };
+    const Row rows[] = {
+        {ButtonStyleIconAndCaption, 5, grey},  // the command part is disabled
+        {ButtonStyleIconAndCaption, 4, text},
+        {ButtonStyleIconAndCaptionBelow, 4, grey},  // the caption stands on the arrow part
+        {ButtonStyleIconAndCaptionBelow, 5, text},
+        {ButtonStyleIconAndCaption, 0, grey},
+    };
+    for (const Row& row : rows) {
+        split->SetStyle(row.style);
+        split->SetEnabled(row.enabled);
+        EXPECT_EQ(row.expected, pm->GetControlTextColor(split)) << row.style << " " << row.enabled;
+    }
+}
+
+TEST_F(CommandBarTest, DisabledTextIsEmbossedOnlyWhenNotSelected)
+{
+    CKitPaintManager* pm = bar->GetPaintManager();
+    const COLORREF light = pm->GetColor(COLOR_BTNHIGHLIGHT);
+    auto lightPixels = [&](BOOL selected, BOOL emboss) {
+        PixelCanvas canvas(80, 24, pm->GetColor(COLOR_BTNFACE));
+        pm->m_bEmbossedDisabledText = emboss;
+        canvas.DC()->SetBkMode(TRANSPARENT);
+        CFont* old = canvas.DC()->SelectObject(pm->GetRegularFont());
+        canvas.DC()->SetTextColor(pm->GetColor(COLOR_GRAYTEXT));
+        pm->DrawControlText(canvas.DC(), L"Disabled", CRect(2, 0, 78, 24), 0, TRUE, selected, FALSE);
+        canvas.DC()->SelectObject(old);
+        int n = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x)
+                n += canvas.At(x, y) == light;
+        return n;
+    };
+    EXPECT_GT(lightPixels(FALSE, TRUE), 5);
+    EXPECT_EQ(0, lightPixels(TRUE, TRUE));
+    EXPECT_EQ(0, lightPixels(FALSE, FALSE));
+    pm->m_bEmbossedDisabledText = TRUE;
 }
 
 } // namespace

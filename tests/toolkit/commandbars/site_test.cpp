@@ -176,4 +176,28 @@ TEST_F(SiteTest, DroppingAControlOnABar)
     site.SetCustomizeSelection(nullptr);
 }
 
+TEST_F(SiteTest, DocumentTemplateConditionsHideControls)
+{
+    VisibleBar* bar = AddBar({L"Assigned", L"Excluded", L"Free"});
+    bar->GetControl(0)->GetAssignedDocTemplates().SetAt(7, TRUE);
+    bar->GetControl(1)->GetExcludedDocTemplates().SetAt(7, TRUE);
+    bar->m_dwFlags = 0;
+    site.SetCurrentDocTemplate(7);
+    bar->UpdateConditionalHideFlags();
+    EXPECT_EQ(DWORD(0), bar->GetControl(0)->GetHideFlags());
+    EXPECT_EQ(DWORD(HideFlagDocTemplate), bar->GetControl(1)->GetHideFlags());
+    EXPECT_EQ(DWORD(0), bar->GetControl(2)->GetHideFlags());
+    EXPECT_TRUE(bar->IsLayoutPending());
+
+    bar->m_dwFlags = 0;
+    site.SetCurrentDocTemplate(8);
+    bar->UpdateConditionalHideFlags();
+    EXPECT_EQ(DWORD(HideFlagDocTemplate), bar->GetControl(0)->GetHideFlags());
+    EXPECT_EQ(DWORD(0), bar->GetControl(1)->GetHideFlags());
+    EXPECT_TRUE(bar->IsLayoutPending());
+    bar->m_dwFlags = 0;
+    bar->UpdateConditionalHideFlags();  // nothing changed
+    EXPECT_FALSE(bar->IsLayoutPending());
+}
+
 } // namespace
