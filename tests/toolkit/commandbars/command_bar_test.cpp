@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
 
 using toolkittest::PixelCanvas;
 
@@ -353,6 +354,54 @@ TEST_F(CommandBarTest, DisabledTextIsEmbossedOnlyWhenNotSelected)
     EXPECT_EQ(0, lightPixels(TRUE, TRUE));
     EXPECT_EQ(0, lightPixels(FALSE, FALSE));
     pm->m_bEmbossedDisabledText = TRUE;
+}
+
+TEST_F(CommandBarTest, NewBarTakesTheSitesTooltipContext)
+{
+    CKitToolTipContext* context = new CKitToolTipContext();
+    site->SetToolTipContext(context);
+    CKitCommandBar* other = new CKitCommandBar();
+    other->SetSite(site);
+    ASSERT_TRUE(other->CreateEx(0, AfxRegisterWndClass(0), L"Other", WS_CHILD, CRect(0, 40, 100, 60), frame, 2));
+    EXPECT_EQ(context, other->GetToolTipContext());
+    EXPECT_EQ(2, context->m_dwRef);  // the site's and the bar's
+    other->DestroyWindow();
+    other->InternalRelease();
+    EXPECT_EQ(1, context->m_dwRef);
+}
+
+TEST_F(CommandBarTest, ControlStateForAccessibility)
+{
+    bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT state;
+    struct Row {
+        int index;
+        long expected;
+    };
+    bar->SetHotIndex(0, FALSE);
+    const Row rows[] = {
+        {0, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED},
+        {1, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_UNAVAILABLE},
+        {2, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(S_OK, bar->GetControl(row.index)->GetAccessibleState(self, &state));
+        EXPECT_EQ(row.expected, state.lVal) << row.index;
+    }
+    bar->GetControl(2)->SetVisible(FALSE);
+    bar->GetControl(2)->GetAccessibleState(self, &state);
+    EXPECT_NE(0, state.lVal & STATE_SYSTEM_INVISIBLE);
+
+    // The control's own hit test: itself inside its rectangle.
+    CRect rc = bar->GetControl(0)->GetRect();
+    bar->ClientToScreen(&rc);
+    VARIANT hit;
+    EXPECT_EQ(S_OK, bar->GetControl(0)->AccessibleHitTest(rc.left + 1, rc.top + 1, &hit));
+    EXPECT_EQ(S_FALSE, bar->GetControl(0)->AccessibleHitTest(rc.right + 40, rc.top + 1, &hit));
+    EXPECT_EQ(S_FALSE, bar->GetControl(0)->AccessibleHitTest(-500, -500, &hit));
 }
 
 } // namespace
