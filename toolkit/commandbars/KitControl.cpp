@@ -582,14 +582,87 @@ void CKitControl::OnCustomizeMouseDown(CPoint point)
     // until then a press only selects the control.
 }
 
+namespace {
+// The 2-pixel inverted frame that shows the new rectangle while resizing.
+void InvertResizeFrame(HDC hdc, const CRect& rc)
+{
+    const RECT bands[4] = {{rc.left, rc.top, rc.right, rc.top + 2}, {rc.left, rc.bottom - 2, rc.right, rc.bottom},
+        {rc.left, rc.top + 2, rc.left + 2, rc.bottom - 2}, {rc.right - 2, rc.top + 2, rc.right, rc.bottom - 2}};
+    for (const RECT& band : bands)
+        ::InvertRect(hdc, &band);
+}
+} // namespace
+
 BOOL CKitControl::CustomizeStartResize(CPoint point)
 {
     const BOOL bLeft = point.x - m_rcControl.left < 3;
     const BOOL bRight = m_rcControl.right - point.x <= 2;
-    if (!m_rcControl.PtInRect(point) || (!bLeft && !bRight))
+    if (!m_rcControl.PtInRect(point) || (!bLeft && !bRight) || m_pParent == nullptr ||
+        m_pParent->GetSafeHwnd() == nullptr)
         return FALSE;
-    // The interactive resize needs the mouse manager's capture loop.
-    return FALSE;
+    CKitCommandBar* pParent = m_pParent;
+    CKitCommandBarSite* pSite = pParent->GetSite();
+    InternalAddRef();
+    if (pSite != nullptr)
+        pSite->SetCustomizeSelection(nullptr);
+    pParent->Redraw();
+    pParent->UpdateWindow();
+
+    CRect rcStart = m_rcControl;
+    pParent->ClientToScreen(&rcStart);
+    pParent->SetCapture();
+    HCURSOR hCursor = CKitResourceManager::Instance()->LoadCursor(9972);
+    ::SetCursor(hCursor != nullptr ? hCursor : ::LoadCursorW(nullptr, IDC_SIZEWE));
+    HWND hDesktop = ::GetDesktopWindow();
+    const BOOL bLocked = ::LockWindowUpdate(hDesktop);
+    HDC hdc = ::GetDCEx(hDesktop, nullptr, DCX_WINDOW | DCX_CACHE | (bLocked ? DCX_LOCKWINDOWUPDATE : 0));
+    CRect rcNew = rcStart;
+    const int nMinWidth = GetCustomizeMinWidth();
+    InvertResizeFrame(hdc, rcNew);
+    BOOL bAccept = FALSE;
+    MSG msg;
+    while (::GetCapture() == pParent->GetSafeHwnd()) {
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            bAccept = TRUE;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message != WM_MOUSEMOVE) {
+            ::DispatchMessageW(&msg);
+            continue;
+        }
+        CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+        ::ClientToScreen(msg.hwnd, &pt);
+        InvertResizeFrame(hdc, rcNew);
+        if (bLeft)
+            rcNew.left = std::min(static_cast<int>(pt.x), static_cast<int>(rcNew.right) - nMinWidth);
+        else
+            rcNew.right = std::max(static_cast<int>(pt.x), static_cast<int>(rcNew.left) + nMinWidth);
+        InvertResizeFrame(hdc, rcNew);
+    }
+    InvertResizeFrame(hdc, rcNew);
+    if (::GetCapture() == pParent->GetSafeHwnd())
+        ::ReleaseCapture();
+    if (bLocked)
+        ::LockWindowUpdate(nullptr);
+    ::ReleaseDC(hDesktop, hdc);
+    if (pSite != nullptr)
+        pSite->SetCustomizeSelection(this);
+    if (bAccept && rcNew.Width() != rcStart.Width()) {
+        int nWidth = rcNew.Width();
+        if (pParent->IsPopupBar() && GetPaintManager() != nullptr)
+            nWidth -= GetPaintManager()->GetPopupBarIconColumnWidth(pParent);
+        SetWidth(nWidth);
+        pParent->Relayout();
+    }
+    pParent->Redraw();
+    InternalRelease();
+    return TRUE;
 }
 
 void CKitControl::OnCustomizeSetCursor(CPoint point)
