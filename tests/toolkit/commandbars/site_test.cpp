@@ -56,7 +56,7 @@ TEST_F(SiteTest, NextVisibleBarWrapsOnceAndComesBackToItself)
     site.ToggleBarVisible(1);
     EXPECT_TRUE(b->IsVisible());
     EXPECT_TRUE(site.GetOptions()->bDirty);
-    EXPECT_EQ(b, site.FindBar(0) == nullptr ? b : nullptr);
+    EXPECT_EQ(nullptr, site.FindBar(0));  // id 0 names no bar
     b->SetBarID(77);
     EXPECT_EQ(b, site.FindBar(77));
     EXPECT_EQ(1, site.IndexOfBar(b));
