@@ -1,5 +1,5 @@
-// CommandBarServices.cpp: the current paint manager, popup-bar factory and
-// scroll-bar drag rectangle (see CommandBarServices.h).
+// CommandBarServices.cpp: the popup-bar factory and the scroll-bar drag
+// rectangle (see CommandBarServices.h).
 #include "toolkit/commandbars/CommandBarServices.h"
 
 #include <utility>
@@ -7,43 +7,8 @@
 #include "toolkit/drawing/ImageManager.h"
 
 namespace {
-CKitPaintManager* g_pCurrentPaintManager = nullptr;
-PFNKITPAINTMANAGERFACTORY g_pfnPaintManagerFactory = nullptr;
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
 } // namespace
-
-CKitPaintManager* AFXAPI CKitPaintManager::GetCurrent()
-{
-    return g_pCurrentPaintManager;
-}
-
-void AFXAPI CKitPaintManager::SetCurrent(CKitPaintManager* pPaintManager)
-{
-    CKitPaintManager* pOld = std::exchange(g_pCurrentPaintManager, pPaintManager);
-    if (pOld != nullptr && pOld != pPaintManager)
-        pOld->InternalRelease();
-}
-
-void AFXAPI SetGlobalPaintManager(int nThemeId)
-{
-    if (g_pfnPaintManagerFactory == nullptr)
-        return;
-    CKitPaintManager* pPaintManager = g_pfnPaintManagerFactory(nThemeId);
-    if (pPaintManager == nullptr)
-        return;
-    pPaintManager->SetCurrentTheme(nThemeId);
-    CKitPaintManager::SetCurrent(pPaintManager);
-}
-
-void AFXAPI ReleaseGlobalPaintManager()
-{
-    CKitPaintManager::SetCurrent(nullptr);
-}
-
-void AFXAPI SetPaintManagerFactory(PFNKITPAINTMANAGERFACTORY pfnFactory)
-{
-    g_pfnPaintManagerFactory = pfnFactory;
-}
 
 void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)
 {

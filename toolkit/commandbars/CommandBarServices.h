@@ -1,42 +1,18 @@
 // CommandBarServices.h: what the drawing services and controls use of the
-// command bars — the current command-bar paint manager, popup bars made and
-// tracked for a menu, and the scroll-bar thumb drag rectangle. The command
-// bars register their paint-manager and popup-bar factories here; until they
-// do, no paint manager or popup bar can be made and callers take their plain
-// platform road.
+// command bars — the process-wide command-bar paint manager (PaintManager.h),
+// popup bars made and tracked for a menu, and the scroll-bar thumb drag
+// rectangle. The popup bars register their factory here; until they do, no
+// popup bar can be made and callers take their plain platform road.
 #pragma once
 #include <windows.h>
 
 #include "platform/core/CmdTarget.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 
 class CMenu;
 class CWnd;
 class CKitImageManager;
 class CKitCommandBars;
-
-// The command bars' paint manager (its themes derive from it).
-class CKitPaintManager : public CCmdTarget {
-public:
-    CKitPaintManager() = default;
-    int GetCurrentTheme() const { return m_nThemeId; }
-    void SetCurrentTheme(int nThemeId) { m_nThemeId = nThemeId; }
-
-    // The current paint manager (null until one is made).
-    static CKitPaintManager* AFXAPI GetCurrent();
-    // Makes the current one from its factory; the previous one is released.
-    static void AFXAPI SetCurrent(CKitPaintManager* pPaintManager);
-
-protected:
-    int m_nThemeId = 0;
-};
-
-// Builds the paint manager of a theme id (0: the default theme) and makes it
-// current; stays null while no factory is registered.
-void AFXAPI SetGlobalPaintManager(int nThemeId = 0);
-// Exit handler: releases the current paint manager.
-void AFXAPI ReleaseGlobalPaintManager();
-typedef CKitPaintManager* (*PFNKITPAINTMANAGERFACTORY)(int nThemeId);
-void AFXAPI SetPaintManagerFactory(PFNKITPAINTMANAGERFACTORY pfnFactory);
 
 // A popup bar: a menu shown as a command bar.
 class CKitPopupBar : public CCmdTarget {

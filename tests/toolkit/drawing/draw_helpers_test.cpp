@@ -272,13 +272,15 @@ TEST(DrawHelpers, ScrollBarDragRectangleWidensAcrossAndLengthensAlong)
     EXPECT_EQ(track.rcTrack.left, 10 - 2 * hthumb);
 }
 
-TEST(DrawHelpers, PopupMenuFallsBackToThePlatformMenuWithoutCommandBars)
+TEST(DrawHelpers, PopupMenuFallsBackToThePlatformMenuWithoutPopupBars)
 {
-    // No command-bar paint manager can be made yet: the menu goes to the
-    // platform, which answers 0 for a menu it cannot show on no window.
+    // The default paint manager is made, but no popup bar is registered: the
+    // menu goes to the platform, which answers 0 for a menu it cannot show
+    // on no window.
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenuW(MF_STRING, 100, L"Item");
     EXPECT_EQ(TrackToolkitPopupMenu(&menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, nullptr), 0);
-    EXPECT_EQ(CKitPaintManager::GetCurrent(), nullptr);
+    ASSERT_NE(CKitPaintManager::GetCurrent(), nullptr);
+    EXPECT_EQ(CKitPaintManager::GetCurrent()->GetCurrentTheme(), 0);
 }

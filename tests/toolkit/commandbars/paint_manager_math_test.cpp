@@ -1,0 +1,60 @@
+// The paint manager's metric arithmetic: icon sizes by row height, the large
+// split arrow, fitting images, the font height setting and two-line captions.
+#include <gtest/gtest.h>
+
+#include "toolkit/commandbars/themes/PaintManagerMath.h"
+
+using namespace paintmath;
+
+namespace {
+
+TEST(PaintManagerMath, MetricsTable)
+{
+    EXPECT_EQ(22, ButtonHeight(19));
+    EXPECT_EQ(40, ButtonHeight(40));
+    EXPECT_EQ((Size{16, 16}), IconSize(true, 19, false));
+    EXPECT_EQ((Size{32, 32}), IconSize(true, 19, true));
+    EXPECT_EQ((Size{32, 32}), IconSize(true, 40, false));
+    EXPECT_EQ((Size{72, 72}), IconSize(true, 40, true));
+    EXPECT_EQ((Size{32, 32}), IconSize(false, 40, true));
+    EXPECT_EQ(27, LargeSplitArrowHeight(19, 0));
+    EXPECT_EQ(2 * 19 - 17, LargeSplitArrowHeight(19, 20));
+    EXPECT_EQ((Size{20, 10}), FitImageSize(32, 16, 20, 20));
+    EXPECT_EQ((Size{10, 20}), FitImageSize(16, 32, 20, 20));
+    EXPECT_EQ((Size{20, 20}), FitImageSize(0, 0, 20, 20));
+    EXPECT_EQ(13, FontHeightFromSetting(12));
+    EXPECT_EQ(25, FontHeightFromSetting(20));
+    EXPECT_EQ(-11, MenuFontHeight(-8));
+    EXPECT_EQ(-12, MenuFontHeight(-12));
+    EXPECT_EQ(16, MenuFontHeight(16));
+    EXPECT_EQ((Size{23, 22}), PopupImageCellSize(19, {16, 16}));
+    EXPECT_EQ((Size{36, 38}), PopupImageCellSize(19, {32, 32}));
+    EXPECT_EQ((Size{42, 66}), LargeButtonSize(22, 32, 27, 0));
+    EXPECT_EQ((Size{57, 60}), LargeButtonSize(30, 32, 27, 20));
+}
+
+TEST(PaintManagerMath, SplitCaptionTable)
+{
+    struct Case {
+        const wchar_t* caption;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    const Case cases[] = {
+        {L"Open File", L"Open", L"File"},
+        {L"Paste Special Here", L"Paste Special", L"Here"},
+        {L"Copy", L"Copy", L""},
+        {L"", L"", L""},
+        {L" Leading blank", L" Leading blank", L""},
+        {L"A very_long_caption_without_blanks", L"A very_long_caption_without_blanks", L""},  // blank at 1: untested
+        {L"ab cd", L"ab", L"cd"},
+    };
+    for (const Case& c : cases) {
+        std::wstring first, second;
+        SplitCaption(c.caption, &first, &second);
+        EXPECT_EQ(std::wstring(c.first), first) << "caption \"" << std::wstring(c.caption).size() << "\"";
+        EXPECT_EQ(std::wstring(c.second), second);
+    }
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The command-bar paint manager: metrics, fonts from the height setting,
+// colours that survive refreshes, the process-wide paint manager and the
+// sizes it measures for controls and bar layouts on a memory DC.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DC.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/drawing/ImageManager.h"
+
+using toolkittest::PixelCanvas;
+
+namespace {
+
+TEST(PaintManager, MetricsFollowTheRowHeight)
+{
+    CKitDefaultTheme pm;
+    pm.m_bAutoResizeIcons = TRUE;
+    struct Row {
+        int rowHeight;
+        int small, large;
+    };
+    for (const Row& row : {Row{19, 16, 32}, Row{40, 32, 72}}) {
+        pm.m_nRowHeight = row.rowHeight;
+        EXPECT_EQ(CSize(row.small, row.small), pm.GetIconSize(FALSE)) << row.rowHeight;
+        EXPECT_EQ(CSize(row.large, row.large), pm.GetIconSize(TRUE)) << row.rowHeight;
+    }
+    pm.m_nRowHeight = 19;
+    EXPECT_EQ(22, pm.GetButtonHeight());
+    EXPECT_EQ(27, pm.GetLargeSplitArrowHeight());
+    pm.m_bAutoResizeIcons = FALSE;
+    EXPECT_EQ(CSize(32, 32), pm.GetIconSize(TRUE));
+
+    CKitImageManagerIcon wide(1, 32, 16), tall(2, 16, 32);
+    EXPECT_EQ(CSize(20, 10), CKitPaintManager::FitImageSize(&wide, 20, 20));
+    EXPECT_EQ(CSize(10, 20), CKitPaintManager::FitImageSize(&tall, 20, 20));
+    EXPECT_EQ(CSize(20, 20), CKitPaintManager::FitImageSize(nullptr, 20, 20));
+}
+
+TEST(PaintManager, FontHeightSettingGivesTheRegularFontsHeight)
+{
+    struct Row {
+        int setting, height;
+    };
+    for (const Row& row : {Row{12, 13}, Row{20, 25}, Row{5, 13}}) {
+        CKitDefaultTheme pm;
+        pm.m_nFontHeight = row.setting;
+        pm.RefreshMetrics();
+        LOGFONT lf = {};
+        ASSERT_NE(0, ::GetObjectW(pm.m_fontRegular.GetSafeHandle(), sizeof(lf), &lf));
+        EXPECT_EQ(row.height, lf.lfHeight) << row.setting;
+        LOGFONT bold = {};
+        ::GetObjectW(pm.m_fontRegularBold.GetSafeHandle(), sizeof(bold), &bold);
+        EXPECT_EQ(FW_BOLD, bold.lfWeight);
+        LOGFONT vert = {};
+        ::GetObjectW(pm.m_fontVert.GetSafeHandle(), sizeof(vert), &vert);
+        EXPECT_EQ(2700, vert.lfEscapement);
+        EXPECT_GT(pm.GetRowHeight(), 6);
+    }
+}
+
+TEST(PaintManager, CustomColoursSurviveRefreshesAndLiteralsPassThrough)
+{
+    CKitDefaultTheme pm;
+    pm.RefreshMetrics();
+    pm.SetCustomColor(30, RGB(1, 2, 3));
+    const int index = 31;
+    const COLORREF colour = RGB(9, 9, 9);
+    pm.SetStandardColors(1, &index, &colour);
+    pm.RefreshMetrics();
+    EXPECT_EQ(RGB(1, 2, 3), pm.GetColor(30));
+    EXPECT_NE(RGB(9, 9, 9), pm.GetColor(31));  // a standard colour is read again
+    EXPECT_EQ(COLORREF(63), pm.GetColor(63));
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), pm.GetColor(COLOR_BTNFACE));
+    pm.SetCustomColor(30, COLORREF(-1));
+    EXPECT_NE(RGB(1, 2, 3), pm.GetColor(30));
+}
+
+TEST(PaintManager, ProcessWidePaintManagerReadsTheIdItWasMadeFor)
+{
+    SetGlobalPaintManager(42);
+    ASSERT_NE(nullptr, CKitPaintManager::GetCurrent());
+    EXPECT_EQ(42, CKitPaintManager::GetCurrent()->GetCurrentTheme());
+    EXPECT_EQ(0, CKitPaintManager::GetCurrent()->GetThemeKind());
+    EXPECT_GT(CKitPaintManager::GetCurrent()->GetRowHeight(), 0);  // refreshed
+
+    CKitPaintManager* custom = CKitPaintManager::CreateTheme(1);
+    SetCustomPaintManager(custom);
+    EXPECT_EQ(custom, GetGlobalPaintManager());
+    EXPECT_EQ(10, custom->GetCurrentTheme());
+    ReleaseGlobalPaintManager();
+    EXPECT_EQ(nullptr, CKitPaintManager::GetCurrent());
+    ASSERT_NE(nullptr, GetGlobalPaintManager());  // made again on demand
+    EXPECT_EQ(0, GetGlobalPaintManager()->GetCurrentTheme());
+}
+
+// A bar without a window whose paint manager has a fixed row height.
+class BarLayout : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pm = new CKitDefaultTheme();
+        bar->SetPaintManager(pm);  // refreshes, then the row height is fixed
+        pm->m_nRowHeight = 19;
+        bar->SetPositionValue(barTop);
+    }
+    void TearDown() override { bar->InternalRelease(); }
+
+    CKitControl* AddFixed(int cx, int cy, DWORD flags = 0)
+    {
+        CKitControl* control = bar->GetControls()->Add(ControlTypeButton, 0);
+        control->SetWidth(cx);
+        control->SetHeight(cy);
+        control->SetFlags(flags);
+        return control;
+    }
+
+    CKitCommandBar* bar = new CKitCommandBar();
+    CKitDefaultTheme* pm = nullptr;
+    PixelCanvas canvas{200, 100};
+};
+
+TEST_F(BarLayout, EmptyBarMeasuresAMinimumPlusBorders)
+{
+    const CRect borders(2, 3, 4, 5);
+    EXPECT_EQ(CSize(23 + 6, 22 + 8), bar->GetControls()->CalcLayout(canvas.DC(), 100, LM_HORZ | LM_COMMIT, borders));
+    EXPECT_EQ(CSize(40, 22 + 8),
+        bar->GetControls()->CalcLayout(canvas.DC(), 100, LM_HORZ | LM_COMMIT, borders, 40));
+    AddFixed(30, 22)->SetVisible(FALSE);
+    EXPECT_EQ(CSize(23 + 6, 22 + 8), bar->GetControls()->CalcLayout(canvas.DC(), 100, LM_HORZ | LM_COMMIT, borders));
+
+    bar->SetType(barTypePopup);
+    EXPECT_EQ(CSize(24 + 6, 22 + 8), bar->GetControls()->CalcPopupLayout(canvas.DC(), 0, 0, borders));
+}
+
+TEST_F(BarLayout, ShrinkingBarHidesWhatDoesNotFitUntilABreak)
+{
+    for (int i = 0; i < 5; ++i)
+        AddFixed(30, 22);
+    const DWORD mode = LM_HORZ | LM_HORZDOCK | LM_HIDEWRAP | LM_COMMIT;
+    bar->GetControls()->CalcLayout(canvas.DC(), 100, mode, CRect(2, 2, 2, 2));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(i >= 3 ? DWORD(HideFlagWrap) : DWORD(0), bar->GetControl(i)->GetHideFlags()) << i;
+    EXPECT_EQ(CRect(62, 2, 92, 24), bar->GetControl(2)->GetRect());
+
+    // A break control still starts a row of its own.
+    bar->GetControl(4)->SetFlags(ControlFlagBreak);
+    CSize size = bar->GetControls()->CalcLayout(canvas.DC(), 100, mode, CRect(2, 2, 2, 2));
+    EXPECT_EQ(DWORD(HideFlagWrap), bar->GetControl(3)->GetHideFlags());
+    EXPECT_EQ(DWORD(0), bar->GetControl(4)->GetHideFlags());
+    EXPECT_TRUE(bar->GetControl(4)->GetWrap());
+    EXPECT_EQ(CRect(2, 24, 32, 46), bar->GetControl(4)->GetRect());
+    EXPECT_EQ(48, size.cy);
+
+    // Without the shrink bit the bar wraps instead.
+    bar->GetControl(4)->SetFlags(0);
+    bar->GetControls()->CalcLayout(canvas.DC(), 100, LM_HORZ | LM_HORZDOCK | LM_COMMIT, CRect(2, 2, 2, 2));
+    EXPECT_EQ(DWORD(0), bar->GetControl(3)->GetHideFlags());
+    EXPECT_TRUE(bar->GetControl(3)->GetWrap());
+}
+
+TEST_F(BarLayout, StretchingControlsShareTheSpareRoom)
+{
+    AddFixed(20, 22, ControlFlagStretch);
+    AddFixed(30, 22);
+    AddFixed(20, 22, ControlFlagStretch);
+    // 70 pixels of controls in 81 inside the borders: 11 to share.
+    bar->GetControls()->CalcLayout(canvas.DC(), 85, LM_HORZ | LM_HORZDOCK | LM_STRETCH | LM_COMMIT, CRect(2, 2, 2, 2));
+    EXPECT_EQ(CRect(2, 2, 27, 24), bar->GetControl(0)->GetRect());  // 5, the smaller share
+    EXPECT_EQ(CRect(27, 2, 57, 24), bar->GetControl(1)->GetRect());
+    EXPECT_EQ(CRect(57, 2, 83, 24), bar->GetControl(2)->GetRect());  // 6
+}
+
+TEST_F(BarLayout, RightAlignedControlsMoveToTheFarEnd)
+{
+    AddFixed(30, 22);
+    AddFixed(20, 22, ControlFlagRightAlign);
+    bar->GetControls()->CalcLayout(canvas.DC(), 100, LM_HORZ | LM_HORZDOCK | LM_STRETCH | LM_COMMIT, CRect(2, 2, 2, 2));
+    EXPECT_EQ(CRect(78, 2, 98, 24), bar->GetControl(1)->GetRect());
+}
+
+TEST_F(BarLayout, PopupColumnsForAMaximumHeight)
+{
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    const int widths[] = {40, 50, 30, 60, 20};
+    for (int width : widths)
+        AddFixed(width, 20);
+    CSize size = bar->GetControls()->CalcPopupLayout(canvas.DC(), 70, 0, CRect(2, 2, 2, 2));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CRect(2, 2 + 20 * i, 52, 22 + 20 * i), bar->GetControl(i)->GetRect()) << i;
+        EXPECT_FALSE(bar->GetControl(i)->GetWrap());
+    }
+    EXPECT_TRUE(bar->GetControl(3)->GetWrap());
+    EXPECT_EQ(CRect(52, 2, 112, 22), bar->GetControl(3)->GetRect());
+    EXPECT_EQ(CRect(52, 22, 112, 42), bar->GetControl(4)->GetRect());
+    EXPECT_EQ(CRect(2, 2, 52, 62), bar->GetControl(0)->GetRowRect());
+    EXPECT_EQ(CSize(110 + 4, 60 + 4), size);
+
+    // A fixed width sets the last column.
+    size = bar->GetControls()->CalcPopupLayout(canvas.DC(), 0, 100, CRect(2, 2, 2, 2));
+    EXPECT_EQ(CSize(100, 100 + 4), size);
+    EXPECT_EQ(96, bar->GetControl(4)->GetRect().Width());
+}
+
+TEST_F(BarLayout, LargeButtonMeasuresBeforeItsCaption)
+{
+    CKitControl* button = bar->GetControls()->Add(ControlTypeButton, 0);
+    button->SetStyle(ButtonStyleIconAndCaptionBelow);
+    button->SetCaption(L"A");
+    EXPECT_EQ(CSize(32, 32), pm->GetControlImageSize(button));
+    EXPECT_EQ(CSize(42, 66), button->GetSize(canvas.DC()));
+    // A long caption widens it; the caption area is two lines of 24 pixels.
+    button->SetCaption(L"A rather long caption text");
+    CSize size = button->GetSize(canvas.DC());
+    EXPECT_GT(size.cx, 42);
+    EXPECT_EQ(66, size.cy);
+}
+
+// Counts how often the layout measures it.
+class CountingButton : public CKitControlButton {
+public:
+    CSize GetSize(CDC* pDC) override
+    {
+        ++measured;
+        return CKitControlButton::GetSize(pDC);
+    }
+    int measured = 0;
+};
+
+TEST_F(BarLayout, LayoutsMeasureEachVisibleControlOnce)
+{
+    CountingButton* buttons[4];
+    for (CountingButton*& button : buttons) {
+        button = new CountingButton();
+        bar->GetControls()->Add(button, 0);
+        button->SetCaption(L"Button");
+    }
+    buttons[3]->SetVisible(FALSE);
+    auto total = [&] { return buttons[0]->measured + buttons[1]->measured + buttons[2]->measured + buttons[3]->measured; };
+
+    bar->GetControls()->CalcLayout(canvas.DC(), 60, LM_HORZ | LM_COMMIT, CRect(2, 2, 2, 2));
+    EXPECT_EQ(3, total());  // searching the wrap width measures nothing again
+    bar->GetControls()->CalcLayout(canvas.DC(), 60, LM_HORZ | LM_COMMIT | LM_REFLOW, CRect(2, 2, 2, 2));
+    EXPECT_EQ(6, total());
+
+    bar->SetFlags(KIT_BARFLAG_GROUPED);
+    bar->GetControls()->CalcLayout(canvas.DC(), 1000, LM_HORZ | LM_COMMIT, CRect(2, 2, 2, 2));
+    const int first = total() - 6;  // the styles changed: measured again
+    EXPECT_EQ(6, first);
+    EXPECT_EQ(ButtonStyleIconAndCaption, buttons[0]->GetStyle());
+    bar->GetControls()->CalcLayout(canvas.DC(), 1000, LM_HORZ | LM_COMMIT, CRect(2, 2, 2, 2));
+    EXPECT_EQ(3, total() - 6 - first);  // no style changed
+}
+
+} // namespace

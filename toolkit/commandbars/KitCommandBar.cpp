@@ -1,0 +1,769 @@
+// KitCommandBar.cpp: the command bar window — construction and lifetime,
+// managers, drawing, redraws, idle command-UI updates, status texts, help
+// hit tests and the customization drop mark.
+#include "toolkit/commandbars/KitCommandBar.h"
+
+#include <algorithm>
+
+#include "platform/ui/DC.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageMap.h"
+#include "platform/ui/WindowMessages.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
+
+IMPLEMENT_DYNCREATE(CKitCommandBar, CWnd)
+
+#ifndef WM_INITIALUPDATE
+#define WM_INITIALUPDATE 0x0364
+#endif
+#ifndef WM_HELPHITTEST
+#define WM_HELPHITTEST 0x0366
+#endif
+#ifndef WM_SETMESSAGESTRING
+#define WM_SETMESSAGESTRING 0x0362
+#endif
+#ifndef WM_POPMESSAGESTRING
+#define WM_POPMESSAGESTRING 0x0375
+#endif
+namespace {
+const UINT kIdleMessage = 0xE001;
+const UINT kUpdateCommandUICode = static_cast<UINT>(-1);
+} // namespace
+
+BEGIN_MESSAGE_MAP(CKitCommandBar, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
+    ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+END_MESSAGE_MAP()
+
+CKitCommandBar::CKitCommandBar()
+    : m_bHoverPopup(TRUE), m_bHideCaret(TRUE), m_nMRUWidth(32767), m_nHotControl(-1), m_nPopuped(-1),
+      m_hwndFocus(nullptr), m_nBarID(0), m_bTracking(trackingOff), m_pOwner(nullptr), m_dwFlags(0),
+      m_dwBarFlags(0), m_dwStyle(KIT_BARSTYLE_GRIPPER), m_barType(barTypeNormal), m_pControls(nullptr),
+      m_barPosition(barNone), m_pSite(nullptr), m_pContextOwner(nullptr), m_szIcons(0, 0), m_szButton(0, 0),
+      m_nTextBelowIcons(2), m_bRightButtonTracking(FALSE), m_bNoNotify(FALSE), m_bRecursePopup(FALSE),
+      m_nModalDepth(0), m_bKeyboardSelect(0), m_bCustomizable(TRUE), m_rcMarker(0, 0, 0, 0),
+      m_bVerticalMarker(FALSE), m_pReturnCmd(nullptr), m_bTrackByMouse(FALSE), m_nLockRedraw(0),
+      m_pPaintManager(nullptr), m_pImageManager(nullptr), m_bGrid(FALSE), m_nDefaultButtonStyle(0),
+      m_nControlSpacingAlong(0), m_nControlSpacingAcross(0), m_nTextOrientation(0), m_bCloseable(TRUE),
+      m_bCustomizeDialogPresent(TRUE), m_pToolTipContext(nullptr), m_pAnimation(nullptr), m_nExecutedIndex(-1)
+{
+    m_pControls = new CKitControls();
+    m_pControls->SetParent(this);
+}
+
+CKitCommandBar::~CKitCommandBar()
+{
+    if (m_bTracking != trackingOff)
+        m_bTracking = trackingOff;
+    if (m_pControls != nullptr) {
+        m_pControls->RemoveAll();
+        m_pControls->SetParent(nullptr);
+        m_pControls->InternalRelease();
+        m_pControls = nullptr;
+    }
+    SetPaintManager(nullptr);
+    SetImageManager(nullptr);
+    if (m_pToolTipContext != nullptr) {
+        m_pToolTipContext->InternalRelease();
+        m_pToolTipContext = nullptr;
+    }
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+void CKitCommandBar::OnFinalRelease()
+{
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+    CWnd::OnFinalRelease();
+}
+
+// ---- window lifetime ----
+
+int CKitCommandBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_barPosition != barListBox && pSite != nullptr)
+        pSite->AddBarWindow(this);
+    if (pSite != nullptr) {
+        CKitToolTipContext* pContext = pSite->GetToolTipContext();
+        if (pContext != nullptr)
+            pContext->InternalAddRef();
+        if (m_pToolTipContext != nullptr)
+            m_pToolTipContext->InternalRelease();
+        m_pToolTipContext = pContext;
+    }
+    return 0;
+}
+
+void CKitCommandBar::OnDestroy()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_barPosition != barListBox && pSite != nullptr)
+        pSite->RemoveBarWindow(this);
+    if (m_bTracking != trackingOff)
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+    CWnd::OnDestroy();
+}
+
+void CKitCommandBar::OnDestroyBar()
+{
+    if (m_bTracking != trackingOff)
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+    if (m_pControls != nullptr)
+        m_pControls->RemoveAll();
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+BOOL CKitCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (m_pToolTipContext != nullptr)
+        m_pToolTipContext->FilterMessage(this, message, wParam, lParam);
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+// ---- the bar's owners and managers ----
+
+CKitCommandBarSite* CKitCommandBar::GetSite() const
+{
+    const CKitCommandBar* pBar = this;
+    for (int depth = 0; pBar != nullptr && depth < 64; ++depth) {
+        if (pBar->m_pSite != nullptr)
+            return pBar->m_pSite;
+        pBar = pBar->GetParentCommandBar();
+    }
+    return nullptr;
+}
+
+CKitCommandBar* CKitCommandBar::GetTopLevelBar() const
+{
+    const CKitCommandBar* pBar = this;
+    for (int depth = 0; depth < 64; ++depth) {
+        CKitCommandBar* pParent = pBar->GetParentCommandBar();
+        if (pParent == nullptr)
+            break;
+        pBar = pParent;
+    }
+    return const_cast<CKitCommandBar*>(pBar);
+}
+
+CWnd* CKitCommandBar::GetSiteWindow() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->GetSiteWindow() != nullptr)
+        return pSite->GetSiteWindow();
+    CKitCommandBar* pTop = GetTopLevelBar();
+    if (pTop->m_pOwner != nullptr)
+        return pTop->m_pOwner;
+    if (pTop->GetSafeHwnd() != nullptr && pTop->GetParent() != nullptr)
+        return pTop->GetParent();
+    return AfxGetMainWnd();
+}
+
+CWnd* CKitCommandBar::GetHostWindow() const
+{
+    if (m_pContextOwner != nullptr)
+        return m_pContextOwner;
+    if (m_pOwner != nullptr)
+        return m_pOwner;
+    return GetSiteWindow();
+}
+
+CKitPaintManager* CKitCommandBar::GetPaintManager() const
+{
+    if (m_pPaintManager != nullptr)
+        return m_pPaintManager;
+    CKitCommandBarSite* pSite = GetSite();
+    return pSite != nullptr ? pSite->GetPaintManager() : GetGlobalPaintManager();
+}
+
+void CKitCommandBar::SetPaintManager(CKitPaintManager* pPaintManager)
+{
+    if (m_pPaintManager != nullptr)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (pPaintManager != nullptr)
+        pPaintManager->RefreshMetrics();
+}
+
+CKitImageManager* CKitCommandBar::GetImageManager() const
+{
+    if (m_pImageManager != nullptr)
+        return m_pImageManager;
+    CKitCommandBarSite* pSite = GetSite();
+    return pSite != nullptr ? pSite->GetImageManager() : CKitImageManager::Instance();
+}
+
+void CKitCommandBar::SetImageManager(CKitImageManager* pImageManager)
+{
+    if (m_pImageManager != nullptr)
+        m_pImageManager->InternalRelease();
+    m_pImageManager = pImageManager;
+}
+
+CKitControl* CKitCommandBar::GetControl(int nIndex) const
+{
+    return m_pControls != nullptr ? m_pControls->GetAt(nIndex) : nullptr;
+}
+
+int CKitCommandBar::GetControlCount() const
+{
+    return m_pControls != nullptr ? m_pControls->GetCount() : 0;
+}
+
+BOOL CKitCommandBar::IsCustomizeMode() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    return pSite != nullptr && pSite->IsCustomizeMode();
+}
+
+BOOL CKitCommandBar::AreKeyboardCuesShown() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    return pSite != nullptr ? pSite->IsKeyboardCuesVisible() : TRUE;
+}
+
+BOOL CKitCommandBar::IsOnThemedFrame() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    return m_barPosition == barTop && pSite != nullptr && pSite->IsFrameThemed();
+}
+
+void CKitCommandBar::SetTitle(LPCTSTR lpszTitle)
+{
+    m_strTitle = lpszTitle != nullptr ? lpszTitle : L"";
+    if (GetSafeHwnd() != nullptr)
+        SetWindowText(m_strTitle);
+}
+
+BOOL CKitCommandBar::IsHorizontalLayout() const
+{
+    return !IsVerticalPosition() && m_barType != barTypePopup;
+}
+
+// ---- sizes ----
+
+CSize CKitCommandBar::GetIconSize() const
+{
+    if (m_szIcons.cx != 0 && m_szIcons.cy != 0)
+        return m_szIcons;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr) {
+        SIZE sz = m_barType == barTypePopup ? pSite->GetOptions()->szPopupIcons : pSite->GetOptions()->szIcons;
+        if (sz.cx != 0 && sz.cy != 0)
+            return CSize(sz.cx, sz.cy);
+    }
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    return pPaintManager != nullptr ? pPaintManager->GetIconSize(FALSE) : CSize(16, 16);
+}
+
+CSize CKitCommandBar::GetButtonSize() const
+{
+    if (m_szButton.cx != 0 && m_szButton.cy != 0)
+        return m_szButton;
+    CSize sz = GetIconSize();
+    return CSize(sz.cx + 6, sz.cy + 6);
+}
+
+CSize CKitCommandBar::GetLargeIconSize() const
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    return pPaintManager != nullptr ? pPaintManager->GetIconSize(TRUE) : CSize(32, 32);
+}
+
+BOOL CKitCommandBar::IsTextBelowIcons() const
+{
+    if (m_nTextBelowIcons != 2)
+        return m_nTextBelowIcons != 0;
+    return FALSE;
+}
+
+// ---- tracking (the base: hot and popup indexes only; menu mode comes with
+// the keyboard and mouse managers) ----
+
+BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, BOOL bKeyboard)
+{
+    if (m_bTracking == bMode)
+        return FALSE;
+    m_bTracking = bMode;
+    m_bKeyboardSelect = bKeyboard;
+    if (bMode == trackingOff) {
+        SetPopupedIndex(-1);
+        SetHotIndex(-1, 0);
+    }
+    return TRUE;
+}
+
+BOOL CKitCommandBar::SetHotIndex(int nIndex, int bKeyboard)
+{
+    if (nIndex == m_nHotControl)
+        return FALSE;
+    CKitControl* pOld = GetControl(m_nHotControl);
+    m_nHotControl = -1;
+    if (pOld != nullptr)
+        pOld->OnSetSelected(0);
+    CKitControl* pNew = GetControl(nIndex);
+    if (pNew != nullptr) {
+        m_nHotControl = nIndex;
+        m_bKeyboardSelect = bKeyboard;
+        pNew->OnSetSelected(bKeyboard ? 2 : 1);
+        if (bKeyboard)
+            EnsureControlVisible(pNew);
+    }
+    return TRUE;
+}
+
+void CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL /*bKeyboard*/)
+{
+    if (m_nPopuped == nPopuped)
+        return;
+    CKitControl* pOld = GetControl(m_nPopuped);
+    m_nPopuped = -1;
+    if (pOld != nullptr)
+        pOld->SetPopupOpen(FALSE);
+    CKitControl* pNew = GetControl(nPopuped);
+    if (pNew != nullptr && pNew->SetPopupOpen(TRUE))
+        m_nPopuped = nPopuped;
+}
+
+BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
+{
+    if (pMenu == nullptr || pMenu->GetSafeHmenu() == nullptr)
+        return FALSE;
+    if (bRemoveExisting)
+        m_pControls->RemoveAll();
+    BOOL bBeginGroup = FALSE;
+    const int count = static_cast<int>(pMenu->GetMenuItemCount());
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        pMenu->GetMenuItemInfo(static_cast<UINT>(i), &info, TRUE);
+        if ((info.fType & MFT_SEPARATOR) != 0) {
+            bBeginGroup = TRUE;
+            continue;
+        }
+        CKitControl* pControl = m_pControls->AddMenuItem(pMenu, i);
+        if (pControl == nullptr)
+            continue;
+        if (bBeginGroup)
+            pControl->SetBeginGroup(TRUE);
+        bBeginGroup = FALSE;
+    }
+    return TRUE;
+}
+
+// ---- drawing ----
+
+void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL /*bAnimate*/)
+{
+    if (m_nLockRedraw > 0) {
+        m_dwFlags |= KIT_BAR_REDRAWPENDING;
+        return;
+    }
+    if (lpRect == nullptr)
+        m_dwFlags &= ~KIT_BAR_REDRAWPENDING;
+    if (GetSafeHwnd() != nullptr && IsWindowVisible())
+        InvalidateRect(lpRect, FALSE);
+}
+
+void CKitCommandBar::UnlockRedraw()
+{
+    if (m_nLockRedraw > 0 && --m_nLockRedraw == 0 && (m_dwFlags & KIT_BAR_REDRAWPENDING) != 0)
+        Redraw();
+}
+
+CRect CKitCommandBar::GetBorders()
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    return pPaintManager != nullptr ? pPaintManager->GetCommandBarBorders(this) : CRect(2, 2, 2, 2);
+}
+
+void CKitCommandBar::FillCommandBar(CDC* pDC)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager != nullptr)
+        pPaintManager->FillCommandBarBackground(pDC, this);
+}
+
+void CKitCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
+        return;
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return;
+    FillCommandBar(pDC);
+    if ((m_dwStyle & KIT_BARSTYLE_GRIPPER) != 0 || m_barPosition == barFloating)
+        pPaintManager->DrawFloatingBarCaption(pDC, this, TRUE);
+    const int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
+    CFont* pOldFont = pDC->SelectObject(pPaintManager->GetCommandBarFont(this));
+    CKitCommandBarSite* pSite = GetSite();
+    BOOL bFirst = TRUE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl->GetParent() != this || !pControl->IsVisible(0))
+            continue;
+        if (pControl->GetBeginGroup() && !bFirst)
+            pPaintManager->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+        bFirst = FALSE;
+        CRect rcIntersect;
+        if (rcIntersect.IntersectRect(rcClipBox, pControl->GetRect()))
+            pControl->Draw(pDC);
+        if (pSite != nullptr && pSite->IsCustomizeMode() && pSite->GetCustomizeSelection() == pControl) {
+            CRect rc = pControl->GetRect();
+            pDC->Draw3dRect(rc, 0, 0);
+            rc.DeflateRect(1, 1);
+            pDC->Draw3dRect(rc, 0, 0);
+        }
+    }
+    if (pOldFont != nullptr)
+        pDC->SelectObject(pOldFont);
+    pDC->SetBkMode(nOldBkMode);
+    if (pSite != nullptr && pSite->IsCustomizeMode() && !m_rcMarker.IsRectEmpty())
+        DrawDropMark(pDC);
+}
+
+void CKitCommandBar::DrawDropMark(CDC* pDC)
+{
+    CBrush brush;
+    brush.CreateSolidBrush(CKitColorManager::Instance()->GetColor(COLOR_BTNFACE));
+    CBrush* pOld = pDC->SelectObject(&brush);
+    const CRect& r = m_rcMarker;
+    const int W = r.Width(), H = r.Height();
+    if (!m_bVerticalMarker) {
+        pDC->PatBlt(r.left, r.top, W, 1, PATINVERT);
+        pDC->PatBlt(r.left + 1, r.top + 1, W - 2, 1, PATINVERT);
+        pDC->PatBlt(r.left + 2, r.top + 2, 2, H - 4, PATINVERT);
+        pDC->PatBlt(r.left, r.bottom - 1, W, 1, PATINVERT);
+        pDC->PatBlt(r.left + 1, r.bottom - 2, W - 2, 1, PATINVERT);
+    } else {
+        pDC->PatBlt(r.left, r.top, 1, H, PATINVERT);
+        pDC->PatBlt(r.left + 1, r.top + 1, 1, H - 2, PATINVERT);
+        pDC->PatBlt(r.left + 2, r.top + 2, W - 4, 2, PATINVERT);
+        pDC->PatBlt(r.right - 1, r.top, 1, H, PATINVERT);
+        pDC->PatBlt(r.right - 2, r.top + 1, 1, H - 2, PATINVERT);
+    }
+    pDC->SelectObject(pOld);
+}
+
+BOOL CKitCommandBar::OnEraseBkgnd(CDC* /*pDC*/)
+{
+    return TRUE;
+}
+
+void CKitCommandBar::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CRect rcClip;
+    dc.GetClipBox(&rcClip);
+    // One memory bitmap per paint, so controls never flicker over the face.
+    CDC memDC;
+    memDC.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
+    CBitmap* pOld = memDC.SelectObject(&bitmap);
+    DrawCommandBar(&memDC, rcClip);
+    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
+    memDC.SelectObject(pOld);
+}
+
+LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
+{
+    CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    DrawCommandBar(pDC, rcClient);
+    return 1;
+}
+
+// ---- controls changed ----
+
+void CKitCommandBar::OnControlsChanged()
+{
+    m_dwFlags |= KIT_BAR_LAYOUTPENDING;
+    m_nHotControl = -1;
+    m_nPopuped = -1;
+}
+
+void CKitCommandBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
+{
+    m_barType = pCommandBar->m_barType;
+    m_barPosition = pCommandBar->m_barPosition;
+    m_nBarID = pCommandBar->m_nBarID;
+    m_dwBarFlags = pCommandBar->m_dwBarFlags;
+    m_dwStyle = pCommandBar->m_dwStyle;
+    m_strTitle = pCommandBar->m_strTitle;
+    m_bCustomizable = pCommandBar->m_bCustomizable;
+    m_nMRUWidth = pCommandBar->m_nMRUWidth;
+    m_szIcons = pCommandBar->m_szIcons;
+    m_szButton = pCommandBar->m_szButton;
+    m_pSite = pCommandBar->m_pSite;
+    m_nDefaultButtonStyle = pCommandBar->m_nDefaultButtonStyle;
+    m_pControls->Copy(pCommandBar->m_pControls, bRecursive);
+}
+
+CKitCommandBar* CKitCommandBar::Clone(BOOL bRecursive)
+{
+    CKitCommandBar* pBar = static_cast<CKitCommandBar*>(GetRuntimeClass()->CreateObject());
+    if (pBar != nullptr)
+        pBar->CopyFrom(this, bRecursive);
+    return pBar;
+}
+
+BOOL CKitCommandBar::IsPointInBar(CPoint ptScreen) const
+{
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (!rcWindow.PtInRect(ptScreen))
+        return FALSE;
+    if (m_barPosition == barPopup) {
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        const int type = ::GetWindowRgn(m_hWnd, hRgn);
+        BOOL bInside = TRUE;
+        if (type != ERROR)
+            bInside = ::PtInRegion(hRgn, ptScreen.x - rcWindow.left, ptScreen.y - rcWindow.top);
+        ::DeleteObject(hRgn);
+        return bInside;
+    }
+    return TRUE;
+}
+
+void CKitCommandBar::CopyHiddenControls(CKitCommandBar* pTarget)
+{
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl->GetHideFlags() != HideFlagWrap)
+            continue;
+        CKitControl* pCopy = pTarget->GetControls()->AddClone(pControl, -1, TRUE);
+        if (pCopy != nullptr) {
+            pCopy->SetHideFlags(0);
+            pCopy->SetBeginGroup(FALSE);
+        }
+    }
+}
+
+void CKitCommandBar::NotifyAllControls(int nValue)
+{
+    for (int i = 0; i < GetControlCount(); ++i)
+        GetControl(i)->RestoreCommandBarLink(reinterpret_cast<CKitCommandBarSite*>(static_cast<INT_PTR>(nValue)));
+}
+
+// ---- idle updates ----
+
+LRESULT CKitCommandBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    OnIdleUpdate(static_cast<BOOL>(wParam), lParam);
+    return 0;
+}
+
+LRESULT CKitCommandBar::OnInitialUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    OnIdleUpdate(TRUE, 0);
+    return 0;
+}
+
+void CKitCommandBar::OnIdleUpdate(BOOL /*bDisableIfNoHandler*/, LPARAM /*lParam*/)
+{
+    if (GetSafeHwnd() == nullptr || (GetStyle() & WS_VISIBLE) == 0)
+        return;
+    UpdateConditionalHideFlags();
+    UpdateCommandUI();
+    if ((m_dwFlags & KIT_BAR_REDRAWPENDING) != 0)
+        Redraw();
+    if ((m_dwFlags & KIT_BAR_LAYOUTPENDING) != 0) {
+        Relayout();
+        m_dwFlags &= ~KIT_BAR_LAYOUTPENDING;
+    }
+}
+
+void CKitCommandBar::UpdateConditionalHideFlags()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    const UINT nKey = pSite->GetCurrentDocTemplate();
+    BOOL bChanged = FALSE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        DWORD dwFlags = pControl->GetHideFlags();
+        if (!pControl->GetAssignedDocTemplates().IsEmpty()) {
+            if (pControl->GetAssignedDocTemplates().Lookup(nKey))
+                dwFlags &= ~HideFlagDocTemplate;
+            else
+                dwFlags |= HideFlagDocTemplate;
+        }
+        if (!pControl->GetExcludedDocTemplates().IsEmpty()) {
+            if (pControl->GetExcludedDocTemplates().Lookup(nKey))
+                dwFlags |= HideFlagDocTemplate;
+            else
+                dwFlags &= ~HideFlagDocTemplate;
+        }
+        if (dwFlags != pControl->GetHideFlags()) {
+            pControl->SetHideFlags(dwFlags);
+            bChanged = TRUE;
+        }
+    }
+    if (bChanged)
+        m_dwFlags |= KIT_BAR_LAYOUTPENDING;
+}
+
+void CKitCommandBar::UpdateCommandUI()
+{
+    CWnd* pHost = GetHostWindow();
+    if (GetSafeHwnd() == nullptr || pHost == nullptr || pHost->GetSafeHwnd() == nullptr)
+        return;
+    CKitCommandBarSite* pSite = GetSite();
+    const BOOL bDisableIfNoHandler =
+        pSite != nullptr ? pSite->GetOptions()->bDisableCommandIfNoHandler : TRUE;
+    const BOOL bNoNotify = GetTopLevelBar()->m_bNoNotify;
+    CCommandBarCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = static_cast<UINT>(GetControlCount());
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl == nullptr || !pControl->IsVisible(HideFlagGeneric | HideFlagScroll | HideFlagRarelyUsed))
+            continue;
+        pControl->OnIdleUpdate();
+        if (bNoNotify || (pControl->GetFlags() & ControlFlagManualUpdate) != 0)
+            continue;
+        state.m_nIndex = static_cast<UINT>(i);
+        state.m_nID = static_cast<UINT>(pControl->GetId());
+        state.m_pControl = pControl;
+        state.m_bCheckChanged = FALSE;
+        state.m_bEnableChanged = FALSE;
+        state.m_bContinueRouting = FALSE;
+        if (OnCmdMsg(0, static_cast<int>(KIT_CN_UPDATECONTROL), &state, nullptr))
+            continue;
+        if (OnCmdMsg(state.m_nID, static_cast<int>(kUpdateCommandUICode), &state, nullptr))
+            continue;
+        if (pSite == nullptr || !pSite->IsCustomizeMode()) {
+            state.DoUpdate(pHost, bDisableIfNoHandler);
+        } else if (pControl->GetEnabled() != -1) {
+            pControl->SetEnabled(TRUE);
+        }
+    }
+    UpdateDialogControls(pHost, bDisableIfNoHandler);
+}
+
+void CKitCommandBar::CCommandBarCmdUI::Enable(BOOL bOn)
+{
+    m_bEnableChanged = TRUE;
+    if (m_pControl == nullptr)
+        return;
+    if (m_pControl->GetAction() != nullptr) {
+        m_pControl->SetEnabled(bOn ? -1 : 0);
+        return;
+    }
+    m_pControl->SetEnabled(bOn);
+    if (!bOn && !m_bCheckChanged)
+        m_pControl->SetChecked(0);
+}
+
+void CKitCommandBar::CCommandBarCmdUI::SetCheck(int nCheck)
+{
+    m_bCheckChanged = TRUE;
+    if (m_pControl != nullptr)
+        m_pControl->SetChecked(nCheck);
+}
+
+void CKitCommandBar::CCommandBarCmdUI::SetText(LPCTSTR lpszText)
+{
+    if (m_pControl != nullptr)
+        m_pControl->SetCaption(lpszText);
+}
+
+// ---- selection, status texts and shortcut texts ----
+
+void CKitCommandBar::OnControlSelected(BOOL bSelected, CKitControl* pControl)
+{
+    if (pControl == nullptr)
+        return;
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->SendMessage(WM_CMDBAR_CONTROLSELECTED, bSelected ? reinterpret_cast<WPARAM>(pControl) : 0, 0);
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr) {
+        UINT nHelpId = 0;
+        if (bSelected) {
+            if (pControl->GetHelpId() != 0)
+                nHelpId = static_cast<UINT>(pControl->GetHelpId());
+            else if (pControl->GetAction() != nullptr)
+                nHelpId = static_cast<UINT>(pControl->GetAction()->GetHelpId() != 0 ? pControl->GetAction()->GetHelpId()
+                                                                                    : pControl->GetAction()->GetId());
+            else
+                nHelpId = static_cast<UINT>(pControl->GetId());
+        }
+        pSite->SetHelpId(nHelpId);
+    }
+    if (pControl->GetIndex() == m_nExecutedIndex) {
+        if (!bSelected)
+            m_nExecutedIndex = -1;
+        return;
+    }
+    m_nExecutedIndex = -1;
+    if (pSite == nullptr || !pSite->GetOptions()->bShowStatusBarDescriptions || pSiteWindow == nullptr ||
+        pSiteWindow->GetSafeHwnd() == nullptr)
+        return;
+    CString strText = bSelected ? pControl->GetDescription() : CString();
+    if (!strText.IsEmpty())
+        pSiteWindow->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(strText.GetString()));
+    else
+        pSiteWindow->SendMessage(WM_POPMESSAGESTRING, kIdleMessage, 0);
+}
+
+void CKitCommandBar::UpdateShortcutTexts()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr || !pSite->GetOptions()->bAutoUpdateShortcuts)
+        return;
+    const BOOL bClear = GetTopLevelBar()->IsPopupBar() && !pSite->GetOptions()->bShowContextMenuAccelerators;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (!pControl->IsVisible(0))
+            continue;
+        CString strText;
+        if (!bClear && pControl->GetId() != 0)
+            pSite->GetAcceleratorText(static_cast<UINT>(pControl->GetId()), strText);
+        if (bClear || pControl->GetId() != 0)
+            pControl->m_strShortcutTextAuto = strText;
+    }
+}
+
+// ---- help ----
+
+LRESULT CKitCommandBar::OnHelpHitTest(WPARAM /*wParam*/, LPARAM lParam)
+{
+    CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl != nullptr) {
+        int nId = pControl->GetHelpId();
+        if (nId == 0 && pControl->GetAction() != nullptr)
+            nId = pControl->GetAction()->GetHelpId();
+        if (nId == 0)
+            nId = pControl->GetId();
+        return 0x10000 + nId;
+    }
+    const int nDlgId = GetDlgCtrlID();
+    return nDlgId != 0 ? 0x50000 + nDlgId : 0;
+}

@@ -1,0 +1,251 @@
+// KitCommandBar.h: CKitCommandBar, the window every command bar derives from
+// (tool bars, the menu bar, popups, dialog bars, the ribbon): its control
+// collection, paint manager, hot and open-popup controls, idle command-UI
+// updates, drawing, customization drop marks, tooltips and accessibility.
+#pragma once
+#include <windows.h>
+
+#include "platform/core/CString.h"
+#include "platform/ui/Wnd.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/drawing/SystemServices.h"
+
+class CDC;
+class CKitCommandBarSite;
+class CKitCommandBarKeyboardTip;
+class CKitControl;
+class CKitControls;
+class CKitImageManager;
+class CKitPaintManager;
+class CKitPropExchange;
+class CKitToolTipContext;
+
+// The bar's state bits (internal flags).
+const DWORD KIT_BAR_LAYOUTPENDING = 0x01;
+const DWORD KIT_BAR_REDRAWPENDING = 0x02;
+
+class CKitCommandBar : public CWnd, public CKitAccessible {
+    DECLARE_DYNCREATE(CKitCommandBar)
+public:
+    // The command-UI object of a bar's idle update.
+    class CCommandBarCmdUI : public CCmdUI {
+    public:
+        void Enable(BOOL bOn = TRUE) override;
+        void SetCheck(int nCheck = 1) override;
+        void SetText(LPCTSTR lpszText) override;
+
+        CKitControl* m_pControl = nullptr;
+        BOOL m_bCheckChanged = FALSE;
+    };
+
+    CKitCommandBar();
+    ~CKitCommandBar() override;
+
+    // Virtual operations, in slot order.
+    virtual void DelayRedraw() { m_dwFlags |= KIT_BAR_REDRAWPENDING; }
+    virtual BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE);
+    virtual BOOL FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting = TRUE);
+    virtual BOOL SetHotIndex(int nIndex, int bKeyboard = FALSE);
+    virtual BOOL LoadToolBarResource(UINT /*nIDResource*/, BOOL /*bLoadIcons*/ = TRUE) { return FALSE; }
+    virtual CSize GetIconSize() const;
+    virtual CSize GetButtonSize() const;
+    virtual BOOL Popup(CKitControl* /*pControlPopup*/, BOOL /*bSelectFirst*/ = FALSE) { return FALSE; }
+    virtual void SetVisible(BOOL /*bVisible*/) {}
+    virtual BOOL IsVisible() const { return FALSE; }
+    virtual BOOL SetPosition(int /*nPosition*/) { return FALSE; }
+    virtual void OnCustomizeDragEnter(CKitControl* pDataObject, CPoint point);
+    virtual void OnCustomizeDragLeave();
+    virtual DWORD OnCustomizeDragOver(CKitControl* pDataObject, CPoint point);
+    virtual void OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag);
+    virtual BOOL IsCustomizable() const { return m_bCustomizable; }
+    virtual void Relayout() {}
+    virtual void ExitTracking() { SetTrackingMode(FALSE, TRUE, FALSE); }
+    virtual void ClearHot() { SetHotIndex(-1, 0); }
+    virtual void OnControlSelected(BOOL bSelected, CKitControl* pControl);
+    virtual CKitCommandBar* GetParentCommandBar() const { return nullptr; }
+    virtual BOOL IsDialogBar() const { return FALSE; }
+    virtual BOOL IsRibbonBar() const { return FALSE; }
+    virtual BOOL IsPopupBar() const { return FALSE; }
+    virtual void ExchangeProperties(CKitPropExchange* /*pPX*/) {}
+    virtual BOOL AreKeyboardCuesShown() const;
+    virtual void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE);
+    virtual void DrawCommandBar(CDC* pDC, CRect rcClipBox);
+    virtual void EnsureControlVisible(CKitControl* /*pControl*/) {}
+    virtual CRect GetBorders();
+    virtual void FillCommandBar(CDC* pDC);
+    virtual int GetResizeGripKind() const { return 0; }
+    virtual void CreateKeyboardTips() {}
+    virtual void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* /*pTip*/) {}
+    virtual int OnHookKeyDown(UINT /*nChar*/, LPARAM /*lParam*/) { return 0; }
+    virtual CSize CalcDynamicSize(int /*nLength*/, DWORD /*dwMode*/) { return CSize(0, 0); }
+    virtual BOOL ProcessNavigationKey(int /*nCode*/) { return FALSE; }
+    virtual void OnControlsChanged();
+    virtual void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE);
+    virtual BOOL IsPointInBar(CPoint ptScreen) const;
+    virtual void UpdateShortcutTexts();
+    virtual void CollectForSave(int* /*pNextId*/, void* /*pList*/, void* /*pParam*/) {}
+    virtual void NotifyAllControls(int nValue);
+    virtual void OnDestroyBar();
+    virtual int GetEnabledOverride(const CKitControl* /*pControl*/) const { return -1; }
+    virtual void FindDropIndex(CKitControl* pDataObject, CPoint point, CRect& rcMark, int& nDropIndex,
+        BOOL& bDropAfter);
+    virtual void OnIdleUpdate(BOOL bDisableIfNoHandler, LPARAM lParam);
+    virtual BOOL PreviewAccelerator(UINT /*chAccel*/) { return FALSE; }
+    virtual void ShowContextMenuFor(CKitCommandBar* /*pBar*/, CPoint /*point*/) {}
+    virtual CKitCommandBar* Clone(BOOL bRecursive = FALSE);
+
+    // Non-virtual operations.
+    CKitCommandBarSite* GetSite() const;
+    void SetSite(CKitCommandBarSite* pSite) { m_pSite = pSite; }
+    CKitCommandBar* GetTopLevelBar() const;
+    CWnd* GetSiteWindow() const;
+    CKitPaintManager* GetPaintManager() const;
+    void SetPaintManager(CKitPaintManager* pPaintManager);
+    CKitImageManager* GetImageManager() const;
+    void SetImageManager(CKitImageManager* pImageManager);
+    CKitControls* GetControls() const { return m_pControls; }
+    CKitControl* GetControl(int nIndex) const;
+    int GetControlCount() const;
+    void SetFlags(DWORD dwAdd, DWORD dwRemove = 0) { m_dwBarFlags = (m_dwBarFlags | dwAdd) & ~dwRemove; }
+    DWORD GetFlags() const { return m_dwBarFlags; }
+    void SetPopupedIndex(int nPopuped, BOOL bKeyboard = FALSE);
+    int GetPopupedIndex() const { return m_nPopuped; }
+    int GetHotIndex() const { return m_nHotControl; }
+    void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
+    int GetMRUWidth() const { return m_nMRUWidth; }
+    void CopyHiddenControls(CKitCommandBar* pTarget);
+    BOOL IsOnThemedFrame() const;
+    void UpdateCommandUI();
+    void UpdateConditionalHideFlags();
+    void DrawDropMark(CDC* pDC);
+    CWnd* GetHostWindow() const;
+
+    int GetType() const { return m_barType; }
+    void SetType(int nType) { m_barType = nType; }
+    int GetPosition() const { return m_barPosition; }
+    void SetPositionValue(int nPosition) { m_barPosition = nPosition; }
+    BOOL IsVerticalPosition() const
+    {
+        return m_barPosition == barLeft || m_barPosition == barRight || m_barPosition == barPopup;
+    }
+    BOOL IsHorizontalLayout() const;
+    UINT GetBarID() const { return m_nBarID; }
+    void SetBarID(UINT nId) { m_nBarID = nId; }
+    CString GetTitle() const { return m_strTitle; }
+    void SetTitle(LPCTSTR lpszTitle);
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    int GetTrackingMode() const { return m_bTracking; }
+    BOOL IsTrackingMode() const { return m_bTracking != trackingOff; }
+    DWORD GetInternalFlags() const { return m_dwFlags; }
+    BOOL IsLayoutPending() const { return (m_dwFlags & KIT_BAR_LAYOUTPENDING) != 0; }
+    void DelayLayout() { m_dwFlags |= KIT_BAR_LAYOUTPENDING; }
+    int GetDefaultButtonStyle() const { return m_nDefaultButtonStyle; }
+    void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
+    void SetIconSize(CSize sz) { m_szIcons = sz; }
+    void SetButtonSize(CSize sz) { m_szButton = sz; }
+    CSize GetLargeIconSize() const;
+    BOOL IsTextBelowIcons() const;
+    void ShowTextBelowIcons(int nShow) { m_nTextBelowIcons = nShow; }
+    int GetTextOrientation() const { return m_nTextOrientation; }
+    void SetTextOrientation(int nOrientation) { m_nTextOrientation = nOrientation; }
+    void SetControlSpacing(int nAlong, int nAcross) { m_nControlSpacingAlong = nAlong; m_nControlSpacingAcross = nAcross; }
+    int GetControlSpacingAlong() const { return m_nControlSpacingAlong; }
+    int GetControlSpacingAcross() const { return m_nControlSpacingAcross; }
+    BOOL IsCloseable() const { return m_bCloseable; }
+    void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
+    BOOL IsGrid() const { return m_bGrid; }
+    void SetGrid(BOOL bGrid) { m_bGrid = bGrid; }
+    void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
+    int* GetReturnCmdSlot() const { return m_pReturnCmd; }
+    void SetReturnCmdSlot(int* pSlot) { m_pReturnCmd = pSlot; }
+    BOOL IsRecursivePopup() const { return m_bRecursePopup; }
+    BOOL IsNoNotify() const { return m_bNoNotify; }
+    void SetNoNotify(BOOL bNoNotify) { m_bNoNotify = bNoNotify; }
+    CWnd* GetOwnerWindow() const { return m_pOwner; }
+    void SetOwnerWindow(CWnd* pOwner) { m_pOwner = pOwner; }
+    CKitCommandBar* GetContextOwner() const { return m_pContextOwner; }
+    int GetLastExecutedIndex() const { return m_nExecutedIndex; }
+    void SetLastExecutedIndex(int nIndex) { m_nExecutedIndex = nIndex; }
+    void LockRedraw() { ++m_nLockRedraw; }
+    void UnlockRedraw();
+    CRect GetDropMark() const { return m_rcMarker; }
+    CKitToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+    BOOL IsCustomizeMode() const;
+
+    // Accessibility (the bar is the object; children are its controls).
+    HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+    HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+    HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    CCmdTarget* GetAccessibleTarget() override { return this; }
+    IDispatch* GetIDispatch() { return &m_xAccessible; }
+
+    // Every message passes the tooltip context's filter first.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnFinalRelease() override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    CKitControl* ControlFromChild(VARIANT varChild, HRESULT* phr) const;
+
+public:
+    BOOL m_bHoverPopup;
+    BOOL m_bHideCaret;
+    int m_nMRUWidth;
+    int m_nHotControl;
+    int m_nPopuped;
+    HWND m_hwndFocus;
+    UINT m_nBarID;
+    int m_bTracking;
+    CWnd* m_pOwner;
+    DWORD m_dwFlags;
+    DWORD m_dwBarFlags;
+    DWORD m_dwStyle;
+    CString m_strTitle;
+    int m_barType;
+    CKitControls* m_pControls;
+    int m_barPosition;
+    CKitCommandBarSite* m_pSite;
+    CKitCommandBar* m_pContextOwner;
+    CSize m_szIcons;
+    CSize m_szButton;
+    int m_nTextBelowIcons;
+    BOOL m_bRightButtonTracking;
+    BOOL m_bNoNotify;
+    BOOL m_bRecursePopup;
+    int m_nModalDepth;
+    int m_bKeyboardSelect;
+    BOOL m_bCustomizable;
+    CRect m_rcMarker;
+    BOOL m_bVerticalMarker;
+    int* m_pReturnCmd;
+    BOOL m_bTrackByMouse;
+    int m_nLockRedraw;
+    CKitPaintManager* m_pPaintManager;
+    CKitImageManager* m_pImageManager;
+    BOOL m_bGrid;
+    int m_nDefaultButtonStyle;
+    int m_nControlSpacingAlong;
+    int m_nControlSpacingAcross;
+    int m_nTextOrientation;
+    BOOL m_bCloseable;
+    BOOL m_bCustomizeDialogPresent;
+    CKitToolTipContext* m_pToolTipContext;
+    void* m_pAnimation;  // the cross-fade object, made when bars animate
+    int m_nExecutedIndex;
+};

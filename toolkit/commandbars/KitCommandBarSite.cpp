@@ -1,0 +1,452 @@
+// KitCommandBarSite.cpp: the site of a frame's command bars — its bar
+// registry and tool bars, managers, actions, customize selection, keyboard
+// cues and used commands.
+#include "toolkit/commandbars/KitCommandBarSite.h"
+
+#include <algorithm>
+
+#include "platform/ui/Wnd.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ImageManager.h"
+
+IMPLEMENT_DYNAMIC(CKitCommandBarSite, CCmdTarget)
+
+CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
+    : m_pCustomizeWnd(nullptr), m_pPaintManager(nullptr), m_pImageManager(nullptr), m_pDragSelected(nullptr),
+      m_bCustomize(FALSE), m_bEnableQuickCustomize(TRUE), m_pActions(nullptr), m_bQuickCustomizeMode(FALSE),
+      m_pFrame(pFrame), m_pToolTipContext(nullptr), m_bKeyboardCuesVisible(TRUE), m_bHideKeyboardCues(FALSE),
+      m_bRightToLeft(FALSE), m_nHelpId(0), m_nCurrentDocTemplate(0)
+{
+}
+
+CKitCommandBarSite::~CKitCommandBarSite()
+{
+    SetCustomizeSelection(nullptr);
+    for (CKitCommandBar* pBar : m_arrBars)
+        pBar->InternalRelease();
+    m_arrBars.clear();
+    for (CKitCommandBar* pBar : m_arrBarWindows)
+        pBar->SetSite(nullptr);
+    m_arrBarWindows.clear();
+    SetPaintManager(nullptr);
+    SetImageManager(nullptr);
+    SetToolTipContext(nullptr);
+    if (m_pActions != nullptr)
+        m_pActions->InternalRelease();
+}
+
+// ---- registry and bars ----
+
+void CKitCommandBarSite::AddBarWindow(CKitCommandBar* pBar)
+{
+    if (pBar != nullptr && !IsBarRegistered(pBar))
+        m_arrBarWindows.push_back(pBar);
+}
+
+void CKitCommandBarSite::RemoveBarWindow(CKitCommandBar* pBar)
+{
+    m_arrBarWindows.erase(std::remove(m_arrBarWindows.begin(), m_arrBarWindows.end(), pBar), m_arrBarWindows.end());
+}
+
+CKitCommandBar* CKitCommandBarSite::GetBarWindow(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetBarWindowCount() ? m_arrBarWindows[nIndex] : nullptr;
+}
+
+BOOL CKitCommandBarSite::IsBarRegistered(const CKitCommandBar* pBar) const
+{
+    return std::find(m_arrBarWindows.begin(), m_arrBarWindows.end(), pBar) != m_arrBarWindows.end();
+}
+
+void CKitCommandBarSite::AddBar(CKitCommandBar* pBar)
+{
+    if (pBar == nullptr)
+        return;
+    pBar->SetSite(this);
+    m_arrBars.push_back(pBar);
+}
+
+CKitCommandBar* CKitCommandBarSite::GetAt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_arrBars[nIndex] : nullptr;
+}
+
+int CKitCommandBarSite::IndexOfBar(const CKitCommandBar* pBar) const
+{
+    auto it = std::find(m_arrBars.begin(), m_arrBars.end(), pBar);
+    return it != m_arrBars.end() ? static_cast<int>(it - m_arrBars.begin()) : -1;
+}
+
+CKitCommandBar* CKitCommandBarSite::FindBar(UINT nId) const
+{
+    if (nId == 0)
+        return nullptr;
+    for (CKitCommandBar* pBar : m_arrBars)
+        if (pBar->GetBarID() == nId)
+            return pBar;
+    return nullptr;
+}
+
+int CKitCommandBarSite::GetNextVisibleBar(int nIndex, int nDirection) const
+{
+    const int count = GetCount();
+    if (count == 0)
+        return -1;
+    const int step = nDirection >= 0 ? 1 : -1;
+    int candidate = (nIndex == -1 && step == -1) ? count - 1 : nIndex + step;
+    bool wrapped = false;
+    for (int guard = 0; guard <= 2 * count + 2; ++guard) {
+        if (candidate == nIndex)
+            return nIndex;
+        if (candidate >= count || candidate < 0) {
+            if (wrapped || nIndex == -1)
+                return -1;
+            wrapped = true;
+            candidate = candidate >= count ? 0 : count - 1;
+            continue;
+        }
+        if (m_arrBars[candidate]->IsVisible())
+            return candidate;
+        candidate += step;
+    }
+    return -1;
+}
+
+// ---- managers ----
+
+CKitPaintManager* CKitCommandBarSite::GetPaintManager() const
+{
+    return m_pPaintManager != nullptr ? m_pPaintManager : GetGlobalPaintManager();
+}
+
+void CKitCommandBarSite::SetPaintManager(CKitPaintManager* pPaintManager)
+{
+    if (m_pPaintManager != nullptr)
+        m_pPaintManager->InternalRelease();
+    m_pPaintManager = pPaintManager;
+    if (pPaintManager != nullptr)
+        pPaintManager->RefreshMetrics();
+}
+
+CKitImageManager* CKitCommandBarSite::GetImageManager() const
+{
+    return m_pImageManager != nullptr ? m_pImageManager : CKitImageManager::Instance();
+}
+
+void CKitCommandBarSite::SetImageManager(CKitImageManager* pImageManager)
+{
+    if (m_pImageManager != nullptr)
+        m_pImageManager->InternalRelease();
+    m_pImageManager = pImageManager;
+}
+
+void CKitCommandBarSite::SetToolTipContext(CKitToolTipContext* pContext)
+{
+    if (m_pToolTipContext != nullptr)
+        m_pToolTipContext->InternalRelease();
+    m_pToolTipContext = pContext;
+}
+
+// ---- actions ----
+
+void CKitCommandBarSite::EnableActions()
+{
+    if (m_pActions == nullptr)
+        m_pActions = new CKitControlActions(this);
+}
+
+CKitControlAction* CKitCommandBarSite::FindAction(int nId) const
+{
+    return m_pActions != nullptr ? m_pActions->Find(nId) : nullptr;
+}
+
+CKitControlAction* CKitCommandBarSite::AddAction(int nId)
+{
+    return m_pActions != nullptr ? m_pActions->Add(nId) : nullptr;
+}
+
+// ---- customization, tracking and cues ----
+
+void CKitCommandBarSite::SetCustomizeSelection(CKitControl* pControl)
+{
+    if (pControl == m_pDragSelected)
+        return;
+    CKitControl* pOld = m_pDragSelected;
+    m_pDragSelected = pControl;
+    if (pOld != nullptr) {
+        pOld->RedrawParent(FALSE);
+        pOld->InternalRelease();
+    }
+    if (pControl != nullptr) {
+        pControl->InternalAddRef();
+        pControl->RedrawParent(FALSE);
+    }
+    CWnd* pTarget = m_pCustomizeWnd != nullptr ? m_pCustomizeWnd : m_pFrame;
+    if (pTarget != nullptr && pTarget->GetSafeHwnd() != nullptr)
+        pTarget->SendMessage(WM_CMDBAR_CUSTOMIZESELECTION, reinterpret_cast<WPARAM>(pControl), 0);
+}
+
+void CKitCommandBarSite::SetQuickCustomizeMode(BOOL bMode)
+{
+    m_options.bDirty = TRUE;
+    m_bQuickCustomizeMode = bMode;
+    m_bCustomize = bMode;
+    SetCustomizeSelection(nullptr);
+    ShowKeyboardCues(bMode);
+}
+
+void CKitCommandBarSite::CloseAllTracking()
+{
+    // Every registered bar leaves tracking; the mouse manager's list of
+    // tracking bars is this registry until the managers exist.
+    std::vector<CKitCommandBar*> bars = m_arrBarWindows;
+    for (CKitCommandBar* pBar : bars)
+        if (pBar->IsTrackingMode())
+            pBar->ExitTracking();
+}
+
+BOOL CKitCommandBarSite::ShowKeyboardCues(BOOL bShow)
+{
+    if (m_bCustomize)
+        bShow = TRUE;
+    if (!m_bHideKeyboardCues || m_bKeyboardCuesVisible == bShow)
+        return FALSE;
+    m_bKeyboardCuesVisible = bShow;
+    RedrawVisibleBars();
+    return TRUE;
+}
+
+void CKitCommandBarSite::RedrawVisibleBars()
+{
+    for (CKitCommandBar* pBar : m_arrBarWindows)
+        if (pBar->GetSafeHwnd() != nullptr && pBar->IsWindowVisible())
+            pBar->Redraw();
+}
+
+void CKitCommandBarSite::MarkCommandUsed(UINT nId)
+{
+    if (!IsCommandTracked(nId))
+        return;
+    m_options.mapUsedCommands[nId] = TRUE;
+    m_options.bDirty = TRUE;
+}
+
+BOOL CKitCommandBarSite::IsControlRarelyUsed(CKitControl* pControl) const
+{
+    if (m_options.bAlwaysShowFullMenus || pControl == nullptr || pControl->GetId() <= 0)
+        return FALSE;
+    return m_options.mapUsedCommands.find(static_cast<UINT>(pControl->GetId())) == m_options.mapUsedCommands.end();
+}
+
+BOOL CKitCommandBarSite::GetAcceleratorText(UINT /*nId*/, CString& strText) const
+{
+    strText.Empty();
+    return FALSE;
+}
+
+void CKitCommandBarSite::BuildKeyboardTips(CKitCommandBar* pCommandBar)
+{
+    if (pCommandBar != nullptr)
+        pCommandBar->CreateKeyboardTips();
+}
+
+BOOL CKitCommandBarSite::IsLayoutRTL() const
+{
+    if (m_pFrame != nullptr && m_pFrame->GetSafeHwnd() != nullptr &&
+        (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        return TRUE;
+    return m_bRightToLeft;
+}
+
+void CKitCommandBarSite::RecalcFrameLayout(BOOL /*bDelay*/)
+{
+    // Nothing to lay out until bars dock in the frame.
+}
+
+void CKitCommandBarSite::RecalcLayoutIfPending()
+{
+}
+
+// ---- access keys ----
+
+namespace {
+// The access-key character of a caption and whether it was marked with "&".
+wchar_t AccessCharacter(const CString& strCaption, BOOL* pbMarked)
+{
+    CString strMarked = CKitControl::GetMnemonicText(strCaption);
+    *pbMarked = !strMarked.IsEmpty();
+    if (*pbMarked)
+        return strMarked[0];
+    return strCaption.IsEmpty() ? 0 : strCaption[0];
+}
+
+BOOL KeyProducesCharacter(UINT chAccel)
+{
+    return (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9) || ::MapVirtualKeyW(chAccel, MAPVK_VK_TO_CHAR) != 0;
+}
+} // namespace
+
+BOOL AFXAPI CKitCommandBarSite::IsAccessKey(UINT chAccel, wchar_t ch)
+{
+    if (ch == 0)
+        return FALSE;
+    if (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9)
+        return ch == static_cast<wchar_t>(L'0' + (chAccel - VK_NUMPAD0));
+    const wchar_t upper = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(::CharUpperW(
+        reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
+    return ch == chAccel || upper == chAccel;
+}
+
+CKitControl* CKitCommandBarSite::GetNextAcceleratorControl(CKitControl* pControl) const
+{
+    if (pControl == nullptr || pControl->GetControls() == nullptr)
+        return nullptr;
+    CKitControls* pControls = pControl->GetControls();
+    const int nIndex = pControl->GetIndex();
+    const int nNext = pControls->GetNext(nIndex, +1, TRUE, FALSE, FALSE);
+    if (nNext > nIndex || (m_options.keyboardCuesUse & 1) == 0)
+        return pControls->GetAt(nNext);
+    // Wrapped: with access keys on every bar the visit goes on in the next
+    // visible bar.
+    CKitCommandBar* pBar = pControl->GetParent();
+    const int nBar = IndexOfBar(pBar);
+    const int nNextBar = nBar >= 0 ? GetNextVisibleBar(nBar, +1) : -1;
+    CKitCommandBar* pNextBar = GetAt(nNextBar);
+    if (pNextBar == nullptr || pNextBar == pBar)
+        return pControls->GetAt(nNext);
+    return pNextBar->GetControl(pNextBar->GetControls()->GetNext(-1, +1, TRUE, FALSE, FALSE));
+}
+
+CKitControl* CKitCommandBarSite::FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate)
+{
+    if (pbDuplicate != nullptr)
+        *pbDuplicate = FALSE;
+    if (pBar == nullptr)
+        return nullptr;
+    CKitControls* pControls = pBar->GetControls();
+    CKitControl* pFirst = pControls->GetAt(pControls->GetNext(pBar->GetHotIndex(), +1, TRUE, FALSE, FALSE));
+    CKitControl* pMarked = nullptr;
+    CKitControl* pFirstLetter = nullptr;
+    CKitControl* pControl = pFirst;
+    // Every control is visited once: the walk ends back at its start.
+    for (int guard = 0; pControl != nullptr && guard < 4096; ++guard) {
+        CString strCaption = pControl->IsCaptionVisible() ? pControl->GetCaption() : CString();
+        if (pControl->GetEnabled() != 0 && pControl->GetRibbonGroup() == nullptr && !strCaption.IsEmpty()) {
+            BOOL bMarked = FALSE;
+            const wchar_t ch = AccessCharacter(strCaption, &bMarked);
+            if (IsAccessKey(chAccel, ch)) {
+                CKitCommandBar* pOwner = pControl->GetParent();
+                if (bMarked) {
+                    if (pMarked != nullptr) {
+                        if (pbDuplicate != nullptr)
+                            *pbDuplicate = TRUE;
+                        return pMarked;
+                    }
+                    pMarked = pControl;
+                } else if ((m_options.keyboardCuesUse & 4) == 0 && pOwner != nullptr &&
+                    (pOwner->GetType() == barTypeMenuBar || pOwner->IsTrackingMode())) {
+                    if (pFirstLetter == nullptr)
+                        pFirstLetter = pControl;
+                    else if (pbDuplicate != nullptr && pMarked == nullptr)
+                        *pbDuplicate = TRUE;
+                }
+            }
+        }
+        pControl = GetNextAcceleratorControl(pControl);
+        if (pControl == pFirst)
+            break;
+    }
+    if (pMarked != nullptr) {
+        if (pbDuplicate != nullptr)
+            *pbDuplicate = FALSE;
+        return pMarked;
+    }
+    return pFirstLetter;
+}
+
+BOOL CKitCommandBarSite::OnSystemKey(UINT chAccel)
+{
+    if (m_options.keyboardCuesUse == 2)
+        return FALSE;
+    if (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9 && !m_options.bUseNumPadAccessKeys)
+        return FALSE;
+    if (!KeyProducesCharacter(chAccel))
+        return FALSE;
+    CKitCommandBar* pTarget = nullptr;
+    for (CKitCommandBar* pBar : m_arrBarWindows)
+        if (pBar->IsTrackingMode()) {
+            pTarget = pBar;
+            break;
+        }
+    CKitCommandBar* pMenuBar = GetMenuBar();
+    if (pTarget == nullptr && pMenuBar != nullptr && pMenuBar->IsVisible())
+        pTarget = pMenuBar;
+    if (pTarget == nullptr && (m_options.keyboardCuesUse & 1) != 0)
+        pTarget = GetAt(GetNextVisibleBar(-1, +1));
+    if (pTarget == nullptr)
+        return FALSE;
+    if (pTarget->PreviewAccelerator(chAccel))
+        return TRUE;
+    BOOL bDuplicate = FALSE;
+    CKitControl* pControl = FindAcceleratorControl(pTarget, chAccel, &bDuplicate);
+    if (pControl == nullptr || pControl->GetParent() == nullptr)
+        return FALSE;
+    CKitCommandBar* pBar = pControl->GetParent();
+    if (!pBar->IsTrackingMode())
+        CloseAllTracking();
+    ShowKeyboardCues(TRUE);
+    pBar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    pBar->SetHotIndex(pControl->GetIndex(), TRUE);
+    if (!bDuplicate)
+        pControl->OnMnemonicKey();
+    return TRUE;
+}
+
+BOOL CKitCommandBarSite::TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirection)
+{
+    if (pBar == nullptr)
+        return FALSE;
+    CKitCommandBar* pTarget = pBar;
+    if (nDirection != 0) {
+        if (GetCount() < 2)
+            return FALSE;
+        pTarget = GetAt(GetNextVisibleBar(IndexOfBar(pBar), nDirection));
+        if (pTarget == nullptr || pTarget == pBar)
+            return FALSE;
+    }
+    CloseAllTracking();
+    ShowKeyboardCues(TRUE);
+    pTarget->SetTrackingMode(trackingOn, FALSE, TRUE);
+    pTarget->SetHotIndex(pTarget->GetControls()->GetNext(-1, +1, TRUE, FALSE, FALSE), TRUE);
+    return TRUE;
+}
+
+void CKitCommandBarSite::ToggleBarVisible(int nIndex)
+{
+    CKitCommandBar* pBar = GetAt(nIndex);
+    if (pBar == nullptr)
+        return;
+    pBar->SetVisible(!pBar->IsVisible());
+    m_options.bDirty = TRUE;
+}
+
+// ---- bar objects ----
+
+CKitCommandBar* CKitCommandBarSite::CreateCommandBarObject()
+{
+    CKitCommandBar* pBar = new CKitCommandBar();
+    pBar->SetSite(this);
+    return pBar;
+}
+
+CKitCommandBar* CKitCommandBarSite::CreatePopupBarObject()
+{
+    CKitCommandBar* pBar = CreateCommandBarObject();
+    pBar->SetType(barTypePopup);
+    pBar->SetPositionValue(barPopup);
+    return pBar;
+}

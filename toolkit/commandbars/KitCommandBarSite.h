@@ -1,0 +1,160 @@
+// KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
+// one frame window — their shared options, paint and image managers,
+// tooltip context, actions, customize selection and keyboard-cue state —
+// and CommandBarSiteOptions, the settings its bars read. Docking and the
+// keyboard and mouse managers come with the bars that use them.
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/core/CString.h"
+#include "platform/core/CmdTarget.h"
+
+class CWnd;
+class CKitCommandBar;
+class CKitControl;
+class CKitControlAction;
+class CKitControlActions;
+class CKitImageManager;
+class CKitPaintManager;
+class CKitToolTipContext;
+
+struct CommandBarSiteOptions {
+    BOOL bAlwaysShowFullMenus = TRUE;
+    BOOL bShowFullAfterDelay = TRUE;
+    BOOL bAltDragCustomization = TRUE;
+    BOOL bDirty = FALSE;
+    BOOL bShowContextMenuAccelerators = FALSE;
+    int animationType = 5;
+    BOOL bAutoUpdateShortcuts = TRUE;
+    int keyboardCuesUse = 0;
+    BOOL bShowStatusBarDescriptions = TRUE;
+    SIZE szIcons = {0, 0};
+    SIZE szPopupIcons = {0, 0};
+    BOOL bUseNumPadAccessKeys = FALSE;
+    BOOL bSaveBitsUnderPopups = FALSE;
+    BOOL bDisableCommandIfNoHandler = TRUE;
+    BOOL bRepositionPopups = TRUE;
+    std::map<UINT, BOOL> mapUsedCommands;
+    BOOL bShowKeyboardTips = FALSE;
+    BOOL bDblClickFloat = FALSE;
+    // Customizing may drag controls of bars that are not customizable.
+    BOOL bCustomizeNonCustomizable = FALSE;
+};
+
+class CKitCommandBarSite : public CCmdTarget {
+    DECLARE_DYNAMIC(CKitCommandBarSite)
+public:
+    explicit CKitCommandBarSite(CWnd* pFrame = nullptr);
+    ~CKitCommandBarSite() override;
+
+    // Overridables the bars call.
+    virtual CKitCommandBar* GetMenuBar() const { return nullptr; }
+    virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
+    virtual BOOL IsCommandTracked(UINT nId) const { return nId != 0; }
+    virtual BOOL IsControlRarelyUsed(CKitControl* pControl) const;
+    virtual BOOL GetAcceleratorText(UINT nId, CString& strText) const;
+    virtual void OnTrackingModeChanged(CKitCommandBar* /*pCommandBar*/, int /*bMode*/) {}
+    virtual void BuildKeyboardTips(CKitCommandBar* pCommandBar);
+    virtual UINT GetCurrentDocTemplate() const { return m_nCurrentDocTemplate; }
+
+    // The bar-window registry.
+    void AddBarWindow(CKitCommandBar* pBar);
+    void RemoveBarWindow(CKitCommandBar* pBar);
+    int GetBarWindowCount() const { return static_cast<int>(m_arrBarWindows.size()); }
+    CKitCommandBar* GetBarWindow(int nIndex) const;
+    BOOL IsBarRegistered(const CKitCommandBar* pBar) const;
+    CWnd* GetCustomizeWindow() const { return m_pCustomizeWnd; }
+    void SetCustomizeWindow(CWnd* pWnd) { m_pCustomizeWnd = pWnd; }
+
+    // The site's tool bars (CKitToolBar objects, referenced).
+    CKitCommandBar* GetAt(int nIndex) const;
+    int GetCount() const { return static_cast<int>(m_arrBars.size()); }
+    int IndexOfBar(const CKitCommandBar* pBar) const;
+    CKitCommandBar* FindBar(UINT nId) const;
+    int GetNextVisibleBar(int nIndex, int nDirection) const;
+    // Takes the caller's reference.
+    void AddBar(CKitCommandBar* pBar);
+
+    // Managers.
+    CKitPaintManager* GetPaintManager() const;
+    void SetPaintManager(CKitPaintManager* pPaintManager);
+    CKitImageManager* GetImageManager() const;
+    void SetImageManager(CKitImageManager* pImageManager);
+    CKitToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+    void SetToolTipContext(CKitToolTipContext* pContext);
+
+    // Actions.
+    void EnableActions();
+    CKitControlActions* GetActions() const { return m_pActions; }
+    CKitControlAction* FindAction(int nId) const;
+    CKitControlAction* AddAction(int nId);
+
+    // Customization.
+    CKitControl* GetCustomizeSelection() const { return m_pDragSelected; }
+    void SetCustomizeSelection(CKitControl* pControl);
+    BOOL IsCustomizeMode() const { return m_bCustomize; }
+    void SetCustomizeMode(BOOL bMode) { m_bCustomize = bMode; }
+    void SetQuickCustomizeMode(BOOL bMode);
+    BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
+
+    // Access keys across bars and keyboard tracking between bars.
+    CKitControl* FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate);
+    CKitControl* GetNextAcceleratorControl(CKitControl* pControl) const;
+    BOOL OnSystemKey(UINT chAccel);
+    BOOL TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirection);
+    void ToggleBarVisible(int nIndex);
+    // Whether a key stands for a caption's character (keypad digits too).
+    static BOOL AFXAPI IsAccessKey(UINT chAccel, wchar_t ch);
+
+    // Tracking and keyboard cues.
+    void CloseAllTracking();
+    BOOL ShowKeyboardCues(BOOL bShow);
+    BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesVisible; }
+    void SetHideKeyboardCuesMode(BOOL bHide) { m_bHideKeyboardCues = bHide; }
+    void RedrawVisibleBars();
+    void MarkCommandUsed(UINT nId);
+    BOOL IsLayoutRTL() const;
+    // A hook that draws the frame is active (none until frames are skinned).
+    BOOL IsFrameThemed() const { return FALSE; }
+    void SetLayoutRTL(BOOL bRightToLeft) { m_bRightToLeft = bRightToLeft; }
+    void RecalcLayoutIfPending();
+
+    // The help id of the control selected last (status texts, F1).
+    UINT GetHelpId() const { return m_nHelpId; }
+    void SetHelpId(UINT nId) { m_nHelpId = nId; }
+    void SetCurrentDocTemplate(UINT nKey) { m_nCurrentDocTemplate = nKey; }
+
+    CommandBarSiteOptions* GetOptions() { return &m_options; }
+    const CommandBarSiteOptions* GetOptions() const { return &m_options; }
+    CWnd* GetSiteWindow() const { return m_pFrame; }
+    void SetSiteWindow(CWnd* pFrame) { m_pFrame = pFrame; }
+
+    // Makes a plain bar of this site (one reference for the caller).
+    CKitCommandBar* CreateCommandBarObject();
+    // The popup bar a popup control opens; a plain bar of popup type until
+    // the popup bar class takes over.
+    virtual CKitCommandBar* CreatePopupBarObject();
+
+protected:
+    std::vector<CKitCommandBar*> m_arrBarWindows;
+    CWnd* m_pCustomizeWnd;
+    CKitPaintManager* m_pPaintManager;
+    CKitImageManager* m_pImageManager;
+    CKitControl* m_pDragSelected;
+    BOOL m_bCustomize;
+    BOOL m_bEnableQuickCustomize;
+    CKitControlActions* m_pActions;
+    BOOL m_bQuickCustomizeMode;
+    CommandBarSiteOptions m_options;
+    std::vector<CKitCommandBar*> m_arrBars;
+    CWnd* m_pFrame;
+    CKitToolTipContext* m_pToolTipContext;
+    BOOL m_bKeyboardCuesVisible;
+    BOOL m_bHideKeyboardCues;
+    BOOL m_bRightToLeft;
+    UINT m_nHelpId;
+    UINT m_nCurrentDocTemplate;
+};

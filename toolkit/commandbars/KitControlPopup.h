@@ -1,0 +1,23 @@
+// KitControlPopup.h: CKitControlPopup, a control that opens a command bar
+// of its own (sub-menu entries, button popups, split buttons). It holds one
+// reference on its bar; opening and tracking the bar come with popup bars.
+#pragma once
+
+#include "toolkit/commandbars/KitControl.h"
+
+class CKitControlPopup : public CKitControl {
+    DECLARE_DYNCREATE(CKitControlPopup)
+public:
+    CKitControlPopup();
+    ~CKitControlPopup() override;
+
+    CKitCommandBar* GetCommandBar() const override { return m_pCommandBar; }
+    // Takes the caller's reference on the bar (null drops the bar).
+    void SetCommandBar(CKitCommandBar* pBar);
+    void Copy(CKitControl* pControl, BOOL bRecursive = FALSE) override;
+    CKitControl* Clone(BOOL bRecursive = FALSE) override;
+    void SetParent(CKitCommandBar* pParent) override;
+
+protected:
+    CKitCommandBar* m_pCommandBar;
+};

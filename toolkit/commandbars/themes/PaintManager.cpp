@@ -1,0 +1,525 @@
+// PaintManager.cpp: the paint manager's construction, colours, fonts,
+// metrics, drawing helpers by colour index, the theme factory and the
+// process-wide paint manager.
+#include "toolkit/commandbars/themes/PaintManager.h"
+
+#include <cstdlib>
+
+#include "platform/ui/DC.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/PaintManagerMath.h"
+#include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/ModuleServices.h"
+#include "toolkit/drawing/ResourceManager.h"
+
+namespace {
+CKitPaintManager* g_pPaintManager = nullptr;
+const int kThemeIdCustom = 10;
+const int kTmtTextColor = 3803;
+} // namespace
+
+void CKitPaintManagerFont::SetStandardFont(const LOGFONT* pLogFont)
+{
+    if (!m_bStandardValue && m_font.GetSafeHandle() != nullptr)
+        return;
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(pLogFont);
+    m_bStandardValue = TRUE;
+}
+
+void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
+{
+    m_font.DeleteObject();
+    if (pLogFont != nullptr)
+        m_font.CreateFontIndirect(pLogFont);
+    m_bStandardValue = pLogFont == nullptr;
+}
+
+// ---- construction ----
+
+CKitPaintManager::CKitPaintManager()
+    : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
+      m_bThemedStatusBar(FALSE), m_bThemedCheckBox(FALSE), m_bClearTypeTextQuality(FALSE), m_bFlatToolBar(FALSE),
+      m_bFlatMenuBar(FALSE), m_nPopupBarTextPadding(4), m_bEnableAnimation(FALSE), m_bThinSplitArrow(FALSE),
+      m_bOffsetPopupLabelText(TRUE), m_bWrapCaptionBelowText(TRUE), m_nSplitButtonDropDownWidth(11),
+      m_nSplitButtonPopupWidth(20), m_bAutoResizeIcons(FALSE), m_pGalleryPaintManager(nullptr),
+      m_pSliderPaintManager(nullptr), m_pProgressPaintManager(nullptr), m_pRibbonPaintManager(nullptr),
+      m_pFramePaintManager(nullptr), m_pfnSetLayeredWindowAttributes(nullptr), m_bUseOfficeFont(FALSE),
+      m_strOfficeFont(L"Tahoma"), m_nRowHeight(0), m_nEditHeight(0), m_nFontHeight(0), m_bUseStandardFont(TRUE),
+      m_bEmbossedDisabledText(TRUE), m_themeStatusBar(new CKitWinThemeWrapper()),
+      m_themeButton(new CKitWinThemeWrapper()), m_nThemeId(0), m_bFadedIcons(FALSE),
+      m_bSelectImageInPopupBar(FALSE), m_bShadowIcons(FALSE), m_bColorizeDisabledIcons(FALSE),
+      m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
+      m_pShadowManager(nullptr)
+{
+    CKitImageManager::Instance()->RefreshAll();
+    HMODULE hUser32 = ::GetModuleHandleW(L"USER32");
+    if (hUser32 != nullptr)
+        m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
+            reinterpret_cast<void*>(::GetProcAddress(hUser32, "SetLayeredWindowAttributes")));
+}
+
+CKitPaintManager::~CKitPaintManager()
+{
+    delete m_themeStatusBar;
+    delete m_themeButton;
+}
+
+// ---- colours ----
+
+COLORREF CKitPaintManager::GetColor(int nIndex) const
+{
+    if (nIndex < 0 || nIndex > COLOR_KIT_LAST)
+        return static_cast<COLORREF>(nIndex);
+    return m_arrColor[nIndex].GetEffectiveColor();
+}
+
+void CKitPaintManager::SetStandardColors(int nCount, const int* pIndexes, const COLORREF* pColors)
+{
+    for (int i = 0; i < nCount; ++i)
+        if (pIndexes[i] >= 0 && pIndexes[i] <= COLOR_KIT_LAST)
+            m_arrColor[pIndexes[i]].SetStandardValue(pColors[i]);
+}
+
+void CKitPaintManager::SetCustomColor(int nIndex, COLORREF clr)
+{
+    if (nIndex >= 0 && nIndex <= COLOR_KIT_LAST)
+        m_arrColor[nIndex].SetCustomValue(clr);
+}
+
+void CKitPaintManager::UpdateColors()
+{
+    RefreshToolkitColors();
+    CKitColorManager* pColors = CKitColorManager::Instance();
+    for (int i = 0; i <= COLOR_KIT_LAST; ++i)
+        m_arrColor[i].SetStandardValue(pColors->GetColor(i));
+}
+
+// ---- fonts ----
+
+BOOL CKitPaintManager::ClearTypeApplies() const
+{
+    return m_bClearTypeTextQuality && IsWindowsXPOrLater();
+}
+
+CString AFXAPI CKitPaintManager::VerticalFaceName(BOOL bPreferOffice)
+{
+    LOGFONT lf = {};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    if (lf.lfCharSet > SYMBOL_CHARSET && CString(lf.lfFaceName) != L"MS Shell Dlg")
+        return lf.lfFaceName;
+    if (!FontExists(L"Arial"))
+        return lf.lfFaceName;
+    if (bPreferOffice && FontExists(L"Tahoma"))
+        return L"Tahoma";
+    return L"Arial";
+}
+
+void CKitPaintManager::UpdateFonts()
+{
+    NONCLIENTMETRICSW ncm = {};
+    ncm.cbSize = 500;  // without the padded border width
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0);
+    const BYTE charset = CKitResourceManager::Instance()->GetFontCharset();
+    const BOOL bClearType = ClearTypeApplies();
+
+    if (m_bUseStandardFont) {
+        LOGFONT lf = {};
+        lf.lfHeight = paintmath::MenuFontHeight(ncm.lfMenuFont.lfHeight);
+        lf.lfWeight = ncm.lfMenuFont.lfWeight;
+        lf.lfItalic = ncm.lfMenuFont.lfItalic;
+        lf.lfQuality = ncm.lfMenuFont.lfQuality;
+        lstrcpynW(lf.lfFaceName, ncm.lfMenuFont.lfFaceName, LF_FACESIZE);
+        lf.lfCharSet = charset;
+        if (m_nFontHeight > 0)
+            lf.lfHeight = paintmath::FontHeightFromSetting(m_nFontHeight);
+        if (bClearType)
+            lf.lfQuality = CLEARTYPE_QUALITY;
+        SetCommandBarsFont(&lf, TRUE);
+    }
+
+    LOGFONT lfIcon = {};
+    GetIconTitleLogFont(&lfIcon);
+    lfIcon.lfCharSet = charset;
+    ncm.lfSmCaptionFont.lfCharSet = charset;
+    ncm.lfStatusFont.lfCharSet = charset;
+    if (bClearType) {
+        lfIcon.lfQuality = CLEARTYPE_QUALITY;
+        ncm.lfSmCaptionFont.lfQuality = CLEARTYPE_QUALITY;
+        ncm.lfStatusFont.lfQuality = CLEARTYPE_QUALITY;
+    }
+    m_fontSmCaption.SetStandardFont(&ncm.lfSmCaptionFont);
+    m_fontIcon.SetStandardFont(&lfIcon);
+    LOGFONT lfIconBold = lfIcon;
+    lfIconBold.lfWeight = FW_BOLD;
+    m_fontIconBold.SetStandardFont(&lfIconBold);
+    m_fontStatus.SetStandardFont(&ncm.lfStatusFont);
+}
+
+void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
+{
+    m_bUseStandardFont = bStandardFont;
+    if (pLogFont == nullptr)
+        return;
+    if (ClearTypeApplies())
+        pLogFont->lfQuality = CLEARTYPE_QUALITY;
+    m_fontRegular.DeleteObject();
+    m_fontRegularBold.DeleteObject();
+    m_fontVert.DeleteObject();
+    m_fontVertBold.DeleteObject();
+    if (m_fontIconBold.IsStandardValue())
+        m_fontIconBold.GetFont()->DeleteObject();
+
+    const BOOL bInstalled = FontExists(m_strOfficeFont);
+    if (m_strOfficeFont.CompareNoCase(pLogFont->lfFaceName) == 0)
+        m_bUseOfficeFont = TRUE;
+    if (bStandardFont && m_bUseOfficeFont && bInstalled)
+        lstrcpynW(pLogFont->lfFaceName, m_strOfficeFont, LF_FACESIZE);
+
+    m_fontRegular.CreateFontIndirect(pLogFont);
+    const LONG nWeight = pLogFont->lfWeight;
+    pLogFont->lfWeight = FW_BOLD;
+    m_fontRegularBold.CreateFontIndirect(pLogFont);
+
+    pLogFont->lfOrientation = 900;
+    pLogFont->lfEscapement = 2700;
+    pLogFont->lfWeight = nWeight;
+    lstrcpynW(pLogFont->lfFaceName, VerticalFaceName(m_bUseOfficeFont), LF_FACESIZE);
+    m_fontVert.CreateFontIndirect(pLogFont);
+    pLogFont->lfWeight = FW_BOLD;
+    m_fontVertBold.CreateFontIndirect(pLogFont);
+
+    HDC hdc = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, m_fontRegular.GetSafeHandle());
+    SIZE sz = {};
+    ::GetTextExtentPoint32W(hdc, L" ", 1, &sz);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(nullptr, hdc);
+    m_nRowHeight = sz.cy + 6;
+}
+
+void CKitPaintManager::RefreshMetrics()
+{
+    UpdateFonts();
+    UpdateColors();
+    m_clrStatusTextColor = GetColor(COLOR_BTNTEXT);
+    m_clrStatusTextGrayColor = GetColor(COLOR_GRAYTEXT);
+    m_clrMessageBarText = GetColor(COLOR_INFOTEXT);
+    m_clrFloatingGripper.SetStandardValue(GetColor(COLOR_BTNSHADOW));
+    m_clrFloatingGripperText.SetStandardValue(GetColor(COLOR_BTNHIGHLIGHT));
+    m_clrDisabledIcon.SetStandardColors(GetColor(COLOR_BTNFACE), GetColor(COLOR_BTNSHADOW));
+    m_themeStatusBar->CloseThemeData();
+    if (m_bThemedStatusBar) {
+        m_themeStatusBar->OpenThemeData(nullptr, L"STATUS");
+        COLORREF clr = 0;
+        if (m_themeStatusBar->IsAppThemed() && SUCCEEDED(m_themeStatusBar->GetThemeColor(1, 0, kTmtTextColor, &clr)))
+            m_clrStatusTextColor = clr;
+    }
+    m_themeButton->CloseThemeData();
+    if (m_bThemedCheckBox)
+        m_themeButton->OpenThemeData(nullptr, L"BUTTON");
+}
+
+CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
+{
+    const BOOL bVertical = GetControlTextOrientation(pControl) == 1;
+    const BOOL bBold = pControl->IsDefaultItem();
+    if (bVertical)
+        return bBold ? &m_fontVertBold : &m_fontVert;
+    return bBold ? &m_fontRegularBold : &m_fontRegular;
+}
+
+CFont* CKitPaintManager::GetCommandBarFont(CKitCommandBar* pBar)
+{
+    const int orientation = pBar->GetTextOrientation();
+    if (orientation == 1)
+        return &m_fontVert;
+    if (orientation != 0)
+        return &m_fontRegular;
+    return pBar->GetPosition() == barLeft || pBar->GetPosition() == barRight ? &m_fontVert : &m_fontRegular;
+}
+
+int CKitPaintManager::GetControlTextOrientation(CKitControl* pControl)
+{
+    CKitCommandBar* pBar = pControl->GetParent();
+    if (pBar == nullptr)
+        return 2;
+    if (pBar->GetTextOrientation() != 0)
+        return pBar->GetTextOrientation();
+    return pBar->GetPosition() == barLeft || pBar->GetPosition() == barRight ? 1 : 2;
+}
+
+// ---- metrics ----
+
+int CKitPaintManager::GetButtonHeight() const
+{
+    return paintmath::ButtonHeight(m_nRowHeight);
+}
+
+CSize CKitPaintManager::GetIconSize(BOOL bLarge) const
+{
+    paintmath::Size sz = paintmath::IconSize(m_bAutoResizeIcons != FALSE, m_nRowHeight, bLarge != FALSE);
+    return CSize(sz.cx, sz.cy);
+}
+
+int CKitPaintManager::GetLargeSplitArrowHeight() const
+{
+    return paintmath::LargeSplitArrowHeight(m_nRowHeight, m_nEditHeight);
+}
+
+void CKitPaintManager::GetControlSize(CKitControl* pControl, int& cx, int& cy, BOOL bVertical) const
+{
+    const int width = pControl->GetWidth(), height = pControl->GetHeight();
+    if (!bVertical) {
+        if (width > 0)
+            cx = width;
+        if (height > 0)
+            cy = height;
+    } else {
+        if (height > 0)
+            cx = height;
+        if (width > 0)
+            cy = width;
+    }
+}
+
+CSize CKitPaintManager::GetControlImageSize(CKitControl* pControl) const
+{
+    CKitCommandBar* pBar = pControl->GetParent();
+    if (pControl->GetStyle() == ButtonStyleIconAndCaptionBelow && pBar != nullptr && pBar->GetType() != barTypePopup)
+        return pBar->GetLargeIconSize();
+    return pControl->GetIconSize();
+}
+
+CSize AFXAPI CKitPaintManager::FitImageSize(CKitImageManagerIcon* pImage, int cx, int cy)
+{
+    if (pImage == nullptr)
+        return CSize(cx, cy);
+    paintmath::Size sz = paintmath::FitImageSize(pImage->GetWidth(), pImage->GetHeight(), cx, cy);
+    return CSize(sz.cx, sz.cy);
+}
+
+CSize CKitPaintManager::GetPopupBarImageCellSize(CKitCommandBar* pBar)
+{
+    CSize szImage = pBar->GetIconSize();
+    paintmath::Size sz = paintmath::PopupImageCellSize(m_nRowHeight, {szImage.cx, szImage.cy});
+    return CSize(sz.cx, sz.cy);
+}
+
+int CKitPaintManager::GetPopupBarIconColumnWidth(CKitCommandBar* pBar)
+{
+    if (pBar->GetType() != barTypePopup)
+        return 0;
+    // A popup with a double gripper doubles the column (popup bars set it).
+    const int k = 1;
+    return k * GetPopupBarImageCellSize(pBar).cx + 1;
+}
+
+BOOL CKitPaintManager::IsFaceColorBar(CKitCommandBar* pBar)
+{
+    return pBar->GetType() == barTypeMenuBar ? m_bFlatMenuBar : m_bFlatToolBar;
+}
+
+CRect CKitPaintManager::GetCommandBarBorders(CKitCommandBar* /*pBar*/)
+{
+    return CRect(2, 2, 2, 2);
+}
+
+int CKitPaintManager::GetCurrentSystemTheme() const
+{
+    if (m_systemTheme == 7)
+        return CKitColorManager::Instance()->IsLunaColorsDisabled() ? 0
+                                                                     : CKitColorManager::Instance()->GetSystemTheme();
+    if (m_systemTheme == 6)
+        return CKitColorManager::Instance()->GetCurrentSystemTheme();
+    return m_systemTheme;
+}
+
+CKitFramePaintManager* CKitPaintManager::GetFramePaintManager()
+{
+    // The frame paint manager comes with the ribbon's looks.
+    return m_pFramePaintManager;
+}
+
+CKitRibbonPaintManager* CKitPaintManager::GetRibbonPaintManager()
+{
+    // The ribbon paint manager comes with the ribbon.
+    return m_pRibbonPaintManager;
+}
+
+// ---- drawing by colour index ----
+
+void CKitPaintManager::DrawRectangle(CDC* pDC, CRect rc, int nBorder, int nFill)
+{
+    if (nFill != -1)
+        pDC->FillSolidRect(rc, GetColor(nFill));
+    if (nBorder != -1 && nBorder != nFill)
+        pDC->Draw3dRect(rc, GetColor(nBorder), GetColor(nBorder));
+}
+
+void CKitPaintManager::Draw3dRectangle(CDC* pDC, CRect rc, int nTopLeft, int nBottomRight)
+{
+    pDC->Draw3dRect(rc, GetColor(nTopLeft), GetColor(nBottomRight));
+}
+
+void CKitPaintManager::DrawLine(CDC* pDC, int x1, int y1, int x2, int y2, int nColor)
+{
+    if (x1 == x2) {
+        pDC->FillSolidRect(x1, y1, 1, y2 - y1, GetColor(nColor));
+    } else if (y1 == y2) {
+        pDC->FillSolidRect(x1, y1, x2 - x1, 1, GetColor(nColor));
+    } else {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, GetColor(nColor));
+        CPen* pOld = pDC->SelectObject(&pen);
+        pDC->MoveTo(x1, y1);
+        pDC->LineTo(x2, y2);
+        pDC->SelectObject(pOld);
+    }
+}
+
+void CKitPaintManager::DrawHorizontalLine(CDC* pDC, int x1, int y, int x2, int nColor)
+{
+    DrawLine(pDC, x1, y, x2, y, nColor);
+}
+
+void CKitPaintManager::DrawVerticalLine(CDC* pDC, int x, int y1, int y2, int nColor)
+{
+    DrawLine(pDC, x, y1, x, y2, nColor);
+}
+
+void CKitPaintManager::DrawTriangle(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, int nColor)
+{
+    ::DrawTriangle(pDC, pt0, pt1, pt2, GetColor(nColor));
+}
+
+void CKitPaintManager::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz,
+    LPCRECT lpClip)
+{
+    CKitPaintManagerColorGradient grc;
+    grc.SetStandardColors(crFrom, crTo);
+    CKitDrawHelpers::Instance().GradientFill(pDC, lpRect, grc, bHorz, lpClip);
+}
+
+// ---- base looks of the decorations the themes replace ----
+
+CSize CKitPaintManager::DrawFloatingBarCaption(CDC* /*pDC*/, CKitCommandBar* /*pBar*/, BOOL /*bDraw*/)
+{
+    return CSize(0, 0);
+}
+
+void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
+{
+    (void)pDC;
+}
+
+void CKitPaintManager::FillWorkspace(CDC* pDC, CRect rc)
+{
+    pDC->FillSolidRect(rc, GetColor(COLOR_APPWORKSPACE));
+}
+
+CSize CKitPaintManager::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
+    BOOL bChecked, BOOL bEnabled)
+{
+    if (bDraw) {
+        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
+        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
+            DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
+    }
+    return CSize(13, 13);
+}
+
+CSize CKitPaintManager::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
+    BOOL bChecked, BOOL bEnabled)
+{
+    if (bDraw) {
+        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
+        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
+            DFCS_BUTTONRADIO | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
+    }
+    return CSize(13, 13);
+}
+
+void CKitPaintManager::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL /*bEnabled*/)
+{
+    const CPoint c = rcCheck.CenterPoint();
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, clr);
+    CPen* pOld = pDC->SelectObject(&pen);
+    for (int i = 0; i < 3; ++i) {
+        pDC->MoveTo(c.x - 3, c.y - 1 + i);
+        pDC->LineTo(c.x - 1, c.y + 1 + i);
+        pDC->LineTo(c.x + 4, c.y - 4 + i);
+    }
+    pDC->SelectObject(pOld);
+}
+
+void CKitPaintManager::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
+{
+    const CPoint c = rcCheck.CenterPoint();
+    pDC->FillSolidRect(c.x - 2, c.y - 1, 5, 3, clr);
+    pDC->FillSolidRect(c.x - 1, c.y - 2, 3, 5, clr);
+}
+
+void CKitPaintManager::DrawExpandArrow(CDC* pDC, CRect rc, COLORREF clr)
+{
+    const CPoint c = rc.CenterPoint();
+    ::DrawTriangle(pDC, CPoint(c.x - 2, c.y - 1), CPoint(c.x + 2, c.y - 1), CPoint(c.x, c.y + 1), clr);
+}
+
+// ---- factory and the process-wide paint manager ----
+
+CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
+{
+    // Every id makes the default look until the other themes exist.
+    CKitPaintManager* pTheme = new CKitDefaultTheme();
+    pTheme->m_nThemeId = nThemeId;
+    return pTheme;
+}
+
+CKitPaintManager* AFXAPI CKitPaintManager::GetCurrent()
+{
+    return g_pPaintManager;
+}
+
+void AFXAPI SetCustomPaintManager(CKitPaintManager* pPaintManager)
+{
+    if (pPaintManager == nullptr)
+        return;
+    static bool bExitHandler = false;
+    if (!bExitHandler) {
+        bExitHandler = true;
+        std::atexit([] { ReleaseGlobalPaintManager(); });
+    }
+    CKitPaintManager* pOld = g_pPaintManager;
+    g_pPaintManager = pPaintManager;
+    if (pOld != nullptr && pOld != pPaintManager)
+        pOld->InternalRelease();
+    pPaintManager->m_nThemeId = kThemeIdCustom;
+    pPaintManager->RefreshMetrics();
+}
+
+void AFXAPI SetGlobalPaintManager(int nThemeId)
+{
+    SetCustomPaintManager(CKitPaintManager::CreateTheme(nThemeId));
+    g_pPaintManager->m_nThemeId = nThemeId;
+}
+
+CKitPaintManager* AFXAPI GetGlobalPaintManager()
+{
+    if (g_pPaintManager == nullptr)
+        SetGlobalPaintManager(0);
+    return g_pPaintManager;
+}
+
+void AFXAPI ReleaseGlobalPaintManager()
+{
+    CKitPaintManager* pOld = g_pPaintManager;
+    g_pPaintManager = nullptr;
+    if (pOld != nullptr)
+        pOld->InternalRelease();
+}

@@ -1,0 +1,79 @@
+// PaintManagerMath.cpp: metric arithmetic of the command-bar paint manager
+// (see PaintManagerMath.h).
+#include "toolkit/commandbars/themes/PaintManagerMath.h"
+
+#include <algorithm>
+
+namespace paintmath {
+
+int ButtonHeight(int rowHeight)
+{
+    return std::max(rowHeight, 22);
+}
+
+Size IconSize(bool automatic, int rowHeight, bool large)
+{
+    if (!automatic)
+        return large ? Size{32, 32} : Size{16, 16};
+    const int h = ButtonHeight(rowHeight);
+    const int n = (large ? 2 * h - 8 : h - 4) / 8;
+    const int side = 8 * std::max(n, 2);
+    return {side, side};
+}
+
+int LargeSplitArrowHeight(int rowHeight, int editHeight)
+{
+    return 2 * (editHeight > 0 ? rowHeight : std::max(rowHeight + 3, 22)) - 17;
+}
+
+Size FitImageSize(int imageWidth, int imageHeight, int cx, int cy)
+{
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return {cx, cy};
+    const int h = cx * imageHeight / imageWidth;
+    if (h > cy + 1)
+        return {cy * imageWidth / imageHeight, cy};
+    return {cx, h};
+}
+
+int FontHeightFromSetting(int setting)
+{
+    return (setting < 13 ? 11 : setting) * 120 / 96;
+}
+
+int MenuFontHeight(int height)
+{
+    return height >= -10 && height <= -1 ? -11 : height;
+}
+
+Size PopupImageCellSize(int rowHeight, Size imageSize)
+{
+    return {std::max(rowHeight + 4, imageSize.cx + 4), std::max(rowHeight, imageSize.cy + 6)};
+}
+
+Size LargeButtonSize(int buttonHeight, int imageCellHeight, int splitArrowHeight, int editHeight)
+{
+    const int height = editHeight <= 0 ? imageCellHeight + splitArrowHeight + 7 : 3 * editHeight;
+    return {std::max(2 * buttonHeight - 3, 42), height};
+}
+
+void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring* second)
+{
+    *first = caption;
+    second->clear();
+    if (caption.empty() || caption.find(L' ') == std::wstring::npos || caption[0] == L' ')
+        return;
+    const int length = static_cast<int>(caption.size());
+    const int m = length / 2;
+    for (int j = 0; j < m - 1; ++j) {
+        for (int p : {m - j, m + j + 1}) {
+            if (p >= 0 && p < length && caption[p] == L' ') {
+                *first = caption.substr(0, p);
+                *second = caption.substr(p + 1);
+                return;
+            }
+        }
+    }
+}
+
+} // namespace paintmath

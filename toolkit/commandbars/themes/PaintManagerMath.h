@@ -1,0 +1,38 @@
+// PaintManagerMath.h: the command-bar paint manager's metric arithmetic with
+// no window calls — button height, automatic image sizes, the large split
+// arrow, fitting an image into a cell, the font height setting, the popup
+// image cell and the split of a caption into two lines.
+#pragma once
+
+#include <string>
+
+namespace paintmath {
+
+struct Size {
+    int cx = 0, cy = 0;
+    bool operator==(const Size&) const = default;
+};
+
+// The row height, but at least 22.
+int ButtonHeight(int rowHeight);
+// With automatic image size the side follows the button height (8 x the
+// eighths of the room, at least 16); without it 16 or 32.
+Size IconSize(bool automatic, int rowHeight, bool large);
+// The arrow part of a split button whose caption stands below its image.
+int LargeSplitArrowHeight(int rowHeight, int editHeight);
+// An image of imageWidth x imageHeight fitted into cx x cy, aspect kept;
+// (cx, cy) without an image (width 0).
+Size FitImageSize(int imageWidth, int imageHeight, int cx, int cy);
+// The cell height of the regular fonts for a height setting above 0.
+int FontHeightFromSetting(int setting);
+// A menu font height from -10 to -1 becomes -11.
+int MenuFontHeight(int height);
+// The cell of one image in a popup bar.
+Size PopupImageCellSize(int rowHeight, Size imageSize);
+// The large button (caption below its image) before its caption counts.
+Size LargeButtonSize(int buttonHeight, int imageCellHeight, int splitArrowHeight, int editHeight);
+
+// The two lines of a caption: split at the blank nearest its middle.
+void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring* second);
+
+} // namespace paintmath
