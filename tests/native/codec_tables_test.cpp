@@ -276,6 +276,7 @@ TEST(NativeTextCommandFrames, FramesAndReplyClasses)
         {true, "<3X,GFNS,848,1>", "GFNS", kReplyFeaturePresent, {}},
         {true, "<5Y,RADV,50>", "RADV", kReplyData, {"50"}},
         {true, "<GCHM,0,3,2,1,2>", "GCHM", kReplyData, {"0", "3", "2", "1", "2"}},
+        {true, "<2X,ABCD,1>", "RCMS", kReplyData, {"2X", "ABCD", "1"}},  // no piece has the word: all kept
     };
     for (const Row& row : rows) {
         std::vector<std::string> pieces = SplitReply(row.reply);
