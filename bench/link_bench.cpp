@@ -1,7 +1,8 @@
 // Benchmarks of the device link: one exchange through CCommunicateManager
 // against the emulated processor over loopback TCP, beside a raw Winsock
 // ping-pong of the same bytes (to a bare echo server and to the emulator),
-// and the frame building plus reply reading of that exchange alone.
+// the frame building plus reply reading of that exchange alone, and the
+// in-process emulator against a bare native peer (bench/native_peer.py).
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -9,6 +10,7 @@
 #include "link/CommunicateManager.h"
 #include "link/DeviceFrames.h"
 #include "link/ReplyAssembler.h"
+#include "tests/support/unix_program.h"
 #include "tools/emulator/ProcessorEmulator.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,8 @@ const std::string kRequest = "<1X,GETR>";
 const std::string kReply = "<1X,GETR,1920,1080,60>";
 const char kEmulatorAddress[] = "127.0.77.1";
 const char kEchoAddress[] = "127.0.77.2";
+const char kNativePeerAddress[] = "127.0.77.3";
+const char* const kNativePeer = ORVANTA_NATIVE_PEER;
 
 // Reads up to and including ">"; false when the peer went away.
 bool ReadFrame(SOCKET s, std::string& frame)
@@ -237,6 +241,72 @@ void BM_LinkVersusRaw(benchmark::State& state)
 }
 BENCHMARK(BM_LinkVersusRaw)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
 
+// The emulator's own cost per exchange: 1,000 raw ping-pongs with the
+// in-process emulator against 1,000 with a bare native peer (Python's
+// standard library, outside Wine), in blocks of 100 taking turns so that
+// the machine's load drifts alike for both. Counters in milliseconds.
+void BM_EmulatorVersusNativePeer(benchmark::State& state)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring ready = std::wstring(temp) + L"orvanta-native-peer-" + std::to_wstring(GetCurrentProcessId());
+    DeleteFileW(ready.c_str());
+    if (!testsupport::RunUnixProgram({"/usr/bin/python3", "-I", kNativePeer, kNativePeerAddress,
+                                      std::to_string(kDevicePort), kReply, testsupport::UnixPath(ready)},
+                                     ready, 20000)) {
+        state.SkipWithError("the native peer did not start");
+        return;
+    }
+    DeleteFileW(ready.c_str());
+    Emulator();
+    SOCKET peer = ConnectTo(kNativePeerAddress, kDevicePort);
+    SOCKET emulator = ConnectTo(kEmulatorAddress, kDevicePort);
+    if (peer == INVALID_SOCKET || emulator == INVALID_SOCKET) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    Sleep(500);
+    char greeting[1024];
+    u_long available = 0;
+    ioctlsocket(emulator, FIONREAD, &available);
+    if (available)
+        recv(emulator, greeting, sizeof greeting, 0);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration emulatorTime{}, peerTime{};
+    std::string frame;
+    auto exchanges = [&](SOCKET s, int n) {
+        for (int i = 0; i < n; ++i) {
+            send(s, kRequest.data(), static_cast<int>(kRequest.size()), 0);
+            if (!ReadFrame(s, frame))
+                return false;
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        for (int block = 0; block < 10; ++block) {
+            auto t0 = Clock::now();
+            bool ok = exchanges(emulator, 100);
+            auto t1 = Clock::now();
+            ok = exchanges(peer, 100) && ok;
+            auto t2 = Clock::now();
+            if (!ok) {
+                state.SkipWithError("a peer went away");
+                break;
+            }
+            emulatorTime += t1 - t0;
+            peerTime += t2 - t1;
+        }
+    }
+    double n = static_cast<double>(state.iterations());
+    auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+    state.counters["emulator_ms"] = ms(emulatorTime);
+    state.counters["native_peer_ms"] = ms(peerTime);
+    state.counters["ratio"] = ms(emulatorTime) / ms(peerTime);
+    closesocket(peer);
+    closesocket(emulator);
+}
+BENCHMARK(BM_EmulatorVersusNativePeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // What the sender does besides the wire: the frame, the assembly of the
 // reply from what was read, and reading its values.
 void BM_FrameAndParse(benchmark::State& state)
@@ -250,7 +320,7 @@ void BM_FrameAndParse(benchmark::State& state)
             .Numbers(values, 0, "GETR", devicelink::ParameterRule::SplitExceptCountedWords)
             .Close();
         devicelink::ReplyAssembler::Rules rules;
-        rules.word = "GETR";
+        rules.head = devicelink::HeadOfRequest(frame, builder.Length(), "GETR");
         devicelink::ReplyAssembler assembler(devicelink::ShapeOfRequest(frame, builder.Length()), reply,
                                              sizeof reply - 1, rules);
         assembler.Feed(kReply.data(), kReply.size());

@@ -140,6 +140,23 @@ bool StatusResult(std::string_view reply, bool textWords, StoreCode&& storeCode,
     return true;
 }
 
+// The frame of the reply that carries the command word, from its "<" to
+// the first ">" after the word: status words and values count only there,
+// never in a stale frame read with it. The whole reply when the word is
+// missing (the sender has refused such a reply before parsing).
+std::string_view FrameWithWord(std::string_view reply, std::string_view word)
+{
+    size_t at = word.empty() ? std::string_view::npos : reply.find(word);
+    if (at == std::string_view::npos)
+        return reply;
+    size_t start = reply.rfind('<', at);
+    if (start == std::string_view::npos)
+        start = 0;
+    size_t end = reply.find('>', at);
+    end = end == std::string_view::npos ? reply.size() : end + 1;
+    return reply.substr(start, end - start);
+}
+
 // Calls field(text, isLast) for each reply field: the texts between commas
 // after the command word and its comma, then the text up to the next ">".
 template <class F> void ForEachField(std::string_view reply, std::string_view word, F&& field)
@@ -306,6 +323,7 @@ uint32_t DecodeField(std::string_view field, bool signedPlain)
 int ParseNumericReply(std::string_view reply, std::string_view word, uint32_t* values, size_t capacity,
                       bool signedFields)
 {
+    reply = FrameWithWord(reply, word);
     int status;
     auto storeCode = [&](std::string_view code) {
         if (capacity > 0)
@@ -325,6 +343,7 @@ int ParseNumericReply(std::string_view reply, std::string_view word, uint32_t* v
 
 int ParseByteReply(std::string_view reply, std::string_view word, unsigned char* bytes, size_t capacity)
 {
+    reply = FrameWithWord(reply, word);
     int status;
     auto storeCode = [&](std::string_view code) {
         if (capacity > 0)
@@ -362,6 +381,7 @@ int ParseByteReply(std::string_view reply, std::string_view word, unsigned char*
 
 int ParseTextFieldReply(std::string_view reply, std::string_view word, TextSlot* slots, size_t slotCount)
 {
+    reply = FrameWithWord(reply, word);
     int status;
     auto storeCode = [&](std::string_view code) {
         if (slotCount > 0)

@@ -93,7 +93,8 @@ uint32_t DecodeField(std::string_view field, bool signedPlain);
 uint32_t DecodePointField(std::string_view field);
 
 // Status words and values of a numeric reply (after the sender made sure
-// the reply carries its command word). "signedFields" is the plain
+// the reply carries its command word), read in the frame that carries the
+// word only. "signedFields" is the plain
 // sender's reading (signed plain fields and error code). At most
 // "capacity" values are stored; the count returned never exceeds it.
 int ParseNumericReply(std::string_view reply, std::string_view word, uint32_t* values, size_t capacity,

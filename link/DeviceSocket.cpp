@@ -48,6 +48,28 @@ void SetBlocking(SOCKET s, bool blocking)
     ioctlsocket(s, FIONBIO, &nonBlocking);
 }
 
+// The reply is the frame that carries the request's address and word: the
+// sender's word, or the word at the head of the request (which may then be
+// answered by a bare status frame). A stale frame of the same word and
+// address — a duplicate or late reply read ahead of the reply to the next
+// request of that word and address — cannot be told apart: the protocol
+// carries no sequence numbers. (Draining the socket before each request
+// would narrow that gap only to frames that arrive after the request went
+// out, for a socket call per exchange; it is not done.)
+devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, const char* word)
+{
+    devicelink::ReplyAssembler::Rules rules;
+    size_t length = static_cast<size_t>(count);
+    if (word && *word) {
+        rules.head = devicelink::HeadOfRequest(request, length, word);
+    } else {
+        rules.head = devicelink::HeadOfRequest(request, length);
+        rules.bareStatus = true;
+    }
+    rules.onStale = [](std::string_view frame) { WriteLog("stale reply dropped: " + std::string(frame)); };
+    return rules;
+}
+
 } // namespace
 
 CDeviceSocket::CDeviceSocket()
@@ -199,29 +221,11 @@ int CDeviceSocket::Close()
     return 1;
 }
 
-void CDeviceSocket::DiscardWaiting()
-{
-    // Bounded, so a peer that streams without pause cannot hold the
-    // exchange here; what it sends after the request is the assembler's.
-    char scrap[kReadSize];
-    for (int round = 0; round < 64; ++round) {
-        u_long waiting = 0;
-        if (ioctlsocket(m_socket, FIONREAD, &waiting) != 0 || waiting == 0)
-            return;
-        // Data is waiting, so this read returns at once. A datagram larger
-        // than the scrap buffer is dropped whole (its read fails).
-        int received = m_bUdp ? recvfrom(m_socket, scrap, sizeof scrap, 0, nullptr, nullptr)
-                              : recv(m_socket, scrap, sizeof scrap, 0);
-        if (received == 0)
-            return;  // the peer closed: the exchange will find out
-        if (received < 0 && WSAGetLastError() != WSAEMSGSIZE)
-            return;
-    }
-}
-
+// Nothing is drained before a request: what waits from earlier (a late,
+// duplicated or foreign reply) is read with the reply and dropped by the
+// reply matching (ReplyRules), at no extra socket call per exchange.
 bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
 {
-    DiscardWaiting();
     if (m_bUdp)
         return sendto(m_socket, request, count, 0, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer)
             != SOCKET_ERROR;
@@ -279,10 +283,13 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
                                MB_OK);
         return 0x10000;
     }
-    SetReceiveTimeout(RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout);
-    devicelink::ReplyAssembler::Rules rules;
-    rules.word = word ? std::string_view(word) : std::string_view();
-    devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), rules);
+    DWORD timeout = RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout;
+    SetReceiveTimeout(timeout);
+    devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1),
+                                         ReplyRules(request, count, word));
+    // Each read waits up to the time-out; once stale frames came, the whole
+    // exchange does too, so a peer that keeps sending them cannot hold the link.
+    ULONGLONG deadline = GetTickCount64() + timeout;
     char chunk[kReadSize];
     for (;;) {
         int received = Receive(chunk, std::min(kReadSize, replySize - 1));
@@ -294,6 +301,8 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
         case devicelink::ReplyAssembler::Progress::Overflow:
             return FailExchange(kOverflowLogLine);
         case devicelink::ReplyAssembler::Progress::More:
+            if (assembler.StaleFrames() > 0 && GetTickCount64() > deadline)
+                return FailExchange(kTimeoutLogLine);
             break;
         }
     }
@@ -321,7 +330,42 @@ int CDeviceSocket::ExchangeSimple(const char* request, int count, char* reply, i
     if (!SendRequest(request, count, SendMode::Once))
         return 0;
     bool longWait = RequestContains(request, count, "SAVE") || RequestContains(request, count, "SVBG");
-    SetReceiveTimeout(longWait ? kSaveTimeout : kReplyTimeout);
+    DWORD timeout = longWait ? kSaveTimeout : kReplyTimeout;
+    SetReceiveTimeout(timeout);
+    if (devicelink::ShapeOfRequest(request, static_cast<size_t>(count)) != devicelink::ReplyShape::Ascii)
+        return ReceiveSimple(reply, replySize);
+    // A frame request: its reply is the frame that answers it (stale frames
+    // read before it are dropped); a reply still incomplete after a read is
+    // read again a second later, four reads at most.
+    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr);
+    rules.dataBlocks = false;
+    devicelink::ReplyAssembler assembler(devicelink::ReplyShape::Ascii, reply, static_cast<size_t>(replySize - 1),
+                                         std::move(rules));
+    ULONGLONG deadline = GetTickCount64() + timeout;
+    char chunk[kReadSize];
+    for (int incompleteReads = 0;;) {
+        int received = Receive(chunk, std::min(kReadSize, replySize - 1));
+        if (received <= 0)
+            break;
+        if (assembler.Feed(chunk, static_cast<size_t>(received)) != devicelink::ReplyAssembler::Progress::More)
+            break;  // the reply, or as much of it as fits
+        if (assembler.Length() == 0) {
+            // Only stale frames or noise so far: read on, within the time-out.
+            if (GetTickCount64() >= deadline)
+                break;
+            continue;
+        }
+        Sleep(1000);
+        if (++incompleteReads == 4)
+            break;
+    }
+    return static_cast<int>(assembler.Length());
+}
+
+// The simple exchange of a request that is no ASCII frame: up to four reads
+// a second apart, appended, until a ">" is among the first 2048 bytes.
+int CDeviceSocket::ReceiveSimple(char* reply, int replySize)
+{
     int stored = 0;
     int room = replySize - 1;
     for (int read = 0; read < 4; ++read) {

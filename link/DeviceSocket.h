@@ -46,19 +46,23 @@ public:
     int Close();
 
     // One request and its reply, assembled into "reply" (replySize bytes,
-    // cleared by the caller; its last byte stays zero). The ASCII reply ends
-    // at a ">" once it carries "word". Returns the reply's length, or 0x10000
-    // (not open, send failed, time-out, peer closed, reply too long).
+    // cleared by the caller; its last byte stays zero). The ASCII reply is
+    // the frame that carries "word" (after the request's address, or none);
+    // other frames read before it are stale and dropped (logged). Returns the
+    // reply's length, or 0x10000 (not open, send failed, time-out, peer
+    // closed, reply too long).
     int Exchange(const char* request, int count, char* reply, int replySize, const char* word);
-    // As Exchange, but an ASCII reply ends at its first ">" outside a data
-    // block; a TCP request is sent until every byte went; no box on a
-    // failed send.
+    // As Exchange, but the ASCII reply is the first frame with the word (and
+    // address) at the request's own head, or a bare status frame ("<RTOK>");
+    // a TCP request is sent until every byte went; no box on a failed send.
     int ExchangeBytes(const char* request, int count, char* reply, int replySize);
     // As ExchangeBytes, logging the request in hex before each send attempt.
     int ExchangeBlock(const char* request, int count, char* reply, int replySize);
-    // Sends once and reads what comes in up to four reads a second apart,
-    // until a ">" arrived; returns the bytes stored. Shows and logs nothing
-    // and leaves the link as it is.
+    // Sends once and reads, up to four reads a second apart, until the frame
+    // that answers the request (as ExchangeBytes matches it) came; returns
+    // its bytes' count (what came of it when it stays incomplete). A request
+    // that is no ASCII frame gets whatever the reads bring up to a ">".
+    // Shows nothing, logs only stale frames, and leaves the link as it is.
     int ExchangeSimple(const char* request, int count, char* reply, int replySize);
 
     // Receive time-outs (ms): every reply, a request containing "SAVE".
@@ -72,11 +76,9 @@ private:
     void StopWinsock();
     void FillPeer();
     void SetReceiveTimeout(DWORD milliseconds);
-    // Drops whatever already waits on the socket (a duplicated or late
-    // reply, a stale status), so a request is answered by its own reply.
-    void DiscardWaiting();
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
+    int ReceiveSimple(char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
                        SendMode mode, bool boxOnSendFailure);
     int FailExchange(const char* logLine);

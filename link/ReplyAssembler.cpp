@@ -1,6 +1,7 @@
 // ReplyAssembler.cpp: reply assembly of the device links (see ReplyAssembler.h).
 #include "link/ReplyAssembler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace devicelink {
@@ -17,6 +18,80 @@ ReplyShape ShapeOfRequest(const char* request, size_t count)
 size_t BinaryFrameLength(unsigned char byte7, unsigned char byte8)
 {
     return byte7 + (byte8 & 0x0Fu) * 256u + 11u;
+}
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The text up to the first "," or ">" (or the end).
+std::string_view FirstField(std::string_view text)
+{
+    return text.substr(0, std::min(text.find_first_of(",>"), text.size()));
+}
+
+// "text" begins with "word" followed by "," or ">".
+bool BeginsWithWord(std::string_view text, std::string_view word)
+{
+    return text.size() > word.size() && text.substr(0, word.size()) == word
+        && (text[word.size()] == ',' || text[word.size()] == '>');
+}
+
+bool BeginsWithStatus(std::string_view text)
+{
+    for (std::string_view status : {"RTOK", "RTNS", "RTER", "NOLK", "NOPW"})
+        if (BeginsWithWord(text, status))
+            return true;
+    return false;
+}
+
+} // namespace
+
+RequestHead HeadOfRequest(const char* request, size_t count)
+{
+    std::string_view text(request, count);
+    if (text.empty() || text[0] != '<')
+        return {};
+    text.remove_prefix(1);
+    std::string_view first = FirstField(text);
+    if (first.empty() || !IsDigit(first[0]))
+        return {{}, first};
+    if (first.size() >= text.size() || text[first.size()] != ',')
+        return {};
+    return {first, FirstField(text.substr(first.size() + 1))};
+}
+
+RequestHead HeadOfRequest(const char* request, size_t count, std::string_view word)
+{
+    std::string_view text(request, count);
+    if (word.empty() || text.empty() || text[0] != '<')
+        return {{}, word};
+    text.remove_prefix(1);
+    if (BeginsWithWord(text, word))
+        return {{}, word};
+    size_t comma = text.find(',');
+    if (comma != std::string_view::npos && BeginsWithWord(text.substr(comma + 1), word))
+        return {text.substr(0, comma), word};
+    return {{}, word};
+}
+
+bool FrameAnswers(std::string_view frame, RequestHead head, bool bareStatus)
+{
+    if (head.word.empty())
+        return true;
+    if (frame.empty() || frame[0] != '<')
+        return false;
+    std::string_view body = frame.substr(1);
+    if (BeginsWithWord(body, head.word) || (bareStatus && BeginsWithStatus(body)))
+        return true;
+    size_t comma = body.find(',');
+    if (comma == std::string_view::npos || comma == 0 || !BeginsWithWord(body.substr(comma + 1), head.word))
+        return false;
+    std::string_view address = body.substr(0, comma);
+    return head.address.empty() ? address.find('>') == std::string_view::npos : address == head.address;
 }
 
 ReplyAssembler::ReplyAssembler(ReplyShape shape, char* buffer, size_t capacity, Rules rules)
@@ -69,8 +144,33 @@ ReplyAssembler::Progress ReplyAssembler::FeedAscii(char c)
     }
     if (c != '>')
         return Progress::More;
-    if (m_rules.word.empty() || std::string_view(m_buffer, m_length).find(m_rules.word) != std::string_view::npos)
+    return EndOfFrame();
+}
+
+// A whole frame is stored: the reply, or a stale frame to drop.
+ReplyAssembler::Progress ReplyAssembler::EndOfFrame()
+{
+    std::string_view frame(m_buffer, m_length);
+    if (FrameAnswers(frame, m_rules.head, m_rules.bareStatus))
         return Progress::Complete;
+    // A later "<" is stored as part of the frame; when a cut-off stale frame
+    // runs into the reply, the reply is what follows that "<".
+    for (size_t at = frame.find('<', 1); at != std::string_view::npos; at = frame.find('<', at + 1)) {
+        if (FrameAnswers(frame.substr(at), m_rules.head, m_rules.bareStatus)) {
+            ++m_staleFrames;
+            if (m_rules.onStale)
+                m_rules.onStale(frame.substr(0, at));
+            std::memmove(m_buffer, m_buffer + at, m_length - at);
+            std::memset(m_buffer + m_length - at, 0, at);  // callers read the reply up to a zero
+            m_length -= at;
+            return Progress::Complete;
+        }
+    }
+    ++m_staleFrames;
+    if (m_rules.onStale)
+        m_rules.onStale(frame);
+    std::memset(m_buffer, 0, m_length);
+    m_length = 0;
     return Progress::More;
 }
 

@@ -47,9 +47,9 @@ TEST_F(NetworkLink, ReplyAssembly)
     ConnectTcp();
     // Noise and a stale ">" before "<" are dropped.
     EXPECT_EQ("<1X,RAWW,1>", RawReplyTo(Misbehaviour().Reply("<1X,RAWW,1>").NoiseBefore("zz>\r\n")));
-    // A stale reply for another command does not end the exchange: the
-    // reply holds both frames, up to the ">" after the expected word.
-    EXPECT_EQ("<1X,GSTA,1><1X,RAWW,2>", RawReplyTo(Misbehaviour().Reply("<1X,GSTA,1><1X,RAWW,2>")));
+    // A stale reply for another command does not end the exchange, and is
+    // dropped: the reply is the frame that carries the expected word.
+    EXPECT_EQ("<1X,RAWW,2>", RawReplyTo(Misbehaviour().Reply("<1X,GSTA,1><1X,RAWW,2>")));
     // A ">" inside a counted data block is data.
     EXPECT_EQ("<1X,RAWW,\"5\"a>b<c>", RawReplyTo(Misbehaviour().Reply("<1X,RAWW,\"5\"a>b<c>")));
     // A reply in many small pieces.
@@ -260,10 +260,10 @@ TEST_F(NetworkLink, SocketStartUpsStayBalanced)
 
 
 // A device that sends more than one answer, or answers too late, must not
-// put the link out of step: before each request the link drops what
-// already waits on the socket, so each of the next three exchanges gets its
-// own reply. Inputs 1 and 9 of the preset differ in refresh (60 and 30
-// Hz), so a reply taken one exchange late shows.
+// put the link out of step: a frame that does not answer the request (by
+// its word and address) is dropped, so each of the next three exchanges
+// gets its own reply. Inputs 1 and 9 of the preset differ in refresh (60
+// and 30 Hz), so a reply taken one exchange late shows.
 class NetworkLinkInStep : public NetworkLink, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -328,6 +328,104 @@ TEST_P(NetworkLinkInStep, LateReplyToARawExchange)
     EXPECT_TRUE(Manager()->SendRawString(frame.data(), static_cast<int>(frame.size())).empty());
     EXPECT_EQ(1, LinkState.load());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the late reply arrives
+    ExpectNextThreeInStep();
+}
+
+// The same with no pause on the controller's side: each stale frame comes
+// in the reply's own segment (in front of it or after it), a moment after
+// the reply (so it arrives during the next exchange), or as a segment of
+// its own right before the reply; the exchange and the next three read
+// their own replies. None of the stale frames carries both the word and
+// the address of a request that follows: such a duplicate cannot be told
+// from the reply on a protocol without sequence numbers.
+TEST_P(NetworkLinkInStep, StaleFramesWithoutPause)
+{
+    const std::string reply = "<9X,GETR,30,2150,1920,1123,1080>";
+    const std::string staleFrames[] = {"<1X,SWCH,RTOK>", "<1X,SWCH,RTER,3>", "<1X,GFNS,RTER,7>",
+                                       "<1X,GETR,60,2200,1920,1125,1080>", "<RTOK>"};
+    struct Where {
+        const char* name;
+        Misbehaviour (*order)(const std::string& reply, const std::string& stale);
+    } const places[] = {
+        {"in front, same segment",
+         [](const std::string&, const std::string& stale) { return Misbehaviour().NoiseBefore(stale); }},
+        {"after it, same segment",
+         [](const std::string& reply, const std::string& stale) { return Misbehaviour().Reply(reply + stale); }},
+        {"30 ms after it",
+         [](const std::string&, const std::string& stale) { return Misbehaviour().Afterwards(stale).PieceDelay(30); }},
+        {"right before it",
+         [](const std::string& reply, const std::string& stale) {
+             return Misbehaviour().Pieces({stale, reply}).PieceDelay(0);
+         }},
+    };
+    for (const Where& where : places) {
+        for (const std::string& stale : staleFrames) {
+            SCOPED_TRACE(std::string(where.name) + ": " + stale);
+            m_device.Misbehave("GETR", where.order(reply, stale));
+            UINT values[16] = {};
+            EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
+            EXPECT_EQ(30u, values[0]);
+            ExpectNextThreeInStep();
+        }
+    }
+    EXPECT_NE(std::string::npos, LogText().find("stale reply dropped: <1X,SWCH,RTER,3>"));
+}
+
+// A duplicate that arrives while the next request (another input) waits.
+TEST_P(NetworkLinkInStep, DuplicatedReplyWithoutPause)
+{
+    m_device.Misbehave("GETR", Misbehaviour().Twice().PieceDelay(30));
+    UINT values[16] = {};
+    EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    EXPECT_EQ(60u, values[0]);
+    ExpectNextThreeInStep();
+}
+
+// A raw exchange answered after its time-out: the next command, sent at
+// once, reads past the late reply to its own.
+TEST_P(NetworkLinkInStep, LateRawReplyWithoutPause)
+{
+    m_device.Misbehave("GETR", Misbehaviour().Delay(static_cast<int>(CDeviceSocket::kReplyTimeout) + 300));
+    std::string frame = "<1X,GETR>";
+    EXPECT_TRUE(Manager()->SendRawString(frame.data(), static_cast<int>(frame.size())).empty());
+    ExpectNextThreeInStep();
+}
+
+// A queued subtitle frame answered after the queue's worker gave up: the
+// feature probe that waited for the link gets its own answer, not the late
+// "RTOK".
+TEST_P(NetworkLinkInStep, LateQueuedReplyWithoutPause)
+{
+    std::string probe = "<1X,GFNS,769>";
+    std::vector<char> truth = Manager()->SendRawString(probe.data(), static_cast<int>(probe.size()));
+    ASSERT_EQ(std::string::npos, std::string(truth.begin(), truth.end()).find("RTOK"));
+    m_device.Misbehave("STLT", Misbehaviour().Reply("<STLT,RTOK>").Delay(static_cast<int>(CDeviceSocket::kReplyTimeout) + 300));
+    size_t before = m_device.RequestCount();
+    char text[devicelink::kTextBufferSize] = "1A,64,16,1";
+    EXPECT_EQ(0, Manager()->SendCommandWithText("STLT", text, 1, 1, 0));
+    ASSERT_TRUE(m_device.WaitForRequests(before + 1, 5000));  // the worker now holds the link
+    std::vector<char> answer = Manager()->SendRawString(probe.data(), static_cast<int>(probe.size()));
+    EXPECT_EQ(std::string(truth.begin(), truth.end()), std::string(answer.begin(), answer.end()));
+    ExpectNextThreeInStep();
+}
+
+// A probe's stale answer for another input, read in front of the right one,
+// decides neither the numeric sender's values nor the raw exchange's reply.
+TEST_P(NetworkLinkInStep, StaleFeatureValueAheadOfTheReply)
+{
+    UINT values[16] = {769};
+    ASSERT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+    UINT truth = values[1];
+    std::string probe = "<9X,GFNS,769>";
+    std::vector<char> rawTruth = Manager()->SendRawString(probe.data(), static_cast<int>(probe.size()));
+
+    m_device.Misbehave("GFNS", Misbehaviour().NoiseBefore("<1X,GFNS,555,1>"), 2);
+    values[0] = 769;
+    EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+    EXPECT_EQ(769u, values[0]);
+    EXPECT_EQ(truth, values[1]);
+    std::vector<char> raw = Manager()->SendRawString(probe.data(), static_cast<int>(probe.size()));
+    EXPECT_EQ(std::string(rawTruth.begin(), rawTruth.end()), std::string(raw.begin(), raw.end()));
     ExpectNextThreeInStep();
 }
 

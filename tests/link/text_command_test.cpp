@@ -61,7 +61,8 @@ TEST_F(TextCommandLayer, FramesAndReplyClasses)
         {"RSTN", "3Y", {}, "<3Y,RSTN,1,2,RTOK>", false, "<3Y,RSTN>", 0, {"1", "2", "RTOK"}},
         {"G3DM", "2X", {}, "<2X,G3DM,RTNS>", true, "<2X,G3DM>", 0, {"RTNS"}},
         {"RCMS", "2X", {}, "<2X,RCMS>", false, "<2X,RCMS>", 0, {}},
-        {"RCMS", "2X", {}, "<2X,ABCD,1>", false, "<2X,RCMS>", 0, {"2X", "ABCD", "1"}},
+        // A frame for another word is stale: dropped, the reply is the next.
+        {"RCMS", "2X", {}, "<2X,ABCD,1><2X,RCMS,5>", false, "<2X,RCMS>", 0, {"5"}},
         {"WCMS", "1.2X", {"1"}, "<1.2X,WCMS,RTOK>", false, "<1.2X,WCMS,1>", 5, {}},
     };
     for (const ClassRow& row : rows) {

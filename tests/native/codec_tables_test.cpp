@@ -117,8 +117,12 @@ TEST(NativeReplies, NumericStatusWordsAndValues)
         {"<1X,GFNS,7,3.2>", "GFNS", 2, {7, 3}},  // the last field reads plain
         {"<1X,GFNS,1.25,1.05,12B,x>", "GFNS", 4, {0x190001, 0x50001, 0xB000C, 0}},
         {"<GCMG,>", "GCMG", 1, {0}},
-        // Status words count anywhere in the reply.
+        // Status words count anywhere in the frame that carries the word,
+        // never in a stale frame read with it.
         {"<SWCH,1,RTOK,2>", "SWCH", kReplyOk, {}},
+        {"<1X,SWCH,RTOK><9X,GETR,30,2>", "GETR", 2, {30, 2}},
+        {"<1X,GFNS,RTER,7><9X,GETR,30>", "GETR", 1, {30}},
+        {"<9X,GETR,30><1X,SWCH,RTER,3>", "GETR", 1, {30}},
     };
     for (const ReplyRow& row : rows) {
         uint32_t values[8] = {};
@@ -158,7 +162,7 @@ std::string Assemble(ReplyShape shape, const std::vector<std::string>& pieces, c
 {
     std::vector<char> buffer(capacity + 1, '\0');
     ReplyAssembler::Rules rules;
-    rules.word = word ? std::string_view(word) : std::string_view();
+    rules.head = {"1X", word ? std::string_view(word) : std::string_view()};
     ReplyAssembler assembler(shape, buffer.data(), capacity, rules);
     for (const std::string& piece : pieces) {
         switch (assembler.Feed(piece.data(), piece.size())) {
@@ -174,7 +178,7 @@ TEST(NativeReplyAssembler, AsciiBinaryAndRaw)
 {
     EXPECT_EQ("<1X,GETR,1920,1080,60>", Assemble(ReplyShape::Ascii, {"<1X,GE", "TR,1920,1080,60>"}, "GETR"));
     EXPECT_EQ("<1X,GETR,1>", Assemble(ReplyShape::Ascii, {"zz>\r\n<1X,GETR,1>"}, "GETR"));
-    EXPECT_EQ("<1X,GSTA,1><1X,GETR,2>", Assemble(ReplyShape::Ascii, {"<1X,GSTA,1>", "<1X,GETR,2>"}, "GETR"));
+    EXPECT_EQ("<1X,GETR,2>", Assemble(ReplyShape::Ascii, {"<1X,GSTA,1>", "<1X,GETR,2>"}, "GETR"));
     EXPECT_EQ("<1X,GSTA,1>", Assemble(ReplyShape::Ascii, {"<1X,GSTA,1><1X,GETR,2>"}, nullptr));
     EXPECT_EQ("<1X,RAWW,\"5\"a>b<c>", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"5\"a>b<c>"}, "RAWW"));
     EXPECT_EQ("more", Assemble(ReplyShape::Ascii, {"<1X,GETR,1"}, "GETR"));
@@ -194,6 +198,59 @@ TEST(NativeReplyAssembler, AsciiBinaryAndRaw)
     EXPECT_EQ(ReplyShape::Raw, ShapeOfRequest("AT", 2));
     EXPECT_EQ(ReplyShape::Raw, ShapeOfRequest("", 0));
     EXPECT_EQ("OK", Assemble(ReplyShape::Raw, {"x", "OK"}, nullptr));  // a one-byte read is dropped
+}
+
+// The reply is the first frame that answers the request; every frame before
+// it is stale: dropped whole (its bytes and status words never reach the
+// caller) and reported, in whatever pieces the bytes arrive.
+TEST(NativeReplyAssembler, StaleFramesAreDropped)
+{
+    struct Row {
+        const char* request;
+        const char* word;  // the sender's word, or null: the request's own
+        std::vector<std::string> pieces;
+        const char* reply;  // or "more"
+        std::vector<std::string> stale;
+    } rows[] = {
+        {"<9X,GETR>", "GETR", {"<1X,SWCH,RTOK><9X,GETR,30>"}, "<9X,GETR,30>", {"<1X,SWCH,RTOK>"}},
+        {"<9X,GETR>", "GETR", {"<1X,GE", "TR,60><9X,G", "ETR,30>"}, "<9X,GETR,30>", {"<1X,GETR,60>"}},
+        {"<9X,GETR>", "GETR", {"<9X,GETR,30><1X,SWCH,RTER,3>"}, "<9X,GETR,30>", {}},
+        {"<9X,GETR>", "GETR", {"<GETR,30>"}, "<GETR,30>", {}},  // the device may leave its address out
+        {"<9X,GETR>", "GETR", {"<RTOK><9X,GETRX,1>"}, "more", {"<RTOK>", "<9X,GETRX,1>"}},
+        {"<9X,GFNS,769>", "GFNS", {"<1X,GFNS,555,1><9X,GFNS,769,1>"}, "<9X,GFNS,769,1>", {"<1X,GFNS,555,1>"}},
+        {"<RQZT>", "RQZT", {"<RQZT,1408>"}, "<RQZT,1408>", {}},
+        {"<RQZT>", "RQZT", {"<2X,RQZT,1408>"}, "<2X,RQZT,1408>", {}},  // no address asked: any
+        // A cut-off stale frame running into the reply.
+        {"<9X,GETR>", "GETR", {"<1X,SWCH,RT<9X,GETR,30>"}, "<9X,GETR,30>", {"<1X,SWCH,RT"}},
+        // The request's own head decides where the sender names no word; a
+        // bare status frame answers there.
+        {"<3Y,RSTN,0>", nullptr, {"<1X,STLT,RTOK>", "<3Y,RSTN,0,50>"}, "<3Y,RSTN,0,50>", {"<1X,STLT,RTOK>"}},
+        {"<3Y,WSTN,5>", nullptr, {"<RTOK>"}, "<RTOK>", {}},
+        {"<1.2X,WO3D,1>", nullptr, {"<1X,WO3D,RTOK><1.2X,WO3D,RTOK>"}, "<1.2X,WO3D,RTOK>", {"<1X,WO3D,RTOK>"}},
+        {"<GCHM,0,3.1>", nullptr, {"<1X,GETR,1><GCHM,0,3>"}, "<GCHM,0,3>", {"<1X,GETR,1>"}},
+    };
+    for (const Row& row : rows) {
+        std::string request = row.request;
+        std::vector<char> buffer(64, '\0');
+        std::vector<std::string> stale;
+        ReplyAssembler::Rules rules;
+        rules.head = row.word ? HeadOfRequest(request.data(), request.size(), row.word)
+                              : HeadOfRequest(request.data(), request.size());
+        rules.bareStatus = row.word == nullptr;
+        rules.onStale = [&](std::string_view frame) { stale.emplace_back(frame); };
+        ReplyAssembler assembler(ReplyShape::Ascii, buffer.data(), buffer.size() - 1, rules);
+        std::string reply = "more";
+        for (const std::string& piece : row.pieces)
+            if (assembler.Feed(piece.data(), piece.size()) == ReplyAssembler::Progress::Complete) {
+                reply = std::string(buffer.data(), assembler.Length());
+                break;
+            }
+        EXPECT_EQ(row.reply, reply) << row.request;
+        EXPECT_EQ(row.stale, stale) << row.request;
+        // The buffer holds nothing of a dropped frame past the reply.
+        if (reply != "more")
+            EXPECT_EQ(reply, std::string(buffer.data())) << row.request;
+    }
 }
 
 TEST(NativeTextCommandFrames, FramesAndReplyClasses)
@@ -219,6 +276,7 @@ TEST(NativeTextCommandFrames, FramesAndReplyClasses)
         {true, "<3X,GFNS,848,1>", "GFNS", kReplyFeaturePresent, {}},
         {true, "<5Y,RADV,50>", "RADV", kReplyData, {"50"}},
         {true, "<GCHM,0,3,2,1,2>", "GCHM", kReplyData, {"0", "3", "2", "1", "2"}},
+        {true, "<2X,ABCD,1>", "RCMS", kReplyData, {"2X", "ABCD", "1"}},  // no piece has the word: all kept
     };
     for (const Row& row : rows) {
         std::vector<std::string> pieces = SplitReply(row.reply);

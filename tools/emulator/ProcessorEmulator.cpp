@@ -42,6 +42,20 @@ bool ContainsFrameStart(const char* bytes, int count)
 // noticed quickly without touching a socket another thread is using.
 const int kSliceMs = 50;
 
+// A receive on the socket returns after at most one slice: the threads
+// read at once, without a select before each read (under Wine every socket
+// call is a round trip to the wineserver), and still notice Stop.
+void ReceiveInSlices(SOCKET socket)
+{
+    DWORD slice = kSliceMs;
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&slice), sizeof slice);
+}
+
+bool SliceEnded()
+{
+    return WSAGetLastError() == WSAETIMEDOUT;
+}
+
 bool ReadableWithin(SOCKET socket, int ms)
 {
     fd_set readable;
@@ -366,10 +380,11 @@ void ProcessorEmulator::ConnectionLoop(Connection* connection)
     bool open = greeting.empty() || channel.Send(greeting);
     RequestScanner scanner;
     char buffer[8192];
+    ReceiveInSlices(connection->socket);
     while (open && !m_stopping && !connection->dropRequested) {
-        if (!ReadableWithin(connection->socket, kSliceMs))
-            continue;
         int n = recv(connection->socket, buffer, sizeof buffer, 0);
+        if (n < 0 && SliceEnded())
+            continue;
         if (n <= 0)
             break;
         std::vector<ScanEvent> events = scanner.Feed(std::string_view(buffer, static_cast<size_t>(n)));
@@ -421,15 +436,14 @@ void ProcessorEmulator::UdpLoop(uint32_t address, unsigned short port, std::prom
 
     std::map<std::pair<ULONG, USHORT>, int> peers;
     std::vector<char> buffer(65536);
+    ReceiveInSlices(udp);
     while (!m_stopping) {
-        if (!ReadableWithin(udp, kSliceMs))
-            continue;
         sockaddr_in from{};
         int fromLength = sizeof from;
         int n = recvfrom(udp, buffer.data(), static_cast<int>(buffer.size()), 0,
                          reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n < 0)
-            continue;  // e.g. a port-unreachable report for an earlier reply
+            continue;  // the slice ended, or a port-unreachable report for an earlier reply
         auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
         auto peer = peers.find(key);
         if (peer == peers.end())
@@ -487,6 +501,14 @@ bool ProcessorEmulator::Answer(Channel& channel, std::vector<ScanEvent>& events,
                 flag("the next request had begun: " + scanner.Pending());
         }
         for (const Emission& piece : response.pieces) {
+            if (piece.delayBeforeMs <= 0 && !m_stopping) {
+                // Due at once: sent without looking for a request that came
+                // since the read (a socket call per reply); a controller
+                // that does not wait shows in the same read.
+                if (!channel.Send(piece.bytes))
+                    return false;
+                continue;
+            }
             Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(piece.delayBeforeMs);
             for (;;) {
                 int slice = std::min(MillisLeft(deadline), kSliceMs);

@@ -1,5 +1,6 @@
 // Fuzz target: the reply assembler fed arbitrary bytes in arbitrary pieces,
-// for each reply shape, into a small buffer; the reply must stay inside it.
+// for each reply shape, with and without reply matching, into a small
+// buffer; the reply must stay inside it.
 #include "link/ReplyAssembler.h"
 
 #include <cstdint>
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t capacity = 1 + data[1] % 64;
     std::vector<char> buffer(capacity + 1, '\0');
     devicelink::ReplyAssembler::Rules rules;
-    rules.word = (data[0] & 4) ? "GETR" : "";
+    if (data[0] & 4)
+        rules.head = {(data[0] & 16) ? "1X" : "", "GETR"};
+    rules.bareStatus = (data[0] & 32) != 0;
     rules.dataBlocks = (data[0] & 8) == 0;
     devicelink::ReplyAssembler assembler(shape, buffer.data(), capacity, rules);
     const char* bytes = reinterpret_cast<const char*>(data + 2);
