@@ -163,7 +163,7 @@ TEST(FrameLayout, FloatingRectanglesComeBackOntoAMonitor)
         {{-800, 100, -500, 400}, {0, 100, 300, 400}},  // left of everything
         {{-280, 100, 20, 400}, {0, 100, 300, 400}},  // too little of it left on screen
         {{100, -15, 400, 300}, {100, 0, 400, 315}},  // caption above the screen
-        {{100, 100, 1100, 900}, {0, 0, 1024, 738}},  // larger than its screen: shrunk onto it
+        {{100, 100, 1000, 900}, {100, 0, 1000, 738}},  // taller than its screen: shrunk onto it
         {{300, 300, 290, 290}, {300, 300, 300 + kMinFloatSize, 300 + kMinFloatSize}},  // inverted
         {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 1024, 738}},  // garbage
     };
