@@ -149,6 +149,7 @@ DockResult ArrangeDock(const Box& client, const std::vector<DockItem>& items, in
     PlaceFixedBars(bars, Side::Top, rest, result);
     PlaceFixedBars(bars, Side::Bottom, rest, result);
     result.slides.resize(items.size());
+    result.paneArea = rest;
     PlaceAutoHideStrips(items, rest, result);
     const Box inner = rest;
     for (size_t i = 0; i < items.size(); ++i) {

@@ -47,6 +47,7 @@ struct DockResult {
     std::vector<Box> splitters;  // one per item (empty unless a visible docked pane)
     std::vector<Box> slides;  // one per item: where an auto-hidden pane slides in (else empty)
     Box strips[4];  // the auto-hide tab strip of each side (by Side), empty when none
+    Box paneArea;  // what the bars leave to the panes (and to the view)
     Box rest;  // what is left for the view
 };
 

@@ -1,7 +1,8 @@
 // FrameWndEx.h: CFrameWndEx, the extended frame of the main window — a frame
 // whose bars (ribbon, tool bars, status bar) and docking panes are laid out
 // by its docking manager around the view, with splitters the operator drags
-// to size the panes.
+// to size the panes and the auto-hide strips whose tabs slide the pinned-away
+// panes in. The panes' state goes to the profile when the frame ends.
 #pragma once
 
 #include <windows.h>
@@ -41,7 +42,11 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
+
+    // The strips of auto-hidden panes and their tabs.
+    void DrawAutoHideStrips(CDC* pDC);
 
     CDockingManager m_dockManager;
 

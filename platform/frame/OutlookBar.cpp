@@ -255,6 +255,12 @@ BOOL CMFCOutlookBar::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& r
     return TRUE;
 }
 
+int CMFCOutlookBar::GetCaptionHeight() const
+{
+    bool captioned = (m_dwControlBarStyle & (AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_CLOSE)) != 0;
+    return captioned && !IsFloating() ? kPaneCaptionHeight : 0;
+}
+
 void CMFCOutlookBar::SetButtonsFont(CFont* pFont, BOOL bRedraw)
 {
     m_wndTabs.SetButtonsFont(pFont);

@@ -129,8 +129,9 @@ TEST(FrameLayout, DroppedPaneDocksOnTheNearestAllowedEdgeElseFloats)
     for (const Case& c : cases) {
         Side side = Side::Left;
         EXPECT_EQ(DockSideAt(area, c.x, c.y, c.allowed, side), c.docks) << c.x << "," << c.y;
-        if (c.docks)
+        if (c.docks) {
             EXPECT_EQ(side, c.side) << c.x << "," << c.y;
+        }
     }
     EXPECT_EQ(DockOutline(area, Side::Right, 280), (Box{520, 100, 800, 600}));
     EXPECT_EQ(DockOutline(area, Side::Top, 9000).Height(), 500 - kSplitterWidth - kMinViewSize);
