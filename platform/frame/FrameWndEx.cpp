@@ -22,7 +22,7 @@ BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
 END_MESSAGE_MAP()
 
 CFrameWndEx::CFrameWndEx()
-    : m_bInLayout(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
+    : m_bInLayout(FALSE), m_bDockingStateSaved(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
 {
     m_dockManager.Create(this);
     afxGlobalData.Initialize();
@@ -229,7 +229,7 @@ void CFrameWndEx::OnDestroy()
 {
     // The docking state as the operator left it; then the floating panes
     // come home, so they end with the frame and not with their tool windows.
-    m_dockManager.SaveState(nullptr);
+    SaveDockingState();
     std::vector<CBasePane*> panes = m_dockManager.GetPanes();
     for (CBasePane* pPane : panes) {
         auto* pDockable = dynamic_cast<CDockablePane*>(pPane);
@@ -237,6 +237,14 @@ void CFrameWndEx::OnDestroy()
             pDockable->DockToFrame();
     }
     CFrameWnd::OnDestroy();
+}
+
+void CFrameWndEx::SaveDockingState()
+{
+    if (m_bDockingStateSaved)
+        return;
+    m_bDockingStateSaved = TRUE;
+    m_dockManager.SaveState(nullptr);
 }
 
 void CFrameWndEx::OnCaptureChanged(CWnd* pWnd)

@@ -29,6 +29,10 @@ public:
     // next idle time with bDelay.
     void ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
     CBasePane* GetPane(UINT nID) { return m_dockManager.FindPaneByID(nID); }
+    // Writes every pane's state to the profile, once: the frame's end does,
+    // and before it a floating pane's tool window (the system destroys owned
+    // windows before their owner hears of its own end).
+    void SaveDockingState();
 
     // ---- Overridables --------------------------------------------------------------
     // Bars and panes by the docking manager, the view in what is left.
@@ -52,6 +56,7 @@ protected:
 
 private:
     BOOL m_bInLayout;
+    BOOL m_bDockingStateSaved;
     // The splitter being dragged: its pane, where the drag began and the
     // pane's size then.
     CBasePane* m_pSplitterPane;

@@ -3,6 +3,7 @@
 
 #include "platform/frame/BasePane.h"
 #include "platform/frame/FrameLayout.h"
+#include "platform/frame/FrameWndEx.h"
 #include "platform/frame/VisualManager.h"
 
 IMPLEMENT_DYNAMIC(CPaneFrameWnd, CWnd)
@@ -12,6 +13,7 @@ BEGIN_MESSAGE_MAP(CPaneFrameWnd, CWnd)
     ON_WM_NCLBUTTONDBLCLK()
     ON_WM_CLOSE()
     ON_WM_GETMINMAXINFO()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPaneFrameWnd::CPaneFrameWnd() : m_pPane(nullptr) {}
@@ -59,6 +61,19 @@ void CPaneFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
     lpMMI->ptMinTrackSize.x = framelayout::kMinFloatSize;
     lpMMI->ptMinTrackSize.y = framelayout::kMinFloatSize;
+}
+
+void CPaneFrameWnd::OnDestroy()
+{
+    // Still holding its pane, this window ends because its owner, the
+    // frame, does: the pane's state is saved while it still floats, then the
+    // pane goes back to the frame to end with it.
+    if (CDockablePane* pPane = m_pPane) {
+        if (CFrameWndEx* pFrame = pPane->GetDockingFrame())
+            pFrame->SaveDockingState();
+        pPane->DockToFrame();
+    }
+    CWnd::OnDestroy();
 }
 
 void CPaneFrameWnd::PostNcDestroy()

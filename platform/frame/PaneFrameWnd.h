@@ -29,6 +29,7 @@ protected:
     afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
     afx_msg void OnClose();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
     void PostNcDestroy() override;
 

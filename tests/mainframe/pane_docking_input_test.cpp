@@ -7,6 +7,7 @@
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
+#include "platform/app/WinApp.h"
 #include "platform/frame/PaneFrameWnd.h"
 #include "platform/frame/VisualManager.h"
 #include "tests/mainframe/frame_fixture.h"
@@ -17,7 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <thread>
+
 
 namespace {
 
@@ -81,24 +83,24 @@ protected:
         return point;
     }
 
-    // Pumps until the condition holds or the time is over.
-    static bool PumpUntil(const std::function<bool()>& condition, int ms = 2000)
-    {
-        for (int waited = 0; waited < ms && !condition(); waited += 20)
-            PumpFor(20);
-        return condition();
-    }
-
+    // A double-click at a screen point, sent from another thread: a press on
+    // a tool window's caption enters the system's move loop, which returns
+    // only when the button is up again.
     static void DoubleClickScreen(CPoint screen)
     {
-        for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-            ::SetCursorPos(screen.x, screen.y);
-            INPUT input = {};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flags;
-            ::SendInput(1, &input, sizeof(input));
-            PumpFor(20);
-        }
+        ::SetCursorPos(screen.x, screen.y);
+        PumpFor(30);
+        std::thread clicks([] {
+            for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+                INPUT input = {};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flags;
+                ::SendInput(1, &input, sizeof(input));
+                ::Sleep(40);
+            }
+        });
+        PumpFor(400);
+        clicks.join();
         PumpMessages();
     }
 
@@ -128,8 +130,10 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     frame->GetClientRect(&client);
     CRect area = frame->GetDockingManager()->GetDockArea();
 
+    fprintf(stderr, "DBG opened\n");
     // To the right edge: docked right, the view starts at the client's left.
     DragSourcePaneTo(frame, CPoint(client.right - 6, area.CenterPoint().y));
+    fprintf(stderr, "DBG dragged\n");
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
     EXPECT_EQ(0, ViewRect(frame).left);
@@ -144,6 +148,7 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     const int viewWidth = ViewRect(frame).Width();
     CPoint middle = ViewRect(frame).CenterPoint();
     DragSourcePaneTo(frame, middle);
+    fprintf(stderr, "DBG floated\n");
     ASSERT_TRUE(pane.IsFloating());
     EXPECT_TRUE(pane.IsVisible());
     CPaneFrameWnd* floating = pane.GetParentMiniFrame();
@@ -164,6 +169,7 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     CPoint caption(floatRect.left + 30, floatRect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
     ASSERT_EQ(HTCAPTION, floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
     DoubleClickScreen(caption);
+    fprintf(stderr, "DBG dblclicked\n");
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_TRUE(pane.IsVisible());
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
@@ -201,7 +207,7 @@ TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBac
 
     // Hovering the tab slides the pane in over the view; the view keeps its size.
     testsupport::MouseMove(frame->m_hWnd, tab.CenterPoint());
-    ASSERT_TRUE(PumpUntil([&] { return pane.IsSlidIn() != FALSE; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane.IsSlidIn() != FALSE; }, 2000));
     PumpMessages();
     EXPECT_EQ(view, ViewRect(frame));
     CRect slid = PaneRect(frame, pane);
@@ -217,12 +223,12 @@ TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBac
 
     // Moving away over the view slides it out.
     testsupport::MouseMove(frame->m_hWnd, CPoint(view.right - 40, view.CenterPoint().y));
-    EXPECT_TRUE(PumpUntil([&] { return pane.IsSlidIn() == FALSE; }));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return pane.IsSlidIn() == FALSE; }, 2000));
     EXPECT_FALSE(pane.IsWindowVisible());
 
     // Slid in again, its pin docks it: the view gives the room back.
     testsupport::MouseMove(frame->m_hWnd, tab.CenterPoint());
-    ASSERT_TRUE(PumpUntil([&] { return pane.IsSlidIn() != FALSE; }));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return pane.IsSlidIn() != FALSE; }, 2000));
     testsupport::MouseClick(frame->m_hWnd, ButtonPoint(frame, pane, CDockablePane::ButtonPin));
     PumpMessages();
     EXPECT_FALSE(pane.IsAutoHideMode());
@@ -276,7 +282,7 @@ TEST_F(PaneDockingTest, TheNextStartBringsBackSideSizeAndFloatingStateWithinTheS
     ASSERT_TRUE(pane.IsFloating());
     EXPECT_EQ(floatRect, pane.GetFloatingRect());
     EXPECT_TRUE(pane.IsVisible());
-    EXPECT_EQ(1, static_cast<int>(m_app->GetProfileInt(L"Workspace\\BasePane-185", L"IsFloating", -1)));
+    EXPECT_EQ(1, static_cast<int>(AfxGetApp()->GetProfileInt(L"Workspace\\BasePane-185", L"IsFloating", -1)));
     // Docked back by a double-click, it goes to the side it came from.
     pane.DockToFrame();
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
