@@ -290,10 +290,16 @@ CRect CDockablePane::GetFloatingRect() const
     return m_rectFloat;
 }
 
-int CDockablePane::GetAutoHideTabLength() const
+CString CDockablePane::GetAutoHideTabText() const
 {
     CString text;
     GetWindowText(text);
+    return text;
+}
+
+int CDockablePane::GetAutoHideTabLength() const
+{
+    CString text = GetAutoHideTabText();
     HDC hdc = ::GetDC(nullptr);
     HGDIOBJ oldFont = ::SelectObject(hdc, afxGlobalData.fontRegular.m_hObject);
     SIZE size = {};
@@ -759,6 +765,32 @@ void CDockablePane::TrackDrag(CPoint screen)
     if (m_pOutline == nullptr)
         m_pOutline = new CDockOutlineWnd;
     m_pOutline->Show(outline);
+}
+
+void CDockablePane::TrackFloatingMove(CPoint screen)
+{
+    framelayout::Side side;
+    CRect outline;
+    if (DropAt(screen, side, outline) != DropDock) {
+        if (m_pOutline != nullptr)
+            m_pOutline->Hide();
+        return;
+    }
+    if (m_pOutline == nullptr)
+        m_pOutline = new CDockOutlineWnd;
+    m_pOutline->Show(outline);
+}
+
+BOOL CDockablePane::DockAtPointer(CPoint screen)
+{
+    if (m_pOutline != nullptr)
+        m_pOutline->Hide();
+    framelayout::Side side;
+    CRect outline;
+    if (DropAt(screen, side, outline) != DropDock)
+        return FALSE;
+    DockToFrame(side);
+    return TRUE;
 }
 
 void CDockablePane::EndDrag(CPoint screen, BOOL bCancel)

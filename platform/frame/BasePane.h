@@ -164,7 +164,9 @@ public:
     CPaneFrameWnd* GetParentMiniFrame() const { return m_pMiniFrame; }
     // Screen rectangle of the tool window while floating, or where it was last.
     CRect GetFloatingRect() const;
-    // The tab's length in an auto-hide strip: the caption text and a margin.
+    // The text of the pane's tab in an auto-hide strip (its window text) and
+    // the tab's length: that text and a margin.
+    virtual CString GetAutoHideTabText() const;
     int GetAutoHideTabLength() const;
 
     // ---- Operations -------------------------------------------------------------------
@@ -179,6 +181,11 @@ public:
     void Slide(BOOL bIn, BOOL bActivate = FALSE);
     // Shows or hides the pane as it is: docked, floating or auto-hidden.
     void ShowInPlace(BOOL bShow);
+    // While its tool window is moved: the outline where the pane would dock
+    // with the pointer at the screen point (none elsewhere); when the move
+    // ends there, docks it and answers TRUE.
+    void TrackFloatingMove(CPoint screen);
+    BOOL DockAtPointer(CPoint screen);
     // The docking state in the profile section of LoadState: side, size,
     // floating rectangle and whether it is auto-hidden. Restoring fits a
     // stored state to the frame and the monitors as they are now; FALSE

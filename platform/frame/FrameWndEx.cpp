@@ -125,8 +125,8 @@ void CFrameWndEx::DrawAutoHideStrips(CDC* pDC)
             continue;
         pLook->FillBar(pDC, tab);
         ::FrameRect(pDC->m_hDC, &tab, border);
-        CString text;
-        pPane->GetWindowText(text);
+        auto* pDockable = dynamic_cast<CDockablePane*>(pPane);
+        CString text = pDockable != nullptr ? pDockable->GetAutoHideTabText() : CString();
         bool vertical = pPane->m_dockSide == framelayout::Side::Left || pPane->m_dockSide == framelayout::Side::Right;
         // Tabs of the left and right strips read from top to bottom.
         LOGFONTW font = {};

@@ -261,6 +261,14 @@ int CMFCOutlookBar::GetCaptionHeight() const
     return captioned && !IsFloating() ? kPaneCaptionHeight : 0;
 }
 
+CString CMFCOutlookBar::GetAutoHideTabText() const
+{
+    CString label;
+    if (!m_wndTabs.GetTabLabel(m_wndTabs.GetActiveTab(), label) || label.IsEmpty())
+        return CDockablePane::GetAutoHideTabText();
+    return label;
+}
+
 void CMFCOutlookBar::SetButtonsFont(CFont* pFont, BOOL bRedraw)
 {
     m_wndTabs.SetButtonsFont(pFont);

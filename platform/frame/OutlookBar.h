@@ -97,6 +97,8 @@ public:
     // The docking pane's caption (above the active page's own) only where it
     // has buttons or may be dragged off: floating, auto-hide or close.
     int GetCaptionHeight() const override;
+    // Its tab in an auto-hide strip reads as the active page.
+    CString GetAutoHideTabText() const override;
     // The name the docking system's pane menu shows for this pane.
     virtual void GetPaneName(CString& strName) const;
     void RecalcLayout();

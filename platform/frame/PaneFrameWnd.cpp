@@ -14,9 +14,11 @@ BEGIN_MESSAGE_MAP(CPaneFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_GETMINMAXINFO()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_MOVING, OnMoving)
+    ON_MESSAGE(WM_EXITSIZEMOVE, OnExitSizeMove)
 END_MESSAGE_MAP()
 
-CPaneFrameWnd::CPaneFrameWnd() : m_pPane(nullptr) {}
+CPaneFrameWnd::CPaneFrameWnd() : m_pPane(nullptr), m_bMoved(FALSE) {}
 CPaneFrameWnd::~CPaneFrameWnd() = default;
 
 BOOL CPaneFrameWnd::Create(CDockablePane* pPane, CWnd* pOwner, const CRect& rect)
@@ -55,6 +57,30 @@ void CPaneFrameWnd::OnClose()
         m_pPane->ShowPane(FALSE, FALSE, FALSE);
     else
         DestroyWindow();
+}
+
+LRESULT CPaneFrameWnd::OnMoving(WPARAM, LPARAM)
+{
+    m_bMoved = TRUE;
+    if (m_pPane != nullptr) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        m_pPane->TrackFloatingMove(point);
+    }
+    return TRUE;
+}
+
+LRESULT CPaneFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
+{
+    // Sizing ends here too: only a move that leaves the pointer on an edge docks.
+    BOOL bMoved = m_bMoved;
+    m_bMoved = FALSE;
+    if (bMoved && m_pPane != nullptr) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        m_pPane->DockAtPointer(point);
+    }
+    return 0;
 }
 
 void CPaneFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)

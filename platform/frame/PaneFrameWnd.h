@@ -1,7 +1,8 @@
 // PaneFrameWnd.h: the windows a docking pane uses outside the frame —
 // CPaneFrameWnd, the small tool window a floating pane lives in (its own
-// caption; a double-click on it docks the pane back, its close button hides
-// the pane), and CDockOutlineWnd, the hollow outline that follows the
+// caption; a double-click on it docks the pane back, moved with the pointer
+// onto an edge of the frame it docks there, its close button hides the
+// pane), and CDockOutlineWnd, the hollow outline that follows the
 // pointer while a pane is dragged by its caption.
 #pragma once
 
@@ -30,10 +31,13 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
     void PostNcDestroy() override;
 
     CDockablePane* m_pPane;
+    BOOL m_bMoved;  // the move or size loop under way moved the window
 };
 
 class CDockOutlineWnd : public CWnd {

@@ -130,10 +130,8 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     frame->GetClientRect(&client);
     CRect area = frame->GetDockingManager()->GetDockArea();
 
-    fprintf(stderr, "DBG opened\n");
     // To the right edge: docked right, the view starts at the client's left.
     DragSourcePaneTo(frame, CPoint(client.right - 6, area.CenterPoint().y));
-    fprintf(stderr, "DBG dragged\n");
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
     EXPECT_EQ(0, ViewRect(frame).left);
@@ -148,7 +146,6 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     const int viewWidth = ViewRect(frame).Width();
     CPoint middle = ViewRect(frame).CenterPoint();
     DragSourcePaneTo(frame, middle);
-    fprintf(stderr, "DBG floated\n");
     ASSERT_TRUE(pane.IsFloating());
     EXPECT_TRUE(pane.IsVisible());
     CPaneFrameWnd* floating = pane.GetParentMiniFrame();
@@ -169,12 +166,56 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     CPoint caption(floatRect.left + 30, floatRect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
     ASSERT_EQ(HTCAPTION, floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
     DoubleClickScreen(caption);
-    fprintf(stderr, "DBG dblclicked\n");
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_TRUE(pane.IsVisible());
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
     EXPECT_EQ(0, ViewRect(frame).left);
     EXPECT_EQ(docked, PaneRect(frame, pane));
+}
+
+TEST_F(PaneDockingTest, DoubleClickFloatsTheSourcePaneAndMovingItsWindowOntoAnEdgeDocksIt)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    COutlookBar& pane = frame->GetSourcePane();
+    CPoint caption = CaptionPoint(frame, pane);
+    frame->ClientToScreen(&caption);
+    DoubleClickScreen(caption);
+    ASSERT_TRUE(pane.IsFloating());
+    EXPECT_EQ(0, ViewRect(frame).left);
+
+    // Its tool window dragged by the caption to the frame's right edge: the
+    // system's move loop runs on this thread, the pointer moves from another.
+    CRect floatRect;
+    pane.GetParentMiniFrame()->GetWindowRect(&floatRect);
+    CPoint from(floatRect.left + 30, floatRect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+    CRect client;
+    frame->GetClientRect(&client);
+    CPoint to(client.right - 6, frame->GetDockingManager()->GetDockArea().CenterPoint().y);
+    frame->ClientToScreen(&to);
+    ::SetCursorPos(from.x, from.y);
+    PumpFor(30);
+    std::thread pointer([from, to] {
+        auto send = [](CPoint point, DWORD flags) {
+            INPUT input = {};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = LONG((point.x * 65535LL + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+            input.mi.dy = LONG((point.y * 65535LL + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+            input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+            ::SendInput(1, &input, sizeof(input));
+            ::Sleep(40);
+        };
+        send(from, MOUSEEVENTF_LEFTDOWN);
+        for (int i = 1; i <= 8; ++i)
+            send(CPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8), 0);
+        send(to, MOUSEEVENTF_LEFTUP);
+    });
+    testsupport::PumpUntil([&] { return !pane.IsFloating(); }, 3000);
+    pointer.join();
+    PumpMessages();
+    EXPECT_FALSE(pane.IsFloating());
+    EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
+    EXPECT_EQ(0, ViewRect(frame).left);
 }
 
 TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBack)
