@@ -677,6 +677,11 @@ void CDockablePane::OnMouseMove(UINT nFlags, CPoint point)
         CPane::OnMouseMove(nFlags, point);
         return;
     }
+    // Esc gives the drag up (the keyboard's focus is elsewhere: ask the key).
+    if (m_bDragging && (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) {
+        ::ReleaseCapture();
+        return;
+    }
     ClientToScreen(&point);
     if (!m_bDragging) {
         if (std::abs(point.x - m_ptDragStart.x) < ::GetSystemMetrics(SM_CXDRAG)
