@@ -502,7 +502,9 @@ BOOL CDockablePane::RestoreDockState(LPCTSTR lpszProfileName)
     else if (pApp->GetSectionInt(section, L"IsFloating", 0) != 0 && CanFloat()) {
         CRect stored(pApp->GetSectionInt(section, L"FloatLeft", 0), pApp->GetSectionInt(section, L"FloatTop", 0),
             pApp->GetSectionInt(section, L"FloatRight", 0), pApp->GetSectionInt(section, L"FloatBottom", 0));
-        FloatPane(ToRect(framelayout::BringIntoView(ToBox(stored), MonitorWorkAreas(), ::GetSystemMetrics(SM_CYSMCAPTION))));
+        framelayout::Box shown =
+            framelayout::BringIntoView(ToBox(stored), MonitorWorkAreas(), ::GetSystemMetrics(SM_CYSMCAPTION));
+        FloatPane(ToRect(shown));
     }
     m_lastDockSide = side;
     pFrame->RecalcLayout();
@@ -526,8 +528,8 @@ CRect CDockablePane::GetCaptionButtonRect(CaptionButton button) const
         return CRect(0, 0, 0, 0);
     CRect window;
     GetWindowRect(&window);
-    std::vector<framelayout::Box> boxes =
-        framelayout::CaptionButtons(framelayout::Box{0, 0, window.Width(), height}, int(present.size()), kCaptionButton);
+    framelayout::Box caption{0, 0, window.Width(), height};
+    std::vector<framelayout::Box> boxes = framelayout::CaptionButtons(caption, int(present.size()), kCaptionButton);
     return ToRect(boxes[size_t(found - present.begin())]);
 }
 
@@ -754,15 +756,17 @@ CDockablePane::DropKind CDockablePane::DropAt(CPoint screen, framelayout::Side& 
     }
     if (!CanFloat())
         return DropNowhere;
-    rect = ToRect(framelayout::BringIntoView(ToBox(CRect(CPoint(screen.x - m_ptGrab.x, screen.y - m_ptGrab.y), FloatingSize())), MonitorWorkAreas()));
+    CRect floating(CPoint(screen.x - m_ptGrab.x, screen.y - m_ptGrab.y), FloatingSize());
+    rect = ToRect(framelayout::BringIntoView(ToBox(floating), MonitorWorkAreas()));
     return DropFloat;
 }
 
-void CDockablePane::TrackDrag(CPoint screen)
+void CDockablePane::TrackDrag(CPoint screen, BOOL bDockOnly)
 {
     framelayout::Side side;
     CRect outline;
-    if (DropAt(screen, side, outline) == DropNowhere) {
+    DropKind kind = DropAt(screen, side, outline);
+    if (kind == DropNowhere || (bDockOnly && kind != DropDock)) {
         if (m_pOutline != nullptr)
             m_pOutline->Hide();
         return;
@@ -774,16 +778,7 @@ void CDockablePane::TrackDrag(CPoint screen)
 
 void CDockablePane::TrackFloatingMove(CPoint screen)
 {
-    framelayout::Side side;
-    CRect outline;
-    if (DropAt(screen, side, outline) != DropDock) {
-        if (m_pOutline != nullptr)
-            m_pOutline->Hide();
-        return;
-    }
-    if (m_pOutline == nullptr)
-        m_pOutline = new CDockOutlineWnd;
-    m_pOutline->Show(outline);
+    TrackDrag(screen, TRUE);
 }
 
 BOOL CDockablePane::DockAtPointer(CPoint screen)

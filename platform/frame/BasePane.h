@@ -158,7 +158,10 @@ public:
     BOOL IsFloating() const { return m_pMiniFrame != nullptr; }
     BOOL IsAutoHideMode() const { return m_bAutoHide; }
     // Auto-hidden and slid in over the view just now.
-    BOOL IsSlidIn() const { return m_bAutoHide && m_bTabShown && GetSafeHwnd() != nullptr && (GetStyle() & WS_VISIBLE); }
+    BOOL IsSlidIn() const
+    {
+        return m_bAutoHide && m_bTabShown && GetSafeHwnd() != nullptr && (GetStyle() & WS_VISIBLE);
+    }
     // Shown: floating, its tool window; auto-hidden, its tab.
     BOOL IsVisible() const override;
     CPaneFrameWnd* GetParentMiniFrame() const { return m_pMiniFrame; }
@@ -221,7 +224,9 @@ protected:
     // the outline (screen) of the pane there.
     DropKind DropAt(CPoint screen, framelayout::Side& side, CRect& rect) const;
     CSize FloatingSize() const;
-    void TrackDrag(CPoint screen);
+    // The outline for the pointer at the screen point: docked or floating
+    // (only docked with bDockOnly), none where a drop does nothing.
+    void TrackDrag(CPoint screen, BOOL bDockOnly = FALSE);
     void EndDrag(CPoint screen, BOOL bCancel);
 
     BOOL m_bHasGripper;

@@ -101,10 +101,22 @@ void PlaceAutoHideStrips(const std::vector<DockItem>& items, Box& rest, DockResu
         int depth = std::min(kAutoHideStrip, std::max(0, Horizontal(side) ? rest.Width() : rest.Height()));
         Box& strip = result.strips[int(side)];
         switch (side) {
-        case Side::Left: strip = Box{rest.left, rest.top, rest.left + depth, rest.bottom}; rest.left += depth; break;
-        case Side::Right: strip = Box{rest.right - depth, rest.top, rest.right, rest.bottom}; rest.right -= depth; break;
-        case Side::Top: strip = Box{rest.left, rest.top, rest.right, rest.top + depth}; rest.top += depth; break;
-        case Side::Bottom: strip = Box{rest.left, rest.bottom - depth, rest.right, rest.bottom}; rest.bottom -= depth; break;
+        case Side::Left:
+            strip = Box{rest.left, rest.top, rest.left + depth, rest.bottom};
+            rest.left += depth;
+            break;
+        case Side::Right:
+            strip = Box{rest.right - depth, rest.top, rest.right, rest.bottom};
+            rest.right -= depth;
+            break;
+        case Side::Top:
+            strip = Box{rest.left, rest.top, rest.right, rest.top + depth};
+            rest.top += depth;
+            break;
+        case Side::Bottom:
+            strip = Box{rest.left, rest.bottom - depth, rest.right, rest.bottom};
+            rest.bottom -= depth;
+            break;
         }
         int at = (Horizontal(side) ? strip.top : strip.left) + kAutoHideTabGap;
         for (size_t i = 0; i < items.size(); ++i) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 
@@ -83,25 +85,36 @@ protected:
         return point;
     }
 
-    // A double-click at a screen point, sent from another thread: a press on
-    // a tool window's caption enters the system's move loop, which returns
-    // only when the button is up again.
+    // Real input sent from another thread while this one pumps: a press on a
+    // tool window's caption enters the system's move loop on this thread,
+    // which returns only once the button is up again. Points are screen
+    // points (the desktop's client area is the screen).
+    static void InputFromAnotherThread(const std::function<void(HWND)>& input)
+    {
+        std::atomic<bool> done{false};
+        std::thread sender([&] {
+            input(::GetDesktopWindow());
+            done = true;
+        });
+        testsupport::PumpUntil([&] { return done.load(); }, 5000);
+        sender.join();
+        PumpMessages();
+    }
+
     static void DoubleClickScreen(CPoint screen)
     {
-        ::SetCursorPos(screen.x, screen.y);
-        PumpFor(30);
-        std::thread clicks([] {
-            for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-                INPUT input = {};
-                input.type = INPUT_MOUSE;
-                input.mi.dwFlags = flags;
-                ::SendInput(1, &input, sizeof(input));
-                ::Sleep(40);
-            }
+        InputFromAnotherThread([screen](HWND desktop) {
+            testsupport::MouseClick(desktop, screen);
+            testsupport::MouseClick(desktop, screen);
         });
-        PumpFor(400);
-        clicks.join();
-        PumpMessages();
+    }
+
+    // A point on a tool window's caption (screen).
+    static CPoint ToolWindowCaption(CWnd* window)
+    {
+        CRect rect;
+        window->GetWindowRect(&rect);
+        return CPoint(rect.left + 30, rect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
     }
 
     // The look's caption colour as a captured pixel (0x00RRGGBB).
@@ -163,7 +176,7 @@ TEST_F(PaneDockingTest, SourcePaneDocksRightFloatsAndADoubleClickDocksItBack)
     testsupport::SaveScreenshot(::GetDesktopWindow(), "pane_floating");
 
     // A double-click on its caption: back on the right, where it was.
-    CPoint caption(floatRect.left + 30, floatRect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+    CPoint caption = ToolWindowCaption(floating);
     ASSERT_EQ(HTCAPTION, floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
     DoubleClickScreen(caption);
     EXPECT_FALSE(pane.IsFloating());
@@ -184,35 +197,13 @@ TEST_F(PaneDockingTest, DoubleClickFloatsTheSourcePaneAndMovingItsWindowOntoAnEd
     ASSERT_TRUE(pane.IsFloating());
     EXPECT_EQ(0, ViewRect(frame).left);
 
-    // Its tool window dragged by the caption to the frame's right edge: the
-    // system's move loop runs on this thread, the pointer moves from another.
-    CRect floatRect;
-    pane.GetParentMiniFrame()->GetWindowRect(&floatRect);
-    CPoint from(floatRect.left + 30, floatRect.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+    // Its tool window dragged by the caption to the frame's right edge.
+    CPoint from = ToolWindowCaption(pane.GetParentMiniFrame());
     CRect client;
     frame->GetClientRect(&client);
     CPoint to(client.right - 6, frame->GetDockingManager()->GetDockArea().CenterPoint().y);
     frame->ClientToScreen(&to);
-    ::SetCursorPos(from.x, from.y);
-    PumpFor(30);
-    std::thread pointer([from, to] {
-        auto send = [](CPoint point, DWORD flags) {
-            INPUT input = {};
-            input.type = INPUT_MOUSE;
-            input.mi.dx = LONG((point.x * 65535LL + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-            input.mi.dy = LONG((point.y * 65535LL + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1));
-            input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-            ::SendInput(1, &input, sizeof(input));
-            ::Sleep(40);
-        };
-        send(from, MOUSEEVENTF_LEFTDOWN);
-        for (int i = 1; i <= 8; ++i)
-            send(CPoint(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8), 0);
-        send(to, MOUSEEVENTF_LEFTUP);
-    });
-    testsupport::PumpUntil([&] { return !pane.IsFloating(); }, 3000);
-    pointer.join();
-    PumpMessages();
+    InputFromAnotherThread([from, to](HWND desktop) { testsupport::MouseDrag(desktop, from, to, 8); });
     EXPECT_FALSE(pane.IsFloating());
     EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
     EXPECT_EQ(0, ViewRect(frame).left);
