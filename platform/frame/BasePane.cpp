@@ -306,7 +306,7 @@ int CDockablePane::GetAutoHideTabLength() const
     ::GetTextExtentPoint32W(hdc, text, text.GetLength(), &size);
     ::SelectObject(hdc, oldFont);
     ::ReleaseDC(nullptr, hdc);
-    return int(size.cx) + 16;
+    return int(size.cx) + 20;
 }
 
 // ---- Floating, docking, auto-hide ------------------------------------------------------

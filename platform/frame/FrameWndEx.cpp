@@ -139,7 +139,7 @@ void CFrameWndEx::DrawAutoHideStrips(CDC* pDC)
             TEXTMETRICW metrics = {};
             ::GetTextMetricsW(pDC->m_hDC, &metrics);
             int x = tab.left + (tab.Width() + metrics.tmHeight) / 2;
-            ::ExtTextOutW(pDC->m_hDC, x, tab.top + 8, ETO_CLIPPED, &tab, text, UINT(text.GetLength()), nullptr);
+            ::ExtTextOutW(pDC->m_hDC, x, tab.top + 10, ETO_CLIPPED, &tab, text, UINT(text.GetLength()), nullptr);
         } else {
             CRect textRect = tab;
             ::DrawTextW(pDC->m_hDC, text, -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
