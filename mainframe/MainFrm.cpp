@@ -308,7 +308,7 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTr
     section.Format(L"Workspace\\BasePane-%d", static_cast<int>(id));
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(section, L"IsVisible", 1);
-    DWORD controlStyle = AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | (detachable ? AFX_CBRS_FLOAT : 0);
+    DWORD controlStyle = AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | AFX_CBRS_CLOSE | (detachable ? AFX_CBRS_FLOAT : 0);
     if (!pane.Create(StringResource(IDS_PANE_CAPTION), this, CRect(0, 0, width, 32000), id,
                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, controlStyle))
         return FALSE;
@@ -326,8 +326,11 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTr
     afxGlobalData.Initialize();
     pane.SetButtonsFont(&afxGlobalData.fontBold);
     pane.SetPaneStyle(pane.GetPaneStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
-    pane.EnableDocking(CBRS_ALIGN_LEFT);
+    // A detachable pane docks on any side (or floats); the other stays left.
+    pane.EnableDocking(detachable ? CBRS_ALIGN_ANY : CBRS_ALIGN_LEFT);
     DockPane(&pane);
+    // Where the operator left it last time (brought into view).
+    pane.RestoreDockState();
     return TRUE;
 }
 

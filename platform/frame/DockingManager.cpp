@@ -80,6 +80,7 @@ void CDockingManager::RemovePaneFromDockManager(CBasePane* pWnd)
     if (found != m_panes.end())
         m_panes.erase(found);
     m_splitters.clear();
+    m_layout = framelayout::DockResult();
 }
 
 void CDockingManager::DockPane(CBasePane* pBar, UINT nDockBarID, LPCRECT lpRect)
@@ -145,6 +146,13 @@ CRect CDockingManager::AdjustDockingLayout()
         item.visible = pPane->GetSafeHwnd() != nullptr && pPane->IsVisible();
         item.row = pPane->m_nRow;
         bool horz = item.side == framelayout::Side::Top || item.side == framelayout::Side::Bottom;
+        auto* pDockable = dynamic_cast<CDockablePane*>(pPane);
+        if (pDockable != nullptr && pDockable->IsFloating())
+            item.visible = false;  // in its own tool window
+        if (pDockable != nullptr && pDockable->IsAutoHideMode()) {
+            item.autoHidden = true;
+            item.length = pDockable->GetAutoHideTabLength();
+        }
         if (item.pane) {
             item.thickness = pPane->m_nPaneSize;
         } else if (item.visible) {
@@ -154,18 +162,91 @@ CRect CDockingManager::AdjustDockingLayout()
         }
         items.push_back(item);
     }
-    framelayout::DockResult result = framelayout::ArrangeDock(ToBox(client), items);
-    m_splitters = result.splitters;
+    m_layout = framelayout::ArrangeDock(ToBox(client), items);
+    m_splitters = m_layout.splitters;
     HDWP hdwp = ::BeginDeferWindowPos(int(m_panes.size()) + 1);
     for (size_t i = 0; i < m_panes.size(); ++i) {
-        if (!items[i].visible)
+        if (!items[i].visible || items[i].autoHidden)
             continue;
-        const framelayout::Box& box = result.rects[i];
+        const framelayout::Box& box = m_layout.rects[i];
         hdwp = ::DeferWindowPos(hdwp, m_panes[i]->m_hWnd, nullptr, box.left, box.top, box.Width(),
             box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ::EndDeferWindowPos(hdwp);
-    return ToRect(result.rest);
+    // A pane slid in stays over the view, where its side now lets it in.
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        auto* pDockable = dynamic_cast<CDockablePane*>(m_panes[i]);
+        if (items[i].autoHidden && pDockable != nullptr && pDockable->IsSlidIn()) {
+            const framelayout::Box& box = m_layout.slides[i];
+            ::SetWindowPos(pDockable->m_hWnd, HWND_TOP, box.left, box.top, box.Width(), box.Height(),
+                SWP_NOACTIVATE);
+        }
+    }
+    return ToRect(m_layout.rest);
+}
+
+int CDockingManager::IndexOf(const CBasePane* pPane) const
+{
+    for (size_t i = 0; i < m_panes.size() && i < m_layout.rects.size(); ++i) {
+        if (m_panes[i] == pPane)
+            return int(i);
+    }
+    return -1;
+}
+
+void CDockingManager::DockPaneAtSide(CBasePane* pBar, framelayout::Side side)
+{
+    auto found = std::find(m_panes.begin(), m_panes.end(), pBar);
+    if (pBar == nullptr || found == m_panes.end())
+        return;
+    m_panes.erase(found);
+    m_panes.push_back(pBar);
+    pBar->m_dockSide = side;
+    pBar->m_nRow = 0;
+    m_splitters.clear();
+    m_layout = framelayout::DockResult();
+}
+
+CRect CDockingManager::GetDockArea() const
+{
+    return ToRect(m_layout.paneArea);
+}
+
+CRect CDockingManager::GetAutoHideTabRect(const CBasePane* pPane) const
+{
+    int i = IndexOf(pPane);
+    return i >= 0 && m_layout.slides[size_t(i)].Width() > 0 ? ToRect(m_layout.rects[size_t(i)]) : CRect(0, 0, 0, 0);
+}
+
+CRect CDockingManager::GetSlideRect(const CBasePane* pPane) const
+{
+    int i = IndexOf(pPane);
+    return i >= 0 ? ToRect(m_layout.slides[size_t(i)]) : CRect(0, 0, 0, 0);
+}
+
+CRect CDockingManager::GetAutoHideStrip(framelayout::Side side) const
+{
+    return ToRect(m_layout.strips[int(side)]);
+}
+
+CBasePane* CDockingManager::PaneFromAutoHideTab(CPoint point) const
+{
+    for (size_t i = 0; i < m_panes.size() && i < m_layout.slides.size(); ++i) {
+        if (m_layout.slides[i].Width() > 0 && m_layout.rects[i].Contains(point.x, point.y))
+            return m_panes[i];
+    }
+    return nullptr;
+}
+
+void CDockingManager::SaveState(LPCTSTR lpszProfileName)
+{
+    for (CBasePane* pPane : m_panes) {
+        if (pPane->GetSafeHwnd() == nullptr)
+            continue;
+        pPane->SaveState(lpszProfileName);
+        if (auto* pDockable = dynamic_cast<CDockablePane*>(pPane))
+            pDockable->SaveDockState(lpszProfileName);
+    }
 }
 
 CBasePane* CDockingManager::PaneFromSplitter(CPoint point) const

@@ -1,6 +1,7 @@
 // DockingManager.h: CDockingManager, the extended frame's keeper of panes —
-// which panes exist, on which side and in which row each is docked, and the
-// layout of bars, panes and splitters around the view.
+// which panes exist, on which side and in which row each is docked, the
+// layout of bars, panes, splitters and auto-hide tabs around the view, and
+// the panes' state written to the profile.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,7 @@ class CPane;
 class CFrameWnd;
 
 // How panes dock while the operator drags them (kept for the frame's
-// callers; our panes are not dragged between sides).
+// callers; a dragged pane always shows its outline).
 enum AFX_DOCK_TYPE { DT_UNDEFINED = 0, DT_IMMEDIATE = 1, DT_STANDARD = 2, DT_SMART = 0x80 };
 
 class CDockingManager {
@@ -51,10 +52,27 @@ public:
     CBasePane* PaneFromSplitter(CPoint point) const;
     CRect GetSplitterRect(const CBasePane* pPane) const;
 
+    // Moves a pane to the inner end of the panes on a side, its size kept.
+    void DockPaneAtSide(CBasePane* pBar, framelayout::Side side);
+    // What the bars of the last layout left to the panes and the view.
+    CRect GetDockArea() const;
+    // Auto-hidden panes of the last layout: a pane's tab, where it slides
+    // in, a side's strip (empty when none) and the pane whose tab is under
+    // the point (client coordinates), or null.
+    CRect GetAutoHideTabRect(const CBasePane* pPane) const;
+    CRect GetSlideRect(const CBasePane* pPane) const;
+    CRect GetAutoHideStrip(framelayout::Side side) const;
+    CBasePane* PaneFromAutoHideTab(CPoint point) const;
+    // Every pane's state into the profile: its own (SaveState) and, for a
+    // docking pane, its docking state.
+    void SaveState(LPCTSTR lpszProfileName = nullptr);
+
 private:
     static AFX_DOCK_TYPE m_dockModeGlobal;
     CFrameWnd* m_pParentWnd = nullptr;
     DWORD m_dwEnabledAlignment = 0;
     std::vector<CBasePane*> m_panes;  // in docking order
     std::vector<framelayout::Box> m_splitters;  // of the last layout, per pane
+    framelayout::DockResult m_layout;  // the last layout, per pane (cleared when panes change)
+    int IndexOf(const CBasePane* pPane) const;
 };

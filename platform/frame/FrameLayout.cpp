@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace framelayout {
 
@@ -83,6 +84,65 @@ void PlacePane(const DockItem& item, int splitter, Box& rest, Box& rect, Box& sp
     }
 }
 
+bool IsTab(const DockItem& item)
+{
+    return item.pane && item.visible && item.autoHidden;
+}
+
+// Each side with auto-hidden panes gets its strip (left and right first,
+// so the top and bottom strips run between them) and the panes' tabs in it.
+void PlaceAutoHideStrips(const std::vector<DockItem>& items, Box& rest, DockResult& result)
+{
+    for (Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom}) {
+        bool any = std::any_of(items.begin(), items.end(),
+            [side](const DockItem& item) { return IsTab(item) && item.side == side; });
+        if (!any)
+            continue;
+        int depth = std::min(kAutoHideStrip, std::max(0, Horizontal(side) ? rest.Width() : rest.Height()));
+        Box& strip = result.strips[int(side)];
+        switch (side) {
+        case Side::Left:
+            strip = Box{rest.left, rest.top, rest.left + depth, rest.bottom};
+            rest.left += depth;
+            break;
+        case Side::Right:
+            strip = Box{rest.right - depth, rest.top, rest.right, rest.bottom};
+            rest.right -= depth;
+            break;
+        case Side::Top:
+            strip = Box{rest.left, rest.top, rest.right, rest.top + depth};
+            rest.top += depth;
+            break;
+        case Side::Bottom:
+            strip = Box{rest.left, rest.bottom - depth, rest.right, rest.bottom};
+            rest.bottom -= depth;
+            break;
+        }
+        int at = (Horizontal(side) ? strip.top : strip.left) + kAutoHideTabGap;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!IsTab(items[i]) || items[i].side != side)
+                continue;
+            int length = std::max(0, items[i].length);
+            result.rects[i] = Horizontal(side) ? Box{strip.left, at, strip.right, at + length}
+                                               : Box{at, strip.top, at + length, strip.bottom};
+            at += length + kAutoHideTabGap;
+        }
+    }
+}
+
+// An auto-hidden pane slid in: beside its strip, over the panes and the view.
+Box SlideBox(const DockItem& item, const Box& strip, const Box& inner, int splitter)
+{
+    int depth = FitPaneSize(item.thickness, Horizontal(item.side) ? inner.Width() : inner.Height(), splitter);
+    switch (item.side) {
+    case Side::Left: return Box{strip.right, strip.top, strip.right + depth, strip.bottom};
+    case Side::Right: return Box{strip.left - depth, strip.top, strip.left, strip.bottom};
+    case Side::Top: return Box{strip.left, strip.bottom, strip.right, strip.bottom + depth};
+    case Side::Bottom: return Box{strip.left, strip.top - depth, strip.right, strip.top};
+    }
+    return strip;
+}
+
 }  // namespace
 
 DockResult ArrangeDock(const Box& client, const std::vector<DockItem>& items, int splitter)
@@ -100,12 +160,125 @@ DockResult ArrangeDock(const Box& client, const std::vector<DockItem>& items, in
     }
     PlaceFixedBars(bars, Side::Top, rest, result);
     PlaceFixedBars(bars, Side::Bottom, rest, result);
+    result.slides.resize(items.size());
+    result.paneArea = rest;
+    PlaceAutoHideStrips(items, rest, result);
+    const Box inner = rest;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].pane && items[i].visible)
+        if (items[i].pane && items[i].visible && !items[i].autoHidden)
             PlacePane(items[i], splitter, rest, result.rects[i], result.splitters[i]);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (IsTab(items[i]))
+            result.slides[i] = SlideBox(items[i], result.strips[int(items[i].side)], inner, splitter);
     }
     result.rest = rest;
     return result;
+}
+
+int FitPaneSize(int size, int extent, int splitter)
+{
+    return std::clamp(size, kMinPaneSize, std::max(kMinPaneSize, extent - splitter - kMinViewSize));
+}
+
+bool DockSideAt(const Box& area, int x, int y, unsigned allowedSides, Side& side, int zone)
+{
+    if (!area.Contains(x, y))
+        return false;
+    const std::pair<Side, int> distances[] = {
+        {Side::Left, x - area.left}, {Side::Top, y - area.top},
+        {Side::Right, area.right - 1 - x}, {Side::Bottom, area.bottom - 1 - y}};
+    int best = zone;
+    bool found = false;
+    for (const auto& [candidate, distance] : distances) {
+        if ((allowedSides & SideBit(candidate)) != 0 && distance < best) {
+            best = distance;
+            side = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+Box DockOutline(const Box& area, Side side, int size)
+{
+    int depth = FitPaneSize(size, Horizontal(side) ? area.Width() : area.Height());
+    switch (side) {
+    case Side::Left: return Box{area.left, area.top, area.left + depth, area.bottom};
+    case Side::Right: return Box{area.right - depth, area.top, area.right, area.bottom};
+    case Side::Top: return Box{area.left, area.top, area.right, area.top + depth};
+    case Side::Bottom: return Box{area.left, area.bottom - depth, area.right, area.bottom};
+    }
+    return area;
+}
+
+namespace {
+
+// Pixels of the overlap of [a0, a1) and [b0, b1), in 64 bits: a stored
+// rectangle may hold any values.
+long long Overlap(long long a0, long long a1, long long b0, long long b1)
+{
+    return std::max(0LL, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// Squared distance between the centres of two boxes (doubled coordinates;
+// in floating point, as the coordinates may be anything).
+double CentreDistance(const Box& a, const Box& b)
+{
+    double dx = double(a.left) + a.right - b.left - b.right;
+    double dy = double(a.top) + a.bottom - b.top - b.bottom;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+Box BringIntoView(const Box& rect, const std::vector<Box>& workAreas, int captionHeight)
+{
+    std::vector<Box> areas;
+    for (const Box& area : workAreas) {
+        if (area.Width() > 0 && area.Height() > 0)
+            areas.push_back(area);
+    }
+    if (areas.empty())
+        return rect;
+    const int caption = std::max(1, captionHeight);
+    const long long width0 = (long long)rect.right - rect.left;
+    const long long height0 = (long long)rect.bottom - rect.top;
+    for (const Box& area : areas) {
+        long long across = Overlap(rect.left, rect.right, area.left, area.right);
+        long long down = Overlap(rect.top, (long long)rect.top + caption, area.top, area.bottom);
+        if (width0 >= kMinFloatSize && height0 >= kMinFloatSize && width0 <= area.Width()
+            && height0 <= area.Height() && across >= std::min<long long>(kMinVisibleFloat, width0)
+            && down >= std::min(caption, area.Height()))
+            return rect;
+    }
+    const Box* nearest = &areas.front();
+    for (const Box& area : areas) {
+        if (CentreDistance(rect, area) < CentreDistance(rect, *nearest))
+            nearest = &area;
+    }
+    const Box& area = *nearest;
+    // Widths and heights in 64 bits: a corrupt profile may hold anything.
+    auto fit = [](long long size, int room) {
+        return int(std::clamp<long long>(size, std::min(kMinFloatSize, room), std::max(0, room)));
+    };
+    int width = fit(width0, area.Width());
+    int height = fit(height0, area.Height());
+    int left = int(std::clamp<long long>(rect.left, area.left, (long long)area.right - width));
+    int top = int(std::clamp<long long>(rect.top, area.top, (long long)area.bottom - height));
+    return Box{left, top, left + width, top + height};
+}
+
+std::vector<Box> CaptionButtons(const Box& caption, int count, int size)
+{
+    std::vector<Box> buttons;
+    int right = caption.right - 2;
+    int top = caption.top + (caption.Height() - size) / 2;
+    for (int i = 0; i < count; ++i) {
+        buttons.push_back(Box{right - size, top, right, top + size});
+        right -= size + 1;
+    }
+    return buttons;
 }
 
 int DraggedPaneSize(Side side, int startSize, int dx, int dy, int maxSize)

@@ -1,10 +1,12 @@
-// FrameWndEx.cpp: CFrameWndEx — docking, pane layout and the splitters.
+// FrameWndEx.cpp: CFrameWndEx — docking, pane layout, the splitters, the
+// auto-hide strips and the panes' state saved at the end.
 #include "platform/frame/FrameWndEx.h"
 
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/DC.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 
@@ -16,10 +18,11 @@ BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CFrameWndEx::CFrameWndEx()
-    : m_bInLayout(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
+    : m_bInLayout(FALSE), m_bDockingStateSaved(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
 {
     m_dockManager.Create(this);
     afxGlobalData.Initialize();
@@ -69,7 +72,10 @@ void CFrameWndEx::ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL)
 {
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
         return;
-    pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (auto* pDockable = dynamic_cast<CDockablePane*>(pBar))
+        pDockable->ShowInPlace(bShow);
+    else
+        pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     if (bDelay)
         DelayRecalcLayout();
     else
@@ -96,7 +102,52 @@ BOOL CFrameWndEx::OnEraseBkgnd(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, CMFCVisualManager::GetInstance()->Colors().splitter);
+    DrawAutoHideStrips(pDC);
     return TRUE;
+}
+
+void CFrameWndEx::DrawAutoHideStrips(CDC* pDC)
+{
+    const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
+    const CLookColors& colors = pLook->Colors();
+    for (auto side : {framelayout::Side::Left, framelayout::Side::Top, framelayout::Side::Right,
+             framelayout::Side::Bottom}) {
+        CRect strip = m_dockManager.GetAutoHideStrip(side);
+        if (!strip.IsRectEmpty())
+            pDC->FillSolidRect(&strip, colors.panelFace);
+    }
+    HBRUSH border = ::CreateSolidBrush(colors.barBorder);
+    ::SetBkMode(pDC->m_hDC, TRANSPARENT);
+    ::SetTextColor(pDC->m_hDC, colors.text);
+    for (CBasePane* pPane : m_dockManager.GetPanes()) {
+        CRect tab = m_dockManager.GetAutoHideTabRect(pPane);
+        if (tab.IsRectEmpty())
+            continue;
+        pLook->FillBar(pDC, tab);
+        ::FrameRect(pDC->m_hDC, &tab, border);
+        auto* pDockable = dynamic_cast<CDockablePane*>(pPane);
+        CString text = pDockable != nullptr ? pDockable->GetAutoHideTabText() : CString();
+        bool vertical = pPane->m_dockSide == framelayout::Side::Left || pPane->m_dockSide == framelayout::Side::Right;
+        // Tabs of the left and right strips read from top to bottom.
+        LOGFONTW font = {};
+        ::GetObjectW(afxGlobalData.fontRegular.m_hObject, sizeof(font), &font);
+        if (vertical)
+            font.lfEscapement = font.lfOrientation = 2700;
+        HFONT hFont = ::CreateFontIndirectW(&font);
+        HGDIOBJ oldFont = ::SelectObject(pDC->m_hDC, hFont);
+        if (vertical) {
+            TEXTMETRICW metrics = {};
+            ::GetTextMetricsW(pDC->m_hDC, &metrics);
+            int x = tab.left + (tab.Width() + metrics.tmHeight) / 2;
+            ::ExtTextOutW(pDC->m_hDC, x, tab.top + 10, ETO_CLIPPED, &tab, text, UINT(text.GetLength()), nullptr);
+        } else {
+            CRect textRect = tab;
+            ::DrawTextW(pDC->m_hDC, text, -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        ::SelectObject(pDC->m_hDC, oldFont);
+        ::DeleteObject(hFont);
+    }
+    ::DeleteObject(border);
 }
 
 BOOL CFrameWndEx::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -117,6 +168,11 @@ BOOL CFrameWndEx::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 
 void CFrameWndEx::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // A click on an auto-hide tab slides its pane in and gives it the focus.
+    if (auto* pTabPane = dynamic_cast<CDockablePane*>(m_dockManager.PaneFromAutoHideTab(point))) {
+        pTabPane->Slide(TRUE, TRUE);
+        return;
+    }
     CBasePane* pPane = m_dockManager.PaneFromSplitter(point);
     if (pPane == nullptr) {
         CFrameWnd::OnLButtonDown(nFlags, point);
@@ -131,6 +187,16 @@ void CFrameWndEx::OnLButtonDown(UINT nFlags, CPoint point)
 void CFrameWndEx::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_pSplitterPane == nullptr || ::GetCapture() != m_hWnd) {
+        // Hovering an auto-hide tab slides its pane in (the others out).
+        if (auto* pTabPane = dynamic_cast<CDockablePane*>(m_dockManager.PaneFromAutoHideTab(point))) {
+            for (CBasePane* pOther : m_dockManager.GetPanes()) {
+                auto* pDockable = dynamic_cast<CDockablePane*>(pOther);
+                if (pDockable != nullptr && pDockable != pTabPane && pDockable->IsSlidIn())
+                    pDockable->Slide(FALSE);
+            }
+            if (!pTabPane->IsSlidIn())
+                pTabPane->Slide(TRUE);
+        }
         CFrameWnd::OnMouseMove(nFlags, point);
         return;
     }
@@ -157,6 +223,28 @@ void CFrameWndEx::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     CFrameWnd::OnLButtonUp(nFlags, point);
+}
+
+void CFrameWndEx::OnDestroy()
+{
+    // The docking state as the operator left it; then the floating panes
+    // come home, so they end with the frame and not with their tool windows.
+    SaveDockingState();
+    std::vector<CBasePane*> panes = m_dockManager.GetPanes();
+    for (CBasePane* pPane : panes) {
+        auto* pDockable = dynamic_cast<CDockablePane*>(pPane);
+        if (pDockable != nullptr && pDockable->IsFloating())
+            pDockable->DockToFrame();
+    }
+    CFrameWnd::OnDestroy();
+}
+
+void CFrameWndEx::SaveDockingState()
+{
+    if (m_bDockingStateSaved)
+        return;
+    m_bDockingStateSaved = TRUE;
+    m_dockManager.SaveState(nullptr);
 }
 
 void CFrameWndEx::OnCaptureChanged(CWnd* pWnd)

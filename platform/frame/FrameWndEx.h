@@ -1,7 +1,8 @@
 // FrameWndEx.h: CFrameWndEx, the extended frame of the main window — a frame
 // whose bars (ribbon, tool bars, status bar) and docking panes are laid out
 // by its docking manager around the view, with splitters the operator drags
-// to size the panes.
+// to size the panes and the auto-hide strips whose tabs slide the pinned-away
+// panes in. The panes' state goes to the profile when the frame ends.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,10 @@ public:
     // next idle time with bDelay.
     void ShowPane(CBasePane* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate);
     CBasePane* GetPane(UINT nID) { return m_dockManager.FindPaneByID(nID); }
+    // Writes every pane's state to the profile, once: the frame's end does,
+    // and before it a floating pane's tool window (the system destroys owned
+    // windows before their owner hears of its own end).
+    void SaveDockingState();
 
     // ---- Overridables --------------------------------------------------------------
     // Bars and panes by the docking manager, the view in what is left.
@@ -41,12 +46,17 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
+
+    // The strips of auto-hidden panes and their tabs.
+    void DrawAutoHideStrips(CDC* pDC);
 
     CDockingManager m_dockManager;
 
 private:
     BOOL m_bInLayout;
+    BOOL m_bDockingStateSaved;
     // The splitter being dragged: its pane, where the drag began and the
     // pane's size then.
     CBasePane* m_pSplitterPane;

@@ -255,6 +255,20 @@ BOOL CMFCOutlookBar::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& r
     return TRUE;
 }
 
+int CMFCOutlookBar::GetCaptionHeight() const
+{
+    bool captioned = (m_dwControlBarStyle & (AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_CLOSE)) != 0;
+    return captioned && !IsFloating() ? kPaneCaptionHeight : 0;
+}
+
+CString CMFCOutlookBar::GetAutoHideTabText() const
+{
+    CString label;
+    if (!m_wndTabs.GetTabLabel(m_wndTabs.GetActiveTab(), label) || label.IsEmpty())
+        return CDockablePane::GetAutoHideTabText();
+    return label;
+}
+
 void CMFCOutlookBar::SetButtonsFont(CFont* pFont, BOOL bRedraw)
 {
     m_wndTabs.SetButtonsFont(pFont);

@@ -2,7 +2,8 @@
 // pane whose client is a CMFCOutlookBarTabCtrl: the active page's caption on
 // top, the page window below it, one button per page (24-pixel picture and
 // label) stacked at the bottom, and a strip of the pages' small pictures
-// under them. Clicking a button or a small picture shows its page.
+// under them. Clicking a button or a small picture shows its page. A pane
+// that may float, auto-hide or close has the docking pane's caption above.
 #pragma once
 
 #include <windows.h>
@@ -93,8 +94,11 @@ public:
     void SetMode2003(BOOL bMode2003 = TRUE) { m_bMode2003 = bMode2003; }
     BOOL IsMode2003() const { return m_bMode2003; }
     void SetButtonsFont(CFont* pFont, BOOL bRedraw = TRUE);
-    // Shows the pages' own captions, not the docking pane's.
-    int GetCaptionHeight() const override { return 0; }
+    // The docking pane's caption (above the active page's own) only where it
+    // has buttons or may be dragged off: floating, auto-hide or close.
+    int GetCaptionHeight() const override;
+    // Its tab in an auto-hide strip reads as the active page.
+    CString GetAutoHideTabText() const override;
     // The name the docking system's pane menu shows for this pane.
     virtual void GetPaneName(CString& strName) const;
     void RecalcLayout();
