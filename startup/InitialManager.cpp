@@ -337,8 +337,13 @@ void CInitialManager::RunTransferStage(int stage, HWND dialog, const std::functi
     // transfer is done.
     while (!done.load()) {
         windows->ShowWaitMessage(TRUE, text);
-        if (!done.load())
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        if (done.load())
+            break;
+        // No box (another one is up): the transfer's calls on this thread
+        // are still answered.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     worker.join();
     ++m_transferGeneration;
