@@ -1,6 +1,6 @@
 // InitialManager.cpp: CInitialManager — the manager singletons' creation and
 // deletion order, the stage thread with stages 1, 2, 4 and the busy stages 5
-// to 10, and the end of a stage.
+// to 10, the dialogs' transfers run as busy stages, and the end of a stage.
 #include "startup/InitialManager.h"
 
 #include "app/AppMessages.h"
