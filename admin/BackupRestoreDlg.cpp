@@ -54,6 +54,8 @@ void SetBackupNeighbours(const BackupNeighbours& neighbours)
     g_neighbours = neighbours;
 }
 
+const BackupNeighbours& GetBackupNeighbours() { return g_neighbours; }
+
 // ---------------------------------------------------------------------------
 // The backup
 

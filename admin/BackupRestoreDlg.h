@@ -18,6 +18,7 @@ struct BackupNeighbours {
     void (*refreshPortTrees)() = nullptr;    // output tree and source tree
 };
 void SetBackupNeighbours(const BackupNeighbours& neighbours);
+const BackupNeighbours& GetBackupNeighbours();
 
 class CBackupAndRestoreDlg : public CDialog {
 public:

@@ -31,10 +31,12 @@ inline constexpr UINT WM_TREE_RESTORE_SELECTION = 0x858;
 inline constexpr UINT WM_INIT_STAGE_DONE = 0x7E8;
 
 // To the wall view, sent by the read-out once the matrix ports are read
-// (wParam: the steps, a combination of the MatrixReadoutStep flags; lParam
-// 0): the switch page reads the matrix ports' volumes, refills its output
-// tree, reads the channel map. The steps run on the user-interface thread
-// before the send returns; without a switch page nothing happens.
+// (wParam: the steps, a combination of the MatrixReadoutStep flags; lParam:
+// null, or a MatrixReadoutData (wall/SwitchPageBase.h) the sender filled on
+// its own thread): the switch page takes the matrix ports' volumes, refills
+// its output tree, takes the channel map. With a null lParam the page asks
+// the processor itself. The steps run on the user-interface thread before
+// the send returns; without a switch page nothing happens.
 inline constexpr UINT WM_MATRIX_READOUT = 0x85A;
 enum MatrixReadoutStep : unsigned {
     kMatrixReadVolumes = 1,      // ReadInputVolumes and ReadOutputVolumes of every matrix port

@@ -65,7 +65,11 @@ int CCommunicateManager::ExchangeForReply(const FrameBuilder& frame, char* reply
 {
     int result = ExchangeFrame(frame, reply, replySize, word, networkLink, serialToo);
     // A reply for another word (or none) is a failed exchange.
-    return ReplyCarries(reply, static_cast<size_t>(replySize), word) ? result : kLinkFailure;
+    if (!ReplyCarries(reply, static_cast<size_t>(replySize), word))
+        return kLinkFailure;
+    if (networkLink == &m_network || serialToo)
+        NoteAnsweredExchange();
+    return result;
 }
 
 int CCommunicateManager::RefuseLongFrame(const char* word)
@@ -230,12 +234,41 @@ std::vector<char> CCommunicateManager::SendRawString(const char* bytes, int coun
         }
         WriteLinkLog(ReplyText(reply, static_cast<size_t>(received)));
     }
+    if (received > 0)
+        NoteAnsweredExchange();
     return std::vector<char>(reply, reply + received);
 }
 
 std::vector<char> CCommunicateManager::SendRawStringCopy(const char* bytes, int count)
 {
     return SendRawString(bytes, count);
+}
+
+int CCommunicateManager::CheckLink()
+{
+    if (!IsConnected())
+        return 0;
+    const unsigned answered = m_answeredExchanges.load();
+    if (m_answeredAtLastCheck.exchange(answered) != answered)
+        return 1;
+    if (!m_linkLock.TryLock())
+        return 1;
+    // "RQZT" as a plain exchange: a processor that stays silent fails this
+    // check only (the three-strikes rule decides), where a framed
+    // exchange's time-out would close the link with a box of its own.
+    char frameBuffer[kNumericBufferSize] = {};
+    FrameBuilder frame(frameBuffer, sizeof frameBuffer);
+    frame.Head(1, kConnectAddress, "RQZT", HeadTypes::UpTo8).Close();
+    const std::string_view bytes = frame.Frame();
+    const std::vector<char> reply = SendRawString(bytes.data(), static_cast<int>(bytes.size()));
+    m_linkLock.Unlock();
+    // The probe's own answer is no news for the next check.
+    m_answeredAtLastCheck = m_answeredExchanges.load();
+    if (reply.empty() || !ReplyCarries(reply.data(), reply.size(), "RQZT"))
+        return 0;
+    uint32_t values[4] = {};
+    const int count = ParseNumericReply(ReplyText(reply.data(), reply.size()), "RQZT", values, 4, false);
+    return count >= 1 && count < kLinkFailure && values[0] == kUdpModelCode ? 1 : 0;
 }
 
 int CCommunicateManager::OpenSerial(int portIndex, DWORD baud)

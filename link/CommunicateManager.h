@@ -91,8 +91,11 @@ public:
 
     // ---- Link state
     bool IsConnected() const { return LinkState.load() != 0; }
-    // Called by the main window's link-check timer: the link is never probed.
-    int CheckLink() { return 1; }
+    // The link check (the main window's timer, off its thread): 1 when an
+    // exchange was answered since the last check, or when another exchange
+    // holds the link (a busy link is not a lost one); otherwise "RQZT" is
+    // sent, and 1 only when it answers 1408. 0 without a link.
+    int CheckLink();
     // Opens the serial link (0-based index, 8N1); non-zero when open.
     int OpenSerial(int portIndex, DWORD baud);
     // Connects the network link; in UDP mode a TCP connection first checks
@@ -486,6 +489,9 @@ public:
     int m_nLogoFeature;  // 513, the input-logo feature code of "GFNS"
 
 private:
+    // Counts an exchange the processor answered (the link check's evidence).
+    void NoteAnsweredExchange() { ++m_answeredExchanges; }
+
     // The exchange every framed sender makes: on the serial link when open,
     // else the given network link. 0x10000 when neither is open.
     int ExchangeFrame(const devicelink::FrameBuilder& frame, char* reply, int replySize, const char* word,
@@ -503,6 +509,8 @@ private:
                     CDeviceSocket* networkLink, bool serialToo);
 
     CLinkLock m_linkLock;
+    std::atomic<unsigned> m_answeredExchanges{0};
+    std::atomic<unsigned> m_answeredAtLastCheck{0};
     CLinkLock m_discoveryLock;  // exchanges on any other link (discovery)
     CSerialPort m_serial;
     CDeviceSocket m_network;

@@ -113,7 +113,10 @@ int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
     }
     std::string_view answer = devicelink::ReplyText(reply.get(), devicelink::kTextBufferSize);
     WriteLinkLog(answer);
-    return answer.find("RTOK") == std::string_view::npos ? -2 : 0;
+    if (answer.find("RTOK") == std::string_view::npos)
+        return -2;
+    NoteAnsweredExchange();
+    return 0;
 }
 
 int CCommunicateManager::GetLogoParams(UINT address, int frameType, int (&logo)[7])

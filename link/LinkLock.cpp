@@ -33,6 +33,14 @@ void CLinkLock::Lock()
     ++t_depth;
 }
 
+bool CLinkLock::TryLock()
+{
+    if (!m_mutex.try_lock())
+        return false;
+    ++t_depth;
+    return true;
+}
+
 void CLinkLock::Unlock()
 {
     --t_depth;

@@ -19,6 +19,8 @@ public:
 
     // Takes the lock (again, when the calling thread holds it already).
     void Lock();
+    // Takes the lock only when no other thread holds it; false otherwise.
+    bool TryLock();
     // Gives one level back; the last level lets the link go and then shows
     // the boxes the thread raised meanwhile.
     void Unlock();

@@ -1,8 +1,9 @@
 // FrameNeighbours.cpp: what the layers below ask of the main window, given to
 // them while the window exists — the read-out's windows (wait box, trees,
 // synchronisation mode, link-check timer, calls on the window's thread), the
-// backup and restore dialogs' neighbours, the connection dialog's and the
-// scene dialogs' host.
+// backup and restore dialogs' neighbours (wait box, wall layouts, switch
+// page, port trees), the connection dialog's (which also stops the record
+// cards' previews) and the scene dialogs' host.
 #include "mainframe/MainFrm.h"
 
 #include "admin/BackupRestoreDlg.h"
@@ -36,6 +37,11 @@ public:
             frame->RunOnWindowThread(call);
         else
             call();
+    }
+    void PostToWindowThread(std::function<void()> call) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->PostToWindowThread(std::move(call));
     }
     void FillSourceTree() override
     {
@@ -133,6 +139,12 @@ void BackupShowResult(const CString& text)
 
 void BackupReadWallLayout() { GetInitialManager()->ReadWallLayout(); }
 
+void BackupRedrawSwitchPage()
+{
+    if (CGridView* view = GetGridView())
+        view->RedrawSwitchPage();
+}
+
 void BackupRefreshTrees()
 {
     if (CMainFrame* frame = GetMainFrame()) {
@@ -151,6 +163,8 @@ void PrepareForDeviceChange()
     frame->SendMessage(WM_COMMAND, ID_WALL_SCREEN_FIRST, 0);
     if (CGridView* view = GetGridView())
         view->syncUpdateDone = 0;
+    // The old processor's record cards stream no more once it is left.
+    frame->StopRecordPreview();
 }
 
 bool SetStatusText(const CString& text)
@@ -198,6 +212,7 @@ void CMainFrame::RegisterNeighbours()
     backup.showWaitMessage = BackupShowWait;
     backup.showWaitResult = BackupShowResult;
     backup.readWallLayout = BackupReadWallLayout;
+    backup.redrawSwitchPage = BackupRedrawSwitchPage;
     backup.refreshPortTrees = BackupRefreshTrees;
     SetBackupNeighbours(backup);
 

@@ -21,8 +21,13 @@ inline constexpr UINT WM_FRAME_WAIT_RESULT = WM_APP + 22;
 // Private: runs a call on the frame's thread (lParam: a std::function<void()>
 // owned by the sender, which waits).
 inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;
+// Private: runs a queued call on the frame's thread (lParam: a heap
+// std::function<void()> that the handler deletes).
+inline constexpr UINT WM_POST_ON_WINDOW_THREAD = WM_APP + 24;
+// Private: the link check's answer from its worker (wParam: 1 good, 0 failed).
+inline constexpr UINT WM_LINK_CHECK_RESULT = WM_APP + 25;
 // Private: the RTSP channels met errors; the frame shows one box for them.
-inline constexpr UINT WM_RTSP_ERRORS = WM_APP + 24;
+inline constexpr UINT WM_RTSP_ERRORS = WM_APP + 26;
 
 // ---- Timers
 inline constexpr UINT_PTR TIMER_LINK_CHECK = 4096;

@@ -247,6 +247,9 @@ public:
     // Runs the call on this window's thread and waits for it (the read-out
     // and other workers reach the frame, the view and the trees this way).
     void RunOnWindowThread(const std::function<void()>& call);
+    // Queues the call to this window's thread and returns at once (dropped
+    // when the window is gone).
+    void PostToWindowThread(std::function<void()> call);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -260,6 +263,8 @@ protected:
     afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
     // lParam: the call (const std::function<void()>*).
     afx_msg LRESULT OnRunOnWindowThread(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPostOnWindowThread(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLinkCheckAnswer(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRibbonCategoryChanged(WPARAM wParam, LPARAM lParam);
     // The preview messages 0x414 to 0x418 and 0x855 (no parameters).
     afx_msg LRESULT OnStartEcho(WPARAM wParam, LPARAM lParam);
@@ -293,6 +298,11 @@ private:
     // The scene store and group the quick scenes and the scene lists use.
     CBaseSceneManager* CurrentSceneStore(int* group) const;
     void OnLinkCheckTimer();
+    // Counts a good or failed link check; the third failure in a row
+    // disconnects and says so.
+    void OnLinkCheckResult(int good);
+    // The refresh command, or after the running stage when one runs.
+    void OnAutoRefreshTimer();
     // Registers what the layers below ask of this window (read-out, backup
     // and restore, the connection dialog); cleared when the window goes.
     void RegisterNeighbours();
@@ -319,6 +329,8 @@ private:
     CMFCRibbonCategory* m_pMainCategory;
     UINT m_nAppLook;
     int m_nLinkFailures;
+    bool m_linkCheckRunning = false;  // a probe is out on a worker
+    bool m_refreshAfterStage = false;  // an auto-refresh came during a stage
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).

@@ -16,6 +16,8 @@
 #include "ports/OutputConfigDlg.h"
 #include "wall/GridView.h"
 
+#include <memory>
+
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CREATE()
     ON_WM_CLOSE()
@@ -32,6 +34,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_REBUILD_VIDEO_WINDOWS, OnRebuildVideoWindows)
     ON_MESSAGE(WM_PLACE_PREVIEW_WINDOWS, OnPlacePreviewWindows)
     ON_MESSAGE(WM_RUN_ON_WINDOW_THREAD, OnRunOnWindowThread)
+    ON_MESSAGE(WM_POST_ON_WINDOW_THREAD, OnPostOnWindowThread)
+    ON_MESSAGE(WM_LINK_CHECK_RESULT, OnLinkCheckAnswer)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnRibbonCategoryChanged)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM, OnHighlightRibbonListItem)
     ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA, OnApplicationLook)
@@ -57,8 +61,13 @@ END_MESSAGE_MAP()
 
 LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
 {
-    GetInitialManager()->EndStage();
+    CInitialManager* readout = GetInitialManager();
+    readout->EndStage();
     ShowWallButtons();
+    if (m_refreshAfterStage && !readout->IsStageRunning()) {
+        m_refreshAfterStage = false;
+        SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
+    }
     UpdateQuickSceneCaptions();
     RefreshScenePanel();
     int level = GetLoggedInUserLevel();
@@ -116,7 +125,35 @@ void CMainFrame::OnLinkCheckTimer()
         KillTimer(TIMER_LINK_CHECK);
         return;
     }
-    int good = linkProbe ? linkProbe() : link->CheckLink();
+    if (linkProbe) {
+        OnLinkCheckResult(linkProbe());
+        return;
+    }
+    // The probe may wait for the link's time-out: it runs on a worker, one at
+    // a time, and its answer comes back to this thread.
+    if (m_linkCheckRunning)
+        return;
+    HWND self = m_hWnd;
+    m_linkCheckRunning = m_workers.Start([self] {
+        const int good = GetCommunicateManager()->CheckLink();
+        ::PostMessageW(self, WM_LINK_CHECK_RESULT, static_cast<WPARAM>(good), 0);
+    });
+}
+
+LRESULT CMainFrame::OnLinkCheckAnswer(WPARAM wParam, LPARAM)
+{
+    m_linkCheckRunning = false;
+    OnLinkCheckResult(static_cast<int>(wParam));
+    return 0;
+}
+
+void CMainFrame::OnLinkCheckResult(int good)
+{
+    CCommunicateManager* link = GetCommunicateManager();
+    if (!link->IsConnected()) {
+        KillTimer(TIMER_LINK_CHECK);
+        return;
+    }
     if (good) {
         m_nLinkFailures = 0;
         return;
@@ -128,12 +165,23 @@ void CMainFrame::OnLinkCheckTimer()
     }
 }
 
+void CMainFrame::OnAutoRefreshTimer()
+{
+    // A stage holds the link for long stretches: the refresh waits for its
+    // end instead of holding this thread on the link meanwhile.
+    if (GetInitialManager()->IsStageRunning()) {
+        m_refreshAfterStage = true;
+        return;
+    }
+    SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
+}
+
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == TIMER_LINK_CHECK)
         OnLinkCheckTimer();
     else if (nIDEvent == TIMER_AUTO_REFRESH)
-        SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
+        OnAutoRefreshTimer();
     else if (nIDEvent == TIMER_RTSP_ERRORS)
         ShowRtspErrors();
     Default();
@@ -173,6 +221,11 @@ BOOL CMainFrame::ShowWaitMessage(BOOL show, const CString& text)
         m_waitBox.SetMessageText(text);
         return TRUE;
     }
+    // The box is the user-interface thread's: a worker that comes before it
+    // opens (or after it closed) leaves only its text, never a box of its own
+    // that nothing would close.
+    if (m_hWnd != nullptr && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId())
+        return TRUE;
     INT_PTR result = m_waitBox.DoModal();
     return result == IDOK || result == IDCANCEL ? FALSE : TRUE;
 }
@@ -204,6 +257,20 @@ void CMainFrame::RunOnWindowThread(const std::function<void()>& call)
 LRESULT CMainFrame::OnRunOnWindowThread(WPARAM, LPARAM lParam)
 {
     (*reinterpret_cast<const std::function<void()>*>(lParam))();
+    return 0;
+}
+
+void CMainFrame::PostToWindowThread(std::function<void()> call)
+{
+    auto* queued = new std::function<void()>(std::move(call));
+    if (m_hWnd == nullptr || !::PostMessageW(m_hWnd, WM_POST_ON_WINDOW_THREAD, 0, reinterpret_cast<LPARAM>(queued)))
+        delete queued;
+}
+
+LRESULT CMainFrame::OnPostOnWindowThread(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lParam));
+    (*call)();
     return 0;
 }
 

@@ -324,7 +324,11 @@ BOOL CMainFrame::StopRecordPreview()
     }
     if (m_pPreviewDlg != nullptr) {
         StopPreviewChannels();
+        // The pane binds its tiles again when it is hidden, which would start
+        // the streams just stopped: they count as started while it goes.
+        ctrl->streamsStarted = 1;
         m_pPreviewDlg->DestroyWindow();
+        ctrl->streamsStarted = 0;
         delete m_pPreviewDlg;
         m_pPreviewDlg = nullptr;
         if (m_wndPreviewPane.m_hWnd != nullptr)

@@ -1,10 +1,12 @@
-// DlgInputLogo.cpp: the input logo dialog.
+// DlgInputLogo.cpp: the input logo dialog; its upload runs as the read-out's
+// logo stage, behind the wait box.
 #include "overlays/DlgInputLogo.h"
 
 #include "app/AppData.h"
 #include "app/LanguageText.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
+#include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "link/CommunicateManager.h"
@@ -570,22 +572,30 @@ void CDlgInputLogo::OnApply()
         contentHeight = boxHeight;
     }
 
-    CCommunicateManager* link = GetCommunicateManager();
     const UINT number = PortNumber(port);
-    std::string slgt = logo::SlgtFrame(number, boxWidth, boxHeight, contentWidth, contentHeight,
-                                       logo::ToDeviceColor(m_backgroundColor.GetColor()));
-    link->SendRawString(slgt.data(), static_cast<int>(slgt.size()));
-    std::string slgr = logo::SlgrFrame(number, transparent ? 0 : -1);
-    link->SendRawString(slgr.data(), static_cast<int>(slgr.size()));
-
+    const std::string slgt = logo::SlgtFrame(number, boxWidth, boxHeight, contentWidth, contentHeight,
+                                             logo::ToDeviceColor(m_backgroundColor.GetColor()));
+    const std::string slgr = logo::SlgrFrame(number, transparent ? 0 : -1);
     const int width = m_nBufferWidth, height = m_nBufferHeight;
-    std::vector<uint8_t> pixels = std::move(m_pixels);
+    const std::vector<uint8_t> pixels = std::move(m_pixels);
     EndBusy();
-    if (link->UploadLogo(number, kFrameKind, pixels.data(), static_cast<int>(pixels.size())) != 0) {
+    // The upload (2,048 frames for 512 x 512) runs behind the wait box, off
+    // this thread; the boxes of its outcome come after the box has closed.
+    enum class Outcome { Sent, UploadFailed, SizeFailed } outcome = Outcome::Sent;
+    RunTransferStage(kStageLogoUpload, m_hWnd, [&] {
+        CCommunicateManager* link = GetCommunicateManager();
+        link->SendRawString(slgt.data(), static_cast<int>(slgt.size()));
+        link->SendRawString(slgr.data(), static_cast<int>(slgr.size()));
+        if (link->UploadLogo(number, kFrameKind, pixels.data(), static_cast<int>(pixels.size())) != 0)
+            outcome = Outcome::UploadFailed;
+        else if (link->SetLogoSize(number, kFrameKind, width, height) != 0)
+            outcome = Outcome::SizeFailed;
+    });
+    if (outcome == Outcome::UploadFailed) {
         LogoBox(m_hWnd, L"设置台标数据失败!", MB_ICONERROR);
         return;
     }
-    if (link->SetLogoSize(number, kFrameKind, width, height) != 0) {
+    if (outcome == Outcome::SizeFailed) {
         LogoBox(m_hWnd, L"设置台标大小失败!", MB_ICONERROR);
         return;
     }

@@ -1,12 +1,13 @@
 // InitialManager.cpp: CInitialManager — the manager singletons' creation and
 // deletion order, the stage thread with stages 1, 2, 4 and the busy stages 5
-// to 10, and the end of a stage.
+// to 10, the dialogs' transfers run as busy stages, and the end of a stage.
 #include "startup/InitialManager.h"
 
 #include "app/AppMessages.h"
 #include "app/LanguageText.h"
 #include "app/LogManager.h"
 #include "app/ProcessGlobals.h"
+#include "app/TransferStage.h"
 #include "app/UpperWindows.h"
 #include "device/CtrlCard.h"
 #include "device/DeviceManagers.h"
@@ -30,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 std::atomic<int> g_initialBusy{0};
 std::atomic<double> CInitialManager::pauseScale{1.0};
@@ -133,6 +135,12 @@ CInitialManager::CInitialManager() : m_stage(0), m_linkCheck(0)
         manager->SetStage(2);
         manager->StartStage(TRUE);
     });
+    TransferStageRunner transfers;
+    transfers.run = [](int stage, HWND dialog, const std::function<void()>& transfer) {
+        GetInitialManager()->RunTransferStage(stage, dialog, transfer);
+    };
+    transfers.onWindowThread = [](const std::function<void()>& call) { OnWindowThread(call); };
+    SetTransferStageRunner(transfers);
     SetLinkDroppedListener([] {
         std::lock_guard<std::mutex> lock(g_singletonLock);
         if (g_initialManager)
@@ -144,6 +152,7 @@ CInitialManager::~CInitialManager()
 {
     SetLinkDroppedListener(nullptr);
     SetMatrixReadoutRestart(nullptr);
+    SetTransferStageRunner(TransferStageRunner{});
     DestroyManagers();
 }
 
@@ -253,9 +262,12 @@ BOOL CInitialManager::StartStage(BOOL show)
 {
     if (!GetCommunicateManager()->IsConnected())
         return FALSE;
+    ++m_stageThreads;
     HANDLE thread = ::CreateThread(nullptr, 0, InitialStageThread, &m_stage, 0, nullptr);
     if (thread)
         ::CloseHandle(thread);
+    else
+        --m_stageThreads;
     if (show) {
         if (CReadoutWindows* windows = GetReadoutWindows())
             windows->ShowWaitMessage(TRUE, L"Ready");
@@ -283,12 +295,73 @@ void CInitialManager::EndStage()
 
 void CInitialManager::SetProgressLoop(BOOL busy) { g_initialBusy = busy ? 1 : 0; }
 
+void CInitialManager::RunTransferStage(int stage, HWND dialog, const std::function<void()>& transfer)
+{
+    ++m_transfers;
+    SetStage(stage);
+    SetProgressLoop(TRUE);
+    CReadoutWindows* windows = GetReadoutWindows();
+    if (!StartStage(FALSE) || !windows) {
+        // No link (no stage thread) or no main window (no box): the transfer
+        // runs here; without a link it fails at once.
+        transfer();
+        SetProgressLoop(FALSE);
+        EndStage();
+        --m_transfers;
+        return;
+    }
+    // The dialog must not start a second transfer while the box is up.
+    const bool disable = dialog && ::IsWindowEnabled(dialog);
+    if (disable)
+        ::EnableWindow(dialog, FALSE);
+    const unsigned generation = ++m_transferGeneration;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        transfer();
+        // No longer running when the stage thread sees the busy flag fall.
+        --m_transfers;
+        SetProgressLoop(FALSE);
+        done = true;
+        // The close runs on the box's thread once the box is up; a close of
+        // an earlier transfer finds another generation and does nothing.
+        windows->PostToWindowThread([this, generation] {
+            if (m_transferGeneration.load() != generation)
+                return;
+            if (CReadoutWindows* current = GetReadoutWindows())
+                current->ShowWaitMessage(FALSE, CString());
+        });
+    });
+    const std::string key = "strProcess" + std::to_string(stage + 10);
+    const CString text = StageText(key.c_str());
+    // Another stage's end may close the box early: it opens again until the
+    // transfer is done.
+    while (!done.load()) {
+        windows->ShowWaitMessage(TRUE, text);
+        if (done.load())
+            break;
+        // No box (another one is up): the transfer's calls on this thread
+        // are still answered.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    worker.join();
+    ++m_transferGeneration;
+    EndStage();
+    if (disable) {
+        ::EnableWindow(dialog, TRUE);
+        ::SetActiveWindow(dialog);
+    }
+}
+
 DWORD WINAPI InitialStageThread(LPVOID stageField)
 {
     int stage = static_cast<std::atomic<int>*>(stageField)->load();
     Pause(1000);
-    if (CInitialManager* manager = GetInitialManager())
-        manager->RunStage(stage);
+    CInitialManager* manager = GetInitialManager();
+    manager->RunStage(stage);
+    // Not running any more when the main window hears of the end.
+    manager->OnStageThreadEnd();
     if (HWND main = GetMainWindowHandle())
         ::PostMessageW(main, WM_INIT_STAGE_DONE, 0, 0);
     return kStageExitCode;
@@ -359,10 +432,19 @@ bool CInitialManager::RunStage1()
 
 void CInitialManager::ReadSwitchPage(unsigned steps)
 {
-    // The switch page reads its volumes and channel map and fills its
-    // output tree on the window's thread; the send waits for it.
-    if (HWND view = GetWallViewHandle())
-        ::SendMessageW(view, WM_MATRIX_READOUT, steps, 0);
+    // The exchanges (about four per matrix port) run here, on the stage's
+    // thread; the page takes their results and fills its output tree on the
+    // window's thread, and the send waits for that.
+    HWND viewHandle = GetWallViewHandle();
+    if (!viewHandle)
+        return;
+    CGridView* view = WallView();
+    CSwitchPageBase* page = view ? view->GetSwitchPage() : nullptr;
+    if (!page || !page->m_hWnd)
+        return;
+    MatrixReadoutData data;
+    page->ReadFromDevice(steps, data);
+    ::SendMessageW(viewHandle, WM_MATRIX_READOUT, steps, reinterpret_cast<LPARAM>(&data));
 }
 
 void CInitialManager::RunStage2()

@@ -34,6 +34,9 @@ public:
     virtual void ShowWaitResult(const CString& text) = 0;
     // Runs the call on the user-interface thread and waits for it.
     virtual void RunOnWindowThread(const std::function<void()>& call) = 0;
+    // Queues the call to the user-interface thread and returns at once; it
+    // runs when that thread next takes its messages (inside a modal box too).
+    virtual void PostToWindowThread(std::function<void()> call) = 0;
     virtual void FillSourceTree() = 0;
     virtual void RefreshOutputTree() = 0;
     // The main window's wall synchronisation mode ("GYNC" value 2).
@@ -72,6 +75,16 @@ public:
     // link-check flag set, the link-check timer is armed; otherwise 0.
     void EndStage();
     void SetProgressLoop(BOOL busy);
+    // A dialog's transfer as busy stage 5, 6 or 8: the transfer runs on a
+    // thread of its own while this (user-interface) thread keeps the wait box
+    // with the stage's text; the box closes when the transfer ends, then the
+    // stage ends. Without a link or a main window the transfer runs here.
+    void RunTransferStage(int stage, HWND dialog, const std::function<void()>& transfer);
+    // True from StartStage until the stage's thread has ended, and while a
+    // transfer stage runs.
+    bool IsStageRunning() const { return m_stageThreads.load() > 0 || m_transfers.load() > 0; }
+    // The stage thread's last step before it tells the main window.
+    void OnStageThreadEnd() { --m_stageThreads; }
     void SetLinkCheck(BOOL on) { m_linkCheck = on ? 1 : 0; }
     BOOL GetLinkCheck() const { return m_linkCheck != 0; }
 
@@ -101,6 +114,10 @@ private:
     std::vector<tagSpliceScreen> m_wall1Screens;
     std::atomic<int> m_stage;
     std::atomic<int> m_linkCheck;
+    std::atomic<int> m_stageThreads{0};
+    std::atomic<int> m_transfers{0};
+    // Counts transfer stages: a late close request of an ended one is dropped.
+    std::atomic<unsigned> m_transferGeneration{0};
 };
 
 // The busy flag of stages 5 to 10 (polled once a second by the stage thread).

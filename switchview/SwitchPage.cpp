@@ -554,40 +554,77 @@ void CSwitchPage::FillMatrixOutputTree(CTreeCtrl& tree)
 
 namespace {
 
-void ReadVolumes(CInputManager* manager, int count, std::string (*address)(int))
+// The exchanges for the first "count" ports of a matrix list; any thread.
+std::vector<MatrixPortReading> ReadVolumeValues(CInputManager* manager, int count,
+                                                std::string (*address)(int))
 {
     CAudioCommandHelper& audio = GetAudioCommandHelper();
+    std::vector<MatrixPortReading> readings(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const int port = manager->GetPortNumber(i);
         if (port == -1)
             continue;
         const std::string text = address(port);
-        int volume = -1;
+        MatrixPortReading& reading = readings[static_cast<size_t>(i)];
+        reading.read = true;
         if (audio.SupportsFeature832(text) && audio.SupportsFeature833(text))
-            volume = audio.ReadVolume(text).value_or(-1);
-        manager->SetAudioVolume(i, volume);
-        manager->SetVideoAttribute(i, QueryFeatureSupport(text));
+            reading.volume = audio.ReadVolume(text).value_or(-1);
+        reading.attribute = QueryFeatureSupport(text);
+    }
+    return readings;
+}
+
+void ApplyVolumes(CInputManager* manager, const std::vector<MatrixPortReading>& readings)
+{
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (!readings[i].read)
+            continue;
+        manager->SetAudioVolume(static_cast<int>(i), readings[i].volume);
+        manager->SetVideoAttribute(static_cast<int>(i), readings[i].attribute);
     }
 }
 
 } // namespace
 
-void CSwitchPage::ReadInputVolumes(int count) { ReadVolumes(GetMatrixInputManager(), count, &InputVolumeAddress); }
+void CSwitchPage::ReadInputVolumes(int count)
+{
+    ApplyVolumes(GetMatrixInputManager(), ReadVolumeValues(GetMatrixInputManager(), count, &InputVolumeAddress));
+}
 
-void CSwitchPage::ReadOutputVolumes(int count) { ReadVolumes(GetMatrixOutputManager(), count, &OutputVolumeAddress); }
+void CSwitchPage::ReadOutputVolumes(int count)
+{
+    ApplyVolumes(GetMatrixOutputManager(), ReadVolumeValues(GetMatrixOutputManager(), count, &OutputVolumeAddress));
+}
 
-void CSwitchPage::RunReadoutSteps(unsigned steps)
+void CSwitchPage::ReadFromDevice(unsigned steps, MatrixReadoutData& data) const
 {
     if (steps & kMatrixReadVolumes) {
-        ReadInputVolumes(GetMatrixInputManager()->GetCount());
-        ReadOutputVolumes(GetMatrixOutputManager()->GetCount());
+        CInputManager* inputs = GetMatrixInputManager();
+        CInputManager* outputs = GetMatrixOutputManager();
+        data.inputs = ReadVolumeValues(inputs, inputs->GetCount(), &InputVolumeAddress);
+        data.outputs = ReadVolumeValues(outputs, outputs->GetCount(), &OutputVolumeAddress);
+    }
+    if (steps & kMatrixReadChannelMap)
+        data.channelMap = CSwitchSelectBar::ReadChannelMapFromDevice();
+}
+
+void CSwitchPage::RunReadoutSteps(unsigned steps, const MatrixReadoutData* data)
+{
+    MatrixReadoutData here;
+    if (!data) {
+        ReadFromDevice(steps, here);
+        data = &here;
+    }
+    if (steps & kMatrixReadVolumes) {
+        ApplyVolumes(GetMatrixInputManager(), data->inputs);
+        ApplyVolumes(GetMatrixOutputManager(), data->outputs);
     }
     if (steps & kMatrixFillOutputTree) {
         FillMatrixOutputTree(m_outputTree);
         LoadOutputNames();
     }
     if (steps & kMatrixReadChannelMap)
-        m_selectBar.ReadChannelMap();
+        m_selectBar.SetChannelMap(data->channelMap);
 }
 
 // The rename of an output in the tree: the prompt comes from the main

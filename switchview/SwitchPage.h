@@ -50,7 +50,8 @@ public:
     void UpdateLayout() override;
     BOOL CreatePage(CWnd* view) override;
     void ApplyRouting(const int* list, int length) override;
-    void RunReadoutSteps(unsigned steps) override;
+    void ReadFromDevice(unsigned steps, MatrixReadoutData& data) const override;
+    void RunReadoutSteps(unsigned steps, const MatrixReadoutData* data = nullptr) override;
     void OnOutputTreeNotify(UINT code) override;
     CWnd* GetOutputTree() override { return &m_outputTree; }
 

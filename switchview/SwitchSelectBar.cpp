@@ -41,7 +41,15 @@ void CSwitchSelectBar::SetHotCell(int column, int row)
 
 // ---- Channel map
 
-void CSwitchSelectBar::ReadChannelMap()
+void CSwitchSelectBar::ReadChannelMap() { SetChannelMap(ReadChannelMapFromDevice()); }
+
+void CSwitchSelectBar::SetChannelMap(std::map<int, std::vector<uint32_t>> map)
+{
+    std::lock_guard<std::mutex> hold(m_mapLock);
+    m_channelMap.swap(map);
+}
+
+std::map<int, std::vector<uint32_t>> CSwitchSelectBar::ReadChannelMapFromDevice()
 {
     std::map<int, std::vector<uint32_t>> map;
     CInputManager* inputs = GetMatrixInputManager();
@@ -55,8 +63,7 @@ void CSwitchSelectBar::ReadChannelMap()
             read = *values;
         map[k] = ChannelListFromReply(read);
     }
-    std::lock_guard<std::mutex> hold(m_mapLock);
-    m_channelMap.swap(map);
+    return map;
 }
 
 bool CSwitchSelectBar::IsBlocked(int inputIndex, int outputPortNumber) const

@@ -31,6 +31,11 @@ public:
     // Reads the channel list ("GCHM") of every matrix input and replaces the
     // map. Any thread: the map is swapped under its lock.
     void ReadChannelMap();
+    // The channel lists of every matrix input, asked of the processor; any
+    // thread, changes nothing.
+    static std::map<int, std::vector<uint32_t>> ReadChannelMapFromDevice();
+    // Replaces the map (under its lock).
+    void SetChannelMap(std::map<int, std::vector<uint32_t>> map);
     // Whether the channel map forbids routing input index to output port number.
     bool IsBlocked(int inputIndex, int outputPortNumber) const;
     std::map<int, std::vector<uint32_t>> CopyChannelMap() const;

@@ -106,7 +106,7 @@ void CDrawScreenObj::UpdateViewRect()
                  static_cast<float>(bottom - top));
 }
 
-int CDrawScreenObj::SendScreenParams()
+tagSpliceScreen CDrawScreenObj::ScreenParams() const
 {
     tagSpliceScreen record;
     record.number = number;
@@ -115,7 +115,13 @@ int CDrawScreenObj::SendScreenParams()
     record.top = wallRect.Y;
     record.right = wallRect.X + wallRect.Width - 1;
     record.bottom = wallRect.Y + wallRect.Height - 1;
+    return record;
+}
+
+int CDrawScreenObj::SendScreenParams()
+{
     int wall = page ? page->GetCurWall() : 0;
+    tagSpliceScreen record = ScreenParams();
     return GetCommunicateManager()->SetOutputParams(22530, 1, wall, record);
 }
 

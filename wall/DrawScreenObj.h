@@ -4,6 +4,7 @@
 // output and rectangle, and its painting on the wall view.
 #pragma once
 
+#include "link/CommandRecords.h"
 #include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 
@@ -57,6 +58,8 @@ public:
     // "SOPS" with number, wall letter, output (0 for none), x, y, right - 1,
     // bottom - 1: 0 on "RTOK", -1 otherwise.
     int SendScreenParams();
+    // The record "SOPS" sends for this screen.
+    tagSpliceScreen ScreenParams() const;
     // The view rectangle as integers (truncated), as the load check compares it.
     RECT GetViewRectInt() const;
 

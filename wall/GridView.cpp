@@ -534,10 +534,10 @@ LRESULT CGridView::OnMatrixRouting(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CGridView::OnMatrixReadout(WPARAM wParam, LPARAM)
+LRESULT CGridView::OnMatrixReadout(WPARAM wParam, LPARAM lParam)
 {
     if (switchPage && switchPage->m_hWnd)
-        switchPage->RunReadoutSteps(static_cast<unsigned>(wParam));
+        switchPage->RunReadoutSteps(static_cast<unsigned>(wParam), reinterpret_cast<const MatrixReadoutData*>(lParam));
     return 0;
 }
 

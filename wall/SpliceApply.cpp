@@ -2,10 +2,12 @@
 #include "wall/SpliceApply.h"
 
 #include "app/LanguageText.h"
+#include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
+#include "wall/DrawScreenObj.h"
 #include "wall/DrawWndPage.h"
 #include "wall/WallFrameServices.h"
 
@@ -118,27 +120,48 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     record.mode = s.mode;
 
     page.DeleteAllWindows(wall);
-    SendCloseWindow(0);
-    if (wall == 0)
-        link->SetSync(input.syncGroup, 0, input.syncInput, input.syncOption);
-    ::Sleep(static_cast<DWORD>(g_spliceApplySettleMs));
-
-    if (WriteLayout(wall, record) == -1 && link->IsConnected()) {
+    // The processor's part runs as the splice stage behind the wait box, off
+    // this thread; the page, the view and the files change on this thread
+    // between the layout and the screens' parameters.
+    bool refused = false;
+    RunTransferStage(kStageSpliceApply, ::GetActiveWindow(), [&] {
+        SendCloseWindow(0);
+        if (wall == 0)
+            link->SetSync(input.syncGroup, 0, input.syncInput, input.syncOption);
+        ::Sleep(static_cast<DWORD>(g_spliceApplySettleMs));
+        if (WriteLayout(wall, record) == -1 && link->IsConnected()) {
+            refused = true;
+            return;
+        }
+        std::vector<tagSpliceScreen> params;
+        int screenWall = wall;
+        RunOnTransferWindowThread([&] {
+            if (applied)
+                *applied = record;
+            page.SetSpliceModel(record);
+            if (view)
+                view->SetSpliceModel(wall, record);
+            page.AssignOutputsAndCreateScreens(input.screens.data(), count, 1);
+            screenWall = page.GetCurWall();
+            for (int i = 0; screenWall >= 0 && screenWall < kWallCount && i < page.screens[screenWall].GetSize(); ++i)
+                params.push_back(page.screens[screenWall][i]->ScreenParams());
+            if (view)
+                view->RecalcLayout();
+            WriteLastSpliceModel(wall, record, input.screens.data(), count, input.edges);
+        });
+        {
+            CLinkTransaction hold(link->GetLinkLock());
+            for (tagSpliceScreen& screen : params)
+                link->SetOutputParams(22530, 1, screenWall, screen);
+        }
+        ::Sleep(static_cast<DWORD>(g_spliceApplyRefitMs));
+        RunOnTransferWindowThread([] { GetWallFrameServices()->RefreshOutputTree(); });
+    });
+    if (refused) {
         // The processor keeps the old layout: so do the outputs.
         released.Rebind();
         const int answer = Box(Text("strMessBox7"), Text("strTitle1"), MB_YESNO | MB_ICONERROR);
         return answer == IDYES ? SpliceApplyResult::RetryWrite : SpliceApplyResult::WriteAbandoned;
     }
-    if (applied)
-        *applied = record;
-    page.SetSpliceModel(record);
-    if (view)
-        view->SetSpliceModel(wall, record);
-    page.AssignOutputsAndCreateScreens(input.screens.data(), count, 0);
-    if (view)
-        view->RecalcLayout();
-    WriteLastSpliceModel(wall, record, input.screens.data(), count, input.edges);
-    ::Sleep(static_cast<DWORD>(g_spliceApplyRefitMs));
-    GetWallFrameServices()->RefreshOutputTree();
     return SpliceApplyResult::Applied;
 }

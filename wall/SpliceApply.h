@@ -8,7 +8,9 @@
 // order: "SACT" (the active area off), "SHUT" (every window of the wall),
 // "SYNC" mode 0 (wall 1 only), "WCN<n>", then "SOPS" per screen. When the
 // processor refuses the layout the outputs are bound to the wall again, so
-// model and processor still agree on the old layout.
+// model and processor still agree on the old layout. From "SHUT" to the
+// last "SOPS" the commands run as the read-out's splice stage, behind the
+// main window's wait box and off the user-interface thread.
 #pragma once
 
 #include "link/CommandRecords.h"

@@ -9,7 +9,23 @@
 #include "platform/core/CString.h"
 #include "platform/ui/Wnd.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
+
+// What the read-out's exchanges found for the switch page, gathered on the
+// stage's thread and handed to the page on the user-interface thread.
+struct MatrixPortReading {
+    bool read = false;   // false: the port has no number, nothing was asked
+    int volume = -1;     // the audio volume, -1 when the port has none
+    int attribute = 0;   // the port's video feature answer
+};
+struct MatrixReadoutData {
+    std::vector<MatrixPortReading> inputs;   // by matrix input index
+    std::vector<MatrixPortReading> outputs;  // by matrix output index
+    std::map<int, std::vector<uint32_t>> channelMap;  // by matrix input index
+};
 
 class CSwitchPageBase : public CWnd {
 public:
@@ -30,9 +46,14 @@ public:
     // shown by each output port 1 to n; "length" ints are readable (-1:
     // trust the count). Stores it and redraws.
     virtual void ApplyRouting(const int* list, int length) = 0;
-    // The read-out's steps (flags of WM_MATRIX_READOUT); runs on the
-    // user-interface thread.
-    virtual void RunReadoutSteps(unsigned steps) = 0;
+    // The exchanges of the read-out's steps (flags of WM_MATRIX_READOUT),
+    // on any thread: they read the matrix port lists and ask the processor,
+    // and change nothing.
+    virtual void ReadFromDevice(unsigned steps, MatrixReadoutData& data) const = 0;
+    // The read-out's steps on the user-interface thread: with data, what
+    // ReadFromDevice found goes into the model; without, the exchanges run
+    // here first.
+    virtual void RunReadoutSteps(unsigned steps, const MatrixReadoutData* data = nullptr) = 0;
     // The output tree's notification (a child of the view, control 35173).
     virtual void OnOutputTreeNotify(UINT code) = 0;
     virtual CWnd* GetOutputTree() = 0;

@@ -11,12 +11,14 @@
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
+#include "link/ConnectConfigDlg.h"
 #include "media/RtspPlayer.h"
 #include "media/preview/DlgEchoMainWnd.h"
 #include "media/preview/PreviewDlg.h"
 #include "media/preview/PreviewFrameServices.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
+#include "res/connect_ids.h"
 #include "res/controls_ids.h"
 #include "res/preview_ids.h"
 #include "res/resource.h"
@@ -35,13 +37,18 @@
 
 #include <shlwapi.h>
 
+#include <winsock2.h>
+
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 namespace {
 
 using testsupport::PumpMessages;
+using testsupport::DialogDriver;
 using testsupport::PumpUntil;
 
 std::wstring g_registryKey;
@@ -180,6 +187,32 @@ protected:
             ASSERT_TRUE(emulator::DescribeDevice(description, state, &error)) << error;
         });
         ConnectTcp();
+    }
+
+    // The frame over a device with one preview card whose stream address is
+    // "address", its inputs and cards read, the pane's binding without pause.
+    CMainFrame* OpenWithPreviewCard(std::array<int, 4> address)
+    {
+        Connect("card slot=7 type=preview\n");
+        m_device.Modify([&](emulator::DeviceState& state) {
+            for (emulator::Card& card : state.chassis.cards)
+                if (card.type == emulator::kCardPreview) {
+                    card.monitorTables[4] = {60, 1920, 1080};
+                    card.monitorPort = {2, 4};
+                    card.network = {0, 0x1C, 0x2A, 0x30, 0x40, 0x50, address[0], address[1], address[2], address[3],
+                                    255, 0, 0, 0, 127, 0, 0, 254};
+                    for (int p = 1; p <= 4; ++p)
+                        card.monitorCells[p] = {p, 0, p};
+                }
+        });
+        CMainFrame* frame = Open();
+        EXPECT_EQ(1, GetInputManager()->ReadWallInputs());
+        CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+        ctrl->startPause = 0;
+        EXPECT_EQ(1, ctrl->ReadCards());
+        CPreviewDlg::bindPause = 0;
+        m_device.ClearLog();
+        return frame;
     }
 
     CMainFrame* Open()
@@ -370,26 +403,10 @@ TEST_F(FrameWorkersTest, LiveVideoOnTheWallReopensEveryWindowHalfASecondApart)
 
 TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVideo)
 {
-    Connect("card slot=7 type=preview\n");
-    m_device.Modify([](emulator::DeviceState& state) {
-        for (emulator::Card& card : state.chassis.cards)
-            if (card.type == emulator::kCardPreview) {
-                card.monitorTables[4] = {60, 1920, 1080};
-                card.monitorPort = {2, 4};
-                // A stream address where nothing answers: the pane shows no picture.
-                card.network = {0, 0x1C, 0x2A, 0x30, 0x40, 0x50, 127, 0, 0, 9, 255, 0, 0, 0, 127, 0, 0, 254};
-                for (int p = 1; p <= 4; ++p)
-                    card.monitorCells[p] = {p, 0, p};
-            }
-    });
-    CMainFrame* frame = Open();
+    // A stream address where nothing answers: the pane shows no picture.
+    CMainFrame* frame = OpenWithPreviewCard({127, 0, 0, 9});
     ASSERT_NE(nullptr, frame);
-    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
-    ctrl->startPause = 0;
-    ASSERT_EQ(1, ctrl->ReadCards());
-    CPreviewDlg::bindPause = 0;
-    m_device.ClearLog();
 
     frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
     ASSERT_NE(nullptr, frame->GetPreviewDlg());
@@ -408,6 +425,78 @@ TEST_F(FrameWorkersTest, PreviewCommandOpensThePaneThenHidesItAndEndsTheLiveVide
     EXPECT_EQ(0, ctrl->sendWindowCommands);
     ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
     StopRtspChannel(0);
+    CPreviewDlg::bindPause = 1000;
+}
+
+TEST_F(FrameWorkersTest, LeavingTheProcessorInTheConnectionDialogEndsThePreviewStreams)
+{
+    // The preview card streams from a listener of this test's own: it sees
+    // the stream's connection arrive, and end.
+    const std::string own = testsupport::OwnLoopbackAddress();
+    std::array<int, 4> address{};
+    ASSERT_EQ(4, std::sscanf(own.c_str(), "%d.%d.%d.%d", &address[0], &address[1], &address[2], &address[3]));
+    SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in where = {};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = ::inet_addr(own.c_str());
+    where.sin_port = ::htons(554);
+    ASSERT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where));
+    ASSERT_EQ(0, ::listen(listener, 4));
+    // Every stream connection the listener takes, and how many are open.
+    std::atomic<int> accepted{0}, open{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> streams;
+    std::thread peer([&] {
+        u_long nonBlocking = 1;
+        ::ioctlsocket(listener, FIONBIO, &nonBlocking);
+        while (!stop.load()) {
+            SOCKET stream = ::accept(listener, nullptr, nullptr);
+            if (stream == INVALID_SOCKET) {
+                ::Sleep(10);
+                continue;
+            }
+            u_long blocking = 0;
+            ::ioctlsocket(stream, FIONBIO, &blocking);
+            ++accepted;
+            ++open;
+            streams.emplace_back([stream, &open] {
+                char bytes[512];
+                while (::recv(stream, bytes, sizeof bytes, 0) > 0) {
+                }
+                --open;
+                ::closesocket(stream);
+            });
+        }
+    });
+
+    CMainFrame* frame = OpenWithPreviewCard(address);
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(PumpUntil([&] { return accepted.load() > 0; }, 5000));
+
+    // Disconnect in the connection dialog, the first step of a switch.
+    std::thread user([] {
+        HWND dialog = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
+        ASSERT_NE(nullptr, dialog);
+        DialogDriver(dialog).Click(IDC_BTN_CONNECT);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CConnectConfigDlg dialog(frame);
+    dialog.DoModal();
+    user.join();
+    EXPECT_FALSE(Manager()->IsConnected());
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());
+    EXPECT_TRUE(PumpUntil([&] { return open.load() == 0; }, 5000)) << "the old processor's stream is still open";
+    PumpUntil([] { return false; }, 1000);
+    EXPECT_EQ(0, open.load()) << "a stream of the old processor opened again";
+    stop = true;
+    peer.join();
+    ::closesocket(listener);
+    for (int channel = 0; channel < 4; ++channel)
+        StopRtspChannel(static_cast<unsigned>(channel));
+    for (std::thread& stream : streams)
+        stream.join();
     CPreviewDlg::bindPause = 1000;
 }
 

@@ -4,6 +4,7 @@
 // looks with their screenshots, the small dialogs and the run-state log. A
 // small application opens the program's document template with the real
 // frame and wall view; the link talks to the emulator.
+#include "admin/BackupRestoreDlg.h"
 #include "app/DisplayHelpers.h"
 #include "app/OrvantaDoc.h"
 #include "app/SysConfManager.h"
@@ -40,6 +41,7 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <set>
@@ -288,6 +290,73 @@ TEST_F(MainFrameTest, StageOneArmsTheLinkCheckWhichDisconnectsAfterThreeFailures
     EXPECT_EQ(6, asked);
     EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
     EXPECT_EQ(1u, m_boxes.Count());
+}
+
+TEST_F(MainFrameTest, TheLinkCheckProbesOnlyAnIdleLinkAndDisconnectsASilentOneOnce)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open(3);
+    ASSERT_NE(nullptr, frame);
+    CMainFrame::linkCheckPeriod = 200;
+    CInitialManager* readout = GetInitialManager();
+    readout->SetLinkCheck(TRUE);
+    readout->SetStage(1);
+    frame->SendMessage(WM_INIT_STAGE_DONE, 0, 0);
+    m_device.ClearLog();
+    auto probed = [this] {
+        for (const std::string& request : m_device.Requests())
+            if (request.find("RQZT") != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // A busy link: slow exchanges on another thread hold it across many
+    // checks; none is sent a probe, none fails.
+    m_device.Misbehave("GSTA", emulator::Misbehaviour().Delay(1200), 3);
+    std::atomic<bool> busyDone{false};
+    std::thread busy([&] {
+        for (int i = 0; i < 3; ++i)
+            Manager()->GetDeviceStatus(CCommunicateManager::kConnectAddress, 1);
+        busyDone = true;
+    });
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return busyDone.load(); }, 10000));
+    busy.join();
+    EXPECT_TRUE(Manager()->IsConnected());
+    EXPECT_EQ(0, frame->GetLinkFailureCount());
+    EXPECT_FALSE(probed()) << "a probe went out on a busy link";
+
+    // An idle link is probed.
+    EXPECT_TRUE(testsupport::PumpUntil(probed, 3000));
+    EXPECT_TRUE(Manager()->IsConnected());
+    EXPECT_EQ(0u, m_boxes.Count());
+
+    // The processor stops answering: three failed probes, one disconnect,
+    // one box (each probe waits out the link's reply time).
+    m_device.Misbehave("RQZT", emulator::Misbehaviour().NoReply(), 100);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !Manager()->IsConnected(); }, 40000));
+    testsupport::PumpFor(600);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"Disconnected ...", m_boxes.Boxes()[0].text);
+    EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
+}
+
+TEST_F(MainFrameTest, RestoreRedrawsTheSwitchPageThroughItsNeighbour)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    view->SetWorkMode(1);
+    view->ShowSwitchPage(true);
+    CSwitchPageBase* page = view->GetSwitchPage();
+    ASSERT_TRUE(page != nullptr && page->m_hWnd != nullptr);
+    testsupport::PumpFor(100);
+    ASSERT_NE(nullptr, GetBackupNeighbours().redrawSwitchPage);
+    page->InvalidateRect(nullptr);
+    ASSERT_TRUE(::GetUpdateRect(page->m_hWnd, nullptr, FALSE));
+    GetBackupNeighbours().redrawSwitchPage();
+    EXPECT_FALSE(::GetUpdateRect(page->m_hWnd, nullptr, FALSE)) << "the page was not drawn again";
+    view->SetWorkMode(0);
 }
 
 TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)

@@ -2,30 +2,42 @@
 // window and wall view: stage 1's words in their order, its wait-box texts,
 // the end of the stage (link-check flag and timer), the failures that end it
 // early, the wall layouts handed to the view, and the manager singletons'
-// creation rules.
+// creation rules; the dialogs' transfers behind the wait box and the switch
+// page's exchanges off the window's thread, with the window answering
+// throughout; an auto-refresh that waits for the stage's end.
 #include "app/OrvantaDoc.h"
+#include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
+#include "overlays/DlgInputLogo.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
 #include "tests/mainframe/frame_fixture.h"
+#include "tests/support/answer_probe.h"
+#include "tests/support/bitmap_file.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
+#include "device/Timing.h"
 #include "wall/GridView.h"
+#include "wall/LayoutDialogMath.h"
+#include "wall/SpliceApply.h"
 
 #include <gtest/gtest.h>
 
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -45,6 +57,7 @@ public:
         m_frame->ShowWaitResult(text);
     }
     void RunOnWindowThread(const std::function<void()>& call) override { m_frame->RunOnWindowThread(call); }
+    void PostToWindowThread(std::function<void()> call) override { m_frame->PostToWindowThread(std::move(call)); }
     void FillSourceTree() override { m_frame->FillSourceTree(); }
     void RefreshOutputTree() override { m_frame->RefreshOutputTree(); }
     void SetSyncMode(int mode) override { m_frame->SetSyncMode(mode); }
@@ -323,3 +336,191 @@ TEST_F(ReadoutTest, CreateManagersKeepsWhatExists)
 }
 
 } // namespace
+
+// The frame's wait box shows "text" (polled from another thread).
+bool WaitBoxShows(CMainFrame* frame, const wchar_t* text, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < timeoutMs) {
+        if (frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text)
+            return true;
+        ::Sleep(5);
+    }
+    return false;
+}
+
+// The window answered the probe all along: most answers within 100 ms, and
+// no wait near the length of the whole operation (the machine is shared, so
+// a slow answer now and then is no fault; the operation on the window's
+// thread is).
+void ExpectAnsweredThroughout(const std::vector<double>& answers)
+{
+    ASSERT_GE(answers.size(), 5u);
+    double total = 0, longest = 0;
+    size_t prompt = 0;
+    for (double answer : answers) {
+        total += answer;
+        longest = std::max(longest, answer);
+        prompt += answer <= 100 ? 1 : 0;
+    }
+    const double span = total + 50.0 * static_cast<double>(answers.size());
+    EXPECT_GE(static_cast<double>(prompt) / static_cast<double>(answers.size()), 0.8) << answers.size() << " asks";
+    EXPECT_LT(longest, span / 3) << "over " << span << " ms";
+}
+
+TEST_F(ReadoutTest, ALogoUploadRunsBehindTheWaitBoxWhileTheWindowAnswers)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    constexpr UINT kPort = 9;
+    m_device.Modify([](emulator::DeviceState& state) {
+        emulator::InputPort input;
+        input.port = kPort;
+        state.inputs.push_back(input);
+    });
+    tagBasePort record{};
+    record.portNumber = kPort;
+    record.name[0] = u'L';
+    record.logoSupported = 1;
+    record.signalType = 5;
+    GetInputManager()->RemoveAllPorts();
+    GetInputManager()->AddPort(record);
+    const std::wstring picture = m_root + L"logo512.bmp";
+    testsupport::WriteBitmap(picture, 512, 512, [](int x, int y) { return static_cast<uint32_t>(x ^ y); });
+    m_device.ClearLog();
+
+    // 2,048 upload frames: the box shows the logo stage's text while they
+    // go, the window answers, and the box is gone before the outcome shows.
+    testsupport::AnswerProbe probe;
+    bool sawText = false, boxGoneAtOutcome = false;
+    std::thread user([&] {
+        HWND dialog = testsupport::WaitForDialog(CDlgInputLogo::IDD);
+        ASSERT_NE(nullptr, dialog);
+        testsupport::DialogDriver driver(dialog);
+        driver.Click(1400);
+        driver.Click(1514);
+        probe.Start(frame->m_hWnd);
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        sawText = WaitBoxShows(frame, L"Station logo setting in progress ...", 20000);
+        EXPECT_TRUE(m_boxes.WaitForCount(1, 60000));
+        boxGoneAtOutcome = !frame->IsWaitMessageVisible();
+        probe.Stop();
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDlgInputLogo dialog(frame);
+    dialog.SetFileNameChooser([&](CString& path) {
+        path = picture.c_str();
+        return true;
+    });
+    dialog.DoModal();
+    user.join();
+    const std::vector<double> answers = probe.Answers();
+
+    EXPECT_TRUE(sawText);
+    EXPECT_TRUE(boxGoneAtOutcome);
+    ASSERT_EQ(1u, m_boxes.Count());
+    EXPECT_STREQ(L"设置台标成功!", m_boxes.Boxes()[0].text);
+    const std::vector<std::string> requests = m_device.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(2048, std::count_if(requests.begin(), requests.end(),
+                                  [](const std::string& r) { return r.find(",WLGD,") != std::string::npos; }));
+    EXPECT_NE(std::string::npos, requests.front().find(",SLGT,"));
+    EXPECT_NE(std::string::npos, requests.back().find(",SLGZ,"));
+    ExpectAnsweredThroughout(answers);
+}
+
+TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    SpliceApplyInput input;
+    input.wall = view->GetCurWall();
+    input.settings.columns = 2;
+    input.settings.rows = 1;
+    input.settings.timing = FindStandardTiming(1920, 1080, 60);
+    input.screens.resize(2);
+    BuildSimpleScreens(input.screens.data(), 2, 1, 1920, 1080, 0, 0);
+    m_boxes.QueueAnswer(IDYES);
+    m_device.ClearLog();
+    // A slow processor: the layout's answer takes 3 s, which the window must
+    // not wait for.
+    m_device.Misbehave("WCN1", emulator::Misbehaviour().Delay(3000));
+
+    testsupport::AnswerProbe probe;
+    probe.Start(frame->m_hWnd);
+    std::atomic<bool> sawText{false};
+    std::thread watcher(
+        [&] { sawText = WaitBoxShows(frame, L"Application splicing device in progress ......", 10000); });
+    tagSpliceModel applied{};
+    EXPECT_EQ(SpliceApplyResult::Applied, ApplySpliceLayout(view->page, input, &applied));
+    watcher.join();
+    probe.Stop();
+
+    EXPECT_TRUE(sawText);
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+    EXPECT_EQ(3840, applied.wallWidth);
+    EXPECT_EQ(2, view->page.GetScreenCount(input.wall));
+    // The processor's part in its order, the screens after the layout.
+    const std::vector<std::string> words = Words();
+    const std::vector<std::string> order = {"SACT", "SHUT", "WCN1", "SOPS"};
+    size_t previous = 0;
+    for (const std::string& word : order) {
+        size_t at = First(words, word);
+        ASSERT_LT(at, words.size()) << word << " missing from: " << Joined(words);
+        EXPECT_GE(at, previous) << word << " out of order in: " << Joined(words);
+        previous = at;
+    }
+    EXPECT_EQ(2, std::count(words.begin(), words.end(), "SOPS"));
+    ExpectAnsweredThroughout(probe.Answers());
+    EXPECT_LT(probe.Longest(), 1500);
+}
+
+TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
+{
+    m_device.Modify([](emulator::DeviceState& state) {
+        state = emulator::DeviceState();
+        emulator::PresetDevice("sixwalls64", state);
+    });
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    testsupport::AnswerProbe probe;
+    probe.Start(frame->m_hWnd);
+    RunStage1();
+    probe.Stop();
+
+    // The switch page got what the stage's thread read: 64 inputs and 64
+    // outputs, each asked for its volume and features, and the channel map.
+    EXPECT_EQ(64, GetMatrixInputManager()->GetCount());
+    const std::vector<std::string> words = Words();
+    EXPECT_EQ(64, std::count(words.begin(), words.end(), "GCHM"));
+    ExpectAnsweredThroughout(probe.Answers());
+}
+
+TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    m_device.ClearLog();
+    // A transfer stage holds the link; the refresh timer fires meanwhile.
+    std::atomic<bool> released{false};
+    size_t callsDuringStage = 1;
+    RunTransferStage(kStageBackgroundImages, nullptr, [&] {
+        frame->PostMessage(WM_TIMER, TIMER_AUTO_REFRESH, 0);
+        ::Sleep(300);
+        callsDuringStage = m_device.Requests().size();
+        released = true;
+    });
+    EXPECT_TRUE(released);
+    EXPECT_EQ(0u, callsDuringStage) << "the refresh ran during the stage";
+    // At the stage's end the refresh runs: the windows of the current wall
+    // are read ("GWNN" on this processor's paged protocol).
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Contains(Words(), "GWNN"); }, 5000)) << Joined(Words());
+}

@@ -1,0 +1,74 @@
+// answer_probe.cpp: AnswerProbe (see answer_probe.h).
+#include "tests/support/answer_probe.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+void AnswerProbe::Start(HWND window, DWORD periodMs, DWORD waitMs)
+{
+    Stop();
+    m_stop = false;
+    m_finished = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_answers.clear();
+    }
+    m_thread = std::thread([this, window, periodMs, waitMs] {
+        LARGE_INTEGER frequency{};
+        ::QueryPerformanceFrequency(&frequency);
+        while (!m_stop.load()) {
+            LARGE_INTEGER start{}, end{};
+            ::QueryPerformanceCounter(&start);
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, waitMs, &result);
+            ::QueryPerformanceCounter(&end);
+            const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart)
+                              / static_cast<double>(frequency.QuadPart);
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_answers.push_back(std::min(ms, static_cast<double>(waitMs)));
+            }
+            // The next ask a period after this one began.
+            if (ms < periodMs)
+                ::Sleep(static_cast<DWORD>(periodMs - ms));
+        }
+        m_finished = true;
+    });
+}
+
+void AnswerProbe::Stop()
+{
+    m_stop = true;
+    if (!m_thread.joinable())
+        return;
+    while (!m_finished.load()) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        ::Sleep(1);
+    }
+    m_thread.join();
+}
+
+std::vector<double> AnswerProbe::Answers() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_answers;
+}
+
+double AnswerProbe::Longest() const
+{
+    std::vector<double> answers = Answers();
+    return answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
+}
+
+double AnswerProbe::ShareWithin(double ms) const
+{
+    std::vector<double> answers = Answers();
+    if (answers.empty())
+        return 1;
+    const auto within = std::count_if(answers.begin(), answers.end(), [ms](double a) { return a <= ms; });
+    return static_cast<double>(within) / static_cast<double>(answers.size());
+}
+
+} // namespace testsupport

@@ -1,0 +1,44 @@
+// answer_probe.h: how promptly a window's thread answers — a thread of its
+// own sends the window WM_NULL (SendMessageTimeout) every period and notes
+// how long each answer took. Tests and benchmarks of a responsive
+// user-interface thread share it.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class AnswerProbe {
+public:
+    AnswerProbe() = default;
+    ~AnswerProbe() { Stop(); }
+    AnswerProbe(const AnswerProbe&) = delete;
+    AnswerProbe& operator=(const AnswerProbe&) = delete;
+
+    // Starts asking "window" every periodMs; an answer that takes longer
+    // than waitMs is noted as waitMs.
+    void Start(HWND window, DWORD periodMs = 50, DWORD waitMs = 5000);
+    // Stops asking and waits for the asking thread, answering the window's
+    // sent messages meanwhile (the window may be this thread's).
+    void Stop();
+
+    // The time each answer took, in milliseconds, in order.
+    std::vector<double> Answers() const;
+    double Longest() const;
+    // The share of answers within "ms" (1 with no answers).
+    double ShareWithin(double ms) const;
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{true};
+    mutable std::mutex m_lock;
+    std::vector<double> m_answers;
+};
+
+} // namespace testsupport
