@@ -23,6 +23,9 @@ function(orvanta_test name)
     # dialog templates, language files), as Orvanta.exe does.
     add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
     target_link_libraries(${name} PRIVATE orvanta_test_support ${A_LIBS})
+    # A test program without its debug information is a tenth of the size:
+    # a hundred of them would otherwise fill the disk of a build machine.
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
     set(labels ${A_LABELS} unit)
     if(A_DISPLAY)
         list(REMOVE_ITEM labels unit)
