@@ -4,8 +4,6 @@
 #include "app/AppEnvironment.h"
 #include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
-#include "app/LogManager.h"
-#include "app/ManagerAccessors.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/CString.h"
 
@@ -29,13 +27,10 @@ NetCameraList LoadNetCameras(const std::wstring& name)
     if (!file.is_open())
         return list;
     // The library sizes the list from its stored count before it reads an
-    // item: a damaged count is refused before the library sees it.
-    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file, list)) {
+    // item: a damaged count is refused before the library sees it. A
+    // damaged list reads as empty, silently, like any unreadable one.
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file, list))
         list.clear();
-        CStringA line;
-        line.Format("camera list %s is damaged: read as empty", CStringA(path.c_str()).GetString());
-        GetLogManager()->WriteLog(line.GetString(), line.GetLength());
-    }
     return list;
 }
 

@@ -34,7 +34,7 @@ bool ReadNetCameraArchive(std::wistream& stream, NetCameraList& list);
 // The file of the list "name" in the local application-data folder.
 std::wstring NetCameraFilePath(const std::wstring& name);
 // An empty list when the file is missing or unreadable; a damaged file
-// (counts that do not match its items included) is logged and read as empty.
+// (counts that do not match its items included) reads as empty too.
 NetCameraList LoadNetCameras(const std::wstring& name);
 // Written to a temporary file beside the list and moved over it, so a killed
 // save leaves the old list. Writes nothing (and says nothing) when the file

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CTreeCtrlXML, CTreeCtrl)
 
@@ -34,6 +35,14 @@ void LogTreeFileProblem(const char* path, const char* what)
     CStringA line;
     line.Format("plan tree file %s: %s", path, what);
     GetLogManager()->WriteLog(line.GetString(), line.GetLength());
+}
+
+// The per-item traces of loading go to the debugger only when one is
+// attached: raising them for every item of a large tree cost seconds.
+void TraceToDebugger(LPCWSTR text)
+{
+    if (::IsDebuggerPresent())
+        ::OutputDebugStringW(text);
 }
 
 // Reads the whole file; false when it cannot be read or is larger than any
@@ -93,7 +102,7 @@ void CTreeCtrlXML::LoadItems(const TiXmlElement* root)
     CRedrawGuard quiet(this);
     for (const TiXmlElement* item = items->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
         LoadItem(item, nullptr, 0);
-        OutputDebugStringW(L"Load\n");
+        TraceToDebugger(L"Load\n");
     }
 }
 
@@ -104,7 +113,7 @@ void CTreeCtrlXML::LoadItem(const TiXmlElement* element, HTREEITEM parent, int d
         OutputDebugStringW(L"没有id值");
         return;
     }
-    OutputDebugStringW((Wide(id) + L"\n").c_str());
+    TraceToDebugger((Wide(id) + L"\n").c_str());
     const char* title = element->Attribute("Title");
     if (!title) {
         OutputDebugStringW(L"节点必须有Title值！！");
@@ -114,9 +123,11 @@ void CTreeCtrlXML::LoadItem(const TiXmlElement* element, HTREEITEM parent, int d
     for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
         attributes[Wide(attribute->Name())] = Wide(attribute->Value());
     int itemId = plans::ParseDecimal(Wide(id));
-    m_itemAttributes[itemId] = attributes;
-    HTREEITEM item = InsertItem(CString(title), parent ? parent : TVI_ROOT, TVI_LAST);
-    SetItemData(item, static_cast<DWORD_PTR>(static_cast<UINT>(itemId)));
+    m_itemAttributes[itemId] = std::move(attributes);
+    // The item's data goes in with its text: a separate set-item call per
+    // item cost seconds in a large tree.
+    HTREEITEM item = InsertItem(TVIF_TEXT | TVIF_PARAM, CString(title), 0, 0, 0, 0,
+                                static_cast<LPARAM>(static_cast<UINT>(itemId)), parent ? parent : TVI_ROOT, TVI_LAST);
     if (depth + 1 >= kMaxPlanTreeDepth)
         return;  // deeper items are not shown (the file check refuses such files first)
     for (const TiXmlElement* child = element->FirstChildElement("Item"); child; child = child->NextSiblingElement("Item"))
