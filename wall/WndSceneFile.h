@@ -1,6 +1,7 @@
 // WndSceneFile.h: the window scene file (".scr") — the header
 // "00FFFFFFFF00", a check byte and the scrambled block of 102-byte window
-// records — and one record's packing. No Windows header.
+// records — one record's packing, and the limits a wall sets on a file (its
+// size, the rectangles of its records). No Windows header.
 #pragma once
 
 #include <cstdint>
