@@ -2,6 +2,7 @@
 #include "app/AppData.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/MessageBox.h"
@@ -17,7 +18,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -105,17 +105,13 @@ std::wstring CAppData::FilePath()
 
 void CAppData::LoadFrom(const std::wstring& path)
 {
+    RemoveStaleTemporaries(path.c_str());
     std::wifstream stream(std::filesystem::path(path), std::ios::in);
     if (!stream.is_open())
         return;
     // The archive library sizes each list from its stored count before it
     // reads an item: a damaged count is refused here as a bad file.
-    std::string bytes;
-    {
-        std::ifstream raw(std::filesystem::path(path), std::ios::in | std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>());
-    }
-    if (!ArchiveCountsAreSane(bytes)) {
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path))) {
         AfxMessageBox(L"配置文件错误!");
         return;
     }

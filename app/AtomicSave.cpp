@@ -24,7 +24,53 @@ BOOL FailAndRemove(LPCWSTR temporary)
     return FALSE;
 }
 
+// Whether the saving thread "thread" of process "process" may still be
+// writing its temporary.
+bool SaveMayBeRunning(DWORD process, DWORD thread)
+{
+    if (process == ::GetCurrentProcessId()) {
+        if (thread == ::GetCurrentThreadId())
+            return false;
+        CScopedHandle handle(::OpenThread(SYNCHRONIZE, FALSE, thread));
+        return handle.IsValid() && ::WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT;
+    }
+    HANDLE opened = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (!opened)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;  // alive, of another account
+    CScopedHandle handle(opened);
+    return ::WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT;
+}
+
 } // namespace
+
+void RemoveStaleTemporaries(LPCWSTR target)
+{
+    if (!target || !*target)
+        return;
+    CString path = target;
+    int slash = path.ReverseFind(L'\\');
+    CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
+    CString prefix = path.Mid(slash + 1) + L".";
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW(LongPathForm(path + L".*-*.tmp"), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // Exactly "<name>.<hex pid>-<hex tid>.tmp", as TemporaryPathBeside makes them.
+        CString name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.GetLength() <= prefix.GetLength() + 4
+            || name.Left(prefix.GetLength()).CompareNoCase(prefix) != 0 || name.Right(4).CompareNoCase(L".tmp") != 0)
+            continue;
+        CString ids = name.Mid(prefix.GetLength(), name.GetLength() - prefix.GetLength() - 4);
+        unsigned long process = 0, thread = 0;
+        wchar_t tail = 0;
+        if (swscanf(ids, L"%lx-%lx%lc", &process, &thread, &tail) != 2)
+            continue;
+        if (!SaveMayBeRunning(process, thread))
+            ::DeleteFileW(LongPathForm(folder + name));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
 
 CString TemporaryPathBeside(LPCWSTR target)
 {
@@ -45,6 +91,7 @@ BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target)
     }
     if (!::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return FailAndRemove(temporary);
+    RemoveStaleTemporaries(target);
     return TRUE;
 }
 
@@ -69,5 +116,6 @@ BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length)
     if (!::MoveFileExW(LongPathForm(temporary), LongPathForm(target),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return FailAndRemove(temporary);
+    RemoveStaleTemporaries(target);
     return TRUE;
 }

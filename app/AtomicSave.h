@@ -19,3 +19,10 @@ BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target);
 // it as above. FALSE (with GetLastError) when any step failed; the old file
 // then stands as it was.
 BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length);
+
+// Removes the temporaries that saves of "target" killed before their move
+// left beside it ("<target>.<pid>-<tid>.tmp", each as large as the file):
+// those of processes that have ended and of threads of this process that
+// have ended or are the calling one. A save still running elsewhere keeps
+// its temporary. Every successful save calls it; the stores' loads too.
+void RemoveStaleTemporaries(LPCWSTR target);

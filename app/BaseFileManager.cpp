@@ -46,6 +46,8 @@ CString CBaseFileManager::GetFilePath() const
 BOOL CBaseFileManager::ReadFile(LPCWSTR path, void* buffer, int* length, BOOL /*flag*/)
 {
     CString file = path ? CString(path) : GetFilePath();
+    if (!file.IsEmpty())
+        RemoveStaleTemporaries(file);
     CScopedHandle handle(file.IsEmpty() ? INVALID_HANDLE_VALUE
                                        : CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

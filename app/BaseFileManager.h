@@ -19,7 +19,8 @@ public:
     // Reads the file "path" (null: the manager's path): at most *length bytes
     // into "buffer", then sets *length to the file's full size (so length 0
     // asks for the size). On failure logs "Open File：<path> Failed!！" and
-    // answers FALSE. "flag" is for the subclasses' formats.
+    // answers FALSE. "flag" is for the subclasses' formats. Temporaries that
+    // killed saves of the file left beside it are removed first.
     virtual BOOL ReadFile(LPCWSTR path, void* buffer, int* length, BOOL flag);
     virtual BOOL Load(LPCWSTR path, BOOL flag) = 0;
     // Replaces the file with "length" bytes (written to a temporary file

@@ -65,6 +65,16 @@ BOOL CUserManager::Load(LPCWSTR path, BOOL)
     int length = 0;
     if (!ReadFile(path, nullptr, &length, FALSE) || length < kUserRecordSize)
         return FALSE;
+    // No more than the cap is read: a huge (or sparse) file costs a few
+    // megabytes, and a save after it writes back no more than was read.
+    constexpr int kMaxBytes = kMaxUserRecords * kUserRecordSize;
+    if (length > kMaxBytes) {
+        CString message;
+        message.Format(L"%s: %d bytes, only the first %d accounts are read",
+                       (path ? CString(path) : GetFilePath()).GetString(), length, kMaxUserRecords);
+        LogFailure(message);
+        length = kMaxBytes;
+    }
     std::string bytes(static_cast<size_t>(length), '\0');
     int read = length;
     if (!ReadFile(path, bytes.data(), &read, FALSE))

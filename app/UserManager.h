@@ -16,7 +16,8 @@ public:
     CUserManager();
 
     // True when records were read; false when the file cannot be opened or
-    // is shorter than one record (the list stays as it was).
+    // is shorter than one record (the list stays as it was). Only the first
+    // kMaxUserRecords records of a longer file are read (logged).
     BOOL Load(LPCWSTR path = nullptr, BOOL flag = FALSE) override;
     // Writes every record in list order; false when the file cannot be made.
     BOOL Save(LPCWSTR path = nullptr, BOOL flag = FALSE) override;

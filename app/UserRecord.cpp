@@ -70,11 +70,15 @@ std::string SerializeUserFile(const std::vector<tagUserData>& users)
 
 int FreeUserId(const std::vector<tagUserData>& users)
 {
-    int count = static_cast<int>(users.size());
-    for (int id = 0; id < count; ++id)
-        if (std::none_of(users.begin(), users.end(), [id](const tagUserData& u) { return u.id == id; }))
-            return id;
-    return count;
+    const size_t count = users.size();
+    std::vector<bool> used(count);
+    for (const tagUserData& user : users)
+        if (user.id >= 0 && static_cast<size_t>(user.id) < count)
+            used[static_cast<size_t>(user.id)] = true;
+    size_t id = 0;
+    while (id < count && used[id])
+        ++id;
+    return static_cast<int>(id);
 }
 
 bool InsertUserInIdOrder(std::vector<tagUserData>& users, const tagUserData& record)

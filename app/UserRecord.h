@@ -25,6 +25,10 @@ inline constexpr int kMaxPasswordLength = 19;
 inline constexpr int kLevelAdministrator = 2;
 inline constexpr int kLevelNormalUser = 3;
 inline constexpr int kLevelSceneUser = 5;
+// The most accounts the file is read for: a longer (damaged or hostile)
+// file is read up to this many records, so loading it costs at most a few
+// megabytes and the next save never writes more than was read.
+inline constexpr int kMaxUserRecords = 10000;
 
 // A zero-filled record with id -1 (the current user before any login).
 tagUserData EmptyUserRecord();
@@ -40,7 +44,7 @@ std::u16string UserPassword(const tagUserData& record);
 std::vector<tagUserData> ParseUserFile(const std::string& bytes);
 std::string SerializeUserFile(const std::vector<tagUserData>& users);
 
-// The smallest of 0 .. count-1 no record uses, else the count.
+// The smallest of 0 .. count-1 no record uses, else the count (one pass).
 int FreeUserId(const std::vector<tagUserData>& users);
 // Inserts at the record's place in ascending id order; an id already in the
 // list is not inserted (false).

@@ -1,16 +1,22 @@
-// XmlArchiveCheck.h: a check of the element counts in a stored XML archive
-// before the archive library reads it. The library sizes a list from its
-// "count" element before reading the items, so a damaged count (-1, or
-// billions) would allocate without limit. No Windows calls.
+// XmlArchiveCheck.h: a check of the element counts in a stored wide XML
+// archive before the archive library reads it. The library sizes a list from
+// its "count" element before reading the items, so a damaged count (-1, or
+// billions) would allocate without limit or overflow the stack. The check
+// reads the bytes the way the library's tag parser does. No Windows calls.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 // The most items any one stored list may hold.
 inline constexpr unsigned long long kMaxArchiveCount = 100000;
 
-// True when every "<count>" element of "xml" (the file's bytes) holds a
-// plain decimal number of at most "maxCount" and no more than the number of
-// "<item>" elements that follow it in the file.
+// True when the text before every "</count>" end tag of "xml" (the file's
+// bytes; "</count >" and other white space before ">" alike, whatever the
+// start tag is called) is a number the library reads as at most "maxCount"
+// — digits with an optional "+", white space after them — and no more than
+// the "</item>" end tags that follow it in the file.
 bool ArchiveCountsAreSane(std::string_view xml, unsigned long long maxCount = kMaxArchiveCount);
+// The same check over the bytes of a file; false when it cannot be opened.
+bool ArchiveFileCountsAreSane(const std::filesystem::path& path, unsigned long long maxCount = kMaxArchiveCount);

@@ -72,12 +72,6 @@ BOOL CResolutionManager::Load(LPCWSTR path, BOOL unscramble)
     int count = length / static_cast<int>(sizeof(tagTiming));
     if (count < 1)
         return FALSE;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    int wanted = length;
-    if (!ReadFile(path, bytes.data(), &wanted, FALSE))
-        return FALSE;
-    if (unscramble)
-        UnscrambleBuffer(bytes.data(), bytes.data(), bytes.size());
     CString file = path ? CString(path) : GetFilePath();
     if (count > kMaxStoredTimings) {
         CString message;
@@ -85,6 +79,15 @@ BOOL CResolutionManager::Load(LPCWSTR path, BOOL unscramble)
         LogFailure(message);
         count = kMaxStoredTimings;
     }
+    // Only the records that are taken are read: a huge (or sparse) file costs
+    // no more than the cap. The scrambling is keyed by position from the
+    // start, so the first records unscramble alone as they do in the whole.
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * sizeof(tagTiming));
+    int wanted = static_cast<int>(bytes.size());
+    if (!ReadFile(path, bytes.data(), &wanted, FALSE))
+        return FALSE;
+    if (unscramble)
+        UnscrambleBuffer(bytes.data(), bytes.data(), bytes.size());
     // The modes already listed, so that each record's duplicate test is one
     // look-up rather than a walk of the list.
     std::set<ModeKey> known;

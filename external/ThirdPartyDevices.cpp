@@ -3,6 +3,7 @@
 #include "external/ThirdPartyDevice.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -52,18 +52,14 @@ bool FileIdentity(const std::wstring& path, FILETIME& written, ULONGLONG& size)
 
 ThirdPartyDeviceList ParseFile(const std::wstring& path)
 {
+    RemoveStaleTemporaries(path.c_str());
     ThirdPartyDeviceList devices;
     std::wifstream stream(std::filesystem::path(path), std::ios::in);
     if (!stream.is_open())
         return devices;
     // The library sizes the list from its stored count before it reads an
     // item: a damaged count is refused before the library sees it.
-    std::string bytes;
-    {
-        std::ifstream raw(std::filesystem::path(path), std::ios::in | std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>());
-    }
-    if (!ArchiveCountsAreSane(bytes) || !ReadThirdPartyArchive(stream, devices)) {
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadThirdPartyArchive(stream, devices)) {
         devices.clear();
         CStringA line;
         line.Format("external device list %s is damaged: read as empty", CStringA(path.c_str()).GetString());

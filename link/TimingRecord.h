@@ -35,10 +35,21 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 
 namespace timing {
 
-// h-active > 0, v-active > 0, refresh > 0, h-active < h-total, v-active < v-total.
+// h-active > 0, v-active > 0, refresh > 0, h-active < h-total, v-active <
+// v-total; each polarity 0 or 1; each front porch and sync width
+// non-negative, and front porch plus sync width within the blanking (total
+// minus active). A damaged stored or read-back record fails it.
 inline bool IsValid(const tagTiming& t)
 {
-    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
+    if (!(t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal))
+        return false;
+    if ((t.hSyncPolarity != 0 && t.hSyncPolarity != 1) || (t.vSyncPolarity != 0 && t.vSyncPolarity != 1))
+        return false;
+    if (t.hFrontPorch < 0 || t.hSyncWidth < 0 || t.vFrontPorch < 0 || t.vSyncWidth < 0)
+        return false;
+    // In 64 bits: every field may hold any 32-bit value here.
+    return int64_t{t.hFrontPorch} + t.hSyncWidth <= int64_t{t.hTotal} - t.hActive
+        && int64_t{t.vFrontPorch} + t.vSyncWidth <= int64_t{t.vTotal} - t.vActive;
 }
 
 // The processor's order of a full timing on the wire: refresh, h-total,

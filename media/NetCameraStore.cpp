@@ -2,8 +2,12 @@
 #include "media/NetCameraStore.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
+#include "app/AtomicStreamSave.h"
+#include "app/XmlArchiveCheck.h"
 #include "platform/core/CString.h"
 
+#include <filesystem>
 #include <fstream>
 
 std::wstring NetCameraFilePath(const std::wstring& name)
@@ -17,16 +21,23 @@ std::wstring NetCameraFilePath(const std::wstring& name)
 NetCameraList LoadNetCameras(const std::wstring& name)
 {
     NetCameraList list;
-    std::wifstream file(NetCameraFilePath(name).c_str());
-    if (file.is_open())
-        ReadNetCameraArchive(file, list);
+    const std::wstring path = NetCameraFilePath(name);
+    RemoveStaleTemporaries(path.c_str());
+    std::wifstream file(std::filesystem::path(path), std::ios::in);
+    if (!file.is_open())
+        return list;
+    // The library sizes the list from its stored count before it reads an
+    // item: a damaged count is refused before the library sees it. A
+    // damaged list reads as empty, silently, like any unreadable one.
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file, list))
+        list.clear();
     return list;
 }
 
 void SaveNetCameras(const NetCameraList& list, const std::wstring& name)
 {
-    std::wofstream file(NetCameraFilePath(name).c_str(), std::ios::out | std::ios::trunc);
-    if (!file.is_open())
-        return;
-    WriteNetCameraArchive(file, list);
+    // Written beside the file and moved over it: a kill during the save
+    // leaves the old list, never a cut archive.
+    SaveWideStreamAtomically(NetCameraFilePath(name).c_str(),
+                             [&list](std::wostream& stream) { WriteNetCameraArchive(stream, list); });
 }

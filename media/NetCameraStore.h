@@ -33,7 +33,10 @@ bool ReadNetCameraArchive(std::wistream& stream, NetCameraList& list);
 
 // The file of the list "name" in the local application-data folder.
 std::wstring NetCameraFilePath(const std::wstring& name);
-// An empty list when the file is missing or unreadable.
+// An empty list when the file is missing or unreadable; a damaged file
+// (counts that do not match its items included) reads as empty too.
 NetCameraList LoadNetCameras(const std::wstring& name);
-// Writes nothing (and says nothing) when the file cannot be created.
+// Written to a temporary file beside the list and moved over it, so a killed
+// save leaves the old list. Writes nothing (and says nothing) when the file
+// cannot be created.
 void SaveNetCameras(const NetCameraList& list, const std::wstring& name);

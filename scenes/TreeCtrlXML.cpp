@@ -6,11 +6,15 @@
 #include "app/AtomicSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "ports/RedrawGuard.h"
 #include "scenes/PlanRules.h"
+#include "scenes/TreeFileDepth.h"
 
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CTreeCtrlXML, CTreeCtrl)
 
@@ -33,14 +37,46 @@ void LogTreeFileProblem(const char* path, const char* what)
     GetLogManager()->WriteLog(line.GetString(), line.GetLength());
 }
 
+// The per-item traces of loading go to the debugger only when one is
+// attached: raising them for every item of a large tree cost seconds.
+void TraceToDebugger(LPCWSTR text)
+{
+    if (::IsDebuggerPresent())
+        ::OutputDebugStringW(text);
+}
+
+// Reads the whole file; false when it cannot be read or is larger than any
+// plan tree (a sparse or hostile file is not read into memory).
+bool ReadTreeFile(FILE* file, std::string& bytes)
+{
+    constexpr long kMaxTreeFileBytes = 64L * 1024 * 1024;
+    if (fseek(file, 0, SEEK_END) != 0)
+        return false;
+    long size = ftell(file);
+    if (size < 0 || size > kMaxTreeFileBytes || fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    return fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && fseek(file, 0, SEEK_SET) == 0;
+}
+
 } // namespace
 
 BOOL CTreeCtrlXML::LoadFromFile(const char* path)
 {
     TiXmlDocument document;
-    FILE* file = _wfopen(CString(path), L"rb");
+    CString widePath(path);
+    RemoveStaleTemporaries(widePath);
+    FILE* file = _wfopen(widePath, L"rb");
     if (!file)
         return FALSE;
+    // The library parses nesting by recursion, and so does LoadItem: a file
+    // nested deeper than the tree shows is refused before either runs.
+    std::string bytes;
+    if (!ReadTreeFile(file, bytes) || XmlElementDepth(bytes, kMaxPlanTreeDepth + 2) > kMaxPlanTreeDepth + 2) {
+        fclose(file);
+        LogTreeFileProblem(path, "too large or nested too deep: not read");
+        return FALSE;
+    }
     bool parsed = document.LoadFile(file);
     fclose(file);
     // A damaged file keeps the nodes read before the damage: they are taken,
@@ -61,20 +97,23 @@ void CTreeCtrlXML::LoadItems(const TiXmlElement* root)
     const TiXmlElement* items = root->FirstChildElement("Items");
     if (!items)
         return;
+    // One repaint for the whole tree rather than one per item (a tree of
+    // 100,000 items took minutes).
+    CRedrawGuard quiet(this);
     for (const TiXmlElement* item = items->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
-        LoadItem(item, nullptr);
-        OutputDebugStringW(L"Load\n");
+        LoadItem(item, nullptr, 0);
+        TraceToDebugger(L"Load\n");
     }
 }
 
-void CTreeCtrlXML::LoadItem(const TiXmlElement* element, HTREEITEM parent)
+void CTreeCtrlXML::LoadItem(const TiXmlElement* element, HTREEITEM parent, int depth)
 {
     const char* id = element->Attribute("ID");
     if (!id) {
         OutputDebugStringW(L"没有id值");
         return;
     }
-    OutputDebugStringW((Wide(id) + L"\n").c_str());
+    TraceToDebugger((Wide(id) + L"\n").c_str());
     const char* title = element->Attribute("Title");
     if (!title) {
         OutputDebugStringW(L"节点必须有Title值！！");
@@ -84,11 +123,15 @@ void CTreeCtrlXML::LoadItem(const TiXmlElement* element, HTREEITEM parent)
     for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
         attributes[Wide(attribute->Name())] = Wide(attribute->Value());
     int itemId = plans::ParseDecimal(Wide(id));
-    m_itemAttributes[itemId] = attributes;
-    HTREEITEM item = InsertItem(CString(title), parent ? parent : TVI_ROOT, TVI_LAST);
-    SetItemData(item, static_cast<DWORD_PTR>(static_cast<UINT>(itemId)));
+    m_itemAttributes[itemId] = std::move(attributes);
+    // The item's data goes in with its text: a separate set-item call per
+    // item cost seconds in a large tree.
+    HTREEITEM item = InsertItem(TVIF_TEXT | TVIF_PARAM, CString(title), 0, 0, 0, 0,
+                                static_cast<LPARAM>(static_cast<UINT>(itemId)), parent ? parent : TVI_ROOT, TVI_LAST);
+    if (depth + 1 >= kMaxPlanTreeDepth)
+        return;  // deeper items are not shown (the file check refuses such files first)
     for (const TiXmlElement* child = element->FirstChildElement("Item"); child; child = child->NextSiblingElement("Item"))
-        LoadItem(child, item);
+        LoadItem(child, item, depth + 1);
 }
 
 BOOL CTreeCtrlXML::SaveToFile(const char* path)

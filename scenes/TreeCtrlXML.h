@@ -23,7 +23,10 @@ public:
     // Adds the items and attributes of the file (narrow path, ANSI code
     // page) to the control. TRUE when the file was parsed whole and has the
     // root "XML". A damaged file adds the items before the damage, writes a
-    // line in the communication log and answers FALSE.
+    // line in the communication log and answers FALSE. A file nested deeper
+    // than the tree shows (kMaxPlanTreeDepth) or larger than 64 MB adds
+    // nothing, is logged and answers FALSE. Items are inserted with drawing
+    // off and the tree repainted once.
     BOOL LoadFromFile(const char* path);
     // Writes the whole tree: to a temporary file beside "path", then moved
     // over it (a failed save leaves the old file). FALSE when it failed.
@@ -40,7 +43,9 @@ public:
 
 protected:
     void LoadItems(const TiXmlElement* root);
-    void LoadItem(const TiXmlElement* element, HTREEITEM parent);
+    // "depth": the item's level (0 for a top-level item); no deeper than
+    // kMaxPlanTreeDepth levels are loaded.
+    void LoadItem(const TiXmlElement* element, HTREEITEM parent, int depth);
     void SaveItems(TiXmlElement* root);
 
     PlanAttributeTable m_itemAttributes;

@@ -1,10 +1,12 @@
 // DrawWndPageSceneFile.cpp: saving the windows of a wall to a window scene
 // file (".scr") and putting a file's windows back on the wall and on the
-// processor.
+// processor (at most a wall's windows, damaged records skipped).
 #include "wall/DrawWndPage.h"
 
 #include "app/AtomicSave.h"
 #include "app/SysConfManager.h"
+#include "device/DeviceManagers.h"
+#include "device/InputManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScopedHandle.h"
@@ -15,21 +17,36 @@
 
 namespace {
 
-bool ReadWholeFile(LPCWSTR path, std::vector<uint8_t>& bytes)
+enum class SceneFileRead { Ok, CannotOpen, TooLarge };
+
+// The whole file when it can be a scene of one wall; a larger one is not
+// read at all (its check byte covers bytes a wall cannot hold).
+SceneFileRead ReadSceneFile(LPCWSTR path, std::vector<uint8_t>& bytes)
 {
     CScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
-        return false;
+        return SceneFileRead::CannotOpen;
     LARGE_INTEGER size{};
-    bool ok = ::GetFileSizeEx(file.Get(), &size) && size.QuadPart < (1LL << 30);
-    if (ok) {
+    if (!::GetFileSizeEx(file.Get(), &size))
+        return SceneFileRead::CannotOpen;
+    if (size.QuadPart > kMaxWndSceneFileSize)
+        return SceneFileRead::TooLarge;
+    bool ok = true;
+    {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;
         ok = bytes.empty() || (::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
                                           nullptr) && read == bytes.size());
     }
-    return ok;
+    return ok ? SceneFileRead::Ok : SceneFileRead::CannotOpen;
+}
+
+// Whether the record's source is an input port of the device (the low 16
+// bits a port number, bits 16 to 23 at most a part of it).
+bool IsDeviceSource(int source)
+{
+    return source > 0 && source < (1 << 24) && GetInputManager()->FindIndexByNumber(source & 0xFFFF) >= 0;
 }
 
 } // namespace
@@ -58,9 +75,15 @@ void CDrawWndPage::SaveSceneFile(LPCWSTR path)
 void CDrawWndPage::LoadSceneFile(LPCWSTR path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    switch (ReadSceneFile(path, bytes)) {
+    case SceneFileRead::CannotOpen:
         AfxMessageBox(L"Open file error!", MB_OK | MB_ICONERROR);
         return;
+    case SceneFileRead::TooLarge:
+        AfxMessageBox(L"Illegal input file!", MB_OK | MB_ICONERROR);
+        return;
+    case SceneFileRead::Ok:
+        break;
     }
     switch (OpenWndSceneFile(bytes)) {
     case WndSceneFileCheck::Illegal:
@@ -73,6 +96,8 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
         break;
     }
     const int wall = GetCurWall();
+    const CRect bounds = GetScreenBounds(wall);
+    const WndSceneWallArea area{bounds.left, bounds.top, bounds.right, bounds.bottom};
     {
         CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
         DeleteAllWindows(wall);
@@ -80,6 +105,16 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
         int offset = kWndSceneHeaderSize + 1;
         const int length = static_cast<int>(bytes.size());
         while (true) {
+            // A damaged record (an empty, inverted or far-away rectangle, a
+            // source that is no input of the device) is skipped unsent: the
+            // processor could not show it, and the model must not hold it.
+            tagWndSceneRecord record;
+            int peek = offset;
+            if (UnpackWndSceneRecord(bytes.data(), length, peek, record) > 0
+                && (!IsPlausibleWndSceneRect(record, area) || !IsDeviceSource(record.source))) {
+                offset = peek;
+                continue;
+            }
             CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
             if (window->ReadRecord(bytes.data(), length, offset) < 0) {
                 delete window;

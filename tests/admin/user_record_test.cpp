@@ -4,6 +4,7 @@
 #include "app/UserManager.h"
 #include "app/UserRecord.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,29 @@ TEST_F(UserFile, TornFileLoadsItsCompleteRecordsAndShortOneIsReplaced)
     CUserManager manager;
     EXPECT_EQ(1, manager.GetUserCount());
     EXPECT_EQ(AdminBytes(), apptest::ReadBytes(path));
+}
+
+// A 2 GB file (1.9 GB once cost 3.8 GB and was written back whole): only
+// the cap's records are read, and the save that adds the administrator
+// writes no more than was read.
+TEST_F(UserFile, HugeFileIsReadUpToTheCapAndNotWrittenBackLarger)
+{
+    std::wstring path = std::wstring(GetUserFilePath());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    apptest::WriteSparseFile(path, SerializeUserFile(Users({7})), 2LL * 1024 * 1024 * 1024);
+    int count = 0;
+    const DWORD start = GetTickCount();
+    size_t growth = testsupport::MemoryGrowthDuring([&] {
+        CUserManager manager;
+        count = manager.GetUserCount();
+    });
+    EXPECT_LE(GetTickCount() - start, 1000u);
+    EXPECT_LE(growth, 50 * testsupport::kMegabyte);
+    EXPECT_EQ(kMaxUserRecords + 1, count);  // the cap, then the administrator
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(0u, data.nFileSizeHigh);
+    EXPECT_EQ(static_cast<DWORD>((kMaxUserRecords + 1) * kUserRecordSize), data.nFileSizeLow);
 }
 
 TEST_F(UserFile, OperationsSaveAtOnceAndRefuseWhatDoesNotFit)

@@ -49,6 +49,20 @@ inline void WriteBytes(const std::wstring& path, const std::string& bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Writes "head" and extends the file to "size" bytes without writing the
+// rest (sparse where the file system allows): a huge file that costs the
+// test no disk and no time.
+inline void WriteSparseFile(const std::wstring& path, const std::string& head, long long size)
+{
+    WriteBytes(path, head);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+}
+
 inline bool Exists(const std::wstring& path)
 {
     DrainLog();

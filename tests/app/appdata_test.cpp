@@ -6,7 +6,9 @@
 #include "res/resource.h"
 #include "tests/app/app_resources.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/hostile_archive_counts.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,27 @@ TEST_F(AppData, DamagedFileShowsOneErrorAndKeepsWhatWasThere)
         EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
         EXPECT_EQ(L"kept too", data.m_SubTitleText);
         EXPECT_TRUE(data.m_LanguageFileName.empty());
+    }
+}
+
+// Every spelling of a count the library reads is checked: "<count >-1" once
+// overflowed the stack at start-up and "<count\t>8000000" cost 487 MB.
+TEST_F(AppData, HostileCountsAreRefusedWithTheBoxAndCostNoMemory)
+{
+    std::vector<std::string> hostile =
+        testsupport::WithHostileCounts(ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML"));
+    ASSERT_FALSE(hostile.empty());
+    for (const std::string& bytes : hostile) {
+        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        WriteBytes(File(), bytes);
+        MessageBoxRecorder boxes;
+        CAppData data;
+        data.m_LanguageList = {L"kept"};
+        size_t growth = testsupport::MemoryGrowthDuring([&] { data.LoadFrom(File()); });
+        EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_STREQ(L"配置文件错误!", boxes.Boxes()[0].text);
+        EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
     }
 }
 

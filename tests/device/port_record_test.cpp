@@ -132,6 +132,16 @@ TEST(TimingRecord, ValidityAndSameness)
         {"h-active 0", [](tagTiming& t) { t.hActive = 0; }, false, false},
         {"v sync polarity", [](tagTiming& t) { t.vSyncPolarity = 0; }, true, false},
         {"h front porch", [](tagTiming& t) { t.hFrontPorch = 1; }, true, false},
+        {"porch and sync fill the blank", [](tagTiming& t) { t.hFrontPorch = 236; t.vFrontPorch = 40; }, true, false},
+        // What bit flips made of stored timings: each is refused.
+        {"h polarity 257", [](tagTiming& t) { t.hSyncPolarity = 257; }, false, false},
+        {"v polarity -1", [](tagTiming& t) { t.vSyncPolarity = -1; }, false, false},
+        {"h sync negative", [](tagTiming& t) { t.hSyncWidth = -134217688; }, false, false},
+        {"v front porch negative", [](tagTiming& t) { t.vFrontPorch = -4; }, false, false},
+        {"h porch past the blank", [](tagTiming& t) { t.hFrontPorch = 237; }, false, false},
+        {"v sync past the blank", [](tagTiming& t) { t.vSyncWidth = 0x40000005; }, false, false},
+        {"h sync huge, sum wraps", [](tagTiming& t) { t.hFrontPorch = 0x7FFFFFFF; t.hSyncWidth = 0x7FFFFFFF; }, false,
+         false},
     };
     for (const Row& row : rows) {
         tagTiming changed = base;
@@ -151,6 +161,8 @@ TEST(TimingTables, StandardAndBasicRows)
         EXPECT_EQ(row.vTotal - row.vActive, row.vBlank);
         EXPECT_EQ(row.hActive, row.hSize);
     }
+    for (const tagTiming& row : BasicTimingTable)
+        EXPECT_TRUE(timing::IsValid(row)) << row.hActive << "x" << row.vActive << "@" << row.refresh;
     EXPECT_EQ(720, StandardTimingTable[0].hActive);
     EXPECT_EQ(1650, StandardTimingTable[0].vTotal);
     EXPECT_EQ(3840, StandardTimingTable[17].hActive);

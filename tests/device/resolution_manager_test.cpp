@@ -6,6 +6,7 @@
 #include "app/ManagerAccessors.h"
 #include "device/ResolutionManager.h"
 #include "tests/device/device_fixture.h"
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         t.hActive = hActive;
         t.vActive = vActive;
         t.refresh = refresh;
-        t.hTotal = hActive + 100;
+        t.hTotal = hActive + 160;  // room for the row's porch and sync (150)
         t.vTotal = vActive + 10;
         return t;
     }
@@ -169,6 +170,42 @@ TEST_F(ResolutionManager, LoadDropsInvalidRecordsAndCapsTheCount)
     EXPECT_EQ(18 + CResolutionManager::kMaxStoredTimings, big.GetCount());
     EXPECT_GE(big.FindTiming(many[CResolutionManager::kMaxStoredTimings - 1]), 0);
     EXPECT_LT(big.FindTiming(many[CResolutionManager::kMaxStoredTimings]), 0);
+}
+
+// Bit flips in polarity, porches or sync widths once loaded as timings
+// (h-polarity 257, h-sync -134217688): they are refused like the rest.
+TEST_F(ResolutionManager, LoadRefusesDamagedPolaritiesPorchesAndSyncs)
+{
+    tagTiming polarity = Mode(1280, 720, 50), sync = Mode(1280, 720, 51), porch = Mode(1280, 720, 52);
+    polarity.hSyncPolarity = 257;
+    sync.hSyncWidth = -134217688;
+    porch.vFrontPorch = 1 << 20;
+    WriteTimingFile({polarity, sync, porch, Mode(1280, 720, 53)});
+    CResolutionManager manager;
+    ASSERT_TRUE(manager.Load(nullptr, TRUE));
+    EXPECT_EQ(19, manager.GetCount());
+    EXPECT_GE(manager.FindTiming(Mode(1280, 720, 53)), 0);
+    for (int i = 0; i < manager.GetCount(); ++i)
+        EXPECT_TRUE(timing::IsValid(manager.GetTiming(i))) << i;
+}
+
+// A 2 GB file (sparse) once cost 7.5 s and 2.19 GB for its first records:
+// only the records taken are read.
+TEST_F(ResolutionManager, HugeFileIsReadOnlyUpToTheCap)
+{
+    WriteTimingFile({Mode(1280, 720, 50)});
+    std::string head = apptest::ReadBytes(TimingFile());
+    apptest::WriteSparseFile(TimingFile(), head, 2LL * 1024 * 1024 * 1024);
+    CResolutionManager manager;
+    BOOL loaded = FALSE;
+    const DWORD start = GetTickCount();
+    size_t growth = testsupport::MemoryGrowthDuring([&] { loaded = manager.Load(nullptr, TRUE); });
+    EXPECT_LE(GetTickCount() - start, 1000u);
+    EXPECT_LE(growth, 50 * testsupport::kMegabyte);
+    ASSERT_TRUE(loaded);
+    EXPECT_GE(manager.FindTiming(Mode(1280, 720, 50)), 0);
+    // The zero records after the first are no timings.
+    EXPECT_EQ(19, manager.GetCount());
 }
 
 TEST_F(ResolutionManager, SaveLoadRoundTrip)

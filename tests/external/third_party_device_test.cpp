@@ -3,6 +3,8 @@
 // a TCP device that accepts nothing.
 #include "external/ThirdPartyDevice.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/hostile_archive_counts.h"
+#include "tests/support/process_memory.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -116,6 +118,19 @@ TEST_F(ThirdPartyDevices, DamagedFilesReadAsEmptyWithoutThrowing)
     RemoveDirectoryW((m_root + L"Program\\plans").c_str());
     SaveThirdPartyDevices({Device(L"One", L"2")}, kThirdPartyListName);
     EXPECT_FALSE(apptest::Exists(ListPath()));
+}
+
+TEST_F(ThirdPartyDevices, HostileCountsReadAsEmptyAndCostNoMemory)
+{
+    SaveThirdPartyDevices({Device(L"One", L"2"), Device(L"Two", L"2")}, kThirdPartyListName);
+    for (const std::string& bytes : testsupport::WithHostileCounts(apptest::ReadBytes(ListPath()))) {
+        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        apptest::WriteBytes(ListPath(), bytes);
+        ThirdPartyDeviceList read{Device(L"stale", L"1")};
+        size_t growth = testsupport::MemoryGrowthDuring([&] { read = LoadThirdPartyDevices(kThirdPartyListName); });
+        EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+        EXPECT_TRUE(read.empty());
+    }
 }
 
 TEST(ThirdPartyAddress, WholeTextIsChecked)

@@ -2,6 +2,8 @@
 // the empty list, and files that are missing or not an archive.
 #include "media/NetCameraStore.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/hostile_archive_counts.h"
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,50 @@ TEST_F(NetCameras, MissingOrDamagedFilesGiveAnEmptyList)
     RemoveDirectoryW((ConfigFolder() + L"DeviceInfo").c_str());
     SaveNetCameras(kTwo, kNetCameraListName);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(File().c_str()));
+}
+
+// The list had no count check: 8,000,000 cost 1.27 GB.
+TEST_F(NetCameras, HostileCountsReadAsEmptyAndCostNoMemory)
+{
+    SaveNetCameras(kTwo, kNetCameraListName);
+    for (const std::string& bytes : testsupport::WithHostileCounts(ReadAll(File()))) {
+        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        std::ofstream(File().c_str(), std::ios::binary | std::ios::trunc) << bytes;
+        NetCameraList read = kTwo;
+        size_t growth = testsupport::MemoryGrowthDuring([&] { read = LoadNetCameras(kNetCameraListName); });
+        EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+        EXPECT_TRUE(read.empty());
+    }
+}
+
+// A save killed before its move leaves its temporary beside the list (as
+// large as the list); the next save or load removes it, and a failed save
+// leaves the old list whole.
+TEST_F(NetCameras, SaveIsAtomicAndStaleTemporariesAreRemoved)
+{
+    SaveNetCameras(kTwo, kNetCameraListName);
+    const std::string saved = ReadAll(File());
+    // Temporaries of ended processes and an ended thread of this one.
+    const std::wstring stale[] = {File() + L".7fffff01-12.tmp", File() + L".7fffff02-34.tmp"};
+    for (const std::wstring& path : stale)
+        std::ofstream(path.c_str(), std::ios::binary) << saved;
+    // Not a temporary of this store: kept.
+    const std::wstring other = File() + L".notes.tmp";
+    std::ofstream(other.c_str(), std::ios::binary) << "x";
+    EXPECT_EQ(kTwo, LoadNetCameras(kNetCameraListName));
+    for (const std::wstring& path : stale)
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(other.c_str()));
+
+    std::ofstream((File() + L".7fffff03-56.tmp").c_str(), std::ios::binary) << saved;
+    SaveNetCameras({kTwo[1]}, kNetCameraListName);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((File() + L".7fffff03-56.tmp").c_str()));
+    EXPECT_EQ((NetCameraList{kTwo[1]}), LoadNetCameras(kNetCameraListName));
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((File() + L".*-*.tmp").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "a save left its temporary";
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST(NetCameraArchive, OldArchiveWithoutItemVersionReads)

@@ -3,6 +3,7 @@
 // loader's skipping rules, a damaged file.
 #include "scenes/PlanFiles.h"
 #include "scenes/TreeCtrlXML.h"
+#include "scenes/TreeFileDepth.h"
 #include "tests/app/app_test_environment.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,49 @@ TEST_F(PlanTreeFile, DamagedFileGivesTheItemsBeforeTheDamage)
     EXPECT_FALSE(m_tree.LoadFromFile(Path().c_str()));
     EXPECT_EQ(L"0:A#1 1:B#2 0:C#3 ", Shape());
     EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("tree.xml"));
+}
+
+// 10,000 levels (329 KB) overflowed the stack of the parse and of the
+// loading: such a file is refused whole, like any unreadable file.
+TEST_F(PlanTreeFile, FileNestedTooDeepIsRefusedWithoutCrashing)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n<XML><Items>";
+    for (int i = 0; i < 10000; ++i)
+        text += "<Item Title=\"a\" ID=\"" + std::to_string(i) + "\">";
+    for (int i = 0; i < 10000; ++i)
+        text += "</Item>";
+    text += "</Items></XML>";
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml", text);
+    EXPECT_FALSE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(0u, m_tree.GetCount());
+    EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("nested too deep"));
+    EXPECT_TRUE(m_tree.GetItemAttributes().empty());
+
+    // As deep as the tree shows still loads.
+    text = "<XML><Items>";
+    for (int i = 0; i < kMaxPlanTreeDepth; ++i)
+        text += "<Item Title=\"a\" ID=\"" + std::to_string(i) + "\">";
+    for (int i = 0; i < kMaxPlanTreeDepth; ++i)
+        text += "</Item>";
+    text += "</Items></XML>";
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml", text);
+    EXPECT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_EQ(static_cast<UINT>(kMaxPlanTreeDepth), m_tree.GetCount());
+}
+
+// 100,000 top-level items once took 193 s (a repaint per item).
+TEST_F(PlanTreeFile, HundredThousandSiblingsLoadInSeconds)
+{
+    std::string text = "<XML><Items>";
+    for (int i = 0; i < 100000; ++i)
+        text += "<Item Title=\"plan " + std::to_string(i) + "\" ID=\"" + std::to_string(i) + "\" isGroup=\"0\" />";
+    text += "</Items></XML>";
+    apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml", text);
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(m_tree.LoadFromFile(Path().c_str()));
+    EXPECT_LE(GetTickCount() - start, 10000u);
+    EXPECT_EQ(100000u, m_tree.GetCount());
+    EXPECT_EQ(L"plan 99999", std::wstring(m_tree.GetItemText(m_tree.GetNextItem(nullptr, TVGN_LASTVISIBLE)).GetString()));
 }
 
 TEST_F(PlanTreeFile, FailedSaveKeepsTheOldFile)

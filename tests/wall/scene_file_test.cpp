@@ -215,4 +215,64 @@ TEST_F(SceneFileTest, TakenLayerIsNeitherKeptNorOpenedAndABrokenRecordEndsTheFil
     EXPECT_EQ(2u, m_device->State().walls[0].windows.size());
 }
 
+// A hostile file: 20,000 windows of garbage (20,000 "OPEN" frames once took
+// 91 s under the link lock). More windows than a wall shows is no scene of
+// a wall: refused unread, nothing shut or sent.
+TEST_F(SceneFileTest, FileOfMoreWindowsThanAWallShowsIsRefusedUnsent)
+{
+    Connect(walltest::kWallDevice);
+    AddWindow(0, 1, 1, CRect(0, 0, 100, 100));
+    tagWndSceneRecord garbage;
+    garbage.right = -5, garbage.bottom = 2000000000, garbage.left = -2000000000, garbage.source = -5;
+    std::vector<uint8_t> file = BuildWndSceneFile(std::vector<tagWndSceneRecord>(20000, garbage));
+    apptest::WriteBytes(ScenePath(), std::string(file.begin(), file.end()));
+    m_device->ClearLog();
+    const DWORD start = GetTickCount();
+    m_page->LoadSceneFile(ScenePath().c_str());
+    EXPECT_LE(GetTickCount() - start, 2000u);
+    EXPECT_EQ(L"Illegal input file!", std::wstring(m_boxes.Boxes().back().text));
+    EXPECT_EQ(1, m_page->GetWindowCount(0));
+    EXPECT_TRUE(Requests().empty());
+}
+
+// Within the cap, records no wall can show are dropped unsent: empty,
+// inverted or far-away rectangles and sources that are no input port.
+TEST_F(SceneFileTest, DamagedRecordsAreDroppedAndTheRestOpened)
+{
+    Connect(walltest::kWallDevice);
+    tagWndSceneRecord good;
+    good.id = 1, good.source = 2, good.layer = 1, good.right = 960, good.bottom = 540;
+    auto changed = [&good](int id, void (*apply)(tagWndSceneRecord&)) {
+        tagWndSceneRecord record = good;
+        record.id = id, record.layer = id;
+        apply(record);
+        return record;
+    };
+    std::vector<tagWndSceneRecord> records = {good};
+    for (int i = 0; i < kMaxWallWindows - 3; ++i) {
+        static void (*const kinds[])(tagWndSceneRecord&) = {
+            [](tagWndSceneRecord& r) { r.right = r.left; },                       // empty
+            [](tagWndSceneRecord& r) { r.left = 900, r.right = 100; },            // inverted
+            [](tagWndSceneRecord& r) { r.left = -2000000000; },                   // far outside
+            [](tagWndSceneRecord& r) { r.bottom = 2000000000; },
+            [](tagWndSceneRecord& r) { r.source = -5; },                          // no input port
+            [](tagWndSceneRecord& r) { r.source = 999; },
+            [](tagWndSceneRecord& r) { r.source = 0x7F000002; },
+        };
+        records.push_back(changed(10 + i, kinds[i % 7]));
+    }
+    records.push_back(changed(2, [](tagWndSceneRecord& r) { r.source = 3, r.left = -100; }));
+    records.push_back(changed(3, [](tagWndSceneRecord& r) { r.left = 960, r.right = 1920; }));
+    ASSERT_EQ(static_cast<size_t>(kMaxWallWindows), records.size());
+    std::vector<uint8_t> file = BuildWndSceneFile(records);
+    apptest::WriteBytes(ScenePath(), std::string(file.begin(), file.end()));
+    m_device->ClearLog();
+    m_page->LoadSceneFile(ScenePath().c_str());
+    EXPECT_EQ(L"Scene file loaded!", std::wstring(m_boxes.Boxes().back().text));
+    EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,2,0,0,0,959,539>", "<OPEN,2A,3,0,-100,0,959,539>",
+                                        "<OPEN,3A,2,0,960,0,1919,539>"}),
+              Frames("OPEN"));
+    EXPECT_EQ(3, m_page->GetWindowCount(0));
+}
+
 } // namespace

@@ -100,4 +100,19 @@ bool CheckStoredHeader(const uint8_t* header, size_t headerSize)
     return width > 0 && width <= kMaxSide && height > 0 && height <= kMaxSide;
 }
 
+size_t StoredPixelLimit(const uint8_t* header, size_t headerSize)
+{
+    if (!CheckStoredHeader(header, headerSize))
+        return 0;
+    int64_t width = Long(header + 4), height = Long(header + 8);
+    if (height < 0)
+        height = -height;
+    const uint16_t bits = Word(header + 14);
+    const uint32_t compression = Dword(header + 16);
+    const int64_t stride = (width * bits + 31) / 32 * 4;
+    const int64_t raw = stride * height;
+    constexpr uint32_t kRgb = 0, kBitFields = 3;
+    return static_cast<size_t>(compression == kRgb || compression == kBitFields ? raw : 2 * raw + 4 * height + 2);
+}
+
 } // namespace kiticon

@@ -53,4 +53,10 @@ Verdict CheckImage(const uint8_t* data, size_t size, ImageHeader& header);
 // height.
 bool CheckStoredHeader(const uint8_t* header, size_t headerSize);
 
+// The most pixel bytes a stored bitmap with this (checked) header can hold:
+// rows padded to four bytes times the height, uncompressed; run-length
+// compressed data may take up to twice that plus its row ends. A stored
+// pixel size above it is damaged data, refused before any allocation.
+size_t StoredPixelLimit(const uint8_t* header, size_t headerSize);
+
 } // namespace kiticon

@@ -196,16 +196,23 @@ HBITMAP AFXAPI CKitImageManagerIcon::ReadDIB(CArchive& ar, LPBYTE* pBits)
     if (ar.Read(header.data(), headerSize) != headerSize)
         AfxThrowArchiveException(CArchiveException::endOfFile);
     DWORD bitsSize = static_cast<DWORD>(ar.ReadCount());
-    std::vector<BYTE> data;
-    if (bitsSize != 0) {
-        data.resize(bitsSize);
-        if (ar.Read(data.data(), bitsSize) != bitsSize)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-    }
     if (bitsSize == 0)
         return nullptr;
-    if (!kiticon::CheckStoredHeader(header.data(), headerSize))
+    // The pixel size is bounded by what the header describes before any of
+    // it is allocated, and the pixels are taken in steps, so a size the
+    // stream does not hold costs no more than the stream.
+    if (!kiticon::CheckStoredHeader(header.data(), headerSize)
+        || bitsSize > kiticon::StoredPixelLimit(header.data(), headerSize))
         AfxThrowArchiveException(CArchiveException::badIndex);
+    std::vector<BYTE> data;
+    constexpr DWORD kStep = 64 * 1024;
+    while (data.size() < bitsSize) {
+        const DWORD step = std::min<DWORD>(kStep, bitsSize - static_cast<DWORD>(data.size()));
+        const size_t at = data.size();
+        data.resize(at + step);
+        if (ar.Read(data.data() + at, step) != step)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
     BITMAPINFO* pInfo = reinterpret_cast<BITMAPINFO*>(header.data());
     if (pInfo->bmiHeader.biSizeImage == 0)
         pInfo->bmiHeader.biSizeImage = bitsSize;

@@ -11,6 +11,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/test_paths.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/BitmapServices.h"
@@ -453,6 +454,55 @@ TEST(ImageManager, DamagedStoredBitmapHeaderFailsLikeDamagedData)
         e->Delete();
     }
     EXPECT_TRUE(thrown);
+}
+
+// A stored bitmap whose pixel size lies: the reader took the claimed size
+// (up to 4 GB) before it read a byte. A claim beyond what the header's 16 x
+// 16 x 32 bits can hold is refused as damaged; a claim the header allows but
+// the stream does not hold costs no more than the stream.
+TEST(ImageManager, StoredPixelSizeIsBoundedByTheHeaderAndTheStream)
+{
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = 16;
+    header.biHeight = 16;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    struct Case {
+        DWORD claimed;
+        DWORD held;
+        UINT cause;
+    };
+    const Case cases[] = {
+        {0xFFFFFFF0u, 64, CArchiveException::badIndex},
+        {16 * 16 * 4 + 1, 64, CArchiveException::badIndex},
+        {16 * 16 * 4, 64, CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteCount(sizeof header);
+            ar.Write(&header, sizeof header);
+            ar.WriteCount(c.claimed);
+            std::vector<BYTE> pixels(c.held, 0x7F);
+            ar.Write(pixels.data(), c.held);
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        UINT cause = 0;
+        size_t growth = testsupport::MemoryGrowthDuring([&] {
+            try {
+                CKitImageManagerIcon::ReadDIB(ar);
+            } catch (CArchiveException* e) {
+                cause = e->m_cause;
+                e->Delete();
+            }
+        });
+        EXPECT_EQ(c.cause, cause);
+        EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+    }
 }
 
 namespace {

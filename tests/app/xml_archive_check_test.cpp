@@ -1,0 +1,71 @@
+// Tests of the count check of the wide XML archives: every spelling the
+// archive library's tag parser reads as a count is checked, and the counts
+// of sound files pass. No Windows header (also built natively).
+#include "app/XmlArchiveCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A list of two items, its count element replaced by "count".
+std::string List(const std::string& count)
+{
+    return "<devs class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n\t" + count +
+           "\r\n\t<item_version>0</item_version>\r\n\t<item class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+           "\t\t<name>a</name>\r\n\t</item>\r\n\t<item>\r\n\t\t<name>b</name>\r\n\t</item>\r\n</devs>\r\n";
+}
+
+TEST(XmlArchiveCheck, CountsAsTheLibraryReadsThem)
+{
+    struct Case {
+        const char* count;
+        bool sane;
+    };
+    const Case cases[] = {
+        {"<count>2</count>", true},
+        {"<count>0</count>", true},
+        {"<count>+2</count>", true},               // the stream takes a sign
+        {"<count>2 </count >", true},              // white space before the end tag's ">"
+        {"<count>3</count>", false},               // more than the items that follow
+        {"<count>-1</count>", false},              // read as 2^64 - 1
+        {"<count >-1</count>", false},             // white space in the start tag
+        {"<count\t>8000000</count>", false},
+        {"<count\r\n>8000000</count>", false},
+        {"<count class_id=\"4\">8000000</count>", false},  // attributes
+        {"<size>8000000</count>", false},          // the start tag's name is not compared
+        {"<count>8000000</count\t>", false},
+        {"<count>18446744073709551617</count>", false},  // wraps past 2^64
+        {"<count>-0</count>", false},
+        {"<count></count>", false},
+        {"<count>2x</count>", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.sane, ArchiveCountsAreSane(List(c.count))) << c.count;
+}
+
+TEST(XmlArchiveCheck, ItemsAreCountedByTheirEndTagsAfterTheCount)
+{
+    // Only end tags count: "<item_version>" and "</itemx>" are no items.
+    EXPECT_FALSE(ArchiveCountsAreSane("<count>1</count><item_version>0</item_version><itemx></itemx>"));
+    EXPECT_TRUE(ArchiveCountsAreSane("<count>1</count><x></item >"));
+    // Items before the count do not count for it.
+    EXPECT_FALSE(ArchiveCountsAreSane("<item></item><count>1</count>"));
+    // Nested lists: a count is held against the end tags after it, its
+    // list's and those of the lists around it (a bound, not an exact match).
+    EXPECT_TRUE(ArchiveCountsAreSane("<count>1</count><item><count>2</count><item></item></item>"));
+    EXPECT_FALSE(ArchiveCountsAreSane("<count>1</count><item><count>3</count><item></item></item>"));
+    // The cap holds whatever the file holds.
+    std::string many = "<count>3</count>";
+    for (int i = 0; i < 3; ++i)
+        many += "<item></item>";
+    EXPECT_TRUE(ArchiveCountsAreSane(many, 3));
+    EXPECT_FALSE(ArchiveCountsAreSane(many, 2));
+    // No count at all: nothing to refuse.
+    EXPECT_TRUE(ArchiveCountsAreSane("<appData><a>1</a></appData>"));
+    EXPECT_TRUE(ArchiveCountsAreSane(""));
+    EXPECT_FALSE(ArchiveCountsAreSane("5</count>"));  // no start tag before it
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// Process memory for tests that bound what a hostile input may cost: the
+// growth of the process's private bytes and working-set peak while a piece
+// of work runs.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace testsupport {
+
+// The most the process's memory grew while "work" ran, in bytes: the larger
+// of the growth of its private bytes and of its working-set peak (an
+// allocation freed again still raises the peak, when it goes past the
+// earlier peak: a bound of tens of megabytes against gigabytes).
+size_t MemoryGrowthDuring(const std::function<void()>& work);
+
+inline constexpr size_t kMegabyte = 1024 * 1024;
+
+} // namespace testsupport
