@@ -15,18 +15,25 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [SERIAL] [LABELS labels...])
 # Every test case becomes its own CTest test (its own process), so tests run
 # in parallel and anything one binds or writes must be its own. DISPLAY marks
-# tests that open windows: ./test runs them under Xvfb when there is no screen.
-# SERIAL tests run alone (they drive the real pointer or keyboard).
+# tests that open windows: ./test runs them under Xvfb when there is no screen,
+# and they keep the shared pointer parked. SERIAL tests run alone (they move
+# the real pointer, press real keys or take the mouse capture).
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
     # dialog templates, language files), as Orvanta.exe does.
     add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
     target_link_libraries(${name} PRIVATE orvanta_test_support ${A_LIBS})
+    # A test program without its debug information is a tenth of the size:
+    # a hundred of them would otherwise fill the disk of a build machine.
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
     set(labels ${A_LABELS} unit)
+    set(environment "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
     if(A_DISPLAY)
         list(REMOVE_ITEM labels unit)
         list(APPEND labels display)
+        # The shared pointer rests where no window lies (tests/support/input_driver.h).
+        string(APPEND environment ";ORVANTA_PARK_POINTER=1")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
@@ -35,5 +42,5 @@ function(orvanta_test name)
             LABELS "${labels}"
             TIMEOUT 300
             RUN_SERIAL ${A_SERIAL}
-            ENVIRONMENT "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
+            ENVIRONMENT "${environment}")
 endfunction()

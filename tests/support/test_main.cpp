@@ -1,9 +1,11 @@
 // Entry of every test program: no error boxes (a crash must end the test,
-// not wait for a click), fatal failures that end the whole test, then
-// GoogleTest.
+// not wait for a click), fatal failures that end the whole test, the shared
+// pointer parked around window tests, then GoogleTest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/input_driver.h"
 
 namespace {
 
@@ -33,5 +35,13 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));
-    return RUN_ALL_TESTS();
+    // Window tests start and leave the shared pointer where no window lies
+    // (input_driver.h): a test that moved it leaves none of its moves to the next.
+    const bool windows = ::GetEnvironmentVariableW(L"ORVANTA_PARK_POINTER", nullptr, 0) != 0;
+    if (windows)
+        testsupport::ParkPointer();
+    const int result = RUN_ALL_TESTS();
+    if (windows)
+        testsupport::ParkPointer();
+    return result;
 }
