@@ -17,7 +17,8 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # in parallel and anything one binds or writes must be its own. DISPLAY marks
 # tests that open windows: ./test runs them under Xvfb when there is no screen,
 # and they keep the shared pointer parked. SERIAL tests run alone (they move
-# the real pointer, press real keys or take the mouse capture).
+# the real pointer or press real keys), as do DISPLAY programs built from an
+# *_input_test.cpp.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
@@ -28,19 +29,27 @@ function(orvanta_test name)
     # a hundred of them would otherwise fill the disk of a build machine.
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
     set(labels ${A_LABELS} unit)
-    set(environment "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
+    set(extra_args)
     if(A_DISPLAY)
         list(REMOVE_ITEM labels unit)
         list(APPEND labels display)
         # The shared pointer rests where no window lies (tests/support/input_driver.h).
-        string(APPEND environment ";ORVANTA_PARK_POINTER=1")
+        set(extra_args EXTRA_ARGS --orvanta_park_pointer)
+        # A window-test program named *_input_test moves the pointer or
+        # presses real keys: it runs alone, in whichever folder it is.
+        foreach(source IN LISTS A_SOURCES A_UNPARSED_ARGUMENTS)
+            if(source MATCHES "_input_test\\.cpp$")
+                set(A_SERIAL TRUE)
+            endif()
+        endforeach()
     endif()
     gtest_discover_tests(${name}
+        ${extra_args}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         PROPERTIES
             LABELS "${labels}"
             TIMEOUT 300
             RUN_SERIAL ${A_SERIAL}
-            ENVIRONMENT "${environment}")
+            ENVIRONMENT "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
 endfunction()

@@ -21,9 +21,10 @@ void PostDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 // it rests on the screen's bottom-right pixel, where no test window lies:
 // windows that open or close elsewhere never pass under it, so no window or
 // mouse capture of a test running beside gets a move from it, and code
-// that reads it reads that point. Every window-test program parks it there
-// when it starts and ends (test_main.cpp); only programs that run alone
-// (*_input_test.cpp) move it, each to the points it needs.
+// that reads it reads that point. ./test parks the display's pointer there
+// (Wine's SetCursorPos does not move it), and every window-test program
+// parks Wine's there when it starts and ends (test_main.cpp); only programs
+// that run alone (*_input_test.cpp) move it, each to the points it needs.
 POINT ParkedPointer();
 void ParkPointer();
 // Moves the real pointer to a screen point and waits until the system
