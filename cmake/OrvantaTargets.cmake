@@ -15,8 +15,10 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [SERIAL] [LABELS labels...])
 # Every test case becomes its own CTest test (its own process), so tests run
 # in parallel and anything one binds or writes must be its own. DISPLAY marks
-# tests that open windows: ./test runs them under Xvfb when there is no screen.
-# SERIAL tests run alone (they drive the real pointer or keyboard).
+# tests that open windows: ./test runs them under Xvfb when there is no screen,
+# and they keep the shared pointer parked. SERIAL tests run alone (they move
+# the real pointer or press real keys), as do DISPLAY programs built from an
+# *_input_test.cpp.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
@@ -27,11 +29,22 @@ function(orvanta_test name)
     # a hundred of them would otherwise fill the disk of a build machine.
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
     set(labels ${A_LABELS} unit)
+    set(extra_args)
     if(A_DISPLAY)
         list(REMOVE_ITEM labels unit)
         list(APPEND labels display)
+        # The shared pointer rests where no window lies (tests/support/input_driver.h).
+        set(extra_args EXTRA_ARGS --orvanta_park_pointer)
+        # A window-test program named *_input_test moves the pointer or
+        # presses real keys: it runs alone, in whichever folder it is.
+        foreach(source IN LISTS A_SOURCES A_UNPARSED_ARGUMENTS)
+            if(source MATCHES "_input_test\\.cpp$")
+                set(A_SERIAL TRUE)
+            endif()
+        endforeach()
     endif()
     gtest_discover_tests(${name}
+        ${extra_args}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         PROPERTIES

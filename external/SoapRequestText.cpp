@@ -64,11 +64,12 @@ std::string SignalIdText(int portNumber, int level, int subPortIndex, int subSub
     case 0:
         std::snprintf(text, sizeof text, "%d", portNumber);
         break;
+    // Counted from 1 in 64 bits: no index overflows the text.
     case 1:
-        std::snprintf(text, sizeof text, "%d.%d", port, subPortIndex + 1);
+        std::snprintf(text, sizeof text, "%d.%lld", port, subPortIndex + 1LL);
         break;
     case 2:
-        std::snprintf(text, sizeof text, "%d.%d.%d", port, subPortIndex + 1, subSubPortIndex + 1);
+        std::snprintf(text, sizeof text, "%d.%lld.%lld", port, subPortIndex + 1LL, subSubPortIndex + 1LL);
         break;
     default:
         return std::string();

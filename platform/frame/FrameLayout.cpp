@@ -57,9 +57,12 @@ void PlaceFixedBars(const std::vector<DockItem>& items, Side side, Box& rest, Do
 
 void PlacePane(const DockItem& item, int splitter, Box& rest, Box& rect, Box& split)
 {
-    int available = Horizontal(item.side) ? rest.Width() : rest.Height();
+    int available = std::max(0, Horizontal(item.side) ? rest.Width() : rest.Height());
     int largest = std::max(0, available - splitter - kMinViewSize);
     int size = std::clamp(item.thickness, 0, largest);
+    // In a frame narrower than a splitter (minimised, say) the splitter
+    // shrinks too: nothing is placed outside the client area.
+    splitter = std::min(splitter, available - size);
     switch (item.side) {
     case Side::Left:
         rect = Box{rest.left, rest.top, rest.left + size, rest.bottom};
@@ -392,10 +395,11 @@ int SliderPosFromX(int x, int trackLeft, int trackRight, int minPos, int maxPos)
 {
     if (trackRight <= trackLeft || maxPos <= minPos)
         return minPos;
+    // Differences of two ints need 64 bits; the result lies in the range.
     int clamped = std::clamp(x, trackLeft, trackRight);
-    long long span = trackRight - trackLeft;
-    long long offset = (long long)(clamped - trackLeft) * (maxPos - minPos);
-    return minPos + int((offset + span / 2) / span);
+    long long span = (long long)trackRight - trackLeft;
+    long long offset = ((long long)clamped - trackLeft) * ((long long)maxPos - minPos);
+    return int(minPos + (offset + span / 2) / span);
 }
 
 int SliderXFromPos(int pos, int trackLeft, int trackRight, int minPos, int maxPos)
@@ -403,8 +407,8 @@ int SliderXFromPos(int pos, int trackLeft, int trackRight, int minPos, int maxPo
     if (trackRight <= trackLeft || maxPos <= minPos)
         return trackLeft;
     int clamped = std::clamp(pos, minPos, maxPos);
-    long long span = maxPos - minPos;
-    return trackLeft + int((long long)(clamped - minPos) * (trackRight - trackLeft) / span);
+    long long span = (long long)maxPos - minPos;
+    return int(trackLeft + ((long long)clamped - minPos) * ((long long)trackRight - trackLeft) / span);
 }
 
 }  // namespace framelayout

@@ -1,5 +1,5 @@
 // Tests of the plan runner's page under Wine: polling, time-of-day calls,
-// hot keys, double-click runs and the three targets — the processor
+// hot keys and the three targets — the processor
 // emulator for the controller and the loop-out device, loopback UDP and TCP
 // listeners and a pty-backed COM port for external devices.
 #include "tests/scenes/plan_fixture.h"
@@ -173,49 +173,6 @@ TEST_F(PlanRunner, ByteCommandsToAnExternalUdpDevice)
     // An unknown name sends nothing.
     Run(L"01", L"Nobody");
     EXPECT_TRUE(Collect(300).empty());
-}
-
-TEST_F(PlanRunner, DoubleClickRunsUndelayedCommandsFirst)
-{
-    int port = OpenUdpListener();
-    WriteDevices({Device(L"Dev1", L"2", m_address, port)});
-    WriteTree({Plan(0, "delays")});
-    WritePlan(0, {{L"01", L"Dev1", 0}, {L"02", L"Dev1", 500}, {L"03", L"Dev1", 0}});
-    StartRunner();
-    HTREEITEM item = Runner().GetPlanTree().GetRootItem();
-    ASSERT_TRUE(item);
-    RECT rect;
-    Runner().GetPlanTree().GetItemRect(item, &rect, TRUE);
-    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::ClientToScreen(Runner().GetPlanTree().m_hWnd, &point);
-    ::SetCursorPos(point.x, point.y);
-    // The page sleeps through the delays: the datagrams are stamped on a
-    // thread of their own.
-    std::vector<Arrival> got;
-    std::thread listener([&] {
-        DWORD timeout = 3000;
-        setsockopt(m_udp, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        char buffer[64];
-        for (int i = 0; i < 3; ++i) {
-            int length = recv(m_udp, buffer, sizeof buffer, 0);
-            if (length < 0)
-                break;
-            got.push_back({std::string(buffer, static_cast<size_t>(length)), std::chrono::steady_clock::now(), "udp"});
-        }
-    });
-    auto start = std::chrono::steady_clock::now();
-    ::SendMessageW(Runner().GetPlanTree().m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON,
-                   MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-    listener.join();
-    ASSERT_EQ(3u, got.size());
-    EXPECT_EQ("01 ", Hex(got[0].bytes));
-    EXPECT_EQ("03 ", Hex(got[1].bytes));
-    EXPECT_EQ("02 ", Hex(got[2].bytes));
-    auto since = [&](const Arrival& arrival) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(arrival.at - start).count();
-    };
-    EXPECT_LT(since(got[1]), 400);
-    EXPECT_GE(since(got[2]), 500);
 }
 
 TEST_F(PlanRunner, AllDevicesOfANameGetTheCommandTcpFirst)

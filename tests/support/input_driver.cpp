@@ -62,6 +62,35 @@ POINT ToScreen(HWND hWnd, POINT client)
 
 }  // namespace
 
+POINT ParkedPointer()
+{
+    return POINT{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
+}
+
+void ParkPointer()
+{
+    PlacePointer(ParkedPointer());
+}
+
+void PlacePointer(POINT screen)
+{
+    POINT now = {};
+    if (::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
+        return;  // no move, so no event for any window
+    ::SetCursorPos(screen.x, screen.y);
+    for (int i = 0; i < 50; ++i) {
+        if (::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y)
+            break;
+        PumpFor(10);
+    }
+    PumpMessages();
+}
+
+void PlacePointer(HWND hWnd, POINT client)
+{
+    PlacePointer(ToScreen(hWnd, client));
+}
+
 void MouseMove(HWND hWnd, POINT client)
 {
     SendMouse(ToScreen(hWnd, client), 0);

@@ -17,6 +17,22 @@ namespace testsupport {
 void PostClick(HWND hWnd, POINT client);
 void PostDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 
+// The real pointer, which every test on the display shares. Between tests
+// it rests on the screen's bottom-right pixel, where no test window lies:
+// windows that open or close elsewhere never pass under it, so no window or
+// mouse capture of a test running beside gets a move from it, and code
+// that reads it reads that point. ./test parks the display's pointer there
+// (Wine's SetCursorPos does not move it), and every window-test program
+// parks Wine's there when it starts and ends (test_main.cpp); only programs
+// that run alone (*_input_test.cpp) move it, each to the points it needs.
+POINT ParkedPointer();
+void ParkPointer();
+// Moves the real pointer to a screen point and waits until the system
+// reports it there (the X server moves it asynchronously).
+void PlacePointer(POINT screen);
+// The same for a client point of hWnd.
+void PlacePointer(HWND hWnd, POINT client);
+
 // Real input: the pointer to a point of hWnd's client area.
 void MouseMove(HWND hWnd, POINT client);
 // Left button down at "from", moves in steps to "to", up there.

@@ -1,9 +1,14 @@
 // Entry of every test program: no error boxes (a crash must end the test,
-// not wait for a click), fatal failures that end the whole test, then
-// GoogleTest.
+// not wait for a click), fatal failures that end the whole test, the shared
+// pointer parked around window tests, then GoogleTest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tests/support/input_driver.h"
 
 namespace {
 
@@ -33,5 +38,15 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));
-    return RUN_ALL_TESTS();
+    // Window tests start and leave the shared pointer where no window lies
+    // (input_driver.h): a test that moved it leaves none of its moves to the next.
+    // (cmake/OrvantaTargets.cmake gives window tests the flag.)
+    const bool windows = std::any_of(argv + 1, argv + argc,
+                                     [](const char* arg) { return std::strcmp(arg, "--orvanta_park_pointer") == 0; });
+    if (windows)
+        testsupport::ParkPointer();
+    const int result = RUN_ALL_TESTS();
+    if (windows)
+        testsupport::ParkPointer();
+    return result;
 }

@@ -31,8 +31,11 @@ TEST_F(WindowTest, OpenWindowAtOpensOneCellCentredOnThePoint)
     EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,1,0,480,270,1439,809>"}), Requests());
     auto windows = m_device->State().walls[0].windows;
     ASSERT_EQ(1u, windows.size());
-    EXPECT_EQ(1439 - 480 + 1, 960);
-    EXPECT_EQ(809, windows[0].bottom);
+    // The processor holds the cell with inclusive corners: 960 x 540 pixels.
+    EXPECT_EQ(480, windows[0].left);
+    EXPECT_EQ(270, windows[0].top);
+    EXPECT_EQ(960, windows[0].right - windows[0].left + 1);
+    EXPECT_EQ(540, windows[0].bottom - windows[0].top + 1);
 }
 
 TEST_F(WindowTest, OpenWindowAtWhilePreviewHoldsSendsNothing)

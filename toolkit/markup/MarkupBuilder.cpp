@@ -195,6 +195,14 @@ CKitMarkupObject* CKitMarkupBuilder::ReadAttributeValue(const wchar_t* lpszText)
 }
 
 CKitMarkupObject* CKitMarkupBuilder::ResolveExtension(const wchar_t* lpszText) {
+    // An extension's argument may be an extension again: the nesting is
+    // bounded, so a hostile attribute cannot recurse without end.
+    struct DepthCount {
+        int& depth;
+        explicit DepthCount(int& d) : depth(d) { ++depth; }
+        ~DepthCount() { --depth; }
+    } depth(m_nExtensionDepth);
+    if (m_nExtensionDepth > kMaxExtensionDepth) ThrowBuilderException(L"Markup extensions are nested too deeply");
     size_t nLength = wcslen(lpszText);
     if (nLength < 2 || lpszText[nLength - 1] != L'}') {
         ThrowBuilderException(L"Markup extension expressions must end with '}'");
@@ -298,6 +306,10 @@ void CKitMarkupBuilder::OnStartTag() {
     const wchar_t* lpszTag = m_pParser->GetTagName();
     if (m_stack.empty() && m_pRoot) ThrowBuilderException(L"There are multiple root elements");
     if (!m_stack.empty()) FlushText(m_stack.back());
+    if (m_stack.size() >= static_cast<size_t>(kMarkupMaxDepth)) {
+        const std::wstring message = L"Elements are nested more than " + std::to_wstring(kMarkupMaxDepth) + L" deep";
+        ThrowBuilderException(message.c_str());
+    }
     CKitMarkupObject* pObject = nullptr;
     if (const wchar_t* pDot = wcschr(lpszTag, L'.')) {
         std::wstring owner(lpszTag, pDot);
@@ -378,6 +390,7 @@ CKitMarkupObject* CKitMarkupBuilder::Parse(CKitMarkupParser* pParser) {
     m_pRoot = nullptr;
     m_nTextLength = 0;
     m_bWhiteSpace = false;
+    m_nExtensionDepth = 0;
     // Text before the first tag is invalid; an input of nothing but white
     // space goes on to the end and reports the missing root element.
     if (!pParser->SkipToRoot() && !pParser->IsAtEnd()) {

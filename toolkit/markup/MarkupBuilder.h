@@ -41,6 +41,8 @@ public:
     CKitMarkupObject* GetSystemColorKey(int nIndex);
 
     static constexpr int kSystemColorCount = 31;
+    // Markup extensions nested in one attribute ({StaticResource {...}}).
+    static constexpr int kMaxExtensionDepth = 8;
 
 private:
     void ReleaseStack();
@@ -68,6 +70,7 @@ private:
     std::vector<wchar_t> m_text;  // the text buffer, grown as the Part's rule says
     size_t m_nTextLength = 0;
     bool m_bWhiteSpace = false;
+    int m_nExtensionDepth = 0;
 };
 
 // The platform colour index of a system colour name (the part between

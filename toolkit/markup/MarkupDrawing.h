@@ -22,6 +22,22 @@ class CKitMarkupContext;
 class CKitMarkupDoubleCollection;
 class CKitMarkupThickness;
 
+// Coordinates read from markup text (path data, point lists) are kept within
+// +-kMarkupCoordinateLimit: far beyond any screen, and a width, the sum of two
+// or a stroke added to one still fits an int. Any float or integer maps to
+// the nearest coordinate in range; not-a-number maps to 0.
+constexpr int kMarkupCoordinateLimit = 1 << 28;
+inline float MarkupClampCoordinate(float value) {
+    constexpr float limit = static_cast<float>(kMarkupCoordinateLimit);
+    if (!(value == value)) return 0;
+    return value < -limit ? -limit : value > limit ? limit : value;
+}
+inline int MarkupClampCoordinate(long long value) {
+    return static_cast<int>(value < -kMarkupCoordinateLimit ? -kMarkupCoordinateLimit
+                            : value > kMarkupCoordinateLimit ? kMarkupCoordinateLimit
+                                                             : value);
+}
+
 // Laid out as the platform's RECT, SIZE and POINT.
 struct MarkupRect {
     MarkupRect() = default;

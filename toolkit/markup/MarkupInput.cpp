@@ -368,7 +368,9 @@ void CKitMarkupInputElement::ApplyStyle() {
 }
 
 void ApplyStyles(CKitMarkupObject* pRoot) {
-    if (!pRoot) return;
+    static thread_local int t_nDepth = 0;
+    CKitMarkupWalkDepth depth(t_nDepth);
+    if (!pRoot || depth.Deep()) return;
     for (int i = 0; i < pRoot->GetLogicalChildrenCount(); ++i) ApplyStyles(pRoot->GetLogicalChild(i));
     if (auto* pElement = MarkupCast<CKitMarkupInputElement>(pRoot)) pElement->ApplyStyle();
 }

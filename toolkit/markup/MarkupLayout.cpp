@@ -95,9 +95,19 @@ CKitMarkupVisual* CKitMarkupUIElement::GetVisualParent() const {
     return nullptr;
 }
 
+namespace {
+
+// The levels of the layout and render walks running on this thread.
+thread_local int t_nMeasureDepth = 0;
+thread_local int t_nArrangeDepth = 0;
+thread_local int t_nRenderDepth = 0;
+
+}  // namespace
+
 void CKitMarkupUIElement::Measure(CKitMarkupDrawingContext* pDC, int nAvailableWidth, int nAvailableHeight) {
     bool bForce = pDC && pDC->ForceMeasure();
-    if (GetVisibility() == 2) {
+    CKitMarkupWalkDepth depth(t_nMeasureDepth);
+    if (GetVisibility() == 2 || depth.Deep()) {
         m_szAvailable = {nAvailableWidth, nAvailableHeight};
         m_bMeasureDirty = true;
         m_bNeverMeasured = false;
@@ -116,7 +126,8 @@ void CKitMarkupUIElement::Measure(CKitMarkupDrawingContext* pDC, int nAvailableW
 }
 
 void CKitMarkupUIElement::Arrange(const MarkupRect& rc) {
-    if (GetVisibility() == 2) {
+    CKitMarkupWalkDepth depth(t_nArrangeDepth);
+    if (GetVisibility() == 2 || depth.Deep()) {
         m_bNeverArranged = false;
     } else {
         if (m_bNeverMeasured) {
@@ -175,6 +186,8 @@ void CKitMarkupUIElement::InvalidateVisual() {
 }
 
 void CKitMarkupUIElement::Render(CKitMarkupDrawingContext* pDC) {
+    CKitMarkupWalkDepth depth(t_nRenderDepth);
+    if (depth.Deep()) return;
     const MarkupRect rcSaved = pDC->GetClipBox();
     MarkupRect rcClip = rcSaved;
     rcClip.Offset(-m_ptVisualOffset.x, -m_ptVisualOffset.y);

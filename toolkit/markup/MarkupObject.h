@@ -11,6 +11,29 @@
 
 class CKitMarkupBuilder;
 class CKitMarkupDependencyProperty;
+
+// The deepest element nesting the builder takes (real markup nests a few
+// dozen levels). Controls add a few visual levels of their own to each, so
+// the recursive walks (styles, measure, arrange, render) stop at
+// kMarkupMaxWalkDepth instead: no tree, built from text or in code, runs
+// them out of stack.
+constexpr int kMarkupMaxDepth = 256;
+constexpr int kMarkupMaxWalkDepth = 4 * kMarkupMaxDepth;
+
+// Counts the levels of one recursive walk on this thread while it lives;
+// Deep() tells that this level lies beyond kMarkupMaxWalkDepth and must not
+// be walked.
+class CKitMarkupWalkDepth {
+public:
+    explicit CKitMarkupWalkDepth(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~CKitMarkupWalkDepth() { --m_nDepth; }
+    CKitMarkupWalkDepth(const CKitMarkupWalkDepth&) = delete;
+    CKitMarkupWalkDepth& operator=(const CKitMarkupWalkDepth&) = delete;
+    bool Deep() const { return m_nDepth > kMarkupMaxWalkDepth; }
+
+private:
+    int& m_nDepth;
+};
 class CKitMarkupProperties;
 class CKitMarkupStyle;
 class CKitMarkupType;

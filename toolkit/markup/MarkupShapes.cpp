@@ -163,7 +163,7 @@ bool CKitMarkupPointCollection::Parse(const wchar_t* lpszText) {
         while (*p >= L'0' && *p <= L'9') n = std::min(n * 10 + (*p++ - L'0'), 0x7FFFFFFFLL);
         if (*p == L' ' || *p == L',') ++p;
         else if (*p) return false;
-        value = static_cast<int>(bNegative ? -n : n);
+        value = MarkupClampCoordinate(bNegative ? -n : n);
         return true;
     };
     while (*p) {
@@ -263,6 +263,9 @@ CKitMarkupPathData::CKitMarkupPathData(const MARKUP_POINTF* pPoints, const uint8
 void CKitMarkupPathData::ComputeBounds() {
     m_rcBounds = MarkupRect();
     if (m_points.empty()) return;
+    // Points come from anywhere (a stretched copy, a caller's array): the
+    // bounds are taken from them clamped, so they always fit an int.
+    for (MARKUP_POINTF& pt : m_points) pt = {MarkupClampCoordinate(pt.x), MarkupClampCoordinate(pt.y)};
     float l = m_points[0].x, t = m_points[0].y, r = l, b = t;
     for (const MARKUP_POINTF& pt : m_points) {
         l = std::min(l, pt.x), t = std::min(t, pt.y), r = std::max(r, pt.x), b = std::max(b, pt.y);
@@ -365,7 +368,7 @@ void PathDataBuilder::Reset() {
 }
 
 void PathDataBuilder::Append(float x, float y, uint8_t type) {
-    m_points.push_back({x, y});
+    m_points.push_back({MarkupClampCoordinate(x), MarkupClampCoordinate(y)});
     m_types.push_back(type);
 }
 

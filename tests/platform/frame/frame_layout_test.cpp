@@ -52,6 +52,13 @@ TEST(FrameLayout, HiddenItemsTakeNothingAndOversizedPanesLeaveTheView)
     // The view keeps its least width even when a pane asks for more.
     EXPECT_EQ(result.rest.Width(), kMinViewSize);
     EXPECT_EQ(result.rects[2].right, 800);
+
+    // A client narrower than a splitter (a minimised frame): panes and
+    // splitters stay inside it and the view gets an empty box, not an inverted one.
+    DockResult narrow = ArrangeDock(Box{10, 0, 12, 600}, {{Side::Left, true, true, 0, 0, 280}});
+    EXPECT_EQ(narrow.rects[0], (Box{10, 0, 10, 600}));
+    EXPECT_EQ(narrow.splitters[0], (Box{10, 0, 12, 600}));
+    EXPECT_EQ(narrow.rest, (Box{12, 0, 12, 600}));
 }
 
 TEST(FrameLayout, SplitterDragFollowsTheSideAndStaysInBounds)
@@ -246,6 +253,12 @@ TEST(FrameLayout, SliderMapsBetweenPositionAndTrack)
     // An empty range or track does not divide by zero.
     EXPECT_EQ(SliderPosFromX(50, 10, 10, 0, 100), 0);
     EXPECT_EQ(SliderXFromPos(5, 0, 100, 7, 7), 0);
+    // A range or track wider than an int can span maps without overflow.
+    const int big = 1 << 30;
+    EXPECT_EQ(SliderPosFromX(0, -big, big, -big, big), 0);
+    EXPECT_EQ(SliderPosFromX(big, -big, big, -big, big), big);
+    EXPECT_EQ(SliderXFromPos(-big, -big, big, -big, big), -big);
+    EXPECT_EQ(SliderXFromPos(big / 2, -100, 100, -big, big), 50);
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 // and the close button acting once on release. The press loops hold the
 // mouse capture, and the shared display sends a captured window the real
 // pointer's moves whenever windows of other tests appear under it: these
-// run alone.
+// run alone, with the pointer on the point they press.
 #include <windows.h>
 
 #include <process.h>
 
 #include <vector>
 
+#include "tests/support/input_driver.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/controls/tab_host.h"
 #include "toolkit/controls/KitTabControl.h"
@@ -58,7 +59,8 @@ TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
     CKitTabManagerNavigateButton* right = tabs.GetNavigateButtons()[1];
     ASSERT_TRUE(right->m_bEnabled);
     const CPoint point = right->m_rcButton.CenterPoint();
-    Pump();
+    // A move of the real pointer reaches the captured window: it stays on the arrow.
+    testsupport::PlacePointer(parent.m_hWnd, point);
 
     DelayedRelease release{parent.m_hWnd, point, 1000};
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
@@ -97,6 +99,9 @@ TEST_F(TabTest, CloseButtonActsOnceOnRelease)
     CKitTabManagerNavigateButton* close = tabs.GetNavigateButtons()[2];
     ASSERT_FALSE(close->m_rcButton.IsRectEmpty());
     const CPoint point = close->m_rcButton.CenterPoint();
+    // The real pointer's moves reach the captured window: it rests on the
+    // button, wherever the test before left it.
+    testsupport::PlacePointer(parent.m_hWnd, point);
     ::PostMessageW(parent.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
     DelayedRelease release{parent.m_hWnd, point, 100};
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));

@@ -2,6 +2,7 @@
 // window: the initial delay, placement inside the work area, no tip while a
 // mouse button is held, texts cleaned of a trailing ellipsis, and the
 // placement and hit-test helpers.
+#include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/controls/KitButton.h"
@@ -43,18 +44,7 @@ protected:
     // Puts the cursor at a client point of the button and tells the button.
     void MoveTo(int x, int y)
     {
-        POINT pt = {x, y};
-        button.ClientToScreen(&pt);
-        ::SetCursorPos(pt.x, pt.y);
-        // The X server moves the pointer asynchronously.
-        for (int i = 0; i < 50; ++i) {
-            POINT now = {};
-            ::GetCursorPos(&now);
-            if (now.x == pt.x && now.y == pt.y)
-                break;
-            PumpFor(10);
-        }
-        Pump();
+        testsupport::PlacePointer(button.m_hWnd, POINT{x, y});
         button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     }
     CKitToolTipContextToolTip* Tip()

@@ -297,3 +297,33 @@ TEST_F(MarkupTest, BuilderRunsAgainAfterAnError) {
     EXPECT_EQ(pContext->GetRefCount(), 1);
     pContext->Release();
 }
+
+// Hostile nesting is refused with an error instead of running the builder,
+// the styles or the layout out of stack; nesting up to the limit still
+// builds and lays out.
+TEST_F(MarkupTest, DeepNestingIsRefused) {
+    auto nested = [](const std::wstring& open, const std::wstring& close, int depth) {
+        std::wstring text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    for (int depth : {kMarkupMaxDepth + 1, 20000, 200000}) {
+        ParseResult result;
+        ParseMarkup(nested(L"<Border>", L"</Border>", depth), result);
+        EXPECT_EQ(result.root, nullptr) << depth;
+        EXPECT_EQ(result.error.rfind(L"Elements are nested more than 256 deep. Line 1, position ", 0), 0u)
+            << Narrow(result.error);
+    }
+    ParseResult resources;
+    ParseMarkup(L"<Border Tag='" + nested(L"{StaticResource ", L"}", 30000) + L"'/>", resources);
+    EXPECT_EQ(resources.root, nullptr);
+    EXPECT_EQ(resources.error.rfind(L"Markup extensions are nested too deeply", 0), 0u) << Narrow(resources.error);
+
+    ParseResult deepest;
+    ParseMarkup(nested(L"<Border Padding='1'>", L"</Border>", kMarkupMaxDepth), deepest);
+    ASSERT_NE(deepest.root, nullptr) << Narrow(deepest.error);
+    auto* pRoot = MarkupCast<CKitMarkupUIElement>(deepest.root);
+    pRoot->Measure(nullptr, 1000, 1000);
+    EXPECT_EQ(pRoot->GetDesiredSize(), (MarkupSize{2 * kMarkupMaxDepth, 2 * kMarkupMaxDepth}));
+}

@@ -219,6 +219,36 @@ TEST_F(MarkupTest, PathTextErrorsNameTheirPosition) {
     EXPECT_TRUE(ParsePath(L"").ok);
 }
 
+// Coordinates far beyond an int (or beyond a float) are clamped, so bounds,
+// widths and stretched copies stay defined, and a shape measures to its
+// clamped size instead of a wrapped one.
+TEST_F(MarkupTest, HugeCoordinatesAreClamped) {
+    const int limit = kMarkupCoordinateLimit;
+    const std::string max = std::to_string(limit), min = std::to_string(-limit);
+    const std::pair<std::wstring, std::string> cases[] = {
+        {L"M 0 0 L 30000000000 30000000000", "0,0," + max + "," + max},
+        {L"M -30000000000 0 L 30000000000 1", min + ",0," + max + ",1"},
+        // Past the float range (infinity), and infinity minus infinity.
+        {L"M 0 0 l 1" + std::wstring(40, L'0') + L" 1 l -1" + std::wstring(40, L'0') + L" 1", "0,0," + max + ",2"},
+    };
+    for (const auto& [text, bounds] : cases) {
+        PathResult r = ParsePath(text.c_str());
+        ASSERT_TRUE(r.ok) << Narrow(text);
+        EXPECT_EQ(Text(r.bounds), bounds) << Narrow(text);
+        for (float v : r.xy) EXPECT_TRUE(v >= -limit && v <= limit) << Narrow(text);
+    }
+    CKitMarkupPointCollection points;
+    ASSERT_TRUE(points.Parse(L"-2147483647,0 2147483647,99999999999"));
+    EXPECT_EQ(points.GetBounds().Width(), 2 * limit);
+    EXPECT_EQ(points.GetStretchedPoints(100, 10)[1].x, 100);
+
+    ParseResult shape;
+    ParseMarkup(L"<Path Stroke='Black' Data='M 0 0 L 30000000000 30000000000'/>", shape);
+    ASSERT_NE(shape.root, nullptr) << Narrow(shape.error);
+    Element(shape.root)->Measure(nullptr, kMarkupInfinity, kMarkupInfinity);
+    EXPECT_EQ(Element(shape.root)->GetDesiredSize().cx, limit);
+}
+
 TEST_F(MarkupTest, PathDataConvertsOrFails) {
     // Without a builder a bad text converts to nothing (no exception).
     CKitMarkupPathData converter;
