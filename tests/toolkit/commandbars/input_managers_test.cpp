@@ -1,0 +1,178 @@
+// The keyboard and mouse managers without real input: the tracked-bar list
+// and its locks, keyboard clients and their hooks, the dispatch of a key,
+// closing on deactivation, and the access-key matching.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/Wnd.h"
+#include "tests/toolkit/commandbars/tracked_bar.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitHookManager.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+
+namespace {
+
+class MouseManagerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        mouse->CloseAllTracked();
+        mouse->SetClearHotBar(nullptr);
+    }
+    CKitMouseManager* mouse = CKitMouseManager::GetInstance();
+    TrackedBar outer, inner, other;
+};
+
+TEST_F(MouseManagerTest, TrackedListAndClosingEveryBar)
+{
+    EXPECT_TRUE(mouse->IsMouseHooked());  // for the manager's whole life
+    mouse->SetClearHotBar(&other);
+    mouse->AddTrackedBar(&outer);
+    EXPECT_EQ(-1, other.m_nLastHot);  // tracking started elsewhere: its hot control goes
+    other.m_nLastHot = 99;
+    mouse->AddTrackedBar(&inner);
+    mouse->AddTrackedBar(&inner);
+    EXPECT_EQ(99, other.m_nLastHot);  // only when the first bar starts
+    EXPECT_EQ((CKitMouseManager::CTrackArray{&outer, &inner}), mouse->GetTrackedBars());
+
+    inner.m_bLeaves = FALSE;  // a bar that stays listed cannot stall the loop
+    mouse->CloseAllTracked();
+    EXPECT_TRUE(mouse->IsTrackedEmpty());
+    EXPECT_EQ(1, outer.m_nExits);
+    EXPECT_EQ(1, inner.m_nExits);
+    EXPECT_EQ(-1, CKitMouseManager::GetLastPoint().x);  // reset with the last bar
+}
+
+TEST_F(MouseManagerTest, LocksAndClosingTheUnlockedBars)
+{
+    EXPECT_FALSE(mouse->IsLocked(nullptr));  // nothing tracked
+    mouse->AddTrackedBar(&outer);
+    mouse->LockTrackedBars(TRUE);  // the outer bar runs something modal
+    mouse->AddTrackedBar(&inner);
+    struct Case {
+        const CKitCommandBar* bar;
+        BOOL locked;
+    };
+    const Case cases[] = {{nullptr, TRUE}, {&outer, TRUE}, {&inner, FALSE}, {&other, TRUE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.locked, mouse->IsLocked(c.bar));
+
+    mouse->CloseUnlocked();
+    EXPECT_EQ(0, outer.m_nExits);
+    EXPECT_EQ(1, inner.m_nExits);
+    EXPECT_EQ(CKitMouseManager::CTrackArray{&outer}, mouse->GetTrackedBars());
+
+    mouse->LockTrackedBars(FALSE);
+    EXPECT_EQ(0, outer.m_nModalDepth);
+    mouse->AddTrackedBar(&inner);
+    mouse->CloseUnlocked();  // the first bar is not locked: nothing closes
+    EXPECT_EQ(2u, mouse->GetTrackedBars().size());
+}
+
+TEST_F(MouseManagerTest, TheApplicationLosingActivationClosesTheMenus)
+{
+    // The deactivation is seen by the keyboard manager's window hook, which
+    // exists while a client is registered.
+    struct Quiet : CKitHookManagerHookAble {
+        int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override { return 0; }
+    } client;
+    CKitKeyboardManager* keyboard = CKitKeyboardManager::GetInstance();
+    keyboard->AddClient(&client);
+    ASSERT_TRUE(outer.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"bar", WS_POPUP, CRect(0, 0, 50, 20),
+        nullptr, 0));
+    mouse->AddTrackedBar(&outer);
+    outer.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_FALSE(mouse->IsTrackedEmpty());
+    outer.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_TRUE(mouse->IsTrackedEmpty());
+    keyboard->RemoveClient(&client);
+    outer.DestroyWindow();
+}
+
+// A keyboard client that logs its name and answers as told.
+class KeyClient : public CKitHookManagerHookAble {
+public:
+    KeyClient(int id, std::vector<int>* log) : m_id(id), m_log(log) {}
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM&, LRESULT&) override
+    {
+        EXPECT_EQ(nullptr, hWnd);
+        EXPECT_EQ(static_cast<UINT>(WM_KEYDOWN), nMessage);
+        EXPECT_EQ(static_cast<WPARAM>('K'), wParam);
+        m_log->push_back(m_id);
+        return m_answer;
+    }
+    int m_id;
+    std::vector<int>* m_log;
+    int m_answer = 0;
+};
+
+TEST(KeyboardManager, ClientsHooksAndTheDispatchOfAKey)
+{
+    CKitKeyboardManager* keyboard = CKitKeyboardManager::GetInstance();
+    std::vector<int> log;
+    KeyClient older(1, &log), newer(2, &log);
+    EXPECT_FALSE(keyboard->IsKeyboardHooked());
+    keyboard->AddClient(&older);
+    keyboard->AddClient(&newer);
+    keyboard->AddClient(&newer);
+    EXPECT_TRUE(keyboard->IsKeyboardHooked());
+    EXPECT_TRUE(keyboard->IsCallWndProcHooked());
+
+    struct Case {
+        int answerNewer;
+        int answerOlder;
+        BOOL swallowed;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {0, 0, TRUE, {2, 1}},   // nobody wants it: still swallowed while a menu tracks
+        {1, 0, TRUE, {2}},      // handled
+        {2, 0, FALSE, {2}},     // left to the focused window
+        {0, 2, FALSE, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        newer.m_answer = c.answerNewer;
+        older.m_answer = c.answerOlder;
+        EXPECT_EQ(c.swallowed, keyboard->DispatchKey(WM_KEYDOWN, 'K', 0));
+        EXPECT_EQ(c.asked, log);
+    }
+
+    keyboard->RemoveClient(&newer);
+    EXPECT_TRUE(keyboard->IsKeyboardHooked());
+    keyboard->RemoveClient(&older);
+    EXPECT_FALSE(keyboard->IsKeyboardHooked());
+    EXPECT_FALSE(keyboard->IsCallWndProcHooked());
+}
+
+TEST(AccessKeys, MnemonicIndexAndKeyMatching)
+{
+    const struct {
+        const wchar_t* text;
+        int index;
+    } mnemonics[] = {
+        {L"&File", 0}, {L"Save &As", 5}, {L"R&&D &Tools", 5}, {L"A&&B", -1}, {L"None", -1}, {L"", -1},
+        {L"&&&X", 2},
+    };
+    for (const auto& m : mnemonics)
+        EXPECT_EQ(m.index, FindMnemonicIndex(m.text)) << static_cast<const void*>(m.text);
+    EXPECT_EQ(-1, FindMnemonicIndex(nullptr));
+
+    const struct {
+        wchar_t ch;
+        UINT key;
+        BOOL match;
+    } keys[] = {
+        {L'1', VK_NUMPAD1, TRUE}, {L'2', VK_NUMPAD1, FALSE}, {L'a', 'A', TRUE}, {L'A', 'A', TRUE},
+        {L'b', 'A', FALSE}, {L'1', '1', TRUE}, {L'a', VK_SHIFT, FALSE}, {L'a', VK_F5, FALSE},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(k.match, CharMatchesVirtualKey(k.ch, k.key)) << static_cast<int>(k.ch) << " " << k.key;
+    EXPECT_EQ(L'Q', CharUpperOne(L'q'));
+    EXPECT_EQ(L'\x00C4', CharUpperOne(L'\x00E4'));
+}
+
+} // namespace
