@@ -3,7 +3,9 @@
 // trusted window or an input-method window do not; a locked outer popup
 // closes only the inner ones; a swallowed release; moves forwarded to the
 // tracking bar; Alt closing the menus; keys left to the focused window;
-// mouse-leave emulation. The tests drive the real pointer: they run alone.
+// mouse-leave emulation; the tracked-bar list, its locks and closing on
+// deactivation. The tests drive the real pointer (leaving tracking also sets
+// it where it is, so the next move is reported): they run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,6 @@
 #include "platform/ui/Wnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
-#include "tests/toolkit/commandbars/tracked_bar.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitHookManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
@@ -21,6 +22,113 @@
 using namespace testsupport;
 
 namespace {
+
+// A tracking bar: it leaves the manager's tracked list when it leaves
+// tracking (unless told to stay listed) and records how often it left, the
+// hot index it was given last and the mouse moves forwarded to it.
+class TrackedBar : public CKitCommandBar {
+public:
+    void ExitTracking() override
+    {
+        ++m_nExits;
+        CKitCommandBar::ExitTracking();
+        if (m_bLeaves)
+            CKitMouseManager::GetInstance()->RemoveTrackedBar(this);
+    }
+    BOOL SetHotIndex(int nIndex, int bKeyboard) override
+    {
+        m_nLastHot = nIndex;
+        return CKitCommandBar::SetHotIndex(nIndex, bKeyboard);
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_MOUSEMOVE)
+            m_moves.push_back(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+    }
+
+    int m_nExits = 0;
+    int m_nLastHot = 99;
+    BOOL m_bLeaves = TRUE;
+    std::vector<CPoint> m_moves;
+};
+
+class MouseManagerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        mouse->CloseAllTracked();
+        mouse->SetClearHotBar(nullptr);
+    }
+    CKitMouseManager* mouse = CKitMouseManager::GetInstance();
+    TrackedBar outer, inner, other;
+};
+
+TEST_F(MouseManagerTest, TrackedListAndClosingEveryBar)
+{
+    EXPECT_TRUE(mouse->IsMouseHooked());  // for the manager's whole life
+    mouse->SetClearHotBar(&other);
+    mouse->AddTrackedBar(&outer);
+    EXPECT_EQ(-1, other.m_nLastHot);  // tracking started elsewhere: its hot control goes
+    other.m_nLastHot = 99;
+    mouse->AddTrackedBar(&inner);
+    mouse->AddTrackedBar(&inner);
+    EXPECT_EQ(99, other.m_nLastHot);  // only when the first bar starts
+    EXPECT_EQ((CKitMouseManager::CTrackArray{&outer, &inner}), mouse->GetTrackedBars());
+
+    inner.m_bLeaves = FALSE;  // a bar that stays listed cannot stall the loop
+    mouse->CloseAllTracked();
+    EXPECT_TRUE(mouse->IsTrackedEmpty());
+    EXPECT_EQ(1, outer.m_nExits);
+    EXPECT_EQ(1, inner.m_nExits);
+    EXPECT_EQ(-1, CKitMouseManager::GetLastPoint().x);  // reset with the last bar
+}
+
+TEST_F(MouseManagerTest, LocksAndClosingTheUnlockedBars)
+{
+    EXPECT_FALSE(mouse->IsLocked(nullptr));  // nothing tracked
+    mouse->AddTrackedBar(&outer);
+    mouse->LockTrackedBars(TRUE);  // the outer bar runs something modal
+    mouse->AddTrackedBar(&inner);
+    struct Case {
+        const CKitCommandBar* bar;
+        BOOL locked;
+    };
+    const Case cases[] = {{nullptr, TRUE}, {&outer, TRUE}, {&inner, FALSE}, {&other, TRUE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.locked, mouse->IsLocked(c.bar));
+
+    mouse->CloseUnlocked();
+    EXPECT_EQ(0, outer.m_nExits);
+    EXPECT_EQ(1, inner.m_nExits);
+    EXPECT_EQ(CKitMouseManager::CTrackArray{&outer}, mouse->GetTrackedBars());
+
+    mouse->LockTrackedBars(FALSE);
+    EXPECT_EQ(0, outer.m_nModalDepth);
+    mouse->AddTrackedBar(&inner);
+    mouse->CloseUnlocked();  // the first bar is not locked: nothing closes
+    EXPECT_EQ(2u, mouse->GetTrackedBars().size());
+}
+
+TEST_F(MouseManagerTest, TheApplicationLosingActivationClosesTheMenus)
+{
+    // The deactivation is seen by the keyboard manager's window hook, which
+    // exists while a client is registered.
+    struct Quiet : CKitHookManagerHookAble {
+        int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override { return 0; }
+    } client;
+    CKitKeyboardManager* keyboard = CKitKeyboardManager::GetInstance();
+    keyboard->AddClient(&client);
+    ASSERT_TRUE(outer.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"bar", WS_POPUP, CRect(0, 0, 50, 20),
+        nullptr, 0));
+    mouse->AddTrackedBar(&outer);
+    outer.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_FALSE(mouse->IsTrackedEmpty());
+    outer.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_TRUE(mouse->IsTrackedEmpty());
+    keyboard->RemoveClient(&client);
+    outer.DestroyWindow();
+}
 
 // Plain windows that count what reaches them.
 struct Counts {

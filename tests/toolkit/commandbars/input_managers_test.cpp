@@ -1,96 +1,17 @@
-// The keyboard and mouse managers without real input: the tracked-bar list
-// and its locks, keyboard clients and their hooks, the dispatch of a key,
-// closing on deactivation, and the access-key matching.
+// The keyboard manager without real input: clients and their hooks and the
+// dispatch of a key; and the access-key matching. (The mouse manager's tests
+// are in input_managers_input_test.cpp: leaving tracking resets the real
+// pointer, so they run alone.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/ui/Wnd.h"
-#include "tests/toolkit/commandbars/tracked_bar.h"
-#include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitHookManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 
 namespace {
-
-class MouseManagerTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        mouse->CloseAllTracked();
-        mouse->SetClearHotBar(nullptr);
-    }
-    CKitMouseManager* mouse = CKitMouseManager::GetInstance();
-    TrackedBar outer, inner, other;
-};
-
-TEST_F(MouseManagerTest, TrackedListAndClosingEveryBar)
-{
-    EXPECT_TRUE(mouse->IsMouseHooked());  // for the manager's whole life
-    mouse->SetClearHotBar(&other);
-    mouse->AddTrackedBar(&outer);
-    EXPECT_EQ(-1, other.m_nLastHot);  // tracking started elsewhere: its hot control goes
-    other.m_nLastHot = 99;
-    mouse->AddTrackedBar(&inner);
-    mouse->AddTrackedBar(&inner);
-    EXPECT_EQ(99, other.m_nLastHot);  // only when the first bar starts
-    EXPECT_EQ((CKitMouseManager::CTrackArray{&outer, &inner}), mouse->GetTrackedBars());
-
-    inner.m_bLeaves = FALSE;  // a bar that stays listed cannot stall the loop
-    mouse->CloseAllTracked();
-    EXPECT_TRUE(mouse->IsTrackedEmpty());
-    EXPECT_EQ(1, outer.m_nExits);
-    EXPECT_EQ(1, inner.m_nExits);
-    EXPECT_EQ(-1, CKitMouseManager::GetLastPoint().x);  // reset with the last bar
-}
-
-TEST_F(MouseManagerTest, LocksAndClosingTheUnlockedBars)
-{
-    EXPECT_FALSE(mouse->IsLocked(nullptr));  // nothing tracked
-    mouse->AddTrackedBar(&outer);
-    mouse->LockTrackedBars(TRUE);  // the outer bar runs something modal
-    mouse->AddTrackedBar(&inner);
-    struct Case {
-        const CKitCommandBar* bar;
-        BOOL locked;
-    };
-    const Case cases[] = {{nullptr, TRUE}, {&outer, TRUE}, {&inner, FALSE}, {&other, TRUE}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.locked, mouse->IsLocked(c.bar));
-
-    mouse->CloseUnlocked();
-    EXPECT_EQ(0, outer.m_nExits);
-    EXPECT_EQ(1, inner.m_nExits);
-    EXPECT_EQ(CKitMouseManager::CTrackArray{&outer}, mouse->GetTrackedBars());
-
-    mouse->LockTrackedBars(FALSE);
-    EXPECT_EQ(0, outer.m_nModalDepth);
-    mouse->AddTrackedBar(&inner);
-    mouse->CloseUnlocked();  // the first bar is not locked: nothing closes
-    EXPECT_EQ(2u, mouse->GetTrackedBars().size());
-}
-
-TEST_F(MouseManagerTest, TheApplicationLosingActivationClosesTheMenus)
-{
-    // The deactivation is seen by the keyboard manager's window hook, which
-    // exists while a client is registered.
-    struct Quiet : CKitHookManagerHookAble {
-        int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override { return 0; }
-    } client;
-    CKitKeyboardManager* keyboard = CKitKeyboardManager::GetInstance();
-    keyboard->AddClient(&client);
-    ASSERT_TRUE(outer.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"bar", WS_POPUP, CRect(0, 0, 50, 20),
-        nullptr, 0));
-    mouse->AddTrackedBar(&outer);
-    outer.SendMessage(WM_ACTIVATEAPP, TRUE, 0);
-    EXPECT_FALSE(mouse->IsTrackedEmpty());
-    outer.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
-    EXPECT_TRUE(mouse->IsTrackedEmpty());
-    keyboard->RemoveClient(&client);
-    outer.DestroyWindow();
-}
 
 // A keyboard client that logs its name and answers as told.
 class KeyClient : public CKitHookManagerHookAble {
