@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -66,6 +67,8 @@ CKitCommandBar::CKitCommandBar()
 
 CKitCommandBar::~CKitCommandBar()
 {
+    // The mouse manager must not keep a freed bar in its lists.
+    CKitMouseManager::ForgetBar(this);
     if (m_bTracking != trackingOff)
         m_bTracking = trackingOff;
     if (m_pControls != nullptr) {
@@ -294,8 +297,8 @@ BOOL CKitCommandBar::IsTextBelowIcons() const
     return FALSE;
 }
 
-// ---- tracking (the base: hot and popup indexes only; menu mode comes with
-// the keyboard and mouse managers) ----
+// ---- tracking (the base: hot and popup indexes only; menu mode, which
+// joins the keyboard and mouse managers, comes with tracking bars) ----
 
 BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, BOOL bKeyboard)
 {

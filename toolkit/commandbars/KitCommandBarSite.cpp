@@ -9,6 +9,8 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitCustomizeDragManager.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -19,7 +21,7 @@ CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
     : m_pCustomizeWnd(nullptr), m_pPaintManager(nullptr), m_pImageManager(nullptr), m_pDragSelected(nullptr),
       m_bCustomize(FALSE), m_bEnableQuickCustomize(TRUE), m_pActions(nullptr), m_bQuickCustomizeMode(FALSE),
       m_pFrame(pFrame), m_pToolTipContext(nullptr), m_bKeyboardCuesVisible(TRUE), m_bHideKeyboardCues(FALSE),
-      m_bRightToLeft(FALSE), m_nHelpId(0), m_nCurrentDocTemplate(0)
+      m_bRightToLeft(FALSE), m_nHelpId(0), m_nCurrentDocTemplate(0), m_pDragManager(new CKitCustomizeDragManager(this))
 {
 }
 
@@ -37,6 +39,7 @@ CKitCommandBarSite::~CKitCommandBarSite()
     SetToolTipContext(nullptr);
     if (m_pActions != nullptr)
         m_pActions->InternalRelease();
+    delete m_pDragManager;
 }
 
 // ---- registry and bars ----
@@ -45,11 +48,13 @@ void CKitCommandBarSite::AddBarWindow(CKitCommandBar* pBar)
 {
     if (pBar != nullptr && !IsBarRegistered(pBar))
         m_arrBarWindows.push_back(pBar);
+    m_pDragManager->RegisterBar(pBar);
 }
 
 void CKitCommandBarSite::RemoveBarWindow(CKitCommandBar* pBar)
 {
     m_arrBarWindows.erase(std::remove(m_arrBarWindows.begin(), m_arrBarWindows.end(), pBar), m_arrBarWindows.end());
+    m_pDragManager->UnregisterBar(pBar);
 }
 
 CKitCommandBar* CKitCommandBarSite::GetBarWindow(int nIndex) const
@@ -202,7 +207,7 @@ void CKitCommandBarSite::SetQuickCustomizeMode(BOOL bMode)
 void CKitCommandBarSite::CloseAllTracking()
 {
     // Every registered bar leaves tracking; the mouse manager's list of
-    // tracking bars is this registry until the managers exist.
+    // tracking bars is this registry until bars join it as they track.
     std::vector<CKitCommandBar*> bars = m_arrBarWindows;
     for (CKitCommandBar* pBar : bars)
         if (pBar->IsTrackingMode())
@@ -292,13 +297,7 @@ BOOL KeyProducesCharacter(UINT chAccel)
 
 BOOL AFXAPI CKitCommandBarSite::IsAccessKey(UINT chAccel, wchar_t ch)
 {
-    if (ch == 0)
-        return FALSE;
-    if (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9)
-        return ch == static_cast<wchar_t>(L'0' + (chAccel - VK_NUMPAD0));
-    const wchar_t upper = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(::CharUpperW(
-        reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(ch)))));
-    return ch == chAccel || upper == chAccel;
+    return ch != 0 && CharMatchesVirtualKey(ch, chAccel);
 }
 
 CKitControl* CKitCommandBarSite::GetNextAcceleratorControl(CKitControl* pControl) const

@@ -1,8 +1,9 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
-// tooltip context, actions, customize selection and keyboard-cue state —
-// and CommandBarSiteOptions, the settings its bars read. Docking and the
-// keyboard and mouse managers come with the bars that use them.
+// tooltip context, actions, customize selection, drag manager and
+// keyboard-cue state — and CommandBarSiteOptions, the settings its bars
+// read. Docking comes with the bars that use it; the keyboard and mouse
+// managers are per thread (KitInputManagers.h).
 #pragma once
 #include <windows.h>
 
@@ -17,6 +18,7 @@ class CKitCommandBar;
 class CKitControl;
 class CKitControlAction;
 class CKitControlActions;
+class CKitCustomizeDragManager;
 class CKitImageManager;
 class CKitPaintManager;
 class CKitToolTipContext;
@@ -127,6 +129,9 @@ public:
     void SetHelpId(UINT nId) { m_nHelpId = nId; }
     void SetCurrentDocTemplate(UINT nKey) { m_nCurrentDocTemplate = nKey; }
 
+    // Moves and copies controls between this site's bars while customizing.
+    CKitCustomizeDragManager* GetDragManager() const { return m_pDragManager; }
+
     CommandBarSiteOptions* GetOptions() { return &m_options; }
     const CommandBarSiteOptions* GetOptions() const { return &m_options; }
     CWnd* GetSiteWindow() const { return m_pFrame; }
@@ -157,4 +162,5 @@ protected:
     BOOL m_bRightToLeft;
     UINT m_nHelpId;
     UINT m_nCurrentDocTemplate;
+    CKitCustomizeDragManager* m_pDragManager;
 };
