@@ -15,6 +15,7 @@
 #include "res/port_config_ids.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,7 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
     dialog.ShowWindow(SW_SHOW);
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "input_port_config");
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
 }
 
@@ -336,6 +338,7 @@ TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
     EXPECT_EQ(4u, Requests("WOUT").size());
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "output_port_config");
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
 }
 

@@ -8,6 +8,7 @@
 #include "link/CommunicateManager.h"
 #include "res/wall_dialogs_ids.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
@@ -37,6 +38,7 @@ void Snapshot(HWND hDlg, const char* name)
     ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     testsupport::PumpFor(300);
     testsupport::SaveScreenshot(hDlg, name);
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hDlg)) << name;
 }
 
 // A view that also keeps the records the apply writes back.
