@@ -12,6 +12,7 @@
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "platform/ui/DataExchange.h"
 
 #include <string>
@@ -22,8 +23,9 @@ constexpr int kTabControl = 1385;
 constexpr int kSketchMapButton = 1363;
 constexpr int kFirstListId = 1001;
 constexpr int kColumnWidth = 120;
-constexpr COLORREF kProblemText = RGB(255, 0, 0);
-constexpr COLORREF kProblemBack = 0;
+// A card in trouble gets a red row; its text is chosen to read on the red.
+constexpr COLORREF kProblemBack = RGB(255, 0, 0);
+const COLORREF kProblemText = textcontrast::ReadableTextOn(kProblemBack);
 
 enum ListIndex { kSystemList, kInputList, kOutputList, kPreviewList };
 

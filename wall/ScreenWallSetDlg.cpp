@@ -6,6 +6,7 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
+#include "res/wall_dialogs_ids.h"
 #include "wall/DrawWndPage.h"
 #include "wall/SpliceLayoutFile.h"
 #include "wall/SpliceLayoutStore.h"
@@ -179,6 +180,8 @@ void CScreenWallSetDlg::ShowScreen(int index)
     const bool list = (flags & 0x10) != 0, edit = !list && (flags & 0x08) != 0;
     ShowItems({1478}, list);
     ShowItems({1383}, edit);
+    // A label beside no control would promise a setting the screen lacks.
+    ShowItems({IDC_WALL_ROTATION_LABEL}, list || edit);
     EnableItems({1383}, edit);
     if (!rotations.empty()) {
         const int angle = rotations[static_cast<size_t>(index)];

@@ -7,6 +7,7 @@
 
 #include "platform/app/FrameWnd.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/DC.h"
@@ -299,10 +300,11 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT)
                 return CDRF_NOTIFYITEMDRAW;
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                // A checked button is drawn on the light checked face, whatever the bar's colour.
                 const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
-                COLORREF face = colors.barFace;
-                int luminance = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
-                pDraw->clrText = luminance < 128 ? RGB(255, 255, 255) : colors.text;
+                const bool checked = (pDraw->nmcd.uItemState & CDIS_CHECKED) != 0;
+                pDraw->clrText = textcontrast::TextColorFor(
+                    colors.text, checked ? ::GetSysColor(COLOR_BTNHIGHLIGHT) : colors.barFace);
                 return CDRF_DODEFAULT;
             }
         }

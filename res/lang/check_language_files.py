@@ -4,19 +4,34 @@ sections in alphabetical order and the same (section, key) pairs, the English
 texts are ASCII and no text is empty; and every (section, key) the program's
 code asks for (GetLanguageText("Section", "key") or LANGUAGE_KEY("Section",
 "key"), or a helper called with a section and a "str", "MessBox" or
-"PrintLog" key) exists in all three files.
+"PrintLog" key) exists in all three files. Each text is in its file's
+language: no Chinese in the English file, no Chinese file text left in
+English (names that read the same in every language aside), and no
+simplified character in the traditional-Chinese file (opencc's s2t must
+leave every text as it is; opencc is used here and when authoring, never by
+the program).
 
 usage: check_language_files.py SOURCE_ROOT
 """
 
 import os
 import re
+import subprocess
 import sys
 
 # Texts that are empty on purpose in some files (the language has no entry
 # for it, and a fallback to another language would be wrong): the input
 # menu's third channel exists in the simplified-Chinese file only.
 INTENDED_EMPTY = {('ZelTreeCtrl', 'strMenu13.1')}
+
+# Texts that read the same in every language: protocol names and the device's
+# own names for its sources.
+SAME_IN_EVERY_LANGUAGE = {'TCP', 'UDP', 'Rtsp', 'BNCoutSYN2(3D VESION)'}
+# Font face names: the face is found by the name it is installed under, which
+# is the simplified-Chinese one in both Chinese files.
+FACE_NAME_KEYS = {'strFont'}
+CJK = re.compile('[\u3000-\u303f\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uff00-\uffef]')
+LATIN_WORD = re.compile('[A-Za-z]{2,}')
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from langini import LanguageSource  # noqa: E402
@@ -52,6 +67,39 @@ def code_lookups(root):
     return found
 
 
+def language_problems(sources):
+    """Texts in the wrong language or script."""
+    problems = []
+    english = sources['ENG'].texts()
+    simplified = sources['CHN'].texts()
+    for name in ('CHN', 'FANTI'):
+        source = sources[name]
+        for section, entries in source.sections:
+            for key, value, line in entries:
+                if (value and not CJK.search(value) and LATIN_WORD.search(value)
+                        and value not in SAME_IN_EVERY_LANGUAGE):
+                    problems.append('%s:%d: [%s] %s is left in English: "%s" (English file: "%s")'
+                                    % (source.path, line, section, key, value, english.get((section, key), '')))
+    fanti = sources['FANTI']
+    entries = [(section, key, value, line) for section, items in fanti.sections for key, value, line in items]
+    traditional = to_traditional([value for _, _, value, _ in entries])
+    for (section, key, value, line), converted in zip(entries, traditional):
+        if key in FACE_NAME_KEYS:
+            if value != simplified.get((section, key), value):
+                problems.append('%s:%d: [%s] %s names a font face not installed under that name: "%s"'
+                                % (fanti.path, line, section, key, value))
+        elif converted != value:
+            problems.append('%s:%d: [%s] %s holds simplified characters: "%s" (traditional: "%s")'
+                            % (fanti.path, line, section, key, value, converted))
+    return problems
+
+
+def to_traditional(texts):
+    result = subprocess.run(['opencc', '-c', 's2t.json'], input='\n'.join(texts) + '\n',
+                            capture_output=True, text=True, check=True)
+    return result.stdout.split('\n')[:len(texts)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -73,8 +121,9 @@ def main():
             for key, value, line in entries:
                 if not value and (section, key) not in INTENDED_EMPTY:
                     problems.append('%s:%d: [%s] %s has no text' % (source.path, line, section, key))
-                if name == 'ENG' and not value.isascii():
+                if name == 'ENG' and (not value.isascii() or CJK.search(value)):
                     problems.append('%s:%d: [%s] %s is not ASCII' % (source.path, line, section, key))
+    problems.extend(language_problems(sources))
     texts = {name: source.texts() for name, source in sources.items()}
     everything = set().union(*texts.values())
     for pair in sorted(everything):

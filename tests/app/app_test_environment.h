@@ -9,6 +9,7 @@
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
 #include "app/ProcessGlobals.h"
+#include "platform/core/Resources.h"
 #include "tests/support/test_paths.h"
 
 #include <windows.h>
@@ -109,6 +110,7 @@ protected:
         SetCurrentDeviceName(L"");
         SetLanguageFilePath(L"");
         g_logManager.Delete();
+        m_uiLanguage = AfxGetUILanguage();
     }
 
     void TearDown() override
@@ -118,15 +120,19 @@ protected:
         SetLanguageFilePath(L"");
         SetCurrentDeviceName(L"");
         SetAppEnvironmentOverrides(m_previous);
+        AfxSetUILanguage(m_uiLanguage);
     }
 
     // Writes the built-in language file "name" ("ENG", "CHN", "FANTI") into
-    // the test folder and makes it the language file in use.
+    // the test folder and makes it the language file in use; resources
+    // (string tables, dialog templates) then load in the same language, as
+    // after the login dialog, so no window mixes two languages.
     std::wstring UseLanguage(const std::wstring& name)
     {
         std::wstring path = m_root + L"Lang\\" + name + L".ini";
         EXPECT_TRUE(ExtractLanguageResource(path.c_str()));
         SetLanguageFilePath(path.c_str());
+        AfxSetUILanguage(name == L"ENG" ? 1033 : name == L"FANTI" ? 1028 : 2052);
         return path;
     }
 
@@ -137,6 +143,7 @@ protected:
 
 private:
     AppEnvironmentOverrides m_previous;
+    LANGID m_uiLanguage = 0;
 };
 
 } // namespace apptest

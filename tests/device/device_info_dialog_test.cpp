@@ -7,6 +7,7 @@
 #include "device/MachinePanelDlg.h"
 #include "device/MachinePanelTool.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/screenshot.h"
@@ -137,11 +138,11 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
                                              L"0x0", L"0x1"}),
                   Row(inputs, 0, 9));
         EXPECT_EQ(L"0x302", CellText(inputs, 1, 6));
-        // The card that did not start is drawn red on black.
+        // The card that did not start gets a red row whose text reads on the red.
         CKitListBase::ROWCOLOR* problem = dialog.GetList(1).FindRowColor(1);
         ASSERT_NE(nullptr, problem);
-        EXPECT_EQ(RGB(255, 0, 0), problem->crText);
-        EXPECT_EQ(0u, problem->crBack);
+        EXPECT_EQ(RGB(255, 0, 0), problem->crBack);
+        EXPECT_GE(textcontrast::ContrastRatio(problem->crText, problem->crBack), textcontrast::kReadableRatio);
         EXPECT_EQ(nullptr, dialog.GetList(1).FindRowColor(0));
         // Temperature 415 tenths, synchronous.
         EXPECT_EQ((std::vector<std::wstring>{L"41.5", L"sync"}),

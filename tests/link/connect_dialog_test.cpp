@@ -8,6 +8,7 @@
 #include "res/connect_ids.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
 #include "platform/core/Wine.h"
@@ -196,6 +197,7 @@ TEST_F(ConnectDialog, ScanFillsTheListAndScreenshots)
             ::RedrawWindow(d.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             ::Sleep(300);  // the address edits repaint on the dialog's thread
             testsupport::SaveScreenshot(d.Handle(), std::string("connect_dialog_") + (language[0] == L'E' ? "eng" : "chn"));
+            EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(d.Handle()));
             ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
         });
     }
@@ -364,6 +366,7 @@ TEST_F(ConnectDialog, NoticeEndsWithItsButton)
         ASSERT_NE(nullptr, hDlg);
         if (button == IDOK)
             testsupport::SaveScreenshot(hDlg, "connect_notice");
+            EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hDlg));
         DialogDriver(hDlg).Press(button);
         ui.join();
         EXPECT_EQ(button, result.load());

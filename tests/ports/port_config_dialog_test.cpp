@@ -15,6 +15,7 @@
 #include "res/port_config_ids.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,7 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
     dialog.ShowWindow(SW_SHOW);
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "input_port_config");
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
 }
 
@@ -277,6 +279,23 @@ TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
     EXPECT_EQ(0, rotation->GetCurSel());
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "output_port_config_rotation");
+    {
+        // The closed box is centred on its own cell, reaches at most a few
+        // pixels into the rows beside it, and shows its text whole.
+        CRect cell, box;
+        list.GetSubItemRect(5, COutputConfigDlg::kRotationColumn, LVIR_LABEL, cell);
+        list.ClientToScreen(&cell);
+        rotation->GetWindowRect(&box);
+        EXPECT_LE(std::abs((box.top + box.bottom) - (cell.top + cell.bottom)), 2);
+        EXPECT_LE(box.Height(), cell.Height() + 8);
+        HDC dc = ::GetDC(rotation->GetSafeHwnd());
+        HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HFONT>(rotation->SendMessage(WM_GETFONT)));
+        TEXTMETRICW metrics = {};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, font);
+        ::ReleaseDC(rotation->GetSafeHwnd(), dc);
+        EXPECT_GE(rotation->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), metrics.tmHeight);
+    }
     rotation->SetCurSel(1);
     m_device->ClearLog();
     ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_PORT_ROTATION_COMBO, CBN_SELCHANGE),
@@ -319,6 +338,7 @@ TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
     EXPECT_EQ(4u, Requests("WOUT").size());
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "output_port_config");
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
 }
 

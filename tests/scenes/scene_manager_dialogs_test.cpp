@@ -8,6 +8,7 @@
 #include "scenes/SceneManagerDlg.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 
@@ -106,6 +107,7 @@ TEST_F(SceneManagerDialog, SaveModeOffersTheFreeNumberAndSavesTheWall)
         ::GetWindowTextW(driver.Handle(), caption, 64);
         title = caption;
         testsupport::SaveScreenshot(driver.Handle(), "scene_dialog_save");
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(driver.Handle()));
         driver.Press(IDOK);
         WaitFor([&] { return ::SendMessageW(driver.Item(IDC_SCENE_LIST), LVM_GETITEMCOUNT, 0, 0) == 4; }, 20000);
     });
@@ -185,6 +187,7 @@ TEST_F(SceneManagerDialog, ManageModeRefreshChecksEveryRowBeforeChanging)
         ::SendMessageW(list, LVM_SETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item));
         ::Sleep(200);
         testsupport::SaveScreenshot(driver.Handle(), "scene_dialog_manage");
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(driver.Handle()));
         driver.Click(IDOK);  // refused: row 2's name
         item.pszText = shortName;
         ::SendMessageW(list, LVM_SETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item));

@@ -9,6 +9,7 @@
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 
 #include <thread>
@@ -140,6 +141,7 @@ TEST_F(TourDialogs, AllWallsDialogToursTwoWallsAndStopsWhenClosed)
         stopText = driver.Text(IDOK).GetString();
         ::Sleep(1500);
         testsupport::SaveScreenshot(hwnd, "scene_tour_all_walls");
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
         closed = ::GetTickCount();
         ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
     });
@@ -216,6 +218,7 @@ TEST_F(TourDialogs, MatrixDialogClampsToursInShownOrderAndStaysOpenWhileTouring)
         }
         ::Sleep(300);
         testsupport::SaveScreenshot(hwnd, "scene_tour_matrix");
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
         ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
         refusals = m_boxes.Count();
         openAfterClose = ::IsWindowVisible(hwnd) != FALSE;

@@ -76,8 +76,44 @@ bool WritePng(const std::wstring& path, const WindowPixels& pixels)
     return fclose(f) == 0;
 }
 
+namespace {
+
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM found)
+{
+    if (::IsWindowVisible(child) && ::GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool NeedsPaint(HWND hwnd)
+{
+    bool found = ::GetUpdateRect(hwnd, nullptr, FALSE) != FALSE;
+    if (!found)
+        ::EnumChildWindows(hwnd, FindUnpainted, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A window shot before it painted shows nothing: the pending paints of the
+// window and its children are done first. This thread's windows paint at
+// once; another thread's window paints when its message loop gets to it,
+// which is waited for (at most two seconds, then the shot shows what is).
+void FinishPainting(HWND hwnd)
+{
+    if (::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
+        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return;
+    }
+    for (int tries = 0; tries < 200 && NeedsPaint(hwnd); ++tries)
+        ::Sleep(10);
+}
+
+} // namespace
+
 std::wstring SaveScreenshot(HWND hwnd, const std::string& name)
 {
+    FinishPainting(hwnd);
     return SavePixels(CaptureClient(hwnd), name);
 }
 

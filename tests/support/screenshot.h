@@ -24,8 +24,8 @@ WindowPixels CaptureClient(HWND hwnd);
 // Writes pixels as a PNG; false when the file cannot be written.
 bool WritePng(const std::wstring& path, const WindowPixels& pixels);
 
-// Captures a window and saves it as "<screenshots>/<name>.png"; returns the
-// path written, or an empty string.
+// Captures a window once its pending paints are done and saves it as
+// "<screenshots>/<name>.png"; returns the path written, or an empty string.
 std::wstring SaveScreenshot(HWND hwnd, const std::string& name);
 // Saves pixels drawn off screen the same way.
 std::wstring SavePixels(const WindowPixels& pixels, const std::string& name);

@@ -6,7 +6,9 @@
 #include "device/PortCaches.h"
 #include "device/Timing.h"
 #include "link/CommunicateManager.h"
+#include "res/wall_dialogs_ids.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
@@ -36,6 +38,7 @@ void Snapshot(HWND hDlg, const char* name)
     ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     testsupport::PumpFor(300);
     testsupport::SaveScreenshot(hDlg, name);
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hDlg)) << name;
 }
 
 // A view that also keeps the records the apply writes back.
@@ -289,6 +292,9 @@ TEST_F(WallDialogsTest, ScreenWallSettingsSendOnlyChangedScreensAndRestoreTheirL
     EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts")) << "the per-wall file is the splice dialog's";
     testsupport::PumpFor(200);
     Snapshot(hDlg, "wall_screen_wall_settings");
+    // The screen's port offers no rotation: neither control nor its label shows.
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, 1383)) || ::IsWindowVisible(::GetDlgItem(hDlg, 1478)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_WALL_ROTATION_LABEL)));
 
     ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
     EXPECT_TRUE(destroyed);

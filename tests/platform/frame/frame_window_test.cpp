@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "frame_test_resource.h"
 #include "platform/app/WinApp.h"
+#include "platform/core/TextContrast.h"
 #include "platform/frame/ColorButton.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "platform/frame/FrameWndEx.h"
@@ -328,6 +331,33 @@ TEST_F(FrameWindowTest, ShowsEveryBarAndPaneInTheOffice2007AndDefaultLooks)
     uint32_t black = pixel();
     EXPECT_NE(black, blue);
     testsupport::SaveScreenshot(hFrame(), "frame_office2007_black");
+    {
+        // A checked button is drawn on a light face even on the dark bar:
+        // its caption must read there (it was white on white).
+        HWND bar = frame->m_toolBar.GetToolBarCtrl();
+        ::SendMessageW(bar, TB_CHECKBUTTON, frame->m_toolBar.GetItemID(0), TRUE);
+        ::RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RECT button{};
+        ::SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+        testsupport::WindowPixels shot = testsupport::CaptureClient(bar);
+        // The caption lies under the 32-pixel picture; its face is the colour
+        // most of that band has, its text the colour farthest from the face.
+        std::map<uint32_t, int> counts;
+        for (int y = button.top + 38; y < button.bottom - 2; ++y)
+            for (int x = button.left + 3; x < button.right - 3; ++x)
+                ++counts[shot.At(x, y)];
+        ASSERT_FALSE(counts.empty());
+        uint32_t face = counts.begin()->first;
+        for (const auto& [colour, n] : counts)
+            if (n > counts[face])
+                face = colour;
+        auto ref = [](uint32_t rgb) { return textcontrast::Rgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); };
+        double best = 1;
+        for (const auto& [colour, n] : counts)
+            best = std::max(best, textcontrast::ContrastRatio(ref(colour), ref(face)));
+        EXPECT_GE(best, textcontrast::kReadableRatio) << std::hex << "face " << face;
+        ::SendMessageW(bar, TB_CHECKBUTTON, frame->m_toolBar.GetItemID(0), FALSE);
+    }
     CMFCVisualManager::SetDefaultManager(nullptr);
     PumpFor(50);
     EXPECT_NE(pixel(), black);
