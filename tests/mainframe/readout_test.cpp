@@ -352,7 +352,10 @@ bool WaitBoxShows(CMainFrame* frame, const wchar_t* text, DWORD timeoutMs)
 // The window answered the probe all along: most answers within 100 ms, and
 // no wait near the length of the whole operation (the machine is shared, so
 // a slow answer now and then is no fault; the operation on the window's
-// thread is).
+// thread is). The window's own work after a stage (filling the trees,
+// drawing the switch page) may take a third of a stage-1 read-out on a
+// machine the rest of the suite keeps busy; exchanges on the window's
+// thread would take nearly all of it.
 void ExpectAnsweredThroughout(const std::vector<double>& answers)
 {
     ASSERT_GE(answers.size(), 5u);
@@ -365,7 +368,7 @@ void ExpectAnsweredThroughout(const std::vector<double>& answers)
     }
     const double span = total + 50.0 * static_cast<double>(answers.size());
     EXPECT_GE(static_cast<double>(prompt) / static_cast<double>(answers.size()), 0.8) << answers.size() << " asks";
-    EXPECT_LT(longest, span / 3) << "over " << span << " ms";
+    EXPECT_LT(longest, span / 2) << "over " << span << " ms";
 }
 
 TEST_F(ReadoutTest, ALogoUploadRunsBehindTheWaitBoxWhileTheWindowAnswers)
