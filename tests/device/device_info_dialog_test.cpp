@@ -9,6 +9,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/TextContrast.h"
 #include "tests/device/device_fixture.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/screenshot.h"
 
@@ -64,26 +65,10 @@ bool IsRed(uint32_t rgb)
     return r > 150 && g < 90 && b < 90;
 }
 
-// A 24-bit BMP of one colour.
+// A 24-bit BMP of one shade of red.
 void WriteBitmap(const std::wstring& path, int width, int height, uint8_t red)
 {
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<uint8_t> bytes(54 + static_cast<size_t>(stride) * height);
-    auto put32 = [&bytes](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    bytes[0] = 'B', bytes[1] = 'M';
-    put32(2, static_cast<uint32_t>(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    bytes[26] = 1, bytes[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bytes[54 + static_cast<size_t>(y) * stride + x * 3 + 2] = red;
-    std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    testsupport::WriteBitmap(path, width, height, [red](int, int) { return static_cast<uint32_t>(red) << 16; });
 }
 
 class DeviceInfoDialog : public DeviceTest {
