@@ -109,7 +109,7 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
 {
     const std::string address = testsupport::OwnLoopbackAddress();
     mediatest::RtspTestServer server;
-    ASSERT_TRUE(server.Start(address, 554, 640, 360));
+    ASSERT_TRUE(server.Start(address, 554, 640, 360, 3600));
     ConnectCard(address);
     MessageBoxRecorder boxes;
     m_host = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 300, nullptr,
