@@ -30,13 +30,14 @@ using testsupport::PumpUntil;
 
 namespace {
 
+// The process's private committed bytes (what Wine fills of the counters:
+// the page-file usage, which is the private commit charge).
 size_t PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters);
-    return counters.PrivateUsage;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage;
 }
 
 int ThreadCount()
@@ -171,6 +172,8 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
     const int threads = ThreadCount();
     std::printf("after the first cycle: %zu bytes private, %d threads; after %d: %zu bytes, %d threads\n",
                 memoryAfterFirst, threadsAfterFirst, cycles, memory, threads);
+    std::fflush(stdout);
+    ASSERT_GT(memoryAfterFirst, 0u);
     // One channel thread now runs where none ran after the first cycle.
     EXPECT_LE(threads, threadsAfterFirst + 1);
     EXPECT_LT(static_cast<double>(memory), memoryAfterFirst * 1.10);
