@@ -160,6 +160,9 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
             threadsAfterFirst = ThreadCount();
         }
     }
+    // Measured as after the first cycle: preview off, nothing playing.
+    const size_t memory = PrivateBytes();
+    const int threads = ThreadCount();
     // Once more on: every registered window is alive, one decoder plays.
     pane->ShowWindow(SW_SHOW);
     const int before = pictures;
@@ -168,14 +171,12 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         for (HWND window : ChannelWindowList(channel))
             EXPECT_TRUE(::IsWindow(window)) << "channel " << channel;
     EXPECT_EQ(8, ChannelWindowCount(0));
-    const size_t memory = PrivateBytes();
-    const int threads = ThreadCount();
     std::printf("after the first cycle: %zu bytes private, %d threads; after %d: %zu bytes, %d threads\n",
                 memoryAfterFirst, threadsAfterFirst, cycles, memory, threads);
     std::fflush(stdout);
     ASSERT_GT(memoryAfterFirst, 0u);
-    // One channel thread now runs where none ran after the first cycle.
-    EXPECT_LE(threads, threadsAfterFirst + 1);
+    EXPECT_LE(threads, threadsAfterFirst);
+    EXPECT_TRUE(IsRtspChannelRunning(0));  // one decoder plays again
     EXPECT_LT(static_cast<double>(memory), memoryAfterFirst * 1.10);
     EXPECT_EQ(0u, boxes.Count());
     pane.reset();
