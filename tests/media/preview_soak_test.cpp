@@ -10,6 +10,7 @@
 #include "media/RtspPlayer.h"
 #include "media/preview/DlgEchoMainWnd.h"
 #include "media/preview/PreviewDlg.h"
+#include "platform/ui/HandleMap.h"
 #include "res/preview_ids.h"
 #include "tests/device/device_fixture.h"
 #include "tests/media/rtsp_server_fixture.h"
@@ -155,6 +156,9 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         StopRtspChannel(0);
         ctrl->streamsStarted = 0;
         PumpFor(20);
+        // What the program's message loop does when it idles: the window
+        // objects made for foreign handles go (the test's pump has no idle).
+        AfxDeleteTempMaps();
         if (cycle == 0) {
             memoryAfterFirst = PrivateBytes();
             threadsAfterFirst = ThreadCount();
