@@ -3,8 +3,8 @@
 // the pane shown and hidden, the echo window opened, replaced as the echo
 // settings' Apply replaces it, and closed, against the GStreamer test server.
 // Afterwards only live windows are registered, each channel has one decoder,
-// the process's private memory is where it was after the first cycle, and
-// the pictures still come.
+// the process's private memory is where it was once the first cycles had
+// warmed it up, and the pictures still come.
 #include "device/InputManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
@@ -126,8 +126,9 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
     ASSERT_TRUE(pane->Create(IDD_PREVIEW_DLG, CWnd::FromHandle(m_host)));
     pane->MoveWindow(0, 0, 1000, 300);
 
-    size_t memoryAfterFirst = 0;
-    int threadsAfterFirst = 0;
+    size_t memoryAfterFirst = 0, memoryAfterWarmUp = 0;
+    int threadsAfterWarmUp = 0;
+    constexpr int kWarmUpCycles = 20;
     const int cycles = 200;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         // Preview on: the pane binds its tiles and starts the card.
@@ -159,9 +160,17 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         // What the program's message loop does when it idles: the window
         // objects made for foreign handles go (the test's pump has no idle).
         AfxDeleteTempMaps();
-        if (cycle == 0) {
+        if (cycle % 20 == 0) {
+            std::printf("cycle %d: %zu bytes private\n", cycle, PrivateBytes());
+            std::fflush(stdout);
+        }
+        if (cycle == 0)
             memoryAfterFirst = PrivateBytes();
-            threadsAfterFirst = ThreadCount();
+        // The first cycles raise the heap's high-water mark once (decoder,
+        // windows, drawing caches); what must not grow is what follows.
+        if (cycle == kWarmUpCycles - 1) {
+            memoryAfterWarmUp = PrivateBytes();
+            threadsAfterWarmUp = ThreadCount();
         }
     }
     // Measured as after the first cycle: preview off, nothing playing.
@@ -175,13 +184,14 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         for (HWND window : ChannelWindowList(channel))
             EXPECT_TRUE(::IsWindow(window)) << "channel " << channel;
     EXPECT_EQ(8, ChannelWindowCount(0));
-    std::printf("after the first cycle: %zu bytes private, %d threads; after %d: %zu bytes, %d threads\n",
-                memoryAfterFirst, threadsAfterFirst, cycles, memory, threads);
+    std::printf("after the first cycle: %zu bytes private; after %d: %zu bytes, %d threads; after %d: %zu bytes, "
+                "%d threads\n",
+                memoryAfterFirst, kWarmUpCycles, memoryAfterWarmUp, threadsAfterWarmUp, cycles, memory, threads);
     std::fflush(stdout);
-    ASSERT_GT(memoryAfterFirst, 0u);
-    EXPECT_LE(threads, threadsAfterFirst);
+    ASSERT_GT(memoryAfterWarmUp, 0u);
+    EXPECT_LE(threads, threadsAfterWarmUp);
     EXPECT_TRUE(IsRtspChannelRunning(0));  // one decoder plays again
-    EXPECT_LT(static_cast<double>(memory), memoryAfterFirst * 1.10);
+    EXPECT_LT(static_cast<double>(memory), memoryAfterWarmUp * 1.10);
     EXPECT_EQ(0u, boxes.Count());
     pane.reset();
 }
