@@ -3,13 +3,14 @@
 // the pane shown and hidden, the echo window opened, replaced as the echo
 // settings' Apply replaces it, and closed, against the GStreamer test server.
 // Afterwards only live windows are registered, each channel has one decoder,
-// the process's private memory is where it was after the first cycle, and
-// the pictures still come.
+// the process's private memory is where it was once the first cycles had
+// warmed it up, and the pictures still come.
 #include "device/InputManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
 #include "media/preview/DlgEchoMainWnd.h"
 #include "media/preview/PreviewDlg.h"
+#include "platform/ui/HandleMap.h"
 #include "res/preview_ids.h"
 #include "tests/device/device_fixture.h"
 #include "tests/media/rtsp_server_fixture.h"
@@ -30,13 +31,14 @@ using testsupport::PumpUntil;
 
 namespace {
 
+// The process's private committed bytes (what Wine fills of the counters:
+// the page-file usage, which is the private commit charge).
 size_t PrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                           sizeof counters);
-    return counters.PrivateUsage;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage;
 }
 
 int ThreadCount()
@@ -109,7 +111,7 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
 {
     const std::string address = testsupport::OwnLoopbackAddress();
     mediatest::RtspTestServer server;
-    ASSERT_TRUE(server.Start(address, 554, 640, 360));
+    ASSERT_TRUE(server.Start(address, 554, 640, 360, 3600));
     ConnectCard(address);
     MessageBoxRecorder boxes;
     m_host = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 300, nullptr,
@@ -124,8 +126,9 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
     ASSERT_TRUE(pane->Create(IDD_PREVIEW_DLG, CWnd::FromHandle(m_host)));
     pane->MoveWindow(0, 0, 1000, 300);
 
-    size_t memoryAfterFirst = 0;
-    int threadsAfterFirst = 0;
+    size_t memoryAfterFirst = 0, memoryAfterWarmUp = 0;
+    int threadsAfterWarmUp = 0;
+    constexpr int kWarmUpCycles = 20;
     const int cycles = 200;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         // Preview on: the pane binds its tiles and starts the card.
@@ -154,11 +157,25 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         StopRtspChannel(0);
         ctrl->streamsStarted = 0;
         PumpFor(20);
-        if (cycle == 0) {
+        // What the program's message loop does when it idles: the window
+        // objects made for foreign handles go (the test's pump has no idle).
+        AfxDeleteTempMaps();
+        if (cycle % 20 == 0) {
+            std::printf("cycle %d: %zu bytes private\n", cycle, PrivateBytes());
+            std::fflush(stdout);
+        }
+        if (cycle == 0)
             memoryAfterFirst = PrivateBytes();
-            threadsAfterFirst = ThreadCount();
+        // The first cycles raise the heap's high-water mark once (decoder,
+        // windows, drawing caches); what must not grow is what follows.
+        if (cycle == kWarmUpCycles - 1) {
+            memoryAfterWarmUp = PrivateBytes();
+            threadsAfterWarmUp = ThreadCount();
         }
     }
+    // Measured as after the first cycle: preview off, nothing playing.
+    const size_t memory = PrivateBytes();
+    const int threads = ThreadCount();
     // Once more on: every registered window is alive, one decoder plays.
     pane->ShowWindow(SW_SHOW);
     const int before = pictures;
@@ -167,13 +184,14 @@ TEST_F(PreviewSoak, DISABLED_TwoHundredCyclesLeaveNothingBehind)
         for (HWND window : ChannelWindowList(channel))
             EXPECT_TRUE(::IsWindow(window)) << "channel " << channel;
     EXPECT_EQ(8, ChannelWindowCount(0));
-    const size_t memory = PrivateBytes();
-    const int threads = ThreadCount();
-    std::printf("after the first cycle: %zu bytes private, %d threads; after %d: %zu bytes, %d threads\n",
-                memoryAfterFirst, threadsAfterFirst, cycles, memory, threads);
-    // One channel thread now runs where none ran after the first cycle.
-    EXPECT_LE(threads, threadsAfterFirst + 1);
-    EXPECT_LT(static_cast<double>(memory), memoryAfterFirst * 1.10);
+    std::printf("after the first cycle: %zu bytes private; after %d: %zu bytes, %d threads; after %d: %zu bytes, "
+                "%d threads\n",
+                memoryAfterFirst, kWarmUpCycles, memoryAfterWarmUp, threadsAfterWarmUp, cycles, memory, threads);
+    std::fflush(stdout);
+    ASSERT_GT(memoryAfterWarmUp, 0u);
+    EXPECT_LE(threads, threadsAfterWarmUp);
+    EXPECT_TRUE(IsRtspChannelRunning(0));  // one decoder plays again
+    EXPECT_LT(static_cast<double>(memory), memoryAfterWarmUp * 1.10);
     EXPECT_EQ(0u, boxes.Count());
     pane.reset();
 }

@@ -22,8 +22,9 @@ namespace mediatest {
 
 class RtspTestServer {
 public:
-    // Serves rtsp://address:port/main; false when it did not come up.
-    bool Start(const std::string& address, int port, int width, int height)
+    // Serves rtsp://address:port/main for "lifetime" seconds at most; false
+    // when it did not come up.
+    bool Start(const std::string& address, int port, int width, int height, int lifetime = 120)
     {
         std::wstring folder = testsupport::FreshTestFolder();
         m_folder = folder;
@@ -31,7 +32,8 @@ public:
         std::wstring ready = folder + L"rtsp-ready";
         std::optional<std::string> pid = testsupport::RunUnixProgram(
             {"/usr/bin/python3", "-I", ORVANTA_RTSP_SERVER, address, std::to_string(port), std::to_string(width),
-             std::to_string(height), testsupport::UnixPath(ready), testsupport::UnixPath(m_stop)},
+             std::to_string(height), testsupport::UnixPath(ready), testsupport::UnixPath(m_stop),
+             std::to_string(lifetime)},
             ready, 30000);
         if (!pid)
             return false;
