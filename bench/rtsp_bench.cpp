@@ -77,8 +77,9 @@ struct FfmpegRun {
 
 // ffmpeg with one decoding thread per stream (as the player has), four
 // inputs to four null outputs for kSeconds, each picture turned into BGRA
-// with bicubic filtering as the player draws it; its user + system CPU
-// seconds and the pictures it reports per output ("N frames encoded"). The
+// with bicubic filtering as the player draws it, each picture once (no
+// frames repeated for a constant rate); its user + system CPU seconds and the
+// pictures it reports per output ("N frames encoded"). The
 // run is killed when it takes much longer than it should.
 FfmpegRun RunFfmpeg(const std::wstring& folder, const std::string& url)
 {
@@ -90,7 +91,8 @@ FfmpegRun RunFfmpeg(const std::wstring& folder, const std::string& url)
     for (int i = 0; i < kRtspChannelCount; ++i)
         command << " -threads 1 -timeout 5000000 -i " << url;
     for (int i = 0; i < kRtspChannelCount; ++i)
-        command << " -map " << i << ":v -t " << kSeconds << " -sws_flags bicubic -pix_fmt bgra -f null -";
+        command << " -map " << i << ":v -t " << kSeconds
+                << " -fps_mode passthrough -sws_flags bicubic -pix_fmt bgra -f null -";
     command << " 2> " << unixResult << ".log; pictures=$(grep -o '[0-9]* frames encoded' " << unixResult
             << ".log | awk '{s+=$1} END {print s+0}'); echo \"$(cat " << unixResult << ".cpu) $pictures\" > "
             << unixResult << ".tmp; mv " << unixResult << ".tmp " << unixResult;
