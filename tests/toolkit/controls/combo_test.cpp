@@ -152,12 +152,12 @@ TEST_F(ComboTest, FlatLooks)
     // the top to RGB(255, 212, 151) at the bottom.
     const testsupport::WindowPixels hot = testsupport::CaptureClient(boxes[3].m_hWnd);
     const int buttonX = hot.width - 3;
-    auto within = [](int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); };
-    for (int y : {1, hot.height / 2, hot.height - 2}) {
-        const COLORREF c = hot.ColorAt(buttonX, y);
-        EXPECT_TRUE(GetRValue(c) == 255 && within(GetGValue(c), 242, 212) && within(GetBValue(c), 200, 151))
-            << y << ": " << std::hex << c;
-    }
+    auto inHotGradient = [](COLORREF c) {
+        auto within = [](int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); };
+        return GetRValue(c) == 255 && within(GetGValue(c), 242, 212) && within(GetBValue(c), 200, 151);
+    };
+    for (int y : {1, hot.height / 2, hot.height - 2})
+        EXPECT_TRUE(inHotGradient(hot.ColorAt(buttonX, y))) << y << ": " << std::hex << hot.ColorAt(buttonX, y);
     EXPECT_GT(GetGValue(hot.ColorAt(buttonX, 1)), GetGValue(hot.ColorAt(buttonX, hot.height - 2)));  // light on top
 }
 
