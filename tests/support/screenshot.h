@@ -16,6 +16,21 @@ struct WindowPixels {
     int height = 0;
     std::vector<uint32_t> rgb;
     uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+    // The pixel as a COLORREF, for comparing with the colours drawing code uses.
+    COLORREF ColorAt(int x, int y) const
+    {
+        const uint32_t v = At(x, y);
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    // How many pixels of the area (clipped to the picture) have the colour.
+    int CountColor(const RECT& area, COLORREF clr) const
+    {
+        int n = 0;
+        for (int y = area.top > 0 ? area.top : 0; y < area.bottom && y < height; ++y)
+            for (int x = area.left > 0 ? area.left : 0; x < area.right && x < width; ++x)
+                n += ColorAt(x, y) == clr;
+        return n;
+    }
 };
 
 // Copies the client area of a shown window from the screen.

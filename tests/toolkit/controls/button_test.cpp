@@ -227,7 +227,7 @@ TEST_F(ButtonTest, LooksOfKindsAndThemes)
         const int x = 10 + 90 * t;
         Create(buttons[t][0], L"Push", BS_PUSHBUTTON, CRect(x, 10, x + 80, 33), 100 + t * 4);
         Create(buttons[t][1], L"Check", BS_AUTOCHECKBOX, CRect(x, 40, x + 80, 60), 101 + t * 4);
-        Create(buttons[t][2], L"Radio", BS_AUTORADIOBUTTON, CRect(x, 65, x + 80, 85), 102 + t * 4);
+        Create(buttons[t][2], L"Radio", BS_AUTORADIOBUTTON | WS_GROUP, CRect(x, 65, x + 80, 85), 102 + t * 4);
         Create(buttons[t][3], L"Group", BS_GROUPBOX, CRect(x, 90, x + 80, 150), 103 + t * 4);
         for (CKitButton& button : buttons[t])
             button.SetTheme(themes[t]);
@@ -239,9 +239,62 @@ TEST_F(ButtonTest, LooksOfKindsAndThemes)
     buttons[3][0].SetPushButtonStyle(1);
     buttons[4][0].SetPushButtonStyle(3);
     buttons[5][0].EnableWindow(FALSE);
+    // Office XP push buttons in each state, below: normal, hot, pushed, checked, hot and checked.
+    CKitButton states[5];
+    for (int i = 0; i < 5; ++i) {
+        const int x = 10 + 90 * i;
+        Create(states[i], L"XP", BS_PUSHBUTTON, CRect(x, 165, x + 80, 188), 130 + i);
+        states[i].SetTheme(4);
+    }
+    states[1].SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    states[2].SendMessage(BM_SETSTATE, TRUE);
+    states[3].SetChecked(1);
+    states[4].SetChecked(1);
+    states[4].SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);
     EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_button_themes").empty());
+
+    const testsupport::WindowPixels shot = testsupport::CaptureClient(parent.m_hWnd);
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    auto left = [](int t) { return 10 + 90 * t; };
+    // Flat: a frame in colour 6 with colour 5 inside it.
+    EXPECT_EQ(colour(6), shot.ColorAt(left(1), 10));
+    EXPECT_EQ(colour(5), shot.ColorAt(left(1) + 1, 11));
+    // Ultra-flat, hot: the hot face framed in the light colour.
+    const COLORREF back = buttons[2][0].GetButtonBackColor();
+    EXPECT_EQ(CKitColorManager::BlendColors(back, colour(5), 30), shot.ColorAt(left(2) + 3, 21));
+    EXPECT_EQ(colour(16), shot.ColorAt(left(2), 10));
+    // Office 2000, raised: highlight top-left, shadow bottom-right.
+    EXPECT_EQ(colour(20), shot.ColorAt(left(3), 10));
+    EXPECT_EQ(colour(16), shot.ColorAt(left(3) + 79, 32));
+    // Office XP split button, normal: face 30 framed in shadow 16; its group frame in 16.
+    EXPECT_EQ(colour(30), shot.ColorAt(left(4) + 3, 21));
+    EXPECT_EQ(colour(16), shot.ColorAt(left(4), 10));
+    EXPECT_EQ(colour(16), shot.ColorAt(left(4) + 40, 149));
+    // The disabled caption is in the disabled text colour, never the normal one.
+    const CRect disabledCaption(left(5) + 2, 12, left(5) + 78, 31);
+    EXPECT_GT(shot.CountColor(disabledCaption, colour(17)), 5);
+    EXPECT_EQ(0, shot.CountColor(disabledCaption, buttons[5][0].GetButtonTextColor()));
+    // Ultra-flat marks, checked: a check box tick and a radio dot in colour 18 on colour 5, framed in 16.
+    CClientDC dc(&buttons[2][1]);
+    CRect mark;
+    buttons[2][1].GetTheme()->CalcRect(&dc, &buttons[2][1], &mark, CKitButtonTheme::partCheckMark);
+    mark.OffsetRect(left(2), 40);
+    const CPoint centre((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2);
+    EXPECT_EQ(colour(18), shot.ColorAt(centre.x - 1, centre.y + 1));  // the tick's corner
+    EXPECT_EQ(colour(5), shot.ColorAt(mark.left + 1, mark.top + 1));
+    EXPECT_EQ(colour(16), shot.ColorAt(mark.left, mark.top));
+    buttons[2][2].GetTheme()->CalcRect(&dc, &buttons[2][2], &mark, CKitButtonTheme::partRadioMark);
+    mark.OffsetRect(left(2), 65);
+    EXPECT_EQ(colour(18), shot.ColorAt(mark.left + 6, mark.top + 6));  // the dot
+    // Office XP faces: normal 30, hot 31, pushed 33, checked 36, hot and checked the pushed face;
+    // the normal one framed in shadow 16, the others in light 32.
+    const struct { int face, frame; } xp[] = {{30, 16}, {31, 32}, {33, 32}, {36, 32}, {33, 32}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(colour(xp[i].face), shot.ColorAt(left(i) + 3, 176)) << i;
+        EXPECT_EQ(colour(xp[i].frame), shot.ColorAt(left(i), 165)) << i;
+    }
 }
 
 } // namespace

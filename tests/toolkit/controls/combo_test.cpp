@@ -4,6 +4,9 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "toolkit/controls/KitComboBox.h"
+#include "toolkit/drawing/ColorManager.h"
+
+#include <algorithm>
 
 using toolkittest::ControlsFixture;
 
@@ -120,9 +123,42 @@ TEST_F(ComboTest, FlatLooks)
         boxes[i].SetTheme(themes[i]);
     }
     boxes[4].EnableWindow(FALSE);
+    boxes[3].SetFocus();  // focused draws as hot
+    ASSERT_TRUE(boxes[3].IsFocused());
     parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);
     EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_combo_looks").empty());
+
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    // The frame's top-left corner and the arrow's colour: Flat in the window frame colour;
+    // Office 2000 sunken (16 over 20, 15 inside); Office 2003 without a system theme in 16, its
+    // arrow hot (45) while focused; disabled in 16 with arrow 40.
+    const struct { int box; COLORREF corner, arrow; } cases[] = {
+        {1, colour(COLOR_WINDOWFRAME), colour(18)},
+        {2, colour(16), colour(18)},
+        {3, colour(16), colour(45)},
+        {4, colour(16), colour(40)},
+    };
+    for (const auto& c : cases) {
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(boxes[c.box].m_hWnd);
+        EXPECT_EQ(c.corner, pixels.ColorAt(0, 0)) << c.box;
+        const CRect button(pixels.width - boxes[c.box].GetDropButtonWidth(), 2, pixels.width - 2, pixels.height - 2);
+        EXPECT_GT(pixels.CountColor(button, c.arrow), 3) << c.box;
+    }
+    const testsupport::WindowPixels office2000 = testsupport::CaptureClient(boxes[2].m_hWnd);
+    EXPECT_EQ(colour(20), office2000.ColorAt(office2000.width - 1, office2000.height - 1));
+    EXPECT_EQ(colour(15), office2000.ColorAt(1, 1));
+    // The focused Office 2003 box fills its button with the hot gradient, from RGB(255, 242, 200) at
+    // the top to RGB(255, 212, 151) at the bottom.
+    const testsupport::WindowPixels hot = testsupport::CaptureClient(boxes[3].m_hWnd);
+    const int buttonX = hot.width - 3;
+    auto inHotGradient = [](COLORREF c) {
+        auto within = [](int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); };
+        return GetRValue(c) == 255 && within(GetGValue(c), 242, 212) && within(GetBValue(c), 200, 151);
+    };
+    for (int y : {1, hot.height / 2, hot.height - 2})
+        EXPECT_TRUE(inHotGradient(hot.ColorAt(buttonX, y))) << y << ": " << std::hex << hot.ColorAt(buttonX, y);
+    EXPECT_GT(GetGValue(hot.ColorAt(buttonX, 1)), GetGValue(hot.ColorAt(buttonX, hot.height - 2)));  // light on top
 }
 
 } // namespace

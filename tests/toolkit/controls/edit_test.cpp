@@ -5,6 +5,7 @@
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitEdit.h"
+#include "toolkit/drawing/ColorManager.h"
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
@@ -130,9 +131,26 @@ TEST_F(EditTest, LooksOfTheBorder)
     flat.SetTheme(1);
     flat.SetUseVisualStyle(FALSE);
     flat.SetFlatStyle(TRUE);
+    edits[3].SetFocus();  // focused draws the hot border
     parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);
     EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_edit_borders").empty());
+
+    const testsupport::WindowPixels shot = testsupport::CaptureClient(parent.m_hWnd);
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    // Each border's top-left and bottom-right pixel, and the background band inside it.
+    const struct { int top; COLORREF topLeft, bottomRight; } cases[] = {
+        {40, colour(COLOR_WINDOWFRAME), colour(COLOR_WINDOWFRAME)},  // flat
+        {70, colour(COLOR_BTNSHADOW), colour(20)},                    // Office 2000: sunken
+        {100, colour(32), colour(32)},                                // Office 2003, focused: hot
+        {130, window, window},                                        // flat and not hot: no border
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.topLeft, shot.ColorAt(10, c.top)) << c.top;
+        EXPECT_EQ(c.bottomRight, shot.ColorAt(199, c.top + 23)) << c.top;
+        EXPECT_EQ(window, shot.ColorAt(11, c.top + 1)) << c.top;
+    }
 }
 
 } // namespace

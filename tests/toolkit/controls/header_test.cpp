@@ -6,6 +6,7 @@
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitHeaderCtrlTheme.h"
 #include "toolkit/controls/KitListCtrl.h"
+#include "toolkit/drawing/ColorManager.h"
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
@@ -137,6 +138,41 @@ TEST_F(HeaderTest, LooksOfTheThemes)
     parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);
     EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_header_themes").empty());
+
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    // a - (a - b) * f per channel, truncated
+    auto mix = [](COLORREF a, COLORREF b, double f) {
+        auto channel = [f](int x, int y) { return int(x - (x - y) * f); };
+        return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+            channel(GetBValue(a), GetBValue(b)));
+    };
+    auto shot = [&](int i) { return testsupport::CaptureClient(lists[i].GetToolkitHeader()->m_hWnd); };
+    const COLORREF face = colour(15), shadow = colour(16), darkShadow = colour(21), highlight = colour(20);
+    // The first column ends at x = 100: its divider lines by theme.
+    const testsupport::WindowPixels classic = shot(0);
+    const int mid = classic.height / 2;
+    EXPECT_EQ(shadow, classic.ColorAt(98, mid));
+    EXPECT_EQ(darkShadow, classic.ColorAt(99, mid));
+    EXPECT_EQ(highlight, classic.ColorAt(100, mid));
+    EXPECT_EQ(face, classic.ColorAt(300, mid));  // the background past the columns
+
+    const testsupport::WindowPixels officeXP = shot(1);
+    EXPECT_EQ(shadow, officeXP.ColorAt(98, mid));
+    EXPECT_EQ(highlight, officeXP.ColorAt(99, mid));
+    EXPECT_EQ(highlight, officeXP.ColorAt(350, 0));                      // the raised frame
+    EXPECT_EQ(shadow, officeXP.ColorAt(350, officeXP.height - 1));
+
+    const testsupport::WindowPixels office2003 = shot(2);  // the soft bottom edge
+    const int bottom = office2003.height;
+    EXPECT_EQ(mix(face, shadow, 0.6), office2003.ColorAt(350, bottom - 1));
+    EXPECT_EQ(mix(face, shadow, 0.4), office2003.ColorAt(350, bottom - 2));
+    EXPECT_EQ(mix(face, shadow, 0.25), office2003.ColorAt(350, bottom - 3));
+    EXPECT_EQ(shadow, office2003.ColorAt(98, 4));
+    EXPECT_EQ(face, office2003.ColorAt(98, bottom - 4));  // the divider stops above the edge
+
+    // Explorer fills its sort arrow (second column).
+    const testsupport::WindowPixels explorer = shot(3);
+    EXPECT_GT(explorer.CountColor(CRect(100, 0, 220, explorer.height), RGB(172, 168, 153)), 10);
 }
 
 } // namespace

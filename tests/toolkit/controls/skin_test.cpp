@@ -332,16 +332,39 @@ TEST_F(SkinTest, SheetOfSkinnedLooks)
     combo.SetCurSel(0);
     combo.SetUseVisualStyle(FALSE);
     combo.SetTheme(7);
-    CKitEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 90, 200, 112), &parent, 506));
+    CKitEdit edit;  // with a client edge, so that it draws its own (skinned) border
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"Skinned edit", WS_CHILD | WS_VISIBLE,
+        CRect(10, 90, 200, 112), &parent, 506));
     edit.SetTheme(7);
-    edit.SetWindowText(L"Skinned edit");
+    edit.SetUseVisualStyle(FALSE);  // the system's visual style would replace the skin's border
     CKitListCtrl list;
     CreateList(list, CRect(10, 250, 300, 330), 507);
     list.GetToolkitHeader()->SetTheme(7);
-    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpFor(100);
     EXPECT_FALSE(testsupport::SaveScreenshot(parent.m_hWnd, "toolkit_skinned_controls").empty());
+
+    // Every control shows the skin's pictures and colours where it stands on the sheet.
+    const testsupport::WindowPixels shot = testsupport::CaptureClient(parent.m_hWnd);
+    const struct { int x, y; COLORREF expected; const char* what; } probes[] = {
+        {10, 10, kFrame, "push button picture frame"},
+        {13, 23, kPush[0], "push button, normal"},
+        {113, 23, kPush[4], "default push button"},
+        {110, 239, RGB(0, 128, 0), "group box frame"},
+        {10, 50, RGB(0, 0, 200), "combo box border"},
+        {10, 90, RGB(200, 0, 0), "edit border"},
+        {199, 111, RGB(200, 0, 0), "edit border, bottom right"},
+        {10 + 250, 250 + 4, RGB(230, 240, 255), "header, past the columns"},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(p.expected, shot.ColorAt(p.x, p.y)) << p.what;
+    CRect header;
+    list.GetToolkitHeader()->GetClientRect(&header);
+    EXPECT_EQ(RGB(90, 0, 90), shot.ColorAt(10 + 100, 250 + header.Height() / 2));  // the first column's divider
+    CClientDC dc(&check);
+    CRect mark;
+    check.GetTheme()->CalcRect(&dc, &check, &mark, CKitButtonTheme::partCheckMark);
+    EXPECT_EQ(RGB(80, 100, 175), shot.ColorAt(210 + mark.CenterPoint().x, 10 + mark.CenterPoint().y));  // checked
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/support/screenshot.h"
@@ -241,6 +242,15 @@ TEST_F(TabTest, SheetOfEveryLook)
     const int rows = 13 + 9 + 4;
     const int sheetWidth = cellWidth * 2, sheetHeight = cellHeight * ((rows + 1) / 2);
     PixelCanvas canvas(sheetWidth, sheetHeight, RGB(255, 255, 255));
+    // Each caption is drawn in its state's text colour: selected "Sources", hot "Layouts", disabled
+    // "Disabled" and normal "Wall".
+    struct Caption {
+        CRect rect;
+        COLORREF colour;
+        int cell;
+        std::wstring text;
+    };
+    std::vector<Caption> captions;
     int cell = 0;
     auto draw = [&](int appearance, int colour, int position) {
         CKitTabPaintManager sheetPaint;
@@ -262,6 +272,23 @@ TEST_F(TabTest, SheetOfEveryLook)
         tabs.m_pHighlighted = tabs.GetItem(2);
         tabs.Reposition();
         sheetPaint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
+        // The skin-picture looks draw no tabs without a loaded skin; captions turned for the left and
+        // right positions are checked elsewhere.
+        const bool drawsCaptions = appearance != kitTabAppearancePropertyPage2007
+            && appearance != kitTabAppearancePropertyPageAccess2007 && position != kitTabPositionLeft
+            && position != kitTabPositionRight;
+        const CKitTabPaintManagerColorSet* colours = sheetPaint.GetColorSet();
+        for (int i = 0; drawsCaptions && i < 4; ++i) {
+            CKitTabManagerItem* pItem = tabs.GetItem(i);
+            CRect inside;
+            if (!inside.IntersectRect(pItem->GetRect(), tabs.bounds) || inside != pItem->GetRect())
+                continue;  // laid out past the strip's end
+            const COLORREF text = !pItem->IsEnabled() ? colours->m_clrTextDisabled
+                : pItem->IsSelected()                 ? colours->m_clrTextSelected
+                : pItem->IsHighlighted()              ? colours->m_clrTextHighlight
+                                                      : colours->m_clrTextNormal;
+            captions.push_back({pItem->GetRect(), text, cell, std::wstring(pItem->m_strCaption)});
+        }
         ++cell;
     };
     for (int appearance = 0; appearance <= 12; ++appearance)
@@ -272,6 +299,11 @@ TEST_F(TabTest, SheetOfEveryLook)
         draw(kitTabAppearanceExcel, 0, position);
 
     EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_sheet").empty());
+
+    const testsupport::WindowPixels sheet = canvas.Pixels();
+    EXPECT_GT(captions.size(), 60u);
+    for (const Caption& caption : captions)
+        EXPECT_GT(sheet.CountColor(caption.rect, caption.colour), 5) << "cell " << caption.cell << ": " << caption.text;
 }
 
 TEST_F(TabTest, TabControlWindowRegistersItsClassAndDropTarget)
