@@ -269,6 +269,9 @@ public:
 protected:
     BOOL ClearTypeApplies() const;
     static CString AFXAPI VerticalFaceName(BOOL bPreferOffice);
+    // The icon and label of an edit or combo box on a bar (the field itself
+    // is the control's window).
+    void DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage);
 };
 
 // Makes the paint manager of a theme id process-wide (the previous one is

@@ -564,6 +564,24 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 
 // ---- edit and combo fields ----
 
+void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage)
+{
+    CRect rc = pField->GetRect();
+    int labelLeft = rc.left + 2;
+    if (pImage != nullptr) {
+        const CSize sz = FitImageSize(pImage, pField->GetIconSize().cx, pField->GetIconSize().cy);
+        DrawImage(pDC, CPoint(rc.left + 3, rc.CenterPoint().y - sz.cy / 2), sz, pImage, FALSE, FALSE,
+            pField->GetEnabled() != 0, FALSE, FALSE, TRUE);
+        labelLeft = rc.left + 3 + sz.cx + 6;
+    }
+    if (pField->GetShowLabel()) {
+        CKitFontDC font(pDC, &m_fontRegular);
+        pDC->SetTextColor(GetStateTextColor(FALSE, FALSE, pField->GetEnabled() != 0, FALSE, FALSE,
+            BarTypeOf(pField), BarPositionOf(pField)));
+        DrawCaptionWithArrow(pDC, pField, CRect(labelLeft, rc.top, rc.right, rc.bottom), TRUE, FALSE, FALSE, FALSE);
+    }
+}
+
 CSize CKitPaintManager::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw)
 {
     CKitCommandBar* pBar = pComboBox->GetParent();
@@ -573,21 +591,7 @@ CSize CKitPaintManager::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComb
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pComboBox, TRUE);
-        CRect rc = pComboBox->GetRect();
-        int labelLeft = rc.left + 2;
-        if (pImage != nullptr) {
-            const CSize sz = FitImageSize(pImage, pComboBox->GetIconSize().cx, pComboBox->GetIconSize().cy);
-            DrawImage(pDC, CPoint(rc.left + 3, rc.CenterPoint().y - sz.cy / 2), sz, pImage, FALSE, FALSE,
-                pComboBox->GetEnabled() != 0, FALSE, FALSE, TRUE);
-            labelLeft = rc.left + 3 + sz.cx + 6;
-        }
-        if (pComboBox->GetShowLabel()) {
-            CKitFontDC font(pDC, &m_fontRegular);
-            pDC->SetTextColor(GetStateTextColor(FALSE, FALSE, pComboBox->GetEnabled() != 0, FALSE, FALSE,
-                BarTypeOf(pComboBox), BarPositionOf(pComboBox)));
-            DrawCaptionWithArrow(pDC, pComboBox, CRect(labelLeft, rc.top, rc.right, rc.bottom), TRUE, FALSE, FALSE,
-                FALSE);
-        }
+        DrawFieldIconAndLabel(pDC, pComboBox, pImage);
         return CSize(0, 0);
     }
     CString strCaption = StripAccessKeys(pComboBox->GetCaption());
@@ -627,21 +631,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pEdit, TRUE);
-        CRect rc = pEdit->GetRect();
-        int labelLeft = rc.left + 2;
-        if (pImage != nullptr) {
-            const CSize sz = FitImageSize(pImage, pEdit->GetIconSize().cx, pEdit->GetIconSize().cy);
-            DrawImage(pDC, CPoint(rc.left + 3, rc.CenterPoint().y - sz.cy / 2), sz, pImage, FALSE, FALSE,
-                pEdit->GetEnabled() != 0, FALSE, FALSE, TRUE);
-            labelLeft = rc.left + 3 + sz.cx + 6;
-        }
-        if (pEdit->GetShowLabel()) {
-            CKitFontDC font(pDC, &m_fontRegular);
-            pDC->SetTextColor(GetStateTextColor(FALSE, FALSE, pEdit->GetEnabled() != 0, FALSE, FALSE,
-                BarTypeOf(pEdit), BarPositionOf(pEdit)));
-            DrawCaptionWithArrow(pDC, pEdit, CRect(labelLeft, rc.top, rc.right, rc.bottom), TRUE, FALSE, FALSE,
-                FALSE);
-        }
+        DrawFieldIconAndLabel(pDC, pEdit, pImage);
         return CSize(0, 0);
     }
     CString strCaption = StripAccessKeys(pEdit->GetCaption());
