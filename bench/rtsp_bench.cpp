@@ -5,6 +5,7 @@
 // time per picture, each counting its own pictures. The whole run is bounded
 // in time: a server that dies or an ffmpeg that hangs ends it with an error.
 #include "media/RtspPlayer.h"
+#include "platform/core/MessageBox.h"
 #include "tests/support/unix_program.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +122,8 @@ void FourChannels1080p(benchmark::State& state)
         return;
     }
     const std::string url = "rtsp://127.0.0.1:" + std::to_string(port) + "/main";
+    // A channel that cannot connect must not wait on a box nobody closes.
+    AfxSetMessageBoxSink([](HWND, const CString&, const CString&, UINT) { return IDOK; });
     CreateD2DFactory();
     std::atomic<long> pictures{0};
     for (int channel = 0; channel < kRtspChannelCount; ++channel)
@@ -128,8 +131,12 @@ void FourChannels1080p(benchmark::State& state)
 
     double playerCpu = 0, playerPictures = 0;
     for (auto _ : state) {
-        for (int channel = 0; channel < kRtspChannelCount; ++channel)
+        // One client at a time: the test server's shared media has aborted
+        // when four clients asked for it at once.
+        for (int channel = 0; channel < kRtspChannelCount; ++channel) {
             StartRtspChannel(channel, url.c_str());
+            ::Sleep(500);
+        }
         ::Sleep(kWarmUpMs);
         const long startPictures = pictures.load();
         const double startCpu = ProcessCpuSeconds();
