@@ -8,6 +8,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -61,10 +62,13 @@ CKitPaintManager::CKitPaintManager()
     if (hUser32 != nullptr)
         m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
             reinterpret_cast<void*>(::GetProcAddress(hUser32, "SetLayeredWindowAttributes")));
+    m_pShadowManager = new CKitShadowManager();
 }
 
 CKitPaintManager::~CKitPaintManager()
 {
+    if (m_pShadowManager != nullptr)
+        m_pShadowManager->InternalRelease();
     delete m_themeStatusBar;
     delete m_themeButton;
 }
@@ -206,6 +210,7 @@ void CKitPaintManager::RefreshMetrics()
 {
     UpdateFonts();
     UpdateColors();
+    m_pShadowManager->SetShadowColor(0);
     m_clrStatusTextColor = GetColor(COLOR_BTNTEXT);
     m_clrStatusTextGrayColor = GetColor(COLOR_GRAYTEXT);
     m_clrMessageBarText = GetColor(COLOR_INFOTEXT);
@@ -403,72 +408,6 @@ void CKitPaintManager::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, C
     CKitPaintManagerColorGradient grc;
     grc.SetStandardColors(crFrom, crTo);
     CKitDrawHelpers::Instance().GradientFill(pDC, lpRect, grc, bHorz, lpClip);
-}
-
-// ---- base looks of the decorations the themes replace ----
-
-CSize CKitPaintManager::DrawFloatingBarCaption(CDC* /*pDC*/, CKitCommandBar* /*pBar*/, BOOL /*bDraw*/)
-{
-    return CSize(0, 0);
-}
-
-void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
-{
-    (void)pDC;
-}
-
-void CKitPaintManager::FillWorkspace(CDC* pDC, CRect rc)
-{
-    pDC->FillSolidRect(rc, GetColor(COLOR_APPWORKSPACE));
-}
-
-CSize CKitPaintManager::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
-    BOOL bChecked, BOOL bEnabled)
-{
-    if (bDraw) {
-        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
-        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
-            DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
-    }
-    return CSize(13, 13);
-}
-
-CSize CKitPaintManager::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
-    BOOL bChecked, BOOL bEnabled)
-{
-    if (bDraw) {
-        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
-        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
-            DFCS_BUTTONRADIO | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
-    }
-    return CSize(13, 13);
-}
-
-void CKitPaintManager::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL /*bEnabled*/)
-{
-    const CPoint c = rcCheck.CenterPoint();
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, clr);
-    CPen* pOld = pDC->SelectObject(&pen);
-    for (int i = 0; i < 3; ++i) {
-        pDC->MoveTo(c.x - 3, c.y - 1 + i);
-        pDC->LineTo(c.x - 1, c.y + 1 + i);
-        pDC->LineTo(c.x + 4, c.y - 4 + i);
-    }
-    pDC->SelectObject(pOld);
-}
-
-void CKitPaintManager::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
-{
-    const CPoint c = rcCheck.CenterPoint();
-    pDC->FillSolidRect(c.x - 2, c.y - 1, 5, 3, clr);
-    pDC->FillSolidRect(c.x - 1, c.y - 2, 3, 5, clr);
-}
-
-void CKitPaintManager::DrawExpandArrow(CDC* pDC, CRect rc, COLORREF clr)
-{
-    const CPoint c = rc.CenterPoint();
-    ::DrawTriangle(pDC, CPoint(c.x - 2, c.y - 1), CPoint(c.x + 2, c.y - 1), CPoint(c.x, c.y + 1), clr);
 }
 
 // ---- factory and the process-wide paint manager ----

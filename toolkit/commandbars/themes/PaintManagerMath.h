@@ -4,6 +4,7 @@
 // image cell and the split of a caption into two lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace paintmath {
@@ -34,5 +35,16 @@ Size LargeButtonSize(int buttonHeight, int imageCellHeight, int splitArrowHeight
 
 // The two lines of a caption: split at the blank nearest its middle.
 void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring* second);
+
+// Cross-fade of two 32-bit images of w x h pixels: each colour byte of dest
+// becomes (a x (255 - alpha) + b x alpha) >> 8; the fourth byte is left.
+void BlendPixels(uint8_t* dest, const uint8_t* a, int width, int height, const uint8_t* b, int alpha);
+
+// The expand arrow's half width s and top t for a rectangle's half width
+// and vertical centre.
+struct Arrow {
+    int size = 0, top = 0;
+};
+Arrow ExpandArrow(int halfWidth, int centreY);
 
 } // namespace paintmath
