@@ -271,4 +271,42 @@ TEST_F(Decorations, AnimationsTakeTheirDuration)
     EXPECT_GE(::GetTickCount() - start, 85u);
 }
 
+TEST_F(Decorations, ExpandingPopupEndsWithEveryRowInPlace)
+{
+    // Rows 0-10 and 20-30 always shown, 10-20 newly shown (rarely used).
+    CreateBarWindow(30, 40);
+    const COLORREF colours[3] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    PixelCanvas source(30, 40);
+    for (int i = 0; i < 3; ++i) {
+        CKitControl* control = bar->GetControls()->Add(ControlTypeButton, 400 + i);
+        control->SetRect(CRect(0, 10 * i, 30, 10 * i + 10));
+        control->SetRarelyUsed(i == 1);
+        source.DC()->FillSolidRect(0, 10 * i, 30, 10, colours[i]);
+    }
+    pm->m_nAnimationTime = 0;
+    pm->m_nAnimationSteps = 3;
+    for (BOOL down : {TRUE, FALSE}) {
+        PixelCanvas dest(30, 40);
+        pm->AnimateExpand(bar, dest.DC(), source.DC(), down);
+        for (int y : {0, 9, 10, 19, 20, 29})
+            EXPECT_EQ(source.At(15, y), dest.At(15, y)) << "down " << down << " y " << y;
+    }
+}
+
+TEST_F(Decorations, OpaquePixelsForGlass)
+{
+    PixelCanvas canvas(10, 10);
+    pm->FillOpaqueRect(canvas.DC(), CRect(2, 2, 6, 6), kInk);
+    EXPECT_EQ(PixelCanvas::Raw(kInk, 255), canvas.RawAt(3, 3));
+    EXPECT_EQ(0u, canvas.RawAt(7, 7) >> 24);
+    pm->MakeOpaque(canvas.DC(), CRect(6, 6, 10, 10));
+    EXPECT_EQ(PixelCanvas::Raw(kWhite, 255), canvas.RawAt(7, 7));
+    // Off glass the text is plain DrawText.
+    PixelCanvas text(60, 20), plain(60, 20);
+    pm->DrawTextOnGlass(text.DC(), L"Ab", CRect(0, 0, 60, 20), DT_SINGLELINE, FALSE);
+    CRect rc(0, 0, 60, 20);
+    plain.DC()->DrawText(CString(L"Ab"), &rc, DT_SINGLELINE);
+    EXPECT_TRUE(SamePixels(text, plain, 60, 20));
+}
+
 } // namespace
