@@ -10,9 +10,11 @@
 
 #include "platform/ui/Wnd.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ColorManager.h"
 
 using namespace testsupport;
 
@@ -180,6 +182,31 @@ TEST_F(ShadowManagerTest, TheSystemSettingDecidesUnlessTheThemeInsists)
     // The control-rectangle shadow needs both bits.
     manager->SetControlShadow(CRect(10, 10, 50, 30), popup);
     EXPECT_EQ(2, manager->GetShadows().GetCount());
+}
+
+TEST_F(ShadowManagerTest, WithoutLayeringSolidBandsOnlyWhenTheThemeAsks)
+{
+    manager->m_bAlphaShadows = FALSE;  // a low-colour display, or no layered windows
+    // Away from where other window tests put theirs: the band is read back
+    // from the screen.
+    popup->SetWindowPos(nullptr, 1500, 700, 200, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    manager->SetShadowKind(0);
+    manager->SetShadow(popup);
+    EXPECT_EQ(0, manager->GetShadows().GetCount());
+    manager->SetShadowKind(1);
+    manager->SetShadow(popup);
+    CKitShadowManager::CShadowWnd* right = Shadow(0);
+    ASSERT_NE(nullptr, right);
+    EXPECT_EQ(CRect(1700, 702, 1702, 1000), WindowRect(right));
+    EXPECT_EQ(CRect(1502, 1000, 1702, 1002), WindowRect(Shadow(1)));
+    EXPECT_EQ(0u, right->GetExStyle() & WS_EX_LAYERED);
+    // Painted in the button-shadow colour.
+    right->UpdateWindow();
+    PumpMessages();
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(right->GetSafeHwnd());
+    ASSERT_EQ(2, pixels.width);
+    EXPECT_EQ(pixels.width * pixels.height,
+        pixels.CountColor(CRect(0, 0, pixels.width, pixels.height), GetKitColor(COLOR_BTNSHADOW)));
 }
 
 TEST(ShadowManagerOwner, ThePaintManagerMakesItAndRefreshesItsColour)
