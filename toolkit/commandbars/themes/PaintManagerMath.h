@@ -1,7 +1,8 @@
 // PaintManagerMath.h: the command-bar paint manager's metric arithmetic with
 // no window calls — button height, automatic image sizes, the large split
 // arrow, fitting an image into a cell, the font height setting, the popup
-// image cell and the split of a caption into two lines.
+// image cell, the split of a caption into two lines, the cross-fade of two
+// images and the expand arrow's size.
 #pragma once
 
 #include <cstdint>
