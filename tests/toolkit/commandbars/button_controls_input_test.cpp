@@ -50,6 +50,7 @@ public:
     {
         if (message == WM_LBUTTONDOWN) {
             const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            pressStarted = ::GetTickCount();
             for (int i = 0; i < GetControlCount(); ++i)
                 if (GetControl(i)->GetRect().PtInRect(pt))
                     GetControl(i)->OnLButtonDown(pt);
@@ -60,9 +61,11 @@ public:
         return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
     }
     bool pressEnded = false;
+    std::atomic<DWORD> pressStarted{0};  // when the press reached the bar
 };
 
-// One injected pointer event, due at "at" milliseconds after the press.
+// One injected pointer event, due at "at" milliseconds after the press
+// reached the bar.
 struct Step {
     DWORD at;
     POINT screen;
@@ -118,9 +121,15 @@ protected:
     {
         PlacePointer(bar->GetSafeHwnd(), client);
         bar->pressEnded = false;
+        bar->pressStarted = 0;
         SendPointer(Screen(client), MOUSEEVENTF_LEFTDOWN);
-        const DWORD start = ::GetTickCount();
-        std::thread player([this, rest, start] {
+        std::thread player([this, rest] {
+            // Timed from the press as the bar saw it, so a busy machine
+            // does not shorten the hold.
+            const DWORD sent = ::GetTickCount();
+            while (bar->pressStarted.load() == 0 && ::GetTickCount() - sent < 5000)
+                ::Sleep(1);
+            const DWORD start = bar->pressStarted.load() != 0 ? bar->pressStarted.load() : ::GetTickCount();
             for (const Step& step : rest) {
                 const DWORD now = ::GetTickCount() - start;
                 if (step.at > now)
