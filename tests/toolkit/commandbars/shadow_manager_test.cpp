@@ -158,6 +158,21 @@ TEST_F(ShadowManagerTest, TheOwnerControlIsCutOutOfTheShadow)
     EXPECT_TRUE(::PtInRegion(region, 100, 1));   // screen x 204: kept
     EXPECT_FALSE(::PtInRegion(region, 150, 1));  // screen x 254: on the control
     ::DeleteObject(region);
+    // A second window of the group under the band's left end: both cuts hold.
+    manager->RemoveShadow(popup);
+    CKitCommandBar* neighbour = new CKitCommandBar();
+    ASSERT_TRUE(neighbour->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)),
+        L"neighbour", WS_POPUP | WS_VISIBLE, CRect(60, 398, 150, 500), nullptr, 0));
+    manager->SetShadow(neighbour);
+    manager->SetShadow(popup, control);
+    region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(Shadow(1)->GetSafeHwnd(), region));
+    EXPECT_FALSE(::PtInRegion(region, 20, 1));   // screen x 124: on the neighbour
+    EXPECT_TRUE(::PtInRegion(region, 100, 1));   // screen x 204: kept
+    EXPECT_FALSE(::PtInRegion(region, 150, 1));  // screen x 254: on the control
+    ::DeleteObject(region);
+    neighbour->DestroyWindow();
+    neighbour->InternalRelease();
     // Without kind bit 0x02 nothing is cut.
     manager->RemoveShadow(popup);
     manager->SetShadowKind(1);
