@@ -1,9 +1,11 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
 // tooltip context, actions, customize selection, drag manager and
-// keyboard-cue state — and CommandBarSiteOptions, the settings its bars
-// read. Docking comes with the bars that use it; the keyboard and mouse
-// managers are per thread (KitInputManagers.h).
+// keyboard-cue state — CommandBarSiteOptions, the settings its bars read,
+// and CKitAccessKeyMatch, the access-key matching rule the site's search
+// across bars and a bar's own search share. Docking comes with the bars
+// that use it; the keyboard and mouse managers are per thread
+// (KitInputManagers.h).
 #pragma once
 #include <windows.h>
 
