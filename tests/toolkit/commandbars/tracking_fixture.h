@@ -33,6 +33,13 @@ public:
         case WM_LBUTTONDOWN:
             ++lButtonDowns;
             break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_KEYMENU) {  // recorded, no window menu opens
+                keyMenus.push_back(lParam);
+                *pResult = 0;
+                return TRUE;
+            }
+            break;
         case WM_CMDBAR_TRACKINGMODE:
             trackingStarted.push_back(reinterpret_cast<CKitCommandBar*>(wParam));
             *pResult = 0;
@@ -55,6 +62,7 @@ public:
 
     std::vector<UINT> keys;  // key presses that reached the frame
     int lButtonDowns = 0;
+    std::vector<LPARAM> keyMenus;  // WM_SYSCOMMAND SC_KEYMENU, by character
     std::vector<CKitCommandBar*> trackingStarted;
     int barKeyDowns = 0;
     std::function<void()> onBarKeyDown;

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "tests/support/message_pump.h"
+
 
 using namespace trackingtest;
 
@@ -104,6 +106,24 @@ TEST_F(TrackingFixture, UpOnATopLevelBarOpensTheHotPopupAndEscapeClosesIt)
     EXPECT_FALSE(bar->IsTrackingMode());
     EXPECT_EQ(-1, bar->GetPopupedIndex());
     EXPECT_EQ((std::vector<BOOL>{TRUE, FALSE}), Popup(0)->requests);
+}
+
+TEST_F(TrackingFixture, SpaceOnAMenuBarEndsTrackingAndAsksForTheWindowMenu)
+{
+    MakeBar({L"&File", L"&Edit"}, barTypeMenuBar);
+    bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    EXPECT_EQ(1, bar->OnHookKeyDown(VK_SPACE, 0));
+    EXPECT_FALSE(bar->IsTrackingMode());
+    testsupport::PumpMessages();
+    EXPECT_EQ(std::vector<LPARAM>{L' '}, frame->keyMenus);
+
+    // On a tool bar Space is a key like any other: tracking goes on.
+    bar->SetType(barTypeNormal);
+    bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    EXPECT_EQ(1, bar->OnHookKeyDown(VK_SPACE, 0));
+    EXPECT_TRUE(bar->IsTrackingMode());
+    testsupport::PumpMessages();
+    EXPECT_EQ(1u, frame->keyMenus.size());
 }
 
 TEST_F(TrackingFixture, APopupThatRefusesOrIsDisabledLeavesNoPopupedControl)
