@@ -1,7 +1,8 @@
 // Tracking (menu) mode with real input, which the keyboard and mouse
 // managers' hooks see: access keys move the hot control of a tracking bar
 // and Alt ends tracking without reaching the focused window; the pointer
-// moves the hot control and a click outside ends a popup's nested loop.
+// moves the hot control (of a bar that does not track, until it leaves)
+// and a click outside ends a popup's nested loop.
 // Also what must stay tracking for a while (the hover timer, the nested
 // loop's end on WM_QUIT and on a message taken after tracking ended): a
 // window of another test would take the activation, which ends tracking.
@@ -96,6 +97,23 @@ TEST_F(TrackingFixture, ThePointerMovesTheHotControlAndAClickOutsideEndsTheNeste
     EXPECT_FALSE(bar->IsTrackingMode());
     EXPECT_EQ(-1, bar->GetHotIndex());
     EXPECT_TRUE(PumpUntil([&] { return frame->lButtonDowns == 1; }, 2000));
+}
+
+TEST_F(TrackingFixture, ABarThatDoesNotTrackFollowsThePointerUntilItLeaves)
+{
+    MakeBar({L"&File", L"&Format", L"&Edit"});
+    PlacePointer(frame->m_hWnd, {250, 150});
+    ASSERT_EQ(frame->m_hWnd, ::GetActiveWindow());  // a bar of the active window
+
+    MouseMove(bar->m_hWnd, bar->GetControl(2)->GetRect().CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return bar->GetHotIndex() == 2; }, 2000));
+    EXPECT_EQ(1, bar->GetControl(2)->GetSelected());
+    EXPECT_FALSE(bar->IsTrackingMode());
+
+    // Off the bar: the emulated mouse leave clears the hot control.
+    MouseMove(frame->m_hWnd, {250, 150});
+    EXPECT_TRUE(PumpUntil([&] { return bar->GetHotIndex() == -1; }, 2000));
+    EXPECT_EQ(0, bar->GetControl(2)->GetSelected());
 }
 
 // A popup control that counts its hovers.
