@@ -248,6 +248,8 @@ protected:
 
     // Up and down between the rows of a popup tool bar or a floating bar.
     BOOL NavigateRows(int nCode);
+    // A key that is no navigation key: the control it names becomes hot.
+    void OnAccessKey(UINT nChar, BOOL bCtrl);
     // Leaves the keyboard and mouse managers (tracking ended or the bar goes).
     void LeaveManagers();
 

@@ -27,6 +27,31 @@ BOOL IsKeyDown(int nVirtualKey)
     return ::GetKeyState(nVirtualKey) < 0;
 }
 
+// The navigation code of an arrow, Home or End key; -1 for other keys.
+int NavigationCodeFor(UINT nChar, BOOL bHorizontal, BOOL bRightToLeft)
+{
+    switch (nChar) {
+    case VK_END:
+        return navEnd;
+    case VK_HOME:
+        return navHome;
+    case VK_LEFT:
+        if (bHorizontal)
+            return bRightToLeft ? navNextHorz : navPreviousHorz;
+        return bRightToLeft ? navExpand : navCollapse;
+    case VK_UP:
+        return bHorizontal ? navCollapse : navPrevious;
+    case VK_RIGHT:
+        if (bHorizontal)
+            return bRightToLeft ? navPreviousHorz : navNextHorz;
+        return bRightToLeft ? navCollapse : navExpand;
+    case VK_DOWN:
+        return bHorizontal ? navExpand : navNext;
+    default:
+        return -1;
+    }
+}
+
 BOOL IsPopupControl(const CKitControl* pControl)
 {
     const int type = pControl->GetType();
@@ -461,51 +486,30 @@ int CKitCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
         return 2;
     const BOOL bHorizontal = m_barPosition == barTop || m_barPosition == barBottom ||
         m_barPosition == barFloating || (m_barPosition == barPopup && m_barType == barTypeNormal);
-    const BOOL bRightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    int nCode = -1;
-    switch (nChar) {
-    case VK_END:
-        nCode = navEnd;
-        break;
-    case VK_HOME:
-        nCode = navHome;
-        break;
-    case VK_LEFT:
-        nCode = bHorizontal ? (bRightToLeft ? navNextHorz : navPreviousHorz)
-                            : (bRightToLeft ? navExpand : navCollapse);
-        break;
-    case VK_UP:
-        nCode = bHorizontal ? navCollapse : navPrevious;
-        break;
-    case VK_RIGHT:
-        nCode = bHorizontal ? (bRightToLeft ? navPreviousHorz : navNextHorz)
-                            : (bRightToLeft ? navCollapse : navExpand);
-        break;
-    case VK_DOWN:
-        nCode = bHorizontal ? navExpand : navNext;
-        break;
-    default:
-        break;
-    }
+    const int nCode = NavigationCodeFor(nChar, bHorizontal, (GetExStyle() & WS_EX_LAYOUTRTL) != 0);
     if (nCode != -1)
         return ProcessNavigationKey(nCode);
+    OnAccessKey(nChar, bCtrl);
+    return 1;
+}
 
-    // An access key: across the site's bars for a tool bar, else this bar's.
+void CKitCommandBar::OnAccessKey(UINT nChar, BOOL bCtrl)
+{
+    // Across the site's bars for a tool bar, else this bar's own.
+    CKitCommandBarSite* pSite = GetSite();
     if (m_barType == barTypeNormal && pSite != nullptr && pSite->OnSystemKey(nChar))
-        return 1;
-    int nFound = -1;
+        return;
     BOOL bDuplicate = FALSE;
-    if (!bCtrl)
-        nFound = FindAccelerator(nChar, &bDuplicate);
+    const int nFound = bCtrl ? -1 : FindAccelerator(nChar, &bDuplicate);
     if (nFound != -1) {
         CKitControl* pFound = GetControl(nFound);
         SetHotIndex(nFound, TRUE);
+        // Only a key that names one control runs it.
         if (!bDuplicate && pFound != nullptr)
             pFound->OnMnemonicKey();
     } else if (nChar != VK_SHIFT && nChar != VK_CONTROL) {
         ::MessageBeep(0);
     }
-    return 1;
 }
 
 BOOL CKitCommandBar::ProcessNavigationKey(int nCode)
