@@ -1,6 +1,7 @@
 // KitCommandBar.cpp: the command bar window — construction and lifetime,
 // managers, drawing, redraws, idle command-UI updates, status texts, help
-// hit tests and the customization drop mark.
+// hit tests and the customization drop mark (tracking and navigation are in
+// KitCommandBarTracking.cpp).
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <algorithm>
@@ -47,6 +48,15 @@ BEGIN_MESSAGE_MAP(CKitCommandBar, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CKitCommandBar::CKitCommandBar()
@@ -67,10 +77,10 @@ CKitCommandBar::CKitCommandBar()
 
 CKitCommandBar::~CKitCommandBar()
 {
-    // The mouse manager must not keep a freed bar in its lists.
-    CKitMouseManager::ForgetBar(this);
     if (m_bTracking != trackingOff)
-        m_bTracking = trackingOff;
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+    // Neither manager may keep a freed bar.
+    LeaveManagers();
     if (m_pControls != nullptr) {
         m_pControls->RemoveAll();
         m_pControls->SetParent(nullptr);
@@ -128,6 +138,7 @@ void CKitCommandBar::OnDestroyBar()
 {
     if (m_bTracking != trackingOff)
         SetTrackingMode(trackingOff, TRUE, FALSE);
+    LeaveManagers();
     if (m_pControls != nullptr)
         m_pControls->RemoveAll();
     if (GetSafeHwnd() != nullptr)
@@ -295,54 +306,6 @@ BOOL CKitCommandBar::IsTextBelowIcons() const
     if (m_nTextBelowIcons != 2)
         return m_nTextBelowIcons != 0;
     return FALSE;
-}
-
-// ---- tracking (the base: hot and popup indexes only; menu mode, which
-// joins the keyboard and mouse managers, comes with tracking bars) ----
-
-BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, BOOL bKeyboard)
-{
-    if (m_bTracking == bMode)
-        return FALSE;
-    m_bTracking = bMode;
-    m_bKeyboardSelect = bKeyboard;
-    if (bMode == trackingOff) {
-        SetPopupedIndex(-1);
-        SetHotIndex(-1, 0);
-    }
-    return TRUE;
-}
-
-BOOL CKitCommandBar::SetHotIndex(int nIndex, int bKeyboard)
-{
-    if (nIndex == m_nHotControl)
-        return FALSE;
-    CKitControl* pOld = GetControl(m_nHotControl);
-    m_nHotControl = -1;
-    if (pOld != nullptr)
-        pOld->OnSetSelected(0);
-    CKitControl* pNew = GetControl(nIndex);
-    if (pNew != nullptr) {
-        m_nHotControl = nIndex;
-        m_bKeyboardSelect = bKeyboard;
-        pNew->OnSetSelected(bKeyboard ? 2 : 1);
-        if (bKeyboard)
-            EnsureControlVisible(pNew);
-    }
-    return TRUE;
-}
-
-void CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL /*bKeyboard*/)
-{
-    if (m_nPopuped == nPopuped)
-        return;
-    CKitControl* pOld = GetControl(m_nPopuped);
-    m_nPopuped = -1;
-    if (pOld != nullptr)
-        pOld->SetPopupOpen(FALSE);
-    CKitControl* pNew = GetControl(nPopuped);
-    if (pNew != nullptr && pNew->SetPopupOpen(TRUE))
-        m_nPopuped = nPopuped;
 }
 
 BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
