@@ -45,36 +45,38 @@ private:
     CRect m_rc;
 };
 
+// A vertical bar 200 long at x 20..37 of a window, in the default theme.
 class RangeControls : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        paint.RefreshMetrics();
+        ASSERT_TRUE(owner.Create(CRect(0, 0, 100, 300), CRect(20, 20, 37, 220), TRUE));
+    }
     void TearDown() override
     {
+        owner.DestroyWindow();
         theme->InternalRelease();
         theme3->InternalRelease();
     }
-    void Post(ScrollOwner& owner, UINT message, WPARAM keys, CPoint pt)
-    {
-        owner.PostMessage(message, keys, MAKELPARAM(pt.x, pt.y));
-    }
+    void Post(UINT message, WPARAM keys, CPoint pt) { owner.PostMessage(message, keys, MAKELPARAM(pt.x, pt.y)); }
 
     KindTheme* theme = new KindTheme(0);
     KindTheme* theme3 = new KindTheme(3);
+    CKitScrollBarPaintManager paint{theme};
+    ScrollOwner owner{&paint};
 };
 
 TEST_F(RangeControls, ShiftPressOnTheTrackGrabsTheThumbCentredOnTheCursor)
 {
-    CKitScrollBarPaintManager paint(theme);
-    paint.RefreshMetrics();
-    ScrollOwner owner(&paint);
-    ASSERT_TRUE(owner.Create(CRect(0, 0, 100, 300), CRect(20, 20, 37, 220), TRUE));
     owner.SetRange(0, 99, 10, 0);
     const KIT_SCROLLBARGEOMETRY start = *owner.GetScrollBarInfo();
     const int y = 150;
     ASSERT_EQ(rangemath::kHitPageDown, owner.HitTest(CPoint(28, y)));
     const int expected = rangemath::PixelToPosition(start, y - start.cpxThumb / 2);
 
-    Post(owner, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, CPoint(28, y));
-    Post(owner, WM_LBUTTONUP, MK_SHIFT, CPoint(28, y));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, CPoint(28, y));
+    Post(WM_LBUTTONUP, MK_SHIFT, CPoint(28, y));
     PumpFor(100);
     const auto calls = owner.Calls();
     ASSERT_EQ(4u, calls.size());
@@ -87,28 +89,22 @@ TEST_F(RangeControls, ShiftPressOnTheTrackGrabsTheThumbCentredOnTheCursor)
     EXPECT_EQ(8, calls[3].command);
     EXPECT_EQ(expected, owner.Pos());
     EXPECT_EQ(nullptr, ::GetCapture());
-    owner.DestroyWindow();
 }
 
 // Page covering the whole range: the thumb fills the track and cannot be
 // grabbed; nothing is issued and the mouse is not taken.
 TEST_F(RangeControls, ThumbTooLongToMoveIsNotGrabbed)
 {
-    CKitScrollBarPaintManager paint(theme);
-    paint.RefreshMetrics();
-    ScrollOwner owner(&paint);
-    ASSERT_TRUE(owner.Create(CRect(0, 0, 100, 300), CRect(20, 20, 37, 220), TRUE));
     owner.SetRange(0, 99, 100, 0);
     const KIT_SCROLLBARGEOMETRY& g = *owner.GetScrollBarInfo();
     EXPECT_EQ(g.pxMin - 1, g.pxThumbTop);
     ASSERT_EQ(rangemath::kHitThumb, owner.HitTest(CPoint(28, 120)));
-    Post(owner, WM_LBUTTONDOWN, MK_LBUTTON, CPoint(28, 120));
-    Post(owner, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, CPoint(28, 120));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(28, 120));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, CPoint(28, 120));
     PumpFor(100);
     EXPECT_TRUE(owner.Calls().empty());
     EXPECT_EQ(nullptr, owner.GetTrackInfo());
     EXPECT_EQ(nullptr, ::GetCapture());
-    owner.DestroyWindow();
 }
 
 TEST_F(RangeControls, LookFollowsTheThemeKindUnlessSet)
@@ -118,52 +114,48 @@ TEST_F(RangeControls, LookFollowsTheThemeKindUnlessSet)
     };
     for (const Case& c : {Case{0, 2}, Case{1, 3}, Case{3, 3}, Case{5, 5}, Case{6, 5}, Case{9, 3}}) {
         KindTheme* pTheme = new KindTheme(c.kind);
-        CKitScrollBarPaintManager paint(pTheme);
-        ScrollOwner owner(&paint);
-        EXPECT_EQ(c.look, owner.GetScrollBarStyle()) << c.kind;
-        owner.SetScrollBarStyle(4);
-        EXPECT_EQ(4, owner.GetScrollBarStyle());
+        CKitScrollBarPaintManager kindPaint(pTheme);
+        ScrollOwner kindOwner(&kindPaint);
+        EXPECT_EQ(c.look, kindOwner.GetScrollBarStyle()) << c.kind;
+        kindOwner.SetScrollBarStyle(4);
+        EXPECT_EQ(4, kindOwner.GetScrollBarStyle());
         pTheme->InternalRelease();
     }
 }
 
 TEST_F(RangeControls, FlatAndClassicScrollBarPixels)
 {
-    CKitScrollBarPaintManager paint(theme);
-    paint.RefreshMetrics();
-    ScrollOwner owner(&paint);
-    ASSERT_TRUE(owner.Create(CRect(0, 0, 60, 240), CRect(10, 10, 27, 210), TRUE));
     owner.SetRange(0, 99, 10, 45);
     const KIT_SCROLLBARGEOMETRY& g = *owner.GetScrollBarInfo();
     const COLORREF face = ::GetSysColor(COLOR_3DFACE), shadow = ::GetSysColor(COLOR_BTNSHADOW);
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    PixelCanvas canvas(60, 240);
+    PixelCanvas canvas(100, 300);
 
     // Flat 3D (the default theme): raised arrows with a glyph, a raised thumb.
     paint.DrawScrollBar(canvas.DC(), &owner);
-    EXPECT_EQ(light, canvas.At(10, 10));
-    EXPECT_EQ(shadow, canvas.At(26, g.pxUpArrow - 1));
+    EXPECT_EQ(light, canvas.At(20, 20));
+    EXPECT_EQ(shadow, canvas.At(36, g.pxUpArrow - 1));
     int glyph = 0;
-    for (int y = 10; y < g.pxUpArrow; ++y)
-        for (int x = 11; x < 26; ++x)
+    for (int y = 20; y < g.pxUpArrow; ++y)
+        for (int x = 21; x < 36; ++x)
             glyph += canvas.At(x, y) == RGB(0, 0, 0);
     EXPECT_GT(glyph, 3);
     const int thumbMiddle = (g.pxThumbTop + g.pxThumbBottom) / 2;
-    EXPECT_EQ(face, canvas.At(18, thumbMiddle));
-    EXPECT_EQ(light, canvas.At(10, thumbMiddle));
-    EXPECT_EQ(shadow, canvas.At(26, thumbMiddle));
-    const COLORREF pageUp = canvas.At(18, g.pxUpArrow + 4);
+    EXPECT_EQ(face, canvas.At(28, thumbMiddle));
+    EXPECT_EQ(light, canvas.At(20, thumbMiddle));
+    EXPECT_EQ(shadow, canvas.At(36, thumbMiddle));
+    const COLORREF pageUp = canvas.At(28, g.pxUpArrow + 4);
 
     // A press on the page-up area inverts it while the bar tracks.
     COLORREF pressedPageUp = 0;
     owner.m_onScroll = [&](int command) {
         if (command == 2 && owner.GetTrackInfo() != nullptr) {
             paint.DrawScrollBar(canvas.DC(), &owner);
-            pressedPageUp = canvas.At(18, g.pxUpArrow + 4);
+            pressedPageUp = canvas.At(28, g.pxUpArrow + 4);
         }
     };
-    owner.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(18, g.pxUpArrow + 4));
-    owner.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(18, g.pxUpArrow + 4));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(28, g.pxUpArrow + 4));
+    Post(WM_LBUTTONUP, 0, CPoint(28, g.pxUpArrow + 4));
     PumpFor(100);
     EXPECT_EQ(pageUp ^ 0xFFFFFF, pressedPageUp);
     owner.m_onScroll = nullptr;
@@ -172,16 +164,15 @@ TEST_F(RangeControls, FlatAndClassicScrollBarPixels)
     owner.SetScrollBarStyle(4);
     canvas.Fill(RGB(255, 255, 255));
     paint.DrawScrollBar(canvas.DC(), &owner);
-    EXPECT_EQ(::GetSysColor(COLOR_3DDKSHADOW), canvas.At(26, (g.pxThumbTop + g.pxThumbBottom) / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_3DDKSHADOW), canvas.At(36, (g.pxThumbTop + g.pxThumbBottom) / 2));
 
     // A page that covers the range: no thumb (whose frame is shadow), only the track.
     owner.SetScrollBarStyle(0);
     owner.SetRange(0, 99, 100, 45);
     canvas.Fill(RGB(255, 255, 255));
     paint.DrawScrollBar(canvas.DC(), &owner);
-    EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(10, g.pxUpArrow, 27, g.pxDownArrow), shadow));
-    EXPECT_GT(canvas.Pixels().CountColor(CRect(10, g.pxUpArrow, 27, g.pxDownArrow), face), 0);  // the track
-    owner.DestroyWindow();
+    EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(20, g.pxUpArrow, 37, g.pxDownArrow), shadow));
+    EXPECT_GT(canvas.Pixels().CountColor(CRect(20, g.pxUpArrow, 37, g.pxDownArrow), face), 0);  // the track
 }
 
 TEST_F(RangeControls, SliderPixels)
@@ -190,16 +181,16 @@ TEST_F(RangeControls, SliderPixels)
     ASSERT_NE(nullptr, slider);
     EXPECT_EQ(16, slider->m_cxHScroll);
     EXPECT_EQ(11, slider->m_cThumb);
-    ScrollOwner owner(slider);
-    owner.SetBar(CRect(10, 10, 210, 26), FALSE);
-    owner.SetRange(0, 100, 0, 50);
+    ScrollOwner sliderOwner(slider);
+    sliderOwner.SetBar(CRect(10, 10, 210, 26), FALSE);
+    sliderOwner.SetRange(0, 100, 0, 50);
     const int ticks[] = {0, 50, 100};
-    owner.SetTicks(ticks, 3);
-    const KIT_SCROLLBARGEOMETRY& g = *owner.GetScrollBarInfo();
+    sliderOwner.SetTicks(ticks, 3);
+    const KIT_SCROLLBARGEOMETRY& g = *sliderOwner.GetScrollBarInfo();
     ASSERT_EQ(26, g.pxUpArrow);
     ASSERT_EQ(194, g.pxDownArrow);
     PixelCanvas canvas(220, 40);
-    slider->DrawScrollBar(canvas.DC(), &owner);
+    slider->DrawScrollBar(canvas.DC(), &sliderOwner);
 
     const COLORREF face = GetKitColor(COLOR_3DFACE), shadow = GetKitColor(COLOR_3DSHADOW);
     const COLORREF light = GetKitColor(COLOR_3DHIGHLIGHT), white = RGB(255, 255, 255);
@@ -310,11 +301,11 @@ TEST_F(RangeControls, Sheet)
     } bars[] = {{&flat, 0, 10}, {&flat, 4, 10}, {&themed, 0, 10}, {&flat, 0, 100}, {&themed, 0, 100}};
     int x = 10;
     for (const auto& bar : bars) {
-        ScrollOwner owner(bar.paint);
-        owner.SetScrollBarStyle(bar.look);
-        owner.SetBar(CRect(x, 10, x + 17, 210), TRUE);
-        owner.SetRange(0, 99, bar.page, 30);
-        bar.paint->DrawScrollBar(canvas.DC(), &owner);
+        ScrollOwner sheetOwner(bar.paint);
+        sheetOwner.SetScrollBarStyle(bar.look);
+        sheetOwner.SetBar(CRect(x, 10, x + 17, 210), TRUE);
+        sheetOwner.SetRange(0, 99, bar.page, 30);
+        bar.paint->DrawScrollBar(canvas.DC(), &sheetOwner);
         x += 30;
     }
     ScrollOwner slider(theme->GetSliderPaintManager());

@@ -20,8 +20,9 @@ namespace {
 // Visual-style parts of the "SCROLLBAR" class.
 const int kPartArrowButton = 1;
 const int kPartThumbHorz = 2, kPartThumbVert = 3;
-const int kPartLowerTrackHorz = 4, kPartUpperTrackHorz = 5;
-const int kPartLowerTrackVert = 6, kPartUpperTrackVert = 7;
+// The page areas before and after the thumb.
+const int kPartPageUpHorz = 4, kPartPageDownHorz = 5;
+const int kPartPageUpVert = 6, kPartPageDownVert = 7;
 const int kPartGripperHorz = 8, kPartGripperVert = 9;
 
 // State within a group of four: normal 1, hot 2, pressed 3, disabled 4.
@@ -132,14 +133,14 @@ void CKitScrollBarPaintManager::DrawThemed(CDC* pDC, const CParts& parts)
     draw(kPartArrowButton,
         downGroup + PartState(parts.bEnabled, parts.nPressed == kHitDownArrow, parts.nHot == kHitDownArrow),
         parts.rcDown);
-    const int upperTrack = bVert ? kPartUpperTrackVert : kPartUpperTrackHorz;
-    const int lowerTrack = bVert ? kPartLowerTrackVert : kPartLowerTrackHorz;
+    const int pageUp = bVert ? kPartPageUpVert : kPartPageUpHorz;
+    const int pageDown = bVert ? kPartPageDownVert : kPartPageDownHorz;
     if (!parts.bThumb) {
-        draw(upperTrack, 4, parts.rcTrack);
+        draw(pageUp, 4, parts.rcTrack);  // nothing to scroll: one disabled track
         return;
     }
-    draw(upperTrack, PartState(TRUE, parts.nPressed == kHitPageUp, parts.nHot == kHitPageUp), parts.rcPageUp);
-    draw(lowerTrack, PartState(TRUE, parts.nPressed == kHitPageDown, parts.nHot == kHitPageDown), parts.rcPageDown);
+    draw(pageUp, PartState(TRUE, parts.nPressed == kHitPageUp, parts.nHot == kHitPageUp), parts.rcPageUp);
+    draw(pageDown, PartState(TRUE, parts.nPressed == kHitPageDown, parts.nHot == kHitPageDown), parts.rcPageDown);
     const int thumbState = PartState(TRUE, parts.nPressed == kHitThumb, parts.nHot == kHitThumb);
     draw(bVert ? kPartThumbVert : kPartThumbHorz, thumbState, parts.rcThumb);
     if (g.cpxThumb > 13)
