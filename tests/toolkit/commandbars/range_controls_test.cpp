@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/scroll_owner.h"
@@ -14,6 +16,7 @@
 #include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/PropExchange.h"
 
 using namespace testsupport;
 using toolkittest::PixelCanvas;
@@ -247,6 +250,25 @@ TEST_F(RangeControls, ProgressPositionAndRange)
     EXPECT_EQ(20, nMax);
     EXPECT_EQ(15, pProgressCopy->GetPos());
     pCopy->InternalRelease();
+
+    // The range and position are stored and read back.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        control.ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitControlProgress loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        loaded.ExchangeProperties(&px);
+    }
+    loaded.GetRange(nMin, nMax);
+    EXPECT_EQ(10, nMin);
+    EXPECT_EQ(20, nMax);
+    EXPECT_EQ(15, loaded.GetPos());
 }
 
 // The flat bar: face, shadow frame, highlight fill from the inner left. A
