@@ -11,6 +11,8 @@
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
+#include "toolkit/commandbars/themes/ProgressPaintManager.h"
+#include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -58,6 +60,8 @@ CKitPaintManager::CKitPaintManager()
       m_pShadowManager(nullptr)
 {
     CKitImageManager::Instance()->RefreshAll();
+    m_pSliderPaintManager = new CKitSliderPaintManager(this);
+    m_pProgressPaintManager = new CKitProgressPaintManager(this);
     HMODULE hUser32 = ::GetModuleHandleW(L"USER32");
     if (hUser32 != nullptr)
         m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
@@ -69,6 +73,10 @@ CKitPaintManager::~CKitPaintManager()
 {
     if (m_pShadowManager != nullptr)
         m_pShadowManager->InternalRelease();
+    delete m_pSliderPaintManager;
+    m_pSliderPaintManager = nullptr;
+    delete m_pProgressPaintManager;
+    m_pProgressPaintManager = nullptr;
     delete m_themeStatusBar;
     delete m_themeButton;
 }
@@ -227,6 +235,10 @@ void CKitPaintManager::RefreshMetrics()
     m_themeButton->CloseThemeData();
     if (m_bThemedCheckBox)
         m_themeButton->OpenThemeData(nullptr, L"BUTTON");
+    if (m_pSliderPaintManager != nullptr)
+        m_pSliderPaintManager->RefreshMetrics();
+    if (m_pProgressPaintManager != nullptr)
+        m_pProgressPaintManager->RefreshMetrics();
 }
 
 CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
