@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -53,6 +54,7 @@ CKitPaintManager::CKitPaintManager()
       m_bEmbossedDisabledText(TRUE), m_themeStatusBar(new CKitWinThemeWrapper()),
       m_themeButton(new CKitWinThemeWrapper()), m_nThemeId(0), m_bFadedIcons(FALSE),
       m_bSelectImageInPopupBar(FALSE), m_bShadowIcons(FALSE), m_bColorizeDisabledIcons(FALSE),
+      m_bGrayDisabledIcons(FALSE),
       m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
       m_pShadowManager(nullptr)
 {
@@ -475,8 +477,16 @@ void CKitPaintManager::DrawExpandArrow(CDC* pDC, CRect rc, COLORREF clr)
 
 CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
 {
-    // Every id makes the default look until the other themes exist.
-    CKitPaintManager* pTheme = new CKitDefaultTheme();
+    // Ids without a look of their own yet make the default look.
+    CKitPaintManager* pTheme = nullptr;
+    switch (nThemeId) {
+    case 1:
+        pTheme = new CKitOfficeTheme();
+        break;
+    default:
+        pTheme = new CKitDefaultTheme();
+        break;
+    }
     pTheme->m_nThemeId = nThemeId;
     return pTheme;
 }
