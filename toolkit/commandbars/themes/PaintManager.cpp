@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -482,6 +483,18 @@ CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
     switch (nThemeId) {
     case 1:
         pTheme = new CKitOfficeTheme();
+        break;
+    case 2:
+        pTheme = new CKitOffice2003Theme();
+        break;
+    case 4:
+        pTheme = new CKitWhidbeyTheme();
+        break;
+    case 7:
+        pTheme = new CKitVisualStudio2008Theme();
+        break;
+    case 9:
+        pTheme = new CKitVisualStudio2010Theme();
         break;
     default:
         pTheme = new CKitDefaultTheme();
