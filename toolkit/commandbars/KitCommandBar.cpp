@@ -1,7 +1,7 @@
 // KitCommandBar.cpp: the command bar window — construction and lifetime,
-// managers, drawing, redraws, idle command-UI updates, status texts, help
-// hit tests and the customization drop mark (tracking and navigation are in
-// KitCommandBarTracking.cpp).
+// managers, drawing, redraws (painted through the animation object), idle
+// command-UI updates, status texts, help hit tests and the customization
+// drop mark (tracking and navigation are in KitCommandBarTracking.cpp).
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/WindowMessages.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -73,6 +74,7 @@ CKitCommandBar::CKitCommandBar()
 {
     m_pControls = new CKitControls();
     m_pControls->SetParent(this);
+    m_pAnimation = new CKitCommandBarAnimation(this);
 }
 
 CKitCommandBar::~CKitCommandBar()
@@ -95,6 +97,8 @@ CKitCommandBar::~CKitCommandBar()
     }
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
+    delete m_pAnimation;
+    m_pAnimation = nullptr;
 }
 
 void CKitCommandBar::OnFinalRelease()
@@ -131,6 +135,7 @@ void CKitCommandBar::OnDestroy()
         pSite->RemoveBarWindow(this);
     if (m_bTracking != trackingOff)
         SetTrackingMode(trackingOff, TRUE, FALSE);
+    m_pAnimation->OnBarDestroyed();
     CWnd::OnDestroy();
 }
 
@@ -337,7 +342,7 @@ BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
 
 // ---- drawing ----
 
-void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL /*bAnimate*/)
+void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0) {
         m_dwFlags |= KIT_BAR_REDRAWPENDING;
@@ -346,7 +351,23 @@ void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL /*bAnimate*/)
     if (lpRect == nullptr)
         m_dwFlags &= ~KIT_BAR_REDRAWPENDING;
     if (GetSafeHwnd() != nullptr && IsWindowVisible())
-        InvalidateRect(lpRect, FALSE);
+        m_pAnimation->RedrawRect(lpRect, bAnimate);
+}
+
+void CKitCommandBar::EnableAnimation(BOOL bEnable)
+{
+    m_pAnimation->SetAnimation(bEnable);
+    Redraw();
+}
+
+BOOL CKitCommandBar::IsAnimationEnabled() const
+{
+    return m_pAnimation->IsAnimationEnabled();
+}
+
+void CKitCommandBar::EnableImageCache(BOOL bEnable)
+{
+    m_pAnimation->SetImageCache(bEnable);
 }
 
 void CKitCommandBar::UnlockRedraw()
@@ -437,19 +458,16 @@ BOOL CKitCommandBar::OnEraseBkgnd(CDC* /*pDC*/)
 void CKitCommandBar::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CRect rcClip;
-    dc.GetClipBox(&rcClip);
-    // One memory bitmap per paint, so controls never flicker over the face.
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    DrawCommandBar(&memDC, rcClip);
-    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
+    m_pAnimation->Paint(&dc);
+}
+
+void CKitCommandBar::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == CKitCommandBarAnimation::kStepTimerId) {
+        m_pAnimation->OnStepTimer();
+        return;
+    }
+    CWnd::OnTimer(nIDEvent);
 }
 
 LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)

@@ -13,6 +13,7 @@
 #include "toolkit/drawing/SystemServices.h"
 
 class CDC;
+class CKitCommandBarAnimation;
 class CKitCommandBarSite;
 class CKitCommandBarKeyboardTip;
 class CKitControl;
@@ -198,6 +199,12 @@ public:
     CKitCommandBar* GetContextOwner() const { return m_pContextOwner; }
     int GetLastExecutedIndex() const { return m_nExecutedIndex; }
     void SetLastExecutedIndex(int nIndex) { m_nExecutedIndex = nIndex; }
+    // Redraws cross-fade while the bar's switch or the paint manager's is on.
+    void EnableAnimation(BOOL bEnable = TRUE);
+    BOOL IsAnimationEnabled() const;
+    // The ribbon keeps its whole picture cached even without animation.
+    void EnableImageCache(BOOL bEnable = TRUE);
+    CKitCommandBarAnimation* GetAnimation() const { return m_pAnimation; }
     void LockRedraw() { ++m_nLockRedraw; }
     void UnlockRedraw();
     CRect GetDropMark() const { return m_rcMarker; }
@@ -298,6 +305,6 @@ public:
     BOOL m_bCloseable;
     BOOL m_bCustomizeDialogPresent;
     CKitToolTipContext* m_pToolTipContext;
-    void* m_pAnimation;  // the cross-fade object, made when bars animate
+    CKitCommandBarAnimation* m_pAnimation;  // paints the bar, and cross-fades when it animates
     int m_nExecutedIndex;
 };

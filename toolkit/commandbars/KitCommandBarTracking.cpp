@@ -4,6 +4,7 @@
 // timers, the nested loop of a tracking popup, navigation keys and the
 // access-key search.
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 
 #include <algorithm>
 
@@ -373,6 +374,10 @@ void CKitCommandBar::OnRButtonUp(UINT /*nFlags*/, CPoint point)
 
 void CKitCommandBar::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == CKitCommandBarAnimation::kStepTimerId) {
+        m_pAnimation->OnStepTimer();
+        return;
+    }
     if (nIDEvent == KIT_TIMER_HOVERPOPUP || nIDEvent == KIT_TIMER_EXPANDPOPUP) {
         if (m_nModalDepth > 0)
             return;

@@ -10,6 +10,8 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
+#include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
@@ -56,6 +58,7 @@ CKitPaintManager::CKitPaintManager()
       m_bEmbossedDisabledText(TRUE), m_themeStatusBar(new CKitWinThemeWrapper()),
       m_themeButton(new CKitWinThemeWrapper()), m_nThemeId(0), m_bFadedIcons(FALSE),
       m_bSelectImageInPopupBar(FALSE), m_bShadowIcons(FALSE), m_bColorizeDisabledIcons(FALSE),
+      m_bGrayDisabledIcons(FALSE),
       m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
       m_pShadowManager(nullptr)
 {
@@ -426,8 +429,28 @@ void CKitPaintManager::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, C
 
 CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
 {
-    // Every id makes the default look until the other themes exist.
-    CKitPaintManager* pTheme = new CKitDefaultTheme();
+    // Ids without a look of their own yet make the default look.
+    CKitPaintManager* pTheme = nullptr;
+    switch (nThemeId) {
+    case 1:
+        pTheme = new CKitOfficeTheme();
+        break;
+    case 2:
+        pTheme = new CKitOffice2003Theme();
+        break;
+    case 4:
+        pTheme = new CKitWhidbeyTheme();
+        break;
+    case 7:
+        pTheme = new CKitVisualStudio2008Theme();
+        break;
+    case 9:
+        pTheme = new CKitVisualStudio2010Theme();
+        break;
+    default:
+        pTheme = new CKitDefaultTheme();
+        break;
+    }
     pTheme->m_nThemeId = nThemeId;
     return pTheme;
 }

@@ -273,6 +273,7 @@ public:
     BOOL m_bSelectImageInPopupBar;
     BOOL m_bShadowIcons;
     BOOL m_bColorizeDisabledIcons;
+    BOOL m_bGrayDisabledIcons;  // disabled images from the disabled variant even without one of their own
     int m_nAnimationSteps;
     int m_nAnimationTime;
     int m_bShowKeyboardCues;
