@@ -461,15 +461,6 @@ void CKitCommandBar::OnPaint()
     m_pAnimation->Paint(&dc);
 }
 
-void CKitCommandBar::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == CKitCommandBarAnimation::kStepTimerId) {
-        m_pAnimation->OnStepTimer();
-        return;
-    }
-    CWnd::OnTimer(nIDEvent);
-}
-
 LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
 {
     CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
