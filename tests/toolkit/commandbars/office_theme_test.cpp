@@ -1,6 +1,6 @@
 // The flat look: the boxes of hot, pressed and checked buttons in the
 // colours of the table (a custom colour shows at the next paint), the docked
-// and floating faces with their rounded corners, check-box marks by state,
+// and floating faces with their rounded corners, check and radio marks by state,
 // and the sizes of separators and grippers.
 #include <windows.h>
 
@@ -175,6 +175,13 @@ TEST_F(OfficeTheme, CheckBoxMarksByState)
     draw(FALSE, FALSE, 1, TRUE);
     EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(tick.x, tick.y));
     EXPECT_EQ(theme->GetColor(COLOR_WINDOW), canvas.At(box.left + 2, box.bottom - 3));
+
+    // A hot radio disc takes the hot fill; its checked dot the text colour.
+    canvas.Fill(RGB(1, 1, 1));
+    EXPECT_EQ(CSize(13, 13), theme->DrawRadioButtonMark(canvas.DC(), rc, TRUE, TRUE, FALSE, TRUE, TRUE));
+    EXPECT_EQ(RGB(200, 220, 250), canvas.At(box.left + 6, box.top + 2));
+    EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(box.left + 6, box.top + 6));
+    EXPECT_EQ(RGB(1, 1, 1), canvas.At(box.left, box.top));  // outside the disc
 }
 
 TEST_F(OfficeTheme, SeparatorsAndGrippersMeasure)

@@ -9,6 +9,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -145,6 +146,7 @@ void CKitOffice2003Theme::ApplySchemeSet(int nSet)
     m_clrTearOffFace.SetStandardValue(s.r);
     m_clrFloatingGripper.SetStandardValue(s.caption);
     m_clrDisabledIcon.SetStandardColors(s.disabled1, s.disabled2);
+    m_pShadowManager->SetShadowColor(s.shadow);
     for (const auto& entry : s.table)
         if (entry.index >= 0)
             m_arrColor[entry.index].SetStandardValue(entry.clr);
@@ -672,6 +674,7 @@ void CKitWhidbeyTheme::RefreshMetrics()
 CKitVisualStudio2008Theme::CKitVisualStudio2008Theme()
 {
     m_nPopupBarTextPadding = 10;
+    m_pShadowManager->SetShadowKind(1);
 }
 
 void CKitVisualStudio2008Theme::RefreshMetrics()
@@ -718,6 +721,7 @@ void CKitVisualStudio2008Theme::RefreshMetrics()
         m_grcExpandButton.SetStandardColors(RGB(195, 202, 218), RGB(233, 236, 250), 0.75f);
         m_clrPaneBorder.SetStandardValue(RGB(160, 160, 180));
         m_clrDisabledIcon.SetStandardColors(RGB(244, 247, 252), RGB(113, 124, 152));
+        m_pShadowManager->SetShadowColor(0);
         const struct {
             int index;
             COLORREF clr;
@@ -836,6 +840,7 @@ CKitVisualStudio2010Theme::CKitVisualStudio2010Theme()
     m_bPlainSeparators = TRUE;
     m_bThemedStatusBar = TRUE;
     m_nToolbarSeparatorMargin = 2;
+    m_pShadowManager->SetShadowKind(1);
 }
 
 void CKitVisualStudio2010Theme::RefreshMetrics()
@@ -851,6 +856,7 @@ void CKitVisualStudio2010Theme::RefreshMetrics()
     m_grcExpandBubble.SetStandardColors(RGB(227, 239, 254), RGB(129, 169, 226));
     m_clrTearOffFace.SetStandardValue(RGB(169, 199, 240));
     m_clrDisabledIcon.SetStandardColors(RGB(221, 227, 235), RGB(95, 100, 108));
+    m_pShadowManager->SetShadowColor(0);
     const struct {
         int index;
         COLORREF clr;

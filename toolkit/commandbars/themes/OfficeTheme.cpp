@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -58,6 +59,9 @@ CKitOfficeTheme::CKitOfficeTheme()
     m_bGrayDisabledIcons = TRUE;
     m_bShadowIcons = TRUE;
     m_bColorizeDisabledIcons = TRUE;
+    // Popup shadows even when the system's are off, half as dark, with the
+    // owner control cut out of them.
+    m_pShadowManager->SetShadowKind(3);
 }
 
 // ---- states ----
@@ -559,6 +563,33 @@ CSize CKitOfficeTheme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSe
             pDC->LineTo(c.x + 4 * mirror, y - 5);
         }
         pDC->SelectObject(pOld);
+    }
+    return CSize(13, 13);
+}
+
+CSize CKitOfficeTheme::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
+    BOOL bChecked, BOOL bEnabled)
+{
+    if (m_bThemedCheckBox && m_themeButton->IsAppThemed())
+        return CKitPaintManager::DrawRadioButtonMark(pDC, rc, bDraw, bSelected, bPressed, bChecked, bEnabled);
+    if (!bDraw)
+        return CSize(13, 13);
+    const CRect box(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
+    int border = kColor52, fill = COLOR_WINDOW;
+    if (bEnabled) {
+        if (bSelected || bPressed)
+            border = COLOR_KIT_HIGHLIGHTBORDER;
+        fill = bSelected && bPressed ? COLOR_KIT_HIGHLIGHTPUSHED
+            : bSelected || bPressed  ? COLOR_KIT_HIGHLIGHT
+                                     : COLOR_WINDOW;
+    } else {
+        border = COLOR_KIT_GRAYTEXT;
+        fill = kColor51;
+    }
+    DrawAntialiasedDisc(pDC, box.left, box.top, box.right, box.bottom, GetColor(border), GetColor(fill));
+    if (bChecked) {
+        const COLORREF dot = GetColor(!bEnabled || bChecked == 2 ? COLOR_KIT_GRAYTEXT : COLOR_BTNTEXT);
+        DrawAntialiasedDisc(pDC, box.left + 4, box.top + 4, box.left + 9, box.top + 9, dot, dot);
     }
     return CSize(13, 13);
 }

@@ -34,6 +34,8 @@ public:
     CSize DrawCommandBarGripper(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw) override;
     CSize DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, BOOL bChecked,
         BOOL bEnabled) override;
+    CSize DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, BOOL bChecked,
+        BOOL bEnabled) override;
     void FillIconColumn(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded) override;
     int GetThemeKind() const override { return 1; }
 

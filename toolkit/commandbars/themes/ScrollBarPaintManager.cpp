@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 
 using namespace rangemath;
@@ -34,30 +35,6 @@ int PartState(BOOL bEnabled, BOOL bPressed, BOOL bHot)
 CRect ToCRect(const Rect& rc)
 {
     return CRect(rc.left, rc.top, rc.right, rc.bottom);
-}
-
-// Blends every pixel of a square box's ring into the colour and fills the
-// inside: an antialiased disc.
-void DrawDisc(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clrEdge, COLORREF clrFill)
-{
-    if (x2 - x1 != y2 - y1)
-        return;
-    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
-    const double r = (x2 - x1 - 1) / 2.0 - 0.25;
-    for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) {
-            const double d = std::hypot(x - cx, y - cy);
-            if (std::fabs(d - r) <= 1) {
-                const double f = std::fabs(d - r);  // share of what is there
-                const COLORREF old = pDC->GetPixel(x, y);
-                auto mix = [f](int a, int b) { return static_cast<int>(std::min(255.0, a * f + b * (1 - f) + 0.5)); };
-                pDC->SetPixelV(x, y, RGB(mix(GetRValue(old), GetRValue(clrEdge)), mix(GetGValue(old), GetGValue(clrEdge)),
-                                   mix(GetBValue(old), GetBValue(clrEdge))));
-            } else if (d < r - 1) {
-                pDC->SetPixelV(x, y, clrFill);
-            }
-        }
-    }
 }
 
 } // namespace
@@ -229,9 +206,9 @@ void CKitSliderPaintManager::DrawButton(CDC* pDC, CRect rc, BOOL bPlus, BOOL bHo
     const COLORREF clrShadow = pColors->GetColor(COLOR_3DSHADOW);
     const COLORREF clrHighlight = pColors->GetColor(COLOR_3DHIGHLIGHT);
     const COLORREF clrFill = bHot ? clrHighlight : clrFace;
-    DrawDisc(pDC, rc.left, rc.top, rc.right, rc.bottom, clrShadow, clrFill);
+    FillAntialiasedDisc(pDC, rc.left, rc.top, rc.right, rc.bottom, clrShadow, clrFill);
     if (!bPressed)
-        DrawDisc(pDC, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, clrHighlight, clrFill);
+        FillAntialiasedDisc(pDC, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, clrHighlight, clrFill);
     const CPoint c = rc.CenterPoint();
     pDC->FillSolidRect(c.x - 4, c.y - 1, 8, 2, RGB(0, 0, 0));
     if (bPlus)
