@@ -325,6 +325,51 @@ TEST_F(Classic3dTheme, NativeWithVisualStylesDrawsTheToolBarButtonStates)
     }
 }
 
+TEST_F(Classic3dTheme, NativeWithVisualStylesTakesRebarGrippersAndMenuRows)
+{
+    UseTheme(3);
+    auto* native = dynamic_cast<CKitNativeXPTheme*>(theme);
+    ASSERT_NE(nullptr, native);
+    if (!native->IsStyled())
+        GTEST_SKIP() << "no tool bar and rebar visual styles on this system";
+    PixelCanvas canvas(10, 10);
+    EXPECT_EQ(CSize(8, 0), theme->DrawFloatingBarCaption(canvas.DC(), bar, FALSE));
+    bar->SetPositionValue(barLeft);
+    EXPECT_EQ(CSize(0, 8), theme->DrawFloatingBarCaption(canvas.DC(), bar, FALSE));
+
+    // A selected popup row: the menu style's hot item where the style has
+    // popup parts, else the classic highlight box.
+    CKitControl* row = PopupRow();
+    row->SetSelectedValue(1);
+    PixelCanvas shot(200, 22, kBackground);
+    theme->DrawPopupBarControl(shot.DC(), row, TRUE);
+    CKitWinThemeWrapper menu;
+    menu.OpenThemeData(nullptr, L"MENU");
+    int border = 0;
+    PixelCanvas reference(200, 22, kBackground);
+    const CRect rc(0, 0, 200, 22);
+    if (menu.IsAppThemed() && SUCCEEDED(menu.GetThemeInt(9, 0, 2403, &border)))
+        ASSERT_TRUE(SUCCEEDED(menu.DrawThemeBackground(reference.Handle(), 14, 2, &rc, nullptr)));
+    else
+        theme->DrawRectangle(reference.DC(), rc, COLOR_HIGHLIGHT, COLOR_MENUHILIGHT);
+    for (const CPoint& p : {CPoint(0, 0), CPoint(2, 11), CPoint(199, 21), CPoint(190, 3)})
+        EXPECT_EQ(reference.At(p.x, p.y), shot.At(p.x, p.y)) << p.x << "," << p.y;
+}
+
+TEST_F(Classic3dTheme, DefaultSeparatorsAndTearOffGripper)
+{
+    UseTheme(0);
+    PixelCanvas canvas(40, 12, kBackground);
+    EXPECT_EQ(CSize(6, 6), theme->DrawCommandBarSeparator(canvas.DC(), bar, nullptr, FALSE));
+    EXPECT_EQ(CSize(0, 8), theme->DrawTearOffGripper(canvas.DC(), CRect(0, 0, 40, 9), TRUE, TRUE));
+    EXPECT_EQ(theme->GetColor(COLOR_ACTIVECAPTION), canvas.At(20, 7));
+    EXPECT_EQ(kBackground, canvas.At(20, 8));  // the last row stays
+    theme->DrawTearOffGripper(canvas.DC(), CRect(0, 0, 40, 9), FALSE, TRUE);
+    EXPECT_EQ(theme->GetColor(COLOR_INACTIVECAPTION), canvas.At(20, 0));
+    bar->SetType(barTypePopup);
+    EXPECT_EQ(CSize(8, 8), theme->DrawCommandBarSeparator(canvas.DC(), bar, nullptr, FALSE));
+}
+
 TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)
 {
     UseTheme(0);
