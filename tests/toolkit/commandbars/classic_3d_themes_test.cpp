@@ -314,14 +314,17 @@ TEST_F(Classic3dTheme, NativeWithVisualStylesDrawsTheToolBarButtonStates)
         const CRect local(0, 0, rc.Width(), rc.Height());
         ASSERT_TRUE(SUCCEEDED(style.DrawThemeBackground(reference.Handle(), 1, c.state, &local, nullptr)));
         // Corners and edges, away from the caption.
+        int compared = 0;
         for (const CPoint& p : {CPoint(3, 3), CPoint(rc.Width() - 4, rc.Height() - 4), CPoint(2, rc.Height() / 2)}) {
             // The reference lies on the canvas colour; the bar's face lies
             // under the real one, so compare only where the style is opaque.
             if (reference.At(p.x, p.y) == kBackground)
                 continue;
+            ++compared;
             EXPECT_EQ(reference.At(p.x, p.y), shot.ColorAt(rc.left + p.x, rc.top + p.y))
                 << "control " << c.control << " at " << p.x << "," << p.y;
         }
+        EXPECT_GT(compared, 0) << "control " << c.control;
     }
 }
 
