@@ -14,6 +14,7 @@
 #include "platform/ui/DC.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -21,6 +22,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/NativeXPTheme.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
+#include "toolkit/drawing/ImageManager.h"
 
 using toolkittest::PixelCanvas;
 
@@ -371,6 +373,45 @@ TEST_F(Classic3dTheme, DefaultSeparatorsAndTearOffGripper)
     EXPECT_EQ(theme->GetColor(COLOR_INACTIVECAPTION), canvas.At(20, 0));
     bar->SetType(barTypePopup);
     EXPECT_EQ(CSize(8, 8), theme->DrawCommandBarSeparator(canvas.DC(), bar, nullptr, FALSE));
+}
+
+TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
+{
+    UseTheme(0);
+    CKitImageManager manager;
+    const COLORREF ink = RGB(0, 128, 0);
+    HICON hIcon = toolkittest::SolidIcon(8, ink);
+    CKitImageManagerImage image(hIcon, FALSE);
+    ASSERT_TRUE(manager.SetIcon(image, 1, CSize(8, 8)));
+    CKitImageManagerIcon* icon = manager.GetImage(1, 8);
+    ASSERT_NE(nullptr, icon);
+    PixelCanvas canvas(20, 20, kBackground);
+    const CSize sz(8, 8);
+    // Disabled without a disabled image of its own: a light silhouette
+    // 1 px down-right under a shadow one.
+    theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, FALSE, FALSE, FALSE);
+    EXPECT_EQ(kShadow, canvas.At(4, 4));
+    EXPECT_EQ(kShadow, canvas.At(11, 11));
+    EXPECT_EQ(kLight, canvas.At(12, 12));
+    EXPECT_EQ(kLight, canvas.At(12, 5));
+    EXPECT_EQ(kBackground, canvas.At(3, 3));
+    // Pressed: the image 1 px right and down.
+    canvas.Fill(kBackground);
+    theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, TRUE, TRUE, TRUE);
+    EXPECT_EQ(kBackground, canvas.At(4, 4));
+    EXPECT_EQ(ink, canvas.At(5, 5));
+    EXPECT_EQ(ink, canvas.At(12, 12));
+    // Hot: in place.
+    canvas.Fill(kBackground);
+    theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, TRUE, FALSE, TRUE);
+    EXPECT_EQ(ink, canvas.At(4, 4));
+    EXPECT_EQ(kBackground, canvas.At(12, 12));
+    // Indeterminate: the checked image's silhouette in the shadow colour.
+    canvas.Fill(kBackground);
+    theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, FALSE, FALSE, TRUE, 2);
+    EXPECT_EQ(kShadow, canvas.At(6, 6));
+    image.Clear();
+    ::DestroyIcon(hIcon);
 }
 
 TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)
