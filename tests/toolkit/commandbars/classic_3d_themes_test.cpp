@@ -361,6 +361,49 @@ TEST_F(Classic3dTheme, NativeWithVisualStylesTakesRebarGrippersAndMenuRows)
         EXPECT_EQ(reference.At(p.x, p.y), shot.At(p.x, p.y)) << p.x << "," << p.y;
 }
 
+TEST_F(Classic3dTheme, NativeWithVisualStylesDrawsComboAndSpinParts)
+{
+    UseTheme(3);
+    auto* native = dynamic_cast<CKitNativeXPTheme*>(theme);
+    ASSERT_NE(nullptr, native);
+    CKitWinThemeWrapper combo, spin;
+    combo.OpenThemeData(nullptr, L"COMBOBOX");
+    spin.OpenThemeData(nullptr, L"SPIN");
+    if (!native->IsStyled() || !combo.IsAppThemed() || !spin.IsAppThemed())
+        GTEST_SKIP() << "no combo box and spin visual styles on this system";
+    auto compare = [](PixelCanvas& shot, PixelCanvas& reference, const CRect& rc, const char* what) {
+        int compared = 0;
+        for (int y = rc.top; y < rc.bottom; y += 3)
+            for (int x = rc.left; x < rc.right; x += 3) {
+                EXPECT_EQ(reference.At(x, y), shot.At(x, y)) << what << " at " << x << "," << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, 0) << what;
+    };
+    // The hot drop-down button: combo part 1, state 2, in
+    // (left - 2, top + 1, right - 1, bottom - 1).
+    PixelCanvas shot(60, 24, kBackground), reference(60, 24, kBackground);
+    native->DrawComboDropDownButton(shot.DC(), CRect(40, 0, 58, 24), TRUE, TRUE, FALSE);
+    const CRect part(38, 1, 57, 23);
+    ASSERT_TRUE(SUCCEEDED(combo.DrawThemeBackground(reference.Handle(), 1, 2, &part, nullptr)));
+    compare(shot, reference, CRect(36, 0, 60, 24), "drop-down");
+
+    // Spin buttons of an edit pressed on its upper half: up part 1 state 3,
+    // down part 2 state 1.
+    auto* edit = new CKitControlEdit();
+    edit->SetRect(CRect(0, 0, 60, 24));
+    edit->SetSelectedValue(1);
+    edit->SetPressed(4);
+    shot.Fill(kBackground);
+    reference.Fill(kBackground);
+    native->DrawEditSpinButtons(shot.DC(), edit);
+    const CRect up(42, 1, 59, 12), down(42, 12, 59, 23);
+    ASSERT_TRUE(SUCCEEDED(spin.DrawThemeBackground(reference.Handle(), 1, 3, &up, nullptr)));
+    ASSERT_TRUE(SUCCEEDED(spin.DrawThemeBackground(reference.Handle(), 2, 1, &down, nullptr)));
+    compare(shot, reference, CRect(40, 0, 60, 24), "spin");
+    edit->InternalRelease();
+}
+
 TEST_F(Classic3dTheme, DefaultSeparatorsAndTearOffGripper)
 {
     UseTheme(0);
@@ -429,6 +472,20 @@ TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)
     look->DrawControlEditFrame(canvas.DC(), CRect(0, 0, 60, 24), FALSE, 2);
     EXPECT_EQ(kBackground, canvas.At(0, 10));
     EXPECT_EQ(kShadow, canvas.At(1, 10));
+
+    // A combo's drop-down button: raised when hot, sunken when open, in
+    // (left + 1, top + 2, right - 2, bottom - 2).
+    const CRect button(40, 0, 58, 24), face(41, 2, 56, 22);
+    canvas.Fill(kBackground);
+    look->DrawComboDropDownButton(canvas.DC(), button, TRUE, TRUE, FALSE);
+    EXPECT_EQ(kLight, canvas.At(face.left, face.top + 5));
+    EXPECT_EQ(kShadow, canvas.At(face.right - 1, face.top + 5));
+    EXPECT_EQ(kFace, canvas.At(face.left - 1, face.top + 5));  // the column left of it
+    EXPECT_EQ(kBackground, canvas.At(face.left, face.top - 1));
+    canvas.Fill(kBackground);
+    look->DrawComboDropDownButton(canvas.DC(), button, TRUE, FALSE, TRUE);
+    EXPECT_EQ(kShadow, canvas.At(face.left, face.top + 5));
+    EXPECT_EQ(kLight, canvas.At(face.right - 1, face.top + 5));
 
     // Spin buttons of a hot edit with its lower half pressed.
     auto* edit = new CKitControlEdit();
