@@ -15,6 +15,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -353,6 +354,36 @@ TEST_F(ControlKindsTest, SelectorPicksTheCellsUpToThePointer)
     Layout();
     EXPECT_EQ(CSize(8, 6), selector->GetShownCount());
     EXPECT_EQ(CSize(0, 0), selector->GetSelectedCells());
+}
+
+TEST_F(ControlKindsTest, KindsLaidOutAndPaintedOnABar)
+{
+    bar->GetControls()->Add(ControlTypeLabel, 0)->SetCaption(L"Wall:");
+    AddKind<CKitControlMarkupLabel>(0)->SetCaption(L"<TextBlock>Scene <Bold>4</Bold></TextBlock>");
+    CKitControl* check = bar->GetControls()->Add(ControlTypeCheckBox, kCommand);
+    check->SetCaption(L"Lock");
+    check->SetChecked(TRUE);
+    bar->GetControls()->Add(ControlTypeRadioButton, kCommand + 1)->SetCaption(L"Blend");
+    CKitControl* link = AddKind<CKitControlHyperlink>(kCommand + 2);
+    link->SetCaption(L"Help");
+    {
+        CClientDC dc(bar);
+        bar->GetControls()->CalcLayout(&dc, 480, LM_HORZ | LM_HORZDOCK | LM_COMMIT, CRect(2, 2, 2, 2));
+    }
+    bar->Invalidate();
+    bar->UpdateWindow();
+    testsupport::PumpMessages();
+    testsupport::SaveScreenshot(bar->GetSafeHwnd(), "control_kinds_on_bar");
+
+    // Side by side, none overlapping, and each drew its text where it lies.
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(bar->GetSafeHwnd());
+    for (int i = 1; i < Count(); ++i)
+        EXPECT_LE(At(i - 1)->GetRect().right, At(i)->GetRect().left) << i;
+    EXPECT_GT(pixels.CountColor(link->GetRect(), RGB(0, 0, 255)), 0);
+    const COLORREF ink = bar->GetPaintManager()->GetStateTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, barTypeNormal,
+        barTop);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(pixels.CountColor(At(i)->GetRect(), ink), 0) << i;
 }
 
 TEST_F(ControlKindsTest, ToolBarsListShowsTheCloseableBarsCheckedWhenVisible)
