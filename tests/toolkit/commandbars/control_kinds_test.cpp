@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
@@ -23,6 +25,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
 
 using toolkittest::PixelCanvas;
 
@@ -350,6 +353,24 @@ TEST_F(ControlKindsTest, SelectorPicksTheCellsUpToThePointer)
     EXPECT_EQ(CSize(8, 6), static_cast<CKitControlSelector*>(clone)->GetItemsCount());
     EXPECT_EQ(CSize(20, 18), static_cast<CKitControlSelector*>(clone)->GetItemSize());
     clone->InternalRelease();
+    // Stored and read back: the grid's sizes.
+    selector->SetItemsMax(CSize(10, 9));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        selector->ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitControlSelector loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        loaded.ExchangeProperties(&px);
+    }
+    EXPECT_EQ(CSize(8, 6), loaded.GetItemsCount());
+    EXPECT_EQ(CSize(10, 9), loaded.GetItemsMax());
+    EXPECT_EQ(CSize(20, 18), loaded.GetItemSize());
     // The next layout shows ItemsCount with nothing selected.
     Layout();
     EXPECT_EQ(CSize(8, 6), selector->GetShownCount());
