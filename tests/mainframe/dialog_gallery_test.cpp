@@ -417,10 +417,11 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
         if (!entry.deletesItself)
             delete dialog;
     }
-    for (const CoveredTemplate& covered : kCovered)
+    for (const CoveredTemplate& covered : kCovered) {
         if (covered.shownInside)
             EXPECT_TRUE(pages.count(covered.templateId)) << "page " << covered.templateId << " was not seen inside "
                                                          << covered.shownInside;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogGallery,
