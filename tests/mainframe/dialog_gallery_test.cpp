@@ -60,7 +60,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -163,7 +162,8 @@ const GalleryEntry kGallery[] = {
 // Texts the program shows in one language whatever the language in use:
 // the blend mapping's row labels, the camera lists' column titles and
 // address field, the third-party device grid's port column, the preview
-// pane's paging buttons, the address-scan button and the build text.
+// pane's paging buttons, the address-scan button, the build text and the
+// plan grid's delay column.
 struct FixedText {
     UINT templateId;
     const wchar_t* text;  // the start of the text
@@ -171,22 +171,8 @@ struct FixedText {
 const FixedText kFixedTexts[] = {
     {497, L"输入"}, {526, L"名称"}, {526, L"IP地址"}, {526, L"用户名"}, {526, L"密码"}, {526, L"rtsp"},
     {525, L"Rtsp"}, {525, L"rtsp:"}, {523, L"COM口"}, {446, L"play"}, {446, L"stop"}, {446, L"set"},
-    {351, L"travers_ip_search"}, {100, L"Build Version"},
+    {351, L"travers_ip_search"}, {100, L"Build Version"}, {520, L"Delay"},
 };
-
-// Dialogs whose templates still hold only English texts: in Chinese they
-// show English until their Chinese templates are written. The gallery
-// fails when one of them no longer does, so the list only shrinks.
-const UINT kEnglishOnlyTemplates[] = {
-    351, 352, 353, 354, 356, 358, 362, 367, 377, 378, 404, 407, 408, 421, 422, 435, 436, 459,
-    464, 494, 495, 497, 498, 520, 529, 556, 361, 582,
-};
-
-bool IsEnglishOnly(UINT templateId)
-{
-    return std::find(std::begin(kEnglishOnlyTemplates), std::end(kEnglishOnlyTemplates), templateId) !=
-           std::end(kEnglishOnlyTemplates);
-}
 
 bool IsCjk(wchar_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
 
@@ -406,10 +392,7 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
         std::vector<std::string> problems;
         CollectLayoutProblems(hwnd, problems);
         const std::vector<std::string> language = LanguageProblems(hwnd, entry.templateId, english);
-        if (!english && IsEnglishOnly(entry.templateId))
-            EXPECT_FALSE(language.empty()) << entry.name << " is in its language now: take it off the English-only list";
-        else
-            problems.insert(problems.end(), language.begin(), language.end());
+        problems.insert(problems.end(), language.begin(), language.end());
         EXPECT_EQ(std::vector<std::string>{}, problems) << entry.name;
         CollectPageTemplates(hwnd, pages);
         ::DestroyWindow(hwnd);
