@@ -347,7 +347,7 @@ void CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL /*bKeyboard*/)
 
 BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
 {
-    if (pMenu == nullptr || pMenu->GetSafeHmenu() == nullptr)
+    if (pMenu == nullptr || !::IsMenu(pMenu->GetSafeHmenu()))
         return FALSE;
     if (bRemoveExisting)
         m_pControls->RemoveAll();
@@ -356,18 +356,30 @@ BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
     for (int i = 0; i < count; ++i) {
         MENUITEMINFO info = {};
         info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE;
+        info.fMask = MIIM_STATE | MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
         pMenu->GetMenuItemInfo(static_cast<UINT>(i), &info, TRUE);
-        if ((info.fType & MFT_SEPARATOR) != 0) {
+        if ((info.fType & MFT_SEPARATOR) != 0 || (info.wID == 0 && info.hSubMenu == nullptr)) {
             bBeginGroup = TRUE;
             continue;
         }
         CKitControl* pControl = m_pControls->AddMenuItem(pMenu, i);
         if (pControl == nullptr)
             continue;
+        // A menu break starts a new column; a bar break also a new group.
+        if ((info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) != 0) {
+            pControl->SetFlags(pControl->GetFlags() | ControlFlagBreak);
+            if ((info.fType & MFT_MENUBARBREAK) != 0)
+                bBeginGroup = TRUE;
+        }
         if (bBeginGroup)
             pControl->SetBeginGroup(TRUE);
         bBeginGroup = FALSE;
+        if (pControl->GetAction() == nullptr) {
+            if ((info.fState & MFS_CHECKED) != 0)
+                pControl->SetChecked(TRUE);
+            if ((info.fState & MFS_DISABLED) != 0)
+                pControl->SetEnabled(FALSE);
+        }
     }
     return TRUE;
 }

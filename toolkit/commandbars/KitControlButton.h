@@ -1,7 +1,7 @@
 // KitControlButton.h: CKitControlButton, the plain command button, and
-// CKitControlCustom, a control that hosts a window of its own. Their press
-// loop and window hosting come with tracking; here they are the kinds the
-// collections create.
+// CKitControlCustom, a control that hosts a window of its own. A button runs
+// its command at once from the keyboard and on release in menus; the press
+// loop of tool-bar buttons and the window hosting are not built yet.
 #pragma once
 
 #include "toolkit/commandbars/KitControl.h"
@@ -10,6 +10,8 @@ class CKitControlButton : public CKitControl {
     DECLARE_DYNCREATE(CKitControlButton)
 public:
     CKitControlButton();
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    void OnLButtonUp(CPoint point) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
 };
 
