@@ -127,6 +127,14 @@ void MouseRightClick(HWND hWnd, POINT client)
     PumpFor(100);
 }
 
+void QueueMouseClick(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    INPUT inputs[3] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
+        MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
 void PressKey(WORD virtualKey)
 {
     INPUT inputs[2] = {};

@@ -41,6 +41,9 @@ void MouseClick(HWND hWnd, POINT client);
 // Right button down and up at a point (a context menu opens as it would
 // for the operator).
 void MouseRightClick(HWND hWnd, POINT client);
+// Move, press and release queued in one go, nothing pumped: for a step run
+// inside a modal loop (a tracking menu) that dispatches them itself.
+void QueueMouseClick(HWND hWnd, POINT client);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
 

@@ -683,8 +683,8 @@ BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
     }
 
     // Leaving: the popup's window goes, the parent's popup closes and the
-    // owner control is forgotten. The object itself lives on.
-    InternalAddRef();
+    // owner control is forgotten. The object itself lives on (its owner
+    // holds it; this also runs while its last reference goes).
     pMouse->RemoveTrackedBar(this);
     HookKeyboard(FALSE);
     if (GetSafeHwnd() != nullptr) {
@@ -702,7 +702,6 @@ BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
     m_pControlPopup = nullptr;
     if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
         pSiteWindow->UpdateWindow();
-    InternalRelease();
     return TRUE;
 }
 
@@ -858,15 +857,13 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
     }
-    InternalAddRef();
-    BOOL bHandled = CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
-    if (!bHandled && OnPopupMouse(message, wParam, lParam)) {
-        if (pResult != nullptr)
-            *pResult = 0;
-        bHandled = TRUE;
-    }
-    InternalRelease();
-    return bHandled;
+    if (CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult))
+        return TRUE;
+    if (!OnPopupMouse(message, wParam, lParam))
+        return FALSE;
+    if (pResult != nullptr)
+        *pResult = 0;
+    return TRUE;
 }
 
 BOOL CKitPopupBar::OnPopupMouse(UINT message, WPARAM /*wParam*/, LPARAM lParam)

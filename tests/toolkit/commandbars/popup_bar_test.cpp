@@ -26,7 +26,7 @@ TEST(PopupBarFill, SeparatorsAndBarBreaksBeginGroupsAndBreaksAreFlagged)
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenuW(MF_STRING, 100, L"&Open");
-    menu.AppendMenuW(MF_SEPARATOR, 0, nullptr);
+    menu.AppendMenuW(MF_SEPARATOR);
     menu.AppendMenuW(MF_STRING, 101, L"&Save");
     menu.AppendMenuW(MF_STRING | MF_MENUBARBREAK, 102, L"&Print");
     menu.AppendMenuW(MF_STRING | MF_MENUBREAK, 103, L"&Close");
