@@ -673,7 +673,10 @@ void CKitCommandBar::UpdateCommandUI()
         if (OnCmdMsg(state.m_nID, static_cast<int>(kUpdateCommandUICode), &state, nullptr))
             continue;
         if (pSite == nullptr || !pSite->IsCustomizeMode()) {
-            state.DoUpdate(pHost, bDisableIfNoHandler);
+            // A sub-menu entry's id is its menu's handle, which no window
+            // handles: like the platform's menus, it is never disabled for
+            // the lack of a handler.
+            state.DoUpdate(pHost, bDisableIfNoHandler && pControl->GetCommandBar() == nullptr);
         } else if (pControl->GetEnabled() != -1) {
             pControl->SetEnabled(TRUE);
         }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/MessageMap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -326,6 +329,7 @@ TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
     menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(middle.Detach()), L"&Sub");
 
     std::vector<CRect> rects;
+    std::vector<bool> drawn;
     Script script;
     script.Add(OnePopupShown);
     script.Add([] {
@@ -344,13 +348,20 @@ TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
         std::vector<HWND> popups = VisiblePopups();
         if (popups.size() != 3)
             return false;
-        for (HWND hWnd : popups)
-            rects.push_back(WindowRect(hWnd));
+        for (size_t i = 0; i < popups.size(); ++i) {
+            rects.push_back(WindowRect(popups[i]));
+            SaveScreenshot(popups[i], "popup_cascade_" + std::to_string(i));
+            // Drawn: face, text and the hot item's highlight.
+            WindowPixels pixels = CaptureClient(popups[i]);
+            std::set<uint32_t> colours(pixels.rgb.begin(), pixels.rgb.end());
+            drawn.push_back(colours.size() >= 3);
+        }
         PressKey(VK_RETURN);
         return true;
     });
     EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(1020, 100), script), 201);
     ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(drawn, std::vector<bool>(3, true));
     // Sorted from the outermost: each opens left of the one before it,
     // which it overlaps by at most the owner item's inset.
     std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) { return a.left > b.left; });

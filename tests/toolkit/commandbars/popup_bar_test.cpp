@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -107,6 +108,31 @@ TEST(PopupBarFill, SubMenusBecomePopupBarsOnceTheFactoryIsInstalled)
     fromSite->InternalRelease();
     popup->InternalRelease();
     SetPopupBarFactory(nullptr);
+}
+
+TEST(PopupBarCommands, SubMenuEntriesAreNeverDisabledForWantOfAHandler)
+{
+    // The owner handles no command: a plain entry is disabled, the entry of
+    // a sub-menu (whose id is its menu's handle) stays enabled.
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenuW(MF_STRING, 201, L"&Inner");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"&Sub");
+    menu.AppendMenuW(MF_STRING, 101, L"&Plain");
+    CKitPopupBar* popup = NewPopup();
+    ASSERT_TRUE(popup->FillFromMenu(&menu, TRUE));
+    popup->SetOwnerWindow(frame);
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    popup->SetWindowPos(nullptr, 100, 100, 100, 60, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOZORDER);
+    popup->OnIdleUpdate(TRUE, 0);
+    EXPECT_NE(popup->GetControl(0)->GetEnabled(), 0);
+    EXPECT_EQ(popup->GetControl(1)->GetEnabled(), 0);
+    popup->InternalRelease();
+    frame->DestroyWindow();
 }
 
 TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
