@@ -325,7 +325,9 @@ TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
     middle.AppendMenuW(MF_STRING, 202, L"&Plain");
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendMenuW(MF_STRING, 101, L"&First");
+    // Wide enough that the innermost menu would fit right of the middle one:
+    // it goes left because its parent went left.
+    menu.AppendMenuW(MF_STRING, 101, L"&First entry, with a caption long enough to make the menu wide");
     menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(middle.Detach()), L"&Sub");
 
     std::vector<CRect> rects;
@@ -366,6 +368,7 @@ TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
     // which it overlaps by at most the owner item's inset.
     std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) { return a.left > b.left; });
     EXPECT_EQ(rects[0].right, 1024);
+    ASSERT_LE(rects[1].right + rects[2].Width(), 1024);  // room on the right
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_LE(rects[i].right, rects[i - 1].left + 4);
