@@ -127,11 +127,12 @@ void MouseRightClick(HWND hWnd, POINT client)
     PumpFor(100);
 }
 
-void QueueMouseClick(HWND hWnd, POINT client)
+void QueueMouseClick(HWND hWnd, POINT client, bool rightButton)
 {
     POINT screen = ToScreen(hWnd, client);
-    INPUT inputs[3] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
-        MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    INPUT inputs[3] = {MouseInput(screen, 0),
+        MouseInput(screen, rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+        MouseInput(screen, rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 

@@ -43,7 +43,7 @@ void MouseClick(HWND hWnd, POINT client);
 void MouseRightClick(HWND hWnd, POINT client);
 // Move, press and release queued in one go, nothing pumped: for a step run
 // inside a modal loop (a tracking menu) that dispatches them itself.
-void QueueMouseClick(HWND hWnd, POINT client);
+void QueueMouseClick(HWND hWnd, POINT client, bool rightButton = false);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
 

@@ -868,7 +868,8 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CKitPopupBar::OnPopupMouse(UINT message, WPARAM /*wParam*/, LPARAM lParam)
 {
-    if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)
+    if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP &&
+        message != WM_RBUTTONUP)
         return FALSE;
     if (!IsTrackingMode() || IsCustomizeMode())
         return FALSE;
@@ -887,6 +888,12 @@ BOOL CKitPopupBar::OnPopupMouse(UINT message, WPARAM /*wParam*/, LPARAM lParam)
         if (pControl == nullptr)
             return FALSE;
         pControl->OnLButtonDown(point);
+        return TRUE;
+    case WM_RBUTTONUP:
+        // A menu opened with the right button chooses on its release.
+        if (pControl == nullptr || !GetTopLevelBar()->m_bRightButtonTracking)
+            return FALSE;
+        pControl->OnLButtonUp(point);
         return TRUE;
     default:
         if (pControl == nullptr)

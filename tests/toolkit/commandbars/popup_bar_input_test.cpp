@@ -250,6 +250,36 @@ TEST_F(PopupBarInputTest, AClickOnAnItemSendsItsCommand)
     EXPECT_EQ(frame->commands, std::vector<int>{102});
 }
 
+TEST_F(PopupBarInputTest, ARightClickChoosesOnlyInAMenuOpenedWithTheRightButton)
+{
+    for (const UINT flags : {UINT(TPM_RIGHTBUTTON), UINT(0)}) {
+        SCOPED_TRACE(flags);
+        CMenu menu;
+        ThreeItems(menu);
+        Script script;
+        script.Add(OnePopupShown);
+        script.Add([] {
+            HWND hPopup = VisiblePopups().front();
+            CRect rc;
+            ::GetClientRect(hPopup, &rc);
+            QueueMouseClick(hPopup, CPoint(rc.Width() / 2, rc.Height() / 2), true);
+            return true;
+        });
+        if (flags == 0) {
+            // Without the flag the release chooses nothing: Escape ends it.
+            script.Add([] {
+                PumpFor(100);
+                if (!OnePopupShown())
+                    return false;
+                PressKey(VK_ESCAPE);
+                return true;
+            });
+        }
+        EXPECT_EQ(Track(menu, flags | TPM_RETURNCMD, CPoint(200, 150), script), flags != 0 ? 102 : 0);
+    }
+    EXPECT_TRUE(frame->commands.empty());
+}
+
 TEST_F(PopupBarInputTest, AContextMenuNearTheBottomRightCornerOpensUpAndLeft)
 {
     CMenu menu;
@@ -379,7 +409,7 @@ TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
     EXPECT_TRUE(frame->commands.empty());
 }
 
-TEST_F(PopupBarInputTest, LeftClosesOnlyTheSubMenuAndEscapeThenTheMenu)
+TEST_F(PopupBarInputTest, LeftAndEscapeCloseOnlyTheSubMenu)
 {
     CMenu sub;
     sub.CreatePopupMenu();
@@ -405,7 +435,19 @@ TEST_F(PopupBarInputTest, LeftClosesOnlyTheSubMenuAndEscapeThenTheMenu)
     script.Add([] {
         if (!OnePopupShown())
             return false;
-        PressKey(VK_DOWN);  // the outer menu has the keys again
+        PressKey(VK_RIGHT);  // the outer menu has the keys again
+        return true;
+    });
+    script.Add([] {
+        if (VisiblePopups().size() != 2)
+            return false;
+        PressKey(VK_ESCAPE);  // closes the sub-menu only
+        return true;
+    });
+    script.Add([] {
+        if (!OnePopupShown())
+            return false;
+        PressKey(VK_DOWN);
         PressKey(VK_RETURN);
         return true;
     });
