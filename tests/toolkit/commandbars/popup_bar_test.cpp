@@ -135,6 +135,74 @@ TEST(PopupBarCommands, SubMenuEntriesAreNeverDisabledForWantOfAHandler)
     frame->DestroyWindow();
 }
 
+// The owner of the popups of the popup-control tests: counts its commands.
+class CommandFrame : public CFrameWnd {
+public:
+    int commands = 0;
+
+protected:
+    void OnCommandAny(UINT /*nID*/) { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CommandFrame, CFrameWnd)
+    ON_COMMAND_RANGE(100, 299, OnCommandAny)
+END_MESSAGE_MAP()
+
+TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting)
+{
+    CommandFrame* frame = new CommandFrame();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    InstallPopupBarFactory();
+    CKitPopupBar* parent = NewPopup();
+    parent->SetOwnerWindow(frame);
+    CKitControl* control = parent->GetControls()->Add(ControlTypeSplitButtonPopup, 150);
+    control->SetCaption(L"&Split");
+    ASSERT_TRUE(control->IsKindOf(RUNTIME_CLASS(CKitControlPopup)));
+    CKitCommandBar* bar = control->GetCommandBar();
+    ASSERT_TRUE(bar != nullptr && bar->IsPopupBar());
+    bar->GetControls()->Add(ControlTypeButton, 151)->SetCaption(L"&Inner");
+    ASSERT_TRUE(parent->CreatePopupWindow());
+
+    struct Row {
+        int enabled;
+        BOOL opens;
+        int commands;
+    };
+    const Row rows[] = {{1, FALSE, 1}, {5, TRUE, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.enabled);
+        frame->commands = 0;
+        control->SetEnabled(row.enabled);
+        control->OnClick(TRUE, CPoint(0, 0));
+        EXPECT_EQ(control->IsPopupOpen(), row.opens);
+        EXPECT_EQ(bar->IsVisible(), row.opens);
+        EXPECT_EQ(frame->commands, row.commands);
+        parent->SetPopupedIndex(-1);
+        EXPECT_FALSE(bar->IsVisible());
+    }
+    // An arrow part that is disabled opens nothing.
+    control->SetEnabled(4);
+    EXPECT_FALSE(control->SetPopupOpen(TRUE));
+    parent->InternalRelease();
+    frame->DestroyWindow();
+    SetPopupBarFactory(nullptr);
+}
+
+TEST(PopupControl, APopupCannotBeDroppedIntoItsOwnBar)
+{
+    CKitPopupBar* parent = NewPopup();
+    CKitControl* control = parent->GetControls()->Add(ControlTypePopup, 160);
+    CKitCommandBar* own = control->GetCommandBar();
+    ASSERT_NE(own, nullptr);
+    CKitPopupBar* other = NewPopup();
+    DWORD effect = 0;
+    EXPECT_FALSE(control->IsCustomizeDragOverAvail(own, CPoint(0, 0), &effect));
+    EXPECT_TRUE(control->IsCustomizeDragOverAvail(other, CPoint(0, 0), &effect));
+    other->InternalRelease();
+    parent->InternalRelease();
+}
+
 TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
 {
     CKitPopupBar* popup = NewPopup();
