@@ -24,6 +24,7 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
@@ -342,6 +343,51 @@ TEST_F(PopupBarInputTest, PointPopupsStayInTheWorkArea)
     EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 100), size), CRect(100, 100, 300, 150));
     EXPECT_TRUE(popup->IsScrolling());
     popup->InternalRelease();
+}
+
+// A drop-down of an item near the bottom of a horizontal bar: above the item
+// when it fits there; else beside it when the site allows repositioning,
+// scrolling when not.
+TEST_F(PopupBarInputTest, DropDownsThatDoNotFitBelowOpenAboveBesideOrScroll)
+{
+    CKitCommandBarSite site;
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetSite(&site);
+    bar->SetType(barTypeNormal);
+    bar->SetPositionValue(barTop);
+    CKitControl* item = bar->GetControls()->Add(ControlTypePopup, 170);
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP, CRect(100, 700, 400, 730), nullptr, 0));
+    item->SetRect(CRect(10, 2, 60, 28));  // on screen (110, 702, 160, 728)
+    CKitCommandBar* owned = item->GetCommandBar();
+    ASSERT_TRUE(owned != nullptr && owned->IsPopupBar());
+    auto* popup = static_cast<CKitPopupBar*>(owned);
+    popup->m_pControlPopup = item;
+
+    struct Row {
+        CSize size;
+        BOOL reposition;
+        CRect expected;
+        BOOL scrolls;
+    };
+    const Row rows[] = {
+        // Above the item (the exclusion is the item widened by one pixel).
+        {CSize(200, 100), TRUE, CRect(109, 602, 309, 702), FALSE},
+        // Fits neither below nor above: beside the item, up to the usable
+        // bottom; or, without repositioning, scrolling above it.
+        {CSize(200, 750), TRUE, CRect(160, 13, 360, 763), FALSE},
+        {CSize(200, 750), FALSE, CRect(109, 0, 309, 702), TRUE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.size.cy << " " << row.reposition);
+        site.GetOptions()->bRepositionPopups = row.reposition;
+        popup->UpdatePopupDirection();
+        EXPECT_EQ(popup->GetPopupPoint(), CPoint(109, 728));
+        EXPECT_EQ(popup->CalcPopupRect(popup->GetPopupPoint(), row.size), row.expected);
+        EXPECT_EQ(popup->IsScrolling(), row.scrolls);
+    }
+    popup->m_pControlPopup = nullptr;
+    bar->DestroyWindow();
+    bar->InternalRelease();
 }
 
 TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
