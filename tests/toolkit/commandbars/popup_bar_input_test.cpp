@@ -159,7 +159,6 @@ protected:
         script.Start();
         const int result = TrackToolkitPopupMenu(&menu, flags, at.x, at.y, frame);
         script.Stop();
-        PumpMessages();
         EXPECT_FALSE(script.TimedOut());
         EXPECT_TRUE(script.Finished());
         EXPECT_TRUE(VisiblePopups().empty());
@@ -279,6 +278,38 @@ TEST_F(PopupBarInputTest, ARightClickChoosesOnlyInAMenuOpenedWithTheRightButton)
         EXPECT_EQ(Track(menu, flags | TPM_RETURNCMD, CPoint(200, 150), script), flags != 0 ? 102 : 0);
     }
     EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, AClickOutsideClosesTheMenuWithoutChoosing)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([this] {
+        QueueMouseClick(frame->GetSafeHwnd(), CPoint(5, 5));
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, AQuitEndsTheMenuAndStaysForTheApplicationsLoop)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add([] {
+        if (!OnePopupShown())
+            return false;
+        ::PostQuitMessage(7);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
 }
 
 TEST_F(PopupBarInputTest, AContextMenuNearTheBottomRightCornerOpensUpAndLeft)

@@ -189,6 +189,21 @@ TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting
     SetPopupBarFactory(nullptr);
 }
 
+TEST(PopupControl, APopupWhoseOwnerLostItsBarWindowDoesNotShow)
+{
+    InstallPopupBarFactory();
+    CKitPopupBar* parent = NewPopup();  // no window
+    CKitControl* control = parent->GetControls()->Add(ControlTypePopup, 161);
+    CKitCommandBar* own = control->GetCommandBar();
+    ASSERT_TRUE(own != nullptr && own->IsPopupBar());
+    EXPECT_FALSE(control->SetPopupOpen(TRUE));
+    EXPECT_FALSE(own->Popup(control, FALSE));
+    EXPECT_EQ(own->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(own->IsTrackingMode());
+    parent->InternalRelease();
+    SetPopupBarFactory(nullptr);
+}
+
 TEST(PopupControl, APopupCannotBeDroppedIntoItsOwnBar)
 {
     CKitPopupBar* parent = NewPopup();
