@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
@@ -381,6 +382,10 @@ BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
                 pControl->SetEnabled(FALSE);
         }
     }
+    // A docked bar's frame lays its bars out again when it is next idle.
+    CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+    if (pFrame != nullptr)
+        pFrame->DelayRecalcLayout(TRUE);
     return TRUE;
 }
 

@@ -71,6 +71,24 @@ TEST(PopupBarFill, SeparatorsAndBarBreaksBeginGroupsAndBreaksAreFlagged)
     popup->InternalRelease();
 }
 
+TEST(PopupBarFill, ADockedBarsFrameLaysItsBarsOutAgainWhenNextIdle)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"frame", WS_POPUP, CRect(0, 0, 200, 100)));
+    CKitCommandBar* bar = new CKitCommandBar();
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 100, 20), frame, 1));
+    frame->m_nIdleFlags = 0;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 100, L"&Open");
+    ASSERT_TRUE(bar->FillFromMenu(&menu, TRUE));
+    EXPECT_EQ(frame->m_nIdleFlags & (CFrameWnd::idleLayout | CFrameWnd::idleNotify),
+        CFrameWnd::idleLayout | CFrameWnd::idleNotify);
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    frame->DestroyWindow();
+}
+
 TEST(PopupBarFill, SubMenusBecomePopupBarsOnceTheFactoryIsInstalled)
 {
     CMenu sub;
