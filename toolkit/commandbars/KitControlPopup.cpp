@@ -143,6 +143,15 @@ BOOL CKitControlPopup::OnSetSelected(int bSelected)
         return TRUE;
     const BOOL bEnabled = GetEnabled() != 0;
     const BOOL bPopupParent = m_pParent->IsPopupBar();
+    if (m_controlType == ControlTypeSplitButtonPopup && !bPopupParent && bSelected == 1 && bEnabled &&
+        m_pParent->GetSafeHwnd() != nullptr) {
+        // Which part is hot follows the pointer.
+        CPoint point;
+        ::GetCursorPos(&point);
+        m_pParent->ScreenToClient(&point);
+        if (GetRect().PtInRect(point))
+            OnMouseMove(point);
+    }
     const BOOL bDropped = m_pParent->GetTrackingMode() == trackingPopupsDropped;
     if (m_controlType != ControlTypePopup && !bPopupParent) {
         if (bEnabled && (bSelected == 2 || bSelected == 3) && bDropped)
@@ -230,6 +239,21 @@ BOOL CKitControlPopup::OnLButtonDblClk(CPoint point)
     return FALSE;
 }
 
+void CKitControlPopup::OnMouseMove(CPoint point)
+{
+    if (m_controlType != ControlTypeSplitButtonPopup || GetEnabled() == 0 || m_pCommandBar == nullptr ||
+        m_nSelected == 0)
+        return;
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    const CRect rcFace = pPaintManager != nullptr ? pPaintManager->GetSplitButtonCommandRect(this) : GetRect();
+    // Selection 4: the face is hot; 5: the arrow part.
+    const int nSelected = rcFace.PtInRect(point) ? 4 : 5;
+    if (nSelected != m_nSelected) {
+        m_nSelected = nSelected;
+        RedrawParent(FALSE);
+    }
+}
+
 void CKitControlPopup::OnMouseHover()
 {
     if (m_pCommandBar != nullptr && m_pParent != nullptr && GetEnabled() != 0 &&
@@ -247,6 +271,27 @@ void CKitControlPopup::OnMnemonicKey()
         return;
     }
     CKitControlButton::OnMnemonicKey();
+}
+
+void CKitControlPopup::OnCustomizeDragOver(CKitControl* pDataObject, CPoint point, DWORD* pdwEffect)
+{
+    if (m_pCommandBar == nullptr || !m_pCommandBar->IsCustomizable() || m_pParent == nullptr) {
+        CKitControl::OnCustomizeDragOver(pDataObject, point, pdwEffect);
+        return;
+    }
+    // A popup dragged over a control that opens the same bar (itself, or
+    // through nested popups) must not open it: it would drop into itself.
+    CKitCommandBar* pDragged = pDataObject != nullptr ? pDataObject->GetCommandBar() : nullptr;
+    BOOL bShared = FALSE;
+    for (CKitCommandBar* pBar = m_pCommandBar; pBar != nullptr && pDragged != nullptr && !bShared;
+         pBar = pBar->GetParentCommandBar())
+        bShared = pBar == pDragged;
+    if (bShared) {
+        m_pParent->SetPopupedIndex(-1);
+        m_pParent->ClearHot();
+        return;
+    }
+    m_pParent->SetPopupedIndex(m_nIndex, FALSE);
 }
 
 BOOL CKitControlPopup::IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar, CPoint /*point*/, DWORD* /*pdwEffect*/)

@@ -22,8 +22,10 @@ public:
     BOOL SetPopupOpen(BOOL bOpen) override;
     void OnLButtonUp(CPoint point) override;
     BOOL OnLButtonDblClk(CPoint point) override;
+    void OnMouseMove(CPoint point) override;
     void OnMouseHover() override;
     BOOL OnSetSelected(int bSelected) override;
+    void OnCustomizeDragOver(CKitControl* pDataObject, CPoint point, DWORD* pdwEffect) override;
     BOOL IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar, CPoint point, DWORD* pdwEffect) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
     void SetParent(CKitCommandBar* pParent) override;

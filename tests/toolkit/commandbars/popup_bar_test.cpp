@@ -202,6 +202,15 @@ TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting
     // An arrow part that is disabled opens nothing.
     control->SetEnabled(4);
     EXPECT_FALSE(control->SetPopupOpen(TRUE));
+    // The hot part follows the pointer: the face (4), the arrow (5; in a
+    // popup the last 20 pixels).
+    control->SetEnabled(TRUE);
+    control->SetRect(CRect(0, 0, 100, 20));
+    control->SetSelectedValue(1);
+    control->OnMouseMove(CPoint(10, 10));
+    EXPECT_EQ(control->GetSelected(), 4);
+    control->OnMouseMove(CPoint(90, 10));
+    EXPECT_EQ(control->GetSelected(), 5);
     parent->InternalRelease();
     frame->DestroyWindow();
     SetPopupBarFactory(nullptr);
