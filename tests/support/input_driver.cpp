@@ -115,6 +115,11 @@ void MouseClick(HWND hWnd, POINT client)
     SendMouse(screen, MOUSEEVENTF_LEFTUP);
 }
 
+void MouseButton(HWND hWnd, POINT client, bool down)
+{
+    SendMouse(ToScreen(hWnd, client), down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+}
+
 void MouseRightClick(HWND hWnd, POINT client)
 {
     POINT screen = ToScreen(hWnd, client);

@@ -90,7 +90,9 @@ const int ControlNotifyExecute = 100;
 #define WM_CMDBAR_VISIBILITYCHANGED 0x2855
 #define WM_CMDBAR_CONTROLSELECTED 0x2856
 #define WM_CMDBAR_CUSTOMIZESELECTION 0x2857
-#define WM_CMDBAR_TRACKINGMODE 0x2858
+#define WM_CMDBAR_TRACKINGMODE 0x2858        // wParam: the bar entering tracking
+#define WM_CMDBAR_CONTROLRBUTTONUP 0x2859    // wParam: POINT* (client), lParam: the control; 1 ends it
+#define WM_CMDBAR_BARKEYDOWN 0x285A          // wParam: MSG* of the key, lParam: the tracking bar
 #define WM_CMDBAR_CREATECONTROL 0x285E
 #define WM_CMDBAR_CONTROLCREATED 0x285F
 #define WM_CMDBAR_CREATEBAR 0x2861

@@ -1,6 +1,7 @@
 // KitCommandBar.cpp: the command bar window — construction and lifetime,
-// managers, drawing, redraws, idle command-UI updates, status texts, help
-// hit tests and the customization drop mark.
+// managers, drawing, redraws (painted through the animation object), idle
+// command-UI updates, status texts, help hit tests and the customization
+// drop mark (tracking and navigation are in KitCommandBarTracking.cpp).
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/WindowMessages.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -48,6 +50,15 @@ BEGIN_MESSAGE_MAP(CKitCommandBar, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdate)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CKitCommandBar::CKitCommandBar()
@@ -64,14 +75,15 @@ CKitCommandBar::CKitCommandBar()
 {
     m_pControls = new CKitControls();
     m_pControls->SetParent(this);
+    m_pAnimation = new CKitCommandBarAnimation(this);
 }
 
 CKitCommandBar::~CKitCommandBar()
 {
-    // The mouse manager must not keep a freed bar in its lists.
-    CKitMouseManager::ForgetBar(this);
     if (m_bTracking != trackingOff)
-        m_bTracking = trackingOff;
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+    // Neither manager may keep a freed bar.
+    LeaveManagers();
     if (m_pControls != nullptr) {
         m_pControls->RemoveAll();
         m_pControls->SetParent(nullptr);
@@ -86,6 +98,8 @@ CKitCommandBar::~CKitCommandBar()
     }
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
+    delete m_pAnimation;
+    m_pAnimation = nullptr;
 }
 
 void CKitCommandBar::OnFinalRelease()
@@ -122,6 +136,7 @@ void CKitCommandBar::OnDestroy()
         pSite->RemoveBarWindow(this);
     if (m_bTracking != trackingOff)
         SetTrackingMode(trackingOff, TRUE, FALSE);
+    m_pAnimation->OnBarDestroyed();
     CWnd::OnDestroy();
 }
 
@@ -129,6 +144,7 @@ void CKitCommandBar::OnDestroyBar()
 {
     if (m_bTracking != trackingOff)
         SetTrackingMode(trackingOff, TRUE, FALSE);
+    LeaveManagers();
     if (m_pControls != nullptr)
         m_pControls->RemoveAll();
     if (GetSafeHwnd() != nullptr)
@@ -298,54 +314,6 @@ BOOL CKitCommandBar::IsTextBelowIcons() const
     return FALSE;
 }
 
-// ---- tracking (the base: hot and popup indexes only; menu mode, which
-// joins the keyboard and mouse managers, comes with tracking bars) ----
-
-BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, BOOL bKeyboard)
-{
-    if (m_bTracking == bMode)
-        return FALSE;
-    m_bTracking = bMode;
-    m_bKeyboardSelect = bKeyboard;
-    if (bMode == trackingOff) {
-        SetPopupedIndex(-1);
-        SetHotIndex(-1, 0);
-    }
-    return TRUE;
-}
-
-BOOL CKitCommandBar::SetHotIndex(int nIndex, int bKeyboard)
-{
-    if (nIndex == m_nHotControl)
-        return FALSE;
-    CKitControl* pOld = GetControl(m_nHotControl);
-    m_nHotControl = -1;
-    if (pOld != nullptr)
-        pOld->OnSetSelected(0);
-    CKitControl* pNew = GetControl(nIndex);
-    if (pNew != nullptr) {
-        m_nHotControl = nIndex;
-        m_bKeyboardSelect = bKeyboard;
-        pNew->OnSetSelected(bKeyboard ? 2 : 1);
-        if (bKeyboard)
-            EnsureControlVisible(pNew);
-    }
-    return TRUE;
-}
-
-void CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL /*bKeyboard*/)
-{
-    if (m_nPopuped == nPopuped)
-        return;
-    CKitControl* pOld = GetControl(m_nPopuped);
-    m_nPopuped = -1;
-    if (pOld != nullptr)
-        pOld->SetPopupOpen(FALSE);
-    CKitControl* pNew = GetControl(nPopuped);
-    if (pNew != nullptr && pNew->SetPopupOpen(TRUE))
-        m_nPopuped = nPopuped;
-}
-
 BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
 {
     if (pMenu == nullptr || !::IsMenu(pMenu->GetSafeHmenu()))
@@ -391,7 +359,7 @@ BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
 
 // ---- drawing ----
 
-void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL /*bAnimate*/)
+void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL bAnimate)
 {
     if (m_nLockRedraw > 0) {
         m_dwFlags |= KIT_BAR_REDRAWPENDING;
@@ -400,7 +368,23 @@ void CKitCommandBar::Redraw(LPCRECT lpRect, BOOL /*bAnimate*/)
     if (lpRect == nullptr)
         m_dwFlags &= ~KIT_BAR_REDRAWPENDING;
     if (GetSafeHwnd() != nullptr && IsWindowVisible())
-        InvalidateRect(lpRect, FALSE);
+        m_pAnimation->RedrawRect(lpRect, bAnimate);
+}
+
+void CKitCommandBar::EnableAnimation(BOOL bEnable)
+{
+    m_pAnimation->SetAnimation(bEnable);
+    Redraw();
+}
+
+BOOL CKitCommandBar::IsAnimationEnabled() const
+{
+    return m_pAnimation->IsAnimationEnabled();
+}
+
+void CKitCommandBar::EnableImageCache(BOOL bEnable)
+{
+    m_pAnimation->SetImageCache(bEnable);
 }
 
 void CKitCommandBar::UnlockRedraw()
@@ -491,19 +475,7 @@ BOOL CKitCommandBar::OnEraseBkgnd(CDC* /*pDC*/)
 void CKitCommandBar::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CRect rcClip;
-    dc.GetClipBox(&rcClip);
-    // One memory bitmap per paint, so controls never flicker over the face.
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    DrawCommandBar(&memDC, rcClip);
-    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
+    m_pAnimation->Paint(&dc);
 }
 
 LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)

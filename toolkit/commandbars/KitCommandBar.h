@@ -1,16 +1,19 @@
 // KitCommandBar.h: CKitCommandBar, the window every command bar derives from
 // (tool bars, the menu bar, popups, dialog bars, the ribbon): its control
-// collection, paint manager, hot and open-popup controls, idle command-UI
-// updates, drawing, customization drop marks, tooltips and accessibility.
+// collection, paint manager, hot and open-popup controls, tracking (menu)
+// mode with keyboard navigation and access keys, idle command-UI updates,
+// drawing, customization drop marks, tooltips and accessibility.
 #pragma once
 #include <windows.h>
 
 #include "platform/core/CString.h"
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitHookManager.h"
 #include "toolkit/drawing/SystemServices.h"
 
 class CDC;
+class CKitCommandBarAnimation;
 class CKitCommandBarSite;
 class CKitCommandBarKeyboardTip;
 class CKitControl;
@@ -24,7 +27,29 @@ class CKitToolTipContext;
 const DWORD KIT_BAR_LAYOUTPENDING = 0x01;
 const DWORD KIT_BAR_REDRAWPENDING = 0x02;
 
-class CKitCommandBar : public CWnd, public CKitAccessible {
+// Timers of a bar window: the hovered control's popup opens (300 ms); an
+// open popup shows its rarely used controls (5000 ms); a popup that moved
+// asks for its keyboard tips again (posted, never armed).
+const UINT_PTR KIT_TIMER_HOVERPOPUP = 112223;
+const UINT_PTR KIT_TIMER_EXPANDPOPUP = 112224;
+const UINT_PTR KIT_TIMER_SHOWKEYBOARDTIPS = 52426;
+
+// What a navigation key asks of a bar (ProcessNavigationKey).
+enum NavigationCode {
+    navNext = 0,
+    navPrevious = 1,
+    navCollapse = 2,      // close the open popup, or up / left
+    navExpand = 3,        // open the hot control's popup, or down / right
+    navEscape = 4,
+    navEnter = 5,
+    navHome = 6,
+    navEnd = 7,
+    navPreviousHorz = 8,  // previous on a horizontal bar
+    navNextHorz = 9,      // next on a horizontal bar
+    navSystemMenu = 10,   // Space on a menu bar
+};
+
+class CKitCommandBar : public CWnd, public CKitHookManagerHookAble, public CKitAccessible {
     DECLARE_DYNCREATE(CKitCommandBar)
 public:
     // The command-UI object of a bar's idle update.
@@ -76,9 +101,10 @@ public:
     virtual int GetResizeGripKind() const { return 0; }
     virtual void CreateKeyboardTips() {}
     virtual void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* /*pTip*/) {}
-    virtual int OnHookKeyDown(UINT /*nChar*/, LPARAM /*lParam*/) { return 0; }
+    // 0 not handled (the bar navigates), 1 handled, 2 left to the focus window.
+    virtual int OnHookKeyDown(UINT nChar, LPARAM lParam);
     virtual CSize CalcDynamicSize(int /*nLength*/, DWORD /*dwMode*/) { return CSize(0, 0); }
-    virtual BOOL ProcessNavigationKey(int /*nCode*/) { return FALSE; }
+    virtual BOOL ProcessNavigationKey(int nCode);
     virtual void OnControlsChanged();
     virtual void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE);
     virtual BOOL IsPointInBar(CPoint ptScreen) const;
@@ -108,7 +134,13 @@ public:
     int GetControlCount() const;
     void SetFlags(DWORD dwAdd, DWORD dwRemove = 0) { m_dwBarFlags = (m_dwBarFlags | dwAdd) & ~dwRemove; }
     DWORD GetFlags() const { return m_dwBarFlags; }
-    void SetPopupedIndex(int nPopuped, BOOL bKeyboard = FALSE);
+    BOOL SetPopupedIndex(int nPopuped, BOOL bKeyboard = FALSE);
+    // The control index a key selects by access key (-1 none); *pbDuplicate
+    // tells whether another control answers to it too.
+    int FindAccelerator(UINT chAccel, BOOL* pbDuplicate = nullptr) const;
+    // The nested loop that keeps a tracking popup alive: runs until the bar
+    // leaves tracking (a click outside the tracking bars ends it).
+    void PumpWhileTracking();
     int GetPopupedIndex() const { return m_nPopuped; }
     int GetHotIndex() const { return m_nHotControl; }
     void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
@@ -167,6 +199,12 @@ public:
     CKitCommandBar* GetContextOwner() const { return m_pContextOwner; }
     int GetLastExecutedIndex() const { return m_nExecutedIndex; }
     void SetLastExecutedIndex(int nIndex) { m_nExecutedIndex = nIndex; }
+    // Redraws cross-fade while the bar's switch or the paint manager's is on.
+    void EnableAnimation(BOOL bEnable = TRUE);
+    BOOL IsAnimationEnabled() const;
+    // The ribbon keeps its whole picture cached even without animation.
+    void EnableImageCache(BOOL bEnable = TRUE);
+    CKitCommandBarAnimation* GetAnimation() const { return m_pAnimation; }
     void LockRedraw() { ++m_nLockRedraw; }
     void UnlockRedraw();
     CRect GetDropMark() const { return m_rcMarker; }
@@ -185,6 +223,9 @@ public:
     CCmdTarget* GetAccessibleTarget() override { return this; }
     IDispatch* GetIDispatch() { return &m_xAccessible; }
 
+    // Keys (and the wheel) of the thread while the bar tracks.
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
     // Every message passes the tooltip context's filter first.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnFinalRelease() override;
@@ -199,7 +240,25 @@ protected:
     afx_msg LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    // Hot tracking and the control under the point (popups call these after
+    // their own handling).
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+    // Up and down between the rows of a popup tool bar or a floating bar.
+    BOOL NavigateRows(int nCode);
+    // A key that is no navigation key: the control it names becomes hot.
+    void OnAccessKey(UINT nChar, BOOL bCtrl);
+    // Leaves the keyboard and mouse managers (tracking ended or the bar goes).
+    void LeaveManagers();
 
     CKitControl* ControlFromChild(VARIANT varChild, HRESULT* phr) const;
 
@@ -246,6 +305,6 @@ public:
     BOOL m_bCloseable;
     BOOL m_bCustomizeDialogPresent;
     CKitToolTipContext* m_pToolTipContext;
-    void* m_pAnimation;  // the cross-fade object, made when bars animate
+    CKitCommandBarAnimation* m_pAnimation;  // paints the bar, and cross-fades when it animates
     int m_nExecutedIndex;
 };

@@ -208,12 +208,8 @@ void CKitCommandBarSite::SetQuickCustomizeMode(BOOL bMode)
 
 void CKitCommandBarSite::CloseAllTracking()
 {
-    // Every registered bar leaves tracking; the mouse manager's list of
-    // tracking bars is this registry until bars join it as they track.
-    std::vector<CKitCommandBar*> bars = m_arrBarWindows;
-    for (CKitCommandBar* pBar : bars)
-        if (pBar->IsTrackingMode())
-            pBar->ExitTracking();
+    // Every bar that tracks is in the thread's mouse manager.
+    CKitMouseManager::GetInstance()->CloseAllTracked();
 }
 
 BOOL CKitCommandBarSite::ShowKeyboardCues(BOOL bShow)
@@ -280,9 +276,7 @@ void CKitCommandBarSite::RecalcLayoutIfPending()
 
 // ---- access keys ----
 
-namespace {
-// The access-key character of a caption and whether it was marked with "&".
-wchar_t AccessCharacter(const CString& strCaption, BOOL* pbMarked)
+wchar_t AFXAPI CKitAccessKeyMatch::GetAccessCharacter(const CString& strCaption, BOOL* pbMarked)
 {
     CString strMarked = CKitControl::GetMnemonicText(strCaption);
     *pbMarked = !strMarked.IsEmpty();
@@ -291,6 +285,30 @@ wchar_t AccessCharacter(const CString& strCaption, BOOL* pbMarked)
     return strCaption.IsEmpty() ? 0 : strCaption[0];
 }
 
+BOOL CKitAccessKeyMatch::Add(CKitControl* pControl, BOOL bMarked)
+{
+    if (bMarked) {
+        if (m_pMarked != nullptr) {
+            m_bMarkedDuplicate = TRUE;
+            return TRUE;
+        }
+        m_pMarked = pControl;
+    } else if (m_pFirstLetter == nullptr) {
+        m_pFirstLetter = pControl;
+    } else {
+        m_bFirstLetterDuplicate = TRUE;
+    }
+    return FALSE;
+}
+
+CKitControl* CKitAccessKeyMatch::GetResult(BOOL* pbDuplicate) const
+{
+    if (pbDuplicate != nullptr)
+        *pbDuplicate = m_pMarked != nullptr ? m_bMarkedDuplicate : m_bFirstLetterDuplicate;
+    return m_pMarked != nullptr ? m_pMarked : m_pFirstLetter;
+}
+
+namespace {
 BOOL KeyProducesCharacter(UINT chAccel)
 {
     return (chAccel >= VK_NUMPAD0 && chAccel <= VK_NUMPAD9) || ::MapVirtualKeyW(chAccel, MAPVK_VK_TO_CHAR) != 0;
@@ -330,43 +348,25 @@ CKitControl* CKitCommandBarSite::FindAcceleratorControl(CKitCommandBar* pBar, UI
         return nullptr;
     CKitControls* pControls = pBar->GetControls();
     CKitControl* pFirst = pControls->GetAt(pControls->GetNext(pBar->GetHotIndex(), +1, TRUE, FALSE, FALSE));
-    CKitControl* pMarked = nullptr;
-    CKitControl* pFirstLetter = nullptr;
+    CKitAccessKeyMatch match;
     CKitControl* pControl = pFirst;
     // Every control is visited once: the walk ends back at its start.
     for (int guard = 0; pControl != nullptr && guard < 4096; ++guard) {
         CString strCaption = pControl->IsCaptionVisible() ? pControl->GetCaption() : CString();
         if (pControl->GetEnabled() != 0 && pControl->GetRibbonGroup() == nullptr && !strCaption.IsEmpty()) {
             BOOL bMarked = FALSE;
-            const wchar_t ch = AccessCharacter(strCaption, &bMarked);
-            if (IsAccessKey(chAccel, ch)) {
-                CKitCommandBar* pOwner = pControl->GetParent();
-                if (bMarked) {
-                    if (pMarked != nullptr) {
-                        if (pbDuplicate != nullptr)
-                            *pbDuplicate = TRUE;
-                        return pMarked;
-                    }
-                    pMarked = pControl;
-                } else if ((m_options.keyboardCuesUse & 4) == 0 && pOwner != nullptr &&
-                    (pOwner->GetType() == barTypeMenuBar || pOwner->IsTrackingMode())) {
-                    if (pFirstLetter == nullptr)
-                        pFirstLetter = pControl;
-                    else if (pbDuplicate != nullptr && pMarked == nullptr)
-                        *pbDuplicate = TRUE;
-                }
-            }
+            const wchar_t ch = CKitAccessKeyMatch::GetAccessCharacter(strCaption, &bMarked);
+            CKitCommandBar* pOwner = pControl->GetParent();
+            const BOOL bFirstLetterCounts = (m_options.keyboardCuesUse & 4) == 0 && pOwner != nullptr &&
+                (pOwner->GetType() == barTypeMenuBar || pOwner->IsTrackingMode());
+            if (IsAccessKey(chAccel, ch) && (bMarked || bFirstLetterCounts) && match.Add(pControl, bMarked))
+                break;
         }
         pControl = GetNextAcceleratorControl(pControl);
         if (pControl == pFirst)
             break;
     }
-    if (pMarked != nullptr) {
-        if (pbDuplicate != nullptr)
-            *pbDuplicate = FALSE;
-        return pMarked;
-    }
-    return pFirstLetter;
+    return match.GetResult(pbDuplicate);
 }
 
 BOOL CKitCommandBarSite::OnSystemKey(UINT chAccel)

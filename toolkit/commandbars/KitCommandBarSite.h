@@ -1,9 +1,11 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
 // tooltip context, actions, customize selection, drag manager and
-// keyboard-cue state — and CommandBarSiteOptions, the settings its bars
-// read. Docking comes with the bars that use it; the keyboard and mouse
-// managers are per thread (KitInputManagers.h).
+// keyboard-cue state — CommandBarSiteOptions, the settings its bars read,
+// and CKitAccessKeyMatch, the access-key matching rule the site's search
+// across bars and a bar's own search share. Docking comes with the bars
+// that use it; the keyboard and mouse managers are per thread
+// (KitInputManagers.h).
 #pragma once
 #include <windows.h>
 
@@ -44,6 +46,26 @@ struct CommandBarSiteOptions {
     BOOL bDblClickFloat = FALSE;
     // Customizing may drag controls of bars that are not customizable.
     BOOL bCustomizeNonCustomizable = FALSE;
+};
+
+// The matches of one access-key search, offered in visiting order: the
+// first control whose marked access key ("&F") matches wins, a second one
+// makes it a duplicate and ends the visit; first-letter matches count only
+// when no marked one exists (a second makes the first a duplicate).
+class CKitAccessKeyMatch {
+public:
+    // The access-key character of a caption: the one after its first single
+    // "&" (marked), else its first character (0 for an empty caption).
+    static wchar_t AFXAPI GetAccessCharacter(const CString& strCaption, BOOL* pbMarked);
+    // TRUE when the visit ends.
+    BOOL Add(CKitControl* pControl, BOOL bMarked);
+    CKitControl* GetResult(BOOL* pbDuplicate) const;
+
+private:
+    CKitControl* m_pMarked = nullptr;
+    CKitControl* m_pFirstLetter = nullptr;
+    BOOL m_bMarkedDuplicate = FALSE;
+    BOOL m_bFirstLetterDuplicate = FALSE;
 };
 
 class CKitCommandBarSite : public CCmdTarget {
@@ -101,6 +123,9 @@ public:
     void SetCustomizeMode(BOOL bMode) { m_bCustomize = bMode; }
     void SetQuickCustomizeMode(BOOL bMode);
     BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
+    // Alt+drag on a tool bar customizes.
+    BOOL IsQuickCustomizeAllowed() const { return m_bEnableQuickCustomize && m_options.bAltDragCustomization; }
+    void EnableQuickCustomize(BOOL bEnable) { m_bEnableQuickCustomize = bEnable; }
 
     // Access keys across bars and keyboard tracking between bars.
     CKitControl* FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate);

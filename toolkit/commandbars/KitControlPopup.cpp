@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 
 IMPLEMENT_DYNCREATE(CKitControlPopup, CKitControlButton)
@@ -123,14 +124,13 @@ void CKitControlPopup::OnPopupShown()
     if (!m_pCommandBar->IsKindOf(RUNTIME_CLASS(CKitPopupBar)) ||
         !static_cast<CKitPopupBar*>(m_pCommandBar)->IsShowShadow() || !m_bShowShadow || IsCustomizeMode())
         return;
-    const KIT_POPUPSHADOWHOOKS& hooks = GetPopupShadowHooks();
     CKitPaintManager* pPaintManager = GetPaintManager();
-    if (hooks.pfnSetControlShadow == nullptr || hooks.pfnIsShadowEnabled == nullptr ||
-        !hooks.pfnIsShadowEnabled(pPaintManager) || m_pParent->GetSafeHwnd() == nullptr)
+    CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr;
+    if (pShadows == nullptr || m_pParent->GetSafeHwnd() == nullptr)
         return;
     CRect rc = GetRect();
     m_pParent->ClientToScreen(&rc);
-    hooks.pfnSetControlShadow(pPaintManager, rc, m_pCommandBar);
+    pShadows->SetControlShadow(rc, m_pCommandBar);
 }
 
 // ---- selection, clicks and keys ----

@@ -82,6 +82,12 @@ CKitKeyboardManager* AFXAPI CKitKeyboardManager::GetInstance()
     return t_keyboardManager.GetData();
 }
 
+void AFXAPI CKitKeyboardManager::ForgetClient(CKitHookManagerHookAble* pClient)
+{
+    if (CKitKeyboardManager* pManager = t_keyboardManager.GetDataNA())
+        pManager->RemoveClient(pClient);
+}
+
 void CKitKeyboardManager::AddClient(CKitHookManagerHookAble* pClient)
 {
     if (pClient == nullptr)

@@ -24,6 +24,8 @@ public:
 
     // The calling thread's manager (made on first use).
     static CKitKeyboardManager* AFXAPI GetInstance();
+    // A client that goes away leaves the calling thread's manager (if any).
+    static void AFXAPI ForgetClient(CKitHookManagerHookAble* pClient);
 
     void AddClient(CKitHookManagerHookAble* pClient);
     void RemoveClient(CKitHookManagerHookAble* pClient);

@@ -1,6 +1,6 @@
 // KitPopupBar.cpp: the popup bar — its window, direction and placement,
-// showing with animation and shadow, layout, the nested tracking loop, the
-// track-popup entry and the factory the popup-menu routine uses.
+// showing with animation and shadow, layout, what leaving tracking does to a
+// popup, the track-popup entry and the factory the popup-menu routine uses.
 #include "toolkit/commandbars/KitPopupBar.h"
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
-#include "toolkit/commandbars/KitHookManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -37,24 +37,7 @@ const WPARAM kFloatDeactivate = 0x0008;  // FS_DEACTIVATE
 const WPARAM kFloatSyncActive = 0x0040;  // FS_SYNCACTIVE
 const int kMenuPopupSound = 2;
 
-KIT_POPUPSHADOWHOOKS g_shadowHooks = {};
 CRuntimeClass* g_pPopupClass = nullptr;
-
-// Keys for a popup whose bar does not take them from the keyboard manager
-// itself.
-class CPopupKeyClient : public CKitHookManagerHookAble {
-public:
-    explicit CPopupKeyClient(CKitPopupBar* pBar) : m_pBar(pBar) {}
-    int OnHookMessage(HWND /*hWnd*/, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& /*lResult*/) override
-    {
-        if (nMessage != WM_KEYDOWN || !m_pBar->IsTrackingMode())
-            return 0;
-        return m_pBar->OnHookKeyDown(static_cast<UINT>(wParam), lParam);
-    }
-
-private:
-    CKitPopupBar* m_pBar;
-};
 
 CKitPopupBar* MakePopupBar(CKitCommandBarSite* pSite)
 {
@@ -65,22 +48,7 @@ CKitPopupBar* MakePopupBar(CKitCommandBarSite* pSite)
     return pPopup;
 }
 
-BOOL IsKeyDown(int nKey)
-{
-    return (::GetKeyState(nKey) & 0x8000) != 0;
-}
-
 } // namespace
-
-void AFXAPI SetPopupShadowHooks(const KIT_POPUPSHADOWHOOKS* pHooks)
-{
-    g_shadowHooks = pHooks != nullptr ? *pHooks : KIT_POPUPSHADOWHOOKS{};
-}
-
-const KIT_POPUPSHADOWHOOKS& AFXAPI GetPopupShadowHooks()
-{
-    return g_shadowHooks;
-}
 
 void AFXAPI InstallPopupBarFactory(CRuntimeClass* pClass)
 {
@@ -107,7 +75,7 @@ CKitPopupBar::CKitPopupBar()
       m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
       m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
       m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
-      m_nFirstVisible(0), m_nLastVisible(0), m_pKeyClient(nullptr)
+      m_nFirstVisible(0), m_nLastVisible(0)
 {
     m_barType = barTypePopup;
     m_barPosition = barPopup;
@@ -115,7 +83,6 @@ CKitPopupBar::CKitPopupBar()
 
 CKitPopupBar::~CKitPopupBar()
 {
-    HookKeyboard(FALSE);
     if (GetSafeHwnd() != nullptr)
         RemovePopupShadow();
 }
@@ -559,18 +526,19 @@ void CKitPopupBar::AnimatePopupShow()
 void CKitPopupBar::AddPopupShadow()
 {
     CKitPaintManager* pPaintManager = GetPaintManager();
-    if (GetSafeHwnd() == nullptr || m_barPosition != barPopup || !m_bShowShadow || IsCustomizeMode() ||
-        g_shadowHooks.pfnSetShadow == nullptr || g_shadowHooks.pfnIsShadowEnabled == nullptr ||
-        !g_shadowHooks.pfnIsShadowEnabled(pPaintManager))
+    CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr;
+    if (pShadows == nullptr || GetSafeHwnd() == nullptr || m_barPosition != barPopup || !m_bShowShadow ||
+        IsCustomizeMode())
         return;
-    RemovePopupShadow();
-    g_shadowHooks.pfnSetShadow(pPaintManager, this, m_rcExclude, m_bRecursePopup);
+    pShadows->RemoveShadow(this);
+    pShadows->SetShadow(this, m_rcExclude, m_bRecursePopup);
 }
 
 void CKitPopupBar::RemovePopupShadow()
 {
-    if (g_shadowHooks.pfnRemoveShadow != nullptr)
-        g_shadowHooks.pfnRemoveShadow(GetPaintManager(), this);
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr)
+        pShadows->RemoveShadow(this);
 }
 
 // ---- layout ----
@@ -644,49 +612,20 @@ void CKitPopupBar::Relayout()
 
 // ---- tracking ----
 
-void CKitPopupBar::HookKeyboard(BOOL bHook)
-{
-    // A bar that is itself a hook client joins the keyboard manager when it
-    // starts tracking; only a bar that is not gets the popup's own client.
-    if (dynamic_cast<CKitHookManagerHookAble*>(static_cast<CKitCommandBar*>(this)) != nullptr)
-        return;
-    if (bHook) {
-        if (m_pKeyClient == nullptr)
-            m_pKeyClient = new CPopupKeyClient(this);
-        CKitKeyboardManager::GetInstance()->AddClient(m_pKeyClient);
-    } else if (m_pKeyClient != nullptr) {
-        CKitKeyboardManager::GetInstance()->RemoveClient(m_pKeyClient);
-        delete m_pKeyClient;
-        m_pKeyClient = nullptr;
-    }
-}
-
 BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
 {
     const int nOldMode = m_bTracking;
     if (!CKitCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
         return FALSE;
-    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
     if (bMode != trackingOff) {
-        if (nOldMode != trackingOff)
-            return TRUE;
-        if (!pMouse->IsTrackedBar(this))
-            pMouse->AddTrackedBar(this);
-        HookKeyboard(TRUE);
-        if (bSelectFirst && m_nHotControl == -1) {
-            const int nFirst = m_pControls->GetNext(-1, +1);
-            if (nFirst != -1)
-                SetHotIndex(nFirst, 2);
-        }
-        NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        if (nOldMode == trackingOff)
+            NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
         return TRUE;
     }
 
     // Leaving: the popup's window goes, the parent's popup closes and the
     // owner control is forgotten. The object itself lives on (its owner
     // holds it; this also runs while its last reference goes).
-    pMouse->RemoveTrackedBar(this);
-    HookKeyboard(FALSE);
     if (GetSafeHwnd() != nullptr) {
         NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
         RemovePopupShadow();
@@ -705,144 +644,7 @@ BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
     return TRUE;
 }
 
-void CKitPopupBar::PumpUntilClosed()
-{
-    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
-    while (IsTrackingMode()) {
-        MSG msg;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        if (pMouse->ShouldCloseOnClick(this, &msg)) {
-            SetTrackingMode(trackingOff, TRUE, FALSE);
-            break;
-        }
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            // The application's own loop must still see the quit.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!IsTrackingMode()) {
-            // Not ours any more: back to the window it was for.
-            ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-            break;
-        }
-        if (msg.message == WM_KICKIDLE)
-            continue;
-        if (!AfxInternalPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-}
-
-// ---- keys and mouse ----
-
-int CKitPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
-{
-    // Rarely used controls are never hidden here, so Down never expands.
-    InternalAddRef();
-    int nResult = CKitCommandBar::OnHookKeyDown(nChar, lParam);
-    if (nResult == 0)
-        nResult = NavigateByKey(nChar);
-    InternalRelease();
-    return nResult;
-}
-
-int CKitPopupBar::NavigateByKey(UINT nChar)
-{
-    CKitControl* pHot = GetControl(m_nHotControl);
-    if (pHot != nullptr && pHot->IsFocused()) {
-        const int nAnswer = pHot->HandleKeyDown(nChar, 0);
-        if (nAnswer != 0)
-            return nAnswer;
-    }
-    const BOOL bHorizontal = m_barType == barTypeNormal;
-    const BOOL bRightToLeft = GetSafeHwnd() != nullptr && (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    int nCode = -1;
-    switch (nChar) {
-    case VK_RETURN:
-        NavigatePopup(5);
-        return 1;
-    case VK_ESCAPE:
-        NavigatePopup(4);
-        return 1;
-    case VK_TAB:
-        NavigatePopup(IsKeyDown(VK_SHIFT) ? 1 : 0);
-        return 1;
-    case VK_HOME:
-        nCode = 6;
-        break;
-    case VK_END:
-        nCode = 7;
-        break;
-    case VK_UP:
-        nCode = bHorizontal ? 2 : 1;
-        break;
-    case VK_DOWN:
-        nCode = bHorizontal ? 3 : 0;
-        break;
-    case VK_LEFT:
-        nCode = bHorizontal ? (bRightToLeft ? 0 : 1) : (bRightToLeft ? 3 : 2);
-        break;
-    case VK_RIGHT:
-        nCode = bHorizontal ? (bRightToLeft ? 1 : 0) : (bRightToLeft ? 2 : 3);
-        break;
-    default:
-        return 1;
-    }
-    return NavigatePopup(nCode) ? 1 : 0;
-}
-
-BOOL CKitPopupBar::NavigatePopup(int nCode)
-{
-    switch (nCode) {
-    case 0:
-    case 1:
-    case 6:
-    case 7: {
-        const BOOL bForward = nCode == 0 || nCode == 6;
-        const int nFrom = (nCode == 6 || nCode == 7) ? -1 : m_nHotControl;
-        const int nNext = m_pControls->GetNext(nFrom, bForward ? +1 : -1);
-        if (nNext == -1)
-            return FALSE;
-        SetHotIndex(nNext, bForward ? 2 : 3);
-        return TRUE;
-    }
-    case 2:
-        if (m_nPopuped == -1)
-            return FALSE;
-        SetPopupedIndex(-1);
-        SetTrackingMode(trackingOn, FALSE, FALSE);
-        return TRUE;
-    case 3: {
-        CKitControl* pHot = GetControl(m_nHotControl);
-        if (pHot == nullptr || m_nPopuped == m_nHotControl || pHot->GetCommandBar() == nullptr)
-            return FALSE;
-        pHot->OnSetSelected(2);
-        SetPopupedIndex(m_nHotControl, TRUE);
-        return m_nPopuped != -1;
-    }
-    case 4: {
-        CKitCommandBar* pParent = GetParentCommandBar();
-        if (pParent != nullptr)
-            pParent->SetTrackingMode(trackingOn, FALSE, FALSE);
-        SetTrackingMode(trackingOff, TRUE, FALSE);
-        return TRUE;
-    }
-    case 5: {
-        CKitControl* pHot = GetControl(m_nHotControl);
-        if (pHot == nullptr)
-            return FALSE;
-        pHot->OnSetSelected(2);
-        pHot->OnClick(TRUE, CPoint(0, 0));
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
-}
+// ---- the mouse ----
 
 BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -857,50 +659,7 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
     }
-    if (CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult))
-        return TRUE;
-    if (!OnPopupMouse(message, wParam, lParam))
-        return FALSE;
-    if (pResult != nullptr)
-        *pResult = 0;
-    return TRUE;
-}
-
-BOOL CKitPopupBar::OnPopupMouse(UINT message, WPARAM /*wParam*/, LPARAM lParam)
-{
-    if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_LBUTTONUP &&
-        message != WM_RBUTTONUP)
-        return FALSE;
-    if (!IsTrackingMode() || IsCustomizeMode())
-        return FALSE;
-    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-    CKitControl* pControl = m_pControls->HitTest(point);
-    switch (message) {
-    case WM_MOUSEMOVE:
-        if (pControl != nullptr) {
-            pControl->OnMouseMove(point);
-            SetHotIndex(pControl->GetIndex(), 0);
-        } else if (m_nPopuped == -1 && !m_bKeyboardSelect) {
-            SetHotIndex(-1, 0);
-        }
-        return TRUE;
-    case WM_LBUTTONDOWN:
-        if (pControl == nullptr)
-            return FALSE;
-        pControl->OnLButtonDown(point);
-        return TRUE;
-    case WM_RBUTTONUP:
-        // A menu opened with the right button chooses on its release.
-        if (pControl == nullptr || !GetTopLevelBar()->m_bRightButtonTracking)
-            return FALSE;
-        pControl->OnLButtonUp(point);
-        return TRUE;
-    default:
-        if (pControl == nullptr)
-            return FALSE;
-        pControl->OnLButtonUp(point);
-        return TRUE;
-    }
+    return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 // ---- the track-popup entry ----
@@ -950,7 +709,7 @@ int AFXAPI TrackPopupBar(CKitPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* 
     pPopup->InternalAddRef();
     const BOOL bShown = pPopup->SetPopupPoint(x, y, lpExclude);
     if (bShown) {
-        pPopup->PumpUntilClosed();
+        pPopup->PumpWhileTracking();
         // The loop also ends on a quit: the popup does not stay behind.
         if (pPopup->IsTrackingMode())
             pPopup->SetTrackingMode(trackingOff, TRUE, FALSE);

@@ -1,8 +1,8 @@
 // KitPopupBar.h: CKitPopupBar, the command bar shown as a popup menu — made
 // from a platform menu, measured, placed beside its owner control or at a
 // point (work area, flipping at the screen edges), shown with its animation
-// and drop shadow and tracked in a nested loop until a command is chosen or
-// the popup is dismissed; CKitPopupToolBar, a popup laid out as a tool bar;
+// and drop shadow and tracked in the bars' nested loop until a command is
+// chosen or the popup is dismissed; CKitPopupToolBar, a popup laid out as a tool bar;
 // the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
 // the toolkit's popup-menu routine make these bars.
 #pragma once
@@ -11,7 +11,6 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 
 class CKitControl;
-class CKitHookManagerHookAble;
 
 #ifndef WM_CMDBAR_POPUPSHOWING
 #define WM_CMDBAR_POPUPSHOWING 0x285B
@@ -24,22 +23,6 @@ class CKitHookManagerHookAble;
 const DWORD KIT_POPUPDIR_LEFT = 0x01;    // opens towards the left
 const DWORD KIT_POPUPDIR_BELOW = 0x02;   // below or above the owner, not beside it
 const DWORD KIT_POPUPDIR_BOTTOM = 0x04;  // its bottom at the point
-
-// How popups reach their drop shadows. Until a shadow manager fills these
-// in, popups cast none; any entry may be null.
-struct KIT_POPUPSHADOWHOOKS {
-    // The paint manager's shadow setting.
-    BOOL (*pfnIsShadowEnabled)(CKitPaintManager* pPaintManager);
-    // Shadows for a popup window that keep clear of rcExclude (screen).
-    void (*pfnSetShadow)(CKitPaintManager* pPaintManager, CWnd* pPopup, const RECT& rcExclude, BOOL bRecursive);
-    void (*pfnRemoveShadow)(CKitPaintManager* pPaintManager, CWnd* pPopup);
-    // The popup's size changed by (dx, dy).
-    void (*pfnOffsetShadow)(CKitPaintManager* pPaintManager, CWnd* pPopup, int dx, int dy);
-    // A shadow for an owner control's rectangle (screen) joined to its popup.
-    void (*pfnSetControlShadow)(CKitPaintManager* pPaintManager, const RECT& rcControl, CWnd* pPopup);
-};
-void AFXAPI SetPopupShadowHooks(const KIT_POPUPSHADOWHOOKS* pHooks);
-const KIT_POPUPSHADOWHOOKS& AFXAPI GetPopupShadowHooks();
 
 class CKitPopupBar : public CKitCommandBar {
     DECLARE_DYNCREATE(CKitPopupBar)
@@ -64,7 +47,6 @@ public:
     BOOL IsPopupBar() const override { return TRUE; }
     CRect GetBorders() override;
     int GetResizeGripKind() const override { return m_nResizeGripKind; }
-    int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
     void OnControlsChanged() override;
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
@@ -77,8 +59,6 @@ public:
     void SetCaptionStyle(BOOL bCaption);
     // The animation a showing popup gets (PopupAnimation values).
     int GetAnimationKind() const;
-    // Runs the nested message loop until the popup stops tracking.
-    void PumpUntilClosed();
 
     CKitControl* GetOwnerControl() const { return m_pControlPopup; }
     CPoint GetPopupPoint() const { return m_ptPopup; }
@@ -103,16 +83,9 @@ protected:
     afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()
 
-    // The key handling a popup needs when the bar below answers none.
-    int NavigateByKey(UINT nChar);
-    BOOL NavigatePopup(int nCode);
-    // The mouse a popup needs when the bar below handles none.
-    BOOL OnPopupMouse(UINT message, WPARAM wParam, LPARAM lParam);
-    // Shadows through the shadow hooks.
+    // The popup's drop shadow, through its paint manager's shadow manager.
     void AddPopupShadow();
     void RemovePopupShadow();
-    // Joins or leaves the keyboard manager when the bar does not itself.
-    void HookKeyboard(BOOL bHook);
 
 public:
     CKitControl* m_pControlPopup;
@@ -138,9 +111,6 @@ public:
     BOOL m_bScrolling;
     int m_nFirstVisible;
     int m_nLastVisible;
-
-private:
-    CKitHookManagerHookAble* m_pKeyClient;
 };
 
 // A popup whose controls are laid out as a tool bar.

@@ -1,7 +1,6 @@
 // KitButtonTheme.cpp: the button themes (see KitButtonTheme.h).
 #include "toolkit/controls/KitButtonTheme.h"
 
-#include <cmath>
 #include <vssym32.h>
 
 #include "platform/ui/DC.h"
@@ -765,36 +764,10 @@ COLORREF CKitButtonUltraFlatTheme::GetMarkFillColor(BOOL bHot, BOOL bPushed) con
     return bHot && bPushed ? COLORREF(m_crBackPushed) : (bHot || bPushed) ? COLORREF(m_crBackHighlight) : KitColor(5);
 }
 
-void BlendPixelColor(CDC* pDC, int x, int y, COLORREF clrEdge, COLORREF clrFill, double t)
-{
-    COLORREF base;
-    if (t < 0) {
-        base = clrFill;
-        t = -t;
-    } else {
-        base = ::GetPixel(pDC->m_hDC, x, y);
-    }
-    auto channel = [&](int shift) {
-        const int b = (base >> shift) & 0xFF, e = (clrEdge >> shift) & 0xFF;
-        return int((b - e) * t + e);
-    };
-    ::SetPixel(pDC->m_hDC, x, y, RGB(channel(0), channel(8), channel(16)));
-}
-
 void CKitButtonUltraFlatTheme::DrawRoundMark(CDC* pDC, int left, int top, int right, int bottom, COLORREF clrEdge,
     COLORREF clrFill)
 {
-    const double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
-    const double r = (right - left - 1) / 2.0 - 0.25;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-            if (d >= r - 1 && d <= r + 1)
-                BlendPixelColor(pDC, x, y, clrEdge, clrFill, d - r);
-            else if (d < r - 1)
-                ::SetPixel(pDC->m_hDC, x, y, clrFill);
-        }
-    }
+    FillAntialiasedDisc(pDC, left, top, right, bottom, clrEdge, clrFill);
 }
 
 void CKitButtonUltraFlatTheme::DrawGroupBox(CDC* pDC, CKitButton* pButton)

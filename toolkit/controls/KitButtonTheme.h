@@ -132,5 +132,3 @@ private:
     BOOL DrawSkinMark(CDC* pDC, CKitButton* pButton, LPCWSTR lpszImage, int nPart, int nStates, int nThirdStep);
 };
 
-// Blends the pixel at (x, y) between edge and fill (see DrawRoundMark).
-void BlendPixelColor(CDC* pDC, int x, int y, COLORREF clrEdge, COLORREF clrFill, double t);

@@ -154,6 +154,14 @@ COLORREF AFXAPI CKitColorManager::BlendColors(COLORREF crA, COLORREF crB, int nA
     return kitcolor::BlendPerMille(crA, crB, nAmountA);
 }
 
+BOOL AFXAPI CKitColorManager::IsFarColor(COLORREF crA, COLORREF crB, BOOL bAdjust, float fThreshold)
+{
+    if (bAdjust)
+        return kitcolor::IsContrastEnough(crA, crB, fThreshold);
+    const double t = kitcolor::Distance(crA, crB);
+    return t * t > static_cast<double>(fThreshold) * fThreshold;
+}
+
 KitCurrentSystemTheme AFXAPI CKitColorManager::ClassifyTheme(LPCWSTR lpszFileName, LPCWSTR lpszColorName)
 {
     std::wstring file = Lower(lpszFileName);

@@ -107,6 +107,9 @@ public:
     // Per channel (a*n + b*(D-n) + D/2) / D, D = 100 below n = 100, else 1000;
     // each channel modulo 256.
     static COLORREF AFXAPI BlendColors(COLORREF crA, COLORREF crB, int nAmountA);
+    // Whether b stands farther from a than the threshold in the contrast
+    // rules' weighted space; with bAdjust the threshold grows as a darkens.
+    static BOOL AFXAPI IsFarColor(COLORREF crA, COLORREF crB, BOOL bAdjust, float fThreshold);
     // The style kind for a theme file and colour name (lower case or not).
     static KitCurrentSystemTheme AFXAPI ClassifyTheme(LPCWSTR lpszFileName, LPCWSTR lpszColorName);
 

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Wnd.h"
@@ -449,6 +450,37 @@ void DrawTriangle(CDC* pDC, POINT pt0, POINT pt1, POINT pt2, COLORREF clr)
     CKitBrushDC brush(pDC->m_hDC, clr);
     POINT points[3] = {pt0, pt1, pt2};
     pDC->Polygon(points, 3);
+}
+
+void BlendPixelColor(CDC* pDC, int x, int y, COLORREF clrEdge, COLORREF clrFill, double t)
+{
+    COLORREF base;
+    if (t < 0) {
+        base = clrFill;
+        t = -t;
+    } else {
+        base = ::GetPixel(pDC->m_hDC, x, y);
+    }
+    auto channel = [&](int shift) {
+        const int b = (base >> shift) & 0xFF, e = (clrEdge >> shift) & 0xFF;
+        return int((b - e) * t + e);
+    };
+    ::SetPixel(pDC->m_hDC, x, y, RGB(channel(0), channel(8), channel(16)));
+}
+
+void FillAntialiasedDisc(CDC* pDC, int left, int top, int right, int bottom, COLORREF clrEdge, COLORREF clrFill)
+{
+    const double cx = (left + right - 1) / 2.0, cy = (top + bottom - 1) / 2.0;
+    const double r = (right - left - 1) / 2.0 - 0.25;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            if (d >= r - 1 && d <= r + 1)
+                BlendPixelColor(pDC, x, y, clrEdge, clrFill, d - r);
+            else if (d < r - 1)
+                ::SetPixel(pDC->m_hDC, x, y, clrFill);
+        }
+    }
 }
 
 COLORREF CTransparentBitmap::GetTransparentColor() const

@@ -1,7 +1,7 @@
 // DrawHelpers.h: the process-wide drawing helpers CKitDrawHelpers (the
 // MSIMG32 entry points and two-colour gradients), the DPI helper, colour
 // functions, right-to-left layout queries, window, rectangle, text and font
-// helpers, and CTransparentBitmap.
+// helpers, triangles and antialiased discs, and CTransparentBitmap.
 #pragma once
 #include <windows.h>
 
@@ -112,6 +112,12 @@ void GetDefaultFontFaceName(CString& strFaceName, BOOL bAllowTahoma);
 
 // Drawing helpers.
 void DrawTriangle(CDC* pDC, POINT pt0, POINT pt1, POINT pt2, COLORREF clr);
+// The pixel at (x, y) blended by a distance t from -1 to 1: towards the fill
+// colour inside (t < 0), towards its present colour outside, the edge colour
+// at 0.
+void BlendPixelColor(CDC* pDC, int x, int y, COLORREF clrEdge, COLORREF clrFill, double t);
+// A disc over the box with an antialiased edge one pixel wide either side.
+void FillAntialiasedDisc(CDC* pDC, int left, int top, int right, int bottom, COLORREF clrEdge, COLORREF clrFill);
 
 // A bitmap whose top-left pixel is its transparent colour (not owned).
 class CTransparentBitmap {

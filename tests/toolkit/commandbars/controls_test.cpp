@@ -330,6 +330,9 @@ TEST(Controls, RemovingTheHotControlClearsTheBarsHotIndexFirst)
     TestBar t;
     t.controls()->Add(ControlTypeButton, 1);
     CKitControl* hot = t.controls()->Add(ControlTypeButton, 2);
+    // Only a bar with a window takes a hot control.
+    ASSERT_TRUE(t.bar->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 200, 20),
+        nullptr, 0));
     t.bar->SetHotIndex(1, FALSE);
     EXPECT_EQ(1, hot->GetSelected());
     t.controls()->Remove(hot);

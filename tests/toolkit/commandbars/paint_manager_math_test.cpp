@@ -2,6 +2,8 @@
 // split arrow, fitting images, the font height setting and two-line captions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 
 using namespace paintmath;
@@ -55,6 +57,29 @@ TEST(PaintManagerMath, SplitCaptionTable)
         EXPECT_EQ(std::wstring(c.first), first) << "caption \"" << std::wstring(c.caption).size() << "\"";
         EXPECT_EQ(std::wstring(c.second), second);
     }
+}
+
+TEST(PaintManagerMath, CrossFadeLeavesTheFourthByte)
+{
+    // Two pixels: a over b at alphas 0, 128 and 255; byte 3 of dest stays.
+    const uint8_t a[8] = {0, 100, 255, 9, 10, 20, 30, 9};
+    const uint8_t b[8] = {255, 0, 255, 7, 30, 20, 10, 7};
+    uint8_t dest[8] = {1, 1, 1, 42, 1, 1, 1, 43};
+    BlendPixels(dest, a, 2, 1, b, 0);
+    EXPECT_EQ((std::vector<uint8_t>{0, 99, 254, 42, 9, 19, 29, 43}), std::vector<uint8_t>(dest, dest + 8));
+    BlendPixels(dest, a, 2, 1, b, 128);
+    EXPECT_EQ((std::vector<uint8_t>{127, 49, 254, 42, 19, 19, 19, 43}), std::vector<uint8_t>(dest, dest + 8));
+    BlendPixels(dest, a, 2, 1, b, 255);
+    EXPECT_EQ((std::vector<uint8_t>{254, 0, 254, 42, 29, 19, 9, 43}), std::vector<uint8_t>(dest, dest + 8));
+}
+
+TEST(PaintManagerMath, ExpandArrowGrowsWithTheRectangle)
+{
+    EXPECT_EQ(2, ExpandArrow(5, 10).size);  // half width below 6
+    EXPECT_EQ(9, ExpandArrow(5, 10).top);
+    EXPECT_EQ(2, ExpandArrow(6, 10).size);
+    EXPECT_EQ(6, ExpandArrow(10, 10).size);
+    EXPECT_EQ(7, ExpandArrow(10, 10).top);
 }
 
 } // namespace

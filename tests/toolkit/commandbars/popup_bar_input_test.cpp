@@ -98,6 +98,7 @@ public:
     }
     bool Finished() const { return m_nNext == m_steps.size(); }
     bool TimedOut() const { return m_bTimedOut; }
+    size_t Next() const { return m_nNext; }
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -159,7 +160,7 @@ protected:
         script.Start();
         const int result = TrackToolkitPopupMenu(&menu, flags, at.x, at.y, frame);
         script.Stop();
-        EXPECT_FALSE(script.TimedOut());
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
         EXPECT_TRUE(script.Finished());
         EXPECT_TRUE(VisiblePopups().empty());
         return result;

@@ -12,7 +12,8 @@
 
 namespace {
 
-// A tool bar whose visibility the test sets.
+// A tool bar whose visibility the test sets; it has a (hidden) window, as a
+// bar needs one to take a hot control.
 class VisibleBar : public CKitCommandBar {
 public:
     BOOL IsVisible() const override { return m_bVisible; }
@@ -26,6 +27,7 @@ protected:
     {
         VisibleBar* bar = new VisibleBar();
         site.AddBar(bar);
+        bar->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 200, 20), nullptr, 0);
         int id = 100 * site.GetCount();
         for (const wchar_t* caption : captions) {
             CKitControl* control = bar->GetControls()->Add(ControlTypeButton, ++id);

@@ -110,6 +110,8 @@ CSize CKitDefaultTheme::DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, B
         if (bDraw)
             DrawRaised(pDC, CRect(3, 3, rc.Width() - 3, 6));
         return CSize(0, 8);
+    case barFloating:
+        return CKitPaintManager::DrawFloatingBarCaption(pDC, pBar, bDraw);
     default:
         return CSize(0, 0);
     }

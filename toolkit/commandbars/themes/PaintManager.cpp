@@ -8,8 +8,13 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
+#include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
+#include "toolkit/commandbars/themes/ProgressPaintManager.h"
+#include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -53,18 +58,28 @@ CKitPaintManager::CKitPaintManager()
       m_bEmbossedDisabledText(TRUE), m_themeStatusBar(new CKitWinThemeWrapper()),
       m_themeButton(new CKitWinThemeWrapper()), m_nThemeId(0), m_bFadedIcons(FALSE),
       m_bSelectImageInPopupBar(FALSE), m_bShadowIcons(FALSE), m_bColorizeDisabledIcons(FALSE),
+      m_bGrayDisabledIcons(FALSE),
       m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
       m_pShadowManager(nullptr)
 {
     CKitImageManager::Instance()->RefreshAll();
+    m_pSliderPaintManager = new CKitSliderPaintManager(this);
+    m_pProgressPaintManager = new CKitProgressPaintManager(this);
     HMODULE hUser32 = ::GetModuleHandleW(L"USER32");
     if (hUser32 != nullptr)
         m_pfnSetLayeredWindowAttributes = reinterpret_cast<PFNSETLAYEREDWINDOWATTRIBUTES>(
             reinterpret_cast<void*>(::GetProcAddress(hUser32, "SetLayeredWindowAttributes")));
+    m_pShadowManager = new CKitShadowManager();
 }
 
 CKitPaintManager::~CKitPaintManager()
 {
+    if (m_pShadowManager != nullptr)
+        m_pShadowManager->InternalRelease();
+    delete m_pSliderPaintManager;
+    m_pSliderPaintManager = nullptr;
+    delete m_pProgressPaintManager;
+    m_pProgressPaintManager = nullptr;
     delete m_themeStatusBar;
     delete m_themeButton;
 }
@@ -206,6 +221,7 @@ void CKitPaintManager::RefreshMetrics()
 {
     UpdateFonts();
     UpdateColors();
+    m_pShadowManager->SetShadowColor(0);
     m_clrStatusTextColor = GetColor(COLOR_BTNTEXT);
     m_clrStatusTextGrayColor = GetColor(COLOR_GRAYTEXT);
     m_clrMessageBarText = GetColor(COLOR_INFOTEXT);
@@ -222,6 +238,10 @@ void CKitPaintManager::RefreshMetrics()
     m_themeButton->CloseThemeData();
     if (m_bThemedCheckBox)
         m_themeButton->OpenThemeData(nullptr, L"BUTTON");
+    if (m_pSliderPaintManager != nullptr)
+        m_pSliderPaintManager->RefreshMetrics();
+    if (m_pProgressPaintManager != nullptr)
+        m_pProgressPaintManager->RefreshMetrics();
 }
 
 CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
@@ -405,78 +425,32 @@ void CKitPaintManager::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, C
     CKitDrawHelpers::Instance().GradientFill(pDC, lpRect, grc, bHorz, lpClip);
 }
 
-// ---- base looks of the decorations the themes replace ----
-
-CSize CKitPaintManager::DrawFloatingBarCaption(CDC* /*pDC*/, CKitCommandBar* /*pBar*/, BOOL /*bDraw*/)
-{
-    return CSize(0, 0);
-}
-
-void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
-{
-    (void)pDC;
-}
-
-void CKitPaintManager::FillWorkspace(CDC* pDC, CRect rc)
-{
-    pDC->FillSolidRect(rc, GetColor(COLOR_APPWORKSPACE));
-}
-
-CSize CKitPaintManager::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
-    BOOL bChecked, BOOL bEnabled)
-{
-    if (bDraw) {
-        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
-        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
-            DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
-    }
-    return CSize(13, 13);
-}
-
-CSize CKitPaintManager::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL /*bSelected*/, BOOL /*bPressed*/,
-    BOOL bChecked, BOOL bEnabled)
-{
-    if (bDraw) {
-        CRect rcMark(rc.left, rc.CenterPoint().y - 6, rc.left + 13, rc.CenterPoint().y + 7);
-        pDC->DrawFrameControl(rcMark, DFC_BUTTON,
-            DFCS_BUTTONRADIO | (bChecked ? DFCS_CHECKED : 0) | (bEnabled ? 0 : DFCS_INACTIVE));
-    }
-    return CSize(13, 13);
-}
-
-void CKitPaintManager::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL /*bEnabled*/)
-{
-    const CPoint c = rcCheck.CenterPoint();
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, clr);
-    CPen* pOld = pDC->SelectObject(&pen);
-    for (int i = 0; i < 3; ++i) {
-        pDC->MoveTo(c.x - 3, c.y - 1 + i);
-        pDC->LineTo(c.x - 1, c.y + 1 + i);
-        pDC->LineTo(c.x + 4, c.y - 4 + i);
-    }
-    pDC->SelectObject(pOld);
-}
-
-void CKitPaintManager::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
-{
-    const CPoint c = rcCheck.CenterPoint();
-    pDC->FillSolidRect(c.x - 2, c.y - 1, 5, 3, clr);
-    pDC->FillSolidRect(c.x - 1, c.y - 2, 3, 5, clr);
-}
-
-void CKitPaintManager::DrawExpandArrow(CDC* pDC, CRect rc, COLORREF clr)
-{
-    const CPoint c = rc.CenterPoint();
-    ::DrawTriangle(pDC, CPoint(c.x - 2, c.y - 1), CPoint(c.x + 2, c.y - 1), CPoint(c.x, c.y + 1), clr);
-}
-
 // ---- factory and the process-wide paint manager ----
 
 CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
 {
-    // Every id makes the default look until the other themes exist.
-    CKitPaintManager* pTheme = new CKitDefaultTheme();
+    // Ids without a look of their own yet make the default look.
+    CKitPaintManager* pTheme = nullptr;
+    switch (nThemeId) {
+    case 1:
+        pTheme = new CKitOfficeTheme();
+        break;
+    case 2:
+        pTheme = new CKitOffice2003Theme();
+        break;
+    case 4:
+        pTheme = new CKitWhidbeyTheme();
+        break;
+    case 7:
+        pTheme = new CKitVisualStudio2008Theme();
+        break;
+    case 9:
+        pTheme = new CKitVisualStudio2010Theme();
+        break;
+    default:
+        pTheme = new CKitDefaultTheme();
+        break;
+    }
     pTheme->m_nThemeId = nThemeId;
     return pTheme;
 }

@@ -1,8 +1,10 @@
 // PaintManager.h: CKitPaintManager, the command bars' look — fonts, the
 // table of 63 colours, metrics, the virtual drawing and measuring operations
-// bars and controls call — plus the theme factory and the process-wide
-// paint manager. How controls are drawn and measured is PaintManagerControls.cpp;
-// the bar decorations and the themes derive from this class.
+// bars and controls call, the popups' shadow manager — plus the theme
+// factory and the process-wide paint manager. How controls are drawn and
+// measured is PaintManagerControls.cpp; the bar decorations (floating
+// captions, expand buttons, marks, popup animations, pixel functions) are
+// PaintManagerDecorations.cpp; the themes derive from this class.
 #pragma once
 #include <windows.h>
 
@@ -106,18 +108,18 @@ public:
     virtual int DrawStatusBarSwitchPane(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/) { return 0; }
     virtual void DrawStatusBarPaneBorder(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/,
         BOOL /*bGripperPane*/) {}
-    virtual void DrawStatusBarPaneSeparator(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/) {}
-    virtual void DrawStatusBarGripper(CDC* /*pDC*/, CRect /*rcClient*/) {}
+    virtual void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKitStatusBarPane* pPane);
+    virtual void DrawStatusBarGripper(CDC* pDC, CRect rcClient);
     virtual void FillDockBar(CDC* pDC, CKitDockBar* pBar);
     virtual void FillMessageBar(CDC* /*pDC*/, CKitMessageBar* /*pBar*/) {}
     virtual void DrawMessageBarButton(CDC* /*pDC*/, CKitMessageBarButton* /*pButton*/) {}
     virtual void FillStatusBar(CDC* /*pDC*/, CKitStatusBar* /*pBar*/) {}
     virtual void RefreshMetrics();
-    virtual CSize DrawSpecialControl(CDC* /*pDC*/, int /*controlType*/, CKitControl* /*pButton*/,
-        CKitCommandBar* /*pBar*/, BOOL /*bDraw*/, LPVOID /*lpParam*/)
-    {
-        return CSize(0, 0);
-    }
+    // Kind 0 the expand button of a tool bar (measuring: lpParam points to
+    // the bar's CSize; drawing: lpParam non-null when controls are hidden),
+    // 1 the expand item of a popup, 2 a close glyph, 3 a drop arrow.
+    virtual CSize DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar,
+        BOOL bDraw, LPVOID lpParam);
     virtual CRect GetCommandBarBorders(CKitCommandBar* pBar);
     virtual CSize DrawTearOffGripper(CDC* pDC, CRect rcGripper, BOOL bSelected, BOOL bDraw) = 0;
     virtual int DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags) = 0;
@@ -144,8 +146,10 @@ public:
     virtual void DrawGlyphControl(CDC* pDC, CKitControl* pControl);
     virtual void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
         BOOL bEnabled, BOOL bVert);
-    virtual void AnimateBar(CDC* /*pDestDC*/, CDC* /*pSrcDC*/, CRect /*rc*/, int /*animationType*/) {}
-    virtual void AnimateExpand(CKitCommandBar* /*pBar*/, CDC* /*pDestDC*/, CDC* /*pSrcDC*/, BOOL /*bExpandDown*/) {}
+    // Popup animations: 2 slide, 3 unfold, 4 fade; with no steps (or any
+    // other kind) nothing is animated and the caller paints the final image.
+    virtual void AnimateBar(CDC* pDestDC, CDC* pSrcDC, CRect rc, int animationType);
+    virtual void AnimateExpand(CKitCommandBar* pBar, CDC* pDestDC, CDC* pSrcDC, BOOL bExpandDown);
     virtual void AdjustCommandListCaption(CString& /*strCaption*/) {}
     virtual int GetPopupBarIconColumnWidth(CKitCommandBar* pBar);
     virtual CKitControlGalleryPaintManager* GetGalleryPaintManager() const { return m_pGalleryPaintManager; }
@@ -189,6 +193,15 @@ public:
     void DrawHorizontalLine(CDC* pDC, int x1, int y, int x2, int nColor);
     void DrawVerticalLine(CDC* pDC, int x, int y1, int y2, int nColor);
     void DrawTriangle(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, int nColor);
+
+    // Pixel-level drawing the themes share (PaintManagerDecorations.cpp).
+    void DrawCheckGlyph(CDC* pDC, CRect rcCheck, COLORREF clr);
+    static void AFXAPI BlendPixels(LPBYTE pDest, const BYTE* pA, int cx, int cy, const BYTE* pB, int nAlpha);
+    // Only for a square box; anything else draws nothing.
+    void DrawAntialiasedDisc(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clrEdge, COLORREF clrFill);
+    void DrawTextOnGlass(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bOnGlass);
+    void MakeOpaque(CDC* pDC, CRect rc);
+    void FillOpaqueRect(CDC* pDC, CRect rc, COLORREF clr);
     void GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz, LPCRECT lpClip = nullptr);
 
     // Caption functions the themes use too.
@@ -207,6 +220,7 @@ public:
     static CKitPaintManager* AFXAPI CreateTheme(int nThemeId);
     static CKitPaintManager* AFXAPI GetCurrent();
     int GetCurrentTheme() const { return m_nThemeId; }
+    CKitShadowManager* GetShadowManager() const { return m_pShadowManager; }
     void SetCurrentTheme(int nThemeId) { m_nThemeId = nThemeId; }
 
 public:
@@ -259,6 +273,7 @@ public:
     BOOL m_bSelectImageInPopupBar;
     BOOL m_bShadowIcons;
     BOOL m_bColorizeDisabledIcons;
+    BOOL m_bGrayDisabledIcons;  // disabled images from the disabled variant even without one of their own
     int m_nAnimationSteps;
     int m_nAnimationTime;
     int m_bShowKeyboardCues;
@@ -268,6 +283,8 @@ public:
 
 protected:
     BOOL ClearTypeApplies() const;
+    // The 8-point "Marlett" font of glyph controls.
+    static void AFXAPI CreateGlyphFont(CDC* pDC, CFont& font);
     static CString AFXAPI VerticalFaceName(BOOL bPreferOffice);
     // The icon and label of an edit or combo box on a bar (the field itself
     // is the control's window).

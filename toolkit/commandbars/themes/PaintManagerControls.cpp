@@ -663,14 +663,19 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
 
 // ---- glyphs and arrows ----
 
-void CKitPaintManager::DrawGlyphControl(CDC* pDC, CKitControl* pControl)
+void AFXAPI CKitPaintManager::CreateGlyphFont(CDC* pDC, CFont& font)
 {
-    CFont font;
     LOGFONT lf = {};
     lf.lfHeight = -::MulDiv(80, pDC->GetDeviceCaps(LOGPIXELSY), 720);
     lf.lfCharSet = SYMBOL_CHARSET;
     lstrcpynW(lf.lfFaceName, L"Marlett", LF_FACESIZE);
     font.CreateFontIndirect(&lf);
+}
+
+void CKitPaintManager::DrawGlyphControl(CDC* pDC, CKitControl* pControl)
+{
+    CFont font;
+    CreateGlyphFont(pDC, font);
     CKitFontDC fontDC(pDC, &font);
     DrawControlBackground(pDC, pControl);
     pDC->SetTextColor(GetControlTextColor(pControl));

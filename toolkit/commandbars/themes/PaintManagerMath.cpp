@@ -76,4 +76,23 @@ void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring
     }
 }
 
+void BlendPixels(uint8_t* dest, const uint8_t* a, int width, int height, const uint8_t* b, int alpha)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t c = 0; c < 3; ++c) {
+            const size_t k = i * 4 + c;
+            dest[k] = static_cast<uint8_t>((a[k] * (255 - alpha) + b[k] * alpha) >> 8);
+        }
+    }
+}
+
+Arrow ExpandArrow(int halfWidth, int centreY)
+{
+    const int size = halfWidth < 6 ? 2 : halfWidth - 4;
+    return {size, centreY - size / 2};
+}
+
 } // namespace paintmath

@@ -1,9 +1,11 @@
 // PaintManagerMath.h: the command-bar paint manager's metric arithmetic with
 // no window calls — button height, automatic image sizes, the large split
 // arrow, fitting an image into a cell, the font height setting, the popup
-// image cell and the split of a caption into two lines.
+// image cell, the split of a caption into two lines, the cross-fade of two
+// images and the expand arrow's size.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace paintmath {
@@ -34,5 +36,16 @@ Size LargeButtonSize(int buttonHeight, int imageCellHeight, int splitArrowHeight
 
 // The two lines of a caption: split at the blank nearest its middle.
 void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring* second);
+
+// Cross-fade of two 32-bit images of w x h pixels: each colour byte of dest
+// becomes (a x (255 - alpha) + b x alpha) >> 8; the fourth byte is left.
+void BlendPixels(uint8_t* dest, const uint8_t* a, int width, int height, const uint8_t* b, int alpha);
+
+// The expand arrow's half width s and top t for a rectangle's half width
+// and vertical centre.
+struct Arrow {
+    int size = 0, top = 0;
+};
+Arrow ExpandArrow(int halfWidth, int centreY);
 
 } // namespace paintmath

@@ -1,0 +1,314 @@
+// KitCommandBarAnimation.cpp: the command bar's painting through one cached
+// bitmap and its cross-fades (see KitCommandBarAnimation.h).
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/DC.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+
+namespace {
+
+// A 32-bit top-down DIB section; null when it cannot be made.
+HBITMAP CreateTopDownDib(int cx, int cy, BYTE** ppBits)
+{
+    *ppBits = nullptr;
+    if (cx <= 0 || cy <= 0)
+        return nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hbm = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hbm == nullptr || pBits == nullptr) {
+        if (hbm != nullptr)
+            ::DeleteObject(hbm);
+        return nullptr;
+    }
+    *ppBits = static_cast<BYTE*>(pBits);
+    return hbm;
+}
+
+// A memory DC with a bitmap selected for the time it lives.
+class SelectedBitmap {
+public:
+    SelectedBitmap(HDC hCompatible, HBITMAP hbm) : m_hDC(::CreateCompatibleDC(hCompatible))
+    {
+        m_hOld = ::SelectObject(m_hDC, hbm);
+    }
+    ~SelectedBitmap()
+    {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteDC(m_hDC);
+    }
+    SelectedBitmap(const SelectedBitmap&) = delete;
+    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+    HDC Handle() const { return m_hDC; }
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hOld;
+};
+
+// Copies an area of a DC into a DIB of the area's size.
+void CopyAreaTo(HBITMAP hbmTarget, HDC hSource, const RECT& rc)
+{
+    SelectedBitmap target(hSource, hbmTarget);
+    ::BitBlt(target.Handle(), 0, 0, rc.right - rc.left, rc.bottom - rc.top, hSource, rc.left, rc.top, SRCCOPY);
+}
+
+BOOL Contains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+        inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea) : m_rc(rcArea)
+{
+    const int cx = rcArea.right - rcArea.left, cy = rcArea.bottom - rcArea.top;
+    m_hbmNew = CreateTopDownDib(cx, cy, &m_pNewBits);
+    m_hbmOld = CreateTopDownDib(cx, cy, &m_pOldBits);
+}
+
+CKitCommandBarAnimation::CAnimateInfo::~CAnimateInfo()
+{
+    if (m_hbmNew != nullptr)
+        ::DeleteObject(m_hbmNew);
+    if (m_hbmOld != nullptr)
+        ::DeleteObject(m_hbmOld);
+}
+
+CKitCommandBarAnimation::CKitCommandBarAnimation(CKitCommandBar* pBar) : m_pBar(pBar)
+{
+}
+
+CKitCommandBarAnimation::~CKitCommandBarAnimation()
+{
+    ClearAnimations();
+    DeleteCache();
+}
+
+BOOL CKitCommandBarAnimation::IsAnimationEnabled() const
+{
+    if (m_bAnimation)
+        return TRUE;
+    CKitPaintManager* pPaintManager = m_pBar->GetPaintManager();
+    return pPaintManager != nullptr && pPaintManager->m_bEnableAnimation;
+}
+
+void CKitCommandBarAnimation::DeleteCache()
+{
+    if (m_hbmCache != nullptr)
+        ::DeleteObject(m_hbmCache);
+    m_hbmCache = nullptr;
+    m_szCache = {0, 0};
+}
+
+void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
+{
+    CDC dc;
+    dc.Attach(hDC);
+    m_pBar->DrawCommandBar(&dc, CRect(rcClip));
+    dc.Detach();
+}
+
+void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
+{
+    CRect rcClient;
+    m_pBar->GetClientRect(&rcClient);
+    CRect rcPaint(pDC->m_ps.rcPaint);
+    const int cx = std::max(rcClient.Width(), 1), cy = std::max(rcClient.Height(), 1);
+    if (m_hbmCache != nullptr && (m_szCache.cx != cx || m_szCache.cy != cy))
+        DeleteCache();
+
+    if (!m_bImageCache && !IsAnimationEnabled()) {
+        DeleteCache();
+        // One buffer per paint, so controls never flicker over the face.
+        HBITMAP hbm = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
+        {
+            SelectedBitmap buffer(pDC->m_hDC, hbm);
+            ::IntersectClipRect(buffer.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+            DrawBar(buffer.Handle(), rcPaint);
+            ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), buffer.Handle(),
+                rcPaint.left, rcPaint.top, SRCCOPY);
+        }
+        ::DeleteObject(hbm);
+        ClearAnimations();
+    } else if (m_bInvalid || m_hbmCache == nullptr) {
+        if (m_hbmCache == nullptr) {
+            m_hbmCache = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
+            m_szCache = {cx, cy};
+            rcPaint = rcClient;
+        }
+        SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+        ::IntersectClipRect(cache.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+        DrawBar(cache.Handle(), rcPaint);
+        ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(),
+            rcPaint.left, rcPaint.top, SRCCOPY);
+        ClearAnimations();
+    } else {
+        SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+        ::BitBlt(pDC->m_hDC, 0, 0, m_szCache.cx, m_szCache.cy, cache.Handle(), 0, 0, SRCCOPY);
+    }
+    m_bInvalid = FALSE;
+}
+
+void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
+{
+    if (pArea == nullptr)
+        DeleteCache();
+
+    CRect rcClient;
+    m_pBar->GetClientRect(&rcClient);
+    CRect rcArea;
+    if (pArea != nullptr)
+        rcArea.IntersectRect(pArea, rcClient);
+
+    if (pArea != nullptr && m_hbmCache != nullptr && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
+        CClientDC dcClient(m_pBar);
+        HBITMAP hbmNew = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
+        {
+            SelectedBitmap fresh(dcClient.m_hDC, hbmNew);
+            ::IntersectClipRect(fresh.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
+            DrawBar(fresh.Handle(), rcArea);
+            ::SelectClipRgn(fresh.Handle(), nullptr);
+            SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
+            const int cx = rcArea.Width(), cy = rcArea.Height();
+            if (bAnimate) {
+                auto* pInfo = new CAnimateInfo(rcArea);
+                BOOL bSame = FALSE;
+                if (pInfo->m_hbmNew != nullptr && pInfo->m_hbmOld != nullptr) {
+                    CopyAreaTo(pInfo->m_hbmNew, fresh.Handle(), rcArea);
+                    CopyAreaTo(pInfo->m_hbmOld, cache.Handle(), rcArea);
+                    ::GdiFlush();
+                    bSame = std::memcmp(pInfo->m_pNewBits, pInfo->m_pOldBits, static_cast<size_t>(cx) * cy * 4) == 0;
+                }
+                ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
+                    SRCCOPY);
+                if (bSame)
+                    delete pInfo;
+                else
+                    AddAnimation(pInfo);
+            } else {
+                // A fade that lies inside the redrawn area has nothing left
+                // to show; one that overlaps it must not paint over it.
+                for (size_t i = 0; i < m_arrAnimations.size();) {
+                    CAnimateInfo* pInfo = m_arrAnimations[i];
+                    CRect rcCommon;
+                    if (Contains(rcArea, pInfo->m_rc)) {
+                        delete pInfo;
+                        m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
+                        continue;
+                    }
+                    if (rcCommon.IntersectRect(&pInfo->m_rc, rcArea))
+                        pInfo->m_arrExclude.push_back(rcArea);
+                    ++i;
+                }
+                ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
+                    SRCCOPY);
+                ::BitBlt(dcClient.m_hDC, rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
+                    SRCCOPY);
+            }
+        }
+        ::DeleteObject(hbmNew);
+        return;
+    }
+
+    m_bInvalid = TRUE;
+    m_pBar->InvalidateRect(pArea, FALSE);
+}
+
+void CKitCommandBarAnimation::AddAnimation(CAnimateInfo* pInfo)
+{
+    for (size_t i = 0; i < m_arrAnimations.size();) {
+        if (Contains(pInfo->m_rc, m_arrAnimations[i]->m_rc)) {
+            delete m_arrAnimations[i];
+            m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    m_arrAnimations.push_back(pInfo);
+    if (m_nTimer == 0)
+        m_nTimer = m_pBar->SetTimer(kStepTimerId, kStepPeriod, nullptr);
+    CClientDC dc(m_pBar);
+    DrawStep(dc.m_hDC, pInfo);
+}
+
+void CKitCommandBarAnimation::DrawStep(HDC hDC, CAnimateInfo* pInfo)
+{
+    const RECT& rc = pInfo->m_rc;
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (pInfo->m_nStep >= kSteps) {
+        if (m_hbmCache != nullptr) {
+            SelectedBitmap cache(hDC, m_hbmCache);
+            ::BitBlt(hDC, rc.left, rc.top, cx, cy, cache.Handle(), rc.left, rc.top, SRCCOPY);
+        }
+    } else if (pInfo->m_pNewBits != nullptr && pInfo->m_pOldBits != nullptr) {
+        BYTE* pBits = nullptr;
+        HBITMAP hbm = CreateTopDownDib(cx, cy, &pBits);
+        if (hbm != nullptr) {
+            const int w = pInfo->m_nStep * 255 / kSteps;
+            const size_t n = static_cast<size_t>(cx) * cy * 4;
+            ::GdiFlush();
+            for (size_t i = 0; i < n; ++i)
+                pBits[i] = static_cast<BYTE>((pInfo->m_pNewBits[i] * w + pInfo->m_pOldBits[i] * (255 - w)) >> 8);
+            {
+                SelectedBitmap step(hDC, hbm);
+                ::BitBlt(hDC, rc.left, rc.top, cx, cy, step.Handle(), 0, 0, SRCCOPY);
+            }
+            ::DeleteObject(hbm);
+        }
+    }
+    ++pInfo->m_nStep;
+}
+
+void CKitCommandBarAnimation::OnStepTimer()
+{
+    if (m_pBar->GetSafeHwnd() == nullptr)
+        return;
+    CClientDC dc(m_pBar);
+    for (size_t i = 0; i < m_arrAnimations.size();) {
+        CAnimateInfo* pInfo = m_arrAnimations[i];
+        for (const RECT& rc : pInfo->m_arrExclude)
+            ::ExcludeClipRect(dc.m_hDC, rc.left, rc.top, rc.right, rc.bottom);
+        DrawStep(dc.m_hDC, pInfo);
+        ::SelectClipRgn(dc.m_hDC, nullptr);
+        if (pInfo->m_nStep > kSteps) {
+            delete pInfo;
+            m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (m_arrAnimations.empty() && m_nTimer != 0) {
+        m_pBar->KillTimer(kStepTimerId);
+        m_nTimer = 0;
+    }
+}
+
+void CKitCommandBarAnimation::ClearAnimations()
+{
+    for (CAnimateInfo* pInfo : m_arrAnimations)
+        delete pInfo;
+    m_arrAnimations.clear();
+    if (m_nTimer != 0) {
+        if (m_pBar->GetSafeHwnd() != nullptr)
+            m_pBar->KillTimer(kStepTimerId);
+        m_nTimer = 0;
+    }
+}
+
+void CKitCommandBarAnimation::OnBarDestroyed()
+{
+    DeleteCache();
+    ClearAnimations();
+}

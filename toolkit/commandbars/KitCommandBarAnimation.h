@@ -1,0 +1,75 @@
+// KitCommandBarAnimation.h: how a command bar paints. Without animation each
+// paint is double-buffered. With animation (the bar's own switch or the paint
+// manager's) or with image caching (the ribbon), the bar keeps one bitmap of
+// its whole client area; a changed area is drawn into it at once and shown as
+// a cross-fade from the old picture to the new one in six 50 ms steps.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+class CDC;
+class CPaintDC;
+class CKitCommandBar;
+
+class CKitCommandBarAnimation {
+public:
+    // One changed area on its way from the old picture to the new one.
+    class CAnimateInfo {
+    public:
+        CAnimateInfo(const RECT& rcArea);
+        ~CAnimateInfo();
+        CAnimateInfo(const CAnimateInfo&) = delete;
+        CAnimateInfo& operator=(const CAnimateInfo&) = delete;
+
+        HBITMAP m_hbmNew = nullptr;
+        BYTE* m_pNewBits = nullptr;
+        HBITMAP m_hbmOld = nullptr;
+        BYTE* m_pOldBits = nullptr;
+        RECT m_rc;
+        int m_nStep = 1;
+        std::vector<RECT> m_arrExclude;
+    };
+
+    static const UINT_PTR kStepTimerId = 707907;
+    static const UINT kStepPeriod = 50;
+    static const int kSteps = 6;
+
+    explicit CKitCommandBarAnimation(CKitCommandBar* pBar);
+    ~CKitCommandBarAnimation();
+    CKitCommandBarAnimation(const CKitCommandBarAnimation&) = delete;
+    CKitCommandBarAnimation& operator=(const CKitCommandBarAnimation&) = delete;
+
+    BOOL IsAnimationEnabled() const;
+    void Paint(CPaintDC* pDC);
+    void RedrawRect(const RECT* pArea, BOOL bAnimate);
+    void OnStepTimer();
+    void ClearAnimations();
+    void OnBarDestroyed();
+
+    BOOL GetAnimation() const { return m_bAnimation; }
+    void SetAnimation(BOOL bAnimation) { m_bAnimation = bAnimation; }
+    BOOL GetImageCache() const { return m_bImageCache; }
+    void SetImageCache(BOOL bImageCache) { m_bImageCache = bImageCache; }
+
+    // What is running, for the bar's owner and its tests.
+    BOOL HasCache() const { return m_hbmCache != nullptr; }
+    int GetAnimationCount() const { return static_cast<int>(m_arrAnimations.size()); }
+    BOOL IsTimerRunning() const { return m_nTimer != 0; }
+    const CAnimateInfo* GetAnimation(int i) const { return m_arrAnimations[static_cast<size_t>(i)]; }
+
+private:
+    void DeleteCache();
+    void AddAnimation(CAnimateInfo* pInfo);
+    void DrawStep(HDC hDC, CAnimateInfo* pInfo);
+    void DrawBar(HDC hDC, const RECT& rcClip);
+
+    CKitCommandBar* m_pBar;
+    HBITMAP m_hbmCache = nullptr;
+    SIZE m_szCache = {0, 0};
+    BOOL m_bInvalid = FALSE;
+    UINT_PTR m_nTimer = 0;
+    BOOL m_bAnimation = FALSE;
+    BOOL m_bImageCache = FALSE;
+    std::vector<CAnimateInfo*> m_arrAnimations;
+};

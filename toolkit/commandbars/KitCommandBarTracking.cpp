@@ -1,0 +1,659 @@
+// KitCommandBarTracking.cpp: how a command bar moves its hot control and
+// opens popups under the mouse and the keyboard — tracking (menu) mode, in
+// which the bar joins the thread's keyboard and mouse managers, the hover
+// timers, the nested loop of a tracking popup, navigation keys and the
+// access-key search.
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
+
+#include <algorithm>
+
+#include "platform/ui/WindowMessages.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+
+namespace {
+
+const UINT kHoverPopupPeriod = 300;
+const UINT kExpandPopupPeriod = 5000;
+// The expand button of a popup that hides rarely used controls: running it
+// shows them.
+const int kPopupExpandButtonId = 9150;
+
+BOOL IsKeyDown(int nVirtualKey)
+{
+    return ::GetKeyState(nVirtualKey) < 0;
+}
+
+// The navigation code of an arrow, Home or End key; -1 for other keys.
+int NavigationCodeFor(UINT nChar, BOOL bHorizontal, BOOL bRightToLeft)
+{
+    switch (nChar) {
+    case VK_END:
+        return navEnd;
+    case VK_HOME:
+        return navHome;
+    case VK_LEFT:
+        if (bHorizontal)
+            return bRightToLeft ? navNextHorz : navPreviousHorz;
+        return bRightToLeft ? navExpand : navCollapse;
+    case VK_UP:
+        return bHorizontal ? navCollapse : navPrevious;
+    case VK_RIGHT:
+        if (bHorizontal)
+            return bRightToLeft ? navPreviousHorz : navNextHorz;
+        return bRightToLeft ? navCollapse : navExpand;
+    case VK_DOWN:
+        return bHorizontal ? navExpand : navNext;
+    default:
+        return -1;
+    }
+}
+
+BOOL IsPopupControl(const CKitControl* pControl)
+{
+    const int type = pControl->GetType();
+    return type == ControlTypePopup || type == ControlTypeButtonPopup || type == ControlTypeSplitButtonPopup;
+}
+
+} // namespace
+
+void CKitCommandBar::LeaveManagers()
+{
+    CKitMouseManager::ForgetBar(this);
+    CKitKeyboardManager::ForgetClient(this);
+}
+
+// ---- tracking mode ----
+
+BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    if ((m_bTracking != trackingOff && bMode != trackingOff) || m_bTracking == bMode) {
+        m_bTracking = bMode;
+        return FALSE;
+    }
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    CKitKeyboardManager* pKeyboard = CKitKeyboardManager::GetInstance();
+    m_bTracking = bMode;
+    if (bMode != trackingOff) {
+        CWnd* pSiteWindow = GetSiteWindow();
+        if (m_barType != barTypeMenuBar && pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+            pSiteWindow->SendMessage(WM_CMDBAR_TRACKINGMODE, reinterpret_cast<WPARAM>(this), 0);
+        m_bTrackByMouse = !bSelectFirst && !bKeyboard;
+        m_bKeyboardSelect = bKeyboard;
+        if (m_bHideCaret && m_hwndFocus == nullptr) {
+            m_hwndFocus = ::GetFocus();
+            if (m_hwndFocus == nullptr && pSiteWindow != nullptr)
+                m_hwndFocus = pSiteWindow->GetSafeHwnd();
+            if (m_hwndFocus != nullptr)
+                ::HideCaret(m_hwndFocus);
+        }
+        pMouse->AddTrackedBar(this);
+        pKeyboard->AddClient(this);
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        if (bSelectFirst)
+            SetHotIndex(m_pControls->GetNext(-1, +1, TRUE, FALSE, TRUE), TRUE);
+    } else {
+        m_bTrackByMouse = FALSE;
+        m_bKeyboardSelect = 0;
+        pMouse->RemoveTrackedBar(this);
+        pKeyboard->RemoveClient(this);
+        SetPopupedIndex(-1);
+        if (bSelectFirst)
+            SetHotIndex(-1, 0);
+        if (m_hwndFocus != nullptr) {
+            ::ShowCaret(m_hwndFocus);
+            m_hwndFocus = nullptr;
+        }
+        Redraw();
+        // The manager's pending state (last point, swallowed release) goes
+        // with the last tracked bar (RemoveTrackedBar).
+        if (GetSafeHwnd() != nullptr && ::GetFocus() == m_hWnd && GetParent() != nullptr) {
+            CWnd* pNext = GetParent()->GetNextDlgTabItem(this);
+            if (pNext != nullptr)
+                pNext->SetFocus();
+        }
+        m_nModalDepth = 0;
+    }
+    if (CKitCommandBarSite* pSite = GetSite())
+        pSite->OnTrackingModeChanged(this, bMode);
+    return TRUE;
+}
+
+BOOL CKitCommandBar::SetHotIndex(int nIndex, int bKeyboard)
+{
+    if (nIndex == m_nHotControl)
+        return FALSE;
+    m_bKeyboardSelect = bKeyboard;
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    if (CKitControl* pOld = GetControl(m_nHotControl)) {
+        m_nHotControl = -1;
+        pOld->OnMouseMove(CPoint(-1, -1));
+        pOld->OnSetSelected(0);
+    }
+    m_nHotControl = -1;
+    if (nIndex == -1) {
+        KillTimer(KIT_TIMER_HOVERPOPUP);
+        return TRUE;
+    }
+    CKitControl* pNew = GetControl(nIndex);
+    if (pNew == nullptr)
+        return FALSE;
+    m_nHotControl = nIndex;
+    int nState = 1;
+    if (bKeyboard) {
+        EnsureControlVisible(pNew);
+        nState = std::max(bKeyboard, 2);
+    }
+    pNew->OnSetSelected(nState);
+    if (m_bTracking != trackingOff)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_MENU, nIndex + 1);
+    CKitMouseManager::GetInstance()->SetClearHotBar(this);
+    if (!bKeyboard && m_bHoverPopup)
+        SetTimer(KIT_TIMER_HOVERPOPUP, kHoverPopupPeriod, nullptr);
+    return TRUE;
+}
+
+BOOL CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL bKeyboard)
+{
+    if (nPopuped == m_nPopuped)
+        return TRUE;
+    if (m_nPopuped != -1) {
+        CKitControl* pOld = GetControl(m_nPopuped);
+        m_nPopuped = -1;
+        if (pOld != nullptr)
+            pOld->SetPopupOpen(FALSE);
+    }
+    if (nPopuped == -1)
+        return TRUE;
+    CKitControl* pNew = GetControl(nPopuped);
+    if (pNew == nullptr || pNew->GetEnabled() == 0)
+        return FALSE;
+    m_nPopuped = nPopuped;
+    SetTrackingMode(trackingPopupsDropped, FALSE, bKeyboard);
+    SetHotIndex(nPopuped, bKeyboard);
+    if (m_bTracking == trackingOff) {
+        SetHotIndex(-1, 0);
+        m_nPopuped = -1;
+        return FALSE;
+    }
+    // Opening runs the popup's own loop, in which anything may release the
+    // bar: it stays alive until the popup returns.
+    InternalAddRef();
+    BOOL bOpened = pNew->SetPopupOpen(TRUE);
+    if (!bOpened) {
+        m_nPopuped = -1;
+    } else {
+        CKitCommandBarSite* pSite = GetSite();
+        if (pSite != nullptr && pSite->GetOptions()->bShowFullAfterDelay && GetSafeHwnd() != nullptr)
+            SetTimer(KIT_TIMER_EXPANDPOPUP, kExpandPopupPeriod, nullptr);
+    }
+    InternalRelease();
+    return bOpened;
+}
+
+void CKitCommandBar::PumpWhileTracking()
+{
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    while (m_bTracking != trackingOff) {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            ::WaitMessage();
+            continue;
+        }
+        // A press outside every tracking bar ends tracking; the press itself
+        // stays queued for the window it was meant for.
+        if (pMouse->ShouldCloseOnClick(this, &msg)) {
+            SetTrackingMode(trackingOff, TRUE, FALSE);
+            break;
+        }
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (msg.message == WM_QUIT) {
+            // Posted again, so that the thread's own loop still ends.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (m_bTracking == trackingOff) {
+            // Tracking ended while the message was taken: it goes back to the
+            // window it was meant for (the popup's own may be gone already).
+            ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            break;
+        }
+        if (msg.message == WM_KICKIDLE)
+            continue;
+        if (!AfxInternalPreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
+// ---- the mouse ----
+
+void CKitCommandBar::OnMouseMove(UINT /*nFlags*/, CPoint point)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    // Another tracking bar owns the mouse, or a modal loop runs.
+    if (pMouse->IsLocked(this) || pMouse->GetLockCount() > 0)
+        return;
+    if (m_bTracking == trackingOff && !IsPopupBar() && ::GetAncestor(m_hWnd, GA_ROOTOWNER) != ::GetActiveWindow())
+        return;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->IsCustomizeMode()) {
+        CKitControl* pSelected = pSite->GetCustomizeSelection();
+        if (pSelected != nullptr && pSelected->GetParent() == this)
+            pSelected->OnCustomizeSetCursor(point);
+        return;
+    }
+    if (m_nPopuped != -1 && !m_bHoverPopup)
+        return;
+    int nHot = -1;
+    if (CKitControl* pControl = m_pControls->HitTest(point)) {
+        pControl->OnMouseMove(point);
+        pMouse->TrackMouseLeave(m_hWnd);
+        nHot = pControl->GetIndex();
+    } else if (m_bTracking != trackingOff && !(IsPopupBar() && m_nPopuped == -1 && !m_bKeyboardSelect)) {
+        nHot = m_nHotControl;
+    }
+    SetHotIndex(nHot, 0);
+}
+
+void CKitCommandBar::OnMouseLeave()
+{
+    if (CKitMouseManager::GetInstance()->GetLockCount() > 0 || m_nModalDepth > 0)
+        return;
+    if (m_bTracking != trackingOff && (!IsPopupBar() || m_nPopuped != -1))
+        return;
+    ClearHot();
+}
+
+void CKitCommandBar::OnNcMouseMove(UINT nHitTest, CPoint point)
+{
+    OnMouseLeave();
+    CWnd::OnNcMouseMove(nHitTest, point);
+}
+
+void CKitCommandBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_barPosition == barPopup && m_barType == barTypeNormal && m_nPopuped != -1) {
+        CKitControl* pPopuped = GetControl(m_nPopuped);
+        if (pPopuped != nullptr && !pPopuped->GetRect().PtInRect(point)) {
+            if (m_nHotControl == m_nPopuped)
+                ClearHot();
+            SetPopupedIndex(-1);
+        }
+    }
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl == nullptr) {
+        CWnd::OnLButtonDown(nFlags, point);
+        return;
+    }
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && !pSite->IsCustomizeMode() && m_barType == barTypeNormal && IsKeyDown(VK_MENU) &&
+        pControl->IsCustomizeDragAllowed() && pSite->IsQuickCustomizeAllowed()) {
+        pSite->SetQuickCustomizeMode(TRUE);
+        SetPopupedIndex(-1);
+        ClearHot();
+        pControl->OnCustomizeMouseDown(point);
+        pSite->SetQuickCustomizeMode(FALSE);
+        pSite->RecalcFrameLayout();
+        pSite->CloseAllTracking();
+        return;
+    }
+    pControl->OnLButtonDown(point);
+}
+
+void CKitCommandBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (IsCustomizeMode())
+        return;
+    if (CKitControl* pControl = m_pControls->HitTest(point))
+        pControl->OnLButtonUp(point);
+    else
+        CWnd::OnLButtonUp(nFlags, point);
+}
+
+void CKitCommandBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (IsCustomizeMode())
+        return;
+    if (CKitControl* pControl = m_pControls->HitTest(point))
+        pControl->OnLButtonDblClk(point);
+    else
+        CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CKitCommandBar::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl != nullptr && pControl->OnRButtonDown(point))
+        return;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->IsCustomizeMode() && IsCustomizable() && pControl != nullptr &&
+        pControl->IsVisible(0) && pControl->IsCustomizeDragAllowed()) {
+        SetPopupedIndex(-1);
+        ClearHot();
+        // The customization context menu belongs to the customize dialog;
+        // the click selects the control for it.
+        pSite->SetCustomizeSelection(pControl);
+        return;
+    }
+    CWnd::OnRButtonDown(nFlags, point);
+}
+
+void CKitCommandBar::OnRButtonUp(UINT /*nFlags*/, CPoint point)
+{
+    if (IsCustomizeMode())
+        return;
+    CKitCommandBar* pTopLevel = GetTopLevelBar();
+    if (CKitControl* pControl = m_pControls->HitTest(point)) {
+        CWnd* pSiteWindow = GetSiteWindow();
+        POINT pt = point;
+        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
+            pSiteWindow->SendMessage(WM_CMDBAR_CONTROLRBUTTONUP, reinterpret_cast<WPARAM>(&pt),
+                reinterpret_cast<LPARAM>(pControl)) == 1)
+            return;
+        if (pTopLevel->m_bRightButtonTracking)
+            pControl->OnLButtonUp(point);
+        else if (pControl->OnRButtonUp(point))
+            return;
+    }
+    if (pTopLevel != this && GetSafeHwnd() != nullptr) {
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        pTopLevel->ShowContextMenuFor(this, ptScreen);
+    }
+}
+
+void CKitCommandBar::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == CKitCommandBarAnimation::kStepTimerId) {
+        m_pAnimation->OnStepTimer();
+        return;
+    }
+    if (nIDEvent == KIT_TIMER_HOVERPOPUP || nIDEvent == KIT_TIMER_EXPANDPOPUP) {
+        if (m_nModalDepth > 0)
+            return;
+        KillTimer(nIDEvent);
+    }
+    if (nIDEvent == KIT_TIMER_HOVERPOPUP) {
+        if (CKitControl* pHot = GetControl(m_nHotControl))
+            pHot->OnMouseHover();
+        return;
+    }
+    if (nIDEvent == KIT_TIMER_EXPANDPOPUP) {
+        CKitControl* pPopuped = m_nPopuped == m_nHotControl ? GetControl(m_nPopuped) : nullptr;
+        CKitCommandBar* pPopup = pPopuped != nullptr ? pPopuped->GetCommandBar() : nullptr;
+        if (pPopuped == nullptr || pPopuped->GetType() != ControlTypePopup || pPopup == nullptr ||
+            !pPopup->IsPopupBar() || !pPopup->IsVisible())
+            return;
+        // The popup hides its rarely used controls behind its expand button
+        // (present only then): running it shows them.
+        CKitControl* pExpand = pPopup->GetControls()->FindById(kPopupExpandButtonId);
+        if (pExpand != nullptr && pExpand->IsVisible(0))
+            pExpand->OnExecute();
+        return;
+    }
+    CWnd::OnTimer(nIDEvent);
+}
+
+// ---- the keyboard ----
+
+int CKitCommandBar::OnHookMessage(HWND /*hWnd*/, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& /*lResult*/)
+{
+    if (m_bTracking == trackingOff)
+        return 0;
+    if (nMessage == WM_KEYDOWN)
+        return OnHookKeyDown(static_cast<UINT>(wParam), lParam);
+    if (nMessage == WM_MOUSEWHEEL) {
+        CKitControl* pHot = GetControl(m_nHotControl);
+        if (pHot != nullptr && pHot->IsFocused()) {
+            pHot->HandleMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam),
+                CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            return 1;
+        }
+        const HWND hFocus = ::GetFocus();
+        if (GetSafeHwnd() != nullptr && hFocus != nullptr && ::IsChild(m_hWnd, hFocus))
+            return 2;
+        return 1;
+    }
+    return 0;
+}
+
+int CKitCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->IsCustomizeMode())
+        return 2;
+    if (m_nModalDepth > 0)
+        return 1;
+
+    // The site may answer the key; it may also release the bar meanwhile.
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+        MSG key = {m_hWnd, WM_KEYDOWN, nChar, lParam};
+        const HWND hBefore = m_hWnd;
+        InternalAddRef();
+        pSiteWindow->SendMessage(WM_CMDBAR_BARKEYDOWN, reinterpret_cast<WPARAM>(&key), reinterpret_cast<LPARAM>(this));
+        const BOOL bGone = m_dwRef <= 1 || (hBefore != nullptr && m_hWnd == nullptr);
+        InternalRelease();
+        if (bGone)
+            return 1;
+    }
+
+    CKitControl* pHot = GetControl(m_nHotControl);
+    if (pHot != nullptr && pHot->IsFocused()) {
+        const int nAnswer = pHot->HandleKeyDown(nChar, lParam);
+        if (nAnswer == 1 || nAnswer == 2)
+            return nAnswer;
+    }
+    if (GetSafeHwnd() == nullptr)
+        return 1;
+    const HWND hFocus = ::GetFocus();
+    const BOOL bFocusInBar = hFocus != nullptr && ::IsChild(m_hWnd, hFocus);
+    const BOOL bShift = IsKeyDown(VK_SHIFT);
+    const BOOL bCtrl = IsKeyDown(VK_CONTROL);
+
+    switch (nChar) {
+    case VK_TAB:
+        if (pHot != nullptr && pHot->IsKindOf(RUNTIME_CLASS(CKitControlCustom)) && bFocusInBar)
+            return 2;
+        if (bCtrl && pSite != nullptr && GetTopLevelBar()->GetType() == barTypeNormal) {
+            pSite->TrackBarFromKeyboard(GetTopLevelBar(), bShift ? -1 : +1);
+            return 1;
+        }
+        ProcessNavigationKey(bShift ? navPrevious : navNext);
+        if (pHot != nullptr && pHot->IsFocusable())
+            pHot->SetFocused(TRUE);
+        return 1;
+    case VK_RETURN:
+        ProcessNavigationKey(navEnter);
+        return 1;
+    case VK_ESCAPE:
+        ProcessNavigationKey(navEscape);
+        return 1;
+    case VK_SPACE:
+        if (ProcessNavigationKey(navSystemMenu))
+            return 1;
+        break;
+    default:
+        break;
+    }
+
+    if (bFocusInBar)
+        return 2;
+    const BOOL bHorizontal = m_barPosition == barTop || m_barPosition == barBottom ||
+        m_barPosition == barFloating || (m_barPosition == barPopup && m_barType == barTypeNormal);
+    const int nCode = NavigationCodeFor(nChar, bHorizontal, (GetExStyle() & WS_EX_LAYOUTRTL) != 0);
+    if (nCode != -1)
+        return ProcessNavigationKey(nCode);
+    OnAccessKey(nChar, bCtrl);
+    return 1;
+}
+
+void CKitCommandBar::OnAccessKey(UINT nChar, BOOL bCtrl)
+{
+    // Across the site's bars for a tool bar, else this bar's own.
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_barType == barTypeNormal && pSite != nullptr && pSite->OnSystemKey(nChar))
+        return;
+    BOOL bDuplicate = FALSE;
+    const int nFound = bCtrl ? -1 : FindAccelerator(nChar, &bDuplicate);
+    if (nFound != -1) {
+        CKitControl* pFound = GetControl(nFound);
+        SetHotIndex(nFound, TRUE);
+        // Only a key that names one control runs it.
+        if (!bDuplicate && pFound != nullptr)
+            pFound->OnMnemonicKey();
+    } else if (nChar != VK_SHIFT && nChar != VK_CONTROL) {
+        ::MessageBeep(0);
+    }
+}
+
+BOOL CKitCommandBar::ProcessNavigationKey(int nCode)
+{
+    if (nCode == navSystemMenu) {
+        if (m_barType != barTypeMenuBar)
+            return FALSE;
+        CWnd* pSiteWindow = GetSiteWindow();
+        if (CKitCommandBarSite* pSite = GetSite())
+            pSite->CloseAllTracking();
+        else
+            ExitTracking();
+        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+            pSiteWindow->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, L' ');
+        return TRUE;
+    }
+    if (nCode == navPreviousHorz)
+        nCode = navPrevious;
+    else if (nCode == navNextHorz)
+        nCode = navNext;
+
+    const BOOL bPopupToolBar = m_barPosition == barPopup && m_barType == barTypeNormal;
+    CKitControl* pHot = GetControl(m_nHotControl);
+    if (bPopupToolBar && pHot != nullptr && pHot->IsPopupOpen()) {
+        if (nCode == navNext)
+            return TRUE;
+        if (nCode == navPrevious)
+            nCode = navCollapse;
+    }
+    const BOOL bHotOpens = pHot != nullptr && pHot->GetEnabled() != 0 && IsPopupControl(pHot);
+    if (nCode == navCollapse && m_nPopuped == -1 && pHot != nullptr &&
+        (bPopupToolBar || GetParentCommandBar() == nullptr) && bHotOpens)
+        nCode = navExpand;
+    if ((nCode == navCollapse || nCode == navExpand) && (bPopupToolBar || m_barPosition == barFloating) &&
+        m_nPopuped == -1 && !bHotOpens)
+        return NavigateRows(nCode);
+
+    switch (nCode) {
+    case navNext:
+        SetHotIndex(m_pControls->GetNext(m_nHotControl, +1), 2);
+        return TRUE;
+    case navPrevious:
+        SetHotIndex(m_pControls->GetNext(m_nHotControl, -1), 3);
+        return TRUE;
+    // Collapse and expand answer FALSE when they change nothing, so that the
+    // key goes on to the bar below (Left in a sub-menu closes it in its
+    // parent; Right on a plain entry moves the menu bar to the next menu).
+    case navCollapse:
+        if (m_nPopuped == -1)
+            return FALSE;
+        SetPopupedIndex(-1);
+        SetTrackingMode(trackingOn, FALSE, FALSE);
+        return TRUE;
+    case navExpand:
+        if (pHot == nullptr || m_nHotControl == m_nPopuped || !bHotOpens)
+            return FALSE;
+        pHot->OnSetSelected(2);
+        return SetPopupedIndex(m_nHotControl, 0);
+    case navEscape:
+        if (CKitCommandBar* pParent = GetParentCommandBar())
+            pParent->SetTrackingMode(trackingOn, FALSE, FALSE);
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+        return TRUE;
+    case navEnter:
+        if (pHot != nullptr) {
+            pHot->OnSetSelected(2);
+            pHot->OnClick(TRUE, CPoint(0, 0));
+        }
+        return TRUE;
+    case navHome:
+        SetHotIndex(m_pControls->GetNext(-1, +1), 2);
+        return TRUE;
+    case navEnd:
+        SetHotIndex(m_pControls->GetNext(-1, -1), 3);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CKitCommandBar::NavigateRows(int nCode)
+{
+    const int nStep = nCode == navExpand ? +1 : -1;
+    const int nState = nCode == navExpand ? 3 : 2;
+    CKitControl* pHot = GetControl(m_nHotControl);
+    if (pHot == nullptr) {
+        SetHotIndex(m_pControls->GetNext(-1, nStep), nState);
+        return TRUE;
+    }
+    // The control on the next (previous) row nearest below (above) the hot
+    // one: the rightmost of that row whose left edge is not right of the
+    // hot control's.
+    const CRect rcHotRow = pHot->GetRowRect();
+    const int nHotLeft = pHot->GetRect().left;
+    CKitControl* pCandidate = nullptr;
+    int nIndex = m_nHotControl;
+    for (int guard = 0; guard <= GetControlCount(); ++guard) {
+        nIndex = m_pControls->GetNext(nIndex, nStep);
+        CKitControl* pControl = nIndex != m_nHotControl ? GetControl(nIndex) : nullptr;
+        // The end of the visit, or of the candidate's row. (Coming back to
+        // the hot row also ends that row: Up from the second of two rows
+        // wraps there after the first.)
+        if (pControl == nullptr || (pCandidate != nullptr && pControl->GetRowRect() != pCandidate->GetRowRect())) {
+            if (pCandidate != nullptr)
+                SetHotIndex(pCandidate->GetIndex(), nState);
+            return TRUE;
+        }
+        const CRect rcRow = pControl->GetRowRect();
+        if (pCandidate == nullptr) {
+            if (rcRow != rcHotRow && !rcRow.IsRectEmpty())
+                pCandidate = pControl;
+        } else if (pControl->GetRect().left <= nHotLeft && pControl->GetRect().left > pCandidate->GetRect().left) {
+            pCandidate = pControl;
+        }
+    }
+    return TRUE;
+}
+
+int CKitCommandBar::FindAccelerator(UINT chAccel, BOOL* pbDuplicate) const
+{
+    if (pbDuplicate != nullptr)
+        *pbDuplicate = FALSE;
+    const int nFirst = m_pControls->GetNext(m_nHotControl, +1);
+    CKitAccessKeyMatch match;
+    int nIndex = nFirst;
+    // Once around the collection, from the control after the hot one.
+    for (int guard = 0; nIndex != -1 && guard <= GetControlCount(); ++guard) {
+        CKitControl* pControl = GetControl(nIndex);
+        const CString strCaption = pControl->GetCaption();
+        if (pControl->GetEnabled() != 0 && !strCaption.IsEmpty()) {
+            BOOL bMarked = FALSE;
+            const wchar_t ch = CKitAccessKeyMatch::GetAccessCharacter(strCaption, &bMarked);
+            if (CKitCommandBarSite::IsAccessKey(chAccel, ch) && match.Add(pControl, bMarked))
+                break;
+        }
+        nIndex = m_pControls->GetNext(nIndex, +1);
+        if (nIndex == nFirst)
+            break;
+    }
+    CKitControl* pFound = match.GetResult(pbDuplicate);
+    return pFound != nullptr ? pFound->GetIndex() : -1;
+}
