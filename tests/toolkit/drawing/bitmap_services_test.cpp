@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PixelMath.h"
@@ -29,29 +30,6 @@ std::vector<uint32_t> Pixels(HBITMAP h)
     ::GetObjectW(h, sizeof(ds), &ds);
     const uint32_t* p = static_cast<const uint32_t*>(ds.dsBm.bmBits);
     return std::vector<uint32_t>(p, p + ds.dsBm.bmWidth * ds.dsBm.bmHeight);
-}
-
-HICON MakeIcon(int size, COLORREF color)
-{
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP colour = ::CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, colour);
-    RECT rc = {0, 0, size, size};
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-    ::SelectObject(dc, mask);
-    ::PatBlt(dc, 0, 0, size, size, BLACKNESS);  // all opaque
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    ICONINFO info = {TRUE, 0, 0, mask, colour};
-    HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(colour);
-    ::DeleteObject(mask);
-    return icon;
 }
 
 } // namespace
@@ -177,7 +155,7 @@ TEST(BitmapServices, TransparentBlitLeavesTransparentPixels)
 
 TEST(BitmapServices, CompositedIconIsOpaqueAndMirrorsWithNegativeWidth)
 {
-    HICON icon = MakeIcon(4, RGB(0, 0, 200));
+    HICON icon = toolkittest::SolidIcon(4, RGB(0, 0, 200));
     PixelCanvas canvas(10, 10);
     DrawIconComposited(canvas.DC(), 2, 2, 4, 4, icon);
     EXPECT_EQ(canvas.At(3, 3), RGB(0, 0, 200));
@@ -191,7 +169,7 @@ TEST(BitmapServices, CompositedIconIsOpaqueAndMirrorsWithNegativeWidth)
 
 TEST(BitmapServices, IconUtilities)
 {
-    HICON icon = MakeIcon(16, RGB(1, 2, 3));
+    HICON icon = toolkittest::SolidIcon(16, RGB(1, 2, 3));
     EXPECT_EQ(GetIconExtent(icon), CSize(16, 16));
     EXPECT_EQ(GetIconExtent(nullptr), CSize(0, 0));
     HICON big = ScaleIcon(icon, 16, 16, 32);

@@ -14,10 +14,12 @@
 #include "tests/support/process_memory.h"
 #include "tests/support/test_paths.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/ImageManager.h"
 
 using toolkittest::PixelCanvas;
+using toolkittest::SolidIcon;
 
 namespace {
 
@@ -29,30 +31,6 @@ HBITMAP Solid32(int width, int height, uint32_t bgra)
     for (int i = 0; i < width * height; ++i)
         reinterpret_cast<uint32_t*>(bits)[i] = bgra;
     return h;
-}
-
-// A classic (non-alpha) icon of one colour, fully opaque.
-HICON SolidIcon(int size, COLORREF color)
-{
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP colour = ::CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, colour);
-    RECT rc = {0, 0, size, size};
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-    ::SelectObject(dc, mask);
-    ::PatBlt(dc, 0, 0, size, size, BLACKNESS);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    ICONINFO info = {TRUE, 0, 0, mask, colour};
-    HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(colour);
-    ::DeleteObject(mask);
-    return icon;
 }
 
 BOOL FileAlpha(CKitImageManager& manager, UINT id, int size, uint32_t bgra)

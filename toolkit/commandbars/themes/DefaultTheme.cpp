@@ -1,11 +1,26 @@
 // DefaultTheme.cpp: the default look — state rectangles, text colours, bar
-// faces, grippers, separators, images and menu rows.
+// faces, grippers, separators, images, menu rows, command-list items, edit
+// and combo fields with their buttons, and the small grips of popups.
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+
+#include <algorithm>
 
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
+
+namespace {
+
+BOOL IsKeyboardState(int value)
+{
+    return value == 2 || value == 3;
+}
+
+} // namespace
 
 CKitDefaultTheme::CKitDefaultTheme() : m_nMenuGlyphColor(COLOR_BTNTEXT)
 {
@@ -49,14 +64,13 @@ void CKitDefaultTheme::DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, BO
         DrawSunken(pDC, rc);
         return;
     }
-    const BOOL bKeyboard = bPressed == 2 || bPressed == 3 || bSelected == 2 || bSelected == 3;
     if (!bEnabled) {
-        if (bChecked || bKeyboard)
+        if (bChecked || IsKeyboardState(bSelected))
             DrawSunken(pDC, rc);
         return;
     }
     if (!bChecked) {
-        if (bPopuped || bKeyboard || (bSelected && bPressed))
+        if (bPopuped || IsKeyboardState(bPressed) || (bSelected && bPressed))
             DrawSunken(pDC, rc);
         else if (bSelected || bPressed)
             DrawRaised(pDC, rc);
@@ -189,42 +203,243 @@ void CKitDefaultTheme::DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRe
             enabled != 0 && enabled != 4, FALSE);
 }
 
-CSize CKitDefaultTheme::DrawCommandListItem(CDC* /*pDC*/, CKitControl* /*pControl*/, CRect /*rc*/, BOOL /*bSelected*/,
-    BOOL /*bDraw*/, CKitImageManager* /*pImageManager*/)
+CSize CKitDefaultTheme::DrawCommandListItem(CDC* pDC, CKitControl* pControl, CRect rc, BOOL bSelected, BOOL bDraw,
+    CKitImageManager* /*pImageManager*/)
 {
-    return CSize(0, 0);
+    CKitCommandBar* pBar = pControl->GetParent();
+    const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
+    const int c = std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4);
+    const int h = std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6);
+    if (!bDraw)
+        return CSize(c, h);
+    const int type = pControl->GetType();
+    const CRect rcCell(rc.left, rc.top, rc.left + c, rc.bottom);
+    pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
+    DrawStateRectangle(pDC, rcCell, bSelected, FALSE, TRUE, FALSE, FALSE, barTypeNormal, barPopup);
+    const BOOL bPopupKind = type == ControlTypePopup || type == ControlTypeButtonPopup ||
+        type == ControlTypeSplitButtonPopup;
+    const int style = pControl->GetStyle();
+    if ((style == ButtonStyleAutomatic && !bPopupKind) || style == ButtonStyleIcon ||
+        style == ButtonStyleIconAndCaption) {
+        CKitImageManagerIcon* pImage = pControl->GetIconId() != 0 ? pControl->GetImage(szImage.cx) : nullptr;
+        if (pImage != nullptr) {
+            const CSize sz = FitImageSize(pImage, szImage.cx, szImage.cy);
+            DrawImage(pDC, CPoint(rcCell.left + (c - sz.cx) / 2, rc.top + (rc.Height() - sz.cy) / 2), sz, pImage,
+                bSelected, FALSE, TRUE, FALSE, FALSE);
+        }
+    }
+    if (bSelected)
+        DrawRectangle(pDC, CRect(rcCell.right + 1, rc.top, rc.right - 1, rc.bottom), COLOR_HIGHLIGHT,
+            COLOR_HIGHLIGHT);
+    const COLORREF clrCaption = GetColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    CRect rcCaption(rcCell.right + 4, rc.top, rc.right, rc.bottom);
+    const int y = rc.CenterPoint().y;
+    if (bPopupKind) {
+        ::DrawTriangle(pDC, CPoint(rc.right - 7, y), CPoint(rc.right - 12, y - 5), CPoint(rc.right - 12, y + 5),
+            clrCaption);
+        rcCaption.right -= 7;
+        if (type == ControlTypeSplitButtonPopup) {
+            pDC->FillSolidRect(rc.right - 20, rc.top, 1, rc.Height(), clrCaption);
+            rcCaption.right = rc.right - 20;
+        }
+    }
+    if (type == ControlTypeComboBox || type == ControlTypeEdit) {
+        const CRect rcField(rc.right - 60, rc.top + 2, rc.right - 2, rc.bottom - 2);
+        DrawRectangle(pDC, rcField, COLOR_BTNFACE, COLOR_WINDOW);
+        if (type == ControlTypeComboBox)
+            DrawExpandArrow(pDC, CRect(rcField.right - 13, rcField.top, rcField.right, rcField.bottom), clrCaption);
+        rcCaption.right = rcField.left;
+    }
+    CString strCaption = pControl->GetCaption();
+    AdjustCommandListCaption(strCaption);
+    CKitFontDC font(pDC, &m_fontRegular);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrCaption);
+    pDC->DrawText(strCaption, &rcCaption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    return CSize(c, h);
 }
 
-CSize CKitDefaultTheme::DrawTearOffGripper(CDC* /*pDC*/, CRect /*rcGripper*/, BOOL /*bSelected*/, BOOL /*bDraw*/)
+CSize CKitDefaultTheme::DrawTearOffGripper(CDC* pDC, CRect rcGripper, BOOL bSelected, BOOL bDraw)
 {
-    return CSize(0, 0);
+    if (bDraw)
+        pDC->FillSolidRect(CRect(rcGripper.left, rcGripper.top, rcGripper.right, rcGripper.bottom - 1),
+            GetColor(bSelected ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    return CSize(0, 8);
 }
 
-int CKitDefaultTheme::DrawPopupResizeGripper(CDC* /*pDC*/, CRect /*rcGripper*/, int /*nFlags*/)
+int CKitDefaultTheme::DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags)
 {
-    return 0;
+    return DrawPopupResizeDots(pDC, rcGripper, nFlags);
 }
 
-void CKitDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage, BOOL /*bSelected*/,
-    BOOL /*bPressed*/, BOOL bEnabled, BOOL /*bChecked*/, BOOL /*bPopuped*/, BOOL /*bToolBarImage*/)
+CRect CKitDefaultTheme::GetCommandBarBorders(CKitCommandBar* pBar)
+{
+    if (pBar->GetType() == barTypePopup)
+        return CRect(3, 3, 3, 3);
+    return CKitPaintManager::GetCommandBarBorders(pBar);
+}
+
+CSize CKitDefaultTheme::GetPopupBarImageCellSize(CKitCommandBar* pBar)
+{
+    const CSize sz = pBar->GetIconSize();
+    return CSize(std::max(m_nRowHeight, static_cast<int>(sz.cx) + 4), std::max(m_nRowHeight, static_cast<int>(sz.cy) + 4));
+}
+
+CSize CKitDefaultTheme::DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar,
+    BOOL bDraw, LPVOID lpParam)
+{
+    // Close glyphs and drop arrows sit on the bar's face: a pushed or hot one
+    // gets the face under its 3D edge.
+    if (bDraw && pButton != nullptr && (controlType == 2 || controlType == 3) &&
+        (pButton->GetPressed() || pButton->GetSelected() || (controlType == 3 && pButton->IsPopupOpen())))
+        pDC->FillSolidRect(pButton->GetRect(), GetColor(COLOR_BTNFACE));
+    return CKitPaintManager::DrawSpecialControl(pDC, controlType, pButton, pBar, bDraw, lpParam);
+}
+
+void CKitDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage, BOOL bSelected,
+    BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped, BOOL /*bToolBarImage*/)
 {
     if (pImage == nullptr)
         return;
-    CKitImageManagerImage& image = bEnabled ? pImage->GetNormalIcon() : pImage->GetDisabledIcon(TRUE);
-    pImage->DrawIconImageScaled(pDC, pt, image, sz);
+    if (!bEnabled) {
+        if (!m_bGrayDisabledIcons && !pImage->HasDisabledIcon()) {
+            // Embossed: a light silhouette 1 px down-right under a dark one.
+            pImage->DrawMono(pDC, CPoint(pt.x + 1, pt.y + 1), pImage->GetNormalIcon(), sz,
+                GetColor(COLOR_BTNHIGHLIGHT));
+            pImage->DrawMono(pDC, pt, pImage->GetNormalIcon(), sz, GetColor(COLOR_BTNSHADOW));
+        } else {
+            pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
+        }
+        return;
+    }
+    if (bChecked == 2 && !bPressed) {
+        if (pImage->HasDisabledIcon())
+            pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
+        else
+            pImage->DrawMono(pDC, pt, pImage->GetCheckedIcon(), sz, GetColor(COLOR_BTNSHADOW));
+        return;
+    }
+    if ((bSelected && bPressed) || IsKeyboardState(bPressed))
+        pImage->DrawIconImageScaled(pDC, CPoint(pt.x + 1, pt.y + 1), pImage->GetPressedIcon(), sz);
+    else if (bPopuped)
+        pImage->DrawIconImageScaled(pDC, pt, bChecked ? pImage->GetCheckedIcon() : pImage->GetNormalIcon(), sz);
+    else if (bChecked)
+        pImage->DrawIconImageScaled(pDC, pt, pImage->GetCheckedIcon(), sz);
+    else if (bSelected || bPressed)
+        pImage->DrawIconImageScaled(pDC, pt, pImage->GetHotIcon(), sz);
+    else
+        pImage->DrawIconImageScaled(pDC, pt, m_bFadedIcons ? pImage->GetFadedIcon() : pImage->GetNormalIcon(), sz);
 }
 
 CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOOL bDraw)
 {
-    if (bDraw) {
-        const BOOL bEnabled = pControl->GetEnabled() != 0 &&
-            !(pControl->GetType() == ControlTypeSplitButtonPopup && pControl->GetEnabled() == 5);
-        pDC->SetTextColor(GetStateTextColor(pControl->GetSelected(), FALSE, bEnabled, FALSE, FALSE, barTypePopup,
-            barPopup));
-        if (pControl->GetSelected())
-            DrawStateRectangle(pDC, pControl->GetRect(), TRUE, FALSE, bEnabled, FALSE, FALSE, barTypePopup, barPopup);
+    CKitCommandBar* pBar = pControl->GetParent();
+    if (!bDraw || pBar == nullptr)
+        return CKitPaintManager::DrawPopupBarControl(pDC, pControl, bDraw);
+    CKitFontDC font(pDC, GetControlFont(pControl));
+    const int type = pControl->GetType();
+    const BOOL bEnabled = pControl->GetEnabled() != 0 &&
+        !(type == ControlTypeSplitButtonPopup && pControl->GetEnabled() == 5);
+    const int selected = pControl->GetSelected();
+    const int checked = pControl->GetChecked();
+    const BOOL bWholeRow = m_bThinSplitArrow;
+    const CRect rc = pControl->GetRect();
+    const CSize szIcon = pBar->GetIconSize();
+    const CRect rcCell(rc.left, rc.top, rc.left + std::max(m_nRowHeight, static_cast<int>(szIcon.cx) + 4), rc.bottom);
+    CRect rcHighlight = rc;
+
+    if (pControl->GetRarelyUsed()) {
+        pDC->FillSolidRect(rc, GetColor(COLOR_3DLIGHT));
+        const int column = GetPopupBarIconColumnWidth(pBar);
+        if (rc.left < column)
+            FillIconColumn(pDC, rc.left - 1, rc.top, column + 1, rc.Height(), TRUE);
     }
+    const COLORREF clrText = GetStateTextColor(selected, FALSE, bEnabled, FALSE, FALSE, barTypePopup, barPopup);
+    if (bWholeRow && selected)
+        DrawStateRectangle(pDC, rc, selected, FALSE, bEnabled, FALSE, FALSE, barTypePopup, barPopup);
+    if (checked) {
+        DrawStateRectangle(pDC, rcCell, selected, FALSE, bEnabled, checked, FALSE, barTypePopup, barPopup);
+        rcHighlight.left = rcCell.right + 1;
+    }
+    CKitImageManagerIcon* pImage = pControl->GetStyle() != ButtonStyleCaption && pControl->GetIconId() != 0
+        ? pControl->GetImage(szIcon.cx)
+        : nullptr;
+    if (pImage != nullptr) {
+        if (!bWholeRow)
+            DrawStateRectangle(pDC, rcCell, selected, FALSE, bEnabled, checked, FALSE, barTypeNormal, barPopup);
+        const CSize sz = FitImageSize(pImage, szIcon.cx, szIcon.cy);
+        const CPoint centre = rcCell.CenterPoint();
+        DrawImage(pDC, CPoint(centre.x - sz.cx / 2, centre.y - sz.cy / 2), sz, pImage, selected, FALSE, bEnabled,
+            checked, FALSE);
+        rcHighlight.left = rcCell.right + 1;
+    } else if (checked) {
+        const CPoint centre = rcCell.CenterPoint();
+        const CRect rcGlyph(centre.x - 10, centre.y - 10, centre.x + 10, centre.y + 10);
+        const COLORREF clrGlyph = GetColor(bEnabled ? m_nMenuGlyphColor : COLOR_GRAYTEXT);
+        if (type == ControlTypeRadioButton)
+            DrawRadioMark(pDC, rcGlyph, clrGlyph);
+        else
+            DrawCheckMark(pDC, rcGlyph, clrGlyph, bEnabled);
+    }
+
+    const int arrowWidth = 20;
+    const CRect rcArrow(rc.right - arrowWidth, rc.top, rc.right, rc.bottom);
+    const BOOL bOpenSplit = type == ControlTypeSplitButtonPopup && bEnabled && selected && pControl->IsPopupOpen();
+    if (!bWholeRow && selected) {
+        if (bOpenSplit)
+            rcHighlight.right -= arrowWidth;
+        DrawStateRectangle(pDC, rcHighlight, selected, FALSE, bEnabled, FALSE, FALSE, barTypePopup, barPopup);
+    }
+    COLORREF clrArrow = clrText;
+    if (bOpenSplit) {
+        DrawSunken(pDC, rcArrow);
+        if (!bWholeRow)
+            clrArrow = GetColor(m_nMenuGlyphColor);
+    } else if (type == ControlTypeSplitButtonPopup) {
+        const COLORREF clrLine = !bEnabled ? clrText : selected ? GetColor(COLOR_BTNSHADOW) : GetColor(m_nMenuGlyphColor);
+        pDC->FillSolidRect(rcArrow.left, rc.top + 1, 1, rc.Height() - 2, clrLine);
+    }
+    if (type == ControlTypePopup || type == ControlTypeButtonPopup || type == ControlTypeSplitButtonPopup) {
+        const int y = rc.CenterPoint().y;
+        ::DrawTriangle(pDC, CPoint(rc.right - 11, y - 3), CPoint(rc.right - 8, y), CPoint(rc.right - 11, y + 3),
+            clrArrow);
+    }
+    pDC->SetTextColor(clrText);
+    pDC->SetBkMode(TRANSPARENT);
     return CKitPaintManager::DrawPopupBarControl(pDC, pControl, bDraw);
+}
+
+CSize CKitDefaultTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw)
+{
+    CKitCommandBar* pBar = pComboBox->GetParent();
+    if (!bDraw || pBar == nullptr || pBar->GetType() == barTypePopup)
+        return CKitPaintManager::DrawComboBoxControl(pDC, pComboBox, bDraw);
+    const BOOL bEnabled = pComboBox->GetEnabled() != 0;
+    CRect F = pComboBox->GetRect();
+    F.left += pComboBox->GetLabelWidth();
+    const CRect B(F.right - pComboBox->GetThumbWidth(), F.top, F.right, F.bottom);
+    if (bEnabled)
+        pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, F.right - 1, F.bottom - 1), GetEditBackColor(pComboBox));
+    DrawFieldIconAndLabel(pDC, pComboBox,
+        pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
+    DrawComboDropDownButton(pDC, B, bEnabled, pComboBox->GetSelected(), pComboBox->IsPopupOpen());
+    DrawControlEditFrame(pDC, F, bEnabled, pComboBox->GetSelected());
+    return CSize(0, 0);
+}
+
+CSize CKitDefaultTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bDraw)
+{
+    CKitCommandBar* pBar = pEdit->GetParent();
+    if (!bDraw || pBar == nullptr)
+        return CKitPaintManager::DrawEditControl(pDC, pEdit, bDraw);
+    const BOOL bEnabled = pEdit->GetEnabled() != 0;
+    CRect F = pEdit->GetRect();
+    F.left += pEdit->GetLabelWidth();
+    if (bEnabled)
+        pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, F.right - 1, F.bottom - 1), GetEditBackColor(pEdit));
+    DrawControlEditFrame(pDC, F, bEnabled, pEdit->GetSelected());
+    DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
+    return CSize(0, 0);
 }
 
 void CKitDefaultTheme::DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected)
@@ -259,4 +474,35 @@ void CKitDefaultTheme::DrawComboDropDownButton(CDC* pDC, CRect rc, BOOL bEnabled
         }
     }
     DrawExpandArrow(pDC, rcArrow, GetColor(COLOR_BTNTEXT));
+}
+
+CRect AFXAPI CKitDefaultTheme::GetSpinButtonsRect(CKitControlEdit* pEdit)
+{
+    const CRect R = pEdit->GetRect();
+    return CRect(R.right - 18, R.top + 1, R.right - 1, R.bottom - 1);
+}
+
+void CKitDefaultTheme::DrawEditSpinButtons(CDC* pDC, CKitControlEdit* pEdit)
+{
+    const CRect rc = GetSpinButtonsRect(pEdit);
+    const int centre = (rc.top + rc.bottom) / 2;
+    const CRect rcUp(rc.left + 1, rc.top + 1, rc.right - 1, centre);
+    const CRect rcDown(rc.left + 1, centre, rc.right - 1, rc.bottom - 1);
+    const BOOL bEnabled = pEdit->GetEnabled() != 0;
+    if (bEnabled && pEdit->GetSelected()) {
+        pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
+        const int pressed = pEdit->GetPressed();
+        Draw3dRectangle(pDC, rcUp, pressed == 4 ? COLOR_BTNSHADOW : COLOR_WINDOW,
+            pressed == 4 ? COLOR_WINDOW : COLOR_BTNSHADOW);
+        Draw3dRectangle(pDC, rcDown, pressed == 5 ? COLOR_BTNSHADOW : COLOR_WINDOW,
+            pressed == 5 ? COLOR_WINDOW : COLOR_BTNSHADOW);
+    } else if (bEnabled) {
+        DrawRectangle(pDC, CRect(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1), COLOR_WINDOW, COLOR_BTNFACE);
+    }
+    // Triangles 5 px wide and 3 px high, centred in their halves.
+    const COLORREF clr = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    const CPoint up = rcUp.CenterPoint(), down = rcDown.CenterPoint();
+    ::DrawTriangle(pDC, CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), CPoint(up.x, up.y - 1), clr);
+    ::DrawTriangle(pDC, CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1), CPoint(down.x, down.y + 1),
+        clr);
 }

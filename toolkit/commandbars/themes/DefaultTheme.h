@@ -27,6 +27,12 @@ public:
         BOOL bEnabled = TRUE, BOOL bChecked = FALSE, BOOL bPopuped = FALSE, BOOL bToolBarImage = TRUE) override;
     CSize DrawCommandBarGripper(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw) override;
     CSize DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOOL bDraw) override;
+    CSize DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw) override;
+    CSize DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bDraw) override;
+    CRect GetCommandBarBorders(CKitCommandBar* pBar) override;
+    CSize GetPopupBarImageCellSize(CKitCommandBar* pBar) override;
+    CSize DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar, BOOL bDraw,
+        LPVOID lpParam) override;
     int GetThemeKind() const override { return 0; }
     void RefreshMetrics() override;
 
@@ -34,6 +40,10 @@ public:
     // edit's spin buttons.
     virtual void DrawControlEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected);
     virtual void DrawComboDropDownButton(CDC* pDC, CRect rc, BOOL bEnabled, BOOL bSelected, BOOL bPopuped);
+    virtual void DrawEditSpinButtons(CDC* pDC, CKitControlEdit* pEdit);
+
+    // The spin buttons' rectangle of an edit: at the right of its field.
+    static CRect AFXAPI GetSpinButtonsRect(CKitControlEdit* pEdit);
 
 protected:
     void DrawHalftone(CDC* pDC, CRect rc);

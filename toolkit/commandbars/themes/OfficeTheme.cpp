@@ -633,21 +633,7 @@ void CKitOfficeTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerI
 int CKitOfficeTheme::DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags)
 {
     pDC->FillSolidRect(rcGripper, GetColor(COLOR_KIT_BARFACE));
-    auto pair = [&](int x, int y) {
-        pDC->FillSolidRect(x + 1, y + 1, 2, 2, GetColor(COLOR_WINDOW));
-        pDC->FillSolidRect(x, y, 2, 2, GetColor(COLOR_KIT_GRIPPER));
-    };
-    if (nFlags == 2) {
-        const int centre = rcGripper.CenterPoint().x;
-        for (int x = centre - 8; x < centre + 8; x += 4)
-            pair(x, rcGripper.top + 3);
-        return centre + 8;
-    }
-    const int x = rcGripper.right - 4, y = rcGripper.bottom - 4;
-    pair(x, y);
-    pair(x - 4, y);
-    pair(x, y - 4);
-    return 0;
+    return DrawPopupResizeDots(pDC, rcGripper, nFlags);
 }
 
 CSize CKitOfficeTheme::DrawTearOffGripper(CDC* pDC, CRect rcGripper, BOOL bSelected, BOOL bDraw)

@@ -10,11 +10,13 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/NativeXPTheme.h"
 #include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
+#include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -441,8 +443,14 @@ CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
     case 4:
         pTheme = new CKitWhidbeyTheme();
         break;
+    case 3:
+        pTheme = new CKitNativeXPTheme();
+        break;
     case 7:
         pTheme = new CKitVisualStudio2008Theme();
+        break;
+    case 8:
+        pTheme = new CKitVisualStudio6Theme();
         break;
     case 9:
         pTheme = new CKitVisualStudio2010Theme();

@@ -203,6 +203,9 @@ public:
     void MakeOpaque(CDC* pDC, CRect rc);
     void FillOpaqueRect(CDC* pDC, CRect rc, COLORREF clr);
     void GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz, LPCRECT lpClip = nullptr);
+    // The dot pairs of a popup's resize grip: a row across the middle
+    // (flags 2; answers the row's right end) or a corner triangle (answers 0).
+    int DrawPopupResizeDots(CDC* pDC, CRect rcGripper, int nFlags);
 
     // Caption functions the themes use too.
     void DrawCaptionLine(CDC* pDC, CKitControl* pControl, const CString& strCaption,

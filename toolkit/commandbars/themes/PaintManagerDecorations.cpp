@@ -289,6 +289,25 @@ void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
     (void)pDC;
 }
 
+int CKitPaintManager::DrawPopupResizeDots(CDC* pDC, CRect rcGripper, int nFlags)
+{
+    auto pair = [&](int x, int y) {
+        pDC->FillSolidRect(x + 1, y + 1, 2, 2, GetColor(COLOR_WINDOW));
+        pDC->FillSolidRect(x, y, 2, 2, GetColor(COLOR_KIT_GRIPPER));
+    };
+    if (nFlags == 2) {
+        const int centre = rcGripper.CenterPoint().x;
+        for (int x = centre - 8; x < centre + 8; x += 4)
+            pair(x, rcGripper.top + 3);
+        return centre + 8;
+    }
+    const int x = rcGripper.right - 4, y = rcGripper.bottom - 4;
+    pair(x, y);
+    pair(x - 4, y);
+    pair(x, y - 4);
+    return 0;
+}
+
 void CKitPaintManager::FillWorkspace(CDC* pDC, CRect rc)
 {
     pDC->FillSolidRect(rc, GetColor(COLOR_APPWORKSPACE));
