@@ -188,9 +188,14 @@ void CKitControlPopup::OnClick(BOOL bKeyboard, CPoint pt)
         CKitPaintManager* pPaintManager = GetPaintManager();
         const CRect rcFace = pPaintManager != nullptr ? pPaintManager->GetSplitButtonCommandRect(this) : GetRect();
         if (rcFace.PtInRect(pt)) {
-            // The face runs its command on release.
-            if (m_pParent->IsPopupBar() && m_pParent->GetSafeHwnd() != nullptr)
-                m_pParent->KillTimer(kHoverTimer);
+            // In a menu the face runs its command on release; on other bars
+            // it is pressed and tracked like a button.
+            if (m_pParent->IsPopupBar()) {
+                if (m_pParent->GetSafeHwnd() != nullptr)
+                    m_pParent->KillTimer(kHoverTimer);
+            } else if (GetEnabled() != kFaceDisabled) {
+                PressAndTrack(rcFace);
+            }
             return;
         }
         if (GetEnabled() == kArrowDisabled)

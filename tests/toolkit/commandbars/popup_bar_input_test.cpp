@@ -422,6 +422,43 @@ TEST_F(PopupBarInputTest, DropDownsThatDoNotFitBelowOpenAboveBesideOrScroll)
     bar->InternalRelease();
 }
 
+// A split button on a tool bar: a click on its face runs the command, a
+// click on its arrow opens its popup.
+TEST_F(PopupBarInputTest, ASplitButtonsFaceExecutesAndItsArrowOpensThePopup)
+{
+    CKitCommandBarSite site(frame);
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetSite(&site);
+    bar->SetType(barTypeNormal);
+    bar->SetPositionValue(barTop);
+    CKitControl* split = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 180);
+    split->SetCaption(L"&Split");
+    split->GetCommandBar()->GetControls()->Add(ControlTypeButton, 181)->SetCaption(L"&Inner");
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30),
+        frame, 1));
+    split->SetRect(CRect(2, 2, 80, 26));
+    const CRect face = bar->GetPaintManager()->GetSplitButtonCommandRect(split);
+    ASSERT_LT(face.right, 80);
+
+    // Queued at once: the press starts the button's own loop, which takes
+    // the release.
+    QueueMouseClick(bar->GetSafeHwnd(), CPoint(10, 14));
+    PumpFor(200);
+    EXPECT_EQ(frame->commands, std::vector<int>{180});
+    EXPECT_TRUE(VisiblePopups().empty());
+
+    QueueMouseClick(bar->GetSafeHwnd(), CPoint((face.right + 80) / 2, 14));
+    PumpFor(200);
+    EXPECT_EQ(VisiblePopups().size(), 1u);
+    EXPECT_TRUE(split->IsPopupOpen());
+    EXPECT_EQ(frame->commands, std::vector<int>{180});
+    site.CloseAllTracking();
+    EXPECT_TRUE(VisiblePopups().empty());
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    PlacePointer(kRestingPointer);
+}
+
 TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
 {
     CMenu inner;
