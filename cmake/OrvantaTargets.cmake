@@ -29,12 +29,12 @@ function(orvanta_test name)
     # a hundred of them would otherwise fill the disk of a build machine.
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
     set(labels ${A_LABELS} unit)
-    set(extra_args)
+    set(environment "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR}" "ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
     if(A_DISPLAY)
         list(REMOVE_ITEM labels unit)
         list(APPEND labels display)
         # The shared pointer rests where no window lies (tests/support/input_driver.h).
-        set(extra_args EXTRA_ARGS --orvanta_park_pointer)
+        list(APPEND environment ORVANTA_PARK_POINTER=1)
         # A window-test program named *_input_test moves the pointer or
         # presses real keys: it runs alone, in whichever folder it is.
         foreach(source IN LISTS A_SOURCES A_UNPARSED_ARGUMENTS)
@@ -44,12 +44,23 @@ function(orvanta_test name)
         endforeach()
     endif()
     gtest_discover_tests(${name}
-        ${extra_args}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
-        PROPERTIES
-            LABELS "${labels}"
-            TIMEOUT 300
-            RUN_SERIAL ${A_SERIAL}
-            ENVIRONMENT "ORVANTA_SCREENSHOTS=Z:${ORVANTA_SCREENSHOT_DIR};ORVANTA_TEST_TMP=Z:${CMAKE_BINARY_DIR}/testtmp")
+        TEST_LIST ${name}_TESTS)
+    # The discovered tests' file writes every item of a property given to
+    # gtest_discover_tests as a word of its own: of a list (two variables of
+    # the environment) only the first item would stay the value, and the rest
+    # would be read as property names. The properties are set instead from a
+    # file CTest reads after that one, on the tests it listed.
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(CONFIGURE OUTPUT ${properties_file} @ONLY CONTENT [==[
+if(@name@_TESTS)
+    set_tests_properties(${@name@_TESTS} PROPERTIES
+        LABELS [=[@labels@]=]
+        TIMEOUT 300
+        RUN_SERIAL @A_SERIAL@
+        ENVIRONMENT [=[@environment@]=])
+endif()
+]==])
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

@@ -76,6 +76,7 @@ void CThirdPartyDeviceDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CThirdPartyDeviceDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    KeepAddressDotsOnTextLine(m_hWnd);
     m_grid.SetRowHeightFactor(1.2);
     m_grid.InstallRowTrait(new CCellRowTraitXP());
     m_grid.UseExplorerTheme(true);

@@ -181,6 +181,7 @@ void CConnectConfigDlg::ApplyTexts()
 BOOL CConnectConfigDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    KeepAddressDotsOnTextLine(m_hWnd);
     HICON icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));

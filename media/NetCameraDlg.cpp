@@ -4,6 +4,7 @@
 #include "app/LanguageText.h"
 #include "controls/CellColumnTraits.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/IPAddressCtrl.h"
 #include "res/media_ids.h"
 
 namespace {
@@ -63,6 +64,7 @@ void CNetCameraDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CNetCameraDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    KeepAddressDotsOnTextLine(m_hWnd);
     m_list.SetRowHeightFactor(1.2);
     m_list.UseExplorerTheme(true);
     m_list.InsertHiddenFirstColumn();

@@ -47,6 +47,10 @@ void PlaceFoldOutWindow(CWnd& dialog, bool open, int lineId, int frameId)
         window.right = edge.left;
     }
     dialog.MoveWindow(&window, TRUE);
+    // Folded, the panel's edge and frame lie beyond the narrowed dialog:
+    // hidden, nothing is left outside the client area.
+    for (int id : {lineId, frameId})
+        dialog.GetDlgItem(id)->ShowWindow(open ? SW_SHOW : SW_HIDE);
     dialog.Invalidate();
 }
 

@@ -16,7 +16,8 @@ COutputManager* DialogOutputManager();
 void SetDialogSmallIcon(CWnd& dialog);
 // A fold-out panel: the window's right edge moves to the right edge of the
 // panel's frame (open) or the left edge of the vertical line before it
-// (closed), and the window is repainted.
+// (closed), the line and frame are shown only while open, and the window is
+// repainted.
 void PlaceFoldOutWindow(CWnd& dialog, bool open, int lineId, int frameId);
 // The panel's toggle button relabelled for the new state ("<<" open, ">>" closed).
 void RelabelFoldButton(CWnd& dialog, int buttonId, bool open);

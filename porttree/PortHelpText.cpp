@@ -139,9 +139,10 @@ BOOL CPortHelpText::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // The video window: a bordered child the preview draws into (its parts
-    // are the statics for a picture in two or four parts).
+    // are the statics for a picture in two or four parts). Of the default
+    // window class, it does not draw its window text as a static would.
     m_pVideoWnd = new CWnd;
-    m_pVideoWnd->CreateEx(0, L"Static", L"CNewWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER,
+    m_pVideoWnd->CreateEx(0, nullptr, L"CNewWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER,
                           CRect(0, 0, 0, 0), this, 1000);
     m_pVideoWnd->ShowWindow(SW_SHOW);
     for (int i = 0; i < 4; ++i) {

@@ -1,9 +1,11 @@
 # Starts what window tests and the program need around them: a virtual X
-# display when there is none, and one persistent wineserver. Sourced; call
+# display when there is none, one persistent wineserver, and Wine's own
+# background processes, started with no pipes of ours. Sourced; call
 # start_display_and_wineserver, and stop_session from an EXIT trap.
 
 XVFB_PID=""
 WINESERVER_OURS=0
+DESKTOP_KEEPER_PID=""
 start_display_and_wineserver() {
     if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
         local n
@@ -29,9 +31,25 @@ WINESERVER_OURS=0
     # started by the first test instead, they would inherit its pipes and
     # keep them open, and the test's reader would wait for ever.
     "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
+    # The same holds for the desktop process (explorer.exe /desktop), which
+    # Wine starts for the first program that asks for the desktop window,
+    # with that program's standard error, and ends a second after its last
+    # other user ended: wineboot's is gone by the time the tests begin. A
+    # keeper holds the desktop for the whole session, with no pipes
+    # (tests/support/session_desktop.cpp); without it the first window test
+    # of a run passed and then waited for its time-out.
+    local keeper="$BUILD/tests/support/session_desktop.exe" ready="$BUILD/session-desktop.ready" i
+    if [ -f "$keeper" ]; then
+        rm -f "$ready"
+        "$ROOT/scripts/wine-run" "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
+        DESKTOP_KEEPER_PID=$!
+        for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+        [ -e "$ready" ] || say "the desktop keeper did not start: a window test may keep its output open"
+    fi
 }
 
 stop_session() {
+    [ -n "$DESKTOP_KEEPER_PID" ] && kill "$DESKTOP_KEEPER_PID" 2>/dev/null || true
     [ "$WINESERVER_OURS" = 1 ] && wineserver -k 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }

@@ -79,6 +79,7 @@ void CDlgRecordChild::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgRecordChild::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    KeepAddressDotsOnTextLine(m_hWnd);
     m_encoding.AddString(L"h.264");
     m_encoding.AddString(L"h.265");
     m_encoding.SetCurSel(0);

@@ -1,5 +1,6 @@
 // IPAddressCtrl.h: CIPAddressCtrl, the IP address field. Each member is the
-// IPM_ message it sends and returns its answer.
+// IPM_ message it sends and returns its answer. KeepAddressDotsOnTextLine
+// levels the fields' separating dots with their digits.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -25,3 +26,9 @@ public:
     void SetFieldRange(int nField, BYTE nLower, BYTE nUpper)
     { SendMessage(IPM_SETRANGE, WPARAM(nField), MAKEIPRANGE(nLower, nUpper)); }
 };
+
+// Every IP address field among the window's children draws its three dots on
+// the line of its digits from now on. Some common-controls versions (Wine's)
+// put the dots at the bottom of a field taller than its text, below the
+// digits; the field then repaints the gaps between its parts itself.
+void KeepAddressDotsOnTextLine(HWND parent);

@@ -7,7 +7,8 @@ code asks for (GetLanguageText("Section", "key") or LANGUAGE_KEY("Section",
 "PrintLog" key) exists in all three files. Each text is in its file's
 language: no Chinese in the English file, no Chinese file text left in
 English (names that read the same in every language aside), and no
-simplified character in the traditional-Chinese file (opencc's s2t must
+simplified character in the traditional-Chinese file nor in the
+traditional-Chinese sections of the resource scripts (opencc's s2t must
 leave every text as it is; opencc is used here and when authoring, never by
 the program).
 
@@ -100,6 +101,32 @@ def to_traditional(texts):
     return result.stdout.split('\n')[:len(texts)]
 
 
+def traditional_resource_problems(root):
+    """The texts of the resource scripts' traditional-Chinese sections (dialog
+    templates, string tables) hold no simplified character either."""
+    problems = []
+    folder = os.path.join(root, 'res')
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith('.rc'):
+            continue
+        path = os.path.join(folder, name)
+        with open(path, encoding='utf-8') as script:
+            lines = script.read().split('\n')
+        texts, where, traditional = [], [], False
+        for number, line in enumerate(lines, 1):
+            if line.startswith('LANGUAGE '):
+                traditional = 'SUBLANG_CHINESE_TRADITIONAL' in line
+            elif traditional:
+                for text in re.findall(r'"([^"]*)"', line):
+                    if CJK.search(text):
+                        texts.append(text)
+                        where.append(number)
+        for text, converted, number in zip(texts, to_traditional(texts) if texts else [], where):
+            if converted != text:
+                problems.append('%s:%d: "%s" holds simplified characters ("%s")' % (path, number, text, converted))
+    return problems
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -124,6 +151,7 @@ def main():
                 if name == 'ENG' and (not value.isascii() or CJK.search(value)):
                     problems.append('%s:%d: [%s] %s is not ASCII' % (source.path, line, section, key))
     problems.extend(language_problems(sources))
+    problems.extend(traditional_resource_problems(root))
     texts = {name: source.texts() for name, source in sources.items()}
     everything = set().union(*texts.values())
     for pair in sorted(everything):

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/support/input_driver.h"
@@ -40,9 +40,9 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));
     // Window tests start and leave the shared pointer where no window lies
     // (input_driver.h): a test that moved it leaves none of its moves to the next.
-    // (cmake/OrvantaTargets.cmake gives window tests the flag.)
-    const bool windows = std::any_of(argv + 1, argv + argc,
-                                     [](const char* arg) { return std::strcmp(arg, "--orvanta_park_pointer") == 0; });
+    // (cmake/OrvantaTargets.cmake sets the variable for window tests.)
+    const char* park = std::getenv("ORVANTA_PARK_POINTER");
+    const bool windows = park && std::strcmp(park, "1") == 0;
     if (windows)
         testsupport::ParkPointer();
     const int result = RUN_ALL_TESTS();

@@ -71,7 +71,8 @@ CKitCommandBar::CKitCommandBar()
       m_bVerticalMarker(FALSE), m_pReturnCmd(nullptr), m_bTrackByMouse(FALSE), m_nLockRedraw(0),
       m_pPaintManager(nullptr), m_pImageManager(nullptr), m_bGrid(FALSE), m_nDefaultButtonStyle(0),
       m_nControlSpacingAlong(0), m_nControlSpacingAcross(0), m_nTextOrientation(0), m_bCloseable(TRUE),
-      m_bCustomizeDialogPresent(TRUE), m_pToolTipContext(nullptr), m_pAnimation(nullptr), m_nExecutedIndex(-1)
+      m_bContextMenuPresent(TRUE), m_bCustomizeDialogPresent(TRUE), m_pToolTipContext(nullptr),
+      m_pAnimation(nullptr), m_nExecutedIndex(-1)
 {
     m_pControls = new CKitControls();
     m_pControls->SetParent(this);

@@ -186,6 +186,9 @@ public:
     int GetControlSpacingAcross() const { return m_nControlSpacingAcross; }
     BOOL IsCloseable() const { return m_bCloseable; }
     void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
+    // Listed by the tool-bars list (and its context menu).
+    BOOL IsContextMenuPresent() const { return m_bContextMenuPresent; }
+    void SetContextMenuPresent(BOOL bPresent) { m_bContextMenuPresent = bPresent; }
     BOOL IsGrid() const { return m_bGrid; }
     void SetGrid(BOOL bGrid) { m_bGrid = bGrid; }
     void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
@@ -303,6 +306,7 @@ public:
     int m_nControlSpacingAcross;
     int m_nTextOrientation;
     BOOL m_bCloseable;
+    BOOL m_bContextMenuPresent;
     BOOL m_bCustomizeDialogPresent;
     CKitToolTipContext* m_pToolTipContext;
     CKitCommandBarAnimation* m_pAnimation;  // paints the bar, and cross-fades when it animates

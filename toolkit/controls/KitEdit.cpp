@@ -396,10 +396,18 @@ void CKitEdit::OnNcPaint()
     Default();
     if (!m_bOwnBorder)
         return;
-    CWindowDC dc(this);
-    CRect rc;
+    CRect rc, client;
     GetWindowRect(&rc);
     rc.OffsetRect(-rc.left, -rc.top);
+    // An edit subclassed from a dialog template had its frame computed by
+    // the platform edit (the subclass was not in place yet), so it has no
+    // room for the border: compute it again, now through OnNcCalcSize.
+    GetClientRect(&client);
+    if (client.Width() == rc.Width() && client.Height() == rc.Height() && rc.Width() > 4 && rc.Height() > 4) {
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    CWindowDC dc(this);
     DrawBorder(&dc, rc);
     const DWORD style = GetStyle();
     if ((style & WS_HSCROLL) && (style & WS_VSCROLL)) {

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -327,6 +329,53 @@ TEST_F(ControlsFixture, AddressAndHotKeyFieldsRoundTrip)
     EXPECT_EQ(modifiers, HOTKEYF_CONTROL);
     CString name = hotKey.GetHotKeyName();
     EXPECT_GE(name.Find(L" + "), 1) << "modifier, then the key";
+}
+
+// The dots between the address parts stand on the digits' base line, also
+// in a field taller than its text (Wine's own dots sat at its bottom edge).
+TEST_F(ControlsFixture, AddressDotsStandOnTheDigitsLine)
+{
+    CIPAddressCtrl address;
+    ASSERT_TRUE(address.Create(WS_VISIBLE, CRect(0, 60, 175, 83), &parent, 113));
+    LOGFONTW face = {};
+    face.lfHeight = -12;
+    lstrcpyW(face.lfFaceName, L"MS Shell Dlg");
+    HFONT font = ::CreateFontIndirectW(&face);
+    address.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    address.SetAddress(192, 168, 1, 20);
+    KeepAddressDotsOnTextLine(parent.m_hWnd);
+    address.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testsupport::PumpFor(50);
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(address.m_hWnd);
+    testsupport::SaveScreenshot(address.m_hWnd, "address_field_dots");
+    // The lowest dark row of a column range: the base line of what is drawn there.
+    auto lowestInk = [&](int left, int right) {
+        int lowest = -1;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = left; x < right; ++x) {
+                const COLORREF c = pixels.ColorAt(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110)
+                    lowest = y;
+            }
+        return lowest;
+    };
+    std::vector<RECT> parts;
+    for (HWND part = ::GetWindow(address.m_hWnd, GW_CHILD); part; part = ::GetWindow(part, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(part, &r);
+        ::MapWindowPoints(nullptr, address.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        parts.push_back(r);
+    }
+    ASSERT_EQ(4u, parts.size());
+    std::sort(parts.begin(), parts.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    const int digits = lowestInk(parts[0].left, parts[0].right);
+    ASSERT_GT(digits, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int dot = lowestInk(parts[i].right, parts[i + 1].left);
+        EXPECT_NEAR(digits, dot, 1) << "dot " << i;
+    }
+    address.DestroyWindow();
+    ::DeleteObject(font);
 }
 
 TEST_F(ControlsFixture, ToolTipToolsAreNamedByWindowOrId)

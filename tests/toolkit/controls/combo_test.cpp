@@ -161,4 +161,50 @@ TEST_F(ComboTest, FlatLooks)
     EXPECT_GT(GetGValue(hot.ColorAt(buttonX, 1)), GetGValue(hot.ColorAt(buttonX, hot.height - 2)));  // light on top
 }
 
+// A dropped box draws its button pressed: Office 2000 sinks it (shadow on
+// the top left), Office 2003 fills it with the pushed gradient, from
+// RGB(254, 142, 75) at the top to RGB(255, 207, 139) at the bottom, and the
+// arrow takes the pressed colour.
+TEST_F(ComboTest, DroppedBoxDrawsItsButtonPressed)
+{
+    CKitComboBox boxes[2];
+    const int themes[] = {3, 5};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(boxes[i].Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(220, 10 + 30 * i, 400, 200),
+            &parent, 120 + i));
+        boxes[i].AddString(L"Orvanta");
+        boxes[i].SetCurSel(0);
+        boxes[i].SetUseVisualStyle(FALSE);
+        boxes[i].SetTheme(themes[i]);
+    }
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    auto dropped = [&](CKitComboBox& box) {
+        box.ShowDropDown(TRUE);
+        EXPECT_TRUE(box.GetDroppedState());
+        box.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFor(50);
+        testsupport::WindowPixels pixels = testsupport::CaptureClient(box.m_hWnd);
+        box.ShowDropDown(FALSE);
+        return pixels;
+    };
+    const testsupport::WindowPixels office2000 = dropped(boxes[0]);
+    const int edge = office2000.width - boxes[0].GetDropButtonWidth() + 1;
+    EXPECT_EQ(colour(16), office2000.ColorAt(edge, office2000.height / 2)) << "the sunken button's left edge";
+    EXPECT_EQ(colour(20), office2000.ColorAt(office2000.width - 2, office2000.height - 2));
+
+    const testsupport::WindowPixels office2003 = dropped(boxes[1]);
+    const int buttonX = office2003.width - 3;
+    auto inPushedGradient = [](COLORREF c) {
+        auto within = [](int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); };
+        return within(GetRValue(c), 254, 255) && within(GetGValue(c), 142, 207) && within(GetBValue(c), 75, 139);
+    };
+    for (int y : {1, office2003.height / 2, office2003.height - 2})
+        EXPECT_TRUE(inPushedGradient(office2003.ColorAt(buttonX, y))) << y << ": " << std::hex
+                                                                       << office2003.ColorAt(buttonX, y);
+    const CRect button(office2003.width - boxes[1].GetDropButtonWidth(), 2, office2003.width - 2,
+        office2003.height - 2);
+    EXPECT_GT(office2003.CountColor(button, colour(47)), 3) << "the pressed arrow";
+    EXPECT_FALSE(testsupport::SavePixels(office2003, "toolkit_combo_dropped").empty());
+}
+
 } // namespace

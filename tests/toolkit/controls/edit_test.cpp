@@ -38,6 +38,33 @@ TEST_F(EditTest, ClientEdgeBecomesTheToolkitTwoPixelBorder)
     EXPECT_EQ(window.Width(), client.Width());
 }
 
+// A dialog's edit is subclassed after the platform edit computed its frame:
+// the border still gets its two pixels and is drawn (it used to be lost, the
+// field reaching its window's edge with no frame at all).
+TEST_F(EditTest, SubclassedEditGetsItsBorder)
+{
+    HWND hwnd = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"12", WS_CHILD | WS_VISIBLE, 10, 10, 150, 24,
+        parent.m_hWnd, reinterpret_cast<HMENU>(102), ::GetModuleHandleW(nullptr), nullptr);
+    CKitEdit edit;
+    ASSERT_TRUE(edit.SubclassWindow(hwnd));
+    EXPECT_TRUE(edit.HasOwnBorder());
+    PumpFor(50);
+    CRect window, client;
+    edit.GetWindowRect(&window);
+    edit.GetClientRect(&client);
+    edit.ClientToScreen(&client);
+    EXPECT_EQ(CRect(2, 2, 2, 2), CRect(client.left - window.left, client.top - window.top,
+        window.right - client.right, window.bottom - client.bottom));
+    parent.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(50);
+    const testsupport::WindowPixels shot = testsupport::CaptureClient(parent.m_hWnd);
+    const COLORREF field = ::GetSysColor(COLOR_WINDOW);
+    for (const POINT& p : {POINT{10, 10}, POINT{159, 33}, POINT{80, 10}, POINT{10, 20}})
+        EXPECT_NE(field, shot.ColorAt(p.x, p.y)) << p.x << "," << p.y;
+    edit.UnsubclassWindow();
+    ::DestroyWindow(hwnd);
+}
+
 TEST_F(EditTest, FlatEditShowsItsBorderOnlyWhileHot)
 {
     CKitEdit edit;
@@ -146,6 +173,11 @@ TEST_F(EditTest, LooksOfTheBorder)
         {100, colour(32), colour(32)},                                // Office 2003, focused: hot
         {130, window, window},                                        // flat and not hot: no border
     };
+    // The visual style's frame: where the style's part draws no visible
+    // frame (Wine's), the edit falls back to its own sunken edge; either
+    // way the frame stands out from the field inside it.
+    for (const POINT& p : {POINT{10, 10}, POINT{199, 33}, POINT{100, 10}, POINT{10, 22}})
+        EXPECT_NE(window, shot.ColorAt(p.x, p.y)) << p.x << "," << p.y;
     for (const auto& c : cases) {
         EXPECT_EQ(c.topLeft, shot.ColorAt(10, c.top)) << c.top;
         EXPECT_EQ(c.bottomRight, shot.ColorAt(199, c.top + 23)) << c.top;

@@ -124,6 +124,54 @@ TEST_F(HeaderTest, AlignmentCommandChangesTheColumnFormat)
     EXPECT_EQ(LVCFMT_RIGHT, column.fmt & LVCFMT_JUSTIFYMASK);
 }
 
+// The item states: the classic look sinks a pressed item into a shadow
+// frame with a highlight beyond its right edge, where a normal item shows
+// only its raised divider; through visual styles the hot and the pressed
+// item are the style's states 2 and 3, each drawn differently from normal.
+TEST_F(HeaderTest, PressedAndHotItemsDrawTheirStates)
+{
+    ASSERT_TRUE(Header()->SetTheme(0));
+    CKitHeaderCtrlTheme* theme = Header()->GetTheme();
+    auto colour = [](int n) { return CKitColorManager::Instance()->GetColor(n); };
+    const COLORREF face = colour(15), shadow = colour(16), darkShadow = colour(21), highlight = colour(20);
+    auto draw = [&](PixelCanvas& canvas, UINT state, bool themed) {
+        HeaderDrawItem item = {0, state, canvas.Handle(), {0, 0, 100, 24}, nullptr};
+        return themed ? theme->DrawItemBackgroundThemed(&item) : (theme->DrawItemBackground(&item), TRUE);
+    };
+    PixelCanvas normal(110, 24, face), pressed(110, 24, face);
+    draw(normal, 0, false);
+    draw(pressed, KIT_HEADER_PRESSED, false);
+    const struct { int x, y; COLORREF normal, pressed; } probes[] = {
+        {0, 12, face, shadow},            // the left edge of the sunken frame
+        {50, 0, face, shadow},            // its top
+        {50, 23, face, shadow},           // its bottom
+        {98, 12, shadow, face},           // the normal divider's shadow...
+        {99, 12, darkShadow, shadow},     // ...and dark edge; the frame's right side
+        {100, 12, highlight, highlight},  // the highlight beyond the item
+        {50, 22, face, face},             // the pressed item's face line above its bottom
+    };
+    for (const auto& p : probes) {
+        EXPECT_EQ(p.normal, normal.At(p.x, p.y)) << "normal " << p.x << "," << p.y;
+        EXPECT_EQ(p.pressed, pressed.At(p.x, p.y)) << "pressed " << p.x << "," << p.y;
+    }
+
+    PixelCanvas states[3] = {{110, 24, face}, {110, 24, face}, {110, 24, face}};
+    const UINT kinds[3] = {0, KIT_HEADER_HOT, KIT_HEADER_PRESSED};
+    for (int i = 0; i < 3; ++i)
+        if (!draw(states[i], kinds[i], true))
+            GTEST_SKIP() << "no visual style for headers";
+    auto differing = [&](int a, int b) {
+        int n = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 100; ++x)
+                n += states[a].At(x, y) != states[b].At(x, y);
+        return n;
+    };
+    EXPECT_GT(differing(0, 1), 100) << "hot looks like normal";
+    EXPECT_GT(differing(1, 2), 100) << "pressed looks like hot";
+    EXPECT_GT(differing(0, 2), 100) << "pressed looks like normal";
+}
+
 TEST_F(HeaderTest, LooksOfTheThemes)
 {
     CKitListCtrl lists[4];

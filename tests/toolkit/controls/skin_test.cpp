@@ -101,8 +101,16 @@ protected:
             {RGB(230, 230, 230), RGB(255, 235, 170), RGB(250, 190, 110), RGB(255, 255, 255), RGB(255, 250, 220),
                 RGB(225, 240, 255)},
             RGB(120, 140, 180));
-        skin.AddStates(L"ACCESSTAB", 40, 24,
-            {RGB(235, 225, 225), RGB(255, 235, 170), RGB(255, 255, 255), RGB(255, 250, 220)}, RGB(120, 40, 40));
+        // Access tabs end in a slanted edge with see-through beyond it: the
+        // end reaches over the start of the next tab, whose caption shows.
+        skin.AddPicture(L"ACCESSTAB", 40, 96, [](int x, int y) {
+            const COLORREF faces[] = {RGB(235, 225, 225), RGB(255, 235, 170), RGB(255, 255, 255), RGB(255, 250, 220)};
+            const int inState = y % 24, slant = 18 + inState * 20 / 24;
+            if (x > slant)
+                return kMagenta;
+            const bool edge = x == 0 || x == slant || inState == 0 || inState == 23;
+            return edge ? RGB(120, 40, 40) : faces[y / 24];
+        });
         skin.AddStates(L"TOOLBARBUTTONS22", 22, 22,
             {RGB(255, 230, 160), RGB(250, 180, 90), RGB(0, 0, 0), RGB(0, 0, 0)}, RGB(190, 150, 80));
         skin.AddStates(L"TABCONTROLPAGE", 24, 24, {RGB(245, 248, 255)}, RGB(100, 130, 180));
@@ -307,6 +315,18 @@ TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)
                 const CRect selected = tabs.GetItem(1)->GetRect();
                 EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.top + 4));
                 EXPECT_EQ(RGB(120, 40, 40), canvas.At(selected.left, selected.top + 4));
+                // The hot tab after it shows its whole caption: the selected
+                // tab's end covers none of its first letter.
+                const CRect hot = tabs.GetItem(2)->GetRect();
+                int firstInk = -1;  // the first column with text: dark on the light tab, not the frame
+                for (int x = hot.left + 1; x < hot.right && firstInk < 0; ++x)
+                    for (int y = hot.top + 2; y < hot.bottom - 2 && firstInk < 0; ++y) {
+                        const COLORREF c = canvas.At(x, y);
+                        if (c != RGB(120, 40, 40) && GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110)
+                            firstInk = x - hot.left;
+                    }
+                EXPECT_GE(firstInk, 3) << "the caption starts at the tab's edge, cut";
+                EXPECT_LE(firstInk, 12) << "no caption where the first letter belongs";
             }
         }
     }

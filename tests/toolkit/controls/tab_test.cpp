@@ -239,8 +239,9 @@ TEST_F(TabTest, SheetOfEveryLook)
 {
     const int cellWidth = 360, cellHeight = 70;
     const int colours[] = {1, 2, 4, 8, 16, 32, 64, 128, 256};
-    const int rows = 13 + 9 + 4;
-    const int sheetWidth = cellWidth * 2, sheetHeight = cellHeight * ((rows + 1) / 2);
+    const int cells = 13 + 9 + 2;  // and, below them, a taller row for the left and right strips
+    const int sideHeight = 240;
+    const int sheetWidth = cellWidth * 2, sheetHeight = cellHeight * (cells / 2) + sideHeight;
     PixelCanvas canvas(sheetWidth, sheetHeight, RGB(255, 255, 255));
     // Each caption is drawn in its state's text colour: selected "Sources", hot "Layouts", disabled
     // "Disabled" and normal "Wall".
@@ -261,7 +262,8 @@ TEST_F(TabTest, SheetOfEveryLook)
         sheetPaint.m_bHotTracking = TRUE;
         TestTabs tabs(&sheetPaint);
         const int x = (cell % 2) * cellWidth, y = (cell / 2) * cellHeight;
-        tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + cellHeight - 4);
+        const bool side = position == kitTabPositionLeft || position == kitTabPositionRight;
+        tabs.bounds = CRect(x + 4, y + 4, x + cellWidth - 4, y + (side ? sideHeight : cellHeight) - 4);
         tabs.Add(4);
         tabs.GetItem(0)->m_strCaption = L"Wall";
         tabs.GetItem(1)->m_strCaption = L"Sources";
@@ -272,11 +274,17 @@ TEST_F(TabTest, SheetOfEveryLook)
         tabs.m_pHighlighted = tabs.GetItem(2);
         tabs.Reposition();
         sheetPaint.DrawTabControl(&tabs, canvas.DC(), tabs.bounds);
-        // The skin-picture looks draw no tabs without a loaded skin; captions turned for the left and
-        // right positions are checked elsewhere.
+        // The skin-picture looks draw no tabs without a loaded skin.
         const bool drawsCaptions = appearance != kitTabAppearancePropertyPage2007
-            && appearance != kitTabAppearancePropertyPageAccess2007 && position != kitTabPositionLeft
-            && position != kitTabPositionRight;
+            && appearance != kitTabAppearancePropertyPageAccess2007;
+        if (side) {
+            // A strip long enough for every tab shows each one whole: no caption loses its start.
+            for (int i = 0; i < 4; ++i) {
+                CRect inside;
+                EXPECT_TRUE(inside.IntersectRect(tabs.GetItem(i)->GetRect(), tabs.bounds)
+                    && inside == tabs.GetItem(i)->GetRect()) << "position " << position << ", tab " << i;
+            }
+        }
         const CKitTabPaintManagerColorSet* colours = sheetPaint.GetColorSet();
         for (int i = 0; drawsCaptions && i < 4; ++i) {
             CKitTabManagerItem* pItem = tabs.GetItem(i);
@@ -295,7 +303,7 @@ TEST_F(TabTest, SheetOfEveryLook)
         draw(appearance, 0, kitTabPositionTop);
     for (int colour : colours)
         draw(kitTabAppearancePropertyPage2003, colour, kitTabPositionTop);
-    for (int position = 0; position < 4; ++position)
+    for (int position : {kitTabPositionTop, kitTabPositionBottom, kitTabPositionLeft, kitTabPositionRight})
         draw(kitTabAppearanceExcel, 0, position);
 
     EXPECT_FALSE(testsupport::SavePixels(canvas.Pixels(), "toolkit_tab_sheet").empty());
