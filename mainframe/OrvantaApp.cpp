@@ -26,6 +26,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
 #include "startup/InitialManager.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "wall/GridView.h"
 
 #include <commctrl.h>
@@ -73,6 +74,8 @@ BOOL COrvantaApp::InitInstance()
     // Before any window or worker exists: how the layers below find the
     // main window and the wall view.
     RegisterMainFrameAccessors();
+    // Context menus of the toolkit's controls show as toolkit popup bars.
+    InstallPopupBarFactory();
 
     CSysConfManager settings;
     m_bRestart = settings.GetInt(L"RESTART", L"RESTART", 0);

@@ -132,6 +132,15 @@ void MouseRightClick(HWND hWnd, POINT client)
     PumpFor(100);
 }
 
+void QueueMouseClick(HWND hWnd, POINT client, bool rightButton)
+{
+    POINT screen = ToScreen(hWnd, client);
+    INPUT inputs[3] = {MouseInput(screen, 0),
+        MouseInput(screen, rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN),
+        MouseInput(screen, rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)};
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
 void PressKey(WORD virtualKey)
 {
     INPUT inputs[2] = {};

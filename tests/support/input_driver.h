@@ -45,6 +45,9 @@ void MouseButton(HWND hWnd, POINT client, bool down);
 // Right button down and up at a point (a context menu opens as it would
 // for the operator).
 void MouseRightClick(HWND hWnd, POINT client);
+// Move, press and release queued in one go, nothing pumped: for a step run
+// inside a modal loop (a tracking menu) that dispatches them itself.
+void QueueMouseClick(HWND hWnd, POINT client, bool rightButton = false);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
 

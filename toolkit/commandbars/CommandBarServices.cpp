@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "toolkit/drawing/ImageManager.h"
-
 namespace {
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
 } // namespace
@@ -15,29 +13,9 @@ void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)
     g_pfnPopupBarFactory = pfnFactory;
 }
 
-CKitPopupBar::~CKitPopupBar()
+CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite)
 {
-    SetImageManager(nullptr);
-}
-
-void CKitPopupBar::SetImageManager(CKitImageManager* pImageManager)
-{
-    CKitImageManager* pOld = std::exchange(m_pImageManager, pImageManager);
-    if (pOld != nullptr)
-        pOld->InternalRelease();
-}
-
-CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBars* pCommandBars)
-{
-    return g_pfnPopupBarFactory != nullptr ? g_pfnPopupBarFactory(pCommandBars) : nullptr;
-}
-
-UINT AFXAPI TrackPopupBar(CKitPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT rcExclude,
-    CWnd* pSiteOwner)
-{
-    if (pPopup == nullptr)
-        return 0;
-    return pPopup->Track(nFlags, x, y, pWnd, rcExclude, pSiteOwner);
+    return g_pfnPopupBarFactory != nullptr ? g_pfnPopupBarFactory(pSite) : nullptr;
 }
 
 void AFXAPI CalcTrackDragRect(KIT_SCROLLBARTRACKINFO* pSBTrack)

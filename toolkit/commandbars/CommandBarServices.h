@@ -1,7 +1,7 @@
 // CommandBarServices.h: what the drawing services and controls use of the
 // command bars — the process-wide command-bar paint manager (PaintManager.h),
-// popup bars made and tracked for a menu, and the scroll-bar thumb drag
-// rectangle. The popup bars register their factory here; until they do, no
+// the factory of popup bars made for a menu, and the scroll-bar thumb drag
+// rectangle. Until the popup bars install their factory (KitPopupBar.h), no
 // popup bar can be made and callers take their plain platform road.
 #pragma once
 #include <windows.h>
@@ -9,37 +9,16 @@
 #include "platform/core/CmdTarget.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 
-class CMenu;
-class CWnd;
-class CKitImageManager;
-class CKitCommandBars;
+class CKitCommandBarSite;
+class CKitPopupBar;
 
-// A popup bar: a menu shown as a command bar.
-class CKitPopupBar : public CCmdTarget {
-public:
-    CKitPopupBar() = default;
-    ~CKitPopupBar() override;
-    // Fills the bar from a menu; FALSE when the menu cannot be loaded.
-    virtual BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE) = 0;
-    // Shows the bar modally; 0 when it cannot be shown, else with
-    // TPM_RETURNCMD the chosen command id, otherwise 1.
-    virtual UINT Track(UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT rcExclude, CWnd* pSiteOwner) = 0;
-    // Keeps the image manager (taking over the caller's reference).
-    void SetImageManager(CKitImageManager* pImageManager);
-    CKitImageManager* GetImageManager() const { return m_pImageManager; }
-
-protected:
-    CKitImageManager* m_pImageManager = nullptr;
-};
-
-typedef CKitPopupBar* (*PFNKITPOPUPBARFACTORY)(CKitCommandBars* pCommandBars);
+// Popup bars (KitPopupBar.h) are made through a factory the command bars
+// install; until then none can be made.
+typedef CKitPopupBar* (*PFNKITPOPUPBARFACTORY)(CKitCommandBarSite* pSite);
 void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory);
-// A new popup bar with one reference for the caller; null while the command
-// bars have registered no popup bar.
-CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBars* pCommandBars);
-// 0 for a null bar; else the bar's tracking result.
-UINT AFXAPI TrackPopupBar(CKitPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT rcExclude = nullptr,
-    CWnd* pSiteOwner = nullptr);
+// A new popup bar of a site (may be null) with one reference for the caller;
+// null while no factory is installed.
+CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite);
 
 // Position of a scroll bar's parts, in pixels.
 struct KIT_SCROLLBARPOSINFO {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
@@ -316,7 +317,7 @@ BOOL CKitCommandBar::IsTextBelowIcons() const
 
 BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
 {
-    if (pMenu == nullptr || pMenu->GetSafeHmenu() == nullptr)
+    if (pMenu == nullptr || !::IsMenu(pMenu->GetSafeHmenu()))
         return FALSE;
     if (bRemoveExisting)
         m_pControls->RemoveAll();
@@ -325,19 +326,35 @@ BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)
     for (int i = 0; i < count; ++i) {
         MENUITEMINFO info = {};
         info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE;
+        info.fMask = MIIM_STATE | MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
         pMenu->GetMenuItemInfo(static_cast<UINT>(i), &info, TRUE);
-        if ((info.fType & MFT_SEPARATOR) != 0) {
+        if ((info.fType & MFT_SEPARATOR) != 0 || (info.wID == 0 && info.hSubMenu == nullptr)) {
             bBeginGroup = TRUE;
             continue;
         }
         CKitControl* pControl = m_pControls->AddMenuItem(pMenu, i);
         if (pControl == nullptr)
             continue;
+        // A menu break starts a new column; a bar break also a new group.
+        if ((info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) != 0) {
+            pControl->SetFlags(pControl->GetFlags() | ControlFlagBreak);
+            if ((info.fType & MFT_MENUBARBREAK) != 0)
+                bBeginGroup = TRUE;
+        }
         if (bBeginGroup)
             pControl->SetBeginGroup(TRUE);
         bBeginGroup = FALSE;
+        if (pControl->GetAction() == nullptr) {
+            if ((info.fState & MFS_CHECKED) != 0)
+                pControl->SetChecked(TRUE);
+            if ((info.fState & MFS_DISABLED) != 0)
+                pControl->SetEnabled(FALSE);
+        }
     }
+    // A docked bar's frame lays its bars out again when it is next idle.
+    CFrameWnd* pFrame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+    if (pFrame != nullptr)
+        pFrame->DelayRecalcLayout(TRUE);
     return TRUE;
 }
 
@@ -634,7 +651,10 @@ void CKitCommandBar::UpdateCommandUI()
         if (OnCmdMsg(state.m_nID, static_cast<int>(kUpdateCommandUICode), &state, nullptr))
             continue;
         if (pSite == nullptr || !pSite->IsCustomizeMode()) {
-            state.DoUpdate(pHost, bDisableIfNoHandler);
+            // A sub-menu entry's id is its menu's handle, which no window
+            // handles: like the platform's menus, it is never disabled for
+            // the lack of a handler.
+            state.DoUpdate(pHost, bDisableIfNoHandler && pControl->GetCommandBar() == nullptr);
         } else if (pControl->GetEnabled() != -1) {
             pControl->SetEnabled(TRUE);
         }

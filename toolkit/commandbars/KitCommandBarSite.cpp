@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "platform/ui/Wnd.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -444,6 +446,8 @@ CKitCommandBar* CKitCommandBarSite::CreateCommandBarObject()
 
 CKitCommandBar* CKitCommandBarSite::CreatePopupBarObject()
 {
+    if (CKitPopupBar* pPopup = ::CreatePopupBarObject(this))
+        return pPopup;
     CKitCommandBar* pBar = CreateCommandBarObject();
     pBar->SetType(barTypePopup);
     pBar->SetPositionValue(barPopup);

@@ -164,8 +164,8 @@ public:
 
     // Makes a plain bar of this site (one reference for the caller).
     CKitCommandBar* CreateCommandBarObject();
-    // The popup bar a popup control opens; a plain bar of popup type until
-    // the popup bar class takes over.
+    // The popup bar a popup control opens: one of the installed popup-bar
+    // factory, else a plain bar of popup type.
     virtual CKitCommandBar* CreatePopupBarObject();
 
 protected:

@@ -559,18 +559,20 @@ BOOL CKitCommandBar::ProcessNavigationKey(int nCode)
     case navPrevious:
         SetHotIndex(m_pControls->GetNext(m_nHotControl, -1), 3);
         return TRUE;
+    // Collapse and expand answer FALSE when they change nothing, so that the
+    // key goes on to the bar below (Left in a sub-menu closes it in its
+    // parent; Right on a plain entry moves the menu bar to the next menu).
     case navCollapse:
-        if (m_nPopuped != -1) {
-            SetPopupedIndex(-1);
-            SetTrackingMode(trackingOn, FALSE, FALSE);
-        }
+        if (m_nPopuped == -1)
+            return FALSE;
+        SetPopupedIndex(-1);
+        SetTrackingMode(trackingOn, FALSE, FALSE);
         return TRUE;
     case navExpand:
-        if (pHot != nullptr && m_nHotControl != m_nPopuped) {
-            pHot->OnSetSelected(2);
-            SetPopupedIndex(m_nHotControl, 0);
-        }
-        return TRUE;
+        if (pHot == nullptr || m_nHotControl == m_nPopuped || !bHotOpens)
+            return FALSE;
+        pHot->OnSetSelected(2);
+        return SetPopupedIndex(m_nHotControl, 0);
     case navEscape:
         if (CKitCommandBar* pParent = GetParentCommandBar())
             pParent->SetTrackingMode(trackingOn, FALSE, FALSE);

@@ -1,23 +1,49 @@
 // KitControlPopup.h: CKitControlPopup, a control that opens a command bar
 // of its own (sub-menu entries, button popups, split buttons). It holds one
-// reference on its bar; opening and tracking the bar come with popup bars.
+// reference on its bar and turns selection, clicks, hovering and access keys
+// into opening and closing that bar through its parent's open-popup index.
 #pragma once
 
-#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
 
-class CKitControlPopup : public CKitControl {
+class CKitControlPopup : public CKitControlButton {
     DECLARE_DYNCREATE(CKitControlPopup)
 public:
     CKitControlPopup();
     ~CKitControlPopup() override;
 
+    // Overrides of the control.
+    BOOL IsEqual(CKitControl* pOther) const override;
     CKitCommandBar* GetCommandBar() const override { return m_pCommandBar; }
-    // Takes the caller's reference on the bar (null drops the bar).
-    void SetCommandBar(CKitCommandBar* pBar);
+    void OnMnemonicKey() override;
+    BOOL IsPopupOpen() const override { return m_bPopup; }
     void Copy(CKitControl* pControl, BOOL bRecursive = FALSE) override;
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL SetPopupOpen(BOOL bOpen) override;
+    void OnLButtonUp(CPoint point) override;
+    BOOL OnLButtonDblClk(CPoint point) override;
+    void OnMouseMove(CPoint point) override;
+    void OnMouseHover() override;
+    BOOL OnSetSelected(int bSelected) override;
+    void OnCustomizeDragOver(CKitControl* pDataObject, CPoint point, DWORD* pdwEffect) override;
+    BOOL IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar, CPoint point, DWORD* pdwEffect) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
     void SetParent(CKitCommandBar* pParent) override;
 
+    // Virtual operations added.
+    // Where the popup must not cover the control (the paint manager's rule).
+    virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
+    // The popup is on screen: the control's own shadow joins the popup's.
+    virtual void OnPopupShown();
+
+    // Takes the caller's reference on the bar (null drops the bar).
+    void SetCommandBar(CKitCommandBar* pBar);
+    BOOL IsControlShadow() const { return m_bShowShadow; }
+    void SetControlShadow(BOOL bShadow) { m_bShowShadow = bShadow; }
+
 protected:
+    BOOL m_bPopup;
     CKitCommandBar* m_pCommandBar;
+    UINT m_nStoredBarId;
+    BOOL m_bShowShadow;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -14,6 +15,7 @@
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceManager.h"
@@ -222,6 +224,8 @@ CKitCommandBar* CreatePopupBar(CKitCommandBarSite* pSite, CKitCommandBar* pParen
     }
     if (pSite != nullptr)
         return pSite->CreatePopupBarObject();
+    if (CKitPopupBar* pPopup = CreatePopupBarObject(nullptr))
+        return pPopup;
     CKitCommandBar* pBar = new CKitCommandBar();
     pBar->SetType(barTypePopup);
     pBar->SetPositionValue(barPopup);

@@ -8,6 +8,7 @@
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
 #include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/drawing/ImageManager.h"
 
 namespace {
@@ -329,11 +330,11 @@ BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, 
         pImageManager->SetIconsFromToolBarResource(static_cast<UINT>(nIDBitmap), nullptr, nIDs);
         pPopup->SetImageManager(pImageManager);
     }
-    if (!pPopup->LoadMenu(pMenu, TRUE)) {
+    if (!pPopup->FillFromMenu(pMenu, TRUE)) {
         pPopup->InternalRelease();
         return 0;
     }
-    UINT result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
+    const int result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
     pPopup->InternalRelease();
     return static_cast<BOOL>(result);
 }

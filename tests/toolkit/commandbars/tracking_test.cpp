@@ -63,6 +63,7 @@ TEST_F(TrackingFixture, NavigationKeysMoveTheHotControl)
         BOOL rightToLeft;
         UINT key;
         int from, to, state;
+        int answer = 1;  // 0: nothing changed, the key goes on to the next bar
     };
     const Row rows[] = {
         {"Right on a horizontal bar", barTop, FALSE, VK_RIGHT, 1, 2, 2},
@@ -75,7 +76,7 @@ TEST_F(TrackingFixture, NavigationKeysMoveTheHotControl)
         {"Tab", barTop, FALSE, VK_TAB, 1, 2, 2},
         {"Down on a vertical bar", barLeft, FALSE, VK_DOWN, 1, 2, 2},
         {"Up on a vertical bar", barLeft, FALSE, VK_UP, 1, 0, 3},
-        {"Up on a horizontal bar over a button", barTop, FALSE, VK_UP, 1, 1, 2},
+        {"Up on a horizontal bar over a button", barTop, FALSE, VK_UP, 1, 1, 2, 0},
     };
     MakeBar({L"&A", L"&B", L"&C", L"&D"});
     for (const Row& row : rows) {
@@ -84,7 +85,7 @@ TEST_F(TrackingFixture, NavigationKeysMoveTheHotControl)
         bar->ModifyStyleEx(row.rightToLeft ? 0 : WS_EX_LAYOUTRTL, row.rightToLeft ? WS_EX_LAYOUTRTL : 0);
         bar->SetTrackingMode(trackingOn, FALSE, TRUE);
         bar->SetHotIndex(row.from, TRUE);
-        EXPECT_EQ(1, bar->OnHookKeyDown(row.key, 0));
+        EXPECT_EQ(row.answer, bar->OnHookKeyDown(row.key, 0));
         EXPECT_EQ(row.to, bar->GetHotIndex());
         EXPECT_EQ(row.state, bar->GetControl(row.to)->GetSelected());
         EXPECT_EQ(trackingOn, bar->GetTrackingMode());

@@ -1,0 +1,572 @@
+// Popup bars shown by the toolkit's popup-menu routine and driven with real
+// keys and clicks (the keyboard manager's hook sees only those): choosing
+// with the keyboard answers the id instead of sending the command, Escape
+// answers 0 and leaves no popup, a click sends the command to the owner;
+// where popups appear in a 1024 x 768 work area, at a point and beside their
+// owner items, and sub-menus near the right edge opening to the left. The
+// tests place the pointer themselves: they run alone. Popups do not animate
+// here (no site, so no animation is asked for).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageMap.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/drawing/SystemServices.h"
+
+using namespace testsupport;
+
+namespace {
+
+const CRect kWorkArea(0, 0, 1024, 768);
+// Where the pointer rests: on the screen, outside the work area and every
+// popup of these tests.
+const POINT kRestingPointer = {1500, 900};
+
+// The window the menus are for: it counts the commands it receives.
+class OwnerFrame : public CFrameWnd {
+public:
+    std::vector<int> commands;
+
+protected:
+    void OnCommandAny(UINT nID) { commands.push_back(static_cast<int>(nID)); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OwnerFrame, CFrameWnd)
+    ON_COMMAND_RANGE(100, 299, OnCommandAny)
+END_MESSAGE_MAP()
+
+// The visible popup windows of this thread, in creation order.
+std::vector<HWND> VisiblePopups()
+{
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            wchar_t name[32] = {};
+            ::GetClassNameW(hWnd, name, 32);
+            if (::lstrcmpW(name, L"KitPopupBar") == 0 && ::IsWindowVisible(hWnd))
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+CRect WindowRect(HWND hWnd)
+{
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    return rc;
+}
+
+// Steps run from a thread timer while the popup's own loop runs: each step
+// is retried until it answers true. A watchdog closes every menu after 5 s,
+// so a fault fails the test instead of hanging it.
+class Script {
+public:
+    void Add(std::function<bool()> step) { m_steps.push_back(std::move(step)); }
+    void Start()
+    {
+        s_pActive = this;
+        m_nStart = ::GetTickCount();
+        m_nTimer = ::SetTimer(nullptr, 0, 30, &Script::Tick);
+    }
+    void Stop()
+    {
+        ::KillTimer(nullptr, m_nTimer);
+        s_pActive = nullptr;
+    }
+    bool Finished() const { return m_nNext == m_steps.size(); }
+    bool TimedOut() const { return m_bTimedOut; }
+    size_t Next() const { return m_nNext; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        Script* pScript = s_pActive;
+        if (pScript == nullptr)
+            return;
+        if (::GetTickCount() - pScript->m_nStart > 5000) {
+            pScript->m_bTimedOut = true;
+            CKitMouseManager::GetInstance()->CloseAllTracked();
+            return;
+        }
+        // A step that pumps must not run itself again meanwhile.
+        if (pScript->m_bBusy || pScript->m_nNext >= pScript->m_steps.size())
+            return;
+        pScript->m_bBusy = true;
+        if (pScript->m_steps[pScript->m_nNext]())
+            ++pScript->m_nNext;
+        pScript->m_bBusy = false;
+    }
+
+    static inline Script* s_pActive = nullptr;
+    std::vector<std::function<bool()>> m_steps;
+    size_t m_nNext = 0;
+    UINT_PTR m_nTimer = 0;
+    DWORD m_nStart = 0;
+    bool m_bTimedOut = false;
+    bool m_bBusy = false;
+};
+
+class PopupBarInputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The work area comes from the system setting once the monitor
+        // functions are gone (this process only).
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &m_rcOldWorkArea, 0);
+        CRect work = kWorkArea;
+        ASSERT_TRUE(::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0));
+        CMultiMonitorSupport::Instance().ClearMonitorFunctions();
+        InstallPopupBarFactory();
+        ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP | WS_VISIBLE, CRect(20, 20, 420, 320)));
+        ::SetForegroundWindow(frame->GetSafeHwnd());
+        frame->SetFocus();
+        PlacePointer(kRestingPointer);
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        frame->DestroyWindow();
+        SetPopupBarFactory(nullptr);
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &m_rcOldWorkArea, 0);
+        ParkPointer();
+    }
+
+    // Shows the menu with the toolkit's routine while the script runs.
+    int Track(CMenu& menu, UINT flags, POINT at, Script& script)
+    {
+        script.Start();
+        const int result = TrackToolkitPopupMenu(&menu, flags, at.x, at.y, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(VisiblePopups().empty());
+        return result;
+    }
+
+    static void ThreeItems(CMenu& menu)
+    {
+        menu.CreatePopupMenu();
+        menu.AppendMenuW(MF_STRING, 101, L"&First");
+        menu.AppendMenuW(MF_STRING, 102, L"&Second");
+        menu.AppendMenuW(MF_STRING, 103, L"&Third");
+    }
+
+    OwnerFrame* frame = new OwnerFrame();
+    CRect m_rcOldWorkArea;
+};
+
+bool OnePopupShown()
+{
+    return VisiblePopups().size() == 1;
+}
+
+TEST_F(PopupBarInputTest, KeysChooseTheSecondItemAndItsIdIsAnsweredNotSent)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 102);
+    PumpMessages();
+    EXPECT_TRUE(frame->commands.empty());
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+}
+
+TEST_F(PopupBarInputTest, EscapeAnswersNothingAndLeavesNoPopup)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, WithoutReturnCommandTheChosenCommandGoesToTheOwner)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_END);
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, 0, CPoint(200, 150), script), 1);
+    PumpMessages();
+    EXPECT_EQ(frame->commands, std::vector<int>{103});
+}
+
+TEST_F(PopupBarInputTest, AClickOnAnItemSendsItsCommand)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        HWND hPopup = VisiblePopups().front();
+        CRect rc;
+        ::GetClientRect(hPopup, &rc);
+        // The middle of the popup is the second of three items.
+        QueueMouseClick(hPopup, CPoint(rc.Width() / 2, rc.Height() / 2));
+        return true;
+    });
+    EXPECT_EQ(Track(menu, 0, CPoint(200, 150), script), 1);
+    PumpMessages();
+    EXPECT_EQ(frame->commands, std::vector<int>{102});
+}
+
+TEST_F(PopupBarInputTest, ARightClickChoosesOnlyInAMenuOpenedWithTheRightButton)
+{
+    for (const UINT flags : {UINT(TPM_RIGHTBUTTON), UINT(0)}) {
+        SCOPED_TRACE(flags);
+        CMenu menu;
+        ThreeItems(menu);
+        Script script;
+        script.Add(OnePopupShown);
+        script.Add([] {
+            HWND hPopup = VisiblePopups().front();
+            CRect rc;
+            ::GetClientRect(hPopup, &rc);
+            QueueMouseClick(hPopup, CPoint(rc.Width() / 2, rc.Height() / 2), true);
+            return true;
+        });
+        if (flags == 0) {
+            // Without the flag the release chooses nothing: Escape ends it.
+            script.Add([] {
+                PumpFor(100);
+                if (!OnePopupShown())
+                    return false;
+                PressKey(VK_ESCAPE);
+                return true;
+            });
+        }
+        EXPECT_EQ(Track(menu, flags | TPM_RETURNCMD, CPoint(200, 150), script), flags != 0 ? 102 : 0);
+    }
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, AClickOutsideClosesTheMenuWithoutChoosing)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([this] {
+        QueueMouseClick(frame->GetSafeHwnd(), CPoint(5, 5));
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, AQuitEndsTheMenuAndStaysForTheApplicationsLoop)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add([] {
+        if (!OnePopupShown())
+            return false;
+        ::PostQuitMessage(7);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+}
+
+TEST_F(PopupBarInputTest, AContextMenuNearTheBottomRightCornerOpensUpAndLeft)
+{
+    CMenu menu;
+    ThreeItems(menu);
+    CRect rcPopup;
+    Script script;
+    script.Add([&] {
+        if (!OnePopupShown())
+            return false;
+        rcPopup = WindowRect(VisiblePopups().front());
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(1000, 750), script), 0);
+    ASSERT_GT(rcPopup.Width(), 0);
+    ASSERT_GT(rcPopup.Height(), 0);
+    EXPECT_EQ(rcPopup, CRect(1024 - rcPopup.Width(), 750 - rcPopup.Height(), 1024, 750));
+}
+
+// Where a popup of a given size lands, for points and flags of the table.
+TEST_F(PopupBarInputTest, PointPopupsStayInTheWorkArea)
+{
+    struct Row {
+        POINT at;
+        DWORD direction;
+        CRect work;
+        CRect expected;
+    };
+    const CSize size(200, 100);
+    const Row rows[] = {
+        {{100, 100}, KIT_POPUPDIR_BELOW, kWorkArea, CRect(100, 100, 300, 200)},
+        // Past the usable bottom (5 above the work area's): above the point.
+        {{100, 700}, KIT_POPUPDIR_BELOW, kWorkArea, CRect(100, 600, 300, 700)},
+        // Aligned at its bottom, or at its right edge.
+        {{100, 500}, KIT_POPUPDIR_BOTTOM, kWorkArea, CRect(100, 400, 300, 500)},
+        {{500, 100}, KIT_POPUPDIR_LEFT | KIT_POPUPDIR_BELOW, kWorkArea, CRect(300, 100, 500, 200)},
+        // Right-aligned at the left edge: back inside, opening right.
+        {{50, 100}, KIT_POPUPDIR_LEFT | KIT_POPUPDIR_BELOW, kWorkArea, CRect(0, 100, 200, 200)},
+        // A point beyond the screen's right edge: the popup ends at it.
+        {{2000, 100}, KIT_POPUPDIR_BELOW, kWorkArea, CRect(1800, 100, 2000, 200)},
+        // A point on the task bar (outside the work area but on the
+        // screen) may use the whole screen.
+        {{500, 750}, KIT_POPUPDIR_BELOW, CRect(0, 0, 1024, 740), CRect(500, 750, 700, 850)},
+    };
+    CKitPopupBar* popup = static_cast<CKitPopupBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.at.x << "," << row.at.y);
+        CRect work = row.work;
+        ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+        popup->SetPopupFlags(row.direction);
+        EXPECT_EQ(popup->CalcPopupRect(row.at, size), row.expected);
+    }
+    // Taller than the work area, with no room below: from the top.
+    CRect work = kWorkArea;
+    ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+    popup->SetPopupFlags(KIT_POPUPDIR_BELOW);
+    EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 300), CSize(200, 600)), CRect(100, 163, 300, 763));
+    // A maximum height makes it scroll.
+    popup->SetMaxHeight(50);
+    EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 100), size), CRect(100, 100, 300, 150));
+    EXPECT_TRUE(popup->IsScrolling());
+    popup->InternalRelease();
+}
+
+// A drop-down of an item near the bottom of a horizontal bar: above the item
+// when it fits there; else beside it when the site allows repositioning,
+// scrolling when not.
+TEST_F(PopupBarInputTest, DropDownsThatDoNotFitBelowOpenAboveBesideOrScroll)
+{
+    CKitCommandBarSite site;
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetSite(&site);
+    bar->SetType(barTypeNormal);
+    bar->SetPositionValue(barTop);
+    CKitControl* item = bar->GetControls()->Add(ControlTypePopup, 170);
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_POPUP, CRect(100, 700, 400, 730), nullptr, 0));
+    item->SetRect(CRect(10, 2, 60, 28));  // on screen (110, 702, 160, 728)
+    CKitCommandBar* owned = item->GetCommandBar();
+    ASSERT_TRUE(owned != nullptr && owned->IsPopupBar());
+    auto* popup = static_cast<CKitPopupBar*>(owned);
+    popup->m_pControlPopup = item;
+
+    struct Row {
+        CSize size;
+        BOOL reposition;
+        CRect expected;
+        BOOL scrolls;
+    };
+    const Row rows[] = {
+        // Above the item (the exclusion is the item widened by one pixel).
+        {CSize(200, 100), TRUE, CRect(109, 602, 309, 702), FALSE},
+        // Fits neither below nor above: beside the item, up to the usable
+        // bottom; or, without repositioning, scrolling above it.
+        {CSize(200, 750), TRUE, CRect(160, 13, 360, 763), FALSE},
+        {CSize(200, 750), FALSE, CRect(109, 0, 309, 702), TRUE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.size.cy << " " << row.reposition);
+        site.GetOptions()->bRepositionPopups = row.reposition;
+        popup->UpdatePopupDirection();
+        EXPECT_EQ(popup->GetPopupPoint(), CPoint(109, 728));
+        EXPECT_EQ(popup->CalcPopupRect(popup->GetPopupPoint(), row.size), row.expected);
+        EXPECT_EQ(popup->IsScrolling(), row.scrolls);
+    }
+    popup->m_pControlPopup = nullptr;
+    bar->DestroyWindow();
+    bar->InternalRelease();
+}
+
+// A split button on a tool bar: a click on its face runs the command, a
+// click on its arrow opens its popup.
+TEST_F(PopupBarInputTest, ASplitButtonsFaceExecutesAndItsArrowOpensThePopup)
+{
+    CKitCommandBarSite site(frame);
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetSite(&site);
+    bar->SetType(barTypeNormal);
+    bar->SetPositionValue(barTop);
+    CKitControl* split = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 180);
+    split->SetCaption(L"&Split");
+    split->GetCommandBar()->GetControls()->Add(ControlTypeButton, 181)->SetCaption(L"&Inner");
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 30),
+        frame, 1));
+    split->SetRect(CRect(2, 2, 80, 26));
+    const CRect face = bar->GetPaintManager()->GetSplitButtonCommandRect(split);
+    ASSERT_LT(face.right, 80);
+
+    // Queued at once: the press starts the button's own loop, which takes
+    // the release.
+    QueueMouseClick(bar->GetSafeHwnd(), CPoint(10, 14));
+    PumpFor(200);
+    EXPECT_EQ(frame->commands, std::vector<int>{180});
+    EXPECT_TRUE(VisiblePopups().empty());
+
+    QueueMouseClick(bar->GetSafeHwnd(), CPoint((face.right + 80) / 2, 14));
+    PumpFor(200);
+    EXPECT_EQ(VisiblePopups().size(), 1u);
+    EXPECT_TRUE(split->IsPopupOpen());
+    EXPECT_EQ(frame->commands, std::vector<int>{180});
+    site.CloseAllTracking();
+    EXPECT_TRUE(VisiblePopups().empty());
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    PlacePointer(kRestingPointer);
+}
+
+TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
+{
+    CMenu inner;
+    inner.CreatePopupMenu();
+    inner.AppendMenuW(MF_STRING, 201, L"&Deepest");
+    CMenu middle;
+    middle.CreatePopupMenu();
+    middle.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(inner.Detach()), L"&More");
+    middle.AppendMenuW(MF_STRING, 202, L"&Plain");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    // Wide enough that the innermost menu would fit right of the middle one:
+    // it goes left because its parent went left.
+    menu.AppendMenuW(MF_STRING, 101, L"&First entry, with a caption long enough to make the menu wide");
+    menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(middle.Detach()), L"&Sub");
+
+    std::vector<CRect> rects;
+    std::vector<bool> drawn;
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_DOWN);
+        PressKey(VK_RIGHT);  // opens "Sub" with its first item hot
+        return true;
+    });
+    script.Add([&] {
+        if (VisiblePopups().size() != 2)
+            return false;
+        PressKey(VK_RIGHT);  // opens "More"
+        return true;
+    });
+    script.Add([&] {
+        std::vector<HWND> popups = VisiblePopups();
+        if (popups.size() != 3)
+            return false;
+        for (size_t i = 0; i < popups.size(); ++i) {
+            rects.push_back(WindowRect(popups[i]));
+            SaveScreenshot(popups[i], "popup_cascade_" + std::to_string(i));
+            // Drawn: face, text and the hot item's highlight.
+            WindowPixels pixels = CaptureClient(popups[i]);
+            std::set<uint32_t> colours(pixels.rgb.begin(), pixels.rgb.end());
+            drawn.push_back(colours.size() >= 3);
+        }
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(1020, 100), script), 201);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(drawn, std::vector<bool>(3, true));
+    // Sorted from the outermost: each opens left of the one before it,
+    // which it overlaps by at most the owner item's inset.
+    std::sort(rects.begin(), rects.end(), [](const CRect& a, const CRect& b) { return a.left > b.left; });
+    EXPECT_EQ(rects[0].right, 1024);
+    ASSERT_LE(rects[1].right + rects[2].Width(), 1024);  // room on the right
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(rects[i].right, rects[i - 1].left + 4);
+        EXPECT_GE(rects[i].left, 0);
+        // Beside the owner item, level with it.
+        EXPECT_GT(rects[i].top, rects[i - 1].top);
+    }
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PopupBarInputTest, LeftAndEscapeCloseOnlyTheSubMenu)
+{
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenuW(MF_STRING, 201, L"&Inner");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"&Sub");
+    menu.AppendMenuW(MF_STRING, 102, L"&Plain");
+
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_RIGHT);
+        return true;
+    });
+    script.Add([] {
+        if (VisiblePopups().size() != 2)
+            return false;
+        PressKey(VK_LEFT);
+        return true;
+    });
+    script.Add([] {
+        if (!OnePopupShown())
+            return false;
+        PressKey(VK_RIGHT);  // the outer menu has the keys again
+        return true;
+    });
+    script.Add([] {
+        if (VisiblePopups().size() != 2)
+            return false;
+        PressKey(VK_ESCAPE);  // closes the sub-menu only
+        return true;
+    });
+    script.Add([] {
+        if (!OnePopupShown())
+            return false;
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 102);
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// Popup bars without input: filling a bar from a menu (groups, breaks,
+// states, sub-menus with their ids), the factory the popup-menu routine and
+// the collections use, copies of a popup's own settings, and the popup's
+// window (class, styles, no activation).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+
+namespace {
+
+CKitPopupBar* NewPopup()
+{
+    return static_cast<CKitPopupBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject());
+}
+
+TEST(PopupBarFill, SeparatorsAndBarBreaksBeginGroupsAndBreaksAreFlagged)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 100, L"&Open");
+    menu.AppendMenuW(MF_SEPARATOR);
+    menu.AppendMenuW(MF_STRING, 101, L"&Save");
+    menu.AppendMenuW(MF_STRING | MF_MENUBARBREAK, 102, L"&Print");
+    menu.AppendMenuW(MF_STRING | MF_MENUBREAK, 103, L"&Close");
+    menu.AppendMenuW(MF_STRING, 0, L"no id");  // counts as a separator
+    menu.AppendMenuW(MF_STRING | MF_CHECKED | MF_GRAYED, 104, L"E&xit");
+
+    CKitPopupBar* popup = NewPopup();
+    ASSERT_TRUE(popup->FillFromMenu(&menu, TRUE));
+    ASSERT_EQ(popup->GetControlCount(), 5);
+    struct Row {
+        int id;
+        BOOL beginGroup;
+        DWORD breakFlag;
+    };
+    const Row rows[] = {
+        {100, FALSE, 0},
+        {101, TRUE, 0},                    // after the separator
+        {102, TRUE, ControlFlagBreak},     // a bar break: new column and group
+        {103, FALSE, ControlFlagBreak},    // a plain break: new column only
+        {104, TRUE, 0},                    // after the item without an id
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        CKitControl* control = popup->GetControl(i);
+        EXPECT_EQ(control->GetId(), rows[i].id);
+        EXPECT_EQ(control->GetBeginGroup(), rows[i].beginGroup);
+        EXPECT_EQ(control->GetFlags() & ControlFlagBreak, rows[i].breakFlag);
+    }
+    EXPECT_EQ(popup->GetControl(4)->GetChecked(), 1);
+    EXPECT_EQ(popup->GetControl(4)->GetEnabled(), 0);
+    EXPECT_NE(popup->GetControl(0)->GetEnabled(), 0);
+
+    // Filling again replaces; a handle that is not a menu fills nothing.
+    ASSERT_TRUE(popup->FillFromMenu(&menu, TRUE));
+    EXPECT_EQ(popup->GetControlCount(), 5);
+    CMenu notMenu;
+    notMenu.Attach(reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x1234)));
+    EXPECT_FALSE(popup->FillFromMenu(&notMenu, TRUE));
+    notMenu.Detach();
+    EXPECT_EQ(popup->GetControlCount(), 5);
+    popup->InternalRelease();
+}
+
+TEST(PopupBarFill, ADockedBarsFrameLaysItsBarsOutAgainWhenNextIdle)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"frame", WS_POPUP, CRect(0, 0, 200, 100)));
+    CKitCommandBar* bar = new CKitCommandBar();
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 100, 20), frame, 1));
+    frame->m_nIdleFlags = 0;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 100, L"&Open");
+    ASSERT_TRUE(bar->FillFromMenu(&menu, TRUE));
+    EXPECT_EQ(frame->m_nIdleFlags & (CFrameWnd::idleLayout | CFrameWnd::idleNotify),
+        CFrameWnd::idleLayout | CFrameWnd::idleNotify);
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    frame->DestroyWindow();
+}
+
+TEST(PopupBarFill, SubMenusBecomePopupBarsOnceTheFactoryIsInstalled)
+{
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenuW(MF_STRING, 200, L"&Inner");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"&Name\t1234");
+
+    EXPECT_EQ(CreatePopupBarObject(nullptr), nullptr);
+    InstallPopupBarFactory();
+    CKitPopupBar* popup = CreatePopupBarObject(nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsPopupBar());
+    EXPECT_EQ(popup->GetType(), barTypePopup);
+    EXPECT_EQ(popup->GetPosition(), barPopup);
+    ASSERT_TRUE(popup->FillFromMenu(&menu, TRUE));
+    ASSERT_EQ(popup->GetControlCount(), 1);
+    CKitControl* control = popup->GetControl(0);
+    ASSERT_TRUE(control->IsKindOf(RUNTIME_CLASS(CKitControlPopup)));
+    EXPECT_EQ(control->GetId(), 1234);
+    EXPECT_EQ(control->GetCaption(), CString(L"&Name"));
+    CKitCommandBar* inner = control->GetCommandBar();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_TRUE(inner->IsKindOf(RUNTIME_CLASS(CKitPopupBar)));
+    EXPECT_EQ(inner->GetTitle(), CString(L"Name"));
+    ASSERT_EQ(inner->GetControlCount(), 1);
+    EXPECT_EQ(inner->GetControl(0)->GetId(), 200);
+
+    // A site makes its sub-menu bars through the same factory.
+    CKitCommandBarSite site;
+    CKitCommandBar* fromSite = site.CreatePopupBarObject();
+    EXPECT_TRUE(fromSite->IsKindOf(RUNTIME_CLASS(CKitPopupBar)));
+    EXPECT_EQ(fromSite->GetSite(), &site);
+    fromSite->InternalRelease();
+    popup->InternalRelease();
+    SetPopupBarFactory(nullptr);
+}
+
+TEST(PopupBarCommands, SubMenuEntriesAreNeverDisabledForWantOfAHandler)
+{
+    // The owner handles no command: a plain entry is disabled, the entry of
+    // a sub-menu (whose id is its menu's handle) stays enabled.
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    CMenu sub;
+    sub.CreatePopupMenu();
+    sub.AppendMenuW(MF_STRING, 201, L"&Inner");
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"&Sub");
+    menu.AppendMenuW(MF_STRING, 101, L"&Plain");
+    CKitPopupBar* popup = NewPopup();
+    ASSERT_TRUE(popup->FillFromMenu(&menu, TRUE));
+    popup->SetOwnerWindow(frame);
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    popup->SetWindowPos(nullptr, 100, 100, 100, 60, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOZORDER);
+    popup->OnIdleUpdate(TRUE, 0);
+    EXPECT_NE(popup->GetControl(0)->GetEnabled(), 0);
+    EXPECT_EQ(popup->GetControl(1)->GetEnabled(), 0);
+    popup->InternalRelease();
+    frame->DestroyWindow();
+}
+
+// The owner of the popups of the popup-control tests: counts its commands.
+class CommandFrame : public CFrameWnd {
+public:
+    int commands = 0;
+
+protected:
+    void OnCommandAny(UINT /*nID*/) { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CommandFrame, CFrameWnd)
+    ON_COMMAND_RANGE(100, 299, OnCommandAny)
+END_MESSAGE_MAP()
+
+TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting)
+{
+    CommandFrame* frame = new CommandFrame();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    InstallPopupBarFactory();
+    CKitPopupBar* parent = NewPopup();
+    parent->SetOwnerWindow(frame);
+    CKitControl* control = parent->GetControls()->Add(ControlTypeSplitButtonPopup, 150);
+    control->SetCaption(L"&Split");
+    ASSERT_TRUE(control->IsKindOf(RUNTIME_CLASS(CKitControlPopup)));
+    CKitCommandBar* bar = control->GetCommandBar();
+    ASSERT_TRUE(bar != nullptr && bar->IsPopupBar());
+    bar->GetControls()->Add(ControlTypeButton, 151)->SetCaption(L"&Inner");
+    ASSERT_TRUE(parent->CreatePopupWindow());
+
+    struct Row {
+        int enabled;
+        BOOL opens;
+        int commands;
+    };
+    const Row rows[] = {{1, FALSE, 1}, {5, TRUE, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.enabled);
+        frame->commands = 0;
+        control->SetEnabled(row.enabled);
+        control->OnClick(TRUE, CPoint(0, 0));
+        EXPECT_EQ(control->IsPopupOpen(), row.opens);
+        EXPECT_EQ(bar->IsVisible(), row.opens);
+        EXPECT_EQ(frame->commands, row.commands);
+        parent->SetPopupedIndex(-1);
+        EXPECT_FALSE(bar->IsVisible());
+    }
+    // An arrow part that is disabled opens nothing.
+    control->SetEnabled(4);
+    EXPECT_FALSE(control->SetPopupOpen(TRUE));
+    // The hot part follows the pointer: the face (4), the arrow (5; in a
+    // popup the last 20 pixels).
+    control->SetEnabled(TRUE);
+    control->SetRect(CRect(0, 0, 100, 20));
+    control->SetSelectedValue(1);
+    control->OnMouseMove(CPoint(10, 10));
+    EXPECT_EQ(control->GetSelected(), 4);
+    control->OnMouseMove(CPoint(90, 10));
+    EXPECT_EQ(control->GetSelected(), 5);
+    parent->InternalRelease();
+    frame->DestroyWindow();
+    SetPopupBarFactory(nullptr);
+}
+
+TEST(PopupControl, APopupWhoseOwnerLostItsBarWindowDoesNotShow)
+{
+    InstallPopupBarFactory();
+    CKitPopupBar* parent = NewPopup();  // no window
+    CKitControl* control = parent->GetControls()->Add(ControlTypePopup, 161);
+    CKitCommandBar* own = control->GetCommandBar();
+    ASSERT_TRUE(own != nullptr && own->IsPopupBar());
+    EXPECT_FALSE(control->SetPopupOpen(TRUE));
+    EXPECT_FALSE(own->Popup(control, FALSE));
+    EXPECT_EQ(own->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(own->IsTrackingMode());
+    parent->InternalRelease();
+    SetPopupBarFactory(nullptr);
+}
+
+TEST(PopupControl, APopupCannotBeDroppedIntoItsOwnBar)
+{
+    CKitPopupBar* parent = NewPopup();
+    CKitControl* control = parent->GetControls()->Add(ControlTypePopup, 160);
+    CKitCommandBar* own = control->GetCommandBar();
+    ASSERT_NE(own, nullptr);
+    CKitPopupBar* other = NewPopup();
+    DWORD effect = 0;
+    EXPECT_FALSE(control->IsCustomizeDragOverAvail(own, CPoint(0, 0), &effect));
+    EXPECT_TRUE(control->IsCustomizeDragOverAvail(other, CPoint(0, 0), &effect));
+    other->InternalRelease();
+    parent->InternalRelease();
+}
+
+TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
+{
+    CKitPopupBar* popup = NewPopup();
+    popup->SetShowShadow(FALSE);
+    popup->SetContextMenu(TRUE);
+    popup->SetBordersValue(CRect(1, 2, 3, 4));
+    popup->GetControls()->Add(ControlTypeButton, 300)->SetCaption(L"&Copy");
+    CKitCommandBar* clone = popup->Clone(TRUE);
+    ASSERT_TRUE(clone->IsKindOf(RUNTIME_CLASS(CKitPopupBar)));
+    auto* copy = static_cast<CKitPopupBar*>(clone);
+    EXPECT_FALSE(copy->IsShowShadow());
+    EXPECT_TRUE(copy->IsContextMenu());
+    EXPECT_EQ(copy->m_rcBorders, CRect(1, 2, 3, 4));
+    ASSERT_EQ(copy->GetControlCount(), 1);
+    EXPECT_EQ(copy->GetControl(0)->GetId(), 300);
+    clone->InternalRelease();
+
+    // A popup tool bar uses its own borders; a popup those of its look.
+    CKitPopupToolBar* toolBar = CreatePopupToolBarObject(nullptr);
+    EXPECT_EQ(toolBar->GetType(), barTypeNormal);
+    EXPECT_EQ(toolBar->GetBorders(), CRect(2, 4, 2, 4));
+    toolBar->InternalRelease();
+    popup->InternalRelease();
+}
+
+TEST(PopupBarWindow, RegistersItsClassAndNeverTakesActivation)
+{
+    CKitPopupBar* popup = NewPopup();
+    popup->SetTitle(L"Edit");
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    HWND hWnd = popup->GetSafeHwnd();
+    wchar_t className[32] = {};
+    ::GetClassNameW(hWnd, className, 32);
+    EXPECT_STREQ(className, L"KitPopupBar");
+    EXPECT_EQ(static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE)) & 0x86000100u, 0x86000100u);
+    EXPECT_NE(::GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(::SendMessageW(hWnd, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+    // Synchronised activation: the popup reports active with its frame.
+    EXPECT_EQ(::SendMessageW(hWnd, 0x036D, 0x40, 0), 1);
+    EXPECT_EQ(::SendMessageW(hWnd, 0x036D, 0x04, 0), 0);
+    wchar_t title[16] = {};
+    ::GetWindowTextW(hWnd, title, 16);
+    EXPECT_STREQ(title, L"Edit");
+    // Created again, it keeps its window.
+    EXPECT_TRUE(popup->CreatePopupWindow());
+    EXPECT_EQ(popup->GetSafeHwnd(), hWnd);
+    popup->InternalRelease();
+    EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+} // namespace

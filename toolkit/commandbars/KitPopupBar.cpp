@@ -1,0 +1,738 @@
+// KitPopupBar.cpp: the popup bar — its window, direction and placement,
+// showing with animation and shadow, layout, what leaving tracking does to a
+// popup, the track-popup entry and the factory the popup-menu routine uses.
+#include "toolkit/commandbars/KitPopupBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/Resources.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/MessageMap.h"
+#include "platform/ui/WindowMessages.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/DCGuards.h"
+
+IMPLEMENT_DYNCREATE(CKitPopupBar, CKitCommandBar)
+IMPLEMENT_DYNCREATE(CKitPopupToolBar, CKitPopupBar)
+
+namespace {
+
+const wchar_t kPopupClassName[] = L"KitPopupBar";
+// The popup's window style: WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN and
+// the synchronised-activation bit.
+const DWORD kPopupStyle = 0x86000100;
+const DWORD kSyncActivation = 0x100;
+const WPARAM kFloatActivate = 0x0004;    // FS_ACTIVATE
+const WPARAM kFloatDeactivate = 0x0008;  // FS_DEACTIVATE
+const WPARAM kFloatSyncActive = 0x0040;  // FS_SYNCACTIVE
+const int kMenuPopupSound = 2;
+
+CRuntimeClass* g_pPopupClass = nullptr;
+
+CKitPopupBar* MakePopupBar(CKitCommandBarSite* pSite)
+{
+    CRuntimeClass* pClass = g_pPopupClass != nullptr ? g_pPopupClass : RUNTIME_CLASS(CKitPopupBar);
+    auto* pPopup = static_cast<CKitPopupBar*>(pClass->CreateObject());
+    if (pPopup != nullptr)
+        pPopup->SetSite(pSite);
+    return pPopup;
+}
+
+} // namespace
+
+void AFXAPI InstallPopupBarFactory(CRuntimeClass* pClass)
+{
+    g_pPopupClass = pClass;
+    SetPopupBarFactory(&MakePopupBar);
+}
+
+CKitPopupToolBar* AFXAPI CreatePopupToolBarObject(CKitCommandBarSite* pSite)
+{
+    auto* pBar = new CKitPopupToolBar();
+    pBar->SetSite(pSite);
+    return pBar;
+}
+
+BEGIN_MESSAGE_MAP(CKitPopupBar, CKitCommandBar)
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCCREATE()
+    ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
+END_MESSAGE_MAP()
+
+CKitPopupBar::CKitPopupBar()
+    : m_pControlPopup(nullptr), m_ptPopup(0, 0), m_rcExclude(0, 0, 0, 0), m_popupFlags(0), m_bDynamicLayout(FALSE),
+      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
+      m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
+      m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
+      m_nFirstVisible(0), m_nLastVisible(0)
+{
+    m_barType = barTypePopup;
+    m_barPosition = barPopup;
+}
+
+CKitPopupBar::~CKitPopupBar()
+{
+    if (GetSafeHwnd() != nullptr)
+        RemovePopupShadow();
+}
+
+// ---- window ----
+
+BOOL CKitPopupBar::CreatePopupWindow()
+{
+    if (GetSafeHwnd() != nullptr)
+        return TRUE;
+    CKitCommandBarSite* pSite = GetSite();
+    WNDCLASS wndClass = {};
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    if (!::GetClassInfoW(hInstance, kPopupClassName, &wndClass)) {
+        wndClass.style = CS_DBLCLKS;
+        if (pSite == nullptr || pSite->GetOptions()->bSaveBitsUnderPopups)
+            wndClass.style |= CS_SAVEBITS;
+        wndClass.lpfnWndProc = ::DefWindowProcW;
+        wndClass.hInstance = hInstance;
+        wndClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wndClass.lpszClassName = kPopupClassName;
+        if (!AfxRegisterClass(&wndClass))
+            return FALSE;
+    }
+    CWnd* pSiteWindow = GetSiteWindow();
+    DWORD dwExStyle = WS_EX_TOOLWINDOW;
+    if (pSite != nullptr ? pSite->IsLayoutRTL()
+                         : (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
+                               (pSiteWindow->GetExStyle() & WS_EX_LAYOUTRTL) != 0))
+        dwExStyle |= WS_EX_LAYOUTRTL;
+    HWND hParent = pSiteWindow != nullptr ? pSiteWindow->GetSafeHwnd() : nullptr;
+    if (!CWnd::CreateEx(dwExStyle, kPopupClassName, m_strTitle, kPopupStyle, 0, 0, 0, 0, hParent, nullptr))
+        return FALSE;
+    SetWindowText(m_strTitle);
+    return TRUE;
+}
+
+BOOL CKitPopupBar::DestroyWindow()
+{
+    if (GetSafeHwnd() != nullptr) {
+        // Edit and combo windows of the controls outlive the popup.
+        CWnd* pSiteWindow = GetSiteWindow();
+        HWND hSite = pSiteWindow != nullptr ? pSiteWindow->GetSafeHwnd() : nullptr;
+        std::vector<HWND> children;
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+            children.push_back(hChild);
+        for (HWND hChild : children) {
+            ::ShowWindow(hChild, SW_HIDE);
+            ::SetParent(hChild, hSite);
+        }
+    }
+    return CKitCommandBar::DestroyWindow();
+}
+
+int CKitPopupBar::OnMouseActivate(CWnd* /*pDesktopWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+{
+    return MA_NOACTIVATE;
+}
+
+BOOL CKitPopupBar::OnNcActivate(BOOL bActive)
+{
+    if (bActive)
+        return TRUE;
+    return static_cast<BOOL>(Default());
+}
+
+BOOL CKitPopupBar::OnNcCreate(LPCREATESTRUCT /*lpCreateStruct*/)
+{
+    if (!Default())
+        return FALSE;
+    if ((GetStyle() & kSyncActivation) != 0) {
+        HWND hTop = ::GetAncestor(m_hWnd, GA_ROOTOWNER);
+        HWND hForeground = ::GetForegroundWindow();
+        BOOL bActive = FALSE;
+        if (hTop != nullptr && hTop != m_hWnd) {
+            bActive = hForeground == hTop ||
+                (hForeground == ::GetLastActivePopup(hTop) && hForeground != nullptr &&
+                    ::SendMessageW(hForeground, WM_FLOATSTATUS, kFloatSyncActive, 0) != 0);
+        }
+        SendMessage(WM_FLOATSTATUS, bActive ? kFloatActivate : kFloatDeactivate, 0);
+    }
+    return TRUE;
+}
+
+LRESULT CKitPopupBar::OnFloatStatus(WPARAM wParam, LPARAM /*lParam*/)
+{
+    return ((GetStyle() & kSyncActivation) != 0 && (wParam & kFloatSyncActive) != 0) ? 1 : 0;
+}
+
+BOOL CKitPopupBar::IsVisible() const
+{
+    return GetSafeHwnd() != nullptr && IsWindowVisible();
+}
+
+CKitCommandBar* CKitPopupBar::GetParentCommandBar() const
+{
+    return m_pControlPopup != nullptr ? m_pControlPopup->GetParent() : nullptr;
+}
+
+CRect CKitPopupBar::GetBorders()
+{
+    if (m_barType == barTypeNormal)
+        return m_rcBorders;
+    return CKitCommandBar::GetBorders();
+}
+
+void CKitPopupBar::SetCaptionStyle(BOOL bCaption)
+{
+    if (bCaption)
+        m_dwStyle |= KIT_BARSTYLE_GRIPPER;
+    else
+        m_dwStyle &= ~KIT_BARSTYLE_GRIPPER;
+}
+
+void CKitPopupBar::OnControlsChanged()
+{
+    CKitCommandBar::OnControlsChanged();
+    Relayout();
+}
+
+void CKitPopupBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CKitCommandBar::CopyFrom(pCommandBar, bRecursive);
+    if (pCommandBar == nullptr || !pCommandBar->IsKindOf(RUNTIME_CLASS(CKitPopupBar)))
+        return;
+    const auto* pPopup = static_cast<const CKitPopupBar*>(pCommandBar);
+    m_bTearOffPopup = pPopup->m_bTearOffPopup;
+    m_strTearOffCaption = pPopup->m_strTearOffCaption;
+    m_nTearOffId = pPopup->m_nTearOffId;
+    m_nTearOffWidth = pPopup->m_nTearOffWidth;
+    m_bShowShadow = pPopup->m_bShowShadow;
+    m_rcBorders = pPopup->m_rcBorders;
+    m_bContextMenu = pPopup->m_bContextMenu;
+}
+
+// ---- where the popup appears ----
+
+void CKitPopupBar::AdjustExcludeRect(CRect& rc, BOOL bVertical)
+{
+    if (m_pControlPopup != nullptr && m_pControlPopup->IsKindOf(RUNTIME_CLASS(CKitControlPopup))) {
+        static_cast<CKitControlPopup*>(m_pControlPopup)->AdjustExcludeRect(rc, bVertical);
+        return;
+    }
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager != nullptr && m_pControlPopup != nullptr)
+        pPaintManager->AdjustExcludeRect(rc, m_pControlPopup, bVertical);
+}
+
+void CKitPopupBar::UpdatePopupDirection()
+{
+    CKitControl* pOwner = m_pControlPopup;
+    CKitCommandBar* pParent = pOwner != nullptr ? pOwner->GetParent() : nullptr;
+    if (pParent == nullptr)
+        return;
+    DWORD dwFlags = 0;
+    if ((pOwner->GetFlags() & ControlFlagPopupDirection) != 0 ||
+        (GetSafeHwnd() != nullptr && (GetExStyle() & WS_EX_LAYOUTRTL) != 0))
+        dwFlags |= KIT_POPUPDIR_LEFT;
+    const int nParentPosition = pParent->GetPosition();
+    const BOOL bParentPopupType = pParent->GetType() == barTypePopup;
+    if ((pParent->GetFlags() & KIT_BARFLAG_GROUPED) != 0 && nParentPosition == barPopup) {
+        dwFlags |= KIT_POPUPDIR_BELOW;
+    } else if (nParentPosition == barRight) {
+        dwFlags = KIT_POPUPDIR_LEFT;
+    } else if (nParentPosition == barLeft || nParentPosition == barPopup ||
+        (nParentPosition == barFloating && bParentPopupType)) {
+        // A cascade that went left keeps going left.
+        if (pParent->IsPopupBar() && bParentPopupType &&
+            (static_cast<CKitPopupBar*>(pParent)->m_popupFlags & KIT_POPUPDIR_LEFT) != 0)
+            dwFlags = KIT_POPUPDIR_LEFT;
+    } else {
+        dwFlags |= KIT_POPUPDIR_BELOW;
+    }
+    CRect rc = pOwner->GetRect();
+    if (pOwner->GetType() != ControlTypeComboBox || bParentPopupType) {
+        const BOOL bVertical = nParentPosition == barLeft || nParentPosition == barRight ||
+            nParentPosition == barPopup || (bParentPopupType && nParentPosition == barFloating);
+        AdjustExcludeRect(rc, bVertical);
+    } else {
+        dwFlags |= KIT_POPUPDIR_BELOW;
+    }
+    if (pParent->GetSafeHwnd() != nullptr)
+        pParent->ClientToScreen(&rc);
+    m_popupFlags = dwFlags;
+    m_rcExclude = rc;
+    m_ptPopup = (dwFlags & KIT_POPUPDIR_BELOW) != 0 ? CPoint(rc.left, rc.bottom) : CPoint(rc.right, rc.top);
+}
+
+CRect CKitPopupBar::CalcPopupRect(CPoint ptPopup, CSize sz)
+{
+    int W = sz.cx, H = sz.cy, x = ptPopup.x, y = ptPopup.y;
+    CMultiMonitorSupport& monitors = CMultiMonitorSupport::Instance();
+    const BOOL bEmptyExclude = m_rcExclude.IsRectEmpty();
+    CRect rcWork = bEmptyExclude ? monitors.GetWorkArea(ptPopup) : monitors.GetWorkArea(m_rcExclude);
+    const CRect rcScreen = bEmptyExclude ? monitors.GetScreenArea(ptPopup) : monitors.GetScreenArea(m_rcExclude);
+    CRect rcTest;
+    if (bEmptyExclude) {
+        // A point on the task bar may use the whole monitor.
+        if (!rcWork.PtInRect(ptPopup) && rcScreen.PtInRect(ptPopup))
+            rcWork = rcScreen;
+    } else if (!rcTest.IntersectRect(rcWork, m_rcExclude) && rcTest.IntersectRect(rcScreen, m_rcExclude)) {
+        rcWork = rcScreen;
+    }
+    const int nBottom = rcWork.bottom - 5;
+    const int nExcludeMiddle = (m_rcExclude.top + m_rcExclude.bottom) / 2;
+    CKitCommandBarSite* pSite = GetSite();
+    const BOOL bFlipAllowed = (pSite != nullptr && pSite->GetOptions()->bRepositionPopups) || m_bGrid;
+    BOOL bScroll = FALSE;
+    if (m_nMaxHeight > 0 && m_nMaxHeight < H) {
+        H = m_nMaxHeight;
+        bScroll = TRUE;
+    }
+
+    // Vertical placement.
+    const BOOL bPointPopup = m_rcExclude.top == m_rcExclude.bottom;
+    if (bPointPopup && (m_popupFlags & KIT_POPUPDIR_BOTTOM) != 0) {
+        y -= H;
+    } else if (bPointPopup && y > nBottom) {
+        y -= H;
+    } else if (y + H <= nBottom) {
+        // Fits where asked.
+    } else if (bPointPopup) {
+        if (y < (rcWork.bottom - rcWork.top) / 2)
+            y = nBottom;
+        y = std::max<int>(y - H, rcWork.top);
+    } else if ((m_popupFlags & KIT_POPUPDIR_BELOW) == 0) {
+        y = std::max<int>(nBottom - H, rcWork.top);
+    } else {
+        y = m_rcExclude.top - H;  // open above the owner
+        if (y < rcWork.top) {
+            CKitCommandBar* pParent = GetParentCommandBar();
+            if (bFlipAllowed && m_pControlPopup != nullptr) {
+                m_popupFlags &= ~KIT_POPUPDIR_BELOW;
+                CRect rc = m_pControlPopup->GetRect();
+                AdjustExcludeRect(rc, TRUE);
+                if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
+                    pParent->ClientToScreen(&rc);
+                m_rcExclude = rc;
+                y = nBottom - H;
+                if ((m_popupFlags & KIT_POPUPDIR_LEFT) == 0)
+                    x = m_rcExclude.right;
+            } else {
+                bScroll = TRUE;
+                if ((rcWork.bottom - rcWork.top) / 2 < nExcludeMiddle) {
+                    H = m_rcExclude.top - rcWork.top;
+                    y = rcWork.top;
+                } else {
+                    y = m_rcExclude.bottom;
+                    H = nBottom - y;
+                }
+            }
+        }
+    }
+    if (y + H > nBottom && y <= rcWork.top) {
+        if (bFlipAllowed) {
+            if (m_barType == barTypePopup && !m_bGrid) {
+                // Taller than the screen: let the popup lay out in columns.
+                CSize szColumns = CalcDynamicSize(nBottom - rcWork.top, 0);
+                W = szColumns.cx;
+                H = szColumns.cy;
+            }
+        } else {
+            bScroll = TRUE;
+            H = nBottom - y;
+        }
+    }
+
+    // Horizontal placement.
+    const BOOL bZeroWidth = m_rcExclude.left == m_rcExclude.right;
+    const BOOL bLeft = (m_popupFlags & KIT_POPUPDIR_LEFT) != 0;
+    const BOOL bBelow = (m_popupFlags & KIT_POPUPDIR_BELOW) != 0;
+    if (bLeft && bBelow && !bZeroWidth)
+        x = m_rcExclude.right - W;
+    else if (bLeft && !bZeroWidth)
+        x = m_rcExclude.left - W;
+    else if (bLeft)
+        x -= W;
+    if (x + W > rcWork.right) {
+        if (bZeroWidth && x > rcWork.right) {
+            x -= W;
+        } else if (bZeroWidth) {
+            x = rcWork.right - W;
+        } else {
+            x = (bBelow ? rcWork.right : m_rcExclude.left) - W;
+            m_popupFlags |= KIT_POPUPDIR_LEFT;
+        }
+        x = std::max<int>(x, rcWork.left);
+    } else if (x < rcWork.left) {
+        if (bZeroWidth && bLeft) {
+            x = rcWork.left;
+            m_popupFlags &= ~KIT_POPUPDIR_LEFT;
+        } else if (!bZeroWidth) {
+            x = bBelow ? rcWork.left : m_rcExclude.right;
+            m_popupFlags &= ~KIT_POPUPDIR_LEFT;
+        }
+    }
+
+    m_bScrolling = bScroll && m_barType == barTypePopup && m_barPosition == barPopup;
+    if (m_bScrolling)
+        m_nFirstVisible = 0;
+    return CRect(x, y, x + W, y + H);
+}
+
+void CKitPopupBar::MoveToPopupRect(CSize sz)
+{
+    const CRect rc = CalcPopupRect(m_ptPopup, sz);
+    if (GetSafeHwnd() == nullptr)
+        return;
+    UINT nFlags = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER;
+    if (IsWindowVisible())
+        nFlags |= SWP_NOZORDER;
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, rc.left, rc.top, rc.Width(), rc.Height(), nFlags);
+}
+
+BOOL CKitPopupBar::SetPopupPoint(int x, int y, LPCRECT lpExclude)
+{
+    m_ptPopup = CPoint(x, y);
+    if (lpExclude != nullptr)
+        m_rcExclude = *lpExclude;
+    return Popup(nullptr, FALSE);
+}
+
+// ---- showing ----
+
+BOOL CKitPopupBar::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
+{
+    m_pControlPopup = pControlPopup;
+    if (!CreatePopupWindow())
+        return FALSE;
+    if (m_pToolTipContext != nullptr)
+        m_pToolTipContext->HideTip();
+    LockRedraw();
+
+    CWnd* pHost = nullptr;
+    for (const CKitCommandBar* pBar = this; pBar != nullptr && pHost == nullptr; pBar = pBar->GetParentCommandBar()) {
+        if (pBar->GetContextOwner() != nullptr)
+            pHost = pBar->GetContextOwner();
+        else if (pBar->GetOwnerWindow() != nullptr)
+            pHost = pBar->GetOwnerWindow();
+    }
+    if (pHost == nullptr)
+        pHost = GetTopLevelBar()->GetSiteWindow();
+    if (pHost != nullptr && pHost->GetSafeHwnd() != nullptr)
+        pHost->SendMessage(WM_CMDBAR_POPUPSHOWING, reinterpret_cast<WPARAM>(this), 0);
+
+    // Rarely used controls are never hidden here: the popup shows them all.
+    m_bExpanded = TRUE;
+    UpdatePopupDirection();
+    MoveToPopupRect(CalcDynamicSize(0, 0));
+
+    if (GetSafeHwnd() != nullptr) {
+        CKitCommandBar* pParent = GetParentCommandBar();
+        if (pControlPopup != nullptr && (pParent == nullptr || pParent->GetSafeHwnd() == nullptr)) {
+            UnlockRedraw();
+            DestroyWindow();
+            return FALSE;
+        }
+        SetTrackingMode(trackingOn, bSelectFirst, bSelectFirst);
+        m_dwFlags &= ~KIT_BAR_LAYOUTPENDING;
+        OnIdleUpdate(TRUE, 0);
+    }
+    if (GetSafeHwnd() == nullptr) {
+        UnlockRedraw();
+        return FALSE;
+    }
+    AnimatePopupShow();
+    CMenuSoundPlayer::Instance().PlaySound(kMenuPopupSound);
+    AddPopupShadow();
+    UnlockRedraw();
+    m_dwFlags |= KIT_BAR_LAYOUTPENDING;
+    return TRUE;
+}
+
+int CKitPopupBar::GetAnimationKind() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr || (GetSafeHwnd() != nullptr && ::GetWindow(m_hWnd, GW_CHILD) != nullptr))
+        return animateNone;
+    const int nKind = pSite->GetOptions()->animationType;
+    if (nKind == animateRandom) {
+        static const int kinds[3] = {animateFade, animateScroll, animateSlide};
+        return kinds[std::rand() % 3];
+    }
+    if (nKind == animateSystem) {
+        BOOL bAnimation = FALSE;
+        ::SystemParametersInfoW(SPI_GETMENUANIMATION, 0, &bAnimation, 0);
+        if (!bAnimation)
+            return animateNone;
+        BOOL bFade = FALSE;
+        return ::SystemParametersInfoW(SPI_GETMENUFADE, 0, &bFade, 0) && bFade ? animateFade : animateScroll;
+    }
+    return nKind;
+}
+
+void CKitPopupBar::AnimatePopupShow()
+{
+    CKitCommandBar* pParent = GetParentCommandBar();
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    const BOOL bWanted = (pParent == nullptr || pParent->m_bTrackByMouse) && !IsCustomizeMode() &&
+        ::GetWindow(m_hWnd, GW_CHILD) == nullptr;
+    const int nKind = bWanted ? GetAnimationKind() : animateNone;
+    if (nKind == animateSlide || nKind == animateScroll || nKind == animateFade) {
+        if (m_pControlPopup != nullptr)
+            m_pControlPopup->RedrawParent(FALSE);
+        if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
+            pParent->UpdateWindow();
+        CWnd* pSiteWindow = GetSiteWindow();
+        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+            pSiteWindow->UpdateWindow();
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        CClientDC dc(this);
+        CDC memDC;
+        memDC.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
+        CBitmap* pOld = memDC.SelectObject(&bitmap);
+        DrawCommandBar(&memDC, rcClient);
+        // What was under the popup, so that the animation starts from it.
+        HDC hScreen = ::GetDC(nullptr);
+        ::BitBlt(dc.GetSafeHdc(), 0, 0, rcClient.Width(), rcClient.Height(), hScreen, rcWindow.left, rcWindow.top,
+            SRCCOPY);
+        ::ReleaseDC(nullptr, hScreen);
+        pPaintManager->SetCommandBarRegion(this);
+        pPaintManager->AnimateBar(&dc, &memDC, rcClient, nKind);
+        dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
+        memDC.SelectObject(pOld);
+    } else {
+        pPaintManager->SetCommandBarRegion(this);
+    }
+    if (pParent != nullptr)
+        pParent->m_bTrackByMouse = FALSE;
+}
+
+// ---- shadows ----
+
+void CKitPopupBar::AddPopupShadow()
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr;
+    if (pShadows == nullptr || GetSafeHwnd() == nullptr || m_barPosition != barPopup || !m_bShowShadow ||
+        IsCustomizeMode())
+        return;
+    pShadows->RemoveShadow(this);
+    pShadows->SetShadow(this, m_rcExclude, m_bRecursePopup);
+}
+
+void CKitPopupBar::RemovePopupShadow()
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr)
+        pShadows->RemoveShadow(this);
+}
+
+// ---- layout ----
+
+CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return CSize(0, 0);
+    m_bDynamicLayout = TRUE;
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+    CRect rcBorders = GetBorders();
+    const int nTopBorder = rcBorders.top;
+    if (m_bTearOffPopup)
+        rcBorders.top += pPaintManager->DrawTearOffGripper(&dc, CRect(0, 0, 0, 0), FALSE, FALSE).cy;
+    CSize sz;
+    if (m_barType == barTypeNormal) {
+        UpdateShortcutTexts();
+        sz = m_pControls->CalcLayout(&dc, m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_REFLOW, rcBorders);
+        m_rcResizeGripper.SetRectEmpty();
+    } else {
+        m_nResizeGripKind = 0;
+        for (int i = 0; i < GetControlCount(); ++i) {
+            CKitControl* pControl = GetControl(i);
+            if (pControl->GetType() == ControlTypeGallery && pControl->IsVisible(0)) {
+                m_nResizeGripKind = static_cast<int>(pControl->IsCustomizeResizable());
+                break;
+            }
+        }
+        const int nGripHeight = m_nResizeGripKind == 0 ? 0 : (m_nResizeGripKind == 2 ? 8 : 11);
+        rcBorders.bottom += nGripHeight;
+        if (nLength == 0) {
+            for (int i = 0; i < GetControlCount(); ++i)
+                GetControl(i)->OnCalcDynamicItems(0);
+            UpdateShortcutTexts();
+        }
+        sz = m_pControls->CalcPopupLayout(&dc, nLength, m_nMRUWidth, rcBorders);
+        m_rcResizeGripper = nGripHeight == 0 ? CRect(0, 0, 0, 0) : CRect(0, sz.cy - nGripHeight, sz.cx, sz.cy);
+    }
+    m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, nTopBorder, sz.cx - rcBorders.right, rcBorders.top)
+                                         : CRect(0, 0, 0, 0);
+    m_bDynamicLayout = FALSE;
+    return sz;
+}
+
+void CKitPopupBar::Relayout()
+{
+    if (m_bDynamicLayout || GetSafeHwnd() == nullptr || !IsTrackingMode())
+        return;
+    UpdateShortcutTexts();
+    UpdatePopupDirection();
+    const CRect rc = CalcPopupRect(m_ptPopup, CalcDynamicSize(0, 0));
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    if (!m_bExpanding && rc == rcWindow) {
+        Redraw();
+        return;
+    }
+    RemovePopupShadow();
+    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    if (CKitPaintManager* pPaintManager = GetPaintManager())
+        pPaintManager->SetCommandBarRegion(this);
+    AddPopupShadow();
+    if (m_pControlPopup != nullptr && m_pControlPopup->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
+        static_cast<CKitControlPopup*>(m_pControlPopup)->OnPopupShown();
+    Redraw();
+    m_bExpanding = FALSE;
+}
+
+// ---- tracking ----
+
+BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    const int nOldMode = m_bTracking;
+    if (!CKitCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard))
+        return FALSE;
+    if (bMode != trackingOff) {
+        if (nOldMode == trackingOff)
+            NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        return TRUE;
+    }
+
+    // Leaving: the popup's window goes, the parent's popup closes and the
+    // owner control is forgotten. The object itself lives on (its owner
+    // holds it; this also runs while its last reference goes).
+    if (GetSafeHwnd() != nullptr) {
+        NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPEND, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        RemovePopupShadow();
+        DestroyWindow();
+    }
+    CKitCommandBar* pParent = GetParentCommandBar();
+    if (pParent != nullptr)
+        pParent->SetPopupedIndex(-1);
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->SendMessage(WM_CMDBAR_POPUPCLOSED, reinterpret_cast<WPARAM>(this), 0);
+    ::Sleep(1);
+    m_pControlPopup = nullptr;
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->UpdateWindow();
+    return TRUE;
+}
+
+// ---- the mouse ----
+
+BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_MOUSEMOVE) {
+        if (m_nModalDepth > 0) {
+            if (pResult != nullptr)
+                *pResult = 0;
+            return TRUE;
+        }
+        // Back over this popup: its owner control is the hot one again.
+        CKitCommandBar* pParent = GetParentCommandBar();
+        if (pParent != nullptr && m_pControlPopup != nullptr)
+            pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
+    }
+    return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+// ---- the track-popup entry ----
+
+int AFXAPI TrackPopupBar(CKitPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lpExclude,
+    CKitCommandBar* pContextOwner)
+{
+    if (pPopup == nullptr)
+        return 0;
+    CKitCommandBarSite* pSite = pPopup->GetSite();
+    const MSG* pCurrent = CWnd::GetCurrentMessage();
+    if (pSite != nullptr && pCurrent != nullptr && pCurrent->message == WM_CONTEXTMENU && pCurrent->lParam == -1)
+        pSite->ShowKeyboardCues(TRUE);
+
+    CWnd* pOwnerWindow = pOwner != nullptr ? pOwner : pPopup->GetSiteWindow();
+    pPopup->SetOwnerWindow(pOwnerWindow);
+    pPopup->SetContextOwner(pContextOwner);
+    if (pOwnerWindow != nullptr && pOwnerWindow->GetSafeHwnd() != nullptr &&
+        (pOwnerWindow->GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)) != 0)
+        nFlags |= TPM_RIGHTALIGN;
+
+    int nResult = 0;
+    const BOOL bReturnCommand = (nFlags & TPM_RETURNCMD) != 0;
+    pPopup->SetReturnCmdSlot(bReturnCommand ? &nResult : nullptr);
+    pPopup->SetRightButtonTracking((nFlags & TPM_RIGHTBUTTON) != 0);
+    pPopup->SetNoNotify((nFlags & TPM_NONOTIFY) != 0);
+    DWORD dwDirection = (nFlags & TPM_RIGHTALIGN) != 0 ? KIT_POPUPDIR_LEFT : 0;
+    dwDirection |= (nFlags & TPM_BOTTOMALIGN) != 0 ? KIT_POPUPDIR_BOTTOM : KIT_POPUPDIR_BELOW;
+    pPopup->SetPopupFlags(dwDirection);
+    const BOOL bRecursive = (nFlags & TPM_RECURSE) != 0;
+    pPopup->SetRecursivePopup(bRecursive);
+
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    // The bars already tracking stay open, locked, while this one tracks;
+    // exactly those are unlocked afterwards.
+    std::vector<CKitCommandBar*> locked;
+    if (bRecursive) {
+        locked = pMouse->GetTrackedBars();
+        for (CKitCommandBar* pBar : locked)
+            ++pBar->m_nModalDepth;
+    } else {
+        pMouse->CloseAllTracked();
+        ::ReleaseCapture();
+    }
+    pMouse->SetIgnoreNextButtonUp(TRUE);
+
+    pPopup->InternalAddRef();
+    const BOOL bShown = pPopup->SetPopupPoint(x, y, lpExclude);
+    if (bShown) {
+        pPopup->PumpWhileTracking();
+        // The loop also ends on a quit: the popup does not stay behind.
+        if (pPopup->IsTrackingMode())
+            pPopup->SetTrackingMode(trackingOff, TRUE, FALSE);
+    }
+    for (CKitCommandBar* pBar : locked) {
+        if (pMouse->IsTrackedBar(pBar) && pBar->m_nModalDepth > 0)
+            --pBar->m_nModalDepth;
+    }
+    pPopup->SetReturnCmdSlot(nullptr);
+    pPopup->InternalRelease();
+    if (!bShown)
+        return 0;
+    return bReturnCommand ? nResult : 1;
+}
+
+// ---- popup tool bar ----
+
+CKitPopupToolBar::CKitPopupToolBar()
+{
+    m_barType = barTypeNormal;
+}
+
+CSize CKitPopupToolBar::CalcDynamicSize(int /*nLength*/, DWORD dwMode)
+{
+    return CKitPopupBar::CalcDynamicSize(0, dwMode);
+}

@@ -1,0 +1,138 @@
+// KitPopupBar.h: CKitPopupBar, the command bar shown as a popup menu — made
+// from a platform menu, measured, placed beside its owner control or at a
+// point (work area, flipping at the screen edges), shown with its animation
+// and drop shadow and tracked in the bars' nested loop until a command is
+// chosen or the popup is dismissed; CKitPopupToolBar, a popup laid out as a tool bar;
+// the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
+// the toolkit's popup-menu routine make these bars.
+#pragma once
+#include <windows.h>
+
+#include "toolkit/commandbars/KitCommandBar.h"
+
+class CKitControl;
+
+#ifndef WM_CMDBAR_POPUPSHOWING
+#define WM_CMDBAR_POPUPSHOWING 0x285B
+#endif
+#ifndef WM_CMDBAR_POPUPCLOSED
+#define WM_CMDBAR_POPUPCLOSED 0x285D
+#endif
+
+// Direction flags of a popup.
+const DWORD KIT_POPUPDIR_LEFT = 0x01;    // opens towards the left
+const DWORD KIT_POPUPDIR_BELOW = 0x02;   // below or above the owner, not beside it
+const DWORD KIT_POPUPDIR_BOTTOM = 0x04;  // its bottom at the point
+
+class CKitPopupBar : public CKitCommandBar {
+    DECLARE_DYNCREATE(CKitPopupBar)
+public:
+    CKitPopupBar();
+    ~CKitPopupBar() override;
+
+    // Virtual operations added, in slot order.
+    virtual BOOL CreatePopupWindow();
+    virtual CRect CalcPopupRect(CPoint ptPopup, CSize sz);
+    virtual void UpdatePopupDirection();
+    virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
+    virtual void AnimatePopupShow();
+
+    // Overrides of the command bar.
+    void DelayRedraw() override { Redraw(); }
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+    BOOL IsVisible() const override;
+    void Relayout() override;
+    CKitCommandBar* GetParentCommandBar() const override;
+    BOOL IsPopupBar() const override { return TRUE; }
+    CRect GetBorders() override;
+    int GetResizeGripKind() const override { return m_nResizeGripKind; }
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+    void OnControlsChanged() override;
+    void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    BOOL DestroyWindow() override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    // Operations.
+    BOOL SetPopupPoint(int x, int y, LPCRECT lpExclude = nullptr);
+    void MoveToPopupRect(CSize sz);
+    void SetCaptionStyle(BOOL bCaption);
+    // The animation a showing popup gets (PopupAnimation values).
+    int GetAnimationKind() const;
+
+    CKitControl* GetOwnerControl() const { return m_pControlPopup; }
+    CPoint GetPopupPoint() const { return m_ptPopup; }
+    CRect GetExcludeRect() const { return m_rcExclude; }
+    DWORD GetPopupFlags() const { return m_popupFlags; }
+    void SetPopupFlags(DWORD dwFlags) { m_popupFlags = dwFlags; }
+    void SetContextOwner(CKitCommandBar* pOwner) { m_pContextOwner = pOwner; }
+    void SetRightButtonTracking(BOOL bRight) { m_bRightButtonTracking = bRight; }
+    void SetRecursivePopup(BOOL bRecursive) { m_bRecursePopup = bRecursive; }
+    void SetMaxHeight(int nHeight) { m_nMaxHeight = nHeight; }
+    BOOL IsScrolling() const { return m_bScrolling; }
+    BOOL IsShowShadow() const { return m_bShowShadow; }
+    void SetShowShadow(BOOL bShow) { m_bShowShadow = bShow; }
+    BOOL IsContextMenu() const { return m_bContextMenu; }
+    void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
+    void SetBordersValue(CRect rc) { m_rcBorders = rc; }
+
+protected:
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnNcActivate(BOOL bActive);
+    afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+
+    // The popup's drop shadow, through its paint manager's shadow manager.
+    void AddPopupShadow();
+    void RemovePopupShadow();
+
+public:
+    CKitControl* m_pControlPopup;
+    CPoint m_ptPopup;
+    CRect m_rcExclude;
+    DWORD m_popupFlags;
+    BOOL m_bDynamicLayout;
+    BOOL m_bCollapsed;
+    BOOL m_bExpanded;
+    BOOL m_bExpanding;
+    BOOL m_bTearOffPopup;
+    CRect m_rcTearOffGripper;
+    CRect m_rcResizeGripper;
+    int m_nResizeGripKind;
+    CString m_strTearOffCaption;
+    UINT m_nTearOffId;
+    int m_nTearOffWidth;
+    BOOL m_bShowShadow;
+    CRect m_rcBorders;
+    BOOL m_bDoubleGripper;
+    BOOL m_bContextMenu;
+    int m_nMaxHeight;
+    BOOL m_bScrolling;
+    int m_nFirstVisible;
+    int m_nLastVisible;
+};
+
+// A popup whose controls are laid out as a tool bar.
+class CKitPopupToolBar : public CKitPopupBar {
+    DECLARE_DYNCREATE(CKitPopupToolBar)
+public:
+    CKitPopupToolBar();
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+};
+
+// A popup tool bar of a site (may be null), with one reference for the caller.
+CKitPopupToolBar* AFXAPI CreatePopupToolBarObject(CKitCommandBarSite* pSite);
+
+// Shows a popup at (x, y), or beside rcExclude, and tracks it until it
+// closes. nFlags are the platform's popup-menu flags (TPM_RECURSE,
+// TPM_RIGHTBUTTON, TPM_RIGHTALIGN, TPM_BOTTOMALIGN, TPM_NONOTIFY,
+// TPM_RETURNCMD). 0 for no popup or one that cannot show; with TPM_RETURNCMD
+// the chosen command id (0 for none), else 1.
+int AFXAPI TrackPopupBar(CKitPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner,
+    LPCRECT lpExclude = nullptr, CKitCommandBar* pContextOwner = nullptr);
+
+// Lets CreatePopupBarObject make popup bars of the given run-time class
+// (CKitPopupBar when null); until this runs, the toolkit's popup-menu
+// routine shows the platform's menu.
+void AFXAPI InstallPopupBarFactory(CRuntimeClass* pClass = nullptr);
