@@ -1,0 +1,82 @@
+// The edit field on a tool bar under the operator's real pointer and keys:
+// clicking the hint away, typing, Escape giving back the text from focus
+// time and the focus to the window that had it, leaving an empty field
+// bringing the hint back, and a click on a spin button. They drive the
+// real pointer (placed by each test): they run alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/input_driver.h"
+#include "tests/toolkit/commandbars/edit_fixture.h"
+
+using namespace edittest;
+using namespace testsupport;
+
+namespace {
+
+POINT CentreOf(HWND hWnd)
+{
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+} // namespace
+
+TEST_F(EditFixture, ClickEmptiesTheHintAndEscapeRestoresTextAndFocus)
+{
+    edit->SetEditHint(L"Search");
+    Layout();
+    ASSERT_EQ(other.m_hWnd, ::GetFocus());
+    ASSERT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+
+    MouseClick(EditWindow(), CentreOf(EditWindow()));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
+    PumpMessages();
+    EXPECT_EQ(CString(), WindowText());
+    EXPECT_EQ(ToolkitColor(COLOR_WINDOWTEXT), TextColor());
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_SETFOCUS));
+
+    // Leaving an empty field brings the hint back.
+    MouseClick(other.m_hWnd, CentreOf(other.m_hWnd));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.m_hWnd; }));
+    EXPECT_EQ(CString(L"Search"), WindowText());
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+
+    // Text at focus time comes back with Escape, and so does the focus.
+    edit->SetEditText(L"7");
+    MouseClick(EditWindow(), CentreOf(EditWindow()));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
+    PumpMessages();  // the posted select-all: typing replaces the text
+    frame->codes.clear();
+    PressKey('4');
+    PressKey('5');
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"45"; })) << WindowText().GetString();
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_CHANGED));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.m_hWnd; }));
+    EXPECT_EQ(CString(L"7"), WindowText());
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_KILLFOCUS));
+    EXPECT_FALSE(bar->IsTrackingMode());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+}
+
+TEST_F(EditFixture, ClickOnTheSpinButtonsStepsOnceAndLeavesTheFocus)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    edit->SetEditText(L"12");
+    const CRect spin = edit->GetSpinButtonRect();
+    MouseClickInOneGo(bar->m_hWnd, POINT{spin.CenterPoint().x, spin.top + 2});
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"13"; })) << WindowText().GetString();
+    MouseClickInOneGo(bar->m_hWnd, POINT{spin.CenterPoint().x, spin.bottom - 2});
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"12"; })) << WindowText().GetString();
+    EXPECT_EQ(other.m_hWnd, ::GetFocus());
+    EXPECT_EQ(0, edit->GetPressed());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
