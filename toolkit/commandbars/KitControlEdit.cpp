@@ -252,6 +252,7 @@ void CKitControlEdit::SetRect(CRect rcControl)
         // A window that cannot be made now is tried again at the next placement.
         if (!m_pEdit->CreateEdit(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, m_pParent))
             return;
+        m_bTextCacheStale = TRUE;  // the new window is empty until the kept text goes in
         if (!GetEnabled())
             m_pEdit->EnableWindow(FALSE);
         if (m_nTextLimit != 0)
