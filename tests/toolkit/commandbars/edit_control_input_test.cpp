@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/support/input_driver.h"
+#include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/edit_fixture.h"
 
 using namespace edittest;
@@ -79,4 +82,35 @@ TEST_F(EditFixture, ClickOnTheSpinButtonsStepsOnceAndLeavesTheFocus)
     EXPECT_EQ(other.m_hWnd, ::GetFocus());
     EXPECT_EQ(0, edit->GetPressed());
     EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(EditFixture, HeldSpinButtonStepsAtOnceThenAfterTheDelayThenRepeats)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    edit->SetEditText(L"0");
+    SaveScreenshot(frame->m_hWnd, "edit_field_on_bar");
+    const CRect spin = edit->GetSpinButtonRect();
+    const POINT upper{spin.CenterPoint().x, spin.top + 2};
+    PlacePointer(bar->m_hWnd, upper);
+    // The press runs the button's loop on this thread; the release comes
+    // from a helper thread 1100 ms later.
+    std::thread release([&] {
+        ::Sleep(1100);
+        MouseButton(bar->m_hWnd, upper, false);
+    });
+    MouseButton(bar->m_hWnd, upper, true);
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetPressed() == 0 && ::GetCapture() == nullptr; }));
+    release.join();
+    const std::vector<DWORD>& at = frame->spinTimes;
+    ASSERT_GE(at.size(), 3u) << "one step at once, one after the delay, then repeats";
+    EXPECT_GE(at[1] - at[0], 500u) << "the first repeat waits for the delay";
+    for (size_t i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], 80u) << "repeat " << i;
+    for (int delta : frame->deltas)
+        EXPECT_EQ(1, delta);  // held less than 2 s: single steps
+    CString expected;
+    expected.Format(L"%d", static_cast<int>(at.size()));
+    EXPECT_EQ(expected, WindowText());
+    EXPECT_FALSE(bar->IsTrackingMode());
 }

@@ -35,6 +35,7 @@ public:
             *pResult = 0;
             if (pNM->hdr.code == KIT_EDIT_SPINUP || pNM->hdr.code == KIT_EDIT_SPINDOWN) {
                 deltas.push_back(static_cast<const NMKITSPINBUTTON*>(pNM)->nDelta);
+                spinTimes.push_back(::GetTickCount());
                 *pResult = spinAnswer;
             }
             return TRUE;
@@ -51,6 +52,7 @@ public:
 
     std::vector<int> codes;   // notification codes, in order
     std::vector<int> deltas;  // the signed steps of spin requests
+    std::vector<DWORD> spinTimes;  // when each spin request came
     LRESULT spinAnswer = 0;
 };
 
