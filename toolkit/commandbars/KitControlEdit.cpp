@@ -478,7 +478,9 @@ void CKitControlEdit::OnClick(BOOL bKeyboard, CPoint pt)
         TrackBuddyButton();
         return;
     }
-    SetFocused(TRUE);
+    // A disabled field takes no focus (nor the bar's tracking with it).
+    if (GetEnabled())
+        SetFocused(TRUE);
 }
 
 void CKitControlEdit::TrackBuddyButton()

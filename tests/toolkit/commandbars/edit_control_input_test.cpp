@@ -1,8 +1,9 @@
-// The edit field on a tool bar under the operator's real pointer and keys:
-// clicking the hint away, typing, Escape giving back the text from focus
-// time and the focus to the window that had it, leaving an empty field
-// bringing the hint back, and a click on a spin button. They drive the
-// real pointer (placed by each test): they run alone.
+// The edit field on a tool bar under the operator's real pointer and keys,
+// and the focus moves that need the program in front: clicking the hint
+// away, typing, Escape giving back the text from focus time and the focus
+// to the window that had it, an empty field getting its hint back, spin
+// clicks and a held spin button, the buddy button, and the access key.
+// They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -113,4 +114,46 @@ TEST_F(EditFixture, HeldSpinButtonStepsAtOnceThenAfterTheDelayThenRepeats)
     expected.Format(L"%d", static_cast<int>(at.size()));
     EXPECT_EQ(expected, WindowText());
     EXPECT_FALSE(bar->IsTrackingMode());
+}
+
+TEST_F(EditFixture, BuddyButtonReportsAClickReleasedOverIt)
+{
+    edit->ShowSpinButtons(TRUE);
+    edit->SetBuddyButtonId(77);
+    Layout();
+    const CRect buddy = edit->GetBuddyButtonRect();
+    MouseClickInOneGo(bar->m_hWnd, buddy.CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return frame->Saw(KIT_EDIT_BUDDYBUTTON); }));
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_SPINUP));  // the buddy sits left of the spin buttons
+    EXPECT_EQ(0, edit->GetPressed());
+    EXPECT_EQ(nullptr, ::GetCapture());
+
+    frame->codes.clear();
+    edit->SetEnabled(FALSE);  // a disabled field has no buddy press
+    MouseClickInOneGo(bar->m_hWnd, buddy.CenterPoint());
+    PumpFor(100);
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_FALSE(bar->IsTrackingMode());
+}
+
+TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)
+{
+    // Focus moves between windows of this program only while it is in
+    // front, which the tests that run alone can count on.
+    edit->SetCaption(L"&Find");
+    Layout();
+    ASSERT_EQ(other.m_hWnd, ::GetFocus());
+    edit->OnMnemonicKey();
+    EXPECT_EQ(EditWindow(), ::GetFocus());
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_EQ(edit->GetIndex(), bar->GetHotIndex());
+    EXPECT_EQ(1, CKitMouseManager::GetInstance()->GetLockCount());
+
+    bar->SetHotIndex(0, 0);  // another control becomes hot: the field lets go
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_EQ(other.m_hWnd, ::GetFocus());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    EXPECT_EQ((std::vector<int>{KIT_EDIT_SETFOCUS, KIT_EDIT_KILLFOCUS}), frame->codes);
 }

@@ -177,22 +177,3 @@ TEST_F(EditFixture, CopyAndStateKeysCarryTheFieldSettings)
     EXPECT_EQ(160, loaded->GetWidth());
     loaded->InternalRelease();
 }
-
-TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)
-{
-    edit->SetCaption(L"&Find");
-    Layout();
-    ASSERT_EQ(other.m_hWnd, ::GetFocus());
-    edit->OnMnemonicKey();
-    EXPECT_EQ(EditWindow(), ::GetFocus());
-    EXPECT_TRUE(edit->IsFocused());
-    EXPECT_TRUE(bar->IsTrackingMode());
-    EXPECT_EQ(edit->GetIndex(), bar->GetHotIndex());
-    EXPECT_EQ(1, CKitMouseManager::GetInstance()->GetLockCount());
-
-    bar->SetHotIndex(0, 0);  // another control becomes hot: the field lets go
-    EXPECT_FALSE(edit->IsFocused());
-    EXPECT_EQ(other.m_hWnd, ::GetFocus());
-    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
-    EXPECT_EQ((std::vector<int>{KIT_EDIT_SETFOCUS, KIT_EDIT_KILLFOCUS}), frame->codes);
-}
