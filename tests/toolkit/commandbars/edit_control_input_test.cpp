@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/support/input_driver.h"
@@ -18,6 +19,26 @@ using namespace edittest;
 using namespace testsupport;
 
 namespace {
+
+// The darkest pixel's brightness (0 black to 765 white) in a window, as
+// drawn on the screen.
+int DarkestPixel(HWND hWnd)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages();
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    HDC hdc = ::GetDC(hWnd);
+    int darkest = 765;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = ::GetPixel(hdc, x, y);
+            if (c != CLR_INVALID)
+                darkest = std::min(darkest, GetRValue(c) + GetGValue(c) + GetBValue(c));
+        }
+    ::ReleaseDC(hWnd, hdc);
+    return darkest;
+}
 
 POINT CentreOf(HWND hWnd)
 {
@@ -33,13 +54,22 @@ TEST_F(EditFixture, ClickEmptiesTheHintAndEscapeRestoresTextAndFocus)
     edit->SetEditHint(L"Search");
     Layout();
     ASSERT_EQ(other.m_hWnd, ::GetFocus());
-    ASSERT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+    EXPECT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+    // On the screen too: the hint is drawn no darker than the grey text colour.
+    const COLORREF grey = ToolkitColor(COLOR_GRAYTEXT);
+    const int hintDarkest = DarkestPixel(EditWindow());
+    EXPECT_GE(hintDarkest, GetRValue(grey) + GetGValue(grey) + GetBValue(grey) - 30);
 
     MouseClick(EditWindow(), CentreOf(EditWindow()));
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
     PumpMessages();
     EXPECT_EQ(CString(), WindowText());
     EXPECT_EQ(ToolkitColor(COLOR_WINDOWTEXT), TextColor());
+    PressKey('W');
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"w"; }));
+    EXPECT_LT(DarkestPixel(EditWindow()), hintDarkest - 100) << "typed text is drawn in the text colour";
+    PressKey(VK_BACK);
+    ASSERT_TRUE(PumpUntil([&] { return WindowText().IsEmpty(); }));
     EXPECT_TRUE(edit->IsFocused());
     EXPECT_TRUE(bar->IsTrackingMode());
     EXPECT_TRUE(frame->Saw(KIT_EDIT_SETFOCUS));
