@@ -115,6 +115,15 @@ void MouseClick(HWND hWnd, POINT client)
     SendMouse(screen, MOUSEEVENTF_LEFTUP);
 }
 
+void MouseClickInOneGo(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    SendMouse(screen, 0);
+    INPUT inputs[2] = {MouseInput(screen, MOUSEEVENTF_LEFTDOWN), MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(2, inputs, sizeof(INPUT));
+    PumpFor(100);
+}
+
 void MouseButton(HWND hWnd, POINT client, bool down)
 {
     SendMouse(ToScreen(hWnd, client), down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);

@@ -38,6 +38,9 @@ void MouseMove(HWND hWnd, POINT client);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 void MouseClick(HWND hWnd, POINT client);
+// A click whose press and release are queued together, for a press that
+// waits for the release in a loop of its own on this thread.
+void MouseClickInOneGo(HWND hWnd, POINT client);
 // The left button pressed (down) or released at a point of hWnd, and
 // nothing more: a press that starts a modal loop of the window holds this
 // thread until the release, so such tests send from a second thread.

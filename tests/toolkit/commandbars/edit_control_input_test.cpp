@@ -1,0 +1,189 @@
+// The edit field on a tool bar under the operator's real pointer and keys,
+// and the focus moves that need the program in front: clicking the hint
+// away, typing, Escape giving back the text from focus time and the focus
+// to the window that had it, an empty field getting its hint back, spin
+// clicks and a held spin button, the buddy button, and the access key.
+// They drive the real pointer (placed by each test): they run alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "tests/support/input_driver.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/commandbars/edit_fixture.h"
+
+using namespace edittest;
+using namespace testsupport;
+
+namespace {
+
+// The darkest pixel's brightness (0 black to 765 white) in a window, as
+// drawn on the screen.
+int DarkestPixel(HWND hWnd)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages();
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    HDC hdc = ::GetDC(hWnd);
+    int darkest = 765;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = ::GetPixel(hdc, x, y);
+            if (c != CLR_INVALID)
+                darkest = std::min(darkest, GetRValue(c) + GetGValue(c) + GetBValue(c));
+        }
+    ::ReleaseDC(hWnd, hdc);
+    return darkest;
+}
+
+POINT CentreOf(HWND hWnd)
+{
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+} // namespace
+
+TEST_F(EditFixture, ClickEmptiesTheHintAndEscapeRestoresTextAndFocus)
+{
+    edit->SetEditHint(L"Search");
+    Layout();
+    ASSERT_EQ(other.m_hWnd, ::GetFocus());
+    EXPECT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+    // On the screen too: the hint is drawn no darker than the grey text colour.
+    const COLORREF grey = ToolkitColor(COLOR_GRAYTEXT);
+    const int hintDarkest = DarkestPixel(EditWindow());
+    EXPECT_GE(hintDarkest, GetRValue(grey) + GetGValue(grey) + GetBValue(grey) - 30);
+
+    MouseClick(EditWindow(), CentreOf(EditWindow()));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
+    PumpMessages();
+    EXPECT_EQ(CString(), WindowText());
+    EXPECT_EQ(ToolkitColor(COLOR_WINDOWTEXT), TextColor());
+    PressKey('W');
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"w"; }));
+    EXPECT_LT(DarkestPixel(EditWindow()), hintDarkest - 100) << "typed text is drawn in the text colour";
+    PressKey(VK_BACK);
+    ASSERT_TRUE(PumpUntil([&] { return WindowText().IsEmpty(); }));
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_SETFOCUS));
+
+    // Leaving an empty field brings the hint back.
+    MouseClick(other.m_hWnd, CentreOf(other.m_hWnd));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.m_hWnd; }));
+    EXPECT_EQ(CString(L"Search"), WindowText());
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+
+    // Text at focus time comes back with Escape, and so does the focus.
+    edit->SetEditText(L"7");
+    MouseClick(EditWindow(), CentreOf(EditWindow()));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
+    PumpMessages();  // the posted select-all: typing replaces the text
+    frame->codes.clear();
+    PressKey('4');
+    PressKey('5');
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"45"; })) << WindowText().GetString();
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_CHANGED));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.m_hWnd; }));
+    EXPECT_EQ(CString(L"7"), WindowText());
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_KILLFOCUS));
+    EXPECT_FALSE(bar->IsTrackingMode());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+}
+
+TEST_F(EditFixture, ClickOnTheSpinButtonsStepsOnceAndLeavesTheFocus)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    edit->SetEditText(L"12");
+    const CRect spin = edit->GetSpinButtonRect();
+    MouseClickInOneGo(bar->m_hWnd, POINT{spin.CenterPoint().x, spin.top + 2});
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"13"; })) << WindowText().GetString();
+    MouseClickInOneGo(bar->m_hWnd, POINT{spin.CenterPoint().x, spin.bottom - 2});
+    ASSERT_TRUE(PumpUntil([&] { return WindowText() == L"12"; })) << WindowText().GetString();
+    EXPECT_EQ(other.m_hWnd, ::GetFocus());
+    EXPECT_EQ(0, edit->GetPressed());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(EditFixture, HeldSpinButtonStepsAtOnceThenAfterTheDelayThenRepeats)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    edit->SetEditText(L"0");
+    SaveScreenshot(frame->m_hWnd, "edit_field_on_bar");
+    const CRect spin = edit->GetSpinButtonRect();
+    const POINT upper{spin.CenterPoint().x, spin.top + 2};
+    PlacePointer(bar->m_hWnd, upper);
+    // The press runs the button's loop on this thread; the release comes
+    // from a helper thread 1100 ms later.
+    std::thread release([&] {
+        ::Sleep(1100);
+        MouseButton(bar->m_hWnd, upper, false);
+    });
+    MouseButton(bar->m_hWnd, upper, true);
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetPressed() == 0 && ::GetCapture() == nullptr; }));
+    release.join();
+    const std::vector<DWORD>& at = frame->spinTimes;
+    ASSERT_GE(at.size(), 3u) << "one step at once, one after the delay, then repeats";
+    EXPECT_GE(at[1] - at[0], 500u) << "the first repeat waits for the delay";
+    for (size_t i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], 80u) << "repeat " << i;
+    for (int delta : frame->deltas)
+        EXPECT_EQ(1, delta);  // held less than 2 s: single steps
+    CString expected;
+    expected.Format(L"%d", static_cast<int>(at.size()));
+    EXPECT_EQ(expected, WindowText());
+    EXPECT_FALSE(bar->IsTrackingMode());
+}
+
+TEST_F(EditFixture, BuddyButtonReportsAClickReleasedOverIt)
+{
+    edit->ShowSpinButtons(TRUE);
+    edit->SetBuddyButtonId(77);
+    Layout();
+    const CRect buddy = edit->GetBuddyButtonRect();
+    MouseClickInOneGo(bar->m_hWnd, buddy.CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return frame->Saw(KIT_EDIT_BUDDYBUTTON); }));
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_SPINUP));  // the buddy sits left of the spin buttons
+    EXPECT_EQ(0, edit->GetPressed());
+    EXPECT_EQ(nullptr, ::GetCapture());
+
+    frame->codes.clear();
+    edit->SetEnabled(FALSE);  // a disabled field has no buddy press
+    MouseClickInOneGo(bar->m_hWnd, buddy.CenterPoint());
+    PumpFor(100);
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_FALSE(bar->IsTrackingMode());
+}
+
+TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)
+{
+    // Focus moves between windows of this program only while it is in
+    // front, which the tests that run alone can count on.
+    edit->SetCaption(L"&Find");
+    Layout();
+    ASSERT_EQ(other.m_hWnd, ::GetFocus());
+    edit->OnMnemonicKey();
+    EXPECT_EQ(EditWindow(), ::GetFocus());
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_EQ(edit->GetIndex(), bar->GetHotIndex());
+    EXPECT_EQ(1, CKitMouseManager::GetInstance()->GetLockCount());
+
+    bar->SetHotIndex(0, 0);  // another control becomes hot: the field lets go
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_EQ(other.m_hWnd, ::GetFocus());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    EXPECT_EQ((std::vector<int>{KIT_EDIT_SETFOCUS, KIT_EDIT_KILLFOCUS}), frame->codes);
+}

@@ -1,0 +1,179 @@
+// The edit field on a tool bar, driven by calls and messages: the window
+// made at the first layout, the grey hint, the text cache that outlives the
+// window, spinning (with and without the site taking the request), the
+// keys a read-only field ignores, the field hidden on vertical bars, and
+// copies and state keys.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "tests/toolkit/commandbars/edit_fixture.h"
+#include "toolkit/drawing/PropExchange.h"
+
+using namespace edittest;
+
+TEST_F(EditFixture, FirstLayoutMakesAnInBarWindowThatShowsTheHintInGrey)
+{
+    edit->SetEditHint(L"Search");
+    EXPECT_EQ(nullptr, EditWindow());
+    Layout();
+    ASSERT_NE(nullptr, EditWindow());
+    EXPECT_EQ(bar->m_hWnd, ::GetParent(EditWindow()));
+    EXPECT_TRUE(::IsWindowVisible(EditWindow()));
+    EXPECT_EQ(1, ::SendMessageW(EditWindow(), WM_EDIT_ISINBAREDIT, 0, 0));
+    CRect rcWindow;
+    ::GetWindowRect(EditWindow(), &rcWindow);
+    bar->ScreenToClient(&rcWindow);
+    const CRect rc = edit->GetRect();
+    EXPECT_EQ(rc.left + edit->GetLabelWidth() + 4, rcWindow.left);
+    EXPECT_EQ(rc.right - 3, rcWindow.right);
+
+    EXPECT_EQ(CString(L"Search"), WindowText());
+    EXPECT_EQ(CString(), edit->GetTypedText());
+    EXPECT_EQ(ToolkitColor(COLOR_GRAYTEXT), TextColor());
+
+    // Text the operator typed that happens to equal the hint counts as empty.
+    edit->SetEditText(L"Search");
+    EXPECT_EQ(CString(), edit->GetTypedText());
+    edit->SetEditTextOrHint(L"abc");
+    EXPECT_EQ(CString(L"abc"), edit->GetTypedText());
+    EXPECT_EQ(ToolkitColor(COLOR_WINDOWTEXT), TextColor());
+}
+
+TEST_F(EditFixture, TextSurvivesTheWindowAndComesBackWithTheNextOne)
+{
+    Layout();
+    // As if typed: the window reports the change and the cache goes stale.
+    ::SendMessageW(EditWindow(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"kept"));
+    edit->RecreateWindow();
+    bar->GetControls()->GetAt(0)->SetWidth(80);  // a new rectangle places the field again
+    Layout();
+    ASSERT_NE(nullptr, EditWindow());
+    EXPECT_EQ(CString(L"kept"), WindowText());
+    edit->SetParent(nullptr);  // leaving the bar destroys the window
+    EXPECT_EQ(nullptr, EditWindow());
+    EXPECT_EQ(CString(L"kept"), edit->GetEditText());
+    edit->SetParent(bar);
+}
+
+TEST_F(EditFixture, SpinMovesToTheStepGridAndTheSiteMayTakeTheRequest)
+{
+    Layout();
+    struct Case {
+        const wchar_t* text;
+        int step, direction;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"12", 5, +1, L"15"}, {L"12", 5, -1, L"10"}, {L"15", 5, +1, L"20"}, {L"abc", 1, +1, L"1"}, {L"", 1, -1, L"-1"},
+    };
+    for (const Case& c : cases) {
+        edit->SetEditText(c.text);
+        frame->codes.clear();
+        edit->Spin(c.step, c.direction);
+        EXPECT_EQ(CString(c.expected), WindowText()) << c.text << " step " << c.step;
+        ASSERT_EQ(2u, frame->codes.size());
+        EXPECT_EQ(c.direction > 0 ? KIT_EDIT_SPINUP : KIT_EDIT_SPINDOWN, frame->codes[0]);
+        EXPECT_EQ(ControlNotifyExecute, frame->codes[1]);
+        EXPECT_EQ(c.step * c.direction, frame->deltas.back());
+    }
+    frame->spinAnswer = 1;  // the site spins itself
+    edit->SetEditText(L"12");
+    frame->codes.clear();
+    edit->Spin(5, +1);
+    EXPECT_EQ(CString(L"12"), WindowText());
+    EXPECT_FALSE(frame->Saw(ControlNotifyExecute));
+}
+
+TEST_F(EditFixture, UpAndDownSpinAWritableFieldOnly)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    edit->SetEditText(L"12");
+    edit->SetFocused(TRUE);
+    ASSERT_TRUE(edit->IsFocused());
+    EXPECT_EQ(1, edit->HandleKeyDown(VK_UP, 0));
+    EXPECT_EQ(CString(L"13"), WindowText());
+    EXPECT_EQ(1, edit->HandleKeyDown(VK_DOWN, 0));
+    EXPECT_EQ(CString(L"12"), WindowText());
+
+    edit->SetReadOnly(TRUE);
+    edit->HandleKeyDown(VK_UP, 0);  // the window's own caret key now
+    EXPECT_EQ(CString(L"12"), WindowText());
+    EXPECT_EQ(0, edit->HandleKeyDown(VK_TAB, 0));  // the bar moves on
+    edit->SetFocused(FALSE);
+    EXPECT_EQ(0, edit->HandleKeyDown(VK_UP, 0));  // not focused: the bar's key
+}
+
+TEST_F(EditFixture, FieldIsHiddenOnVerticalBars)
+{
+    Layout();
+    ASSERT_TRUE(::IsWindowVisible(EditWindow()));
+    edit->OnCalcDynamicItems(LM_VERTDOCK);
+    EXPECT_NE(0u, edit->GetHideFlags() & HideFlagOrientation);
+    EXPECT_FALSE(::IsWindowVisible(EditWindow()));
+    edit->OnCalcDynamicItems(LM_HORZDOCK);
+    EXPECT_TRUE(::IsWindowVisible(EditWindow()));
+}
+
+TEST_F(EditFixture, SpinAndBuddyRectanglesFollowTheSettings)
+{
+    Layout();
+    EXPECT_TRUE(edit->GetSpinButtonRect().IsRectEmpty());
+    EXPECT_TRUE(edit->GetBuddyButtonRect().IsRectEmpty());
+    edit->ShowSpinButtons(TRUE);
+    edit->SetBuddyButtonId(9);
+    const CRect rc = edit->GetRect();
+    EXPECT_EQ(CRect(rc.right - 18, rc.top + 1, rc.right - 1, rc.bottom - 1), edit->GetSpinButtonRect());
+    EXPECT_EQ(CRect(rc.right - 36, rc.top + 1, rc.right - 18, rc.bottom - 1), edit->GetBuddyButtonRect());
+}
+
+TEST_F(EditFixture, CopyAndStateKeysCarryTheFieldSettings)
+{
+    edit->SetEditHint(L"Find");
+    edit->SetReadOnly(TRUE);
+    edit->ShowSpinButtons(TRUE);
+    edit->SetTextLimit(8);
+    edit->SetBuddyButtonId(5);
+    edit->SetEditIconId(3);
+    edit->SetEditText(L"42");
+    CKitControlEdit* copy = static_cast<CKitControlEdit*>(edit->Clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_TRUE(copy->IsEqual(edit));
+    EXPECT_EQ(CString(L"Find"), copy->GetEditHint());
+    EXPECT_TRUE(copy->GetReadOnly());
+    EXPECT_TRUE(copy->IsSpinButtonsVisible());
+    EXPECT_EQ(8, copy->GetTextLimit());
+    EXPECT_EQ(5, copy->GetBuddyButtonId());
+    EXPECT_EQ(0, copy->GetEditIconId());  // the icon stays with the original
+    EXPECT_EQ(CString(L"42"), copy->GetTypedText());
+    copy->InternalRelease();
+
+    // Round trip through an archive exchange at the current schema.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        px.SetSchema(40);
+        edit->ExchangeProperties(&px);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CKitControlEdit* loaded = new CKitControlEdit();
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        px.SetSchema(40);
+        loaded->ExchangeProperties(&px);
+        ar.Close();
+    }
+    EXPECT_EQ(CString(L"Find"), loaded->GetEditHint());
+    EXPECT_TRUE(loaded->GetReadOnly());
+    EXPECT_TRUE(loaded->IsSpinButtonsVisible());
+    EXPECT_EQ(8, loaded->GetTextLimit());
+    EXPECT_EQ(5, loaded->GetBuddyButtonId());
+    EXPECT_EQ(3, loaded->GetEditIconId());
+    EXPECT_EQ(160, loaded->GetWidth());
+    loaded->InternalRelease();
+}

@@ -1,0 +1,126 @@
+// edit_fixture.h: what the edit field tests share — a frame that records
+// the field's notifications (and may answer spin requests) and holds a
+// plain edit window that has the focus at the start, and a tool bar with a
+// button and one edit field laid out in a row.
+#pragma once
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/Edit.h"
+#include "tests/support/message_pump.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarEditCtrl.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+
+namespace edittest {
+
+class NotifyFrame : public CFrameWnd {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CMDBAR_CONTROLNOTIFY) {
+            const NMKITCONTROL* pNM = reinterpret_cast<const NMKITCONTROL*>(lParam);
+            codes.push_back(static_cast<int>(pNM->hdr.code));
+            *pResult = 0;
+            if (pNM->hdr.code == KIT_EDIT_SPINUP || pNM->hdr.code == KIT_EDIT_SPINDOWN) {
+                deltas.push_back(static_cast<const NMKITSPINBUTTON*>(pNM)->nDelta);
+                spinTimes.push_back(::GetTickCount());
+                *pResult = spinAnswer;
+            }
+            return TRUE;
+        }
+        return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    bool Saw(int code) const
+    {
+        for (int c : codes)
+            if (c == code)
+                return true;
+        return false;
+    }
+
+    std::vector<int> codes;   // notification codes, in order
+    std::vector<int> deltas;  // the signed steps of spin requests
+    std::vector<DWORD> spinTimes;  // when each spin request came
+    LRESULT spinAnswer = 0;
+};
+
+class EditFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame->Create(nullptr, L"edit", WS_POPUP | WS_VISIBLE, CRect(40, 40, 540, 240)));
+        if (GetGlobalPaintManager() == nullptr)
+            SetGlobalPaintManager(0);
+        site = new CKitCommandBarSite(frame);
+        ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 200, 124), frame, 7001));
+        ::SetForegroundWindow(frame->m_hWnd);
+        ::SetFocus(other.m_hWnd);
+        bar = new CKitCommandBar();
+        bar->SetSite(site);
+        bar->SetType(barTypeNormal);
+        bar->SetPositionValue(barTop);
+        bar->SetBarStyle(0);
+        CKitControl* button = bar->GetControls()->Add(ControlTypeButton, 101);
+        button->SetCaption(L"Go");
+        button->SetStyle(ButtonStyleCaption);
+        edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(new CKitControlEdit(), 102));
+        edit->SetWidth(160);
+        ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)), L"bar",
+            WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 30), frame, 59400));
+    }
+    void TearDown() override
+    {
+        CKitMouseManager::GetInstance()->CloseAllTracked();
+        bar->DestroyWindow();
+        bar->InternalRelease();
+        other.DestroyWindow();
+        frame->DestroyWindow();
+        site->InternalRelease();
+    }
+
+    // Lays the bar out, which places the field and makes its window.
+    void Layout(DWORD mode = LM_HORZ | LM_HORZDOCK | LM_COMMIT)
+    {
+        CClientDC dc(bar);
+        CRect rc;
+        bar->GetClientRect(&rc);
+        bar->GetControls()->CalcLayout(&dc, rc.Width(), mode, bar->GetBorders());
+        testsupport::PumpMessages();
+    }
+    HWND EditWindow() const { return edit->GetEditHwnd(); }
+    CString WindowText() const
+    {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(EditWindow(), text, 256);
+        return CString(text);
+    }
+    // The text colour of the field's default character format.
+    COLORREF TextColor() const
+    {
+        CHARFORMAT2W format = {};
+        format.cbSize = sizeof(format);
+        ::SendMessageW(EditWindow(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+        return format.crTextColor;
+    }
+    COLORREF ToolkitColor(int index) const { return edit->GetPaintManager()->GetColor(index); }
+
+    NotifyFrame* frame = new NotifyFrame();
+    CKitCommandBarSite* site = nullptr;
+    CEdit other;  // has the focus before the field takes it
+    CKitCommandBar* bar = nullptr;
+    CKitControlEdit* edit = nullptr;
+};
+
+} // namespace edittest

@@ -1,0 +1,280 @@
+// KitCommandBarEditCtrl.cpp: the edit windows of fields on bars — creation
+// (rich edit or system EDIT), IME state, cut/copy/paste commands, and the
+// bound window's reports to its CKitControlEdit.
+#include "toolkit/commandbars/KitCommandBarEditCtrl.h"
+
+#include <richedit.h>
+
+#include "platform/ui/DC.h"
+#include "platform/ui/MessageMap.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+
+namespace {
+const UINT kIdEditCopy = 0xE122;
+const UINT kIdEditCut = 0xE123;
+const UINT kIdEditPaste = 0xE125;
+
+BOOL IsEditCommand(UINT nID)
+{
+    return nID == kIdEditCopy || nID == kIdEditCut || nID == kIdEditPaste;
+}
+} // namespace
+
+const KitRichEditLibrary& AFXAPI GetRichEditLibrary()
+{
+    // Kept for the life of the process: edit windows of its class may live
+    // until the very end.
+    static const KitRichEditLibrary library = [] {
+        KitRichEditLibrary lib;
+        if ((lib.Module = ::LoadLibraryW(L"RICHED20.DLL")) != nullptr) {
+            lib.ClassName = L"RichEdit20W";
+            lib.IsRichEdit20 = TRUE;
+        } else if ((lib.Module = ::LoadLibraryW(L"RICHED32.DLL")) != nullptr) {
+            lib.ClassName = L"RICHEDIT";
+        }
+        return lib;
+    }();
+    return library;
+}
+
+// ---- CKitCommandBarEditCtrl ----
+
+BEGIN_MESSAGE_MAP(CKitCommandBarEditCtrl, CEdit)
+    ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnImeStartComposition)
+    ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnImeEndComposition)
+    ON_WM_KILLFOCUS()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_EDIT_ISINBAREDIT, OnIsInBarEdit)
+END_MESSAGE_MAP()
+
+BOOL CKitCommandBarEditCtrl::CreateEdit(DWORD dwStyle, CKitCommandBar* pParent)
+{
+    const KitRichEditLibrary& lib = GetRichEditLibrary();
+    BOOL bCreated;
+    if (lib.Module != nullptr) {
+        bCreated = CWnd::CreateEx(0, lib.ClassName, L"", dwStyle, CRect(0, 0, 0, 0), pParent, 0);
+        if (bCreated) {
+            m_bRichEdit = TRUE;
+            m_bRichEdit20 = lib.IsRichEdit20;
+            SendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE);
+            SendMessage(EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO);
+        }
+    } else {
+        bCreated = CEdit::Create(dwStyle, CRect(0, 0, 0, 0), pParent, 0);
+    }
+    if (!bCreated)
+        return FALSE;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_ID, 0);
+    return TRUE;
+}
+
+BOOL CKitCommandBarEditCtrl::IsCommandEnabled(UINT nID) const
+{
+    int nStart = 0, nEnd = 0;
+    GetSel(nStart, nEnd);
+    const BOOL bSelection = nStart != nEnd;
+    const BOOL bWritable = (GetStyle() & ES_READONLY) == 0 && IsWindowEnabled();
+    switch (nID) {
+    case kIdEditCopy:
+        return bSelection;
+    case kIdEditCut:
+        return bSelection && bWritable;
+    case kIdEditPaste:
+        return bWritable && ::IsClipboardFormatAvailable(CF_TEXT);
+    default:
+        return FALSE;
+    }
+}
+
+void CKitCommandBarEditCtrl::ExecuteCommand(UINT nID)
+{
+    if (nID == kIdEditCopy)
+        SendMessage(WM_COPY);
+    else if (nID == kIdEditCut)
+        SendMessage(WM_CUT);
+    else if (nID == kIdEditPaste)
+        SendMessage(WM_PASTE);
+}
+
+BOOL CKitCommandBarEditCtrl::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (IsEditCommand(nID) && pHandlerInfo == nullptr) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            static_cast<CCmdUI*>(pExtra)->Enable(IsCommandEnabled(nID));
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            ExecuteCommand(nID);
+            return TRUE;
+        }
+    }
+    return CEdit::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CKitCommandBarEditCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    if (lParam == 0 && IsEditCommand(nID)) {
+        ExecuteCommand(nID);
+        return TRUE;
+    }
+    return CEdit::OnCommand(wParam, lParam);
+}
+
+BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* /*pControl*/, CPoint /*point*/)
+{
+    // The cut/copy/paste popup is a popup bar of the toolkit; without one
+    // the window's own right-button handling runs.
+    return FALSE;
+}
+
+LRESULT CKitCommandBarEditCtrl::OnImeStartComposition(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const LRESULT lResult = Default();
+    m_bComposing = TRUE;
+    return lResult;
+}
+
+LRESULT CKitCommandBarEditCtrl::OnImeEndComposition(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    const LRESULT lResult = Default();
+    m_bComposing = FALSE;
+    return lResult;
+}
+
+void CKitCommandBarEditCtrl::OnKillFocus(CWnd* /*pNewWnd*/)
+{
+    Default();
+    m_bComposing = FALSE;
+}
+
+void CKitCommandBarEditCtrl::OnPaint()
+{
+    Default();
+    if (!m_bMakeOpaque)
+        return;
+    // On a composited frame the window's own painting leaves alpha 0.
+    CClientDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CWnd* pParent = GetParent();
+    if (pParent == nullptr || !pParent->IsKindOf(RUNTIME_CLASS(CKitCommandBar)))
+        return;
+    if (CKitPaintManager* pPaintManager = static_cast<CKitCommandBar*>(pParent)->GetPaintManager())
+        pPaintManager->MakeOpaque(&dc, rc);
+}
+
+LRESULT CKitCommandBarEditCtrl::OnIsInBarEdit(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    return 1;
+}
+
+// ---- CKitControlEditCtrl ----
+
+BEGIN_MESSAGE_MAP(CKitControlEditCtrl, CKitCommandBarEditCtrl)
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_CONTROL_REFLECT_EX(EN_CHANGE, OnEditChange)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CKitControlEditCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pControl != nullptr && m_pControl->IsCustomizeMode())
+        return;
+    if (m_pControl != nullptr)
+        m_pControl->OnEditSetFocus(pOldWnd);
+    Default();
+    SetSel(0, 0);
+    SendMessage(EM_SCROLLCARET);
+    // All text selected once the click that focused the field is over.
+    PostMessage(EM_SETSEL, 0, -1);
+}
+
+void CKitControlEditCtrl::OnKillFocus(CWnd* pNewWnd)
+{
+    CKitCommandBarEditCtrl::OnKillFocus(pNewWnd);
+    if (m_pControl != nullptr)
+        m_pControl->OnEditKillFocus();
+}
+
+void CKitControlEditCtrl::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (nChar == VK_RETURN && ::GetFocus() == m_hWnd && m_pControl != nullptr) {
+        m_pControl->OnExecute();
+        return;
+    }
+    Default();
+}
+
+void CKitControlEditCtrl::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (m_pControl != nullptr && m_pControl->IsCustomizeMode()) {
+        if (m_pControl->IsCustomizeDragAllowed())
+            m_pControl->OnClick(FALSE, CPoint(0, 0));
+        return;
+    }
+    Default();
+}
+
+void CKitControlEditCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    Default();
+    // Hot tracking goes on over the field.
+    CWnd* pBar = GetParent();
+    if (pBar == nullptr || m_pControl == nullptr)
+        return;
+    MapWindowPoints(pBar, &point, 1);
+    pBar->SendMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
+}
+
+void CKitControlEditCtrl::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pControl == nullptr) {
+        Default();
+        return;
+    }
+    if (m_pControl->IsCustomizeMode()) {
+        if (CWnd* pBar = GetParent()) {
+            MapWindowPoints(pBar, &point, 1);
+            pBar->SendMessage(WM_RBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        }
+        return;
+    }
+    m_pControl->SetFocused(TRUE);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (!ShowEditContextMenu(m_pControl, screen))
+        Default();
+}
+
+void CKitControlEditCtrl::OnContextMenu(CWnd* /*pWnd*/, CPoint /*pos*/) {}
+
+BOOL CKitControlEditCtrl::OnEditChange()
+{
+    if (m_pControl == nullptr)
+        return FALSE;
+    m_pControl->MarkTextStale();
+    if (::GetFocus() == m_hWnd && !m_bIgnoreChange)
+        m_pControl->OnEditChanged();
+    SetMargins(0, 0);
+    m_pControl->ApplyEditColors();
+    return TRUE;
+}
+
+void CKitControlEditCtrl::OnDestroy()
+{
+    // The text outlives the window in the control's cache.
+    if (m_pControl != nullptr) {
+        m_pControl->MarkTextStale();
+        m_pControl->GetEditText();
+    }
+    Default();
+}

@@ -1,0 +1,747 @@
+// KitControlEdit.cpp: CKitControlEdit — the field's window made at its first
+// placement, the hint and the text cache, focus and tracking, the keys, the
+// spin and buddy buttons and the field's state keys.
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <vector>
+
+#include "platform/ui/DC.h"
+#include "toolkit/commandbars/EditFieldMath.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarEditCtrl.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
+
+IMPLEMENT_DYNCREATE(CKitControlEdit, CKitControl)
+
+namespace {
+
+const UINT_PTR kTimerSpin = 435;
+const UINT kSpinFirstDelay = 530;
+const UINT kSpinRepeat = 100;
+const int kActionVisible = 2;
+const int kActionHint = 4;
+
+editmath::Rect ToMath(const CRect& rc) { return editmath::Rect{rc.left, rc.top, rc.right, rc.bottom}; }
+CRect FromMath(const editmath::Rect& rc) { return CRect(rc.left, rc.top, rc.right, rc.bottom); }
+
+BOOL IsKeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
+
+// Keys the field's window edits with; they go to it at once so that no
+// accelerator or bar navigation takes them.
+BOOL IsEditingKey(UINT nChar)
+{
+    if (nChar == VK_BACK || (nChar >= 0x21 && nChar <= 0x2E))
+        return TRUE;
+    return IsKeyDown(VK_CONTROL) && (nChar == 'C' || nChar == 'V' || nChar == 'X' || nChar == 'Z');
+}
+
+} // namespace
+
+CKitControlEdit::CKitControlEdit()
+    : m_bShowLabel(FALSE), m_nLabelWidth(0), m_bDelayReposition(FALSE), m_pEdit(nullptr), m_bReadOnly(FALSE),
+      m_bWindowStale(FALSE), m_bRecreateWindow(FALSE), m_bFocused(FALSE), m_bTextCacheStale(TRUE),
+      m_dwShellAutoCompleteFlags(0), m_dwEditStyle(0), m_bShowSpinButtons(FALSE), m_nEditIconId(0),
+      m_nTextLimit(0), m_nBuddyButtonId(0)
+{
+    m_controlType = ControlTypeEdit;
+    m_nWidth = 100;
+}
+
+CKitControlEdit::~CKitControlEdit()
+{
+    if (m_bFocused) {
+        m_bFocused = FALSE;
+        CKitMouseManager::GetInstance()->UnlockMouseMove();
+    }
+    if (m_pEdit != nullptr) {
+        m_pEdit->SetControl(nullptr);
+        if (m_pEdit->GetSafeHwnd() != nullptr)
+            m_pEdit->DestroyWindow();
+        delete m_pEdit;
+    }
+}
+
+void CKitControlEdit::SetLabelWidth(int nWidth)
+{
+    if (m_nLabelWidth != nWidth) {
+        m_nLabelWidth = nWidth;
+        m_bDelayReposition = TRUE;
+    }
+}
+
+HWND CKitControlEdit::GetEditHwnd() const
+{
+    return m_pEdit != nullptr ? m_pEdit->GetSafeHwnd() : nullptr;
+}
+
+CKitControlEditCtrl* CKitControlEdit::CreateEditControl()
+{
+    return new CKitControlEditCtrl();
+}
+
+// ---- text and hint ----
+
+CString CKitControlEdit::GetEditText() const
+{
+    const HWND hEdit = GetEditHwnd();
+    if (hEdit == nullptr || !m_bTextCacheStale)
+        return m_strEditText;
+    if (m_pEdit->IsRichEdit()) {
+        GETTEXTLENGTHEX length = {GTL_DEFAULT, 1200};
+        const LRESULT nLength = ::SendMessageW(hEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+        if (nLength <= 0) {
+            m_strEditText.Empty();
+        } else {
+            GETTEXTEX get = {};
+            get.cb = static_cast<DWORD>(nLength * 2 + 2);
+            get.flags = GT_DEFAULT;
+            get.codepage = 1200;
+            // The copy ends with a zero; its length is taken from there (the
+            // count answered is not the same on every rich-edit version).
+            std::vector<wchar_t> buffer(static_cast<size_t>(nLength) + 1, L'\0');
+            ::SendMessageW(hEdit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
+                reinterpret_cast<LPARAM>(buffer.data()));
+            buffer.back() = L'\0';
+            m_strEditText = buffer.data();
+        }
+    } else {
+        m_pEdit->GetWindowText(m_strEditText);
+    }
+    m_bTextCacheStale = FALSE;
+    return m_strEditText;
+}
+
+void CKitControlEdit::SetEditText(const CString& strText)
+{
+    if (GetEditHwnd() != nullptr && GetEditText() != strText) {
+        // Two steps, so that the window reports one change of its own.
+        m_pEdit->SetIgnoreChange(TRUE);
+        m_pEdit->SetWindowText(L"");
+        m_pEdit->SetIgnoreChange(FALSE);
+        m_pEdit->SetWindowText(strText);
+    }
+    m_strEditText = strText;
+    m_bTextCacheStale = FALSE;
+}
+
+CString CKitControlEdit::GetEditHint() const
+{
+    if (!m_strEditHint.IsEmpty())
+        return m_strEditHint;
+    if (m_pAction != nullptr)
+        return m_pAction->GetEditHint();
+    return CString();
+}
+
+BOOL CKitControlEdit::IsEditShowingHint() const
+{
+    const CString strHint = GetEditHint();
+    return !strHint.IsEmpty() && GetEditText() == strHint;
+}
+
+void CKitControlEdit::SetEditHint(LPCTSTR lpszHint)
+{
+    if (GetEditHwnd() != nullptr && IsEditShowingHint())
+        SetEditText(CString());
+    m_strEditHint = lpszHint;
+    if (GetEditHwnd() != nullptr && !m_bFocused && GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
+        SetEditText(GetEditHint());
+    ApplyEditColors();
+}
+
+CString CKitControlEdit::GetTypedText() const
+{
+    return IsEditShowingHint() ? CString() : GetEditText();
+}
+
+void CKitControlEdit::SetEditTextOrHint(const CString& strText)
+{
+    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
+}
+
+void CKitControlEdit::SetReadOnly(BOOL bReadOnly)
+{
+    m_bReadOnly = bReadOnly;
+    if (GetEditHwnd() != nullptr)
+        m_pEdit->SetReadOnly(bReadOnly);
+}
+
+// ---- colours ----
+
+void CKitControlEdit::GetEditCharFormat(CHARFORMAT2W* pFormat)
+{
+    pFormat->dwMask = CFM_COLOR | CFM_BACKCOLOR;
+    pFormat->dwEffects = 0;
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    const BOOL bGrey = !GetEnabled() || IsEditShowingHint();
+    const int nText = bGrey ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT;
+    pFormat->crTextColor = pPaintManager != nullptr ? pPaintManager->GetColor(nText) : ::GetSysColor(nText);
+    pFormat->crBackColor = pPaintManager != nullptr ? pPaintManager->GetEditBackColor(this)
+                                                    : ::GetSysColor(COLOR_WINDOW);
+}
+
+void CKitControlEdit::ApplyEditColors()
+{
+    // A system EDIT window takes no character format.
+    if (GetEditHwnd() == nullptr || !m_pEdit->IsRichEdit())
+        return;
+    CHARFORMAT2W format = {};
+    GetEditCharFormat(&format);
+    format.cbSize = m_pEdit->IsRichEdit20() ? sizeof(CHARFORMAT2W) : sizeof(CHARFORMATW);
+    m_pEdit->SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    m_pEdit->SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(format.crBackColor));
+}
+
+// ---- the window ----
+
+void CKitControlEdit::DestroyEditWindow()
+{
+    if (GetEditHwnd() != nullptr)
+        m_pEdit->DestroyWindow();
+}
+
+void CKitControlEdit::UpdateEditVisibility()
+{
+    const HWND hEdit = GetEditHwnd();
+    if (hEdit == nullptr)
+        return;
+    const BOOL bShow = m_pControls != nullptr && m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr &&
+        IsVisible(0);
+    ::SetWindowPos(hEdit, nullptr, 0, 0, 0, 0,
+        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void CKitControlEdit::AdjustEditRect(RECT* pRect)
+{
+    if (m_nEditIconId <= 0)
+        return;
+    CKitImageManager* pImages = GetImageManager();
+    if (pImages != nullptr && pImages->GetImage(static_cast<UINT>(m_nEditIconId)) != nullptr)
+        pRect->left += GetIconSize().cx + 2;
+}
+
+void CKitControlEdit::SetRect(CRect rcControl)
+{
+    const CString strTyped = GetTypedText();
+    if (m_pEdit == nullptr) {
+        m_pEdit = CreateEditControl();
+        m_pEdit->SetControl(this);
+    }
+    const HWND hBar = m_pParent != nullptr ? m_pParent->GetSafeHwnd() : nullptr;
+    if (HWND hEdit = GetEditHwnd()) {
+        if (m_bRecreateWindow) {
+            DestroyEditWindow();
+            m_bRecreateWindow = FALSE;
+        } else if ((::GetWindowLongW(hEdit, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 || ::GetParent(hEdit) != hBar) {
+            DestroyEditWindow();
+        }
+    }
+    if (rcControl == m_rcControl && GetEditHwnd() != nullptr && !m_bWindowStale && ::GetParent(GetEditHwnd()) == hBar)
+        return;
+    m_rcControl = rcControl;
+    if (hBar == nullptr)
+        return;
+    if (GetEditHwnd() == nullptr) {
+        // A window that cannot be made now is tried again at the next placement.
+        if (!m_pEdit->CreateEdit(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, m_pParent))
+            return;
+        m_bTextCacheStale = TRUE;  // the new window is empty until the kept text goes in
+        if (!GetEnabled())
+            m_pEdit->EnableWindow(FALSE);
+        if (m_nTextLimit != 0)
+            m_pEdit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit));
+    }
+    if (CKitPaintManager* pPaintManager = GetPaintManager())
+        if (CFont* pFont = pPaintManager->GetIconFont())
+            m_pEdit->SetFont(pFont, FALSE);
+    m_pEdit->SetMargins(0, 0);
+    ApplyEditColors();
+    if (::GetFocus() != GetEditHwnd())
+        SetEditTextOrHint(strTyped);
+    m_pEdit->SetReadOnly(m_bReadOnly);
+
+    RECT rc = {};
+    const editmath::Rect place = editmath::EditWindowRect(ToMath(rcControl), m_nLabelWidth, m_nBuddyButtonId > 0,
+        m_bShowSpinButtons != FALSE, 0, 0);
+    rc = FromMath(place);
+    AdjustEditRect(&rc);
+    m_pEdit->MoveWindow(CRect(rc), TRUE);
+    UpdateEditVisibility();
+    m_bWindowStale = FALSE;
+}
+
+// ---- focus ----
+
+void CKitControlEdit::OnEditSetFocus(CWnd* pLosingFocus)
+{
+    if (IsEditShowingHint())
+        SetEditText(CString());
+    m_strTextBeforeEdit = GetTypedText();
+    if (m_pParent != nullptr) {
+        if (m_pParent->m_hwndFocus == nullptr) {
+            HWND hLosing = pLosingFocus != nullptr ? pLosingFocus->GetSafeHwnd() : nullptr;
+            if (hLosing == nullptr)
+                if (CWnd* pSite = m_pParent->GetSiteWindow())
+                    hLosing = pSite->GetSafeHwnd();
+            m_pParent->m_hwndFocus = hLosing;
+        }
+        m_pParent->SetPopupedIndex(-1, 0);
+    }
+    SetFocused(TRUE);
+}
+
+void CKitControlEdit::OnEditKillFocus()
+{
+    if (!GetEditHint().IsEmpty() && GetEditText().IsEmpty())
+        SetEditText(GetEditHint());
+    SetFocused(FALSE);
+}
+
+void CKitControlEdit::SetFocused(BOOL bFocused)
+{
+    if (bFocused == m_bFocused)
+        return;
+    const HWND hEdit = GetEditHwnd();
+    if (bFocused && hEdit == nullptr)
+        return;
+    m_bFocused = bFocused;
+    if (bFocused) {
+        if (::GetFocus() != hEdit)
+            ::SetFocus(hEdit);
+        if (m_pParent != nullptr) {
+            m_pParent->SetTrackingMode(trackingOn, FALSE, FALSE);
+            m_pParent->SetHotIndex(m_nIndex, 0);
+        }
+        CKitMouseManager::GetInstance()->LockMouseMove();
+        NotifySite(KIT_EDIT_SETFOCUS);
+    } else {
+        if (hEdit != nullptr && ::GetFocus() == hEdit) {
+            HWND hReturn = m_pParent != nullptr ? m_pParent->m_hwndFocus : nullptr;
+            if (hReturn == nullptr || !::IsWindow(hReturn)) {
+                CWnd* pSite = m_pParent != nullptr ? m_pParent->GetSiteWindow() : nullptr;
+                hReturn = pSite != nullptr ? pSite->GetSafeHwnd() : nullptr;
+            }
+            ::SetFocus(hReturn);
+        }
+        CKitMouseManager::GetInstance()->UnlockMouseMove();
+        NotifySite(KIT_EDIT_KILLFOCUS);
+    }
+    ApplyEditColors();
+    RedrawParent(FALSE);
+}
+
+BOOL CKitControlEdit::IsFocusable() const
+{
+    return GetEditHwnd() != nullptr;
+}
+
+BOOL CKitControlEdit::OnSetSelected(int bSelected)
+{
+    const BOOL bChanged = bSelected != m_nSelected;
+    const BOOL bResult = CKitControl::OnSetSelected(bSelected);
+    if (bChanged && bSelected == 0)
+        SetFocused(FALSE);
+    ApplyEditColors();
+    return bResult;
+}
+
+void CKitControlEdit::OnMnemonicKey()
+{
+    SetFocused(TRUE);
+}
+
+// ---- keys ----
+
+int CKitControlEdit::HandleKeyDown(UINT nChar, LPARAM lParam)
+{
+    const HWND hEdit = GetEditHwnd();
+    if (!IsFocused() || hEdit == nullptr)
+        return 0;
+    if (m_pEdit->IsComposing())
+        return 2;
+    switch (nChar) {
+    case VK_TAB:
+    case VK_RETURN:
+        return 0;
+    case VK_ESCAPE: {
+        const BOOL bPopup = m_pParent != nullptr && m_pParent->GetType() == barTypePopup;
+        SetEditTextOrHint(m_strTextBeforeEdit);
+        SetFocused(FALSE);
+        return bPopup ? 1 : 0;
+    }
+    case VK_UP:
+    case VK_DOWN:
+        if (m_bShowSpinButtons && GetEnabled() && !m_bReadOnly) {
+            Spin(1, nChar == VK_UP ? +1 : -1);
+            if (::GetFocus() == hEdit) {
+                m_pEdit->SetSel(0, -1);
+                m_pEdit->SendMessage(EM_SCROLLCARET);
+            }
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    if (IsEditingKey(nChar)) {
+        MSG msg = {hEdit, WM_KEYDOWN, nChar, lParam};
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+        return 1;
+    }
+    return 2;
+}
+
+// ---- spinning ----
+
+void CKitControlEdit::Spin(int nStep, int nDirection)
+{
+    NMKITSPINBUTTON nm = {};
+    nm.nDelta = nStep * nDirection;
+    if (NotifySite(nDirection > 0 ? KIT_EDIT_SPINUP : KIT_EDIT_SPINDOWN, &nm) != 0)
+        return;
+    const int nValue = editmath::SpinValue(editmath::ParseSpinValue(std::wstring_view(GetTypedText())), nStep,
+        nDirection);
+    CString strValue;
+    strValue.Format(L"%i", nValue);
+    SetEditTextOrHint(strValue);
+    NotifySite(ControlNotifyExecute);
+}
+
+CRect CKitControlEdit::GetSpinButtonRect() const
+{
+    return FromMath(editmath::SpinButtonRect(ToMath(m_rcControl), m_bShowSpinButtons != FALSE));
+}
+
+CRect CKitControlEdit::GetBuddyButtonRect() const
+{
+    return FromMath(
+        editmath::BuddyButtonRect(ToMath(m_rcControl), m_nBuddyButtonId > 0, m_bShowSpinButtons != FALSE));
+}
+
+// ---- the mouse ----
+
+void CKitControlEdit::OnMouseMove(CPoint point)
+{
+    int nSelected = m_nSelected;
+    if (m_bShowSpinButtons && GetEnabled() && m_nSelected != 0) {
+        const editmath::Rect spin = ToMath(GetSpinButtonRect());
+        if (spin.Contains(point.x, point.y))
+            nSelected = editmath::SpinUpperHalf(spin).Contains(point.x, point.y) ? 4 : 5;
+        else if (nSelected == 4 || nSelected == 5)
+            nSelected = 1;
+    }
+    if (m_nBuddyButtonId > 0 && m_nSelected != 0) {
+        if (GetBuddyButtonRect().PtInRect(point))
+            nSelected = 6;
+        else if (nSelected == 6)
+            nSelected = 1;
+    }
+    if (nSelected != m_nSelected) {
+        m_nSelected = nSelected;
+        RedrawParent(FALSE);
+    }
+}
+
+void CKitControlEdit::OnMouseHover()
+{
+    // A focused field keeps the bar's open popups open.
+    if (CKitMouseManager::GetInstance()->GetLockCount() == 0)
+        CKitControl::OnMouseHover();
+}
+
+void CKitControlEdit::OnClick(BOOL bKeyboard, CPoint pt)
+{
+    if (IsCustomizeMode()) {
+        OnCustomizeMouseDown(pt);
+        return;
+    }
+    if (bKeyboard) {
+        if (GetEditHwnd() != nullptr && ::GetFocus() == GetEditHwnd())
+            OnExecute();
+        else
+            SetFocused(TRUE);
+        return;
+    }
+    if (GetEnabled() && !m_bReadOnly && GetSpinButtonRect().PtInRect(pt)) {
+        TrackSpinButtons(pt);
+        return;
+    }
+    if (GetEnabled() && GetBuddyButtonRect().PtInRect(pt)) {
+        TrackBuddyButton();
+        return;
+    }
+    // A disabled field takes no focus (nor the bar's tracking with it).
+    if (GetEnabled())
+        SetFocused(TRUE);
+}
+
+void CKitControlEdit::TrackBuddyButton()
+{
+    CKitCommandBar* pBar = m_pParent;
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return;
+    InternalAddRef();
+    pBar->SetHotIndex(-1, 0);
+    pBar->SetHotIndex(m_nIndex, 0);
+    m_nPressed = m_nSelected = 6;
+    RedrawParent(FALSE);
+    pBar->SetCapture();
+    const CRect rcBuddy = GetBuddyButtonRect();
+    BOOL bInside = TRUE;
+    while (::GetCapture() == pBar->m_hWnd) {
+        MSG msg;
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP)
+            break;
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == pBar->m_hWnd) {
+            const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            const BOOL bNow = rcBuddy.PtInRect(pt);
+            if (bNow != bInside) {
+                bInside = bNow;
+                m_nSelected = bInside ? 6 : 1;
+                RedrawParent(FALSE);
+            }
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    if (::GetCapture() == pBar->m_hWnd)
+        ::ReleaseCapture();
+    m_nPressed = 0;
+    m_nSelected = 1;
+    RedrawParent(FALSE);
+    if (bInside)
+        NotifySite(KIT_EDIT_BUDDYBUTTON);
+    InternalRelease();
+}
+
+void CKitControlEdit::TrackSpinButtons(CPoint point)
+{
+    CKitCommandBar* pBar = m_pParent;
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
+        return;
+    InternalAddRef();
+    const editmath::Rect spin = ToMath(GetSpinButtonRect());
+    const BOOL bUp = editmath::SpinUpperHalf(spin).Contains(point.x, point.y);
+    const int nPart = bUp ? 4 : 5;
+    const int nDirection = bUp ? +1 : -1;
+    const CRect rcTracked = FromMath(bUp ? editmath::SpinUpperHalf(spin) : editmath::SpinLowerHalf(spin));
+    m_nPressed = m_nSelected = nPart;
+    RedrawParent(FALSE);
+    Spin(1, nDirection);
+    pBar->SetCapture();
+    pBar->SetTimer(kTimerSpin, kSpinFirstDelay, nullptr);
+    DWORD dwHoldStart = ::GetTickCount();
+    BOOL bSelected = TRUE;
+    BOOL bFirstTick = TRUE;
+    while (::GetCapture() == pBar->m_hWnd) {
+        MSG msg;
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP)
+            break;
+        if (msg.message == WM_TIMER && msg.hwnd == pBar->m_hWnd && msg.wParam == kTimerSpin) {
+            if (bSelected)
+                Spin(editmath::SpinStepForHold(::GetTickCount() - dwHoldStart), nDirection);
+            if (bFirstTick) {
+                bFirstTick = FALSE;
+                pBar->SetTimer(kTimerSpin, kSpinRepeat, nullptr);
+            }
+            continue;
+        }
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == pBar->m_hWnd) {
+            const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            const BOOL bNow = rcTracked.PtInRect(pt);
+            if (bNow != bSelected) {
+                bSelected = bNow;
+                m_nSelected = bSelected ? nPart : 1;
+                dwHoldStart = ::GetTickCount();
+                RedrawParent(FALSE);
+            }
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    pBar->KillTimer(kTimerSpin);
+    m_nPressed = 0;
+    if (::GetCapture() == pBar->m_hWnd)
+        ::ReleaseCapture();
+    RedrawParent(FALSE);
+    // A focused field keeps the bar tracking for itself.
+    if (pBar->GetType() != barTypePopup && !m_bFocused)
+        pBar->SetTrackingMode(trackingOff, FALSE, FALSE);
+    InternalRelease();
+}
+
+// ---- settings that follow the bar ----
+
+void CKitControlEdit::OnEnabledChanged()
+{
+    if (GetEditHwnd() != nullptr) {
+        m_pEdit->EnableWindow(GetEnabled() != 0);
+        ApplyEditColors();
+    }
+}
+
+void CKitControlEdit::SetHideFlags(DWORD dwFlags)
+{
+    if (dwFlags == m_dwHideFlags)
+        return;
+    m_dwHideFlags = dwFlags;
+    UpdateEditVisibility();
+    DelayLayout();
+}
+
+void CKitControlEdit::OnCalcDynamicItems(DWORD dwMode)
+{
+    // No field on vertically docked bars.
+    if ((dwMode & LM_VERTDOCK) != 0)
+        SetHideFlags(m_dwHideFlags | HideFlagOrientation);
+    else
+        SetHideFlags(m_dwHideFlags & ~HideFlagOrientation);
+}
+
+void CKitControlEdit::SetParent(CKitCommandBar* pParent)
+{
+    CKitControl::SetParent(pParent);
+    if (pParent == nullptr)
+        DestroyEditWindow();
+}
+
+void CKitControlEdit::OnRemoved()
+{
+    UpdateEditVisibility();
+    if (m_pControls == nullptr)
+        DestroyEditWindow();
+    CKitControl::OnRemoved();
+}
+
+void CKitControlEdit::OnActionChanging(int nProperty)
+{
+    if (nProperty == kActionHint && GetEditHwnd() != nullptr && IsEditShowingHint())
+        SetEditText(CString());
+}
+
+void CKitControlEdit::OnActionChanged(int nProperty)
+{
+    CKitControl::OnActionChanged(nProperty);
+    if (nProperty == kActionVisible)
+        UpdateEditVisibility();
+    if (nProperty == kActionHint && GetEditHwnd() != nullptr && !m_bFocused && GetEditText().IsEmpty()) {
+        SetEditText(GetEditHint());
+        ApplyEditColors();
+    }
+}
+
+BOOL CKitControlEdit::IsCaptionVisible() const
+{
+    if (m_pParent != nullptr && m_pParent->GetType() == barTypePopup)
+        return TRUE;
+    if (GetCaption().IsEmpty())
+        return FALSE;
+    switch (GetStyle()) {
+    case ButtonStyleCaption:
+    case ButtonStyleIconAndCaption:
+    case ButtonStyleIconAndCaptionBelow:
+        return TRUE;
+    default:
+        return m_bShowLabel;
+    }
+}
+
+void CKitControlEdit::DrawEditIcon(CDC* pDC, int x, int top, int /*right*/, int bottom)
+{
+    if (m_nEditIconId <= 0)
+        return;
+    CKitImageManager* pImages = GetImageManager();
+    CKitImageManagerIcon* pIcon = pImages != nullptr ? pImages->GetImage(static_cast<UINT>(m_nEditIconId)) : nullptr;
+    if (pIcon == nullptr)
+        return;
+    const CPoint pt(x, (top + bottom) / 2 - pIcon->GetHeight() / 2);
+    if (GetEnabled())
+        pIcon->DrawIconImage(pDC, pt);
+    else
+        pIcon->DrawIconImageScaled(pDC, pt, pIcon->GetDisabledIcon(), pIcon->GetExtent());
+}
+
+void CKitControlEdit::OnEditChanged()
+{
+    NotifySite(KIT_EDIT_CHANGED);
+}
+
+// ---- copy, comparison, state ----
+
+BOOL CKitControlEdit::IsEqual(CKitControl* pOther) const
+{
+    return CKitControl::IsEqual(pOther) && pOther->IsKindOf(RUNTIME_CLASS(CKitControlEdit));
+}
+
+void CKitControlEdit::Copy(CKitControl* pControl, BOOL bRecursive)
+{
+    CKitControl::Copy(pControl, bRecursive);
+    if (!pControl->IsKindOf(RUNTIME_CLASS(CKitControlEdit)))
+        return;
+    CKitControlEdit* pEdit = static_cast<CKitControlEdit*>(pControl);
+    m_dwEditStyle = pEdit->m_dwEditStyle;
+    m_bShowLabel = pEdit->m_bShowLabel;
+    m_bReadOnly = pEdit->m_bReadOnly;
+    m_strEditHint = pEdit->m_strEditHint;
+    m_dwShellAutoCompleteFlags = pEdit->m_dwShellAutoCompleteFlags;
+    m_bShowSpinButtons = pEdit->m_bShowSpinButtons;
+    m_nTextLimit = pEdit->m_nTextLimit;
+    m_nBuddyButtonId = pEdit->m_nBuddyButtonId;
+    SetEditTextOrHint(pEdit->GetTypedText());
+}
+
+CKitControl* CKitControlEdit::Clone(BOOL bRecursive)
+{
+    return CKitControl::Clone(bRecursive);
+}
+
+void CKitControlEdit::ExchangeProperties(CKitPropExchange* pPX)
+{
+    CKitControl::ExchangeProperties(pPX);
+    const int nSchema = pPX->GetSchema();
+    if (nSchema > 5) {
+        ExchangeBoolProperty(pPX, L"HasLabel", m_bShowLabel, FALSE);
+        ExchangeIntProperty(pPX, L"Width", m_nWidth, 0);
+    }
+    if (nSchema > 7)
+        ExchangeBoolProperty(pPX, L"ReadOnly", m_bReadOnly, FALSE);
+    if (nSchema > 8) {
+        ExchangeTextProperty(pPX, L"EditHint", m_strEditHint, L"");
+        int nFlags = static_cast<int>(m_dwShellAutoCompleteFlags);
+        ExchangeIntProperty(pPX, L"ShellAutoCompleteFlags", nFlags, 0);
+        m_dwShellAutoCompleteFlags = static_cast<DWORD>(nFlags);
+    }
+    if (nSchema > 16) {
+        int nStyle = static_cast<int>(m_dwEditStyle);
+        ExchangeIntProperty(pPX, L"EditStyle", nStyle, 0);
+        m_dwEditStyle = static_cast<DWORD>(nStyle);
+    }
+    if (nSchema > 18)
+        ExchangeBoolProperty(pPX, L"ShowSpinButtons", m_bShowSpinButtons, FALSE);
+    if (nSchema > 34)
+        ExchangeIntProperty(pPX, L"TextLimit", m_nTextLimit, 0);
+    if (nSchema > 36)
+        ExchangeIntProperty(pPX, L"EditIconId", m_nEditIconId, 0);
+    if (nSchema > 37)
+        ExchangeIntProperty(pPX, L"BuddyButtonId", m_nBuddyButtonId, 0);
+    if (pPX->IsLoading())
+        SetShellAutoComplete(m_dwShellAutoCompleteFlags);
+}
