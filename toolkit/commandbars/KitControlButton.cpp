@@ -7,8 +7,8 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/drawing/PropExchange.h"
 
-IMPLEMENT_DYNCREATE(CKitControlButton, CKitControl)
-IMPLEMENT_DYNCREATE(CKitControlCustom, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlButton, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlCustom, CKitControlButton)
 
 namespace {
 const int kNotifyExecuted = 100;
@@ -24,6 +24,9 @@ CKitControlButton::CKitControlButton()
 void CKitControlButton::ExchangeProperties(CKitPropExchange* pPX)
 {
     CKitControl::ExchangeProperties(pPX);
+    // Older stores kept a button's style after the common keys.
+    if (pPX != nullptr && pPX->GetSchema() < 18)
+        ExchangeIntProperty(pPX, L"Style", m_nStyle, 0);
 }
 
 void CKitControlButton::Copy(CKitControl* pControl, BOOL bRecursive)

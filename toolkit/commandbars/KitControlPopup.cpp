@@ -4,7 +4,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControls.h"
 
-IMPLEMENT_DYNCREATE(CKitControlPopup, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlPopup, CKitControl)
 
 CKitControlPopup::CKitControlPopup() : m_pCommandBar(nullptr)
 {
@@ -38,6 +38,8 @@ void CKitControlPopup::SetParent(CKitCommandBar* pParent)
 void CKitControlPopup::Copy(CKitControl* pControl, BOOL bRecursive)
 {
     CKitControl::Copy(pControl, bRecursive);
+    if (pControl->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
+        m_nPendingBarId = static_cast<CKitControlPopup*>(pControl)->m_nPendingBarId;
     CKitCommandBar* pSourceBar = pControl->GetCommandBar();
     if (bRecursive && pSourceBar != nullptr)
         SetCommandBar(pSourceBar->Clone(TRUE));

@@ -17,7 +17,13 @@ public:
     void Copy(CKitControl* pControl, BOOL bRecursive = FALSE) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
     void SetParent(CKitCommandBar* pParent) override;
+    void ExchangeProperties(CKitPropExchange* pPX) override;
+    void RestoreCommandBarLink(CKitCommandBarList* pList) override;
+    void GenerateCommandBarList(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam) override;
+    // The stored bar id a load left for re-linking (0: none).
+    UINT GetPendingBarId() const { return m_nPendingBarId; }
 
 protected:
     CKitCommandBar* m_pCommandBar;
+    UINT m_nPendingBarId = 0;
 };

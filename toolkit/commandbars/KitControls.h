@@ -28,7 +28,7 @@ public:
     // Virtual operations, in slot order.
     virtual void Remove(CKitControl* pControl);
     virtual void Copy(CKitControls* pSource, BOOL bRecursive = FALSE);
-    virtual void ExchangeProperties(CKitPropExchange* /*pPX*/) {}
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
     virtual BOOL ShouldStore(CKitControl* pControl) const;
     virtual void OnControlAdded(CKitControl* pControl);
     virtual void OnControlRemoved(CKitControl* pControl);
