@@ -438,4 +438,44 @@ TEST(StateExchange, GarbledStoresAreRefusedWithoutWildAllocation)
     }
 }
 
+// A keyed store that holds nothing but a huge "Count": every other value is
+// missing, so every item would read as a default control. Reading it must be
+// refused by the count, not after making two billion controls.
+class HugeCountStore : public CKitPropExchange {
+public:
+    HugeCountStore() { m_bLoading = TRUE; }
+    BOOL ExchangeProp(LPCWSTR name, int type, void* value, const void* def) override
+    {
+        if (type == KIT_PROP_I4 && CString(name) == L"Count") {
+            *static_cast<int*>(value) = 0x7FFFFFFF;
+            return TRUE;
+        }
+        if (def == nullptr)
+            return FALSE;
+        switch (type) {
+        case KIT_PROP_I4:
+        case KIT_PROP_BOOL: *static_cast<int*>(value) = *static_cast<const int*>(def); break;
+        case KIT_PROP_TEXT: *static_cast<CString*>(value) = *static_cast<const CString*>(def); break;
+        case KIT_PROP_SIZE: *static_cast<SIZE*>(value) = *static_cast<const SIZE*>(def); break;
+        default: break;
+        }
+        return FALSE;
+    }
+    CKitPropExchange* GetSection(LPCWSTR) override
+    {
+        HugeCountStore* child = new HugeCountStore();
+        child->InheritFrom(this);
+        return child;
+    }
+};
+
+TEST(StateExchange, KeyedStoreWithAbsurdCountIsRefusedBeforeMakingControls)
+{
+    TestBar live;
+    BuildSmallBar(live.bar);
+    HugeCountStore store;
+    EXPECT_FALSE(KitLoadCommandBarState(live.bar, &store));
+    ExpectSmallBar(live.bar);
+}
+
 } // namespace
