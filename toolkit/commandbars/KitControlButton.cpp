@@ -310,7 +310,11 @@ void CKitControlCustom::ExchangeProperties(CKitPropExchange* pPX)
     // A stored id finds the window again in the site the control is loaded
     // into; without one the control stays a plain button.
     if (pPX != nullptr && pPX->IsLoading() && m_nControlId != 0) {
-        CKitCommandBarSite* pSite = m_pControls != nullptr ? m_pControls->GetSite() : nullptr;
+        // The site of the whole load first: a loaded control joins its
+        // collection only after reading.
+        CKitCommandBarSite* pSite = pPX->m_pParam != nullptr ? pPX->m_pParam->pSite : nullptr;
+        if (pSite == nullptr && m_pControls != nullptr)
+            pSite = m_pControls->GetSite();
         if (pSite == nullptr && m_pParent != nullptr)
             pSite = m_pParent->GetSite();
         if (HWND hWnd = FindWindowById(pSite, m_nControlId))
