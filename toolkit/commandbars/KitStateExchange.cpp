@@ -72,6 +72,25 @@ void ExchangeTemplateMap(CKitPropExchange* pPX, LPCWSTR pszName, CKitControl::CD
     }
 }
 
+// Collections read inside collections (original and customized controls) on
+// this thread. A store nests them a level or two; a damaged one could nest
+// them until the stack runs out.
+thread_local int t_nNestedLoads = 0;
+const int kMaxNestedLoads = 8;
+
+class CNestedLoad {
+public:
+    CNestedLoad()
+    {
+        if (t_nNestedLoads >= kMaxNestedLoads)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        ++t_nNestedLoads;
+    }
+    ~CNestedLoad() { --t_nNestedLoads; }
+    CNestedLoad(const CNestedLoad&) = delete;
+    CNestedLoad& operator=(const CNestedLoad&) = delete;
+};
+
 } // namespace
 
 // ---- the bar list ----
@@ -280,6 +299,7 @@ void CKitControls::ExchangeProperties(CKitPropExchange* pPX)
     BOOL bOriginal = FALSE;
     ExchangeBoolProperty(pPX, L"OriginalControls", bOriginal, FALSE);
     if (bOriginal) {
+        CNestedLoad nested;
         CKitOriginalControls* pOriginal = new CKitOriginalControls();
         pOriginal->m_pSite = GetSite();
         SetOriginalControls(pOriginal);
@@ -290,6 +310,7 @@ void CKitControls::ExchangeProperties(CKitPropExchange* pPX)
     ExchangeBoolProperty(pPX, L"CustomizedControls", bCustomized, FALSE);
     if (bCustomized) {
         // Kept by older stores; read past and dropped.
+        CNestedLoad nested;
         CKitControls* pScratch = new CKitControls();
         try {
             CKitPropExchangeSection section(pPX->GetSection(L"CustomizedControls"));

@@ -469,6 +469,40 @@ public:
     }
 };
 
+TEST(StateExchange, DeeplyNestedCollectionsAreRefusedNotRecursedInto)
+{
+    // Each level: no controls, no originals, "customized controls" follow.
+    // Two hundred thousand levels would run a recursive reader off its stack.
+    const int levels = 200000;
+    Bytes nested;
+    nested.reserve(static_cast<size_t>(levels) * 10 + 10);
+    for (int i = 0; i < levels; ++i) {
+        Word(nested, 0);
+        Int(nested, 0);
+        Int(nested, 1);
+    }
+    Word(nested, 0);
+    Int(nested, 0);
+    Int(nested, 0);
+
+    TestBar source;
+    const Bytes good = Store(source.bar);  // an empty bar: its keys, then the controls
+    const size_t keys = good.size() - 10;
+    Bytes b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keys));
+    b.insert(b.end(), nested.begin(), nested.end());
+
+    TestBar live;
+    BuildSmallBar(live.bar);
+    EXPECT_FALSE(Load(live.bar, b));
+    ExpectSmallBar(live.bar);
+
+    // Two levels, as an older store may hold, still read.
+    Bytes two(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keys));
+    two.insert(two.end(), nested.end() - 30, nested.end());
+    EXPECT_TRUE(Load(live.bar, two));
+    EXPECT_EQ(0, live.bar->GetControlCount());
+}
+
 TEST(StateExchange, KeyedStoreWithAbsurdCountIsRefusedBeforeMakingControls)
 {
     TestBar live;
