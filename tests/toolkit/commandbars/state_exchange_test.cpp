@@ -16,6 +16,8 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControlKinds.h"
+#include "toolkit/commandbars/KitControlProgress.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitStateExchange.h"
@@ -276,6 +278,31 @@ TEST(StateExchange, PopupNamingNoLoadedBarKeepsItsPendingId)
     auto* popup = static_cast<CKitControlPopup*>(back.bar->GetControl(0));
     EXPECT_EQ(nullptr, popup->GetCommandBar());
     EXPECT_EQ(7u, popup->GetPendingBarId());
+}
+
+TEST(StateExchange, ControlKindsComeBackAsTheirOwnClassWithTheirKeys)
+{
+    TestBar t;
+    auto* progress = new CKitControlProgress();
+    progress->SetRange(10, 20);
+    progress->SetPos(15);
+    t.controls()->Add(progress);
+    t.controls()->Add(ControlTypeCheckBox, 31);
+    t.controls()->Add(ControlTypeLabel, 32);
+
+    TestBar back;
+    ASSERT_TRUE(Load(back.bar, Store(t.bar)));
+    ASSERT_EQ(3, back.bar->GetControlCount());
+    auto* loaded = dynamic_cast<CKitControlProgress*>(back.bar->GetControl(0));
+    ASSERT_NE(nullptr, loaded);
+    int nMin = 0, nMax = 0;
+    loaded->GetRange(nMin, nMax);
+    EXPECT_EQ(10, nMin);
+    EXPECT_EQ(20, nMax);
+    EXPECT_EQ(15, loaded->GetPos());
+    EXPECT_TRUE(back.bar->GetControl(1)->IsKindOf(RUNTIME_CLASS(CKitControlCheckBox)));
+    EXPECT_TRUE(back.bar->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitControlLabel)));
+    EXPECT_EQ(32, back.bar->GetControl(2)->GetId());
 }
 
 TEST(StateExchange, OriginalControlsAreStoredOnlyWhenAskedFor)
