@@ -23,6 +23,12 @@
 #include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/drawing/PropExchange.h"
 
+// A control kind that has no stored form (its class carries no schema).
+class UnstorableControl : public CKitControl {
+    DECLARE_DYNCREATE(UnstorableControl)
+};
+IMPLEMENT_DYNCREATE(UnstorableControl, CKitControl)
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -303,6 +309,19 @@ TEST(StateExchange, ControlKindsComeBackAsTheirOwnClassWithTheirKeys)
     EXPECT_TRUE(back.bar->GetControl(1)->IsKindOf(RUNTIME_CLASS(CKitControlCheckBox)));
     EXPECT_TRUE(back.bar->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitControlLabel)));
     EXPECT_EQ(32, back.bar->GetControl(2)->GetId());
+}
+
+TEST(StateExchange, BarWithAControlThatCannotBeStoredReportsFailure)
+{
+    TestBar t;
+    t.controls()->Add(ControlTypeButton, 1);
+    t.controls()->Add(new UnstorableControl());
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    CKitPropExchangeArchive px(ar);
+    EXPECT_FALSE(KitSaveCommandBarState(t.bar, &px));
+    EXPECT_EQ(2, t.bar->GetControlCount());
+    ar.Abort();
 }
 
 TEST(StateExchange, OriginalControlsAreStoredOnlyWhenAskedFor)
