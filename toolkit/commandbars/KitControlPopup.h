@@ -1,6 +1,7 @@
 // KitControlPopup.h: CKitControlPopup, a control that opens a command bar
 // of its own (sub-menu entries, button popups, split buttons). It holds one
 // reference on its bar; opening and tracking the bar come with popup bars.
+// A loaded popup names its bar by id until the bars of the load re-link it.
 #pragma once
 
 #include "toolkit/commandbars/KitControl.h"

@@ -398,16 +398,27 @@ TEST(StateExchange, EveryTruncatedStoreIsRefusedAndTheLiveBarStays)
     source.controls()->Add(ControlTypePopup, 41);
     Bytes bytes = Store(source.bar);
 
+    // Controls read before the damage link to the site's action; refused
+    // loads must leave none of them behind in it.
+    CKitCommandBarSite site;
+    site.EnableActions();
+    CKitControlAction* action = site.AddAction(40);
+    CKitPropExchangeParam param;
+    param.pSite = &site;
+
     TestBar live;
     BuildSmallBar(live.bar);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-        ASSERT_FALSE(Load(live.bar, part)) << "cut at " << cut;
+        ASSERT_FALSE(Load(live.bar, part, &param)) << "cut at " << cut;
     }
     ExpectSmallBar(live.bar);
-    ASSERT_TRUE(Load(live.bar, bytes));  // the whole store is taken
+    EXPECT_EQ(0, action->GetCount());
+    ASSERT_TRUE(Load(live.bar, bytes, &param));  // the whole store is taken
     EXPECT_EQ(9u, live.bar->GetBarID());
     EXPECT_EQ(2, live.bar->GetControlCount());
+    EXPECT_EQ(action, live.bar->GetControl(0)->GetAction());
+    EXPECT_EQ(1, action->GetCount());
 }
 
 TEST(StateExchange, GarbledStoresAreRefusedWithoutWildAllocation)
