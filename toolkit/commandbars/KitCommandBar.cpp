@@ -556,12 +556,6 @@ void CKitCommandBar::CopyHiddenControls(CKitCommandBar* pTarget)
     }
 }
 
-void CKitCommandBar::NotifyAllControls(int nValue)
-{
-    for (int i = 0; i < GetControlCount(); ++i)
-        GetControl(i)->RestoreCommandBarLink(reinterpret_cast<CKitCommandBarSite*>(static_cast<INT_PTR>(nValue)));
-}
-
 // ---- idle updates ----
 
 LRESULT CKitCommandBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)

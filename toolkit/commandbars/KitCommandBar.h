@@ -22,6 +22,8 @@ class CKitImageManager;
 class CKitPaintManager;
 class CKitPropExchange;
 class CKitToolTipContext;
+class CKitCommandBarList;
+struct CKitPropExchangeParam;
 
 // The bar's state bits (internal flags).
 const DWORD KIT_BAR_LAYOUTPENDING = 0x01;
@@ -91,7 +93,7 @@ public:
     virtual BOOL IsDialogBar() const { return FALSE; }
     virtual BOOL IsRibbonBar() const { return FALSE; }
     virtual BOOL IsPopupBar() const { return FALSE; }
-    virtual void ExchangeProperties(CKitPropExchange* /*pPX*/) {}
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
     virtual BOOL AreKeyboardCuesShown() const;
     virtual void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE);
     virtual void DrawCommandBar(CDC* pDC, CRect rcClipBox);
@@ -109,8 +111,8 @@ public:
     virtual void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE);
     virtual BOOL IsPointInBar(CPoint ptScreen) const;
     virtual void UpdateShortcutTexts();
-    virtual void CollectForSave(int* /*pNextId*/, void* /*pList*/, void* /*pParam*/) {}
-    virtual void NotifyAllControls(int nValue);
+    virtual void CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam);
+    virtual void NotifyAllControls(CKitCommandBarList* pList);
     virtual void OnDestroyBar();
     virtual int GetEnabledOverride(const CKitControl* /*pControl*/) const { return -1; }
     virtual void FindDropIndex(CKitControl* pDataObject, CPoint point, CRect& rcMark, int& nDropIndex,

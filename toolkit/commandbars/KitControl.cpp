@@ -14,7 +14,7 @@
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/SystemServices.h"
 
-IMPLEMENT_DYNCREATE(CKitControl, CCmdTarget)
+IMPLEMENT_KIT_CONTROL(CKitControl, CCmdTarget)
 IMPLEMENT_DYNAMIC(CKitControlAction, CCmdTarget)
 
 namespace {

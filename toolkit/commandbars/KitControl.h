@@ -28,6 +28,16 @@ class CKitImageManagerIcon;
 class CKitPaintManager;
 class CKitPropExchange;
 class CKitRibbonGroup;
+class CKitCommandBarList;
+struct CKitPropExchangeParam;
+
+// The state schema this build writes; controls are stored with their class
+// under it, so a reader learns the schema an item was written with.
+const int KIT_STATE_SCHEMA = 38;
+#define IMPLEMENT_KIT_CONTROL(class_name, base_class_name) \
+    CObject* AFXAPI class_name::CreateObject() { return new class_name; } \
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, VERSIONABLE_SCHEMA | KIT_STATE_SCHEMA, \
+        &class_name::CreateObject)
 
 // Valid action ids.
 const int KIT_ACTION_ID_MIN = 1;
@@ -77,7 +87,7 @@ public:
     virtual void Draw(CDC* pDC);
     virtual void OnCalcDynamicItems(DWORD /*dwMode*/) {}
     virtual CKitImageManagerIcon* GetImage(int nWidth = 16) const;
-    virtual void ExchangeProperties(CKitPropExchange* /*pPX*/) {}
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
     virtual void OnMnemonicKey() { OnExecute(); }
     virtual BOOL IsPopupOpen() const { return FALSE; }
     virtual void SetAction(CKitControlAction* pAction);
@@ -115,8 +125,9 @@ public:
     virtual void OnIdleUpdate() {}
     virtual void OnRemoved() { SetAction(nullptr); }
     virtual INT_PTR OnToolHitTest(CPoint /*point*/, TOOLINFO* /*pTI*/) { return -1; }
-    virtual void RestoreCommandBarLink(CKitCommandBarSite* /*pSite*/) {}
-    virtual void GenerateCommandBarList(DWORD& /*nID*/, void* /*pCommandBarList*/, void* /*pParam*/) {}
+    virtual void RestoreCommandBarLink(CKitCommandBarList* /*pList*/) {}
+    virtual void GenerateCommandBarList(int* /*pNextId*/, CKitCommandBarList* /*pList*/,
+        CKitPropExchangeParam* /*pParam*/) {}
     virtual void OnActionChanged(int nProperty);
     virtual void OnActionChanging(int /*nProperty*/) {}
     virtual void OnCaptionChanged() {}

@@ -7,8 +7,8 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/drawing/PropExchange.h"
 
-IMPLEMENT_DYNCREATE(CKitControlButton, CKitControl)
-IMPLEMENT_DYNCREATE(CKitControlCustom, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlButton, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlCustom, CKitControlButton)
 
 namespace {
 const int kNotifyExecuted = 100;
@@ -24,6 +24,9 @@ CKitControlButton::CKitControlButton()
 void CKitControlButton::ExchangeProperties(CKitPropExchange* pPX)
 {
     CKitControl::ExchangeProperties(pPX);
+    // Older stores kept a button's style after the common keys.
+    if (pPX != nullptr && pPX->GetSchema() < 18)
+        ExchangeIntProperty(pPX, L"Style", m_nStyle, 0);
 }
 
 void CKitControlButton::Copy(CKitControl* pControl, BOOL bRecursive)
@@ -307,7 +310,11 @@ void CKitControlCustom::ExchangeProperties(CKitPropExchange* pPX)
     // A stored id finds the window again in the site the control is loaded
     // into; without one the control stays a plain button.
     if (pPX != nullptr && pPX->IsLoading() && m_nControlId != 0) {
-        CKitCommandBarSite* pSite = m_pControls != nullptr ? m_pControls->GetSite() : nullptr;
+        // The site of the whole load first: a loaded control joins its
+        // collection only after reading.
+        CKitCommandBarSite* pSite = pPX->m_pParam != nullptr ? pPX->m_pParam->pSite : nullptr;
+        if (pSite == nullptr && m_pControls != nullptr)
+            pSite = m_pControls->GetSite();
         if (pSite == nullptr && m_pParent != nullptr)
             pSite = m_pParent->GetSite();
         if (HWND hWnd = FindWindowById(pSite, m_nControlId))

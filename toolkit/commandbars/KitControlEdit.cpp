@@ -18,7 +18,7 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
 
-IMPLEMENT_DYNCREATE(CKitControlEdit, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlEdit, CKitControl)
 
 namespace {
 

@@ -2,8 +2,8 @@
 // KitControlEdit.cpp).
 #include "toolkit/commandbars/KitControlFields.h"
 
-IMPLEMENT_DYNCREATE(CKitControlComboBox, CKitControlEdit)
-IMPLEMENT_DYNCREATE(CKitControlGallery, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlComboBox, CKitControlEdit)
+IMPLEMENT_KIT_CONTROL(CKitControlGallery, CKitControl)
 
 CKitControlComboBox::CKitControlComboBox() : m_nThumbWidth(0)
 {

@@ -14,13 +14,13 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
 
-IMPLEMENT_DYNCREATE(CKitControlLabel, CKitControl)
-IMPLEMENT_DYNCREATE(CKitControlBitmap, CKitControlLabel)
-IMPLEMENT_DYNCREATE(CKitControlMarkupLabel, CKitControlLabel)
-IMPLEMENT_DYNCREATE(CKitControlCheckBox, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlRadioButton, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlHyperlink, CKitControl)
-IMPLEMENT_DYNCREATE(CKitControlSelector, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlLabel, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlBitmap, CKitControlLabel)
+IMPLEMENT_KIT_CONTROL(CKitControlMarkupLabel, CKitControlLabel)
+IMPLEMENT_KIT_CONTROL(CKitControlCheckBox, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlRadioButton, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlHyperlink, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlSelector, CKitControl)
 
 namespace {
 const int kNotifySelectorChanged = 0x1006;

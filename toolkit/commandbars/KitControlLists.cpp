@@ -13,14 +13,14 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
 
-IMPLEMENT_DYNCREATE(CKitControlToolbars, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlToolbars, CKitControlButton)
 // The run-time class macros name the entry class by its own name.
 using CKitControlToolbar = CKitControlToolbars::CKitControlToolbar;
-IMPLEMENT_DYNCREATE(CKitControlToolbar, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlOleItems, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlRecentFileList, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlWindowList, CKitControlButton)
-IMPLEMENT_DYNCREATE(CKitControlWorkspaceActions, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlToolbar, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlOleItems, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlRecentFileList, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlWindowList, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlWorkspaceActions, CKitControlButton)
 
 UINT CKitControlWindowList::m_nFirstMDIChild = 0xFF00;
 int CKitControlWindowList::m_nItemCount = 9;

@@ -10,7 +10,7 @@
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 
-IMPLEMENT_DYNCREATE(CKitControlPopup, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitControlPopup, CKitControlButton)
 
 namespace {
 // The bar's hover timer (opening a popup after the pointer rests).
@@ -20,7 +20,7 @@ const int kArrowDisabled = 4;
 const int kFaceDisabled = 5;
 } // namespace
 
-CKitControlPopup::CKitControlPopup() : m_bPopup(FALSE), m_pCommandBar(nullptr), m_nStoredBarId(0), m_bShowShadow(TRUE)
+CKitControlPopup::CKitControlPopup() : m_bPopup(FALSE), m_pCommandBar(nullptr), m_bShowShadow(TRUE)
 {
     m_controlType = ControlTypePopup;
 }
@@ -52,6 +52,8 @@ void CKitControlPopup::SetParent(CKitCommandBar* pParent)
 void CKitControlPopup::Copy(CKitControl* pControl, BOOL bRecursive)
 {
     CKitControl::Copy(pControl, bRecursive);
+    if (pControl->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
+        m_nPendingBarId = static_cast<CKitControlPopup*>(pControl)->m_nPendingBarId;
     CKitCommandBar* pSourceBar = pControl->GetCommandBar();
     if (bRecursive && pSourceBar != nullptr)
         SetCommandBar(pSourceBar->Clone(TRUE));

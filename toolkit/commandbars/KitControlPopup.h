@@ -2,6 +2,7 @@
 // of its own (sub-menu entries, button popups, split buttons). It holds one
 // reference on its bar and turns selection, clicks, hovering and access keys
 // into opening and closing that bar through its parent's open-popup index.
+// A loaded popup names its bar by id until the bars of the load re-link it.
 #pragma once
 
 #include "toolkit/commandbars/KitControlButton.h"
@@ -29,6 +30,11 @@ public:
     BOOL IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar, CPoint point, DWORD* pdwEffect) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
     void SetParent(CKitCommandBar* pParent) override;
+    void ExchangeProperties(CKitPropExchange* pPX) override;
+    void RestoreCommandBarLink(CKitCommandBarList* pList) override;
+    void GenerateCommandBarList(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam) override;
+    // The stored bar id a load left for re-linking (0: none).
+    UINT GetPendingBarId() const { return m_nPendingBarId; }
 
     // Virtual operations added.
     // Where the popup must not cover the control (the paint manager's rule).
@@ -44,6 +50,6 @@ public:
 protected:
     BOOL m_bPopup;
     CKitCommandBar* m_pCommandBar;
-    UINT m_nStoredBarId;
     BOOL m_bShowShadow;
+    UINT m_nPendingBarId = 0;
 };

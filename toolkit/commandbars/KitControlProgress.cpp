@@ -27,7 +27,7 @@ void CKitProgressBase::SetRange(int nMin, int nMax)
     RedrawProgress();
 }
 
-IMPLEMENT_DYNCREATE(CKitControlProgress, CKitControl)
+IMPLEMENT_KIT_CONTROL(CKitControlProgress, CKitControl)
 
 CKitControlProgress::CKitControlProgress()
 {

@@ -1,7 +1,8 @@
 // KitControls.h: CKitControls, the ordered controls of one command bar —
 // creating controls by type and from menu items, inserting and removing,
 // finding, keyboard stepping, copying and comparing, the original controls a
-// customized bar is compared with, and the flow and column layouts.
+// customized bar is compared with, and the flow and column layouts. What a
+// collection stores and reads back is in KitStateExchange.cpp.
 #pragma once
 #include <windows.h>
 
@@ -28,7 +29,7 @@ public:
     // Virtual operations, in slot order.
     virtual void Remove(CKitControl* pControl);
     virtual void Copy(CKitControls* pSource, BOOL bRecursive = FALSE);
-    virtual void ExchangeProperties(CKitPropExchange* /*pPX*/) {}
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
     virtual BOOL ShouldStore(CKitControl* pControl) const;
     virtual void OnControlAdded(CKitControl* pControl);
     virtual void OnControlRemoved(CKitControl* pControl);

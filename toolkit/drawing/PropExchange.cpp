@@ -20,7 +20,7 @@ constexpr DWORD kSchemaMarker = 0x0FF0ADBF;
 // CKitPropExchange: the named-store forms
 
 CKitPropExchange::CKitPropExchange()
-    : m_pOwner(nullptr), m_pSecondOwner(nullptr), m_bLoading(FALSE), m_nSchema(38), m_bChild(FALSE),
+    : m_pOwner(nullptr), m_pSecondOwner(nullptr), m_pParam(nullptr), m_bLoading(FALSE), m_nSchema(38), m_bChild(FALSE),
       m_bExtraFlag(FALSE), m_bBegun(FALSE), m_bFlagA(TRUE), m_bFlagB(TRUE)
 {
 }
@@ -30,6 +30,7 @@ void CKitPropExchange::InheritFrom(const CKitPropExchange* pParent)
     m_bLoading = pParent->m_bLoading;
     m_nSchema = pParent->m_nSchema;
     m_pOwner = pParent->m_pOwner;
+    m_pParam = pParent->m_pParam;
     m_bExtraFlag = pParent->m_bExtraFlag;
     m_bFlagA = pParent->m_bFlagA;
     m_bFlagB = pParent->m_bFlagB;

@@ -30,6 +30,14 @@ enum KitPropType {
 };
 
 class CKitPropExchangeEnumerator;
+class CKitCommandBarSite;
+
+// What one whole save or load shares: whether each bar's original controls
+// are written too, and the site that loaded bars belong to.
+struct CKitPropExchangeParam {
+    BOOL bSaveOriginalControls = FALSE;
+    CKitCommandBarSite* pSite = nullptr;
+};
 
 class CKitPropExchange : public CCmdTarget {
     DECLARE_DYNAMIC(CKitPropExchange)
@@ -45,6 +53,7 @@ public:
     BOOL IsExtraFlag() const { return m_bExtraFlag; }
     void* m_pOwner;
     void* m_pSecondOwner;
+    CKitPropExchangeParam* m_pParam;  // shared by the sections; may be null
 
     // Operations (the named store's forms in the base; see the archive's)
     virtual BOOL ExchangeProp(LPCWSTR pszPropName, int nType, void* pValue, const void* pDefault = nullptr) = 0;

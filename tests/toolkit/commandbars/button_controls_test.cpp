@@ -19,6 +19,9 @@
 #include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "toolkit/drawing/PropExchange.h"
 
 using namespace testsupport;
 
@@ -205,6 +208,35 @@ TEST_F(ButtonControlsTest, WindowsAreFoundAgainById)
     EXPECT_EQ(hosted, CKitControlCustom::FindWindowById(site, kHostedId));
     EXPECT_EQ(nullptr, CKitControlCustom::FindWindowById(site, kHostedId + 1));
     EXPECT_EQ(nullptr, CKitControlCustom::FindWindowById(nullptr, kHostedId));
+
+    // A stored custom control finds its window again in the site it is
+    // loaded into, before it joins a collection.
+    CKitControls stored;
+    CKitControlCustom* custom = new CKitControlCustom();
+    custom->SetControlId(kHostedId);
+    stored.Add(custom);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        stored.ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitPropExchangeParam param;
+    param.pSite = site;
+    CKitControls loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        px.m_pParam = &param;
+        loaded.ExchangeProperties(&px);
+    }
+    ASSERT_EQ(1, loaded.GetCount());
+    auto* back = static_cast<CKitControlCustom*>(loaded.GetAt(0));
+    ASSERT_TRUE(back->IsKindOf(RUNTIME_CLASS(CKitControlCustom)));
+    EXPECT_EQ(hosted, back->GetControlHandle());
+    back->OnRemoved();
+    custom->OnRemoved();
 }
 
 } // namespace

@@ -1,0 +1,572 @@
+// Storing and reading back bars and controls: the exact bytes of a small bar,
+// a round trip that leaves out temporaries and re-links popups to their bars
+// by id, older schemas, original controls, and damaged stores that must leave
+// the live bar untouched.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControlKinds.h"
+#include "toolkit/commandbars/KitControlProgress.h"
+#include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitStateExchange.h"
+#include "toolkit/drawing/PropExchange.h"
+
+// A control kind that has no stored form (its class carries no schema).
+class UnstorableControl : public CKitControl {
+    DECLARE_DYNCREATE(UnstorableControl)
+};
+IMPLEMENT_DYNCREATE(UnstorableControl, CKitControl)
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct TestBar {
+    CKitCommandBar* bar = new CKitCommandBar();
+    ~TestBar() { bar->InternalRelease(); }
+    CKitControls* controls() const { return bar->GetControls(); }
+};
+
+Bytes Contents(CMemFile& file)
+{
+    Bytes bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Stores one bar in the binary form (the current schema, no schema marker).
+Bytes Store(CKitCommandBar* bar, CKitPropExchangeParam* param = nullptr)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        px.m_pParam = param;
+        EXPECT_TRUE(KitSaveCommandBarState(bar, &px));
+    }
+    return Contents(file);
+}
+
+BOOL Load(CKitCommandBar* bar, const Bytes& bytes, CKitPropExchangeParam* param = nullptr)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CKitPropExchangeArchive px(ar);
+    px.m_pParam = param;
+    BOOL ok = KitLoadCommandBarState(bar, &px);
+    file.Detach();
+    return ok;
+}
+
+// Little helpers that spell the binary form out of its parts.
+void Int(Bytes& b, int v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<BYTE>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF));
+}
+void Word(Bytes& b, int v)
+{
+    b.push_back(static_cast<BYTE>(v & 0xFF));
+    b.push_back(static_cast<BYTE>((v >> 8) & 0xFF));
+}
+void Text(Bytes& b, const char* s)
+{
+    b.insert(b.end(), {0xFF, 0xFE, 0xFF});
+    size_t n = strlen(s);
+    b.push_back(static_cast<BYTE>(n));
+    for (size_t i = 0; i < n; ++i)
+        Word(b, s[i]);
+}
+void NewClass(Bytes& b, const char* name)
+{
+    Word(b, 0xFFFF);
+    Word(b, 38);
+    Word(b, static_cast<int>(strlen(name)));
+    b.insert(b.end(), name, name + strlen(name));
+}
+// The keys every control writes, in order, for a control with only a type,
+// an id and a caption of its own.
+void ControlKeys(Bytes& b, int type, int id, const char* caption)
+{
+    Int(b, type);            // Type
+    Int(b, id);              // Id
+    Int(b, 0);               // IconId
+    Int(b, 0);               // BeginGroup
+    Int(b, 0);               // Tag
+    Int(b, 0);               // Flags
+    Int(b, 0);               // HideFlags
+    Text(b, caption);        // Caption
+    Text(b, "");             // ShortcutText
+    Text(b, "");             // TooltipText
+    Text(b, "");             // DescriptionText
+    Text(b, "");             // Parameter
+    Int(b, 0);               // CustomIconId
+    Text(b, "");             // CustomCaption
+    Text(b, "");             // Category
+    Word(b, 0);              // DocTemplatesExcluded: no entries
+    Word(b, 0);              // DocTemplatesAssigned: no entries
+    Int(b, 0);               // DefaultItem
+    Int(b, 1);               // CloseSubMenuOnClick
+    Int(b, -1);              // CustomStyle
+    Int(b, 0);               // HelpId
+    Int(b, 0);               // Style
+    Int(b, 0);               // Width
+    Int(b, 0);               // Height
+    Int(b, 0);               // ExecuteOnPressInterval
+    Text(b, "");             // ShortcutTextAuto
+    Text(b, "");             // KeyboardTip
+    Int(b, 0);               // IconSize
+    Int(b, 0);
+}
+
+// Bar 5 "Bar": a popup "P" (id 10) opening bar 7, then buttons 11 and 12.
+void BuildSmallBar(CKitCommandBar* bar)
+{
+    bar->SetBarID(5);
+    bar->SetTitle(L"Bar");
+    CKitControls* c = bar->GetControls();
+    CKitControl* popup = c->Add(ControlTypePopup, 10);
+    popup->SetCaption(L"P");
+    CKitCommandBar* sub = new CKitCommandBar();
+    sub->SetBarID(7);
+    sub->SetType(barTypePopup);
+    static_cast<CKitControlPopup*>(popup)->SetCommandBar(sub);
+    c->Add(ControlTypeButton, 11);
+    c->Add(ControlTypeButton, 12);
+}
+
+TEST(StateExchange, SmallBarIsStoredInTheExactBinaryForm)
+{
+    TestBar t;
+    BuildSmallBar(t.bar);
+
+    Bytes expected;
+    Int(expected, 1);        // Type (tool bar)
+    Int(expected, 7);        // Position (none: the bar's own default)
+    Int(expected, 5);        // BarID
+    Int(expected, 0);        // Flags
+    Int(expected, 0x400000); // Style (the gripper, the bar's own default)
+    Text(expected, "Bar");   // Title
+    Int(expected, 1);        // Customizable
+    Int(expected, 32767);    // MRUWidth (the bar's own default)
+    Int(expected, 0);        // IconSize
+    Int(expected, 0);
+    Int(expected, 0);        // ButtonSize
+    Int(expected, 0);
+    Int(expected, 2);        // ShowTextBelowIcons (the theme decides)
+    Int(expected, 0);        // EnableAnimation
+    Int(expected, 0);        // DefaultButtonStyle
+    Word(expected, 3);       // Controls: three items
+    NewClass(expected, "CKitControlPopup");       // class index 1, object 2
+    ControlKeys(expected, ControlTypePopup, 10, "P");
+    Int(expected, 7);        // CommandBarId
+    NewClass(expected, "CKitControlButton");      // class index 3, object 4
+    ControlKeys(expected, ControlTypeButton, 11, "");
+    Word(expected, 0x8003);  // the button class again
+    ControlKeys(expected, ControlTypeButton, 12, "");
+    Int(expected, 0);        // OriginalControls
+    Int(expected, 0);        // CustomizedControls
+
+    Bytes actual = Store(t.bar);
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(expected[i], actual[i]) << "byte " << i;
+}
+
+// The bars reachable from `top`, numbered and stored one after another, then
+// read back into fresh bars and re-linked.
+TEST(StateExchange, RoundTripLeavesOutTemporariesAndRelinksPopupsById)
+{
+    CKitCommandBarSite site;
+    site.EnableActions();
+    CKitControlAction* action = site.AddAction(11);
+    ASSERT_NE(nullptr, action);
+
+    TestBar top;
+    CKitControls* c = top.controls();
+    CKitControl* popup = c->Add(ControlTypePopup, 10);
+    popup->SetCaption(L"&File");
+    CKitCommandBar* sub = new CKitCommandBar();
+    sub->SetType(barTypePopup);
+    sub->GetControls()->Add(ControlTypeButton, 21)->SetCaption(L"Open");
+    static_cast<CKitControlPopup*>(popup)->SetCommandBar(sub);
+    CKitControl* button = c->Add(ControlTypeButton, 12);
+    button->SetCaption(L"Twelve");
+    button->SetTooltip(L"tip");
+    button->SetBeginGroup(TRUE);
+    button->GetAssignedDocTemplates().SetAt(130, TRUE);
+    c->Add(ControlTypeButton, 9148, nullptr, -1, TRUE);  // an expand button: temporary
+    c->Add(ControlTypeButton, 11);
+
+    // Numbering: the tool bar keeps id 0, the popup gets the next number.
+    CKitCommandBarList saved;
+    int nextId = 100;
+    top.bar->CollectForSave(&nextId, &saved, nullptr);
+    ASSERT_EQ(2, saved.GetCount());
+    EXPECT_EQ(0u, top.bar->GetBarID());
+    EXPECT_EQ(100u, sub->GetBarID());
+    EXPECT_EQ(101, nextId);
+    top.bar->CollectForSave(&nextId, &saved, nullptr);  // already listed: nothing
+    EXPECT_EQ(2, saved.GetCount());
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        for (int i = 0; i < saved.GetCount(); ++i)
+            saved.GetAt(i)->ExchangeProperties(&px);
+    }
+    Bytes bytes = Contents(file);
+
+    CKitPropExchangeParam param;
+    param.pSite = &site;
+    CKitCommandBarList loaded;
+    {
+        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&in, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        px.m_pParam = &param;
+        for (int i = 0; i < 2; ++i) {
+            CKitCommandBar* bar = new CKitCommandBar();
+            bar->ExchangeProperties(&px);
+            loaded.Add(bar);
+            bar->InternalRelease();
+        }
+        in.Detach();
+    }
+    CKitCommandBar* first = loaded.GetAt(0);
+    EXPECT_EQ(&site, first->GetSite());
+    ASSERT_EQ(3, first->GetControlCount());  // the temporary one is gone
+    auto* loadedPopup = static_cast<CKitControlPopup*>(first->GetControl(0));
+    ASSERT_TRUE(loadedPopup->IsKindOf(RUNTIME_CLASS(CKitControlPopup)));
+    EXPECT_EQ(100u, loadedPopup->GetPendingBarId());
+    EXPECT_EQ(nullptr, loadedPopup->GetCommandBar());
+
+    first->NotifyAllControls(&loaded);
+    EXPECT_EQ(loaded.GetAt(1), loadedPopup->GetCommandBar());
+    EXPECT_EQ(0u, loadedPopup->GetPendingBarId());
+    EXPECT_EQ(CString(L"Open"), loadedPopup->GetCommandBar()->GetControl(0)->GetCaption());
+
+    CKitControl* twelve = first->GetControl(1);
+    EXPECT_TRUE(twelve->IsKindOf(RUNTIME_CLASS(CKitControlButton)));
+    EXPECT_EQ(CString(L"Twelve"), twelve->GetCaption());
+    EXPECT_EQ(CString(L"tip"), twelve->GetTooltipText());
+    EXPECT_TRUE(twelve->GetBeginGroup());
+    EXPECT_TRUE(twelve->GetAssignedDocTemplates().Lookup(130));
+    EXPECT_EQ(nullptr, twelve->GetAction());
+    // Id 11 has an action in the site: the loaded control takes it.
+    EXPECT_EQ(action, first->GetControl(2)->GetAction());
+}
+
+TEST(StateExchange, PopupNamingNoLoadedBarKeepsItsPendingId)
+{
+    TestBar t;
+    BuildSmallBar(t.bar);
+    Bytes bytes = Store(t.bar);
+    TestBar back;
+    ASSERT_TRUE(Load(back.bar, bytes));
+    CKitCommandBarList list;  // bar 7 was not loaded
+    back.bar->NotifyAllControls(&list);
+    auto* popup = static_cast<CKitControlPopup*>(back.bar->GetControl(0));
+    EXPECT_EQ(nullptr, popup->GetCommandBar());
+    EXPECT_EQ(7u, popup->GetPendingBarId());
+}
+
+TEST(StateExchange, ControlKindsComeBackAsTheirOwnClassWithTheirKeys)
+{
+    TestBar t;
+    auto* progress = new CKitControlProgress();
+    progress->SetRange(10, 20);
+    progress->SetPos(15);
+    t.controls()->Add(progress);
+    t.controls()->Add(ControlTypeCheckBox, 31);
+    t.controls()->Add(ControlTypeLabel, 32);
+
+    TestBar back;
+    ASSERT_TRUE(Load(back.bar, Store(t.bar)));
+    ASSERT_EQ(3, back.bar->GetControlCount());
+    auto* loaded = dynamic_cast<CKitControlProgress*>(back.bar->GetControl(0));
+    ASSERT_NE(nullptr, loaded);
+    int nMin = 0, nMax = 0;
+    loaded->GetRange(nMin, nMax);
+    EXPECT_EQ(10, nMin);
+    EXPECT_EQ(20, nMax);
+    EXPECT_EQ(15, loaded->GetPos());
+    EXPECT_TRUE(back.bar->GetControl(1)->IsKindOf(RUNTIME_CLASS(CKitControlCheckBox)));
+    EXPECT_TRUE(back.bar->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitControlLabel)));
+    EXPECT_EQ(32, back.bar->GetControl(2)->GetId());
+}
+
+TEST(StateExchange, BarWithAControlThatCannotBeStoredReportsFailure)
+{
+    TestBar t;
+    t.controls()->Add(ControlTypeButton, 1);
+    t.controls()->Add(new UnstorableControl());
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    CKitPropExchangeArchive px(ar);
+    EXPECT_FALSE(KitSaveCommandBarState(t.bar, &px));
+    EXPECT_EQ(2, t.bar->GetControlCount());
+    ar.Abort();
+}
+
+TEST(StateExchange, OriginalControlsAreStoredOnlyWhenAskedFor)
+{
+    TestBar t;
+    BuildSmallBar(t.bar);
+    t.controls()->CreateOriginalControls();
+    t.controls()->Add(ControlTypeButton, 13);  // customized after
+
+    TestBar without;
+    ASSERT_TRUE(Load(without.bar, Store(t.bar)));
+    EXPECT_EQ(nullptr, without.controls()->GetOriginalControls());
+    EXPECT_EQ(4, without.bar->GetControlCount());
+
+    CKitPropExchangeParam param;
+    param.bSaveOriginalControls = TRUE;
+    TestBar with;
+    ASSERT_TRUE(Load(with.bar, Store(t.bar, &param)));
+    ASSERT_NE(nullptr, with.controls()->GetOriginalControls());
+    EXPECT_EQ(3, with.controls()->GetOriginalControls()->GetCount());
+    EXPECT_TRUE(with.controls()->IsChanged());
+}
+
+TEST(StateExchange, OlderSchemaGivesStyleZeroTheNoStyleValue)
+{
+    // Schema 17: no width, help id or keyboard tip keys, and a stored custom
+    // style of 0 reads as "none" (-1).
+    struct Row {
+        int schema, stored, expected;
+    };
+    const Row rows[] = {{17, 0, -1}, {17, 3, 3}, {18, 0, 0}, {38, 0, 0}};
+    for (const Row& row : rows) {
+        CKitControlButton out;
+        out.SetCustomStyle(row.stored);
+        out.SetWidth(50);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CKitPropExchangeArchive px(ar);
+            px.SetSchema(row.schema);
+            out.ExchangeProperties(&px);
+        }
+        file.SeekToBegin();
+        CKitControlButton in;
+        {
+            CArchive ar(&file, CArchive::load);
+            CKitPropExchangeArchive px(ar);
+            px.SetSchema(row.schema);
+            in.ExchangeProperties(&px);
+        }
+        EXPECT_EQ(row.expected, in.GetCustomStyle()) << "schema " << row.schema;
+        EXPECT_EQ(row.schema > 18 ? 50 : 0, in.GetWidth()) << "schema " << row.schema;
+        EXPECT_EQ(file.GetLength(), file.GetPosition()) << "schema " << row.schema;  // read what was written
+    }
+}
+
+// The live bar as built, for comparing after a refused load.
+void ExpectSmallBar(CKitCommandBar* bar)
+{
+    EXPECT_EQ(5u, bar->GetBarID());
+    EXPECT_EQ(CString(L"Bar"), bar->GetTitle());
+    ASSERT_EQ(3, bar->GetControlCount());
+    EXPECT_EQ(10, bar->GetControl(0)->GetId());
+    EXPECT_NE(nullptr, bar->GetControl(0)->GetCommandBar());
+    EXPECT_EQ(12, bar->GetControl(2)->GetId());
+}
+
+TEST(StateExchange, EveryTruncatedStoreIsRefusedAndTheLiveBarStays)
+{
+    TestBar source;
+    source.bar->SetBarID(9);
+    source.bar->SetTitle(L"Stored");
+    source.controls()->Add(ControlTypeButton, 40);
+    source.controls()->Add(ControlTypePopup, 41);
+    Bytes bytes = Store(source.bar);
+
+    // Controls read before the damage link to the site's action; refused
+    // loads must leave none of them behind in it.
+    CKitCommandBarSite site;
+    site.EnableActions();
+    CKitControlAction* action = site.AddAction(40);
+    CKitPropExchangeParam param;
+    param.pSite = &site;
+
+    TestBar live;
+    BuildSmallBar(live.bar);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_FALSE(Load(live.bar, part, &param)) << "cut at " << cut;
+    }
+    ExpectSmallBar(live.bar);
+    EXPECT_EQ(0, action->GetCount());
+    ASSERT_TRUE(Load(live.bar, bytes, &param));  // the whole store is taken
+    EXPECT_EQ(9u, live.bar->GetBarID());
+    EXPECT_EQ(2, live.bar->GetControlCount());
+    EXPECT_EQ(action, live.bar->GetControl(0)->GetAction());
+    EXPECT_EQ(1, action->GetCount());
+}
+
+TEST(StateExchange, GarbledStoresAreRefusedWithoutWildAllocation)
+{
+    TestBar source;
+    BuildSmallBar(source.bar);
+    source.controls()->GetAt(1)->GetAssignedDocTemplates().SetAt(7, TRUE);
+    const Bytes good = Store(source.bar);
+    const size_t countAt = 4 * 5 + 3 + 1 + 2 * 3 + 4 * 9;  // the item count follows the bar keys
+    ASSERT_EQ(3, good[countAt]);
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    {
+        // A count of two billion controls, then the first item as stored.
+        Bytes b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(countAt));
+        Word(b, 0xFFFF);
+        Int(b, 0x7FFFFFFF);
+        b.insert(b.end(), good.begin() + static_cast<std::ptrdiff_t>(countAt + 2), good.end());
+        cases.push_back({"absurd control count", b});
+    }
+    {
+        Bytes b = good;
+        b[countAt + 2 + 6] = 'X';  // "CKitControlPopup" -> "XKitControlPopup"
+        cases.push_back({"unknown class", b});
+    }
+    {
+        // A class that exists but is no control.
+        Bytes b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(countAt + 2));
+        NewClass(b, "CKitControls");
+        b.insert(b.end(), good.begin() + static_cast<std::ptrdiff_t>(countAt + 2 + 6 + 16), good.end());
+        cases.push_back({"class of no control", b});
+    }
+    {
+        Bytes b = good;
+        b[countAt + 2] = 0x05;  // an object index where a class is due
+        b[countAt + 3] = 0x00;
+        cases.push_back({"object tag for a class", b});
+    }
+    {
+        // The first document-template map claims 40,000 entries.
+        Bytes b;
+        ControlKeys(b, ControlTypePopup, 10, "P");
+        Bytes needle(b.begin(), b.begin() + 8);
+        auto it = std::search(good.begin(), good.end(), needle.begin(), needle.end());
+        ASSERT_NE(good.end(), it);
+        // Seven ints, the caption "P", four empty texts, an int, two empty texts.
+        Bytes keys;
+        for (int i = 0; i < 7; ++i)
+            Int(keys, 0);
+        Text(keys, "P");
+        for (int i = 0; i < 4; ++i)
+            Text(keys, "");
+        Int(keys, 0);
+        Text(keys, "");
+        Text(keys, "");
+        const size_t mapAt = static_cast<size_t>(it - good.begin()) + keys.size();
+        Bytes g = good;
+        ASSERT_EQ(0, g[mapAt]);
+        ASSERT_EQ(0, g[mapAt + 1]);
+        g[mapAt] = 0x40;
+        g[mapAt + 1] = 0x9C;
+        cases.push_back({"absurd template count", g});
+    }
+
+    TestBar live;
+    BuildSmallBar(live.bar);
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Load(live.bar, c.bytes)) << c.what;
+        ExpectSmallBar(live.bar);
+    }
+}
+
+// A keyed store that holds nothing but a huge "Count": every other value is
+// missing, so every item would read as a default control. Reading it must be
+// refused by the count, not after making two billion controls.
+class HugeCountStore : public CKitPropExchange {
+public:
+    HugeCountStore() { m_bLoading = TRUE; }
+    BOOL ExchangeProp(LPCWSTR name, int type, void* value, const void* def) override
+    {
+        if (type == KIT_PROP_I4 && CString(name) == L"Count") {
+            *static_cast<int*>(value) = 0x7FFFFFFF;
+            return TRUE;
+        }
+        if (def == nullptr)
+            return FALSE;
+        switch (type) {
+        case KIT_PROP_I4:
+        case KIT_PROP_BOOL: *static_cast<int*>(value) = *static_cast<const int*>(def); break;
+        case KIT_PROP_TEXT: *static_cast<CString*>(value) = *static_cast<const CString*>(def); break;
+        case KIT_PROP_SIZE: *static_cast<SIZE*>(value) = *static_cast<const SIZE*>(def); break;
+        default: break;
+        }
+        return FALSE;
+    }
+    CKitPropExchange* GetSection(LPCWSTR) override
+    {
+        HugeCountStore* child = new HugeCountStore();
+        child->InheritFrom(this);
+        return child;
+    }
+};
+
+TEST(StateExchange, DeeplyNestedCollectionsAreRefusedNotRecursedInto)
+{
+    // Each level: no controls, no originals, "customized controls" follow.
+    // Two hundred thousand levels would run a recursive reader off its stack.
+    const int levels = 200000;
+    Bytes nested;
+    nested.reserve(static_cast<size_t>(levels) * 10 + 10);
+    for (int i = 0; i < levels; ++i) {
+        Word(nested, 0);
+        Int(nested, 0);
+        Int(nested, 1);
+    }
+    Word(nested, 0);
+    Int(nested, 0);
+    Int(nested, 0);
+
+    TestBar source;
+    const Bytes good = Store(source.bar);  // an empty bar: its keys, then the controls
+    const size_t keys = good.size() - 10;
+    Bytes b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keys));
+    b.insert(b.end(), nested.begin(), nested.end());
+
+    TestBar live;
+    BuildSmallBar(live.bar);
+    EXPECT_FALSE(Load(live.bar, b));
+    ExpectSmallBar(live.bar);
+
+    // Two levels, as an older store may hold, still read.
+    Bytes two(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keys));
+    two.insert(two.end(), nested.end() - 30, nested.end());
+    EXPECT_TRUE(Load(live.bar, two));
+    EXPECT_EQ(0, live.bar->GetControlCount());
+}
+
+TEST(StateExchange, KeyedStoreWithAbsurdCountIsRefusedBeforeMakingControls)
+{
+    TestBar live;
+    BuildSmallBar(live.bar);
+    HugeCountStore store;
+    EXPECT_FALSE(KitLoadCommandBarState(live.bar, &store));
+    ExpectSmallBar(live.bar);
+}
+
+} // namespace
