@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/ui/DC.h"
+#include "platform/ui/Wnd.h"
 #include "tests/toolkit/commandbars/resource_skin.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
@@ -246,6 +247,68 @@ TEST(ResourceTheme, MissingPicturesLeaveTheirPartsUndrawn)
     EXPECT_EQ(C::hotBorder, canvas.At(0, 10));
     EXPECT_EQ(C::hotFill, canvas.At(10, 10));
     theme->InternalRelease();
+}
+
+// The caption icons of a skinned frame, by the window's kind.
+TEST(ResourceTheme, CaptionIcons)
+{
+    const HICON small = ::LoadIconW(nullptr, IDI_INFORMATION), big = ::LoadIconW(nullptr, IDI_WARNING);
+    const HICON classSmall = ::LoadIconW(nullptr, IDI_QUESTION), classBig = ::LoadIconW(nullptr, IDI_ERROR);
+    WNDCLASSEXW plain = {sizeof(plain)};
+    plain.lpfnWndProc = ::DefWindowProcW;
+    plain.hInstance = ::GetModuleHandleW(nullptr);
+    plain.lpszClassName = L"ResourceThemeIconsPlain";
+    ASSERT_NE(0, ::RegisterClassExW(&plain));
+    WNDCLASSEXW withIcons = plain;
+    withIcons.lpszClassName = L"ResourceThemeIconsClass";
+    withIcons.hIcon = classBig;
+    withIcons.hIconSm = classSmall;
+    ASSERT_NE(0, ::RegisterClassExW(&withIcons));
+
+    const struct {
+        const char* what;
+        LPCWSTR cls;
+        DWORD style, exStyle;
+        bool setIcons;
+        int smallKind;  // 0 none, 1 the set icon, 2 the class icon, 3 some icon of the window's own
+        bool bigExpected;
+    } cases[] = {
+        {"no system menu", L"ResourceThemeIconsPlain", WS_POPUP | WS_CAPTION, 0, true, 0, true},
+        {"tool window", L"ResourceThemeIconsPlain", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, 0, true},
+        {"icons set", L"ResourceThemeIconsPlain", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true, 1, true},
+        {"class icons", L"ResourceThemeIconsClass", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, false, 2, true},
+        {"dialog frame without caption", L"ResourceThemeIconsPlain", WS_POPUP | WS_DLGFRAME | WS_SYSMENU, 0, false, 0,
+            false},
+        {"modal frame", L"ResourceThemeIconsPlain", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false, 0, false},
+        {"caption, no icon", L"ResourceThemeIconsPlain", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, false, 3, false},
+    };
+    for (const auto& c : cases) {
+        HWND hWnd = ::CreateWindowExW(c.exStyle, c.cls, L"icons", c.style, 0, 0, 200, 100, nullptr, nullptr,
+            ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, hWnd) << c.what;
+        if (c.setIcons) {
+            ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+            ::SendMessageW(hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+        }
+        CWnd wnd;
+        wnd.Attach(hWnd);
+        const HICON got = GetFrameSmallIcon(&wnd);
+        switch (c.smallKind) {
+        case 0: EXPECT_EQ(nullptr, got) << c.what; break;
+        case 1: EXPECT_EQ(small, got) << c.what; break;
+        case 2: EXPECT_EQ(classSmall, got) << c.what; break;
+        default: EXPECT_NE(nullptr, got) << c.what; break;
+        }
+        const HICON gotBig = GetWindowBigIcon(&wnd);
+        if (c.bigExpected)
+            EXPECT_EQ(c.setIcons ? big : classBig, gotBig) << c.what;
+        else
+            EXPECT_EQ(nullptr, gotBig) << c.what;
+        wnd.Detach();
+        ::DestroyWindow(hWnd);
+    }
+    EXPECT_EQ(nullptr, GetFrameSmallIcon(nullptr));
+    EXPECT_EQ(nullptr, GetWindowBigIcon(nullptr));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/DC.h"
+#include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -159,6 +160,39 @@ COLORREF CKitResourceTheme::GetStateTextColor(BOOL bSelected, BOOL bPressed, BOO
         return m_clrMenuBarText;
     return CKitOffice2003Theme::GetStateTextColor(
         bSelected, bPressed, bEnabled, bChecked, bPopuped, barType, barPosition);
+}
+
+// ---- caption icons ----
+
+HICON AFXAPI GetFrameSmallIcon(CWnd* pWnd)
+{
+    HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    if (hWnd == nullptr)
+        return nullptr;
+    const DWORD style = pWnd->GetStyle(), exStyle = pWnd->GetExStyle();
+    if ((style & WS_SYSMENU) == 0 || (exStyle & WS_EX_TOOLWINDOW) != 0)
+        return nullptr;
+    HICON hIcon = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, ICON_SMALL, 0));
+    if (hIcon == nullptr)
+        hIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(hWnd, GCLP_HICONSM));
+    if (hIcon != nullptr)
+        return hIcon;
+    const BOOL bDialogFrame = (style & WS_DLGFRAME) != 0 && (style & WS_BORDER) == 0;
+    if (bDialogFrame || (exStyle & WS_EX_DLGMODALFRAME) != 0)
+        return nullptr;
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutW(hWnd, WM_QUERYDRAGICON, 0, 0, SMTO_ABORTIFHUNG, 100, &result) != 0)
+        hIcon = reinterpret_cast<HICON>(result);
+    return hIcon != nullptr ? hIcon : ::LoadIconW(nullptr, IDI_WINLOGO);
+}
+
+HICON AFXAPI GetWindowBigIcon(CWnd* pWnd)
+{
+    HWND hWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    if (hWnd == nullptr)
+        return nullptr;
+    HICON hIcon = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_GETICON, ICON_BIG, 0));
+    return hIcon != nullptr ? hIcon : reinterpret_cast<HICON>(::GetClassLongPtrW(hWnd, GCLP_HICON));
 }
 
 // ---- status bar ----

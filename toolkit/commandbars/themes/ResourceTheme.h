@@ -4,7 +4,7 @@
 // a few parts from the skin's pictures (by upper-case part name), both held
 // by the process-wide skin set (GetGlobalResourceImages). A key the skin
 // lacks keeps the Office 2003 colour already in place; a missing picture
-// leaves its part undrawn.
+// leaves its part undrawn. Also the icons a skinned frame's caption shows.
 #pragma once
 
 #include "toolkit/commandbars/themes/Office2003Theme.h"
@@ -57,3 +57,12 @@ protected:
 // The picture of a part name from the process-wide skin set, for painters
 // that have no theme of their own to ask.
 CKitResourceImage* AFXAPI LoadGlobalResourceImage(LPCWSTR lpszName);
+
+class CWnd;
+
+// The icons a skinned frame shows. The small one: none for no window, a
+// window without a system menu, or a tool window; else the window's or its
+// class's small icon; else, unless the window is a dialog frame, its drag
+// icon or the system's logo. The big one: the window's or its class's.
+HICON AFXAPI GetFrameSmallIcon(CWnd* pWnd);
+HICON AFXAPI GetWindowBigIcon(CWnd* pWnd);
