@@ -3,7 +3,8 @@
 // saved as one sheet to look at. The flat looks (Office and its gradient line
 // without a system scheme) frame their boxes in the table's border colours
 // around its fill colours; with a scheme the gradient looks fill a gradient
-// inside the same frame.
+// inside the same frame. The skinned look is probed on the same bar with
+// our test skin loaded: its boxes take the skin's borders and gradients.
 #include <windows.h>
 
 #include <gtest/gtest.h>
