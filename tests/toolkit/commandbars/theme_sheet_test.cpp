@@ -3,14 +3,18 @@
 // saved as one sheet to look at. The flat looks (Office and its gradient line
 // without a system scheme) frame their boxes in the table's border colours
 // around its fill colours; with a scheme the gradient looks fill a gradient
-// inside the same frame.
+// inside the same frame. The skinned look is probed on the same bar with
+// our test skin loaded: its boxes take the skin's borders and gradients.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/commandbars/resource_skin.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -159,3 +163,38 @@ TEST_F(ThemeSheet, HotPressedAndCheckedInEveryTheme)
 }
 
 } // namespace
+
+// The skinned look on the same bar: the hot, pressed and checked boxes are
+// framed in our skin's border colours and filled with its gradients.
+TEST_F(ThemeSheet, SkinnedBoxesComeFromTheSkin)
+{
+    using C = toolkittest::ResourceSkinColors;
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadResourceSkin(skin, true));
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(5);
+    theme->RefreshMetrics();
+    const testsupport::WindowPixels shot = Print(theme);
+    testsupport::SavePixels(shot, "command_bar_resource_theme");
+    const struct {
+        int control;
+        COLORREF border, first, last;
+    } boxes[] = {{0, C::hotBorder, C::hotLight, C::hotDark}, {1, C::pressedBorder, C::pressedLight, C::pressedDark},
+        {2, C::checkedBorder, C::checkedLight, C::checkedDark}};
+    auto close = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8
+            && std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+    };
+    for (const auto& b : boxes) {
+        const CRect rc = bar->GetControl(b.control)->GetRect();
+        EXPECT_EQ(b.border, shot.ColorAt(rc.left, rc.top + 3)) << "control " << b.control;
+        EXPECT_EQ(b.border, shot.ColorAt(rc.right - 1, rc.bottom - 3)) << "control " << b.control;
+        const COLORREF top = shot.ColorAt(rc.left + 3, rc.top + 1), bottom = shot.ColorAt(rc.left + 3, rc.bottom - 2);
+        EXPECT_TRUE(close(b.first, top)) << "control " << b.control << std::hex << " " << top;
+        EXPECT_TRUE(close(b.last, bottom)) << "control " << b.control << std::hex << " " << bottom;
+    }
+    // The idle button has no box.
+    const CRect idle = bar->GetControl(3)->GetRect();
+    for (COLORREF border : {C::hotBorder, C::pressedBorder, C::checkedBorder})
+        EXPECT_NE(border, shot.ColorAt(idle.left, idle.top + 3));
+    theme->InternalRelease();
+}

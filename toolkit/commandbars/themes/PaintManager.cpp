@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
+#include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -445,6 +446,9 @@ CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
         break;
     case 3:
         pTheme = new CKitNativeXPTheme();
+        break;
+    case 5:
+        pTheme = new CKitResourceTheme();
         break;
     case 7:
         pTheme = new CKitVisualStudio2008Theme();
