@@ -37,6 +37,15 @@ bool FileStamp(const CString& path, FILETIME& written, ULONGLONG& size)
     return true;
 }
 
+bool RecentlyWritten(const FILETIME& written)
+{
+    constexpr ULONGLONG kSettledTicks = 2ULL * 10000000ULL;  // 2 s in 100 ns steps
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return ticks(now) < ticks(written) + kSettledTicks;
+}
+
 CString ReadLanguageText(const CString& path, const char* section, const char* key)
 {
     // Only read: GetPrivateProfileStringW answers the default for a missing
@@ -74,8 +83,10 @@ CString GetLanguageText(const char* section, const char* key)
         return CString();
     FILETIME written{};
     ULONGLONG size = 0;
-    // A missing file is read each time (it may yet be written).
-    if (!FileStamp(path, written, size))
+    // A missing file is read each time (it may yet be written), and so is
+    // one written in the last seconds: a second write within the clock's
+    // step could leave its time as it was.
+    if (!FileStamp(path, written, size) || RecentlyWritten(written))
         return ReadLanguageText(path, section, key);
     std::string name = std::string(section) + '\n' + key;
     std::lock_guard<std::mutex> hold(g_cache.lock);
