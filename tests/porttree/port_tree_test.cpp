@@ -4,7 +4,10 @@
 #include "tests/porttree/port_tree_fixture.h"
 
 #include "porttree/PortHelpText.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+
+#include <algorithm>
 
 using namespace porttreetest;
 
@@ -305,6 +308,38 @@ TEST_F(PortTrees, HoveringASourceShowsItsPopUpBesideThePane)
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_EQ(-1, popup->GetPortIndex());
     EXPECT_EQ(-1, CZelTreeCtrl::hoveredSourcePosition);
+}
+
+// The pop-ups' windows come in batches while the thread is idle: making
+// them neither takes the activation and focus from the window in use nor
+// leaves an old pop-up's window behind after a refill.
+TEST_F(PortTrees, PopUpWindowsFollowTheFillWithoutTakingTheFocus)
+{
+    SixInputs();
+    m_frame.SetActiveWindow();
+    m_source.SetFocus();
+    FillSourceTree();
+    ASSERT_EQ(6, m_source.m_portPopups.GetSize());
+    std::vector<HWND> first;
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        for (INT_PTR i = 0; i < m_source.m_portPopups.GetSize(); ++i)
+            if (!m_source.m_portPopups[i]->m_hWnd)
+                return false;
+        return true;
+    }));
+    for (INT_PTR i = 0; i < m_source.m_portPopups.GetSize(); ++i) {
+        CPortHelpText* popup = m_source.m_portPopups[i];
+        first.push_back(popup->m_hWnd);
+        EXPECT_FALSE(popup->IsWindowVisible());
+    }
+    EXPECT_EQ(m_frame.m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(m_source.m_hWnd, ::GetFocus());
+
+    FillSourceTree();
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        return std::none_of(first.begin(), first.end(), [](HWND old) { return ::IsWindow(old) != FALSE; });
+    }));
+    EXPECT_EQ(m_source.m_hWnd, ::GetFocus());
 }
 
 TEST_F(PortTrees, HoveringAnOutputMakesOneOutputPopUpLeftOfThePane)
