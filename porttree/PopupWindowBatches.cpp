@@ -19,6 +19,7 @@ std::map<UINT_PTR, CPopupWindowBatches*>& Timers()
 CPopupWindowBatches::~CPopupWindowBatches()
 {
     Stop();
+    Disarm();
     for (CPortHelpText* popup : m_retired) {
         if (popup->m_hWnd)
             popup->DestroyWindow();
