@@ -56,18 +56,8 @@ void CPopupWindowBatches::Retire(CPortHelpText* popup)
 
 void CPopupWindowBatches::EnsureWindow(CPortHelpText* popup, CWnd* parent)
 {
-    if (!popup || popup->m_hWnd || !parent || !parent->m_hWnd)
-        return;
-    // The dialog manager gives a new dialog's first control the focus, which
-    // activates the hidden pop-up: the window the operator works in keeps
-    // both (and a box opened later is not owned by a pop-up that may go).
-    HWND active = ::GetActiveWindow();
-    HWND focus = ::GetFocus();
-    popup->CreatePopup(parent);
-    if (active && ::GetActiveWindow() != active && ::IsWindow(active))
-        ::SetActiveWindow(active);
-    if (focus && ::GetFocus() != focus && ::IsWindow(focus))
-        ::SetFocus(focus);
+    if (popup && !popup->m_hWnd && parent && parent->m_hWnd)
+        popup->CreatePopup(parent);
 }
 
 bool CPopupWindowBatches::Pending() const
