@@ -1,15 +1,66 @@
-// LanguageText.cpp: lookups in the language file through the profile functions.
+// LanguageText.cpp: lookups in the language file through the profile
+// functions, remembered while the file stays as it was.
 #include "app/LanguageText.h"
 
 #include <windows.h>
 
+#include <cstring>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 std::mutex g_languagePathLock;
 CString g_languageFilePath;
+
+// The texts read so far from one file, as long as its time and size are
+// the ones they were read at: a window fill asks for the same few texts for
+// every port, and each profile read opens the file again.
+struct TextCache {
+    std::mutex lock;
+    CString path;
+    FILETIME written{};
+    ULONGLONG size = 0;
+    std::unordered_map<std::string, CString> texts;
+};
+TextCache g_cache;
+
+bool FileStamp(const CString& path, FILETIME& written, ULONGLONG& size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return false;
+    written = data.ftLastWriteTime;
+    size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+bool RecentlyWritten(const FILETIME& written)
+{
+    constexpr ULONGLONG kSettledTicks = 2ULL * 10000000ULL;  // 2 s in 100 ns steps
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return ticks(now) < ticks(written) + kSettledTicks;
+}
+
+CString ReadLanguageText(const CString& path, const char* section, const char* key)
+{
+    // Only read: GetPrivateProfileStringW answers the default for a missing
+    // file and never creates one (an empty file would shadow the built-in
+    // fallback for good).
+    CString wideSection(section), wideKey(key);
+    std::vector<WCHAR> value(256);
+    for (;;) {
+        DWORD length = GetPrivateProfileStringW(wideSection, wideKey, L"", value.data(),
+                                                static_cast<DWORD>(value.size()), path);
+        if (length + 1 < value.size() || value.size() >= 65536)
+            return CString(value.data(), static_cast<int>(length));
+        value.resize(value.size() * 4);  // cut at the buffer: read again with room
+    }
+}
 
 } // namespace
 
@@ -30,18 +81,27 @@ CString GetLanguageText(const char* section, const char* key)
     CString path = GetLanguageFilePath();
     if (path.IsEmpty() || !section || !key)
         return CString();
-    // Only read: GetPrivateProfileStringW answers the default for a missing
-    // file and never creates one (an empty file would shadow the built-in
-    // fallback for good).
-    CString wideSection(section), wideKey(key);
-    std::vector<WCHAR> value(256);
-    for (;;) {
-        DWORD length = GetPrivateProfileStringW(wideSection, wideKey, L"", value.data(),
-                                                static_cast<DWORD>(value.size()), path);
-        if (length + 1 < value.size() || value.size() >= 65536)
-            return CString(value.data(), static_cast<int>(length));
-        value.resize(value.size() * 4);  // cut at the buffer: read again with room
+    FILETIME written{};
+    ULONGLONG size = 0;
+    // A missing file is read each time (it may yet be written), and so is
+    // one written in the last seconds: a second write within the clock's
+    // step could leave its time as it was.
+    if (!FileStamp(path, written, size) || RecentlyWritten(written))
+        return ReadLanguageText(path, section, key);
+    std::string name = std::string(section) + '\n' + key;
+    std::lock_guard<std::mutex> hold(g_cache.lock);
+    if (g_cache.path != path || std::memcmp(&g_cache.written, &written, sizeof written) != 0 || g_cache.size != size) {
+        g_cache.texts.clear();
+        g_cache.path = path;
+        g_cache.written = written;
+        g_cache.size = size;
     }
+    auto found = g_cache.texts.find(name);
+    if (found != g_cache.texts.end())
+        return found->second;
+    CString text = ReadLanguageText(path, section, key);
+    g_cache.texts.emplace(std::move(name), text);
+    return text;
 }
 
 CString GetLanguageText(const LanguageKey& key)

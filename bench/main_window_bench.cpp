@@ -4,7 +4,12 @@
 // paint, in the language the program ships with. And the window's answers
 // during the start-up read-out of an emulated processor ("sixwalls64",
 // "wall2x2"): a probe thread sends it WM_NULL (SendMessageTimeout) every
-// 50 ms while stage 1 runs as the start-up runs it.
+// 50 ms while stage 1 runs as the start-up runs it, and while the whole
+// start-up after the window shows runs (the connection with its device
+// check, then the read-out). With ORVANTA_STALL_TRACE set, a sampler walks
+// the window thread's stack every 5 ms and each late answer is written to
+// the error stream with the addresses most often on the stack meanwhile
+// (scripts/stall_trace.sh names them).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 #include <commctrl.h>
@@ -12,17 +17,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/LanguageText.h"
 #include "app/OrvantaDoc.h"
 #include "app/ProcessGlobals.h"
+#include "app/SysConfManager.h"
 #include "link/CommunicateManager.h"
 #include "startup/InitialManager.h"
 #include "tests/support/answer_probe.h"
+#include "tests/support/stack_sampler.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
 #include "mainframe/MainFrm.h"
+#include "mainframe/OrvantaApp.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
@@ -31,7 +41,9 @@
 
 namespace {
 
-class CBenchApp : public CWinAppEx {
+// The program's application object with a start-up of its own: no login,
+// no connection; the window shown.
+class CBenchApp : public COrvantaApp {
 public:
     BOOL InitInstance() override
     {
@@ -51,7 +63,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CBenchApp, CWinAppEx)
+BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
 END_MESSAGE_MAP()
 
@@ -86,10 +98,66 @@ void BM_MainWindowToFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Stage 1 of the preset's processor behind the frame's wait box, the probe
-// asking all along. Counters: the share of answers within 100 ms (and its
-// ratio to the goal of 99 %), the longest answer, the answers over 500 ms.
-void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
+// With ORVANTA_STALL_TRACE set: samples the window thread's stack while the
+// probe asks, and writes each late answer with what the thread was doing.
+class StallTrace {
+public:
+    explicit StallTrace(const char* name) : m_name(name), m_on(std::getenv("ORVANTA_STALL_TRACE") != nullptr)
+    {
+        if (m_on)
+            m_sampler.Start(::GetCurrentThreadId());
+        m_startMs = testsupport::CounterMs();
+    }
+    void Write(const testsupport::AnswerProbe& probe)
+    {
+        if (!m_on)
+            return;
+        m_sampler.Stop();
+        const std::vector<double> answers = probe.Answers();
+        const std::vector<double> starts = probe.Starts();
+        for (size_t i = 0; i < answers.size() && i < starts.size(); ++i) {
+            if (answers[i] <= 100)
+                continue;
+            std::fprintf(stderr, "stall %s at %.0f ms: %.0f ms\n", m_name, starts[i] - m_startMs, answers[i]);
+            m_sampler.Report(stderr, starts[i], starts[i] + answers[i]);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_on;
+    double m_startMs = 0;
+    testsupport::StackSampler m_sampler;
+};
+
+struct AnswerFigures {
+    std::vector<double> within, longest, stalls;
+    void Add(const testsupport::AnswerProbe& probe)
+    {
+        within.push_back(probe.ShareWithin(100));
+        longest.push_back(probe.Longest());
+        const std::vector<double> answers = probe.Answers();
+        stalls.push_back(static_cast<double>(std::count_if(answers.begin(), answers.end(), [](double a) { return a > 500; })));
+    }
+    // Medians of the runs.
+    void Report(benchmark::State& state) const
+    {
+        auto median = [](std::vector<double> values) {
+            if (values.empty())
+                return 0.0;
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        state.counters["within_100ms"] = median(within);
+        state.counters["ratio_to_goal"] = median(within) / 0.99;
+        state.counters["longest_ms"] = median(longest);
+        state.counters["over_500ms"] = median(stalls);
+    }
+};
+
+// The preset's processor listening on the benchmark's address, the managers
+// made and the settings pointing the start-up connection at it.
+bool PrepareDevice(benchmark::State& state, const char* preset, std::unique_ptr<emulator::ProcessorEmulator>& processor)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
     ::InitCommonControlsEx(&controls);
@@ -97,13 +165,69 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
     SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\ENG.ini");
     emulator::DeviceState device;
     emulator::PresetDevice(preset, device);
-    emulator::ProcessorEmulator processor(device);
-    if (!processor.Listen("127.0.78.2")) {
+    processor = std::make_unique<emulator::ProcessorEmulator>(device);
+    if (!processor->Listen("127.0.78.2")) {
         state.SkipWithError("the emulator could not listen");
-        return;
+        return false;
     }
+    CSysConfManager settings;
+    settings.SetString(L"DefaultAdddresss", L"DefaultIP", L"127.0.78.2");
+    settings.SetInt(L"DefaultAdddresss", L"LastMode", 0);
+    settings.SetInt(L"TCPorUDP", L"TCPorUDP", 0);
     GetInitialManager()->CreateManagers();
-    std::vector<double> within, longest, stalls;
+    return true;
+}
+
+// The start-up after the main window shows, as the program runs it: the
+// connection with its device check, then the read-out behind the wait box,
+// the trees and the switch page. The probe asks from the window's first
+// paint to the start-up's end.
+void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
+{
+    std::unique_ptr<emulator::ProcessorEmulator> processor;
+    if (!PrepareDevice(state, preset, processor))
+        return;
+    AnswerFigures figures;
+    for (auto _ : state) {
+        auto app = std::make_unique<CBenchApp>();
+        if (!app->InitInstance() || !app->m_pMainWnd) {
+            state.SkipWithError("no main window");
+            break;
+        }
+        PumpAll();
+        testsupport::AnswerProbe probe;
+        StallTrace trace(preset);
+        probe.Start(app->m_pMainWnd->m_hWnd);
+        app->ConnectAndReadOut();
+        probe.Stop();
+        trace.Write(probe);
+        figures.Add(probe);
+        state.PauseTiming();
+        const bool connected = GetCommunicateManager()->IsConnected();
+        GetCommunicateManager()->Disconnect();
+        app->m_pMainWnd->DestroyWindow();
+        PumpAll();
+        app.reset();
+        state.ResumeTiming();
+        if (!connected) {
+            state.SkipWithError("the start-up did not connect");
+            break;
+        }
+    }
+    figures.Report(state);
+}
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64, "sixwalls64")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, wall2x2, "wall2x2")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Stage 1 of the preset's processor behind the frame's wait box, the probe
+// asking all along. Counters: the share of answers within 100 ms (and its
+// ratio to the goal of 99 %), the longest answer, the answers over 500 ms.
+void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
+{
+    std::unique_ptr<emulator::ProcessorEmulator> processor;
+    if (!PrepareDevice(state, preset, processor))
+        return;
+    AnswerFigures figures;
     for (auto _ : state) {
         auto app = std::make_unique<CBenchApp>();
         if (!app->InitInstance() || !app->m_pMainWnd || !GetCommunicateManager()->ConnectNetwork(L"127.0.78.2", false)) {
@@ -112,13 +236,12 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
         }
         PumpAll();
         testsupport::AnswerProbe probe;
+        StallTrace trace(preset);
         probe.Start(app->m_pMainWnd->m_hWnd);
         GetInitialManager()->Start();
         probe.Stop();
-        within.push_back(probe.ShareWithin(100));
-        longest.push_back(probe.Longest());
-        const std::vector<double> answers = probe.Answers();
-        stalls.push_back(static_cast<double>(std::count_if(answers.begin(), answers.end(), [](double a) { return a > 500; })));
+        trace.Write(probe);
+        figures.Add(probe);
         state.PauseTiming();
         GetCommunicateManager()->Disconnect();
         app->m_pMainWnd->DestroyWindow();
@@ -126,17 +249,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
         app.reset();
         state.ResumeTiming();
     }
-    // Medians of the runs.
-    auto median = [](std::vector<double> values) {
-        if (values.empty())
-            return 0.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["within_100ms"] = median(within);
-    state.counters["ratio_to_goal"] = median(within) / 0.99;
-    state.counters["longest_ms"] = median(longest);
-    state.counters["over_500ms"] = median(stalls);
+    figures.Report(state);
 }
 BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, sixwalls64, "sixwalls64")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, wall2x2, "wall2x2")->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -32,6 +32,9 @@
 #include <commctrl.h>
 #include <gdiplus.h>
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 constexpr int kOverTemperature = 256;
@@ -50,6 +53,29 @@ HWND MainWindow()
 {
     CMainFrame* frame = GetMainFrame();
     return frame ? frame->m_hWnd : nullptr;
+}
+
+// Runs "work" on a thread of its own while this (the user-interface) thread
+// keeps answering sent messages and repainting its windows. Input and
+// posted messages wait for the end, so no command starts in between.
+void RunOffWindowThread(const std::function<void()>& work)
+{
+    HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (done == nullptr) {
+        work();
+        return;
+    }
+    std::thread worker([&] {
+        work();
+        ::SetEvent(done);
+    });
+    while (::MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+            ::DispatchMessageW(&msg);
+    }
+    worker.join();
+    ::CloseHandle(done);
 }
 
 } // namespace
@@ -162,25 +188,40 @@ BOOL COrvantaApp::ConnectAtStartup()
     int transport = settings.GetInt(L"TCPorUDP", L"TCPorUDP", 0);
     int mode = settings.GetInt(L"DefaultAdddresss", L"LastMode", 0);
     CCommunicateManager* link = GetCommunicateManager();
-    if (mode == 0 && !link->ConnectNetwork(address, transport != 0))
+    const UINT device = CCommunicateManager::kConnectAddress;
+    // The exchanges run off this thread (the connection alone waits for the
+    // processor's greeting); the boxes, the ribbon and the files stay here,
+    // in the check's order.
+    bool connected = true;
+    int model = 0, function = 0, status = 0;
+    RunOffWindowThread([&] {
+        if (mode == 0 && !link->ConnectNetwork(address, transport != 0)) {
+            connected = false;
+            return;
+        }
+        model = link->ReadModelCode(device, 1);
+        if (model != kSupportedModelCode)
+            return;
+        function = link->ReadDeviceInfo(device, 1);
+        status = link->GetDeviceStatus(device, 1);
+    });
+    if (!connected)
         return FALSE;
 
-    const UINT device = CCommunicateManager::kConnectAddress;
     // A processor that fails the check is no processor of ours: the link
     // opened for it is closed again, so nothing later talks to it.
     auto refuse = [link] {
         link->Disconnect();
         return FALSE;
     };
-    if (link->ReadModelCode(device, 1) != kSupportedModelCode)
+    if (model != kSupportedModelCode)
         return refuse();
-    int function = link->ReadDeviceInfo(device, 1);
-    if (link->GetDeviceStatus(device, 1) == kOverTemperature) {
+    if (status == kOverTemperature) {
         CString hot = StringResource(133);
         AfxShowMessageBox(MainWindow(), hot, hot, MB_OK | MB_ICONERROR);
         CString hint = StringResource(134);
         AfxShowMessageBox(MainWindow(), hint, hint, MB_OK);
-        link->SendRawString("<CTMP>", 6);
+        RunOffWindowThread([link] { link->SendRawString("<CTMP>", 6); });
         return refuse();
     }
     if ((static_cast<unsigned>(function) >> 24) != kDeviceTypeCode)
@@ -191,7 +232,9 @@ BOOL COrvantaApp::ConnectAtStartup()
             frame->RebuildDeviceRibbon();
     }
     int code[4] = {};
-    if (link->ReadDeviceCode(device, 1, code) != -1) {
+    int codeRead = -1;
+    RunOffWindowThread([&] { codeRead = link->ReadDeviceCode(device, 1, code); });
+    if (codeRead != -1) {
         CString name;
         name.Format(L"%d-%d-%d-%d", code[0], code[1], code[2], code[3]);
         SetCurrentDeviceName(name);

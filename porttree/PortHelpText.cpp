@@ -150,7 +150,10 @@ BOOL CPortHelpText::OnInitDialog()
         m_parts[i].ShowWindow(SW_SHOW);
     }
     LayoutRects();
-    return TRUE;
+    // FALSE: the dialog manager would give the first control the focus,
+    // which activates the hidden pop-up and takes the keyboard from the
+    // window the operator works in.
+    return FALSE;
 }
 
 void CPortHelpText::LayoutRects()

@@ -161,11 +161,10 @@ void UpdateOutputTreeTexts(CZelTreeCtrl& tree)
 void RebuildPortPopups(CZelTreeCtrl& tree)
 {
     tree.DeletePortPopups();
-    for (int i = 0; i < tree.m_nItemCount; ++i) {
-        CPortHelpText* popup = new CPortHelpText(1, i, 1, &tree);
-        popup->CreatePopup(&tree);
-        tree.m_portPopups.Add(popup);
-    }
+    for (int i = 0; i < tree.m_nItemCount; ++i)
+        tree.m_portPopups.Add(new CPortHelpText(1, i, 1, &tree));
+    // The windows from dialog 392, children of the tree, a batch at a time.
+    tree.m_popupBatches.Start(&tree.m_portPopups, &tree);
 }
 
 } // namespace porttree

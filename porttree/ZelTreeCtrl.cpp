@@ -15,6 +15,7 @@
 #include "porttree/PortHelpText.h"
 #include "porttree/PortTreeHost.h"
 #include "porttree/PortTreeText.h"
+#include "porttree/PopupWindowBatches.h"
 #include "res/porttree_ids.h"
 #include "wall/GridView.h"
 
@@ -81,8 +82,10 @@ CZelTreeCtrl::~CZelTreeCtrl()
 
 void CZelTreeCtrl::DeletePortPopups()
 {
+    // Their windows go a few at a time while the thread is idle.
+    m_popupBatches.Stop();
     for (INT_PTR i = 0; i < m_portPopups.GetSize(); ++i)
-        delete m_portPopups[i];
+        m_popupBatches.Retire(m_portPopups[i]);
     m_portPopups.RemoveAll();
     m_pCurSourcePopup = nullptr;
 }
@@ -321,6 +324,7 @@ void CZelTreeCtrl::HoverSource(CPoint point)
             if (m_portPopups[i] && m_portPopups[i] != m_pCurSourcePopup && m_portPopups[i]->IsWindowVisible())
                 m_portPopups[i]->ShowWindow(SW_HIDE);
         if (position != hoveredSourcePosition) {
+            CPopupWindowBatches::EnsureWindow(m_pCurSourcePopup, this);
             m_pCurSourcePopup->SetPort(position, 1);
             PlacePopup(m_pCurSourcePopup);
             if (m_pCurSourcePopup->IsWindowVisible())

@@ -10,6 +10,7 @@
 
 #include "platform/core/Array.h"
 #include "platform/ui/TreeCtrl.h"
+#include "porttree/PopupWindowBatches.h"
 
 #include <windows.h>
 
@@ -59,6 +60,7 @@ public:
     CImageList* m_pDragImage = nullptr;     // owned while a drag runs
     int m_nTreeKind = kSourceTree;
     CArray<CPortHelpText*, CPortHelpText*> m_portPopups;  // one per source item, owned
+    CPopupWindowBatches m_popupBatches;  // makes their windows, destroys the old ones
     int m_nItemCount = 0;                   // counted by the source fill
     CToolTipCtrl* m_pToolTip = nullptr;     // owned; the output fill makes it
     HTREEITEM m_hDragItem = nullptr;

@@ -5,6 +5,7 @@
 #include "app/AppMessages.h"
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
+#include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "controls/PictureCache.h"
 #include "device/DeviceManagers.h"
@@ -20,6 +21,10 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <optional>
+#include <set>
+#include <vector>
 
 int g_nFirstVisibleOutput = 0;
 int g_nFirstVisibleInput = 0;
@@ -42,6 +47,42 @@ using namespace switchview;
 
 const char kSection[] = "SwitchPage";
 const Gdiplus::Color kTextColour(255, 116, 101, 131);
+
+// The output numbers that have a key in the port-name file's section of
+// matrix output names, from one read of the section: a device with many
+// outputs and few names then asks the file once, not once per output. The
+// names themselves are still read by key. None when the section does not
+// fit the buffer (every output is then asked).
+std::optional<std::set<int>> NamedOutputNumbers(const CString& path)
+{
+    std::vector<WCHAR> section(32768);
+    const DWORD length =
+        ::GetPrivateProfileSectionW(SysConfKeys::MatrixOutPortNameSection, section.data(), static_cast<DWORD>(section.size()), path);
+    if (length + 2 >= section.size())
+        return std::nullopt;
+    std::set<int> numbers;
+    for (const WCHAR* line = section.data(); *line; line += std::wcslen(line) + 1) {
+        CString key(line);
+        const int equals = key.Find(L'=');
+        if (equals < 0)
+            continue;
+        key = key.Left(equals);
+        key.Trim();
+        CString number;
+        number.Format(L"%d", static_cast<int>(std::wcstol(key, nullptr, 10)));
+        if (number == key)
+            numbers.insert(static_cast<int>(std::wcstol(key, nullptr, 10)));
+    }
+    return numbers;
+}
+
+// The stored name of matrix output "number" (empty when none).
+CString StoredOutputName(CSysConfManager& names, const std::optional<std::set<int>>& named, int number)
+{
+    if (named && named->count(number) == 0)
+        return CString();
+    return names.GetMatrixOutPortName(number);
+}
 
 int PictureWidth(UINT id)
 {
@@ -125,11 +166,12 @@ void CSwitchPage::LoadOutputNames()
 {
     CSysConfManager names;
     names.SetFilePath(GetPortNameFilePath());
+    const std::optional<std::set<int>> named = NamedOutputNumbers(GetPortNameFilePath());
     COutputManager* outputs = GetMatrixOutputManager();
     m_outputNames.clear();
     for (int o = 0; o < outputs->GetCount(); ++o) {
         const int number = outputs->GetPortNumber(o);
-        const CString name = names.GetMatrixOutPortName(number);
+        const CString name = StoredOutputName(names, named, number);
         if (!name.IsEmpty())
             m_outputNames[number] = name;
     }
@@ -535,6 +577,7 @@ void CSwitchPage::FillMatrixOutputTree(CTreeCtrl& tree)
         return;
     CSysConfManager names;
     names.SetFilePath(GetPortNameFilePath());
+    const std::optional<std::set<int>> named = NamedOutputNumbers(GetPortNameFilePath());
     tree.DeleteAllItems();
     COutputManager* outputs = GetMatrixOutputManager();
     const int count = outputs->GetCount();
@@ -544,7 +587,7 @@ void CSwitchPage::FillMatrixOutputTree(CTreeCtrl& tree)
         const int number = outputs->GetPortNumber(o);
         CString caption;
         caption.Format(L"%s(%s)", name.GetString(), PortTypeDisplayName(outputs->GetCardType(o)).GetString());
-        const CString stored = names.GetMatrixOutPortName(number);
+        const CString stored = StoredOutputName(names, named, number);
         if (!stored.IsEmpty())
             caption += L"(" + stored + L")";
         HTREEITEM item = tree.InsertItem(caption, TVI_ROOT, TVI_LAST);

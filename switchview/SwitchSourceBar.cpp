@@ -227,14 +227,14 @@ void CSwitchSourceBar::UpdateScrollBar()
 void CSwitchSourceBar::DeletePortHelpWindows()
 {
     CSwitchPage* page = m_hWnd ? Page() : nullptr;
+    // The windows go a few at a time while the thread is idle.
+    m_popupBatches.Stop();
     for (int i = 0; i < static_cast<int>(m_popups.GetSize()); ++i) {
         CPortHelpText* popup = m_popups[i];
         // The page must not keep a pop-up that goes now.
         if (page && page->GetPortPopup() == popup)
             page->SetPortPopup(nullptr);
-        if (popup->m_hWnd)
-            popup->DestroyWindow();
-        delete popup;
+        m_popupBatches.Retire(popup);
     }
     m_popups.RemoveAll();
 }
@@ -242,11 +242,10 @@ void CSwitchSourceBar::DeletePortHelpWindows()
 void CSwitchSourceBar::CreatePortHelpWindows()
 {
     DeletePortHelpWindows();
-    for (int i = 0; i < static_cast<int>(m_rows.GetSize()); ++i) {
-        auto* popup = new CPortHelpText(1, this);
-        popup->CreatePopup(this);
-        m_popups.Add(popup);
-    }
+    for (int i = 0; i < static_cast<int>(m_rows.GetSize()); ++i)
+        m_popups.Add(new CPortHelpText(1, this));
+    // The windows from dialog 392, children of the strip, a batch at a time.
+    m_popupBatches.Start(&m_popups, this);
 }
 
 CDrawSourceItem* CSwitchSourceBar::GetRow(int row) const
@@ -359,6 +358,7 @@ void CSwitchSourceBar::TrackHotRow(CPoint point)
         page->ShowPortPopup(FALSE, 0, 0);
         g_nShownPopupRow = -1;
     } else if (CPortHelpText* popup = GetRowPopup(m_nHotRow)) {
+        CPopupWindowBatches::EnsureWindow(popup, this);
         page->SetPortPopup(popup);
         RECT row = m_rows[m_nHotRow]->GetRect();
         RECT zone{row.right - 48, row.top, row.right - 10, row.bottom};

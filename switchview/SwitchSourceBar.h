@@ -13,6 +13,7 @@
 #include "platform/core/CmdTarget.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/ToolTipCtrl.h"
+#include "porttree/PopupWindowBatches.h"
 
 class CPortHelpText;
 class CSwitchPage;
@@ -125,6 +126,7 @@ private:
     int m_nHotRow = -1;
     CArray<CDrawSourceItem*, CDrawSourceItem*> m_rows;
     CArray<CPortHelpText*, CPortHelpText*> m_popups;
+    CPopupWindowBatches m_popupBatches;  // makes their windows, destroys the old ones
     CScrollBar m_scrollBar;
     CToolTipCtrl m_toolTip;
     int m_nRenameRow = -1;

@@ -89,6 +89,40 @@ TEST_F(Language, LongTextsAreNotCut)
     EXPECT_EQ(600, GetLanguageText("S", "k").GetLength());
 }
 
+// Texts are remembered per file, but a file that changes answers with its
+// new texts: rewritten now (same size), or rewritten with its old time kept
+// (another size).
+TEST_F(Language, AChangedFileAnswersWithItsNewTexts)
+{
+    std::wstring path = m_root + L"changing.ini";
+    // An hour old, as an installed file is; the same time on every write.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old{};
+    old.LowPart = now.dwLowDateTime;
+    old.HighPart = now.dwHighDateTime;
+    old.QuadPart -= 3600ULL * 10000000ULL;
+    const FILETIME aged{old.LowPart, old.HighPart};
+    auto writeAged = [&](const wchar_t* value, bool ageIt) {
+        WritePrivateProfileStringW(L"S", L"k", value, path.c_str());
+        if (!ageIt)
+            return;
+        HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        SetFileTime(file, nullptr, nullptr, &aged);
+        CloseHandle(file);
+    };
+    SetLanguageFilePath(path.c_str());
+    writeAged(L"one", true);
+    EXPECT_STREQ(L"one", GetLanguageText("S", "k"));
+    EXPECT_STREQ(L"one", GetLanguageText("S", "k"));
+    writeAged(L"two", false);
+    EXPECT_STREQ(L"two", GetLanguageText("S", "k"));
+    writeAged(L"three", true);
+    EXPECT_STREQ(L"three", GetLanguageText("S", "k"));
+}
+
 TEST_F(Language, ChoiceUsesTheProgramFolderFileOrFallsBackToBuiltInEnglish)
 {
     CAppData::Instance().m_LanguageFileName = {L"CHN", L"ENG", L"FANTI", L"EYU"};

@@ -10,6 +10,7 @@
 #include "res/users_ids.h"
 #include "startup/InitialManager.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/answer_probe.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 
@@ -112,10 +113,19 @@ TEST_F(StartupTest, FailedDeviceChecksEndInTheNoticeWithTheLinkClosed)
 }
 
 // A processor that passes: the device name, and the read-out may start.
+// The connection waits half a second for the processor's greeting; this
+// thread's windows answer meanwhile.
 TEST_F(StartupTest, APassingDeviceBecomesTheCurrentDevice)
 {
     COrvantaApp app;
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    testsupport::AnswerProbe probe;
+    probe.Start(window);
     EXPECT_TRUE(app.ConnectAtStartup());
+    probe.Stop();
+    ::DestroyWindow(window);
+    EXPECT_LT(probe.Longest(), 250);
     EXPECT_TRUE(Manager()->IsConnected());
     EXPECT_STREQ(L"1-4-0-8", GetCurrentDeviceName());
     std::vector<std::string> requests = m_device.Requests();

@@ -4,7 +4,10 @@
 #include "tests/porttree/port_tree_fixture.h"
 
 #include "porttree/PortHelpText.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+
+#include <algorithm>
 
 using namespace porttreetest;
 
@@ -305,6 +308,47 @@ TEST_F(PortTrees, HoveringASourceShowsItsPopUpBesideThePane)
     EXPECT_FALSE(popup->IsWindowVisible());
     EXPECT_EQ(-1, popup->GetPortIndex());
     EXPECT_EQ(-1, CZelTreeCtrl::hoveredSourcePosition);
+}
+
+// The pop-ups' windows come in batches while the thread is idle: making
+// them never leaves the activation or the focus in a hidden pop-up, and a
+// refill leaves no old pop-up's window behind.
+TEST_F(PortTrees, PopUpWindowsFollowTheFillWithoutTakingTheFocus)
+{
+    SixInputs();
+    m_frame.SetActiveWindow();
+    m_source.SetFocus();
+    auto inAPopUp = [this](HWND window) {
+        for (INT_PTR i = 0; i < m_source.m_portPopups.GetSize(); ++i) {
+            HWND popup = m_source.m_portPopups[i]->m_hWnd;
+            if (window && popup && (window == popup || ::IsChild(popup, window)))
+                return true;
+        }
+        return false;
+    };
+    FillSourceTree();
+    ASSERT_EQ(6, m_source.m_portPopups.GetSize());
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        for (INT_PTR i = 0; i < m_source.m_portPopups.GetSize(); ++i)
+            if (!m_source.m_portPopups[i]->m_hWnd)
+                return false;
+        return true;
+    }));
+    std::vector<HWND> first;
+    for (INT_PTR i = 0; i < m_source.m_portPopups.GetSize(); ++i) {
+        CPortHelpText* popup = m_source.m_portPopups[i];
+        first.push_back(popup->m_hWnd);
+        EXPECT_FALSE(popup->IsWindowVisible());
+    }
+    EXPECT_FALSE(inAPopUp(::GetActiveWindow()));
+    EXPECT_FALSE(inAPopUp(::GetFocus()));
+
+    FillSourceTree();
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        return std::none_of(first.begin(), first.end(), [](HWND old) { return ::IsWindow(old) != FALSE; });
+    }));
+    EXPECT_FALSE(inAPopUp(::GetActiveWindow()));
+    EXPECT_FALSE(inAPopUp(::GetFocus()));
 }
 
 TEST_F(PortTrees, HoveringAnOutputMakesOneOutputPopUpLeftOfThePane)

@@ -13,6 +13,7 @@ void AnswerProbe::Start(HWND window, DWORD periodMs, DWORD waitMs)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_answers.clear();
+        m_starts.clear();
     }
     m_thread = std::thread([this, window, periodMs, waitMs] {
         LARGE_INTEGER frequency{};
@@ -28,6 +29,7 @@ void AnswerProbe::Start(HWND window, DWORD periodMs, DWORD waitMs)
             {
                 std::lock_guard<std::mutex> hold(m_lock);
                 m_answers.push_back(std::min(ms, static_cast<double>(waitMs)));
+                m_starts.push_back(1000.0 * static_cast<double>(start.QuadPart) / static_cast<double>(frequency.QuadPart));
             }
             // The next ask a period after this one began.
             if (ms < periodMs)
@@ -54,6 +56,12 @@ std::vector<double> AnswerProbe::Answers() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_answers;
+}
+
+std::vector<double> AnswerProbe::Starts() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_starts;
 }
 
 double AnswerProbe::Longest() const

@@ -29,6 +29,9 @@ public:
 
     // The time each answer took, in milliseconds, in order.
     std::vector<double> Answers() const;
+    // When each ask began, on the performance counter's clock in ms
+    // (stack_sampler.h's CounterMs), in the same order.
+    std::vector<double> Starts() const;
     double Longest() const;
     // The share of answers within "ms" (1 with no answers).
     double ShareWithin(double ms) const;
@@ -39,6 +42,7 @@ private:
     std::atomic<bool> m_finished{true};
     mutable std::mutex m_lock;
     std::vector<double> m_answers;
+    std::vector<double> m_starts;
 };
 
 } // namespace testsupport
