@@ -5,12 +5,10 @@
 #include "app/ProcessGlobals.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -51,31 +49,29 @@ public:
 
     void Push(PendingLine line)
     {
-        bool wasEmpty = false;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (!m_started) {
-                m_started = true;
-                std::thread(&LogWriter::Run, this).detach();
-                // Lines still queued when the program returns or calls exit
-                // reach the disk first.
-                std::atexit([] { DrainLog(); });
-            }
-            wasEmpty = m_queue.empty();
-            m_queue.push_back(std::move(line));
+        AcquireSRWLockExclusive(&m_lock);
+        if (!m_started) {
+            m_started = true;
+            std::thread(&LogWriter::Run, this).detach();
+            // Lines still queued when the program returns or calls exit
+            // reach the disk first.
+            std::atexit([] { DrainLog(); });
         }
+        bool wasEmpty = m_queue.empty();
+        m_queue.push_back(std::move(line));
+        ReleaseSRWLockExclusive(&m_lock);
         // The writer waits only on an empty queue; while lines are queued it
-        // is busy and finds the new one itself. Waking it costs a kernel call
-        // under Wine, twice per exchange with the device.
+        // is busy and finds the new one itself.
         if (wasEmpty)
-            m_wake.notify_one();
+            WakeConditionVariable(&m_wake);
     }
 
     // True once every line handed over before the call is written; false
     // when "limit" passed first.
     bool Drain(std::chrono::milliseconds limit)
     {
-        std::unique_lock<std::mutex> lock(m_lock);
+        AcquireSRWLockExclusive(&m_lock);
+        bool drained = true;
         if (std::this_thread::get_id() == m_writerId) {
             // The writer itself asks (its own crash): nobody else will
             // write, so the rest goes out here, its unfinished batch first.
@@ -85,26 +81,37 @@ public:
                 m_queue.pop_front();
                 AppendToFile(line);
             }
-            return true;
+        } else {
+            auto deadline = std::chrono::steady_clock::now() + limit;
+            while (!m_queue.empty() || m_writing) {
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    drained = false;
+                    break;
+                }
+                SleepConditionVariableSRW(&m_idle, &m_lock, static_cast<DWORD>(left.count()), 0);
+            }
         }
-        return m_idle.wait_for(lock, limit, [this] { return m_queue.empty() && !m_writing; });
+        ReleaseSRWLockExclusive(&m_lock);
+        return drained;
     }
 
 private:
     void Run()
     {
-        std::unique_lock<std::mutex> lock(m_lock);
+        AcquireSRWLockExclusive(&m_lock);
         m_writerId = std::this_thread::get_id();
         for (;;) {
-            m_wake.wait(lock, [this] { return !m_queue.empty(); });
+            while (m_queue.empty())
+                SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
             m_batch.swap(m_queue);
             m_writing = true;
-            lock.unlock();
+            ReleaseSRWLockExclusive(&m_lock);
             WriteBatch(m_batch);
-            lock.lock();
+            AcquireSRWLockExclusive(&m_lock);
             m_writing = false;
             if (m_queue.empty())
-                m_idle.notify_all();
+                WakeAllConditionVariable(&m_idle);
         }
     }
 
@@ -125,9 +132,13 @@ private:
         }
     }
 
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
+    // A slim lock and condition variables rather than std::mutex and
+    // std::condition_variable: the senders hand over two lines per exchange
+    // with the device, and under Wine these wait and wake on a futex where
+    // the standard ones cost a wineserver round trip each.
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;
+    CONDITION_VARIABLE m_idle = CONDITION_VARIABLE_INIT;
     std::deque<PendingLine> m_queue;
     std::deque<PendingLine> m_batch;  // taken from the queue, being written (the writer's own)
     bool m_started = false;

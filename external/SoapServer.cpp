@@ -96,6 +96,9 @@ struct ConnectionPlace {
     const char* refusal = nullptr;  // why the current message is refused
     std::string ahead;            // bytes of the next request read with this one
     soapservice::SoapMarkupGuard markup;
+    // The socket's own time-outs as last set (the connection's thread only).
+    DWORD receiveTimeoutMs = MAXDWORD;
+    DWORD sendTimeoutMs = MAXDWORD;
 };
 
 // Every connection a thread serves, under g_placesLock; the server thread
@@ -212,6 +215,93 @@ int PrepareReceive(struct soap* soap)
     return SOAP_OK;
 }
 
+// ---- the connection's socket calls
+//
+// With a time-out set, the runtime's own reads and writes wait in select
+// first; under Wine a select is a poll request to the wineserver and a
+// wake-up more, five round trips before a read that costs three of its own.
+// A connection's socket is blocking instead and carries its time-outs
+// (SO_RCVTIMEO, SO_SNDTIMEO, set when they change), so each read or write is
+// one call under the same limits.
+
+// A runtime time-out (whole seconds, or negative microseconds; 0 for none)
+// in milliseconds for the socket (0 for none).
+DWORD TimeoutMs(int soapTimeout)
+{
+    if (soapTimeout > 0)
+        return soapTimeout > INT_MAX / 1000 ? static_cast<DWORD>(INT_MAX) : static_cast<DWORD>(soapTimeout) * 1000;
+    if (soapTimeout < 0)
+        return std::max<DWORD>(1, static_cast<DWORD>((-static_cast<long long>(soapTimeout) + 999) / 1000));
+    return 0;
+}
+
+void UseTimeout(SOAP_SOCKET socket, int option, int soapTimeout, DWORD& current)
+{
+    DWORD ms = TimeoutMs(soapTimeout);
+    if (ms != current &&
+        setsockopt(socket, SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) == 0)
+        current = ms;
+}
+
+// The runtime's bound on a whole message, checked before each read and
+// write as its own calls do.
+bool TransferTimeUp(const struct soap* soap)
+{
+    if (!soap->transfer_timeout)
+        return false;
+    double spent = difftime(time(nullptr), static_cast<time_t>(soap->start));
+    return soap->transfer_timeout > 0 ? spent > soap->transfer_timeout
+                                      : spent > -1000000.0 * soap->transfer_timeout;
+}
+
+SOAP_SOCKET SocketOf(const struct soap* soap)
+{
+    return soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
+}
+
+// Reads what the client sent, waiting at most the receive time-out; 0 at
+// the end of the stream, on a time-out (errnum 0, as the runtime's own read
+// leaves it) or on an error (its code in errnum).
+size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_t size)
+{
+    soap->errnum = 0;
+    SOAP_SOCKET socket = SocketOf(soap);
+    if (!soap_valid_socket(socket) || TransferTimeUp(soap))
+        return 0;
+    UseTimeout(socket, SO_RCVTIMEO, soap->recv_timeout, place.receiveTimeoutMs);
+    int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
+    if (n > 0)
+        return static_cast<size_t>(n);
+    if (n < 0 && WSAGetLastError() != WSAETIMEDOUT)
+        soap->errnum = WSAGetLastError();
+    return 0;
+}
+
+int (*g_send)(struct soap*, const char*, size_t) = nullptr;
+
+// Writes the whole answer, each piece within the send time-out.
+int WriteSocket(struct soap* soap, const char* bytes, size_t size)
+{
+    ConnectionPlace* place = PlaceOf(soap);
+    if (!place)
+        return g_send(soap, bytes, size);
+    soap->errnum = 0;
+    SOAP_SOCKET socket = soap_valid_socket(soap->sendsk) ? soap->sendsk : soap->socket;
+    while (size > 0) {
+        if (!soap_valid_socket(socket) || TransferTimeUp(soap))
+            return SOAP_EOF;
+        UseTimeout(socket, SO_SNDTIMEO, soap->send_timeout, place->sendTimeoutMs);
+        int n = send(socket, bytes, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
+        if (n <= 0) {
+            soap->errnum = WSAGetLastError();
+            return SOAP_EOF;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return SOAP_OK;
+}
+
 size_t (*g_receive)(struct soap*, char*, size_t) = nullptr;
 
 // Every read from the socket: it waits the idle time for a request's first
@@ -229,7 +319,7 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
         soap->recv_timeout = place->phase == Phase::Waiting ? place->idleSeconds
                                                             : ReceiveTimeout(place->deadline - Clock::now());
     }
-    size_t length = g_receive(soap, buffer, size);
+    size_t length = ReadSocket(soap, *place, buffer, size);
     if (length == 0)
         return 0;
     std::lock_guard<std::mutex> lock(g_placesLock);
@@ -315,6 +405,10 @@ void AddPlace(struct soap* connection, const SoapServerSettings& settings)
     place->idleSeconds = settings.idleTimeout;
     place->requestSeconds = settings.requestTimeout;
     connection->user = place;
+    // Blocking from here on: the time-outs are the socket's own (see
+    // ReadSocket); the runtime made it non-blocking for its selects.
+    u_long blocking = 0;
+    ioctlsocket(connection->socket, FIONBIO, &blocking);
     std::lock_guard<std::mutex> lock(g_placesLock);
     g_places.push_back(place);
 }
@@ -357,6 +451,8 @@ void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
     listener.fprepareinitrecv = PrepareReceive;
     g_receive = listener.frecv;
     listener.frecv = Receive;
+    g_send = listener.fsend;
+    listener.fsend = WriteSocket;
     listener.fpreparerecv = ReceivedBytes;
     listener.fpreparefinalrecv = FinishReceive;
     listener.fserveloop = AnswerSent;

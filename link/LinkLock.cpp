@@ -27,15 +27,25 @@ thread_local std::vector<PendingBox>* t_pending = nullptr;
 
 } // namespace
 
+CLinkLock::CLinkLock()
+{
+    InitializeCriticalSection(&m_section);
+}
+
+CLinkLock::~CLinkLock()
+{
+    DeleteCriticalSection(&m_section);
+}
+
 void CLinkLock::Lock()
 {
-    m_mutex.lock();
+    EnterCriticalSection(&m_section);
     ++t_depth;
 }
 
 bool CLinkLock::TryLock()
 {
-    if (!m_mutex.try_lock())
+    if (!TryEnterCriticalSection(&m_section))
         return false;
     ++t_depth;
     return true;
@@ -44,7 +54,7 @@ bool CLinkLock::TryLock()
 void CLinkLock::Unlock()
 {
     --t_depth;
-    m_mutex.unlock();
+    LeaveCriticalSection(&m_section);
     if (t_depth > 0 || !t_pending)
         return;
     std::unique_ptr<std::vector<PendingBox>> boxes(std::exchange(t_pending, nullptr));

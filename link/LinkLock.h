@@ -9,11 +9,10 @@
 
 #include <windows.h>
 
-#include <mutex>
-
 class CLinkLock {
 public:
-    CLinkLock() = default;
+    CLinkLock();
+    ~CLinkLock();
     CLinkLock(const CLinkLock&) = delete;
     CLinkLock& operator=(const CLinkLock&) = delete;
 
@@ -26,7 +25,10 @@ public:
     void Unlock();
 
 private:
-    std::recursive_mutex m_mutex;
+    // A critical section, not a std::recursive_mutex: the threads that queue
+    // for the link (the web service's connections) then wait on a futex,
+    // where the mutex's event costs wineserver round trips under Wine.
+    CRITICAL_SECTION m_section;
 };
 
 // Holds the link for a scope.
