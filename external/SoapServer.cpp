@@ -28,17 +28,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::mutex g_settingsLock;
-SoapServerSettings g_settings;
+// The locks, the pool and the places live as long as the process, never
+// destroyed: a connection thread can still wait on them while the program's
+// static objects are destroyed at exit, and a destroyed lock would end the
+// process with an error instead of a clean exit.
+std::mutex& g_settingsLock = *new std::mutex;
+SoapServerSettings& g_settings = *new SoapServerSettings;
 std::atomic<SoapServerState> g_state{SoapServerState::Stopped};
 std::atomic<int> g_connections{0};
 
 // Connection threads are kept for the next connection once theirs ended:
 // making a thread costs several device exchanges under Wine. A thread idle
 // for a minute ends.
-std::mutex g_poolLock;
-std::condition_variable g_poolSignal;
-std::deque<struct soap*> g_waiting;  // accepted connections no thread has taken yet
+std::mutex& g_poolLock = *new std::mutex;
+std::condition_variable& g_poolSignal = *new std::condition_variable;
+std::deque<struct soap*>& g_waiting = *new std::deque<struct soap*>;  // accepted, not yet taken by a thread
 size_t g_idleThreads = 0;
 constexpr auto kIdleThreadLife = std::chrono::seconds(60);
 
@@ -105,8 +109,8 @@ struct ConnectionPlace {
 // reads their phases and shuts a socket down only while it holds the lock,
 // and gSOAP closes a socket only through CloseSocket, which takes it too, so
 // a socket shut down is always the connection's own.
-std::mutex g_placesLock;
-std::list<ConnectionPlace*> g_places;
+std::mutex& g_placesLock = *new std::mutex;
+std::list<ConnectionPlace*>& g_places = *new std::list<ConnectionPlace*>;
 
 ConnectionPlace* PlaceOf(struct soap* soap)
 {
