@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
 
@@ -182,6 +183,25 @@ TEST_F(OfficeTheme, CheckBoxMarksByState)
     EXPECT_EQ(RGB(200, 220, 250), canvas.At(box.left + 6, box.top + 2));
     EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(box.left + 6, box.top + 6));
     EXPECT_EQ(RGB(1, 1, 1), canvas.At(box.left, box.top));  // outside the disc
+}
+
+TEST_F(OfficeTheme, HotEditDrawsItsSpinButtonsWithThePressedHalf)
+{
+    auto* edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(ControlTypeEdit, 200));
+    ASSERT_NE(nullptr, edit);
+    edit->SetRect(CRect(0, 0, 80, 24));
+    edit->ShowSpinButtons(TRUE);
+    edit->SetSelectedValue(1);
+    edit->SetPressed(4);  // the upper half
+    PixelCanvas canvas(80, 24, RGB(1, 1, 1));
+    theme->DrawEditControl(canvas.DC(), edit, TRUE);
+    const CRect spin(62, 1, 79, 23);
+    EXPECT_EQ(RGB(10, 40, 120), canvas.At(spin.left, spin.top + 4));       // the hot border's left line
+    EXPECT_EQ(RGB(150, 170, 230), canvas.At(spin.left + 2, spin.top + 1));  // pressed upper half
+    EXPECT_EQ(RGB(200, 220, 250), canvas.At(spin.left + 2, spin.bottom - 2));  // hot lower half
+    EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(spin.left + 8, spin.top + 5));  // the up arrow
+    // The field stops short of the buttons.
+    EXPECT_EQ(theme->GetEditBackColor(edit), canvas.At(spin.left - 2, 12));
 }
 
 TEST_F(OfficeTheme, SeparatorsAndGrippersMeasure)

@@ -438,6 +438,8 @@ CSize CKitDefaultTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     if (bEnabled)
         pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, F.right - 1, F.bottom - 1), GetEditBackColor(pEdit));
     DrawControlEditFrame(pDC, F, bEnabled, pEdit->GetSelected());
+    if (pEdit->IsSpinButtonsVisible())
+        DrawEditSpinButtons(pDC, pEdit);
     DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
     return CSize(0, 0);
 }

@@ -313,6 +313,7 @@ void CKitOffice2003Theme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBa
     const int position = pBar->GetPosition();
     if (position == barPopup) {
         DrawRectangle(pDC, rc, COLOR_KIT_MENUBAR_BORDER, COLOR_KIT_MENUBAR_FACE);
+        FillOwnerJoint(pDC, pBar, COLOR_KIT_MENUBAR_FACE);
         return;
     }
     const COLORREF floatBorder = GetColor(COLOR_KIT_FLOATBORDER);

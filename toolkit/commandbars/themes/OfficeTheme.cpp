@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -148,6 +149,7 @@ void CKitOfficeTheme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar)
     }
     if (position == barPopup) {
         DrawRectangle(pDC, rc, COLOR_KIT_MENUBAR_BORDER, COLOR_KIT_MENUBAR_FACE);
+        FillOwnerJoint(pDC, pBar, COLOR_KIT_BARFACE);
         return;
     }
     if (IsFaceColorBar(pBar)) {
@@ -161,6 +163,27 @@ void CKitOfficeTheme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar)
     pDC->SetPixel(w - 2, 1, face);
     pDC->SetPixel(1, h - 2, face);
     pDC->SetPixel(w - 2, h - 2, face);
+}
+
+void CKitOfficeTheme::FillOwnerJoint(CDC* pDC, CKitCommandBar* pPopup, int nColor)
+{
+    auto* pPopupBar = dynamic_cast<CKitPopupBar*>(pPopup);
+    CKitControl* pOwner = pPopupBar != nullptr ? pPopupBar->GetOwnerControl() : nullptr;
+    CKitCommandBar* pOwnerBar = pOwner != nullptr ? pOwner->GetParent() : nullptr;
+    if (pOwnerBar == nullptr || pOwnerBar->GetType() == barTypePopup || pOwnerBar->GetSafeHwnd() == nullptr ||
+        pPopup->GetSafeHwnd() == nullptr)
+        return;
+    CRect rcWindow, rcOwner = pOwner->GetRect(), rcJoint;
+    pPopup->GetWindowRect(&rcWindow);
+    pOwnerBar->ClientToScreen(&rcOwner);
+    if (!rcJoint.IntersectRect(rcWindow, rcOwner))
+        return;
+    pPopup->ScreenToClient(&rcJoint);
+    if (rcJoint.Width() > 1)
+        rcJoint.DeflateRect(1, 0);
+    if (rcJoint.Height() > 1)
+        rcJoint.DeflateRect(0, 1);
+    pDC->FillSolidRect(rcJoint, GetColor(nColor));
 }
 
 CSize CKitOfficeTheme::DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw)
@@ -455,8 +478,9 @@ CSize CKitOfficeTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bD
     const COLORREF field = GetEditBackColor(pEdit);
     CRect F = pEdit->GetRect();
     F.left += pEdit->GetLabelWidth();
+    const BOOL bSpin = pEdit->IsSpinButtonsVisible();
     if (bEnabled) {
-        pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, F.right - 1, F.bottom - 1), field);
+        pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, bSpin ? F.right - 17 : F.right - 1, F.bottom - 1), field);
         if (selected)
             Draw3dRectangle(pDC, F, COLOR_KIT_HIGHLIGHTBORDER, COLOR_KIT_HIGHLIGHTBORDER);
         else if (pBar->GetType() == barTypePopup)
@@ -466,6 +490,29 @@ CSize CKitOfficeTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bD
         pDC->FillSolidRect(F, field);
         Draw3dRectangle(pDC, F, IsKeyboardState(selected) ? COLOR_KIT_HIGHLIGHTBORDER : COLOR_KIT_DISABLED,
             IsKeyboardState(selected) ? COLOR_KIT_HIGHLIGHTBORDER : COLOR_KIT_DISABLED);
+    }
+    if (bSpin) {
+        // The spin buttons: two halves split at the centre, boxed while the
+        // field is hot.
+        const CRect R = pEdit->GetRect();
+        const CRect rc(R.right - 18, R.top + 1, R.right - 1, R.bottom - 1);
+        const int centre = (rc.top + rc.bottom) / 2;
+        const CRect rcUp(rc.left, rc.top, rc.right, centre), rcDown(rc.left, centre, rc.right, rc.bottom);
+        if (bEnabled && selected) {
+            pDC->FillSolidRect(rc, GetColor(COLOR_KIT_HIGHLIGHT));
+            const int pressed = pEdit->GetPressed();
+            if (pressed == 4 || pressed == 5)
+                pDC->FillSolidRect(pressed == 4 ? rcUp : rcDown, GetColor(COLOR_KIT_HIGHLIGHTPUSHED));
+            DrawLine(pDC, rc.left, rc.top, rc.left, rc.bottom, COLOR_KIT_HIGHLIGHTBORDER);
+            DrawLine(pDC, rc.left, centre, rc.right, centre, COLOR_KIT_HIGHLIGHTBORDER);
+        } else if (bEnabled) {
+            pDC->Draw3dRect(rc, field, field);
+        }
+        const COLORREF clr = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+        const CPoint up = rcUp.CenterPoint(), down = rcDown.CenterPoint();
+        ::DrawTriangle(pDC, CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), CPoint(up.x, up.y - 1), clr);
+        ::DrawTriangle(pDC, CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1),
+            CPoint(down.x, down.y + 1), clr);
     }
     DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
     return CSize(0, 0);

@@ -44,4 +44,9 @@ public:
     virtual void DrawSplitPopupSeparator(CDC* pDC, CKitControl* pControl);
     virtual void DrawSubmenuArrow(CDC* pDC, CKitControl* pControl);
     virtual void FillPopupLabel(CDC* pDC, CRect rc);
+
+protected:
+    // Opens a popup's border where it touches the tool-bar button that
+    // opened it (not where a submenu touches its popup).
+    void FillOwnerJoint(CDC* pDC, CKitCommandBar* pPopup, int nColor);
 };
