@@ -10,11 +10,13 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
 
 IMPLEMENT_DYNCREATE(CKitToolBar, CKitCommandBar)
 
@@ -511,4 +513,41 @@ CKitCommandBar* CKitToolBar::Clone(BOOL bRecursive)
     CKitToolBar* pClone = new CKitToolBar;
     pClone->CopyFrom(this, bRecursive);
     return pClone;
+}
+
+// ---- tooltips ----
+
+INT_PTR CKitToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (m_bTracking == trackingPopupsDropped && m_barPosition != barPopup)
+        return -1;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        if (GetControl(i)->IsPopupOpen())
+            return -1;
+    }
+    const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    if (pMouse != nullptr &&
+        (pMouse->IsLocked(this) || (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
+        return -1;
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl == nullptr)
+        return -1;
+    if (m_barType == barTypePopup && (GetSite() == nullptr || (pControl->GetFlags() & 0x40) == 0))
+        return -1;
+    INT_PTR nHit = pControl->OnToolHitTest(point, pTI);
+    if (nHit != -1) {
+        if (pTI != nullptr && pTI->hwnd != m_hWnd)
+            return -1;
+        return nHit;
+    }
+    const int nId = pControl->GetIconId();
+    const CString strText = pControl->GetTooltip();
+    if (strText.IsEmpty())
+        return -1;
+    // The site has no setting that asks for shortcuts in tooltips: the text
+    // stands alone.
+    if (pTI != nullptr)
+        CKitToolTipContext::FillToolInfoEx(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nId), strText,
+            nullptr, pControl->GetDescription(), GetImageManager());
+    return nId != 0 ? nId : -1;
 }

@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/DCGuards.h"
 
 namespace {
@@ -219,6 +220,31 @@ TEST_F(ToolBarLayoutTest, ExpandPopupListsExactlyTheHiddenControls)
         EXPECT_NE(popup->GetControl(i)->GetId(), KIT_ID_TOOLBAR_EXPAND);
     }
     popup->InternalRelease();
+}
+
+TEST_F(ToolBarLayoutTest, ToolHitTestNamesTheControlUnderThePoint)
+{
+    const UINT ids[] = {48990, 0, 48991};  // ids without a prompt string
+    bar->SetButtons(ids, 3);
+    bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK | LM_COMMIT, 0);
+    CKitControl* second = bar->GetControl(1);
+    second->SetTooltip(L"Save the layout");
+    const CPoint inside = second->GetRect().CenterPoint();
+
+    TOOLINFO info = {};
+    info.cbSize = KIT_TOOLINFO_SIZE;
+    EXPECT_EQ(bar->OnToolHitTest(inside, &info), 48991);
+    EXPECT_EQ(info.hwnd, bar->GetSafeHwnd());
+    EXPECT_EQ(CRect(info.rect), second->GetRect());
+    EXPECT_EQ(info.uId, 48991u);
+    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
+        EXPECT_STREQ(info.lpszText, L"Save the layout");
+
+    // No text, or no control under the point: no tool.
+    EXPECT_EQ(bar->OnToolHitTest(bar->GetControl(0)->GetRect().CenterPoint(), &info), -1);
+    EXPECT_EQ(bar->OnToolHitTest(CPoint(-50, -50), &info), -1);
+    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
+        ::free(info.lpszText);
 }
 
 }  // namespace
