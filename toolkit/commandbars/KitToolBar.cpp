@@ -3,9 +3,11 @@
 // showing and hiding, and its window.
 #include "toolkit/commandbars/KitToolBar.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Resources.h"
+#include "platform/ui/BarLayout.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -22,6 +24,10 @@ IMPLEMENT_DYNCREATE(CKitToolBar, CKitCommandBar)
 
 BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
     ON_WM_CLOSE()
+    ON_MESSAGE(0x0361, OnSizeParent)
+    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+    ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
+    ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
 END_MESSAGE_MAP()
 
 namespace {
@@ -550,4 +556,64 @@ INT_PTR CKitToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         CKitToolTipContext::FillToolInfoEx(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nId), strText,
             nullptr, pControl->GetDescription(), GetImageManager());
     return nId != 0 ? nId : -1;
+}
+
+// ---- window behaviour ----
+
+LRESULT CKitToolBar::OnSizeParent(WPARAM /*wParam*/, LPARAM lParam)
+{
+    auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (pLayout == nullptr || (GetStyle() & WS_VISIBLE) == 0)
+        return 0;
+    DWORD dwMode = 0x4A;
+    if ((m_dwBarFlags & 0x40) != 0)
+        dwMode |= LM_STRETCH;
+    if ((m_dwBarFlags & 0x20) != 0)
+        dwMode |= LM_HIDEWRAP;
+    if (pLayout->hDWP == nullptr)
+        dwMode &= ~LM_COMMIT;
+    CRect& rcRemaining = *reinterpret_cast<CRect*>(&pLayout->rect);
+    const CSize size = CalcDockedSize(rcRemaining.Width(), dwMode, 0);
+    const int h = std::min<int>(size.cy, rcRemaining.Height());
+    const int w = std::min<int>(size.cx, rcRemaining.Width());
+    pLayout->sizeTotal.cy += h;
+    pLayout->sizeTotal.cx = std::max<int>(pLayout->sizeTotal.cx, w);
+    const CRect rcBar(rcRemaining.left, rcRemaining.top, rcRemaining.left + w, rcRemaining.top + h);
+    rcRemaining.top += h;
+    if (pLayout->hDWP != nullptr)
+        AfxRepositionWindow(pLayout, m_hWnd, &rcBar);
+    Redraw(nullptr, FALSE);
+    return 0;
+}
+
+LRESULT CKitToolBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (m_barPosition == barFloating && m_barType != barTypePopup) {
+        const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CRect rc;
+        GetWindowRect(&rc);
+        if (pt.y < rc.top + 3)
+            return HTTOP;
+        if (pt.y >= rc.bottom - 3)
+            return HTBOTTOM;
+        if (pt.x < rc.left + 3)
+            return HTLEFT;
+        if (pt.x >= rc.right - 3)
+            return HTRIGHT;
+    }
+    return Default();
+}
+
+LRESULT CKitToolBar::OnMouseActivate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_barPosition == barFloating || IsCustomizeMode())
+        return MA_NOACTIVATE;
+    return Default();
+}
+
+LRESULT CKitToolBar::OnNcActivate(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam != FALSE)
+        return FALSE;
+    return Default();
 }

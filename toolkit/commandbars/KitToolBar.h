@@ -103,6 +103,13 @@ public:
 
 protected:
     afx_msg void OnClose() {}
+    // A bar standing directly in a frame takes its room from the top of the
+    // frame's remaining client rectangle.
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+    // A floating bar is sized by its edges and never takes the activation.
+    afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The expand or hide button, created (temporary, at the end) on demand.

@@ -11,6 +11,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitToolBar.h"
@@ -245,6 +246,53 @@ TEST_F(ToolBarLayoutTest, ToolHitTestNamesTheControlUnderThePoint)
     EXPECT_EQ(bar->OnToolHitTest(CPoint(-50, -50), &info), -1);
     if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
         ::free(info.lpszText);
+}
+
+TEST_F(ToolBarLayoutTest, StandsAtTheTopOfAFrameThatLaysItOut)
+{
+    frame->RecalcLayout();
+    CRect rcBar;
+    bar->GetWindowRect(&rcBar);
+    frame->ScreenToClient(&rcBar);
+    const CSize docked = bar->CalcDockedSize(600, LM_HORZ | LM_HORZDOCK, 0);
+    EXPECT_EQ(rcBar.TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(rcBar.Height(), docked.cy);
+    EXPECT_GT(rcBar.Width(), 0);
+    testsupport::SaveScreenshot(frame->GetSafeHwnd(), "tool_bar_docked");
+}
+
+TEST_F(ToolBarLayoutTest, FloatingWindowIsAnOwnedPopupSizedByItsEdges)
+{
+    bar->DestroyWindow();
+    bar->SetPositionValue(barFloating);
+    ASSERT_TRUE(bar->CreateToolBarWindow(frame, TRUE));
+    EXPECT_NE(bar->GetStyle() & WS_POPUP, 0u);
+    EXPECT_EQ(bar->GetStyle() & WS_CHILD, 0u);
+    EXPECT_EQ(::GetWindow(bar->GetSafeHwnd(), GW_OWNER), frame->GetSafeHwnd());
+    bar->SetMRUWidth(200);  // the width it had when it last floated
+    bar->Relayout();
+    CRect rc;
+    bar->GetWindowRect(&rc);
+    ASSERT_GT(rc.Height(), 6);
+    ASSERT_GT(rc.Width(), 6);
+    const struct {
+        CPoint point;
+        LRESULT hit;
+    } cases[] = {
+        {CPoint(rc.CenterPoint().x, rc.top + 1), HTTOP},
+        {CPoint(rc.CenterPoint().x, rc.bottom - 1), HTBOTTOM},
+        {CPoint(rc.left + 1, rc.CenterPoint().y), HTLEFT},
+        {CPoint(rc.right - 1, rc.CenterPoint().y), HTRIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit);
+        EXPECT_EQ(bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.hit);
+    }
+    EXPECT_EQ(bar->SendMessage(WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+    bar->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(bar->GetSafeHwnd()));  // closing is ignored
+    testsupport::PumpMessages();
+    testsupport::SaveScreenshot(bar->GetSafeHwnd(), "tool_bar_floating");
 }
 
 }  // namespace
