@@ -183,6 +183,11 @@ TEST_F(ToolBarLayoutTest, FloatingCaptionHoldsHideThenExpandButton)
     bar->SetPositionValue(barTop);
     bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK | LM_COMMIT, 0);
     EXPECT_NE(hide->GetHideFlags(), 0u);
+
+    // Its command hides the bar.
+    hide->OnExecute();
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_FALSE(bar->IsWindowVisible());
 }
 
 TEST_F(ToolBarLayoutTest, HidingADockedBarWithoutSiteResizesTheFrame)
