@@ -1,0 +1,619 @@
+// KitToolBar.cpp: the tool bar — buttons from a tool-bar resource, the
+// docked and floating layouts with the expand and hide buttons, borders,
+// showing and hiding, and its window.
+#include "toolkit/commandbars/KitToolBar.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Resources.h"
+#include "platform/ui/BarLayout.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
+
+IMPLEMENT_DYNCREATE(CKitToolBar, CKitCommandBar)
+
+BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
+    ON_WM_CLOSE()
+    ON_MESSAGE(0x0361, OnSizeParent)
+    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+    ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
+    ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
+END_MESSAGE_MAP()
+
+namespace {
+
+const wchar_t kToolBarClass[] = L"MyToolBar";
+const WORD kToolBarResourceType = 241;
+const UINT kIdResetPrompt = 9173;
+
+}  // namespace
+
+// ---- the expand and hide buttons ----
+
+CKitToolBar::CControlButtonExpand::CControlButtonExpand()
+{
+    m_controlType = ControlTypeButtonPopup;
+    SetFlags(0x1C);
+    SetCommandBar(CreatePopupBarObject(nullptr));
+}
+
+void CKitToolBar::CControlButtonExpand::SetRect(CRect rcControl)
+{
+    CKitControlPopup::SetRect(rcControl);
+    m_bControlsHidden = FALSE;
+    if (m_pParent == nullptr)
+        return;
+    for (int i = 0; i < m_pParent->GetControlCount(); ++i) {
+        if (m_pParent->GetControl(i)->GetHideFlags() == HideFlagWrap) {
+            m_bControlsHidden = TRUE;
+            break;
+        }
+    }
+}
+
+void CKitToolBar::CControlButtonExpand::Draw(CDC* pDC)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr || m_pParent == nullptr)
+        return;
+    const int kind = m_pParent->GetPosition() == barFloating ? 3 : 0;
+    pPaintManager->DrawSpecialControl(pDC, kind, this, m_pParent, TRUE,
+        m_bControlsHidden ? reinterpret_cast<LPVOID>(1) : nullptr);
+}
+
+BOOL CKitToolBar::CControlButtonExpand::SetPopupOpen(BOOL bOpen)
+{
+    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return FALSE;
+    m_bPopup = bOpen;
+    if (!bOpen) {
+        if (m_pCommandBar != nullptr)
+            m_pCommandBar->SetTrackingMode(trackingOff, TRUE, FALSE);
+        RedrawParent(TRUE);
+        return TRUE;
+    }
+    SetCommandBar(nullptr);
+    CKitCommandBar* pPopup = nullptr;
+    CWnd* pSiteWindow = m_pParent->GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+        KIT_CREATEBAR request = {};
+        request.bPopup = TRUE;
+        request.bExpandBar = TRUE;
+        request.nId = static_cast<UINT>(GetId());
+        if (pSiteWindow->SendMessage(WM_CMDBAR_CREATEBAR, 0, reinterpret_cast<LPARAM>(&request)) != 0)
+            pPopup = request.pCommandBar;
+    }
+    if (pPopup == nullptr)
+        pPopup = CreatePopupBarObject(m_pParent->GetSite());
+    SetCommandBar(pPopup);
+    pPopup->SetCustomizable(FALSE);
+    // Without a dock context the bar fills the popup itself.
+    m_pParent->CopyHiddenControls(pPopup);
+    const BOOL bSelectFirst = m_nSelected == 2 || m_nSelected == 3;
+    const BOOL bShown = pPopup->Popup(this, bSelectFirst);
+    RedrawParent(TRUE);
+    return bShown;
+}
+
+CKitToolBar::CControlButtonHide::CControlButtonHide()
+{
+    SetFlags(0x1A);
+}
+
+void CKitToolBar::CControlButtonHide::OnExecute()
+{
+    if (m_pParent != nullptr)
+        m_pParent->SetVisible(FALSE);
+}
+
+void CKitToolBar::CControlButtonHide::Draw(CDC* pDC)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager != nullptr)
+        pPaintManager->DrawSpecialControl(pDC, 2, this, m_pParent, TRUE, nullptr);
+}
+
+// ---- construction ----
+
+CKitToolBar::CKitToolBar()
+    : m_pDockBar(nullptr), m_pDockContext(nullptr), m_bBuiltIn(TRUE), m_bTearOff(FALSE),
+      m_bShowExpandButton(TRUE), m_bInRelayout(FALSE), m_bVisible(TRUE)
+{
+    m_dwBarFlags = 0x3F;
+    m_bCloseable = TRUE;
+    RegisterToolkitWindowClass(AfxGetInstanceHandle(), kToolBarClass, CS_DBLCLKS);
+}
+
+CKitToolBar::~CKitToolBar() = default;
+
+CKitToolBar::CControlButtonExpand* CKitToolBar::FindOrAddExpandButton()
+{
+    CKitControl* pControl = m_pControls->FindById(KIT_ID_TOOLBAR_EXPAND);
+    if (pControl == nullptr)
+        pControl = m_pControls->Add(new CControlButtonExpand, KIT_ID_TOOLBAR_EXPAND, L"", -1, TRUE);
+    return static_cast<CControlButtonExpand*>(pControl);
+}
+
+CKitToolBar::CControlButtonHide* CKitToolBar::FindOrAddHideButton()
+{
+    CKitControl* pControl = m_pControls->FindById(KIT_ID_TOOLBAR_HIDE);
+    if (pControl == nullptr)
+        pControl = m_pControls->Add(new CControlButtonHide, KIT_ID_TOOLBAR_HIDE, L"", -1, TRUE);
+    return static_cast<CControlButtonHide*>(pControl);
+}
+
+// ---- buttons from a resource ----
+
+BOOL CKitToolBar::LoadToolBarResource(UINT nIDResource, BOOL bLoadIcons)
+{
+    m_nBarID = nIDResource;
+    m_pControls->RemoveAll();
+    HMODULE hModule = AfxGetResourceHandle();
+    if (LOWORD(nIDResource) == 0 || hModule == nullptr)
+        return FALSE;
+    HRSRC hRsrc = ::FindResourceW(hModule, MAKEINTRESOURCEW(nIDResource), MAKEINTRESOURCEW(kToolBarResourceType));
+    HGLOBAL hData = hRsrc != nullptr ? ::LoadResource(hModule, hRsrc) : nullptr;
+    const WORD* data = hData != nullptr ? static_cast<const WORD*>(::LockResource(hData)) : nullptr;
+    if (data == nullptr)
+        return FALSE;
+    // The count is checked against the resource's size before any id is
+    // read: a truncated resource adds nothing.
+    const size_t words = ::SizeofResource(hModule, hRsrc) / sizeof(WORD);
+    if (words < 4 || words < 4 + static_cast<size_t>(data[3]))
+        return FALSE;
+    const CSize szBitmap(data[1], data[2]);
+    std::vector<UINT> ids(data + 4, data + 4 + data[3]);
+    BOOL bResult = SetButtons(ids.data(), static_cast<int>(ids.size()));
+    if (bLoadIcons) {
+        std::vector<UINT> commands;
+        for (UINT id : ids) {
+            if (id != 0)
+                commands.push_back(id);
+        }
+        CKitImageManager* pImageManager = GetImageManager();
+        if (pImageManager == nullptr ||
+            !pImageManager->SetIconsFromBitmapResource(MAKEINTRESOURCEW(nIDResource), commands.data(),
+                static_cast<int>(commands.size()), szBitmap, 0))
+            bResult = FALSE;
+        if (szBitmap.cx != 16)
+            m_szIcons = szBitmap;
+    }
+    return bResult;
+}
+
+BOOL CKitToolBar::SetButtons(const UINT* pIds, int nCount)
+{
+    m_pControls->RemoveAll();
+    CWnd* pSiteWindow = GetSiteWindow();
+    BOOL bBeginGroup = FALSE;
+    for (int i = 0; i < nCount; ++i) {
+        if (pIds[i] == 0) {
+            bBeginGroup = TRUE;
+            continue;
+        }
+        KIT_CREATECONTROL record = {};
+        record.nId = static_cast<int>(pIds[i]);
+        record.bToolBar = TRUE;
+        record.nIndex = i;
+        record.pCommandBar = this;
+        record.strCaption = m_strTitle;
+        record.controlType = ControlTypeButton;
+        record.buttonStyle = 0;
+        CKitControl* pControl = nullptr;
+        const BOOL bAnswered = pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
+            pSiteWindow->SendMessage(WM_CMDBAR_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&record)) != 0;
+        if (bAnswered && record.pControl != nullptr)
+            pControl = m_pControls->Add(record.pControl, record.nId);
+        else
+            pControl = m_pControls->Add(record.controlType, record.nId);
+        if (pControl == nullptr)
+            continue;
+        if (record.buttonStyle != pControl->GetStyle()) {
+            pControl->SetStyle(record.buttonStyle);
+            pControl->DelayLayout();
+        }
+        if (record.controlType == ControlTypePopup && record.nId != pControl->GetIconId()) {
+            pControl->SetIconId(record.nId);
+            pControl->RedrawParent(TRUE);
+        }
+        if (bBeginGroup) {
+            pControl->SetBeginGroup(TRUE);
+            bBeginGroup = FALSE;
+        }
+        record.pControl = pControl;
+        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+            pSiteWindow->SendMessage(WM_CMDBAR_CONTROLCREATED, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    return TRUE;
+}
+
+// ---- layout ----
+
+CRect CKitToolBar::GetBorders()
+{
+    if (m_barPosition == barFloating)
+        return CRect(3, 3, 3, 3);
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return CRect(0, 0, 0, 0);
+    CRect rcBorders = pPaintManager->GetCommandBarBorders(this);
+    if ((m_dwStyle & 0x400000) != 0) {
+        CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+        const CSize szGripper = pPaintManager->DrawFloatingBarCaption(&dc, this, FALSE);
+        rcBorders.left += szGripper.cx;
+        rcBorders.top += szGripper.cy;
+    }
+    return rcBorders;
+}
+
+void CKitToolBar::RedrawAfterCommit(DWORD dwMode)
+{
+    if ((dwMode & LM_COMMIT) != 0 && (m_dwFlags & KIT_BAR_REDRAWPENDING) != 0) {
+        m_dwFlags &= ~KIT_BAR_REDRAWPENDING;
+        Redraw(nullptr, TRUE);
+    }
+}
+
+CSize CKitToolBar::CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return CSize(0, 0);
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+    CRect rcBorders = GetBorders();
+
+    if (CKitControl* pHide = m_pControls->FindById(KIT_ID_TOOLBAR_HIDE))
+        pHide->SetHideFlags(HideFlagGeneric);
+    // The site has no setting that asks for the customize entry in the
+    // expand popup, so the button shows only when controls are hidden.
+    const BOOL bAlways = FALSE;
+    CKitControl* pExpand = nullptr;
+    CSize size;
+    BOOL bPlaceExpand = FALSE;
+    const BOOL bHorz = (dwMode & LM_HORZDOCK) != 0;
+    if (!m_bShowExpandButton) {
+        size = m_pControls->CalcLayout(&dc, nLength, dwMode, rcBorders, nRowThickness);
+    } else {
+        CControlButtonExpand* pButton = FindOrAddExpandButton();
+        pExpand = pButton;
+        pExpand->SetHideFlags(HideFlagGeneric);
+        if (bAlways) {
+            bPlaceExpand = TRUE;
+        } else if ((dwMode & LM_COMMIT) == 0) {
+            size = m_pControls->CalcLayout(&dc, nLength, dwMode, rcBorders, nRowThickness);
+            const CSize szMin = m_pControls->CalcLayout(&dc, 1, dwMode, rcBorders, nRowThickness);
+            if (m_pControls->GetVisibleCount() > 1) {
+                if (bHorz)
+                    size.cx = std::max<int>(size.cx, szMin.cx + KIT_TOOLBAR_EXPAND_EXTENT);
+                else
+                    size.cy = std::max<int>(size.cy, szMin.cy + KIT_TOOLBAR_EXPAND_EXTENT);
+            }
+        } else {
+            size = m_pControls->CalcLayout(&dc, nLength, dwMode, rcBorders, nRowThickness);
+            pButton->SetRect(pButton->GetRect());  // re-tests what the layout hid
+            bPlaceExpand = pButton->AreControlsHidden();
+        }
+        if (bPlaceExpand) {
+            if (bHorz)
+                rcBorders.right += KIT_TOOLBAR_EXPAND_EXTENT;
+            else
+                rcBorders.bottom += KIT_TOOLBAR_EXPAND_EXTENT;
+        }
+    }
+    if (bPlaceExpand) {
+        size = m_pControls->CalcLayout(&dc, nLength, dwMode, rcBorders, nRowThickness);
+        pExpand->SetHideFlags(0);
+        pPaintManager->DrawSpecialControl(nullptr, 0, pExpand, this, FALSE, &size);
+    }
+    RedrawAfterCommit(dwMode);
+    return size;
+}
+
+CSize CKitToolBar::CalcDynamicSize(int nLength, DWORD dwMode)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return CSize(0, 0);
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+    const int h = pPaintManager->DrawFloatingBarCaption(&dc, this, FALSE).cy;
+    CRect rcBorders(3, 3, 3, 3);
+    rcBorders.top += h + 1;
+
+    CKitControl* pHide = nullptr;
+    CKitControl* pExpand = nullptr;
+    if (m_bCloseable) {
+        pHide = FindOrAddHideButton();
+        pHide->SetHideFlags(HideFlagGeneric);
+    }
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_bShowExpandButton && pSite != nullptr) {
+        pExpand = FindOrAddExpandButton();
+        pExpand->SetHideFlags(HideFlagGeneric);
+    }
+    CSize size;
+    if (m_barType == barTypePopup) {
+        UpdateShortcutTexts();
+        size = m_pControls->CalcPopupLayout(&dc, nLength, 0, rcBorders);
+    } else {
+        size = m_pControls->CalcLayout(&dc, nLength, dwMode, rcBorders, 0);
+    }
+    int x = size.cx - 3;
+    if (pHide != nullptr) {
+        pHide->SetHideFlags(0);
+        pHide->SetRect(CRect(x - h, 3, x, h + 3));
+        x -= h;
+        if (pExpand != nullptr)
+            pExpand->SetWrap(TRUE);
+    }
+    // Without a customize-entry setting on the site, a bar with a site never
+    // shows its expand button while floating.
+    const BOOL bExpandAllowed = pSite == nullptr;
+    if (pExpand != nullptr && bExpandAllowed && x - h > 0) {
+        pExpand->SetHideFlags(0);
+        pExpand->SetWrap(TRUE);
+        pExpand->SetRect(CRect(x - h, 3, x, h + 3));
+    }
+    RedrawAfterCommit(dwMode);
+    return size;
+}
+
+void CKitToolBar::RecalcFrameLayout()
+{
+    if (CKitCommandBarSite* pSite = GetSite()) {
+        pSite->RecalcFrameLayout();
+        return;
+    }
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow == nullptr || pSiteWindow->GetSafeHwnd() == nullptr)
+        return;
+    CRect rc;
+    pSiteWindow->GetClientRect(&rc);
+    pSiteWindow->SendMessage(WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+}
+
+void CKitToolBar::Relayout()
+{
+    if (GetSafeHwnd() == nullptr || !m_bVisible || m_bInRelayout)
+        return;
+    m_bInRelayout = TRUE;
+    if (m_barPosition == barFloating) {
+        const CSize size = CalcDynamicSize(-1, LM_HORZ | LM_MRUWIDTH | LM_COMMIT);
+        SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RecalcFrameLayout();
+    }
+    Redraw(nullptr, TRUE);
+    m_bInRelayout = FALSE;
+}
+
+// ---- visibility, position, window ----
+
+void CKitToolBar::SetVisible(BOOL bVisible)
+{
+    if (bVisible == m_bVisible)
+        return;
+    m_bVisible = bVisible;
+    if (!bVisible)
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+    if (GetSafeHwnd() != nullptr)
+        ShowWindow(bVisible ? SW_SHOWNA : SW_HIDE);
+    if (bVisible) {
+        Relayout();
+    } else if (m_barPosition >= barTop && m_barPosition <= barRight) {
+        if (GetSite() == nullptr) {
+            RecalcFrameLayout();
+            return;
+        }
+        GetSite()->RecalcFrameLayout();
+    }
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    CWnd* pFrame = pSite->GetSiteWindow();
+    if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
+        pFrame->SendMessage(WM_CMDBAR_VISIBILITYCHANGED, reinterpret_cast<WPARAM>(this), m_bVisible);
+    pSite->GetOptions()->bDirty = TRUE;
+}
+
+BOOL CKitToolBar::SetPosition(int /*nPosition*/)
+{
+    // Docking and floating by the site need its dock bars, which this
+    // toolkit does not have yet.
+    return FALSE;
+}
+
+BOOL CKitToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating)
+{
+    if (GetSafeHwnd() == nullptr) {
+        DWORD dwExStyle = 0;
+        CKitCommandBarSite* pSite = GetSite();
+        CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
+        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr && (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            dwExStyle |= WS_EX_LAYOUTRTL;
+        const CPoint ptFloat(100, 100);  // no dock context remembers another place
+        if (!CreateEx(dwExStyle, kToolBarClass, m_strTitle,
+                bFloating ? KIT_TOOLBAR_FLOATING_STYLE : KIT_TOOLBAR_DOCKED_STYLE,
+                CRect(ptFloat, CSize(0, 0)), pParent, 0))
+            return FALSE;
+        ShowWindow(SW_SHOWNA);
+    }
+    if (bFloating) {
+        ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, 0);
+        ModifyStyle(WS_CHILD, WS_POPUP | 0x100);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT,
+            reinterpret_cast<LONG_PTR>(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr));
+        if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr && (pParent->GetExStyle() & WS_EX_TOPMOST) != 0)
+            SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    } else {
+        ModifyStyle(WS_POPUP, WS_CHILD);
+    }
+    return TRUE;
+}
+
+// ---- reset and copies ----
+
+void CKitToolBar::ResetToOriginal(BOOL bAskUser)
+{
+    if (!m_bBuiltIn || m_nBarID == 0 || !IsCustomizable())
+        return;
+    if (bAskUser) {
+        CString strFormat;
+        if (!strFormat.LoadString(kIdResetPrompt))
+            strFormat = L"Reset the changes made to the '%s' tool bar?";
+        CString strPrompt;
+        strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        CKitCommandBarSite* pSite = GetSite();
+        CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
+        if (::MessageBoxW(pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr, strPrompt, m_strTitle,
+                MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return;
+    }
+    CKitOriginalControls* pOriginal = m_pControls->GetOriginalControls();
+    if (pOriginal != nullptr) {
+        m_pControls->RemoveAll();
+        for (int i = 0; i < pOriginal->GetCount(); ++i) {
+            if (!pOriginal->GetAt(i)->IsTemporary())
+                m_pControls->AddClone(pOriginal->GetAt(i), -1, TRUE);
+        }
+    } else {
+        LoadToolBarResource(m_nBarID, FALSE);
+    }
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->SendMessage(WM_CMDBAR_BARRESET, 0, reinterpret_cast<LPARAM>(this));
+    OnIdleUpdate(TRUE, 0);
+    Relayout();
+}
+
+BOOL CKitToolBar::IsStateWorthSaving() const
+{
+    return IsCustomizable() && (m_pControls->GetOriginalControls() == nullptr || m_pControls->IsChanged());
+}
+
+void CKitToolBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
+{
+    CKitCommandBar::CopyFrom(pCommandBar, bRecursive);
+    if (pCommandBar != nullptr && pCommandBar->IsKindOf(RUNTIME_CLASS(CKitToolBar))) {
+        auto* pSource = static_cast<CKitToolBar*>(pCommandBar);
+        m_bBuiltIn = pSource->m_bBuiltIn;
+        m_bTearOff = pSource->m_bTearOff;
+        m_bCloseable = pSource->m_bCloseable;
+    }
+}
+
+CKitCommandBar* CKitToolBar::Clone(BOOL bRecursive)
+{
+    CKitToolBar* pClone = new CKitToolBar;
+    pClone->CopyFrom(this, bRecursive);
+    return pClone;
+}
+
+// ---- tooltips ----
+
+INT_PTR CKitToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (m_bTracking == trackingPopupsDropped && m_barPosition != barPopup)
+        return -1;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        if (GetControl(i)->IsPopupOpen())
+            return -1;
+    }
+    const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    if (pMouse != nullptr &&
+        (pMouse->IsLocked(this) || (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
+        return -1;
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl == nullptr)
+        return -1;
+    if (m_barType == barTypePopup && (GetSite() == nullptr || (pControl->GetFlags() & 0x40) == 0))
+        return -1;
+    INT_PTR nHit = pControl->OnToolHitTest(point, pTI);
+    if (nHit != -1) {
+        if (pTI != nullptr && pTI->hwnd != m_hWnd)
+            return -1;
+        return nHit;
+    }
+    const int nId = pControl->GetIconId();
+    const CString strText = pControl->GetTooltip();
+    if (strText.IsEmpty())
+        return -1;
+    // The site has no setting that asks for shortcuts in tooltips: the text
+    // stands alone.
+    if (pTI != nullptr)
+        CKitToolTipContext::FillToolInfoEx(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nId), strText,
+            nullptr, pControl->GetDescription(), GetImageManager());
+    return nId != 0 ? nId : -1;
+}
+
+// ---- window behaviour ----
+
+LRESULT CKitToolBar::OnSizeParent(WPARAM /*wParam*/, LPARAM lParam)
+{
+    auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (pLayout == nullptr || (GetStyle() & WS_VISIBLE) == 0)
+        return 0;
+    DWORD dwMode = 0x4A;
+    if ((m_dwBarFlags & 0x40) != 0)
+        dwMode |= LM_STRETCH;
+    if ((m_dwBarFlags & 0x20) != 0)
+        dwMode |= LM_HIDEWRAP;
+    if (pLayout->hDWP == nullptr)
+        dwMode &= ~LM_COMMIT;
+    CRect& rcRemaining = *reinterpret_cast<CRect*>(&pLayout->rect);
+    const CSize size = CalcDockedSize(rcRemaining.Width(), dwMode, 0);
+    const int h = std::min<int>(size.cy, rcRemaining.Height());
+    const int w = std::min<int>(size.cx, rcRemaining.Width());
+    pLayout->sizeTotal.cy += h;
+    pLayout->sizeTotal.cx = std::max<int>(pLayout->sizeTotal.cx, w);
+    const CRect rcBar(rcRemaining.left, rcRemaining.top, rcRemaining.left + w, rcRemaining.top + h);
+    rcRemaining.top += h;
+    if (pLayout->hDWP != nullptr)
+        AfxRepositionWindow(pLayout, m_hWnd, &rcBar);
+    Redraw(nullptr, FALSE);
+    return 0;
+}
+
+LRESULT CKitToolBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM lParam)
+{
+    if (m_barPosition == barFloating && m_barType != barTypePopup) {
+        const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CRect rc;
+        GetWindowRect(&rc);
+        if (pt.y < rc.top + 3)
+            return HTTOP;
+        if (pt.y >= rc.bottom - 3)
+            return HTBOTTOM;
+        if (pt.x < rc.left + 3)
+            return HTLEFT;
+        if (pt.x >= rc.right - 3)
+            return HTRIGHT;
+    }
+    return Default();
+}
+
+LRESULT CKitToolBar::OnMouseActivate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_barPosition == barFloating || IsCustomizeMode())
+        return MA_NOACTIVATE;
+    return Default();
+}
+
+LRESULT CKitToolBar::OnNcActivate(WPARAM wParam, LPARAM /*lParam*/)
+{
+    if (wParam != FALSE)
+        return FALSE;
+    return Default();
+}

@@ -1,0 +1,132 @@
+// KitToolBar.h: CKitToolBar, the dockable command bar: its docked and
+// floating layouts, the expand (chevron) button that collects the controls
+// that do not fit, the hide button of a floating bar, buttons loaded from a
+// tool-bar resource, and its window ("MyToolBar"), docked as a child or
+// floating as a popup owned by the frame.
+//
+// Dragging and docking are not here yet: a bar has no dock context (null),
+// so the gripper starts no drag and the expand popup is always filled by the
+// bar itself with its hidden controls.
+#pragma once
+#include <windows.h>
+
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControlPopup.h"
+
+class CKitDockBar;
+class CKitDockContext;
+
+// Ids reserved by tool bars for their own buttons.
+const int KIT_ID_TOOLBAR_EXPAND = 9148;
+const int KIT_ID_TOOLBAR_HIDE = 9149;
+
+// Sent to the site window after a bar was reset (lParam: the bar).
+#ifndef WM_CMDBAR_BARRESET
+#define WM_CMDBAR_BARRESET 0x2864
+#endif
+
+// Room the expand button takes at the far end of a docked bar.
+const int KIT_TOOLBAR_EXPAND_EXTENT = 11;
+
+// Window style of a floating bar (popup, clip children and siblings, the
+// frame's activation look) and of a docked one (child instead of popup).
+const DWORD KIT_TOOLBAR_FLOATING_STYLE = 0x86000100;
+const DWORD KIT_TOOLBAR_DOCKED_STYLE = 0x46000100;
+
+class CKitToolBar : public CKitCommandBar {
+    DECLARE_DYNCREATE(CKitToolBar)
+public:
+    // The chevron that opens a popup of the controls hidden for lack of room.
+    class CControlButtonExpand : public CKitControlPopup {
+    public:
+        CControlButtonExpand();
+        void SetBeginGroup(BOOL /*bBeginGroup*/) override {}
+        void SetRect(CRect rcControl) override;
+        BOOL IsCaptionVisible() const override { return FALSE; }
+        void Draw(CDC* pDC) override;
+        BOOL IsCustomizeDragAllowed() const override { return FALSE; }
+        BOOL SetPopupOpen(BOOL bOpen) override;
+        // TRUE when the last placement found a control hidden by wrap.
+        BOOL AreControlsHidden() const { return m_bControlsHidden; }
+
+    private:
+        BOOL m_bControlsHidden = FALSE;
+    };
+
+    // The close glyph in a floating bar's caption: hides the bar.
+    class CControlButtonHide : public CKitControlButton {
+    public:
+        CControlButtonHide();
+        void SetBeginGroup(BOOL /*bBeginGroup*/) override {}
+        void OnExecute() override;
+        void Draw(CDC* pDC) override;
+        BOOL IsCustomizeDragAllowed() const override { return FALSE; }
+    };
+
+    CKitToolBar();
+    ~CKitToolBar() override;
+
+    // Overrides of the command bar.
+    BOOL LoadToolBarResource(UINT nIDResource, BOOL bLoadIcons = TRUE) override;
+    void SetVisible(BOOL bVisible) override;
+    BOOL IsVisible() const override { return m_bVisible; }
+    BOOL SetPosition(int nPosition) override;
+    void Relayout() override;
+    CRect GetBorders() override;
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+    void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // The control under the point as a tool: its tooltip over its rectangle.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
+    // New virtual operations.
+    virtual CSize CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness);
+    virtual void ResetToOriginal(BOOL bAskUser);
+    virtual BOOL CreateToolBarWindow(CWnd* pParent, BOOL bFloating);
+    virtual BOOL IsStateWorthSaving() const;
+
+    // Replaces the controls by buttons for the ids (0: the next one begins a
+    // group), letting the site window supply or change each one.
+    BOOL SetButtons(const UINT* pIds, int nCount);
+
+    CKitDockBar* GetDockBar() const { return m_pDockBar; }
+    void SetDockBar(CKitDockBar* pDockBar) { m_pDockBar = pDockBar; }
+    CKitDockContext* GetDockContext() const { return m_pDockContext; }
+    BOOL IsBuiltIn() const { return m_bBuiltIn; }
+    void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
+    BOOL IsTearOff() const { return m_bTearOff; }
+    void SetTearOff(BOOL bTearOff) { m_bTearOff = bTearOff; }
+    BOOL IsExpandButtonShown() const { return m_bShowExpandButton; }
+    void ShowExpandButton(BOOL bShow) { m_bShowExpandButton = bShow; }
+    BOOL IsFloating() const { return m_barPosition == barFloating; }
+
+protected:
+    afx_msg void OnClose() {}
+    // A bar standing directly in a frame takes its room from the top of the
+    // frame's remaining client rectangle.
+    afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+    // A floating bar is sized by its edges and never takes the activation.
+    afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    // The expand or hide button, created (temporary, at the end) on demand.
+    CControlButtonExpand* FindOrAddExpandButton();
+    CControlButtonHide* FindOrAddHideButton();
+    // The frame layout of a docked bar: the site's, else WM_SIZE to the site
+    // window with its client size.
+    void RecalcFrameLayout();
+    // Step shared by both layouts: a pending redraw after a committed layout.
+    void RedrawAfterCommit(DWORD dwMode);
+
+public:
+    CKitDockBar* m_pDockBar;
+    CKitDockContext* m_pDockContext;
+    BOOL m_bBuiltIn;
+    BOOL m_bTearOff;
+    BOOL m_bShowExpandButton;
+    BOOL m_bInRelayout;
+    BOOL m_bVisible;
+};
