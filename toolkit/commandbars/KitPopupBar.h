@@ -2,7 +2,8 @@
 // from a platform menu, measured, placed beside its owner control or at a
 // point (work area, flipping at the screen edges), shown with its animation
 // and drop shadow and tracked in the bars' nested loop until a command is
-// chosen or the popup is dismissed; CKitPopupToolBar, a popup laid out as a tool bar;
+// chosen or the popup is dismissed (scrolling when taller than the work
+// area); CKitPopupToolBar, a popup laid out as a tool bar;
 // the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
 // the toolkit's popup-menu routine make these bars.
 #pragma once
@@ -40,6 +41,8 @@ public:
     // Overrides of the command bar.
     void DelayRedraw() override { Redraw(); }
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL SetHotIndex(int nIndex, int bKeyboard = FALSE) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
     BOOL IsVisible() const override;
     void Relayout() override;
@@ -76,6 +79,16 @@ public:
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
     void SetBordersValue(CRect rc) { m_rcBorders = rc; }
 
+    // Lays the controls of a scrolling popup out in a window of the given
+    // size (the window's when null): from the first visible control down, or
+    // from the last visible one up; controls that do not fit are hidden by
+    // scrolling and arrow areas mark the ends that go on.
+    void LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRedraw);
+    int GetFirstVisibleIndex() const { return m_nFirstVisible; }
+    int GetLastVisibleIndex() const { return m_nLastVisible; }
+    CRect GetScrollUpRect() const { return m_scrollUp.rc; }
+    CRect GetScrollDownRect() const { return m_scrollDown.rc; }
+
 protected:
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnNcActivate(BOOL bActive);
@@ -86,6 +99,10 @@ protected:
     // The popup's drop shadow, through its paint manager's shadow manager.
     void AddPopupShadow();
     void RemovePopupShadow();
+    // Runs the scrolled layout when the popup scrolls in a window of that size.
+    void LayoutIfScrolling(CSize sz);
+    void OnScrollMouseMove(CPoint point);
+    void OnScrollTimer(UINT_PTR nIDEvent);
 
 public:
     CKitControl* m_pControlPopup;
@@ -111,6 +128,14 @@ public:
     BOOL m_bScrolling;
     int m_nFirstVisible;
     int m_nLastVisible;
+    // An arrow area of a scrolling popup: hovering scrolls on a timer.
+    struct ScrollArea {
+        CRect rc;
+        UINT_PTR nTimer;
+        UINT_PTR nId;
+    };
+    ScrollArea m_scrollDown;
+    ScrollArea m_scrollUp;
 };
 
 // A popup whose controls are laid out as a tool bar.

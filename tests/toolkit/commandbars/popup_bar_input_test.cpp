@@ -5,7 +5,8 @@
 // where popups appear in a 1024 x 768 work area, at a point and beside their
 // owner items, and sub-menus near the right edge opening to the left. The
 // tests place the pointer themselves: they run alone. Popups do not animate
-// here (no site, so no animation is asked for).
+// here (no site, so no animation is asked for). Popups taller than a
+// 600-pixel work area scroll by keys and by hovering their arrow areas.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -570,3 +571,133 @@ TEST_F(PopupBarInputTest, LeftAndEscapeCloseOnlyTheSubMenu)
 }
 
 } // namespace
+
+// Popups taller than a 600-pixel work area scroll: keys bring hidden items
+// into view, hovering an arrow area scrolls on its timer until the end.
+class ScrollingPopupInputTest : public PopupBarInputTest {
+protected:
+    void SetUp() override
+    {
+        PopupBarInputTest::SetUp();
+        CRect work(0, 0, 1024, 600);
+        ASSERT_TRUE(::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0));
+    }
+
+    static void ManyItems(CMenu& menu, int nCount)
+    {
+        menu.CreatePopupMenu();
+        for (int i = 0; i < nCount; ++i)
+            menu.AppendMenuW(MF_STRING, 100 + i, (L"Item " + std::to_wstring(i)).c_str());
+    }
+
+    static CKitPopupBar* ShownPopup()
+    {
+        const std::vector<HWND> popups = VisiblePopups();
+        if (popups.size() != 1)
+            return nullptr;
+        return dynamic_cast<CKitPopupBar*>(CWnd::FromHandlePermanent(popups.front()));
+    }
+
+    // The item's rectangle lies within the client area, clear of both arrow areas.
+    static bool ShownWhole(CKitPopupBar* pPopup, int nIndex)
+    {
+        CKitControl* pControl = pPopup->GetControl(nIndex);
+        CRect rcClient, rcCut;
+        pPopup->GetClientRect(&rcClient);
+        const CRect rc = pControl->GetRect();
+        return pControl->IsVisible(0) && rcClient.PtInRect(rc.TopLeft()) && rc.bottom <= rcClient.bottom &&
+            !rcCut.IntersectRect(rc, pPopup->GetScrollDownRect()) && !rcCut.IntersectRect(rc, pPopup->GetScrollUpRect());
+    }
+};
+
+TEST_F(ScrollingPopupInputTest, KeysScrollAnEightyItemPopupToItsEndAndBack)
+{
+    CMenu menu;
+    ManyItems(menu, 80);
+    Script script;
+    script.Add([] { return ShownPopup() != nullptr; });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        EXPECT_TRUE(pPopup->IsScrolling());
+        CRect rc;
+        pPopup->GetWindowRect(&rc);
+        EXPECT_LE(rc.bottom, 600);
+        EXPECT_GE(rc.top, 0);
+        EXPECT_EQ(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_LT(pPopup->GetLastVisibleIndex(), 80);
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        EXPECT_EQ(pPopup->GetScrollDownRect().Height(), 16);
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_FALSE(pPopup->GetControl(79)->IsVisible(0));
+        PressKey(VK_END);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 79)
+            return false;
+        EXPECT_EQ(pPopup->GetLastVisibleIndex(), 80);
+        EXPECT_GT(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_TRUE(ShownWhole(pPopup, 79));
+        EXPECT_FALSE(pPopup->GetControl(0)->IsVisible(0));
+        EXPECT_TRUE(pPopup->GetScrollDownRect().IsRectEmpty());
+        EXPECT_EQ(pPopup->GetScrollUpRect().Height(), 16);
+        PressKey(VK_HOME);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 0)
+            return false;
+        EXPECT_EQ(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        // Up from the first item wraps to the last, which scrolls into view.
+        PressKey(VK_UP);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 79)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 79));
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 179);
+}
+
+TEST_F(ScrollingPopupInputTest, HoveringTheArrowAreasScrollsToEachEndAndStops)
+{
+    CMenu menu;
+    ManyItems(menu, 40);
+    Script script;
+    script.Add([] { return ShownPopup() != nullptr; });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        EXPECT_TRUE(pPopup->IsScrolling());
+        PlacePointer(pPopup->GetSafeHwnd(), pPopup->GetScrollDownRect().CenterPoint());
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetLastVisibleIndex() != 40)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 39));
+        EXPECT_GT(pPopup->GetFirstVisibleIndex(), 0);
+        PlacePointer(pPopup->GetSafeHwnd(), pPopup->GetScrollUpRect().CenterPoint());
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetFirstVisibleIndex() != 0)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        SaveScreenshot(pPopup->GetSafeHwnd(), "scrolling_popup_top");
+        PlacePointer(kRestingPointer);
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+}
