@@ -1,7 +1,8 @@
 // KitPopupBar.cpp: the popup bar — its window, direction and placement,
 // showing with animation and shadow, layout, scrolling of popups taller than
 // the work area (arrow areas that scroll on hover, keys that bring hidden
-// items into view), what leaving tracking does to a
+// items into view), rarely used items behind the expand button, what
+// leaving tracking does to a
 // popup, the track-popup entry and the factory the popup-menu routine uses.
 #include "toolkit/commandbars/KitPopupBar.h"
 
@@ -79,7 +80,7 @@ END_MESSAGE_MAP()
 
 CKitPopupBar::CKitPopupBar()
     : m_pControlPopup(nullptr), m_ptPopup(0, 0), m_rcExclude(0, 0, 0, 0), m_popupFlags(0), m_bDynamicLayout(FALSE),
-      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
+      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bHasHidden(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
       m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
       m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
       m_nFirstVisible(0), m_nLastVisible(0), m_scrollDown{CRect(0, 0, 0, 0), 0, kTimerScrollDown},
@@ -437,8 +438,8 @@ BOOL CKitPopupBar::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
     if (pHost != nullptr && pHost->GetSafeHwnd() != nullptr)
         pHost->SendMessage(WM_CMDBAR_POPUPSHOWING, reinterpret_cast<WPARAM>(this), 0);
 
-    // Rarely used controls are never hidden here: the popup shows them all.
-    m_bExpanded = TRUE;
+    m_bHasHidden = FALSE;
+    m_bExpanded = IsCustomizeMode() || CKitMouseManager::GetInstance()->IsMenusExpanded();
     UpdatePopupDirection();
     MoveToPopupRect(CalcDynamicSize(0, 0));
 
@@ -583,9 +584,33 @@ CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
         if (nLength == 0) {
             for (int i = 0; i < GetControlCount(); ++i)
                 GetControl(i)->OnCalcDynamicItems(0);
+            UpdateRarelyUsed();
             UpdateShortcutTexts();
         }
+        CKitControl* pExpand = m_pControls->FindById(KIT_ID_POPUP_EXPAND);
+        int nExpandHeight = 0;
+        if (m_bHasHidden) {
+            nExpandHeight = pPaintManager->DrawSpecialControl(&dc, 1, nullptr, this, FALSE, nullptr).cy;
+            rcBorders.bottom += nExpandHeight;
+            if (pExpand == nullptr) {
+                pExpand = m_pControls->Add(new CControlExpandButton(), KIT_ID_POPUP_EXPAND, nullptr, -1, TRUE);
+                if (pExpand != nullptr) {
+                    pExpand->SetCaption(L"");
+                    pExpand->SetFlags(0x5A);
+                }
+            }
+            // Out of the layout until it is placed in the bottom border.
+            if (pExpand != nullptr)
+                pExpand->SetHideFlags(HideFlagGeneric);
+        } else if (pExpand != nullptr) {
+            pExpand->SetHideFlags(pExpand->GetHideFlags() | HideFlagGeneric);
+        }
         sz = m_pControls->CalcPopupLayout(&dc, nLength, m_nMRUWidth, rcBorders);
+        if (m_bHasHidden && pExpand != nullptr) {
+            pExpand->SetHideFlags(0);
+            const int nTop = sz.cy - rcBorders.bottom;
+            pExpand->SetRect(CRect(rcBorders.left, nTop, sz.cx - rcBorders.right, nTop + nExpandHeight));
+        }
         m_rcResizeGripper = nGripHeight == 0 ? CRect(0, 0, 0, 0) : CRect(0, sz.cy - nGripHeight, sz.cx, sz.cy);
     }
     m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, nTopBorder, sz.cx - rcBorders.right, rcBorders.top)
@@ -679,6 +704,93 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
 }
 
+// ---- rarely used controls ----
+
+CKitPopupBar::CControlExpandButton::CControlExpandButton()
+{
+    m_bTemporary = TRUE;
+}
+
+void CKitPopupBar::CControlExpandButton::OnExecute()
+{
+    CKitCommandBar* pParent = GetParent();
+    if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CKitPopupBar)))
+        static_cast<CKitPopupBar*>(pParent)->ExpandPopup();
+}
+
+void CKitPopupBar::CControlExpandButton::Draw(CDC* pDC)
+{
+    CKitCommandBar* pParent = GetParent();
+    if (CKitPaintManager* pPaintManager = pParent != nullptr ? pParent->GetPaintManager() : nullptr)
+        pPaintManager->DrawSpecialControl(pDC, 1, this, pParent, TRUE, nullptr);
+}
+
+void CKitPopupBar::UpdateRarelyUsed()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    if (pSite->GetOptions()->bAlwaysShowFullMenus) {
+        for (int i = 0; i < GetControlCount(); ++i)
+            GetControl(i)->SetRarelyUsed(FALSE);
+        m_bExpanded = TRUE;
+        return;
+    }
+    m_bHasHidden = FALSE;
+    BOOL bFrequentVisible = FALSE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        const BOOL bVisible = pControl->IsVisible(HideFlagScroll | HideFlagRarelyUsed);
+        if (pSite->IsControlRarelyUsed(pControl)) {
+            pControl->SetRarelyUsed(bVisible);
+        } else {
+            pControl->SetRarelyUsed(FALSE);
+            if (bVisible && pControl->GetId() != KIT_ID_POPUP_EXPAND)
+                bFrequentVisible = TRUE;
+        }
+    }
+    // A popup whose controls are all rarely used shows them all.
+    const BOOL bHide = !m_bExpanded && bFrequentVisible;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        DWORD dwFlags = pControl->GetHideFlags() & ~HideFlagRarelyUsed;
+        if (bHide && pControl->GetRarelyUsed()) {
+            dwFlags |= HideFlagRarelyUsed;
+            m_bHasHidden = TRUE;
+        }
+        pControl->SetHideFlags(dwFlags);
+    }
+}
+
+void CKitPopupBar::ExpandPopup()
+{
+    if (m_bExpanded || !m_bHasHidden)
+        return;
+    if (m_pToolTipContext != nullptr)
+        m_pToolTipContext->HideTip();
+    m_bExpanding = TRUE;
+    m_bExpanded = TRUE;
+    SetPopupedIndex(-1);
+    SetHotIndex(-1);
+    Relayout();
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    pMouse->SetMenusExpanded(TRUE);
+    pMouse->SetIgnoreNextButtonUp(TRUE);
+}
+
+int CKitPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    // Ctrl+Down, or Down past the last item, shows the rarely used items.
+    if (nChar == VK_DOWN && m_bHasHidden && !m_bExpanded && m_nModalDepth == 0 && !IsCustomizeMode()) {
+        const int nNext = m_pControls->GetNext(m_nHotControl, +1);
+        if (::GetKeyState(VK_CONTROL) < 0 || nNext <= m_nHotControl) {
+            ExpandPopup();
+            return 1;
+        }
+    }
+    return CKitCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
 // ---- scrolling ----
 
 void CKitPopupBar::LayoutIfScrolling(CSize sz)
@@ -714,6 +826,12 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
         rcBorders.top += m_rcTearOffGripper.Height();
     if (m_nResizeGripKind != 0)
         rcBorders.bottom += m_nResizeGripKind == 2 ? 8 : 11;
+    // The expand button sits in the bottom border, out of the scrolled controls.
+    CKitControl* pExpand = m_bHasHidden ? m_pControls->FindById(KIT_ID_POPUP_EXPAND) : nullptr;
+    const int nExpandHeight = pExpand != nullptr ? pExpand->GetRect().Height() : 0;
+    rcBorders.bottom += nExpandHeight;
+    if (pExpand != nullptr)
+        pExpand->SetHideFlags(HideFlagGeneric);
     const int nCount = GetControlCount();
     auto hide = [](CKitControl* pControl, BOOL bHide) {
         const DWORD dwFlags = pControl->GetHideFlags();
@@ -794,6 +912,10 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
         m_nFirstVisible = nStop + 1;
         if (m_nFirstVisible != 0)
             m_scrollUp.rc = CRect(nLeft, nTop, nRight, nTop + kScrollAreaHeight);
+    }
+    if (pExpand != nullptr) {
+        pExpand->SetHideFlags(0);
+        pExpand->SetRect(CRect(nLeft, nBottom, nRight, nBottom + nExpandHeight));
     }
     if (bRedraw)
         Redraw();

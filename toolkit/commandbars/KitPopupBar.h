@@ -3,15 +3,20 @@
 // point (work area, flipping at the screen edges), shown with its animation
 // and drop shadow and tracked in the bars' nested loop until a command is
 // chosen or the popup is dismissed (scrolling when taller than the work
-// area); CKitPopupToolBar, a popup laid out as a tool bar;
+// area, hiding rarely used items behind its expand button);
+// CKitPopupToolBar, a popup laid out as a tool bar;
 // the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
 // the toolkit's popup-menu routine make these bars.
 #pragma once
 #include <windows.h>
 
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControlButton.h"
 
 class CKitControl;
+
+// The id of a popup's expand button.
+const int KIT_ID_POPUP_EXPAND = 9150;
 
 #ifndef WM_CMDBAR_POPUPSHOWING
 #define WM_CMDBAR_POPUPSHOWING 0x285B
@@ -28,6 +33,15 @@ const DWORD KIT_POPUPDIR_BOTTOM = 0x04;  // its bottom at the point
 class CKitPopupBar : public CKitCommandBar {
     DECLARE_DYNCREATE(CKitPopupBar)
 public:
+    // The button at a popup's bottom behind which rarely used controls hide;
+    // running it shows them. Temporary: never stored or copied.
+    class CControlExpandButton : public CKitControlButton {
+    public:
+        CControlExpandButton();
+        void OnExecute() override;
+        void Draw(CDC* pDC) override;
+    };
+
     CKitPopupBar();
     ~CKitPopupBar() override;
 
@@ -43,6 +57,7 @@ public:
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
     BOOL SetHotIndex(int nIndex, int bKeyboard = FALSE) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+    int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
     BOOL IsVisible() const override;
     void Relayout() override;
@@ -84,6 +99,13 @@ public:
     // from the last visible one up; controls that do not fit are hidden by
     // scrolling and arrow areas mark the ends that go on.
     void LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRedraw);
+    // Marks the controls the site calls rarely used and hides them unless
+    // the popup is expanded or has no frequently used visible control.
+    void UpdateRarelyUsed();
+    // Shows the rarely used controls (once; only when some are hidden).
+    void ExpandPopup();
+    BOOL IsExpanded() const { return m_bExpanded; }
+    BOOL HasHiddenControls() const { return m_bHasHidden; }
     int GetFirstVisibleIndex() const { return m_nFirstVisible; }
     int GetLastVisibleIndex() const { return m_nLastVisible; }
     CRect GetScrollUpRect() const { return m_scrollUp.rc; }
@@ -113,6 +135,7 @@ public:
     BOOL m_bCollapsed;
     BOOL m_bExpanded;
     BOOL m_bExpanding;
+    BOOL m_bHasHidden;
     BOOL m_bTearOffPopup;
     CRect m_rcTearOffGripper;
     CRect m_rcResizeGripper;

@@ -6,7 +6,8 @@
 // owner items, and sub-menus near the right edge opening to the left. The
 // tests place the pointer themselves: they run alone. Popups do not animate
 // here (no site, so no animation is asked for). Popups taller than a
-// 600-pixel work area scroll by keys and by hovering their arrow areas.
+// 600-pixel work area scroll by keys and by hovering their arrow areas;
+// rarely used items hide behind the expand button until it runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -700,4 +701,107 @@ TEST_F(ScrollingPopupInputTest, HoveringTheArrowAreasScrollsToEachEndAndStops)
         return true;
     });
     EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+}
+
+// Rarely used items (commands the site has not seen used) hide behind the
+// expand button at the popup's bottom; running it from the keyboard shows
+// them and they can be chosen. A popup of rarely used items only shows them all.
+TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
+{
+    CKitCommandBarSite site(frame);
+    site.GetOptions()->bAlwaysShowFullMenus = FALSE;
+    auto showing = [&](CKitPopupBar* popup, Script& script) {
+        script.Start();
+        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        return result;
+    };
+    auto makePopup = [&](std::initializer_list<int> ids) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        for (int id : ids)
+            menu.AppendMenuW(MF_STRING, id, (L"Command " + std::to_wstring(id)).c_str());
+        CKitPopupBar* popup = CreatePopupBarObject(&site);
+        popup->FillFromMenu(&menu);
+        return popup;
+    };
+
+    // The expand button runs from a click on it or from Down past the last item.
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "click" : "keys");
+        // Choosing marks a command used: each round starts from the same set.
+        site.GetOptions()->mapUsedCommands = {{101, TRUE}, {103, TRUE}};
+        CKitPopupBar* popup = makePopup({101, 102, 103, 104});
+        CRect rcCollapsed;
+        Script script;
+        script.Add(OnePopupShown);
+        script.Add([&] {
+            EXPECT_TRUE(popup->HasHiddenControls());
+            EXPECT_FALSE(popup->IsExpanded());
+            for (int id : {102, 104}) {
+                CKitControl* pControl = popup->GetControls()->FindById(id);
+                EXPECT_FALSE(pControl->IsVisible(0)) << id;
+                EXPECT_NE(pControl->GetHideFlags() & HideFlagRarelyUsed, 0u) << id;
+            }
+            CKitControl* expand = popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+            EXPECT_TRUE(expand != nullptr && expand->IsVisible(0) && expand->IsTemporary());
+            CRect rcClient;
+            popup->GetClientRect(&rcClient);
+            if (expand != nullptr) {
+                EXPECT_GT(expand->GetRect().top, popup->GetControls()->FindById(103)->GetRect().bottom - 1);
+                EXPECT_LE(expand->GetRect().bottom, rcClient.bottom);
+            }
+            popup->GetWindowRect(&rcCollapsed);
+            SaveScreenshot(popup->GetSafeHwnd(), "popup_collapsed");
+            if (byClick) {
+                QueueMouseClick(popup->GetSafeHwnd(), expand->GetRect().CenterPoint());
+            } else {
+                // 101, 103, then Down past the last item.
+                PressKey(VK_DOWN);
+                PressKey(VK_DOWN);
+                PressKey(VK_DOWN);
+            }
+            return true;
+        });
+        script.Add([&] {
+            if (!popup->IsExpanded())
+                return false;
+            EXPECT_FALSE(popup->HasHiddenControls());
+            EXPECT_TRUE(popup->GetControls()->FindById(102)->IsVisible(0));
+            EXPECT_TRUE(popup->GetControls()->FindById(104)->IsVisible(0));
+            CKitControl* expand = popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+            EXPECT_TRUE(expand == nullptr || !expand->IsVisible(0));
+            CRect rcExpanded;
+            popup->GetWindowRect(&rcExpanded);
+            EXPECT_GT(rcExpanded.Height(), rcCollapsed.Height());
+            SaveScreenshot(popup->GetSafeHwnd(), "popup_expanded");
+            if (byClick)
+                PlacePointer(kRestingPointer);
+            PressKey(VK_DOWN);
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+            return true;
+        });
+        EXPECT_EQ(showing(popup, script), 102);
+        popup->InternalRelease();
+    }
+
+    // Only rarely used items: all shown, no expand button.
+    site.GetOptions()->mapUsedCommands.clear();
+    CKitPopupBar* rare = makePopup({104, 105});
+    Script onlyRare;
+    onlyRare.Add(OnePopupShown);
+    onlyRare.Add([&] {
+        EXPECT_FALSE(rare->HasHiddenControls());
+        EXPECT_TRUE(rare->GetControls()->FindById(104)->IsVisible(0));
+        EXPECT_TRUE(rare->GetControls()->FindById(105)->IsVisible(0));
+        CKitControl* expand = rare->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+        EXPECT_TRUE(expand == nullptr || !expand->IsVisible(0));
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(showing(rare, onlyRare), 0);
+    rare->InternalRelease();
 }
