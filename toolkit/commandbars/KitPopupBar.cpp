@@ -44,6 +44,9 @@ const int kScrollAreaHeight = 16;
 const UINT_PTR kTimerScrollDown = 5001;
 const UINT_PTR kTimerScrollUp = 5002;
 const UINT kScrollPeriod = 80;
+// Resting the mouse on the expand button expands the popup after this delay.
+const UINT_PTR kTimerExpandHover = 5004;
+const UINT kExpandHoverPeriod = 900;
 
 CRuntimeClass* g_pPopupClass = nullptr;
 
@@ -695,6 +698,14 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
         OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    } else if (message == WM_TIMER && wParam == kTimerExpandHover) {
+        KillTimer(kTimerExpandHover);
+        CKitControl* pHot = GetControl(m_nHotControl);
+        if (pHot != nullptr && pHot->GetId() == KIT_ID_POPUP_EXPAND)
+            pHot->OnExecute();
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
     } else if (message == WM_TIMER && (wParam == kTimerScrollDown || wParam == kTimerScrollUp)) {
         OnScrollTimer(wParam);
         if (pResult != nullptr)
@@ -935,7 +946,16 @@ BOOL CKitPopupBar::SetHotIndex(int nIndex, int bKeyboard)
             LayoutScrolled(nullptr, TRUE, TRUE);
         }
     }
-    return CKitCommandBar::SetHotIndex(nIndex, bKeyboard);
+    if (!CKitCommandBar::SetHotIndex(nIndex, bKeyboard))
+        return FALSE;
+    CKitControl* pHot = GetControl(m_nHotControl);
+    CKitCommandBarSite* pSite = GetSite();
+    if (pHot != nullptr && pHot->GetId() == KIT_ID_POPUP_EXPAND && !bKeyboard && pSite != nullptr &&
+        pSite->GetOptions()->bShowFullAfterDelay)
+        SetTimer(kTimerExpandHover, kExpandHoverPeriod, nullptr);
+    else
+        KillTimer(kTimerExpandHover);
+    return TRUE;
 }
 
 void CKitPopupBar::OnScrollMouseMove(CPoint point)

@@ -710,6 +710,8 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
 {
     CKitCommandBarSite site(frame);
     site.GetOptions()->bAlwaysShowFullMenus = FALSE;
+    // No expanding on hover until that is what is tested.
+    site.GetOptions()->bShowFullAfterDelay = FALSE;
     auto showing = [&](CKitPopupBar* popup, Script& script) {
         script.Start();
         const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
@@ -787,6 +789,35 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
         EXPECT_EQ(showing(popup, script), 102);
         popup->InternalRelease();
     }
+
+    // With the option on, resting the pointer on the expand button expands.
+    site.GetOptions()->bShowFullAfterDelay = TRUE;
+    site.GetOptions()->mapUsedCommands = {{101, TRUE}, {103, TRUE}};
+    CKitPopupBar* hovered = makePopup({101, 102, 103, 104});
+    DWORD nHoverStart = 0;
+    Script hover;
+    hover.Add(OnePopupShown);
+    hover.Add([&] {
+        CKitControl* expand = hovered->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+        EXPECT_TRUE(expand != nullptr && !hovered->IsExpanded());
+        if (expand == nullptr)
+            return true;
+        PlacePointer(hovered->GetSafeHwnd(), expand->GetRect().CenterPoint());
+        nHoverStart = ::GetTickCount();
+        return true;
+    });
+    hover.Add([&] {
+        if (!hovered->IsExpanded())
+            return false;
+        // Not before the delay (less the timer's granularity).
+        EXPECT_GE(::GetTickCount() - nHoverStart, 850u);
+        EXPECT_TRUE(hovered->GetControls()->FindById(102)->IsVisible(0));
+        PlacePointer(kRestingPointer);
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(showing(hovered, hover), 0);
+    hovered->InternalRelease();
 
     // Only rarely used items: all shown, no expand button.
     site.GetOptions()->mapUsedCommands.clear();
