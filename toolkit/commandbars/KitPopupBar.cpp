@@ -698,6 +698,18 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
         OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    } else if (message == WM_SETCURSOR && m_nResizeGripKind != 0) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        if (HitResizeGrip(point)) {
+            LPCWSTR cursor = m_nResizeGripKind == 2 ? IDC_SIZENS
+                : ((GetExStyle() & WS_EX_LAYOUTRTL) != 0 ? IDC_SIZENESW : IDC_SIZENWSE);
+            ::SetCursor(::LoadCursorW(nullptr, cursor));
+            if (pResult != nullptr)
+                *pResult = TRUE;
+            return TRUE;
+        }
     } else if (message == WM_TIMER && wParam == kTimerExpandHover) {
         KillTimer(kTimerExpandHover);
         CKitControl* pHot = GetControl(m_nHotControl);
@@ -800,6 +812,17 @@ int CKitPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
         }
     }
     return CKitCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
+// ---- the resize grip ----
+
+BOOL CKitPopupBar::HitResizeGrip(CPoint point) const
+{
+    if (m_nResizeGripKind == 0 || !m_rcResizeGripper.PtInRect(point))
+        return FALSE;
+    if (m_nResizeGripKind == 2)
+        return TRUE;
+    return point.x >= m_rcResizeGripper.right - m_rcResizeGripper.Height();
 }
 
 // ---- scrolling ----
@@ -1013,6 +1036,13 @@ void CKitPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     };
     triangle(m_scrollDown.rc, 1);
     triangle(m_scrollUp.rc, -1);
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return;
+    if (!m_rcResizeGripper.IsRectEmpty() && m_nResizeGripKind != 0)
+        pPaintManager->DrawPopupResizeGripper(pDC, m_rcResizeGripper, m_nResizeGripKind);
+    if (m_bTearOffPopup && GetControlCount() > 0)
+        pPaintManager->DrawTearOffGripper(pDC, m_rcTearOffGripper, FALSE, TRUE);
 }
 
 // ---- the track-popup entry ----

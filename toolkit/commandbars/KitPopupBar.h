@@ -105,6 +105,9 @@ public:
     // Shows the rarely used controls (once; only when some are hidden).
     void ExpandPopup();
     BOOL IsExpanded() const { return m_bExpanded; }
+    // Whether a client point lies on the resize grip: the whole strip when
+    // only the height can change, else the square at its right end.
+    BOOL HitResizeGrip(CPoint point) const;
     BOOL HasHiddenControls() const { return m_bHasHidden; }
     int GetFirstVisibleIndex() const { return m_nFirstVisible; }
     int GetLastVisibleIndex() const { return m_nLastVisible; }
