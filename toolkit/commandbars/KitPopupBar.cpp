@@ -825,6 +825,28 @@ BOOL CKitPopupBar::HitResizeGrip(CPoint point) const
     return point.x >= m_rcResizeGripper.right - m_rcResizeGripper.Height();
 }
 
+void CKitPopupBar::ResizePopupWindow()
+{
+    if (!IsTrackingMode() || m_bDynamicLayout || GetSafeHwnd() == nullptr)
+        return;
+    const CSize sz = CalcDynamicSize(0, 0);
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rc(rcWindow.TopLeft(), sz);
+    if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        rc = CRect(rcWindow.right - sz.cx, rcWindow.top, rcWindow.right, rcWindow.top + sz.cy);
+    if (rc != rcWindow) {
+        SetWindowRgn(nullptr, FALSE);
+        RemovePopupShadow();
+        SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+        if (CKitPaintManager* pPaintManager = GetPaintManager())
+            pPaintManager->SetCommandBarRegion(this);
+        AddPopupShadow();
+    }
+    Redraw();
+}
+
 // ---- scrolling ----
 
 void CKitPopupBar::LayoutIfScrolling(CSize sz)

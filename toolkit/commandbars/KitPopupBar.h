@@ -108,6 +108,9 @@ public:
     // Whether a client point lies on the resize grip: the whole strip when
     // only the height can change, else the square at its right end.
     BOOL HitResizeGrip(CPoint point) const;
+    // After a control changed its size: the open popup takes its new size,
+    // keeping its top and its left edge (its right edge right-to-left).
+    void ResizePopupWindow();
     BOOL HasHiddenControls() const { return m_bHasHidden; }
     int GetFirstVisibleIndex() const { return m_nFirstVisible; }
     int GetLastVisibleIndex() const { return m_nLastVisible; }

@@ -836,3 +836,34 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
     EXPECT_EQ(showing(rare, onlyRare), 0);
     rare->InternalRelease();
 }
+
+// A control that grows while its popup is open: the popup takes the new
+// size and keeps its top-left corner.
+TEST_F(PopupBarInputTest, AnOpenPopupResizedKeepsItsTopLeftCorner)
+{
+    CKitCommandBarSite site(frame);
+    CMenu menu;
+    ThreeItems(menu);
+    CKitPopupBar* popup = CreatePopupBarObject(&site);
+    popup->FillFromMenu(&menu);
+    CRect rcBefore;
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([&] {
+        popup->GetWindowRect(&rcBefore);
+        popup->GetControl(1)->SetCaption(L"A much longer caption than before");
+        popup->ResizePopupWindow();
+        CRect rcAfter;
+        popup->GetWindowRect(&rcAfter);
+        EXPECT_EQ(rcAfter.TopLeft(), rcBefore.TopLeft());
+        EXPECT_GT(rcAfter.Width(), rcBefore.Width());
+        EXPECT_EQ(rcAfter.Height(), rcBefore.Height());
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    script.Start();
+    EXPECT_EQ(TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame), 0);
+    script.Stop();
+    EXPECT_TRUE(script.Finished());
+    popup->InternalRelease();
+}
