@@ -245,6 +245,7 @@ void CKitMouseManager::RemoveTrackedBar(CKitCommandBar* pBar)
     if (m_arrTracked.empty()) {
         ResetLastPoint();
         m_bIgnoreNextButtonUp = FALSE;
+        m_bMenusExpanded = FALSE;
     }
 }
 

@@ -90,6 +90,9 @@ public:
     void SetClearHotBar(CKitCommandBar* pBar) { m_pClearHotBar = pBar; }
     void SetIgnoreNextButtonUp(BOOL bIgnore) { m_bIgnoreNextButtonUp = bIgnore; }
     BOOL IsIgnoreNextButtonUp() const { return m_bIgnoreNextButtonUp; }
+    // A popup was expanded: later popups open expanded until tracking ends.
+    void SetMenusExpanded(BOOL bExpanded) { m_bMenusExpanded = bExpanded; }
+    BOOL IsMenusExpanded() const { return m_bMenusExpanded; }
 
     // The thread's last mouse position ((-1, -1) after a reset).
     static POINT AFXAPI GetLastPoint();
@@ -113,6 +116,7 @@ private:
     HWND m_hwndMouseLeave = nullptr;
     BOOL m_bReserved = FALSE;
     CTrustedArray m_arrTrusted;
+    BOOL m_bMenusExpanded = FALSE;
     BOOL m_bIgnoreNextButtonUp = FALSE;
 };
 

@@ -1,5 +1,8 @@
 // KitPopupBar.cpp: the popup bar — its window, direction and placement,
-// showing with animation and shadow, layout, what leaving tracking does to a
+// showing with animation and shadow, layout, scrolling of popups taller than
+// the work area (arrow areas that scroll on hover, keys that bring hidden
+// items into view), rarely used items behind the expand button, what
+// leaving tracking does to a
 // popup, the track-popup entry and the factory the popup-menu routine uses.
 #include "toolkit/commandbars/KitPopupBar.h"
 
@@ -36,6 +39,14 @@ const WPARAM kFloatActivate = 0x0004;    // FS_ACTIVATE
 const WPARAM kFloatDeactivate = 0x0008;  // FS_DEACTIVATE
 const WPARAM kFloatSyncActive = 0x0040;  // FS_SYNCACTIVE
 const int kMenuPopupSound = 2;
+// Scrolling popups: the arrow areas' height, their hover timers and period.
+const int kScrollAreaHeight = 16;
+const UINT_PTR kTimerScrollDown = 5001;
+const UINT_PTR kTimerScrollUp = 5002;
+const UINT kScrollPeriod = 80;
+// Resting the mouse on the expand button expands the popup after this delay.
+const UINT_PTR kTimerExpandHover = 5004;
+const UINT kExpandHoverPeriod = 900;
 
 CRuntimeClass* g_pPopupClass = nullptr;
 
@@ -72,10 +83,11 @@ END_MESSAGE_MAP()
 
 CKitPopupBar::CKitPopupBar()
     : m_pControlPopup(nullptr), m_ptPopup(0, 0), m_rcExclude(0, 0, 0, 0), m_popupFlags(0), m_bDynamicLayout(FALSE),
-      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
+      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bHasHidden(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
       m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
       m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
-      m_nFirstVisible(0), m_nLastVisible(0)
+      m_nFirstVisible(0), m_nLastVisible(0), m_scrollDown{CRect(0, 0, 0, 0), 0, kTimerScrollDown},
+      m_scrollUp{CRect(0, 0, 0, 0), 0, kTimerScrollUp}
 {
     m_barType = barTypePopup;
     m_barPosition = barPopup;
@@ -395,6 +407,7 @@ void CKitPopupBar::MoveToPopupRect(CSize sz)
     if (IsWindowVisible())
         nFlags |= SWP_NOZORDER;
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, rc.left, rc.top, rc.Width(), rc.Height(), nFlags);
+    LayoutIfScrolling(rc.Size());
 }
 
 BOOL CKitPopupBar::SetPopupPoint(int x, int y, LPCRECT lpExclude)
@@ -428,8 +441,8 @@ BOOL CKitPopupBar::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
     if (pHost != nullptr && pHost->GetSafeHwnd() != nullptr)
         pHost->SendMessage(WM_CMDBAR_POPUPSHOWING, reinterpret_cast<WPARAM>(this), 0);
 
-    // Rarely used controls are never hidden here: the popup shows them all.
-    m_bExpanded = TRUE;
+    m_bHasHidden = FALSE;
+    m_bExpanded = IsCustomizeMode() || CKitMouseManager::GetInstance()->IsMenusExpanded();
     UpdatePopupDirection();
     MoveToPopupRect(CalcDynamicSize(0, 0));
 
@@ -574,9 +587,33 @@ CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
         if (nLength == 0) {
             for (int i = 0; i < GetControlCount(); ++i)
                 GetControl(i)->OnCalcDynamicItems(0);
+            UpdateRarelyUsed();
             UpdateShortcutTexts();
         }
+        CKitControl* pExpand = m_pControls->FindById(KIT_ID_POPUP_EXPAND);
+        int nExpandHeight = 0;
+        if (m_bHasHidden) {
+            nExpandHeight = pPaintManager->DrawSpecialControl(&dc, 1, nullptr, this, FALSE, nullptr).cy;
+            rcBorders.bottom += nExpandHeight;
+            if (pExpand == nullptr) {
+                pExpand = m_pControls->Add(new CControlExpandButton(), KIT_ID_POPUP_EXPAND, nullptr, -1, TRUE);
+                if (pExpand != nullptr) {
+                    pExpand->SetCaption(L"");
+                    pExpand->SetFlags(0x5A);
+                }
+            }
+            // Out of the layout until it is placed in the bottom border.
+            if (pExpand != nullptr)
+                pExpand->SetHideFlags(HideFlagGeneric);
+        } else if (pExpand != nullptr) {
+            pExpand->SetHideFlags(pExpand->GetHideFlags() | HideFlagGeneric);
+        }
         sz = m_pControls->CalcPopupLayout(&dc, nLength, m_nMRUWidth, rcBorders);
+        if (m_bHasHidden && pExpand != nullptr) {
+            pExpand->SetHideFlags(0);
+            const int nTop = sz.cy - rcBorders.bottom;
+            pExpand->SetRect(CRect(rcBorders.left, nTop, sz.cx - rcBorders.right, nTop + nExpandHeight));
+        }
         m_rcResizeGripper = nGripHeight == 0 ? CRect(0, 0, 0, 0) : CRect(0, sz.cy - nGripHeight, sz.cx, sz.cy);
     }
     m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, nTopBorder, sz.cx - rcBorders.right, rcBorders.top)
@@ -595,12 +632,14 @@ void CKitPopupBar::Relayout()
     CRect rcWindow;
     GetWindowRect(&rcWindow);
     if (!m_bExpanding && rc == rcWindow) {
+        LayoutIfScrolling(rc.Size());
         Redraw();
         return;
     }
     RemovePopupShadow();
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+    LayoutIfScrolling(rc.Size());
     if (CKitPaintManager* pPaintManager = GetPaintManager())
         pPaintManager->SetCommandBarRegion(this);
     AddPopupShadow();
@@ -658,8 +697,374 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         CKitCommandBar* pParent = GetParentCommandBar();
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
+        OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    } else if (message == WM_SETCURSOR && m_nResizeGripKind != 0) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        if (HitResizeGrip(point)) {
+            LPCWSTR cursor = m_nResizeGripKind == 2 ? IDC_SIZENS
+                : ((GetExStyle() & WS_EX_LAYOUTRTL) != 0 ? IDC_SIZENESW : IDC_SIZENWSE);
+            ::SetCursor(::LoadCursorW(nullptr, cursor));
+            if (pResult != nullptr)
+                *pResult = TRUE;
+            return TRUE;
+        }
+    } else if (message == WM_TIMER && wParam == kTimerExpandHover) {
+        KillTimer(kTimerExpandHover);
+        CKitControl* pHot = GetControl(m_nHotControl);
+        if (pHot != nullptr && pHot->GetId() == KIT_ID_POPUP_EXPAND)
+            pHot->OnExecute();
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
+    } else if (message == WM_TIMER && (wParam == kTimerScrollDown || wParam == kTimerScrollUp)) {
+        OnScrollTimer(wParam);
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
     }
     return CKitCommandBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+// ---- rarely used controls ----
+
+CKitPopupBar::CControlExpandButton::CControlExpandButton()
+{
+    m_bTemporary = TRUE;
+}
+
+void CKitPopupBar::CControlExpandButton::OnExecute()
+{
+    CKitCommandBar* pParent = GetParent();
+    if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CKitPopupBar)))
+        static_cast<CKitPopupBar*>(pParent)->ExpandPopup();
+}
+
+void CKitPopupBar::CControlExpandButton::Draw(CDC* pDC)
+{
+    CKitCommandBar* pParent = GetParent();
+    if (CKitPaintManager* pPaintManager = pParent != nullptr ? pParent->GetPaintManager() : nullptr)
+        pPaintManager->DrawSpecialControl(pDC, 1, this, pParent, TRUE, nullptr);
+}
+
+void CKitPopupBar::UpdateRarelyUsed()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    if (pSite->GetOptions()->bAlwaysShowFullMenus) {
+        for (int i = 0; i < GetControlCount(); ++i)
+            GetControl(i)->SetRarelyUsed(FALSE);
+        m_bExpanded = TRUE;
+        return;
+    }
+    m_bHasHidden = FALSE;
+    BOOL bFrequentVisible = FALSE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        const BOOL bVisible = pControl->IsVisible(HideFlagScroll | HideFlagRarelyUsed);
+        if (pSite->IsControlRarelyUsed(pControl)) {
+            pControl->SetRarelyUsed(bVisible);
+        } else {
+            pControl->SetRarelyUsed(FALSE);
+            if (bVisible && pControl->GetId() != KIT_ID_POPUP_EXPAND)
+                bFrequentVisible = TRUE;
+        }
+    }
+    // A popup whose controls are all rarely used shows them all.
+    const BOOL bHide = !m_bExpanded && bFrequentVisible;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        DWORD dwFlags = pControl->GetHideFlags() & ~HideFlagRarelyUsed;
+        if (bHide && pControl->GetRarelyUsed()) {
+            dwFlags |= HideFlagRarelyUsed;
+            m_bHasHidden = TRUE;
+        }
+        pControl->SetHideFlags(dwFlags);
+    }
+}
+
+void CKitPopupBar::ExpandPopup()
+{
+    if (m_bExpanded || !m_bHasHidden)
+        return;
+    if (m_pToolTipContext != nullptr)
+        m_pToolTipContext->HideTip();
+    m_bExpanding = TRUE;
+    m_bExpanded = TRUE;
+    SetPopupedIndex(-1);
+    SetHotIndex(-1);
+    Relayout();
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    pMouse->SetMenusExpanded(TRUE);
+    pMouse->SetIgnoreNextButtonUp(TRUE);
+}
+
+int CKitPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    // Ctrl+Down, or Down past the last item, shows the rarely used items.
+    if (nChar == VK_DOWN && m_bHasHidden && !m_bExpanded && m_nModalDepth == 0 && !IsCustomizeMode()) {
+        const int nNext = m_pControls->GetNext(m_nHotControl, +1);
+        if (::GetKeyState(VK_CONTROL) < 0 || nNext <= m_nHotControl) {
+            ExpandPopup();
+            return 1;
+        }
+    }
+    return CKitCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
+// ---- the resize grip ----
+
+BOOL CKitPopupBar::HitResizeGrip(CPoint point) const
+{
+    if (m_nResizeGripKind == 0 || !m_rcResizeGripper.PtInRect(point))
+        return FALSE;
+    if (m_nResizeGripKind == 2)
+        return TRUE;
+    return point.x >= m_rcResizeGripper.right - m_rcResizeGripper.Height();
+}
+
+void CKitPopupBar::ResizePopupWindow()
+{
+    if (!IsTrackingMode() || m_bDynamicLayout || GetSafeHwnd() == nullptr)
+        return;
+    const CSize sz = CalcDynamicSize(0, 0);
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rc(rcWindow.TopLeft(), sz);
+    if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        rc = CRect(rcWindow.right - sz.cx, rcWindow.top, rcWindow.right, rcWindow.top + sz.cy);
+    if (rc != rcWindow) {
+        SetWindowRgn(nullptr, FALSE);
+        RemovePopupShadow();
+        SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+        if (CKitPaintManager* pPaintManager = GetPaintManager())
+            pPaintManager->SetCommandBarRegion(this);
+        AddPopupShadow();
+    }
+    Redraw();
+}
+
+// ---- scrolling ----
+
+void CKitPopupBar::LayoutIfScrolling(CSize sz)
+{
+    if (!m_bScrolling) {
+        m_scrollUp.rc.SetRectEmpty();
+        m_scrollDown.rc.SetRectEmpty();
+        return;
+    }
+    LayoutScrolled(&sz, FALSE, FALSE);
+}
+
+void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRedraw)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return;
+    CSize sz(0, 0);
+    if (pSize != nullptr) {
+        sz = *pSize;
+    } else if (GetSafeHwnd() != nullptr) {
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        sz = rcWindow.Size();
+    }
+    const int W = sz.cx, H = sz.cy;
+    m_scrollUp.rc.SetRectEmpty();
+    m_scrollDown.rc.SetRectEmpty();
+    CRect rcBorders = GetBorders();
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    const int nSeparator = pPaintManager->DrawCommandBarSeparator(&dc, this, nullptr, FALSE).cy;
+    if (m_bTearOffPopup)
+        rcBorders.top += m_rcTearOffGripper.Height();
+    if (m_nResizeGripKind != 0)
+        rcBorders.bottom += m_nResizeGripKind == 2 ? 8 : 11;
+    // The expand button sits in the bottom border, out of the scrolled controls.
+    CKitControl* pExpand = m_bHasHidden ? m_pControls->FindById(KIT_ID_POPUP_EXPAND) : nullptr;
+    const int nExpandHeight = pExpand != nullptr ? pExpand->GetRect().Height() : 0;
+    rcBorders.bottom += nExpandHeight;
+    if (pExpand != nullptr)
+        pExpand->SetHideFlags(HideFlagGeneric);
+    const int nCount = GetControlCount();
+    auto hide = [](CKitControl* pControl, BOOL bHide) {
+        const DWORD dwFlags = pControl->GetHideFlags();
+        pControl->SetHideFlags(bHide ? (dwFlags | HideFlagScroll) : (dwFlags & ~HideFlagScroll));
+    };
+    const int nLeft = rcBorders.left, nRight = W - rcBorders.right;
+    const int nTop = rcBorders.top, nBottom = H - rcBorders.bottom;
+
+    if (!bFromBottom) {
+        // One control above is not worth an arrow area of its own.
+        if (m_nFirstVisible == 1)
+            m_nFirstVisible = 0;
+        m_nFirstVisible = std::clamp(m_nFirstVisible, 0, std::max(nCount - 1, 0));
+        int y = nTop;
+        if (m_nFirstVisible > 0) {
+            m_scrollUp.rc = CRect(nLeft, y, nRight, y + kScrollAreaHeight);
+            y += kScrollAreaHeight;
+        }
+        for (int i = 0; i < m_nFirstVisible; ++i)
+            hide(GetControl(i), TRUE);
+        int nStop = nCount;
+        BOOL bFirst = TRUE;
+        for (int i = m_nFirstVisible; i < nCount; ++i) {
+            CKitControl* pControl = GetControl(i);
+            hide(pControl, FALSE);
+            if (!pControl->IsVisible(0))
+                continue;
+            const int h = pControl->GetRect().Height();
+            const int yTop = y + (pControl->GetBeginGroup() && !bFirst ? nSeparator : 0);
+            if (H - (yTop + h) < kScrollAreaHeight + rcBorders.bottom) {
+                if (!bFirst) {
+                    nStop = i;
+                    break;
+                }
+                // Taller than the space: it shows alone, cut to it.
+                pControl->SetRect(CRect(nLeft, yTop, nRight, nBottom));
+                nStop = i + 1;
+                break;
+            }
+            pControl->SetRect(CRect(nLeft, yTop, nRight, yTop + h));
+            y = yTop + h;
+            bFirst = FALSE;
+        }
+        for (int i = nStop; i < nCount; ++i)
+            hide(GetControl(i), TRUE);
+        m_nLastVisible = nStop;
+        if (m_nLastVisible != nCount)
+            m_scrollDown.rc = CRect(nLeft, nBottom - kScrollAreaHeight, nRight, nBottom);
+    } else {
+        if (m_nLastVisible == nCount - 1)
+            m_nLastVisible = nCount;
+        m_nLastVisible = std::clamp(m_nLastVisible, std::min(1, nCount), nCount);
+        int y = nBottom;
+        if (m_nLastVisible < nCount) {
+            m_scrollDown.rc = CRect(nLeft, y - kScrollAreaHeight, nRight, y);
+            y -= kScrollAreaHeight;
+        }
+        for (int i = m_nLastVisible; i < nCount; ++i)
+            hide(GetControl(i), TRUE);
+        int nStop = -1;
+        for (int i = m_nLastVisible - 1; i >= 0; --i) {
+            CKitControl* pControl = GetControl(i);
+            hide(pControl, FALSE);
+            if (!pControl->IsVisible(0))
+                continue;
+            const int h = pControl->GetRect().Height();
+            if (y - h < nTop + kScrollAreaHeight) {
+                nStop = i;
+                break;
+            }
+            pControl->SetRect(CRect(nLeft, y - h, nRight, y));
+            y -= h;
+            if (pControl->GetBeginGroup())
+                y -= nSeparator;
+        }
+        for (int i = 0; i <= nStop; ++i)
+            hide(GetControl(i), TRUE);
+        m_nFirstVisible = nStop + 1;
+        if (m_nFirstVisible != 0)
+            m_scrollUp.rc = CRect(nLeft, nTop, nRight, nTop + kScrollAreaHeight);
+    }
+    if (pExpand != nullptr) {
+        pExpand->SetHideFlags(0);
+        pExpand->SetRect(CRect(nLeft, nBottom, nRight, nBottom + nExpandHeight));
+    }
+    if (bRedraw)
+        Redraw();
+}
+
+BOOL CKitPopupBar::SetHotIndex(int nIndex, int bKeyboard)
+{
+    // A control hidden by scrolling scrolls into view before it becomes hot.
+    CKitControl* pNew = nIndex != m_nHotControl ? GetControl(nIndex) : nullptr;
+    if (m_bScrolling && pNew != nullptr && GetSafeHwnd() != nullptr &&
+        (pNew->GetHideFlags() & HideFlagScroll) != 0) {
+        if (nIndex < m_nFirstVisible) {
+            m_nFirstVisible = nIndex;
+            LayoutScrolled(nullptr, FALSE, TRUE);
+        } else {
+            m_nLastVisible = nIndex + 1;
+            LayoutScrolled(nullptr, TRUE, TRUE);
+        }
+    }
+    if (!CKitCommandBar::SetHotIndex(nIndex, bKeyboard))
+        return FALSE;
+    CKitControl* pHot = GetControl(m_nHotControl);
+    CKitCommandBarSite* pSite = GetSite();
+    if (pHot != nullptr && pHot->GetId() == KIT_ID_POPUP_EXPAND && !bKeyboard && pSite != nullptr &&
+        pSite->GetOptions()->bShowFullAfterDelay)
+        SetTimer(kTimerExpandHover, kExpandHoverPeriod, nullptr);
+    else
+        KillTimer(kTimerExpandHover);
+    return TRUE;
+}
+
+void CKitPopupBar::OnScrollMouseMove(CPoint point)
+{
+    if (!m_bScrolling || GetSafeHwnd() == nullptr)
+        return;
+    for (ScrollArea* pArea : {&m_scrollDown, &m_scrollUp}) {
+        if (!pArea->rc.IsRectEmpty() && pArea->rc.PtInRect(point)) {
+            if (pArea->nTimer == 0) {
+                pArea->nTimer = SetTimer(pArea->nId, kScrollPeriod, nullptr);
+                SetPopupedIndex(-1);
+            }
+        } else if (pArea->nTimer != 0) {
+            KillTimer(pArea->nId);
+            pArea->nTimer = 0;
+        }
+    }
+}
+
+void CKitPopupBar::OnScrollTimer(UINT_PTR nIDEvent)
+{
+    ScrollArea& area = nIDEvent == kTimerScrollDown ? m_scrollDown : m_scrollUp;
+    auto stop = [&] {
+        KillTimer(area.nId);
+        area.nTimer = 0;
+    };
+    if (nIDEvent == kTimerScrollDown) {
+        if (m_nLastVisible >= GetControlCount())
+            return stop();
+        ++m_nLastVisible;
+        LayoutScrolled(nullptr, TRUE, TRUE);
+    } else {
+        if (m_nFirstVisible <= 0)
+            return stop();
+        --m_nFirstVisible;
+        LayoutScrolled(nullptr, FALSE, TRUE);
+    }
+}
+
+void CKitPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    CKitCommandBar::DrawCommandBar(pDC, rcClipBox);
+    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
+        return;
+    // Arrows: a base 6 pixels wide on the area's centre line, the tip 3 away.
+    const COLORREF clr = ::GetSysColor(COLOR_BTNTEXT);
+    auto triangle = [&](const CRect& rc, int nDirection) {
+        if (rc.IsRectEmpty())
+            return;
+        const CPoint c = rc.CenterPoint();
+        POINT pts[3] = {{c.x - 3, c.y}, {c.x + 3, c.y}, {c.x, c.y + 3 * nDirection}};
+        CKitPenDC pen(pDC->GetSafeHdc(), clr);
+        CKitBrushDC brush(pDC->GetSafeHdc(), clr);
+        ::Polygon(pDC->GetSafeHdc(), pts, 3);
+    };
+    triangle(m_scrollDown.rc, 1);
+    triangle(m_scrollUp.rc, -1);
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr)
+        return;
+    if (!m_rcResizeGripper.IsRectEmpty() && m_nResizeGripKind != 0)
+        pPaintManager->DrawPopupResizeGripper(pDC, m_rcResizeGripper, m_nResizeGripKind);
+    if (m_bTearOffPopup && GetControlCount() > 0)
+        pPaintManager->DrawTearOffGripper(pDC, m_rcTearOffGripper, FALSE, TRUE);
 }
 
 // ---- the track-popup entry ----

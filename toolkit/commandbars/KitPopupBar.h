@@ -2,15 +2,21 @@
 // from a platform menu, measured, placed beside its owner control or at a
 // point (work area, flipping at the screen edges), shown with its animation
 // and drop shadow and tracked in the bars' nested loop until a command is
-// chosen or the popup is dismissed; CKitPopupToolBar, a popup laid out as a tool bar;
+// chosen or the popup is dismissed (scrolling when taller than the work
+// area, hiding rarely used items behind its expand button);
+// CKitPopupToolBar, a popup laid out as a tool bar;
 // the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
 // the toolkit's popup-menu routine make these bars.
 #pragma once
 #include <windows.h>
 
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControlButton.h"
 
 class CKitControl;
+
+// The id of a popup's expand button.
+const int KIT_ID_POPUP_EXPAND = 9150;
 
 #ifndef WM_CMDBAR_POPUPSHOWING
 #define WM_CMDBAR_POPUPSHOWING 0x285B
@@ -27,6 +33,15 @@ const DWORD KIT_POPUPDIR_BOTTOM = 0x04;  // its bottom at the point
 class CKitPopupBar : public CKitCommandBar {
     DECLARE_DYNCREATE(CKitPopupBar)
 public:
+    // The button at a popup's bottom behind which rarely used controls hide;
+    // running it shows them. Temporary: never stored or copied.
+    class CControlExpandButton : public CKitControlButton {
+    public:
+        CControlExpandButton();
+        void OnExecute() override;
+        void Draw(CDC* pDC) override;
+    };
+
     CKitPopupBar();
     ~CKitPopupBar() override;
 
@@ -40,6 +55,9 @@ public:
     // Overrides of the command bar.
     void DelayRedraw() override { Redraw(); }
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL SetHotIndex(int nIndex, int bKeyboard = FALSE) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+    int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
     BOOL IsVisible() const override;
     void Relayout() override;
@@ -76,6 +94,29 @@ public:
     void SetContextMenu(BOOL bContextMenu) { m_bContextMenu = bContextMenu; }
     void SetBordersValue(CRect rc) { m_rcBorders = rc; }
 
+    // Lays the controls of a scrolling popup out in a window of the given
+    // size (the window's when null): from the first visible control down, or
+    // from the last visible one up; controls that do not fit are hidden by
+    // scrolling and arrow areas mark the ends that go on.
+    void LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRedraw);
+    // Marks the controls the site calls rarely used and hides them unless
+    // the popup is expanded or has no frequently used visible control.
+    void UpdateRarelyUsed();
+    // Shows the rarely used controls (once; only when some are hidden).
+    void ExpandPopup();
+    BOOL IsExpanded() const { return m_bExpanded; }
+    // Whether a client point lies on the resize grip: the whole strip when
+    // only the height can change, else the square at its right end.
+    BOOL HitResizeGrip(CPoint point) const;
+    // After a control changed its size: the open popup takes its new size,
+    // keeping its top and its left edge (its right edge right-to-left).
+    void ResizePopupWindow();
+    BOOL HasHiddenControls() const { return m_bHasHidden; }
+    int GetFirstVisibleIndex() const { return m_nFirstVisible; }
+    int GetLastVisibleIndex() const { return m_nLastVisible; }
+    CRect GetScrollUpRect() const { return m_scrollUp.rc; }
+    CRect GetScrollDownRect() const { return m_scrollDown.rc; }
+
 protected:
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnNcActivate(BOOL bActive);
@@ -86,6 +127,10 @@ protected:
     // The popup's drop shadow, through its paint manager's shadow manager.
     void AddPopupShadow();
     void RemovePopupShadow();
+    // Runs the scrolled layout when the popup scrolls in a window of that size.
+    void LayoutIfScrolling(CSize sz);
+    void OnScrollMouseMove(CPoint point);
+    void OnScrollTimer(UINT_PTR nIDEvent);
 
 public:
     CKitControl* m_pControlPopup;
@@ -96,6 +141,7 @@ public:
     BOOL m_bCollapsed;
     BOOL m_bExpanded;
     BOOL m_bExpanding;
+    BOOL m_bHasHidden;
     BOOL m_bTearOffPopup;
     CRect m_rcTearOffGripper;
     CRect m_rcResizeGripper;
@@ -111,6 +157,14 @@ public:
     BOOL m_bScrolling;
     int m_nFirstVisible;
     int m_nLastVisible;
+    // An arrow area of a scrolling popup: hovering scrolls on a timer.
+    struct ScrollArea {
+        CRect rc;
+        UINT_PTR nTimer;
+        UINT_PTR nId;
+    };
+    ScrollArea m_scrollDown;
+    ScrollArea m_scrollUp;
 };
 
 // A popup whose controls are laid out as a tool bar.

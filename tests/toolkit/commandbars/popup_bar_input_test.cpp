@@ -5,7 +5,9 @@
 // where popups appear in a 1024 x 768 work area, at a point and beside their
 // owner items, and sub-menus near the right edge opening to the left. The
 // tests place the pointer themselves: they run alone. Popups do not animate
-// here (no site, so no animation is asked for).
+// here (no site, so no animation is asked for). Popups taller than a
+// 600-pixel work area scroll by keys and by hovering their arrow areas;
+// rarely used items hide behind the expand button until it runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -570,3 +572,298 @@ TEST_F(PopupBarInputTest, LeftAndEscapeCloseOnlyTheSubMenu)
 }
 
 } // namespace
+
+// Popups taller than a 600-pixel work area scroll: keys bring hidden items
+// into view, hovering an arrow area scrolls on its timer until the end.
+class ScrollingPopupInputTest : public PopupBarInputTest {
+protected:
+    void SetUp() override
+    {
+        PopupBarInputTest::SetUp();
+        CRect work(0, 0, 1024, 600);
+        ASSERT_TRUE(::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0));
+    }
+
+    static void ManyItems(CMenu& menu, int nCount)
+    {
+        menu.CreatePopupMenu();
+        for (int i = 0; i < nCount; ++i)
+            menu.AppendMenuW(MF_STRING, 100 + i, (L"Item " + std::to_wstring(i)).c_str());
+    }
+
+    static CKitPopupBar* ShownPopup()
+    {
+        const std::vector<HWND> popups = VisiblePopups();
+        if (popups.size() != 1)
+            return nullptr;
+        return dynamic_cast<CKitPopupBar*>(CWnd::FromHandlePermanent(popups.front()));
+    }
+
+    // The item's rectangle lies within the client area, clear of both arrow areas.
+    static bool ShownWhole(CKitPopupBar* pPopup, int nIndex)
+    {
+        CKitControl* pControl = pPopup->GetControl(nIndex);
+        CRect rcClient, rcCut;
+        pPopup->GetClientRect(&rcClient);
+        const CRect rc = pControl->GetRect();
+        return pControl->IsVisible(0) && rcClient.PtInRect(rc.TopLeft()) && rc.bottom <= rcClient.bottom &&
+            !rcCut.IntersectRect(rc, pPopup->GetScrollDownRect()) && !rcCut.IntersectRect(rc, pPopup->GetScrollUpRect());
+    }
+};
+
+TEST_F(ScrollingPopupInputTest, KeysScrollAnEightyItemPopupToItsEndAndBack)
+{
+    CMenu menu;
+    ManyItems(menu, 80);
+    Script script;
+    script.Add([] { return ShownPopup() != nullptr; });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        EXPECT_TRUE(pPopup->IsScrolling());
+        CRect rc;
+        pPopup->GetWindowRect(&rc);
+        EXPECT_LE(rc.bottom, 600);
+        EXPECT_GE(rc.top, 0);
+        EXPECT_EQ(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_LT(pPopup->GetLastVisibleIndex(), 80);
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        EXPECT_EQ(pPopup->GetScrollDownRect().Height(), 16);
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_FALSE(pPopup->GetControl(79)->IsVisible(0));
+        PressKey(VK_END);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 79)
+            return false;
+        EXPECT_EQ(pPopup->GetLastVisibleIndex(), 80);
+        EXPECT_GT(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_TRUE(ShownWhole(pPopup, 79));
+        EXPECT_FALSE(pPopup->GetControl(0)->IsVisible(0));
+        EXPECT_TRUE(pPopup->GetScrollDownRect().IsRectEmpty());
+        EXPECT_EQ(pPopup->GetScrollUpRect().Height(), 16);
+        PressKey(VK_HOME);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 0)
+            return false;
+        EXPECT_EQ(pPopup->GetFirstVisibleIndex(), 0);
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        // Up from the first item wraps to the last, which scrolls into view.
+        PressKey(VK_UP);
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetHotIndex() != 79)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 79));
+        PressKey(VK_RETURN);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 179);
+}
+
+TEST_F(ScrollingPopupInputTest, HoveringTheArrowAreasScrollsToEachEndAndStops)
+{
+    CMenu menu;
+    ManyItems(menu, 40);
+    Script script;
+    script.Add([] { return ShownPopup() != nullptr; });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        EXPECT_TRUE(pPopup->IsScrolling());
+        PlacePointer(pPopup->GetSafeHwnd(), pPopup->GetScrollDownRect().CenterPoint());
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetLastVisibleIndex() != 40)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 39));
+        EXPECT_GT(pPopup->GetFirstVisibleIndex(), 0);
+        PlacePointer(pPopup->GetSafeHwnd(), pPopup->GetScrollUpRect().CenterPoint());
+        return true;
+    });
+    script.Add([] {
+        CKitPopupBar* pPopup = ShownPopup();
+        if (pPopup->GetFirstVisibleIndex() != 0)
+            return false;
+        EXPECT_TRUE(ShownWhole(pPopup, 0));
+        EXPECT_TRUE(pPopup->GetScrollUpRect().IsRectEmpty());
+        SaveScreenshot(pPopup->GetSafeHwnd(), "scrolling_popup_top");
+        PlacePointer(kRestingPointer);
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(200, 150), script), 0);
+}
+
+// Rarely used items (commands the site has not seen used) hide behind the
+// expand button at the popup's bottom; running it from the keyboard shows
+// them and they can be chosen. A popup of rarely used items only shows them all.
+TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
+{
+    CKitCommandBarSite site(frame);
+    site.GetOptions()->bAlwaysShowFullMenus = FALSE;
+    // No expanding on hover until that is what is tested.
+    site.GetOptions()->bShowFullAfterDelay = FALSE;
+    auto showing = [&](CKitPopupBar* popup, Script& script) {
+        script.Start();
+        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        return result;
+    };
+    auto makePopup = [&](std::initializer_list<int> ids) {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        for (int id : ids)
+            menu.AppendMenuW(MF_STRING, id, (L"Command " + std::to_wstring(id)).c_str());
+        CKitPopupBar* popup = CreatePopupBarObject(&site);
+        popup->FillFromMenu(&menu);
+        return popup;
+    };
+
+    // The expand button runs from a click on it or from Down past the last item.
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "click" : "keys");
+        // Choosing marks a command used: each round starts from the same set.
+        site.GetOptions()->mapUsedCommands = {{101, TRUE}, {103, TRUE}};
+        CKitPopupBar* popup = makePopup({101, 102, 103, 104});
+        CRect rcCollapsed;
+        Script script;
+        script.Add(OnePopupShown);
+        script.Add([&] {
+            EXPECT_TRUE(popup->HasHiddenControls());
+            EXPECT_FALSE(popup->IsExpanded());
+            for (int id : {102, 104}) {
+                CKitControl* pControl = popup->GetControls()->FindById(id);
+                EXPECT_FALSE(pControl->IsVisible(0)) << id;
+                EXPECT_NE(pControl->GetHideFlags() & HideFlagRarelyUsed, 0u) << id;
+            }
+            CKitControl* expand = popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+            EXPECT_TRUE(expand != nullptr && expand->IsVisible(0) && expand->IsTemporary());
+            CRect rcClient;
+            popup->GetClientRect(&rcClient);
+            if (expand != nullptr) {
+                EXPECT_GT(expand->GetRect().top, popup->GetControls()->FindById(103)->GetRect().bottom - 1);
+                EXPECT_LE(expand->GetRect().bottom, rcClient.bottom);
+            }
+            popup->GetWindowRect(&rcCollapsed);
+            SaveScreenshot(popup->GetSafeHwnd(), "popup_collapsed");
+            if (byClick) {
+                QueueMouseClick(popup->GetSafeHwnd(), expand->GetRect().CenterPoint());
+            } else {
+                // 101, 103, then Down past the last item.
+                PressKey(VK_DOWN);
+                PressKey(VK_DOWN);
+                PressKey(VK_DOWN);
+            }
+            return true;
+        });
+        script.Add([&] {
+            if (!popup->IsExpanded())
+                return false;
+            EXPECT_FALSE(popup->HasHiddenControls());
+            EXPECT_TRUE(popup->GetControls()->FindById(102)->IsVisible(0));
+            EXPECT_TRUE(popup->GetControls()->FindById(104)->IsVisible(0));
+            CKitControl* expand = popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+            EXPECT_TRUE(expand == nullptr || !expand->IsVisible(0));
+            CRect rcExpanded;
+            popup->GetWindowRect(&rcExpanded);
+            EXPECT_GT(rcExpanded.Height(), rcCollapsed.Height());
+            SaveScreenshot(popup->GetSafeHwnd(), "popup_expanded");
+            if (byClick)
+                PlacePointer(kRestingPointer);
+            PressKey(VK_DOWN);
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+            return true;
+        });
+        EXPECT_EQ(showing(popup, script), 102);
+        popup->InternalRelease();
+    }
+
+    // With the option on, resting the pointer on the expand button expands.
+    site.GetOptions()->bShowFullAfterDelay = TRUE;
+    site.GetOptions()->mapUsedCommands = {{101, TRUE}, {103, TRUE}};
+    CKitPopupBar* hovered = makePopup({101, 102, 103, 104});
+    DWORD nHoverStart = 0;
+    Script hover;
+    hover.Add(OnePopupShown);
+    hover.Add([&] {
+        CKitControl* expand = hovered->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+        EXPECT_TRUE(expand != nullptr && !hovered->IsExpanded());
+        if (expand == nullptr)
+            return true;
+        PlacePointer(hovered->GetSafeHwnd(), expand->GetRect().CenterPoint());
+        nHoverStart = ::GetTickCount();
+        return true;
+    });
+    hover.Add([&] {
+        if (!hovered->IsExpanded())
+            return false;
+        // Not before the delay (less the timer's granularity).
+        EXPECT_GE(::GetTickCount() - nHoverStart, 850u);
+        EXPECT_TRUE(hovered->GetControls()->FindById(102)->IsVisible(0));
+        PlacePointer(kRestingPointer);
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(showing(hovered, hover), 0);
+    hovered->InternalRelease();
+
+    // Only rarely used items: all shown, no expand button.
+    site.GetOptions()->mapUsedCommands.clear();
+    CKitPopupBar* rare = makePopup({104, 105});
+    Script onlyRare;
+    onlyRare.Add(OnePopupShown);
+    onlyRare.Add([&] {
+        EXPECT_FALSE(rare->HasHiddenControls());
+        EXPECT_TRUE(rare->GetControls()->FindById(104)->IsVisible(0));
+        EXPECT_TRUE(rare->GetControls()->FindById(105)->IsVisible(0));
+        CKitControl* expand = rare->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+        EXPECT_TRUE(expand == nullptr || !expand->IsVisible(0));
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(showing(rare, onlyRare), 0);
+    rare->InternalRelease();
+}
+
+// A control that grows while its popup is open: the popup takes the new
+// size and keeps its top-left corner.
+TEST_F(PopupBarInputTest, AnOpenPopupResizedKeepsItsTopLeftCorner)
+{
+    CKitCommandBarSite site(frame);
+    CMenu menu;
+    ThreeItems(menu);
+    CKitPopupBar* popup = CreatePopupBarObject(&site);
+    popup->FillFromMenu(&menu);
+    CRect rcBefore;
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([&] {
+        popup->GetWindowRect(&rcBefore);
+        popup->GetControl(1)->SetCaption(L"A much longer caption than before");
+        popup->ResizePopupWindow();
+        CRect rcAfter;
+        popup->GetWindowRect(&rcAfter);
+        EXPECT_EQ(rcAfter.TopLeft(), rcBefore.TopLeft());
+        EXPECT_GT(rcAfter.Width(), rcBefore.Width());
+        EXPECT_EQ(rcAfter.Height(), rcBefore.Height());
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    script.Start();
+    EXPECT_EQ(TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame), 0);
+    script.Stop();
+    EXPECT_TRUE(script.Finished());
+    popup->InternalRelease();
+}

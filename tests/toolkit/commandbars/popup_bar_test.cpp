@@ -1,7 +1,7 @@
 // Popup bars without input: filling a bar from a menu (groups, breaks,
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
-// window (class, styles, no activation).
+// window (class, styles, no activation), and where its resize grip answers.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -293,6 +293,34 @@ TEST(PopupBarWindow, RegistersItsClassAndNeverTakesActivation)
     EXPECT_EQ(popup->GetSafeHwnd(), hWnd);
     popup->InternalRelease();
     EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+// Where the resize grip answers: the whole strip for a height-only grip,
+// only the square at its right end for the others, nothing without a grip.
+TEST(PopupBarResizeGrip, TheGripIsTheStripOrTheSquareAtItsRightEnd)
+{
+    CKitPopupBar* popup = NewPopup();
+    struct Row {
+        int kind;
+        CRect strip;
+        CPoint point;
+        BOOL hit;
+    };
+    const Row rows[] = {
+        {2, CRect(0, 100, 120, 108), CPoint(5, 104), TRUE},       // height only: anywhere on the strip
+        {2, CRect(0, 100, 120, 108), CPoint(5, 99), FALSE},       // above it
+        {3, CRect(0, 100, 120, 111), CPoint(5, 105), FALSE},      // left of the square
+        {3, CRect(0, 100, 120, 111), CPoint(109, 105), TRUE},     // the square's left edge
+        {1, CRect(0, 100, 120, 111), CPoint(108, 105), FALSE},    // just left of it
+        {0, CRect(0, 100, 120, 111), CPoint(115, 105), FALSE},    // no grip
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        popup->m_nResizeGripKind = row.kind;
+        popup->m_rcResizeGripper = row.strip;
+        EXPECT_EQ(popup->HitResizeGrip(row.point), row.hit) << row.point.x << "," << row.point.y;
+    }
+    popup->InternalRelease();
 }
 
 } // namespace
