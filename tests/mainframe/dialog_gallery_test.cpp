@@ -401,9 +401,10 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
             delete dialog;
     }
     for (const CoveredTemplate& covered : kCovered) {
-        if (covered.shownInside)
+        if (covered.shownInside) {
             EXPECT_TRUE(pages.count(covered.templateId)) << "page " << covered.templateId << " was not seen inside "
                                                          << covered.shownInside;
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST_F(ToolBarLayoutTest, ExpandButtonAppearsOnlyWhenControlsAreHiddenByWrap)
     EXPECT_GT(expand->GetRect().Width(), 0);
     // Every control still shown ends before the expand button.
     for (int i = 0; i < 3; ++i) {
-        if (bar->GetControl(i)->GetHideFlags() == 0)
+        if (bar->GetControl(i)->GetHideFlags() == 0) {
             EXPECT_LE(bar->GetControl(i)->GetRect().right, expand->GetRect().left);
+        }
     }
 
     // Widening again hides the button.
@@ -243,8 +244,9 @@ TEST_F(ToolBarLayoutTest, ToolHitTestNamesTheControlUnderThePoint)
     EXPECT_EQ(info.hwnd, bar->GetSafeHwnd());
     EXPECT_EQ(CRect(info.rect), second->GetRect());
     EXPECT_EQ(info.uId, 48991u);
-    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
+    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW) {
         EXPECT_STREQ(info.lpszText, L"Save the layout");
+    }
 
     // No text, or no control under the point: no tool.
     EXPECT_EQ(bar->OnToolHitTest(bar->GetControl(0)->GetRect().CenterPoint(), &info), -1);

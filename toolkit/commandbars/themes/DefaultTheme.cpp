@@ -208,8 +208,8 @@ CSize CKitDefaultTheme::DrawCommandListItem(CDC* pDC, CKitControl* pControl, CRe
 {
     CKitCommandBar* pBar = pControl->GetParent();
     const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
-    const int c = std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4);
-    const int h = std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6);
+    const CSize szItem = CommandListItemSize(pControl);
+    const int c = szItem.cx, h = szItem.cy;
     if (!bDraw)
         return CSize(c, h);
     const int type = pControl->GetType();
@@ -503,8 +503,5 @@ void CKitDefaultTheme::DrawEditSpinButtons(CDC* pDC, CKitControlEdit* pEdit)
     }
     // Triangles 5 px wide and 3 px high, centred in their halves.
     const COLORREF clr = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    const CPoint up = rcUp.CenterPoint(), down = rcDown.CenterPoint();
-    ::DrawTriangle(pDC, CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), CPoint(up.x, up.y - 1), clr);
-    ::DrawTriangle(pDC, CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1), CPoint(down.x, down.y + 1),
-        clr);
+    DrawSpinArrows(pDC, rcUp, rcDown, clr);
 }

@@ -509,10 +509,7 @@ CSize CKitOfficeTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bD
             pDC->Draw3dRect(rc, field, field);
         }
         const COLORREF clr = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-        const CPoint up = rcUp.CenterPoint(), down = rcDown.CenterPoint();
-        ::DrawTriangle(pDC, CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), CPoint(up.x, up.y - 1), clr);
-        ::DrawTriangle(pDC, CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1),
-            CPoint(down.x, down.y + 1), clr);
+        DrawSpinArrows(pDC, rcUp, rcDown, clr);
     }
     DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
     return CSize(0, 0);
@@ -523,8 +520,8 @@ CSize CKitOfficeTheme::DrawCommandListItem(CDC* pDC, CKitControl* pControl, CRec
 {
     CKitCommandBar* pBar = pControl->GetParent();
     const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
-    const int c = std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4);
-    const int h = std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6);
+    const CSize szItem = CommandListItemSize(pControl);
+    const int c = szItem.cx, h = szItem.cy;
     if (!bDraw)
         return CSize(c, h);
     const BOOL bEnabled = TRUE;

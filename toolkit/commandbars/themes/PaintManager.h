@@ -286,6 +286,11 @@ public:
 
 protected:
     BOOL ClearTypeApplies() const;
+    // The image cell width and the item height of a command-list item.
+    CSize CommandListItemSize(CKitControl* pControl) const;
+    // The small up and down triangles of an edit's spin buttons, centred in
+    // their halves.
+    static void AFXAPI DrawSpinArrows(CDC* pDC, const CRect& rcUp, const CRect& rcDown, COLORREF clr);
     // The 8-point "Marlett" font of glyph controls.
     static void AFXAPI CreateGlyphFont(CDC* pDC, CFont& font);
     static CString AFXAPI VerticalFaceName(BOOL bPreferOffice);

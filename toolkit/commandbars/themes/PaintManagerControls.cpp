@@ -1,7 +1,8 @@
 // PaintManagerControls.cpp: how the paint manager measures and draws a
 // control — the dispatcher, tool-bar and popup-bar controls, captions beside
 // and below images, two-line captions, split buttons, check boxes and radio
-// buttons, edit and combo fields, glyph controls and drop-down arrows. The
+// buttons, edit and combo fields, glyph controls and drop-down arrows, and
+// the parts the themes share (command-list cells, spin arrows). The
 // same code measures (bDraw FALSE) and paints.
 #include "toolkit/commandbars/themes/PaintManager.h"
 
@@ -692,4 +693,22 @@ void CKitPaintManager::DrawDropDownArrow(CDC* pDC, CKitControl* /*pControl*/, CP
         ::DrawTriangle(pDC, CPoint(pt.x + 2, pt.y - 2), CPoint(pt.x + 2, pt.y + 2), CPoint(pt.x, pt.y), clr);
     else
         ::DrawTriangle(pDC, CPoint(pt.x - 2, pt.y - 1), CPoint(pt.x + 2, pt.y - 1), CPoint(pt.x, pt.y + 1), clr);
+}
+
+// ---- parts the themes share ----
+
+CSize CKitPaintManager::CommandListItemSize(CKitControl* pControl) const
+{
+    CKitCommandBar* pBar = pControl->GetParent();
+    const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
+    return CSize(std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4),
+        std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6));
+}
+
+void AFXAPI CKitPaintManager::DrawSpinArrows(CDC* pDC, const CRect& rcUp, const CRect& rcDown, COLORREF clr)
+{
+    const CPoint up = rcUp.CenterPoint(), down = rcDown.CenterPoint();
+    ::DrawTriangle(pDC, CPoint(up.x - 2, up.y + 1), CPoint(up.x + 2, up.y + 1), CPoint(up.x, up.y - 1), clr);
+    ::DrawTriangle(pDC, CPoint(down.x - 2, down.y - 1), CPoint(down.x + 2, down.y - 1), CPoint(down.x, down.y + 1),
+        clr);
 }
