@@ -240,10 +240,10 @@ void CKitOffice2003Theme::DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr)
     pDC->FillSolidRect(rc.left + 3, rc.bottom - 1, rc.Width() - 6, 1, clr);
     pDC->FillSolidRect(rc.left, rc.top + 3, 1, rc.Height() - 6, clr);
     pDC->FillSolidRect(rc.right - 1, rc.top + 3, 1, rc.Height() - 6, clr);
+    // share / 255 of the frame colour over what is there, as the blend's
+    // per-mille amount (60 and 120 give 235 and 470, both read as per mille).
     auto blend = [&](int x, int y, int share) {
-        pDC->SetPixel(x, y, CKitColorManager::BlendColors(clr, pDC->GetPixel(x, y), share * 1000 / 255 < 100
-                                                                                          ? share * 100 / 255
-                                                                                          : share * 1000 / 255));
+        pDC->SetPixel(x, y, CKitColorManager::BlendColors(clr, pDC->GetPixel(x, y), share * 1000 / 255));
     };
     const int l = rc.left, t = rc.top, r = rc.right - 1, b = rc.bottom - 1;
     const int sx[4] = {1, -1, 1, -1}, sy[4] = {1, 1, -1, -1};
