@@ -166,8 +166,10 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
         ::GetWindowRect(panel, &window);
         EXPECT_EQ(692, window.right - window.left);  // 3U
         EXPECT_EQ(187, window.bottom - window.top);
-        testsupport::WindowPixels pixels = testsupport::CaptureClient(panel);
+        // Saving the screenshot first finishes the panel's pending paints, so
+        // the capture reads the drawn picture.
         testsupport::SaveScreenshot(panel, "chassis_wall2x2");
+        testsupport::WindowPixels pixels = testsupport::CaptureClient(panel);
         const MachinePanelInfo info = GetMachinePanelTool()->GetPanelInfo();
         const PanelRect area = MachinePanelSlotArea(info.chassisCode, {0, 0, client.right, client.bottom});
         auto centre = [&](int slot) {
