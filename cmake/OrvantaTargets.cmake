@@ -18,7 +18,7 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # tests that open windows: ./test runs them under Xvfb when there is no screen,
 # and they keep the shared pointer parked. SERIAL tests run alone (they move
 # the real pointer or press real keys), as do DISPLAY programs built from an
-# *_input_test.cpp and the single tests ORVANTA_FOCUS_TESTS names.
+# *_input_test.cpp and the single tests ORVANTA_ALONE_TESTS names.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
@@ -61,7 +61,7 @@ if(@name@_TESTS)
         RUN_SERIAL @A_SERIAL@
         ENVIRONMENT [=[@environment@]=])
     foreach(test IN LISTS @name@_TESTS)
-        if(test MATCHES [=[@ORVANTA_FOCUS_TESTS@]=])
+        if(test MATCHES [=[@ORVANTA_ALONE_TESTS@]=])
             set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
         endif()
     endforeach()
