@@ -255,8 +255,10 @@ void CKitMenuBar::CControlMDISysMenuPopup::SetSysMenu(HWND hWndChild, HMENU hMen
                 pControl->SetDescription(strPrompt);
             if (i == nDefault)
                 pControl->SetDefaultItem(TRUE);
+            // A greyed item cannot be chosen either (the system greys its
+            // commands with MF_GRAYED alone).
             const UINT nState = ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
-            pControl->SetEnabled((nState & MF_DISABLED) == 0);
+            pControl->SetEnabled((nState & (MF_DISABLED | MF_GRAYED)) == 0);
         } else {
             pControl = pControls->AddMenuItem(CMenu::FromHandle(hMenu), i);
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/app/FrameIds.h"
@@ -14,7 +15,6 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/tracking_fixture.h"
 #include "toolkit/commandbars/KitMenuBar.h"
-#include "toolkit/commandbars/themes/PaintManager.h"
 
 namespace {
 
@@ -94,8 +94,13 @@ protected:
             style, 0};
         return reinterpret_cast<HWND>(::SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     }
-    // Runs the refresh the MDI messages posted.
-    void Settle() { testsupport::PumpMessages(); }
+    // Runs the refresh the MDI messages posted, then the frame's layout
+    // (the site leaves it to the frame until bars dock in dock bars).
+    void Settle()
+    {
+        testsupport::PumpMessages();
+        frame->RecalcLayout();
+    }
 
     HostFrame* frame = new HostFrame();
     HMENU frameMenu = nullptr;
@@ -203,11 +208,11 @@ TEST_F(MenuBarTest, AMaximisedChildGetsTheButtonsItsStyleAllows)
     Load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bar->SetFlags(c.barFlags, 0xFFFFFFFF & ~0x5Fu);
+        bar->SetFlags(0, ~0x5Fu);
+        bar->SetFlags(c.barFlags);
         HWND child = NewChild(c.style);
         ASSERT_NE(nullptr, child);
         Settle();
-        EXPECT_EQ((std::vector<int>{48730 - 48730 + 0}).size(), 1u);
         EXPECT_EQ(3, bar->GetControlCount()) << "a restored child has no buttons";
 
         ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
@@ -400,7 +405,7 @@ TEST_F(MenuBarTest, ResetReloadsTheCurrentMenuAndKeepsTheChildButtons)
     Settle();
     bar->GetControls()->Remove(0);
     bar->ResetToOriginal(FALSE);
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 9153, 9152, 9151}).size(), static_cast<size_t>(bar->GetControlCount()));
+    EXPECT_EQ(6, bar->GetControlCount());
     EXPECT_STREQ(L"&File", bar->GetControl(0)->GetCaption().GetString());
     EXPECT_EQ(KIT_ID_MENUBAR_CLOSE, bar->GetControl(5)->GetId());
 }
@@ -429,21 +434,31 @@ TEST_F(MenuBarTest, LooksLikeAMenuWithTheChildsButtonsAtTheRight)
     testsupport::SaveScreenshot(frame->m_hWnd, "menu_bar_mdi");
 
     const testsupport::WindowPixels pixels = testsupport::CaptureClient(bar->m_hWnd);
-    CKitPaintManager* paint = bar->GetPaintManager();
-    const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
+    // Ink: the items' text and the buttons' glyphs (the thin minimise bar
+    // is smoothed to grey), well apart from the bar's light face.
+    auto dark = [&pixels](const CRect& area) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(area.top)); y < area.bottom && y < pixels.height; ++y)
+            for (int x = std::max(0, static_cast<int>(area.left)); x < area.right && x < pixels.width; ++x) {
+                const COLORREF c = pixels.ColorAt(x, y);
+                n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200;
+            }
+        return n;
+    };
     CRect rcBar;
     bar->GetClientRect(&rcBar);
-    // Each menu item and each glyph shows text-coloured pixels; the gap
-    // between the last item and the buttons shows none.
+    ASSERT_EQ(6, bar->GetControlCount());
     for (int i = 0; i < bar->GetControlCount(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GT(pixels.CountColor(bar->GetControl(i)->GetRect(), text), 4);
+        EXPECT_GE(dark(bar->GetControl(i)->GetRect()), 6);
     }
-    const CRect gap(bar->GetControl(2)->GetRect().right + 2, 0, bar->GetControl(3)->GetRect().left - 2,
-        rcBar.bottom);
+    // The buttons sit in the bar's last 60 pixels, nothing dark between
+    // the last item and them.
+    EXPECT_GE(bar->GetControl(3)->GetRect().left, rcBar.right - 60);
+    const CRect gap(bar->GetControl(2)->GetRect().right + 2, bar->GetControl(2)->GetRect().top,
+        bar->GetControl(3)->GetRect().left - 2, bar->GetControl(2)->GetRect().bottom);
     ASSERT_GT(gap.Width(), 100);
-    EXPECT_EQ(0, pixels.CountColor(gap, text));
-    ASSERT_NE(nullptr, paint);
+    EXPECT_EQ(0, dark(gap));
 }
 
 } // namespace
