@@ -26,6 +26,7 @@ class MenuBarTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        InstallPopupBarFactory();  // sub-menus open popup bars
         ASSERT_TRUE(frame->Create(nullptr, L"menu bar", WS_POPUP | WS_VISIBLE, CRect(40, 40, 680, 440)));
         frameMenu = ::CreateMenu();
         ::AppendMenuW(frameMenu, MF_STRING, 1, L"&Old");

@@ -113,6 +113,19 @@ TEST_F(MenuBarTest, AltAlonePutsTheShownBarInTrackingWithItsFirstItemHot)
     }
 }
 
+TEST_F(MenuBarTest, AnAccessKeyOpensTheMenuOfTheSitesMenuBar)
+{
+    Load();
+    EXPECT_FALSE(site->OnSystemKey('E'));  // the site has no menu bar yet
+    bar->InternalAddRef();
+    site->AddBar(bar);
+    ASSERT_EQ(bar, site->GetMenuBar());
+    EXPECT_TRUE(site->OnSystemKey('E'));
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_EQ(1, bar->GetHotIndex());
+    EXPECT_EQ(1, bar->GetPopupedIndex());
+}
+
 TEST_F(MenuBarTest, AMaximisedChildGetsTheButtonsItsStyleAllows)
 {
     const DWORD full = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
