@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
+#include "res/toolkit_ids.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -322,6 +323,7 @@ BOOL CKitMenuBar::LoadMenuBar(UINT nMenuId)
     if (m_hWndMdiClient != nullptr)
         CKitHookManager::Instance().SetHook(m_hWndMdiClient, this);
 
+    // The toolkit's bitmap of the system commands' icons (16 x 16 each).
     if (CKitCommandBarSite* pSite = GetSite()) {
         const UINT commands[] = {SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE};
         if (CKitImageManager* pImageManager = pSite->GetImageManager())

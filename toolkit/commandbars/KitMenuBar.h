@@ -33,10 +33,6 @@ const DWORD KIT_MENUBAR_SHOWSYSICON = 0x2000; // the child's system-menu icon
 // the MDI messages that changed it have settled.
 const UINT_PTR KIT_TIMER_MDIREFRESH = 12223;
 
-// The toolkit bitmap with the system commands' icons (restore, minimise,
-// maximise, close; 16 x 16 each).
-const UINT KIT_IDB_MDIICONS = 9102;
-
 // Sent to an MDI child for the icon of its system-menu control (an HICON
 // answer, 0 for none).
 #ifndef WM_CMDBAR_GETWINDOWICON

@@ -13,6 +13,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/menu_bar_fixture.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ TEST_F(MenuBarTest, IsAMenuBarOfTheMenuThatTakesTheFramesMenuWhileItLives)
     EXPECT_EQ(kFrameMenu, bar->GetDefaultMenuId());
     EXPECT_EQ(kFrameMenu, bar->GetCurrentMenuId());
     EXPECT_EQ(frame, bar->GetMdiFrame());
+    // The system commands got their icons from the toolkit's bitmap.
+    for (UINT command : {SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
+        EXPECT_NE(nullptr, site->GetImageManager()->GetImage(command, 16)) << command;
 
     // A second load keeps the frame's own menu as the one to give back.
     ASSERT_TRUE(bar->LoadMenuBar(kWallMenu));
