@@ -314,14 +314,8 @@ BOOL CKitMenuBar::LoadMenuBar(UINT nMenuId)
     m_nDefaultMenuId = nMenuId;
     m_nCurrentMenuId = nMenuId;
 
-    CWnd* pSiteWindow = GetSiteWindow();
-    const HWND hWndSite = SafeHwnd(pSiteWindow);
-    m_hWndMdiClient = hWndSite != nullptr ? ::FindWindowExW(hWndSite, nullptr, L"MDIClient", nullptr) : nullptr;
-    m_pMdiFrame = m_hWndMdiClient != nullptr ? pSiteWindow : nullptr;
-    if (hWndSite != nullptr)
-        CKitHookManager::Instance().SetHook(hWndSite, this);
-    if (m_hWndMdiClient != nullptr)
-        CKitHookManager::Instance().SetHook(m_hWndMdiClient, this);
+    HookSiteWindows();
+    const HWND hWndSite = SafeHwnd(GetSiteWindow());
 
     // The toolkit's bitmap of the system commands' icons (16 x 16 each).
     if (CKitCommandBarSite* pSite = GetSite()) {
@@ -336,6 +330,18 @@ BOOL CKitMenuBar::LoadMenuBar(UINT nMenuId)
         ::SetMenu(hWndSite, nullptr);
     }
     return TRUE;
+}
+
+void CKitMenuBar::HookSiteWindows()
+{
+    CWnd* pSiteWindow = GetSiteWindow();
+    const HWND hWndSite = SafeHwnd(pSiteWindow);
+    m_hWndMdiClient = hWndSite != nullptr ? ::FindWindowExW(hWndSite, nullptr, L"MDIClient", nullptr) : nullptr;
+    m_pMdiFrame = m_hWndMdiClient != nullptr ? pSiteWindow : nullptr;
+    if (hWndSite != nullptr)
+        CKitHookManager::Instance().SetHook(hWndSite, this);
+    if (m_hWndMdiClient != nullptr)
+        CKitHookManager::Instance().SetHook(m_hWndMdiClient, this);
 }
 
 void CKitMenuBar::RestoreFrameMenu()

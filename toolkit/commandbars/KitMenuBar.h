@@ -156,6 +156,9 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
+    // The MDI frame (the site window when it has an MDI client) is found
+    // and the site window and its MDI client are watched.
+    void HookSiteWindows();
     // A new frame menu (WM_MDISETMENU): the active document's menu id
     // chooses the control set.
     void OnFrameSetMenu(HMENU hMenu);

@@ -12,8 +12,6 @@
 
 namespace menubartest {
 
-using trackingtest::HostFrame;
-
 const UINT kFrameMenu = 48730;
 const UINT kWallMenu = 48740;
 
@@ -22,12 +20,15 @@ inline LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     return ::DefMDIChildProcW(hWnd, message, wParam, lParam);
 }
 
-class MenuBarTest : public testing::Test {
+// The tracking fixture's frame, site and clean-up, with the frame's own
+// menu, an MDI client and a menu bar (the fixture's bar) at the top.
+class MenuBarTest : public trackingtest::TrackingFixture {
 protected:
     void SetUp() override
     {
         InstallPopupBarFactory();  // sub-menus open popup bars
-        ASSERT_TRUE(frame->Create(nullptr, L"menu bar", WS_POPUP | WS_VISIBLE, CRect(40, 40, 680, 440)));
+        TrackingFixture::SetUp();
+        ::MoveWindow(frame->m_hWnd, 40, 40, 640, 400, TRUE);
         frameMenu = ::CreateMenu();
         ::AppendMenuW(frameMenu, MF_STRING, 1, L"&Old");
         ::SetMenu(frame->m_hWnd, frameMenu);
@@ -42,23 +43,18 @@ protected:
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = L"MenuBarMdiChild";
         ::RegisterClassW(&wc);
-        site = new CKitCommandBarSite(frame);
         bar = static_cast<CKitMenuBar*>(RUNTIME_CLASS(CKitMenuBar)->CreateObject());
+        TrackingFixture::bar = bar;  // released by the fixture
         bar->SetSite(site);
         bar->SetPositionValue(barTop);
         ASSERT_TRUE(bar->CreateToolBarWindow(frame, FALSE));
-        ::SetForegroundWindow(frame->m_hWnd);
-        ::SetFocus(frame->m_hWnd);
     }
-    void TearDown() override
+    // The bar goes before the fixture's clean-up.
+    void ReleaseBar()
     {
-        CKitMouseManager::GetInstance()->CloseAllTracked();
-        if (bar != nullptr) {
-            bar->DestroyWindow();
-            bar->InternalRelease();
-        }
-        frame->DestroyWindow();
-        site->InternalRelease();
+        bar->InternalRelease();
+        bar = nullptr;
+        TrackingFixture::bar = nullptr;
     }
     void Load()
     {
@@ -79,10 +75,8 @@ protected:
         frame->RecalcLayout();
     }
 
-    HostFrame* frame = new HostFrame();
     HMENU frameMenu = nullptr;
     HWND client = nullptr;
-    CKitCommandBarSite* site = nullptr;
     CKitMenuBar* bar = nullptr;
 };
 

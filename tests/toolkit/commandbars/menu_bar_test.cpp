@@ -64,8 +64,7 @@ TEST_F(MenuBarTest, IsAMenuBarOfTheMenuThatTakesTheFramesMenuWhileItLives)
 TEST_F(MenuBarTest, ReleasingTheBarGivesTheMenuBackToo)
 {
     Load();
-    bar->InternalRelease();  // its window goes with it
-    bar = nullptr;
+    ReleaseBar();  // its window goes with it
     EXPECT_EQ(frameMenu, ::GetMenu(frame->m_hWnd));
 }
 
