@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ui/Menu.h"
@@ -365,41 +366,49 @@ TEST_F(MenuBarTest, ACloneCarriesTheDefaultMenuAndTheDocumentMenus)
     clone->InternalRelease();
 }
 
-TEST_F(MenuBarTest, LooksLikeAMenuWithTheChildsButtonsAtTheRight)
+TEST_F(MenuBarTest, LooksLikeAMenuWithTheChildsIconAndButtons)
 {
     Load();
+    bar->SetFlags(KIT_MENUBAR_SHOWSYSICON);
     HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Lobby wall");
     ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
     Settle();
     ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     testsupport::SaveScreenshot(frame->m_hWnd, "menu_bar_mdi");
 
+    // The icon, three items, minimise, restore, close.
+    ASSERT_EQ((std::vector<int>{KIT_ID_MENUBAR_SYSMENU, -1, -1, -1, 9153, 9152, 9151}).size(),
+        static_cast<size_t>(bar->GetControlCount()));
+    ASSERT_EQ(KIT_ID_MENUBAR_SYSMENU, bar->GetControl(0)->GetId());
+    const CRect items(bar->GetControl(1)->GetRect().TopLeft(), bar->GetControl(3)->GetRect().BottomRight());
+    const CRect buttons(bar->GetControl(4)->GetRect().TopLeft(), bar->GetControl(6)->GetRect().BottomRight());
+    CRect rcBar;
+    bar->GetClientRect(&rcBar);
+    EXPECT_LE(bar->GetControl(0)->GetRect().right, items.left);
+    EXPECT_GE(buttons.left, rcBar.right - 60);
+    const CRect gap(items.right + 2, items.top, buttons.left - 2, items.bottom);
+    ASSERT_GT(gap.Width(), 100);
+
+    // Ink: whatever stands apart from the bar's face, sampled in the gap
+    // between the last item and the buttons (the thin minimise bar is
+    // smoothed to grey, the icon is in colour).
     const testsupport::WindowPixels pixels = testsupport::CaptureClient(bar->m_hWnd);
-    // Ink: the items' text and the buttons' glyphs (the thin minimise bar
-    // is smoothed to grey), well apart from the bar's light face.
-    auto dark = [&pixels](const CRect& area) {
+    const COLORREF face = pixels.ColorAt(gap.CenterPoint().x, gap.CenterPoint().y);
+    auto ink = [&pixels, face](const CRect& area) {
         int n = 0;
         for (int y = std::max(0, static_cast<int>(area.top)); y < area.bottom && y < pixels.height; ++y)
             for (int x = std::max(0, static_cast<int>(area.left)); x < area.right && x < pixels.width; ++x) {
                 const COLORREF c = pixels.ColorAt(x, y);
-                n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200;
+                n += std::abs(GetRValue(c) - GetRValue(face)) + std::abs(GetGValue(c) - GetGValue(face)) +
+                    std::abs(GetBValue(c) - GetBValue(face)) > 120;
             }
         return n;
     };
-    CRect rcBar;
-    bar->GetClientRect(&rcBar);
-    ASSERT_EQ(6, bar->GetControlCount());
     for (int i = 0; i < bar->GetControlCount(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GE(dark(bar->GetControl(i)->GetRect()), 6);
+        EXPECT_GE(ink(bar->GetControl(i)->GetRect()), 6);
     }
-    // The buttons sit in the bar's last 60 pixels, nothing dark between
-    // the last item and them.
-    EXPECT_GE(bar->GetControl(3)->GetRect().left, rcBar.right - 60);
-    const CRect gap(bar->GetControl(2)->GetRect().right + 2, bar->GetControl(2)->GetRect().top,
-        bar->GetControl(3)->GetRect().left - 2, bar->GetControl(2)->GetRect().bottom);
-    ASSERT_GT(gap.Width(), 100);
-    EXPECT_EQ(0, dark(gap));
+    EXPECT_EQ(0, ink(gap));
 }
 
 } // namespace
