@@ -411,4 +411,32 @@ TEST_F(MenuBarTest, LooksLikeAMenuWithTheChildsIconAndButtons)
     EXPECT_EQ(0, ink(gap));
 }
 
+TEST_F(MenuBarTest, TheSystemMenuOpensWithTheCommandsIcons)
+{
+    Load();
+    bar->SetFlags(KIT_MENUBAR_SHOWSYSICON);
+    HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Lobby wall");
+    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    Settle();
+    ASSERT_EQ(KIT_ID_MENUBAR_SYSMENU, bar->GetControl(0)->GetId());
+    bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    bar->SetPopupedIndex(0, TRUE);
+    CKitCommandBar* menu = bar->GetControl(0)->GetCommandBar();
+    ASSERT_TRUE(menu != nullptr && menu->GetSafeHwnd() != nullptr && menu->IsWindowVisible());
+    testsupport::PumpMessages();
+    testsupport::SaveScreenshot(menu->m_hWnd, "menu_bar_system_menu");
+
+    // The restore and close rows show their icons from the toolkit's
+    // bitmap: black ink in the icon column.
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(menu->m_hWnd);
+    for (int id : {SC_RESTORE, SC_CLOSE}) {
+        SCOPED_TRACE(id);
+        CKitControl* row = menu->GetControls()->FindById(id);
+        ASSERT_NE(nullptr, row);
+        CRect icon = row->GetRect();
+        icon.right = icon.left + icon.Height();
+        EXPECT_GE(pixels.CountColor(icon, RGB(0, 0, 0)), 10);
+    }
+}
+
 } // namespace
