@@ -299,6 +299,22 @@ TEST_F(MenuBarTest, DocumentMenusSwitchTheWholeControlSet)
     EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
 }
 
+TEST_F(MenuBarTest, ASwitchClosesThePopupOfTheControlsItTakesAway)
+{
+    Load();
+    bar->InternalAddRef();
+    site->AddBar(bar);
+    ASSERT_TRUE(site->OnSystemKey('E'));
+    CKitControl* edit = bar->GetControl(1);
+    ASSERT_TRUE(edit->IsPopupOpen());
+    CMenu wallMenu;
+    ASSERT_TRUE(wallMenu.LoadMenu(kWallMenu));
+    bar->SwitchMDIMenu(kWallMenu, &wallMenu);
+    EXPECT_FALSE(edit->IsPopupOpen());
+    EXPECT_EQ(-1, bar->GetPopupedIndex());
+    EXPECT_EQ(-1, bar->GetHotIndex());
+}
+
 TEST_F(MenuBarTest, WithoutQuickCustomizeADocumentMenuReloadsTheBar)
 {
     Load();
