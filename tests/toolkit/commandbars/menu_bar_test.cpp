@@ -203,6 +203,16 @@ TEST_F(MenuBarTest, ButtonsStandAtTheRightEndAndSendTheirCommandsToTheChild)
     Settle();
     EXPECT_FALSE(::IsWindow(child));
     EXPECT_EQ(3, bar->GetControlCount());
+
+    // Without an MDI client the next refresh removes the buttons.
+    child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    Settle();
+    ASSERT_EQ(6, bar->GetControlCount());
+    ::DestroyWindow(client);
+    ::PostMessageW(bar->m_hWnd, WM_TIMER, KIT_TIMER_MDIREFRESH, 0);
+    Settle();
+    EXPECT_EQ(3, bar->GetControlCount());
 }
 
 TEST_F(MenuBarTest, TheSystemMenuPopupShowsTheChildsOwnMenu)
@@ -296,6 +306,11 @@ TEST_F(MenuBarTest, DocumentMenusSwitchTheWholeControlSet)
     site->SetCurrentDocTemplate(0);
     ::SendMessageW(client, WM_MDISETMENU, 0, 0);
     EXPECT_EQ(kWallMenu, bar->GetCurrentMenuId());
+    EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
+
+    // A hidden bar still keeps the frame without a menu of its own.
+    bar->SetVisible(FALSE);
+    ::SendMessageW(client, WM_MDISETMENU, reinterpret_cast<WPARAM>(wallMenu.GetSafeHmenu()), 0);
     EXPECT_EQ(nullptr, ::GetMenu(frame->m_hWnd));
 }
 
