@@ -67,6 +67,14 @@ protected:
             style, 0};
         return reinterpret_cast<HWND>(::SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     }
+    // A child with every box, maximised, the refresh run.
+    HWND NewMaximisedChild(const wchar_t* title = L"Wall 1")
+    {
+        HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE, title);
+        ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+        Settle();
+        return child;
+    }
     // Runs the refresh the MDI messages posted, then the frame's layout
     // (the site leaves it to the frame until bars dock in dock bars).
     void Settle()

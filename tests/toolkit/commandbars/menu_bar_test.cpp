@@ -179,9 +179,7 @@ TEST_F(MenuBarTest, AMaximisedChildGetsTheButtonsItsStyleAllows)
 TEST_F(MenuBarTest, ButtonsStandAtTheRightEndAndSendTheirCommandsToTheChild)
 {
     Load();
-    HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    Settle();
+    HWND child = NewMaximisedChild();
     ASSERT_EQ(6, bar->GetControlCount());
     CRect rcBar;
     bar->GetClientRect(&rcBar);
@@ -205,9 +203,7 @@ TEST_F(MenuBarTest, ButtonsStandAtTheRightEndAndSendTheirCommandsToTheChild)
     EXPECT_EQ(3, bar->GetControlCount());
 
     // Without an MDI client the next refresh removes the buttons.
-    child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    Settle();
+    child = NewMaximisedChild();
     ASSERT_EQ(6, bar->GetControlCount());
     ::DestroyWindow(client);
     ::PostMessageW(bar->m_hWnd, WM_TIMER, KIT_TIMER_MDIREFRESH, 0);
@@ -373,9 +369,7 @@ TEST_F(MenuBarTest, ACustomizedDefaultMenuIsWorthSavingBesideUnchangedDocumentMe
 TEST_F(MenuBarTest, ResetReloadsTheCurrentMenuAndKeepsTheChildButtons)
 {
     Load();
-    HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    Settle();
+    NewMaximisedChild();
     bar->GetControls()->Remove(0);
     bar->ResetToOriginal(FALSE);
     EXPECT_EQ(6, bar->GetControlCount());
@@ -401,9 +395,7 @@ TEST_F(MenuBarTest, LooksLikeAMenuWithTheChildsIconAndButtons)
 {
     Load();
     bar->SetFlags(KIT_MENUBAR_SHOWSYSICON);
-    HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Lobby wall");
-    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    Settle();
+    NewMaximisedChild(L"Lobby wall");
     ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     testsupport::SaveScreenshot(frame->m_hWnd, "menu_bar_mdi");
 
@@ -446,9 +438,7 @@ TEST_F(MenuBarTest, TheSystemMenuOpensWithTheCommandsIcons)
 {
     Load();
     bar->SetFlags(KIT_MENUBAR_SHOWSYSICON);
-    HWND child = NewChild(WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Lobby wall");
-    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    Settle();
+    NewMaximisedChild(L"Lobby wall");
     ASSERT_EQ(KIT_ID_MENUBAR_SYSMENU, bar->GetControl(0)->GetId());
     bar->SetTrackingMode(trackingOn, FALSE, TRUE);
     bar->SetPopupedIndex(0, TRUE);
