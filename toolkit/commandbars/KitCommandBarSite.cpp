@@ -426,6 +426,14 @@ BOOL CKitCommandBarSite::TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirecti
     return TRUE;
 }
 
+CKitCommandBar* CKitCommandBarSite::GetMenuBar() const
+{
+    for (CKitCommandBar* pBar : m_arrBars)
+        if (pBar->GetType() == barTypeMenuBar)
+            return pBar;
+    return nullptr;
+}
+
 void CKitCommandBarSite::ToggleBarVisible(int nIndex)
 {
     CKitCommandBar* pBar = GetAt(nIndex);

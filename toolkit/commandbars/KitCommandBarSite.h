@@ -75,7 +75,8 @@ public:
     ~CKitCommandBarSite() override;
 
     // Overridables the bars call.
-    virtual CKitCommandBar* GetMenuBar() const { return nullptr; }
+    // The first of the site's bars that is a menu bar (null without one).
+    virtual CKitCommandBar* GetMenuBar() const;
     virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
     virtual BOOL IsCommandTracked(UINT nId) const { return nId != 0; }
     virtual BOOL IsControlRarelyUsed(CKitControl* pControl) const;
