@@ -29,6 +29,7 @@ CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
 
 CKitCommandBarSite::~CKitCommandBarSite()
 {
+    HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     for (CKitCommandBar* pBar : m_arrBars)
         pBar->InternalRelease();
