@@ -325,6 +325,8 @@ void CKitControlWorkspaceActions::OnCalcDynamicItems(DWORD /*dwMode*/)
         if (!pClient->IsActionAvailable(nId))
             continue;
         CKitControl* pEntry = InsertEntry(m_pControls, new CKitControlButton(), int(nId), nullptr, nIndex++);
+        if (pEntry->GetCaption().IsEmpty())
+            pEntry->SetCaption(CKitTabClientWnd::GetActionCaption(nId));
         if (pFirst == nullptr)
             pFirst = pEntry;
     }

@@ -15,8 +15,7 @@
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
-#include "toolkit/controls/KitTabAppearanceSet.h"
-#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ResourceManager.h"
 
 namespace {
 
@@ -712,6 +711,21 @@ LRESULT CKitTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- group actions ----
 
+CString AFXAPI CKitTabClientWnd::GetActionCaption(UINT nId)
+{
+    CString str = CKitResourceManager::Instance()->LoadString(nId);
+    if (!str.IsEmpty())
+        return str;
+    switch (nId) {
+    case KIT_ID_WORKSPACE_MOVEPREVIOUS: return L"Move to P&revious Tab Group";
+    case KIT_ID_WORKSPACE_MOVENEXT: return L"Move to &Next Tab Group";
+    case KIT_ID_WORKSPACE_NEWHORIZONTAL: return L"New Hori&zontal Tab Group";
+    case KIT_ID_WORKSPACE_NEWVERTICAL: return L"New &Vertical Tab Group";
+    case KIT_ID_WORKSPACE_CANCEL: return L"&Cancel";
+    default: return CString();
+    }
+}
+
 BOOL CKitTabClientWnd::IsActionAvailable(UINT nId, CKitTabManagerItem** ppItem) const
 {
     if (!m_bGroupsEnabled || GetSafeHwnd() == nullptr)
@@ -825,11 +839,15 @@ void CKitTabClientWnd::MoveToGroup(CKitTabManagerItem* pItem, CWorkspace* pTarge
 void CKitTabClientWnd::ShowDropMenu(CPoint ptScreen)
 {
     CKitPopupBar* pPopup = CreatePopupBarObject(m_pSite);
-    if (pPopup == nullptr)
-        return;
+    if (pPopup == nullptr) {
+        // No popup class installed by the application: a plain popup bar.
+        pPopup = static_cast<CKitPopupBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject());
+        pPopup->SetSite(m_pSite);
+    }
     pPopup->GetControls()->Add(new CKitControlWorkspaceActions(), 0);
     CKitControl* pCancel = pPopup->GetControls()->Add(ControlTypeButton, KIT_ID_WORKSPACE_CANCEL);
     if (pCancel != nullptr) {
+        pCancel->SetCaption(GetActionCaption(KIT_ID_WORKSPACE_CANCEL));
         pCancel->SetBeginGroup(TRUE);
         pCancel->SetFlags(ControlFlagManualUpdate);
     }

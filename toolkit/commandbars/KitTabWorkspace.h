@@ -90,6 +90,9 @@ public:
     void Reposition();
 
     // Group actions.
+    // The caption of an action (9155 to 9159): the string resource of its
+    // id, else a built-in English text.
+    static CString AFXAPI GetActionCaption(UINT nId);
     BOOL IsActionAvailable(UINT nId, CKitTabManagerItem** ppItem = nullptr) const;
     // Runs a group action for the active document; FALSE when not available.
     BOOL ExecuteAction(UINT nId);

@@ -4,117 +4,23 @@
 // workspace-actions list, dragging tabs (within the header, into a new group,
 // cancelled by Escape), and the tab group on a command bar. Documents paint
 // a colour of their own, so which one shows is read back from the screen.
+// The drag by the real mouse and the drop menu: tab_workspace_input_test.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
 
-#include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
-#include "tests/support/message_pump.h"
-#include "tests/support/screenshot.h"
+#include "tests/toolkit/commandbars/tab_workspace_fixture.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControls.h"
-#include "toolkit/commandbars/KitTabWorkspace.h"
-#include "toolkit/commandbars/themes/DefaultTheme.h"
 
 namespace {
 
-const UINT kFirstChild = 0xFF00;
-const COLORREF kColors[] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200), RGB(200, 160, 0)};
-
-LRESULT CALLBACK DocumentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC hDC = ::BeginPaint(hWnd, &ps);
-        HBRUSH hBrush = ::CreateSolidBrush(static_cast<COLORREF>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA)));
-        RECT rc;
-        ::GetClientRect(hWnd, &rc);
-        ::FillRect(hDC, &rc, hBrush);
-        ::DeleteObject(hBrush);
-        ::EndPaint(hWnd, &ps);
-        return 0;
-    }
-    return ::DefMDIChildProcW(hWnd, message, wParam, lParam);
-}
-
-using Group = CKitTabClientWnd::CWorkspace;
-
-class TabWorkspaceTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = DocumentProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"TabWorkspaceDocument";
-        ::RegisterClassW(&wc);
-        ASSERT_TRUE(frame->Create(nullptr, L"workspace", WS_POPUP | WS_VISIBLE, CRect(30, 30, 670, 430)));
-        CLIENTCREATESTRUCT create = {nullptr, kFirstChild};
-        hClient = ::CreateWindowExW(0, L"MDICLIENT", nullptr,
-            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 640, 400, frame->GetSafeHwnd(),
-            nullptr, ::GetModuleHandleW(nullptr), &create);
-        ASSERT_NE(hClient, nullptr);
-        ASSERT_TRUE(client.AttachToFrame(frame, nullptr));
-    }
-    void TearDown() override
-    {
-        client.DetachFromFrame();
-        frame->DestroyWindow();
-    }
-    HWND NewDocument(LPCWSTR title)
-    {
-        MDICREATESTRUCTW create = {L"TabWorkspaceDocument", title, ::GetModuleHandleW(nullptr), 0, 0, 100, 100,
-            WS_VISIBLE, 0};
-        auto hChild = reinterpret_cast<HWND>(::SendMessageW(hClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-        ::SetWindowLongPtrW(hChild, GWLP_USERDATA, static_cast<LONG_PTR>(kColors[documents.size() % 4]));
-        ::InvalidateRect(hChild, nullptr, TRUE);
-        documents.push_back(hChild);
-        return hChild;
-    }
-    HWND Active() const { return reinterpret_cast<HWND>(::SendMessageW(hClient, WM_MDIGETACTIVE, 0, 0)); }
-    Group* GroupAt(int i) const { return client.GetGroupAt(i); }
-    // The windows of a group's tabs, in tab order.
-    std::vector<HWND> Tabs(int nGroup) const
-    {
-        std::vector<HWND> windows;
-        for (int i = 0; i < GroupAt(nGroup)->GetItemCount(); ++i)
-            windows.push_back(GroupAt(nGroup)->GetItem(i)->m_hWnd);
-        return windows;
-    }
-    // The colour filling the middle of a group's document area, on screen.
-    COLORREF DocumentColor(int nGroup)
-    {
-        ::RedrawWindow(hClient, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        testsupport::PumpMessages();
-        const testsupport::WindowPixels pixels = testsupport::CaptureClient(hClient);
-        const CRect rc = GroupAt(nGroup)->m_rcGroup;
-        const CPoint pt(rc.CenterPoint().x, (rc.bottom + GroupAt(nGroup)->GetHeaderRect().bottom) / 2);
-        return pixels.ColorAt(pt.x, pt.y);
-    }
-    // A press on a tab whose release is already queued: the drag loop reads
-    // the moves queued before the release.
-    void PressTab(CKitTabManagerItem* pItem, const std::vector<CPoint>& moves = {})
-    {
-        for (const CPoint& pt : moves)
-            ::PostMessageW(hClient, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        const CPoint end = moves.empty() ? pItem->GetRect().CenterPoint() : moves.back();
-        ::PostMessageW(hClient, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
-        const CPoint pt = pItem->GetRect().CenterPoint();
-        ::SendMessageW(hClient, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    }
-
-    CFrameWnd* frame = new CFrameWnd();
-    HWND hClient = nullptr;
-    CKitTabClientWnd client;
-    std::vector<HWND> documents;
-};
+using namespace tabworkspacetest;
 
 TEST_F(TabWorkspaceTest, TabsFollowTheMdiChildren)
 {
@@ -178,17 +84,21 @@ TEST_F(TabWorkspaceTest, TheCloseButtonClosesTheSelectedDocument)
     CKitTabManagerNavigateButton* close = GroupAt(0)->FindNavigateButton(2);
     ASSERT_NE(close, nullptr);
     ASSERT_FALSE(close->m_rcButton.IsRectEmpty());
-    // The button shows pressed while the loop idles; the release comes
-    // after that, from a timer.
+    // The button shows pressed while the loop idles with the pointer on
+    // it: a timer moves the pointer there, and on its next tick releases.
     static HWND s_client;
     static CPoint s_point;
+    static int s_ticks;
     s_client = hClient;
     s_point = close->m_rcButton.CenterPoint();
+    s_ticks = 0;
     struct Release {
         static void CALLBACK Proc(HWND, UINT, UINT_PTR id, DWORD)
         {
-            ::KillTimer(nullptr, id);
-            ::PostMessageW(s_client, WM_LBUTTONUP, 0, MAKELPARAM(s_point.x, s_point.y));
+            const UINT message = ++s_ticks == 1 ? WM_MOUSEMOVE : WM_LBUTTONUP;
+            if (message == WM_LBUTTONUP)
+                ::KillTimer(nullptr, id);
+            ::PostMessageW(s_client, message, 0, MAKELPARAM(s_point.x, s_point.y));
         }
     };
     ::SetTimer(nullptr, 0, 20, Release::Proc);
