@@ -572,6 +572,34 @@ void CKitTabClientWnd::UpdateContents()
     m_bRedrawLocked = bRedrawLocked;
     m_bInUpdate = FALSE;
     Reposition();
+    SyncWorkspaceControl();
+}
+
+void CKitTabClientWnd::SyncWorkspaceControl()
+{
+    CKitControlTabWorkspace* pControl = m_pWorkspaceControl;
+    if (pControl == nullptr)
+        return;
+    std::vector<HWND> windows;
+    for (CWorkspace* pGroup : m_arrGroups) {
+        for (CKitTabManagerItem* pItem : pGroup->m_arrItems) {
+            if (pItem != pGroup->m_pNewTabItem)
+                windows.push_back(pItem->m_hWnd);
+        }
+    }
+    for (int i = pControl->GetItemCount() - 1; i >= 0; --i) {
+        if (std::find(windows.begin(), windows.end(), pControl->GetItem(i)->m_hWnd) == windows.end())
+            pControl->DeleteItem(i);
+    }
+    for (HWND hWnd : windows) {
+        if (pControl->FindItem(hWnd) == nullptr)
+            pControl->AddItem(pControl->GetItemCount())->m_hWnd = hWnd;
+    }
+    for (CKitTabManagerItem* pItem : pControl->m_arrItems)
+        pItem->m_strCaption = GetItemCaption(pItem);
+    auto hActive = reinterpret_cast<HWND>(SendMessage(WM_MDIGETACTIVE, 0, 0));
+    pControl->m_bWorkspaceDirty = TRUE;
+    pControl->CKitTabManager::SetSelectedItem(pControl->FindItem(hActive));
 }
 
 // ---- layout and painting ----
@@ -834,6 +862,7 @@ void CKitTabClientWnd::MoveToGroup(CKitTabManagerItem* pItem, CWorkspace* pTarge
     m_bRedrawLocked = m_bLayoutLocked = FALSE;
     m_bLayoutPending = TRUE;
     Reposition();
+    SyncWorkspaceControl();
 }
 
 void CKitTabClientWnd::ShowDropMenu(CPoint ptScreen)
@@ -960,5 +989,6 @@ void CKitTabClientWnd::SetWorkspaceControl(CKitControlTabWorkspace* pControl)
     if (pControl != nullptr) {
         pControl->m_pClient = this;
         pControl->m_bWorkspaceDirty = TRUE;
+        SyncWorkspaceControl();
     }
 }

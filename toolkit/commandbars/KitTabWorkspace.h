@@ -122,7 +122,8 @@ public:
     virtual COLORREF GetItemColor(const CKitTabManagerItem* pItem) const;
     virtual HICON GetItemIcon(const CKitTabManagerItem* pItem) const;
 
-    // The group on a command bar that shows the tabs (may be null).
+    // The group on a command bar that shows the tabs (may be null): it
+    // lists every document, in group order, the active one selected.
     void SetWorkspaceControl(CKitControlTabWorkspace* pControl);
     CKitControlTabWorkspace* GetWorkspaceControl() const { return m_pWorkspaceControl; }
 
@@ -148,6 +149,8 @@ protected:
     // Removes groups left without document tabs (one group always stays).
     void RemoveEmptyGroups();
     void DeleteGroup(CWorkspace* pGroup);
+    // Gives the bar's group the documents of all groups.
+    void SyncWorkspaceControl();
 
 public:
     CWnd* m_pFrame;
@@ -191,6 +194,8 @@ public:
     void OnMouseMove(CPoint point) override;
     void OnRemoved() override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) override;
+    // Tabs on a bar are clicked, not dragged between groups.
+    void TrackItemDrag(HWND hWnd, CPoint point, CKitTabManagerItem* pItem) override;
 
     // The group's side.
     int GetPosition() const override;

@@ -81,9 +81,13 @@ void CKitControlTabWorkspace::OnClick(BOOL bKeyboard, CPoint pt)
         return;
     m_pClient->m_bLayoutLocked = TRUE;
     m_pClient->m_bRedrawLocked = TRUE;
+    CKitTabClientWnd* pClient = m_pClient;
     PerformClick(m_pParent->GetSafeHwnd(), pt);
-    m_pClient->m_bLayoutLocked = FALSE;
-    m_pClient->m_bRedrawLocked = FALSE;
+    pClient->m_bLayoutLocked = FALSE;
+    pClient->m_bRedrawLocked = FALSE;
+    // What the click changed in the documents is laid out now.
+    if (pClient->IsLayoutPending())
+        pClient->Reposition();
 }
 
 void CKitControlTabWorkspace::OnMouseMove(CPoint point)
@@ -117,6 +121,11 @@ INT_PTR CKitControlTabWorkspace::OnToolHitTest(CPoint point, TOOLINFO* pTI)
         CKitToolTipContext::FillToolInfo(pTI, m_pParent->GetSafeHwnd(), pItem->GetRect(),
             static_cast<UINT_PTR>(pItem->GetIndex()), strTip);
     return pItem->GetIndex();
+}
+
+void CKitControlTabWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTabManagerItem* pItem)
+{
+    TrackItemClick(hWnd, point, pItem);
 }
 
 void CKitControlTabWorkspace::RedrawControl(LPCRECT /*lpRect*/, BOOL /*bAnimate*/)

@@ -283,13 +283,29 @@ TEST_F(TabWorkspaceTest, AGroupOnACommandBarDrawsTheTabs)
         EXPECT_EQ(control->GetPosition(), 2);
         bar->SetPositionValue(barTop);
     }
-    CKitTabManagerItem* item = control->AddItem(0);
-    item->m_strCaption = L"Preview";
+    // Bound, it lists every document, the active one selected.
+    NewDocument(L"Stage");
+    ASSERT_EQ(control->GetItemCount(), 2);
+    EXPECT_STREQ(control->GetItem(1)->m_strCaption.GetString(), L"Stage");
+    EXPECT_EQ(control->GetSelectedItem(), control->GetItem(1));
     control->SetRect(CRect(0, 0, 220, 30));
-    EXPECT_FALSE(item->GetRect().IsRectEmpty());
+    CKitTabManagerItem* lobby = control->GetItem(0);
+    ASSERT_FALSE(lobby->GetRect().IsRectEmpty());
     TOOLINFO info = {};
     info.cbSize = sizeof(info);
     EXPECT_EQ(control->OnToolHitTest(CPoint(-5, -5), &info), 0);  // no tab there
+
+    // A click on a tab of the bar activates its document.
+    const CPoint pt = lobby->GetRect().CenterPoint();
+    ::PostMessageW(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    control->OnClick(FALSE, pt);
+    EXPECT_EQ(Active(), documents[0]);
+    EXPECT_EQ(control->GetSelectedItem(), lobby);
+    EXPECT_EQ(GroupAt(0)->GetSelectedItem()->m_hWnd, documents[0]);
+    EXPECT_EQ(DocumentColor(0), kColors[0]);
+    // By keyboard the click does nothing.
+    control->OnClick(TRUE, control->GetItem(1)->GetRect().CenterPoint());
+    EXPECT_EQ(Active(), documents[0]);
 
     // Removed from the bar, the client forgets it.
     bar->GetControls()->Remove(control);
