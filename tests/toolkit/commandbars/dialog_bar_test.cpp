@@ -123,6 +123,18 @@ TEST_F(DialogBarTest, CaptionStripHoldsTheCaptionAndTheHideButton)
     bar->CalcDynamicSize(0, mode);
     EXPECT_STREQ(caption->GetCaption().GetString(), L"Inputs");
     EXPECT_TRUE(caption->IsArrowShown());
+    // Its popup drops below the caption, whatever the bar's position.
+    CKitPopupBar* popup = bar->GetCaptionPopupBar();
+    ASSERT_TRUE(caption->SetPopupOpen(TRUE));
+    EXPECT_TRUE(caption->IsPopupOpen());
+    EXPECT_EQ(popup->GetPopupPoint(), CPoint(popup->GetExcludeRect().left, popup->GetExcludeRect().bottom));
+    EXPECT_EQ(popup->m_popupFlags, KIT_POPUPDIR_LEFT | KIT_POPUPDIR_BELOW);
+    CRect rcCaption = caption->GetRect();
+    bar->ClientToScreen(&rcCaption);
+    CRect rcPopup;
+    popup->GetWindowRect(&rcPopup);
+    EXPECT_GE(rcPopup.top, rcCaption.bottom - 2);
+    caption->SetPopupOpen(FALSE);
     bar->SetCaptionPopupEnabled(FALSE);
     bar->CalcDynamicSize(0, mode);
     EXPECT_FALSE(caption->IsArrowShown());
@@ -135,6 +147,16 @@ TEST_F(DialogBarTest, CaptionStripHoldsTheCaptionAndTheHideButton)
     EXPECT_NE(hide->GetHideFlags(), 0u);
     EXPECT_EQ(caption->GetRect().right, size.cx - 3);
     EXPECT_EQ(bar->GetControlCount(), 2);
+}
+
+TEST_F(DialogBarTest, IsAToolBarThatIsNotCustomizable)
+{
+    EXPECT_TRUE(bar->IsDialogBar());
+    EXPECT_FALSE(bar->IsCustomizable());
+    CKitCommandBar* clone = bar->Clone(TRUE);
+    EXPECT_TRUE(clone->IsKindOf(RUNTIME_CLASS(CKitDialogBar)));
+    EXPECT_STREQ(clone->GetTitle().GetString(), L"Sources");
+    clone->InternalRelease();
 }
 
 TEST_F(DialogBarTest, WithoutCaptionTheHostedWindowStartsAtTheMargin)
