@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitDialogBar.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/drawing/ColorManager.h"
 
 namespace {
@@ -246,6 +247,34 @@ TEST_F(DialogBarTest, CaptionIsActiveWhileTheFocusIsInside)
         EXPECT_EQ(bar->IsActive(), c.active);
     }
     ::DestroyWindow(outside);
+}
+
+TEST_F(DialogBarTest, TheOffice2003CaptionShowsWhenTheBarIsActive)
+{
+    auto* theme = new CKitOffice2003Theme();
+    theme->RefreshMetrics();
+    bar->SetPaintManager(theme);
+    bar->Relayout();
+    const CRect hide = Find(KIT_ID_TOOLBAR_HIDE)->GetRect();
+    const CPoint probe(hide.left - 10, hide.CenterPoint().y);  // the strip, right of the caption's text
+    auto stripColor = [&]() {
+        bar->OnIdleUpdate(FALSE, 0);
+        bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        testsupport::PumpMessages();
+        return testsupport::CaptureClient(bar->GetSafeHwnd()).ColorAt(probe.x, probe.y);
+    };
+    ::SetForegroundWindow(frame->GetSafeHwnd());
+    ::SetFocus(frame->GetSafeHwnd());
+    const COLORREF idle = stripColor();
+    ::SetFocus(child);
+    const COLORREF active = stripColor();
+    ASSERT_TRUE(bar->IsActive());
+    EXPECT_NE(active, idle);
+    if (!theme->IsSchemeColors()) {
+        EXPECT_EQ(active, theme->GetColor(COLOR_KIT_CHECKEDFILL));
+    }
+    ::SetFocus(frame->GetSafeHwnd());
+    EXPECT_EQ(stripColor(), idle);
 }
 
 TEST_F(DialogBarTest, FloatingBarShowsItsCaptionAndHostedWindow)
