@@ -174,6 +174,35 @@ TEST_F(DialogBarTest, WithoutCaptionTheHostedWindowStartsAtTheMargin)
     EXPECT_EQ(bar->CalcDockedSize(500, LM_STRETCH | LM_VERTDOCK, 0), CSize(206, 500));
 }
 
+TEST_F(DialogBarTest, DockedInAFrameItKeepsItsDockedSize)
+{
+    bar->DestroyWindow();
+    bar->SetPositionValue(barTop);
+    ASSERT_TRUE(bar->CreateToolBarWindow(frame, FALSE));
+    child = ::CreateWindowExW(0, L"EDIT", L"hosted", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, bar->GetSafeHwnd(),
+        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    bar->SetChild(child);
+    bar->SetDockedSize(CSize(300, 120));
+    frame->RecalcLayout();
+    const CRect margins = bar->GetClientMargins();
+    CRect rcBar;
+    bar->GetWindowRect(&rcBar);
+    frame->ScreenToClient(&rcBar);
+    EXPECT_EQ(rcBar, CRect(0, 0, 306, 120 + margins.top + 3));
+    EXPECT_EQ(ChildRect(), CRect(3, margins.top, 303, margins.top + 120));
+
+    // A drag of its bottom edge below the minimum changes nothing.
+    bar->ResizeTo(0, 0, 306, 40, HTBOTTOM);
+    frame->RecalcLayout();
+    bar->GetWindowRect(&rcBar);
+    EXPECT_EQ(rcBar.Height(), 120 + margins.top + 3);
+    // One above it is taken, and the frame lays the bar out again.
+    bar->ResizeTo(0, 0, 306, 150, HTBOTTOM);
+    bar->GetWindowRect(&rcBar);
+    EXPECT_EQ(rcBar.Height(), 150);
+    EXPECT_EQ(bar->GetDockedSize(), CSize(300, 150 - margins.top - 3));
+}
+
 TEST_F(DialogBarTest, SizingBordersFollowThePosition)
 {
     const CRect rc = WindowRect();
