@@ -36,6 +36,18 @@ inline LRESULT CALLBACK DocumentProc(HWND hWnd, UINT message, WPARAM wParam, LPA
 
 using Group = CKitTabClientWnd::CWorkspace;
 
+// A frame that lets the tab client answer the group actions first.
+class TabFrame : public CFrameWnd {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (m_pClient != nullptr && m_pClient->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    CKitTabClientWnd* m_pClient = nullptr;
+};
+
 class TabWorkspaceTest : public testing::Test {
 protected:
     void SetUp() override
@@ -53,6 +65,7 @@ protected:
             nullptr, ::GetModuleHandleW(nullptr), &create);
         ASSERT_NE(hClient, nullptr);
         ASSERT_TRUE(client.AttachToFrame(frame, nullptr));
+        frame->m_pClient = &client;
     }
     void TearDown() override
     {
@@ -101,7 +114,7 @@ protected:
         ::SendMessageW(hClient, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     }
 
-    CFrameWnd* frame = new CFrameWnd();
+    TabFrame* frame = new TabFrame();
     HWND hClient = nullptr;
     CKitTabClientWnd client;
     std::vector<HWND> documents;

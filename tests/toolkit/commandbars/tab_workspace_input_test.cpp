@@ -15,6 +15,7 @@
 #include "tests/toolkit/commandbars/tab_workspace_fixture.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 
 namespace {
@@ -69,24 +70,32 @@ TEST_F(TabWorkspaceTest, ARealDragToTheBottomEdgeMakesAGroupBelow)
     testsupport::SaveScreenshot(frame->GetSafeHwnd(), "tab_workspace_real_drag");
 }
 
-// What the drop menu showed: the visible ids and captions of the tracked
-// popup, read by a timer while it tracks, which then closes it.
+// What the drop menu showed: the visible ids, captions and enabled states
+// of the tracked popup, read by a timer while it tracks, which then chooses
+// the new vertical group there.
 std::vector<int> g_dropMenu;
 std::vector<CString> g_dropCaptions;
-void CALLBACK ReadDropMenu(HWND, UINT, UINT_PTR id, DWORD)
+std::vector<BOOL> g_dropEnabled;
+void CALLBACK ChooseFromDropMenu(HWND, UINT, UINT_PTR id, DWORD)
 {
     CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
     if (pMouse->GetTrackedBars().empty())
         return;
     ::KillTimer(nullptr, id);
     CKitCommandBar* pPopup = pMouse->GetTrackedBars().front();
+    pPopup->OnIdleUpdate(TRUE, 0);
     for (int i = 0; i < pPopup->GetControlCount(); ++i) {
-        if (pPopup->GetControl(i)->IsVisible()) {
-            g_dropMenu.push_back(pPopup->GetControl(i)->GetId());
-            g_dropCaptions.push_back(pPopup->GetControl(i)->GetCaption());
+        CKitControl* pControl = pPopup->GetControl(i);
+        if (pControl->IsVisible()) {
+            g_dropMenu.push_back(pControl->GetId());
+            g_dropCaptions.push_back(pControl->GetCaption());
+            g_dropEnabled.push_back(pControl->GetEnabled());
         }
     }
-    pMouse->CloseAllTracked();
+    if (CKitControl* pVertical = pPopup->GetControls()->FindById(KIT_ID_WORKSPACE_NEWVERTICAL))
+        pVertical->OnExecute();
+    else
+        pMouse->CloseAllTracked();
 }
 
 TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
@@ -95,18 +104,23 @@ TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
     NewDocument(L"Control room");
     NewDocument(L"Stage");
     client.Reposition();
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadDropMenu);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ChooseFromDropMenu);
     DragTab(hClient, GroupAt(0)->GetItem(0), {CPoint(300, 150), CPoint(300, 200)});
     PumpUntil([] { return !g_dropMenu.empty(); }, 2000);
     ::KillTimer(nullptr, timer);
-    EXPECT_EQ(client.GetDropKind(), kitDropMenu);
-    // The actions the active document allows, then the cancel entry; with
-    // no string resources, the built-in texts.
+    // The actions the active document allows, then the cancel entry, all
+    // enabled through the frame's routing; with no string resources, the
+    // built-in texts.
     EXPECT_EQ(g_dropMenu, std::vector<int>({9157, 9158, 9159}));
     EXPECT_EQ(g_dropCaptions,
         std::vector<CString>({L"New Hori&zontal Tab Group", L"New &Vertical Tab Group", L"&Cancel"}));
-    EXPECT_EQ(client.GetGroupCount(), 1);  // nothing moved
-    EXPECT_EQ(Tabs(0), documents);
+    EXPECT_EQ(g_dropEnabled, std::vector<BOOL>({TRUE, TRUE, TRUE}));
+    // The chosen action moved the dragged document into a group to the right.
+    ASSERT_EQ(client.GetGroupCount(), 2);
+    EXPECT_FALSE(client.IsHorizontal());
+    EXPECT_EQ(Tabs(1), std::vector<HWND>{documents[0]});
+    EXPECT_EQ(Active(), documents[0]);
+    EXPECT_EQ(DocumentColor(1), kColors[0]);
 }
 
 }  // namespace
