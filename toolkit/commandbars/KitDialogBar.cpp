@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/ResourceManager.h"
 
 IMPLEMENT_DYNCREATE(CKitDialogBar, CKitToolBar)
 
@@ -186,8 +187,12 @@ CSize CKitDialogBar::CalcDialogBarLayout(int nLength, DWORD dwMode, CSize szClie
     const int c = m_rcMargins.top + gh / 2;
 
     CKitControl* pHide = m_pControls->FindById(KIT_ID_TOOLBAR_HIDE);
-    if (pHide == nullptr && m_bCloseable)
+    if (pHide == nullptr && m_bCloseable) {
         pHide = m_pControls->Add(new CControlButtonHide, KIT_ID_TOOLBAR_HIDE, L"", -1, TRUE);
+        // The cross gets a tip like every tool button.
+        CString strTip = CKitResourceManager::Instance()->LoadString(KIT_ID_TOOLBAR_HIDE);
+        pHide->SetTooltip(strTip.IsEmpty() ? CString(L"Close") : strTip);
+    }
     if (pHide != nullptr && !m_bCloseable) {
         pHide->SetHideFlags(HideFlagGeneric);
     } else if (pHide != nullptr) {

@@ -115,6 +115,12 @@ TEST_F(DialogBarTest, CaptionStripHoldsTheCaptionAndTheHideButton)
     EXPECT_EQ(caption->GetRect().right, hide->GetRect().left);
     EXPECT_EQ(caption->GetRect().Height(), 16);
     EXPECT_STREQ(caption->GetCaption().GetString(), L"Sources");  // the title while the caption is empty
+    TOOLINFO info = {};
+    info.cbSize = sizeof(info);
+    EXPECT_EQ(bar->OnToolHitTest(hide->GetRect().CenterPoint(), &info), KIT_ID_TOOLBAR_HIDE);
+    EXPECT_STREQ(hide->GetTooltip().GetString(), L"Close");
+    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
+        ::free(info.lpszText);
     EXPECT_FALSE(caption->IsArrowShown());  // an empty caption popup
     EXPECT_TRUE(caption->SetPopupOpen(TRUE));  // and opening it opens nothing
     EXPECT_FALSE(caption->IsPopupOpen());
