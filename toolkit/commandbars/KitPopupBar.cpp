@@ -700,7 +700,9 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
         OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         OnTearOffMessage(message, wParam, lParam);
-    } else if (message == WM_LBUTTONDOWN && OnTearOffMessage(message, wParam, lParam)) {
+    } else if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) &&
+        OnTearOffMessage(WM_LBUTTONDOWN, wParam, lParam)) {
+        // A quick second press on a grip is a press too, not a double click.
         if (pResult != nullptr)
             *pResult = 0;
         return TRUE;

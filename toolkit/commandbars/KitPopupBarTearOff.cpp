@@ -63,6 +63,14 @@ CKitToolBar* CreateTearOffToolBar(CKitCommandBarSite* pSite, CKitPopupBar* pPopu
     return pBar;
 }
 
+// A drag ended by a key while the button is still held: its release
+// belongs to the drag, not to the menus (outside them it would close them).
+void SwallowHeldButtonRelease()
+{
+    if (::GetKeyState(VK_LBUTTON) < 0)
+        CKitMouseManager::GetInstance()->SetIgnoreNextButtonUp(TRUE);
+}
+
 } // namespace
 
 // ---- the gripper ----
@@ -80,6 +88,7 @@ BOOL CKitPopupBar::OnTearOffMessage(UINT message, WPARAM /*wParam*/, LPARAM lPar
     }
     if (message != WM_LBUTTONDOWN || IsCustomizeMode())
         return FALSE;
+
     CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
     if (m_bTearOffPopup && m_rcTearOffGripper.PtInRect(point)) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
@@ -163,8 +172,10 @@ void CKitPopupBar::TrackTearOff()
             continue;
         }
         if (msg.message == WM_KEYDOWN) {
-            if (msg.wParam == VK_ESCAPE)
+            if (msg.wParam == VK_ESCAPE) {
+                SwallowHeldButtonRelease();
                 break;
+            }
             continue;
         }
         ::TranslateMessage(&msg);
@@ -285,6 +296,7 @@ void CKitPopupBar::DragResizePopup()
                 if ((nKind & 2) != 0)
                     pGallery->SetHeight(cyStart);
                 ResizePopupWindow();
+                SwallowHeldButtonRelease();
                 break;
             }
             continue;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <vector>
 
 #include "tests/support/message_pump.h"
@@ -31,6 +32,35 @@ public:
     // The repeat interval the scroll base would have set while an arrow is held.
     void SetRepeatInterval(int ms) { m_nTimerElapse = ms; }
     std::vector<Tick> ticks;
+
+    // Scroll commands with when they came and the repeat interval then in
+    // use; read by a thread that drives the pointer.
+    struct Scroll {
+        int command;
+        DWORD ms;
+        int interval;
+    };
+    void DoScroll(int nCommand, int nPos) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_scrolls.push_back(Scroll{nCommand, ::GetTickCount(), GetRepeatInterval()});
+        }
+        CKitControlGallery::DoScroll(nCommand, nPos);
+    }
+    std::vector<Scroll> ScrollsOf(int command) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<Scroll> found;
+        for (const Scroll& s : m_scrolls)
+            if (s.command == command)
+                found.push_back(s);
+        return found;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Scroll> m_scrolls;
 };
 
 // Entries of a set: "L" a label, anything else an item; ids 300 + index.
