@@ -3,7 +3,7 @@
 // the scroll offset following the chosen entry, the animated line scroll of
 // an in-bar gallery (steps of at least a pixel every 40 ms), clicks that
 // execute, the wheel, pixel probes of labels, entries and the in-bar column,
-// and the entries as accessible children.
+// the entries as accessible children, and the stored settings.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -12,11 +12,14 @@
 
 #include <algorithm>
 
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "tests/support/input_driver.h"
 #include "tests/toolkit/commandbars/gallery_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/themes/GalleryPaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/PropExchange.h"
 
 using namespace testsupport;
 using gallerytest::GalleryFixture;
@@ -273,6 +276,54 @@ TEST_F(GalleryControl, WithoutEntriesNothingIsLaidOutHitOrChosen)
     EXPECT_FALSE(gallery->HandleMouseWheel(0, -120, CPoint(0, 0)));
     toolkittest::PixelCanvas canvas(300, 200);
     gallery->Draw(canvas.DC());  // draws the empty face without a fault
+}
+
+} // namespace
+
+namespace {
+
+// The show flags, margin and resizing are stored, copied and cloned; a
+// stored gallery without borders reads back without them although a missing
+// key means borders.
+TEST(GalleryState, SettingsSurviveTheStoreCopiesAndClones)
+{
+    CKitControlGallery source;
+    source.ShowLabels(FALSE);
+    source.ShowScrollBar(FALSE);
+    source.ShowBorders(FALSE);
+    source.SetGalleryMargin(CRect(1, 2, 3, 4));
+    source.SetResizable(2);
+    auto check = [](const CKitControlGallery& g, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(g.IsShowLabels());
+        EXPECT_FALSE(g.IsShowScrollBar());
+        EXPECT_FALSE(g.IsShowBorders());
+        EXPECT_EQ(CRect(1, 2, 3, 4), g.GetGalleryMargin());
+        EXPECT_EQ(2, g.GetResizable());
+    };
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        source.ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitControlGallery loaded;
+    loaded.ShowBorders(TRUE);
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        loaded.ExchangeProperties(&px);
+    }
+    check(loaded, "loaded");
+    CKitControlGallery copy;
+    copy.Copy(&source);
+    check(copy, "copied");
+    CKitControl* clone = source.Clone();
+    ASSERT_NE(nullptr, dynamic_cast<CKitControlGallery*>(clone));
+    check(*static_cast<CKitControlGallery*>(clone), "cloned");
+    EXPECT_EQ(ControlTypeGallery, clone->GetType());
+    clone->InternalRelease();
 }
 
 } // namespace
