@@ -11,6 +11,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControlButton.h"
 
@@ -164,6 +166,11 @@ protected:
     // TRUE when the message was taken.
     BOOL OnTearOffMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnGripperTimer();
+    // Follows the pointer on the popup's capture until the release, Escape
+    // (onEscape runs first; may be null) or WM_QUIT: each move to a new
+    // screen point goes to onMove, other keys are dropped, anything else is
+    // dispatched.
+    void RunDragLoop(CPoint ptStart, const std::function<void(CPoint)>& onMove, const std::function<void()>& onEscape);
 
 public:
     CKitControl* m_pControlPopup;

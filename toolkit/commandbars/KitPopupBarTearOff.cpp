@@ -135,16 +135,12 @@ void CKitPopupBar::OnGripperTimer()
     m_nGripperTimer = 0;
 }
 
-// ---- tearing off ----
+// ---- the drag loop ----
 
-void CKitPopupBar::TrackTearOff()
+void CKitPopupBar::RunDragLoop(CPoint ptStart, const std::function<void(CPoint)>& onMove,
+    const std::function<void()>& onEscape)
 {
-    CRect rcGripper = m_rcTearOffGripper;
-    ClientToScreen(&rcGripper);
-    rcGripper.InflateRect(kTearOffSlack, kTearOffSlack);
-    m_pTearOffBar = nullptr;
-    BOOL bInside = TRUE;
-    CPoint ptLast(LONG_MIN, LONG_MIN);
+    CPoint ptLast = ptStart;
     const HWND hWnd = m_hWnd;
     m_bDragLoop = TRUE;
     SetCapture();
@@ -158,25 +154,20 @@ void CKitPopupBar::TrackTearOff()
             break;
         if (msg.message == WM_MOUSEMOVE) {
             const CPoint pt = ScreenPointOf(msg);
-            if (pt == ptLast)
-                continue;
-            ptLast = pt;
-            const BOOL bNowInside = rcGripper.PtInRect(pt);
-            if (bNowInside != bInside) {
-                bInside = bNowInside;
-                ShowTearOffBar(bInside, pt.x, pt.y);
+            if (pt != ptLast) {
+                ptLast = pt;
+                onMove(pt);
             }
-            if (m_pTearOffBar != nullptr && m_pTearOffBar->GetSafeHwnd() != nullptr)
-                m_pTearOffBar->SetWindowPos(nullptr, pt.x - m_szTearOffBar.cx / 2, pt.y - 10, m_szTearOffBar.cx,
-                    m_szTearOffBar.cy, SWP_NOZORDER | SWP_NOACTIVATE);
             continue;
         }
         if (msg.message == WM_KEYDOWN) {
             if (msg.wParam == VK_ESCAPE) {
+                if (onEscape)
+                    onEscape();
                 SwallowHeldButtonRelease();
                 break;
             }
-            continue;
+            continue;  // other keys are dropped
         }
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
@@ -184,6 +175,27 @@ void CKitPopupBar::TrackTearOff()
     m_bDragLoop = FALSE;
     if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
         ::ReleaseCapture();
+}
+
+// ---- tearing off ----
+
+void CKitPopupBar::TrackTearOff()
+{
+    CRect rcGripper = m_rcTearOffGripper;
+    ClientToScreen(&rcGripper);
+    rcGripper.InflateRect(kTearOffSlack, kTearOffSlack);
+    m_pTearOffBar = nullptr;
+    BOOL bInside = TRUE;
+    RunDragLoop(CPoint(LONG_MIN, LONG_MIN), [&](CPoint pt) {
+        const BOOL bNowInside = rcGripper.PtInRect(pt);
+        if (bNowInside != bInside) {
+            bInside = bNowInside;
+            ShowTearOffBar(bInside, pt.x, pt.y);
+        }
+        if (m_pTearOffBar != nullptr && m_pTearOffBar->GetSafeHwnd() != nullptr)
+            m_pTearOffBar->SetWindowPos(nullptr, pt.x - m_szTearOffBar.cx / 2, pt.y - 10, m_szTearOffBar.cx,
+                m_szTearOffBar.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }, nullptr);
     if (m_pTearOffBar != nullptr) {
         if (CKitCommandBarSite* pSite = GetSite())
             pSite->CloseAllTracking();
@@ -264,47 +276,20 @@ void CKitPopupBar::DragResizePopup()
     int cx = cxStart, cy = cyStart;
     CPoint ptLast;
     ::GetCursorPos(&ptLast);
-    const HWND hWnd = m_hWnd;
-    m_bDragLoop = TRUE;
-    SetCapture();
-    while (::IsWindow(hWnd) && ::GetCapture() == hWnd) {
-        MSG msg;
-        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_LBUTTONUP)
-            break;
-        if (msg.message == WM_MOUSEMOVE) {
-            const CPoint pt = ScreenPointOf(msg);
-            if (pt == ptLast)
-                continue;
-            cx += bRightToLeft ? ptLast.x - pt.x : pt.x - ptLast.x;
-            cy += pt.y - ptLast.y;
-            ptLast = pt;
-            if ((nKind & 1) != 0)
-                pGallery->SetWidth(std::max(cx, cxMin));
-            if ((nKind & 2) != 0)
-                pGallery->SetHeight(std::max(cy, cyMin));
-            ResizePopupWindow();
-            continue;
-        }
-        if (msg.message == WM_KEYDOWN) {
-            if (msg.wParam == VK_ESCAPE) {
-                if ((nKind & 1) != 0)
-                    pGallery->SetWidth(cxStart);
-                if ((nKind & 2) != 0)
-                    pGallery->SetHeight(cyStart);
-                ResizePopupWindow();
-                SwallowHeldButtonRelease();
-                break;
-            }
-            continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-    m_bDragLoop = FALSE;
-    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
-        ::ReleaseCapture();
+    RunDragLoop(ptLast, [&](CPoint pt) {
+        cx += bRightToLeft ? ptLast.x - pt.x : pt.x - ptLast.x;
+        cy += pt.y - ptLast.y;
+        ptLast = pt;
+        if ((nKind & 1) != 0)
+            pGallery->SetWidth(std::max(cx, cxMin));
+        if ((nKind & 2) != 0)
+            pGallery->SetHeight(std::max(cy, cyMin));
+        ResizePopupWindow();
+    }, [&] {
+        if ((nKind & 1) != 0)
+            pGallery->SetWidth(cxStart);
+        if ((nKind & 2) != 0)
+            pGallery->SetHeight(cyStart);
+        ResizePopupWindow();
+    });
 }
