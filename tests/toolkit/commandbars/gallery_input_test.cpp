@@ -239,4 +239,44 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
     popup->InternalRelease();
 }
 
+// A gallery standing in a popup: the pointer makes an entry hot, the
+// release over it executes the gallery, whose id the popup answers.
+TEST_F(GalleryInput, AnEntryClickedInAPopupAnswersTheGalleryWithThatEntryHot)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    site->EnableActions();
+    CKitControlAction* entries = site->AddAction(200);
+    entries->SetTarget(gallerytest::MakeItems("LIIIIII"));
+    CKitControlGallery* g = new CKitControlGallery();
+    popup->GetControls()->Add(g, 200);
+    g->SetAction(entries);
+    g->SetWidth(170);
+    g->SetHeight(80);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"More...");
+    int result = -1;
+    int hotBeforeClick = -1;
+    bool steps[2] = {};
+    auto script = [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        const CPoint entry = g->GetItemDrawRect(4).CenterPoint();
+        MouseMove(h, entry);
+        steps[1] = WaitFor([&] { return g->GetHotItem() == 4; });
+        hotBeforeClick = g->GetHotItem();
+        MouseClick(h, entry);
+        WaitFor([&] { return !Visible(popup); });
+        if (Visible(popup))
+            PressKey(VK_ESCAPE);
+    };
+    EXPECT_TRUE(DriveBeside(script, [&] { result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame); }));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(4, hotBeforeClick);
+    EXPECT_EQ(200, result);
+    EXPECT_EQ(4, g->GetHotItem());  // what the command handler reads
+    popup->InternalRelease();
+}
+
 } // namespace
