@@ -6,7 +6,9 @@
 // when the pointer returns over the gripper and leaves it floating at the
 // release; a popup's resize grip resizes its gallery, never below its
 // minimum, and Escape restores the size the drag began with. A second
-// thread drives the pointer while this one runs the modal loops.
+// thread drives the pointer while this one runs the modal loops. A click
+// on the popup button of the in-bar column opens the gallery's popup over
+// the gallery; an entry clicked in a popup answers the gallery.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -277,6 +279,39 @@ TEST_F(GalleryInput, AnEntryClickedInAPopupAnswersTheGalleryWithThatEntryHot)
     EXPECT_EQ(200, result);
     EXPECT_EQ(4, g->GetHotItem());  // what the command handler reads
     popup->InternalRelease();
+}
+
+// The in-bar column's lowest button opens the gallery's own popup, over
+// the gallery rather than below it.
+TEST_F(GalleryInput, TheColumnsPopupButtonOpensThePopupOverTheGallery)
+{
+    AddGallery("IIIIIIIIIIII", 60, TRUE);
+    CKitCommandBar* own = gallery->GetCommandBar();
+    ASSERT_NE(nullptr, own);
+    own->SetSite(site);
+    for (int id = 101; id <= 103; ++id)
+        own->GetControls()->Add(ControlTypeButton, id)->SetCaption((L"Style " + std::to_wstring(id)).c_str());
+    const KIT_SCROLLBARGEOMETRY* g = gallery->GetScrollBarInfo();
+    const CPoint popupButton((g->rc.left + g->rc.right) / 2, g->pxPopup + 8);
+    ASSERT_EQ(rangemath::kHitPopup, gallery->HitTest(popupButton));
+    bool opened = false;
+    CRect rcPopup, rcGallery = gallery->GetRect();
+    bar->ClientToScreen(&rcGallery);
+    EXPECT_TRUE(DriveBeside(
+        [&] {
+            MouseClick(bar->m_hWnd, popupButton);
+            opened = WaitFor([&] { return Visible(own); });
+            if (opened)
+                ::GetWindowRect(own->GetSafeHwnd(), &rcPopup);
+            PressKey(VK_ESCAPE);
+            WaitFor([&] { return !Visible(own); });
+        },
+        [] {}));
+    ASSERT_TRUE(opened);
+    CRect overlap;
+    EXPECT_TRUE(overlap.IntersectRect(rcPopup, rcGallery)) << "the popup opened beside the gallery";
+    EXPECT_LE(rcPopup.top, rcGallery.top);
+    EXPECT_FALSE(Visible(own));
 }
 
 } // namespace
