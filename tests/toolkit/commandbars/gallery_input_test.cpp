@@ -207,6 +207,7 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
         shot = SaveScreenshot(h, "gallery_popup_resized");
         // Escape during a drag: back to the size this drag began with.
         at = gripPoint();
+        MouseMove(h, at);
         MouseButton(h, at, true);
         MouseMove(h, at + CPoint(30, 20));
         steps[3] = WaitFor([&] { return g->GetWidth() == width0 + 70; });
@@ -220,11 +221,16 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
         // Far up and left: never below the gallery's minimum (the press
         // comes within the double-click time of the last one).
         at = gripPoint();
+        MouseMove(h, at);
         MouseButton(h, at, true);
         MouseMove(h, at + CPoint(-400, -400));
         steps[7] = WaitFor([&] {
             return g->GetWidth() == g->GetCustomizeMinWidth() && g->GetHeight() == g->GetCustomizeMinHeight();
         });
+        if (!steps[7])
+            ADD_FAILURE() << "at the far point: " << g->GetWidth() << " x " << g->GetHeight() << ", minimum "
+                          << g->GetCustomizeMinWidth() << " x " << g->GetCustomizeMinHeight() << ", grip at "
+                          << at.x << "," << at.y;
         MouseButton(h, at + CPoint(-400, -400), false);
         WaitFor(NoCapture);
         PressKey(VK_ESCAPE);
