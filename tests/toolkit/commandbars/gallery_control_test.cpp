@@ -3,7 +3,7 @@
 // the scroll offset following the chosen entry, the animated line scroll of
 // an in-bar gallery (steps of at least a pixel every 40 ms), clicks that
 // execute, the wheel, pixel probes of labels, entries and the in-bar column,
-// the entries as accessible children, and the stored settings.
+// the entries as accessible children and tooltips, and the stored settings.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -225,7 +225,7 @@ TEST_F(GalleryControl, DrawsLabelsEntriesAndTheInBarColumn)
     SavePixels(canvas.Pixels(), "gallery_in_bar");
 }
 
-TEST_F(GalleryControl, EntriesAreAccessibleChildren)
+TEST_F(GalleryControl, EntriesAreAccessibleChildrenAndGiveTheirTips)
 {
     AddGallery("LIII", 60);
     gallery->SelectItem(2);
@@ -261,6 +261,18 @@ TEST_F(GalleryControl, EntriesAreAccessibleChildren)
     VARIANT bad = {};
     bad.vt = VT_I4, bad.lVal = 9;
     EXPECT_EQ(E_INVALIDARG, gallery->GetAccessibleName(bad, &name));
+
+    // The entry under the pointer gives the tip: its id, rectangle and text.
+    TOOLINFO ti = {};
+    ti.cbSize = sizeof(ti);
+    EXPECT_EQ(302, gallery->OnToolHitTest(EntryCentre(2), &ti));
+    EXPECT_EQ(bar->m_hWnd, ti.hwnd);
+    EXPECT_EQ(gallery->GetItemDrawRect(2), CRect(ti.rect));
+    ASSERT_NE(nullptr, ti.lpszText);
+    EXPECT_STREQ(L"E2", ti.lpszText);
+    ::free(ti.lpszText);
+    const CRect items = gallery->GetItemsRect();
+    EXPECT_EQ(0, gallery->OnToolHitTest(CPoint(items.right - 5, items.top + 5), nullptr));  // beside the row: no tip
 }
 
 TEST_F(GalleryControl, WithoutEntriesNothingIsLaidOutHitOrChosen)
