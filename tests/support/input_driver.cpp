@@ -1,6 +1,9 @@
 // input_driver.cpp: synthetic pointer and key input.
 #include "tests/support/input_driver.h"
 
+#include <atomic>
+#include <thread>
+
 #include "platform/ui/Wnd.h"
 
 namespace testsupport {
@@ -157,6 +160,31 @@ void PressKey(WORD virtualKey)
     inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+bool DriveBeside(const std::function<void()>& script, const std::function<void()>& work, DWORD timeoutMs)
+{
+    std::atomic<bool> done{false};
+    std::thread driver([&] {
+        script();
+        done = true;
+    });
+    work();
+    const bool ended = PumpUntil([&] { return done.load(); }, timeoutMs);
+    driver.join();
+    PumpMessages();
+    return ended;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::Sleep(2);
+    }
+    return true;
 }
 
 } // namespace testsupport

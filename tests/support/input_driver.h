@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "tests/support/message_pump.h"
 
 namespace testsupport {
@@ -53,5 +55,14 @@ void MouseRightClick(HWND hWnd, POINT client);
 void QueueMouseClick(HWND hWnd, POINT client, bool rightButton = false);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
+
+// A press that starts a modal loop holds this thread until the release, so
+// the input comes from a second thread: "script" runs there (sending input
+// and waiting with WaitFor for what the windows did) while this thread runs
+// "work" (a modal call, or nothing) and then pumps until the script ended;
+// false when it did not end within timeoutMs.
+bool DriveBeside(const std::function<void()>& script, const std::function<void()>& work, DWORD timeoutMs = 30000);
+// Polls "done" without pumping (for the driving thread); false after timeoutMs.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
 } // namespace testsupport

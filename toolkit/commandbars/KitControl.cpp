@@ -788,6 +788,14 @@ CKitControlAction::~CKitControlAction()
         m_pTarget->InternalRelease();
 }
 
+void CKitControlAction::SetTarget(CCmdTarget* pTarget)
+{
+    CCmdTarget* pOld = m_pTarget;
+    m_pTarget = pTarget;
+    if (pOld != nullptr)
+        pOld->InternalRelease();  // the caller's reference when it is the same object
+}
+
 void CKitControlAction::AddControl(CKitControl* pControl)
 {
     if (std::find(m_arrControls.begin(), m_arrControls.end(), pControl) != m_arrControls.end())

@@ -321,6 +321,10 @@ public:
     CString GetEditHint() const { return m_strEditHint; }
     int GetCount() const { return static_cast<int>(m_arrControls.size()); }
     CKitControlActions* GetActions() const { return m_pActions; }
+    // The object the action owns for its controls (a gallery's item set);
+    // takes the caller's reference and releases the one it held.
+    void SetTarget(CCmdTarget* pTarget);
+    CCmdTarget* GetTarget() const { return m_pTarget; }
 
 protected:
     friend class CKitControlActions;

@@ -1,9 +1,8 @@
-// KitControlFields.cpp: the combo box and gallery kinds (the edit kind is in
+// KitControlFields.cpp: the combo box kind (the edit kind is in
 // KitControlEdit.cpp).
 #include "toolkit/commandbars/KitControlFields.h"
 
 IMPLEMENT_KIT_CONTROL(CKitControlComboBox, CKitControlEdit)
-IMPLEMENT_KIT_CONTROL(CKitControlGallery, CKitControl)
 
 CKitControlComboBox::CKitControlComboBox() : m_nThumbWidth(0)
 {
@@ -16,9 +15,4 @@ void CKitControlComboBox::SetThumbWidth(int nWidth)
         m_nThumbWidth = nWidth;
         m_bDelayReposition = TRUE;
     }
-}
-
-CKitControlGallery::CKitControlGallery()
-{
-    m_controlType = ControlTypeGallery;
 }

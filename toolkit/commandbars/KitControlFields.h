@@ -1,7 +1,7 @@
 // KitControlFields.h: the control kinds with a field of their own — edit
-// (CKitControlEdit, its window in KitCommandBarEditCtrl.h), combo box and
-// gallery. The paint manager measures their label and drop-down button and
-// writes those widths back.
+// (CKitControlEdit, its window in KitCommandBarEditCtrl.h) and combo box
+// (the gallery is in KitControlGallery.h). The paint manager measures their
+// label and drop-down button and writes those widths back.
 #pragma once
 
 #include <windows.h>
@@ -164,10 +164,4 @@ public:
 
 protected:
     int m_nThumbWidth;
-};
-
-class CKitControlGallery : public CKitControl {
-    DECLARE_DYNCREATE(CKitControlGallery)
-public:
-    CKitControlGallery();
 };

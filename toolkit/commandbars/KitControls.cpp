@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitPopupBar.h"

@@ -46,6 +46,7 @@ const UINT_PTR kTimerScrollUp = 5002;
 const UINT kScrollPeriod = 80;
 // Resting the mouse on the expand button expands the popup after this delay.
 const UINT_PTR kTimerExpandHover = 5004;
+const UINT_PTR kTimerGripper = 5003;
 const UINT kExpandHoverPeriod = 900;
 
 CRuntimeClass* g_pPopupClass = nullptr;
@@ -704,6 +705,18 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         if (pParent != nullptr && m_pControlPopup != nullptr)
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
         OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        OnTearOffMessage(message, wParam, lParam);
+    } else if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) &&
+        OnTearOffMessage(WM_LBUTTONDOWN, wParam, lParam)) {
+        // A quick second press on a grip is a press too, not a double click.
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
+    } else if (message == WM_TIMER && wParam == kTimerGripper) {
+        OnGripperTimer();
+        if (pResult != nullptr)
+            *pResult = 0;
+        return TRUE;
     } else if (message == WM_SETCURSOR && m_nResizeGripKind != 0) {
         CPoint point;
         ::GetCursorPos(&point);
@@ -809,6 +822,9 @@ void CKitPopupBar::ExpandPopup()
 
 int CKitPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
+    // A tear-off or resize drag reads its keys (Escape) itself.
+    if (m_bDragLoop)
+        return 2;
     // Ctrl+Down, or Down past the last item, shows the rarely used items.
     if (nChar == VK_DOWN && m_bHasHidden && !m_bExpanded && m_nModalDepth == 0 && !IsCustomizeMode()) {
         const int nNext = m_pControls->GetNext(m_nHotControl, +1);
@@ -1072,7 +1088,7 @@ void CKitPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     if (!m_rcResizeGripper.IsRectEmpty() && m_nResizeGripKind != 0)
         pPaintManager->DrawPopupResizeGripper(pDC, m_rcResizeGripper, m_nResizeGripKind);
     if (m_bTearOffPopup && GetControlCount() > 0)
-        pPaintManager->DrawTearOffGripper(pDC, m_rcTearOffGripper, FALSE, TRUE);
+        pPaintManager->DrawTearOffGripper(pDC, m_rcTearOffGripper, m_bGripperHot, TRUE);
 }
 
 // ---- the track-popup entry ----

@@ -3,23 +3,32 @@
 // point (work area, flipping at the screen edges), shown with its animation
 // and drop shadow and tracked in the bars' nested loop until a command is
 // chosen or the popup is dismissed (scrolling when taller than the work
-// area, hiding rarely used items behind its expand button);
+// area, hiding rarely used items behind its expand button, torn off into a
+// floating tool bar by its gripper, resized by its grip);
 // CKitPopupToolBar, a popup laid out as a tool bar;
 // the track-popup entry TrackPopupBar, and InstallPopupBarFactory, which lets
 // the toolkit's popup-menu routine make these bars.
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControlButton.h"
 
 class CKitControl;
+class CKitToolBar;
 
 // The id of a popup's expand button.
 const int KIT_ID_POPUP_EXPAND = 9150;
 
 #ifndef WM_CMDBAR_POPUPSHOWING
 #define WM_CMDBAR_POPUPSHOWING 0x285B
+#endif
+// Sent to the site window when a popup was torn off: wParam the tool bar,
+// lParam the popup.
+#ifndef WM_CMDBAR_TEAROFFCREATED
+#define WM_CMDBAR_TEAROFFCREATED 0x2867
 #endif
 #ifndef WM_CMDBAR_POPUPCLOSED
 #define WM_CMDBAR_POPUPCLOSED 0x285D
@@ -117,6 +126,28 @@ public:
     CRect GetScrollUpRect() const { return m_scrollUp.rc; }
     CRect GetScrollDownRect() const { return m_scrollDown.rc; }
 
+    // Tear-off and drag-resizing (KitPopupBarTearOff.cpp).
+    // Follows the pointer from a press on the tear-off gripper until the
+    // release: beyond the gripper the popup gives way to a floating tool
+    // bar of the site, back over it the popup shows again.
+    void TrackTearOff();
+    void ShowTearOffBar(BOOL bInside, int x, int y);
+    // Follows the pointer from a press on the resize grip, resizing the
+    // popup's gallery; Escape restores its size.
+    void DragResizePopup();
+    void SetTearOffPopup(LPCTSTR lpszCaption, UINT nId, int nWidth)
+    {
+        m_bTearOffPopup = TRUE;
+        m_strTearOffCaption = lpszCaption;
+        m_nTearOffId = nId;
+        m_nTearOffWidth = nWidth;
+    }
+    BOOL IsGripperHot() const { return m_bGripperHot; }
+    BOOL IsTearing() const { return m_bTearing; }
+    CKitToolBar* GetTearOffBar() const { return m_pTearOffBar; }
+    CRect GetTearOffGripperRect() const { return m_rcTearOffGripper; }
+    CRect GetResizeGripRect() const { return m_rcResizeGripper; }
+
 protected:
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnNcActivate(BOOL bActive);
@@ -131,6 +162,15 @@ protected:
     void LayoutIfScrolling(CSize sz);
     void OnScrollMouseMove(CPoint point);
     void OnScrollTimer(UINT_PTR nIDEvent);
+    // The gripper's hover, and presses on the gripper or the resize grip:
+    // TRUE when the message was taken.
+    BOOL OnTearOffMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnGripperTimer();
+    // Follows the pointer on the popup's capture until the release, Escape
+    // (onEscape runs first; may be null) or WM_QUIT: each move to a new
+    // screen point goes to onMove, other keys are dropped, anything else is
+    // dispatched.
+    void RunDragLoop(CPoint ptStart, const std::function<void(CPoint)>& onMove, const std::function<void()>& onEscape);
 
 public:
     CKitControl* m_pControlPopup;
@@ -165,6 +205,12 @@ public:
     };
     ScrollArea m_scrollDown;
     ScrollArea m_scrollUp;
+    BOOL m_bGripperHot = FALSE;
+    UINT_PTR m_nGripperTimer = 0;
+    BOOL m_bTearing = FALSE;
+    BOOL m_bDragLoop = FALSE;  // a tear-off or resize loop runs: keys go to it
+    CKitToolBar* m_pTearOffBar = nullptr;  // the site's; not referenced here
+    CSize m_szTearOffBar = CSize(0, 0);
 };
 
 // A popup whose controls are laid out as a tool bar.

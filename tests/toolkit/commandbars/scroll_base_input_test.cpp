@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
@@ -24,17 +22,6 @@ using namespace testsupport;
 using toolkittest::ScrollOwner;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        ::Sleep(2);
-    }
-    return true;
-}
 
 class ScrollBaseInput : public testing::Test {
 protected:
@@ -51,17 +38,7 @@ protected:
         ParkPointer();
     }
     // Runs the script on a second thread while this one pumps (and tracks).
-    void Drive(const std::function<void()>& script)
-    {
-        std::atomic<bool> done{false};
-        std::thread driver([&] {
-            script();
-            done = true;
-        });
-        EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 30000));
-        driver.join();
-        PumpMessages();
-    }
+    void Drive(const std::function<void()>& script) { EXPECT_TRUE(DriveBeside(script, [] {})); }
     CPoint AxisPoint(int along) const { return CPoint((bar().pxLeft + bar().pxRight) / 2, along); }
     const KIT_SCROLLBARGEOMETRY& bar() const { return *owner.GetScrollBarInfo(); }
 

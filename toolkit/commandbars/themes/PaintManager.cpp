@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
+#include "toolkit/commandbars/themes/GalleryPaintManager.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
@@ -66,6 +67,7 @@ CKitPaintManager::CKitPaintManager()
       m_pShadowManager(nullptr)
 {
     CKitImageManager::Instance()->RefreshAll();
+    m_pGalleryPaintManager = new CKitControlGalleryPaintManager(this);
     m_pSliderPaintManager = new CKitSliderPaintManager(this);
     m_pProgressPaintManager = new CKitProgressPaintManager(this);
     HMODULE hUser32 = ::GetModuleHandleW(L"USER32");
@@ -79,6 +81,8 @@ CKitPaintManager::~CKitPaintManager()
 {
     if (m_pShadowManager != nullptr)
         m_pShadowManager->InternalRelease();
+    delete m_pGalleryPaintManager;
+    m_pGalleryPaintManager = nullptr;
     delete m_pSliderPaintManager;
     m_pSliderPaintManager = nullptr;
     delete m_pProgressPaintManager;
@@ -241,6 +245,8 @@ void CKitPaintManager::RefreshMetrics()
     m_themeButton->CloseThemeData();
     if (m_bThemedCheckBox)
         m_themeButton->OpenThemeData(nullptr, L"BUTTON");
+    if (m_pGalleryPaintManager != nullptr)
+        m_pGalleryPaintManager->RefreshMetrics();
     if (m_pSliderPaintManager != nullptr)
         m_pSliderPaintManager->RefreshMetrics();
     if (m_pProgressPaintManager != nullptr)

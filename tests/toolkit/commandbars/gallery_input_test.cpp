@@ -1,0 +1,323 @@
+// The gallery and the popup's drags under real input (the tests place the
+// pointer themselves: they run alone). A held scroll arrow of an in-bar
+// gallery repeats at once, after four fifths of the double-click time and
+// then every tenth of it, and the animated scroll reaches its target; a
+// popup torn off by its gripper floats a tool bar of the site, gives it back
+// when the pointer returns over the gripper and leaves it floating at the
+// release; a popup's resize grip resizes its gallery, never below its
+// minimum, and Escape restores the size the drag began with. A second
+// thread drives the pointer while this one runs the modal loops. A click
+// on the popup button of the in-bar column opens the gallery's popup over
+// the gallery; an entry clicked in a popup answers the gallery.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/input_driver.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/commandbars/gallery_fixture.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitToolBar.h"
+
+using namespace testsupport;
+using gallerytest::GalleryFixture;
+
+namespace {
+
+const UINT kTornOffId = 59649;
+
+class GalleryInput : public GalleryFixture {
+protected:
+    void SetUp() override
+    {
+        InstallPopupBarFactory();
+        GalleryFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        if (CKitCommandBar* torn = site->FindBar(kTornOffId))
+            torn->DestroyWindow();
+        GalleryFixture::TearDown();
+        ParkPointer();
+    }
+    // The popup's loop, beside the script; closes a popup a failed script left open.
+    void TrackBeside(CKitPopupBar* popup, const std::function<void()>& script)
+    {
+        auto guarded = [&] {
+            script();
+            if (popup->GetSafeHwnd() != nullptr && ::IsWindowVisible(popup->GetSafeHwnd())) {
+                PressKey(VK_ESCAPE);
+                PressKey(VK_ESCAPE);
+            }
+        };
+        EXPECT_TRUE(DriveBeside(guarded, [&] { TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame); }));
+    }
+    static bool Visible(CKitCommandBar* bar)
+    {
+        return bar != nullptr && bar->GetSafeHwnd() != nullptr && ::IsWindowVisible(bar->GetSafeHwnd());
+    }
+    static bool NoCapture()
+    {
+        GUITHREADINFO info = {sizeof(info)};
+        return ::GetGUIThreadInfo(s_mainThread, &info) && info.hwndCapture == nullptr;
+    }
+    static inline DWORD s_mainThread = ::GetCurrentThreadId();
+};
+
+TEST_F(GalleryInput, HeldScrollArrowRepeatsAtOnceAfterFourFifthsThenEveryTenth)
+{
+    const std::string many(200, 'I');
+    AddGallery(many.c_str(), 60, TRUE);
+    const KIT_SCROLLBARGEOMETRY* g = gallery->GetScrollBarInfo();
+    const CPoint down((g->rc.left + g->rc.right) / 2, g->pxUpArrow + 9);
+    ASSERT_EQ(rangemath::kHitDownArrow, gallery->HitTest(down));
+    const int D = static_cast<int>(::GetDoubleClickTime());
+    PlacePointer(bar->m_hWnd, down);
+    bool steps[2] = {};
+    EXPECT_TRUE(DriveBeside(
+        [&] {
+            MouseButton(bar->m_hWnd, down, true);
+            steps[0] = WaitFor([&] { return gallery->ScrollsOf(rangemath::kLineDown).size() >= 6; }, 10000);
+            MouseButton(bar->m_hWnd, down, false);
+            steps[1] = WaitFor([&] { return gallery->ScrollsOf(rangemath::kEndScroll).size() == 1; });
+        },
+        [] {}));
+    for (bool step : steps)
+        ASSERT_TRUE(step);
+
+    const auto calls = gallery->ScrollsOf(rangemath::kLineDown);
+    const double first = calls[1].ms - calls[0].ms;
+    EXPECT_GE(first, D * 0.8 - 20);
+    EXPECT_LT(first, D * 0.8 + D * 0.5);
+    std::vector<DWORD> gaps;
+    for (size_t i = 1; i < 6; ++i) {
+        EXPECT_EQ(D / 10, calls[i].interval) << i;
+        if (i >= 2)
+            gaps.push_back(calls[i].ms - calls[i - 1].ms);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_GE(gaps[gaps.size() / 2], static_cast<DWORD>(D / 10 - 20));
+    EXPECT_LT(gaps[gaps.size() / 2], static_cast<DWORD>(D / 2));
+    // Each line was one entry; the animation reaches the last target.
+    ASSERT_TRUE(PumpUntil([&] { return !gallery->IsAnimating(); }, 3000));
+    EXPECT_EQ(static_cast<int>(calls.size()) * 20, gallery->GetScrollOffset());
+    EXPECT_EQ(nullptr, gallery->GetTrackInfo());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(GalleryInput, PopupTornOffByItsGripperFloatsAToolBarThatGivesWayOverTheGripper)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    for (int id = 101; id <= 103; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption((L"Command " + std::to_wstring(id)).c_str());
+    popup->SetTearOffPopup(L"Torn off", kTornOffId, 150);
+    bool steps[7] = {};
+    CPoint dropScreen;
+    TrackBeside(popup, [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        const CPoint onGrip = popup->GetTearOffGripperRect().CenterPoint();
+        CRect client;
+        ::GetClientRect(h, &client);
+        MouseMove(h, onGrip);
+        steps[1] = WaitFor([&] { return popup->IsGripperHot() != FALSE; });
+        MouseButton(h, onGrip, true);
+        steps[2] = WaitFor([&] { return popup->IsTearing() != FALSE; });
+        MouseMove(h, CPoint(onGrip.x, client.bottom + 80));
+        steps[3] = WaitFor([&] { return Visible(site->FindBar(kTornOffId)) && !::IsWindowVisible(h); });
+        MouseMove(h, onGrip);  // back over the gripper: the popup returns
+        steps[4] = WaitFor([&] { return !Visible(site->FindBar(kTornOffId)) && ::IsWindowVisible(h); });
+        const CPoint drop(onGrip.x + 60, client.bottom + 120);
+        dropScreen = drop;
+        ::ClientToScreen(h, &dropScreen);
+        MouseMove(h, drop);
+        steps[5] = WaitFor([&] { return Visible(site->FindBar(kTornOffId)) && !::IsWindowVisible(h); });
+        MouseButton(h, drop, false);
+        steps[6] = WaitFor([&] { return popup->IsTearing() == FALSE; });
+    });
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+
+    // The popup chain closed; the tool bar floats where the pointer let go.
+    EXPECT_TRUE(popup->GetSafeHwnd() == nullptr || !::IsWindowVisible(popup->GetSafeHwnd()));
+    CKitToolBar* torn = dynamic_cast<CKitToolBar*>(site->FindBar(kTornOffId));
+    ASSERT_NE(nullptr, torn);
+    EXPECT_TRUE(Visible(torn));
+    EXPECT_TRUE(torn->IsFloating());
+    EXPECT_EQ(CString(L"Torn off"), torn->GetTitle());
+    EXPECT_EQ(150, torn->GetMRUWidth());
+    std::vector<int> ids;  // besides the bar's own temporary buttons
+    for (int i = 0; i < torn->GetControlCount(); ++i)
+        if (!torn->GetControl(i)->IsTemporary())
+            ids.push_back(torn->GetControl(i)->GetId());
+    EXPECT_EQ((std::vector<int>{101, 102, 103}), ids);
+    CRect rc;
+    torn->GetWindowRect(&rc);
+    EXPECT_EQ(dropScreen.x - rc.Width() / 2, rc.left);
+    EXPECT_EQ(dropScreen.y - 10, rc.top);
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragBeganWith)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    site->EnableActions();
+    CKitControlAction* entries = site->AddAction(200);
+    entries->SetTarget(gallerytest::MakeItems("LIIIIIIIIILIIIIIIIII"));
+    CKitControlGallery* g = new CKitControlGallery();
+    popup->GetControls()->Add(g, 200);
+    g->SetAction(entries);
+    g->SetResizable(3);
+    g->SetWidth(170);
+    g->SetHeight(100);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"More colours...");
+    bool steps[8] = {};
+    int width0 = 0, height0 = 0;
+    CRect window0, windowAfter;
+    std::wstring shot;
+    TrackBeside(popup, [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        EXPECT_EQ(3, popup->GetResizeGripKind());
+        auto gripPoint = [&] {
+            const CRect grip = popup->GetResizeGripRect();
+            return CPoint(grip.right - 4, grip.top + 5);
+        };
+        width0 = g->GetWidth(), height0 = g->GetHeight();
+        ::GetWindowRect(h, &window0);
+        // A drag by (40, 30): the gallery and the popup grow by as much.
+        CPoint at = gripPoint();
+        MouseMove(h, at);
+        MouseButton(h, at, true);
+        MouseMove(h, at + CPoint(20, 15));
+        MouseMove(h, at + CPoint(40, 30));
+        steps[1] = WaitFor([&] { return g->GetWidth() == width0 + 40 && g->GetHeight() == height0 + 30; });
+        MouseButton(h, at + CPoint(40, 30), false);
+        steps[2] = WaitFor(NoCapture);
+        ::GetWindowRect(h, &windowAfter);
+        shot = SaveScreenshot(h, "gallery_popup_resized");
+        // Escape during a drag: back to the size this drag began with.
+        at = gripPoint();
+        MouseMove(h, at);
+        MouseButton(h, at, true);
+        MouseMove(h, at + CPoint(30, 20));
+        steps[3] = WaitFor([&] { return g->GetWidth() == width0 + 70; });
+        PressKey(VK_ESCAPE);
+        steps[4] = WaitFor([&] { return g->GetWidth() == width0 + 40 && g->GetHeight() == height0 + 30; });
+        steps[5] = WaitFor(NoCapture);
+        // The release that follows belongs to the drag: the popup stays.
+        MouseButton(h, at + CPoint(30, 20), false);
+        PumpFor(100);
+        steps[6] = Visible(popup);
+        // Far up and left: never below the gallery's minimum (the press
+        // comes within the double-click time of the last one).
+        at = gripPoint();
+        MouseMove(h, at);
+        MouseButton(h, at, true);
+        MouseMove(h, at + CPoint(-400, -400));
+        steps[7] = WaitFor([&] {
+            return g->GetWidth() == g->GetCustomizeMinWidth() && g->GetHeight() == g->GetCustomizeMinHeight();
+        });
+        if (!steps[7])
+            ADD_FAILURE() << "at the far point: " << g->GetWidth() << " x " << g->GetHeight() << ", minimum "
+                          << g->GetCustomizeMinWidth() << " x " << g->GetCustomizeMinHeight() << ", grip at "
+                          << at.x << "," << at.y;
+        MouseButton(h, at + CPoint(-400, -400), false);
+        WaitFor(NoCapture);
+        PressKey(VK_ESCAPE);
+        WaitFor([&] { return !Visible(popup); });
+    });
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(window0.TopLeft(), windowAfter.TopLeft());
+    EXPECT_EQ(window0.Width() + 40, windowAfter.Width());
+    EXPECT_EQ(window0.Height() + 30, windowAfter.Height());
+    EXPECT_GE(g->GetCustomizeMinHeight(), 32);
+    EXPECT_FALSE(shot.empty());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+// A gallery standing in a popup: the pointer makes an entry hot, the
+// release over it executes the gallery, whose id the popup answers.
+TEST_F(GalleryInput, AnEntryClickedInAPopupAnswersTheGalleryWithThatEntryHot)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    site->EnableActions();
+    CKitControlAction* entries = site->AddAction(200);
+    entries->SetTarget(gallerytest::MakeItems("LIIIIII"));
+    CKitControlGallery* g = new CKitControlGallery();
+    popup->GetControls()->Add(g, 200);
+    g->SetAction(entries);
+    g->SetWidth(170);
+    g->SetHeight(80);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"More...");
+    int result = -1;
+    int hotBeforeClick = -1;
+    bool steps[2] = {};
+    auto script = [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        const CPoint entry = g->GetItemDrawRect(4).CenterPoint();
+        MouseMove(h, entry);
+        steps[1] = WaitFor([&] { return g->GetHotItem() == 4; });
+        hotBeforeClick = g->GetHotItem();
+        MouseClick(h, entry);
+        WaitFor([&] { return !Visible(popup); });
+        if (Visible(popup))
+            PressKey(VK_ESCAPE);
+    };
+    EXPECT_TRUE(DriveBeside(script, [&] { result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame); }));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(4, hotBeforeClick);
+    EXPECT_EQ(200, result);
+    EXPECT_EQ(4, g->GetHotItem());  // what the command handler reads
+    popup->InternalRelease();
+}
+
+// The in-bar column's lowest button opens the gallery's own popup, over
+// the gallery rather than below it.
+TEST_F(GalleryInput, TheColumnsPopupButtonOpensThePopupOverTheGallery)
+{
+    AddGallery("IIIIIIIIIIII", 60, TRUE);
+    CKitCommandBar* own = gallery->GetCommandBar();
+    ASSERT_NE(nullptr, own);
+    own->SetSite(site);
+    for (int id = 101; id <= 103; ++id)
+        own->GetControls()->Add(ControlTypeButton, id)->SetCaption((L"Style " + std::to_wstring(id)).c_str());
+    const KIT_SCROLLBARGEOMETRY* g = gallery->GetScrollBarInfo();
+    const CPoint popupButton((g->rc.left + g->rc.right) / 2, g->pxPopup + 8);
+    ASSERT_EQ(rangemath::kHitPopup, gallery->HitTest(popupButton));
+    bool opened = false;
+    CRect rcPopup, rcGallery = gallery->GetRect();
+    bar->ClientToScreen(&rcGallery);
+    EXPECT_TRUE(DriveBeside(
+        [&] {
+            MouseClick(bar->m_hWnd, popupButton);
+            opened = WaitFor([&] { return Visible(own); });
+            if (opened)
+                ::GetWindowRect(own->GetSafeHwnd(), &rcPopup);
+            PressKey(VK_ESCAPE);
+            WaitFor([&] { return !Visible(own); });
+        },
+        [] {}));
+    ASSERT_TRUE(opened);
+    CRect overlap;
+    EXPECT_TRUE(overlap.IntersectRect(rcPopup, rcGallery)) << "the popup opened beside the gallery";
+    EXPECT_LE(rcPopup.top, rcGallery.top);
+    EXPECT_FALSE(Visible(own));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// KitPopupBarTearOff.cpp: a popup's tear-off gripper (hover, the drag that
+// floats the site's tool bar in the popup's place) and its resize grip (the
+// drag that resizes the popup's gallery).
+#include "toolkit/commandbars/KitPopupBar.h"
+
+#include <algorithm>
+
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitToolBar.h"
+
+namespace {
+
+const UINT_PTR kTimerGripper = 5003;
+const UINT kGripperPeriod = 80;
+// How far the pointer may stray from the gripper before the popup tears off.
+const int kTearOffSlack = 10;
+
+CPoint ClientPointOf(LPARAM lParam)
+{
+    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+}
+
+// The screen point of a mouse message of the loop.
+CPoint ScreenPointOf(const MSG& msg)
+{
+    CPoint pt = ClientPointOf(msg.lParam);
+    ::ClientToScreen(msg.hwnd, &pt);
+    return pt;
+}
+
+// A new tool bar of the site for a torn-off popup, floating, with a copy of
+// each of the popup's controls but its expand button; null when its window
+// cannot be made.
+CKitToolBar* CreateTearOffToolBar(CKitCommandBarSite* pSite, CKitPopupBar* pPopup, LPCTSTR lpszCaption, UINT nId,
+    int nWidth)
+{
+    CWnd* pSiteWnd = pSite->GetSiteWindow();
+    CKitToolBar* pBar = new CKitToolBar();
+    pBar->SetSite(pSite);
+    pBar->SetTitle(lpszCaption);
+    pBar->m_nBarID = nId;
+    pBar->SetMRUWidth(nWidth);
+    pBar->SetTearOff(TRUE);
+    for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+        CKitControl* pControl = pPopup->GetControl(i);
+        if (pControl->GetId() == KIT_ID_POPUP_EXPAND)
+            continue;
+        CKitControl* pCopy = pControl->Clone(FALSE);
+        if (pCopy == nullptr)
+            continue;
+        pCopy->SetHideFlags(pCopy->GetHideFlags() & ~(HideFlagScroll | HideFlagRarelyUsed));
+        pBar->GetControls()->Add(pCopy);
+    }
+    if (!pBar->CreateToolBarWindow(pSiteWnd, TRUE)) {
+        pBar->InternalRelease();
+        return nullptr;
+    }
+    pBar->SetPositionValue(barFloating);
+    pSite->AddBar(pBar);
+    return pBar;
+}
+
+// A drag ended by a key while the button is still held: its release
+// belongs to the drag, not to the menus (outside them it would close them).
+void SwallowHeldButtonRelease()
+{
+    if (::GetKeyState(VK_LBUTTON) < 0)
+        CKitMouseManager::GetInstance()->SetIgnoreNextButtonUp(TRUE);
+}
+
+} // namespace
+
+// ---- the gripper ----
+
+BOOL CKitPopupBar::OnTearOffMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam)
+{
+    const CPoint point = ClientPointOf(lParam);
+    if (message == WM_MOUSEMOVE) {
+        if (m_bTearOffPopup && !IsCustomizeMode() && !m_bGripperHot && m_rcTearOffGripper.PtInRect(point)) {
+            ClearHot();
+            SetPopupedIndex(-1);
+            m_nGripperTimer = SetTimer(kTimerGripper, kGripperPeriod, nullptr);
+        }
+        return FALSE;
+    }
+    if (message != WM_LBUTTONDOWN || IsCustomizeMode())
+        return FALSE;
+
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    if (m_bTearOffPopup && m_rcTearOffGripper.PtInRect(point)) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+        pMouse->LockMouseMove();
+        m_bTearing = TRUE;
+        InternalAddRef();  // the loop may close the popup chain
+        TrackTearOff();
+        m_bTearing = FALSE;
+        pMouse->UnlockMouseMove();
+        InternalRelease();
+        return TRUE;
+    }
+    if (m_nResizeGripKind != 0 && HitResizeGrip(point)) {
+        pMouse->LockMouseMove();
+        InternalAddRef();
+        DragResizePopup();
+        pMouse->UnlockMouseMove();
+        InternalRelease();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CKitPopupBar::OnGripperTimer()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    const BOOL bOver = m_rcTearOffGripper.PtInRect(point);
+    if (!m_bGripperHot) {
+        if (bOver) {
+            m_bGripperHot = TRUE;
+            Redraw();
+        }
+        return;
+    }
+    if (bOver || m_bTearing)
+        return;
+    m_bGripperHot = FALSE;
+    Redraw();
+    KillTimer(kTimerGripper);
+    m_nGripperTimer = 0;
+}
+
+// ---- the drag loop ----
+
+void CKitPopupBar::RunDragLoop(CPoint ptStart, const std::function<void(CPoint)>& onMove,
+    const std::function<void()>& onEscape)
+{
+    CPoint ptLast = ptStart;
+    const HWND hWnd = m_hWnd;
+    m_bDragLoop = TRUE;
+    SetCapture();
+    while (::IsWindow(hWnd) && ::GetCapture() == hWnd) {
+        MSG msg;
+        if (!::GetMessageW(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP)
+            break;
+        if (msg.message == WM_MOUSEMOVE) {
+            const CPoint pt = ScreenPointOf(msg);
+            if (pt != ptLast) {
+                ptLast = pt;
+                onMove(pt);
+            }
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN) {
+            if (msg.wParam == VK_ESCAPE) {
+                if (onEscape)
+                    onEscape();
+                SwallowHeldButtonRelease();
+                break;
+            }
+            continue;  // other keys are dropped
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    m_bDragLoop = FALSE;
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd)
+        ::ReleaseCapture();
+}
+
+// ---- tearing off ----
+
+void CKitPopupBar::TrackTearOff()
+{
+    CRect rcGripper = m_rcTearOffGripper;
+    ClientToScreen(&rcGripper);
+    rcGripper.InflateRect(kTearOffSlack, kTearOffSlack);
+    m_pTearOffBar = nullptr;
+    BOOL bInside = TRUE;
+    RunDragLoop(CPoint(LONG_MIN, LONG_MIN), [&](CPoint pt) {
+        const BOOL bNowInside = rcGripper.PtInRect(pt);
+        if (bNowInside != bInside) {
+            bInside = bNowInside;
+            ShowTearOffBar(bInside, pt.x, pt.y);
+        }
+        if (m_pTearOffBar != nullptr && m_pTearOffBar->GetSafeHwnd() != nullptr)
+            m_pTearOffBar->SetWindowPos(nullptr, pt.x - m_szTearOffBar.cx / 2, pt.y - 10, m_szTearOffBar.cx,
+                m_szTearOffBar.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }, nullptr);
+    if (m_pTearOffBar != nullptr) {
+        if (CKitCommandBarSite* pSite = GetSite())
+            pSite->CloseAllTracking();
+    }
+}
+
+void CKitPopupBar::ShowTearOffBar(BOOL bInside, int x, int y)
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    if (bInside) {
+        ShowWindow(SW_SHOWNA);
+        AddPopupShadow();
+        if (m_pTearOffBar != nullptr) {
+            m_pTearOffBar->SetVisible(FALSE);
+            if (m_pTearOffBar->GetSafeHwnd() != nullptr)
+                m_pTearOffBar->ShowWindow(SW_HIDE);
+            m_pTearOffBar = nullptr;
+        }
+        return;
+    }
+    RemovePopupShadow();
+    ShowWindow(SW_HIDE);
+    if (m_pTearOffBar != nullptr)
+        return;
+    CWnd* pSiteWnd = pSite->GetSiteWindow();
+    CKitToolBar* pBar = dynamic_cast<CKitToolBar*>(pSite->FindBar(m_nTearOffId));
+    if (pBar != nullptr) {
+        // Until the site docks and floats its bars, a bar that cannot float
+        // gets a floating window of its own.
+        if (!pBar->SetPosition(barFloating)) {
+            if (!pBar->CreateToolBarWindow(pSiteWnd, TRUE))
+                return;
+            pBar->SetPositionValue(barFloating);
+        }
+        pBar->SetVisible(TRUE);
+        pSite->RecalcFrameLayout();
+    } else {
+        pBar = CreateTearOffToolBar(pSite, this, m_strTearOffCaption, m_nTearOffId, m_nTearOffWidth);
+        if (pBar == nullptr)
+            return;  // no window: nothing further
+    }
+    if (pBar->GetSafeHwnd() == nullptr)
+        return;
+    if (pSiteWnd != nullptr && pSiteWnd->GetSafeHwnd() != nullptr)
+        pSiteWnd->SendMessage(WM_CMDBAR_TEAROFFCREATED, reinterpret_cast<WPARAM>(pBar),
+            reinterpret_cast<LPARAM>(this));
+    m_pTearOffBar = pBar;
+    m_szTearOffBar = pBar->CalcDynamicSize(-1, 0x46);
+    pBar->SetWindowPos(nullptr, x - m_szTearOffBar.cx / 2, y - 10, m_szTearOffBar.cx, m_szTearOffBar.cy,
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    pBar->UpdateCommandUI();
+    pBar->Redraw();
+}
+
+// ---- resizing ----
+
+void CKitPopupBar::DragResizePopup()
+{
+    const HWND hCapture = ::GetCapture();
+    if (hCapture != nullptr && hCapture != m_hWnd)
+        return;
+    CKitControl* pGallery = nullptr;
+    for (int i = 0; i < GetControlCount() && pGallery == nullptr; ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl->GetType() == ControlTypeGallery && pControl->IsVisible())
+            pGallery = pControl;
+    }
+    if (pGallery == nullptr)
+        return;
+    const int nKind = m_nResizeGripKind;
+    const int cxStart = pGallery->GetWidth(), cyStart = pGallery->GetHeight();
+    const int cxMin = pGallery->GetCustomizeMinWidth(), cyMin = pGallery->GetCustomizeMinHeight();
+    const BOOL bRightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    SetPopupedIndex(-1);
+    ClearHot();
+    int cx = cxStart, cy = cyStart;
+    CPoint ptLast;
+    ::GetCursorPos(&ptLast);
+    RunDragLoop(ptLast, [&](CPoint pt) {
+        cx += bRightToLeft ? ptLast.x - pt.x : pt.x - ptLast.x;
+        cy += pt.y - ptLast.y;
+        ptLast = pt;
+        if ((nKind & 1) != 0)
+            pGallery->SetWidth(std::max(cx, cxMin));
+        if ((nKind & 2) != 0)
+            pGallery->SetHeight(std::max(cy, cyMin));
+        ResizePopupWindow();
+    }, [&] {
+        if ((nKind & 1) != 0)
+            pGallery->SetWidth(cxStart);
+        if ((nKind & 2) != 0)
+            pGallery->SetHeight(cyStart);
+        ResizePopupWindow();
+    });
+}
