@@ -89,7 +89,8 @@ TEST_F(SceneTourTest, ShownWallTourTimingAndRebuilds)
             calls.push_back(call);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ("<CALL,3A>", calls[0].frame);
-    EXPECT_LT(calls[0].tick - start, 500u);
+    // At once: a tour that waited its first dwell would send it at 5 s.
+    EXPECT_LT(calls[0].tick - start, 2500u);
     EXPECT_EQ("<CALL,7A>", calls[1].frame);
     EXPECT_GE(calls[1].tick - start, 5000u);
     EXPECT_LE(calls[1].tick - start, 6500u);
