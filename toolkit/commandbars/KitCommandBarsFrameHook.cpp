@@ -680,7 +680,11 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         if (m_bDwmEnabled)
             return 0;
         const BOOL bEnabled = ::IsWindowEnabled(hWnd);
-        const BOOL bActive = bEnabled ? wParam != 0 : FALSE;
+        // A window told to stay active (a popup of it has the activation)
+        // keeps the active look.
+        CWnd* pPermanent = CWnd::FromHandlePermanent(hWnd);
+        const BOOL bStayActive = pPermanent != nullptr && (pPermanent->m_nFlags & WF_STAYACTIVE) != 0;
+        const BOOL bActive = !bEnabled ? FALSE : bStayActive ? TRUE : wParam != 0;
         if (!::IsWindowVisible(hWnd)) {
             m_bActive = bActive;
             return 0;
@@ -799,8 +803,9 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
             }
         }
         return 1;
-    case WM_NCDESTROY:
-        // The window goes: nothing of the hook may reach its handle later.
+    case WM_DESTROY:
+        // The window goes (the hook manager drops it with its last message):
+        // nothing of the hook may reach its handle later.
         m_bEnabled = FALSE;
         ReleaseWinEventHook();
         m_hwndSite = nullptr;

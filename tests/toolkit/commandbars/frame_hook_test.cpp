@@ -12,6 +12,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/frame_fixture.h"
 #include "tests/toolkit/commandbars/frame_skin.h"
+#include "tests/toolkit/pixel_canvas.h"
 
 using testsupport::CaptureWindow;
 using testsupport::PumpMessages;
@@ -114,6 +115,14 @@ TEST(FrameHook, FrameAreaRegionAndSwitchingOff)
     EXPECT_FALSE(::PtInRegion(hRgn, 296, 0));
     EXPECT_EQ(frame.Button(SC_CLOSE)->GetRect().right, 300 - 4);
 
+    // The frame never gets smaller than its caption and three buttons.
+    MINMAXINFO info = {};
+    ::SendMessageW(frame.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const int caption = hook->GetCaptionHeight();
+    EXPECT_GE(info.ptMinTrackSize.x,
+        3 * (caption + b) + 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CYSIZE));
+    EXPECT_GE(info.ptMinTrackSize.y, caption + b);
+
     // The hook also answers who draws the frame.
     const UINT query = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_QUERYSTATE");
     EXPECT_EQ(1, ::SendMessageW(frame.hwnd, query, 0, 0));
@@ -126,4 +135,56 @@ TEST(FrameHook, FrameAreaRegionAndSwitchingOff)
     EXPECT_EQ(ERROR, ::GetWindowRgn(frame.hwnd, hRgn));
     EXPECT_EQ(0, ::SendMessageW(frame.hwnd, query, 0, 0));
     ::DeleteObject(hRgn);
+}
+
+TEST(FrameHook, PlainLookPrintsTheFrameInTheSystemsCaptionColours)
+{
+    FrameWindow frame(0);
+    CKitCommandBarsFrameHook* hook = frame.Hook();
+    ASSERT_NE(nullptr, dynamic_cast<CKitRibbonSystemFrameTheme*>(hook->GetFramePaintManager()));
+    const CRect rcWindow = WindowRect(frame.hwnd);
+    const int b = hook->GetBorderWidth(), H = hook->GetCaptionHeight();
+    toolkittest::PixelCanvas canvas(rcWindow.Width(), rcWindow.Height(), RGB(0, 128, 0));
+    // Another test's window may hold the activation: the frame looks as
+    // active as the hook last heard.
+    ::SendMessageW(frame.hwnd, WM_NCACTIVATE, TRUE, 0);
+    const bool active = hook->IsActive() != FALSE;
+    const COLORREF outer = ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const COLORREF inner = ::GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    ::SendMessageW(frame.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_NONCLIENT);
+    EXPECT_EQ(outer, canvas.At(0, H + 10));
+    EXPECT_EQ(inner, canvas.At(1, H + 10));
+    EXPECT_EQ(inner, canvas.At(b - 1, H + 10));
+    EXPECT_EQ(outer, canvas.At(rcWindow.Width() / 2, rcWindow.Height() - 1));
+    EXPECT_NE(RGB(0, 128, 0), canvas.At(rcWindow.Width() / 2, H / 2)) << "the caption's gradient";
+    // The close button's cross in the caption text colour.
+    const CRect close = frame.Button(SC_CLOSE)->GetRect();
+    int cross = 0;
+    for (int y = close.top; y < close.bottom; ++y)
+        for (int x = close.left; x < close.right; ++x)
+            cross += canvas.At(x, y) == ::GetSysColor(COLOR_CAPTIONTEXT);
+    EXPECT_GT(cross, 4);
+    testsupport::SavePixels(canvas.Pixels(), "system_frame_printed");
+}
+
+TEST(FrameHook, NoWindowOrAWindowThatWentAwayLeavesTheHookOff)
+{
+    // A site without a window: the hook is made but stays off.
+    CKitCommandBarSite bare;
+    bare.EnableFrameTheme(TRUE);
+    ASSERT_NE(nullptr, bare.GetFrameHook());
+    EXPECT_FALSE(bare.GetFrameHook()->IsFrameHooked());
+    EXPECT_FALSE(bare.IsFrameThemed());
+    bare.EnableFrameTheme(FALSE);
+    EXPECT_EQ(nullptr, bare.GetFrameHook());
+
+    // The hooked window is destroyed first: the hook lets its handle go, so
+    // switching off later touches no window (a new one may have the handle).
+    FrameWindow frame(5);
+    CKitCommandBarsFrameHook* hook = frame.Hook();
+    ::DestroyWindow(frame.hwnd);
+    EXPECT_FALSE(hook->IsFrameHooked());
+    EXPECT_EQ(nullptr, hook->GetSiteHwnd());
+    frame.site.EnableFrameTheme(FALSE);
+    EXPECT_EQ(nullptr, frame.site.GetFrameHook());
 }

@@ -162,18 +162,21 @@ TEST(FramePaintManager, MissingPicturesAndColoursLeaveTheirPartsUndrawn)
     // borders still come from the skin's colours.
     const CRect rcWindow = [&] { CRect rc; ::GetWindowRect(frame.hwnd, &rc); return rc; }();
     PixelCanvas canvas(rcWindow.Width(), rcWindow.Height(), RGB(1, 2, 3));
+    // Another test's window may hold the activation: the colours follow
+    // the state the hook last heard.
+    const COLORREF* border = frame.Hook()->IsActive() ? F::borderActive : F::borderInactive;
     painter->DrawFrame(canvas.DC(), frame.Hook());
     EXPECT_EQ(RGB(1, 2, 3), canvas.At(rcWindow.Width() / 2, 2));
-    EXPECT_EQ(F::borderActive[0], canvas.At(0, frame.Hook()->GetCaptionHeight() + 5));
+    EXPECT_EQ(border[0], canvas.At(0, frame.Hook()->GetCaptionHeight() + 5));
 
     // A colour key the skin lacks keeps -1 and leaves its border column as
     // it was, instead of painting the DC's last background colour there.
-    painter->m_clrFrameBorderActive[1] = COLORREF(-1);
+    painter->m_clrFrameBorderActive[1] = painter->m_clrFrameBorderInactive[1] = COLORREF(-1);
     canvas.Fill(RGB(1, 2, 3));
     ::SetBkColor(canvas.Handle(), RGB(9, 9, 9));
     painter->DrawFrame(canvas.DC(), frame.Hook());
     EXPECT_EQ(RGB(1, 2, 3), canvas.At(1, frame.Hook()->GetCaptionHeight() + 5));
-    EXPECT_EQ(F::borderActive[2], canvas.At(2, frame.Hook()->GetCaptionHeight() + 5));
+    EXPECT_EQ(border[2], canvas.At(2, frame.Hook()->GetCaptionHeight() + 5));
 }
 
 TEST(FramePaintManager, CaptionTextDrawsTheTitlePartInItsOwnColour)
