@@ -429,9 +429,9 @@ void CKitCommandBarsFrameHook::ExtendGlass()
     const DwmFunctions& dwm = DwmFunctions::Get();
     if (dwm.pfnExtendFrameIntoClientArea == nullptr)
         return;
-    int top = IsCaptionDrawnByHook() ? GetCaptionHeight() : 0;
-    if (m_bExtendOverSiteWindow && m_pCommandBars != nullptr)
-        top += 0;  // no site window below a ribbon is extended over yet
+    // A ribbon drawing the caption on glass would add its tab row (and the
+    // site window below it); the hook alone covers its caption.
+    const int top = IsCaptionDrawnByHook() ? GetCaptionHeight() : 0;
     const MARGINS margins = {0, 0, top, 0};
     dwm.pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
 }

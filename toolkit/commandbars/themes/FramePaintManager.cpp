@@ -26,11 +26,6 @@ namespace {
 const COLORREF kUnset = COLORREF(-1);
 const COLORREF kMagenta = RGB(255, 0, 255);
 
-CRect ToCRect(const framemath::Rect& rc)
-{
-    return CRect(rc.left, rc.top, rc.right, rc.bottom);
-}
-
 } // namespace
 
 CKitFramePaintManager::CKitFramePaintManager(CKitPaintManager* pPaintManager)
