@@ -268,3 +268,45 @@ TEST(FramePaintManager, MetricsFromTheSkinAndFromTheSystem)
     EXPECT_EQ(24 * 24, CountColor(none, CRect(0, 0, 24, 24), RGB(0, 128, 0)));
     plain->InternalRelease();
 }
+
+TEST(FramePaintManager, StatusBarInTheFrameGetsItsStripsAndRoundedCorners)
+{
+    SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadFrameSkin(skin));
+    FrameWindow frame(5);
+    CKitFramePaintManager* painter = frame.Painter();
+    CKitCommandBarsFrameHook* hook = frame.Hook();
+    painter->m_bFrameStatusBar = TRUE;
+    const int s = 22;
+    HWND hStatus = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, s, frame.hwnd,
+        reinterpret_cast<HMENU>(INT_PTR(KIT_FRAME_STATUSBAR_ID)), nullptr, nullptr);
+    hook->RecalcFrameLayout();
+
+    CRect rcWindow, rcClient;
+    ::GetWindowRect(frame.hwnd, &rcWindow);
+    ::GetClientRect(frame.hwnd, &rcClient);
+    ::MapWindowPoints(frame.hwnd, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    const int w = rcWindow.Width(), h = rcWindow.Height(), b = hook->GetBorderWidth();
+    const int bb = rcWindow.bottom - rcClient.bottom;
+    EXPECT_EQ(std::max(b - 3, 1), bb) << "the bottom border is 3 pixels thinner beside a status bar";
+
+    PixelCanvas canvas(w, h, RGB(1, 2, 3));
+    painter->DrawFrame(canvas.DC(), hook);
+    const int state = hook->IsActive() ? 0 : 1;
+    const int middle = h - bb - s / 2;
+    EXPECT_EQ(F::statusLight, canvas.At(1, middle));
+    EXPECT_EQ(F::statusLight, canvas.At(b - 1, middle));
+    EXPECT_EQ(F::statusDark, canvas.At(w - 2, middle));
+    EXPECT_EQ(F::corner[state], canvas.At(5, h - 1)) << "bottom-left corner picture";
+    EXPECT_EQ(F::corner[state], canvas.At(w - 6, h - 1)) << "bottom-right corner picture";
+    EXPECT_NE(F::corner[state], canvas.At(0, h - 1)) << "its magenta is transparent";
+
+    // Without the status bar the side columns run down and the corners stay square.
+    ::ShowWindow(hStatus, SW_HIDE);
+    canvas.Fill(RGB(1, 2, 3));
+    painter->DrawFrame(canvas.DC(), hook);
+    const COLORREF* border = hook->IsActive() ? F::borderActive : F::borderInactive;
+    EXPECT_EQ(border[1], canvas.At(1, middle));
+    EXPECT_NE(F::corner[state], canvas.At(5, h - 1));
+    ::DestroyWindow(hStatus);
+}
