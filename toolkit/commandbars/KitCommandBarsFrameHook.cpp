@@ -362,13 +362,9 @@ void CKitCommandBarsFrameHook::RedrawFrame()
 {
     if (m_hwndSite == nullptr || m_bDwmEnabled || !::IsWindowVisible(m_hwndSite))
         return;
-    CKitFramePaintManager* pFrame = GetFramePaintManager();
-    if (pFrame == nullptr)
-        return;
-    CDC dc;
-    dc.Attach(::GetWindowDC(m_hwndSite));
-    pFrame->DrawFrame(&dc, this);
-    ::ReleaseDC(m_hwndSite, dc.Detach());
+    HDC hDC = ::GetWindowDC(m_hwndSite);
+    DrawFrameInto(hDC);
+    ::ReleaseDC(m_hwndSite, hDC);
 }
 
 void CKitCommandBarsFrameHook::RedrawRibbonBar()
@@ -590,6 +586,7 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         return 0;
     CKitHookManager& hooks = CKitHookManager::Instance();
 
+    // The frame messages the hook causes itself are swallowed.
     if (m_nSkipNCPaint > 0 && !m_bDwmEnabled) {
         if (nMessage == WM_WINDOWPOSCHANGING) {
             reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_FRAMECHANGED;
@@ -617,20 +614,9 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         return 0;
     }
     case WM_SIZE:
-    case WM_STYLECHANGED: {
-        RECT rc;
-        ::GetWindowRect(hWnd, &rc);
-        const CSize size(rc.right - rc.left, rc.bottom - rc.top);
-        if (size != m_szFrameRegion || nMessage == WM_STYLECHANGED) {
-            UpdateFrameRegion(size.cx, size.cy, nMessage == WM_STYLECHANGED);
-            RepositionCaptionButtons();
-            RedrawFrame();
-        }
-        const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
-        if (nMessage == WM_SIZE && wParam == SIZE_MINIMIZED && (style & WS_MAXIMIZE) != 0)
-            ::SetWindowLongW(hWnd, GWL_STYLE, style & ~WS_MAXIMIZE);
+    case WM_STYLECHANGED:
+        OnSizeOrStyle(hWnd, nMessage, wParam);
         return 0;
-    }
     case WM_SETTEXT:
         lResult = hooks.Default();
         if (IsCaptionDrawnByHook())
@@ -642,81 +628,25 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) != 0 && !m_bInUpdateFrame)
             RefreshFrameRegion();
         return 0;
-    case WM_NCCALCSIZE: {
+    case WM_NCCALCSIZE:
         if (m_nSkipNCPaint > 0)
             return 0;
-        RECT* pRect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-        const DWORD style = ::GetWindowLongW(hWnd, GWL_STYLE);
-        const BOOL bMaximized = (style & WS_MAXIMIZE) != 0;
-        const BOOL bAutoHide = bMaximized && (style & WS_CHILD) == 0 && IsTaskbarAutoHide();
-        if (m_bDwmEnabled) {
-            const RECT rcWindow = *pRect;
-            lResult = hooks.Default();
-            if (!IsCaptionDrawnByHook())
-                pRect->top = rcWindow.top;
-            if (bAutoHide)
-                pRect->bottom -= 1;
-            return 1;
-        }
-        framemath::ClientInput in;
-        in.window = {pRect->left, pRect->top, pRect->right, pRect->bottom};
-        in.borderWidth = m_nFrameBorder;
-        in.captionHeight = GetCaptionHeight();
-        in.captionByHook = IsCaptionDrawnByHook() != FALSE;
-        in.statusBarInFrame = GetStatusBarRect(nullptr) != FALSE;
-        in.maximized = bMaximized != FALSE;
-        in.autoHideTaskbar = bAutoHide != FALSE;
-        const framemath::Rect rc = framemath::ClientInsideFrame(in);
-        *pRect = {rc.left, rc.top, std::max(rc.right, rc.left), std::max(rc.bottom, rc.top)};
-        lResult = 0;
+        lResult = OnNcCalcSize(hWnd, wParam, lParam);
         return 1;
-    }
     case WM_NCHITTEST:
         if (m_bDwmEnabled && IsCaptionDrawnByHook())
             return 0;
         lResult = OnNcHitTest(hWnd, PointOf(lParam));
         return 1;
-    case WM_NCACTIVATE: {
-        if (m_bDwmEnabled)
-            return 0;
-        const BOOL bEnabled = ::IsWindowEnabled(hWnd);
-        // A window told to stay active (a popup of it has the activation)
-        // keeps the active look.
-        CWnd* pPermanent = CWnd::FromHandlePermanent(hWnd);
-        const BOOL bStayActive = pPermanent != nullptr && (pPermanent->m_nFlags & WF_STAYACTIVE) != 0;
-        const BOOL bActive = !bEnabled ? FALSE : bStayActive ? TRUE : wParam != 0;
-        if (!::IsWindowVisible(hWnd)) {
-            m_bActive = bActive;
-            return 0;
-        }
-        ++m_nSkipNCPaint;
-        const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
-        if ((style & WS_THICKFRAME) != 0)
-            ::SetWindowLongW(hWnd, GWL_STYLE, style & ~WS_THICKFRAME);
-        lResult = bEnabled ? hooks.Default(bActive, lParam) : hooks.Default();
-        if ((style & WS_THICKFRAME) != 0)
-            ::SetWindowLongW(hWnd, GWL_STYLE, style);
-        --m_nSkipNCPaint;
-        if (bActive != m_bActive) {
-            m_bActive = bActive;
-            RepositionCaptionButtons();
-            RedrawFrame();
-            RedrawRibbonBar();
-        } else {
-            // The system's own activation drawing may have covered ours.
-            RedrawFrame();
-        }
-        return 1;
-    }
+    case WM_NCACTIVATE:
+        return m_bDwmEnabled ? 0 : OnNcActivate(hWnd, wParam, lParam, lResult);
     case WM_NCMOUSEMOVE:
         if (IsCaptionDrawnByHook() && !m_bDwmEnabled)
             SetHotButton(HitTestCaptionButton(ToWindowPoint(hWnd, PointOf(lParam))));
         return 0;
     case WM_NCLBUTTONDOWN:
         if (IsCaptionDrawnByHook() && !m_bDwmEnabled) {
-            CKitControl* pButton =
-                HitTestCaptionButton(ToWindowPoint(hWnd, PointOf(lParam)));
-            if (pButton != nullptr) {
+            if (CKitControl* pButton = HitTestCaptionButton(ToWindowPoint(hWnd, PointOf(lParam)))) {
                 TrackCaptionButton(pButton);
                 lResult = 0;
                 return 1;
@@ -731,54 +661,23 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         }
         return 0;
     case WM_TIMER:
-        if (wParam == KIT_TIMER_FRAME_REFRESHSTYLE) {
-            RefreshFrameStyle();
-            ::KillTimer(hWnd, KIT_TIMER_FRAME_REFRESHSTYLE);
-            return 1;
-        }
-        if (wParam == KIT_TIMER_CAPTION_HOT && !m_bDwmEnabled) {
-            POINT pt;
-            ::GetCursorPos(&pt);
-            if (::GetCapture() == nullptr && HitTestCaptionButton(ToWindowPoint(hWnd, pt)) == nullptr) {
-                m_pSelected = nullptr;
-                RedrawFrame();
-                ::KillTimer(hWnd, KIT_TIMER_CAPTION_HOT);
-            }
-            return 1;
-        }
+        return OnTimer(hWnd, wParam);
+    case WM_DWMCOMPOSITIONCHANGED:
+        OnCompositionChanged();
         return 0;
-    case WM_DWMCOMPOSITIONCHANGED: {
-        const BOOL bDwm = QueryDwmEnabled();
-        if (bDwm != m_bDwmEnabled) {
-            m_bDwmEnabled = bDwm;
-            RemoveWindowRegion();
-            if (!bDwm)
-                RefreshFrameStyle();
-            RecalcFrame();
-        }
-        return 0;
-    }
     case WM_GETMINMAXINFO:
         if (m_bDwmEnabled)
             return 0;
         lResult = hooks.Default();
-        {
-            auto* pInfo = reinterpret_cast<MINMAXINFO*>(lParam);
-            const framemath::Size size = framemath::MinimumTrackSize(GetCaptionHeight(), m_nFrameBorder,
-                ::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYSIZE));
-            pInfo->ptMinTrackSize.x = std::max<LONG>(pInfo->ptMinTrackSize.x, size.cx);
-            pInfo->ptMinTrackSize.y = std::max<LONG>(pInfo->ptMinTrackSize.y, size.cy);
-        }
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 1;
     case WM_NCPAINT:
         if (m_bDwmEnabled)
             return 0;
         lResult = 0;
-        if (m_nSkipNCPaintCount > 0) {
+        if (m_nSkipNCPaintCount > 0)
             --m_nSkipNCPaintCount;
-            return 1;
-        }
-        if (!IsMaximizedMDIChild()) {
+        else if (!IsMaximizedMDIChild()) {
             RepositionCaptionButtons();
             RedrawFrame();
         }
@@ -794,14 +693,8 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         if (m_bDwmEnabled)
             return 0;
         lResult = hooks.Default();
-        if ((lParam & PRF_NONCLIENT) != 0) {
-            if (CKitFramePaintManager* pFrame = GetFramePaintManager()) {
-                CDC dc;
-                dc.Attach(reinterpret_cast<HDC>(wParam));
-                pFrame->DrawFrame(&dc, this);
-                dc.Detach();
-            }
-        }
+        if ((lParam & PRF_NONCLIENT) != 0)
+            DrawFrameInto(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_DESTROY:
         // The window goes (the hook manager drops it with its last message):
@@ -816,6 +709,137 @@ int CKitCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
             RecalcFrameLayout();
         return 0;
     }
+}
+
+void CKitCommandBarsFrameHook::OnSizeOrStyle(HWND hWnd, UINT nMessage, WPARAM wParam)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    const CSize size(rc.right - rc.left, rc.bottom - rc.top);
+    if (size != m_szFrameRegion || nMessage == WM_STYLECHANGED) {
+        UpdateFrameRegion(size.cx, size.cy, nMessage == WM_STYLECHANGED);
+        RepositionCaptionButtons();
+        RedrawFrame();
+    }
+    // A maximised window minimised is no longer maximised.
+    const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
+    if (nMessage == WM_SIZE && wParam == SIZE_MINIMIZED && (style & WS_MAXIMIZE) != 0)
+        ::SetWindowLongW(hWnd, GWL_STYLE, style & ~WS_MAXIMIZE);
+}
+
+LRESULT CKitCommandBarsFrameHook::OnNcCalcSize(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    RECT* pRect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    const DWORD style = ::GetWindowLongW(hWnd, GWL_STYLE);
+    const BOOL bMaximized = (style & WS_MAXIMIZE) != 0;
+    // The task bar shows when the pointer reaches the screen's last row.
+    const BOOL bAutoHide = bMaximized && (style & WS_CHILD) == 0 && IsTaskbarAutoHide();
+    if (m_bDwmEnabled) {
+        const RECT rcWindow = *pRect;
+        const LRESULT lResult = CKitHookManager::Instance().Default();
+        if (!IsCaptionDrawnByHook())
+            pRect->top = rcWindow.top;
+        if (bAutoHide)
+            pRect->bottom -= 1;
+        return lResult;
+    }
+    framemath::ClientInput in;
+    in.window = {pRect->left, pRect->top, pRect->right, pRect->bottom};
+    in.borderWidth = m_nFrameBorder;
+    in.captionHeight = GetCaptionHeight();
+    in.captionByHook = IsCaptionDrawnByHook() != FALSE;
+    in.statusBarInFrame = GetStatusBarRect(nullptr) != FALSE;
+    in.maximized = bMaximized != FALSE;
+    in.autoHideTaskbar = bAutoHide != FALSE;
+    const framemath::Rect rc = framemath::ClientInsideFrame(in);
+    *pRect = {rc.left, rc.top, std::max(rc.right, rc.left), std::max(rc.bottom, rc.top)};
+    return 0;
+}
+
+int CKitCommandBarsFrameHook::OnNcActivate(HWND hWnd, WPARAM wParam, LPARAM lParam, LRESULT& lResult)
+{
+    const BOOL bEnabled = ::IsWindowEnabled(hWnd);
+    // A window told to stay active (a popup of it has the activation)
+    // keeps the active look.
+    CWnd* pPermanent = CWnd::FromHandlePermanent(hWnd);
+    const BOOL bStayActive = pPermanent != nullptr && (pPermanent->m_nFlags & WF_STAYACTIVE) != 0;
+    const BOOL bActive = !bEnabled ? FALSE : bStayActive ? TRUE : wParam != 0;
+    if (!::IsWindowVisible(hWnd)) {
+        m_bActive = bActive;
+        return 0;
+    }
+    // The system's activation drawing runs without the sizing frame, its
+    // style changes unnoticed.
+    ++m_nSkipNCPaint;
+    const LONG style = ::GetWindowLongW(hWnd, GWL_STYLE);
+    if ((style & WS_THICKFRAME) != 0)
+        ::SetWindowLongW(hWnd, GWL_STYLE, style & ~WS_THICKFRAME);
+    CKitHookManager& hooks = CKitHookManager::Instance();
+    lResult = bEnabled ? hooks.Default(bActive, lParam) : hooks.Default();
+    if ((style & WS_THICKFRAME) != 0)
+        ::SetWindowLongW(hWnd, GWL_STYLE, style);
+    --m_nSkipNCPaint;
+    if (bActive != m_bActive) {
+        m_bActive = bActive;
+        RepositionCaptionButtons();
+        RedrawFrame();
+        RedrawRibbonBar();
+    } else {
+        // The system's own activation drawing may have covered ours.
+        RedrawFrame();
+    }
+    return 1;
+}
+
+int CKitCommandBarsFrameHook::OnTimer(HWND hWnd, WPARAM nIDEvent)
+{
+    if (nIDEvent == KIT_TIMER_FRAME_REFRESHSTYLE) {
+        RefreshFrameStyle();
+        ::KillTimer(hWnd, KIT_TIMER_FRAME_REFRESHSTYLE);
+        return 1;
+    }
+    if (nIDEvent != KIT_TIMER_CAPTION_HOT || m_bDwmEnabled)
+        return 0;
+    // The pointer left the hot button without a non-client move telling us.
+    POINT pt;
+    ::GetCursorPos(&pt);
+    if (::GetCapture() == nullptr && HitTestCaptionButton(ToWindowPoint(hWnd, pt)) == nullptr) {
+        m_pSelected = nullptr;
+        RedrawFrame();
+        ::KillTimer(hWnd, KIT_TIMER_CAPTION_HOT);
+    }
+    return 1;
+}
+
+void CKitCommandBarsFrameHook::OnCompositionChanged()
+{
+    const BOOL bDwm = QueryDwmEnabled();
+    if (bDwm == m_bDwmEnabled)
+        return;
+    m_bDwmEnabled = bDwm;
+    RemoveWindowRegion();
+    if (!bDwm)
+        RefreshFrameStyle();
+    RecalcFrame();
+}
+
+void CKitCommandBarsFrameHook::OnGetMinMaxInfo(MINMAXINFO* pInfo)
+{
+    const framemath::Size size = framemath::MinimumTrackSize(GetCaptionHeight(), m_nFrameBorder,
+        ::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYSIZE));
+    pInfo->ptMinTrackSize.x = std::max<LONG>(pInfo->ptMinTrackSize.x, size.cx);
+    pInfo->ptMinTrackSize.y = std::max<LONG>(pInfo->ptMinTrackSize.y, size.cy);
+}
+
+void CKitCommandBarsFrameHook::DrawFrameInto(HDC hDC)
+{
+    CKitFramePaintManager* pFrame = GetFramePaintManager();
+    if (pFrame == nullptr || hDC == nullptr)
+        return;
+    CDC dc;
+    dc.Attach(hDC);
+    pFrame->DrawFrame(&dc, this);
+    dc.Detach();
 }
 
 // ---- the site's switch ----

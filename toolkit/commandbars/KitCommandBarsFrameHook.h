@@ -102,6 +102,15 @@ protected:
     void ReleaseWinEventHook();
     void OnSkinChanged(DWORD dwNotifyCode, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcHitTest(HWND hWnd, CPoint point);
+    // The handlers of the window procedure's longer steps.
+    void OnSizeOrStyle(HWND hWnd, UINT nMessage, WPARAM wParam);
+    LRESULT OnNcCalcSize(HWND hWnd, WPARAM wParam, LPARAM lParam);
+    int OnNcActivate(HWND hWnd, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    int OnTimer(HWND hWnd, WPARAM nIDEvent);
+    void OnCompositionChanged();
+    void OnGetMinMaxInfo(MINMAXINFO* pInfo);
+    // The frame painter's drawing into a DC (nothing without a painter).
+    void DrawFrameInto(HDC hDC);
 
     int m_nSkipNCPaint;  // the suppression count
     HWND m_hwndSite;
