@@ -21,6 +21,12 @@ std::vector<Rect> FrameRegionRects(int cx, int cy, bool roundedBottom)
     } else {
         rects.push_back({0, cy - 4, cx, cy});
     }
+    // A window smaller than its rounded corners gets empty rectangles, never
+    // inverted ones (a region made of those is undefined).
+    for (Rect& rc : rects) {
+        rc.right = std::max(rc.right, rc.left);
+        rc.bottom = std::max(rc.bottom, rc.top);
+    }
     return rects;
 }
 

@@ -24,7 +24,8 @@ bool RoundsBottom(int borderWidth, bool roundedBottomAlways, bool statusBarInFra
 
 // The rectangles a window region of cx by cy is made of: five round the top
 // corners, then three round the bottom ones (8 in all) or one squares them
-// off (6).
+// off (6). A window too small for its corners gets empty rectangles where
+// they would be inverted.
 std::vector<Rect> FrameRegionRects(int cx, int cy, bool roundedBottom);
 
 // One band of a side border: its offset from the outer edge, its width, the

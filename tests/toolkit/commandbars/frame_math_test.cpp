@@ -28,6 +28,17 @@ TEST(FrameMath, RegionRoundsTheTopAndRoundsOrSquaresTheBottom)
     }
 }
 
+TEST(FrameMath, RegionOfATinyWindowHasNoInvertedRectangles)
+{
+    for (int size : {0, 1, 3, 5, 7})
+        for (bool round : {true, false})
+            for (const Rect& rc : FrameRegionRects(size, size, round)) {
+                EXPECT_GE(rc.Width(), 0) << size;
+                EXPECT_GE(rc.Height(), 0) << size;
+            }
+    EXPECT_EQ(8u, FrameRegionRects(3, 3, true).size());
+}
+
 TEST(FrameMath, BottomIsRoundedOnlyForWideBordersWithAReason)
 {
     const struct {
