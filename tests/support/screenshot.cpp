@@ -9,17 +9,17 @@
 
 namespace testsupport {
 
-WindowPixels CaptureClient(HWND hwnd)
+namespace {
+
+// Copies a rectangle of a DC's surface into top-down pixels.
+WindowPixels CopyPixels(HDC sourceDc, int x, int y, int width, int height)
 {
     WindowPixels out;
-    RECT rc;
-    if (!GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+    if (width <= 0 || height <= 0)
         return out;
-    out.width = rc.right;
-    out.height = rc.bottom;
-
-    HDC windowDc = GetDC(hwnd);
-    HDC memDc = CreateCompatibleDC(windowDc);
+    out.width = width;
+    out.height = height;
+    HDC memDc = CreateCompatibleDC(sourceDc);
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = out.width;
@@ -28,9 +28,9 @@ WindowPixels CaptureClient(HWND hwnd)
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = CreateDIBSection(sourceDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memDc, dib);
-    BitBlt(memDc, 0, 0, out.width, out.height, windowDc, 0, 0, SRCCOPY);
+    BitBlt(memDc, 0, 0, out.width, out.height, sourceDc, x, y, SRCCOPY);
     GdiFlush();
     const auto* p = static_cast<const uint32_t*>(bits);
     out.rgb.assign(p, p + static_cast<size_t>(out.width) * out.height);
@@ -39,7 +39,30 @@ WindowPixels CaptureClient(HWND hwnd)
     SelectObject(memDc, old);
     DeleteObject(dib);
     DeleteDC(memDc);
+    return out;
+}
+
+} // namespace
+
+WindowPixels CaptureClient(HWND hwnd)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc))
+        return WindowPixels();
+    HDC windowDc = GetDC(hwnd);
+    WindowPixels out = CopyPixels(windowDc, 0, 0, rc.right, rc.bottom);
     ReleaseDC(hwnd, windowDc);
+    return out;
+}
+
+WindowPixels CaptureWindow(HWND hwnd)
+{
+    RECT rc;
+    if (!GetWindowRect(hwnd, &rc))
+        return WindowPixels();
+    HDC screenDc = GetDC(nullptr);
+    WindowPixels out = CopyPixels(screenDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    ReleaseDC(nullptr, screenDc);
     return out;
 }
 

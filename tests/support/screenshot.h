@@ -35,6 +35,9 @@ struct WindowPixels {
 
 // Copies the client area of a shown window from the screen.
 WindowPixels CaptureClient(HWND hwnd);
+// Copies the whole window, frame included, from the screen (pixel (0, 0) is
+// the window rectangle's top-left corner).
+WindowPixels CaptureWindow(HWND hwnd);
 
 // Writes pixels as a PNG; false when the file cannot be written.
 bool WritePng(const std::wstring& path, const WindowPixels& pixels);

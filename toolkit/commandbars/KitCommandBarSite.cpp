@@ -8,6 +8,7 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
@@ -29,6 +30,8 @@ CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
 
 CKitCommandBarSite::~CKitCommandBarSite()
 {
+    delete m_pFrameHook;  // gives the frame window its own frame back
+    m_pFrameHook = nullptr;
     HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     for (CKitCommandBar* pBar : m_arrBars)

@@ -18,6 +18,7 @@
 class CWnd;
 class CKitCommandBar;
 class CKitCommandBarKeyboardTip;
+class CKitCommandBarsFrameHook;
 class CKitControl;
 class CKitControlAction;
 class CKitControlActions;
@@ -146,8 +147,12 @@ public:
     void RedrawVisibleBars();
     void MarkCommandUsed(UINT nId);
     BOOL IsLayoutRTL() const;
-    // A hook that draws the frame is active (none until frames are skinned).
-    BOOL IsFrameThemed() const { return FALSE; }
+    // Switches the command bars' own drawing of the frame window's frame on
+    // or off (KitCommandBarsFrameHook.h) and recalculates the frame.
+    void EnableFrameTheme(BOOL bEnable);
+    CKitCommandBarsFrameHook* GetFrameHook() const { return m_pFrameHook; }
+    // The frame hook is on and the system draws the frame on glass.
+    BOOL IsFrameThemed() const;
     void SetLayoutRTL(BOOL bRightToLeft) { m_bRightToLeft = bRightToLeft; }
     void RecalcLayoutIfPending();
 
@@ -213,4 +218,5 @@ protected:
     UINT m_nHelpId;
     UINT m_nCurrentDocTemplate;
     CKitCustomizeDragManager* m_pDragManager;
+    CKitCommandBarsFrameHook* m_pFrameHook = nullptr;
 };

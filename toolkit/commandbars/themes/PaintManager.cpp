@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/NativeXPTheme.h"
 #include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
@@ -87,6 +88,8 @@ CKitPaintManager::~CKitPaintManager()
     m_pSliderPaintManager = nullptr;
     delete m_pProgressPaintManager;
     m_pProgressPaintManager = nullptr;
+    delete m_pFramePaintManager;
+    m_pFramePaintManager = nullptr;
     delete m_themeStatusBar;
     delete m_themeButton;
 }
@@ -251,6 +254,8 @@ void CKitPaintManager::RefreshMetrics()
         m_pSliderPaintManager->RefreshMetrics();
     if (m_pProgressPaintManager != nullptr)
         m_pProgressPaintManager->RefreshMetrics();
+    if (m_pFramePaintManager != nullptr)
+        m_pFramePaintManager->RefreshMetrics();
 }
 
 CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
@@ -370,7 +375,11 @@ int CKitPaintManager::GetCurrentSystemTheme() const
 
 CKitFramePaintManager* CKitPaintManager::GetFramePaintManager()
 {
-    // The frame paint manager comes with the ribbon's looks.
+    // Made on first use: the system-colour frame painter.
+    if (m_pFramePaintManager == nullptr) {
+        m_pFramePaintManager = new CKitRibbonSystemFrameTheme(this);
+        m_pFramePaintManager->RefreshMetrics();
+    }
     return m_pFramePaintManager;
 }
 

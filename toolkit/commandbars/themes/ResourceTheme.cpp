@@ -10,6 +10,7 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
 #include "toolkit/ribbon/ResourceRangeThemes.h"
@@ -67,6 +68,15 @@ CKitResourceTheme::~CKitResourceTheme()
 {
     // The set outlives the theme; its cached pictures do not.
     m_pImages->RemoveAll();
+}
+
+CKitFramePaintManager* CKitResourceTheme::GetFramePaintManager()
+{
+    if (m_pFramePaintManager == nullptr) {
+        m_pFramePaintManager = new CKitFramePaintManager(this);
+        m_pFramePaintManager->RefreshMetrics();
+    }
+    return m_pFramePaintManager;
 }
 
 CKitResourceImage* CKitResourceTheme::LoadImage(LPCWSTR lpszName) const

@@ -28,6 +28,8 @@ public:
     void RefreshMetrics() override;
     int GetThemeKind() const override { return 5; }
     void FillWorkspace(CDC* pDC, CRect rc) override;
+    // The skin-picture frame painter, made on first use.
+    CKitFramePaintManager* GetFramePaintManager() override;
 
     CKitResourceImages* GetImages() const { return m_pImages; }
     // The skin picture of a part name, or null when the skin has none.
