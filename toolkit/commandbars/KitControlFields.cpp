@@ -1,22 +1,8 @@
-// KitControlFields.cpp: the combo box and gallery kinds (the edit kind is in
-// KitControlEdit.cpp).
+// KitControlFields.cpp: the gallery kind (the edit kind is in
+// KitControlEdit.cpp, the combo box in KitControlCombo.cpp).
 #include "toolkit/commandbars/KitControlFields.h"
 
-IMPLEMENT_KIT_CONTROL(CKitControlComboBox, CKitControlEdit)
 IMPLEMENT_KIT_CONTROL(CKitControlGallery, CKitControl)
-
-CKitControlComboBox::CKitControlComboBox() : m_nThumbWidth(0)
-{
-    m_controlType = ControlTypeComboBox;
-}
-
-void CKitControlComboBox::SetThumbWidth(int nWidth)
-{
-    if (m_nThumbWidth != nWidth) {
-        m_nThumbWidth = nWidth;
-        m_bDelayReposition = TRUE;
-    }
-}
 
 CKitControlGallery::CKitControlGallery()
 {

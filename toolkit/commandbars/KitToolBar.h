@@ -77,6 +77,7 @@ public:
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    void ExchangeProperties(CKitPropExchange* pPX) override;
     // The control under the point as a tool: its tooltip over its rectangle.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
