@@ -543,29 +543,80 @@ BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
     return TRUE;
 }
 
-BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
+namespace {
+
+// A scratch bar of the live bar's class that has read the store; null when
+// the read failed (the store is damaged or cut short).
+CKitCommandBar* ReadScratchBar(CKitCommandBar* pLive, CKitPropExchange* pPX)
 {
-    if (pBar == nullptr || pPX == nullptr || !pPX->IsLoading())
-        return FALSE;
-    CObject* pObject = pBar->GetRuntimeClass()->CreateObject();
+    CObject* pObject = pLive->GetRuntimeClass()->CreateObject();
     if (pObject == nullptr)
-        return FALSE;
+        return nullptr;
     CKitCommandBar* pScratch = static_cast<CKitCommandBar*>(pObject);
-    pScratch->SetSite(pBar->GetSite());
-    BOOL bLoaded = TRUE;
+    pScratch->SetSite(pLive->GetSite());
     try {
         pScratch->ExchangeProperties(pPX);
     } catch (CException* e) {
         e->Delete();
-        bLoaded = FALSE;
+        pScratch->InternalRelease();
+        return nullptr;
     }
-    if (bLoaded) {
-        pBar->CopyFrom(pScratch, FALSE);
-        pBar->ShowTextBelowIcons(pScratch->m_nTextBelowIcons);
-        if (pBar->GetAnimation() != nullptr && pScratch->GetAnimation() != nullptr)
-            pBar->GetAnimation()->SetAnimation(pScratch->GetAnimation()->GetAnimation());
-        pBar->DelayLayout();
-    }
+    return pScratch;
+}
+
+void TakeScratchBar(CKitCommandBar* pLive, CKitCommandBar* pScratch)
+{
+    pLive->CopyFrom(pScratch, FALSE);
+    pLive->ShowTextBelowIcons(pScratch->m_nTextBelowIcons);
+    if (pLive->GetAnimation() != nullptr && pScratch->GetAnimation() != nullptr)
+        pLive->GetAnimation()->SetAnimation(pScratch->GetAnimation()->GetAnimation());
+    pLive->DelayLayout();
+}
+
+} // namespace
+
+BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
+{
+    if (pBar == nullptr || pPX == nullptr || !pPX->IsLoading())
+        return FALSE;
+    CKitCommandBar* pScratch = ReadScratchBar(pBar, pPX);
+    if (pScratch == nullptr)
+        return FALSE;
+    TakeScratchBar(pBar, pScratch);
     pScratch->InternalRelease();
-    return bLoaded;
+    return TRUE;
+}
+
+BOOL AFXAPI KitSaveCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX)
+{
+    if (pPX == nullptr || pPX->IsLoading())
+        return FALSE;
+    for (int i = 0; i < bars.GetCount(); ++i)
+        if (!KitSaveCommandBarState(bars.GetAt(i), pPX))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX)
+{
+    if (pPX == nullptr || !pPX->IsLoading())
+        return FALSE;
+    std::vector<CKitCommandBar*> scratch;
+    for (int i = 0; i < bars.GetCount(); ++i) {
+        CKitCommandBar* pScratch = ReadScratchBar(bars.GetAt(i), pPX);
+        if (pScratch == nullptr) {
+            for (CKitCommandBar* pRead : scratch)
+                pRead->InternalRelease();
+            return FALSE;
+        }
+        scratch.push_back(pScratch);
+    }
+    for (int i = 0; i < bars.GetCount(); ++i) {
+        TakeScratchBar(bars.GetAt(i), scratch[static_cast<size_t>(i)]);
+        scratch[static_cast<size_t>(i)]->InternalRelease();
+    }
+    CKitCommandBarList& list = const_cast<CKitCommandBarList&>(bars);
+    for (int i = 0; i < bars.GetCount(); ++i)
+        bars.GetAt(i)->NotifyAllControls(&list);
+    return TRUE;
 }

@@ -75,3 +75,12 @@ BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);
 // whole read succeeded, copies it into pBar. FALSE for a damaged store, which
 // leaves pBar as it was.
 BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);
+
+// Writes every bar of the list in its order (numbered first by their
+// CollectForSave); FALSE when the store failed.
+BOOL AFXAPI KitSaveCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX);
+// Reads as many bars as the list holds, each into a scratch bar of its live
+// bar's class. Only when every one of them read does each live bar take its
+// copy, and then the popups re-link to the live bars by bar id. FALSE for a
+// damaged or short store, which leaves every bar as it was.
+BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX);
