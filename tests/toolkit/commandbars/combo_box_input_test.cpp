@@ -273,3 +273,36 @@ TEST_F(ComboFixture, RealKeysOpenChooseAndCloseTheDropDown)
     EXPECT_FALSE(frame->Saw(KIT_CBN_SELENDCANCEL));
     EXPECT_FALSE(::IsWindowVisible(ListWindow()));
 }
+
+// The shell's suggestion list showing over an open drop-down: the drop-down
+// closes, clicks in the suggestions are spared, and hiding them ends that.
+TEST_F(ComboFixture, ShellSuggestionsShowingCloseTheDropDown)
+{
+    combo->SetDropDown(TRUE);
+    Fill(3);
+    Layout();
+    CKitControlComboBoxAutoCompleteWnd autoComplete;
+    autoComplete.Setup(EditWindow(), 0);  // the shell's answer does not matter here
+    autoComplete.SetupKeyboardHook(TRUE);
+    Open();
+    ASSERT_TRUE(combo->IsPopupOpen());
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"Auto-Suggest Dropdown";
+    ::RegisterClassW(&wc);
+    HWND suggestions = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"Auto-Suggest Dropdown", L"", WS_POPUP, 60, 80, 120,
+        60, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, suggestions);
+    ::SetWindowPos(suggestions, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    EXPECT_EQ(suggestions, autoComplete.GetSuggestionWindow());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !combo->IsPopupOpen(); }));
+    EXPECT_FALSE(::IsWindowVisible(ListWindow()));
+
+    autoComplete.HideAutoComplete();
+    EXPECT_FALSE(::IsWindowVisible(suggestions));
+    EXPECT_EQ(nullptr, autoComplete.GetSuggestionWindow());
+    autoComplete.SetupKeyboardHook(FALSE);
+    ::DestroyWindow(suggestions);
+}
