@@ -45,6 +45,12 @@ CKitControlComboBox::CKitControlComboBox(CKitCommandBarSite* pSite)
 
 CKitControlComboBox::~CKitControlComboBox()
 {
+    // A drop-down still open forgets its owner before it closes.
+    CKitControlComboBoxPopupBar* pPopup = GetComboPopup();
+    if (pPopup != nullptr && pPopup->GetOwnerControl() == this) {
+        pPopup->m_pControlPopup = nullptr;
+        pPopup->ExitTracking();
+    }
     if (m_pFocused != nullptr) {
         m_pFocused = nullptr;
         CKitMouseManager::GetInstance()->UnlockMouseMove();

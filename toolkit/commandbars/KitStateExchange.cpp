@@ -19,9 +19,13 @@
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/PropExchange.h"
 
 namespace {
+
+// The question asked when the program's default tool bar changed.
+const UINT kIdNewDefaultsPrompt = 9177;
 
 CKitPropExchangeParam* ParamOf(CKitPropExchange* pPX)
 {
@@ -439,6 +443,39 @@ void CKitToolBar::ExchangeProperties(CKitPropExchange* pPX)
     // Older stores let the menu bar be closed.
     if (pPX->IsLoading() && m_barType == barTypeMenuBar && schema <= 16)
         m_bCloseable = FALSE;
+}
+
+void CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults)
+{
+    if (pLoaded == nullptr || pLoaded == this)
+        return;
+    CKitOriginalControls* pLoadedOriginal = pLoaded->GetControls()->GetOriginalControls();
+    CKitOriginalControls* pOwnOriginal = m_pControls->GetOriginalControls();
+    if (pLoadedOriginal != nullptr && pOwnOriginal != nullptr && !pLoadedOriginal->Compare(pOwnOriginal)) {
+        // The program's default bar changed since the layout was stored.
+        if (bPreferNewDefaults || !pLoaded->GetControls()->IsChanged())
+            return;
+        CString strFormat = CKitResourceManager::Instance()->LoadString(kIdNewDefaultsPrompt);
+        if (strFormat.IsEmpty())
+            strFormat = L"The program's '%s' tool bar has changed since you customized it.\n"
+                        L"Reset it to the program's new tool bar?";
+        CString strPrompt;
+        strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        if (CKitResourceManager::Instance()->ShowMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDNO)
+            return;
+        // The operator's layout, measured against the new default from now on.
+        pOwnOriginal->InternalAddRef();
+        CopyFrom(pLoaded, FALSE);
+        m_pControls->SetOriginalControls(pOwnOriginal);
+        return;
+    }
+    if (pLoadedOriginal == nullptr && pOwnOriginal != nullptr) {
+        pOwnOriginal->InternalAddRef();
+        CopyFrom(pLoaded, FALSE);
+        m_pControls->SetOriginalControls(pOwnOriginal);
+        return;
+    }
+    CopyFrom(pLoaded, FALSE);
 }
 
 void AFXAPI KitExchangeMenuBarProperties(CKitToolBar* pBar, CKitPropExchange* pPX, UINT& nResourceId,

@@ -2,8 +2,9 @@
 // and of a tool bar with a combo box and its list, round trips that leave
 // out temporaries and re-link popups to their bars by id (one bar, and a
 // tool bar with a popup, an edit and a combo into fresh bars), older
-// schemas, original controls, the menu bar's document menus, and damaged
-// stores that must leave the live bars untouched.
+// schemas, original controls, the menu bar's document menus, a loaded tool
+// bar merged by its original controls, and damaged stores that must leave
+// the live bars untouched.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "tests/support/message_box_recorder.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -898,4 +900,75 @@ TEST(StateExchange, MenuBarKeepsItsResourceAndChangedDocumentMenus)
     EXPECT_EQ(2, read.GetControls(0)->GetAt(0)->GetId());
     bar->InternalRelease();
     back->InternalRelease();
+}
+
+// Taking a loaded tool bar's layout: whether the loaded controls are taken,
+// which original controls the bar keeps, and when the operator is asked.
+TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
+{
+    auto ids = [](CKitControls* c) {
+        std::vector<int> v;
+        for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
+            v.push_back(c->GetAt(i)->GetId());
+        return v;
+    };
+    auto fill = [](CKitControls* c, std::initializer_list<int> list) {
+        c->RemoveAll();
+        for (int id : list)
+            c->Add(ControlTypeButton, id);
+    };
+    struct Row {
+        const char* what;
+        bool loadedOriginals;   // the store kept original controls
+        bool defaultsChanged;   // they differ from the program's bar now
+        bool customized;        // the stored layout differs from its originals
+        BOOL preferNew;
+        int answer;             // to the question, when asked
+        bool taken;             // the loaded controls replace the bar's
+        bool asked;
+    };
+    const Row rows[] = {
+        {"same defaults, customized", true, false, true, FALSE, 0, true, false},
+        {"store without originals", false, false, true, FALSE, 0, true, false},
+        {"new defaults, not customized", true, true, false, FALSE, 0, false, false},
+        {"new defaults, preferred", true, true, true, TRUE, 0, false, false},
+        {"new defaults, operator keeps them", true, true, true, FALSE, IDYES, false, true},
+        {"new defaults, operator keeps the layout", true, true, true, FALSE, IDNO, true, true},
+    };
+    for (const Row& row : rows) {
+        CKitToolBar* bar = new CKitToolBar();
+        bar->SetTitle(L"Standard");
+        fill(bar->GetControls(), {1, 2, 3});
+        bar->GetControls()->CreateOriginalControls();
+        CKitOriginalControls* own = bar->GetControls()->GetOriginalControls();
+
+        CKitToolBar* loaded = new CKitToolBar();
+        fill(loaded->GetControls(), {1, 2});
+        if (!row.defaultsChanged)
+            loaded->GetControls()->Add(ControlTypeButton, 3);
+        if (row.loadedOriginals)
+            loaded->GetControls()->CreateOriginalControls();
+        if (row.customized)
+            loaded->GetControls()->Add(ControlTypeButton, 9);
+        const std::vector<int> loadedIds = ids(loaded->GetControls());
+
+        MessageBoxRecorder boxes;
+        if (row.answer != 0)
+            boxes.QueueAnswer(row.answer);
+        bar->ApplyLoadedState(loaded, row.preferNew);
+
+        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ids(bar->GetControls())) << row.what;
+        EXPECT_EQ(row.asked ? 1u : 0u, boxes.Count()) << row.what;
+        if (row.asked) {
+            EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type & 0xFF) << row.what;
+            EXPECT_NE(-1, boxes.Boxes()[0].text.Find(L"Standard")) << row.what;
+        }
+        // The program's bar stays the measure, unless the store's originals
+        // match it anyway.
+        if (row.taken && !(row.loadedOriginals && !row.defaultsChanged))
+            EXPECT_EQ(own, bar->GetControls()->GetOriginalControls()) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(bar->GetControls()->GetOriginalControls())) << row.what;
+        loaded->InternalRelease();
+        bar->InternalRelease();
+    }
 }
