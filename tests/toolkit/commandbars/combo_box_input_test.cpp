@@ -306,3 +306,29 @@ TEST_F(ComboFixture, ShellSuggestionsShowingCloseTheDropDown)
     autoComplete.SetupKeyboardHook(FALSE);
     ::DestroyWindow(suggestions);
 }
+
+// A combo taken off its bar while its drop-down is open: the drop-down
+// (held on by someone else here, as a copy's or a store's list may be)
+// closes with it instead of tracking on for an owner that is gone, and the
+// mouse is no longer held.
+TEST_F(ComboFixture, RemovingTheComboWithItsDropDownOpenClosesIt)
+{
+    Fill(3);
+    Layout();
+    const int lockBefore = CKitMouseManager::GetInstance()->GetLockCount();
+    Open();
+    ASSERT_TRUE(combo->IsPopupOpen());
+    CKitCommandBar* list = combo->GetCommandBar();
+    ASSERT_TRUE(CKitMouseManager::GetInstance()->IsTrackedBar(list));
+    list->InternalAddRef();
+    bar->GetControls()->Remove(combo);
+    combo = nullptr;
+    PumpMessages();
+    EXPECT_EQ(lockBefore, CKitMouseManager::GetInstance()->GetLockCount());
+    for (CKitCommandBar* tracked : CKitMouseManager::GetInstance()->GetTrackedBars())
+        EXPECT_NE(list, tracked);
+    EXPECT_FALSE(list->IsTrackingMode());
+    EXPECT_EQ(nullptr, static_cast<CKitPopupBar*>(list)->GetOwnerControl());
+    EXPECT_EQ(1, bar->GetControlCount());
+    list->InternalRelease();
+}
