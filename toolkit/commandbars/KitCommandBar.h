@@ -125,6 +125,9 @@ public:
     virtual BOOL PreviewAccelerator(UINT /*chAccel*/) { return FALSE; }
     virtual void ShowContextMenuFor(CKitCommandBar* /*pBar*/, CPoint /*point*/) {}
     virtual CKitCommandBar* Clone(BOOL bRecursive = FALSE);
+    // Whether another bar or a focused field holds the mouse, so that moves
+    // over this bar change nothing.
+    virtual BOOL IsMouseLocked() const;
 
     // Non-virtual operations.
     CKitCommandBarSite* GetSite() const;

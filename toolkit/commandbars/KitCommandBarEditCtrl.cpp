@@ -5,6 +5,8 @@
 
 #include <richedit.h>
 
+#include <vector>
+
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -67,6 +69,65 @@ BOOL CKitCommandBarEditCtrl::CreateEdit(DWORD dwStyle, CKitCommandBar* pParent)
     if (!bCreated)
         return FALSE;
     ::SetWindowLongPtrW(m_hWnd, GWLP_ID, 0);
+    return TRUE;
+}
+
+CString CKitCommandBarEditCtrl::ReadText() const
+{
+    CString strText;
+    if (m_hWnd == nullptr)
+        return strText;
+    if (!m_bRichEdit) {
+        GetWindowText(strText);
+        return strText;
+    }
+    GETTEXTLENGTHEX length = {GTL_DEFAULT, 1200};
+    const LRESULT nLength = ::SendMessageW(m_hWnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    if (nLength <= 0)
+        return strText;
+    GETTEXTEX get = {};
+    get.cb = static_cast<DWORD>(nLength * 2 + 2);
+    get.flags = GT_DEFAULT;
+    get.codepage = 1200;
+    // The copy ends with a zero; its length is taken from there (the count
+    // answered is not the same on every rich-edit version).
+    std::vector<wchar_t> buffer(static_cast<size_t>(nLength) + 1, L'\0');
+    ::SendMessageW(m_hWnd, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.back() = L'\0';
+    strText = buffer.data();
+    return strText;
+}
+
+void CKitCommandBarEditCtrl::ReplaceText(const CString& strText, BOOL bQuiet)
+{
+    const BOOL bIgnore = m_bIgnoreChange;
+    // Emptied first without a report, so that a loud change reports once.
+    m_bIgnoreChange = TRUE;
+    SetWindowText(L"");
+    m_bIgnoreChange = bQuiet || bIgnore;
+    SetWindowText(strText);
+    m_bIgnoreChange = bIgnore;
+}
+
+void CKitCommandBarEditCtrl::ApplyCharFormat(CHARFORMAT2W& format)
+{
+    if (m_hWnd == nullptr || !m_bRichEdit)
+        return;
+    format.cbSize = m_bRichEdit20 ? sizeof(CHARFORMAT2W) : sizeof(CHARFORMATW);
+    SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(format.crBackColor));
+}
+
+BOOL CKitCommandBarEditCtrl::HandleEditingKey(UINT nChar, LPARAM lParam)
+{
+    const BOOL bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const BOOL bEditing = nChar == VK_BACK || (nChar >= 0x21 && nChar <= 0x2E) ||
+        (bCtrl && (nChar == 'C' || nChar == 'V' || nChar == 'X' || nChar == 'Z'));
+    if (!bEditing || m_hWnd == nullptr)
+        return FALSE;
+    MSG msg = {m_hWnd, WM_KEYDOWN, nChar, lParam};
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <richedit.h>
+
 #include "platform/ui/Edit.h"
 
 class CKitCommandBar;
@@ -34,6 +36,17 @@ public:
     // TRUE for a rich edit window (whose text and colours go by its messages).
     BOOL IsRichEdit() const { return m_bRichEdit; }
     BOOL IsRichEdit20() const { return m_bRichEdit20; }
+    // The window's whole text (a rich edit's read to its terminating zero).
+    CString ReadText() const;
+    // Sets the text; with bQuiet the window reports no change, else one.
+    void ReplaceText(const CString& strText, BOOL bQuiet);
+    // The default character format and the back colour of a rich edit (a
+    // system EDIT window takes none).
+    void ApplyCharFormat(CHARFORMAT2W& format);
+    // The keys the window edits with (Backspace, Delete, the arrows and
+    // paging keys, Ctrl+C, V, X and Z) go to it at once, so that no
+    // accelerator or bar navigation takes them. TRUE when it took the key.
+    BOOL HandleEditingKey(UINT nChar, LPARAM lParam);
 
     // Whether a command is available now (the rules of the popup and of
     // command-UI updates).

@@ -239,13 +239,19 @@ void CKitCommandBar::PumpWhileTracking()
 
 // ---- the mouse ----
 
+BOOL CKitCommandBar::IsMouseLocked() const
+{
+    const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    return pMouse->IsLocked(this) || pMouse->GetLockCount() > 0;
+}
+
 void CKitCommandBar::OnMouseMove(UINT /*nFlags*/, CPoint point)
 {
     if (GetSafeHwnd() == nullptr)
         return;
     CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
     // Another tracking bar owns the mouse, or a modal loop runs.
-    if (pMouse->IsLocked(this) || pMouse->GetLockCount() > 0)
+    if (IsMouseLocked())
         return;
     if (m_bTracking == trackingOff && !IsPopupBar() && ::GetAncestor(m_hWnd, GA_ROOTOWNER) != ::GetActiveWindow())
         return;

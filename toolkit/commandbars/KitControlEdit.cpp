@@ -5,8 +5,6 @@
 
 #include <richedit.h>
 
-#include <vector>
-
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/EditFieldMath.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -31,24 +29,13 @@ const int kActionHint = 4;
 editmath::Rect ToMath(const CRect& rc) { return editmath::Rect{rc.left, rc.top, rc.right, rc.bottom}; }
 CRect FromMath(const editmath::Rect& rc) { return CRect(rc.left, rc.top, rc.right, rc.bottom); }
 
-BOOL IsKeyDown(int nKey) { return (::GetKeyState(nKey) & 0x8000) != 0; }
-
-// Keys the field's window edits with; they go to it at once so that no
-// accelerator or bar navigation takes them.
-BOOL IsEditingKey(UINT nChar)
-{
-    if (nChar == VK_BACK || (nChar >= 0x21 && nChar <= 0x2E))
-        return TRUE;
-    return IsKeyDown(VK_CONTROL) && (nChar == 'C' || nChar == 'V' || nChar == 'X' || nChar == 'Z');
-}
-
 } // namespace
 
 CKitControlEdit::CKitControlEdit()
     : m_bShowLabel(FALSE), m_nLabelWidth(0), m_bDelayReposition(FALSE), m_pEdit(nullptr), m_bReadOnly(FALSE),
       m_bWindowStale(FALSE), m_bRecreateWindow(FALSE), m_bFocused(FALSE), m_bTextCacheStale(TRUE),
       m_dwShellAutoCompleteFlags(0), m_dwEditStyle(0), m_bShowSpinButtons(FALSE), m_nEditIconId(0),
-      m_nTextLimit(0), m_nBuddyButtonId(0)
+      m_nTextLimit(0), m_nBuddyButtonId(0), m_pAutoComplete(nullptr)
 {
     m_controlType = ControlTypeEdit;
     m_nWidth = 100;
@@ -60,6 +47,8 @@ CKitControlEdit::~CKitControlEdit()
         m_bFocused = FALSE;
         CKitMouseManager::GetInstance()->UnlockMouseMove();
     }
+    delete m_pAutoComplete;
+    m_pAutoComplete = nullptr;
     if (m_pEdit != nullptr) {
         m_pEdit->SetControl(nullptr);
         if (m_pEdit->GetSafeHwnd() != nullptr)
@@ -90,43 +79,18 @@ CKitControlEditCtrl* CKitControlEdit::CreateEditControl()
 
 CString CKitControlEdit::GetEditText() const
 {
-    const HWND hEdit = GetEditHwnd();
-    if (hEdit == nullptr || !m_bTextCacheStale)
+    if (GetEditHwnd() == nullptr || !m_bTextCacheStale)
         return m_strEditText;
-    if (m_pEdit->IsRichEdit()) {
-        GETTEXTLENGTHEX length = {GTL_DEFAULT, 1200};
-        const LRESULT nLength = ::SendMessageW(hEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-        if (nLength <= 0) {
-            m_strEditText.Empty();
-        } else {
-            GETTEXTEX get = {};
-            get.cb = static_cast<DWORD>(nLength * 2 + 2);
-            get.flags = GT_DEFAULT;
-            get.codepage = 1200;
-            // The copy ends with a zero; its length is taken from there (the
-            // count answered is not the same on every rich-edit version).
-            std::vector<wchar_t> buffer(static_cast<size_t>(nLength) + 1, L'\0');
-            ::SendMessageW(hEdit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                reinterpret_cast<LPARAM>(buffer.data()));
-            buffer.back() = L'\0';
-            m_strEditText = buffer.data();
-        }
-    } else {
-        m_pEdit->GetWindowText(m_strEditText);
-    }
+    m_strEditText = m_pEdit->ReadText();
     m_bTextCacheStale = FALSE;
     return m_strEditText;
 }
 
 void CKitControlEdit::SetEditText(const CString& strText)
 {
-    if (GetEditHwnd() != nullptr && GetEditText() != strText) {
-        // Two steps, so that the window reports one change of its own.
-        m_pEdit->SetIgnoreChange(TRUE);
-        m_pEdit->SetWindowText(L"");
-        m_pEdit->SetIgnoreChange(FALSE);
-        m_pEdit->SetWindowText(strText);
-    }
+    // The window reports one change of its own.
+    if (GetEditHwnd() != nullptr && GetEditText() != strText)
+        m_pEdit->ReplaceText(strText, FALSE);
     m_strEditText = strText;
     m_bTextCacheStale = FALSE;
 }
@@ -173,6 +137,21 @@ void CKitControlEdit::SetReadOnly(BOOL bReadOnly)
         m_pEdit->SetReadOnly(bReadOnly);
 }
 
+void CKitControlEdit::SetShellAutoComplete(DWORD dwFlags)
+{
+    m_dwShellAutoCompleteFlags = dwFlags;
+    delete m_pAutoComplete;
+    m_pAutoComplete = nullptr;
+    const HWND hEdit = GetEditHwnd();
+    if (hEdit == nullptr || dwFlags == 0)
+        return;
+    m_pAutoComplete = new CKitControlComboBoxAutoCompleteWnd();
+    if (FAILED(m_pAutoComplete->Setup(hEdit, dwFlags))) {
+        delete m_pAutoComplete;
+        m_pAutoComplete = nullptr;
+    }
+}
+
 // ---- colours ----
 
 void CKitControlEdit::GetEditCharFormat(CHARFORMAT2W* pFormat)
@@ -194,15 +173,16 @@ void CKitControlEdit::ApplyEditColors()
         return;
     CHARFORMAT2W format = {};
     GetEditCharFormat(&format);
-    format.cbSize = m_pEdit->IsRichEdit20() ? sizeof(CHARFORMAT2W) : sizeof(CHARFORMATW);
-    m_pEdit->SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-    m_pEdit->SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(format.crBackColor));
+    m_pEdit->ApplyCharFormat(format);
 }
 
 // ---- the window ----
 
 void CKitControlEdit::DestroyEditWindow()
 {
+    // The shell's auto-complete lives with the window.
+    delete m_pAutoComplete;
+    m_pAutoComplete = nullptr;
     if (GetEditHwnd() != nullptr)
         m_pEdit->DestroyWindow();
 }
@@ -255,6 +235,8 @@ void CKitControlEdit::SetRect(CRect rcControl)
         m_bTextCacheStale = TRUE;  // the new window is empty until the kept text goes in
         if (!GetEnabled())
             m_pEdit->EnableWindow(FALSE);
+        if (m_dwShellAutoCompleteFlags != 0)
+            SetShellAutoComplete(m_dwShellAutoCompleteFlags);
         if (m_nTextLimit != 0)
             m_pEdit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit));
     }
@@ -295,6 +277,8 @@ void CKitControlEdit::OnEditSetFocus(CWnd* pLosingFocus)
         m_pParent->SetPopupedIndex(-1, 0);
     }
     SetFocused(TRUE);
+    if (m_pAutoComplete != nullptr)
+        m_pAutoComplete->SetupKeyboardHook(TRUE);
 }
 
 void CKitControlEdit::OnEditKillFocus()
@@ -302,6 +286,8 @@ void CKitControlEdit::OnEditKillFocus()
     if (!GetEditHint().IsEmpty() && GetEditText().IsEmpty())
         SetEditText(GetEditHint());
     SetFocused(FALSE);
+    if (m_pAutoComplete != nullptr)
+        m_pAutoComplete->SetupKeyboardHook(FALSE);
 }
 
 void CKitControlEdit::SetFocused(BOOL bFocused)
@@ -393,12 +379,10 @@ int CKitControlEdit::HandleKeyDown(UINT nChar, LPARAM lParam)
     default:
         break;
     }
-    if (IsEditingKey(nChar)) {
-        MSG msg = {hEdit, WM_KEYDOWN, nChar, lParam};
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
+    if (m_pAutoComplete != nullptr && m_pAutoComplete->PreviewKeyDown(nChar))
         return 1;
-    }
+    if (m_pEdit->HandleEditingKey(nChar, lParam))
+        return 1;
     return 2;
 }
 
@@ -704,7 +688,7 @@ void CKitControlEdit::Copy(CKitControl* pControl, BOOL bRecursive)
     m_bShowLabel = pEdit->m_bShowLabel;
     m_bReadOnly = pEdit->m_bReadOnly;
     m_strEditHint = pEdit->m_strEditHint;
-    m_dwShellAutoCompleteFlags = pEdit->m_dwShellAutoCompleteFlags;
+    SetShellAutoComplete(pEdit->m_dwShellAutoCompleteFlags);
     m_bShowSpinButtons = pEdit->m_bShowSpinButtons;
     m_nTextLimit = pEdit->m_nTextLimit;
     m_nBuddyButtonId = pEdit->m_nBuddyButtonId;

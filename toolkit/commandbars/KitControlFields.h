@@ -1,7 +1,8 @@
 // KitControlFields.h: the control kinds with a field of their own — edit
-// (CKitControlEdit, its window in KitCommandBarEditCtrl.h) and combo box
-// (the gallery is in KitControlGallery.h). The paint manager measures their
-// label and drop-down button and writes those widths back.
+// (CKitControlEdit, its window in KitCommandBarEditCtrl.h), combo box (in
+// KitControlCombo.h; the gallery is in KitControlGallery.h). The paint
+// manager measures their label and drop-down button and writes those
+// widths back.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "toolkit/commandbars/KitControl.h"
 
 class CKitControlEditCtrl;
+class CKitControlComboBoxAutoCompleteWnd;
 
 // What an edit field reports to its site (besides ControlNotifyExecute when
 // a spin changed its text).
@@ -88,7 +90,9 @@ public:
     void ShowLabel(BOOL bShow) { m_bShowLabel = bShow; }
     void SetReadOnly(BOOL bReadOnly);
     BOOL GetReadOnly() const { return m_bReadOnly; }
-    void SetShellAutoComplete(DWORD dwFlags) { m_dwShellAutoCompleteFlags = dwFlags; }
+    // Stores the flags and, when the window exists and the flags are not 0,
+    // switches the shell's auto-complete on for it (off when the shell fails).
+    void SetShellAutoComplete(DWORD dwFlags);
     DWORD GetShellAutoCompleteFlags() const { return m_dwShellAutoCompleteFlags; }
     void SetEditStyle(DWORD dwStyle) { m_dwEditStyle = dwStyle; }
     DWORD GetEditStyle() const { return m_dwEditStyle; }
@@ -144,24 +148,7 @@ private:
     int m_nEditIconId;
     int m_nTextLimit;
     int m_nBuddyButtonId;
+    CKitControlComboBoxAutoCompleteWnd* m_pAutoComplete;
 };
 
-class CKitControlComboBox : public CKitControlEdit {
-    DECLARE_DYNCREATE(CKitControlComboBox)
-public:
-    CKitControlComboBox();
-
-    // The combo keeps the plain control's placement, clicks, keys and state
-    // keys until it has a drop-down of its own: the edit's window belongs to
-    // the edit kind only.
-    void SetRect(CRect rcControl) override { CKitControl::SetRect(rcControl); }
-    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override { CKitControl::OnClick(bKeyboard, pt); }
-    int HandleKeyDown(UINT nChar, LPARAM lParam) override { return CKitControl::HandleKeyDown(nChar, lParam); }
-    void ExchangeProperties(CKitPropExchange* pPX) override { CKitControl::ExchangeProperties(pPX); }
-    int GetThumbWidth() const { return m_nThumbWidth; }
-    // The drop-down button's width; marks the layout changed on a change.
-    void SetThumbWidth(int nWidth);
-
-protected:
-    int m_nThumbWidth;
-};
+#include "toolkit/commandbars/KitControlCombo.h"

@@ -229,6 +229,7 @@ void CKitPopupBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
     m_bShowShadow = pPopup->m_bShowShadow;
     m_rcBorders = pPopup->m_rcBorders;
     m_bContextMenu = pPopup->m_bContextMenu;
+    m_bDoubleGripper = pPopup->m_bDoubleGripper;
 }
 
 // ---- where the popup appears ----

@@ -79,6 +79,7 @@ public:
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     BOOL DestroyWindow() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void ExchangeProperties(CKitPropExchange* pPX) override;
 
     // Operations.
     BOOL SetPopupPoint(int x, int y, LPCRECT lpExclude = nullptr);

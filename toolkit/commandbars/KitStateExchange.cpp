@@ -1,10 +1,12 @@
 // KitStateExchange.cpp: what bars, control collections and controls store,
 // key by key in a fixed order (reading visits the same keys in the same
 // order), the numbering of bars before a save, the re-linking of popups to
-// their bars after a load, and the guarded load of one bar.
+// their bars after a load, the menu bar's document menus, and the guarded
+// load of one bar.
 #include "toolkit/commandbars/KitStateExchange.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
@@ -14,10 +16,16 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/PropExchange.h"
 
 namespace {
+
+// The question asked when the program's default tool bar changed.
+const UINT kIdNewDefaultsPrompt = 9177;
 
 CKitPropExchangeParam* ParamOf(CKitPropExchange* pPX)
 {
@@ -390,6 +398,172 @@ void CKitCommandBar::NotifyAllControls(CKitCommandBarList* pList)
             pControls->GetAt(i)->RestoreCommandBarLink(pList);
 }
 
+// ---- popup bars, tool bars and the menu bar ----
+
+void CKitPopupBar::ExchangeProperties(CKitPropExchange* pPX)
+{
+    if (pPX == nullptr)
+        return;
+    CKitCommandBar::ExchangeProperties(pPX);
+    const int schema = pPX->GetSchema();
+    ExchangeBoolProperty(pPX, L"TearOffPopup", m_bTearOffPopup, FALSE);
+    ExchangeTextProperty(pPX, L"TearOffCaption", m_strTearOffCaption, L"");
+    int nTearOffId = static_cast<int>(m_nTearOffId);
+    ExchangeIntProperty(pPX, L"TearOffId", nTearOffId, 0);
+    m_nTearOffId = static_cast<UINT>(nTearOffId);
+    ExchangeIntProperty(pPX, L"TearOffWidth", m_nTearOffWidth, 0);
+    if (schema > 3) {
+        RECT rcBorders = m_rcBorders;
+        ExchangeRectProperty(pPX, L"Borders", rcBorders, 2, 4, 2, 4);
+        m_rcBorders = rcBorders;
+        ExchangeBoolProperty(pPX, L"ShowShadow", m_bShowShadow, TRUE);
+    }
+    if (schema > 8)
+        ExchangeBoolProperty(pPX, L"DoubleGripper", m_bDoubleGripper, FALSE);
+    if (pPX->IsLoading() && schema < 20)
+        SetCaptionStyle(TRUE);
+    if (schema > 18)
+        ExchangeBoolProperty(pPX, L"ContextMenu", m_bContextMenu, FALSE);
+}
+
+void CKitToolBar::ExchangeProperties(CKitPropExchange* pPX)
+{
+    if (pPX == nullptr)
+        return;
+    CKitCommandBar::ExchangeProperties(pPX);
+    const int schema = pPX->GetSchema();
+    ExchangeBoolProperty(pPX, L"BuiltIn", m_bBuiltIn, TRUE);
+    ExchangeBoolProperty(pPX, L"TearOff", m_bTearOff, FALSE);
+    if (schema > 6)
+        ExchangeBoolProperty(pPX, L"Closeable", m_bCloseable, TRUE);
+    if (schema > 7)
+        ExchangeBoolProperty(pPX, L"ContextMenuPresent", m_bContextMenuPresent, TRUE);
+    if (schema > 16)
+        ExchangeBoolProperty(pPX, L"CustomizeDialogPresent", m_bCustomizeDialogPresent, TRUE);
+    // Older stores let the menu bar be closed.
+    if (pPX->IsLoading() && m_barType == barTypeMenuBar && schema <= 16)
+        m_bCloseable = FALSE;
+}
+
+void CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults)
+{
+    if (pLoaded == nullptr || pLoaded == this)
+        return;
+    CKitOriginalControls* pLoadedOriginal = pLoaded->GetControls()->GetOriginalControls();
+    CKitOriginalControls* pOwnOriginal = m_pControls->GetOriginalControls();
+    if (pLoadedOriginal != nullptr && pOwnOriginal != nullptr && !pLoadedOriginal->Compare(pOwnOriginal)) {
+        // The program's default bar changed since the layout was stored.
+        if (bPreferNewDefaults || !pLoaded->GetControls()->IsChanged())
+            return;
+        CString strFormat = CKitResourceManager::Instance()->LoadString(kIdNewDefaultsPrompt);
+        if (strFormat.IsEmpty())
+            strFormat = L"The program's '%s' tool bar has changed since you customized it.\n"
+                        L"Reset it to the program's new tool bar?";
+        CString strPrompt;
+        strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+        if (CKitResourceManager::Instance()->ShowMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDNO)
+            return;
+        // The operator's layout, measured against the new default from now on.
+        pOwnOriginal->InternalAddRef();
+        CopyFrom(pLoaded, FALSE);
+        m_pControls->SetOriginalControls(pOwnOriginal);
+        return;
+    }
+    if (pLoadedOriginal == nullptr && pOwnOriginal != nullptr) {
+        pOwnOriginal->InternalAddRef();
+        CopyFrom(pLoaded, FALSE);
+        m_pControls->SetOriginalControls(pOwnOriginal);
+        return;
+    }
+    CopyFrom(pLoaded, FALSE);
+}
+
+void AFXAPI KitExchangeMenuBarProperties(CKitToolBar* pBar, CKitPropExchange* pPX, UINT& nResourceId,
+    CKitDocumentMenus* pMenus)
+{
+    if (pBar == nullptr || pPX == nullptr)
+        return;
+    if (pPX->IsStoring() && pMenus != nullptr && pMenus->GetCount() > 0)
+        pMenus->PrepareForStore();
+    pBar->CKitToolBar::ExchangeProperties(pPX);
+    int nId = static_cast<int>(nResourceId);
+    ExchangeIntProperty(pPX, L"ResourceId", nId, 0);
+    nResourceId = static_cast<UINT>(nId);
+    if (pPX->IsStoring()) {
+        std::vector<int> marked;
+        for (int i = 0; pMenus != nullptr && i < pMenus->GetCount(); ++i)
+            if (pMenus->IsChanged(i))
+                marked.push_back(i);
+        int nCount = static_cast<int>(marked.size());
+        ExchangeIntProperty(pPX, L"Count", nCount, 0);
+        for (int n = 0; n < nCount; ++n) {
+            CString strSection;
+            strSection.Format(L"%s%i", L"MDIMenu", n);
+            CKitPropExchangeSection section(pPX->GetSection(strSection));
+            int nMenuId = static_cast<int>(pMenus->GetId(marked[static_cast<size_t>(n)]));
+            ExchangeIntProperty(section, L"Id", nMenuId, 0);
+            pMenus->GetControls(marked[static_cast<size_t>(n)])->ExchangeProperties(section);
+        }
+        return;
+    }
+    if (pPX->GetSchema() < 5)
+        return;
+    int nCount = 0;
+    ExchangeIntProperty(pPX, L"Count", nCount, 0);
+    // A menu bar has a document menu per kind of document, not thousands.
+    if (nCount < 0 || static_cast<DWORD>(nCount) > KIT_MAX_STORED_TEMPLATES)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (int n = 0; n < nCount; ++n) {
+        CString strSection;
+        strSection.Format(L"%s%i", L"MDIMenu", n);
+        CKitPropExchangeSection section(pPX->GetSection(strSection));
+        int nMenuId = 0;
+        ExchangeIntProperty(section, L"Id", nMenuId, 0);
+        CKitControls* pControls = pMenus != nullptr ? pMenus->FindOrAdd(static_cast<UINT>(nMenuId)) : nullptr;
+        if (pControls != nullptr) {
+            pControls->ExchangeProperties(section);
+        } else {
+            // Read past it, so that what follows stays in step.
+            CKitControls* pScratch = new CKitControls();
+            try {
+                pScratch->ExchangeProperties(section);
+            } catch (...) {
+                pScratch->InternalRelease();
+                throw;
+            }
+            pScratch->InternalRelease();
+        }
+    }
+}
+
+void AFXAPI KitCollectMenuBarForSave(CKitToolBar* pBar, int* pNextId, CKitCommandBarList* pList,
+    CKitPropExchangeParam* pParam, CKitDocumentMenus* pMenus)
+{
+    if (pBar == nullptr || pList == nullptr || pList->Contains(pBar))
+        return;
+    pBar->CKitCommandBar::CollectForSave(pNextId, pList, pParam);
+    for (int i = 0; pMenus != nullptr && i < pMenus->GetCount(); ++i) {
+        CKitControls* pControls = pMenus->GetControls(i);
+        for (int j = 0; pControls != nullptr && j < pControls->GetCount(); ++j) {
+            CKitControl* pControl = pControls->GetAt(j);
+            if (!pControl->IsTemporary())
+                pControl->GenerateCommandBarList(pNextId, pList, pParam);
+        }
+    }
+}
+
+void AFXAPI KitNotifyMenuBarControls(CKitToolBar* pBar, CKitCommandBarList* pList, CKitDocumentMenus* pMenus)
+{
+    if (pBar == nullptr)
+        return;
+    pBar->CKitCommandBar::NotifyAllControls(pList);
+    for (int i = 0; pMenus != nullptr && i < pMenus->GetCount(); ++i) {
+        CKitControls* pControls = pMenus->GetControls(i);
+        for (int j = 0; pControls != nullptr && j < pControls->GetCount(); ++j)
+            pControls->GetAt(j)->RestoreCommandBarLink(pList);
+    }
+}
+
 // ---- whole bars ----
 
 BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
@@ -406,29 +580,80 @@ BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
     return TRUE;
 }
 
-BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
+namespace {
+
+// A scratch bar of the live bar's class that has read the store; null when
+// the read failed (the store is damaged or cut short).
+CKitCommandBar* ReadScratchBar(CKitCommandBar* pLive, CKitPropExchange* pPX)
 {
-    if (pBar == nullptr || pPX == nullptr || !pPX->IsLoading())
-        return FALSE;
-    CObject* pObject = pBar->GetRuntimeClass()->CreateObject();
+    CObject* pObject = pLive->GetRuntimeClass()->CreateObject();
     if (pObject == nullptr)
-        return FALSE;
+        return nullptr;
     CKitCommandBar* pScratch = static_cast<CKitCommandBar*>(pObject);
-    pScratch->SetSite(pBar->GetSite());
-    BOOL bLoaded = TRUE;
+    pScratch->SetSite(pLive->GetSite());
     try {
         pScratch->ExchangeProperties(pPX);
     } catch (CException* e) {
         e->Delete();
-        bLoaded = FALSE;
+        pScratch->InternalRelease();
+        return nullptr;
     }
-    if (bLoaded) {
-        pBar->CopyFrom(pScratch, FALSE);
-        pBar->ShowTextBelowIcons(pScratch->m_nTextBelowIcons);
-        if (pBar->GetAnimation() != nullptr && pScratch->GetAnimation() != nullptr)
-            pBar->GetAnimation()->SetAnimation(pScratch->GetAnimation()->GetAnimation());
-        pBar->DelayLayout();
-    }
+    return pScratch;
+}
+
+void TakeScratchBar(CKitCommandBar* pLive, CKitCommandBar* pScratch)
+{
+    pLive->CopyFrom(pScratch, FALSE);
+    pLive->ShowTextBelowIcons(pScratch->m_nTextBelowIcons);
+    if (pLive->GetAnimation() != nullptr && pScratch->GetAnimation() != nullptr)
+        pLive->GetAnimation()->SetAnimation(pScratch->GetAnimation()->GetAnimation());
+    pLive->DelayLayout();
+}
+
+} // namespace
+
+BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
+{
+    if (pBar == nullptr || pPX == nullptr || !pPX->IsLoading())
+        return FALSE;
+    CKitCommandBar* pScratch = ReadScratchBar(pBar, pPX);
+    if (pScratch == nullptr)
+        return FALSE;
+    TakeScratchBar(pBar, pScratch);
     pScratch->InternalRelease();
-    return bLoaded;
+    return TRUE;
+}
+
+BOOL AFXAPI KitSaveCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX)
+{
+    if (pPX == nullptr || pPX->IsLoading())
+        return FALSE;
+    for (int i = 0; i < bars.GetCount(); ++i)
+        if (!KitSaveCommandBarState(bars.GetAt(i), pPX))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX)
+{
+    if (pPX == nullptr || !pPX->IsLoading())
+        return FALSE;
+    std::vector<CKitCommandBar*> scratch;
+    for (int i = 0; i < bars.GetCount(); ++i) {
+        CKitCommandBar* pScratch = ReadScratchBar(bars.GetAt(i), pPX);
+        if (pScratch == nullptr) {
+            for (CKitCommandBar* pRead : scratch)
+                pRead->InternalRelease();
+            return FALSE;
+        }
+        scratch.push_back(pScratch);
+    }
+    for (int i = 0; i < bars.GetCount(); ++i) {
+        TakeScratchBar(bars.GetAt(i), scratch[static_cast<size_t>(i)]);
+        scratch[static_cast<size_t>(i)]->InternalRelease();
+    }
+    CKitCommandBarList& list = const_cast<CKitCommandBarList&>(bars);
+    for (int i = 0; i < bars.GetCount(); ++i)
+        bars.GetAt(i)->NotifyAllControls(&list);
+    return TRUE;
 }

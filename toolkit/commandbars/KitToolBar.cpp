@@ -514,6 +514,8 @@ void CKitToolBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
         m_bBuiltIn = pSource->m_bBuiltIn;
         m_bTearOff = pSource->m_bTearOff;
         m_bCloseable = pSource->m_bCloseable;
+        m_bContextMenuPresent = pSource->m_bContextMenuPresent;
+        m_bCustomizeDialogPresent = pSource->m_bCustomizeDialogPresent;
     }
 }
 

@@ -77,6 +77,7 @@ public:
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    void ExchangeProperties(CKitPropExchange* pPX) override;
     // The control under the point as a tool: its tooltip over its rectangle.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
@@ -85,6 +86,12 @@ public:
     virtual void ResetToOriginal(BOOL bAskUser);
     virtual BOOL CreateToolBarWindow(CWnd* pParent, BOOL bFloating);
     virtual BOOL IsStateWorthSaving() const;
+
+    // Takes a loaded tool bar's layout. When the program's default bar
+    // changed since the layout was stored and the operator had customized
+    // it, asks whether to take the new default (unless preferNewDefaults);
+    // a loaded bar without original controls leaves this bar's own.
+    void ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
 
     // Replaces the controls by buttons for the ids (0: the next one begins a
     // group), letting the site window supply or change each one.

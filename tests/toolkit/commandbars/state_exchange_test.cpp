@@ -1,7 +1,10 @@
-// Storing and reading back bars and controls: the exact bytes of a small bar,
-// a round trip that leaves out temporaries and re-links popups to their bars
-// by id, older schemas, original controls, and damaged stores that must leave
-// the live bar untouched.
+// Storing and reading back bars and controls: the exact bytes of a small bar
+// and of a tool bar with a combo box and its list, round trips that leave
+// out temporaries and re-link popups to their bars by id (one bar, and a
+// tool bar with a popup, an edit and a combo into fresh bars), older
+// schemas, original controls, the menu bar's document menus, a loaded tool
+// bar merged by its original controls, and damaged stores that must leave
+// the live bars untouched.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
+#include "tests/support/message_box_recorder.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -19,6 +23,9 @@
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControlProgress.h"
 #include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/drawing/PropExchange.h"
@@ -100,7 +107,7 @@ void NewClass(Bytes& b, const char* name)
 }
 // The keys every control writes, in order, for a control with only a type,
 // an id and a caption of its own.
-void ControlKeys(Bytes& b, int type, int id, const char* caption)
+void ControlKeys(Bytes& b, int type, int id, const char* caption, int width = 0)
 {
     Int(b, type);            // Type
     Int(b, id);              // Id
@@ -124,7 +131,7 @@ void ControlKeys(Bytes& b, int type, int id, const char* caption)
     Int(b, -1);              // CustomStyle
     Int(b, 0);               // HelpId
     Int(b, 0);               // Style
-    Int(b, 0);               // Width
+    Int(b, width);           // Width
     Int(b, 0);               // Height
     Int(b, 0);               // ExecuteOnPressInterval
     Text(b, "");             // ShortcutTextAuto
@@ -570,3 +577,398 @@ TEST(StateExchange, KeyedStoreWithAbsurdCountIsRefusedBeforeMakingControls)
 }
 
 } // namespace
+
+// ---- tool bars, popup bars, the combo's list and the menu bar ----
+
+namespace {
+
+// The keys every command bar writes, for a bar with only its id, type,
+// position, flags, style, title and MRU width set.
+void BarKeys(Bytes& b, int type, int position, int barId, int flags, int style, const char* title, int mruWidth)
+{
+    Int(b, type);            // Type
+    Int(b, position);        // Position
+    Int(b, barId);           // BarID
+    Int(b, flags);           // Flags
+    Int(b, style);           // Style
+    Text(b, title);          // Title
+    Int(b, 1);               // Customizable
+    Int(b, mruWidth);        // MRUWidth
+    Int(b, 0);               // IconSize
+    Int(b, 0);
+    Int(b, 0);               // ButtonSize
+    Int(b, 0);
+    Int(b, 2);               // ShowTextBelowIcons
+    Int(b, 0);               // EnableAnimation
+    Int(b, 0);               // DefaultButtonStyle
+}
+
+void ToolBarKeys(Bytes& b)
+{
+    Int(b, 1);               // BuiltIn
+    Int(b, 0);               // TearOff
+    Int(b, 1);               // Closeable
+    Int(b, 1);               // ContextMenuPresent
+    Int(b, 1);               // CustomizeDialogPresent
+}
+
+void ExpectBytes(const Bytes& expected, const Bytes& actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(expected[i], actual[i]) << "byte " << i;
+}
+
+// Tool bar 3 "Tools" holding combo 20 "Find" (120 wide, drop-down style,
+// hint "Search", completion on, at most 8 rows, 30 characters) whose list
+// holds "alpha" (data 7) and "beta".
+CKitControlComboBox* BuildComboBar(CKitToolBar* bar)
+{
+    bar->SetBarID(3);
+    bar->SetTitle(L"Tools");
+    auto* combo = static_cast<CKitControlComboBox*>(bar->GetControls()->Add(new CKitControlComboBox(), 20));
+    combo->SetCaption(L"Find");
+    combo->SetWidth(120);
+    combo->SetDropDown(TRUE);
+    combo->SetEditHint(L"Search");
+    combo->EnableAutoComplete(TRUE);
+    combo->SetDropDownItemCount(8);
+    combo->SetTextLimit(30);
+    combo->AddString(L"alpha", 7);
+    combo->AddString(L"beta");
+    return combo;
+}
+
+} // namespace
+
+TEST(StateExchange, ToolBarWithAComboAndItsListAreStoredInTheExactBinaryForm)
+{
+    CKitToolBar* bar = new CKitToolBar();
+    BuildComboBar(bar);
+    CKitCommandBarList bars;
+    int nextId = 50;
+    bar->CollectForSave(&nextId, &bars, nullptr);
+    ASSERT_EQ(2, bars.GetCount());  // the tool bar, then the combo's list (numbered 50)
+
+    Bytes expected;
+    BarKeys(expected, barTypeNormal, barNone, 3, 0x3F, 0x400000, "Tools", 32767);
+    Word(expected, 1);       // Controls: one item
+    NewClass(expected, "CKitControlComboBox");
+    ControlKeys(expected, ControlTypeComboBox, 20, "Find", 120);
+    Int(expected, 50);       // CommandBarId: the list
+    Int(expected, 1);        // DropDown
+    Int(expected, 120);      // Width
+    Int(expected, 0);        // ComboStyle
+    Text(expected, "Search");// EditHint
+    Int(expected, 0);        // ShellAutoCompleteFlags
+    Int(expected, 1);        // AutoComplete
+    Int(expected, 0);        // EditIconId
+    Int(expected, 8);        // DropDownItemCount
+    Int(expected, 0);        // EditStyle
+    Int(expected, 30);       // TextLimit
+    Int(expected, 0);        // OriginalControls
+    Int(expected, 0);        // CustomizedControls
+    ToolBarKeys(expected);
+    // The list: a popup bar in the list position, as wide as its combo.
+    BarKeys(expected, barTypePopup, barListBox, 50, 0, 0, "", 0);
+    Word(expected, 0);       // Controls: none
+    Int(expected, 0);        // OriginalControls
+    Int(expected, 0);        // CustomizedControls
+    Int(expected, 0);        // TearOffPopup
+    Text(expected, "");      // TearOffCaption
+    Int(expected, 0);        // TearOffId
+    Int(expected, 0);        // TearOffWidth
+    for (int v : {2, 4, 2, 4})
+        Int(expected, v);    // Borders
+    Int(expected, 1);        // ShowShadow
+    Int(expected, 0);        // DoubleGripper
+    Int(expected, 0);        // ContextMenu
+    Int(expected, -1);       // ListIconId
+    Int(expected, 2);        // Items: Count
+    Text(expected, "alpha"); // Item0
+    Int(expected, 7);        // ItemData0
+    Text(expected, "beta");  // Item1
+    Int(expected, 0);        // ItemData1
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        EXPECT_TRUE(KitSaveCommandBarsState(bars, &px));
+    }
+    ExpectBytes(expected, Contents(file));
+    bar->InternalRelease();
+}
+
+namespace {
+
+// The bars a tool bar reaches: the tool bar, a popup "Go" (bar with button
+// 21), an edit 30 with hint "Name", the combo of BuildComboBar and a
+// temporary button.
+struct FullBar {
+    CKitToolBar* bar = new CKitToolBar();
+    CKitCommandBarList bars;
+    FullBar()
+    {
+        BuildComboBar(bar);
+        CKitControls* c = bar->GetControls();
+        CKitControl* popup = c->Add(ControlTypePopup, 10);
+        popup->SetCaption(L"Go");
+        CKitPopupBar* sub = new CKitPopupBar();
+        sub->GetControls()->Add(ControlTypeButton, 21)->SetCaption(L"Open");
+        static_cast<CKitControlPopup*>(popup)->SetCommandBar(sub);
+        auto* edit = static_cast<CKitControlEdit*>(c->Add(new CKitControlEdit(), 30));
+        edit->SetEditHint(L"Name");
+        c->Add(ControlTypeButton, 9148, nullptr, -1, TRUE);  // temporary
+        int nextId = 100;
+        bar->CollectForSave(&nextId, &bars, nullptr);
+    }
+    ~FullBar() { bar->InternalRelease(); }
+    Bytes Store()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CKitPropExchangeArchive px(ar);
+            EXPECT_TRUE(KitSaveCommandBarsState(bars, &px));
+        }
+        return Contents(file);
+    }
+};
+
+BOOL LoadBars(const CKitCommandBarList& bars, const Bytes& bytes)
+{
+    CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CKitPropExchangeArchive px(ar);
+    BOOL ok = KitLoadCommandBarsState(bars, &px);
+    file.Detach();
+    return ok;
+}
+
+// What FullBar holds, seen through the bars of a list (tool bar first);
+// `controls` is 4 while the live tool bar keeps its temporary button, 3
+// after a load (temporaries are not stored).
+void ExpectFullBar(const CKitCommandBarList& bars, int controls = 3)
+{
+    ASSERT_EQ(3, bars.GetCount());
+    CKitCommandBar* top = bars.GetAt(0);
+    ASSERT_EQ(controls, top->GetControlCount());
+    auto* combo = dynamic_cast<CKitControlComboBox*>(top->GetControl(0));
+    auto* popup = dynamic_cast<CKitControlPopup*>(top->GetControl(1));
+    auto* edit = dynamic_cast<CKitControlEdit*>(top->GetControl(2));
+    ASSERT_NE(nullptr, combo);
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, edit);
+    // Each popup names the bar with its id in the list.
+    EXPECT_EQ(bars.GetAt(1), combo->GetCommandBar()) << "the combo's list";
+    EXPECT_EQ(bars.GetAt(2), popup->GetCommandBar()) << "the popup's bar";
+    EXPECT_EQ(2, combo->GetCount());
+    EXPECT_EQ(CString(L"Search"), combo->GetEditHint());
+    EXPECT_TRUE(combo->GetDropDown());
+    EXPECT_TRUE(combo->IsAutoCompleteEnabled());
+    EXPECT_EQ(7u, combo->GetListBox()->GetItemData(0));
+    EXPECT_EQ(CString(L"Name"), edit->GetEditHint());
+    ASSERT_EQ(1, bars.GetAt(2)->GetControlCount());
+    EXPECT_EQ(CString(L"Open"), bars.GetAt(2)->GetControl(0)->GetCaption());
+}
+
+} // namespace
+
+TEST(StateExchange, ToolBarWithPopupEditAndComboRoundTripsIntoFreshBars)
+{
+    FullBar source;
+    ASSERT_EQ(3, source.bars.GetCount());  // tool bar, combo list (100), popup bar (101)
+    EXPECT_EQ(100u, source.bars.GetAt(1)->GetBarID());
+    EXPECT_EQ(101u, source.bars.GetAt(2)->GetBarID());
+    const Bytes bytes = source.Store();
+
+    CKitCommandBarList fresh;
+    CKitCommandBar* made[] = {new CKitToolBar(), new CKitControlComboBoxList(), new CKitPopupBar()};
+    for (CKitCommandBar* bar : made) {
+        fresh.Add(bar);
+        bar->InternalRelease();
+    }
+    ASSERT_TRUE(LoadBars(fresh, bytes));
+    ExpectFullBar(fresh);
+    EXPECT_EQ(3u, fresh.GetAt(0)->GetBarID());
+}
+
+TEST(StateExchange, DamagedStoreOfSeveralBarsLeavesEveryLiveBarAsItWas)
+{
+    FullBar live;
+    const Bytes bytes = live.Store();
+    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+        Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_FALSE(LoadBars(live.bars, part)) << "cut at " << cut;
+    }
+    // The list claims two billion items.
+    Bytes garbled = bytes;
+    Bytes needle;
+    Int(needle, -1);        // ListIconId
+    Int(needle, 2);         // Items: Count
+    auto it = std::search(garbled.begin(), garbled.end(), needle.begin(), needle.end());
+    ASSERT_NE(garbled.end(), it);
+    it[4] = 0xFF;
+    it[5] = 0xFF;
+    it[6] = 0xFF;
+    it[7] = 0x7F;
+    EXPECT_FALSE(LoadBars(live.bars, garbled));
+    ExpectFullBar(live.bars, 4);
+
+    ASSERT_TRUE(LoadBars(live.bars, bytes));  // the whole store is taken
+    ExpectFullBar(live.bars);
+}
+
+namespace {
+
+// Document menus kept in a plain list for the menu bar's keys.
+class TestDocumentMenus : public CKitDocumentMenus {
+public:
+    struct Menu {
+        UINT id;
+        CKitControls* controls;
+        BOOL changed;
+    };
+    ~TestDocumentMenus() override
+    {
+        for (Menu& m : menus)
+            m.controls->InternalRelease();
+    }
+    int GetCount() const override { return static_cast<int>(menus.size()); }
+    UINT GetId(int i) const override { return menus[static_cast<size_t>(i)].id; }
+    CKitControls* GetControls(int i) const override { return menus[static_cast<size_t>(i)].controls; }
+    BOOL IsChanged(int i) const override { return menus[static_cast<size_t>(i)].changed; }
+    void PrepareForStore() override { ++prepared; }
+    CKitControls* FindOrAdd(UINT id) override
+    {
+        for (Menu& m : menus)
+            if (m.id == id)
+                return m.controls;
+        menus.push_back({id, new CKitControls(), FALSE});
+        return menus.back().controls;
+    }
+    std::vector<Menu> menus;
+    int prepared = 0;
+};
+
+} // namespace
+
+TEST(StateExchange, MenuBarKeepsItsResourceAndChangedDocumentMenus)
+{
+    CKitToolBar* bar = new CKitToolBar();
+    bar->SetType(barTypeMenuBar);
+    TestDocumentMenus menus;
+    menus.FindOrAdd(128)->Add(ControlTypeButton, 1);
+    menus.FindOrAdd(129)->Add(ControlTypeButton, 2);
+    menus.menus[1].changed = TRUE;
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        UINT resource = 130;
+        KitExchangeMenuBarProperties(bar, &px, resource, &menus);
+    }
+    EXPECT_EQ(1, menus.prepared);
+    const Bytes bytes = Contents(file);
+    Bytes tail;
+    ToolBarKeys(tail);
+    Int(tail, 130);          // ResourceId
+    Int(tail, 1);            // Count: the changed menu only
+    Int(tail, 129);          // MDIMenu0: Id
+    Word(tail, 1);           // its controls: one item
+    ASSERT_GT(bytes.size(), tail.size());
+    auto it = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+    EXPECT_NE(bytes.end(), it);
+
+    // Read back: the changed document menu comes back under its id.
+    CKitToolBar* back = new CKitToolBar();
+    back->SetType(barTypeMenuBar);
+    TestDocumentMenus read;
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        UINT resource = 0;
+        KitExchangeMenuBarProperties(back, &px, resource, &read);
+        EXPECT_EQ(130u, resource);
+    }
+    ASSERT_EQ(1, read.GetCount());
+    EXPECT_EQ(129u, read.GetId(0));
+    ASSERT_EQ(1, read.GetControls(0)->GetCount());
+    EXPECT_EQ(2, read.GetControls(0)->GetAt(0)->GetId());
+    bar->InternalRelease();
+    back->InternalRelease();
+}
+
+// Taking a loaded tool bar's layout: whether the loaded controls are taken,
+// which original controls the bar keeps, and when the operator is asked.
+TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
+{
+    auto ids = [](CKitControls* c) {
+        std::vector<int> v;
+        for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
+            v.push_back(c->GetAt(i)->GetId());
+        return v;
+    };
+    auto fill = [](CKitControls* c, std::initializer_list<int> list) {
+        c->RemoveAll();
+        for (int id : list)
+            c->Add(ControlTypeButton, id);
+    };
+    struct Row {
+        const char* what;
+        bool loadedOriginals;   // the store kept original controls
+        bool defaultsChanged;   // they differ from the program's bar now
+        bool customized;        // the stored layout differs from its originals
+        BOOL preferNew;
+        int answer;             // to the question, when asked
+        bool taken;             // the loaded controls replace the bar's
+        bool asked;
+    };
+    const Row rows[] = {
+        {"same defaults, customized", true, false, true, FALSE, 0, true, false},
+        {"store without originals", false, false, true, FALSE, 0, true, false},
+        {"new defaults, not customized", true, true, false, FALSE, 0, false, false},
+        {"new defaults, preferred", true, true, true, TRUE, 0, false, false},
+        {"new defaults, operator keeps them", true, true, true, FALSE, IDYES, false, true},
+        {"new defaults, operator keeps the layout", true, true, true, FALSE, IDNO, true, true},
+    };
+    for (const Row& row : rows) {
+        CKitToolBar* bar = new CKitToolBar();
+        bar->SetTitle(L"Standard");
+        fill(bar->GetControls(), {1, 2, 3});
+        bar->GetControls()->CreateOriginalControls();
+        CKitOriginalControls* own = bar->GetControls()->GetOriginalControls();
+
+        CKitToolBar* loaded = new CKitToolBar();
+        fill(loaded->GetControls(), {1, 2});
+        if (!row.defaultsChanged)
+            loaded->GetControls()->Add(ControlTypeButton, 3);
+        if (row.loadedOriginals)
+            loaded->GetControls()->CreateOriginalControls();
+        if (row.customized)
+            loaded->GetControls()->Add(ControlTypeButton, 9);
+        const std::vector<int> loadedIds = ids(loaded->GetControls());
+
+        MessageBoxRecorder boxes;
+        if (row.answer != 0)
+            boxes.QueueAnswer(row.answer);
+        bar->ApplyLoadedState(loaded, row.preferNew);
+
+        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ids(bar->GetControls())) << row.what;
+        EXPECT_EQ(row.asked ? 1u : 0u, boxes.Count()) << row.what;
+        if (row.asked) {
+            EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type & 0xFF) << row.what;
+            EXPECT_NE(-1, boxes.Boxes()[0].text.Find(L"Standard")) << row.what;
+        }
+        // The program's bar stays the measure, unless the store's originals
+        // match it anyway.
+        if (row.taken && !(row.loadedOriginals && !row.defaultsChanged))
+            EXPECT_EQ(own, bar->GetControls()->GetOriginalControls()) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(bar->GetControls()->GetOriginalControls())) << row.what;
+        loaded->InternalRelease();
+        bar->InternalRelease();
+    }
+}

@@ -424,6 +424,7 @@ CSize CKitDefaultTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComb
         pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
     DrawComboDropDownButton(pDC, B, bEnabled, pComboBox->GetSelected(), pComboBox->IsPopupOpen());
     DrawControlEditFrame(pDC, F, bEnabled, pComboBox->GetSelected());
+    pComboBox->DrawComboText(pDC, pComboBox->GetTextRect());
     return CSize(0, 0);
 }
 

@@ -465,6 +465,7 @@ CSize CKitOfficeTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pCombo
         : selected              ? COLOR_KIT_HIGHLIGHT_TEXT
                                 : COLOR_KIT_BARTEXT;
     DrawExpandArrow(pDC, B, GetColor(arrow));
+    pComboBox->DrawComboText(pDC, pComboBox->GetTextRect());
     return CSize(0, 0);
 }
 

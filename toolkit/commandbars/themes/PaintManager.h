@@ -185,6 +185,8 @@ public:
     CFont* GetRegularBoldFont() { return &m_fontRegularBold; }
     CFont* GetVerticalFont() { return &m_fontVert; }
     CFont* GetIconFont() { return m_fontIcon.GetFont(); }
+    // The height of edit and combo fields when the look fixes one (else 0).
+    int GetEditHeight() const { return m_nEditHeight; }
 
     // Drawing by colour index (an index above 62 is a literal colour).
     void DrawRectangle(CDC* pDC, CRect rc, int nBorder, int nFill);
@@ -297,6 +299,8 @@ protected:
     // The icon and label of an edit or combo box on a bar (the field itself
     // is the control's window).
     void DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage);
+    void DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage);
+    void DrawFieldIconAndLabel(CDC* pDC, CKitControl* pField, BOOL bShowLabel, CKitImageManagerIcon* pImage);
 };
 
 // Makes the paint manager of a theme id process-wide (the previous one is

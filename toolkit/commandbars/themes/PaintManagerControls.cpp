@@ -567,6 +567,17 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage)
 {
+    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+}
+
+void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage)
+{
+    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+}
+
+void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControl* pField, BOOL bShowLabel,
+    CKitImageManagerIcon* pImage)
+{
     CRect rc = pField->GetRect();
     int labelLeft = rc.left + 2;
     if (pImage != nullptr) {
@@ -575,7 +586,7 @@ void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, 
             pField->GetEnabled() != 0, FALSE, FALSE, TRUE);
         labelLeft = rc.left + 3 + sz.cx + 6;
     }
-    if (pField->GetShowLabel()) {
+    if (bShowLabel) {
         CKitFontDC font(pDC, &m_fontRegular);
         pDC->SetTextColor(GetStateTextColor(FALSE, FALSE, pField->GetEnabled() != 0, FALSE, FALSE,
             BarTypeOf(pField), BarPositionOf(pField)));
