@@ -1,12 +1,10 @@
 // KitToolBar.h: CKitToolBar, the dockable command bar: its docked and
 // floating layouts, the expand (chevron) button that collects the controls
 // that do not fit, the hide button of a floating bar, buttons loaded from a
-// tool-bar resource, and its window ("MyToolBar"), docked as a child or
-// floating as a popup owned by the frame.
-//
-// Dragging and docking are not here yet: a bar has no dock context (null),
-// so the gripper starts no drag and the expand popup is always filled by the
-// bar itself with its hidden controls.
+// tool-bar resource, and its window ("MyToolBar"), docked as a child of a
+// dock bar or floating as a popup owned by the frame. Its dock context
+// drags it by the gripper, docks and floats it, sizes a floating bar by its
+// edges and toggles it on a double-click.
 #pragma once
 #include <windows.h>
 
@@ -28,6 +26,12 @@ const int KIT_ID_TOOLBAR_HIDE = 9149;
 
 // Room the expand button takes at the far end of a docked bar.
 const int KIT_TOOLBAR_EXPAND_EXTENT = 11;
+
+// Sent by a frame to its floating windows as it is activated, shown or
+// hidden (the FS_ bits of wParam).
+#ifndef WM_FLOATSTATUS
+#define WM_FLOATSTATUS 0x036D
+#endif
 
 // Window style of a floating bar (popup, clip children and siblings, the
 // frame's activation look) and of a docked one (child instead of popup).
@@ -85,6 +89,9 @@ public:
     virtual void ResetToOriginal(BOOL bAskUser);
     virtual BOOL CreateToolBarWindow(CWnd* pParent, BOOL bFloating);
     virtual BOOL IsStateWorthSaving() const;
+    // Applies the window rectangle a resize drag chose; only a dialog bar,
+    // which sizes itself freely, does anything.
+    virtual void ResizeTo(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, int /*nHitTest*/) {}
 
     // Replaces the controls by buttons for the ids (0: the next one begins a
     // group), letting the site window supply or change each one.
@@ -110,7 +117,19 @@ protected:
     afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    // A press outside the controls drags the bar; a double-click there
+    // docks or floats it; a press on a floating bar's edge sizes it.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    // The area of a docked bar's gripper (client coordinates), empty when
+    // the bar shows none or cannot be dragged.
+    CRect GetGripperRect();
 
     // The expand or hide button, created (temporary, at the end) on demand.
     CControlButtonExpand* FindOrAddExpandButton();
