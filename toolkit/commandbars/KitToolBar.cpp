@@ -101,8 +101,18 @@ BOOL CKitToolBar::CControlButtonExpand::SetPopupOpen(BOOL bOpen)
         if (pSiteWindow->SendMessage(WM_CMDBAR_CREATEBAR, 0, reinterpret_cast<LPARAM>(&request)) != 0)
             pPopup = request.pCommandBar;
     }
+    // Without a popup-bar factory installed the site's own popup object (a
+    // plain bar of popup type) stands in; the popup was null before, and
+    // opening the button crashed.
     if (pPopup == nullptr)
         pPopup = CreatePopupBarObject(m_pParent->GetSite());
+    if (pPopup == nullptr && m_pParent->GetSite() != nullptr)
+        pPopup = m_pParent->GetSite()->CreatePopupBarObject();
+    if (pPopup == nullptr) {
+        pPopup = new CKitCommandBar();
+        pPopup->SetType(barTypePopup);
+        pPopup->SetPositionValue(barPopup);
+    }
     SetCommandBar(pPopup);
     pPopup->SetCustomizable(FALSE);
     // The popup holds the controls hidden for lack of room. The site adds

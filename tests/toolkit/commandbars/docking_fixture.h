@@ -16,12 +16,14 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitDockBar.h"
 #include "toolkit/commandbars/KitDockContext.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitToolBar.h"
 
 class DockingFrame : public testing::Test {
 protected:
     void SetUp() override
     {
+        InstallPopupBarFactory();  // as the program does: expand popups are the toolkit's
         ASSERT_TRUE(frame->Create(nullptr, L"docking", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(100, 100, 740, 520)));
         site = new CKitCommandBarSite(frame);
         ASSERT_TRUE(site->CreateDockBars());

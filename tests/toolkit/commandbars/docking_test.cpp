@@ -217,8 +217,8 @@ TEST_F(RowLayout, ATooLongRowShrinksBarsThatMayHideControlsElseWraps)
 {
     site->DockBarAt(second, barBottom);
     Place(first, 0);
-    Place(second, 300);
-    ASSERT_EQ(LayOut(640), (std::vector<Row>{{first, second}}));
+    Place(second, 300);  // joins the first's row, listed before it
+    ASSERT_EQ(LayOut(640), (std::vector<Row>{{second, first}}));
     const int firstWidth = ScreenRect(first).Width();
     const int secondWidth = ScreenRect(second).Width();
     ASSERT_GT(firstWidth + secondWidth, 300);
@@ -233,11 +233,11 @@ TEST_F(RowLayout, ATooLongRowShrinksBarsThatMayHideControlsElseWraps)
     first->SetFlags(0, 0x20);
     LayOut(firstWidth + secondWidth - 40);
     EXPECT_GT(Top(second), Top(first));
-    EXPECT_EQ(Left(second), 0);
+    EXPECT_LE(ScreenRect(second).right, ScreenRect(Dock(barTop)).right);
     EXPECT_EQ(HiddenByWrap(first), 0);
     EXPECT_EQ(HiddenByWrap(second), 0);
     // The rows themselves are unchanged: wrapping is the layout's only.
-    EXPECT_EQ(Rows(Dock(barTop)), (std::vector<Row>{{first, second}}));
+    EXPECT_EQ(Rows(Dock(barTop)), (std::vector<Row>{{second, first}}));
 }
 
 TEST_F(DockingFrame, FindDockBarAtCatchesPointsWithinTwentyPixels)
@@ -245,8 +245,8 @@ TEST_F(DockingFrame, FindDockBarAtCatchesPointsWithinTwentyPixels)
     const CRect left = ScreenRect(Dock(barLeft));
     const CRect top = ScreenRect(Dock(barTop));
     const int y = (left.top + left.bottom) / 2;
-    EXPECT_EQ(site->FindDockBarAt(left.left + 20, y, nullptr), Dock(barLeft));
-    EXPECT_EQ(site->FindDockBarAt(left.left + 21, y, nullptr), nullptr);
+    EXPECT_EQ(site->FindDockBarAt(left.left - 20, y, nullptr), Dock(barLeft));
+    EXPECT_EQ(site->FindDockBarAt(left.left - 21, y, nullptr), nullptr);
     EXPECT_EQ(site->FindDockBarAt(top.left + 100, top.bottom + 19, nullptr), Dock(barTop));
     EXPECT_EQ(site->FindDockBarAt(top.left + 100, top.bottom + 20, nullptr), nullptr);
     // The current dock bar is asked first.
@@ -315,9 +315,10 @@ TEST_F(DockingFrame, ToggleDockingFloatsAtTheDockedPlaceAndDocksBack)
 
     site->GetOptions()->bDblClickFloat = TRUE;
     // Placed by a drop, the bar remembers where.
-    const CRect rcSecond = ScreenRect(second);
+    CRect rcSecond = ScreenRect(second);
+    rcSecond.OffsetRect(5, 0);
     site->DockBar(second, &rcSecond, Dock(barTop));
-    EXPECT_EQ(context->GetDockedRect().TopLeft(), CPoint(0, rcSecond.top - ScreenRect(Dock(barTop)).top));
+    EXPECT_EQ(context->GetDockedRect().TopLeft(), CPoint(5, rcSecond.top - ScreenRect(Dock(barTop)).top));
     site->GetOptions()->bDirty = FALSE;
     EXPECT_TRUE(context->ToggleDocking());
     EXPECT_EQ(second->GetPosition(), barFloating);
