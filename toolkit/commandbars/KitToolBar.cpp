@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
     ON_WM_NCLBUTTONDOWN()
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -766,4 +767,36 @@ LRESULT CKitToolBar::OnFloatStatus(WPARAM wParam, LPARAM /*lParam*/)
     if ((wParam & 0x20) != 0)
         EnableWindow(FALSE);
     return lResult;
+}
+
+void CKitToolBar::SetDockContext(CKitDockContext* pContext)
+{
+    if (pContext == m_pDockContext)
+        return;
+    delete m_pDockContext;
+    m_pDockContext = pContext;
+}
+
+void CKitToolBar::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_hwndFocus == nullptr && pOldWnd != nullptr)
+        m_hwndFocus = pOldWnd->GetSafeHwnd();
+    Default();
+    // A bar in a dialog takes the keyboard like the dialog's other items.
+    if (m_pDockContext == nullptr)
+        SetTrackingMode(trackingOn, TRUE, FALSE);
+}
+
+int CKitToolBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    // Without a dock context the bar is one of its parent's tab items: Tab
+    // moves on to the next (Shift: the previous) one.
+    if (nChar == VK_TAB && m_pDockContext == nullptr && GetParent() != nullptr) {
+        const BOOL bPrevious = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        if (HWND hNext = ::GetNextDlgTabItem(GetParent()->GetSafeHwnd(), m_hWnd, bPrevious))
+            ::SetFocus(hNext);
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+        return 1;
+    }
+    return CKitCommandBar::OnHookKeyDown(nChar, lParam);
 }

@@ -79,6 +79,7 @@ public:
     void Relayout() override;
     CRect GetBorders() override;
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+    int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
     // The control under the point as a tool: its tooltip over its rectangle.
@@ -100,6 +101,9 @@ public:
     CKitDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CKitDockBar* pDockBar) { m_pDockBar = pDockBar; }
     CKitDockContext* GetDockContext() const { return m_pDockContext; }
+    // Replaces the dock context (owned; null for a bar that is never
+    // dragged, such as one embedded in a dialog, where Tab moves on).
+    void SetDockContext(CKitDockContext* pContext);
     BOOL IsBuiltIn() const { return m_bBuiltIn; }
     void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
     BOOL IsTearOff() const { return m_bTearOff; }
@@ -125,6 +129,7 @@ protected:
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 
     // The area of a docked bar's gripper (client coordinates), empty when

@@ -195,7 +195,9 @@ TEST_F(DockingInput, EscapeEndsTheDragWhereTheLastMovePutTheBar)
         ended = WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
         At(to, MOUSEEVENTF_LEFTUP);
     });
-    ASSERT_TRUE(started && floated && ended);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(floated);
+    ASSERT_TRUE(ended);
     EXPECT_EQ(::GetCapture(), nullptr);
     // Nothing is restored: the bar floats where the last move put it.
     EXPECT_EQ(second->GetPosition(), barFloating);

@@ -360,3 +360,41 @@ TEST_F(DockingFrame, FloatStatusShowsHidesAndEnablesAFloatingBar)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolBarInADialog, FocusTracksAndTabMovesToTheNextItem)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(WS_EX_CONTROLPARENT, AfxRegisterWndClass(0), L"dialog", WS_POPUP | WS_VISIBLE,
+        CRect(60, 60, 460, 260), nullptr, 0));
+    CWnd before, after;
+    ASSERT_TRUE(before.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 100, 30),
+        &parent, 1));
+    auto* bar = static_cast<CKitToolBar*>(RUNTIME_CLASS(CKitToolBar)->CreateObject());
+    const UINT ids[] = {48300, 48301};
+    bar->SetButtons(ids, 2);
+    bar->SetDockContext(nullptr);  // embedded: never dragged
+    ASSERT_TRUE(bar->CreateToolBarWindow(&parent, FALSE));
+    bar->MoveWindow(CRect(10, 40, 200, 70));
+    ASSERT_TRUE(after.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 80, 100, 100),
+        &parent, 2));
+    parent.SetForegroundWindow();
+
+    bar->SetFocus();
+    EXPECT_TRUE(bar->IsTrackingMode());  // focused, it takes the keyboard
+    EXPECT_EQ(bar->OnHookKeyDown(VK_TAB, 0), 1);
+    EXPECT_EQ(::GetFocus(), after.GetSafeHwnd());
+    EXPECT_FALSE(bar->IsTrackingMode());
+
+    // With a dock context, focus does not start tracking.
+    bar->SetDockContext(new CKitDockContext(bar));
+    bar->SetFocus();
+    EXPECT_FALSE(bar->IsTrackingMode());
+
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    parent.DestroyWindow();
+}
+
+} // namespace
