@@ -175,6 +175,10 @@ public:
     BOOL DockBar(CKitToolBar* pBar, const RECT* lpScreenRect, CKitDockBar* pDockBar);
     BOOL DockBarAt(CKitToolBar* pBar, int nSide);
     BOOL FloatBar(CKitToolBar* pBar);
+    // Takes a tool bar out of the site for good: hidden, out of its dock
+    // bar, destroyed and released.
+    void RemoveToolBar(CKitToolBar* pBar);
+    virtual void OnToolBarRemoved(CKitToolBar* /*pBar*/) {}
     // The dock bar within 20 pixels of the screen point, the current one
     // tested first.
     CKitDockBar* FindDockBarAt(int x, int y, CKitDockBar* pCurrent) const;

@@ -90,6 +90,23 @@ BOOL CKitCommandBarSite::FloatBar(CKitToolBar* pBar)
     return TRUE;
 }
 
+void CKitCommandBarSite::RemoveToolBar(CKitToolBar* pBar)
+{
+    const int nIndex = IndexOfBar(pBar);
+    if (nIndex < 0)
+        return;
+    if (pBar->GetSafeHwnd() != nullptr)
+        pBar->ShowWindow(SW_HIDE);
+    pBar->m_bVisible = FALSE;
+    if (CKitDockBar* pDockBar = pBar->GetDockBar())
+        pDockBar->RemoveBar(pBar, -1);
+    RecalcFrameLayout(FALSE);
+    OnToolBarRemoved(pBar);
+    pBar->OnDestroyBar();
+    m_arrBars.erase(m_arrBars.begin() + nIndex);
+    pBar->InternalRelease();
+}
+
 CKitDockBar* CKitCommandBarSite::FindDockBarAt(int x, int y, CKitDockBar* pCurrent) const
 {
     auto catches = [x, y](CKitDockBar* pDockBar) {

@@ -450,6 +450,10 @@ void CKitToolBar::SetVisible(BOOL bVisible)
     CWnd* pFrame = pSite->GetSiteWindow();
     if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
         pFrame->SendMessage(WM_CMDBAR_VISIBILITYCHANGED, reinterpret_cast<WPARAM>(this), m_bVisible);
+    // A torn-off bar lives only while shown: hidden, the site removes it
+    // (and may release the last reference to this bar).
+    if (m_bTearOff && !bVisible)
+        pSite->RemoveToolBar(this);
     pSite->GetOptions()->bDirty = TRUE;
 }
 

@@ -398,3 +398,24 @@ TEST(ToolBarInADialog, FocusTracksAndTabMovesToTheNextItem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DockingFrame, AHiddenTornOffBarLeavesTheSiteAndItsDockBar)
+{
+    second->InternalAddRef();  // kept to look at after the site let it go
+    second->SetTearOff(TRUE);
+    second->SetVisible(FALSE);
+    EXPECT_EQ(site->IndexOfBar(second), -1);
+    EXPECT_EQ(Rows(Dock(barTop)), (std::vector<Row>{{first}}));
+    EXPECT_EQ(second->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(site->GetOptions()->bDirty);
+    EXPECT_EQ(ScreenRect(&view).top, ScreenRect(first).bottom);
+    second->InternalRelease();
+    second = first;  // nothing more to destroy
+    // A plain hidden bar stays.
+    first->SetVisible(FALSE);
+    EXPECT_EQ(site->IndexOfBar(first), 0);
+}
+
+} // namespace
