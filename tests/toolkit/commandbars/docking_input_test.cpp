@@ -95,7 +95,18 @@ TEST_F(DockingInput, DraggingTheGripperToTheLeftEdgeDocksTheBarThere)
 {
     const CRect left = ScreenRect(Dock(barLeft));
     const CPoint edge(left.left + 4, (left.top + left.bottom) / 2);
+    // Over a button the cursor is the bar's; over the gripper it shows the
+    // bar can be moved.
+    const HCURSOR sizeAll = ::LoadCursorW(nullptr, IDC_SIZEALL);
+    CPoint button = second->GetControl(0)->GetRect().CenterPoint();
+    second->ClientToScreen(&button);
+    PlacePointer(button);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    second->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(second->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(::GetCursor(), sizeAll);
     PlacePointer(GripperOnScreen(second));
+    second->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(second->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), sizeAll);
     bool started = false, docked = false, ended = false;
     Drive([&] {
         PressAndMove(second, edge, &started);

@@ -419,3 +419,43 @@ TEST_F(DockingFrame, AHiddenTornOffBarLeavesTheSiteAndItsDockBar)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DockContextArithmetic, AFloatingBarKeepsTenPixelsOnTheWorkAreaAndThePointerOnTheBar)
+{
+    const CRect work(0, 0, 1024, 768);
+    struct Case {
+        const char* name;
+        CRect rc;
+        CRect kept;
+    };
+    const Case cases[] = {
+        {"inside", CRect(100, 100, 300, 130), CRect(100, 100, 300, 130)},
+        {"below the bottom", CRect(100, 800, 300, 830), CRect(100, 758, 300, 788)},
+        {"above the top", CRect(100, -100, 300, -70), CRect(100, -20, 300, 10)},
+        {"right of the right edge", CRect(1100, 100, 1300, 130), CRect(1014, 100, 1214, 130)},
+        {"left of the left edge", CRect(-400, 100, -200, 130), CRect(-190, 100, 10, 130)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect rc = c.rc;
+        CKitDockContext::KeepOnScreen(rc, work);
+        EXPECT_EQ(rc, c.kept);
+    }
+    const struct {
+        CPoint pt;
+        CRect moved;
+    } points[] = {
+        {CPoint(150, 110), CRect(100, 100, 300, 130)},  // inside: nothing moves
+        {CPoint(50, 110), CRect(50, 100, 250, 130)},
+        {CPoint(350, 140), CRect(150, 110, 350, 140)},
+    };
+    for (const auto& p : points) {
+        CRect rc(100, 100, 300, 130);
+        CKitDockContext::BringPointIn(rc, p.pt);
+        EXPECT_EQ(rc, p.moved);
+    }
+}
+
+} // namespace
