@@ -291,3 +291,49 @@ TEST_F(DockingInput, AFloatingBarSizedByItsLeftEdgeKeepsItsRightEdge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DockingInput, ABarDraggedIntoTheFirstRowJoinsItAndAFloatingOneDocksBack)
+{
+    // From the second row into the first, right of the first bar.
+    const CRect rcFirst = ScreenRect(first);
+    const CPoint grip = GripperOnScreen(second);
+    const CPoint to(rcFirst.right + 60, rcFirst.top + rcFirst.Height() / 2);
+    PlacePointer(grip);
+    bool started = false, joined = false;
+    Drive([&] {
+        PressAndMove(second, to, &started);
+        joined = WaitFor([&] { return ScreenRect(second).top == ScreenRect(first).top; });
+        At(to, MOUSEEVENTF_LEFTUP);
+        WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
+    });
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(joined);
+    EXPECT_GE(ScreenRect(second).left, ScreenRect(first).right);
+    EXPECT_EQ(ScreenRect(&view).top, ScreenRect(first).bottom);  // one row left
+
+    // Floated over the view, then dragged by its caption back onto the top.
+    ASSERT_TRUE(second->SetPosition(barFloating));
+    second->MoveWindow(CRect(ViewCentre(), ScreenRect(second).Size()));
+    const CPoint caption = ScreenRect(second).TopLeft() + CSize(6, 6);
+    const CPoint top(ScreenRect(Dock(barTop)).left + 300, ScreenRect(Dock(barTop)).top + 5);
+    PlacePointer(caption);
+    ::Sleep(::GetDoubleClickTime() + 50);
+    bool docked = false;
+    Drive([&] {
+        At(caption, MOUSEEVENTF_LEFTDOWN);
+        started = WaitFor([&] { return second->GetDockContext()->GetMode() == 1; });
+        for (int i = 1; i <= 4; ++i)
+            At(CPoint(caption.x + (top.x - caption.x) * i / 4, caption.y + (top.y - caption.y) * i / 4), 0);
+        docked = WaitFor([&] { return second->GetPosition() == barTop; });
+        At(top, MOUSEEVENTF_LEFTUP);
+        WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
+    });
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(docked);
+    EXPECT_EQ(second->GetParent(), Dock(barTop));
+    EXPECT_NE(second->GetStyle() & WS_CHILD, 0u);
+}
+
+} // namespace
