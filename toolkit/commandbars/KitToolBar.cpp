@@ -1,6 +1,7 @@
 // KitToolBar.cpp: the tool bar — buttons from a tool-bar resource, the
 // docked and floating layouts with the expand and hide buttons, borders,
-// showing and hiding, and its window.
+// showing and hiding, its window, and the mouse and frame messages that
+// drag, dock, float and size it through its dock context.
 #include "toolkit/commandbars/KitToolBar.h"
 
 #include <algorithm>

@@ -5,7 +5,9 @@
 // row); a frame with a site lays the view out below its dock rows, and a
 // narrowed bar's expand popup holds exactly the hidden controls; tool bars
 // dock and float by position, toggle on a double-click, float at a width
-// of their own and follow the frame's floating-status messages.
+// of their own, follow the frame's floating-status messages and, torn off,
+// leave the site when hidden; a bar in a dialog passes Tab on; a dragged
+// floating bar stays reachable on the work area.
 #include <windows.h>
 
 #include <gtest/gtest.h>
