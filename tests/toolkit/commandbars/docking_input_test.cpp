@@ -16,6 +16,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/docking_fixture.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 
 using namespace testsupport;
@@ -334,6 +335,39 @@ TEST_F(DockingInput, ABarDraggedIntoTheFirstRowJoinsItAndAFloatingOneDocksBack)
     ASSERT_TRUE(docked);
     EXPECT_EQ(second->GetParent(), Dock(barTop));
     EXPECT_NE(second->GetStyle() & WS_CHILD, 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockingInput, ARightClickOnADockBarShowsTheToolBarContextMenu)
+{
+    CKitPopupBar* menu = CreatePopupBarObject(site);
+    ASSERT_NE(menu, nullptr);
+    menu->GetControls()->Add(ControlTypeButton, 48400)->SetCaption(L"Standard");
+    menu->GetControls()->Add(ControlTypeButton, 48401)->SetCaption(L"Layout");
+    site->SetToolBarContextMenu(menu);
+    menu->InternalRelease();  // the site keeps it
+
+    // The top dock bar's own face, right of the first bar.
+    CRect top = ScreenRect(Dock(barTop));
+    const CPoint point(top.right - 10, top.top + 5);
+    ASSERT_EQ(::WindowFromPoint(point), Dock(barTop)->GetSafeHwnd());
+    PlacePointer(point);
+    bool shown = false;
+    CRect menuRect;
+    Drive([&] {
+        MouseRightClick(::GetDesktopWindow(), point);
+        shown = WaitFor([&] { return menu->GetSafeHwnd() != nullptr && menu->IsWindowVisible(); });
+        if (shown)
+            menu->GetWindowRect(&menuRect);
+        PressKey(VK_ESCAPE);
+        WaitFor([&] { return menu->GetSafeHwnd() == nullptr || !menu->IsWindowVisible(); });
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(menuRect.TopLeft(), point);  // opened at the click
+    EXPECT_TRUE(menu->GetSafeHwnd() == nullptr || !menu->IsWindowVisible());
 }
 
 } // namespace
