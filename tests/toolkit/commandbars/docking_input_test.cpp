@@ -168,12 +168,8 @@ TEST_F(DockingInput, WhereNoSideMayTakeItTheBarFloatsOnlyWithTheFloatFlag)
         bool started = false, moved = false, ended = false;
         Drive([&] {
             PressAndMove(second, to, &started);
-            moved = WaitFor([&] {
-                CPoint pt;
-                ::GetCursorPos(&pt);
-                return pt == to;
-            });
-            ::Sleep(100);  // a bar that would move has had the moves
+            // The drag has handled the last move (whether or not the bar went).
+            moved = WaitFor([&] { return second->GetDockContext()->m_ptLast == to; });
             At(to, MOUSEEVENTF_LEFTUP);
             ended = WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
         });
@@ -200,8 +196,9 @@ TEST_F(DockingInput, EscapeEndsTheDragWhereTheLastMovePutTheBar)
     CRect atEscape;
     Drive([&] {
         PressAndMove(second, to, &started);
-        floated = WaitFor([&] { return second->GetPosition() == barFloating && ScreenRect(second).PtInRect(to); });
-        ::Sleep(50);
+        floated = WaitFor([&] {
+            return second->GetPosition() == barFloating && second->GetDockContext()->m_ptLast == to;
+        });
         atEscape = ScreenRect(second);
         PressKey(VK_ESCAPE);
         ended = WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
