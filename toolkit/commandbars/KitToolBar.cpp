@@ -25,6 +25,12 @@
 
 IMPLEMENT_DYNCREATE(CKitToolBar, CKitCommandBar)
 
+namespace {
+// Posted to a torn-off bar that was hidden: the site removes it once the
+// message that hid it (a click on its own hide button) has finished.
+const UINT kRemoveTornOff = ::RegisterWindowMessageW(L"KitToolBarRemoveTornOff");
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
     ON_WM_CLOSE()
     ON_MESSAGE(0x0361, OnSizeParent)
@@ -38,6 +44,7 @@ BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
     ON_WM_SETFOCUS()
+    ON_REGISTERED_MESSAGE(kRemoveTornOff, OnRemoveTornOff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -452,10 +459,24 @@ void CKitToolBar::SetVisible(BOOL bVisible)
     if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
         pFrame->SendMessage(WM_CMDBAR_VISIBILITYCHANGED, reinterpret_cast<WPARAM>(this), m_bVisible);
     // A torn-off bar lives only while shown: hidden, the site removes it
-    // (and may release the last reference to this bar).
-    if (m_bTearOff && !bVisible)
-        pSite->RemoveToolBar(this);
+    // and releases it. The removal destroys the bar and its controls, so
+    // with a window it waits for a posted message: the hiding may come from
+    // a control of this bar (its hide button) still running.
     pSite->GetOptions()->bDirty = TRUE;
+    if (m_bTearOff && !bVisible) {
+        if (GetSafeHwnd() != nullptr)
+            PostMessage(kRemoveTornOff);
+        else
+            pSite->RemoveToolBar(this);
+    }
+}
+
+LRESULT CKitToolBar::OnRemoveTornOff(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_bTearOff && !m_bVisible && pSite != nullptr)
+        pSite->RemoveToolBar(this);  // may release this bar: nothing follows
+    return 0;
 }
 
 BOOL CKitToolBar::SetPosition(int nPosition)

@@ -130,6 +130,7 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg LRESULT OnRemoveTornOff(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The area of a docked bar's gripper (client coordinates), empty when

@@ -408,6 +408,7 @@ TEST_F(DockingFrame, AHiddenTornOffBarLeavesTheSiteAndItsDockBar)
     second->InternalAddRef();  // kept to look at after the site let it go
     second->SetTearOff(TRUE);
     second->SetVisible(FALSE);
+    testsupport::PumpMessages();  // removed once the hiding has finished
     EXPECT_EQ(site->IndexOfBar(second), -1);
     EXPECT_EQ(Rows(Dock(barTop)), (std::vector<Row>{{first}}));
     EXPECT_EQ(second->GetSafeHwnd(), nullptr);
@@ -458,6 +459,28 @@ TEST(DockContextArithmetic, AFloatingBarKeepsTenPixelsOnTheWorkAreaAndThePointer
         CKitDockContext::BringPointIn(rc, p.pt);
         EXPECT_EQ(rc, p.moved);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockingFrame, TheHideButtonOfATornOffBarRemovesItSafely)
+{
+    second->SetTearOff(TRUE);
+    ASSERT_TRUE(second->SetPosition(barFloating));
+    CKitControl* hide = second->GetControls()->FindById(KIT_ID_TOOLBAR_HIDE);
+    ASSERT_NE(hide, nullptr);
+    const CPoint centre = hide->GetRect().CenterPoint();
+    HWND hWnd = second->GetSafeHwnd();
+    second = first;  // the site lets the torn-off bar go
+    // Press and release queued together: the button's press waits for the
+    // release in a loop of its own.
+    ::PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    ::PostMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    testsupport::PumpMessages();
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(site->GetCount(), 1);
 }
 
 } // namespace
