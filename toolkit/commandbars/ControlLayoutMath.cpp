@@ -144,8 +144,13 @@ Extent Layout::MeasureRows(bool vertical)
     return result;
 }
 
-void Layout::SizeToFit(int length, unsigned* mode)
+void Layout::SizeToFit(int length, unsigned* callerMode)
 {
+    // The search wraps at widths it then rejects; what those wraps add to
+    // the mode (a wrapped bar takes the full length) must not reach the
+    // caller, or a bar that fits in one row is stretched to the length.
+    unsigned searchMode = *callerMode;
+    unsigned* mode = &searchMode;
     const bool vertical = (*mode & ModeVertical) != 0;
     if ((*mode & ModeLengthIsHeight) != 0) {
         WrapRows(0, mode);

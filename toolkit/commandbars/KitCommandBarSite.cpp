@@ -34,6 +34,8 @@ CKitCommandBarSite::~CKitCommandBarSite()
     m_pFrameHook = nullptr;
     HideKeyboardTips();
     SetCustomizeSelection(nullptr);
+    SetToolBarContextMenu(nullptr);
+    DestroyDockBars();
     for (CKitCommandBar* pBar : m_arrBars)
         pBar->InternalRelease();
     m_arrBars.clear();
@@ -267,15 +269,6 @@ BOOL CKitCommandBarSite::IsLayoutRTL() const
         (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
         return TRUE;
     return m_bRightToLeft;
-}
-
-void CKitCommandBarSite::RecalcFrameLayout(BOOL /*bDelay*/)
-{
-    // Nothing to lay out until bars dock in the frame.
-}
-
-void CKitCommandBarSite::RecalcLayoutIfPending()
-{
 }
 
 // ---- access keys ----

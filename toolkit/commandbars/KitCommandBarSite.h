@@ -3,9 +3,9 @@
 // tooltip context, actions, customize selection, drag manager and
 // keyboard-cue state, the keyboard tips being shown — CommandBarSiteOptions, the settings its bars read,
 // and CKitAccessKeyMatch, the access-key matching rule the site's search
-// across bars and a bar's own search share. Docking comes with the bars
-// that use it; the keyboard and mouse managers are per thread
-// (KitInputManagers.h).
+// across bars and a bar's own search share. The site's four dock bars and
+// docking and floating its tool bars are in KitCommandBarSiteDocking.cpp;
+// the keyboard and mouse managers are per thread (KitInputManagers.h).
 #pragma once
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
+#include "platform/core/Geometry.h"
 
 class CWnd;
 class CKitCommandBar;
@@ -23,6 +24,8 @@ class CKitControl;
 class CKitControlAction;
 class CKitControlActions;
 class CKitCustomizeDragManager;
+class CKitDockBar;
+class CKitToolBar;
 class CKitImageManager;
 class CKitPaintManager;
 class CKitToolTipContext;
@@ -48,6 +51,9 @@ struct CommandBarSiteOptions {
     BOOL bDblClickFloat = FALSE;
     // Customizing may drag controls of bars that are not customizable.
     BOOL bCustomizeNonCustomizable = FALSE;
+    // Floating tool bars hide while the application is inactive and show
+    // again with it.
+    BOOL bSyncFloatingBars = TRUE;
 };
 
 // The matches of one access-key search, offered in visiting order: the
@@ -185,6 +191,25 @@ public:
     CWnd* GetSiteWindow() const { return m_pFrame; }
     void SetSiteWindow(CWnd* pFrame) { m_pFrame = pFrame; }
 
+    // Docking: the four dock bars (top, bottom, left, right), made as
+    // children of the frame by CreateDockBars.
+    BOOL CreateDockBars();
+    CKitDockBar* GetDockBarAt(int nSide) const;
+    BOOL DockBar(CKitToolBar* pBar, const RECT* lpScreenRect, CKitDockBar* pDockBar);
+    BOOL DockBarAt(CKitToolBar* pBar, int nSide);
+    BOOL FloatBar(CKitToolBar* pBar);
+    // Takes a tool bar out of the site for good: hidden, out of its dock
+    // bar, destroyed and released.
+    void RemoveToolBar(CKitToolBar* pBar);
+    virtual void OnToolBarRemoved(CKitToolBar* /*pBar*/) {}
+    // The dock bar within 20 pixels of the screen point, the current one
+    // tested first.
+    CKitDockBar* FindDockBarAt(int x, int y, CKitDockBar* pCurrent) const;
+    // The popup a right click on a bar or dock bar shows (referenced).
+    void SetToolBarContextMenu(CKitCommandBar* pPopup);
+    CKitCommandBar* GetToolBarContextMenu() const { return m_pToolBarContextMenu; }
+    void ShowToolBarContextMenu(CPoint ptScreen);
+
     // Makes a plain bar of this site (one reference for the caller).
     CKitCommandBar* CreateCommandBarObject();
     // The popup bar a popup control opens: one of the installed popup-bar
@@ -219,4 +244,8 @@ protected:
     UINT m_nCurrentDocTemplate;
     CKitCustomizeDragManager* m_pDragManager;
     CKitCommandBarsFrameHook* m_pFrameHook = nullptr;
+    CKitDockBar* m_pDockBars[4] = {nullptr, nullptr, nullptr, nullptr};
+    CKitCommandBar* m_pToolBarContextMenu = nullptr;
+
+    void DestroyDockBars();
 };

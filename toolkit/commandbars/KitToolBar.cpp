@@ -1,6 +1,7 @@
 // KitToolBar.cpp: the tool bar — buttons from a tool-bar resource, the
 // docked and floating layouts with the expand and hide buttons, borders,
-// showing and hiding, and its window.
+// showing and hiding, its window, and the mouse and frame messages that
+// drag, dock, float and size it through its dock context.
 #include "toolkit/commandbars/KitToolBar.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitDockBar.h"
+#include "toolkit/commandbars/KitDockContext.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -22,12 +25,26 @@
 
 IMPLEMENT_DYNCREATE(CKitToolBar, CKitCommandBar)
 
+namespace {
+// Posted to a torn-off bar that was hidden: the site removes it once the
+// message that hid it (a click on its own hide button) has finished.
+const UINT kRemoveTornOff = ::RegisterWindowMessageW(L"KitToolBarRemoveTornOff");
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CKitToolBar, CKitCommandBar)
     ON_WM_CLOSE()
     ON_MESSAGE(0x0361, OnSizeParent)
     ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
     ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
     ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
+    ON_WM_SETFOCUS()
+    ON_REGISTERED_MESSAGE(kRemoveTornOff, OnRemoveTornOff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -93,11 +110,22 @@ BOOL CKitToolBar::CControlButtonExpand::SetPopupOpen(BOOL bOpen)
         if (pSiteWindow->SendMessage(WM_CMDBAR_CREATEBAR, 0, reinterpret_cast<LPARAM>(&request)) != 0)
             pPopup = request.pCommandBar;
     }
+    // Without a popup-bar factory installed the site's own popup object (a
+    // plain bar of popup type) stands in; the popup was null before, and
+    // opening the button crashed.
     if (pPopup == nullptr)
         pPopup = CreatePopupBarObject(m_pParent->GetSite());
+    if (pPopup == nullptr && m_pParent->GetSite() != nullptr)
+        pPopup = m_pParent->GetSite()->CreatePopupBarObject();
+    if (pPopup == nullptr) {
+        pPopup = new CKitCommandBar();
+        pPopup->SetType(barTypePopup);
+        pPopup->SetPositionValue(barPopup);
+    }
     SetCommandBar(pPopup);
     pPopup->SetCustomizable(FALSE);
-    // Without a dock context the bar fills the popup itself.
+    // The popup holds the controls hidden for lack of room. The site adds
+    // no entries of its own: it has no customize entry to offer.
     m_pParent->CopyHiddenControls(pPopup);
     const BOOL bSelectFirst = m_nSelected == 2 || m_nSelected == 3;
     const BOOL bShown = pPopup->Popup(this, bSelectFirst);
@@ -131,10 +159,16 @@ CKitToolBar::CKitToolBar()
 {
     m_dwBarFlags = 0x3F;
     m_bCloseable = TRUE;
+    m_pDockContext = new CKitDockContext(this);
     RegisterToolkitWindowClass(AfxGetInstanceHandle(), kToolBarClass, CS_DBLCLKS);
 }
 
-CKitToolBar::~CKitToolBar() = default;
+CKitToolBar::~CKitToolBar()
+{
+    if (m_pDockBar != nullptr)
+        m_pDockBar->RemoveBar(this, -1);
+    delete m_pDockContext;
+}
 
 CKitToolBar::CControlButtonExpand* CKitToolBar::FindOrAddExpandButton()
 {
@@ -424,14 +458,37 @@ void CKitToolBar::SetVisible(BOOL bVisible)
     CWnd* pFrame = pSite->GetSiteWindow();
     if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
         pFrame->SendMessage(WM_CMDBAR_VISIBILITYCHANGED, reinterpret_cast<WPARAM>(this), m_bVisible);
+    // A torn-off bar lives only while shown: hidden, the site removes it
+    // and releases it. The removal destroys the bar and its controls, so
+    // with a window it waits for a posted message: the hiding may come from
+    // a control of this bar (its hide button) still running.
     pSite->GetOptions()->bDirty = TRUE;
+    if (m_bTearOff && !bVisible) {
+        if (GetSafeHwnd() != nullptr)
+            PostMessage(kRemoveTornOff);
+        else
+            pSite->RemoveToolBar(this);
+    }
 }
 
-BOOL CKitToolBar::SetPosition(int /*nPosition*/)
+LRESULT CKitToolBar::OnRemoveTornOff(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    // Docking and floating by the site need its dock bars, which this
-    // toolkit does not have yet.
-    return FALSE;
+    CKitCommandBarSite* pSite = GetSite();
+    if (m_bTearOff && !m_bVisible && pSite != nullptr)
+        pSite->RemoveToolBar(this);  // may release this bar: nothing follows
+    return 0;
+}
+
+BOOL CKitToolBar::SetPosition(int nPosition)
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr || nPosition < barTop || nPosition > barFloating)
+        return FALSE;
+    const BOOL bDone = nPosition == barFloating ? pSite->FloatBar(this) : pSite->DockBarAt(this, nPosition);
+    if (bDone && nPosition == barFloating)
+        Relayout();
+    pSite->RecalcLayoutIfPending();
+    return bDone;
 }
 
 BOOL CKitToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating)
@@ -442,7 +499,7 @@ BOOL CKitToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating)
         CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr && (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             dwExStyle |= WS_EX_LAYOUTRTL;
-        const CPoint ptFloat(100, 100);  // no dock context remembers another place
+        const CPoint ptFloat = m_pDockContext != nullptr ? m_pDockContext->GetFloatingPosition() : CPoint(100, 100);
         if (!CreateEx(dwExStyle, kToolBarClass, m_strTitle,
                 bFloating ? KIT_TOOLBAR_FLOATING_STYLE : KIT_TOOLBAR_DOCKED_STYLE,
                 CRect(ptFloat, CSize(0, 0)), pParent, 0))
@@ -621,4 +678,156 @@ LRESULT CKitToolBar::OnNcActivate(WPARAM wParam, LPARAM /*lParam*/)
     if (wParam != FALSE)
         return FALSE;
     return Default();
+}
+
+// ---- dragging, docking and floating ----
+
+void CKitToolBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_barPosition == barFloating)
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (m_pControls->HitTest(point) != nullptr) {
+        CKitCommandBar::OnLButtonDown(nFlags, point);
+        return;
+    }
+    CKitMouseManager::GetInstance()->CloseAllTracked();
+    if (m_pDockContext != nullptr && (m_dwBarFlags & 0x1F) != 0) {
+        ClientToScreen(&point);
+        m_pDockContext->StartDrag(point);
+    }
+}
+
+void CKitToolBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_pControls->HitTest(point) != nullptr) {
+        CKitCommandBar::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    if (m_pDockContext != nullptr)
+        m_pDockContext->ToggleDocking();
+}
+
+void CKitToolBar::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl != nullptr && pControl->OnRButtonDown(point))
+        return;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    if (pSite->IsCustomizeMode()) {
+        CKitCommandBar::OnRButtonDown(nFlags, point);
+        return;
+    }
+    SetTrackingMode(trackingOff, TRUE, FALSE);
+    ClearHot();
+    Redraw(nullptr, TRUE);
+    ClientToScreen(&point);
+    pSite->ShowToolBarContextMenu(point);
+}
+
+void CKitToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    if (m_pDockContext == nullptr || nHitTest < HTLEFT || nHitTest > HTBOTTOMRIGHT) {
+        Default();
+        return;
+    }
+    if (CWnd* pTop = GetTopLevelParent())
+        pTop->SetForegroundWindow();
+    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CKitMouseManager::GetInstance()->CloseAllTracked();
+    m_pDockContext->StartResize(static_cast<int>(nHitTest), point);
+}
+
+CRect CKitToolBar::GetGripperRect()
+{
+    if (m_barPosition < barTop || m_barPosition > barRight || (m_dwStyle & 0x400000) == 0 ||
+        m_pDockContext == nullptr || (m_dwBarFlags & 0x1F) == 0)
+        return CRect(0, 0, 0, 0);
+    CRect rc;
+    GetClientRect(&rc);
+    const CRect rcBorders = GetBorders();
+    if (IsDialogBar()) {
+        rc.left += 3;
+        rc.right = std::min<int>(rc.right, rcBorders.left);
+        rc.bottom = std::min<int>(rc.bottom, rcBorders.top);
+    } else if (IsVerticalPosition()) {
+        rc.bottom = std::min<int>(rc.bottom, rc.top + rcBorders.top);
+    } else {
+        rc.right = std::min<int>(rc.right, rc.left + rcBorders.left);
+    }
+    return rc;
+}
+
+BOOL CKitToolBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    if (nHitTest == HTCLIENT && GetGripperRect().PtInRect(pt)) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+        return TRUE;
+    }
+    return CKitCommandBar::OnSetCursor(pWnd, nHitTest, message);
+}
+
+LRESULT CKitToolBar::OnFloatStatus(WPARAM wParam, LPARAM /*lParam*/)
+{
+    const LRESULT lResult = (GetStyle() & 0x100) != 0 && (wParam & 0x40) != 0;
+    if (m_barPosition != barFloating || !m_bVisible)
+        return lResult;
+    const UINT kShow = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    HWND hTop = ::GetAncestor(m_hWnd, GA_ROOTOWNER);
+    HWND hForeground = ::GetForegroundWindow();
+    const BOOL bTopActive = hForeground != nullptr &&
+        (hForeground == hTop || ::GetAncestor(hForeground, GA_ROOTOWNER) == hTop);
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr || pSite->GetOptions()->bSyncFloatingBars) {
+        if ((wParam & 0x08) != 0 && !bTopActive)
+            SetWindowPos(nullptr, 0, 0, 0, 0, kShow | SWP_HIDEWINDOW);
+        if ((wParam & 0x04) != 0 && !IsWindowVisible() && bTopActive && ::IsWindowVisible(hForeground) &&
+            !::IsIconic(hForeground))
+            SetWindowPos(nullptr, 0, 0, 0, 0, kShow | SWP_SHOWWINDOW);
+    }
+    if ((wParam & 0x01) != 0)
+        SetWindowPos(nullptr, 0, 0, 0, 0, kShow | SWP_SHOWWINDOW);
+    if ((wParam & 0x02) != 0)
+        SetWindowPos(nullptr, 0, 0, 0, 0, kShow | SWP_HIDEWINDOW);
+    if ((wParam & 0x10) != 0)
+        EnableWindow(TRUE);
+    if ((wParam & 0x20) != 0)
+        EnableWindow(FALSE);
+    return lResult;
+}
+
+void CKitToolBar::SetDockContext(CKitDockContext* pContext)
+{
+    if (pContext == m_pDockContext)
+        return;
+    delete m_pDockContext;
+    m_pDockContext = pContext;
+}
+
+void CKitToolBar::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_hwndFocus == nullptr && pOldWnd != nullptr)
+        m_hwndFocus = pOldWnd->GetSafeHwnd();
+    Default();
+    // A bar in a dialog takes the keyboard like the dialog's other items.
+    if (m_pDockContext == nullptr)
+        SetTrackingMode(trackingOn, TRUE, FALSE);
+}
+
+int CKitToolBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
+{
+    // Without a dock context the bar is one of its parent's tab items: Tab
+    // moves on to the next (Shift: the previous) one.
+    if (nChar == VK_TAB && m_pDockContext == nullptr && GetParent() != nullptr) {
+        const BOOL bPrevious = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        if (HWND hNext = ::GetNextDlgTabItem(GetParent()->GetSafeHwnd(), m_hWnd, bPrevious))
+            ::SetFocus(hNext);
+        SetTrackingMode(trackingOff, TRUE, FALSE);
+        return 1;
+    }
+    return CKitCommandBar::OnHookKeyDown(nChar, lParam);
 }

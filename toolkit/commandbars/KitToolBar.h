@@ -1,12 +1,10 @@
 // KitToolBar.h: CKitToolBar, the dockable command bar: its docked and
 // floating layouts, the expand (chevron) button that collects the controls
 // that do not fit, the hide button of a floating bar, buttons loaded from a
-// tool-bar resource, and its window ("MyToolBar"), docked as a child or
-// floating as a popup owned by the frame.
-//
-// Dragging and docking are not here yet: a bar has no dock context (null),
-// so the gripper starts no drag and the expand popup is always filled by the
-// bar itself with its hidden controls.
+// tool-bar resource, and its window ("MyToolBar"), docked as a child of a
+// dock bar or floating as a popup owned by the frame. Its dock context
+// drags it by the gripper, docks and floats it, sizes a floating bar by its
+// edges and toggles it on a double-click.
 #pragma once
 #include <windows.h>
 
@@ -28,6 +26,12 @@ const int KIT_ID_TOOLBAR_HIDE = 9149;
 
 // Room the expand button takes at the far end of a docked bar.
 const int KIT_TOOLBAR_EXPAND_EXTENT = 11;
+
+// Sent by a frame to its floating windows as it is activated, shown or
+// hidden (the FS_ bits of wParam).
+#ifndef WM_FLOATSTATUS
+#define WM_FLOATSTATUS 0x036D
+#endif
 
 // Window style of a floating bar (popup, clip children and siblings, the
 // frame's activation look) and of a docked one (child instead of popup).
@@ -75,6 +79,7 @@ public:
     void Relayout() override;
     CRect GetBorders() override;
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+    int OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
     void ExchangeProperties(CKitPropExchange* pPX) override;
@@ -86,6 +91,9 @@ public:
     virtual void ResetToOriginal(BOOL bAskUser);
     virtual BOOL CreateToolBarWindow(CWnd* pParent, BOOL bFloating);
     virtual BOOL IsStateWorthSaving() const;
+    // Applies the window rectangle a resize drag chose; only a dialog bar,
+    // which sizes itself freely, does anything.
+    virtual void ResizeTo(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, int /*nHitTest*/) {}
 
     // Takes a loaded tool bar's layout. When the program's default bar
     // changed since the layout was stored and the operator had customized
@@ -100,6 +108,9 @@ public:
     CKitDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CKitDockBar* pDockBar) { m_pDockBar = pDockBar; }
     CKitDockContext* GetDockContext() const { return m_pDockContext; }
+    // Replaces the dock context (owned; null for a bar that is never
+    // dragged, such as one embedded in a dialog, where Tab moves on).
+    void SetDockContext(CKitDockContext* pContext);
     BOOL IsBuiltIn() const { return m_bBuiltIn; }
     void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
     BOOL IsTearOff() const { return m_bTearOff; }
@@ -117,7 +128,21 @@ protected:
     afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    // A press outside the controls drags the bar; a double-click there
+    // docks or floats it; a press on a floating bar's edge sizes it.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg LRESULT OnRemoveTornOff(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    // The area of a docked bar's gripper (client coordinates), empty when
+    // the bar shows none or cannot be dragged.
+    CRect GetGripperRect();
 
     // The expand or hide button, created (temporary, at the end) on demand.
     CControlButtonExpand* FindOrAddExpandButton();

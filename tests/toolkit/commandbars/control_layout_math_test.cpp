@@ -94,6 +94,19 @@ TEST(ControlLayoutMath, SizeToFitFindsTheNarrowestWidthWithTheSameRows)
     EXPECT_EQ(60, extent.cx);
 }
 
+TEST(ControlLayoutMath, TheWrapWidthSearchLeavesNoStretchBehind)
+{
+    // One row fits the length, but the search also wraps at narrower
+    // widths: the stretch those wraps ask for is not the caller's, or a
+    // floating bar with the default remembered width lays out 32,767 wide.
+    Layout layout = Row({30, 30, 30, 30});
+    unsigned mode = ModeHorizontal;
+    layout.SizeToFit(32767, &mode);
+    EXPECT_EQ(0u, mode & ModeStretch);
+    Extent size = layout.Flow(FlowParams{32767}, &mode);
+    EXPECT_EQ(120, size.cx);
+}
+
 TEST(ControlLayoutMath, MakeSquareKeepsAFloatingBarNearlySquare)
 {
     Layout layout = Row({22, 22, 22, 22, 22, 22, 22, 22, 22}, 22);

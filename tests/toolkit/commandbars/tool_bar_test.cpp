@@ -12,6 +12,7 @@
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitToolBar.h"
@@ -303,3 +304,23 @@ TEST_F(ToolBarLayoutTest, FloatingWindowIsAnOwnedPopupSizedByItsEdges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolBarLayoutTest, ExpandButtonOpensWithoutAPopupFactory)
+{
+    // A program that installed no popup-bar factory still gets a popup
+    // holding the hidden controls (the button dereferenced a null popup).
+    SetPopupBarFactory(nullptr);
+    const DWORD mode = LM_HORZ | LM_HORZDOCK | LM_HIDEWRAP | LM_COMMIT;
+    const CSize wide = bar->CalcDockedSize(500, mode, 0);
+    bar->CalcDockedSize(wide.cx / 2, mode, 0);
+    ASSERT_GT(HiddenByWrap(), 0);
+    auto* expand = static_cast<CKitToolBar::CControlButtonExpand*>(Find(KIT_ID_TOOLBAR_EXPAND));
+    expand->SetPopupOpen(TRUE);
+    ASSERT_NE(expand->GetCommandBar(), nullptr);
+    EXPECT_EQ(expand->GetCommandBar()->GetControlCount(), HiddenByWrap());
+    expand->SetPopupOpen(FALSE);
+}
+
+} // namespace

@@ -302,11 +302,11 @@ void CKitPaintManager::DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip
     pDC->SelectObject(pOldFont);
 }
 
-void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
+void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* pBar)
 {
-    // The dock bar's window comes with docking; until then there is no
-    // client rectangle to fill.
-    (void)pDC;
+    CRect rc;
+    reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
+    pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
 }
 
 int CKitPaintManager::DrawPopupResizeDots(CDC* pDC, CRect rcGripper, int nFlags)
