@@ -49,6 +49,10 @@ void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 
 // ---- construction ----
 
+// How the ribbon's paint manager is made and released (set by the ribbon).
+static PFNCREATERIBBONPAINTMANAGER g_pfnCreateRibbonPaintManager = nullptr;
+static PFNRELEASERIBBONPAINTMANAGER g_pfnReleaseRibbonPaintManager = nullptr;
+
 CKitPaintManager::CKitPaintManager()
     : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
       m_bThemedStatusBar(FALSE), m_bThemedCheckBox(FALSE), m_bClearTypeTextQuality(FALSE), m_bFlatToolBar(FALSE),
@@ -85,6 +89,8 @@ CKitPaintManager::~CKitPaintManager()
     m_pProgressPaintManager = nullptr;
     delete m_themeStatusBar;
     delete m_themeButton;
+    if (m_pRibbonPaintManager != nullptr && g_pfnReleaseRibbonPaintManager != nullptr)
+        g_pfnReleaseRibbonPaintManager(m_pRibbonPaintManager);
 }
 
 // ---- colours ----
@@ -370,8 +376,17 @@ CKitFramePaintManager* CKitPaintManager::GetFramePaintManager()
 
 CKitRibbonPaintManager* CKitPaintManager::GetRibbonPaintManager()
 {
-    // The ribbon paint manager comes with the ribbon.
+    // Made on first use once the ribbon has said how.
+    if (m_pRibbonPaintManager == nullptr && g_pfnCreateRibbonPaintManager != nullptr)
+        m_pRibbonPaintManager = g_pfnCreateRibbonPaintManager(this);
     return m_pRibbonPaintManager;
+}
+
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate,
+    PFNRELEASERIBBONPAINTMANAGER pfnRelease)
+{
+    g_pfnCreateRibbonPaintManager = pfnCreate;
+    g_pfnReleaseRibbonPaintManager = pfnRelease;
 }
 
 // ---- drawing by colour index ----

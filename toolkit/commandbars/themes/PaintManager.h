@@ -308,3 +308,9 @@ void AFXAPI SetCustomPaintManager(CKitPaintManager* pPaintManager);
 CKitPaintManager* AFXAPI GetGlobalPaintManager();
 // Exit handler: releases the process-wide paint manager.
 void AFXAPI ReleaseGlobalPaintManager();
+// The ribbon (a layer above) says how a paint manager makes its ribbon
+// paint manager on first use and releases it with itself.
+typedef CKitRibbonPaintManager*(AFXAPI* PFNCREATERIBBONPAINTMANAGER)(CKitPaintManager* pOwner);
+typedef void(AFXAPI* PFNRELEASERIBBONPAINTMANAGER)(CKitRibbonPaintManager* pRibbonPaintManager);
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate,
+    PFNRELEASERIBBONPAINTMANAGER pfnRelease);
