@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -181,6 +182,21 @@ CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickne
 }
 
 // ---- layout ----
+
+void CKitRibbonBar::Relayout()
+{
+    if (GetSafeHwnd() == nullptr || !m_bVisible)
+        return;
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(pSiteWindow)) {
+        pFrame->RecalcLayout();
+    } else if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+        CRect rc;
+        pSiteWindow->GetClientRect(&rc);
+        pSiteWindow->SendMessage(WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+    }
+    Redraw(nullptr, TRUE);
+}
 
 void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
 {

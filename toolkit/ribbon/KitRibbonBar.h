@@ -66,6 +66,8 @@ public:
     CSize CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL IsStateWorthSaving() const override { return TRUE; }
+    // The frame lays its bars out again (the ribbon's height may change).
+    void Relayout() override;
 
     // Its own virtual operations.
     virtual void SetRibbonMinimized(BOOL bMinimized);

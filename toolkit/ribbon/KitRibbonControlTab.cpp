@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CKitRibbonControlTab, CKitControlPopup)
 CKitRibbonControlTab::CKitRibbonControlTab() : m_bFocused(FALSE)
 {
     m_bActive = FALSE;
+    m_bAllowReorder = FALSE;  // a press selects a tab; tabs are never dragged
     m_bTemporary = TRUE;
     m_dwFlags = 0x10;
 }
@@ -117,18 +118,11 @@ int CKitRibbonControlTab::HandleKeyDown(UINT nChar, LPARAM /*lParam*/)
     }
 }
 
-void CKitRibbonControlTab::ShowTabPopup(BOOL bKeyboard)
+void CKitRibbonControlTab::ShowTabPopup(BOOL /*bKeyboard*/)
 {
-    CKitRibbonBar* pRibbon = GetRibbonBar();
-    if (pRibbon == nullptr || GetSelectedItem() == nullptr || !pRibbon->IsRibbonMinimized())
-        return;
-    if (pRibbon->GetPopupedIndex() == m_nIndex) {
-        pRibbon->SetPopupedIndex(-1);
-        if (m_pCommandBar != nullptr)
-            m_pCommandBar->SetTrackingMode(trackingOff, TRUE, FALSE);
-    }
-    pRibbon->SetTrackingMode(trackingOn, FALSE, bKeyboard);
-    pRibbon->SetPopupedIndex(m_nIndex, bKeyboard);
+    // The popup that shows a minimized ribbon's tab (a copy of the tab in a
+    // popup tool bar) is not built yet: with nothing to pop up, the ribbon
+    // must not enter tracking mode, which only a popup would end.
 }
 
 BOOL CKitRibbonControlTab::SetPopupOpen(BOOL bOpen)

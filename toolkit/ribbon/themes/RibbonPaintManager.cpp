@@ -138,6 +138,7 @@ CKitTabPaintManager* CKitRibbonPaintManager::CreateTabPaintManager()
     pTabPaintManager->m_bDrawFocusRect = FALSE;
     pTabPaintManager->m_bHotTracking = TRUE;
     pTabPaintManager->m_bSelectOnButtonDown = TRUE;
+    pTabPaintManager->m_bDrawTextNoPrefix = FALSE;  // "&Home" shows its access key
     return pTabPaintManager;
 }
 
