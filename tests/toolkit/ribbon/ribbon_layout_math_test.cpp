@@ -276,6 +276,69 @@ TEST(RibbonReduction, MediumColumnsAndGalleries)
     EXPECT_EQ(LayOut(groups, 120), (std::vector<std::string>{"[collapsed]"}));
 }
 
+// A grouping group: small buttons in rows of button groups.
+SimGroup ButtonGroups(const std::vector<int>& sizes)
+{
+    SimGroup g;
+    g.metrics = Metrics();
+    g.metrics.grouping = true;
+    g.captionWidth = 10;
+    for (int size : sizes)
+        for (int i = 0; i < size; ++i) {
+            Record r;
+            r.style = StyleSmall;
+            r.beginGroup = r.columnBreak = i == 0;
+            g.initial.push_back(r);
+        }
+    return g;
+}
+
+TEST(RibbonGroupRows, ButtonGroupsFillTwoRowsThenThreeAtLevelOne)
+{
+    // Four button groups of 3, 2, 3 and 2 buttons of 22 px: one row would
+    // be 10 x 22 + 3 x 3 = 229 wide; two rows wrap at half of that.
+    SimGroup g = ButtonGroups({3, 2, 3, 2});
+    g.Begin();
+    const int twoRows = g.Width();
+    std::vector<int> rowStarts;
+    for (size_t i = 0; i < g.layout.records.size(); ++i)
+        if (i == 0 || g.layout.records[i].wrap)
+            rowStarts.push_back(int(i));
+    EXPECT_EQ(rowStarts, (std::vector<int>{0, 5}));
+    // The rows lie one row height apart, spread over the spare height
+    // (93 - 17 - 9 - 2 x 22 = 23: first offset 24 / 3 = 8, then + 15 / 2).
+    EXPECT_EQ(g.layout.records[0].rect.top, 8);
+    EXPECT_EQ(g.layout.records[5].rect.top, 22 + 15);
+    EXPECT_EQ(g.layout.records[0].rect.left, 2);
+    EXPECT_EQ(g.layout.records[3].rect.left, 2 + 3 * 22 + 3);  // a button group leaves 3 px
+
+    EXPECT_EQ(twoRows, 5 * 22 + 3 + 2 + 4);
+
+    // Six button groups of two: two rows of three groups; level 1 lets it
+    // use three rows of two groups, narrower.
+    SimGroup six = ButtonGroups({2, 2, 2, 2, 2, 2});
+    six.Begin();
+    EXPECT_EQ(six.Width(), 3 * 44 + 2 * 3 + 2 + 4);
+    EXPECT_FALSE(Reduce(six.layout, six.metrics, 0, 10));
+    ASSERT_TRUE(Reduce(six.layout, six.metrics, 1, 10));
+    EXPECT_EQ(six.layout.rowMode, 3);
+    EXPECT_EQ(six.Width(), 2 * 44 + 3 + 2 + 4);
+    std::vector<int> starts;
+    for (size_t i = 0; i < six.layout.records.size(); ++i)
+        if (six.layout.records[i].wrap)
+            starts.push_back(int(i));
+    EXPECT_EQ(starts, (std::vector<int>{4, 8}));
+    EXPECT_FALSE(Reduce(six.layout, six.metrics, 1, 10));  // already three rows
+
+    // A break flag always starts a row.
+    SimGroup forced = ButtonGroups({2, 2, 2});
+    forced.initial[4].breakFlag = true;
+    forced.Begin();
+    forced.Width();
+    EXPECT_FALSE(forced.layout.records[2].wrap);
+    EXPECT_TRUE(forced.layout.records[4].wrap);
+}
+
 TEST(RibbonGroupPosition, CentredColumnsAreSpreadWithEqualGaps)
 {
     for (int n : {2, 3}) {
