@@ -66,6 +66,7 @@ public:
     CSize CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL IsStateWorthSaving() const override { return TRUE; }
+    void ExchangeProperties(CKitPropExchange* pPX) override;
     // The frame lays its bars out again (the ribbon's height may change).
     void Relayout() override;
 

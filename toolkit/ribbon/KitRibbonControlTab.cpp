@@ -12,7 +12,7 @@
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
-IMPLEMENT_DYNCREATE(CKitRibbonControlTab, CKitControlPopup)
+IMPLEMENT_KIT_CONTROL(CKitRibbonControlTab, CKitControlPopup)
 
 CKitRibbonControlTab::CKitRibbonControlTab() : m_bFocused(FALSE)
 {

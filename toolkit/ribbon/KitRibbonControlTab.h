@@ -40,6 +40,8 @@ public:
     void Copy(CKitControl* pControl, BOOL bRecursive = FALSE) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
     void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
+    // The tabs, in the enumerated section "Tab".
+    void ExchangeProperties(CKitPropExchange* pPX) override;
 
     // Overrides of the tab manager.
     void Reposition() override;

@@ -44,7 +44,7 @@ CKitRibbonPaintManager* RibbonPaintManagerOf(CKitCommandBar* pBar)
 
 // ---- the collapsed group's button ----
 
-IMPLEMENT_DYNCREATE(CKitRibbonGroupControlPopup, CKitControlPopup)
+IMPLEMENT_KIT_CONTROL(CKitRibbonGroupControlPopup, CKitControlPopup)
 
 CKitRibbonGroupControlPopup::CKitRibbonGroupControlPopup(CKitRibbonGroup* pGroup) : m_pGroup(pGroup)
 {
@@ -118,7 +118,7 @@ CKitControl* CKitRibbonGroupControlPopup::Clone(BOOL bRecursive)
 
 // ---- the option button ----
 
-IMPLEMENT_DYNCREATE(CKitRibbonGroupOption, CKitControlButton)
+IMPLEMENT_KIT_CONTROL(CKitRibbonGroupOption, CKitControlButton)
 
 CKitRibbonGroupOption::CKitRibbonGroupOption()
 {
@@ -151,7 +151,7 @@ CKitControl* CKitRibbonGroupOption::Clone(BOOL bRecursive)
 
 // ---- the group ----
 
-IMPLEMENT_DYNCREATE(CKitRibbonGroup, CCmdTarget)
+IMPLEMENT_KIT_CONTROL(CKitRibbonGroup, CCmdTarget)
 
 CKitRibbonGroup::CKitRibbonGroup()
     : m_bControlsCentering(FALSE), m_bControlsGrouping(FALSE), m_nIndex(-1), m_pGroups(nullptr),

@@ -24,6 +24,7 @@ class CKitRibbonBar;
 class CKitRibbonGroup;
 class CKitRibbonGroups;
 class CKitRibbonTab;
+class CKitPropExchange;
 
 // Hide flags the ribbon gives controls.
 const DWORD KIT_RIBBON_HIDE_REDUCED = 0x02;   // the group is collapsed (or the control is reduced away)
@@ -73,6 +74,7 @@ public:
     virtual void SetRect(CRect rc);
     virtual void Copy(CKitRibbonGroup* pSource);
     virtual void Draw(CDC* pDC, CRect rcClipBox);
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
     virtual void ArrangeInRow(CDC* pDC);
     virtual void OnAdded();
     virtual void OnRemoved();
@@ -181,6 +183,8 @@ public:
     void LayoutGroups(CDC* pDC, int nWidth, CRect rcInsets);
     void Copy(CKitRibbonGroups* pSource);
     void RefreshIndexes();
+    // "Group" items, each of its run-time class.
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
 
     CKitRibbonTab* GetParentTab() const { return m_pParentTab; }
     int GetScrollOffset() const { return m_nGroupsScrollPos; }

@@ -1,10 +1,11 @@
 // KitRibbonTab.cpp: a ribbon tab and its groups' life with it.
 #include "toolkit/ribbon/KitRibbonTab.h"
 
+#include "toolkit/commandbars/KitControl.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 
-IMPLEMENT_DYNCREATE(CKitRibbonTab, CKitTabManagerItem)
+IMPLEMENT_KIT_CONTROL(CKitRibbonTab, CKitTabManagerItem)
 
 CKitRibbonTab::CKitRibbonTab()
     : m_pGroups(nullptr), m_pRibbonBar(nullptr), m_pHostBar(nullptr), m_nId(0), m_nContextColor(0),

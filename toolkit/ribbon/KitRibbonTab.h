@@ -9,6 +9,7 @@
 #include "toolkit/controls/KitTabManager.h"
 
 class CKitCommandBar;
+class CKitPropExchange;
 class CKitRibbonBar;
 class CKitRibbonGroup;
 class CKitRibbonGroups;
@@ -33,6 +34,9 @@ public:
     void SetVisible(BOOL bVisible) override;
     void OnRemoved() override;
     virtual void Copy(CKitRibbonTab* pSource);
+    // "Caption", "ToolTip", "ContextColor", "ContextCaption", "Id",
+    // "Visible", "Selected" and the section "Groups".
+    virtual void ExchangeProperties(CKitPropExchange* pPX);
 
     CKitRibbonGroups* GetGroups() const { return m_pGroups; }
     CKitRibbonGroup* FindGroup(int nId) const;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
@@ -24,6 +26,7 @@
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -358,6 +361,83 @@ TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
     EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
+}
+
+TEST_F(RibbonTest, TabsGroupsAndTheirControlsRoundTrip)
+{
+    BuildTwoTabs();
+    Group(0, 1)->ShowOptionButton(TRUE);
+    ribbon->GetTab(1)->SetContextTab(3, L"Picture Tools");
+    ribbon->SelectTab(1);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        ribbon->GetControlTab()->ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitRibbonBar* copy = new CKitRibbonBar();
+    copy->SetSite(&site);
+    copy->AddTab(L"Old", 9);  // replaced by the load
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        copy->GetControlTab()->ExchangeProperties(&px);
+    }
+    ASSERT_EQ(copy->GetTabCount(), 2);
+    EXPECT_EQ(copy->GetSelectedTab(), copy->GetTab(1));
+    EXPECT_EQ(copy->GetTab(1)->GetContextColor(), 3);
+    EXPECT_EQ(copy->GetTab(1)->GetContextCaption(), CString(L"Picture Tools"));
+    for (int t = 0; t < 2; ++t) {
+        CKitRibbonTab* source = ribbon->GetTab(t);
+        CKitRibbonTab* loaded = copy->GetTab(t);
+        EXPECT_EQ(loaded->GetCaption(), source->GetCaption());
+        EXPECT_EQ(loaded->GetId(), source->GetId());
+        ASSERT_EQ(loaded->GetGroups()->GetCount(), source->GetGroups()->GetCount());
+        for (int g = 0; g < source->GetGroups()->GetCount(); ++g) {
+            CKitRibbonGroup* a = source->GetGroups()->GetAt(g);
+            CKitRibbonGroup* b = loaded->GetGroups()->GetAt(g);
+            SCOPED_TRACE(testing::Message() << t << "/" << g);
+            EXPECT_EQ(b->GetCaption(), a->GetCaption());
+            EXPECT_EQ(b->GetId(), a->GetId());
+            EXPECT_EQ(b->IsOptionButtonShown(), a->IsOptionButtonShown());
+            ASSERT_EQ(b->GetCount(), a->GetCount());
+            for (int i = 0; i < a->GetCount(); ++i) {
+                CKitControl* control = b->GetAt(i);
+                EXPECT_EQ(control->GetId(), a->GetAt(i)->GetId());
+                EXPECT_EQ(control->GetCaption(), a->GetAt(i)->GetCaption());
+                EXPECT_EQ(control->GetRibbonGroup(), b);
+                EXPECT_EQ(control->GetParent(), copy);
+                // Only the selected tab's controls are shown.
+                EXPECT_EQ(control->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, t == 1 ? 0u : KIT_RIBBON_HIDE_OTHERTAB);
+            }
+        }
+    }
+    // Each loaded group's controls stand just before its option button.
+    CKitRibbonGroup* windows = copy->GetTab(0)->GetGroups()->GetAt(1);
+    EXPECT_EQ(windows->GetAt(5)->GetIndex() + 1, windows->GetControlGroupOption()->GetIndex());
+    copy->InternalRelease();
+}
+
+TEST_F(RibbonTest, AStoreNamingMoreTabsThanTheBoundIsRefusedBeforeAnyIsMade)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteCount(0x10000000);
+    }
+    file.SeekToBegin();
+    bool refused = false;
+    try {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        ribbon->GetControlTab()->ExchangeProperties(&px);
+    } catch (CArchiveException* e) {
+        refused = e->m_cause == CArchiveException::badIndex;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ribbon->GetTabCount(), 0);
 }
 
 TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
