@@ -486,6 +486,50 @@ INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     return CKitToolBar::OnToolHitTest(point, pTI);
 }
 
+// ---- keyboard ----
+
+BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
+{
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0 || GetTabCount() == 0)
+        return FALSE;
+    CKitCommandBarSite* pSite = GetSite();
+    if (chAccel == VK_MENU) {
+        if (pSite != nullptr) {
+            pSite->CloseAllTracking();
+            pSite->ShowKeyboardCues(TRUE);
+        }
+        if (m_bMinimized) {
+            SetTrackingMode(trackingOn, TRUE, TRUE);
+        } else {
+            SetTrackingMode(trackingOn, FALSE, TRUE);
+            SetHotIndex(m_bTabsVisible ? m_pControlTab->GetIndex() : 0, TRUE);
+            m_pControlTab->SetFocused(TRUE);
+        }
+        return TRUE;
+    }
+    for (int i = 0; i < GetTabCount(); ++i) {
+        CKitRibbonTab* pTab = GetTab(i);
+        if (!pTab->IsVisible() || !pTab->IsEnabled())
+            continue;
+        BOOL bMarked = FALSE;
+        const wchar_t ch = CKitAccessKeyMatch::GetAccessCharacter(pTab->GetCaption(), &bMarked);
+        if (!bMarked || !CKitCommandBarSite::IsAccessKey(chAccel, ch))
+            continue;
+        if (pSite != nullptr) {
+            if (!IsTrackingMode())
+                pSite->CloseAllTracking();
+            pSite->ShowKeyboardCues(TRUE);
+        }
+        m_pControlTab->SetSelectedItem(pTab);
+        SetTrackingMode(trackingOn, FALSE, TRUE);
+        SetHotIndex(m_pControlTab->GetIndex(), TRUE);
+        m_pControlTab->SetFocused(TRUE);
+        m_pControlTab->ShowTabPopup(TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // ---- drawing ----
 
 void CKitRibbonBar::FillCommandBar(CDC* pDC)

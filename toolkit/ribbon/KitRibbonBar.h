@@ -67,6 +67,9 @@ public:
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL IsStateWorthSaving() const override { return TRUE; }
     void ExchangeProperties(CKitPropExchange* pPX) override;
+    // Alt enters keyboard tracking on the tab row; a tab's access key
+    // selects that tab. Never with Ctrl down.
+    BOOL PreviewAccelerator(UINT chAccel) override;
     // The frame lays its bars out again (the ribbon's height may change).
     void Relayout() override;
 

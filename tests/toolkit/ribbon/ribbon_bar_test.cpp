@@ -286,6 +286,35 @@ TEST_F(RibbonTest, DoubleClickOnTheSelectedTabMinimizesAndRestores)
     EXPECT_EQ(RibbonHeight(), full);
 }
 
+TEST_F(RibbonTest, AltEntersTheTabRowAndAnAccessKeySelectsItsTab)
+{
+    BuildTwoTabs();
+    Show();
+    frame->SetActiveWindow();
+    EXPECT_FALSE(ribbon->PreviewAccelerator('X'));  // no tab answers to X
+    EXPECT_FALSE(ribbon->IsTrackingMode());
+
+    ASSERT_TRUE(ribbon->PreviewAccelerator(VK_MENU));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_EQ(ribbon->GetHotIndex(), ribbon->GetControlTab()->GetIndex());
+    EXPECT_TRUE(ribbon->GetControlTab()->IsFocused());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+
+    frame->codes.clear();
+    ASSERT_TRUE(ribbon->PreviewAccelerator('V'));  // "&View"
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(frame->codes, (std::vector<int>{-552, -551, ControlNotifyExecute}));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_TRUE(ribbon->GetControlTab()->IsFocused());
+    // Right on the focused tab row moves to the next tab, Left back.
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_LEFT, 0), 1);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_LEFT, 0), 0);  // none before the first
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_RIGHT, 0), 1);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+}
+
 TEST_F(RibbonTest, NarrowingByOnePixelChangesOneRunOfTheRightmostGroup)
 {
     BuildTwoTabs();
