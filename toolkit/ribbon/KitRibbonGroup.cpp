@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -570,6 +571,8 @@ void CKitRibbonGroup::EndLayout(CDC* /*pDC*/)
     if (!m_pLayout)
         return;
     std::vector<Record>& records = m_pLayout->records;
+    if (!m_bReduced && m_bAlignEditLabels && !m_bControlsGrouping)
+        AlignEditLabels();
     for (size_t i = 0; i < m_arrLayoutControls.size(); ++i) {
         CKitControl* pControl = m_arrLayoutControls[i];
         const Record& r = records[i];
@@ -584,6 +587,27 @@ void CKitRibbonGroup::EndLayout(CDC* /*pDC*/)
         m_pRibbonBar->MarkGroupReducedChanged();
     m_pLayout.reset();
     m_arrLayoutControls.clear();
+}
+
+void CKitRibbonGroup::AlignEditLabels()
+{
+    // Edits and combo boxes stacked in one column (consecutive records with
+    // equal left and right edges) share the widest label.
+    const std::vector<Record>& records = m_pLayout->records;
+    for (size_t i = 0; i < records.size();) {
+        size_t end = i + 1;
+        while (end < records.size() && records[end].rect.left == records[i].rect.left
+            && records[end].rect.right == records[i].rect.right)
+            ++end;
+        int nWidest = -1;
+        for (size_t j = i; j < end; ++j)
+            if (auto* pField = dynamic_cast<CKitControlEdit*>(m_arrLayoutControls[j]))
+                nWidest = std::max(nWidest, pField->GetLabelWidth());
+        for (size_t j = i; j < end && end - i > 1; ++j)
+            if (auto* pField = dynamic_cast<CKitControlEdit*>(m_arrLayoutControls[j]))
+                pField->SetLabelWidth(nWidest);
+        i = end;
+    }
 }
 
 BOOL CKitRibbonGroup::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -161,6 +161,8 @@ protected:
     ribbonlayout::Measure Measurer(CDC* pDC);
     // Puts a control into the host's controls before the option button.
     void AddToHost(CKitControl* pControl, int nPosition);
+    // The label widths of stacked edits and combo boxes made equal.
+    void AlignEditLabels();
     // The controls that take part in a pass (visible apart from 0x02).
     std::vector<CKitControl*> m_arrLayoutControls;
     std::unique_ptr<ribbonlayout::GroupLayout> m_pLayout;

@@ -22,6 +22,7 @@
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -390,6 +391,32 @@ TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
     EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
+}
+
+TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)
+{
+    BuildTwoTabs();
+    CKitRibbonGroup* fields = ribbon->GetTab(0)->GetGroups()->Add(L"Fields", 104);
+    auto* first = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5401, L"Name"));
+    auto* second = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5402, L"Address"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (CKitControlEdit* field : {first, second}) {
+        field->SetWidth(160);
+        field->ShowLabel(TRUE);
+    }
+    // Measured alone, the longer caption has the wider label.
+    CClientDC dc(nullptr);
+    first->GetSize(&dc);
+    second->GetSize(&dc);
+    const int nameLabel = first->GetLabelWidth();
+    const int addressLabel = second->GetLabelWidth();
+    ASSERT_GT(addressLabel, nameLabel);
+    Show();
+    ASSERT_EQ(first->GetRect().left, second->GetRect().left);
+    ASSERT_EQ(first->GetRect().right, second->GetRect().right);
+    EXPECT_EQ(first->GetLabelWidth(), addressLabel);
+    EXPECT_EQ(second->GetLabelWidth(), addressLabel);
 }
 
 TEST_F(RibbonTest, TabsGroupsAndTheirControlsRoundTrip)
