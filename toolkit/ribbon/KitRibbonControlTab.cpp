@@ -265,3 +265,154 @@ BOOL CKitRibbonControlTab::HasFocus() const
 {
     return m_bFocused && m_pParent != nullptr && m_pParent->IsTrackingMode();
 }
+
+// ---- accessibility ----
+
+namespace {
+
+// The child a VARIANT names: 0 the control itself, n the tab n - 1, -1 none.
+int ChildOf(const VARIANT& varChild, int nCount)
+{
+    if (varChild.vt != VT_I4)
+        return -1;
+    const long n = varChild.lVal;
+    return n >= 0 && n <= nCount ? int(n) : -1;
+}
+
+HRESULT ReturnText(const CString& str, BSTR* pszOut)
+{
+    *pszOut = ::SysAllocString(str);
+    return *pszOut != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+HRESULT CKitRibbonControlTab::GetAccessibleChildCount(long* pcountChildren)
+{
+    if (pcountChildren == nullptr)
+        return E_INVALIDARG;
+    *pcountChildren = GetItemCount();
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::GetAccessibleChild(VARIANT /*varChild*/, IDispatch** ppdispChild)
+{
+    if (ppdispChild == nullptr)
+        return E_INVALIDARG;
+    *ppdispChild = nullptr;  // the tabs are simple elements
+    return S_FALSE;
+}
+
+HRESULT CKitRibbonControlTab::GetAccessibleName(VARIANT varChild, BSTR* pszName)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (pszName == nullptr || nChild < 0)
+        return E_INVALIDARG;
+    if (nChild == 0)
+        return CKitControlPopup::GetAccessibleName(varChild, pszName);
+    CString strName = GetItem(nChild - 1)->GetCaption();
+    strName.Remove(L'&');
+    return ReturnText(strName, pszName);
+}
+
+HRESULT CKitRibbonControlTab::GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (pvarRole == nullptr || nChild < 0)
+        return E_INVALIDARG;
+    ::VariantInit(pvarRole);
+    pvarRole->vt = VT_I4;
+    pvarRole->lVal = nChild == 0 ? ROLE_SYSTEM_PAGETABLIST : ROLE_SYSTEM_PAGETAB;
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::GetAccessibleState(VARIANT varChild, VARIANT* pvarState)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (pvarState == nullptr || nChild < 0)
+        return E_INVALIDARG;
+    ::VariantInit(pvarState);
+    pvarState->vt = VT_I4;
+    long state = STATE_SYSTEM_FOCUSABLE;
+    if (nChild == 0) {
+        const BOOL bBarVisible = m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr && m_pParent->IsWindowVisible();
+        if (!bBarVisible || !IsVisible())
+            state |= STATE_SYSTEM_INVISIBLE;
+    } else {
+        CKitTabManagerItem* pTab = GetItem(nChild - 1);
+        state |= STATE_SYSTEM_SELECTABLE;
+        if (pTab == GetSelectedItem())
+            state |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+        if (!pTab->IsVisible())
+            state |= STATE_SYSTEM_INVISIBLE;
+    }
+    pvarState->lVal = state;
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (pszDefaultAction == nullptr || nChild < 0)
+        return E_INVALIDARG;
+    if (nChild == 0)
+        return CKitControlPopup::GetAccessibleDefaultAction(varChild, pszDefaultAction);
+    return ReturnText(L"Switch", pszDefaultAction);
+}
+
+HRESULT CKitRibbonControlTab::AccessibleSelect(long flagsSelect, VARIANT varChild)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (nChild < 0)
+        return E_INVALIDARG;
+    if (nChild == 0)
+        return CKitControlPopup::AccessibleSelect(flagsSelect, varChild);
+    SetCurSel(nChild - 1);
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+    VARIANT varChild)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (pxLeft == nullptr || pyTop == nullptr || pcxWidth == nullptr || pcyHeight == nullptr || nChild < 0)
+        return E_INVALIDARG;
+    *pxLeft = *pyTop = *pcxWidth = *pcyHeight = 0;
+    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return S_OK;
+    CRect rc = nChild == 0 ? CKitControl::m_rcControl : GetItem(nChild - 1)->GetRect();
+    m_pParent->ClientToScreen(&rc);
+    *pxLeft = rc.left;
+    *pyTop = rc.top;
+    *pcxWidth = rc.Width();
+    *pcyHeight = rc.Height();
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild)
+{
+    if (pvarChild == nullptr)
+        return E_INVALIDARG;
+    ::VariantInit(pvarChild);
+    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return S_FALSE;
+    CPoint pt(xLeft, yTop);
+    m_pParent->ScreenToClient(&pt);
+    if (!CKitControl::m_rcControl.PtInRect(pt))
+        return S_FALSE;
+    pvarChild->vt = VT_I4;
+    CKitTabManagerItem* pTab = HitTest(pt);
+    pvarChild->lVal = pTab != nullptr ? pTab->GetIndex() + 1 : CHILDID_SELF;
+    return S_OK;
+}
+
+HRESULT CKitRibbonControlTab::AccessibleDoDefaultAction(VARIANT varChild)
+{
+    const int nChild = ChildOf(varChild, GetItemCount());
+    if (nChild < 0)
+        return E_INVALIDARG;
+    if (nChild == 0)
+        return CKitControlPopup::AccessibleDoDefaultAction(varChild);
+    OnItemClick(GetItem(nChild - 1));
+    return S_OK;
+}

@@ -316,6 +316,53 @@ TEST_F(RibbonTest, AltEntersTheTabRowAndAnAccessKeySelectsItsTab)
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
 }
 
+TEST_F(RibbonTest, TheTabRowIsAPageTabListWhoseChildrenAreTheTabs)
+{
+    BuildTwoTabs();
+    Show();
+    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
+    long count = 0;
+    ASSERT_EQ(tabs->GetAccessibleChildCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    VARIANT self, view;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    view.vt = VT_I4;
+    view.lVal = 2;
+    VARIANT role;
+    tabs->GetAccessibleRole(self, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
+    tabs->GetAccessibleRole(view, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+    BSTR name = nullptr;
+    ASSERT_EQ(tabs->GetAccessibleName(view, &name), S_OK);
+    EXPECT_STREQ(name, L"View");
+    ::SysFreeString(name);
+    VARIANT state;
+    tabs->GetAccessibleState(view, &state);
+    EXPECT_EQ(state.lVal & STATE_SYSTEM_SELECTED, 0);
+    // Where the tab is, and what is under its centre.
+    long x = 0, y = 0, cx = 0, cy = 0;
+    tabs->AccessibleLocation(&x, &y, &cx, &cy, view);
+    CRect rc = ribbon->GetTab(1)->GetRect();
+    ribbon->ClientToScreen(&rc);
+    EXPECT_EQ(CRect(x, y, x + cx, y + cy), rc);
+    VARIANT hit;
+    ASSERT_EQ(tabs->AccessibleHitTest(rc.CenterPoint().x, rc.CenterPoint().y, &hit), S_OK);
+    EXPECT_EQ(hit.lVal, 2);
+    // Selecting the child selects the tab, through the site.
+    frame->codes.clear();
+    EXPECT_EQ(tabs->AccessibleSelect(SELFLAG_TAKESELECTION, view), S_OK);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(frame->codes.front(), -552);
+    tabs->GetAccessibleState(view, &state);
+    EXPECT_NE(state.lVal & STATE_SYSTEM_SELECTED, 0);
+    VARIANT bad;
+    bad.vt = VT_I4;
+    bad.lVal = 3;
+    EXPECT_EQ(tabs->GetAccessibleRole(bad, &role), E_INVALIDARG);
+}
+
 TEST_F(RibbonTest, NarrowingByOnePixelChangesOneRunOfTheRightmostGroup)
 {
     BuildTwoTabs();
