@@ -543,6 +543,31 @@ TEST_F(RibbonTest, AStoreNamingMoreTabsThanTheBoundIsRefusedBeforeAnyIsMade)
     EXPECT_EQ(ribbon->GetTabCount(), 0);
 }
 
+TEST_F(RibbonTest, AdjacentContextTabsShareOneHeaderAndAPlainTabSplitsIt)
+{
+    // (context colour, caption) of five tabs -> the headers' first and last.
+    const struct {
+        int color;
+        const wchar_t* caption;
+    } tabs[] = {{0, L""}, {3, L"Picture"}, {3, L"Picture"}, {0, L""}, {3, L"Picture"}};
+    for (const auto& t : tabs) {
+        CKitRibbonTab* tab = ribbon->AddTab(L"Tab");
+        tab->SetContextTab(t.color, t.caption);
+    }
+    Show();
+    const auto& headers = ribbon->GetContextHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->m_pFirstTab, ribbon->GetTab(1));
+    EXPECT_EQ(headers[0]->m_pLastTab, ribbon->GetTab(2));
+    EXPECT_EQ(headers[1]->m_pFirstTab, ribbon->GetTab(4));
+    EXPECT_EQ(headers[0]->m_rcHeader.left, ribbon->GetTab(1)->GetRect().left);
+    EXPECT_EQ(headers[0]->m_rcHeader.right, ribbon->GetTab(2)->GetRect().right);
+    EXPECT_EQ(ribbon->GetTab(3)->GetContextHeader(), nullptr);
+    // A press on a header selects its first tab.
+    SendClick(headers[1]->m_rcHeader.CenterPoint(), false);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(4));
+}
+
 TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
 {
     BuildTwoTabs();
@@ -571,6 +596,20 @@ TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
     // The large buttons: the icon's green inside each button's rectangle.
     const CRect first = clipboard->GetAt(0)->GetRect();
     EXPECT_GT(px.CountColor(first, RGB(40, 120, 40)), 32 * 32 / 2);
+
+    // Narrower: small buttons and a collapsed group's button.
+    ribbon->SetMinimumVisibleWidth(100);
+    SetFrameSize(170, 300);
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_bar_narrow");
+    const testsupport::WindowPixels narrow = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    CKitRibbonGroup* collapsed = nullptr;
+    for (int g = 0; g < 3; ++g)
+        if (Group(0, g)->IsReduced())
+            collapsed = Group(0, g);
+    ASSERT_NE(collapsed, nullptr);
+    const CRect button = collapsed->GetControlGroupPopup()->GetRect();
+    EXPECT_EQ(narrow.ColorAt(button.left + 3, button.top + 3), kGroupButton);
 }
 
 }  // namespace
