@@ -486,6 +486,39 @@ INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     return CKitToolBar::OnToolHitTest(point, pTI);
 }
 
+// ---- copies ----
+
+void CKitRibbonBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
+{
+    auto* pSource = dynamic_cast<CKitRibbonBar*>(pCommandBar);
+    if (pSource == nullptr || pSource == this)
+        return;
+    m_bShowQuickAccessBelow = pSource->m_bShowQuickAccessBelow;
+    m_bMinimized = pSource->m_bMinimized;
+    if (pSource->m_bCustomizable) {
+        // The bar's settings, not the command bar's copy of the controls:
+        // that would replace the whole collection, the tab row included,
+        // and unbind the groups' controls from their groups.
+        m_nBarID = pSource->m_nBarID;
+        m_strTitle = pSource->m_strTitle;
+        m_bCustomizable = TRUE;
+        m_pSite = pSource->m_pSite;
+        m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
+    }
+    if (m_bMinimized)
+        m_pControlTab->CKitTabManager::SetSelectedItem(nullptr);
+    UpdateGroupHideFlags();
+    DelayLayout();
+}
+
+CKitCommandBar* CKitRibbonBar::Clone(BOOL bRecursive)
+{
+    auto* pClone = static_cast<CKitRibbonBar*>(GetRuntimeClass()->CreateObject());
+    pClone->SetSite(GetSite());
+    pClone->CopyFrom(this, bRecursive);
+    return pClone;
+}
+
 // ---- keyboard ----
 
 BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)

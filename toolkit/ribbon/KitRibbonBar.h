@@ -67,6 +67,10 @@ public:
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL IsStateWorthSaving() const override { return TRUE; }
     void ExchangeProperties(CKitPropExchange* pPX) override;
+    // Only another ribbon copies into a ribbon: its quick-access position
+    // and minimized state, and, when customizable, its settings and tabs.
+    void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
     // Alt enters keyboard tracking on the tab row; a tab's access key
     // selects that tab. Never with Ctrl down.
     BOOL PreviewAccelerator(UINT chAccel) override;

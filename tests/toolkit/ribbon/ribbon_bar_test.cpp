@@ -522,6 +522,35 @@ TEST_F(RibbonTest, TabsGroupsAndTheirControlsRoundTrip)
     copy->InternalRelease();
 }
 
+TEST_F(RibbonTest, ACustomizableRibbonCopiesItsTabsAndKeepsTheCopysTabRow)
+{
+    BuildTwoTabs();
+    ribbon->SetCustomizable(TRUE);
+    ribbon->SelectTab(1);
+    auto* copy = static_cast<CKitRibbonBar*>(ribbon->Clone(TRUE));
+    ASSERT_TRUE(copy->IsRibbonBar());
+    ASSERT_EQ(copy->GetTabCount(), 2);
+    EXPECT_EQ(copy->GetSelectedTab(), copy->GetTab(1));
+    EXPECT_EQ(copy->GetControls()->FindById(KIT_ID_RIBBONCONTROLTAB), copy->GetControlTab());
+    CKitRibbonGroup* clipboard = copy->GetTab(0)->GetGroups()->GetAt(0);
+    ASSERT_EQ(clipboard->GetCount(), 6);
+    EXPECT_EQ(clipboard->GetAt(0)->GetParent(), copy);
+    EXPECT_EQ(clipboard->GetAt(0)->GetRibbonGroup(), clipboard);
+    EXPECT_EQ(clipboard->GetAt(0)->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+    // The source is untouched.
+    EXPECT_EQ(ribbon->GetTabCount(), 2);
+    EXPECT_EQ(Group(0, 0)->GetAt(0)->GetParent(), ribbon);
+    // A ribbon that is not customizable copies only its two switches.
+    CKitRibbonBar* plain = new CKitRibbonBar();
+    ribbon->SetCustomizable(FALSE);
+    ribbon->SetRibbonMinimized(TRUE);
+    plain->CopyFrom(ribbon, TRUE);
+    EXPECT_TRUE(plain->IsRibbonMinimized());
+    EXPECT_EQ(plain->GetTabCount(), 0);
+    plain->InternalRelease();
+    copy->InternalRelease();
+}
+
 TEST_F(RibbonTest, AStoreNamingMoreTabsThanTheBoundIsRefusedBeforeAnyIsMade)
 {
     CMemFile file;
