@@ -219,6 +219,12 @@ TEST_F(RibbonTest, HiddenBelowTheMinimumFrameSizeElseTheBandsOfTheMetrics)
         EXPECT_EQ(RibbonHeight(), c.shown ? shown : 0);
         EXPECT_EQ(ribbon->IsRibbonBarVisible(), c.shown);
     }
+    // The owner's refresh refreshes the ribbon paint manager too.
+    const int captionBand = m->GetGroupCaptionHeight();
+    m->m_nGroupCaptionHeight = 99;
+    site.GetPaintManager()->RefreshMetrics();
+    EXPECT_EQ(m->GetGroupCaptionHeight(), captionBand);
+    SetFrameSize(800, 400);
     // The bands lie one below the other.
     EXPECT_EQ(ribbon->GetTabRowRect().top, caption);
     EXPECT_EQ(ribbon->GetGroupsRect(), CRect(0, caption + m->GetTabRowHeight(), 800, shown));

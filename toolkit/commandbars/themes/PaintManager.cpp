@@ -51,7 +51,8 @@ void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 
 // How the ribbon's paint manager is made and released (set by the ribbon).
 static PFNCREATERIBBONPAINTMANAGER g_pfnCreateRibbonPaintManager = nullptr;
-static PFNRELEASERIBBONPAINTMANAGER g_pfnReleaseRibbonPaintManager = nullptr;
+static PFNRIBBONPAINTMANAGEROP g_pfnRefreshRibbonPaintManager = nullptr;
+static PFNRIBBONPAINTMANAGEROP g_pfnReleaseRibbonPaintManager = nullptr;
 
 CKitPaintManager::CKitPaintManager()
     : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
@@ -251,6 +252,8 @@ void CKitPaintManager::RefreshMetrics()
         m_pSliderPaintManager->RefreshMetrics();
     if (m_pProgressPaintManager != nullptr)
         m_pProgressPaintManager->RefreshMetrics();
+    if (m_pRibbonPaintManager != nullptr && g_pfnRefreshRibbonPaintManager != nullptr)
+        g_pfnRefreshRibbonPaintManager(m_pRibbonPaintManager);
 }
 
 CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
@@ -382,10 +385,11 @@ CKitRibbonPaintManager* CKitPaintManager::GetRibbonPaintManager()
     return m_pRibbonPaintManager;
 }
 
-void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate,
-    PFNRELEASERIBBONPAINTMANAGER pfnRelease)
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
+    PFNRIBBONPAINTMANAGEROP pfnRelease)
 {
     g_pfnCreateRibbonPaintManager = pfnCreate;
+    g_pfnRefreshRibbonPaintManager = pfnRefresh;
     g_pfnReleaseRibbonPaintManager = pfnRelease;
 }
 

@@ -309,8 +309,8 @@ CKitPaintManager* AFXAPI GetGlobalPaintManager();
 // Exit handler: releases the process-wide paint manager.
 void AFXAPI ReleaseGlobalPaintManager();
 // The ribbon (a layer above) says how a paint manager makes its ribbon
-// paint manager on first use and releases it with itself.
+// paint manager on first use, refreshes it with itself and releases it.
 typedef CKitRibbonPaintManager*(AFXAPI* PFNCREATERIBBONPAINTMANAGER)(CKitPaintManager* pOwner);
-typedef void(AFXAPI* PFNRELEASERIBBONPAINTMANAGER)(CKitRibbonPaintManager* pRibbonPaintManager);
-void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate,
-    PFNRELEASERIBBONPAINTMANAGER pfnRelease);
+typedef void(AFXAPI* PFNRIBBONPAINTMANAGEROP)(CKitRibbonPaintManager* pRibbonPaintManager);
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
+    PFNRIBBONPAINTMANAGEROP pfnRelease);

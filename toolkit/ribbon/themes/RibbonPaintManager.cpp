@@ -189,11 +189,17 @@ void CKitRibbonPaintManager::RefreshMetrics()
     m_nFileButtonImageCount = GetGlobalResourceImages()->GetImageInt(L"Ribbon", L"FileButtonImageCount", 3);
 }
 
+COLORREF CKitRibbonPaintManager::GetFaceColor() const
+{
+    // A skin without a ribbon face (or no skin) leaves the system's face.
+    return m_clrRibbonFace != kNoColor ? m_clrRibbonFace : ::GetSysColor(COLOR_3DFACE);
+}
+
 void CKitRibbonPaintManager::FillRibbonBackground(CDC* pDC, CWnd* pWnd)
 {
     CRect rc;
     pWnd->GetClientRect(&rc);
-    pDC->FillSolidRect(rc, m_clrRibbonFace);
+    pDC->FillSolidRect(rc, GetFaceColor());
 }
 
 // ---- the bar and its bands ----
@@ -202,8 +208,8 @@ void CKitRibbonPaintManager::FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon)
 {
     CRect rc;
     pRibbon->GetClientRect(&rc);
-    pDC->FillSolidRect(rc, m_clrRibbonFace);
-    pDC->FillSolidRect(pRibbon->GetTabRowRect(), m_clrRibbonFace);
+    pDC->FillSolidRect(rc, GetFaceColor());
+    pDC->FillSolidRect(pRibbon->GetTabRowRect(), GetFaceColor());
     if (pRibbon->m_bShowQuickAccess && pRibbon->m_bShowQuickAccessBelow)
         DrawSkinPart(pDC, L"RIBBONQUICKACCESSFRAME", pRibbon->m_rcQuickAccess, 0, 1, CRect(3, 3, 3, 3));
 }
@@ -395,7 +401,7 @@ void CKitRibbonPaintManager::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* pGroup
 {
     CRect rc;
     pPopup->GetClientRect(&rc);
-    pDC->FillSolidRect(rc, m_clrRibbonFace);
+    pDC->FillSolidRect(rc, GetFaceColor());
     CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
     CString strName, strFallback;
     if (pTab != nullptr && pTab->GetContextColor() != 0) {
@@ -630,6 +636,11 @@ CKitRibbonPaintManager* AFXAPI CreateRibbonPaintManager(CKitPaintManager* pOwner
     return pRibbon;
 }
 
+void AFXAPI RefreshRibbonPaintManager(CKitRibbonPaintManager* pRibbon)
+{
+    pRibbon->RefreshMetrics();
+}
+
 void AFXAPI ReleaseRibbonPaintManager(CKitRibbonPaintManager* pRibbon)
 {
     pRibbon->InternalRelease();
@@ -639,5 +650,5 @@ void AFXAPI ReleaseRibbonPaintManager(CKitRibbonPaintManager* pRibbon)
 
 void AFXAPI InstallRibbonPaintManagerFactory()
 {
-    SetRibbonPaintManagerFactory(&CreateRibbonPaintManager, &ReleaseRibbonPaintManager);
+    SetRibbonPaintManagerFactory(&CreateRibbonPaintManager, &RefreshRibbonPaintManager, &ReleaseRibbonPaintManager);
 }

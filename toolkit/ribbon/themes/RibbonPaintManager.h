@@ -96,6 +96,8 @@ public:
     CKitTabPaintManager* GetTabPaintManager() const { return m_pTabPaintManager; }
     CKitPaintManager* GetOwner() const { return m_pPaintManager; }
     COLORREF GetRibbonFace() const { return m_clrRibbonFace; }
+    // The face the ribbon fills with: the skin's, else the system's.
+    COLORREF GetFaceColor() const;
     CRect GetFileButtonMargin() const { return m_rcFileButtonMargin; }
 
     // Draws state nState of nCount of a named skin picture into rc with
