@@ -211,6 +211,7 @@ public:
     int GetExecuteOnPressInterval() const { return m_nExecuteOnPressInterval; }
     void SetExecuteOnPressInterval(int nInterval) { m_nExecuteOnPressInterval = nInterval; }
     CKitRibbonGroup* GetRibbonGroup() const { return m_pRibbonGroup; }
+    void SetRibbonGroup(CKitRibbonGroup* pGroup) { m_pRibbonGroup = pGroup; }
     void SetIconSize(CSize sz) { m_szIcon = sz; }
     CDocTemplateMap& GetAssignedDocTemplates() { return m_mapDocTemplatesAssigned; }
     CDocTemplateMap& GetExcludedDocTemplates() { return m_mapDocTemplatesExcluded; }

@@ -51,6 +51,11 @@ void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 
 // ---- construction ----
 
+// How the ribbon's paint manager is made and released (set by the ribbon).
+static PFNCREATERIBBONPAINTMANAGER g_pfnCreateRibbonPaintManager = nullptr;
+static PFNRIBBONPAINTMANAGEROP g_pfnRefreshRibbonPaintManager = nullptr;
+static PFNRIBBONPAINTMANAGEROP g_pfnReleaseRibbonPaintManager = nullptr;
+
 CKitPaintManager::CKitPaintManager()
     : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
       m_bThemedStatusBar(FALSE), m_bThemedCheckBox(FALSE), m_bClearTypeTextQuality(FALSE), m_bFlatToolBar(FALSE),
@@ -92,6 +97,8 @@ CKitPaintManager::~CKitPaintManager()
     m_pFramePaintManager = nullptr;
     delete m_themeStatusBar;
     delete m_themeButton;
+    if (m_pRibbonPaintManager != nullptr && g_pfnReleaseRibbonPaintManager != nullptr)
+        g_pfnReleaseRibbonPaintManager(m_pRibbonPaintManager);
 }
 
 // ---- colours ----
@@ -256,6 +263,8 @@ void CKitPaintManager::RefreshMetrics()
         m_pProgressPaintManager->RefreshMetrics();
     if (m_pFramePaintManager != nullptr)
         m_pFramePaintManager->RefreshMetrics();
+    if (m_pRibbonPaintManager != nullptr && g_pfnRefreshRibbonPaintManager != nullptr)
+        g_pfnRefreshRibbonPaintManager(m_pRibbonPaintManager);
 }
 
 CFont* CKitPaintManager::GetControlFont(CKitControl* pControl)
@@ -385,8 +394,18 @@ CKitFramePaintManager* CKitPaintManager::GetFramePaintManager()
 
 CKitRibbonPaintManager* CKitPaintManager::GetRibbonPaintManager()
 {
-    // The ribbon paint manager comes with the ribbon.
+    // Made on first use once the ribbon has said how.
+    if (m_pRibbonPaintManager == nullptr && g_pfnCreateRibbonPaintManager != nullptr)
+        m_pRibbonPaintManager = g_pfnCreateRibbonPaintManager(this);
     return m_pRibbonPaintManager;
+}
+
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
+    PFNRIBBONPAINTMANAGEROP pfnRelease)
+{
+    g_pfnCreateRibbonPaintManager = pfnCreate;
+    g_pfnRefreshRibbonPaintManager = pfnRefresh;
+    g_pfnReleaseRibbonPaintManager = pfnRelease;
 }
 
 // ---- drawing by colour index ----

@@ -312,3 +312,9 @@ void AFXAPI SetCustomPaintManager(CKitPaintManager* pPaintManager);
 CKitPaintManager* AFXAPI GetGlobalPaintManager();
 // Exit handler: releases the process-wide paint manager.
 void AFXAPI ReleaseGlobalPaintManager();
+// The ribbon (a layer above) says how a paint manager makes its ribbon
+// paint manager on first use, refreshes it with itself and releases it.
+typedef CKitRibbonPaintManager*(AFXAPI* PFNCREATERIBBONPAINTMANAGER)(CKitPaintManager* pOwner);
+typedef void(AFXAPI* PFNRIBBONPAINTMANAGEROP)(CKitRibbonPaintManager* pRibbonPaintManager);
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
+    PFNRIBBONPAINTMANAGEROP pfnRelease);

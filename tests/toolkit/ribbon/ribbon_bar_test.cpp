@@ -1,0 +1,650 @@
+// The ribbon in a real frame: its height from the paint manager's metrics
+// and the minimum frame size, selecting tabs through the site's -552 / -551
+// (and the veto), minimizing by double-clicking the selected tab, groups
+// reducing one run at a time as the frame narrows, a one-control group that
+// never collapses, a collapsed group's popup holding an unreduced copy, and
+// how it looks in a small skin (pixel probes and screenshots).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/MessageMap.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/skin_module.h"
+#include "tests/toolkit/solid_icon.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/ribbon/RibbonLayoutMath.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+namespace {
+
+// Skin colours: every part a face of its own, so a probe names its part.
+const COLORREF kRibbonFace = RGB(200, 215, 235);
+const COLORREF kGroups = RGB(220, 230, 245);
+const COLORREF kGroupClient = RGB(235, 240, 250);
+const COLORREF kGroupClientHot = RGB(250, 245, 220);
+const COLORREF kGroupCaption = RGB(180, 200, 230);
+const COLORREF kTabSelected = RGB(245, 248, 252);
+const COLORREF kTabHot = RGB(255, 230, 160);
+const COLORREF kGroupButton = RGB(210, 225, 240);
+const COLORREF kCaptionBand = RGB(120, 150, 200);
+const COLORREF kFrame = RGB(90, 110, 150);
+
+std::string RibbonSkinIni()
+{
+    return "[Ribbon]\r\nRibbonFace = 200 215 235\r\nGroupCaptionText = 30 40 90\r\n"
+           "TabNormalText = 20 30 60\r\nTabSelectedText = 10 10 10\r\nGroupSpacing = 2\r\n";
+}
+
+void LoadRibbonSkin(toolkittest::SkinModule& skin)
+{
+    skin.SetIni(RibbonSkinIni());
+    const COLORREF magenta = RGB(255, 0, 255);
+    skin.AddStates(L"RIBBONGROUPS", 20, 20, {kGroups}, kFrame);
+    skin.AddStates(L"RIBBONGROUPCLIENT", 12, 12, {kGroupClient, kGroupClientHot}, kFrame);
+    skin.AddStates(L"RIBBONGROUPCAPTION", 12, 12, {kGroupCaption, kGroupCaption}, kFrame);
+    skin.AddStates(L"RIBBONGROUPBUTTON", 12, 12, {kGroupButton, kTabHot, kTabSelected}, kFrame);
+    skin.AddStates(L"RIBBONTAB", 12, 12, {magenta, kTabHot, kTabHot, kTabSelected, kTabSelected, kTabSelected},
+        kFrame);
+    skin.AddStates(L"FRAMETOPCENTER", 12, 12, {kCaptionBand, kCaptionBand}, kCaptionBand);
+    ASSERT_TRUE(skin.Load());
+}
+
+// The frame the ribbon docks in: it records the control notifications the
+// ribbon's tab control sends and can veto a tab change.
+class RibbonFrame : public CFrameWnd {
+public:
+    std::vector<int> codes;
+    BOOL vetoChange = FALSE;
+    int minimizedMessages = 0;
+
+protected:
+    afx_msg LRESULT OnControlNotify(WPARAM /*wParam*/, LPARAM lParam)
+    {
+        const auto* nm = reinterpret_cast<const NMKITCONTROL*>(lParam);
+        const int code = static_cast<int>(nm->hdr.code);
+        codes.push_back(code);
+        return code == KIT_RIBBON_TCN_SELCHANGING && vetoChange ? 1 : 0;
+    }
+    afx_msg LRESULT OnRibbonMinimized(WPARAM, LPARAM)
+    {
+        ++minimizedMessages;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RibbonFrame, CFrameWnd)
+    ON_MESSAGE(WM_CMDBAR_CONTROLNOTIFY, OnControlNotify)
+    ON_MESSAGE(WM_CMDBAR_RIBBONMINIMIZED, OnRibbonMinimized)
+END_MESSAGE_MAP()
+
+const int kLargeIds[] = {5001, 5002, 5003, 5004, 5005, 5006, 5101, 5102, 5103, 5104, 5105, 5106, 5201, 5202, 5203};
+
+class RibbonTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadRibbonSkin(skin);
+        images = new CKitImageManager();
+        for (int id : kLargeIds) {
+            CKitImageManagerImage image(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
+            images->SetIcon(image, UINT(id), CSize(32, 32));
+        }
+        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        // The frame handles no command: the buttons stay enabled to be seen.
+        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
+        site.SetImageManager(images);
+        ASSERT_TRUE(frame->Create(nullptr, L"ribbon", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 420)));
+        site.SetSiteWindow(frame);
+        ribbon->SetSite(&site);
+        ribbon->SetPositionValue(barTop);
+    }
+    void TearDown() override
+    {
+        if (ribbon->GetSafeHwnd() != nullptr)
+            ribbon->DestroyWindow();
+        ribbon->InternalRelease();
+        frame->DestroyWindow();
+    }
+
+    // Two tabs: "Home" with groups of 6, 6 and 3 large buttons, "View" with
+    // one group of one button.
+    void BuildTwoTabs()
+    {
+        CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
+        const wchar_t* captions[] = {L"Clipboard", L"Windows", L"Scenes"};
+        const int counts[] = {6, 6, 3};
+        for (int g = 0; g < 3; ++g) {
+            CKitRibbonGroup* group = home->GetGroups()->Add(captions[g], 100 + g);
+            for (int i = 0; i < counts[g]; ++i) {
+                const int id = 5001 + 100 * g + i;
+                CKitControl* button = group->Add(ControlTypeButton, id);
+                button->SetCaption((L"Cmd " + std::to_wstring(id)).c_str());
+            }
+        }
+        CKitRibbonTab* view = ribbon->AddTab(L"&View", 2);
+        CKitRibbonGroup* one = view->GetGroups()->Add(L"Zoom", 200);
+        one->Add(ControlTypeButton, 5301)->SetCaption(L"Zoom");
+    }
+    void Show()
+    {
+        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
+        frame->RecalcLayout();
+    }
+    void SetFrameSize(int cx, int cy)
+    {
+        frame->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+    }
+    int RibbonHeight() const
+    {
+        CRect rc;
+        ribbon->GetWindowRect(&rc);
+        return rc.Height();
+    }
+    CKitRibbonPaintManager* Metrics() const { return site.GetPaintManager()->GetRibbonPaintManager(); }
+    CKitRibbonGroup* Group(int tab, int group) const { return ribbon->GetTab(tab)->GetGroups()->GetAt(group); }
+    // The styles of a group's controls, e.g. "444333", or "[collapsed]".
+    std::string Styles(CKitRibbonGroup* group) const
+    {
+        if (group->IsReduced())
+            return "[collapsed]";
+        std::string s;
+        for (int i = 0; i < group->GetCount(); ++i)
+            s += char('0' + group->GetAt(i)->GetStyle());
+        return s;
+    }
+    std::vector<std::string> HomeStyles() const
+    {
+        return {Styles(Group(0, 0)), Styles(Group(0, 1)), Styles(Group(0, 2))};
+    }
+    void SendClick(CPoint pt, bool dbl)
+    {
+        const LPARAM lp = MAKELPARAM(pt.x, pt.y);
+        ribbon->SendMessage(dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, lp);
+        ribbon->SendMessage(WM_LBUTTONUP, 0, lp);
+    }
+
+    toolkittest::SkinModule skin;
+    CKitImageManager* images = nullptr;
+    CKitCommandBarSite site;
+    RibbonFrame* frame = new RibbonFrame();
+    CKitRibbonBar* ribbon = new CKitRibbonBar();
+};
+
+TEST_F(RibbonTest, HiddenBelowTheMinimumFrameSizeElseTheBandsOfTheMetrics)
+{
+    BuildTwoTabs();
+    Show();
+    CKitRibbonPaintManager* m = Metrics();
+    ASSERT_NE(m, nullptr);
+    // The metrics themselves: a tab row of 23 (or row + 2), a caption band
+    // of at least 18, a group of three rows plus the caption band + 10.
+    EXPECT_EQ(m->GetTabRowHeight(), ribbonlayout::TabRowHeight(m->GetRibbonRowHeight()));
+    EXPECT_GE(m->GetCaptionHeight(), 18);
+    EXPECT_EQ(ribbon->GetGroupHeight(), 3 * m->GetRibbonRowHeight() + m->GetGroupCaptionHeight() + 10);
+    const int quickAccess = ribbon->GetButtonSize().cy + 4;
+    const int caption = std::max(m->GetCaptionHeight(), std::max(quickAccess, m->GetTabRowHeight() - 2));
+    const int shown = caption + m->GetTabRowHeight() + ribbon->GetGroupHeight();
+
+    // (frame client width, height) -> ribbon height.
+    struct Case {
+        int cx, cy;
+        bool shown;
+    } cases[] = {{249, 400, false}, {250, 400, true}, {800, 249, false}, {800, 250, true}, {800, 400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy);
+        SetFrameSize(c.cx, c.cy);
+        EXPECT_EQ(RibbonHeight(), c.shown ? shown : 0);
+        EXPECT_EQ(ribbon->IsRibbonBarVisible(), c.shown);
+    }
+    // The owner's refresh refreshes the ribbon paint manager too.
+    const int captionBand = m->GetGroupCaptionHeight();
+    m->m_nGroupCaptionHeight = 99;
+    site.GetPaintManager()->RefreshMetrics();
+    EXPECT_EQ(m->GetGroupCaptionHeight(), captionBand);
+    SetFrameSize(800, 400);
+    // The bands lie one below the other.
+    EXPECT_EQ(ribbon->GetTabRowRect().top, caption);
+    EXPECT_EQ(ribbon->GetGroupsRect(), CRect(0, caption + m->GetTabRowHeight(), 800, shown));
+}
+
+TEST_F(RibbonTest, SelectingATabAsksTheSiteFirstAndAVetoKeepsEverything)
+{
+    BuildTwoTabs();
+    Show();
+    CKitControl* homeButton = Group(0, 0)->GetAt(0);
+    CKitControl* viewButton = Group(1, 0)->GetAt(0);
+    ASSERT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
+    EXPECT_EQ(viewButton->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+
+    frame->vetoChange = TRUE;
+    ribbon->SelectTab(1);
+    EXPECT_EQ(frame->codes, (std::vector<int>{-552}));
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
+    EXPECT_EQ(viewButton->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+    EXPECT_EQ(homeButton->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, 0u);
+
+    frame->codes.clear();
+    frame->vetoChange = FALSE;
+    ribbon->SelectTab(1);
+    EXPECT_EQ(frame->codes, (std::vector<int>{-552, -551, ControlNotifyExecute}));
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(viewButton->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, 0u);
+    EXPECT_EQ(homeButton->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+    EXPECT_TRUE(viewButton->GetRect().IntersectRect(viewButton->GetRect(), ribbon->GetGroupsRect()));
+
+    // The selected tab again: no notification.
+    frame->codes.clear();
+    ribbon->SelectTab(1);
+    EXPECT_TRUE(frame->codes.empty());
+}
+
+TEST_F(RibbonTest, DoubleClickOnTheSelectedTabMinimizesAndRestores)
+{
+    BuildTwoTabs();
+    Show();
+    const int full = RibbonHeight();
+    const CRect home = ribbon->GetTab(0)->GetRect();
+    const CRect view = ribbon->GetTab(1)->GetRect();
+    ASSERT_FALSE(home.IsRectEmpty());
+
+    // On an unselected tab a double click only selects it.
+    SendClick(view.CenterPoint(), false);
+    SendClick(view.CenterPoint(), true);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_FALSE(ribbon->IsRibbonMinimized());
+    EXPECT_EQ(RibbonHeight(), full);
+
+    // On the selected tab it minimizes: the groups row goes, 2 px remain.
+    SendClick(view.CenterPoint(), false);
+    SendClick(view.CenterPoint(), true);
+    EXPECT_TRUE(ribbon->IsRibbonMinimized());
+    EXPECT_EQ(frame->minimizedMessages, 1);
+    EXPECT_EQ(RibbonHeight(), full - ribbon->GetGroupHeight() + 2);
+    EXPECT_EQ(Group(1, 0)->GetAt(0)->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+
+    // And again restores.
+    SendClick(view.CenterPoint(), false);
+    SendClick(view.CenterPoint(), true);
+    EXPECT_FALSE(ribbon->IsRibbonMinimized());
+    EXPECT_EQ(frame->minimizedMessages, 2);
+    EXPECT_EQ(RibbonHeight(), full);
+}
+
+TEST_F(RibbonTest, AltEntersTheTabRowAndAnAccessKeySelectsItsTab)
+{
+    BuildTwoTabs();
+    Show();
+    frame->SetActiveWindow();
+    EXPECT_FALSE(ribbon->PreviewAccelerator('X'));  // no tab answers to X
+    EXPECT_FALSE(ribbon->IsTrackingMode());
+
+    ASSERT_TRUE(ribbon->PreviewAccelerator(VK_MENU));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_EQ(ribbon->GetHotIndex(), ribbon->GetControlTab()->GetIndex());
+    EXPECT_TRUE(ribbon->GetControlTab()->IsFocused());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+
+    frame->codes.clear();
+    ASSERT_TRUE(ribbon->PreviewAccelerator('V'));  // "&View"
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(frame->codes, (std::vector<int>{-552, -551, ControlNotifyExecute}));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_TRUE(ribbon->GetControlTab()->IsFocused());
+    // Right on the focused tab row moves to the next tab, Left back.
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_LEFT, 0), 1);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_LEFT, 0), 0);  // none before the first
+    EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_RIGHT, 0), 1);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+}
+
+TEST_F(RibbonTest, TheTabRowIsAPageTabListWhoseChildrenAreTheTabs)
+{
+    BuildTwoTabs();
+    Show();
+    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
+    long count = 0;
+    ASSERT_EQ(tabs->GetAccessibleChildCount(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    VARIANT self, view;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    view.vt = VT_I4;
+    view.lVal = 2;
+    VARIANT role;
+    tabs->GetAccessibleRole(self, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETABLIST);
+    tabs->GetAccessibleRole(view, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PAGETAB);
+    BSTR name = nullptr;
+    ASSERT_EQ(tabs->GetAccessibleName(view, &name), S_OK);
+    EXPECT_STREQ(name, L"View");
+    ::SysFreeString(name);
+    VARIANT state;
+    tabs->GetAccessibleState(view, &state);
+    EXPECT_EQ(state.lVal & STATE_SYSTEM_SELECTED, 0);
+    // Where the tab is, and what is under its centre.
+    long x = 0, y = 0, cx = 0, cy = 0;
+    tabs->AccessibleLocation(&x, &y, &cx, &cy, view);
+    CRect rc = ribbon->GetTab(1)->GetRect();
+    ribbon->ClientToScreen(&rc);
+    EXPECT_EQ(CRect(x, y, x + cx, y + cy), rc);
+    VARIANT hit;
+    ASSERT_EQ(tabs->AccessibleHitTest(rc.CenterPoint().x, rc.CenterPoint().y, &hit), S_OK);
+    EXPECT_EQ(hit.lVal, 2);
+    // Selecting the child selects the tab, through the site.
+    frame->codes.clear();
+    EXPECT_EQ(tabs->AccessibleSelect(SELFLAG_TAKESELECTION, view), S_OK);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(frame->codes.front(), -552);
+    tabs->GetAccessibleState(view, &state);
+    EXPECT_NE(state.lVal & STATE_SYSTEM_SELECTED, 0);
+    VARIANT bad;
+    bad.vt = VT_I4;
+    bad.lVal = 3;
+    EXPECT_EQ(tabs->GetAccessibleRole(bad, &role), E_INVALIDARG);
+}
+
+TEST_F(RibbonTest, NarrowingByOnePixelChangesOneRunOfTheRightmostGroup)
+{
+    BuildTwoTabs();
+    Show();
+    ASSERT_EQ(HomeStyles(), (std::vector<std::string>{"444444", "444444", "444"}));
+    // Find the narrowest frame at which nothing is reduced yet.
+    int width = 800;
+    std::vector<std::string> before = HomeStyles();
+    for (; width > 300; --width) {
+        SetFrameSize(width - 1, 400);
+        if (HomeStyles() != before)
+            break;
+    }
+    ASSERT_GT(width, 300);
+    // One pixel less: the last run of three large buttons of the rightmost
+    // group turned medium, and nothing else changed.
+    EXPECT_EQ(HomeStyles(), (std::vector<std::string>{"444444", "444444", "333"}));
+    // The medium buttons stand in one column.
+    CKitRibbonGroup* scenes = Group(0, 2);
+    EXPECT_EQ(scenes->GetAt(0)->GetRect().left, scenes->GetAt(2)->GetRect().left);
+    EXPECT_LT(scenes->GetAt(0)->GetRect().bottom, scenes->GetAt(2)->GetRect().top);
+}
+
+TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
+{
+    BuildTwoTabs();
+    // A one-control group on the home tab, last (so it would go first).
+    CKitRibbonGroup* single = ribbon->GetTab(0)->GetGroups()->Add(L"Single", 103);
+    single->Add(ControlTypeButton, 5203)->SetCaption(L"Only");
+    ribbon->SetMinimumVisibleWidth(100);
+    Show();
+    SetFrameSize(160, 400);
+    EXPECT_FALSE(single->IsReduced());
+    EXPECT_EQ(single->GetAt(0)->GetHideFlags() & KIT_RIBBON_HIDE_REDUCED, 0u);
+    // The rightmost groups that can collapse did: "Scenes", then "Windows".
+    EXPECT_TRUE(Group(0, 2)->IsReduced());
+    CKitRibbonGroup* windows = Group(0, 1);
+    ASSERT_TRUE(windows->IsReduced());
+    for (int i = 0; i < windows->GetCount(); ++i)
+        EXPECT_EQ(windows->GetAt(i)->GetHideFlags() & KIT_RIBBON_HIDE_REDUCED, KIT_RIBBON_HIDE_REDUCED);
+    CKitRibbonGroupControlPopup* button = windows->GetControlGroupPopup();
+    ASSERT_TRUE(button->IsVisible());
+    EXPECT_EQ(button->GetRect(), windows->GetRect());
+
+    // Its button opens a popup with a copy of the group, unreduced.
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(button->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    CKitRibbonGroup* copy = popup->GetGroup();
+    EXPECT_NE(copy, windows);
+    EXPECT_FALSE(copy->IsReduced());
+    ASSERT_EQ(copy->GetCount(), windows->GetCount());
+    CRect client;
+    popup->GetClientRect(&client);
+    for (int i = 0; i < copy->GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        CKitControl* control = copy->GetAt(i);
+        EXPECT_EQ(control->GetId(), windows->GetAt(i)->GetId());
+        EXPECT_EQ(control->GetParent(), popup);
+        EXPECT_TRUE(control->IsVisible());
+        EXPECT_EQ(control->GetStyle(), ButtonStyleIconAndCaptionBelow);
+        CRect inside;
+        EXPECT_EQ(inside.IntersectRect(control->GetRect(), client), TRUE);
+        EXPECT_EQ(inside, control->GetRect());
+    }
+    testsupport::PumpMessages();
+    testsupport::SaveScreenshot(popup->GetSafeHwnd(), "ribbon_group_popup");
+    // The source group stays collapsed.
+    EXPECT_TRUE(windows->IsReduced());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
+}
+
+TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)
+{
+    BuildTwoTabs();
+    CKitRibbonGroup* fields = ribbon->GetTab(0)->GetGroups()->Add(L"Fields", 104);
+    auto* first = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5401, L"Name"));
+    auto* second = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5402, L"Address"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (CKitControlEdit* field : {first, second}) {
+        field->SetWidth(160);
+        field->ShowLabel(TRUE);
+    }
+    // Measured alone, the longer caption has the wider label.
+    CClientDC dc(nullptr);
+    first->GetSize(&dc);
+    second->GetSize(&dc);
+    const int nameLabel = first->GetLabelWidth();
+    const int addressLabel = second->GetLabelWidth();
+    ASSERT_GT(addressLabel, nameLabel);
+    Show();
+    ASSERT_EQ(first->GetRect().left, second->GetRect().left);
+    ASSERT_EQ(first->GetRect().right, second->GetRect().right);
+    EXPECT_EQ(first->GetLabelWidth(), addressLabel);
+    EXPECT_EQ(second->GetLabelWidth(), addressLabel);
+}
+
+TEST_F(RibbonTest, TabsGroupsAndTheirControlsRoundTrip)
+{
+    BuildTwoTabs();
+    Group(0, 1)->ShowOptionButton(TRUE);
+    ribbon->GetTab(1)->SetContextTab(3, L"Picture Tools");
+    ribbon->SelectTab(1);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        ribbon->GetControlTab()->ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitRibbonBar* copy = new CKitRibbonBar();
+    copy->SetSite(&site);
+    copy->AddTab(L"Old", 9);  // replaced by the load
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        copy->GetControlTab()->ExchangeProperties(&px);
+    }
+    ASSERT_EQ(copy->GetTabCount(), 2);
+    EXPECT_EQ(copy->GetSelectedTab(), copy->GetTab(1));
+    EXPECT_EQ(copy->GetTab(1)->GetContextColor(), 3);
+    EXPECT_EQ(copy->GetTab(1)->GetContextCaption(), CString(L"Picture Tools"));
+    for (int t = 0; t < 2; ++t) {
+        CKitRibbonTab* source = ribbon->GetTab(t);
+        CKitRibbonTab* loaded = copy->GetTab(t);
+        EXPECT_EQ(loaded->GetCaption(), source->GetCaption());
+        EXPECT_EQ(loaded->GetId(), source->GetId());
+        ASSERT_EQ(loaded->GetGroups()->GetCount(), source->GetGroups()->GetCount());
+        for (int g = 0; g < source->GetGroups()->GetCount(); ++g) {
+            CKitRibbonGroup* a = source->GetGroups()->GetAt(g);
+            CKitRibbonGroup* b = loaded->GetGroups()->GetAt(g);
+            SCOPED_TRACE(testing::Message() << t << "/" << g);
+            EXPECT_EQ(b->GetCaption(), a->GetCaption());
+            EXPECT_EQ(b->GetId(), a->GetId());
+            EXPECT_EQ(b->IsOptionButtonShown(), a->IsOptionButtonShown());
+            ASSERT_EQ(b->GetCount(), a->GetCount());
+            for (int i = 0; i < a->GetCount(); ++i) {
+                CKitControl* control = b->GetAt(i);
+                EXPECT_EQ(control->GetId(), a->GetAt(i)->GetId());
+                EXPECT_EQ(control->GetCaption(), a->GetAt(i)->GetCaption());
+                EXPECT_EQ(control->GetRibbonGroup(), b);
+                EXPECT_EQ(control->GetParent(), copy);
+                // Only the selected tab's controls are shown.
+                EXPECT_EQ(control->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, t == 1 ? 0u : KIT_RIBBON_HIDE_OTHERTAB);
+            }
+        }
+    }
+    // Each loaded group's controls stand just before its option button.
+    CKitRibbonGroup* windows = copy->GetTab(0)->GetGroups()->GetAt(1);
+    EXPECT_EQ(windows->GetAt(5)->GetIndex() + 1, windows->GetControlGroupOption()->GetIndex());
+    copy->InternalRelease();
+}
+
+TEST_F(RibbonTest, ACustomizableRibbonCopiesItsTabsAndKeepsTheCopysTabRow)
+{
+    BuildTwoTabs();
+    ribbon->SetCustomizable(TRUE);
+    ribbon->SelectTab(1);
+    auto* copy = static_cast<CKitRibbonBar*>(ribbon->Clone(TRUE));
+    ASSERT_TRUE(copy->IsRibbonBar());
+    ASSERT_EQ(copy->GetTabCount(), 2);
+    EXPECT_EQ(copy->GetSelectedTab(), copy->GetTab(1));
+    EXPECT_EQ(copy->GetControls()->FindById(KIT_ID_RIBBONCONTROLTAB), copy->GetControlTab());
+    CKitRibbonGroup* clipboard = copy->GetTab(0)->GetGroups()->GetAt(0);
+    ASSERT_EQ(clipboard->GetCount(), 6);
+    EXPECT_EQ(clipboard->GetAt(0)->GetParent(), copy);
+    EXPECT_EQ(clipboard->GetAt(0)->GetRibbonGroup(), clipboard);
+    EXPECT_EQ(clipboard->GetAt(0)->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+    // The source is untouched.
+    EXPECT_EQ(ribbon->GetTabCount(), 2);
+    EXPECT_EQ(Group(0, 0)->GetAt(0)->GetParent(), ribbon);
+    // A ribbon that is not customizable copies only its two switches.
+    CKitRibbonBar* plain = new CKitRibbonBar();
+    ribbon->SetCustomizable(FALSE);
+    ribbon->SetRibbonMinimized(TRUE);
+    plain->CopyFrom(ribbon, TRUE);
+    EXPECT_TRUE(plain->IsRibbonMinimized());
+    EXPECT_EQ(plain->GetTabCount(), 0);
+    plain->InternalRelease();
+    copy->InternalRelease();
+}
+
+TEST_F(RibbonTest, AStoreNamingMoreTabsThanTheBoundIsRefusedBeforeAnyIsMade)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteCount(0x10000000);
+    }
+    file.SeekToBegin();
+    bool refused = false;
+    try {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        ribbon->GetControlTab()->ExchangeProperties(&px);
+    } catch (CArchiveException* e) {
+        refused = e->m_cause == CArchiveException::badIndex;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ribbon->GetTabCount(), 0);
+}
+
+TEST_F(RibbonTest, AdjacentContextTabsShareOneHeaderAndAPlainTabSplitsIt)
+{
+    // (context colour, caption) of five tabs -> the headers' first and last.
+    const struct {
+        int color;
+        const wchar_t* caption;
+    } tabs[] = {{0, L""}, {3, L"Picture"}, {3, L"Picture"}, {0, L""}, {3, L"Picture"}};
+    for (const auto& t : tabs) {
+        CKitRibbonTab* tab = ribbon->AddTab(L"Tab");
+        tab->SetContextTab(t.color, t.caption);
+    }
+    Show();
+    const auto& headers = ribbon->GetContextHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->m_pFirstTab, ribbon->GetTab(1));
+    EXPECT_EQ(headers[0]->m_pLastTab, ribbon->GetTab(2));
+    EXPECT_EQ(headers[1]->m_pFirstTab, ribbon->GetTab(4));
+    EXPECT_EQ(headers[0]->m_rcHeader.left, ribbon->GetTab(1)->GetRect().left);
+    EXPECT_EQ(headers[0]->m_rcHeader.right, ribbon->GetTab(2)->GetRect().right);
+    EXPECT_EQ(ribbon->GetTab(3)->GetContextHeader(), nullptr);
+    // A press on a header selects its first tab.
+    SendClick(headers[1]->m_rcHeader.CenterPoint(), false);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(4));
+}
+
+TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
+{
+    BuildTwoTabs();
+    Show();
+    SetFrameSize(800, 300);
+    testsupport::PumpMessages();
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_bar");
+    const testsupport::WindowPixels px = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    ASSERT_GT(px.height, 0);
+    // The caption band, the selected tab, the groups area, a group's client
+    // and caption bands, and the face of the tab row beside the tabs.
+    const CRect caption = ribbon->GetCaptionRect();
+    EXPECT_EQ(px.ColorAt(caption.right - 5, caption.CenterPoint().y), kCaptionBand);
+    const CRect tab = ribbon->GetTab(0)->GetRect();
+    EXPECT_EQ(px.ColorAt(tab.left + 3, tab.top + 3), kTabSelected);
+    EXPECT_EQ(px.ColorAt(ribbon->GetTab(1)->GetRect().left + 3, tab.top + 3), kRibbonFace);
+    const CRect groups = ribbon->GetGroupsRect();
+    EXPECT_EQ(px.ColorAt(groups.right - 4, groups.top + 4), kGroups);
+    CKitRibbonGroup* clipboard = Group(0, 0);
+    const CRect rcGroup = clipboard->GetRect();
+    const CRect rcCaption = clipboard->GetCaptionRect();
+    EXPECT_EQ(rcCaption.Height(), Metrics()->GetGroupCaptionHeight());
+    EXPECT_EQ(px.ColorAt(rcGroup.left + 2, rcGroup.top + 3), kGroupClient);
+    EXPECT_EQ(px.ColorAt(rcCaption.left + 2, rcCaption.bottom - 3), kGroupCaption);
+    // The large buttons: the icon's green inside each button's rectangle.
+    const CRect first = clipboard->GetAt(0)->GetRect();
+    EXPECT_GT(px.CountColor(first, RGB(40, 120, 40)), 32 * 32 / 2);
+
+    // Narrower: small buttons and a collapsed group's button.
+    ribbon->SetMinimumVisibleWidth(100);
+    SetFrameSize(170, 300);
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_bar_narrow");
+    const testsupport::WindowPixels narrow = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    CKitRibbonGroup* collapsed = nullptr;
+    for (int g = 0; g < 3; ++g)
+        if (Group(0, g)->IsReduced())
+            collapsed = Group(0, g);
+    ASSERT_NE(collapsed, nullptr);
+    const CRect button = collapsed->GetControlGroupPopup()->GetRect();
+    EXPECT_EQ(narrow.ColorAt(button.left + 3, button.top + 3), kGroupButton);
+}
+
+}  // namespace

@@ -1,0 +1,713 @@
+// KitRibbonBar.cpp: the ribbon's heights, band layout, drawing, tabs and
+// minimizing, and its mouse handling of the tab row and groups.
+#include "toolkit/ribbon/KitRibbonBar.h"
+
+#include <algorithm>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/MessageMap.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitTabAppearanceSet.h"
+#include "toolkit/drawing/DCGuards.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/ribbon/RibbonLayoutMath.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitToolBar)
+
+BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitToolBar)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_SYSCOLORCHANGE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// Window commands whose controls are caption buttons.
+bool IsCaptionButtonId(int nId)
+{
+    return nId >= 0xF020 && nId <= 0xF120;
+}
+
+}  // namespace
+
+CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar)
+{
+    return dynamic_cast<CKitRibbonScrollableBar*>(pBar);
+}
+
+CKitRibbonBar::CKitRibbonBar()
+    : m_bRibbonBarVisible(TRUE), m_bGroupsVisible(TRUE), m_bTabsVisible(TRUE), m_bShowQuickAccessBelow(FALSE),
+      m_bShowQuickAccess(TRUE), m_bAllowQuickAccessDuplicates(FALSE), m_bAllowQuickAccessCustomization(TRUE),
+      m_bGroupReducedChanged(FALSE), m_nQuickAccessHeight(0), m_bAllowMinimize(TRUE), m_pControlTab(nullptr),
+      m_pControlSystemButton(nullptr), m_bTabClickArmed(FALSE), m_nMinVisibleWidth(250), m_nMinVisibleHeight(-1),
+      m_nGroupHeight(0), m_nGroupClientHeight(0), m_bMinimized(FALSE), m_bShowCaptionAlways(TRUE),
+      m_nQuickAccessEmptyIconId(-1)
+{
+    InstallRibbonPaintManagerFactory();
+    m_pControlTab = new CKitRibbonControlTab();
+    m_pControls->Add(m_pControlTab, KIT_ID_RIBBONCONTROLTAB, nullptr, -1, TRUE);
+    m_dwBarFlags = 0x440;
+    m_dwStyle = 0;
+    m_bCustomizable = FALSE;
+    m_bShowExpandButton = FALSE;
+    EnableImageCache(TRUE);
+    EnableAnimation(TRUE);
+}
+
+CKitRibbonBar::~CKitRibbonBar()
+{
+    // The tabs go first: their groups take their controls out of the bar.
+    m_pControlTab->DeleteAllItems();
+    RemoveContextHeaders();
+}
+
+// ---- paint managers and sizes ----
+
+CKitRibbonPaintManager* CKitRibbonBar::GetRibbonPaintManager() const
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    return pPaintManager != nullptr ? pPaintManager->GetRibbonPaintManager() : nullptr;
+}
+
+CKitTabPaintManager* CKitRibbonBar::GetTabPaintManager() const
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    return pRibbon != nullptr ? pRibbon->GetTabPaintManager() : nullptr;
+}
+
+CSize CKitRibbonBar::GetIconSize() const
+{
+    if (m_szIcons != CSize(0, 0))
+        return m_szIcons;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && (pSite->GetOptions()->szIcons.cx != 0 || pSite->GetOptions()->szIcons.cy != 0))
+        return CSize(pSite->GetOptions()->szIcons);
+    return CKitToolBar::GetIconSize();
+}
+
+CSize CKitRibbonBar::GetButtonSize() const
+{
+    if (m_szButton != CSize(0, 0))
+        return m_szButton;
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    const int nHeight = pPaintManager != nullptr ? pPaintManager->GetButtonHeight() : 22;
+    return CSize(nHeight, nHeight);
+}
+
+int CKitRibbonBar::GetTabRowHeight() const
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    return m_bTabsVisible ? (pRibbon != nullptr ? pRibbon->GetTabRowHeight() : 23) : 2;
+}
+
+int CKitRibbonBar::GetGroupClientHeight() const
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    return ribbonlayout::GroupClientHeight(m_nGroupClientHeight, pRibbon != nullptr ? pRibbon->GetRibbonRowHeight() : 22);
+}
+
+int CKitRibbonBar::GetGroupHeight() const
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    return ribbonlayout::GroupHeight(m_nGroupHeight, GetGroupClientHeight(),
+        pRibbon != nullptr ? pRibbon->GetGroupCaptionHeight() : 17);
+}
+
+int CKitRibbonBar::GetGroupRowHeight() const
+{
+    return AreGroupsShown() ? GetGroupHeight() : 0;
+}
+
+BOOL CKitRibbonBar::AreGroupsShown() const
+{
+    return m_bGroupsVisible && GetSelectedTab() != nullptr && !m_bMinimized;
+}
+
+int CKitRibbonBar::GetCaptionHeight() const
+{
+    if (!IsCaptionShown())
+        return 0;
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    int nHeight = pRibbon != nullptr ? pRibbon->GetCaptionHeight() : 18;
+    if (m_bShowQuickAccess && !m_bShowQuickAccessBelow)
+        nHeight = std::max(nHeight, std::max(m_nQuickAccessHeight, GetTabRowHeight() - 2));
+    return nHeight;
+}
+
+CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickness*/)
+{
+    CWnd* pSiteWindow = GetSiteWindow();
+    CRect rcClient(0, 0, nLength, 0);
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->GetClientRect(&rcClient);
+    const BOOL bShown = ribbonlayout::IsRibbonShown(nLength, rcClient.Height(), m_nMinVisibleWidth, m_nMinVisibleHeight);
+    if (bShown != m_bRibbonBarVisible)
+        m_bRibbonBarVisible = bShown;
+    if (!bShown)
+        return CSize(nLength, 0);
+
+    // The quick access row: the button height + 4, or its tallest control's.
+    m_nQuickAccessHeight = GetButtonSize().cy + 4;
+    ribbonlayout::BarHeights heights;
+    heights.quickAccessHeight = m_nQuickAccessHeight;
+    heights.captionHeight = GetCaptionHeight();
+    heights.tabRowHeight = GetTabRowHeight();
+    heights.groupRowHeight = GetGroupRowHeight();
+    heights.quickAccessBelow = m_bShowQuickAccess && m_bShowQuickAccessBelow;
+    heights.groupsShown = AreGroupsShown() != FALSE;
+    const int nHeight = ribbonlayout::RibbonHeight(heights);
+
+    if ((dwMode & LM_COMMIT) != 0) {
+        LayoutRibbon(nLength, nHeight);
+        if (m_bGroupReducedChanged) {
+            m_bGroupReducedChanged = FALSE;
+            UpdateCommandUI();
+        }
+        if (IsLayoutPending()) {
+            m_dwFlags &= ~KIT_BAR_LAYOUTPENDING;
+            Redraw(nullptr, FALSE);
+        }
+    }
+    return CSize(nLength, nHeight);
+}
+
+// ---- layout ----
+
+void CKitRibbonBar::Relayout()
+{
+    if (GetSafeHwnd() == nullptr || !m_bVisible)
+        return;
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(pSiteWindow)) {
+        pFrame->RecalcLayout();
+    } else if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+        CRect rc;
+        pSiteWindow->GetClientRect(&rc);
+        pSiteWindow->SendMessage(WM_SIZE, 0, MAKELPARAM(rc.Width(), rc.Height()));
+    }
+    Redraw(nullptr, TRUE);
+}
+
+void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    if (pPaintManager == nullptr || pRibbon == nullptr)
+        return;
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+
+    const int nTab = GetTabRowHeight();
+    const int nGroups = GetGroupRowHeight();
+    m_rcTabControl.SetRect(2, 0, nWidth - 2, nTab);
+    m_rcGroups.SetRect(0, nTab, nWidth, nTab + nGroups);
+    if (IsCaptionShown()) {
+        // No frame hook: no border and no top border.
+        const int nCaption = GetCaptionHeight();
+        m_rcCaption.SetRect(0, 0, nWidth, nCaption);
+        m_rcTabControl.OffsetRect(0, nCaption);
+        m_rcGroups.OffsetRect(0, nCaption);
+        m_rcHeader.SetRect(0, 0, nWidth, nCaption);
+        m_rcCaptionText.SetRectEmpty();
+    } else {
+        m_rcCaption.SetRectEmpty();
+        m_rcCaptionText.SetRectEmpty();
+        m_rcHeader.SetRectEmpty();
+    }
+
+    // The quick access row (its controls come with the quick access bar).
+    const int nQuick = m_nQuickAccessHeight;
+    const int x0 = ::GetSystemMetrics(SM_CXSMICON) + 10;
+    if (m_bShowQuickAccess && m_bShowQuickAccessBelow)
+        m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + nQuick);
+    else
+        m_rcQuickAccess.SetRect(x0 + 3, m_rcCaption.top - 2, m_rcCaption.right, m_rcCaption.top + nQuick - 3);
+
+    // Tab-row controls: left ones from the left, right-aligned (flag 0x01)
+    // ones from the right.
+    int x = 2;
+    int nRight = nWidth;
+    std::vector<CKitControl*> left, right;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl == m_pControlTab || pControl == m_pControlSystemButton || pControl->GetRibbonGroup() != nullptr
+            || IsCaptionButtonId(pControl->GetId()) || !pControl->IsVisible(HideFlagOrientation))
+            continue;
+        ((pControl->GetFlags() & 0x01) != 0 ? right : left).push_back(pControl);
+    }
+    auto place = [&](CKitControl* pControl, int nLeft) {
+        const CSize size = pControl->GetSize(&dc);
+        const int y = m_rcTabControl.top + (m_rcTabControl.Height() - size.cy) / 2;
+        pControl->SetRect(CRect(nLeft, y, nLeft + size.cx, y + size.cy));
+        pControl->SetRowRect(CRect(2, m_rcTabControl.top, nWidth - 2, m_rcTabControl.bottom));
+        return size.cx;
+    };
+    for (CKitControl* pControl : left) {
+        const DWORD dwHide = pControl->GetHideFlags();
+        pControl->SetHideFlags(m_bTabsVisible ? (dwHide & ~HideFlagOrientation) : (dwHide | HideFlagOrientation));
+        if (!m_bTabsVisible)
+            continue;
+        if (pControl->GetBeginGroup())
+            x += 6;
+        x += place(pControl, x);
+        pControl->SetWrap(FALSE);
+    }
+    for (auto it = right.rbegin(); it != right.rend(); ++it) {
+        CKitControl* pControl = *it;
+        const DWORD dwHide = pControl->GetHideFlags();
+        pControl->SetHideFlags(m_bTabsVisible ? (dwHide & ~HideFlagOrientation) : (dwHide | HideFlagOrientation));
+        if (!m_bTabsVisible)
+            continue;
+        const CSize size = pControl->GetSize(&dc);
+        nRight -= size.cx;
+        place(pControl, nRight);
+        pControl->SetWrap(TRUE);
+    }
+
+    // The tab control between them.
+    if (!m_bTabsVisible)
+        m_rcTabControl.bottom = m_rcTabControl.top;
+    CRect rcTabs(x, m_rcTabControl.top, nRight, m_rcTabControl.bottom + 1);
+    if (nRight < x + 6 || !m_bTabsVisible)
+        rcTabs.right = rcTabs.left;
+    m_pControlTab->SetRect(rcTabs);
+    const DWORD dwTabHide = m_pControlTab->GetHideFlags();
+    m_pControlTab->SetHideFlags(m_bTabsVisible ? (dwTabHide & ~HideFlagGeneric) : (dwTabHide | HideFlagGeneric));
+    m_pControlTab->RepositionTabs(&dc);
+
+    // The selected tab's groups.
+    CKitRibbonTab* pSelected = GetSelectedTab();
+    if (pSelected != nullptr && AreGroupsShown() && !IsBackstageOpen()) {
+        const BOOL bSpacing = pRibbon->GetGroupSpacing() > 0;
+        const CRect rcInsets(m_rcGroups.left + (bSpacing ? 4 : 0), m_rcGroups.top + 3, bSpacing ? 8 : 4, 3);
+        pSelected->GetGroups()->LayoutGroups(&dc, m_rcGroups.Width(), rcInsets);
+        m_nGroupsScrollPos = pSelected->GetGroups()->GetScrollOffset();
+    }
+
+    if (IsCaptionShown())
+        LayoutContextHeaders();
+    else
+        RemoveContextHeaders();
+}
+
+void CKitRibbonBar::RemoveContextHeaders()
+{
+    for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders)
+        delete pHeader;
+    m_arrContextHeaders.clear();
+    for (int i = 0; i < GetTabCount(); ++i)
+        GetTab(i)->SetContextHeader(nullptr);
+}
+
+void CKitRibbonBar::LayoutContextHeaders()
+{
+    RemoveContextHeaders();
+    if (!IsCaptionShown() || GetTabCount() == 0)
+        return;
+    CRect rcArea = m_rcHeader;
+    CKitRibbonTabContextHeader* pCurrent = nullptr;
+    for (int i = 0; i < GetTabCount(); ++i) {
+        CKitRibbonTab* pTab = GetTab(i);
+        if (!pTab->IsVisible())
+            continue;
+        if (pTab->GetContextColor() == 0 || pTab->GetContextCaption().IsEmpty()) {
+            pCurrent = nullptr;
+            continue;
+        }
+        if (pCurrent != nullptr && pCurrent->m_nColor == pTab->GetContextColor()
+            && pCurrent->m_strCaption == pTab->GetContextCaption()) {
+            pCurrent->m_rcHeader.right = pTab->GetRect().right;
+            pCurrent->m_pLastTab = pTab;
+        } else {
+            pCurrent = new CKitRibbonTabContextHeader();
+            pCurrent->m_pFirstTab = pCurrent->m_pLastTab = pTab;
+            pCurrent->m_strCaption = pTab->GetContextCaption();
+            pCurrent->m_nColor = pTab->GetContextColor();
+            pCurrent->m_rcHeader.SetRect(pTab->GetRect().left, m_rcCaption.top + 4, pTab->GetRect().right,
+                m_rcCaption.bottom);
+            m_arrContextHeaders.push_back(pCurrent);
+        }
+        pTab->SetContextHeader(pCurrent);
+    }
+    // Fit into the caption area, each at least 40 wide, else none at all.
+    int nLeft = rcArea.left, nRight = rcArea.right;
+    for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders) {
+        if (pHeader->m_rcHeader.left < nLeft) {
+            pHeader->m_rcHeader.left = nLeft;
+            pHeader->m_rcHeader.right = std::max<int>(pHeader->m_rcHeader.right, nLeft + 40);
+        }
+        nLeft = pHeader->m_rcHeader.right;
+    }
+    for (auto it = m_arrContextHeaders.rbegin(); it != m_arrContextHeaders.rend(); ++it) {
+        CRect& rc = (*it)->m_rcHeader;
+        if (rc.right > nRight) {
+            const int nWidthKept = std::max<int>(rc.Width(), 40);
+            rc.right = nRight;
+            rc.left = std::min<int>(rc.left, nRight - nWidthKept);
+        }
+        nRight = rc.left;
+    }
+    if (nRight < rcArea.left || (!m_arrContextHeaders.empty() && nLeft > rcArea.right))
+        RemoveContextHeaders();
+}
+
+// ---- tabs and groups ----
+
+CKitRibbonTab* CKitRibbonBar::InsertTab(int nIndex, CKitRibbonTab* pTab)
+{
+    if (pTab == nullptr)
+        pTab = new CKitRibbonTab();
+    pTab->SetRibbonBar(this, this);
+    m_pControlTab->AddItem(nIndex, pTab);
+    if (m_pControlTab->GetSelectedItem() == nullptr)
+        m_pControlTab->SetSelectedItem(pTab);
+    UpdateGroupHideFlags();
+    DelayLayout();
+    return pTab;
+}
+
+CKitRibbonTab* CKitRibbonBar::AddTab(LPCTSTR lpszCaption, int nId)
+{
+    auto* pTab = new CKitRibbonTab();
+    pTab->m_strCaption = lpszCaption;
+    pTab->SetId(nId);
+    return InsertTab(GetTabCount(), pTab);
+}
+
+int CKitRibbonBar::GetTabCount() const
+{
+    return m_pControlTab->GetItemCount();
+}
+
+CKitRibbonTab* CKitRibbonBar::GetTab(int nIndex) const
+{
+    return static_cast<CKitRibbonTab*>(m_pControlTab->GetItem(nIndex));
+}
+
+CKitRibbonTab* CKitRibbonBar::GetSelectedTab() const
+{
+    return static_cast<CKitRibbonTab*>(m_pControlTab->GetSelectedItem());
+}
+
+void CKitRibbonBar::SelectTab(int nIndex)
+{
+    m_pControlTab->SetCurSel(nIndex);
+}
+
+CKitRibbonGroup* CKitRibbonBar::FindGroup(int nId) const
+{
+    for (int i = 0; i < GetTabCount(); ++i)
+        if (CKitRibbonGroup* pGroup = GetTab(i)->FindGroup(nId))
+            return pGroup;
+    return nullptr;
+}
+
+void CKitRibbonBar::UpdateGroupHideFlags(CKitRibbonTab* pSelected)
+{
+    if (pSelected == nullptr)
+        pSelected = GetSelectedTab();
+    if (m_bMinimized)
+        pSelected = nullptr;
+    for (int i = GetControlCount() - 1; i >= 0; --i) {
+        CKitControl* pControl = GetControl(i);
+        CKitRibbonGroup* pGroup = pControl->GetRibbonGroup();
+        const BOOL bShown = pGroup == nullptr
+            || (pSelected != nullptr && pGroup->GetParentTab() == pSelected && pGroup->GetVisible());
+        const DWORD dwHide = pControl->GetHideFlags();
+        pControl->SetHideFlags(bShown ? (dwHide & ~KIT_RIBBON_HIDE_OTHERTAB) : (dwHide | KIT_RIBBON_HIDE_OTHERTAB));
+    }
+}
+
+LRESULT CKitRibbonBar::OnTabChanging(CKitRibbonTab* /*pTab*/)
+{
+    return m_pControlTab->NotifySite(KIT_RIBBON_TCN_SELCHANGING);
+}
+
+void CKitRibbonBar::OnTabChanged(CKitRibbonTab* /*pTab*/)
+{
+    m_pControlTab->NotifySite(KIT_RIBBON_TCN_SELCHANGE);
+}
+
+void CKitRibbonBar::SetRibbonMinimized(BOOL bMinimized)
+{
+    if (m_bMinimized == bMinimized)
+        return;
+    m_bMinimized = bMinimized;
+    if (!bMinimized && GetSelectedTab() == nullptr)
+        if (CKitTabManagerItem* pFirst = m_pControlTab->FindNextItem(-1, +1))
+            m_pControlTab->SetSelectedItem(pFirst);
+    UpdateGroupHideFlags();
+    DelayLayout();
+    Relayout();
+    if (CKitCommandBarSite* pSite = GetSite())
+        pSite->CloseAllTracking();
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->SendMessage(WM_CMDBAR_RIBBONMINIMIZED, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void CKitRibbonBar::EnsureControlVisible(CKitControl* pControl)
+{
+    CKitRibbonGroup* pGroup = pControl != nullptr ? pControl->GetRibbonGroup() : nullptr;
+    CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
+    if (pTab != nullptr && pTab != GetSelectedTab())
+        m_pControlTab->SetSelectedItem(pTab);
+}
+
+BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    m_pControlTab->PerformMouseMove(nullptr, CPoint(-1, -1));
+    if (bMode != trackingOff || IsTrackingMode())
+        SetHighlightedGroup(nullptr);
+    return CKitToolBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+}
+
+void CKitRibbonBar::OnDestroyBar()
+{
+    m_pControlTab->DeleteAllItems();
+    CKitToolBar::OnDestroyBar();
+}
+
+INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    const INT_PTR nTab = static_cast<CKitTabManager*>(m_pControlTab)->OnToolHitTest(m_hWnd, point, pTI);
+    if (nTab != -1)
+        return nTab;
+    return CKitToolBar::OnToolHitTest(point, pTI);
+}
+
+// ---- copies ----
+
+void CKitRibbonBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
+{
+    auto* pSource = dynamic_cast<CKitRibbonBar*>(pCommandBar);
+    if (pSource == nullptr || pSource == this)
+        return;
+    m_bShowQuickAccessBelow = pSource->m_bShowQuickAccessBelow;
+    m_bMinimized = pSource->m_bMinimized;
+    if (pSource->m_bCustomizable) {
+        // The bar's settings, not the command bar's copy of the controls:
+        // that would replace the whole collection, the tab row included,
+        // and unbind the groups' controls from their groups.
+        m_nBarID = pSource->m_nBarID;
+        m_strTitle = pSource->m_strTitle;
+        m_bCustomizable = TRUE;
+        m_pSite = pSource->m_pSite;
+        m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
+    }
+    if (m_bMinimized)
+        m_pControlTab->CKitTabManager::SetSelectedItem(nullptr);
+    UpdateGroupHideFlags();
+    DelayLayout();
+}
+
+CKitCommandBar* CKitRibbonBar::Clone(BOOL bRecursive)
+{
+    auto* pClone = static_cast<CKitRibbonBar*>(GetRuntimeClass()->CreateObject());
+    pClone->SetSite(GetSite());
+    pClone->CopyFrom(this, bRecursive);
+    return pClone;
+}
+
+// ---- keyboard ----
+
+BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
+{
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0 || GetTabCount() == 0)
+        return FALSE;
+    CKitCommandBarSite* pSite = GetSite();
+    if (chAccel == VK_MENU) {
+        if (pSite != nullptr) {
+            pSite->CloseAllTracking();
+            pSite->ShowKeyboardCues(TRUE);
+        }
+        if (m_bMinimized) {
+            SetTrackingMode(trackingOn, TRUE, TRUE);
+        } else {
+            SetTrackingMode(trackingOn, FALSE, TRUE);
+            SetHotIndex(m_bTabsVisible ? m_pControlTab->GetIndex() : 0, TRUE);
+            m_pControlTab->SetFocused(TRUE);
+        }
+        return TRUE;
+    }
+    for (int i = 0; i < GetTabCount(); ++i) {
+        CKitRibbonTab* pTab = GetTab(i);
+        if (!pTab->IsVisible() || !pTab->IsEnabled())
+            continue;
+        BOOL bMarked = FALSE;
+        const wchar_t ch = CKitAccessKeyMatch::GetAccessCharacter(pTab->GetCaption(), &bMarked);
+        if (!bMarked || !CKitCommandBarSite::IsAccessKey(chAccel, ch))
+            continue;
+        if (pSite != nullptr) {
+            if (!IsTrackingMode())
+                pSite->CloseAllTracking();
+            pSite->ShowKeyboardCues(TRUE);
+        }
+        m_pControlTab->SetSelectedItem(pTab);
+        SetTrackingMode(trackingOn, FALSE, TRUE);
+        SetHotIndex(m_pControlTab->GetIndex(), TRUE);
+        m_pControlTab->SetFocused(TRUE);
+        m_pControlTab->ShowTabPopup(TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- drawing ----
+
+void CKitRibbonBar::FillCommandBar(CDC* pDC)
+{
+    if (CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager())
+        pRibbon->FillRibbonBar(pDC, this);
+}
+
+void CKitRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    if (pPaintManager == nullptr || pRibbon == nullptr)
+        return;
+    pDC->SetBkMode(TRANSPARENT);
+    CKitFontDC font(pDC, pPaintManager->GetCommandBarFont(this));
+    pRibbon->FillRibbonBar(pDC, this);
+    CRect rcIntersect;
+    if (IsCaptionShown() && rcIntersect.IntersectRect(m_rcCaption, rcClipBox))
+        pRibbon->FillRibbonCaptionArea(pDC, this);
+    CKitRibbonTab* pSelected = GetSelectedTab();
+    if (AreGroupsShown())
+        pRibbon->FillGroupsArea(pDC, this, m_rcGroups, pSelected);
+    if (m_bTabsVisible && rcIntersect.IntersectRect(m_rcTabControl, rcClipBox)) {
+        CKitTabPaintManager* pTabs = pRibbon->GetTabPaintManager();
+        pTabs->m_bDrawTextHidePrefix = !AreKeyboardCuesShown();
+        pTabs->DrawTabControl(m_pControlTab, pDC, m_pControlTab->GetRect());
+    }
+    if (pSelected != nullptr && AreGroupsShown()) {
+        CKitRibbonGroups* pGroups = pSelected->GetGroups();
+        for (int i = 0; i < pGroups->GetCount(); ++i) {
+            CKitRibbonGroup* pGroup = pGroups->GetAt(i);
+            if (pGroup->IsVisible() && rcIntersect.IntersectRect(pGroup->GetRect(), rcClipBox))
+                pGroup->Draw(pDC, rcClipBox);
+        }
+    }
+    BOOL bFirst = TRUE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl->GetRibbonGroup() != nullptr || !pControl->IsVisible())
+            continue;
+        if (rcIntersect.IntersectRect(pControl->GetRect(), rcClipBox)) {
+            if (pControl->GetBeginGroup() && !bFirst)
+                pPaintManager->DrawCommandBarSeparator(pDC, this, pControl, TRUE);
+            pControl->Draw(pDC);
+        }
+        bFirst = FALSE;
+    }
+    if (IsCustomizeMode() && GetSite() != nullptr) {
+        CKitControl* pSelectedControl = GetSite()->GetCustomizeSelection();
+        if (pSelectedControl != nullptr && pSelectedControl->GetParent() == this && pSelectedControl->IsVisible()) {
+            CRect rc = pSelectedControl->GetRect();
+            pDC->Draw3dRect(rc, RGB(0, 0, 0), RGB(0, 0, 0));
+            rc.DeflateRect(1, 1);
+            pDC->Draw3dRect(rc, RGB(0, 0, 0), RGB(0, 0, 0));
+        }
+    }
+    if (!m_rcMarker.IsRectEmpty())
+        DrawDropMark(pDC);
+}
+
+// ---- mouse ----
+
+void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CKitTabManagerItem* pHit = m_pControlTab->HitTest(point);
+    CKitCommandBarSite* pSite = GetSite();
+    m_bTabClickArmed = pHit != nullptr && pHit == m_pControlTab->GetSelectedItem()
+        && !(m_bMinimized && !m_pControlTab->IsPopupOpen()) && !IsCustomizeMode();
+    for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders) {
+        if (pHeader->m_rcHeader.PtInRect(point) && pHeader->m_pFirstTab != nullptr) {
+            m_pControlTab->SetSelectedItem(pHeader->m_pFirstTab);
+            return;
+        }
+    }
+    if (m_bTabsVisible && m_rcTabControl.PtInRect(point)) {
+        if (pSite != nullptr)
+            pSite->CloseAllTracking();
+        if (!m_bTabClickArmed && m_pControlTab->PerformClick(m_hWnd, point)) {
+            if (m_bMinimized) {
+                m_pControlTab->ShowTabPopup(FALSE);
+                m_bTabClickArmed = TRUE;
+            }
+            return;
+        }
+    }
+    CKitToolBar::OnLButtonDown(nFlags, point);
+}
+
+void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CKitTabManagerItem* pHit = m_pControlTab->HitTest(point);
+    if (pHit != nullptr && pHit == m_pControlTab->GetSelectedItem() && m_bAllowMinimize) {
+        if (m_bMinimized)
+            SetRibbonMinimized(FALSE);
+        else if (m_bTabClickArmed)
+            SetRibbonMinimized(TRUE);
+        m_bTabClickArmed = TRUE;
+    }
+    CKitToolBar::OnLButtonDblClk(nFlags, point);
+}
+
+void CKitRibbonBar::SetHighlightedGroup(CKitRibbonGroup* pGroup)
+{
+    if (m_pHighlightedGroup == pGroup)
+        return;
+    if (m_pHighlightedGroup != nullptr && GetSafeHwnd() != nullptr) {
+        const CRect rc = m_pHighlightedGroup->GetRect();
+        Redraw(&rc, TRUE);
+    }
+    m_pHighlightedGroup = pGroup;
+    if (pGroup != nullptr && GetSafeHwnd() != nullptr) {
+        const CRect rc = pGroup->GetRect();
+        Redraw(&rc, TRUE);
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&tme);
+    }
+}
+
+void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    const BOOL bActive = ::GetAncestor(m_hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    if (!IsTrackingMode() && bActive && !pMouse->IsLocked(this) && m_nHotControl == -1 && pRibbon != nullptr
+        && pRibbon->m_bHotGroupSwitch) {
+        CKitRibbonTab* pSelected = GetSelectedTab();
+        CKitRibbonGroup* pGroup = pSelected != nullptr && AreGroupsShown() ? pSelected->GetGroups()->HitTest(point) : nullptr;
+        SetHighlightedGroup(pGroup);
+    }
+    m_pControlTab->PerformMouseMove(m_hWnd, point);
+    CKitToolBar::OnMouseMove(nFlags, point);
+}
+
+void CKitRibbonBar::OnMouseLeave()
+{
+    SetHighlightedGroup(nullptr);
+    m_pControlTab->PerformMouseMove(m_hWnd, CPoint(-1, -1));
+    CKitToolBar::OnMouseLeave();
+}
+
+void CKitRibbonBar::OnSysColorChange()
+{
+    if (CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager())
+        pRibbon->RefreshMetrics();
+    DelayLayout();
+    Relayout();
+}

@@ -1,0 +1,167 @@
+// KitRibbonBar.h: CKitRibbonBar, the ribbon — a docked bar of four bands
+// (caption, tab row, the selected tab's groups, optionally the quick access
+// row below) whose heights come from the ribbon paint manager; it lays out
+// its tab control and tab-row controls, reduces the groups to the width,
+// draws every band through the ribbon paint manager, selects tabs through
+// the site's -552 / -551 notifications, minimizes on a double click of the
+// selected tab, and hides itself in a frame below the minimum size.
+// CKitRibbonScrollableBar is the part a ribbon shares with the popups that
+// show a tab or a group: the groups rectangle and the hot group.
+//
+// The ribbon derives from the tool bar here; its place is under the menu
+// bar, which it reaches only through the tool bar's operations, so the base
+// can be swapped without changing this class's code.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "toolkit/commandbars/KitToolBar.h"
+
+class CKitRibbonControlTab;
+class CKitRibbonGroup;
+class CKitRibbonPaintManager;
+class CKitRibbonTab;
+class CKitRibbonTabContextHeader;
+class CKitTabPaintManager;
+
+// Sent to the site after the minimized state changed (wParam: the ribbon).
+#ifndef WM_CMDBAR_RIBBONMINIMIZED
+#define WM_CMDBAR_RIBBONMINIMIZED 0x286D
+#endif
+
+class CKitRibbonScrollableBar {
+public:
+    virtual ~CKitRibbonScrollableBar() = default;
+    CRect GetGroupsRect() const { return m_rcGroups; }
+    CRect GetTabRowRect() const { return m_rcTabControl; }
+    CKitRibbonGroup* GetHighlightedGroup() const { return m_pHighlightedGroup; }
+    int GetGroupsScrollPos() const { return m_nGroupsScrollPos; }
+
+    CRect m_rcTabControl;
+    CRect m_rcGroups;
+    CKitRibbonGroup* m_pHighlightedGroup = nullptr;
+    int m_nGroupsScrollPos = 0;
+};
+
+// The scrollable part of a bar that has one (null for other bars).
+CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
+
+class CKitRibbonBar : public CKitToolBar, public CKitRibbonScrollableBar {
+    DECLARE_DYNCREATE(CKitRibbonBar)
+public:
+    CKitRibbonBar();
+    ~CKitRibbonBar() override;
+
+    // Overrides of the command bar and tool bar.
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    CSize GetIconSize() const override;
+    CSize GetButtonSize() const override;
+    BOOL IsRibbonBar() const override { return TRUE; }
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+    void FillCommandBar(CDC* pDC) override;
+    CRect GetBorders() override { return CRect(0, 0, 0, 0); }
+    void EnsureControlVisible(CKitControl* pControl) override;
+    void OnDestroyBar() override;
+    CSize CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    BOOL IsStateWorthSaving() const override { return TRUE; }
+    void ExchangeProperties(CKitPropExchange* pPX) override;
+    // Only another ribbon copies into a ribbon: its quick-access position
+    // and minimized state, and, when customizable, its settings and tabs.
+    void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+    CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // Alt enters keyboard tracking on the tab row; a tab's access key
+    // selects that tab. Never with Ctrl down.
+    BOOL PreviewAccelerator(UINT chAccel) override;
+    // The frame lays its bars out again (the ribbon's height may change).
+    void Relayout() override;
+
+    // Its own virtual operations.
+    virtual void SetRibbonMinimized(BOOL bMinimized);
+    virtual int GetTabRowHeight() const;
+    virtual int GetGroupRowHeight() const;
+    virtual int GetGroupClientHeight() const;
+    virtual int GetGroupHeight() const;
+    virtual LRESULT OnTabChanging(CKitRibbonTab* pTab);
+    virtual void OnTabChanged(CKitRibbonTab* pTab);
+
+    // Tabs and groups.
+    CKitRibbonTab* AddTab(LPCTSTR lpszCaption, int nId = 0);
+    CKitRibbonTab* InsertTab(int nIndex, CKitRibbonTab* pTab);
+    int GetTabCount() const;
+    CKitRibbonTab* GetTab(int nIndex) const;
+    CKitRibbonTab* GetSelectedTab() const;
+    void SelectTab(int nIndex);
+    CKitRibbonGroup* FindGroup(int nId) const;
+    CKitRibbonControlTab* GetControlTab() const { return m_pControlTab; }
+
+    // State.
+    BOOL IsRibbonMinimized() const { return m_bMinimized; }
+    BOOL IsAllowMinimize() const { return m_bAllowMinimize; }
+    void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
+    BOOL AreGroupsShown() const;
+    BOOL IsRibbonBarVisible() const { return m_bRibbonBarVisible; }
+    BOOL IsCaptionShown() const { return m_bShowCaptionAlways; }
+    void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
+    BOOL IsBackstageOpen() const { return FALSE; }
+    void SetMinimumVisibleWidth(int nWidth) { m_nMinVisibleWidth = nWidth; }
+    void SetGroupsVisible(BOOL bVisible) { m_bGroupsVisible = bVisible; }
+    void SetTabsVisible(BOOL bVisible) { m_bTabsVisible = bVisible; }
+    int GetCaptionHeight() const;
+    int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+    CRect GetCaptionRect() const { return m_rcCaption; }
+    CKitRibbonPaintManager* GetRibbonPaintManager() const;
+    CKitTabPaintManager* GetTabPaintManager() const;
+    // A group left its collapsed state during a layout pass.
+    void MarkGroupReducedChanged() { m_bGroupReducedChanged = TRUE; }
+    // Group hide flags follow the selected tab, or the given one about to be
+    // selected (0x80 for the controls of every other tab's groups).
+    void UpdateGroupHideFlags(CKitRibbonTab* pSelected = nullptr);
+    // Redraw lock shared with the tab control.
+    void LockRibbonRedraw() { LockRedraw(); }
+    void UnlockRibbonRedraw() { UnlockRedraw(); }
+    // The layout of the bands in a width (committing the controls' places).
+    void LayoutRibbon(int nWidth, int nHeight);
+    const std::vector<CKitRibbonTabContextHeader*>& GetContextHeaders() const { return m_arrContextHeaders; }
+
+protected:
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg void OnSysColorChange();
+    DECLARE_MESSAGE_MAP()
+
+    void LayoutContextHeaders();
+    void RemoveContextHeaders();
+    void SetHighlightedGroup(CKitRibbonGroup* pGroup);
+
+public:
+    CRect m_rcCaption;
+    CRect m_rcCaptionText;
+    CRect m_rcHeader;
+    CRect m_rcQuickAccess;
+    BOOL m_bRibbonBarVisible;
+    BOOL m_bGroupsVisible;
+    BOOL m_bTabsVisible;
+    BOOL m_bShowQuickAccessBelow;
+    BOOL m_bShowQuickAccess;
+    BOOL m_bAllowQuickAccessDuplicates;
+    BOOL m_bAllowQuickAccessCustomization;
+    BOOL m_bGroupReducedChanged;
+    int m_nQuickAccessHeight;
+    BOOL m_bAllowMinimize;
+    CKitRibbonControlTab* m_pControlTab;
+    CKitControl* m_pControlSystemButton;
+    BOOL m_bTabClickArmed;
+    int m_nMinVisibleWidth;
+    int m_nMinVisibleHeight;
+    std::vector<CKitRibbonTabContextHeader*> m_arrContextHeaders;
+    int m_nGroupHeight;
+    int m_nGroupClientHeight;
+    BOOL m_bMinimized;
+    BOOL m_bShowCaptionAlways;
+    CString m_strCaptionText;
+    int m_nQuickAccessEmptyIconId;
+};

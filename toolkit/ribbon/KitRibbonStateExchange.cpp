@@ -1,0 +1,200 @@
+// KitRibbonStateExchange.cpp: what the ribbon stores and reads back — its
+// own keys, its tabs (section "Tab"), each tab's keys and groups ("Group"),
+// each group's keys, controls ("Control") and two buttons. A load refuses
+// counts past the bound before it makes anything, and an item whose class
+// cannot be made raises the archive exception (bad class).
+#include <memory>
+
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitStateExchange.h"
+#include "toolkit/drawing/PropExchange.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+
+namespace {
+
+// Makes the object an enumerated item names, of the expected kind; raises
+// the bad-class archive exception when it cannot.
+template <class T>
+T* MakeItem(CKitPropExchange* pSection, CRuntimeClass* pDefault)
+{
+    CObject* pObject = nullptr;
+    const BOOL bMade = pSection->ExchangeObjectInstance(pObject, pDefault);
+    if (!bMade || pObject == nullptr || !pObject->IsKindOf(pDefault)) {
+        if (pObject != nullptr)
+            static_cast<CCmdTarget*>(pObject)->InternalRelease();
+        AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    return static_cast<T*>(pObject);
+}
+
+// A damaged store names more items than any ribbon holds.
+void CheckCount(DWORD nCount)
+{
+    if (nCount > KIT_MAX_STORED_CONTROLS)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+}
+
+}  // namespace
+
+// ---- the ribbon ----
+
+void CKitRibbonBar::ExchangeProperties(CKitPropExchange* pPX)
+{
+    ExchangeBoolProperty(pPX, L"ShowQuickAccessBelow", m_bShowQuickAccessBelow, FALSE);
+    if (pPX->GetSchema() > 18) {
+        BOOL bMinimized = m_bMinimized;
+        ExchangeBoolProperty(pPX, L"Minimized", bMinimized, FALSE);
+        if (pPX->IsLoading() && bMinimized != m_bMinimized) {
+            m_bMinimized = bMinimized;
+            UpdateGroupHideFlags();
+        }
+    }
+    if (pPX->GetSchema() > 23)
+        ExchangeBoolProperty(pPX, L"Customizable", m_bCustomizable, FALSE);
+    if (m_bCustomizable) {
+        CKitToolBar::ExchangeProperties(pPX);
+        CKitPropExchangeSection section(pPX->GetSection(L"Tabs"));
+        m_pControlTab->ExchangeProperties(section);
+    }
+}
+
+// ---- the tab control ----
+
+void CKitRibbonControlTab::ExchangeProperties(CKitPropExchange* pPX)
+{
+    CKitRibbonBar* pRibbon = GetRibbonBar();
+    CKitPropExchangeEnumeratorPtr enumerator(pPX->GetEnumerator(L"Tab"));
+    if (pPX->IsStoring()) {
+        POSITION pos = enumerator->GetPosition(DWORD(GetItemCount()));
+        for (int i = 0; i < GetItemCount() && pos != nullptr; ++i) {
+            CKitPropExchangeSection section(enumerator->GetNext(pos));
+            CObject* pObject = GetItem(i);
+            section->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKitRibbonTab));
+            static_cast<CKitRibbonTab*>(GetItem(i))->ExchangeProperties(section);
+        }
+        return;
+    }
+    DeleteAllItems();
+    POSITION pos = enumerator->GetPosition(0);
+    CheckCount(enumerator->GetCount());
+    while (pos != nullptr) {
+        CKitPropExchangeSection section(enumerator->GetNext(pos));
+        CKitRibbonTab* pTab = MakeItem<CKitRibbonTab>(section, RUNTIME_CLASS(CKitRibbonTab));
+        pTab->SetRibbonBar(pRibbon, m_pParent);
+        AddItem(GetItemCount(), pTab);
+        pTab->ExchangeProperties(section);
+    }
+    if (pRibbon != nullptr) {
+        pRibbon->UpdateGroupHideFlags();
+        pRibbon->DelayLayout();
+    }
+}
+
+// ---- a tab ----
+
+void CKitRibbonTab::ExchangeProperties(CKitPropExchange* pPX)
+{
+    ExchangeTextProperty(pPX, L"Caption", m_strCaption, L"");
+    ExchangeTextProperty(pPX, L"ToolTip", m_strToolTip, L"");
+    ExchangeIntProperty(pPX, L"ContextColor", m_nContextColor, 0);
+    ExchangeTextProperty(pPX, L"ContextCaption", m_strContextCaption, L"");
+    ExchangeIntProperty(pPX, L"Id", m_nId, 0);
+    ExchangeBoolProperty(pPX, L"Visible", m_bVisible, TRUE);
+    BOOL bSelected = IsSelectedTab();
+    ExchangeBoolProperty(pPX, L"Selected", bSelected, FALSE);
+    if (pPX->IsLoading() && bSelected && m_pManager != nullptr)
+        m_pManager->SetSelectedItem(this);
+    CKitPropExchangeSection section(pPX->GetSection(L"Groups"));
+    m_pGroups->ExchangeProperties(section);
+}
+
+// ---- the groups of a tab ----
+
+void CKitRibbonGroups::ExchangeProperties(CKitPropExchange* pPX)
+{
+    CKitPropExchangeEnumeratorPtr enumerator(pPX->GetEnumerator(L"Group"));
+    if (pPX->IsStoring()) {
+        POSITION pos = enumerator->GetPosition(DWORD(GetCount()));
+        for (int i = 0; i < GetCount() && pos != nullptr; ++i) {
+            CKitPropExchangeSection section(enumerator->GetNext(pos));
+            CObject* pObject = m_arrGroups[size_t(i)];
+            section->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKitRibbonGroup));
+            m_arrGroups[size_t(i)]->ExchangeProperties(section);
+        }
+        return;
+    }
+    RemoveAll();
+    POSITION pos = enumerator->GetPosition(0);
+    CheckCount(enumerator->GetCount());
+    while (pos != nullptr) {
+        CKitPropExchangeSection section(enumerator->GetNext(pos));
+        CKitRibbonGroup* pGroup = MakeItem<CKitRibbonGroup>(section, RUNTIME_CLASS(CKitRibbonGroup));
+        // The group binds itself to this collection while it loads, so a
+        // failing load leaves it where RemoveAll finds it.
+        pGroup->SetHost(this, nullptr, nullptr);
+        m_arrGroups.push_back(pGroup);
+        RefreshIndexes();
+        pGroup->ExchangeProperties(section);
+    }
+}
+
+// ---- a group ----
+
+void CKitRibbonGroup::ExchangeProperties(CKitPropExchange* pPX)
+{
+    ExchangeIntProperty(pPX, L"Id", m_nId, 0);
+    ExchangeIntProperty(pPX, L"IconId", m_nIconId, 0);
+    ExchangeBoolProperty(pPX, L"ShowOptionButton", m_bShowOptionButton, FALSE);
+    ExchangeTextProperty(pPX, L"Caption", m_strCaption, L"");
+    ExchangeBoolProperty(pPX, L"ControlsGrouping", m_bControlsGrouping, FALSE);
+    ExchangeBoolProperty(pPX, L"ControlsCentering", m_bControlsCentering, FALSE);
+    ExchangeBoolProperty(pPX, L"Visible", m_bVisible, TRUE);
+
+    if (pPX->IsStoring()) {
+        CKitPropExchangeSection controls(pPX->GetSection(L"Controls"));
+        CKitPropExchangeEnumeratorPtr enumerator(controls->GetEnumerator(L"Control"));
+        DWORD nCount = 0;
+        for (CKitControl* pControl : m_arrControls)
+            nCount += pControl->IsTemporary() ? 0 : 1;
+        POSITION pos = enumerator->GetPosition(nCount);
+        for (CKitControl* pControl : m_arrControls) {
+            if (pControl->IsTemporary() || pos == nullptr)
+                continue;
+            CKitPropExchangeSection section(enumerator->GetNext(pos));
+            CObject* pObject = pControl;
+            section->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKitControl));
+            pControl->ExchangeProperties(section);
+        }
+    } else {
+        CKitRibbonTab* pTab = m_pGroups != nullptr ? m_pGroups->GetParentTab() : nullptr;
+        SetHost(m_pGroups, pTab != nullptr ? pTab->GetRibbonBar() : nullptr,
+            pTab != nullptr ? pTab->GetHostBar() : nullptr);
+        m_pControlGroupPopup->SetCaption(m_strCaption);
+        OnAdded();
+        RemoveAll();
+        CKitPropExchangeSection controls(pPX->GetSection(L"Controls"));
+        CKitPropExchangeEnumeratorPtr enumerator(controls->GetEnumerator(L"Control"));
+        POSITION pos = enumerator->GetPosition(0);
+        CheckCount(enumerator->GetCount());
+        while (pos != nullptr) {
+            CKitPropExchangeSection section(enumerator->GetNext(pos));
+            CKitControl* pControl = MakeItem<CKitControl>(section, RUNTIME_CLASS(CKitControl));
+            std::unique_ptr<CKitControl, void (*)(CKitControl*)> guard(pControl,
+                [](CKitControl* p) { p->InternalRelease(); });
+            pControl->ExchangeProperties(section);
+            guard.release();
+            if (m_pHostBar != nullptr)
+                AddToHost(pControl, GetCount());
+            else
+                pControl->InternalRelease();
+        }
+    }
+    CKitPropExchangeSection option(pPX->GetSection(L"ControlGroupOption"));
+    m_pControlGroupOption->ExchangeProperties(option);
+    CKitPropExchangeSection popup(pPX->GetSection(L"ControlGroupPopup"));
+    m_pControlGroupPopup->ExchangeProperties(popup);
+}
