@@ -21,24 +21,57 @@ struct PendingLine {
     std::string bytes;
 };
 
-// Opens, appends one line to and closes "path"; silent on every failure.
-void AppendToFile(const PendingLine& line)
-{
-    if (line.path.empty())
-        return;
-    HANDLE file = CreateFileW(line.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, line.bytes.data(), static_cast<DWORD>(line.bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
+// The log file the writer has open, kept open while lines keep coming: under
+// Wine every open and close is a round trip to the wineserver, which the
+// device link's own socket calls wait behind. Others may read and write it
+// meanwhile; a deletion is refused while it is open (under Wine a file
+// deleted while open lives on until closed, and the lines written to it
+// would be lost), so it is closed once the log is idle, and by every drain.
+class OpenLogFile {
+public:
+    ~OpenLogFile() { Close(); }
+
+    // Appends "line" to its file; silent on every failure.
+    void Append(const PendingLine& line)
+    {
+        if (line.path.empty())
+            return;
+        if (m_file != INVALID_HANDLE_VALUE && m_path != line.path)
+            Close();
+        if (m_file == INVALID_HANDLE_VALUE) {
+            m_file = CreateFileW(line.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (m_file == INVALID_HANDLE_VALUE)
+                return;
+            m_path = line.path;
+        }
+        DWORD written = 0;
+        if (!WriteFile(m_file, line.bytes.data(), static_cast<DWORD>(line.bytes.size()), &written, nullptr))
+            Close();  // the next line opens the file afresh
+    }
+
+    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+
+    void Close()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+        m_path.clear();
+    }
+
+private:
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    std::wstring m_path;
+};
+
+// How long the file stays open after the last line was written.
+constexpr DWORD kKeepOpenMs = 200;
 
 // The one thread that writes log lines, in the order they were handed
-// over. Opening and closing the file for each line costs far more than an
-// exchange with the device under Wine; the sender hands its line over and
-// goes on. Never destroyed: lines may still come while the process ends.
+// over. Opening and closing the file costs far more than an exchange with
+// the device under Wine; the sender hands its line over and goes on. Never
+// destroyed: lines may still come while the process ends.
 class LogWriter {
 public:
     static LogWriter& Instance()
@@ -79,7 +112,7 @@ public:
             while (!m_queue.empty()) {
                 PendingLine line = std::move(m_queue.front());
                 m_queue.pop_front();
-                AppendToFile(line);
+                m_file.Append(line);
             }
         } else {
             auto deadline = std::chrono::steady_clock::now() + limit;
@@ -92,6 +125,11 @@ public:
                 SleepConditionVariableSRW(&m_idle, &m_lock, static_cast<DWORD>(left.count()), 0);
             }
         }
+        // Drained, the file is closed too: whoever drains may then move or
+        // delete it and its folder. (The writer uses the file only while
+        // m_writing, outside the lock.)
+        if (drained && !m_writing)
+            m_file.Close();
         ReleaseSRWLockExclusive(&m_lock);
         return drained;
     }
@@ -102,8 +140,13 @@ private:
         AcquireSRWLockExclusive(&m_lock);
         m_writerId = std::this_thread::get_id();
         for (;;) {
-            while (m_queue.empty())
-                SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
+            while (m_queue.empty()) {
+                if (!m_file.IsOpen()) {
+                    SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
+                } else if (!SleepConditionVariableSRW(&m_wake, &m_lock, kKeepOpenMs, 0) && m_queue.empty()) {
+                    m_file.Close();  // idle
+                }
+            }
             m_batch.swap(m_queue);
             m_writing = true;
             ReleaseSRWLockExclusive(&m_lock);
@@ -115,11 +158,10 @@ private:
         }
     }
 
-    // Lines for one file that follow each other go out in one open and
-    // close: a busy link queues two lines an exchange, and each open costs
-    // more than the exchange. The bytes and their order stay those of the
-    // lines one by one.
-    static void WriteBatch(std::deque<PendingLine>& batch)
+    // Lines for one file that follow each other go out in one write: a
+    // busy link queues two lines an exchange. The bytes and their order stay
+    // those of the lines one by one.
+    void WriteBatch(std::deque<PendingLine>& batch)
     {
         while (!batch.empty()) {
             PendingLine joined = std::move(batch.front());
@@ -128,7 +170,7 @@ private:
                 joined.bytes += batch.front().bytes;
                 batch.pop_front();
             }
-            AppendToFile(joined);
+            m_file.Append(joined);
         }
     }
 
@@ -141,6 +183,7 @@ private:
     CONDITION_VARIABLE m_idle = CONDITION_VARIABLE_INIT;
     std::deque<PendingLine> m_queue;
     std::deque<PendingLine> m_batch;  // taken from the queue, being written (the writer's own)
+    OpenLogFile m_file;  // the writer's while m_writing; otherwise used under m_lock
     bool m_started = false;
     bool m_writing = false;
     std::thread::id m_writerId;

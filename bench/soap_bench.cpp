@@ -3,17 +3,25 @@
 // link's own rate for the same command measured in the same run; and a
 // check that no frame on the wire was interleaved with another. The clients
 // keep their connections alive ("ratio"), and, for comparison, open one
-// connection per request ("ratio_new_connections").
+// connection per request ("ratio_new_connections"), or run outside Wine
+// (bench/native_soap_clients.py, "ratio_native_clients"): under Wine the
+// clients' own socket calls go through the one wineserver the service and
+// the link use.
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
 #include "external/SoapServer.h"
 #include "link/CommunicateManager.h"
 #include "tools/emulator/DeviceDescription.h"
+#include "tests/support/unix_program.h"
 #include "tools/emulator/ProcessorEmulator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -26,6 +34,7 @@ namespace {
 const char kAddress[] = "127.0.78.1";
 const char kMoveText[] = "2A,5,0,0,0,1919,1079";
 const std::string kMoveFrame = "<MOVE,2A,5,0,0,0,1919,1079>";
+const char* const kNativeClients = ORVANTA_NATIVE_SOAP_CLIENTS;
 constexpr int kClients = 16;
 
 std::string MoveRequest(bool keepAlive)
@@ -201,6 +210,37 @@ void SoapRound(int clientCount, Clock::duration duration, bool keepAlive, Tally&
     tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The same round with "clientCount" native clients (Linux threads of one
+// Python process): its own count of requests and of seconds spent; false
+// when it did not report.
+bool NativeSoapRound(int clientCount, Clock::duration duration, Tally& tally)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring stem = std::wstring(temp) + L"orvanta-soap-clients-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring requestFile = stem + L".request", result = stem + L".result";
+    {
+        std::ofstream file(std::filesystem::path(requestFile), std::ios::binary);
+        file << MoveRequest(true);
+    }
+    DeleteFileW(result.c_str());
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+    std::optional<std::string> report = testsupport::RunUnixProgram(
+        {"/usr/bin/python3", "-I", kNativeClients, kAddress, "8087", std::to_string(clientCount), std::to_string(ms),
+         testsupport::UnixPath(requestFile), testsupport::UnixPath(result)},
+        result, static_cast<DWORD>(ms + 20000));
+    DeleteFileW(result.c_str());
+    DeleteFileW(requestFile.c_str());
+    long long answered = 0, failed = 0;
+    double seconds = 0;
+    if (!report || std::sscanf(report->c_str(), "%lld %lld %lf", &answered, &failed, &seconds) != 3)
+        return false;
+    tally.answered += answered;
+    tally.failed += failed;
+    tally.seconds += seconds;
+    return true;
+}
+
 // Frames that are not the move as sent, plus requests the emulator saw
 // arrive before the previous reply had gone out.
 int InterleavedFrames()
@@ -232,8 +272,9 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
     // Short rounds, taking turns, so that the machine's load drifts alike
     // for both rates.
     const auto round = std::chrono::milliseconds(500);
-    Tally exchanges, soap, newConnections, oneClient;
+    Tally exchanges, soap, newConnections, oneClient, native;
     int interleaved = 0;
+    bool nativeRan = true;
     for (auto _ : state) {
         for (int i = 0; i < 8; ++i) {
             LinkRound(round, exchanges);
@@ -243,6 +284,9 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
             Device().ClearLog();
             SoapRound(kClients, round, false, newConnections);
             interleaved += InterleavedFrames();
+            Device().ClearLog();
+            nativeRan = NativeSoapRound(kClients, round, native) && nativeRan;
+            interleaved += InterleavedFrames();
         }
         SoapRound(1, std::chrono::seconds(2), true, oneClient);  // the latency of one request
     }
@@ -251,8 +295,10 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
     state.counters["ratio"] = soap.Rate() / exchanges.Rate();
     state.counters["ratio_new_connections"] = newConnections.Rate() / exchanges.Rate();
     state.counters["one_client_per_s"] = oneClient.Rate();
+    if (nativeRan)
+        state.counters["ratio_native_clients"] = native.Rate() / exchanges.Rate();
     state.counters["failed"] =
-        static_cast<double>(exchanges.failed + soap.failed + newConnections.failed + oneClient.failed);
+        static_cast<double>(exchanges.failed + soap.failed + newConnections.failed + oneClient.failed + native.failed);
     state.counters["interleaved"] = interleaved;
 }
 BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

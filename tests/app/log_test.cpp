@@ -1,9 +1,14 @@
 // Tests of the communication log "rezuvez.log": its path follows the current
-// device, the line format, appending, and whole lines from many threads.
+// device, the line format, appending, whole lines from many threads, and the
+// file it keeps open shared with others.
 #include "app/LogManager.h"
 #include "tests/app/app_test_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <set>
 #include <sstream>
@@ -79,6 +84,40 @@ TEST_F(Log, TimeStampHasNoLeadingZeros)
     SetAppEnvironmentOverrides(mine);
     GetLogManager()->WriteLog("x", 1);
     EXPECT_EQ("[2024-12-31 23:59:7] x\r\n", ReadBytes(SharedLogPath()));
+}
+
+// The writer keeps the file open between lines that follow each other
+// closely. A deletion meanwhile (the user's) must not cost a line: it is
+// refused while the file is open, or the next line goes to a new file.
+// Another writer may still write it, and once drained it is closed.
+TEST_F(Log, AFileKeptOpenLosesNoLine)
+{
+    CLogManager* log = GetLogManager();
+    std::wstring path = SharedLogPath();
+    // Waits, without draining (which closes the file), until "bytes" are
+    // all of the file.
+    auto arrives = [&path](const std::string& bytes) {
+        std::string seen;
+        for (int i = 0; i < 500 && seen != bytes; ++i, Sleep(2)) {
+            std::ifstream file(std::filesystem::path(path), std::ios::binary);
+            seen.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return seen;
+    };
+    const std::string one = "[2031-3-3 9:5:0] one\r\n", two = "[2031-3-3 9:5:0] two\r\n";
+    log->WriteLog("one", 3);
+    ASSERT_EQ(one, arrives(one));
+    bool deleted = DeleteFileW(path.c_str());
+    log->WriteLog("two", 3);
+    EXPECT_EQ(deleted ? two : one + two, arrives(deleted ? two : one + two));
+    apptest::WriteBytes(path, "rewritten\r\n");  // another writer truncates it: lines go to its end
+    log->WriteLog("three", 5);
+    EXPECT_EQ("rewritten\r\n[2031-3-3 9:5:0] three\r\n", ReadBytes(path));
+    std::wstring moved = path + L".old";
+    EXPECT_TRUE(MoveFileW(path.c_str(), moved.c_str())) << GetLastError();
+    log->WriteLog("four", 4);
+    EXPECT_EQ("[2031-3-3 9:5:0] four\r\n", ReadBytes(path));
+    DeleteFileW(moved.c_str());
 }
 
 TEST_F(Log, LinesOfManyThreadsStayWhole)
