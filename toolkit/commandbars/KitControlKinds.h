@@ -202,6 +202,10 @@ public:
     static BOOL m_bShowRadioButtons;
 };
 
+// The MDI client window of a frame (its child of class "MDIClient"); null
+// for any other window.
+HWND AFXAPI KitFindMDIClient(CWnd* pSiteWindow);
+
 // The tab-group actions the MDI tab client offers for its active document.
 class CKitControlWorkspaceActions : public CKitControlButton {
     DECLARE_DYNCREATE(CKitControlWorkspaceActions)

@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitTabWorkspace.h"
 
 IMPLEMENT_KIT_CONTROL(CKitControlToolbars, CKitControlButton)
 // The run-time class macros name the entry class by its own name.
@@ -232,9 +233,7 @@ BOOL CKitControlRecentFileList::IsCustomizeDragOverAvail(CKitCommandBar* pComman
 
 // ---- window list ----
 
-namespace {
-// The MDI client of an MDI frame; null for any other window.
-HWND FindMDIClient(CWnd* pSiteWindow)
+HWND AFXAPI KitFindMDIClient(CWnd* pSiteWindow)
 {
     if (pSiteWindow == nullptr || pSiteWindow->GetSafeHwnd() == nullptr)
         return nullptr;
@@ -247,12 +246,11 @@ HWND FindMDIClient(CWnd* pSiteWindow)
     }
     return nullptr;
 }
-} // namespace
 
 void CKitControlWindowList::OnCalcDynamicItems(DWORD /*dwMode*/)
 {
     RemoveEntriesAfter(this, [](CKitControl* pNext) { return static_cast<UINT>(pNext->GetId()) >= m_nFirstMDIChild; });
-    HWND hClient = m_pParent != nullptr ? FindMDIClient(m_pParent->GetSiteWindow()) : nullptr;
+    HWND hClient = m_pParent != nullptr ? KitFindMDIClient(m_pParent->GetSiteWindow()) : nullptr;
     if (IsCustomizeMode() || hClient == nullptr || m_pControls == nullptr) {
         SetHideFlags(0);
         return;
@@ -306,9 +304,32 @@ BOOL CKitControlWindowList::IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar
 
 void CKitControlWorkspaceActions::OnCalcDynamicItems(DWORD /*dwMode*/)
 {
-    if (m_pParent == nullptr)
+    if (m_pParent == nullptr || m_pControls == nullptr)
         return;
-    RemoveEntriesAfter(this, [](CKitControl* pNext) { return pNext->GetId() >= 9155 && pNext->GetId() <= 9158; });
-    // The actions are offered by the MDI tab client, which this framework
-    // does not have: without one nothing more is done.
+    RemoveEntriesAfter(this, [](CKitControl* pNext) {
+        return pNext->GetId() >= int(KIT_ID_WORKSPACE_MOVEPREVIOUS) && pNext->GetId() <= int(KIT_ID_WORKSPACE_NEWVERTICAL);
+    });
+    if (IsCustomizeMode()) {
+        SetHideFlags(0);
+        return;
+    }
+    CKitTabClientWnd* pClient = CKitTabClientWnd::FromFrame(m_pParent->GetSiteWindow());
+    if (pClient == nullptr)
+        return;
+    SetHideFlags(m_dwHideFlags | HideFlagGeneric);
+    const UINT actions[] = {KIT_ID_WORKSPACE_NEWHORIZONTAL, KIT_ID_WORKSPACE_NEWVERTICAL, KIT_ID_WORKSPACE_MOVEPREVIOUS,
+        KIT_ID_WORKSPACE_MOVENEXT};
+    int nIndex = m_nIndex + 1;
+    CKitControl* pFirst = nullptr;
+    for (UINT nId : actions) {
+        if (!pClient->IsActionAvailable(nId))
+            continue;
+        CKitControl* pEntry = InsertEntry(m_pControls, new CKitControlButton(), int(nId), nullptr, nIndex++);
+        if (pEntry->GetCaption().IsEmpty())
+            pEntry->SetCaption(CKitTabClientWnd::GetActionCaption(nId));
+        if (pFirst == nullptr)
+            pFirst = pEntry;
+    }
+    if (pFirst != nullptr)
+        pFirst->SetBeginGroup(m_bBeginGroup);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitDialogBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -420,8 +421,14 @@ CSize CKitOffice2003Theme::DrawCommandBarGripper(CDC* pDC, CKitCommandBar* pBar,
         pBar->GetClientRect(&rc);
         rc.DeflateRect(3, 3);
         rc.bottom = rc.top + height;
-        // An inactive dialog bar's caption; the bar itself says when it is active.
-        FillGradient(pDC, rc, m_grcToolBar, FALSE);
+        // The caption looks active while the focus is inside the bar.
+        const BOOL bActive = pBar->IsDialogBar() && static_cast<CKitDialogBar*>(pBar)->IsActive();
+        if (!bActive)
+            FillGradient(pDC, rc, m_grcToolBar, FALSE);
+        else if (m_bLunaTheme)
+            FillGradient(pDC, rc, m_grcChecked, FALSE);
+        else
+            pDC->FillSolidRect(rc, GetColor(COLOR_KIT_CHECKEDFILL));
         for (int y = rc.top + 4; y < rc.bottom - 5; y += 4) {
             pDC->FillSolidRect(6, y + 1, 2, 2, GetColor(COLOR_WINDOW));
             pDC->FillSolidRect(5, y, 2, 2, GetColor(COLOR_KIT_GRIPPER));

@@ -1,0 +1,126 @@
+// The tab workspace under the real mouse: a tab dragged with the button held
+// to a group's bottom edge makes a new group below; released in the middle
+// of a group it shows the drop menu with the actions the document allows.
+// The press runs the drag loop on this thread; a helper thread moves the
+// pointer and releases the button once the loop holds the capture.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/support/input_driver.h"
+#include "tests/toolkit/commandbars/tab_workspace_fixture.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+
+namespace {
+
+using namespace tabworkspacetest;
+using testsupport::MouseButton;
+using testsupport::MouseMove;
+using testsupport::PlacePointer;
+using testsupport::PumpUntil;
+
+// Presses the left button on the tab, then (from a helper thread, once the
+// drag loop captured the mouse) moves through the points and releases at
+// the last one.
+void DragTab(HWND hClient, CKitTabManagerItem* pItem, const std::vector<CPoint>& points)
+{
+    const POINT tab = pItem->GetRect().CenterPoint();
+    PlacePointer(hClient, tab);
+    const DWORD owner = ::GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::thread driver([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 5000 &&
+            !(::GetGUIThreadInfo(owner, &info) && info.hwndCapture == hClient))
+            ::Sleep(5);
+        for (const CPoint& pt : points)
+            MouseMove(hClient, pt);
+        MouseButton(hClient, points.back(), false);
+        done = true;
+    });
+    MouseButton(hClient, tab, true);
+    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; });
+    driver.join();
+}
+
+TEST_F(TabWorkspaceTest, ARealDragToTheBottomEdgeMakesAGroupBelow)
+{
+    NewDocument(L"Lobby");
+    NewDocument(L"Control room");
+    NewDocument(L"Stage");
+    client.Reposition();
+    CRect rcClient;
+    ::GetClientRect(hClient, &rcClient);
+    DragTab(hClient, GroupAt(0)->GetItem(0), {CPoint(300, 150), CPoint(300, 250), CPoint(300, rcClient.bottom - 12)});
+    ASSERT_EQ(client.GetGroupCount(), 2);
+    EXPECT_TRUE(client.IsHorizontal());
+    EXPECT_EQ(Tabs(1), std::vector<HWND>{documents[0]});
+    EXPECT_EQ(Active(), documents[0]);
+    EXPECT_EQ(DocumentColor(1), kColors[0]);
+    EXPECT_EQ(DocumentColor(0), kColors[2]);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    testsupport::SaveScreenshot(frame->GetSafeHwnd(), "tab_workspace_real_drag");
+}
+
+// What the drop menu showed: the visible ids, captions and enabled states
+// of the tracked popup, read by a timer while it tracks, which then chooses
+// the new vertical group there.
+std::vector<int> g_dropMenu;
+std::vector<CString> g_dropCaptions;
+std::vector<BOOL> g_dropEnabled;
+void CALLBACK ChooseFromDropMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    if (pMouse->GetTrackedBars().empty())
+        return;
+    ::KillTimer(nullptr, id);
+    CKitCommandBar* pPopup = pMouse->GetTrackedBars().front();
+    pPopup->OnIdleUpdate(TRUE, 0);
+    for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+        CKitControl* pControl = pPopup->GetControl(i);
+        if (pControl->IsVisible()) {
+            g_dropMenu.push_back(pControl->GetId());
+            g_dropCaptions.push_back(pControl->GetCaption());
+            g_dropEnabled.push_back(pControl->GetEnabled());
+        }
+    }
+    if (CKitControl* pVertical = pPopup->GetControls()->FindById(KIT_ID_WORKSPACE_NEWVERTICAL))
+        pVertical->OnExecute();
+    else
+        pMouse->CloseAllTracked();
+}
+
+TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
+{
+    NewDocument(L"Lobby");
+    NewDocument(L"Control room");
+    NewDocument(L"Stage");
+    client.Reposition();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ChooseFromDropMenu);
+    DragTab(hClient, GroupAt(0)->GetItem(0), {CPoint(300, 150), CPoint(300, 200)});
+    PumpUntil([] { return !g_dropMenu.empty(); }, 2000);
+    ::KillTimer(nullptr, timer);
+    // The actions the active document allows, then the cancel entry, all
+    // enabled through the frame's routing; with no string resources, the
+    // built-in texts.
+    EXPECT_EQ(g_dropMenu, std::vector<int>({9157, 9158, 9159}));
+    EXPECT_EQ(g_dropCaptions,
+        std::vector<CString>({L"New Hori&zontal Tab Group", L"New &Vertical Tab Group", L"&Cancel"}));
+    EXPECT_EQ(g_dropEnabled, std::vector<BOOL>({TRUE, TRUE, TRUE}));
+    // The chosen action moved the dragged document into a group to the right.
+    ASSERT_EQ(client.GetGroupCount(), 2);
+    EXPECT_FALSE(client.IsHorizontal());
+    EXPECT_EQ(Tabs(1), std::vector<HWND>{documents[0]});
+    EXPECT_EQ(Active(), documents[0]);
+    EXPECT_EQ(DocumentColor(1), kColors[0]);
+}
+
+}  // namespace
