@@ -16,6 +16,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/skin_module.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
@@ -266,6 +267,48 @@ TEST_F(SystemMenuTest, BottomStripButtonsStayRightAlignedAtAnyMenuWidth)
     }
     // Right of the last button is the menu's face, not a button.
     EXPECT_EQ(px.ColorAt(client.right - 3, exitButton->GetRect().CenterPoint().y), kMenuFace);
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+}
+
+TEST_F(SystemMenuTest, PointsOnTheButtonPassThroughAndSidePagesStartAtTheMenusContent)
+{
+    CKitRibbonControlSystemButton* button = AddSystemButton(ButtonStyleCaption);
+    for (int i = 0; i < 6; ++i)
+        menu->GetControls()->Add(ControlTypeButton, 7300 + i)->SetCaption(L"Command");
+    auto* item = static_cast<CKitControlPopup*>(menu->GetControls()->Add(new CKitControlPopup(), 7310));
+    item->SetCaption(L"&Print");
+    auto* page = new CKitRibbonSystemPopupBarPage();
+    item->SetCommandBar(page);
+    page->GetControls()->Add(ControlTypeButton, 7311)->SetCaption(L"Quick print");
+    Show();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    ASSERT_TRUE(::IsWindow(menu->GetSafeHwnd()));
+
+    // A point on the system button passes through the menu; one elsewhere
+    // on the menu does not.
+    CRect buttonRect = button->GetRect();
+    ribbon->ClientToScreen(&buttonRect);
+    CRect menuRect;
+    menu->GetWindowRect(&menuRect);
+    const CPoint onButton = buttonRect.CenterPoint();
+    EXPECT_EQ(menu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onButton.x, onButton.y)), LRESULT(HTTRANSPARENT));
+    const CPoint onMenu = menuRect.CenterPoint();
+    EXPECT_NE(menu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onMenu.x, onMenu.y)), LRESULT(HTTRANSPARENT));
+
+    // The page of an item opens right of the item, its top at the menu's
+    // content, and is at least as tall as the menu's content.
+    page->m_pControlPopup = item;
+    CRect exclude(100, 300, 200, 320);
+    page->AdjustExcludeRect(exclude, FALSE);
+    EXPECT_EQ(exclude, CRect(100, menuRect.top + 18 + 1, 201, 320));
+    CRect menuClient;
+    menu->GetClientRect(&menuClient);
+    const CSize pageSize = page->CalcDynamicSize(0, 0);
+    EXPECT_EQ(page->GetMinimumHeight(), menuClient.Height() - (18 + 29) - 2);
+    EXPECT_GE(pageSize.cy, page->GetMinimumHeight());
+    page->m_pControlPopup = nullptr;
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
 }
