@@ -140,6 +140,10 @@ BOOL CKitRibbonBackstageView::Popup(CKitControl* pControlPopup, BOOL /*bSelectFi
         SetSite(pSite = pControlPopup->GetParent()->GetSite());
     if (pSite == nullptr || GetFrameWindow() == nullptr)
         return FALSE;
+    // Already open: hiding again would forget the windows hidden the first
+    // time, which then never came back.
+    if (GetSafeHwnd() != nullptr)
+        return TRUE;
     m_pOwnerControl = pControlPopup;
     pSite->CloseAllTracking();
     m_bTracking = trackingOn;

@@ -82,13 +82,8 @@ void DrawPinGlyph(CDC* pDC, CPoint pt, BOOL bPinned, COLORREF clr)
 
 CString AFXAPI KitFormatFileCaption(const CString& strText, int nNumber)
 {
-    CString strEscaped = strText;
-    strEscaped.Replace(L"&", L"&&");
-    if (nNumber < 1 || nNumber > 9)
-        return strEscaped;
-    CString strCaption;
-    strCaption.Format(L"&%i %s", nNumber, strEscaped.GetString());
-    return strCaption;
+    // A menu's numbering, but from 10 on the name goes without a number.
+    return FormatMenuNumber(strText, nNumber >= 1 && nNumber <= 9 ? nNumber : 0);
 }
 
 // ---- system button ----

@@ -52,6 +52,10 @@ TEST_F(BackstageTest, OpeningHidesTheOtherChildrenAndEscapeShowsThemAgain)
     EXPECT_EQ(info->GetRect().top, save->GetRect().bottom + 2);
     EXPECT_EQ(locked->GetRect().top, info->GetRect().bottom + 1);
 
+    // Opening it again while open keeps what it hid.
+    EXPECT_TRUE(view->Popup(button));
+    EXPECT_EQ(view->GetHiddenWindows().size(), 2u);
+
     Key(VK_ESCAPE);
     EXPECT_EQ(view->GetSafeHwnd(), nullptr);
     EXPECT_FALSE(view->IsTrackingMode());
