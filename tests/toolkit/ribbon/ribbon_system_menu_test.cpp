@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -214,6 +215,13 @@ TEST_F(SystemMenuTest, TheMenuOverlapsOnlyTheRoundButton)
     rc = given;
     button->AdjustExcludeRect(rc, FALSE);
     EXPECT_EQ(rc, given);
+
+    // The tab-like button is never smaller than 56 x 23, even captionless.
+    button->SetCaption(L"");
+    CClientDC dc(ribbon);
+    const CSize size = button->GetSize(&dc);
+    EXPECT_GE(size.cx, 56);
+    EXPECT_GE(size.cy, 23);
 }
 
 TEST_F(SystemMenuTest, BottomStripButtonsStayRightAlignedAtAnyMenuWidth)
