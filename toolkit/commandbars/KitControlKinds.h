@@ -174,7 +174,15 @@ public:
     // Pinnable lists: an item's own caption (may be empty) and icon id.
     virtual CString GetItemCaption(int /*nIndex*/) const { return CString(); }
     virtual int GetItemIconId(int /*nIndex*/) const { return 0; }
+    // Pinnable lists: whether pinning is switched on, and an item's pin.
+    virtual BOOL IsPinningEnabled() const { return FALSE; }
+    virtual BOOL IsItemPinned(int /*nIndex*/) const { return FALSE; }
+    virtual void SetItemPinned(int /*nIndex*/, BOOL /*bPinned*/) {}
 };
+
+// The application's recent files (null without an application or when it
+// keeps none).
+CKitRecentFileList* AFXAPI KitGetAppRecentFileList();
 
 // The application's recent files, numbered, ids from GetFirstCommandId on.
 class CKitControlRecentFileList : public CKitControlButton {

@@ -178,10 +178,15 @@ BOOL CKitControlOleItems::IsCustomizeDragOverAvail(CKitCommandBar* pCommandBar, 
 
 // ---- recent files ----
 
-CKitRecentFileList* CKitControlRecentFileList::GetRecentFileList()
+CKitRecentFileList* AFXAPI KitGetAppRecentFileList()
 {
     static CAppRecentFileList appList;
     return appList.GetSize() > 0 ? &appList : nullptr;
+}
+
+CKitRecentFileList* CKitControlRecentFileList::GetRecentFileList()
+{
+    return KitGetAppRecentFileList();
 }
 
 void CKitControlRecentFileList::OnCalcDynamicItems(DWORD /*dwMode*/)

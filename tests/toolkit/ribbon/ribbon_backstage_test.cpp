@@ -1,0 +1,172 @@
+// The backstage view in a real frame: opening it from the system button
+// hides the frame's other visible children (the top dock bar stays), Escape
+// (a key, IDCANCEL, or inside a page's multi-line edit) closes it and shows
+// them again, the default item's page is placed right of the menu column
+// and grows with the frame above its minimum, commands run from Enter or a
+// click only when enabled, and the look comes from the resource theme
+// (pixel probes, screenshot).
+#include "tests/toolkit/ribbon/backstage_fixture.h"
+
+using namespace backstagetest;
+
+namespace {
+
+TEST_F(BackstageTest, OpeningHidesTheOtherChildrenAndEscapeShowsThemAgain)
+{
+    info->SetDefaultItem(TRUE);
+    CKitRibbonBackstageView other;
+    EXPECT_FALSE(other.Popup(save));  // only a system button opens a view
+
+    ASSERT_TRUE(view->Popup(button));
+    testsupport::PumpMessages();
+    ASSERT_NE(view->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(view->GetParent()->GetSafeHwnd(), frame->GetSafeHwnd());
+    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_TRUE(view->IsTrackingMode());
+    EXPECT_TRUE(button->IsPopupOpen());
+    // The ribbon bar and the status child go; the top dock bar, the
+    // disabled child and the hidden one are left alone.
+    EXPECT_FALSE(Visible(bar->GetSafeHwnd()));
+    EXPECT_FALSE(Visible(status));
+    EXPECT_TRUE(Visible(dockTop));
+    EXPECT_TRUE(Visible(disabled));
+    EXPECT_FALSE(Visible(hidden));
+    EXPECT_EQ(view->GetHiddenWindows().size(), 2u);
+
+    // The default item is focused and its page shown right of the menu.
+    EXPECT_EQ(view->GetFocusedControl(), info);
+    EXPECT_EQ(view->GetActiveTab(), info);
+    EXPECT_EQ(view->GetActiveTabWindow(), page->GetSafeHwnd());
+    EXPECT_EQ(::GetParent(page->GetSafeHwnd()), view->GetSafeHwnd());
+    EXPECT_EQ(page->GetStyle() & (WS_POPUP | WS_CHILD), DWORD(WS_CHILD));
+    EXPECT_TRUE(page->IsWindowVisible());
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(PageRectInView().TopLeft(), CPoint(view->GetMenuWidth(), 2));
+    EXPECT_GE(view->GetMenuWidth(), 132);
+
+    // Items: commands inset by 6, tabs across the column, from y = 7 down.
+    EXPECT_EQ(save->GetRect().left, 6);
+    EXPECT_EQ(save->GetRect().top, 7);
+    EXPECT_EQ(info->GetRect().left, 0);
+    EXPECT_EQ(info->GetRect().top, save->GetRect().bottom + 2);
+    EXPECT_EQ(locked->GetRect().top, info->GetRect().bottom + 1);
+
+    // Opening it again while open keeps what it hid.
+    EXPECT_TRUE(view->Popup(button));
+    EXPECT_EQ(view->GetHiddenWindows().size(), 2u);
+
+    Key(VK_ESCAPE);
+    EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(view->IsTrackingMode());
+    EXPECT_FALSE(button->IsPopupOpen());
+    EXPECT_EQ(frame->closedMessages, 1);
+    EXPECT_TRUE(Visible(bar->GetSafeHwnd()));
+    EXPECT_TRUE(Visible(status));
+    EXPECT_TRUE(Visible(dockTop));
+    EXPECT_FALSE(Visible(hidden));
+    // The page goes back to the frame, hidden.
+    EXPECT_EQ(::GetParent(page->GetSafeHwnd()), frame->GetSafeHwnd());
+    EXPECT_FALSE(page->IsWindowVisible());
+}
+
+TEST_F(BackstageTest, WithoutADefaultItemNothingIsFocusedAndNoPageShows)
+{
+    ASSERT_TRUE(view->Popup(button));
+    EXPECT_EQ(view->GetFocusedControl(), nullptr);
+    EXPECT_EQ(view->GetActiveTab(), nullptr);
+    EXPECT_FALSE(page->IsWindowVisible());
+    // Down from nothing focuses the first control, a command: no page.
+    Key(VK_DOWN);
+    EXPECT_EQ(view->GetFocusedControl(), save);
+    EXPECT_EQ(view->GetActiveTab(), nullptr);
+    Key(VK_DOWN);
+    EXPECT_EQ(view->GetFocusedControl(), info);
+    EXPECT_EQ(view->GetActiveTab(), info);
+}
+
+TEST_F(BackstageTest, OnlyEnabledCommandsRunAndRunningClosesTheView)
+{
+    ASSERT_TRUE(view->Popup(button));
+    // The disabled command: neither a click nor Enter runs it.
+    const CPoint lockedAt = locked->GetRect().CenterPoint();
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(lockedAt.x, lockedAt.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(lockedAt.x, lockedAt.y));
+    EXPECT_EQ(view->GetFocusedControl(), nullptr);
+    view->SetFocusedControl(locked);
+    Key(VK_RETURN);
+    Key(VK_SPACE);
+    EXPECT_NE(view->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(frame->commands.empty());
+
+    // A click on an enabled command closes the view and runs it.
+    const CPoint saveAt = save->GetRect().CenterPoint();
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(saveAt.x, saveAt.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(saveAt.x, saveAt.y));
+    testsupport::PumpMessages();
+    EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{8001});
+    EXPECT_TRUE(Visible(status));
+}
+
+TEST_F(BackstageTest, EscapeInAMultiLineEditOfThePageClosesUnlessCancelIsDisabled)
+{
+    info->SetDefaultItem(TRUE);
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 200, 80,
+        page->GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    MSG msg = {edit, WM_KEYDOWN, VK_ESCAPE, 1};
+
+    ASSERT_TRUE(view->Popup(button));
+    HWND cancel = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_DISABLED, 0, 0, 1, 1, view->GetSafeHwnd(),
+        reinterpret_cast<HMENU>(INT_PTR(IDCANCEL)), nullptr, nullptr);
+    view->PreTranslateMessage(&msg);
+    EXPECT_NE(view->GetSafeHwnd(), nullptr);  // a disabled cancel child keeps it open
+
+    ::EnableWindow(cancel, TRUE);
+    EXPECT_TRUE(view->PreTranslateMessage(&msg));
+    testsupport::PumpMessages();
+    EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(Visible(status));
+}
+
+TEST_F(BackstageTest, ThePageFollowsTheFrameButNeverBelowItsMinimum)
+{
+    info->SetDefaultItem(TRUE);
+    ASSERT_TRUE(view->Popup(button));
+    testsupport::PumpMessages();
+    struct Case {
+        int cx, cy;
+    } cases[] = {{900, 650}, {400, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cx);
+        frame->SetWindowPos(nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        testsupport::PumpMessages();
+        CRect client;
+        view->GetClientRect(&client);
+        CRect frameClient;
+        frame->GetClientRect(&frameClient);
+        EXPECT_EQ(client.Width(), frameClient.Width());
+        const CRect pageRect = PageRectInView();
+        EXPECT_EQ(pageRect.Width(), std::max<int>(client.right, view->GetMenuWidth() + 500) - view->GetMenuWidth());
+        EXPECT_EQ(pageRect.Height(), std::max<int>(client.Height(), 302) - 2);
+    }
+}
+
+TEST_F(BackstageTest, TheMenuColumnAndTopBorderComeFromTheTheme)
+{
+    ASSERT_TRUE(view->Popup(button));
+    view->SetFocusedControl(save);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testsupport::PumpMessages();
+    testsupport::SaveScreenshot(frame->GetSafeHwnd(), "ribbon_backstage");
+    const testsupport::WindowPixels px = testsupport::CaptureClient(view->GetSafeHwnd());
+    EXPECT_EQ(px.ColorAt(view->GetMenuWidth() + 20, 0), kTopBorder);
+    EXPECT_EQ(px.ColorAt(view->GetMenuWidth() + 20, 1), kTopBorder);
+    EXPECT_EQ(px.ColorAt(2, px.height - 3), kMenuBackground);
+    EXPECT_EQ(px.ColorAt(view->GetMenuWidth() + 20, px.height - 3), RGB(255, 255, 255));
+    // The captions are drawn in the theme's menu text colour.
+    EXPECT_GT(px.CountColor(save->GetRect(), RGB(255, 255, 255)), 5);
+}
+
+} // namespace
