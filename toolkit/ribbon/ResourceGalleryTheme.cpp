@@ -143,7 +143,8 @@ void CKitControlGalleryResourceTheme::DrawInBarScrollBar(CDC* pDC, CKitControlGa
     } buttons[] = {
         {pUp, kHitUpArrow, CRect(left, rcControl.top, rcControl.right, upEnd)},
         {m_pTheme->LoadImage(L"CONTROLGALLERYDOWN"), kHitDownArrow, CRect(left, upEnd, rcControl.right, downEnd)},
-        {m_pTheme->LoadImage(L"CONTROLGALLERYPOPUP"), kHitPopup, CRect(left, downEnd, rcControl.right, rcControl.bottom)},
+        {m_pTheme->LoadImage(L"CONTROLGALLERYPOPUP"), kHitPopup,
+            CRect(left, downEnd, rcControl.right, rcControl.bottom)},
     };
     for (const auto& button : buttons) {
         if (button.image == nullptr || button.rc.IsRectEmpty())

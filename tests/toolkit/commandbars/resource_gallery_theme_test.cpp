@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/gallery_fixture.h"
@@ -34,9 +35,10 @@ class SkinnedGallery : public gallerytest::GalleryFixture {
 protected:
     // Loads our skin with the gallery pictures but those named missing and
     // gives the bar the skinned look.
-    void UseSkin(std::initializer_list<std::wstring> missing = {})
+    void UseSkin(
+        std::initializer_list<std::wstring> missing = {}, const std::string& ini = toolkittest::ResourceSkinIni())
     {
-        skin.SetIni(toolkittest::ResourceSkinIni());
+        skin.SetIni(ini);
         toolkittest::AddGalleryPictures(skin, missing);
         ASSERT_TRUE(skin.Load());
         theme = dynamic_cast<CKitResourceTheme*>(CKitPaintManager::CreateTheme(5));
@@ -133,6 +135,32 @@ TEST_F(SkinnedGallery, LabelsBackgroundFrameAndSeparator)
     gallery->SetTransparent(TRUE);
     Layout();
     EXPECT_EQ(kWhite, Draw().At(face.x, face.y));
+}
+
+// A skin without the gallery colours: the members stay unset and the face
+// and frame keep the plain colours instead of an invalid one.
+TEST_F(SkinnedGallery, ASkinWithoutTheGalleryColoursKeepsThePlainFace)
+{
+    std::string ini = toolkittest::ResourceSkinIni();
+    for (const char* key : {"ControlGallerySelected", "ControlGalleryNormal", "ControlGalleryBorder"}) {
+        const size_t at = ini.find(key);
+        ASSERT_NE(std::string::npos, at);
+        ini.erase(at, ini.find("\r\n", at) + 2 - at);
+    }
+    UseSkin({}, ini);
+    EXPECT_EQ(COLORREF(-1), paint->m_clrControlGalleryNormal);
+    EXPECT_EQ(COLORREF(-1), paint->m_clrControlGalleryBorder);
+    AddGallery("IIII", 60);
+    gallery->ShowBorders(TRUE);
+    Layout();
+    const CRect rc = gallery->GetRect();
+    const CRect entry = gallery->GetItemDrawRect(1);
+    for (int selected : {0, 1}) {
+        gallery->OnSetSelected(selected);
+        PixelCanvas& c = Draw();
+        EXPECT_EQ(theme->GetColor(COLOR_KIT_MENUBAR_FACE), c.At(entry.right + 5, entry.top + 5)) << selected;
+        EXPECT_EQ(theme->GetColor(52), c.At(rc.left, rc.top + 10)) << selected;
+    }
 }
 
 TEST_F(SkinnedGallery, BottomSeparatorOnAPopupBar)
