@@ -31,6 +31,9 @@ public:
     }
     // The repeat interval the scroll base would have set while an arrow is held.
     void SetRepeatInterval(int ms) { m_nTimerElapse = ms; }
+    // The tracking record the scroll base keeps while it has the mouse
+    // (null: not tracking), so a painter's pressed states can be shown.
+    void SetTracking(CTrackInfo* pTrack) { m_pSBTrack = pTrack; }
     std::vector<Tick> ticks;
 
     // Scroll commands with when they came and the repeat interval then in

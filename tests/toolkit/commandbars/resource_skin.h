@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/toolkit/skin_module.h"
 
@@ -47,6 +48,8 @@ inline std::string ResourceSkinIni()
            "ToolbarFaceShadow = 60 90 150\r\nDockBarFace = 170 195 235\r\nToolbarSeparator = 110 130 170\r\n"
            "ControlHighlightPopupedLight = 230 236 246\r\nControlHighlightPopupedDark = 200 210 230\r\n"
            "MenuBarText = 20 30 110\r\nMenuPopupBorder = 70 80 100\r\n"
+           "ControlGallerySelected = 255 236 180\r\nControlGalleryNormal = 236 242 250\r\n"
+           "ControlGalleryBorder = 120 140 180\r\n"
            "[StatusBar]\r\n"
            "StatusBarText = 30 30 30\r\nStatusBarShadow = 80 100 140\r\n"
            "StatusBarFaceTopLight = 240 244 250\r\nStatusBarFaceTopDark = 200 212 232\r\n"
@@ -97,17 +100,21 @@ struct RangeSkinColors {
     static COLORREF ChunkColumn(int column) { return RGB(40 + 5 * column, 150, 70); }
 };
 
+// Whether a picture is wanted: not named in missing.
+inline bool IsWanted(std::initializer_list<std::wstring> missing, const std::wstring& name)
+{
+    for (const std::wstring& m : missing)
+        if (m == name)
+            return false;
+    return true;
+}
+
 // Adds the pictures of the slider and progress bar but those named in
 // missing.
 inline void AddRangePictures(SkinModule& skin, std::initializer_list<std::wstring> missing = {})
 {
     using R = RangeSkinColors;
-    auto wanted = [&](const std::wstring& name) {
-        for (const std::wstring& m : missing)
-            if (m == name)
-                return false;
-        return true;
-    };
+    auto wanted = [&](const std::wstring& name) { return IsWanted(missing, name); };
     const COLORREF magenta = RGB(255, 0, 255);
     if (wanted(L"SLIDERTRACK"))
         skin.AddPicture(L"SLIDERTRACK", 8, 3, [](int, int) { return R::track; });
@@ -128,6 +135,93 @@ inline void AddRangePictures(SkinModule& skin, std::initializer_list<std::wstrin
         });
     if (wanted(L"PROGRESSCHUNK"))
         skin.AddPicture(L"PROGRESSCHUNK", 24, 10, [](int x, int) { return x < 20 ? R::ChunkColumn(x) : R::glow; });
+}
+
+// The gallery's colours (as in ResourceSkinIni) and pictures, each colour
+// its own so a probe names the picture and state it shows. In-bar buttons:
+// five 15 x 10 states with a 1-pixel frame. Arrow glyphs: sixteen 9 x 9
+// cells, a 5 x 5 square of the cell's own colour on magenta. Scroll-bar
+// backgrounds: two states with a 1-pixel edge across the bar (vertical
+// 6 x 10 states, horizontal 20 x 6). Arrows: four 15 x 12 states; thumbs:
+// three 15 x 12 states; both with a 1-pixel frame. Grippers: three 8 x 8
+// states of one colour with magenta corners. The dark look has its own
+// vertical background and arrows; its glyphs and thumb are the light ones.
+struct GallerySkinColors {
+    static constexpr COLORREF selected = RGB(255, 236, 180), normal = RGB(236, 242, 250),
+                              border = RGB(120, 140, 180);
+    static constexpr COLORREF upFaces[5] = {RGB(210, 40, 40), RGB(210, 70, 40), RGB(210, 100, 40),
+        RGB(210, 130, 40), RGB(210, 160, 40)};
+    static constexpr COLORREF downFaces[5] = {RGB(40, 210, 40), RGB(70, 210, 40), RGB(100, 210, 40),
+        RGB(130, 210, 40), RGB(160, 210, 40)};
+    static constexpr COLORREF popupFaces[5] = {RGB(40, 40, 210), RGB(70, 40, 210), RGB(100, 40, 210),
+        RGB(130, 40, 210), RGB(160, 40, 210)};
+    static constexpr COLORREF inBarFrame = RGB(30, 30, 60);
+    static constexpr COLORREF backgroundV[2] = {RGB(222, 226, 236), RGB(150, 160, 205)};
+    static constexpr COLORREF backgroundVDark[2] = {RGB(70, 70, 80), RGB(40, 40, 50)};
+    static constexpr COLORREF backgroundH[2] = {RGB(226, 222, 236), RGB(160, 150, 205)};
+    static constexpr COLORREF backgroundEdge = RGB(185, 190, 205);
+    static constexpr COLORREF arrowsV[4] = {RGB(200, 200, 120), RGB(200, 180, 120), RGB(200, 160, 120),
+        RGB(200, 140, 120)};
+    static constexpr COLORREF arrowsVDark[4] = {RGB(90, 90, 30), RGB(90, 70, 30), RGB(90, 50, 30),
+        RGB(90, 30, 30)};
+    static constexpr COLORREF arrowsH[4] = {RGB(120, 200, 200), RGB(120, 180, 200), RGB(120, 160, 200),
+        RGB(120, 140, 200)};
+    static constexpr COLORREF thumbsV[3] = {RGB(180, 120, 200), RGB(180, 100, 200), RGB(180, 80, 200)};
+    static constexpr COLORREF thumbsH[3] = {RGB(120, 180, 100), RGB(100, 180, 100), RGB(80, 180, 100)};
+    static constexpr COLORREF grippers[3] = {RGB(20, 90, 90), RGB(20, 110, 90), RGB(20, 130, 90)};
+    static constexpr COLORREF partFrame = RGB(60, 60, 30);
+    static COLORREF Glyph(int cell) { return RGB(5 + 10 * cell, 15, 75); }
+};
+
+// Adds the gallery's pictures but those named in missing.
+inline void AddGalleryPictures(SkinModule& skin, std::initializer_list<std::wstring> missing = {})
+{
+    using G = GallerySkinColors;
+    const COLORREF magenta = RGB(255, 0, 255);
+    auto states = [&](const wchar_t* name, int width, int height, std::initializer_list<COLORREF> faces,
+                      COLORREF frame) {
+        if (IsWanted(missing, name))
+            skin.AddStates(name, width, height, std::vector<COLORREF>(faces), frame);
+    };
+    auto picture = [&](const wchar_t* name, int width, int height, const SkinModule::Painter& paint) {
+        if (IsWanted(missing, name))
+            skin.AddPicture(name, width, height, paint);
+    };
+    const COLORREF* u = G::upFaces;
+    const COLORREF* d = G::downFaces;
+    const COLORREF* p = G::popupFaces;
+    states(L"CONTROLGALLERYUP", 15, 10, {u[0], u[1], u[2], u[3], u[4]}, G::inBarFrame);
+    states(L"CONTROLGALLERYDOWN", 15, 10, {d[0], d[1], d[2], d[3], d[4]}, G::inBarFrame);
+    states(L"CONTROLGALLERYPOPUP", 15, 10, {p[0], p[1], p[2], p[3], p[4]}, G::inBarFrame);
+    picture(L"CONTROLGALLERYSCROLLARROWGLYPHS", 9, 9 * 16, [=](int x, int y) {
+        const int inCell = y % 9;
+        return x >= 2 && x <= 6 && inCell >= 2 && inCell <= 6 ? G::Glyph(y / 9) : magenta;
+    });
+    auto vertical = [](const COLORREF* faces) {
+        return [=](int x, int y) { return x == 0 || x == 5 ? G::backgroundEdge : faces[y / 10]; };
+    };
+    picture(L"CONTROLGALLERYSCROLLVERTICALLIGHT", 6, 20, vertical(G::backgroundV));
+    picture(L"CONTROLGALLERYSCROLLVERTICALDARK", 6, 20, vertical(G::backgroundVDark));
+    picture(L"CONTROLGALLERYSCROLLHORIZONTALLIGHT", 20, 12, [](int, int y) {
+        return y % 6 == 0 || y % 6 == 5 ? G::backgroundEdge : G::backgroundH[y / 6];
+    });
+    const COLORREF* a = G::arrowsV;
+    const COLORREF* ad = G::arrowsVDark;
+    const COLORREF* ah = G::arrowsH;
+    states(L"CONTROLGALLERYSCROLLARROWSVERTICALLIGHT", 15, 12, {a[0], a[1], a[2], a[3]}, G::partFrame);
+    states(L"CONTROLGALLERYSCROLLARROWSVERTICALDARK", 15, 12, {ad[0], ad[1], ad[2], ad[3]}, G::partFrame);
+    states(L"CONTROLGALLERYSCROLLARROWSHORIZONTALLIGHT", 15, 12, {ah[0], ah[1], ah[2], ah[3]}, G::partFrame);
+    states(L"CONTROLGALLERYSCROLLTHUMBVERTICAL", 15, 12, {G::thumbsV[0], G::thumbsV[1], G::thumbsV[2]},
+        G::partFrame);
+    states(L"CONTROLGALLERYSCROLLTHUMBHORIZONTAL", 15, 12, {G::thumbsH[0], G::thumbsH[1], G::thumbsH[2]},
+        G::partFrame);
+    auto gripper = [=](int x, int y) {
+        const int inState = y % 8;
+        const bool corner = (x == 0 || x == 7) && (inState == 0 || inState == 7);
+        return corner ? magenta : G::grippers[y / 8];
+    };
+    picture(L"CONTROLGALLERYSCROLLTHUMBGRIPPERVERTICAL", 8, 24, gripper);
+    picture(L"CONTROLGALLERYSCROLLTHUMBGRIPPERHORIZONTAL", 8, 24, gripper);
 }
 
 } // namespace toolkittest

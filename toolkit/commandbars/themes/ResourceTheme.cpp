@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/ResourceGalleryTheme.h"
 #include "toolkit/ribbon/ResourceRangeThemes.h"
 
 namespace {
@@ -57,7 +58,9 @@ CKitResourceTheme::CKitResourceTheme()
     m_bThemedStatusBar = TRUE;
     m_bThinSplitArrow = TRUE;
     m_pImages = GetGlobalResourceImages();
-    // The slider and progress bar are drawn from the skin too.
+    // The gallery, slider and progress bar are drawn from the skin too.
+    delete m_pGalleryPaintManager;
+    m_pGalleryPaintManager = new CKitControlGalleryResourceTheme(this);
     delete m_pSliderPaintManager;
     m_pSliderPaintManager = new CKitSliderResourceTheme(this);
     delete m_pProgressPaintManager;
