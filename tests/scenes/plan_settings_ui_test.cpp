@@ -197,8 +197,15 @@ TEST_F(PlanSettings, CommandRowsAndLabelEditsAreSavedToTheSelectedItem)
         SetCellText(settings, 0, 2, L"否");
         SetCellText(settings, 0, 5, L"abc");
         settings.Press(IDOK);
-        Sleep(500);
-        PlanCommandList records = ReadPlanFile(1);
+        // The dialog's thread saves: wait for the file to change, not a
+        // fixed time (half a second was too short under load).
+        PlanCommandList records;
+        for (int i = 0; i < 200; ++i) {
+            records = ReadPlanFile(1);
+            if (records.size() == 2 && records[0].m_Enable == 0)
+                break;
+            Sleep(50);
+        }
         ASSERT_EQ(2u, records.size());
         EXPECT_EQ(0, records[0].m_Enable);
         EXPECT_EQ(1, records[1].m_Enable);
