@@ -604,7 +604,7 @@ TEST_F(FrameWindowTest, TheColourButtonTakesTheChosenPaletteColour)
     button.SetColor(RGB(0, 0, 0));
     g_choice = 2;  // red
     testsupport::PostClick(button.m_hWnd, CPoint(50, 15));
-    PumpFor(50);
+    testsupport::PumpUntil([&] { return parent.clicks > 0; }, 5000);
     ASSERT_EQ(g_menus.size(), 1u);
     EXPECT_EQ(g_menus[0].back(), UINT(CMFCColorButton::idOther));
     EXPECT_EQ(button.GetColor(), RGB(255, 0, 0));
