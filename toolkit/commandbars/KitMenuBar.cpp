@@ -16,9 +16,12 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
+
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CKitMenuBar, CKitToolBar)
 
@@ -651,25 +654,94 @@ void CKitMenuBar::ResetToOriginal(BOOL bAskUser)
     Relayout();
 }
 
+BOOL CKitMenuBar::PrepareDocumentMenusForStore()
+{
+    if (m_pMdiMenus->GetCount() == 0)
+        return FALSE;
+    SwitchMDIMenu(m_nDefaultMenuId, nullptr);
+    m_bDefaultMenuRestored = TRUE;
+    BOOL bChanged = FALSE;
+    POSITION pos = m_pMdiMenus->GetStartPosition();
+    while (pos != nullptr) {
+        CKitMenuBarMDIMenuInfo* pInfo = m_pMdiMenus->GetNext(pos);
+        pInfo->m_bChanged = pInfo->m_pControls->IsChanged();
+        bChanged = bChanged || pInfo->m_bChanged;
+    }
+    return bChanged;
+}
+
 BOOL CKitMenuBar::IsStateWorthSaving() const
 {
     if (!IsCustomizable())
         return FALSE;
-    auto* pThis = const_cast<CKitMenuBar*>(this);
-    BOOL bWorth = FALSE;
-    if (m_pMdiMenus->GetCount() > 0) {
-        pThis->SwitchMDIMenu(m_nDefaultMenuId, nullptr);
-        pThis->m_bDefaultMenuRestored = TRUE;
-        POSITION pos = m_pMdiMenus->GetStartPosition();
-        while (pos != nullptr) {
-            CKitMenuBarMDIMenuInfo* pInfo = m_pMdiMenus->GetNext(pos);
-            pInfo->m_bChanged = pInfo->m_pControls->IsChanged();
-            bWorth = bWorth || pInfo->m_bChanged;
-        }
-    }
+    BOOL bWorth = const_cast<CKitMenuBar*>(this)->PrepareDocumentMenusForStore();
     // The default menu's own changes are stored with the bar's controls
     // whether or not document menus exist.
     return bWorth || m_pControls->GetOriginalControls() == nullptr || m_pControls->IsChanged();
+}
+
+namespace {
+
+// The menu bar's document menus as the state exchange sees them, in the
+// map's order at the time they are taken.
+class CMenuBarDocumentMenus : public CKitDocumentMenus {
+public:
+    explicit CMenuBarDocumentMenus(CKitMenuBar* pBar) : m_pBar(pBar) { Take(); }
+
+    int GetCount() const override { return static_cast<int>(m_infos.size()); }
+    UINT GetId(int nIndex) const override { return m_infos[static_cast<size_t>(nIndex)]->m_nId; }
+    CKitControls* GetControls(int nIndex) const override { return m_infos[static_cast<size_t>(nIndex)]->m_pControls; }
+    BOOL IsChanged(int nIndex) const override { return m_infos[static_cast<size_t>(nIndex)]->m_bChanged; }
+    void PrepareForStore() override
+    {
+        m_pBar->PrepareDocumentMenusForStore();
+        Take();
+    }
+    CKitControls* FindOrAdd(UINT nId) override
+    {
+        CKitMenuBarMDIMenus* pMenus = m_pBar->GetMDIMenus();
+        CKitMenuBarMDIMenuInfo* pInfo = pMenus->Lookup(nId);
+        if (pInfo == nullptr) {
+            pInfo = new CKitMenuBarMDIMenuInfo(m_pBar->GetSite(), nId);
+            pMenus->SetAt(nId, pInfo);
+            pInfo->InternalRelease();  // the map holds it
+            Take();
+        }
+        return pInfo->m_pControls;
+    }
+
+private:
+    void Take()
+    {
+        m_infos.clear();
+        CKitMenuBarMDIMenus* pMenus = m_pBar->GetMDIMenus();
+        POSITION pos = pMenus->GetStartPosition();
+        while (pos != nullptr)
+            m_infos.push_back(pMenus->GetNext(pos));
+    }
+
+    CKitMenuBar* m_pBar;
+    std::vector<CKitMenuBarMDIMenuInfo*> m_infos;
+};
+
+} // namespace
+
+void CKitMenuBar::ExchangeProperties(CKitPropExchange* pPX)
+{
+    CMenuBarDocumentMenus menus(this);
+    KitExchangeMenuBarProperties(this, pPX, m_nDefaultMenuId, &menus);
+}
+
+void CKitMenuBar::CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam)
+{
+    CMenuBarDocumentMenus menus(this);
+    KitCollectMenuBarForSave(this, pNextId, pList, pParam, &menus);
+}
+
+void CKitMenuBar::NotifyAllControls(CKitCommandBarList* pList)
+{
+    CMenuBarDocumentMenus menus(this);
+    KitNotifyMenuBarControls(this, pList, &menus);
 }
 
 void CKitMenuBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)

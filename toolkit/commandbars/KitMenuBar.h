@@ -123,6 +123,11 @@ public:
     void ResetToOriginal(BOOL bAskUser) override;
     BOOL IsStateWorthSaving() const override;
     int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+    // Stored state: the tool bar's, the menu resource and the changed
+    // document menus.
+    void ExchangeProperties(CKitPropExchange* pPX) override;
+    void CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam) override;
+    void NotifyAllControls(CKitCommandBarList* pList) override;
 
     // New virtual operations, in slot order.
     // Loads the menu into the bar, sets up the MDI support and takes the
@@ -149,6 +154,9 @@ public:
     UINT GetCurrentMenuId() const { return m_nCurrentMenuId; }
     CKitMenuBarMDIMenus* GetMDIMenus() const { return m_pMdiMenus; }
     BOOL IsDefaultMenuRestored() const { return m_bDefaultMenuRestored; }
+    // Before storing: back to the default menu, each document menu marked
+    // when it differs from its originals; TRUE when one does.
+    BOOL PrepareDocumentMenusForStore();
     void SetDefaultMenuRestored(BOOL bRestored) { m_bDefaultMenuRestored = bRestored; }
 
 protected:

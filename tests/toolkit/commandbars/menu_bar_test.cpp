@@ -10,11 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "platform/ui/Menu.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/menu_bar_fixture.h"
+#include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
 
 namespace {
 
@@ -364,6 +368,38 @@ TEST_F(MenuBarTest, ACustomizedDefaultMenuIsWorthSavingBesideUnchangedDocumentMe
 
     bar->SetCustomizable(FALSE);
     EXPECT_FALSE(bar->IsStateWorthSaving());
+}
+
+// The stored state brings the menu and a changed document menu back into a
+// fresh bar; storing leaves the live bar on its default menu.
+TEST_F(MenuBarTest, StoredStateBringsBackTheMenuAndItsChangedDocumentMenu)
+{
+    Load();
+    CMenu wallMenu;
+    ASSERT_TRUE(wallMenu.LoadMenu(kWallMenu));
+    bar->SwitchMDIMenu(kWallMenu, &wallMenu);
+    const int wallControls = bar->GetControlCount();
+    bar->GetControls()->Remove(0);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        ASSERT_TRUE(KitSaveCommandBarState(bar, &px));
+    }
+    EXPECT_EQ(kFrameMenu, bar->GetCurrentMenuId());
+
+    auto* fresh = new CKitMenuBar();
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        EXPECT_TRUE(KitLoadCommandBarState(fresh, &px));
+    }
+    EXPECT_EQ(kFrameMenu, fresh->GetDefaultMenuId());
+    CKitMenuBarMDIMenuInfo* wall = fresh->GetMDIMenus()->Lookup(kWallMenu);
+    ASSERT_NE(nullptr, wall);
+    EXPECT_EQ(wallControls - 1, wall->m_pControls->GetCount());
+    fresh->InternalRelease();
 }
 
 TEST_F(MenuBarTest, ResetReloadsTheCurrentMenuAndKeepsTheChildButtons)
