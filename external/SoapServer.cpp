@@ -6,6 +6,7 @@
 
 #include "external/SoapServer.h"
 #include "external/SoapMarkupGuard.h"
+#include "external/SoapMessageExtent.h"
 #include "external/SoapRequestText.h"
 
 #include "ns.nsmap"  // the namespace table, defined once for the program
@@ -100,6 +101,7 @@ struct ConnectionPlace {
     const char* refusal = nullptr;  // why the current message is refused
     std::string ahead;            // bytes of the next request read with this one
     soapservice::SoapMarkupGuard markup;
+    soapservice::SoapMessageExtent extent;  // which bytes read are this request's
     // The socket's own time-outs as last set (the connection's thread only).
     DWORD receiveTimeoutMs = MAXDWORD;
     DWORD sendTimeoutMs = MAXDWORD;
@@ -182,6 +184,9 @@ void Arrived(struct soap* soap, ConnectionPlace& place, const char* bytes, size_
         // from the start of the wait.
         soap->start = static_cast<ULONG64>(time(nullptr));
     }
+    // Bytes of the client's next requests, read with the end of this one,
+    // are counted toward those (they are fed again when the next begins).
+    length = place.extent.Feed(bytes, length);
     place.received += length;
     if (place.refusal)
         return;
@@ -206,6 +211,7 @@ int PrepareReceive(struct soap* soap)
     place->received = 0;
     place->refusal = nullptr;
     place->markup.Reset();
+    place->extent.Reset();
     if (!place->ahead.empty()) {
         size_t length = std::min(place->ahead.size(), sizeof soap->buf);
         std::memcpy(soap->buf, place->ahead.data(), length);
@@ -448,7 +454,10 @@ void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
     listener.fget = SoapWsdlGet;
     // No other socket may share the port while the server holds it.
     listener.bind_flags = SO_EXCLUSIVEADDRUSE;
-    listener.recv_maxlength = kMaxSoapMessageBytes;
+    // The runtime counts every byte it reads, those of pipelined requests
+    // that follow too (a read takes up to a buffer of them): its bound is a
+    // backstop; each request's own size is checked in Arrived.
+    listener.recv_maxlength = kMaxSoapMessageBytes + sizeof listener.buf;
     listener.maxlength = static_cast<long>(soapservice::kCommandTextSize - 1);
     listener.maxlevel = kMaxNestingLevel;
     // Copied into every connection's context.

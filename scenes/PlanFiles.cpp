@@ -9,9 +9,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 
 char* GetModuleDirectory(char* buffer)
 {
@@ -41,6 +44,43 @@ void LogDamagedFile(const std::wstring& path, size_t recordsRead)
     GetLogManager()->WriteLog(line.GetString(), line.GetLength());
 }
 
+// A plan of a thousand commands is a few hundred kilobytes; a file is read
+// no further than this, so a huge one (or one whose command text runs for
+// gigabytes) costs at most this much. What lies beyond is treated as after
+// damage: the complete commands before it are kept.
+constexpr std::streamsize kMaxPlanFileChars = 4 << 20;
+
+// A stream buffer that hands on at most a limit of what its source reads.
+// The archive sets its own text conversion on the stream it reads, so a
+// locale set here goes to the file's buffer, which converts.
+class BoundedWideBuffer : public std::wstreambuf {
+public:
+    BoundedWideBuffer(std::wstreambuf* source, std::streamsize limit) : m_source(source), m_left(limit) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (m_left <= 0)
+            return traits_type::eof();
+        std::streamsize read = m_source->sgetn(m_chunk, std::min<std::streamsize>(m_left, kChunk));
+        if (read <= 0)
+            return traits_type::eof();
+        m_left -= read;
+        setg(m_chunk, m_chunk, m_chunk + read);
+        return traits_type::to_int_type(*gptr());
+    }
+
+    void imbue(const std::locale& locale) override { m_source->pubimbue(locale); }
+
+private:
+    static constexpr std::streamsize kChunk = 4096;
+    std::wstreambuf* m_source;
+    std::streamsize m_left;
+    wchar_t m_chunk[kChunk];
+};
+
 } // namespace
 
 std::wstring PlanFilePath(int planId)
@@ -57,9 +97,11 @@ PlanCommandList ReadPlanFile(int planId)
 {
     PlanCommandList records;
     std::wstring path = PlanFilePath(planId);
-    std::wifstream stream(std::filesystem::path(path), std::ios::in);
-    if (!stream.is_open())
+    std::wifstream file(std::filesystem::path(path), std::ios::in);
+    if (!file.is_open())
         return records;
+    BoundedWideBuffer bounded(file.rdbuf(), kMaxPlanFileChars);
+    std::wistream stream(&bounded);
     if (!ReadPlanArchive(stream, records))
         LogDamagedFile(path, records.size());
     return records;

@@ -164,8 +164,12 @@ def read_answer(s, pending):
     return int(head.split()[1]), rest[length:]
 
 
-def kept(host, port, count, pipelined):
-    request = kept_post(envelope("moveWindow", VALID))
+def kept(host, port, count, pipelined, pad=0):
+    """pad: blanks after the XML declaration, to make each request that long
+    more (several pipelined ones then arrive in reads larger than one may be)."""
+    body = envelope("moveWindow", VALID)
+    declaration_end = body.index("?>") + 2
+    request = kept_post(body[:declaration_end] + " " * pad + body[declaration_end:])
     answered = connections = 0
     s = None
     pending = b""
@@ -383,7 +387,8 @@ def main():
         elif kind == "bloat":
             records.append(bloat(host, port, args[0], int(args[1]), args[2:] == ["chunked"]))
         elif kind == "kept":
-            records.append(kept(host, port, int(args[0]), args[1:] == ["pipelined"]))
+            pad = [int(a[4:]) for a in args[1:] if a.startswith("pad=")]
+            records.append(kept(host, port, int(args[0]), "pipelined" in args[1:], pad[0] if pad else 0))
         elif kind == "sleep":
             time.sleep(float(args[0]))
             records.append((200, "text/plain", b""))

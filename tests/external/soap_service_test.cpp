@@ -322,17 +322,20 @@ TEST_F(SoapServiceTest, SwollenRequestsAreRefusedAtOnce)
 
 // Requests on one kept-alive connection, one after the other or sent all at
 // once, are each answered and sent in order; after a hundred or so the
-// service ends the connection.
+// service ends the connection. Pipelined requests each within the size
+// limit are answered however far their sum exceeds it.
 TEST_F(SoapServiceTest, KeptAliveConnectionsServeRequestAfterRequest)
 {
     StartDevice("window A id=2 source=5 rect=0,0,960,540");
     StartService();
-    std::vector<Answer> answers = Run({"kept\t3", "kept\t3\tpipelined", "kept\t150"});
-    ASSERT_EQ(3u, answers.size());
+    std::vector<Answer> answers =
+        Run({"kept\t3", "kept\t3\tpipelined", "kept\t150", "kept\t4\tpipelined\tpad=6000"});
+    ASSERT_EQ(4u, answers.size());
     EXPECT_EQ("answered=3 connections=1", answers[0].body);
     EXPECT_EQ("answered=3 connections=1", answers[1].body);
     EXPECT_EQ("answered=150 connections=2", answers[2].body);
-    EXPECT_EQ(Requests(), std::vector<std::string>(156, kMoveFrame));
+    EXPECT_EQ("answered=4 connections=1", answers[3].body);
+    EXPECT_EQ(Requests(), std::vector<std::string>(160, kMoveFrame));
     EXPECT_TRUE(m_device->Violations().empty());
 }
 

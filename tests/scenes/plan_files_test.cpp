@@ -119,6 +119,35 @@ TEST_F(PlanFiles, DamagedFileGivesTheRecordsBeforeTheDamage)
     EXPECT_TRUE(ReadPlanFile(5).empty());
 }
 
+// A file of gigabytes (here a sparse 2 GB one whose third command's text
+// runs to its end) is read only up to a bound: the commands before it, in
+// a moment and without taking the file's size in memory.
+TEST_F(PlanFiles, AHugeFileIsReadOnlyUpToItsBound)
+{
+    PlanCommandList records = {Record(6, L"#1", L"Controller"), Record(6, L"#2", L"Controller"),
+                               Record(6, L"#3", L"Controller")};
+    WritePlanFile(6, records);
+    std::string bytes = apptest::ReadBytes(PlansFolder() + L"6Plan.xml");
+    size_t third = bytes.find("<m_commandContent>#3");
+    ASSERT_NE(std::string::npos, third);
+    std::wstring path = PlansFolder() + L"6Plan.xml";
+    apptest::WriteBytes(path, bytes.substr(0, third + 20));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER size;
+    size.QuadPart = 2LL << 30;
+    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+
+    ULONGLONG began = GetTickCount64();
+    PlanCommandList read = ReadPlanFile(6);
+    // Reading the whole file takes a minute and gigabytes.
+    EXPECT_LT(GetTickCount64() - began, 3000u);
+    EXPECT_EQ(PlanCommandList(records.begin(), records.begin() + 2), read);
+    EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("6Plan.xml is damaged: 2 commands"));
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(PlanFiles, NoPlansFolderWritesNothingAndKeepsTheOldFile)
 {
     WritePlanFile(4, {Record(4, L"#old", L"Controller")});

@@ -135,6 +135,9 @@ void CKitCommandBar::OnDestroy()
     CKitCommandBarSite* pSite = GetSite();
     if (m_barPosition != barListBox && pSite != nullptr)
         pSite->RemoveBarWindow(this);
+    // Its tip windows go with it.
+    if (pSite != nullptr && pSite->GetKeyboardTipBar() == this)
+        pSite->HideKeyboardTips();
     if (m_bTracking != trackingOff)
         SetTrackingMode(trackingOff, TRUE, FALSE);
     m_pAnimation->OnBarDestroyed();

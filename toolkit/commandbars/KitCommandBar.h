@@ -2,7 +2,8 @@
 // (tool bars, the menu bar, popups, dialog bars, the ribbon): its control
 // collection, paint manager, hot and open-popup controls, tracking (menu)
 // mode with keyboard navigation and access keys, idle command-UI updates,
-// drawing, customization drop marks, tooltips and accessibility.
+// drawing, customization drop marks, tooltips, keyboard tips and
+// accessibility.
 #pragma once
 #include <windows.h>
 
@@ -101,8 +102,11 @@ public:
     virtual CRect GetBorders();
     virtual void FillCommandBar(CDC* pDC);
     virtual int GetResizeGripKind() const { return 0; }
-    virtual void CreateKeyboardTips() {}
-    virtual void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* /*pTip*/) {}
+    // The tips of the visible captioned controls (and, on a top-level bar,
+    // of the site's other visible bars), added to the site's list.
+    virtual void CreateKeyboardTips();
+    // A control's access key runs; a bar starts keyboard tracking.
+    virtual void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip);
     // 0 not handled (the bar navigates), 1 handled, 2 left to the focus window.
     virtual int OnHookKeyDown(UINT nChar, LPARAM lParam);
     virtual CSize CalcDynamicSize(int /*nLength*/, DWORD /*dwMode*/) { return CSize(0, 0); }
@@ -140,6 +144,9 @@ public:
     // The control index a key selects by access key (-1 none); *pbDuplicate
     // tells whether another control answers to it too.
     int FindAccelerator(UINT chAccel, BOOL* pbDuplicate = nullptr) const;
+    // A key typed while the bar shows keyboard tips: narrows them, chooses
+    // the one it completes, or beeps.
+    void FilterKeyboardTips(UINT nKey);
     // The nested loop that keeps a tracking popup alive: runs until the bar
     // leaves tracking (a click outside the tracking bars ends it).
     void PumpWhileTracking();

@@ -29,6 +29,7 @@ CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
 
 CKitCommandBarSite::~CKitCommandBarSite()
 {
+    HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     for (CKitCommandBar* pBar : m_arrBars)
         pBar->InternalRelease();
@@ -424,6 +425,14 @@ BOOL CKitCommandBarSite::TrackBarFromKeyboard(CKitCommandBar* pBar, int nDirecti
     pTarget->SetTrackingMode(trackingOn, FALSE, TRUE);
     pTarget->SetHotIndex(pTarget->GetControls()->GetNext(-1, +1, TRUE, FALSE, FALSE), TRUE);
     return TRUE;
+}
+
+CKitCommandBar* CKitCommandBarSite::GetMenuBar() const
+{
+    for (CKitCommandBar* pBar : m_arrBars)
+        if (pBar->GetType() == barTypeMenuBar)
+            return pBar;
+    return nullptr;
 }
 
 void CKitCommandBarSite::ToggleBarVisible(int nIndex)

@@ -1,7 +1,7 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
 // tooltip context, actions, customize selection, drag manager and
-// keyboard-cue state — CommandBarSiteOptions, the settings its bars read,
+// keyboard-cue state, the keyboard tips being shown — CommandBarSiteOptions, the settings its bars read,
 // and CKitAccessKeyMatch, the access-key matching rule the site's search
 // across bars and a bar's own search share. Docking comes with the bars
 // that use it; the keyboard and mouse managers are per thread
@@ -17,6 +17,7 @@
 
 class CWnd;
 class CKitCommandBar;
+class CKitCommandBarKeyboardTip;
 class CKitControl;
 class CKitControlAction;
 class CKitControlActions;
@@ -75,7 +76,8 @@ public:
     ~CKitCommandBarSite() override;
 
     // Overridables the bars call.
-    virtual CKitCommandBar* GetMenuBar() const { return nullptr; }
+    // The first of the site's bars that is a menu bar (null without one).
+    virtual CKitCommandBar* GetMenuBar() const;
     virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
     virtual BOOL IsCommandTracked(UINT nId) const { return nId != 0; }
     virtual BOOL IsControlRarelyUsed(CKitControl* pControl) const;
@@ -149,6 +151,22 @@ public:
     void SetLayoutRTL(BOOL bRightToLeft) { m_bRightToLeft = bRightToLeft; }
     void RecalcLayoutIfPending();
 
+    // Keyboard tips (KitKeyboardTips.cpp): the bar that shows them, at which
+    // level (1 for a bar's own tips, more for nested ones), and the keys
+    // typed so far. A bar's CreateKeyboardTips adds its tips (the site takes
+    // them); showing names, places and shows them.
+    void ShowKeyboardTips(CKitCommandBar* pBar, int nLevel = 1);
+    void HideKeyboardTips();
+    int GetKeyboardTipLevel(const CKitCommandBar* pBar) const;
+    void AddKeyboardTip(CKitCommandBarKeyboardTip* pTip);
+    const std::vector<CKitCommandBarKeyboardTip*>& GetKeyboardTips() const { return m_arrKeyboardTips; }
+    CKitCommandBar* GetKeyboardTipBar() const { return m_pKeyboardTipBar; }
+    int GetKeyboardTipTypedLength() const { return m_nKeyboardTipTyped; }
+    // The typed keys became the prefix: tips that do not begin with it go.
+    void NarrowKeyboardTips(const CString& strPrefix);
+    // Takes a tip out of the shown ones (the caller owns it then).
+    void DetachKeyboardTip(CKitCommandBarKeyboardTip* pTip);
+
     // The help id of the control selected last (status texts, F1).
     UINT GetHelpId() const { return m_nHelpId; }
     void SetHelpId(UINT nId) { m_nHelpId = nId; }
@@ -169,6 +187,13 @@ public:
     virtual CKitCommandBar* CreatePopupBarObject();
 
 protected:
+    void NameKeyboardTips();
+    void PlaceKeyboardTips(CKitCommandBar* pBar);
+
+    std::vector<CKitCommandBarKeyboardTip*> m_arrKeyboardTips;
+    CKitCommandBar* m_pKeyboardTipBar = nullptr;
+    int m_nKeyboardTipLevel = 0;
+    int m_nKeyboardTipTyped = 0;
     std::vector<CKitCommandBar*> m_arrBarWindows;
     CWnd* m_pCustomizeWnd;
     CKitPaintManager* m_pPaintManager;

@@ -1,8 +1,8 @@
 // KitCommandBarTracking.cpp: how a command bar moves its hot control and
 // opens popups under the mouse and the keyboard — tracking (menu) mode, in
 // which the bar joins the thread's keyboard and mouse managers, the hover
-// timers, the nested loop of a tracking popup, navigation keys and the
-// access-key search.
+// timers, the nested loop of a tracking popup, navigation keys, the
+// access-key search and the keys typed while keyboard tips show.
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 
@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/controls/KitMaskEdit.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ BOOL CKitCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboar
         if (bSelectFirst)
             SetHotIndex(m_pControls->GetNext(-1, +1, TRUE, FALSE, TRUE), TRUE);
     } else {
+        // Tips of a bar that no longer takes keys would stay on the screen.
+        if (CKitCommandBarSite* pSite = GetSite(); pSite != nullptr && pSite->GetKeyboardTipBar() == this)
+            pSite->HideKeyboardTips();
         m_bTrackByMouse = FALSE;
         m_bKeyboardSelect = 0;
         pMouse->RemoveTrackedBar(this);
@@ -401,6 +405,15 @@ void CKitCommandBar::OnTimer(UINT_PTR nIDEvent)
             pExpand->OnExecute();
         return;
     }
+    if (nIDEvent == KIT_TIMER_SHOWKEYBOARDTIPS) {
+        // Posted by a popup that moved (or was opened by a chosen tip): the
+        // innermost tracking bar shows its tips again.
+        CKitCommandBarSite* pSite = GetSite();
+        const auto& tracked = CKitMouseManager::GetInstance()->GetTrackedBars();
+        if (pSite != nullptr && !tracked.empty() && tracked.back() == this && pSite->GetKeyboardTipLevel(this) == 0)
+            pSite->ShowKeyboardTips(this, 1);
+        return;
+    }
     CWnd::OnTimer(nIDEvent);
 }
 
@@ -502,6 +515,10 @@ void CKitCommandBar::OnAccessKey(UINT nChar, BOOL bCtrl)
 {
     // Across the site's bars for a tool bar, else this bar's own.
     CKitCommandBarSite* pSite = GetSite();
+    if (!bCtrl && pSite != nullptr && pSite->GetKeyboardTipLevel(this) > 0) {
+        FilterKeyboardTips(nChar);
+        return;
+    }
     if (m_barType == barTypeNormal && pSite != nullptr && pSite->OnSystemKey(nChar))
         return;
     BOOL bDuplicate = FALSE;
@@ -513,7 +530,7 @@ void CKitCommandBar::OnAccessKey(UINT nChar, BOOL bCtrl)
         if (!bDuplicate && pFound != nullptr)
             pFound->OnMnemonicKey();
     } else if (nChar != VK_SHIFT && nChar != VK_CONTROL) {
-        ::MessageBeep(0);
+        KitMessageBeep(0);
     }
 }
 
@@ -535,6 +552,9 @@ BOOL CKitCommandBar::ProcessNavigationKey(int nCode)
         nCode = navPrevious;
     else if (nCode == navNextHorz)
         nCode = navNext;
+    CKitCommandBarSite* pSite = GetSite();
+    if ((nCode == navNext || nCode == navPrevious) && pSite != nullptr)
+        pSite->HideKeyboardTips();
 
     const BOOL bPopupToolBar = m_barPosition == barPopup && m_barType == barTypeNormal;
     CKitControl* pHot = GetControl(m_nHotControl);
@@ -574,6 +594,10 @@ BOOL CKitCommandBar::ProcessNavigationKey(int nCode)
         pHot->OnSetSelected(2);
         return SetPopupedIndex(m_nHotControl, 0);
     case navEscape:
+        if (const int nLevel = pSite != nullptr ? pSite->GetKeyboardTipLevel(this) : 0; nLevel >= 2) {
+            pSite->ShowKeyboardTips(this, nLevel - 1);
+            return TRUE;
+        }
         if (CKitCommandBar* pParent = GetParentCommandBar())
             pParent->SetTrackingMode(trackingOn, FALSE, FALSE);
         SetTrackingMode(trackingOff, TRUE, FALSE);

@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include "toolkit/commandbars/KeyboardTipMath.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 
 namespace {
@@ -23,16 +24,9 @@ HRESULT ReturnText(const CString& str, BSTR* pszOut)
 
 CString AFXAPI CKitControl::GetMnemonicText(const CString& strCaption)
 {
-    for (int i = 0; i + 1 < strCaption.GetLength(); ++i) {
-        if (strCaption[i] != L'&')
-            continue;
-        if (strCaption[i + 1] == L'&') {
-            ++i;
-            continue;
-        }
-        return strCaption.Mid(i + 1, 1);
-    }
-    return CString();
+    bool bMarked = false;
+    const wchar_t ch = keytipmath::AccessCharacter(strCaption.GetString(), &bMarked);
+    return bMarked ? CString(ch) : CString();
 }
 
 HRESULT CKitControl::GetAccessibleParent(IDispatch** ppdispParent)

@@ -354,6 +354,9 @@ BOOL CKitControlEdit::OnSetSelected(int bSelected)
 
 void CKitControlEdit::OnMnemonicKey()
 {
+    // The edit takes the keys now: the tips that led here go.
+    if (CKitCommandBarSite* pSite = GetParent() != nullptr ? GetParent()->GetSite() : nullptr)
+        pSite->HideKeyboardTips();
     SetFocused(TRUE);
 }
 

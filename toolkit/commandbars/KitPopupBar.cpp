@@ -636,6 +636,12 @@ void CKitPopupBar::Relayout()
         Redraw();
         return;
     }
+    // Tips shown for the old place go; they come back once the popup moved.
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->GetKeyboardTipLevel(this) > 0) {
+        pSite->HideKeyboardTips();
+        PostMessage(WM_TIMER, KIT_TIMER_SHOWKEYBOARDTIPS, 0);
+    }
     RemovePopupShadow();
     SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
@@ -836,6 +842,8 @@ void CKitPopupBar::ResizePopupWindow()
     if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0)
         rc = CRect(rcWindow.right - sz.cx, rcWindow.top, rcWindow.right, rcWindow.top + sz.cy);
     if (rc != rcWindow) {
+        if (CKitCommandBarSite* pSite = GetSite(); pSite != nullptr && pSite->GetKeyboardTipLevel(this) > 0)
+            pSite->HideKeyboardTips();
         SetWindowRgn(nullptr, FALSE);
         RemovePopupShadow();
         SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),

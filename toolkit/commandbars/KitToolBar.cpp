@@ -469,18 +469,8 @@ void CKitToolBar::ResetToOriginal(BOOL bAskUser)
 {
     if (!m_bBuiltIn || m_nBarID == 0 || !IsCustomizable())
         return;
-    if (bAskUser) {
-        CString strFormat;
-        if (!strFormat.LoadString(kIdResetPrompt))
-            strFormat = L"Reset the changes made to the '%s' tool bar?";
-        CString strPrompt;
-        strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
-        CKitCommandBarSite* pSite = GetSite();
-        CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
-        if (::MessageBoxW(pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr, strPrompt, m_strTitle,
-                MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-            return;
-    }
+    if (bAskUser && !ConfirmReset())
+        return;
     CKitOriginalControls* pOriginal = m_pControls->GetOriginalControls();
     if (pOriginal != nullptr) {
         m_pControls->RemoveAll();
@@ -496,6 +486,19 @@ void CKitToolBar::ResetToOriginal(BOOL bAskUser)
         pSiteWindow->SendMessage(WM_CMDBAR_BARRESET, 0, reinterpret_cast<LPARAM>(this));
     OnIdleUpdate(TRUE, 0);
     Relayout();
+}
+
+BOOL CKitToolBar::ConfirmReset() const
+{
+    CString strFormat;
+    if (!strFormat.LoadString(kIdResetPrompt))
+        strFormat = L"Reset the changes made to the '%s' tool bar?";
+    CString strPrompt;
+    strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
+    CKitCommandBarSite* pSite = GetSite();
+    CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
+    return ::MessageBoxW(pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr, strPrompt, m_strTitle,
+               MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
 BOOL CKitToolBar::IsStateWorthSaving() const

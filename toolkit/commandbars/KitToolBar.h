@@ -120,6 +120,8 @@ protected:
     void RecalcFrameLayout();
     // Step shared by both layouts: a pending redraw after a committed layout.
     void RedrawAfterCommit(DWORD dwMode);
+    // Asks whether the bar's changes may be reset (string 9173 with the title).
+    BOOL ConfirmReset() const;
 
 public:
     CKitDockBar* m_pDockBar;

@@ -197,4 +197,21 @@ std::vector<Span> ProgressChunks(int innerLeft, int innerRight, int filled, int 
     return chunks;
 }
 
+SkinnedProgressParts SkinnedProgress(int innerWidth, int filled, int pictureWidth)
+{
+    const int kGlow = 4;
+    SkinnedProgressParts parts;
+    innerWidth = std::max(innerWidth, 0);
+    pictureWidth = std::max(pictureWidth, 0);
+    const int body = std::max(pictureWidth - kGlow, 0);
+    parts.chunk = std::clamp(filled, 0, innerWidth);
+    parts.chunkSrcLeft = parts.chunk < body ? body - parts.chunk : 0;
+    parts.chunkSrcRight = body;
+    parts.glowSrcLeft = body;
+    const int rest = innerWidth - parts.chunk;
+    if (rest > 1)
+        parts.glow = std::min({kGlow, rest, pictureWidth - body});
+    return parts;
+}
+
 } // namespace rangemath

@@ -2,7 +2,7 @@
 // zoom slider and the progress bar, with no window calls — the bar's
 // geometry from its rectangle and range, hit codes, the thumb pixel to
 // position mapping, the auto-repeat delays, slider ticks and the progress
-// fill and chunks.
+// fill and chunks, plain and skinned.
 #pragma once
 
 #include <vector>
@@ -105,5 +105,18 @@ struct Span {
     bool operator==(const Span&) const = default;
 };
 std::vector<Span> ProgressChunks(int innerLeft, int innerRight, int filled, int chunk, int space);
+
+// The skinned progress bar: its chunk picture ends in four columns of glow.
+// The chunk shows the body (the picture less the glow), or only its
+// rightmost columns when narrower; the glow follows the chunk, at most 4
+// wide, when more than one pixel of the bar is left after it.
+struct SkinnedProgressParts {
+    int chunk = 0;                            // chunk width on screen
+    int chunkSrcLeft = 0, chunkSrcRight = 0;  // picture columns of the chunk
+    int glow = 0;                             // glow width on screen, 0 = none
+    int glowSrcLeft = 0;                      // first picture column of the glow
+    bool operator==(const SkinnedProgressParts&) const = default;
+};
+SkinnedProgressParts SkinnedProgress(int innerWidth, int filled, int pictureWidth);
 
 } // namespace rangemath

@@ -2,7 +2,8 @@
 // and the focus moves that need the program in front: clicking the hint
 // away, typing, Escape giving back the text from focus time and the focus
 // to the window that had it, an empty field getting its hint back, spin
-// clicks and a held spin button, the buddy button, and the access key.
+// clicks and a held spin button, the buddy button, and the access key
+// (which also ends keyboard tips).
 // They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
 
@@ -186,4 +187,17 @@ TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)
     EXPECT_EQ(other.m_hWnd, ::GetFocus());
     EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
     EXPECT_EQ((std::vector<int>{KIT_EDIT_SETFOCUS, KIT_EDIT_KILLFOCUS}), frame->codes);
+}
+
+TEST_F(EditFixture, TheFieldsAccessKeyEndsTheKeyboardTips)
+{
+    site->GetOptions()->bShowKeyboardTips = TRUE;
+    edit->SetCaption(L"&Find");
+    Layout();
+    site->ShowKeyboardTips(bar, 1);
+    ASSERT_EQ(2u, site->GetKeyboardTips().size());
+    edit->OnMnemonicKey();  // the field takes the keys: the tips go
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_TRUE(site->GetKeyboardTips().empty());
+    EXPECT_EQ(0, site->GetKeyboardTipLevel(bar));
 }

@@ -1,5 +1,6 @@
 // The window-less scroll bar's geometry, hit codes and thumb mapping, the
-// repeat delays, slider ticks and the progress fill and chunks.
+// repeat delays, slider ticks and the progress fill and chunks, plain and
+// skinned.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -196,6 +197,37 @@ TEST(RangeControlMath, ProgressChunks)
     EXPECT_EQ((Span{94, 99}), full.back());  // cut 1 pixel before the inner right
     EXPECT_EQ(5u, ProgressChunks(0, 10, 10, 0, 1).size());  // a chunk of 0 counts as 1
     EXPECT_EQ(1u, ProgressChunks(0, 10, 10, 20, 2).size());
+}
+
+// The skinned bar's chunk picture (body plus 4 glow columns) cut to the fill:
+// at the minimum no chunk but the whole glow at the left edge; a short fill
+// shows the body's rightmost columns; the glow narrows to the room left and
+// goes when one pixel or none is left; a picture narrower than the glow has
+// no body.
+TEST(RangeControlMath, SkinnedProgressParts)
+{
+    struct Case {
+        int inner, filled, picture;
+        SkinnedProgressParts parts;
+    };
+    const Case cases[] = {
+        {96, 0, 24, {0, 20, 20, 4, 20}},
+        {96, 5, 24, {5, 15, 20, 4, 20}},
+        {96, 20, 24, {20, 0, 20, 4, 20}},
+        {96, 60, 24, {60, 0, 20, 4, 20}},
+        {96, 93, 24, {93, 0, 20, 3, 20}},
+        {96, 94, 24, {94, 0, 20, 2, 20}},
+        {96, 95, 24, {95, 0, 20, 0, 20}},
+        {96, 96, 24, {96, 0, 20, 0, 20}},
+        {96, 140, 24, {96, 0, 20, 0, 20}},  // never past the bar
+        {96, -3, 24, {0, 20, 20, 4, 20}},
+        {96, 10, 3, {10, 0, 0, 3, 0}},
+        {0, 0, 24, {0, 20, 20, 0, 20}},
+        {-5, 0, 24, {0, 20, 20, 0, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.parts, SkinnedProgress(c.inner, c.filled, c.picture))
+            << c.inner << " " << c.filled << " " << c.picture;
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "tests/toolkit/skin_module.h"
 
 namespace toolkittest {
@@ -73,6 +76,58 @@ inline bool LoadResourceSkin(SkinModule& skin, bool withPictures)
         });
     }
     return skin.Load();
+}
+
+// The zoom slider's and progress bar's pictures, each colour its own so a
+// probe names the picture and state it shows. Slider: a 3-high track; a
+// 3 x 7 tick whose side columns are magenta; minus and plus buttons of three
+// 14 x 14 states; a thumb of three 7 x 11 states. Progress: a 10 x 10 track
+// with a 2-pixel border and magenta corners; a chunk picture 24 x 10 whose
+// 20 body columns each have their own red (40 + 5 x column) and whose last
+// 4 columns are the glow.
+struct RangeSkinColors {
+    static constexpr COLORREF track = RGB(90, 110, 140), tick = RGB(30, 30, 30);
+    static constexpr COLORREF upFaces[3] = {RGB(200, 60, 60), RGB(220, 120, 60), RGB(160, 20, 20)};
+    static constexpr COLORREF downFaces[3] = {RGB(60, 160, 60), RGB(120, 220, 60), RGB(20, 120, 20)};
+    static constexpr COLORREF buttonFrame = RGB(40, 40, 80);
+    static constexpr COLORREF thumbFaces[3] = {RGB(240, 200, 40), RGB(250, 240, 120), RGB(200, 140, 0)};
+    static constexpr COLORREF thumbFrame = RGB(100, 70, 0);
+    static constexpr COLORREF progressBorder = RGB(70, 70, 90), progressFace = RGB(225, 228, 235);
+    static constexpr COLORREF glow = RGB(250, 250, 160);
+    static COLORREF ChunkColumn(int column) { return RGB(40 + 5 * column, 150, 70); }
+};
+
+// Adds the pictures of the slider and progress bar but those named in
+// missing.
+inline void AddRangePictures(SkinModule& skin, std::initializer_list<std::wstring> missing = {})
+{
+    using R = RangeSkinColors;
+    auto wanted = [&](const std::wstring& name) {
+        for (const std::wstring& m : missing)
+            if (m == name)
+                return false;
+        return true;
+    };
+    const COLORREF magenta = RGB(255, 0, 255);
+    if (wanted(L"SLIDERTRACK"))
+        skin.AddPicture(L"SLIDERTRACK", 8, 3, [](int, int) { return R::track; });
+    if (wanted(L"SLIDERTICK"))
+        skin.AddPicture(L"SLIDERTICK", 3, 7, [=](int x, int) { return x == 1 ? R::tick : magenta; });
+    if (wanted(L"SLIDERUP"))
+        skin.AddStates(L"SLIDERUP", 14, 14, {R::upFaces[0], R::upFaces[1], R::upFaces[2]}, R::buttonFrame);
+    if (wanted(L"SLIDERDOWN"))
+        skin.AddStates(L"SLIDERDOWN", 14, 14, {R::downFaces[0], R::downFaces[1], R::downFaces[2]}, R::buttonFrame);
+    if (wanted(L"SLIDERTHUMB"))
+        skin.AddStates(L"SLIDERTHUMB", 7, 11, {R::thumbFaces[0], R::thumbFaces[1], R::thumbFaces[2]}, R::thumbFrame);
+    if (wanted(L"PROGRESSTRACK"))
+        skin.AddPicture(L"PROGRESSTRACK", 10, 10, [=](int x, int y) {
+            const bool cornerX = x == 0 || x == 9, cornerY = y == 0 || y == 9;
+            if (cornerX && cornerY)
+                return magenta;
+            return x < 2 || x > 7 || y < 2 || y > 7 ? R::progressBorder : R::progressFace;
+        });
+    if (wanted(L"PROGRESSCHUNK"))
+        skin.AddPicture(L"PROGRESSCHUNK", 24, 10, [](int x, int) { return x < 20 ? R::ChunkColumn(x) : R::glow; });
 }
 
 } // namespace toolkittest

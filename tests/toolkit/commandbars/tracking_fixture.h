@@ -1,7 +1,8 @@
 // tracking_fixture.h: what the tracking tests share — a frame that records
-// the keys reaching it and the toolkit messages it is sent, a site that
-// logs tracking changes, a popup control whose popup opens as told, and a
-// fixture with one bar of controls laid out in a row inside the frame.
+// the keys and commands reaching it and the toolkit messages it is sent, a
+// site that logs tracking changes, a popup control whose popup opens as
+// told, and a fixture with one bar of controls laid out in a row inside the
+// frame.
 #pragma once
 #include <windows.h>
 
@@ -33,6 +34,9 @@ public:
         case WM_LBUTTONDOWN:
             ++lButtonDowns;
             break;
+        case WM_COMMAND:
+            commands.push_back(LOWORD(wParam));
+            break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_KEYMENU) {  // recorded, no window menu opens
                 keyMenus.push_back(lParam);
@@ -62,6 +66,7 @@ public:
 
     std::vector<UINT> keys;  // key presses that reached the frame
     int lButtonDowns = 0;
+    std::vector<UINT> commands;  // WM_COMMAND ids
     std::vector<LPARAM> keyMenus;  // WM_SYSCOMMAND SC_KEYMENU, by character
     std::vector<CKitCommandBar*> trackingStarted;
     int barKeyDowns = 0;
@@ -100,7 +105,8 @@ private:
 };
 
 // One bar along the frame's top, its controls (captions, or popup controls
-// for captions that start with ">") laid out in a row.
+// for captions that start with ">", the toolkit's popup controls for "+")
+// laid out in a row.
 class TrackingFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -136,6 +142,11 @@ protected:
             CKitControl* control = nullptr;
             if (caption[0] == L'>') {
                 control = bar->GetControls()->Add(new PopupControl(), ++id);
+                ++caption;
+            } else if (caption[0] == L'+') {
+                // The toolkit's own popup control (a popup bar once the
+                // popup-bar factory is installed).
+                control = bar->GetControls()->Add(ControlTypePopup, ++id);
                 ++caption;
             } else {
                 control = bar->GetControls()->Add(ControlTypeButton, ++id);

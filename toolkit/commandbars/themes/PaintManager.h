@@ -158,7 +158,7 @@ public:
     virtual CKitFramePaintManager* GetFramePaintManager();
     virtual CKitRibbonPaintManager* GetRibbonPaintManager();
     virtual void FillWorkspace(CDC* pDC, CRect rc);
-    virtual void DrawKeyboardTip(CDC* /*pDC*/, CKitCommandBarKeyboardTip* /*pTip*/, BOOL /*bSetRegion*/) {}
+    virtual void DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip, BOOL bSetRegion);
     virtual BOOL IsFaceColorBar(CKitCommandBar* pBar);
     virtual CSize GetPopupBarImageCellSize(CKitCommandBar* pBar);
     virtual int DrawControlText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bDraw,

@@ -1,8 +1,8 @@
 // PaintManagerDecorations.cpp: what the base paint manager draws around and
 // between controls — the title strip of a floating bar, the expand buttons
 // of bars and popups, close glyphs and drop arrows, check-box and radio
-// marks and glyphs, backgrounds, the status-bar gripper and separator —
-// the popup animations, and the pixel functions the themes share.
+// marks and glyphs, keyboard tips, backgrounds, the status-bar gripper and
+// separator — the popup animations, and the pixel functions the themes share.
 #include <vssym32.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -281,6 +282,25 @@ void CKitPaintManager::DrawAntialiasedDisc(CDC* pDC, int x1, int y1, int x2, int
 }
 
 // ---- backgrounds and status-bar parts ----
+
+void CKitPaintManager::DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip, BOOL bSetRegion)
+{
+    // The plain tip is a rectangle: no region.
+    if (bSetRegion || pDC == nullptr || pTip == nullptr || pTip->GetSafeHwnd() == nullptr)
+        return;
+    CRect rc;
+    pTip->GetClientRect(&rc);
+    pDC->FillSolidRect(rc, GetColor(COLOR_INFOBK));
+    CBrush brFrame(::GetSysColor(COLOR_BTNSHADOW));
+    pDC->FrameRect(rc, &brFrame);
+    CFont* pOldFont = pDC->SelectObject(m_fontStatus.GetFont());
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOld = pDC->SetTextColor(GetColor(pTip->IsEnabled() ? COLOR_INFOTEXT : COLOR_GRAYTEXT));
+    pDC->DrawText(pTip->GetTipText(), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetTextColor(clrOld);
+    pDC->SetBkMode(nOldMode);
+    pDC->SelectObject(pOldFont);
+}
 
 void CKitPaintManager::FillDockBar(CDC* pDC, CKitDockBar* /*pBar*/)
 {

@@ -1,7 +1,7 @@
 // ResourceTheme.cpp: the skinned look. RefreshMetrics lays the skin's
 // colour table over the Office 2003 colours (and turns the gradient state
 // boxes on); the status bar, message bar and workspace are drawn from the
-// skin's colours and pictures.
+// skin's colours and pictures, and so are its slider and progress bar.
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/ResourceRangeThemes.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ CKitResourceTheme::CKitResourceTheme()
     m_bThemedStatusBar = TRUE;
     m_bThinSplitArrow = TRUE;
     m_pImages = GetGlobalResourceImages();
+    // The slider and progress bar are drawn from the skin too.
+    delete m_pSliderPaintManager;
+    m_pSliderPaintManager = new CKitSliderResourceTheme(this);
+    delete m_pProgressPaintManager;
+    m_pProgressPaintManager = new CKitProgressResourceTheme(this);
 }
 
 CKitResourceTheme::~CKitResourceTheme()

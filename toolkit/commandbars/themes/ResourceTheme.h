@@ -4,7 +4,9 @@
 // a few parts from the skin's pictures (by upper-case part name), both held
 // by the process-wide skin set (GetGlobalResourceImages). A key the skin
 // lacks keeps the Office 2003 colour already in place; a missing picture
-// leaves its part undrawn. Also the icons a skinned frame's caption shows.
+// leaves its part undrawn. Its zoom slider and progress bar are drawn from
+// the skin's pictures too (ResourceRangeThemes.h). Also the icons a skinned
+// frame's caption shows.
 #pragma once
 
 #include "toolkit/commandbars/themes/Office2003Theme.h"
