@@ -56,6 +56,11 @@ public:
     void EnsureGroupVisible(CKitRibbonGroups* pGroups, CRect rcControl);
     // Arrows move the hot control by geometry; Enter and Space run it.
     BOOL ProcessSpatialNavigation(int nCode);
+    // Keyboard tips for the controls of a tab's groups, placed by their row
+    // in the group; a tip is shown only for a visible control lying wholly
+    // inside the groups rectangle.
+    void CreateGroupKeyboardTips(CKitRibbonTab* pTab);
+    void CreateControlKeyboardTip(CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible);
     CKitControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pControlScrollLeft : m_pControlScrollRight; }
     BOOL IsScrollButtonShown(BOOL bLeft) const;
 

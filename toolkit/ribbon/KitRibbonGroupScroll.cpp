@@ -11,6 +11,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -264,6 +265,89 @@ BOOL CKitRibbonScrollableBar::ProcessSpatialNavigation(int nCode)
         return TRUE;
     pBar->SetHotIndex(pBest->GetIndex(), bForward ? 2 : 3);
     return TRUE;
+}
+
+// ---- keyboard tips of group controls ----
+
+void CKitRibbonScrollableBar::CreateGroupKeyboardTips(CKitRibbonTab* pTab)
+{
+    if (pTab == nullptr)
+        return;
+    CKitRibbonGroups* pGroups = pTab->GetGroups();
+    for (int i = 0; i < pGroups->GetCount(); ++i) {
+        CKitRibbonGroup* pGroup = pGroups->GetAt(i);
+        const BOOL bVisible = pGroup->IsVisible();
+        for (int j = 0; j < pGroup->GetCount(); ++j)
+            CreateControlKeyboardTip(pGroup->GetAt(j), nullptr, bVisible);
+        CKitControl* pOption = pGroup->GetControlGroupOption();
+        if (pOption != nullptr && (pOption->GetHideFlags() & 0x01) == 0)
+            CreateControlKeyboardTip(pOption, nullptr, bVisible);
+        CreateControlKeyboardTip(pGroup->GetControlGroupPopup(), L"Z", bVisible);
+    }
+}
+
+void CKitRibbonScrollableBar::CreateControlKeyboardTip(CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible)
+{
+    if (pControl == nullptr || (pControl->GetFlags() & kNoNavigationFlag) != 0 || m_pOwnerBar == nullptr)
+        return;
+    CKitCommandBarSite* pSite = m_pOwnerBar->GetSite();
+    CKitRibbonGroup* pGroup = pControl->GetRibbonGroup();
+    const CString strCaption = pControl->GetCaption();
+    const CString strOwnTip = pControl->GetKeyboardTip();
+    if (pSite == nullptr || pGroup == nullptr || (strCaption.IsEmpty() && strOwnTip.IsEmpty()))
+        return;
+    CKitPaintManager* pPaintManager = m_pOwnerBar->GetPaintManager();
+    CKitRibbonPaintManager* pRibbon = pPaintManager != nullptr ? pPaintManager->GetRibbonPaintManager() : nullptr;
+    const int nCaption = pRibbon != nullptr ? pRibbon->GetGroupCaptionHeight() : 17;
+    const CRect R = m_rcGroups;
+    const CRect g = pGroup->GetRect();
+    const CRect rc = pControl->GetRect();
+    const CRect strip(g.left, g.bottom - nCaption + 2, g.right, g.bottom);
+    const DWORD dwCentreX = CKitCommandBarKeyboardTip::alignCentreX;
+    const DWORD dwCentreY = CKitCommandBarKeyboardTip::alignCentreY;
+    CPoint pt;
+    DWORD dwAlign = 0;
+    CRect rcCommon;
+    if (rcCommon.IntersectRect(rc, strip)) {
+        // The option button in the caption strip.
+        pt = CPoint(rc.CenterPoint().x, R.bottom - 6);
+        dwAlign = dwCentreX;
+    } else {
+        const int top = g.top;
+        const int cap = g.bottom - nCaption + 2;
+        if (pControl->GetStyle() == ButtonStyleIconAndCaptionBelow && rc.Height() > (cap - top) / 2) {
+            pt = CPoint(rc.CenterPoint().x, cap - 2);
+            dwAlign = dwCentreX | dwCentreY;
+        } else if (pControl->GetType() == ControlTypeGallery) {
+            pt = CPoint(rc.right, cap - 2);
+            dwAlign = dwCentreX | dwCentreY;
+        } else {
+            // By the control's row: top, bottom or middle of the group.
+            const int m = rc.CenterPoint().y;
+            const int y = m < top + (cap - top) / 3 ? top + 2
+                : m > top + 2 * (cap - top) / 3   ? cap - 2
+                                                   : (top + cap) / 2 - 1;
+            pt = CPoint(rc.left + 11, y);
+            dwAlign = dwCentreY;
+        }
+        if (pControl->GetType() == ControlTypeCheckBox || pControl->GetType() == ControlTypeRadioButton)
+            pt.x = rc.left + 6;
+        if ((pControl->GetType() == ControlTypeEdit || pControl->GetType() == ControlTypeComboBox)
+            && pControl->GetStyle() == ButtonStyleAutomatic) {
+            dwAlign |= dwCentreX;
+            pt.x = rc.CenterPoint().x;
+        }
+    }
+    auto* pTip = new CKitCommandBarKeyboardTip(pSite, pControl, strCaption, pt.x, pt.y, dwAlign,
+        pControl->GetEnabled() != 0);
+    if (!strOwnTip.IsEmpty())
+        pTip->SetTipText(strOwnTip);
+    if (lpszPreset != nullptr)
+        pTip->SetPresetText(lpszPreset);
+    CRect rcInside;
+    rcInside.IntersectRect(rc, R);
+    pTip->SetTipVisible(bGroupVisible && pControl->IsVisible() && rcInside == rc);
+    pSite->AddKeyboardTip(pTip);
 }
 
 // ---- the ribbon's side ----

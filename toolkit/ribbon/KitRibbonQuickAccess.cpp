@@ -462,7 +462,9 @@ void CKitRibbonBar::CreateKeyboardTips()
     if (pSite == nullptr)
         return;
     if (pSite->GetKeyboardTipLevel(this) != 1) {
-        CKitToolBar::CreateKeyboardTips();
+        // Level 2: the selected tab's group controls.
+        if (AreGroupsShown())
+            CreateGroupKeyboardTips(GetSelectedTab());
         return;
     }
     // "1".."9", then "01".."09"; further controls get none.

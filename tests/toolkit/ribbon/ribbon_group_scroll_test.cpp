@@ -3,86 +3,16 @@
 // time within the groups' extent, the keyboard moving between group
 // controls by geometry (wrapping within the row, up to the tab row) and
 // scrolling the hot control into view; a screenshot with pixel probes.
-#include <windows.h>
+#include "tests/toolkit/ribbon/group_scroll_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "platform/app/FrameWnd.h"
-#include "platform/ui/DC.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
-#include "tests/toolkit/skin_module.h"
-#include "toolkit/commandbars/KitCommandBarSite.h"
-#include "toolkit/commandbars/KitControl.h"
-#include "toolkit/commandbars/KitControls.h"
-#include "toolkit/commandbars/themes/PaintManager.h"
-#include "toolkit/ribbon/KitRibbonBar.h"
-#include "toolkit/ribbon/KitRibbonControlTab.h"
-#include "toolkit/ribbon/KitRibbonGroup.h"
-#include "toolkit/ribbon/KitRibbonGroupScroll.h"
-#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+using namespace groupscrolltest;
 
 namespace {
-
-const COLORREF kScrollLeft = RGB(230, 60, 60);
-const COLORREF kScrollRight = RGB(60, 60, 230);
-const int kGroups = 10;
-
-class GroupScrollTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        skin.SetIni("[Ribbon]\r\nRibbonFace = 200 215 235\r\nGroupSpacing = 2\r\n");
-        skin.AddStates(L"RIBBONGROUPSSCROLLLEFT", 12, 12, std::vector<COLORREF>(3, kScrollLeft), kScrollLeft);
-        skin.AddStates(L"RIBBONGROUPSSCROLLRIGHT", 12, 12, std::vector<COLORREF>(3, kScrollRight), kScrollRight);
-        ASSERT_TRUE(skin.Load());
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
-        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
-        ASSERT_TRUE(frame->Create(nullptr, L"groups", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 1220, 420)));
-        site.SetSiteWindow(frame);
-        ribbon->SetSite(&site);
-        ribbon->SetPositionValue(barTop);
-        // One-control groups never collapse: narrowed, the row must scroll.
-        CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
-        for (int g = 0; g < kGroups; ++g) {
-            CKitRibbonGroup* group = home->GetGroups()->Add((L"Group " + std::to_wstring(g)).c_str(), 100 + g);
-            group->Add(ControlTypeButton, 8000 + g)->SetCaption((L"Command " + std::to_wstring(g)).c_str());
-        }
-        ribbon->AddTab(L"&View", 2);
-        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
-        SetWidth(1200);
-    }
-    void TearDown() override
-    {
-        ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
-        if (ribbon->GetSafeHwnd() != nullptr)
-            ribbon->DestroyWindow();
-        ribbon->InternalRelease();
-        frame->DestroyWindow();
-    }
-    void SetWidth(int width)
-    {
-        frame->SetWindowPos(nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        frame->RecalcLayout();
-    }
-    CKitRibbonGroups* Groups() const { return ribbon->GetTab(0)->GetGroups(); }
-    CKitControl* Command(int g) const { return Groups()->GetAt(g)->GetAt(0); }
-    int Offset() const { return Groups()->GetScrollOffset(); }
-    CKitControl* Hot() const { return ribbon->GetControl(ribbon->GetHotIndex()); }
-    bool Inside(CKitControl* control) const
-    {
-        CRect both;
-        both.IntersectRect(control->GetRect(), ribbon->GetGroupsRect());
-        return both == control->GetRect();
-    }
-
-    toolkittest::SkinModule skin;
-    CKitCommandBarSite site;
-    CFrameWnd* frame = new CFrameWnd();
-    CKitRibbonBar* ribbon = new CKitRibbonBar();
-};
 
 TEST_F(GroupScrollTest, NarrowedRowShowsScrollButtonsAndScrollsByFortyWithinItsExtent)
 {
@@ -171,6 +101,46 @@ TEST_F(GroupScrollTest, ArrowsMoveByGeometryWrapInTheRowAndScrollTheHotControlIn
     // Up leaves the groups for the tab row; the scroll buttons are never hot.
     ASSERT_TRUE(ribbon->ProcessNavigationKey(navCollapse));
     EXPECT_EQ(Hot(), static_cast<CKitControl*>(ribbon->GetControlTab()));
+}
+
+TEST_F(GroupScrollTest, GroupTipsSitByTheirControlsAndOnlyThoseInViewShow)
+{
+    SetWidth(400);
+    site.GetOptions()->bShowKeyboardTips = TRUE;
+    frame->SetActiveWindow();
+    site.ShowKeyboardTips(ribbon, 2);
+    const int captionHeight = site.GetPaintManager()->GetRibbonPaintManager()->GetGroupCaptionHeight();
+    int commands = 0, shown = 0, hidden = 0, popupTips = 0;
+    for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips()) {
+        auto* control = dynamic_cast<CKitControl*>(tip->GetOwner());
+        ASSERT_NE(control, nullptr);
+        CKitRibbonGroup* group = control->GetRibbonGroup();
+        ASSERT_NE(group, nullptr);
+        if (control == static_cast<CKitControl*>(group->GetControlGroupPopup())) {
+            // The collapsed-group button of an uncollapsed group: named "Z", not shown.
+            EXPECT_EQ(tip->GetPresetText(), CString(L"Z"));
+            EXPECT_FALSE(tip->IsTipVisible());
+            ++popupTips;
+            continue;
+        }
+        if (control != group->GetAt(0))
+            continue;
+        SCOPED_TRACE(control->GetId());
+        ++commands;
+        // A small button in the group's top row: 11 pixels in, 2 below the
+        // group's top, centred vertically there.
+        const CRect rc = control->GetRect();
+        ASSERT_LT(rc.CenterPoint().y, group->GetRect().top + (group->GetRect().Height() - captionHeight) / 3);
+        EXPECT_EQ(tip->GetAnchor(), CPoint(rc.left + 11, group->GetRect().top + 2));
+        EXPECT_EQ(tip->GetAlignment(), DWORD(CKitCommandBarKeyboardTip::alignCentreY));
+        EXPECT_EQ(tip->IsTipVisible() != FALSE, Inside(control));
+        (tip->IsTipVisible() ? shown : hidden) += 1;
+    }
+    EXPECT_EQ(commands, kGroups);
+    EXPECT_EQ(popupTips, kGroups);
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);  // scrolled out of the row
+    site.HideKeyboardTips();
 }
 
 TEST_F(GroupScrollTest, LooksOfTheScrolledRow)

@@ -239,11 +239,11 @@ TEST_F(QuickAccessTest, OverflowShowsTheMoreButtonWithExactlyThePushedOutControl
     EXPECT_NE(dynamic_cast<CKitRibbonBarControlQuickAccessPopup*>(last), nullptr);
     EXPECT_TRUE(last->IsVisible());
     EXPECT_EQ(popup->GetMRUWidth(), 300);
-    testsupport::PumpMessages();
     // Pixel probe (drawn off screen: windows of other tests may cover the
     // popup): every copied command shows its icon.
     CRect client;
     popup->GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
     toolkittest::PixelCanvas canvas(client.Width(), client.Height());
     popup->DrawCommandBar(canvas.DC(), client);
     const testsupport::WindowPixels popupPixels = canvas.Pixels();
