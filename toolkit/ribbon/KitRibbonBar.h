@@ -126,6 +126,9 @@ public:
     // The customize button's popup: the candidate commands, checked when on
     // the quick access bar (one reference for the caller).
     virtual CKitPopupToolBar* CreateQuickAccessCustomizePopup();
+    // The popup of a minimized ribbon's tab (KitRibbonTabPopup.cpp), with
+    // one reference for the caller.
+    virtual CKitPopupToolBar* CreateTabPopupBar(CKitRibbonTab* pTab);
 
     // The quick access bar (KitRibbonQuickAccess.cpp).
     CKitRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
