@@ -114,6 +114,7 @@ void CKitRibbonTabPopupToolBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     CKitFontDC font(pDC, pPaintManager->GetCommandBarFont(this));
     CRect rcClient;
     GetClientRect(&rcClient);
+    pDC->FillSolidRect(rcClient, pRibbon->GetRibbonFace());
     pRibbon->FillGroupsArea(pDC, m_pRibbonBar, m_rcGroups.IsRectEmpty() ? rcClient : m_rcGroups, m_pTab);
     CKitRibbonGroups* pGroups = m_pTab->GetGroups();
     CRect rcIntersect;

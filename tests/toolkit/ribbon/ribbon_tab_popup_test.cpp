@@ -5,6 +5,9 @@
 #include "tests/toolkit/ribbon/group_scroll_fixture.h"
 
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 #include "toolkit/drawing/SystemServices.h"
 #include "toolkit/ribbon/KitRibbonTabPopup.h"
 
@@ -86,6 +89,48 @@ TEST_F(TabPopupTest, CopiesTheTabAndSpansTheRibbonWithinTheWorkArea)
     // The ribbon's own groups did not move.
     EXPECT_EQ(Groups()->GetScrollOffset(), 0);
     popup->InternalRelease();
+}
+
+TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
+{
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    frame->SetActiveWindow();
+    testsupport::PumpMessages();
+    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
+    tabs->ShowTabPopup(FALSE);
+    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_TRUE(tabs->IsPopupOpen());
+    CRect rcPopup, rcRibbon;
+    popup->GetWindowRect(&rcPopup);
+    ribbon->GetWindowRect(&rcRibbon);
+    EXPECT_EQ(rcPopup.left, rcRibbon.left);
+    EXPECT_EQ(rcPopup.Width(), rcRibbon.Width());
+    EXPECT_EQ(rcPopup.Height(), ribbon->GetGroupHeight());
+    EXPECT_GE(rcPopup.top, rcRibbon.top + ribbon->GetTab(0)->GetRect().bottom - 1);
+    EXPECT_EQ(popup->GetTab()->GetGroups()->GetAt(0)->GetAt(0)->GetId(), 8000);
+    testsupport::PumpMessages();
+    ASSERT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+    testsupport::SaveScreenshot(popup->GetSafeHwnd(), "ribbon_tab_popup");
+    // Drawn off screen (other tests' windows may cover it): the ribbon face
+    // around the groups, and the first group's caption text.
+    toolkittest::PixelCanvas canvas(rcPopup.Width(), rcPopup.Height(), RGB(0, 0, 0));
+    popup->DrawCommandBar(canvas.DC(), CRect(0, 0, rcPopup.Width(), rcPopup.Height()));
+    const COLORREF face = site.GetPaintManager()->GetRibbonPaintManager()->GetRibbonFace();
+    EXPECT_EQ(canvas.At(1, 1), face);
+    EXPECT_EQ(canvas.At(rcPopup.Width() - 2, rcPopup.Height() - 2), face);
+    const CRect rcCaption = popup->GetTab()->GetGroups()->GetAt(0)->GetCaptionRect();
+    EXPECT_GT(canvas.Pixels().CountColor(rcCaption, face), 0);
+    EXPECT_LT(canvas.Pixels().CountColor(rcCaption, face), rcCaption.Width() * rcCaption.Height());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(tabs->IsPopupOpen());
+    // Not minimized: no popup.
+    ribbon->SetRibbonMinimized(FALSE);
+    EXPECT_FALSE(tabs->SetPopupOpen(TRUE));
 }
 
 }  // namespace
