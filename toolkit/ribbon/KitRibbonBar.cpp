@@ -175,7 +175,7 @@ CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickne
         return CSize(nLength, 0);
 
     // The quick access row: the button height + 4, or its tallest control's.
-    m_nQuickAccessHeight = GetButtonSize().cy + 4;
+    m_nQuickAccessHeight = MeasureQuickAccessHeight();
     ribbonlayout::BarHeights heights;
     heights.quickAccessHeight = m_nQuickAccessHeight;
     heights.captionHeight = GetCaptionHeight();

@@ -196,6 +196,9 @@ protected:
     // Places the quick-access items from x (in the tab row or the caption,
     // or below the groups); answers the running x of the tab row.
     int LayoutQuickAccess(CDC* pDC, int nWidth, int x);
+    // The button height + 4, raised to each visible quick-access control's
+    // measured height + 4.
+    int MeasureQuickAccessHeight();
     // '1'..'9' activate the n-th quick-access control.
     BOOL PreviewQuickAccessDigit(UINT chAccel);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/DC.h"
+#include "toolkit/drawing/DCGuards.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlKinds.h"
@@ -430,6 +431,23 @@ int CKitRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int x)
     if (!bBelow)
         m_rcQuickAccess.right = xRun;
     return bInTabRow ? xRun : x;
+}
+
+int CKitRibbonBar::MeasureQuickAccessHeight()
+{
+    int nHeight = GetButtonSize().cy + 4;
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    if (pPaintManager == nullptr || m_pQuickAccessControls->GetCount() == 0)
+        return nHeight;
+    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i) {
+        CKitControl* pControl = m_pQuickAccessControls->GetAt(i);
+        // Pushed out or not, a control keeps the row as high as it needs.
+        if (pControl->IsVisible(kHidePushedOut))
+            nHeight = std::max<int>(nHeight, pControl->GetSize(&dc).cy + 4);
+    }
+    return nHeight;
 }
 
 BOOL CKitRibbonBar::PreviewQuickAccessDigit(UINT chAccel)

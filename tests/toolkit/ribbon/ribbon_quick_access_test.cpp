@@ -271,6 +271,25 @@ TEST_F(QuickAccessTest, OverflowShowsTheMoreButtonWithExactlyThePushedOutControl
     EXPECT_TRUE(customize->IsVisible());
 }
 
+TEST_F(QuickAccessTest, ATallControlRaisesTheRowSoNothingIsCut)
+{
+    AddQuick(0);
+    Show(1000);
+    const int plain = ribbon->GetQuickAccessHeight();
+    EXPECT_EQ(plain, ribbon->GetButtonSize().cy + 4);
+    CKitControl* tall = AddQuick(1);
+    tall->SetHeight(plain + 10);
+    frame->RecalcLayout();
+    CClientDC dc(ribbon);
+    const int tallHeight = tall->GetSize(&dc).cy;
+    ASSERT_GT(tallHeight + 4, plain);
+    EXPECT_EQ(ribbon->GetQuickAccessHeight(), tallHeight + 4);
+    CRect client;
+    ribbon->GetClientRect(&client);
+    EXPECT_GE(tall->GetRect().top, client.top);
+    EXPECT_LE(tall->GetRect().bottom, ribbon->GetTab(0)->GetRect().top + 2);
+}
+
 TEST_F(QuickAccessTest, TwentyControlsGetTipsForTheFirstEighteenAndDigitsRunThem)
 {
     for (int i = 0; i < 20; ++i)
