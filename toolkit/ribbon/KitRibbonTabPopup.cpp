@@ -135,6 +135,11 @@ void CKitRibbonTabPopupToolBar::EnsureControlVisible(CKitControl* pControl)
         EnsureGroupVisible(m_pTab->GetGroups(), pControl->GetRect());
 }
 
+void CKitRibbonTabPopupToolBar::CreateKeyboardTips()
+{
+    CreateGroupKeyboardTips(m_pTab);
+}
+
 void CKitRibbonTabPopupToolBar::Relayout()
 {
     if (GetSafeHwnd() == nullptr)

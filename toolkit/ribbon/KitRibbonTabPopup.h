@@ -22,6 +22,8 @@ public:
     CSize GetIconSize() const override;
     CSize GetButtonSize() const override;
     void EnsureControlVisible(CKitControl* pControl) override;
+    // The tips of the copied groups' controls.
+    void CreateKeyboardTips() override;
     BOOL ProcessNavigationKey(int nCode) override;
     void Relayout() override;
     void ScrollGroups(BOOL bLeft) override;

@@ -378,6 +378,19 @@ TEST_F(QuickAccessTest, CustomizeMenuListsCandidatesCheckedWhenOnTheBar)
     EXPECT_EQ(candidates->GetCount(), 2);
     popup->InternalRelease();
 
+    // The customize button opens such a popup (a fresh one each time).
+    CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
+    frame->SetActiveWindow();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(customize->GetIndex()));
+    CKitCommandBar* opened = customize->GetCommandBar();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(opened->IsWindowVisible());
+    EXPECT_NE(opened->GetControls()->FindById(KIT_ID_RIBBONQUICKACCESSLISTHEADER), nullptr);
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+
     // Customization not allowed: neither the list nor its header.
     ribbon->m_bAllowQuickAccessCustomization = FALSE;
     popup = ribbon->CreateQuickAccessCustomizePopup();

@@ -7,6 +7,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 #include "toolkit/drawing/SystemServices.h"
 #include "toolkit/ribbon/KitRibbonTabPopup.h"
@@ -125,6 +126,21 @@ TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
     const CRect rcCaption = popup->GetTab()->GetGroups()->GetAt(0)->GetCaptionRect();
     EXPECT_GT(canvas.Pixels().CountColor(rcCaption, face), 0);
     EXPECT_LT(canvas.Pixels().CountColor(rcCaption, face), rcCaption.Width() * rcCaption.Height());
+    // Its keyboard tips name the copies, every one in view.
+    site.GetOptions()->bShowKeyboardTips = TRUE;
+    site.ShowKeyboardTips(popup, 1);
+    int named = 0;
+    for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips()) {
+        auto* control = dynamic_cast<CKitControl*>(tip->GetOwner());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetParent(), popup);
+        if (control->GetId() >= 8000 && control->GetId() < 8000 + kGroups) {
+            EXPECT_TRUE(tip->IsTipVisible());
+            ++named;
+        }
+    }
+    EXPECT_EQ(named, kGroups);
+    site.HideKeyboardTips();
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
     EXPECT_FALSE(tabs->IsPopupOpen());
