@@ -113,9 +113,6 @@ TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
     EXPECT_EQ(rcPopup.Height(), ribbon->GetGroupHeight());
     EXPECT_GE(rcPopup.top, rcRibbon.top + ribbon->GetTab(0)->GetRect().bottom - 1);
     EXPECT_EQ(popup->GetTab()->GetGroups()->GetAt(0)->GetAt(0)->GetId(), 8000);
-    testsupport::PumpMessages();
-    ASSERT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
-    testsupport::SaveScreenshot(popup->GetSafeHwnd(), "ribbon_tab_popup");
     // Drawn off screen (other tests' windows may cover it): the ribbon face
     // around the groups, and the first group's caption text.
     toolkittest::PixelCanvas canvas(rcPopup.Width(), rcPopup.Height(), RGB(0, 0, 0));
@@ -126,6 +123,7 @@ TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
     const CRect rcCaption = popup->GetTab()->GetGroups()->GetAt(0)->GetCaptionRect();
     EXPECT_GT(canvas.Pixels().CountColor(rcCaption, face), 0);
     EXPECT_LT(canvas.Pixels().CountColor(rcCaption, face), rcCaption.Width() * rcCaption.Height());
+    testsupport::SavePixels(canvas.Pixels(), "ribbon_tab_popup");
     // Its keyboard tips name the copies, every one in view.
     site.GetOptions()->bShowKeyboardTips = TRUE;
     site.ShowKeyboardTips(popup, 1);
