@@ -290,6 +290,30 @@ TEST_F(QuickAccessTest, ATallControlRaisesTheRowSoNothingIsCut)
     EXPECT_LE(tall->GetRect().bottom, ribbon->GetTab(0)->GetRect().top + 2);
 }
 
+TEST_F(QuickAccessTest, WithoutACaptionTheBarSitsInTheTabRowBeforeTheTabs)
+{
+    AddQuick(0);
+    AddQuick(1);
+    ribbon->ShowCaptionAlways(FALSE);
+    Show(1000);
+    ASSERT_EQ(ribbon->GetCaptionHeight(), 0);
+    const CRect row = ribbon->GetTabRowRect();
+    CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
+    int x = row.left;
+    for (CKitControl* control : {Quick()->GetAt(0), Quick()->GetAt(1), customize}) {
+        SCOPED_TRACE(control->GetId());
+        ASSERT_TRUE(control->IsVisible());
+        const CRect rc = control->GetRect();
+        EXPECT_GE(rc.left, x);  // in order, side by side
+        EXPECT_GE(rc.top, row.top);
+        EXPECT_LE(rc.bottom, row.bottom);
+        x = rc.right;
+    }
+    // The tabs start after the customize button.
+    EXPECT_GE(ribbon->GetControlTab()->GetRect().left, customize->GetRect().right);
+    EXPECT_GE(ribbon->GetTab(0)->GetRect().left, customize->GetRect().right);
+}
+
 TEST_F(QuickAccessTest, TwentyControlsGetTipsForTheFirstEighteenAndDigitsRunThem)
 {
     for (int i = 0; i < 20; ++i)
