@@ -16,6 +16,7 @@
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -51,11 +52,24 @@ CKitRibbonBar::CKitRibbonBar()
       m_bGroupReducedChanged(FALSE), m_nQuickAccessHeight(0), m_bAllowMinimize(TRUE), m_pControlTab(nullptr),
       m_pControlSystemButton(nullptr), m_bTabClickArmed(FALSE), m_nMinVisibleWidth(250), m_nMinVisibleHeight(-1),
       m_nGroupHeight(0), m_nGroupClientHeight(0), m_bMinimized(FALSE), m_bShowCaptionAlways(TRUE),
-      m_nQuickAccessEmptyIconId(-1)
+      m_nQuickAccessEmptyIconId(-1), m_pQuickAccessControls(nullptr), m_pControlQuickAccessPopup(nullptr),
+      m_pControlQuickAccessMore(nullptr)
 {
     InstallRibbonPaintManagerFactory();
+    // The ribbon's own collection keeps its fixed controls; the quick
+    // access bar and its two buttons come before the tab control.
+    m_pControls->InternalRelease();
+    m_pControls = new CKitRibbonControls();
+    m_pControls->SetParent(this);
+    m_pQuickAccessControls = new CKitRibbonQuickAccessControls();
+    m_pQuickAccessControls->SetParent(this);
+    m_pControlQuickAccessPopup = m_pControls->Add(new CKitRibbonBarControlQuickAccessPopup(),
+        KIT_ID_RIBBONQUICKACCESSCUSTOMIZE, nullptr, -1, TRUE);
+    m_pControlQuickAccessMore = m_pControls->Add(new CKitRibbonBar::CControlQuickAccessMorePopup(),
+        KIT_ID_RIBBONQUICKACCESSMORE, nullptr, -1, TRUE);
     m_pControlTab = new CKitRibbonControlTab();
     m_pControls->Add(m_pControlTab, KIT_ID_RIBBONCONTROLTAB, nullptr, -1, TRUE);
+    InitScrollButtons(this);
     m_dwBarFlags = 0x440;
     m_dwStyle = 0;
     m_bCustomizable = FALSE;
@@ -69,6 +83,10 @@ CKitRibbonBar::~CKitRibbonBar()
     // The tabs go first: their groups take their controls out of the bar.
     m_pControlTab->DeleteAllItems();
     RemoveContextHeaders();
+    m_pQuickAccessControls->RemoveAll();
+    m_pQuickAccessControls->SetParent(nullptr);
+    m_pQuickAccessControls->InternalRelease();
+    m_pQuickAccessControls = nullptr;
 }
 
 // ---- paint managers and sizes ----
@@ -157,7 +175,7 @@ CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickne
         return CSize(nLength, 0);
 
     // The quick access row: the button height + 4, or its tallest control's.
-    m_nQuickAccessHeight = GetButtonSize().cy + 4;
+    m_nQuickAccessHeight = MeasureQuickAccessHeight();
     ribbonlayout::BarHeights heights;
     heights.quickAccessHeight = m_nQuickAccessHeight;
     heights.captionHeight = GetCaptionHeight();
@@ -241,6 +259,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
     for (int i = 0; i < GetControlCount(); ++i) {
         CKitControl* pControl = GetControl(i);
         if (pControl == m_pControlTab || pControl == m_pControlSystemButton || pControl->GetRibbonGroup() != nullptr
+            || IsQuickAccessControl(pControl) || pControl == m_pControlScrollLeft || pControl == m_pControlScrollRight
             || IsCaptionButtonId(pControl->GetId()) || !pControl->IsVisible(HideFlagOrientation))
             continue;
         ((pControl->GetFlags() & 0x01) != 0 ? right : left).push_back(pControl);
@@ -262,6 +281,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
         x += place(pControl, x);
         pControl->SetWrap(FALSE);
     }
+    x = LayoutQuickAccess(&dc, nWidth, x);
     for (auto it = right.rbegin(); it != right.rend(); ++it) {
         CKitControl* pControl = *it;
         const DWORD dwHide = pControl->GetHideFlags();
@@ -285,7 +305,8 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
     m_pControlTab->SetHideFlags(m_bTabsVisible ? (dwTabHide & ~HideFlagGeneric) : (dwTabHide | HideFlagGeneric));
     m_pControlTab->RepositionTabs(&dc);
 
-    // The selected tab's groups.
+    // The selected tab's groups (their layout shows the scroll buttons).
+    UpdateScrollButtons(FALSE, FALSE);
     CKitRibbonTab* pSelected = GetSelectedTab();
     if (pSelected != nullptr && AreGroupsShown() && !IsBackstageOpen()) {
         const BOOL bSpacing = pRibbon->GetGroupSpacing() > 0;
@@ -462,6 +483,8 @@ void CKitRibbonBar::EnsureControlVisible(CKitControl* pControl)
     CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
     if (pTab != nullptr && pTab != GetSelectedTab())
         m_pControlTab->SetSelectedItem(pTab);
+    if (pGroup != nullptr && (IsScrollButtonShown(TRUE) || IsScrollButtonShown(FALSE)))
+        EnsureGroupVisible(pGroup->GetGroups(), pControl->GetRect());
 }
 
 BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
@@ -474,6 +497,7 @@ BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard
 
 void CKitRibbonBar::OnDestroyBar()
 {
+    m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
     CKitToolBar::OnDestroyBar();
 }
@@ -526,6 +550,8 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
     if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0 || GetTabCount() == 0)
         return FALSE;
     CKitCommandBarSite* pSite = GetSite();
+    if (chAccel >= '1' && chAccel <= '9')
+        return PreviewQuickAccessDigit(chAccel);
     if (chAccel == VK_MENU) {
         if (pSite != nullptr) {
             pSite->CloseAllTracking();

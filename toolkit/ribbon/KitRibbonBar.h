@@ -20,7 +20,9 @@
 
 class CKitRibbonControlTab;
 class CKitRibbonGroup;
+class CKitPopupToolBar;
 class CKitRibbonPaintManager;
+class CKitRibbonQuickAccessControls;
 class CKitRibbonTab;
 class CKitRibbonTabContextHeader;
 class CKitTabPaintManager;
@@ -30,9 +32,41 @@ class CKitTabPaintManager;
 #define WM_CMDBAR_RIBBONMINIMIZED 0x286D
 #endif
 
+class CKitRibbonGroups;
+
 class CKitRibbonScrollableBar {
 public:
+    // The two buttons that scroll groups too wide to fit
+    // (KitRibbonGroupScroll.h).
+    class CControlGroupsScroll;
+
     virtual ~CKitRibbonScrollableBar() = default;
+
+    // Group scrolling and keyboard navigation between group controls
+    // (KitRibbonGroupScroll.cpp).
+    // Moves the groups 40 pixels and lays the bar out again.
+    virtual void ScrollGroups(BOOL bLeft);
+    // The groups the scroll buttons move (null when none are shown).
+    virtual CKitRibbonGroups* GetScrolledGroups() const { return nullptr; }
+    // Creates the right and the left scroll button in the owner's controls.
+    void InitScrollButtons(CKitCommandBar* pOwner);
+    // Shows each button at its edge of the groups rectangle, or hides it.
+    void UpdateScrollButtons(BOOL bShowLeft, BOOL bShowRight);
+    // Scrolls so that a control's rectangle is clear of the buttons.
+    void EnsureGroupVisible(CKitRibbonGroups* pGroups, CRect rcControl);
+    // Arrows move the hot control by geometry; Enter and Space run it.
+    BOOL ProcessSpatialNavigation(int nCode);
+    // Keyboard tips for the controls of a tab's groups, placed by their row
+    // in the group; a tip is shown only for a visible control lying wholly
+    // inside the groups rectangle.
+    void CreateGroupKeyboardTips(CKitRibbonTab* pTab);
+    void CreateControlKeyboardTip(CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible);
+    CKitControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pControlScrollLeft : m_pControlScrollRight; }
+    BOOL IsScrollButtonShown(BOOL bLeft) const;
+
+    CKitCommandBar* m_pOwnerBar = nullptr;
+    CKitControl* m_pControlScrollLeft = nullptr;
+    CKitControl* m_pControlScrollRight = nullptr;
     CRect GetGroupsRect() const { return m_rcGroups; }
     CRect GetTabRowRect() const { return m_rcTabControl; }
     CKitRibbonGroup* GetHighlightedGroup() const { return m_pHighlightedGroup; }
@@ -50,6 +84,11 @@ CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
 class CKitRibbonBar : public CKitToolBar, public CKitRibbonScrollableBar {
     DECLARE_DYNCREATE(CKitRibbonBar)
 public:
+    // The quick access bar's more button and the customize menu's entries
+    // (KitRibbonQuickAccess.h).
+    class CControlQuickAccessMorePopup;
+    class CControlQuickAccessCommand;
+
     CKitRibbonBar();
     ~CKitRibbonBar() override;
 
@@ -85,6 +124,28 @@ public:
     virtual int GetGroupHeight() const;
     virtual LRESULT OnTabChanging(CKitRibbonTab* pTab);
     virtual void OnTabChanged(CKitRibbonTab* pTab);
+    // The more button's popup: copies of the pushed-out quick-access
+    // controls and of the customize button (one reference for the caller).
+    virtual CKitPopupToolBar* CreateQuickAccessMorePopup();
+    // The customize button's popup: the candidate commands, checked when on
+    // the quick access bar (one reference for the caller).
+    virtual CKitPopupToolBar* CreateQuickAccessCustomizePopup();
+    // The popup of a minimized ribbon's tab (KitRibbonTabPopup.cpp), with
+    // one reference for the caller.
+    virtual CKitPopupToolBar* CreateTabPopupBar(CKitRibbonTab* pTab);
+
+    // The quick access bar (KitRibbonQuickAccess.cpp).
+    CKitRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
+    CKitControl* GetQuickAccessCustomizeButton() const { return m_pControlQuickAccessPopup; }
+    CKitControl* GetQuickAccessMoreButton() const { return m_pControlQuickAccessMore; }
+    BOOL IsQuickAccessControl(CKitControl* pControl) const;
+    // Keyboard tips: level 1 names the quick-access controls and the tabs.
+    void CreateKeyboardTips() override;
+    // Group scrolling (KitRibbonGroupScroll.cpp).
+    void ScrollGroups(BOOL bLeft) override;
+    CKitRibbonGroups* GetScrolledGroups() const override;
+    BOOL ProcessNavigationKey(int nCode) override;
+    void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
 
     // Tabs and groups.
     CKitRibbonTab* AddTab(LPCTSTR lpszCaption, int nId = 0);
@@ -136,6 +197,14 @@ protected:
     void LayoutContextHeaders();
     void RemoveContextHeaders();
     void SetHighlightedGroup(CKitRibbonGroup* pGroup);
+    // Places the quick-access items from x (in the tab row or the caption,
+    // or below the groups); answers the running x of the tab row.
+    int LayoutQuickAccess(CDC* pDC, int nWidth, int x);
+    // The button height + 4, raised to each visible quick-access control's
+    // measured height + 4.
+    int MeasureQuickAccessHeight();
+    // '1'..'9' activate the n-th quick-access control.
+    BOOL PreviewQuickAccessDigit(UINT chAccel);
 
 public:
     CRect m_rcCaption;
@@ -164,4 +233,7 @@ public:
     BOOL m_bShowCaptionAlways;
     CString m_strCaptionText;
     int m_nQuickAccessEmptyIconId;
+    CKitRibbonQuickAccessControls* m_pQuickAccessControls;
+    CKitControl* m_pControlQuickAccessPopup;
+    CKitControl* m_pControlQuickAccessMore;
 };

@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
@@ -118,11 +119,19 @@ int CKitRibbonControlTab::HandleKeyDown(UINT nChar, LPARAM /*lParam*/)
     }
 }
 
-void CKitRibbonControlTab::ShowTabPopup(BOOL /*bKeyboard*/)
+void CKitRibbonControlTab::ShowTabPopup(BOOL bKeyboard)
 {
-    // The popup that shows a minimized ribbon's tab (a copy of the tab in a
-    // popup tool bar) is not built yet: with nothing to pop up, the ribbon
-    // must not enter tracking mode, which only a popup would end.
+    CKitRibbonBar* pRibbon = GetRibbonBar();
+    if (GetSelectedItem() == nullptr || pRibbon == nullptr || !pRibbon->IsRibbonMinimized())
+        return;
+    // A tab popup already open makes way for the selected tab's.
+    if (pRibbon->GetPopupedIndex() == m_nIndex) {
+        pRibbon->SetPopupedIndex(-1);
+        if (m_pCommandBar != nullptr)
+            m_pCommandBar->SetTrackingMode(trackingOff, TRUE, FALSE);
+    }
+    pRibbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    pRibbon->SetPopupedIndex(m_nIndex, bKeyboard);
 }
 
 BOOL CKitRibbonControlTab::SetPopupOpen(BOOL bOpen)
@@ -133,13 +142,24 @@ BOOL CKitRibbonControlTab::SetPopupOpen(BOOL bOpen)
         m_bPopup = FALSE;
         return FALSE;
     }
-    // The popup of a minimized ribbon's tab (a copy of the tab hosted by a
-    // popup tool bar) comes with the ribbon's popups; until then opening
-    // shows nothing.
-    if (!bOpen && m_pCommandBar != nullptr)
+    if (bOpen) {
+        // A fresh popup with a copy of the selected tab each time.
+        SetCommandBar(pRibbon->CreateTabPopupBar(static_cast<CKitRibbonTab*>(GetSelectedItem())));
+        if (m_pCommandBar == nullptr) {
+            m_bPopup = FALSE;
+            return FALSE;
+        }
+        m_pCommandBar->SetSite(pRibbon->GetSite());
+        m_pCommandBar->SetCustomizable(FALSE);
+        if (!m_pCommandBar->Popup(this, m_nSelected == 2 || m_nSelected == 3)) {
+            m_bPopup = FALSE;
+            return FALSE;
+        }
+    } else if (m_pCommandBar != nullptr) {
         m_pCommandBar->SetTrackingMode(trackingOff, TRUE, FALSE);
+    }
     RedrawParent(FALSE);
-    return bOpen ? FALSE : TRUE;
+    return TRUE;
 }
 
 void CKitRibbonControlTab::Copy(CKitControl* pControl, BOOL bRecursive)

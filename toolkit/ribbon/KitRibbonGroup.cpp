@@ -721,6 +721,8 @@ void CKitRibbonGroups::LayoutGroups(CDC* pDC, int nWidth, CRect rcInsets)
         rcInsets.right, pRibbon != nullptr ? pRibbon->GetGroupSpacing() : 2,
         pScrollable != nullptr ? pScrollable->m_nGroupsScrollPos : 0);
     m_nGroupsScrollPos = placement.scrollOffset;
+    if (pScrollable != nullptr)
+        pScrollable->UpdateScrollButtons(placement.leftScroll, placement.rightScroll);
     for (int i = 0; i < nCount; ++i)
         if (visible[size_t(i)])
             m_arrGroups[size_t(i)]->Position(pDC, widths[size_t(i)], placement.x[size_t(i)], rcInsets.top);

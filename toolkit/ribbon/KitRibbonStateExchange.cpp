@@ -1,5 +1,6 @@
 // KitRibbonStateExchange.cpp: what the ribbon stores and reads back — its
 // own keys, its tabs (section "Tab"), each tab's keys and groups ("Group"),
+// its quick access bar ("QuickAccessControls", always),
 // each group's keys, controls ("Control") and two buttons. A load refuses
 // counts past the bound before it makes anything, and an item whose class
 // cannot be made raises the archive exception (bad class).
@@ -12,6 +13,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
 namespace {
@@ -60,6 +62,9 @@ void CKitRibbonBar::ExchangeProperties(CKitPropExchange* pPX)
         CKitPropExchangeSection section(pPX->GetSection(L"Tabs"));
         m_pControlTab->ExchangeProperties(section);
     }
+    // The quick access bar is kept whether the ribbon is customizable or not.
+    CKitPropExchangeSection quick(pPX->GetSection(L"QuickAccessControls"));
+    m_pQuickAccessControls->ExchangeProperties(quick);
 }
 
 // ---- the tab control ----
