@@ -1,0 +1,286 @@
+// The ribbon's command-bar look: colours from our skin's "Ribbon" section
+// over the skinned look's (fixed ones where the look has them, defaults for
+// keys the skin lacks), the frame style picked by "GroupSpacing", the band
+// of each picture the control states select, and what a missing picture
+// leaves: the plain marks, or nothing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/DC.h"
+#include "tests/toolkit/commandbars/resource_skin.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
+#include "toolkit/ribbon/themes/RibbonTheme.h"
+
+using toolkittest::PixelCanvas;
+using toolkittest::SkinModule;
+using C = toolkittest::ResourceSkinColors;
+using R = toolkittest::RibbonSkinColors;
+
+namespace {
+
+const COLORREF kBack = RGB(1, 2, 3);
+
+CKitRibbonTheme* MakeTheme()
+{
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
+    theme->RefreshMetrics();
+    return dynamic_cast<CKitRibbonTheme*>(theme);
+}
+
+bool LoadSkin(SkinModule& skin, const char* groupSpacing = nullptr,
+    std::initializer_list<std::wstring> missing = {})
+{
+    skin.SetIni(toolkittest::RibbonSkinIni(groupSpacing));
+    toolkittest::AddRibbonPictures(skin, missing);
+    return skin.Load();
+}
+
+TEST(RibbonTheme, ReadsTheSkinsColoursOverTheSkinnedLook)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(6, theme->GetThemeKind());
+    EXPECT_EQ(6, theme->GetCurrentTheme());
+    EXPECT_EQ(1, theme->GetShadowManager()->GetShadowKind());
+    const struct {
+        const char* what;
+        COLORREF actual, expected;
+    } cases[] = {
+        // The skinned look's keys still apply.
+        {"hot border", theme->GetColor(COLOR_KIT_HIGHLIGHTBORDER), C::hotBorder},
+        {"checked fill", theme->GetColor(COLOR_KIT_CHECKEDFILL), C::checkedFill},
+        {"tool-bar gradient", theme->m_grcToolBar.clrLight, C::toolbarLight},
+        // The ribbon's own keys.
+        {"bar text", theme->GetColor(COLOR_KIT_BARTEXT), R::groupText},
+        {"menu text", theme->GetColor(COLOR_KIT_MENUBAR_TEXT), R::menuText},
+        {"hot text", theme->GetColor(COLOR_KIT_HIGHLIGHT_TEXT), R::highlightText},
+        {"edit field", theme->m_clrEditNormal, R::editNormal},
+        {"hot edit field", theme->m_clrEditSelected, R::editSelected},
+        {"disabled edit border", theme->m_clrEditDisabledBorder, R::editDisabledBorder},
+        {"ribbon text", theme->m_clrRibbonText, R::ribbonText},
+        {"popup separator", theme->m_clrPopupSeparator, R::popupSeparator},
+        {"icon column, one colour", theme->m_grcIconColumn.clrDark, R::gripper},
+        {"icon column shadow", theme->m_clrIconColumnShadow, R::gripperShadow},
+        // Fixed by the look whatever the skin says.
+        {"disabled text", theme->GetColor(COLOR_KIT_GRAYTEXT), RGB(167, 167, 167)},
+        {"disabled bar text", theme->GetColor(60), RGB(141, 141, 141)},
+        {"menu border", theme->GetColor(COLOR_KIT_MENUBAR_BORDER), RGB(134, 134, 134)},
+        {"menu face", theme->GetColor(COLOR_KIT_MENUBAR_FACE), RGB(250, 250, 250)},
+        {"expand bubble", theme->m_grcExpandBubble.clrLight, RGB(233, 238, 238)},
+        // Not in our skin: the defaults.
+        {"ribbon grey text", theme->m_clrRibbonGrayText, RGB(141, 141, 141)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, c.actual) << c.what;
+
+    // Text by bar kind: popups the menu text, other bars the bar text; the
+    // menu bar's idle text keeps the skinned look's menu-bar colour.
+    EXPECT_EQ(R::menuText, theme->GetStateTextColor(TRUE, FALSE, TRUE, FALSE, FALSE, barTypePopup, barPopup));
+    EXPECT_EQ(RGB(167, 167, 167), theme->GetStateTextColor(FALSE, FALSE, FALSE, FALSE, FALSE, barTypePopup, barPopup));
+    EXPECT_EQ(R::groupText, theme->GetStateTextColor(TRUE, TRUE, TRUE, FALSE, FALSE, barTypeNormal, barTop));
+    EXPECT_EQ(RGB(141, 141, 141), theme->GetStateTextColor(FALSE, FALSE, FALSE, FALSE, FALSE, barTypeMenuBar, barTop));
+    EXPECT_EQ(C::menuBarText, theme->GetStateTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, barTypeMenuBar, barTop));
+    theme->InternalRelease();
+}
+
+TEST(RibbonTheme, WithoutASkinTheColoursTakeTheirDefaults)
+{
+    CKitRibbonTheme* theme = MakeTheme();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(COLORREF(-1), theme->m_clrEditNormal);
+    EXPECT_EQ(COLORREF(-1), theme->m_clrRibbonText);
+    EXPECT_EQ(RGB(255, 255, 255), theme->m_clrEditSelected);
+    EXPECT_EQ(RGB(197, 197, 197), theme->m_clrPopupSeparator);
+    EXPECT_EQ(theme->GetColor(53), theme->m_clrEditDisabledBorder);
+    for (int index : {int(COLOR_KIT_BARTEXT), int(COLOR_KIT_MENUBAR_TEXT), int(COLOR_KIT_HIGHLIGHT_TEXT)})
+        EXPECT_NE(COLORREF(-1), theme->GetColor(index)) << index;
+    theme->InternalRelease();
+}
+
+TEST(RibbonTheme, GroupSpacingPicksTheFrameStyle)
+{
+    const struct {
+        const char* spacing;
+        BOOL noSpacing;
+    } cases[] = {{"0", TRUE}, {"2", FALSE}, {nullptr, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing != nullptr ? c.spacing : "missing");
+        SkinModule skin;
+        ASSERT_TRUE(LoadSkin(skin, c.spacing));
+        CKitRibbonTheme* theme = MakeTheme();
+        EXPECT_EQ(c.noSpacing, theme->m_bNoGroupSpacing);
+        CKitFramePaintManager* frame = theme->GetFramePaintManager();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(!c.noSpacing, frame->m_bFrameStatusBar);
+        EXPECT_EQ(c.noSpacing, frame->m_bRoundedCornersAlways);
+        theme->InternalRelease();
+    }
+}
+
+// Tool-bar button faces: the band of "TOOLBARBUTTONS22" (under 33 px) or
+// "TOOLBARBUTTONS50" each state selects, or nothing.
+TEST(RibbonTheme, ButtonFaceStates)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    const struct {
+        int selected, pressed;
+        BOOL enabled, checked, popped;
+        int state;  // -1: nothing drawn
+    } cases[] = {
+        {1, 0, TRUE, FALSE, FALSE, 0},   // hot
+        {0, 1, TRUE, FALSE, FALSE, 0},   // held without the mouse over it
+        {1, 1, TRUE, FALSE, FALSE, 1},   // pressed
+        {0, 2, TRUE, FALSE, FALSE, 1},   // shown pressed
+        {0, 0, TRUE, TRUE, FALSE, 2},    // checked
+        {1, 0, TRUE, TRUE, FALSE, 3},    // checked and hot
+        {1, 1, TRUE, TRUE, FALSE, 1},    // checked and pressed
+        {0, 0, TRUE, FALSE, TRUE, 2},    // popup open
+        {0, 0, TRUE, FALSE, FALSE, -1},  // idle
+        {1, 0, FALSE, FALSE, FALSE, -1}, // disabled, mouse over it
+        {2, 0, FALSE, FALSE, FALSE, 0},  // disabled, reached by keyboard
+    };
+    for (int height : {32, 33}) {
+        const COLORREF* faces = height < 33 ? R::buttons22 : R::buttons50;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << height << " px, selected " << c.selected << " pressed " << c.pressed
+                                            << " enabled " << c.enabled << " checked " << c.checked << " popped "
+                                            << c.popped);
+            PixelCanvas canvas(40, 60, kBack);
+            theme->DrawStateRectangle(canvas.DC(), CRect(0, 0, 40, height), c.selected, c.pressed, c.enabled,
+                c.checked, c.popped, barTypeNormal, barTop);
+            EXPECT_EQ(c.state < 0 ? kBack : faces[c.state], canvas.At(20, height / 2));
+            EXPECT_EQ(c.state < 0 ? kBack : R::buttonFrame, canvas.At(0, height / 2));
+        }
+    }
+    theme->InternalRelease();
+}
+
+// Popup items: the selected and checked pictures; a disabled item lit only
+// from the keyboard; the rest is the Office 2003 drawing.
+TEST(RibbonTheme, PopupItemStates)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    const struct {
+        int selected;
+        BOOL enabled, checked;
+        int position;
+        COLORREF centre;  // the docked bar's box probed on its frame
+    } cases[] = {
+        {1, TRUE, FALSE, barPopup, R::menuSelected},
+        {1, FALSE, FALSE, barPopup, kBack},
+        {3, FALSE, FALSE, barPopup, R::menuSelectedDisabled},
+        {0, TRUE, TRUE, barPopup, R::menuChecked[0]},
+        {0, FALSE, TRUE, barPopup, R::menuChecked[1]},
+        {0, TRUE, FALSE, barPopup, kBack},
+        {1, TRUE, FALSE, barTop, C::hotBorder},  // a popup-type bar docked: the Office 2003 box
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << c.selected << " enabled " << c.enabled << " checked "
+                                        << c.checked << " position " << c.position);
+        PixelCanvas canvas(60, 22, kBack);
+        theme->DrawStateRectangle(
+            canvas.DC(), CRect(0, 0, 60, 22), c.selected, FALSE, c.enabled, c.checked, FALSE, barTypePopup, c.position);
+        EXPECT_EQ(c.centre, canvas.At(c.position == barPopup ? 30 : 0, 11));
+    }
+    theme->InternalRelease();
+}
+
+// A missing picture leaves the item or button undrawn.
+TEST(RibbonTheme, MissingFacePicturesLeaveTheBoxUndrawn)
+{
+    SkinModule bare;
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"MENUSELECTEDITEM22", L"TOOLBARBUTTONS22"}));
+    CKitRibbonTheme* bareTheme = MakeTheme();
+    PixelCanvas canvas(60, 22, kBack);
+    bareTheme->DrawStateRectangle(canvas.DC(), CRect(0, 0, 60, 22), 1, FALSE, TRUE, FALSE, FALSE, barTypePopup, barPopup);
+    bareTheme->DrawStateRectangle(canvas.DC(), CRect(0, 0, 30, 22), 1, 1, TRUE, FALSE, FALSE, barTypeNormal, barTop);
+    EXPECT_EQ(kBack, canvas.At(30, 11));
+    EXPECT_EQ(kBack, canvas.At(10, 11));
+    bareTheme->InternalRelease();
+}
+
+TEST(RibbonTheme, CheckBoxRadioAndMenuMarks)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    const struct {
+        BOOL selected, pressed, enabled;
+        int checked, box, radio;
+    } cases[] = {
+        {FALSE, FALSE, TRUE, 0, 0, 0},
+        {TRUE, FALSE, TRUE, 0, 1, 1},
+        {TRUE, TRUE, TRUE, 1, 6, 6},
+        {FALSE, FALSE, FALSE, 1, 7, 7},
+        {TRUE, FALSE, TRUE, 2, 9, 5},  // indeterminate: the box's own band; a radio is just checked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << c.pressed << c.enabled << c.checked);
+        PixelCanvas canvas(40, 13, kBack);
+        EXPECT_EQ(CSize(13, 13), theme->DrawCheckBoxMark(canvas.DC(), CRect(0, 0, 13, 13), TRUE, c.selected,
+                                     c.pressed, c.checked, c.enabled));
+        EXPECT_EQ(CSize(13, 13), theme->DrawRadioButtonMark(canvas.DC(), CRect(20, 0, 33, 13), TRUE, c.selected,
+                                     c.pressed, c.checked, c.enabled));
+        EXPECT_EQ(R::CheckBox(c.box), canvas.At(6, 6));
+        EXPECT_EQ(R::Radio(c.radio), canvas.At(26, 6));
+    }
+    // Menu marks, centred: check enabled 0, disabled 1, radio 2.
+    PixelCanvas marks(60, 20, kBack);
+    theme->DrawCheckMark(marks.DC(), CRect(0, 0, 20, 20), RGB(0, 0, 0), TRUE);
+    theme->DrawCheckMark(marks.DC(), CRect(20, 0, 40, 20), RGB(0, 0, 0), FALSE);
+    theme->DrawRadioMark(marks.DC(), CRect(40, 0, 60, 20), RGB(0, 0, 0));
+    EXPECT_EQ(R::marks[0], marks.At(10, 10));
+    EXPECT_EQ(R::marks[1], marks.At(30, 10));
+    EXPECT_EQ(R::marks[2], marks.At(50, 10));
+    EXPECT_EQ(kBack, marks.At(6, 6));  // outside the 9 x 9 cell's square
+    theme->InternalRelease();
+}
+
+TEST(RibbonTheme, MissingMarkPicturesFallBack)
+{
+    // Without the mark picture the plain check glyph is drawn in the given
+    // colour; without the box picture nothing, at the same size.
+    SkinModule bare;
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"MENUCHECKEDITEMMARK", L"TOOLBARBUTTONCHECKBOX"}));
+    CKitRibbonTheme* bareTheme = MakeTheme();
+    PixelCanvas plain(20, 20, kBack);
+    bareTheme->DrawCheckMark(plain.DC(), CRect(0, 0, 20, 20), RGB(200, 0, 0), TRUE);
+    int red = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            red += plain.At(x, y) == RGB(200, 0, 0);
+    EXPECT_GT(red, 0);
+    PixelCanvas box(13, 13, kBack);
+    EXPECT_EQ(CSize(13, 13), bareTheme->DrawCheckBoxMark(box.DC(), CRect(0, 0, 13, 13), TRUE, FALSE, FALSE, 1, TRUE));
+    EXPECT_EQ(kBack, box.At(6, 6));
+    bareTheme->InternalRelease();
+}
+
+TEST(RibbonTheme, IconColumnAndPopupLabel)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    PixelCanvas canvas(40, 40, kBack);
+    theme->FillIconColumn(canvas.DC(), 0, 0, 24, 20, FALSE);
+    EXPECT_EQ(kBack, canvas.At(0, 5));  // starts 1 px in
+    EXPECT_EQ(R::gripper, canvas.At(10, 5));
+    EXPECT_EQ(R::gripperShadow, canvas.At(23, 5));
+    EXPECT_EQ(RGB(245, 245, 245), canvas.At(24, 5));
+    theme->FillPopupLabel(canvas.DC(), CRect(0, 20, 40, 30));
+    EXPECT_EQ(theme->GetColor(56), canvas.At(20, 25));
+    EXPECT_EQ(RGB(197, 197, 197), canvas.At(20, 29));
+    theme->InternalRelease();
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// RibbonTheme.cpp: the ribbon's command-bar look (see RibbonTheme.h). The
+// state boxes pick a band of a skin picture by the control's state; a
+// missing picture either hands the part to the Office 2003 drawing or
+// leaves it undrawn, part by part.
+#include "toolkit/ribbon/themes/RibbonTheme.h"
+
+#include "platform/ui/DC.h"
+#include "platform/ui/Wnd.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ResourceImages.h"
+
+namespace {
+
+const COLORREF kUnset = COLORREF(-1);
+const COLORREF kMagenta = RGB(255, 0, 255);
+
+BOOL IsKeyboardSelection(int nSelected)
+{
+    return nSelected == 2 || nSelected == 3;
+}
+
+} // namespace
+
+CKitRibbonTheme::CKitRibbonTheme()
+    : m_clrEditNormal(kUnset), m_clrEditSelected(RGB(255, 255, 255)), m_clrEditDisabledBorder(kUnset),
+      m_clrRibbonText(kUnset), m_clrRibbonGrayText(RGB(141, 141, 141)), m_clrPopupSeparator(RGB(197, 197, 197)),
+      m_clrIconColumnShadow(RGB(197, 197, 197)), m_bNoGroupSpacing(FALSE)
+{
+    m_pFramePaintManager = new CKitFramePaintManager(this);
+    m_pFramePaintManager->RefreshMetrics();
+    m_pFramePaintManager->m_bFrameStatusBar = TRUE;
+    m_bClearTypeTextQuality = TRUE;
+    m_nSplitButtonDropDownWidth = 12;
+    m_nSplitButtonPopupWidth = 26;
+    m_strOfficeFont = L"Segoe UI";
+    m_bUseOfficeFont = TRUE;
+    m_pShadowManager->SetShadowKind(1);
+}
+
+BOOL CKitRibbonTheme::DrawSkinPart(CDC* pDC, LPCWSTR lpszName, CRect rc, int nState, int nCount, int nMargin,
+    BOOL bMagenta) const
+{
+    CKitResourceImage* pImage = LoadImage(lpszName);
+    if (pImage == nullptr)
+        return FALSE;
+    const CRect rcMargins(nMargin, nMargin, nMargin, nMargin);
+    pImage->DrawPartClipped(pDC, rc, pImage->GetStateRect(nState, nCount), rcMargins,
+        bMagenta ? kMagenta : kUnset);
+    return TRUE;
+}
+
+void CKitRibbonTheme::RefreshMetrics()
+{
+    CKitResourceTheme::RefreshMetrics();
+    CKitResourceImages* img = m_pImages;
+    auto color = [img](LPCWSTR section, LPCWSTR key, COLORREF clrDefault) {
+        return img->GetColor(section, key, clrDefault);
+    };
+    auto setEntry = [&](int index, LPCWSTR section, LPCWSTR key) {
+        m_arrColor[index].SetStandardValue(color(section, key, m_arrColor[index].GetStandardColor()));
+    };
+    m_bNoGroupSpacing = img->GetImageInt(L"Ribbon", L"GroupSpacing", -1) == 0;
+    setEntry(COLOR_KIT_BARTEXT, L"Ribbon", L"GroupClientText");
+    m_arrColor[60].SetStandardValue(RGB(141, 141, 141));
+    m_clrEditNormal = color(L"Ribbon", L"ControlEditNormal", kUnset);
+    m_clrEditSelected = color(L"Ribbon", L"ControlEditSelected", RGB(255, 255, 255));
+    setEntry(COLOR_KIT_MENUBAR_TEXT, L"Ribbon", L"MenuPopupText");
+    const COLORREF gripper = color(L"Ribbon", L"MenuPopupGripper", m_grcIconColumn.clrLight.GetStandardColor());
+    m_grcIconColumn.SetStandardColor(gripper);
+    m_grcRareColumn.SetStandardColors(
+        color(L"Ribbon", L"MenuPopupExpandedGripperLight", m_grcRareColumn.clrLight.GetStandardColor()),
+        color(L"Ribbon", L"MenuPopupExpandedGripperDark", m_grcRareColumn.clrDark.GetStandardColor()), 0.5f);
+    m_pShadowManager->SetShadowColor(RGB(0, 0, 0));
+    m_arrColor[COLOR_KIT_GRAYTEXT].SetStandardValue(RGB(167, 167, 167));
+    setEntry(COLOR_KIT_HIGHLIGHT_TEXT, L"Ribbon", L"ControlHighlightText");
+    m_arrColor[COLOR_KIT_MENUBAR_BORDER].SetStandardValue(RGB(134, 134, 134));
+    m_arrColor[COLOR_KIT_MENUBAR_FACE].SetStandardValue(RGB(250, 250, 250));
+    m_clrPopupSeparator = color(L"Ribbon", L"MenuPopupSeparator", RGB(197, 197, 197));
+    m_grcExpandBubble.SetStandardColors(RGB(233, 238, 238), RGB(233, 238, 238), 0.5f);
+    m_clrRibbonText = color(L"Ribbon", L"RibbonText", kUnset);
+    m_clrRibbonGrayText = color(L"Ribbon", L"RibbonGrayText", RGB(141, 141, 141));
+    m_clrIconColumnShadow = color(L"Ribbon", L"MenuPopupGripperShadow", RGB(197, 197, 197));
+    // A skin without spacing between groups joins the frame's bottom to the
+    // ribbon's look: always round, with no status-bar strips of its own.
+    if (m_pFramePaintManager != nullptr) {
+        m_pFramePaintManager->m_bFrameStatusBar = !m_bNoGroupSpacing;
+        m_pFramePaintManager->m_bRoundedCornersAlways = m_bNoGroupSpacing;
+    }
+    m_clrEditDisabledBorder = color(L"Toolbar", L"ControlEditDisabledBorder", GetColor(53));
+    RebuildExpandBubble();
+}
+
+// ---- text colours ----
+
+COLORREF CKitRibbonTheme::GetStateTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
+    BOOL bPopuped, int barType, int barPosition)
+{
+    if (barType == barTypeMenuBar && bEnabled && !bSelected && !bPressed && !bChecked && !bPopuped)
+        return CKitResourceTheme::GetStateTextColor(
+            bSelected, bPressed, bEnabled, bChecked, bPopuped, barType, barPosition);
+    if (barType == barTypePopup)
+        return GetColor(bEnabled ? COLOR_KIT_MENUBAR_TEXT : COLOR_KIT_GRAYTEXT);
+    return GetColor(bEnabled ? COLOR_KIT_BARTEXT : 60);
+}
+
+COLORREF CKitRibbonTheme::GetEditBackColor(CKitControl* pControl)
+{
+    if (!pControl->GetEnabled())
+        return GetColor(COLOR_BTNFACE);
+    if (pControl->GetSelected())
+        return m_clrEditSelected;
+    if (pControl->GetParent() != nullptr && pControl->GetParent()->GetType() == barTypePopup)
+        return GetColor(COLOR_KIT_MENUBAR_FACE);
+    return m_clrEditNormal;
+}
+
+// ---- state boxes ----
+
+BOOL CKitRibbonTheme::DrawBarButtonFace(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled,
+    BOOL bChecked, BOOL bPopuped)
+{
+    int nState = -1;
+    if (!bEnabled)
+        nState = IsKeyboardSelection(nSelected) ? 0 : -1;
+    else if (bPopuped)
+        nState = 2;
+    else if (bChecked && !nPressed)
+        nState = nSelected ? 3 : 2;
+    else if (IsKeyboardSelection(nPressed) || (nSelected && nPressed))
+        nState = 1;
+    else if (nSelected || nPressed)
+        nState = 0;
+    if (nState >= 0)
+        DrawSkinPart(pDC, rc.Height() < 33 ? L"TOOLBARBUTTONS22" : L"TOOLBARBUTTONS50", rc, nState, 4, 8, FALSE);
+    return TRUE;
+}
+
+BOOL CKitRibbonTheme::DrawPopupItemFace(CDC* pDC, CRect rc, int nSelected, BOOL bEnabled, BOOL bChecked)
+{
+    if (bChecked) {
+        DrawSkinPart(pDC, L"MENUCHECKEDITEM", rc, bEnabled ? 0 : 1, 2, 2, FALSE);
+        return TRUE;
+    }
+    if (!nSelected)
+        return FALSE;
+    // A disabled item is highlighted only when the keyboard reached it.
+    if (!bEnabled && !IsKeyboardSelection(nSelected))
+        return TRUE;
+    const BOOL bSmall = rc.Height() < 33;
+    LPCWSTR name = bEnabled ? (bSmall ? L"MENUSELECTEDITEM22" : L"MENUSELECTEDITEM54")
+                            : (bSmall ? L"MENUSELECTEDDISABLEDITEM22" : L"MENUSELECTEDDISABLEDITEM54");
+    DrawSkinPart(pDC, name, rc, 0, 1, 4, FALSE);
+    return TRUE;
+}
+
+void CKitRibbonTheme::DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled,
+    BOOL bChecked, BOOL bPopuped, int barType, int barPosition)
+{
+    if (barType != barTypePopup) {
+        DrawBarButtonFace(pDC, rc, bSelected, bPressed, bEnabled, bChecked, bPopuped);
+        return;
+    }
+    if (barPosition == barPopup && DrawPopupItemFace(pDC, rc, bSelected, bEnabled, bChecked))
+        return;
+    CKitOffice2003Theme::DrawStateRectangle(
+        pDC, rc, bSelected, bPressed, bEnabled, bChecked, bPopuped, barType, barPosition);
+}
+
+// ---- bar faces ----
+
+void CKitRibbonTheme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar)
+{
+    CRect rc;
+    reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
+    const int position = pBar->GetPosition();
+    if (pBar->GetType() == barTypePopup) {
+        DrawSkinPart(pDC, L"POPUPBARFRAME", rc, 0, 1, 4, FALSE);
+        return;
+    }
+    if (IsFaceColorBar(pBar) || position < barTop || position > barRight) {
+        CKitOffice2003Theme::FillCommandBarBackground(pDC, pBar);
+        return;
+    }
+    LPCWSTR name = position == barTop || position == barBottom ? L"TOOLBARFACEHORIZONTAL" : L"TOOLBARFACEVERTICAL";
+    if (!DrawSkinPart(pDC, name, rc, 0, 1, 5, FALSE))
+        CKitOffice2003Theme::FillCommandBarBackground(pDC, pBar);
+}
+
+void CKitRibbonTheme::AFXAPI PopupRegionRects(int cx, int cy, CRect rects[3])
+{
+    rects[0] = CRect(1, 0, cx - 1, 1);
+    rects[1] = CRect(0, 1, cx, cy - 1);
+    rects[2] = CRect(1, cy - 1, cx - 1, cy);
+}
+
+void CKitRibbonTheme::SetCommandBarRegion(CKitCommandBar* pBar)
+{
+    if (pBar->GetPosition() != barPopup)
+        return;
+    HWND hWnd = reinterpret_cast<CWnd*>(pBar)->GetSafeHwnd();
+    if (hWnd == nullptr)
+        return;
+    RECT rcWindow;
+    ::GetWindowRect(hWnd, &rcWindow);
+    CRect rects[3];
+    PopupRegionRects(rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top, rects);
+    HRGN hRgn = ::CreateRectRgnIndirect(&rects[0]);
+    for (int i = 1; i < 3; ++i) {
+        HRGN hPart = ::CreateRectRgnIndirect(&rects[i]);
+        ::CombineRgn(hRgn, hRgn, hPart, RGN_OR);
+        ::DeleteObject(hPart);
+    }
+    // The window owns the region from here on.
+    if (!::SetWindowRgn(hWnd, hRgn, FALSE))
+        ::DeleteObject(hRgn);
+}
+
+// ---- marks ----
+
+CSize CKitRibbonTheme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
+    BOOL bChecked, BOOL bEnabled)
+{
+    if (bDraw) {
+        int nState = !bEnabled ? 3 : bSelected && bPressed ? 2 : bSelected ? 1 : 0;
+        if (bChecked == 1)
+            nState += 4;
+        else if (bChecked == 2)
+            nState += 8;
+        DrawSkinPart(pDC, L"TOOLBARBUTTONCHECKBOX", rc, nState, 12, 0, FALSE);
+    }
+    return CSize(13, 13);
+}
+
+CSize CKitRibbonTheme::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
+    BOOL bChecked, BOOL bEnabled)
+{
+    if (bDraw) {
+        int nState = !bEnabled ? 3 : bSelected && bPressed ? 2 : bSelected ? 1 : 0;
+        if (bChecked)
+            nState += 4;
+        DrawSkinPart(pDC, L"TOOLBARBUTTONRADIOBUTTON", rc, nState, 8, 0, FALSE);
+    }
+    return CSize(13, 13);
+}
+
+namespace {
+
+// A picture band at its own size, centred in rc.
+BOOL DrawCentredState(CKitResourceImage* pImage, CDC* pDC, CRect rc, int nState, int nCount)
+{
+    if (pImage == nullptr)
+        return FALSE;
+    const CRect rcSrc = pImage->GetStateRect(nState, nCount);
+    const int left = rc.left + (rc.Width() - rcSrc.Width()) / 2;
+    const int top = rc.top + (rc.Height() - rcSrc.Height()) / 2;
+    pImage->DrawPartClipped(pDC, CRect(left, top, left + rcSrc.Width(), top + rcSrc.Height()), rcSrc,
+        CRect(0, 0, 0, 0), kMagenta);
+    return TRUE;
+}
+
+} // namespace
+
+void CKitRibbonTheme::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled)
+{
+    if (!DrawCentredState(LoadImage(L"MENUCHECKEDITEMMARK"), pDC, rcCheck, bEnabled ? 0 : 1, 4))
+        CKitPaintManager::DrawCheckMark(pDC, rcCheck, clr, bEnabled);
+}
+
+void CKitRibbonTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
+{
+    if (!DrawCentredState(LoadImage(L"MENUCHECKEDITEMMARK"), pDC, rcCheck, 2, 4))
+        CKitPaintManager::DrawRadioMark(pDC, rcCheck, clr);
+}
+
+void CKitRibbonTheme::DrawSubmenuArrow(CDC* pDC, CKitControl* pControl)
+{
+    CKitResourceImage* pImage = LoadImage(L"MENUPOPUPGLYPH");
+    if (pImage == nullptr)
+        return;
+    const CRect rc = pControl->GetRect();
+    const CRect rcSrc = pImage->GetStateRect(pControl->GetEnabled() ? 0 : 1, 2);
+    const int left = rc.right - 14;
+    const int top = rc.top + (rc.Height() - rcSrc.Height()) / 2;
+    pImage->DrawPartClipped(pDC, CRect(left, top, left + rcSrc.Width(), top + rcSrc.Height()), rcSrc,
+        CRect(0, 0, 0, 0), kMagenta);
+}
+
+// ---- popup columns and labels ----
+
+void CKitRibbonTheme::FillIconColumn(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded)
+{
+    FillGradient(pDC, CRect(x + 1, y, x + cx, y + cy), bExpanded ? m_grcRareColumn : m_grcIconColumn, TRUE);
+    pDC->FillSolidRect(x + cx - 1, y, 1, cy, m_clrIconColumnShadow);
+    pDC->FillSolidRect(x + cx, y, 1, cy, RGB(245, 245, 245));
+}
+
+void CKitRibbonTheme::FillPopupLabel(CDC* pDC, CRect rc)
+{
+    pDC->FillSolidRect(rc, GetColor(56));
+    pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, RGB(197, 197, 197));
+}
