@@ -11,8 +11,12 @@
 #include "tests/toolkit/commandbars/resource_skin.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/themes/RibbonTheme.h"
 
 using toolkittest::PixelCanvas;
@@ -280,6 +284,125 @@ TEST(RibbonTheme, IconColumnAndPopupLabel)
     theme->FillPopupLabel(canvas.DC(), CRect(0, 20, 40, 30));
     EXPECT_EQ(theme->GetColor(56), canvas.At(20, 25));
     EXPECT_EQ(RGB(197, 197, 197), canvas.At(20, 29));
+    theme->InternalRelease();
+}
+
+// The bands of a split button's two parts, row by row of the look's rules,
+// with and without the skin's group spacing.
+TEST(RibbonTheme, SplitButtonStates)
+{
+    const struct {
+        const char* what;
+        int selected, pressed, enabled, checked;
+        BOOL popped;
+        int button, popup, buttonNoSpacing, popupNoSpacing;
+    } cases[] = {
+        {"idle", 0, 0, 1, 0, FALSE, -1, -1, -1, -1},
+        {"hot", 1, 0, 1, 0, FALSE, 5, 4, 5, 4},
+        {"button half hot", 4, 0, 1, 0, FALSE, 0, 4, 0, 4},
+        {"popup half hot", 5, 0, 1, 0, FALSE, 5, 0, 5, 0},
+        {"pressed", 1, 1, 1, 0, FALSE, 1, 0, 1, 4},
+        {"shown pressed", 0, 2, 1, 0, FALSE, 1, 0, 1, 4},
+        {"held, pointer away", 0, 1, 1, 0, FALSE, 5, 4, 5, 4},
+        {"popped", 0, 0, 1, 0, TRUE, 5, 2, 1, 2},
+        {"checked", 0, 0, 1, 1, FALSE, 2, 2, 2, 2},
+        {"checked, hot", 1, 0, 1, 1, FALSE, 3, 4, 3, 2},
+        {"checked, popup half hot", 5, 0, 1, 1, FALSE, 3, 0, 3, 0},
+        {"checked, shown pressed", 0, 3, 1, 1, FALSE, 1, 0, 1, 0},
+        {"checked, pressed", 1, 1, 1, 1, FALSE, 1, 0, 1, 0},
+        {"checked, held, pointer away", 0, 1, 1, 1, FALSE, 2, 4, 2, 2},
+        {"disabled, mouse", 1, 0, 0, 0, FALSE, -1, -1, -1, -1},
+        {"disabled, keyboard", 2, 0, 0, 0, FALSE, 5, 4, 5, 4},
+        // One half disabled: that half shows its disabled band while in use;
+        // the other half follows the general rules.
+        {"popup half disabled, hot", 4, 0, 4, 0, FALSE, 0, 3, 0, 3},
+        {"button half disabled, hot", 5, 0, 5, 0, FALSE, 4, 0, 4, 0},
+        {"popup half disabled, idle", 0, 0, 4, 0, FALSE, -1, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto spaced = CKitRibbonTheme::GetSplitStates(c.selected, c.pressed, c.enabled, c.checked, c.popped, FALSE);
+        EXPECT_EQ(c.button, spaced.button);
+        EXPECT_EQ(c.popup, spaced.popup);
+        const auto joined = CKitRibbonTheme::GetSplitStates(c.selected, c.pressed, c.enabled, c.checked, c.popped, TRUE);
+        EXPECT_EQ(c.buttonNoSpacing, joined.button);
+        EXPECT_EQ(c.popupNoSpacing, joined.popup);
+    }
+}
+
+// A split button at rest draws nothing on its own, but inside a ribbon group
+// that joins its buttons it shows the joined pictures' rest band; its
+// neighbours pick the left and right end pictures.
+TEST(RibbonTheme, SplitButtonsInAJoinedGroup)
+{
+    using G = toolkittest::GallerySkinColors;
+    SkinModule skin;
+    skin.SetIni(toolkittest::RibbonSkinIni());
+    toolkittest::AddRibbonPictures(skin);
+    // Band n of every picture has the face Glyph(n): button pictures 6
+    // bands, popup pictures 5, each one more when joined (the rest band).
+    const struct {
+        const wchar_t* name;
+        int bands;
+        COLORREF frame;
+    } pictures[] = {{L"TOOLBARBUTTONSSPLIT22", 6, RGB(11, 0, 0)}, {L"TOOLBARBUTTONSSPLITDROPDOWN22", 5, RGB(12, 0, 0)},
+        {L"TOOLBARBUTTONSSPECIALSPLITLEFT", 7, RGB(13, 0, 0)}, {L"TOOLBARBUTTONSSPECIALSPLITCENTER", 7, RGB(14, 0, 0)},
+        {L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", 6, RGB(15, 0, 0)},
+        {L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER", 6, RGB(16, 0, 0)}};
+    for (const auto& p : pictures) {
+        std::vector<COLORREF> bands;
+        for (int band = 0; band < p.bands; ++band)
+            bands.push_back(G::Glyph(band));
+        skin.AddStates(p.name, 20, 22, bands, p.frame);
+    }
+    ASSERT_TRUE(skin.Load());
+    CKitRibbonTheme* theme = MakeTheme();
+    CKitCommandBar* bar = new CKitCommandBar();
+    CKitControl* first = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 101);
+    CKitControl* second = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 102);
+    first->SetBeginGroup(TRUE);
+
+    PixelCanvas canvas(120, 22, kBack);
+    theme->DrawSplitButtonFrame(canvas.DC(), first, CRect(0, 0, 60, 22));
+    EXPECT_EQ(kBack, canvas.At(0, 11));  // no group: nothing at rest
+    first->SetSelectedValue(4);
+    theme->DrawSplitButtonFrame(canvas.DC(), first, CRect(0, 0, 60, 22));
+    EXPECT_EQ(RGB(11, 0, 0), canvas.At(0, 11));
+    EXPECT_EQ(G::Glyph(0), canvas.At(10, 11));  // button half hot: state 0
+    EXPECT_EQ(RGB(12, 0, 0), canvas.At(59, 11));
+    EXPECT_EQ(G::Glyph(4), canvas.At(50, 4));   // popup half: state 4
+    first->SetSelectedValue(0);
+
+    CKitRibbonGroup* group = new CKitRibbonGroup();
+    group->SetControlsGrouping(TRUE);
+    first->SetRibbonGroup(group);
+    second->SetRibbonGroup(group);
+    canvas.Fill(kBack);
+    theme->DrawSplitButtonFrame(canvas.DC(), first, CRect(0, 0, 60, 22));
+    theme->DrawSplitButtonFrame(canvas.DC(), second, CRect(60, 0, 120, 22));
+    const struct {
+        int x;
+        COLORREF frame, face;
+    } probes[] = {
+        {0, RGB(13, 0, 0), G::Glyph(0)},     // first: left end, rest band
+        {59, RGB(16, 0, 0), G::Glyph(0)},    // its popup: a neighbour follows
+        {60, RGB(14, 0, 0), G::Glyph(0)},    // second: centre
+        {119, RGB(15, 0, 0), G::Glyph(0)},   // its popup: the right end
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.x);
+        EXPECT_EQ(p.frame, canvas.At(p.x, 11));
+        EXPECT_EQ(p.face, canvas.At(p.x < 60 ? (p.x == 0 ? 10 : 50) : (p.x == 60 ? 70 : 110), 4));
+    }
+    // Hot inside the group: the states move one band down.
+    second->SetSelectedValue(1);
+    theme->DrawSplitButtonFrame(canvas.DC(), second, CRect(60, 0, 120, 22));
+    EXPECT_EQ(G::Glyph(6), canvas.At(70, 4));   // button part 5, shifted
+    EXPECT_EQ(G::Glyph(5), canvas.At(110, 4));  // popup part 4, shifted
+    first->SetRibbonGroup(nullptr);
+    second->SetRibbonGroup(nullptr);
+    group->InternalRelease();
+    bar->InternalRelease();
     theme->InternalRelease();
 }
 

@@ -9,10 +9,12 @@
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
 
 namespace {
 
@@ -169,6 +171,111 @@ void CKitRibbonTheme::DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOO
         return;
     CKitOffice2003Theme::DrawStateRectangle(
         pDC, rc, bSelected, bPressed, bEnabled, bChecked, bPopuped, barType, barPosition);
+}
+
+// ---- split buttons ----
+
+CKitRibbonTheme::SplitStates AFXAPI CKitRibbonTheme::GetSplitStates(
+    int nSelected, int nPressed, int nEnabled, int nChecked, BOOL bPopuped, BOOL bNoSpacing)
+{
+    const BOOL bKeyboardPressed = IsKeyboardSelection(nPressed);
+    const BOOL bHeld = nPressed != 0 && !bKeyboardPressed;
+    SplitStates states = {-1, -1};
+    if (nEnabled == 0) {
+        if (IsKeyboardSelection(nSelected))
+            states = {5, 4};
+    } else if (bPopuped) {
+        states = {bNoSpacing ? 1 : 5, 2};
+    } else if (nChecked) {
+        if (!nSelected && !nPressed)
+            states = {2, 2};
+        else if (!nPressed)
+            states = {3, nSelected == 5 ? 0 : bNoSpacing ? 2 : 4};
+        else if (bKeyboardPressed || nSelected)
+            states = {1, 0};
+        else
+            states = {2, bNoSpacing ? 2 : 4};
+    } else if (bKeyboardPressed || (bHeld && nSelected)) {
+        states = {1, bNoSpacing ? 4 : 0};
+    } else if (bHeld) {
+        states = {5, 4};
+    } else if (nSelected) {
+        states = {nSelected == 4 ? 0 : 5, nSelected == 5 ? 0 : 4};
+    }
+    // A half that alone is disabled shows its own disabled look while the
+    // other half is in use.
+    const BOOL bActive = nSelected || nPressed || bPopuped;
+    if (nEnabled == 5 && bActive)
+        states.button = 4;
+    if (nEnabled == 4 && bActive)
+        states.popup = 3;
+    return states;
+}
+
+void CKitRibbonTheme::DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRect rc)
+{
+    const BOOL bBelow = pControl->GetStyle() == ButtonStyleIconAndCaptionBelow;
+    CRect rcButton = rc, rcPopup = rc;
+    if (bBelow) {
+        rcPopup.top = rc.bottom - GetLargeSplitArrowHeight();
+        rcButton.bottom = rcPopup.top;
+    } else {
+        rcPopup.left = rc.right - m_nSplitButtonDropDownWidth;
+        rcButton.right = rcPopup.left;
+    }
+    // Inside a ribbon group that joins its buttons the parts take the
+    // joined pictures, whose first band is the part at rest.
+    CKitRibbonGroup* pGroup = pControl->GetRibbonGroup();
+    const BOOL bJoined = pGroup != nullptr && pGroup->IsControlsGrouping();
+    LPCWSTR buttonName = bBelow ? L"TOOLBARBUTTONSSPLIT50" : L"TOOLBARBUTTONSSPLIT22";
+    LPCWSTR popupName = bBelow ? L"TOOLBARBUTTONSSPLITDROPDOWN50" : L"TOOLBARBUTTONSSPLITDROPDOWN22";
+    if (bJoined) {
+        buttonName = pControl->GetBeginGroup() || pControl->GetWrap() ? L"TOOLBARBUTTONSSPECIALSPLITLEFT"
+                                                                        : L"TOOLBARBUTTONSSPECIALSPLITCENTER";
+        CKitControl* pNext = nullptr;
+        if (CKitControls* pControls = pControl->GetControls())
+            for (int i = pControl->GetIndex() + 1; i < pControls->GetCount() && pNext == nullptr; ++i)
+                if (pControls->GetAt(i)->IsVisible())
+                    pNext = pControls->GetAt(i);
+        popupName = pNext == nullptr || pNext->GetBeginGroup() || pNext->GetWrap()
+            ? L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT"
+            : L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER";
+    }
+    CKitResourceImage* pButtonImage = LoadImage(buttonName);
+    CKitResourceImage* pPopupImage = LoadImage(popupName);
+    if (pButtonImage == nullptr || pPopupImage == nullptr)
+        return;
+    const int nEnabled = pControl->GetEnabled();
+    pDC->SetTextColor(nEnabled ? RGB(21, 66, 139) : RGB(141, 141, 141));
+    pDC->SetBkMode(TRANSPARENT);
+    const int nSelected = pControl->GetSelected();
+    const BOOL bPopuped = pControl->IsPopupOpen();
+    const SplitStates states = GetSplitStates(
+        nSelected, pControl->GetPressed(), nEnabled, pControl->GetChecked(), bPopuped, m_bNoGroupSpacing);
+    const int shift = bJoined ? 1 : 0;
+    const CRect rcMargins(2, 2, 2, 2);
+    auto draw = [&](CKitResourceImage* pImage, const CRect& rcPart, int nState, int nCount) {
+        if (nState < 0 && !bJoined)
+            return;
+        pImage->DrawPartClipped(pDC, rcPart, pImage->GetStateRect(nState + shift, nCount + shift), rcMargins,
+            kMagenta);
+    };
+    draw(pButtonImage, rcButton, states.button, 6);
+    draw(pPopupImage, rcPopup, states.popup, 5);
+    if (!bBelow)
+        DrawDropDownArrow(pDC, pControl, CPoint(rc.right - m_nSplitButtonDropDownWidth / 2 - 1, rc.CenterPoint().y),
+            nSelected, bPopuped, nEnabled == 4 ? 0 : nEnabled, FALSE);
+}
+
+void CKitRibbonTheme::DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
+    BOOL bEnabled, BOOL bVert)
+{
+    if (bVert) {
+        CKitPaintManager::DrawDropDownArrow(pDC, pControl, pt, bSelected, bPopuped, bEnabled, bVert);
+        return;
+    }
+    DrawSkinPart(pDC, L"TOOLBARBUTTONDROPDOWNGLYPH", CRect(pt.x - 2, pt.y - 2, pt.x + 3, pt.y + 2),
+        !bEnabled ? 3 : bSelected ? 1 : 0, 4, 0, TRUE);
 }
 
 // ---- bar faces ----

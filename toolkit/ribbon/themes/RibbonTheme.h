@@ -15,6 +15,7 @@ class CKitRibbonTheme : public CKitResourceTheme {
 public:
     CKitRibbonTheme();
 
+    void DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRect rc) override;
     COLORREF GetEditBackColor(CKitControl* pControl) override;
     void FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar) override;
     COLORREF GetStateTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
@@ -32,6 +33,8 @@ public:
     int GetThemeKind() const override { return 6; }
     void DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
     void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
+    void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
+        BOOL bEnabled, BOOL bVert) override;
     void DrawSubmenuArrow(CDC* pDC, CKitControl* pControl) override;
     void FillPopupLabel(CDC* pDC, CRect rc) override;
 
@@ -41,6 +44,16 @@ public:
     BOOL DrawBarButtonFace(CDC* pDC, CRect rc, int nSelected, int nPressed, BOOL bEnabled, BOOL bChecked,
         BOOL bPopuped);
     BOOL DrawPopupItemFace(CDC* pDC, CRect rc, int nSelected, BOOL bEnabled, BOOL bChecked);
+    // The picture bands of a split button's two parts (-1: not drawn), from
+    // its selected (4 the button half hot, 5 the popup half), pressed,
+    // enabled (4 the button half only, 5 the popup half only), checked and
+    // popped states; noSpacing is the skin's no-group-spacing switch.
+    struct SplitStates {
+        int button;
+        int popup;
+    };
+    static SplitStates AFXAPI GetSplitStates(
+        int nSelected, int nPressed, int nEnabled, int nChecked, BOOL bPopuped, BOOL bNoSpacing);
     // The three rectangles of a popup's window region, one pixel cut from
     // each corner.
     static void AFXAPI PopupRegionRects(int cx, int cy, CRect rects[3]);
