@@ -406,4 +406,42 @@ TEST(RibbonTheme, SplitButtonsInAJoinedGroup)
     theme->InternalRelease();
 }
 
+// Text size and metrics: the menu font's height or a font height setting
+// above 11; 12 or less is 11.
+TEST(RibbonTheme, FontSizesAndMetrics)
+{
+    const struct {
+        int setting, menuFont;
+        int base, fontHeight, row, edit, splitArrow;
+    } cases[] = {
+        {0, -12, 11, 13, 22, 22, 12},   // a 12-px menu font
+        {0, -9, 11, 13, 22, 22, 12},
+        {16, -12, 16, 20, 30, 32, 15},  // the setting wins above 11
+        {11, -15, 15, 18, 28, 30, 14},  // a setting of 11 leaves the menu font
+        {0, 20, 20, 25, 36, 40, 18},    // a positive (cell) height counts the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " " << c.menuFont);
+        const auto m = CKitRibbonTheme::GetFontMetrics(c.setting, c.menuFont);
+        EXPECT_EQ(c.base, m.base);
+        EXPECT_EQ(c.fontHeight, m.fontHeight);
+        EXPECT_EQ(c.row, m.rowHeight);
+        EXPECT_EQ(c.edit, m.editHeight);
+        EXPECT_EQ(c.splitArrow, m.splitArrowWidth);
+    }
+    // The theme applies them after the fonts are made.
+    CKitRibbonTheme* theme = MakeTheme();
+    theme->m_nFontHeight = 16;
+    theme->RefreshMetrics();
+    EXPECT_EQ(30, theme->GetRowHeight());
+    EXPECT_EQ(32, theme->GetEditHeight());
+    EXPECT_EQ(15, theme->m_nSplitButtonDropDownWidth);
+    EXPECT_EQ(26, theme->m_nSplitButtonPopupWidth);
+    LOGFONT lf = {};
+    theme->m_fontIconBold.GetFont()->GetLogFont(&lf);
+    EXPECT_EQ(FW_BOLD, lf.lfWeight);
+    EXPECT_EQ(20, lf.lfHeight);
+    theme->InternalRelease();
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 // leaves it undrawn, part by part.
 #include "toolkit/ribbon/themes/RibbonTheme.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
@@ -15,6 +18,7 @@
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/drawing/ResourceManager.h"
 
 namespace {
 
@@ -95,6 +99,68 @@ void CKitRibbonTheme::RefreshMetrics()
     }
     m_clrEditDisabledBorder = color(L"Toolbar", L"ControlEditDisabledBorder", GetColor(53));
     RebuildExpandBubble();
+}
+
+// ---- fonts ----
+
+CKitRibbonTheme::FontMetrics AFXAPI CKitRibbonTheme::GetFontMetrics(int nFontHeightSetting, int nMenuFontHeight)
+{
+    int s = nFontHeightSetting > 11 ? nFontHeightSetting : std::abs(nMenuFontHeight);
+    if (s <= 12)
+        s = 11;
+    FontMetrics m;
+    m.base = s;
+    m.fontHeight = s * 120 / 96;
+    m.rowHeight = std::max(s * 144 / 96 + 6, 22);
+    m.editHeight = std::max(s * 195 / 96, 22);
+    m.splitArrowWidth = std::max(m.rowHeight / 2, 12);
+    return m;
+}
+
+void CKitRibbonTheme::UpdateFonts()
+{
+    NONCLIENTMETRICSW ncm = {};
+    ncm.cbSize = 500;  // without the padded border width
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0);
+    const BYTE charset = CKitResourceManager::Instance()->GetFontCharset();
+    const FontMetrics m = GetFontMetrics(m_nFontHeight, ncm.lfMenuFont.lfHeight);
+
+    LOGFONT lf = {};
+    lf.lfHeight = m.fontHeight;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = charset;
+    lf.lfQuality = ncm.lfMenuFont.lfQuality;
+    if (m_bUseOfficeFont && FontExists(m_strOfficeFont)) {
+        lstrcpynW(lf.lfFaceName, m_strOfficeFont, LF_FACESIZE);
+        lstrcpynW(ncm.lfStatusFont.lfFaceName, m_strOfficeFont, LF_FACESIZE);
+    } else {
+        lstrcpynW(lf.lfFaceName, ncm.lfMenuFont.lfFaceName, LF_FACESIZE);
+    }
+    ncm.lfSmCaptionFont.lfCharSet = charset;
+    ncm.lfStatusFont.lfCharSet = charset;
+    if (m_bClearTypeTextQuality) {
+        lf.lfQuality = CLEARTYPE_QUALITY;
+        ncm.lfSmCaptionFont.lfQuality = CLEARTYPE_QUALITY;
+        ncm.lfStatusFont.lfQuality = CLEARTYPE_QUALITY;
+    }
+    if (m_bUseStandardFont) {
+        LOGFONT lfBars = lf;
+        SetCommandBarsFont(&lfBars, TRUE);
+    }
+    m_nRowHeight = m.rowHeight;
+    m_nEditHeight = m.editHeight;
+    m_nSplitButtonDropDownWidth = m.splitArrowWidth;
+
+    auto update = [](CKitPaintManagerFont& font, const LOGFONT* pLogFont) {
+        if (font.IsStandardValue() || font.GetSafeHandle() == nullptr)
+            font.SetStandardFont(pLogFont);
+    };
+    update(m_fontIcon, &lf);
+    LOGFONT lfBold = lf;
+    lfBold.lfWeight = FW_BOLD;
+    update(m_fontIconBold, &lfBold);
+    update(m_fontSmCaption, &ncm.lfSmCaptionFont);
+    update(m_fontStatus, &ncm.lfStatusFont);
 }
 
 // ---- text colours ----

@@ -31,6 +31,7 @@ public:
         BOOL bEnabled) override;
     void FillIconColumn(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded) override;
     int GetThemeKind() const override { return 6; }
+    void UpdateFonts() override;
     void DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
     void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
     void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
@@ -54,6 +55,17 @@ public:
     };
     static SplitStates AFXAPI GetSplitStates(
         int nSelected, int nPressed, int nEnabled, int nChecked, BOOL bPopuped, BOOL bNoSpacing);
+    // The look's text size and the bar metrics it sets: the base size from
+    // the font height setting when above 11, else the menu font's height,
+    // never below 11 (a size of 12 or less is 11).
+    struct FontMetrics {
+        int base;
+        int fontHeight;  // of the bars' LOGFONT
+        int rowHeight;
+        int editHeight;
+        int splitArrowWidth;
+    };
+    static FontMetrics AFXAPI GetFontMetrics(int nFontHeightSetting, int nMenuFontHeight);
     // The three rectangles of a popup's window region, one pixel cut from
     // each corner.
     static void AFXAPI PopupRegionRects(int cx, int cy, CRect rects[3]);
