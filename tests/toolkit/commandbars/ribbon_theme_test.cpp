@@ -444,4 +444,64 @@ TEST(RibbonTheme, FontSizesAndMetrics)
     theme->InternalRelease();
 }
 
+// Popup separators in the skin's separator colour over a light line; a
+// wrapping item's column line; other bars keep the Office 2003 separator.
+TEST(RibbonTheme, PopupSeparators)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    CKitControl* item = bar->GetControls()->Add(ControlTypeButton, 101);
+    item->SetRect(CRect(0, 10, 100, 32));
+    item->SetRowRect(CRect(0, 10, 100, 32));
+    PixelCanvas canvas(120, 40, kBack);
+    EXPECT_EQ(CSize(2, 2), theme->DrawCommandBarSeparator(canvas.DC(), bar, item, FALSE));
+    EXPECT_EQ(CSize(2, 2), theme->DrawCommandBarSeparator(canvas.DC(), bar, item, TRUE));
+    const int left = theme->GetPopupBarIconColumnWidth(bar) + theme->m_nPopupBarTextPadding - 1;
+    EXPECT_EQ(R::popupSeparator, canvas.At(left, 8));
+    EXPECT_EQ(R::popupSeparator, canvas.At(99, 8));
+    EXPECT_EQ(RGB(245, 245, 245), canvas.At(left, 9));
+    EXPECT_EQ(kBack, canvas.At(left - 1, 8));
+    EXPECT_EQ(kBack, canvas.At(100, 8));
+
+    canvas.Fill(kBack);
+    item->SetRect(CRect(50, 10, 100, 32));
+    item->SetWrap(TRUE);
+    theme->DrawCommandBarSeparator(canvas.DC(), bar, item, TRUE);
+    EXPECT_EQ(R::popupSeparator, canvas.At(48, 9));
+    EXPECT_EQ(R::popupSeparator, canvas.At(48, 32));
+    EXPECT_EQ(kBack, canvas.At(48, 33));
+    EXPECT_EQ(kBack, canvas.At(60, 8));
+
+    // A docked bar: the Office 2003 separator between buttons.
+    bar->SetType(barTypeNormal);
+    bar->SetPositionValue(barTop);
+    item->SetWrap(FALSE);
+    canvas.Fill(kBack);
+    EXPECT_EQ(CSize(0, 0), theme->DrawCommandBarSeparator(canvas.DC(), bar, item, TRUE));
+    EXPECT_EQ(theme->GetColor(COLOR_KIT_SEPARATOR), canvas.At(46, 20));
+    bar->InternalRelease();
+    theme->InternalRelease();
+}
+
+TEST(RibbonTheme, StatusBarGripperPicture)
+{
+    SkinModule skin;
+    skin.SetIni(toolkittest::RibbonSkinIni());
+    skin.AddStates(L"STATUSBARGRIPPER", 6, 8, {RGB(90, 90, 200)}, RGB(255, 0, 255));
+    ASSERT_TRUE(skin.Load());
+    CKitRibbonTheme* theme = MakeTheme();
+    PixelCanvas canvas(40, 30, kBack);
+    theme->DrawStatusBarGripper(canvas.DC(), CRect(0, 0, 40, 30));
+    // Its bottom-right corner 4 px in from the rectangle's; magenta left out.
+    EXPECT_EQ(RGB(90, 90, 200), canvas.At(34, 24));
+    EXPECT_EQ(RGB(90, 90, 200), canvas.At(31, 19));
+    EXPECT_EQ(kBack, canvas.At(35, 24));   // the magenta frame
+    EXPECT_EQ(kBack, canvas.At(36, 26));
+    theme->InternalRelease();
+}
+
 } // namespace

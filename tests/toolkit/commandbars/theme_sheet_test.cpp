@@ -281,3 +281,29 @@ TEST_F(ThemeSheet, RibbonLookWithoutItsPicturesKeepsTheOfficeFace)
     }
     ribbon->InternalRelease();
 }
+
+// The ribbon look cuts one pixel from each corner of a popup's window; a
+// docked bar keeps its rectangle.
+TEST_F(ThemeSheet, RibbonLookRoundsPopupCorners)
+{
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
+    theme->RefreshMetrics();
+    theme->SetCommandBarRegion(bar);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(ERROR, ::GetWindowRgn(bar->GetSafeHwnd(), region));
+    bar->SetPositionValue(barPopup);
+    theme->SetCommandBarRegion(bar);
+    ASSERT_NE(ERROR, ::GetWindowRgn(bar->GetSafeHwnd(), region));
+    const struct {
+        int x, y;
+        BOOL inside;
+    } points[] = {{0, 0, FALSE}, {kWidth - 1, 0, FALSE}, {0, kHeight - 1, FALSE}, {kWidth - 1, kHeight - 1, FALSE},
+        {1, 0, TRUE}, {0, 1, TRUE}, {kWidth - 2, kHeight - 1, TRUE}, {kWidth - 1, kHeight - 2, TRUE},
+        {kWidth / 2, kHeight / 2, TRUE}};
+    for (const auto& p : points)
+        EXPECT_EQ(p.inside, ::PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+    ::DeleteObject(region);
+    ::SetWindowRgn(bar->GetSafeHwnd(), nullptr, FALSE);
+    bar->SetPositionValue(barTop);
+    theme->InternalRelease();
+}

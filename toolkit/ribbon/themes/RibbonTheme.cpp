@@ -393,6 +393,37 @@ void CKitRibbonTheme::SetCommandBarRegion(CKitCommandBar* pBar)
         ::DeleteObject(hRgn);
 }
 
+// ---- separators and the status-bar gripper ----
+
+CSize CKitRibbonTheme::DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw)
+{
+    if (pBar->GetType() != barTypePopup)
+        return CKitOffice2003Theme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
+    if (bDraw && pControl != nullptr) {
+        const CRect R = pControl->GetRect(), W = pControl->GetRowRect();
+        if (pControl->GetWrap()) {
+            // A new column: a line down the left of its row.
+            pDC->FillSolidRect(R.left - 2, W.top - 1, 1, W.Height() + 2, m_clrPopupSeparator);
+        } else {
+            const int left = R.left + GetPopupBarIconColumnWidth(pBar) + m_nPopupBarTextPadding - 1;
+            pDC->FillSolidRect(left, R.top - 2, R.right - left, 1, m_clrPopupSeparator);
+            pDC->FillSolidRect(left, R.top - 1, R.right - left, 1, RGB(245, 245, 245));
+        }
+    }
+    return CSize(2, 2);
+}
+
+void CKitRibbonTheme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
+{
+    CKitResourceImage* pImage = LoadImage(L"STATUSBARGRIPPER");
+    if (pImage == nullptr)
+        return;
+    const CSize size = pImage->GetExtent();
+    const CRect rc(rcClient.right - 4 - size.cx, rcClient.bottom - 4 - size.cy, rcClient.right - 4,
+        rcClient.bottom - 4);
+    pImage->DrawPartClipped(pDC, rc, CRect(0, 0, size.cx, size.cy), CRect(0, 0, 0, 0), kMagenta);
+}
+
 // ---- marks ----
 
 CSize CKitRibbonTheme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,

@@ -22,6 +22,8 @@ public:
         int barType, int barPosition) override;
     void DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
         BOOL bPopuped, int barType, int barPosition) override;
+    CSize DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw) override;
+    void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
     void AdjustExcludeRect(CRect& /*rc*/, CKitControl* /*pControl*/, BOOL /*bVertical*/) override {}
     void RefreshMetrics() override;
     void SetCommandBarRegion(CKitCommandBar* pBar) override;
