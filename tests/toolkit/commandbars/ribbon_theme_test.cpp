@@ -504,4 +504,57 @@ TEST(RibbonTheme, StatusBarGripperPicture)
     theme->InternalRelease();
 }
 
+// Popup items with a part of their own: the submenu glyph 14 px from the
+// right edge, and a split item's two halves.
+TEST(RibbonTheme, SubmenuGlyphAndSplitPopupItems)
+{
+    SkinModule skin;
+    skin.SetIni(toolkittest::RibbonSkinIni());
+    toolkittest::AddRibbonPictures(skin);
+    const COLORREF item[3] = {RGB(210, 10, 10), RGB(210, 20, 10), RGB(210, 30, 10)};
+    const COLORREF drop[3] = {RGB(10, 10, 210), RGB(10, 20, 210), RGB(10, 30, 210)};
+    skin.AddStates(L"MENUSPLITITEM", 20, 40, {item[0], item[1], item[2]}, RGB(50, 50, 50));
+    skin.AddStates(L"MENUSPLITDROPDOWN", 20, 40, {drop[0], drop[1], drop[2]}, RGB(50, 50, 50));
+    ASSERT_TRUE(skin.Load());
+    CKitRibbonTheme* theme = MakeTheme();
+    CKitCommandBar* bar = new CKitCommandBar();
+    CKitControl* control = bar->GetControls()->Add(ControlTypeSplitButtonPopup, 101);
+
+    control->SetRect(CRect(0, 0, 100, 22));
+    PixelCanvas canvas(100, 40, kBack);
+    theme->DrawSubmenuArrow(canvas.DC(), control);
+    // 5 x 7 glyph, left at 100 - 14, top (22 - 7) / 2; its square 1 x 3.
+    EXPECT_EQ(R::submenuGlyph[0], canvas.At(88, 7 + 3));
+    EXPECT_EQ(kBack, canvas.At(88, 7 + 1));
+    control->SetEnabled(FALSE);
+    theme->DrawSubmenuArrow(canvas.DC(), control);
+    EXPECT_EQ(R::submenuGlyph[1], canvas.At(88, 7 + 3));
+    control->SetEnabled(TRUE);
+
+    const struct {
+        int height, selected;
+        BOOL enabled;
+        COLORREF left, right;
+    } cases[] = {
+        {40, 0, TRUE, item[0], drop[0]},
+        {40, 1, TRUE, item[1], drop[1]},
+        {40, 2, TRUE, item[2], drop[1]},  // from the keyboard
+        {40, 4, TRUE, item[2], drop[1]},  // its command half hot
+        {40, 1, FALSE, kBack, drop[0]},
+        {33, 1, TRUE, kBack, drop[1]},    // not tall enough for the command half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.selected << " " << c.enabled);
+        canvas.Fill(kBack);
+        control->SetRect(CRect(0, 0, 100, c.height));
+        control->SetSelectedValue(c.selected);
+        control->SetEnabled(c.enabled);
+        theme->DrawSplitPopupSeparator(canvas.DC(), control);
+        EXPECT_EQ(c.left, canvas.At(30, c.height / 2));
+        EXPECT_EQ(c.right, canvas.At(100 - 13, c.height / 2));
+    }
+    bar->InternalRelease();
+    theme->InternalRelease();
+}
+
 } // namespace

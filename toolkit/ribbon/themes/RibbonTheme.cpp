@@ -481,6 +481,24 @@ void CKitRibbonTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
         CKitPaintManager::DrawRadioMark(pDC, rcCheck, clr);
 }
 
+void CKitRibbonTheme::DrawSplitPopupSeparator(CDC* pDC, CKitControl* pControl)
+{
+    const CRect rc = pControl->GetRect();
+    const BOOL bEnabled = pControl->GetEnabled() != 0;
+    const int nSelected = pControl->GetSelected();
+    const BOOL bPopuped = pControl->IsPopupOpen();
+    const int width = m_nSplitButtonPopupWidth;
+    // Only a tall item shows its command half as a part of its own.
+    if (bEnabled && rc.Height() > 33) {
+        const int nState = !nSelected ? 0
+            : nSelected == 4 || (IsKeyboardSelection(nSelected) && !bPopuped) ? 2
+                                                                                : 1;
+        DrawSkinPart(pDC, L"MENUSPLITITEM", CRect(rc.left, rc.top, rc.right - width, rc.bottom), nState, 3, 2, TRUE);
+    }
+    const int nState = nSelected && bEnabled ? (bPopuped ? 2 : 1) : 0;
+    DrawSkinPart(pDC, L"MENUSPLITDROPDOWN", CRect(rc.right - width, rc.top, rc.right, rc.bottom), nState, 3, 2, TRUE);
+}
+
 void CKitRibbonTheme::DrawSubmenuArrow(CDC* pDC, CKitControl* pControl)
 {
     CKitResourceImage* pImage = LoadImage(L"MENUPOPUPGLYPH");

@@ -38,6 +38,7 @@ public:
     void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
     void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
         BOOL bEnabled, BOOL bVert) override;
+    void DrawSplitPopupSeparator(CDC* pDC, CKitControl* pControl) override;
     void DrawSubmenuArrow(CDC* pDC, CKitControl* pControl) override;
     void FillPopupLabel(CDC* pDC, CRect rc) override;
 
