@@ -557,4 +557,60 @@ TEST(RibbonTheme, SubmenuGlyphAndSplitPopupItems)
     theme->InternalRelease();
 }
 
+// The popup's resize gripper: the face picture with the grip at the bottom
+// edge's middle (height only) or the bottom-right corner; without the face
+// picture the Office look's gripper in the bar face.
+TEST(RibbonTheme, PopupResizeGripper)
+{
+    SkinModule skin;
+    skin.SetIni(toolkittest::RibbonSkinIni());
+    const COLORREF face = RGB(230, 230, 240), grip = RGB(40, 40, 160), corner = RGB(160, 40, 40);
+    skin.AddStates(L"POPUPBARRESIZEGRIPPERFACE", 10, 10, {face}, RGB(200, 200, 210));
+    skin.AddStates(L"POPUPBARRESIZEGRIPPERHEIGHT", 6, 4, {grip}, grip);
+    skin.AddStates(L"POPUPBARRESIZEGRIPPERWIDTH", 6, 6, {corner}, corner);
+    ASSERT_TRUE(skin.Load());
+    CKitRibbonTheme* theme = MakeTheme();
+    PixelCanvas canvas(100, 12, kBack);
+    theme->DrawPopupResizeGripper(canvas.DC(), CRect(0, 0, 100, 12), 2);
+    EXPECT_EQ(face, canvas.At(20, 6));
+    EXPECT_EQ(grip, canvas.At(50, 10));
+    EXPECT_EQ(face, canvas.At(50, 6));
+    EXPECT_EQ(face, canvas.At(98, 10));
+    theme->DrawPopupResizeGripper(canvas.DC(), CRect(0, 0, 100, 12), 1);
+    EXPECT_EQ(corner, canvas.At(97, 9));
+    EXPECT_EQ(face, canvas.At(93, 9));
+    theme->InternalRelease();
+}
+
+TEST(RibbonTheme, PopupResizeGripperWithoutItsFace)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    PixelCanvas canvas(100, 12, kBack);
+    theme->DrawPopupResizeGripper(canvas.DC(), CRect(0, 0, 100, 12), 1);
+    EXPECT_EQ(theme->GetColor(COLOR_KIT_BARFACE), canvas.At(20, 6));
+    theme->InternalRelease();
+}
+
+// The field colour of edits and combos by state and bar.
+TEST(RibbonTheme, EditFieldColours)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    CKitCommandBar* bar = new CKitCommandBar();
+    CKitControl* edit = bar->GetControls()->Add(ControlTypeEdit, 101);
+    EXPECT_EQ(R::editNormal, theme->GetEditBackColor(edit));
+    edit->SetSelectedValue(1);
+    EXPECT_EQ(R::editSelected, theme->GetEditBackColor(edit));
+    edit->SetSelectedValue(0);
+    bar->SetType(barTypePopup);
+    EXPECT_EQ(RGB(250, 250, 250), theme->GetEditBackColor(edit));
+    edit->SetEnabled(FALSE);
+    EXPECT_EQ(theme->GetColor(COLOR_BTNFACE), theme->GetEditBackColor(edit));
+    bar->InternalRelease();
+    theme->InternalRelease();
+}
+
 } // namespace

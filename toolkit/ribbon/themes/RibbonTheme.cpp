@@ -424,6 +424,24 @@ void CKitRibbonTheme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
     pImage->DrawPartClipped(pDC, rc, CRect(0, 0, size.cx, size.cy), CRect(0, 0, 0, 0), kMagenta);
 }
 
+int CKitRibbonTheme::DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags)
+{
+    if (!DrawSkinPart(pDC, L"POPUPBARRESIZEGRIPPERFACE", rcGripper, 0, 1, 1, TRUE))
+        return CKitOfficeTheme::DrawPopupResizeGripper(pDC, rcGripper, nFlags);
+    // Kind 2 resizes the height only: its grip sits in the middle of the
+    // bottom edge; else in the bottom-right corner.
+    const BOOL bHeightOnly = nFlags == 2;
+    CKitResourceImage* pGrip
+        = LoadImage(bHeightOnly ? L"POPUPBARRESIZEGRIPPERHEIGHT" : L"POPUPBARRESIZEGRIPPERWIDTH");
+    if (pGrip != nullptr) {
+        const CSize size = pGrip->GetExtent();
+        const int left = bHeightOnly ? rcGripper.CenterPoint().x - size.cx / 2 : rcGripper.right - size.cx;
+        const CRect rc(left, rcGripper.bottom - size.cy, left + size.cx, rcGripper.bottom);
+        pGrip->DrawPartClipped(pDC, rc, CRect(0, 0, size.cx, size.cy), CRect(0, 0, 0, 0), kMagenta);
+    }
+    return 0;
+}
+
 // ---- marks ----
 
 CSize CKitRibbonTheme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,

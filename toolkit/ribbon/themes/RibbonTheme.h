@@ -24,6 +24,7 @@ public:
         BOOL bPopuped, int barType, int barPosition) override;
     CSize DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw) override;
     void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
+    int DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags) override;
     void AdjustExcludeRect(CRect& /*rc*/, CKitControl* /*pControl*/, BOOL /*bVertical*/) override {}
     void RefreshMetrics() override;
     void SetCommandBarRegion(CKitCommandBar* pBar) override;
