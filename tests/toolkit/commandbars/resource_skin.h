@@ -224,4 +224,82 @@ inline void AddGalleryPictures(SkinModule& skin, std::initializer_list<std::wstr
     picture(L"CONTROLGALLERYSCROLLTHUMBGRIPPERHORIZONTAL", 8, 24, gripper);
 }
 
+// The ribbon look's part of our skin: its colour keys (a "Ribbon" section
+// and one more "Toolbar" key) and its pictures, each state a colour of its
+// own with a 1-pixel frame so a probe names picture and state. Button faces:
+// four 20 x 22 and four 20 x 50 states; popup highlights: one 20 x 22 state
+// each; the checked popup item: two 20 x 22 states; bar faces and the popup
+// frame one state; check box twelve and radio button eight 13 x 13 states;
+// the popup check marks four 9 x 9 cells and the submenu glyph two 5 x 7,
+// each a square of its cell's colour on magenta.
+struct RibbonSkinColors {
+    static constexpr COLORREF groupText = RGB(30, 50, 100), menuText = RGB(40, 20, 60),
+                              highlightText = RGB(90, 30, 30), editNormal = RGB(245, 248, 252),
+                              editSelected = RGB(255, 252, 230), editDisabledBorder = RGB(180, 185, 190),
+                              ribbonText = RGB(20, 40, 90), popupSeparator = RGB(180, 190, 200),
+                              gripper = RGB(233, 238, 246), gripperShadow = RGB(190, 195, 205);
+    static constexpr COLORREF buttons22[4] = {RGB(250, 230, 150), RGB(240, 170, 70), RGB(250, 210, 120),
+        RGB(245, 190, 100)};
+    static constexpr COLORREF buttons50[4] = {RGB(250, 230, 151), RGB(240, 170, 71), RGB(250, 210, 121),
+        RGB(245, 190, 101)};
+    static constexpr COLORREF buttonFrame = RGB(190, 150, 60);
+    static constexpr COLORREF menuSelected = RGB(255, 231, 162), menuSelectedDisabled = RGB(225, 225, 225),
+                              menuChecked[2] = {RGB(252, 241, 194), RGB(235, 235, 235)},
+                              menuFrame = RGB(200, 170, 80);
+    static constexpr COLORREF faceHorizontal = RGB(210, 225, 245), faceVertical = RGB(205, 220, 240),
+                              popupFrame = RGB(245, 246, 247), faceFrame = RGB(140, 160, 190);
+    static COLORREF CheckBox(int state) { return RGB(20 + 10 * state, 120, 200); }
+    static COLORREF Radio(int state) { return RGB(200, 20 + 10 * state, 120); }
+    static constexpr COLORREF marks[4] = {RGB(10, 80, 10), RGB(120, 140, 120), RGB(10, 10, 80),
+        RGB(120, 120, 140)};
+    static constexpr COLORREF submenuGlyph[2] = {RGB(60, 60, 60), RGB(170, 170, 170)};
+};
+
+inline std::string RibbonSkinIni(const char* groupSpacing = nullptr)
+{
+    std::string ini = ResourceSkinIni()
+        + "[Ribbon]\r\n"
+          "GroupClientText = 30 50 100\r\nMenuPopupText = 40 20 60\r\nControlHighlightText = 90 30 30\r\n"
+          "ControlEditNormal = 245 248 252\r\nControlEditSelected = 255 252 230\r\n"
+          "RibbonText = 20 40 90\r\nMenuPopupSeparator = 180 190 200\r\n"
+          "MenuPopupGripper = 233 238 246\r\nMenuPopupGripperShadow = 190 195 205\r\n";
+    if (groupSpacing != nullptr)
+        ini += std::string("GroupSpacing = ") + groupSpacing + "\r\n";
+    const std::string toolbar = "[Toolbar]\r\n";
+    ini.insert(ini.find(toolbar) + toolbar.size(), "ControlEditDisabledBorder = 180 185 190\r\n");
+    return ini;
+}
+
+// Adds the ribbon look's pictures but those named in missing.
+inline void AddRibbonPictures(SkinModule& skin, std::initializer_list<std::wstring> missing = {})
+{
+    using R = RibbonSkinColors;
+    const COLORREF magenta = RGB(255, 0, 255);
+    auto states = [&](const wchar_t* name, int width, int height, std::vector<COLORREF> faces, COLORREF frame) {
+        if (IsWanted(missing, name))
+            skin.AddStates(name, width, height, faces, frame);
+    };
+    auto cells = [&](const wchar_t* name, int width, int height, int count, COLORREF (*color)(int)) {
+        if (IsWanted(missing, name))
+            skin.AddPicture(name, width, height * count, [=](int x, int y) {
+                const int inCell = y % height;
+                return x >= 2 && x < width - 2 && inCell >= 2 && inCell < height - 2 ? color(y / height) : magenta;
+            });
+    };
+    const COLORREF* b = R::buttons22;
+    const COLORREF* b50 = R::buttons50;
+    states(L"TOOLBARBUTTONS22", 20, 22, {b[0], b[1], b[2], b[3]}, R::buttonFrame);
+    states(L"TOOLBARBUTTONS50", 20, 50, {b50[0], b50[1], b50[2], b50[3]}, R::buttonFrame);
+    states(L"MENUSELECTEDITEM22", 20, 22, {R::menuSelected}, R::menuFrame);
+    states(L"MENUSELECTEDDISABLEDITEM22", 20, 22, {R::menuSelectedDisabled}, R::menuFrame);
+    states(L"MENUCHECKEDITEM", 20, 22, {R::menuChecked[0], R::menuChecked[1]}, R::menuFrame);
+    states(L"TOOLBARFACEHORIZONTAL", 20, 22, {R::faceHorizontal}, R::faceFrame);
+    states(L"TOOLBARFACEVERTICAL", 22, 20, {R::faceVertical}, R::faceFrame);
+    states(L"POPUPBARFRAME", 20, 20, {R::popupFrame}, R::faceFrame);
+    cells(L"TOOLBARBUTTONCHECKBOX", 13, 13, 12, [](int cell) { return R::CheckBox(cell); });
+    cells(L"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, [](int cell) { return R::Radio(cell); });
+    cells(L"MENUCHECKEDITEMMARK", 9, 9, 4, [](int cell) { return R::marks[cell]; });
+    cells(L"MENUPOPUPGLYPH", 5, 7, 2, [](int cell) { return R::submenuGlyph[cell]; });
+}
+
 } // namespace toolkittest

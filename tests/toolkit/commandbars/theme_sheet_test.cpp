@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/Office2003Theme.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 
 using toolkittest::PixelCanvas;
 
@@ -196,5 +197,113 @@ TEST_F(ThemeSheet, SkinnedBoxesComeFromTheSkin)
     const CRect idle = bar->GetControl(3)->GetRect();
     for (COLORREF border : {C::hotBorder, C::pressedBorder, C::checkedBorder})
         EXPECT_NE(border, shot.ColorAt(idle.left, idle.top + 3));
+    theme->InternalRelease();
+}
+
+// The ribbon's look on the same bar and in a popup made of its controls:
+// the bar face, the hot, pressed and checked boxes and the popup's
+// highlight, checked cell and check mark are bands of our skin's pictures.
+TEST_F(ThemeSheet, RibbonLookDrawsItsBoxesFromTheSkinPictures)
+{
+    using R = toolkittest::RibbonSkinColors;
+    toolkittest::SkinModule skin;
+    skin.SetIni(toolkittest::RibbonSkinIni());
+    toolkittest::AddRibbonPictures(skin);
+    ASSERT_TRUE(skin.Load());
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
+    theme->RefreshMetrics();
+    ASSERT_EQ(6, theme->GetThemeKind());
+    const testsupport::WindowPixels shot = Print(theme);
+
+    // Button faces: 4 states of "TOOLBARBUTTONS22" (the bar is under 33 px).
+    const struct {
+        int control;
+        COLORREF face;
+    } boxes[] = {{0, R::buttons22[0]}, {1, R::buttons22[1]}, {2, R::buttons22[2]}, {3, R::faceHorizontal}};
+    for (const auto& b : boxes) {
+        const CRect rc = bar->GetControl(b.control)->GetRect();
+        EXPECT_EQ(b.face, shot.ColorAt(rc.left + 3, rc.CenterPoint().y)) << "control " << b.control;
+        if (b.control != 3) {
+            EXPECT_EQ(R::buttonFrame, shot.ColorAt(rc.left, rc.CenterPoint().y)) << "control " << b.control;
+        }
+    }
+
+    // The same controls as popup rows: hot and pressed rows take the
+    // selected-item picture; the checked row's image cell the checked-item
+    // picture with the skin's check mark in it.
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    PixelCanvas popup(kWidth, 4 * 22, RGB(250, 250, 250));
+    for (int i = 0; i < 4; ++i) {
+        CKitControl* row = bar->GetControl(i);
+        row->SetRect(CRect(0, 22 * i, kWidth, 22 * i + 22));
+        theme->DrawPopupBarControl(popup.DC(), row, TRUE);
+    }
+    const int cell = theme->GetPopupBarImageCellSize(bar).cx;
+    EXPECT_EQ(R::menuSelected, popup.At(kWidth / 2, 11));
+    EXPECT_EQ(R::menuFrame, popup.At(0, 11));
+    EXPECT_EQ(R::menuSelected, popup.At(kWidth / 2, 22 + 11));
+    EXPECT_EQ(R::menuChecked[0], popup.At(cell / 2, 44 + 3));
+    EXPECT_EQ(R::marks[0], popup.At(cell / 2, 44 + 11));
+    EXPECT_NE(R::menuSelected, popup.At(kWidth / 2, 66 + 11));
+    testsupport::WindowPixels sheet = shot;
+    sheet.height = kHeight + popup.Pixels().height;
+    const testsupport::WindowPixels rows = popup.Pixels();
+    sheet.rgb.insert(sheet.rgb.end(), rows.rgb.begin(), rows.rgb.end());
+    testsupport::SavePixels(sheet, "command_bar_ribbon_theme");
+    theme->InternalRelease();
+}
+
+// Without its face and button pictures the ribbon look keeps the Office
+// 2003 face the skinned look draws, and leaves the boxes undrawn.
+TEST_F(ThemeSheet, RibbonLookWithoutItsPicturesKeepsTheOfficeFace)
+{
+    using R = toolkittest::RibbonSkinColors;
+    toolkittest::SkinModule bare;
+    bare.SetIni(toolkittest::RibbonSkinIni());
+    toolkittest::AddRibbonPictures(bare, {L"TOOLBARBUTTONS22", L"TOOLBARFACEHORIZONTAL"});
+    ASSERT_TRUE(bare.Load());
+    CKitPaintManager* resource = CKitPaintManager::CreateTheme(5);
+    resource->RefreshMetrics();
+    const testsupport::WindowPixels resourceShot = Print(resource);
+    resource->InternalRelease();
+    CKitPaintManager* ribbon = CKitPaintManager::CreateTheme(6);
+    ribbon->RefreshMetrics();
+    const testsupport::WindowPixels bareShot = Print(ribbon);
+    // The face is a vertical gradient: the idle button of the skinned look
+    // gives each row's colour.
+    const int idleX = bar->GetControl(3)->GetRect().left + 3;
+    for (int control = 0; control < 4; ++control) {
+        const CRect rc = bar->GetControl(control)->GetRect();
+        const int y = rc.CenterPoint().y;
+        EXPECT_EQ(resourceShot.ColorAt(idleX, y), bareShot.ColorAt(rc.left + 3, y)) << control;
+        EXPECT_NE(R::faceHorizontal, bareShot.ColorAt(rc.left + 3, y)) << control;
+    }
+    ribbon->InternalRelease();
+}
+
+// The ribbon look cuts one pixel from each corner of a popup's window; a
+// docked bar keeps its rectangle.
+TEST_F(ThemeSheet, RibbonLookRoundsPopupCorners)
+{
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
+    theme->RefreshMetrics();
+    theme->SetCommandBarRegion(bar);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(ERROR, ::GetWindowRgn(bar->GetSafeHwnd(), region));
+    bar->SetPositionValue(barPopup);
+    theme->SetCommandBarRegion(bar);
+    ASSERT_NE(ERROR, ::GetWindowRgn(bar->GetSafeHwnd(), region));
+    const struct {
+        int x, y;
+        BOOL inside;
+    } points[] = {{0, 0, FALSE}, {kWidth - 1, 0, FALSE}, {0, kHeight - 1, FALSE}, {kWidth - 1, kHeight - 1, FALSE},
+        {1, 0, TRUE}, {0, 1, TRUE}, {kWidth - 2, kHeight - 1, TRUE}, {kWidth - 1, kHeight - 2, TRUE},
+        {kWidth / 2, kHeight / 2, TRUE}};
+    for (const auto& p : points)
+        EXPECT_EQ(p.inside, ::PtInRegion(region, p.x, p.y)) << p.x << "," << p.y;
+    ::DeleteObject(region);
+    ::SetWindowRgn(bar->GetSafeHwnd(), nullptr, FALSE);
+    bar->SetPositionValue(barTop);
     theme->InternalRelease();
 }

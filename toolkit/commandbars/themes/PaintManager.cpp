@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/themes/GalleryPaintManager.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
+#include "toolkit/ribbon/themes/RibbonTheme.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -483,6 +484,9 @@ CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
         break;
     case 5:
         pTheme = new CKitResourceTheme();
+        break;
+    case 6:
+        pTheme = new CKitRibbonTheme();
         break;
     case 7:
         pTheme = new CKitVisualStudio2008Theme();
