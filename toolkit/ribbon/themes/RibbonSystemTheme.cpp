@@ -59,6 +59,22 @@ std::wstring BorderBrush(const std::wstring& brush)
 
 const wchar_t kClear[] = L"#00FFFFFF";
 
+// A Border with both a background and a frame, written as two Borders in the
+// same place: the background first, the frame over it. The markup engine
+// loses most of a rounded frame when one Border carries a gradient
+// background too; two Borders draw what the one means.
+std::wstring Framed(const std::wstring& place, const std::wstring& background, const std::wstring& frameAttrs,
+    const std::wstring& frameElements = std::wstring())
+{
+    return L"<Border " + place + L">" + BorderBackground(background) + L"</Border><Border " + place + L" " + frameAttrs
+        + L">" + frameElements + L"</Border>";
+}
+
+std::wstring Solid(const std::wstring& color)
+{
+    return L"<SolidColorBrush Color='" + color + L"'/>";
+}
+
 void Line(CDC* pDC, int x1, int y1, int x2, int y2)
 {
     pDC->MoveTo(x1, y1);
@@ -123,11 +139,10 @@ CString AFXAPI CKitRibbonSystemTheme::GroupsAreaMarkup()
 {
     const std::wstring s = L"<Grid><Border>"
         + BorderBackground(Gradient({{0, kClear}, {1.5, Sys(L"ControlDarkColor")}})) + L"</Border>"
-        + L"<Border Margin='1,0,1,2' CornerRadius='3' BorderThickness='1'>"
-        + BorderBackground(Gradient({{0, Sys(L"ControlLightLightColor")}, {0.2, Sys(L"ControlColor")}}))
-        + BorderBrush(Gradient({{0, Sys(L"ControlDarkColor")}, {0.6, Sys(L"ControlDarkColor")},
-            {1.2, Sys(L"ControlDarkDarkColor")}}))
-        + L"</Border>"
+        + Framed(L"Margin='1,0,1,2' CornerRadius='3'",
+            Gradient({{0, Sys(L"ControlLightLightColor")}, {0.2, Sys(L"ControlColor")}}), L"BorderThickness='1'",
+            BorderBrush(Gradient({{0, Sys(L"ControlDarkColor")}, {0.6, Sys(L"ControlDarkColor")},
+                {1.2, Sys(L"ControlDarkDarkColor")}})))
         + L"<Border Margin='2,1,2,3' CornerRadius='3' BorderThickness='1'>"
         + BorderBrush(Gradient({{0, kClear}, {0.2, kClear}, {1, L"#6FFFFFFF"}})) + L"</Border></Grid>";
     return CString(s.c_str());
@@ -154,8 +169,8 @@ CString AFXAPI CKitRibbonSystemTheme::TabMarkup(BOOL bSelected, BOOL bHot, BOOL 
     } else {
         return CString();
     }
-    const std::wstring s = L"<Grid ClipToBounds='True'><Border Margin='2,2,2,-2' CornerRadius='3' BorderThickness='1' "
-                           L"BorderBrush='" + outerBrush + L"'>" + BorderBackground(outerBack) + L"</Border>"
+    const std::wstring s = L"<Grid ClipToBounds='True'>"
+        + Framed(L"Margin='2,2,2,-2' CornerRadius='3'", outerBack, L"BorderThickness='1' BorderBrush='" + outerBrush + L"'")
         + L"<Border Margin='3,3,3,-2' CornerRadius='2' BorderThickness='1' BorderBrush='" + innerBrush + L"'/>"
         + extra + L"</Grid>";
     return CString(s.c_str());
@@ -163,19 +178,22 @@ CString AFXAPI CKitRibbonSystemTheme::TabMarkup(BOOL bSelected, BOOL bHot, BOOL 
 
 CString AFXAPI CKitRibbonSystemTheme::ButtonGroupMarkup(BOOL bFirst, BOOL bLast)
 {
-    const std::wstring border = L"BorderThickness='1' CornerRadius='2' BorderBrush='" + Sys(L"ControlDarkBrush") + L"'>"
-        + BorderBackground(Gradient({{0, Sys(L"ControlLightLightColor")}, {1, Sys(L"ControlColor")}})) + L"</Border>";
+    auto border = [](const wchar_t* margin) {
+        return Framed(std::wstring(L"Margin='") + margin + L"' CornerRadius='2'",
+            Gradient({{0, Sys(L"ControlLightLightColor")}, {1, Sys(L"ControlColor")}}),
+            L"BorderThickness='1' BorderBrush='" + Sys(L"ControlDarkBrush") + L"'");
+    };
     const std::wstring separator = L"<Rectangle Width='1' HorizontalAlignment='Right' Fill='" + Sys(L"ControlDarkBrush")
         + L"'/>";
     std::wstring s;
     if (bFirst && bLast)
-        s = L"<Border " + border;
+        s = L"<Grid>" + border(L"0") + L"</Grid>";
     else if (bFirst)
-        s = L"<Grid ClipToBounds='True'><Border Margin='0,0,-2,0' " + border + separator + L"</Grid>";
+        s = L"<Grid ClipToBounds='True'>" + border(L"0,0,-2,0") + separator + L"</Grid>";
     else if (bLast)
-        s = L"<Grid ClipToBounds='True'><Border Margin='-2,0,0,0' " + border + L"</Grid>";
+        s = L"<Grid ClipToBounds='True'>" + border(L"-2,0,0,0") + L"</Grid>";
     else
-        s = L"<Grid ClipToBounds='True'><Border Margin='-2,0,-2,0' " + border + separator + L"</Grid>";
+        s = L"<Grid ClipToBounds='True'>" + border(L"-2,0,-2,0") + separator + L"</Grid>";
     return CString(s.c_str());
 }
 
@@ -331,8 +349,8 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
     if (pGroup->IsHotGroup()) {
         const std::wstring s = L"<Grid><Border Margin='1,1,0,0' CornerRadius='2' BorderThickness='1' BorderBrush='"
             + light + L"'/><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
-            + L"'/><Border Margin='0,0,1,1' Background='#5FFFFFFF' CornerRadius='2' BorderThickness='1' BorderBrush='"
-            + dark + L"'/></Grid>";
+            + L"'/>" + Framed(L"Margin='0,0,1,1' CornerRadius='2'", Solid(L"#5FFFFFFF"),
+                L"BorderThickness='1' BorderBrush='" + dark + L"'") + L"</Grid>";
         RenderRibbonMarkup(pDC, rcGroup, s.c_str());
         const std::wstring band = L"<Border Margin='1,0,2,2'>"
             + BorderBackground(Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}}, L"0,-0.4"))
@@ -414,12 +432,12 @@ CSize CKitRibbonSystemTheme::DrawGroupPopupButton(CDC* pDC, CKitControl* pContro
     if (pControl->IsPopupOpen())
         // The markup engine applies the last of a property given twice: the
         // gradient element wins over the attribute.
-        inner = L"<Border Margin='0,0,1,1' CornerRadius='2' BorderThickness='1' BorderBrush='" + dark
-            + L"' Background='#5FFFFFFF'>"
-            + BorderBackground(Gradient({{-0.2, Sys(L"ControlDarkColor")}, {2, L"Transparent"}})) + L"</Border>";
+        inner = Framed(L"Margin='0,0,1,1' CornerRadius='2'",
+            Gradient({{-0.2, Sys(L"ControlDarkColor")}, {2, L"Transparent"}}),
+            L"BorderThickness='1' BorderBrush='" + dark + L"'");
     else if (pControl->GetSelected())
-        inner = L"<Border Margin='0,0,1,1' CornerRadius='2' BorderThickness='1' BorderBrush='" + dark
-            + L"' Background='#5FFFFFFF'/>";
+        inner = Framed(L"Margin='0,0,1,1' CornerRadius='2'", Solid(L"#5FFFFFFF"),
+            L"BorderThickness='1' BorderBrush='" + dark + L"'");
     else
         inner = L"<Border Margin='0,0,1,1' CornerRadius='2' BorderThickness='1' BorderBrush='" + dark + L"'/>";
     const std::wstring s = L"<Grid><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
@@ -572,8 +590,8 @@ void CKitRibbonSystemTheme::DrawGroupsScrollButton(CDC* pDC, CKitControl* pContr
     const CRect rc = pControl->GetRect();
     const std::wstring dark = Sys(L"ControlDarkBrush");
     const std::wstring s = L"<Grid ClipToBounds='True' Background='" + Sys(L"ControlBrush") + L"' Margin='0,0,0,2'>"
-        + L"<Border Margin='" + (bLeft ? L"1,0,-3,0" : L"-3,0,1,0") + L"' Background='" + Sys(L"ControlBrush")
-        + L"' BorderThickness='1' CornerRadius='3' BorderBrush='" + dark + L"'/>"
+        + Framed(std::wstring(L"Margin='") + (bLeft ? L"1,0,-3,0" : L"-3,0,1,0") + L"' CornerRadius='3'",
+            Solid(Sys(L"ControlColor")), L"BorderThickness='1' BorderBrush='" + dark + L"'")
         + L"<Border Margin='" + (bLeft ? L"1,0,0,0" : L"0,0,1,0") + L"' BorderThickness='"
         + (bLeft ? L"0,0,1,0" : L"1,0,0,0") + L"' BorderBrush='" + dark + L"'/></Grid>";
     RenderRibbonMarkup(pDC, rc, s.c_str());
@@ -588,11 +606,11 @@ void CKitRibbonSystemTheme::DrawGroupsScrollButton(CDC* pDC, CKitControl* pContr
 CSize CKitRibbonSystemTheme::DrawSystemPopupBarButton(CDC* pDC, CKitControl* pControl)
 {
     const std::wstring back = pControl->GetSelected()
-        ? L" Background='" + Sys(L"ControlColor") + L"'/>"
-        : L">" + BorderBackground(Gradient({{0, Sys(L"ControlLightLightColor")}, {1, Sys(L"ControlColor")}}))
-            + L"</Border>";
-    const std::wstring s = L"<Border BorderThickness='1' CornerRadius='2' BorderBrush='" + Sys(L"ControlDarkBrush") + L"'"
-        + back;
+        ? Solid(Sys(L"ControlColor"))
+        : Gradient({{0, Sys(L"ControlLightLightColor")}, {1, Sys(L"ControlColor")}});
+    const std::wstring s = L"<Grid>"
+        + Framed(L"CornerRadius='2'", back, L"BorderThickness='1' BorderBrush='" + Sys(L"ControlDarkBrush") + L"'")
+        + L"</Grid>";
     RenderRibbonMarkup(pDC, pControl->GetRect(), s.c_str());
     return m_pPaintManager->DrawToolBarControl(pDC, pControl, TRUE);
 }
