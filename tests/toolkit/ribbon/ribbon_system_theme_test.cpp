@@ -246,6 +246,51 @@ TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
     EXPECT_TRUE(single.At(20, 0) == dark || single.At(20, 1) == dark);
 }
 
+TEST_F(SystemThemeTest, ATabsFrameFollowsItsState)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    // (selected, hot, focused) -> the top edge is the shadow colour, or
+    // highlight-tinted (a focused tab's highlight frame; a hot selected tab's
+    // highlight glow over its frame), and whether the inner frame is opaque
+    // white; a tab that is neither is not drawn.
+    struct Case {
+        BOOL selected, hot, focused;
+        bool shadowFrame;
+        bool whiteInner;
+    } cases[] = {
+        {TRUE, FALSE, TRUE, false, true},
+        {TRUE, TRUE, FALSE, false, true},
+        {TRUE, FALSE, FALSE, true, true},
+        {FALSE, TRUE, FALSE, true, false},
+    };
+    const COLORREF highlight = Sys(COLOR_HIGHLIGHT);
+    auto tinted = [highlight](COLORREF clr) {
+        // Nearer the highlight's hue than grey: its strongest channel leads.
+        const int r = GetRValue(clr), b = GetBValue(clr);
+        return GetBValue(highlight) > GetRValue(highlight) ? b > r + 16 : r > b + 16;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << c.hot << c.focused);
+        Canvas canvas(60, 24, marker);
+        theme->RenderRibbonMarkup(&canvas.dc, CRect(0, 0, 60, 24), CKitRibbonSystemTheme::TabMarkup(c.selected, c.hot, c.focused));
+        int frame = 0, white = 0;
+        for (int y = 2; y < 5; ++y)
+            for (int x = 8; x < 52; ++x) {
+                frame += c.shadowFrame ? canvas.At(x, y) == Sys(COLOR_BTNSHADOW) : tinted(canvas.At(x, y));
+                white += canvas.At(x, y) == Sys(COLOR_BTNHIGHLIGHT);
+            }
+        EXPECT_GT(frame, 30);
+        EXPECT_EQ(white > 30, c.whiteInner);
+        // The tab's rounded top leaves its top corners and first rows open.
+        EXPECT_EQ(canvas.At(0, 0), marker);
+        EXPECT_EQ(canvas.At(30, 0), marker);
+    }
+    EXPECT_TRUE(CKitRibbonSystemTheme::TabMarkup(FALSE, FALSE, FALSE).IsEmpty());
+}
+
 TEST_F(SystemThemeTest, AMinimizedRibbonDrawsEdgeLinesOnlyWithTheQuickAccessBarAbove)
 {
     BuildAndShow();
