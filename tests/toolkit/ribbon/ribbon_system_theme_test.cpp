@@ -18,10 +18,12 @@
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
@@ -235,8 +237,9 @@ TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
         Canvas canvas(40, 22, marker);
         theme->RenderRibbonMarkup(&canvas.dc, CRect(0, 0, 40, 22), CKitRibbonSystemTheme::ButtonGroupMarkup(c.first, c.last));
         EXPECT_EQ(canvas.At(0, 11) == dark || canvas.At(1, 11) == dark, c.leftClosed);
-        if (c.separator)
+        if (c.separator) {
             EXPECT_EQ(canvas.At(39, 11), dark);
+        }
         // Its face is filled, and nothing is drawn outside the control.
         EXPECT_NE(canvas.At(20, 11), marker);
     }
@@ -289,6 +292,40 @@ TEST_F(SystemThemeTest, ATabsFrameFollowsItsState)
         EXPECT_EQ(canvas.At(30, 0), marker);
     }
     EXPECT_TRUE(CKitRibbonSystemTheme::TabMarkup(FALSE, FALSE, FALSE).IsEmpty());
+}
+
+TEST_F(SystemThemeTest, TheSystemButtonIsARoundButtonWhileTheCaptionShows)
+{
+    auto* button = static_cast<CKitRibbonControlSystemButton*>(
+        ribbon->GetControls()->Add(new CKitRibbonControlSystemButton(), 7000, nullptr, 0, FALSE));
+    button->SetCaption(L"&File");
+    BuildAndShow();
+    Capture("ribbon_system_theme_button");
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    // Round: the corners of its 46 x 45 square stay open, the middle is
+    // painted, and the left and right of the ring are as far from the middle.
+    Canvas canvas(46, 45, marker);
+    theme->DrawSystemButton(&canvas.dc, button, CRect(0, 0, 46, 45));
+    EXPECT_EQ(canvas.At(4, 6), marker);
+    EXPECT_EQ(canvas.At(41, 6), marker);
+    EXPECT_EQ(canvas.At(4, 42), marker);
+    EXPECT_NE(canvas.At(23, 22), marker);
+    int left = 0, right = 45;
+    while (left < 45 && canvas.At(left, 21) == marker)
+        ++left;
+    while (right > 0 && canvas.At(right, 21) == marker)
+        --right;
+    EXPECT_NEAR(left + right, 45, 3);
+    EXPECT_NEAR(right - left, 37, 3);
+
+    // Without the caption row it is a plain tool-bar button: no ring.
+    ribbon->ShowCaptionAlways(FALSE);
+    Canvas plain(46, 45, marker);
+    theme->DrawSystemButton(&plain.dc, button, CRect(0, 0, 46, 45));
+    EXPECT_EQ(plain.At(23, 22), marker);
+    ribbon->ShowCaptionAlways(TRUE);
 }
 
 TEST_F(SystemThemeTest, AMinimizedRibbonDrawsEdgeLinesOnlyWithTheQuickAccessBarAbove)
