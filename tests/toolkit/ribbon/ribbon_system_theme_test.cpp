@@ -328,6 +328,38 @@ TEST_F(SystemThemeTest, TheSystemButtonIsARoundButtonWhileTheCaptionShows)
     ribbon->ShowCaptionAlways(TRUE);
 }
 
+TEST_F(SystemThemeTest, TheCaptionRowTakesTheActiveOrInactiveCaptionColours)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    ribbon->m_bShowQuickAccess = FALSE;  // no band over the row
+    const CRect caption = ribbon->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    // active -> the bottom edge's colour; the title is drawn on the row.
+    struct Case {
+        BOOL active;
+        int edge;
+    } cases[] = {{TRUE, COLOR_ACTIVECAPTION}, {FALSE, COLOR_INACTIVECAPTION}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        Canvas canvas(caption.Width(), caption.Height(), RGB(1, 2, 3));
+        theme->DrawRibbonFrameCaption(&canvas.dc, ribbon, c.active);
+        EXPECT_EQ(canvas.At(caption.Width() / 4, caption.Height() - 1), Sys(c.edge));
+        EXPECT_EQ(canvas.At(caption.Width() - 3, caption.Height() - 1), Sys(c.edge));
+        EXPECT_NE(canvas.At(5, caption.Height() / 2), RGB(1, 2, 3));
+        // The title "ribbon", centred: some pixels in the middle third differ
+        // from the row's background at the same height at the far right.
+        const COLORREF back = canvas.At(caption.Width() - 3, caption.Height() / 2);
+        int title = 0;
+        for (int y = 2; y < caption.Height() - 2; ++y)
+            for (int x = caption.Width() / 3; x < 2 * caption.Width() / 3; ++x)
+                title += canvas.At(x, y) != back && canvas.At(x, y) != canvas.At(caption.Width() - 3, y);
+        EXPECT_GT(title, 10);
+    }
+    ribbon->m_bShowQuickAccess = TRUE;
+}
+
 TEST_F(SystemThemeTest, AMinimizedRibbonDrawsEdgeLinesOnlyWithTheQuickAccessBarAbove)
 {
     BuildAndShow();

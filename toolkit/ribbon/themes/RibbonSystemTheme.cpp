@@ -21,6 +21,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
 namespace {
@@ -304,17 +305,34 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
         const CRect rcBand(rcQuick.left - 14, rcQuick.top + 4, rcQuick.right - 3, rcQuick.top + nRow);
         RenderRibbonMarkup(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
     }
-    if (!pRibbon->GetContextHeaders().empty())
-        DrawContextTabHeaders(pDC, pRibbon);
     CKitCommandBarSite* pSite = pRibbon->GetSite();
     CWnd* pSiteWnd = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
+    BOOL bSystemButton = FALSE;
+    for (int i = 0; i < pRibbon->GetControlCount(); ++i) {
+        CKitControl* pControl = pRibbon->GetControl(i);
+        bSystemButton |= dynamic_cast<CKitRibbonControlSystemButton*>(pControl) != nullptr && pControl->IsVisible();
+    }
+    if (!bSystemButton && pSiteWnd != nullptr) {
+        if (HICON hIcon = CKitFramePaintManager::GetFrameSmallIcon(pSiteWnd)) {
+            const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+            ::DrawIconEx(pDC->m_hDC, rcCaption.left + 10, rcCaption.top + (rcCaption.Height() - cy) / 2, hIcon, cx, cy,
+                0, nullptr, DI_NORMAL);
+        }
+    }
+    if (!pRibbon->GetContextHeaders().empty())
+        DrawContextTabHeaders(pDC, pRibbon);
     CKitFramePaintManager* pFrame = m_pPaintManager->GetFramePaintManager();
     if (pSiteWnd == nullptr || pFrame == nullptr)
         return;
     CString strText;
     pSiteWnd->GetWindowText(strText);
-    CRect rcText = rcCaption;
-    rcText.left += ::GetSystemMetrics(SM_CXSMICON) + 14;
+    // Between the caption text edges the ribbon laid out, else right of the
+    // icon; centred when the text fits.
+    CRect rcText = pRibbon->m_rcCaptionText;
+    if (rcText.IsRectEmpty()) {
+        rcText = rcCaption;
+        rcText.left += ::GetSystemMetrics(SM_CXSMICON) + 14;
+    }
     CKitFontDC font(pDC, pFrame->GetCaptionFont());
     const int cx = pDC->GetTextExtent(strText).cx;
     if (cx < rcText.Width())
