@@ -1,9 +1,11 @@
 // The ribbon drawn in the system colours: which ribbon painter a paint
 // manager makes, a real two-tab ribbon probed pixel by pixel (face, tabs,
 // groups area, group frames and caption bands, a collapsed group's button),
-// the button-group markup's ends, the minimized ribbon's edge lines, the
-// collapsed group button's width, and that drawing twice gives the same
-// pixels (nothing kept between drawings changes the picture).
+// the tab frame of each tab state, the button-group markup's ends, the round
+// system button, the caption row's active and inactive colours and title,
+// the minimized ribbon's edge lines, the collapsed group button's width, and
+// that drawing twice gives the same pixels (nothing kept between drawings
+// changes the picture).
 #include <windows.h>
 
 #include <gtest/gtest.h>
