@@ -17,6 +17,8 @@
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
+#include "toolkit/ribbon/themes/RibbonSystemTheme.h"
+#include "toolkit/commandbars/themes/ResourceTheme.h"
 
 namespace {
 
@@ -93,6 +95,15 @@ CSize AFXAPI CKitRibbonPaintManager::GetSkinPartSize(const CString& strName, int
         return CSize(0, 0);
     const CSize size = pImage->GetExtent();
     return CSize(size.cx, size.cy / nCount);
+}
+
+void AFXAPI CKitRibbonPaintManager::GetTabDrawState(CKitTabManagerItem* pItem, BOOL& bSelected, BOOL& bHighlighted,
+    BOOL& bFocused)
+{
+    const TabState s = StateOfTab(pItem);
+    bSelected = s.bSelected;
+    bHighlighted = s.bHighlighted;
+    bFocused = s.bFocused;
 }
 
 CString AFXAPI CKitRibbonPaintManager::GetContextColorName(int nColor)
@@ -631,7 +642,11 @@ namespace {
 
 CKitRibbonPaintManager* AFXAPI CreateRibbonPaintManager(CKitPaintManager* pOwner)
 {
-    auto* pRibbon = new CKitRibbonPaintManager(pOwner);
+    // A loaded skin keeps the picture painter for the plain paint managers
+    // too: programs that load a skin and keep a plain theme draw with it.
+    const BOOL bSkinned = dynamic_cast<CKitResourceTheme*>(pOwner) != nullptr || GetGlobalResourceImages()->IsLoaded();
+    CKitRibbonPaintManager* pRibbon =
+        bSkinned ? new CKitRibbonPaintManager(pOwner) : new CKitRibbonSystemTheme(pOwner);
     pRibbon->RefreshMetrics();
     return pRibbon;
 }

@@ -87,6 +87,9 @@ public:
     // The colour name of a context tab's part names ("BLUE" .. "ORANGE"),
     // empty for a colour outside 1 to 7.
     static CString AFXAPI GetContextColorName(int nColor);
+    // How a tab is drawn: selected, highlighted (hot) and focused, after the
+    // rules of a minimized ribbon and an open backstage.
+    static void AFXAPI GetTabDrawState(CKitTabManagerItem* pItem, BOOL& bSelected, BOOL& bHighlighted, BOOL& bFocused);
 
     int GetTabRowHeight() const { return m_nTabsHeight; }
     int GetGroupCaptionHeight() const { return m_nGroupCaptionHeight; }
@@ -132,5 +135,7 @@ public:
 };
 
 // Makes every command-bar paint manager able to make its ribbon paint
-// manager on first use (the ribbon bar installs it when it is made).
+// manager on first use (the ribbon bar installs it when it is made): the
+// skinned paint managers, and any while a skin is loaded, get the picture
+// painter; the plain ones the system-colour painter.
 void AFXAPI InstallRibbonPaintManagerFactory();

@@ -1,0 +1,403 @@
+// The ribbon drawn in the system colours: which ribbon painter a paint
+// manager makes, a real two-tab ribbon probed pixel by pixel (face, tabs,
+// groups area, group frames and caption bands, a collapsed group's button),
+// the tab frame of each tab state, the button-group markup's ends, the round
+// system button, the caption row's active and inactive colours and title,
+// the minimized ribbon's edge lines, the collapsed group button's width, and
+// that drawing twice gives the same pixels (nothing kept between drawings
+// changes the picture).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/DC.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/skin_module.h"
+#include "tests/toolkit/solid_icon.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/ribbon/themes/RibbonSystemTheme.h"
+
+namespace {
+
+COLORREF Sys(int index)
+{
+    return ::GetSysColor(index);
+}
+
+// A memory picture a markup or a drawing operation can go into.
+class Canvas {
+public:
+    Canvas(int cx, int cy, COLORREF background) : m_cx(cx), m_cy(cy)
+    {
+        HDC screen = ::GetDC(nullptr);
+        m_hDC = ::CreateCompatibleDC(screen);
+        m_hBitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+        ::ReleaseDC(nullptr, screen);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        dc.Attach(m_hDC);
+        dc.FillSolidRect(CRect(0, 0, cx, cy), background);
+    }
+    ~Canvas()
+    {
+        dc.Detach();
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+
+    CDC dc;
+
+private:
+    int m_cx, m_cy;
+    HDC m_hDC;
+    HBITMAP m_hBitmap;
+    HGDIOBJ m_hOld;
+};
+
+class SystemThemeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        images = new CKitImageManager();
+        for (int id = 5001; id <= 5010; ++id) {
+            CKitImageManagerImage image(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
+            images->SetIcon(image, UINT(id), CSize(32, 32));
+        }
+        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
+        site.SetImageManager(images);
+        ASSERT_TRUE(frame->Create(nullptr, L"ribbon", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 320)));
+        site.SetSiteWindow(frame);
+        ribbon->SetSite(&site);
+        ribbon->SetPositionValue(barTop);
+    }
+    void TearDown() override
+    {
+        if (ribbon->GetSafeHwnd() != nullptr)
+            ribbon->DestroyWindow();
+        ribbon->InternalRelease();
+        frame->DestroyWindow();
+    }
+    // "Home" with three groups of 4, 3 and 3 large buttons, "View" with one.
+    void BuildAndShow()
+    {
+        CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
+        const wchar_t* captions[] = {L"Clipboard", L"Windows", L"Scenes"};
+        const int counts[] = {4, 3, 3};
+        int id = 5001;
+        for (int g = 0; g < 3; ++g) {
+            CKitRibbonGroup* group = home->GetGroups()->Add(captions[g], 100 + g);
+            for (int i = 0; i < counts[g]; ++i, ++id)
+                group->Add(ControlTypeButton, id)->SetCaption((L"Cmd " + std::to_wstring(id)).c_str());
+        }
+        ribbon->AddTab(L"&View", 2)->GetGroups()->Add(L"Zoom", 200)->Add(ControlTypeButton, 6001)->SetCaption(L"Zoom");
+        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
+        frame->RecalcLayout();
+    }
+    testsupport::WindowPixels Capture(const char* screenshot)
+    {
+        testsupport::PumpMessages();
+        ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (screenshot != nullptr)
+            testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), screenshot);
+        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    }
+    CKitRibbonSystemTheme* Theme() const
+    {
+        return dynamic_cast<CKitRibbonSystemTheme*>(site.GetPaintManager()->GetRibbonPaintManager());
+    }
+
+    CKitImageManager* images = nullptr;
+    CKitCommandBarSite site;
+    CFrameWnd* frame = new CFrameWnd();
+    CKitRibbonBar* ribbon = new CKitRibbonBar();
+};
+
+TEST_F(SystemThemeTest, APlainPaintManagerDrawsTheRibbonInSystemColours)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    // The colours and metrics the base reads from a skin come from the system.
+    EXPECT_EQ(theme->GetRibbonFace(), Sys(COLOR_BTNFACE));
+    EXPECT_EQ(theme->m_clrGroupCaptionText, Sys(COLOR_BTNTEXT));
+    EXPECT_EQ(theme->m_clrMinimizedFrameEdgeShadow, Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(theme->m_clrRecentFileListEdgeHighLight, Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(theme->GetGroupSpacing(), 2);
+
+    const testsupport::WindowPixels px = Capture("ribbon_system_theme");
+    ASSERT_GT(px.height, 0);
+    // The tab row beside the tabs is the ribbon face.
+    const CRect row = ribbon->GetTabRowRect();
+    EXPECT_EQ(px.ColorAt(row.right - 5, row.CenterPoint().y), Sys(COLOR_BTNFACE));
+    // The markup engine strokes a rounded frame one pixel right and down of
+    // its box, so edges are probed in 3-px bands.
+    const COLORREF dark = Sys(COLOR_BTNSHADOW), light = Sys(COLOR_BTNHIGHLIGHT);
+    auto rowBand = [](const CRect& rc, int y) { return CRect(rc.left + 4, y, rc.right - 4, y + 3); };
+    auto columnBand = [](const CRect& rc, int x) { return CRect(x, rc.top + 4, x + 3, rc.bottom - 4); };
+    // The selected tab: its outer frame in the dark edge colour, its inner
+    // frame white; the other tab is not framed.
+    const CRect tab = ribbon->GetTab(0)->GetRect();
+    EXPECT_GT(px.CountColor(rowBand(tab, tab.top + 2), dark), (tab.Width() - 8) / 2);
+    EXPECT_GT(px.CountColor(rowBand(tab, tab.top + 3), light), (tab.Width() - 8) / 2);
+    const CRect other = ribbon->GetTab(1)->GetRect();
+    EXPECT_EQ(px.CountColor(CRect(other.left + 6, other.top, other.right - 6, other.top + 6), dark), 0);
+    // The groups area: its rounded frame in the dark edge colour at the top.
+    const CRect groups = ribbon->GetGroupsRect();
+    EXPECT_GT(px.CountColor(rowBand(groups, groups.top), dark), groups.Width() / 2);
+    // Each group: light edge at the top left, dark edge at the bottom right,
+    // and its caption text in the button text colour inside the caption band.
+    for (int g = 0; g < 3; ++g) {
+        CKitRibbonGroup* group = ribbon->GetTab(0)->GetGroups()->GetAt(g);
+        SCOPED_TRACE(g);
+        const CRect rc = group->GetRect();
+        EXPECT_GT(px.CountColor(rowBand(rc, rc.top), dark), (rc.Width() - 8) / 2);
+        EXPECT_GT(px.CountColor(rowBand(rc, rc.top + 1), light), (rc.Width() - 8) / 2);
+        EXPECT_GT(px.CountColor(columnBand(rc, rc.right - 3), dark), (rc.Height() - 8) / 2);
+        EXPECT_GT(px.CountColor(columnBand(rc, rc.left), light), (rc.Height() - 8) / 2);
+        const CRect band(rc.left + 2, rc.bottom - theme->GetGroupCaptionHeight(), rc.right - 2, rc.bottom - 2);
+        EXPECT_GT(px.CountColor(band, Sys(COLOR_BTNTEXT)), 10);
+        EXPECT_GT(px.CountColor(group->GetAt(0)->GetRect(), RGB(40, 120, 40)), 32 * 32 / 2);
+    }
+}
+
+TEST_F(SystemThemeTest, DrawingTwiceGivesTheSamePixels)
+{
+    BuildAndShow();
+    const testsupport::WindowPixels first = Capture(nullptr);
+    const testsupport::WindowPixels second = Capture(nullptr);
+    ASSERT_EQ(first.rgb.size(), second.rgb.size());
+    EXPECT_TRUE(first.rgb == second.rgb);
+}
+
+TEST_F(SystemThemeTest, ACollapsedGroupsButtonIsFramedAndMeasuredFromTheRowHeight)
+{
+    BuildAndShow();
+    ribbon->SetMinimumVisibleWidth(100);
+    frame->SetWindowPos(nullptr, 0, 0, 170, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->RecalcLayout();
+    const testsupport::WindowPixels px = Capture("ribbon_system_theme_narrow");
+    CKitRibbonGroup* collapsed = nullptr;
+    for (int g = 0; g < 3; ++g)
+        if (ribbon->GetTab(0)->GetGroups()->GetAt(g)->IsReduced())
+            collapsed = ribbon->GetTab(0)->GetGroups()->GetAt(g);
+    ASSERT_NE(collapsed, nullptr);
+    CKitControl* button = collapsed->GetControlGroupPopup();
+    const CRect rc = button->GetRect();
+    // Framed light at the top, dark at the right (3-px bands, as above).
+    EXPECT_GT(px.CountColor(CRect(rc.left + 4, rc.top, rc.right - 4, rc.top + 3), Sys(COLOR_BTNHIGHLIGHT)),
+        (rc.Width() - 8) / 2);
+    EXPECT_GT(px.CountColor(CRect(rc.right - 3, rc.top + 4, rc.right, rc.bottom - 4), Sys(COLOR_BTNSHADOW)),
+        (rc.Height() - 8) / 2);
+
+    // Width from the owner's row height: at least max(2 x row - 3, 42).
+    CKitPaintManager* owner = site.GetPaintManager();
+    CClientDC dc(ribbon);
+    const int saved = owner->m_nRowHeight;
+    const CString caption = button->GetCaption();
+    button->SetCaption(L"");
+    for (const auto& [rowHeight, width] : {std::pair{23, 43}, std::pair{20, 42}, std::pair{30, 57}}) {
+        SCOPED_TRACE(rowHeight);
+        owner->m_nRowHeight = rowHeight;
+        EXPECT_EQ(Theme()->DrawGroupPopupButton(&dc, button, FALSE).cx, width);
+    }
+    owner->m_nRowHeight = saved;
+    button->SetCaption(caption);
+}
+
+TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF dark = Sys(COLOR_BTNSHADOW);
+    const COLORREF marker = RGB(1, 2, 3);
+    // (first, last) -> is the button closed at its left, and does the right
+    // separator line stand at its right edge. (The right end of a closed
+    // button is not probed: the engine strokes rounded frames one pixel
+    // right and down of their box, so that edge falls outside.)
+    struct Case {
+        BOOL first, last;
+        bool leftClosed, separator;
+    } cases[] = {{TRUE, TRUE, true, false}, {TRUE, FALSE, true, true}, {FALSE, TRUE, false, false},
+        {FALSE, FALSE, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << c.last);
+        Canvas canvas(40, 22, marker);
+        theme->RenderRibbonMarkup(&canvas.dc, CRect(0, 0, 40, 22), CKitRibbonSystemTheme::ButtonGroupMarkup(c.first, c.last));
+        EXPECT_EQ(canvas.At(0, 11) == dark || canvas.At(1, 11) == dark, c.leftClosed);
+        if (c.separator) {
+            EXPECT_EQ(canvas.At(39, 11), dark);
+        }
+        // Its face is filled, and nothing is drawn outside the control.
+        EXPECT_NE(canvas.At(20, 11), marker);
+    }
+    // The single button is closed at the top too (not clipped open).
+    Canvas single(40, 22, marker);
+    theme->RenderRibbonMarkup(&single.dc, CRect(0, 0, 40, 22), CKitRibbonSystemTheme::ButtonGroupMarkup(TRUE, TRUE));
+    EXPECT_TRUE(single.At(20, 0) == dark || single.At(20, 1) == dark);
+}
+
+TEST_F(SystemThemeTest, ATabsFrameFollowsItsState)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    // (selected, hot, focused) -> the top edge is the shadow colour, or
+    // highlight-tinted (a focused tab's highlight frame; a hot selected tab's
+    // highlight glow over its frame), and whether the inner frame is opaque
+    // white; a tab that is neither is not drawn.
+    struct Case {
+        BOOL selected, hot, focused;
+        bool shadowFrame;
+        bool whiteInner;
+    } cases[] = {
+        {TRUE, FALSE, TRUE, false, true},
+        {TRUE, TRUE, FALSE, false, true},
+        {TRUE, FALSE, FALSE, true, true},
+        {FALSE, TRUE, FALSE, true, false},
+    };
+    const COLORREF highlight = Sys(COLOR_HIGHLIGHT);
+    auto tinted = [highlight](COLORREF clr) {
+        // Nearer the highlight's hue than grey: its strongest channel leads.
+        const int r = GetRValue(clr), b = GetBValue(clr);
+        return GetBValue(highlight) > GetRValue(highlight) ? b > r + 16 : r > b + 16;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << c.hot << c.focused);
+        Canvas canvas(60, 24, marker);
+        theme->RenderRibbonMarkup(&canvas.dc, CRect(0, 0, 60, 24), CKitRibbonSystemTheme::TabMarkup(c.selected, c.hot, c.focused));
+        int frame = 0, white = 0;
+        for (int y = 2; y < 5; ++y)
+            for (int x = 8; x < 52; ++x) {
+                frame += c.shadowFrame ? canvas.At(x, y) == Sys(COLOR_BTNSHADOW) : tinted(canvas.At(x, y));
+                white += canvas.At(x, y) == Sys(COLOR_BTNHIGHLIGHT);
+            }
+        EXPECT_GT(frame, 30);
+        EXPECT_EQ(white > 30, c.whiteInner);
+        // The tab's rounded top leaves its top corners and first rows open.
+        EXPECT_EQ(canvas.At(0, 0), marker);
+        EXPECT_EQ(canvas.At(30, 0), marker);
+    }
+    EXPECT_TRUE(CKitRibbonSystemTheme::TabMarkup(FALSE, FALSE, FALSE).IsEmpty());
+}
+
+TEST_F(SystemThemeTest, TheSystemButtonIsARoundButtonWhileTheCaptionShows)
+{
+    auto* button = static_cast<CKitRibbonControlSystemButton*>(
+        ribbon->GetControls()->Add(new CKitRibbonControlSystemButton(), 7000, nullptr, 0, FALSE));
+    button->SetCaption(L"&File");
+    BuildAndShow();
+    Capture("ribbon_system_theme_button");
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    // Round: the corners of its 46 x 45 square stay open, the middle is
+    // painted, and the left and right of the ring are as far from the middle.
+    Canvas canvas(46, 45, marker);
+    theme->DrawSystemButton(&canvas.dc, button, CRect(0, 0, 46, 45));
+    EXPECT_EQ(canvas.At(4, 6), marker);
+    EXPECT_EQ(canvas.At(41, 6), marker);
+    EXPECT_EQ(canvas.At(4, 42), marker);
+    EXPECT_NE(canvas.At(23, 22), marker);
+    int left = 0, right = 45;
+    while (left < 45 && canvas.At(left, 21) == marker)
+        ++left;
+    while (right > 0 && canvas.At(right, 21) == marker)
+        --right;
+    EXPECT_NEAR(left + right, 45, 3);
+    EXPECT_NEAR(right - left, 37, 3);
+
+    // Without the caption row it is a plain tool-bar button: no ring.
+    ribbon->ShowCaptionAlways(FALSE);
+    Canvas plain(46, 45, marker);
+    theme->DrawSystemButton(&plain.dc, button, CRect(0, 0, 46, 45));
+    EXPECT_EQ(plain.At(23, 22), marker);
+    ribbon->ShowCaptionAlways(TRUE);
+}
+
+TEST_F(SystemThemeTest, TheCaptionRowTakesTheActiveOrInactiveCaptionColours)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    ribbon->m_bShowQuickAccess = FALSE;  // no band over the row
+    const CRect caption = ribbon->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    // active -> the bottom edge's colour; the title is drawn on the row.
+    struct Case {
+        BOOL active;
+        int edge;
+    } cases[] = {{TRUE, COLOR_ACTIVECAPTION}, {FALSE, COLOR_INACTIVECAPTION}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        Canvas canvas(caption.Width(), caption.Height(), RGB(1, 2, 3));
+        theme->DrawRibbonFrameCaption(&canvas.dc, ribbon, c.active);
+        EXPECT_EQ(canvas.At(caption.Width() / 4, caption.Height() - 1), Sys(c.edge));
+        EXPECT_EQ(canvas.At(caption.Width() - 3, caption.Height() - 1), Sys(c.edge));
+        EXPECT_NE(canvas.At(5, caption.Height() / 2), RGB(1, 2, 3));
+        // The title "ribbon", centred: some pixels in the middle third differ
+        // from the row's background at the same height at the far right.
+        const COLORREF back = canvas.At(caption.Width() - 3, caption.Height() / 2);
+        int title = 0;
+        for (int y = 2; y < caption.Height() - 2; ++y)
+            for (int x = caption.Width() / 3; x < 2 * caption.Width() / 3; ++x)
+                title += canvas.At(x, y) != back && canvas.At(x, y) != canvas.At(caption.Width() - 3, y);
+        EXPECT_GT(title, 10);
+    }
+    ribbon->m_bShowQuickAccess = TRUE;
+}
+
+TEST_F(SystemThemeTest, AMinimizedRibbonDrawsEdgeLinesOnlyWithTheQuickAccessBarAbove)
+{
+    BuildAndShow();
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    ASSERT_FALSE(ribbon->AreGroupsShown());
+    CRect client;
+    ribbon->GetClientRect(&client);
+    for (const BOOL below : {FALSE, TRUE}) {
+        SCOPED_TRACE(below);
+        ribbon->m_bShowQuickAccessBelow = below;
+        Canvas canvas(client.Width(), client.Height(), RGB(1, 2, 3));
+        theme->FillRibbonBar(&canvas.dc, ribbon);
+        const int x = client.Width() / 2;
+        EXPECT_EQ(canvas.At(x, client.bottom - 2) == Sys(COLOR_BTNSHADOW), !below);
+        EXPECT_EQ(canvas.At(x, client.bottom - 1) == Sys(COLOR_BTNHIGHLIGHT), !below);
+    }
+    ribbon->m_bShowQuickAccessBelow = FALSE;
+}
+
+TEST_F(SystemThemeTest, ASkinnedPaintManagerKeepsThePictureRibbonPainter)
+{
+    CKitPaintManager* skinned = CKitPaintManager::CreateTheme(5);
+    CKitRibbonPaintManager* painter = skinned->GetRibbonPaintManager();
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(dynamic_cast<CKitRibbonSystemTheme*>(painter), nullptr);
+    skinned->InternalRelease();
+    // A plain paint manager while a skin is loaded keeps it too.
+    toolkittest::SkinModule skin;
+    skin.SetIni("[Ribbon]\r\nRibbonFace = 200 215 235\r\n");
+    ASSERT_TRUE(skin.Load());
+    CKitPaintManager* plain = CKitPaintManager::CreateTheme(0);
+    EXPECT_EQ(dynamic_cast<CKitRibbonSystemTheme*>(plain->GetRibbonPaintManager()), nullptr);
+    plain->InternalRelease();
+}
+
+}  // namespace

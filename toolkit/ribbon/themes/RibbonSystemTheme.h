@@ -1,0 +1,47 @@
+// RibbonSystemTheme.h: CKitRibbonSystemTheme, the ribbon painter that needs
+// no skin: the tab row, groups, tabs, caption row, system button and the
+// ribbon's small buttons drawn from the system colours, mostly by rendering
+// short markup texts. The plain command-bar paint managers make it on first
+// use; skinned paint managers keep the picture-drawing ribbon painter.
+#pragma once
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+class CKitMarkupContext;
+
+class CKitRibbonSystemTheme : public CKitRibbonPaintManager {
+public:
+    explicit CKitRibbonSystemTheme(CKitPaintManager* pOwner);
+    ~CKitRibbonSystemTheme() override;
+
+    void FillGroupsArea(CDC* pDC, CKitRibbonBar* pRibbon, CRect rcGroups, CKitRibbonTab* pSelected) override;
+    void FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon) override;
+    void RefreshMetrics() override;
+    void DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup) override;
+    CSize DrawGroupPopupButton(CDC* pDC, CKitControl* pControl, BOOL bDraw) override;
+    CSize DrawGroupOptionButton(CDC* pDC, CKitControl* pControl, BOOL bDraw) override;
+    void DrawTab(CDC* pDC, CKitRibbonTab* pTab) override;
+    void FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* pGroup, CKitPopupToolBar* pPopup) override;
+    void DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive) override;
+    void FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibbon) override;
+    void DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc) override;
+    void DrawQuickAccessCustomizeButton(CDC* pDC, CKitControl* pControl) override;
+    void DrawQuickAccessMoreButton(CDC* pDC, CKitControl* pControl) override;
+    void DrawGroupsScrollButton(CDC* pDC, CKitControl* pControl, BOOL bLeft) override;
+    void FillMorePopupToolBar(CDC* pDC, CKitCommandBar* pPopup) override;
+    void FillSystemPopupBar(CDC* pDC, CKitPopupBar* pPopup) override;
+    CSize DrawSystemPopupBarButton(CDC* pDC, CKitControl* pControl) override;
+    BOOL DrawButtonGroupControl(CDC* pDC, CKitControl* pControl) override;
+
+    // Parses the markup in this theme's context, renders it into rc and
+    // releases it again: nothing is kept between two drawings.
+    void RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
+
+    // The markup texts, exposed so that their drawing can be checked alone.
+    static CString AFXAPI GroupsAreaMarkup();
+    static CString AFXAPI TabMarkup(BOOL bSelected, BOOL bHot, BOOL bFocused);
+    static CString AFXAPI ButtonGroupMarkup(BOOL bFirst, BOOL bLast);
+    static CString AFXAPI CaptionBackgroundMarkup(BOOL bActive);
+
+private:
+    CKitMarkupContext* m_pMarkupContext;
+};
