@@ -227,7 +227,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
 
     // The quick access row (its controls come with the quick access bar).
     const int nQuick = m_nQuickAccessHeight;
-    const int x0 = ::GetSystemMetrics(SM_CXSMICON) + 10;
+    const int x0 = GetQuickAccessLeft();
     if (m_bShowQuickAccess && m_bShowQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + nQuick);
     else
@@ -235,7 +235,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
 
     // Tab-row controls: left ones from the left, right-aligned (flag 0x01)
     // ones from the right.
-    int x = 2;
+    int x = LayoutSystemButton(&dc, x0);
     int nRight = nWidth;
     std::vector<CKitControl*> left, right;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -538,6 +538,8 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
             SetHotIndex(m_bTabsVisible ? m_pControlTab->GetIndex() : 0, TRUE);
             m_pControlTab->SetFocused(TRUE);
         }
+        if (pSite != nullptr)
+            pSite->ShowKeyboardTips(this, 1);
         return TRUE;
     }
     for (int i = 0; i < GetTabCount(); ++i) {
@@ -553,11 +555,7 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
                 pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);
         }
-        m_pControlTab->SetSelectedItem(pTab);
-        SetTrackingMode(trackingOn, FALSE, TRUE);
-        SetHotIndex(m_pControlTab->GetIndex(), TRUE);
-        m_pControlTab->SetFocused(TRUE);
-        m_pControlTab->ShowTabPopup(TRUE);
+        SelectTabByKeyboard(pTab);
         return TRUE;
     }
     return FALSE;

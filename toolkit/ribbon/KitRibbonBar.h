@@ -18,6 +18,7 @@
 
 #include "toolkit/commandbars/KitToolBar.h"
 
+class CKitRibbonControlSystemButton;
 class CKitRibbonControlTab;
 class CKitRibbonGroup;
 class CKitRibbonPaintManager;
@@ -76,6 +77,12 @@ public:
     BOOL PreviewAccelerator(UINT chAccel) override;
     // The frame lays its bars out again (the ribbon's height may change).
     void Relayout() override;
+    // While the backstage view is open the ribbon's controls are disabled.
+    int GetEnabledOverride(const CKitControl* pControl) const override;
+    // Level 1: quick-access digits, the tabs and the system button; level 2:
+    // the selected tab's group controls.
+    void CreateKeyboardTips() override;
+    void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
 
     // Its own virtual operations.
     virtual void SetRibbonMinimized(BOOL bMinimized);
@@ -96,6 +103,13 @@ public:
     CKitRibbonGroup* FindGroup(int nId) const;
     CKitRibbonControlTab* GetControlTab() const { return m_pControlTab; }
 
+    // The system button, always at index 0 of the controls (one added to the
+    // controls directly is taken as the system button and moved there).
+    CKitControl* GetSystemButton();
+    // Replaces the system button (null removes it); the ribbon owns it.
+    CKitControl* SetSystemButton(CKitControl* pButton);
+    CKitRibbonControlSystemButton* AddSystemButton(int nId = 0);
+
     // State.
     BOOL IsRibbonMinimized() const { return m_bMinimized; }
     BOOL IsAllowMinimize() const { return m_bAllowMinimize; }
@@ -104,7 +118,8 @@ public:
     BOOL IsRibbonBarVisible() const { return m_bRibbonBarVisible; }
     BOOL IsCaptionShown() const { return m_bShowCaptionAlways; }
     void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
-    BOOL IsBackstageOpen() const { return FALSE; }
+    // The system button's popup is open, tracking, and a backstage view.
+    BOOL IsBackstageOpen() const;
     void SetMinimumVisibleWidth(int nWidth) { m_nMinVisibleWidth = nWidth; }
     void SetGroupsVisible(BOOL bVisible) { m_bGroupsVisible = bVisible; }
     void SetTabsVisible(BOOL bVisible) { m_bTabsVisible = bVisible; }
@@ -136,6 +151,14 @@ protected:
     void LayoutContextHeaders();
     void RemoveContextHeaders();
     void SetHighlightedGroup(CKitRibbonGroup* pGroup);
+    // The system button's place in the layout; answers the running x of
+    // the tab row after it.
+    int LayoutSystemButton(CDC* pDC, int x0);
+    BOOL IsSystemButtonAutomatic() const;
+    // The quick access row's left edge above the groups.
+    int GetQuickAccessLeft() const;
+    // Selects a tab from the keyboard and goes on to its controls' tips.
+    void SelectTabByKeyboard(CKitRibbonTab* pTab);
 
 public:
     CRect m_rcCaption;

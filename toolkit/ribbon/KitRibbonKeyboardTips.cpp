@@ -1,0 +1,201 @@
+// KitRibbonKeyboardTips.cpp: the ribbon's keyboard tips. Level 1 names the
+// tabs and the system button (or, with no tabs, the bar's free controls);
+// choosing a tab selects it and shows level 2, the selected tab's group
+// controls, placed by where they sit in their group (top, middle or bottom
+// row, a large button under its picture, the option button under the group
+// caption). A tip whose control is hidden in a collapsed group opens that
+// group's popup and goes on to the same control there. Escape steps back
+// from level 2 to level 1 (the command bar's Escape handling).
+#include "platform/ui/DC.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+namespace {
+
+using Tip = CKitCommandBarKeyboardTip;
+const DWORD kNoKeyboardTipFlag = 0x02;
+
+// The tip of one group control (null when it has none): anchored by where
+// the control sits in its group; shown only when the group and the control
+// are visible and the control lies wholly in the groups row.
+Tip* GroupControlTip(CKitCommandBarSite* pSite, CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible,
+    CRect rcGroups, CRect rcGroup, int nCaptionHeight)
+{
+    if (pControl == nullptr || (pControl->GetFlags() & kNoKeyboardTipFlag) != 0)
+        return nullptr;
+    const CString strOwnTip = pControl->GetKeyboardTip();
+    if (pControl->GetCaption().IsEmpty() && strOwnTip.IsEmpty())
+        return nullptr;
+    const CRect rc = pControl->GetRect();
+    const CRect rcStrip(rcGroup.left, rcGroup.bottom - nCaptionHeight + 2, rcGroup.right, rcGroup.bottom);
+    int x = 0;
+    int y = 0;
+    DWORD dwAlign = Tip::alignCentreY;
+    CRect rcCommon;
+    if (rcCommon.IntersectRect(rc, rcStrip)) {
+        x = rc.CenterPoint().x;
+        y = rcGroups.bottom - 6;
+        dwAlign = Tip::alignCentreX;
+    } else {
+        const int top = rcGroup.top;
+        const int cap = rcGroup.bottom - nCaptionHeight + 2;
+        const int m = rc.CenterPoint().y;
+        if (pControl->GetStyle() == ButtonStyleIconAndCaptionBelow && rc.Height() > (cap - top) / 2) {
+            x = rc.CenterPoint().x;
+            y = cap - 2;
+            dwAlign = Tip::alignCentreX | Tip::alignCentreY;
+        } else if (pControl->GetType() == ControlTypeGallery) {
+            x = rc.right;
+            y = cap - 2;
+            dwAlign = Tip::alignCentreX | Tip::alignCentreY;
+        } else {
+            x = rc.left + 11;
+            y = m < top + (cap - top) / 3 ? top + 2 : m > top + 2 * (cap - top) / 3 ? cap - 2 : (top + cap) / 2 - 1;
+        }
+        const int nType = pControl->GetType();
+        if (nType == ControlTypeCheckBox || nType == ControlTypeRadioButton) {
+            x = rc.left + 6;
+        } else if ((nType == ControlTypeEdit || nType == ControlTypeComboBox) &&
+                   pControl->GetStyle() == ButtonStyleAutomatic) {
+            dwAlign |= Tip::alignCentreX;
+            x = rc.CenterPoint().x;
+        }
+    }
+    auto* pTip = new Tip(pSite, pControl, pControl->GetCaption(), x, y, dwAlign, pControl->GetEnabled() != 0);
+    if (!strOwnTip.IsEmpty())
+        pTip->SetTipText(strOwnTip);
+    if (lpszPreset != nullptr)
+        pTip->SetPresetText(lpszPreset);
+    CRect rcInside;
+    rcInside.IntersectRect(rc, rcGroups);
+    pTip->SetTipVisible(bGroupVisible && pControl->IsVisible() && rcInside == rc);
+    return pTip;
+}
+
+} // namespace
+
+void CKitRibbonBar::CreateKeyboardTips()
+{
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return;
+    CKitControl* pSystemButton = GetSystemButton();
+    if (pSite->GetKeyboardTipLevel(this) >= 2) {
+        CKitRibbonTab* pTab = GetSelectedTab();
+        CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+        if (pTab == nullptr || pRibbon == nullptr)
+            return;
+        const int nCaption = pRibbon->GetGroupCaptionHeight();
+        CKitRibbonGroups* pGroups = pTab->GetGroups();
+        for (int g = 0; g < pGroups->GetCount(); ++g) {
+            CKitRibbonGroup* pGroup = pGroups->GetAt(g);
+            const BOOL bVisible = pGroup->IsVisible();
+            const CRect rcGroup = pGroup->GetRect();
+            auto add = [&](CKitControl* pControl, LPCTSTR lpszPreset) {
+                if (Tip* pTip = GroupControlTip(pSite, pControl, lpszPreset, bVisible, m_rcGroups, rcGroup, nCaption))
+                    pSite->AddKeyboardTip(pTip);
+            };
+            for (int i = 0; i < pGroup->GetCount(); ++i)
+                add(pGroup->GetAt(i), nullptr);
+            CKitControl* pOption = pGroup->GetControlGroupOption();
+            if (pOption != nullptr && (pOption->GetHideFlags() & HideFlagGeneric) == 0)
+                add(pOption, nullptr);
+            add(pGroup->GetControlGroupPopup(), L"Z");
+        }
+        return;
+    }
+
+    if (m_bTabsVisible && GetTabCount() > 0) {
+        for (int i = 0; i < GetTabCount(); ++i) {
+            CKitRibbonTab* pTab = GetTab(i);
+            if (!pTab->IsVisible() || !pTab->IsEnabled() || pTab->GetCaption().IsEmpty())
+                continue;
+            const CRect rc = pTab->GetRect();
+            auto* pTip = new Tip(pSite, pTab, pTab->GetCaption(), rc.CenterPoint().x, rc.bottom - 9,
+                Tip::alignCentreX, TRUE);
+            if (!pTab->GetKeyboardTip().IsEmpty())
+                pTip->SetTipText(pTab->GetKeyboardTip());
+            pSite->AddKeyboardTip(pTip);
+        }
+    }
+    if (pSystemButton != nullptr && pSystemButton->IsVisible()) {
+        const CRect rc = pSystemButton->GetRect();
+        auto* pTip = new Tip(pSite, pSystemButton, pSystemButton->GetCaption(), rc.CenterPoint().x,
+            rc.CenterPoint().y, Tip::alignCentreX | Tip::alignCentreY, pSystemButton->GetEnabled() != 0);
+        if (!pSystemButton->GetKeyboardTip().IsEmpty())
+            pTip->SetTipText(pSystemButton->GetKeyboardTip());
+        pSite->AddKeyboardTip(pTip);
+    }
+    if (GetTabCount() > 0)
+        return;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl == pSystemButton || pControl == m_pControlTab || pControl->GetRibbonGroup() != nullptr ||
+            !pControl->IsVisible() || pControl->GetCaption().IsEmpty() ||
+            (pControl->GetFlags() & kNoKeyboardTipFlag) != 0 || pControl->GetType() == ControlTypeGallery)
+            continue;
+        const CRect rc = pControl->GetRect();
+        auto* pTip = new Tip(pSite, pControl, pControl->GetCaption(), rc.left + 12, rc.bottom - 11, 0,
+            pControl->GetEnabled() != 0);
+        if (!pControl->GetKeyboardTip().IsEmpty())
+            pTip->SetTipText(pControl->GetKeyboardTip());
+        pSite->AddKeyboardTip(pTip);
+    }
+}
+
+void CKitRibbonBar::SelectTabByKeyboard(CKitRibbonTab* pTab)
+{
+    m_pControlTab->SetSelectedItem(pTab);
+    SetTrackingMode(trackingOn, FALSE, TRUE);
+    SetHotIndex(m_pControlTab->GetIndex(), TRUE);
+    m_pControlTab->SetFocused(TRUE);
+    if (CKitCommandBarSite* pSite = GetSite(); pSite != nullptr && !m_bMinimized && GetSelectedTab() == pTab) {
+        // The groups of the newly selected tab are laid out before their
+        // tips are placed.
+        if (GetSafeHwnd() != nullptr)
+            Relayout();
+        pSite->ShowKeyboardTips(this, 2);
+    }
+    m_pControlTab->ShowTabPopup(TRUE);
+}
+
+void CKitRibbonBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
+{
+    CCmdTarget* pOwner = pTip->GetOwner();
+    if (auto* pTab = dynamic_cast<CKitRibbonTab*>(pOwner)) {
+        SelectTabByKeyboard(pTab);
+        return;
+    }
+    auto* pControl = dynamic_cast<CKitControl*>(pOwner);
+    CKitRibbonGroup* pGroup = pControl != nullptr ? pControl->GetRibbonGroup() : nullptr;
+    if (pControl == nullptr || pGroup == nullptr || pTip->IsTipVisible() ||
+        pControl->GetHideFlags() != KIT_RIBBON_HIDE_REDUCED) {
+        CKitToolBar::OnKeyboardTipChosen(pTip);
+        return;
+    }
+    // The control is hidden in its collapsed group: open the group's popup
+    // and go on to the same control there.
+    CKitControl* pPopupButton = pGroup->GetControlGroupPopup();
+    if (pPopupButton == nullptr)
+        return;
+    EnsureControlVisible(pPopupButton);
+    SetTrackingMode(trackingOn, FALSE, TRUE);
+    SetHotIndex(pPopupButton->GetIndex(), TRUE);
+    pPopupButton->OnMnemonicKey();
+    auto* pPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pPopupButton->GetCommandBar());
+    if (!pPopupButton->IsPopupOpen() || pPopup == nullptr || pPopup->GetGroup() == nullptr)
+        return;
+    if (CKitCommandBarSite* pSite = GetSite())
+        pSite->ShowKeyboardTips(pPopup, 1);
+    const int nPosition = pGroup->GetControlPosition(pControl);
+    if (CKitControl* pCopy = pPopup->GetGroup()->GetAt(nPosition))
+        pCopy->OnMnemonicKey();
+}
