@@ -20,9 +20,10 @@
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
-IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitToolBar)
+IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitMenuBar)
 
-BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitToolBar)
+BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitMenuBar)
+    ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
@@ -92,7 +93,7 @@ CSize CKitRibbonBar::GetIconSize() const
     CKitCommandBarSite* pSite = GetSite();
     if (pSite != nullptr && (pSite->GetOptions()->szIcons.cx != 0 || pSite->GetOptions()->szIcons.cy != 0))
         return CSize(pSite->GetOptions()->szIcons);
-    return CKitToolBar::GetIconSize();
+    return CKitMenuBar::GetIconSize();
 }
 
 CSize CKitRibbonBar::GetButtonSize() const
@@ -469,13 +470,13 @@ BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard
     m_pControlTab->PerformMouseMove(nullptr, CPoint(-1, -1));
     if (bMode != trackingOff || IsTrackingMode())
         SetHighlightedGroup(nullptr);
-    return CKitToolBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+    return CKitMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
 }
 
 void CKitRibbonBar::OnDestroyBar()
 {
     m_pControlTab->DeleteAllItems();
-    CKitToolBar::OnDestroyBar();
+    CKitMenuBar::OnDestroyBar();
 }
 
 INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
@@ -483,7 +484,7 @@ INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     const INT_PTR nTab = static_cast<CKitTabManager*>(m_pControlTab)->OnToolHitTest(m_hWnd, point, pTI);
     if (nTab != -1)
         return nTab;
-    return CKitToolBar::OnToolHitTest(point, pTI);
+    return CKitMenuBar::OnToolHitTest(point, pTI);
 }
 
 // ---- copies ----
@@ -624,6 +625,15 @@ void CKitRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 
 // ---- mouse ----
 
+int CKitRibbonBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CKitMenuBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // The menu bar's hook on the site window brings the menu key (Alt).
+    HookSiteWindows();
+    return 0;
+}
+
 void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CKitTabManagerItem* pHit = m_pControlTab->HitTest(point);
@@ -647,7 +657,7 @@ void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
             return;
         }
     }
-    CKitToolBar::OnLButtonDown(nFlags, point);
+    CKitMenuBar::OnLButtonDown(nFlags, point);
 }
 
 void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -660,7 +670,7 @@ void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
             SetRibbonMinimized(TRUE);
         m_bTabClickArmed = TRUE;
     }
-    CKitToolBar::OnLButtonDblClk(nFlags, point);
+    CKitMenuBar::OnLButtonDblClk(nFlags, point);
 }
 
 void CKitRibbonBar::SetHighlightedGroup(CKitRibbonGroup* pGroup)
@@ -692,14 +702,14 @@ void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
         SetHighlightedGroup(pGroup);
     }
     m_pControlTab->PerformMouseMove(m_hWnd, point);
-    CKitToolBar::OnMouseMove(nFlags, point);
+    CKitMenuBar::OnMouseMove(nFlags, point);
 }
 
 void CKitRibbonBar::OnMouseLeave()
 {
     SetHighlightedGroup(nullptr);
     m_pControlTab->PerformMouseMove(m_hWnd, CPoint(-1, -1));
-    CKitToolBar::OnMouseLeave();
+    CKitMenuBar::OnMouseLeave();
 }
 
 void CKitRibbonBar::OnSysColorChange()

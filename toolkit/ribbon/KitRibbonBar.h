@@ -8,15 +8,15 @@
 // CKitRibbonScrollableBar is the part a ribbon shares with the popups that
 // show a tab or a group: the groups rectangle and the hot group.
 //
-// The ribbon derives from the tool bar here; its place is under the menu
-// bar, which it reaches only through the tool bar's operations, so the base
-// can be swapped without changing this class's code.
+// The ribbon is a menu bar: it takes the frame's menu key (Alt) through the
+// menu bar's hook on the site window, and the site finds it as the frame's
+// menu bar.
 #pragma once
 #include <windows.h>
 
 #include <vector>
 
-#include "toolkit/commandbars/KitToolBar.h"
+#include "toolkit/commandbars/KitMenuBar.h"
 
 class CKitRibbonControlSystemButton;
 class CKitRibbonControlTab;
@@ -48,7 +48,7 @@ public:
 // The scrollable part of a bar that has one (null for other bars).
 CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
 
-class CKitRibbonBar : public CKitToolBar, public CKitRibbonScrollableBar {
+class CKitRibbonBar : public CKitMenuBar, public CKitRibbonScrollableBar {
     DECLARE_DYNCREATE(CKitRibbonBar)
 public:
     CKitRibbonBar();
@@ -141,6 +141,7 @@ public:
     const std::vector<CKitRibbonTabContextHeader*>& GetContextHeaders() const { return m_arrContextHeaders; }
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -178,7 +178,7 @@ void CKitRibbonBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
     CKitRibbonGroup* pGroup = pControl != nullptr ? pControl->GetRibbonGroup() : nullptr;
     if (pControl == nullptr || pGroup == nullptr || pTip->IsTipVisible() ||
         pControl->GetHideFlags() != KIT_RIBBON_HIDE_REDUCED) {
-        CKitToolBar::OnKeyboardTipChosen(pTip);
+        CKitMenuBar::OnKeyboardTipChosen(pTip);
         return;
     }
     // The control is hidden in its collapsed group: open the group's popup

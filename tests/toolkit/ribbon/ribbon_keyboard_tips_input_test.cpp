@@ -110,9 +110,10 @@ protected:
     }
     void Alt()
     {
-        // The ribbon's Alt: what the frame's menu key reaches it with.
-        ASSERT_TRUE(ribbon->PreviewAccelerator(VK_MENU));
-        PumpMessages();
+        // The frame's menu key reaches the ribbon through the menu bar's
+        // hook on the frame.
+        PressKey(VK_MENU);
+        ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
     }
 
     CKitCommandBarSite site;
