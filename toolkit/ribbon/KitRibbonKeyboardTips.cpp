@@ -189,7 +189,8 @@ void CKitRibbonBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
     EnsureControlVisible(pPopupButton);
     SetTrackingMode(trackingOn, FALSE, TRUE);
     SetHotIndex(pPopupButton->GetIndex(), TRUE);
-    pPopupButton->OnMnemonicKey();
+    // Opened through the bar: the button makes its popup only when opening.
+    SetPopupedIndex(pPopupButton->GetIndex(), TRUE);
     auto* pPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pPopupButton->GetCommandBar());
     if (!pPopupButton->IsPopupOpen() || pPopup == nullptr || pPopup->GetGroup() == nullptr)
         return;
