@@ -3,7 +3,8 @@
 // (and the veto), minimizing by double-clicking the selected tab, groups
 // reducing one run at a time as the frame narrows, a one-control group that
 // never collapses, a collapsed group's popup holding an unreduced copy, and
-// how it looks in a small skin (pixel probes and screenshots).
+// how it looks in a small skin (pixel probes and screenshots), and a new
+// system button replacing the old one at the front of the controls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
