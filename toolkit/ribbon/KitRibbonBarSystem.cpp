@@ -17,9 +17,9 @@ namespace {
 
 int IndexIn(const CKitControls* pControls, const CKitControl* pControl)
 {
-    return pControl != nullptr && pControl->GetControls() == pControls && pControls->GetAt(pControl->GetIndex()) == pControl
-        ? pControl->GetIndex()
-        : -1;
+    const bool bIn = pControl != nullptr && pControl->GetControls() == pControls &&
+        pControls->GetAt(pControl->GetIndex()) == pControl;
+    return bIn ? pControl->GetIndex() : -1;
 }
 
 bool IsCaptionButton(const CKitControl* pControl)
