@@ -21,9 +21,10 @@
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
-IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitToolBar)
+IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitMenuBar)
 
-BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitToolBar)
+BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitMenuBar)
+    ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
@@ -110,7 +111,7 @@ CSize CKitRibbonBar::GetIconSize() const
     CKitCommandBarSite* pSite = GetSite();
     if (pSite != nullptr && (pSite->GetOptions()->szIcons.cx != 0 || pSite->GetOptions()->szIcons.cy != 0))
         return CSize(pSite->GetOptions()->szIcons);
-    return CKitToolBar::GetIconSize();
+    return CKitMenuBar::GetIconSize();
 }
 
 CSize CKitRibbonBar::GetButtonSize() const
@@ -245,7 +246,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
 
     // The quick access row (its controls come with the quick access bar).
     const int nQuick = m_nQuickAccessHeight;
-    const int x0 = ::GetSystemMetrics(SM_CXSMICON) + 10;
+    const int x0 = GetQuickAccessLeft();
     if (m_bShowQuickAccess && m_bShowQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + nQuick);
     else
@@ -253,7 +254,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
 
     // Tab-row controls: left ones from the left, right-aligned (flag 0x01)
     // ones from the right.
-    int x = 2;
+    int x = LayoutSystemButton(&dc, x0);
     int nRight = nWidth;
     std::vector<CKitControl*> left, right;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -492,14 +493,14 @@ BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard
     m_pControlTab->PerformMouseMove(nullptr, CPoint(-1, -1));
     if (bMode != trackingOff || IsTrackingMode())
         SetHighlightedGroup(nullptr);
-    return CKitToolBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+    return CKitMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
 }
 
 void CKitRibbonBar::OnDestroyBar()
 {
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
-    CKitToolBar::OnDestroyBar();
+    CKitMenuBar::OnDestroyBar();
 }
 
 INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
@@ -507,7 +508,7 @@ INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     const INT_PTR nTab = static_cast<CKitTabManager*>(m_pControlTab)->OnToolHitTest(m_hWnd, point, pTI);
     if (nTab != -1)
         return nTab;
-    return CKitToolBar::OnToolHitTest(point, pTI);
+    return CKitMenuBar::OnToolHitTest(point, pTI);
 }
 
 // ---- copies ----
@@ -564,6 +565,8 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
             SetHotIndex(m_bTabsVisible ? m_pControlTab->GetIndex() : 0, TRUE);
             m_pControlTab->SetFocused(TRUE);
         }
+        if (pSite != nullptr)
+            pSite->ShowKeyboardTips(this, 1);
         return TRUE;
     }
     for (int i = 0; i < GetTabCount(); ++i) {
@@ -579,11 +582,7 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
                 pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);
         }
-        m_pControlTab->SetSelectedItem(pTab);
-        SetTrackingMode(trackingOn, FALSE, TRUE);
-        SetHotIndex(m_pControlTab->GetIndex(), TRUE);
-        m_pControlTab->SetFocused(TRUE);
-        m_pControlTab->ShowTabPopup(TRUE);
+        SelectTabByKeyboard(pTab);
         return TRUE;
     }
     return FALSE;
@@ -652,6 +651,15 @@ void CKitRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 
 // ---- mouse ----
 
+int CKitRibbonBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CKitMenuBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // The menu bar's hook on the site window brings the menu key (Alt).
+    HookSiteWindows();
+    return 0;
+}
+
 void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CKitTabManagerItem* pHit = m_pControlTab->HitTest(point);
@@ -675,7 +683,7 @@ void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
             return;
         }
     }
-    CKitToolBar::OnLButtonDown(nFlags, point);
+    CKitMenuBar::OnLButtonDown(nFlags, point);
 }
 
 void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -688,7 +696,7 @@ void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
             SetRibbonMinimized(TRUE);
         m_bTabClickArmed = TRUE;
     }
-    CKitToolBar::OnLButtonDblClk(nFlags, point);
+    CKitMenuBar::OnLButtonDblClk(nFlags, point);
 }
 
 void CKitRibbonBar::SetHighlightedGroup(CKitRibbonGroup* pGroup)
@@ -720,14 +728,14 @@ void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
         SetHighlightedGroup(pGroup);
     }
     m_pControlTab->PerformMouseMove(m_hWnd, point);
-    CKitToolBar::OnMouseMove(nFlags, point);
+    CKitMenuBar::OnMouseMove(nFlags, point);
 }
 
 void CKitRibbonBar::OnMouseLeave()
 {
     SetHighlightedGroup(nullptr);
     m_pControlTab->PerformMouseMove(m_hWnd, CPoint(-1, -1));
-    CKitToolBar::OnMouseLeave();
+    CKitMenuBar::OnMouseLeave();
 }
 
 void CKitRibbonBar::OnSysColorChange()

@@ -8,16 +8,17 @@
 // CKitRibbonScrollableBar is the part a ribbon shares with the popups that
 // show a tab or a group: the groups rectangle and the hot group.
 //
-// The ribbon derives from the tool bar here; its place is under the menu
-// bar, which it reaches only through the tool bar's operations, so the base
-// can be swapped without changing this class's code.
+// The ribbon is a menu bar: it takes the frame's menu key (Alt) through the
+// menu bar's hook on the site window, and the site finds it as the frame's
+// menu bar.
 #pragma once
 #include <windows.h>
 
 #include <vector>
 
-#include "toolkit/commandbars/KitToolBar.h"
+#include "toolkit/commandbars/KitMenuBar.h"
 
+class CKitRibbonControlSystemButton;
 class CKitRibbonControlTab;
 class CKitRibbonGroup;
 class CKitPopupToolBar;
@@ -81,7 +82,7 @@ public:
 // The scrollable part of a bar that has one (null for other bars).
 CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
 
-class CKitRibbonBar : public CKitToolBar, public CKitRibbonScrollableBar {
+class CKitRibbonBar : public CKitMenuBar, public CKitRibbonScrollableBar {
     DECLARE_DYNCREATE(CKitRibbonBar)
 public:
     // The quick access bar's more button and the customize menu's entries
@@ -115,6 +116,12 @@ public:
     BOOL PreviewAccelerator(UINT chAccel) override;
     // The frame lays its bars out again (the ribbon's height may change).
     void Relayout() override;
+    // While the backstage view is open the ribbon's controls are disabled.
+    int GetEnabledOverride(const CKitControl* pControl) const override;
+    // Level 1: quick-access digits, the tabs and the system button; level 2:
+    // the selected tab's group controls.
+    void CreateKeyboardTips() override;
+    void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
 
     // Its own virtual operations.
     virtual void SetRibbonMinimized(BOOL bMinimized);
@@ -139,13 +146,13 @@ public:
     CKitControl* GetQuickAccessCustomizeButton() const { return m_pControlQuickAccessPopup; }
     CKitControl* GetQuickAccessMoreButton() const { return m_pControlQuickAccessMore; }
     BOOL IsQuickAccessControl(CKitControl* pControl) const;
-    // Keyboard tips: level 1 names the quick-access controls and the tabs.
-    void CreateKeyboardTips() override;
+    // Level-1 keyboard tips of the quick-access controls: "1".."9", then
+    // "01".."09"; further controls get none.
+    void CreateQuickAccessKeyboardTips();
     // Group scrolling (KitRibbonGroupScroll.cpp).
     void ScrollGroups(BOOL bLeft) override;
     CKitRibbonGroups* GetScrolledGroups() const override;
     BOOL ProcessNavigationKey(int nCode) override;
-    void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
 
     // Tabs and groups.
     CKitRibbonTab* AddTab(LPCTSTR lpszCaption, int nId = 0);
@@ -157,6 +164,13 @@ public:
     CKitRibbonGroup* FindGroup(int nId) const;
     CKitRibbonControlTab* GetControlTab() const { return m_pControlTab; }
 
+    // The system button, always at index 0 of the controls (one added to the
+    // controls directly is taken as the system button and moved there).
+    CKitControl* GetSystemButton();
+    // Replaces the system button (null removes it); the ribbon owns it.
+    CKitControl* SetSystemButton(CKitControl* pButton);
+    CKitRibbonControlSystemButton* AddSystemButton(int nId = 0);
+
     // State.
     BOOL IsRibbonMinimized() const { return m_bMinimized; }
     BOOL IsAllowMinimize() const { return m_bAllowMinimize; }
@@ -165,7 +179,8 @@ public:
     BOOL IsRibbonBarVisible() const { return m_bRibbonBarVisible; }
     BOOL IsCaptionShown() const { return m_bShowCaptionAlways; }
     void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
-    BOOL IsBackstageOpen() const { return FALSE; }
+    // The system button's popup is open, tracking, and a backstage view.
+    BOOL IsBackstageOpen() const;
     void SetMinimumVisibleWidth(int nWidth) { m_nMinVisibleWidth = nWidth; }
     void SetGroupsVisible(BOOL bVisible) { m_bGroupsVisible = bVisible; }
     void SetTabsVisible(BOOL bVisible) { m_bTabsVisible = bVisible; }
@@ -187,6 +202,7 @@ public:
     const std::vector<CKitRibbonTabContextHeader*>& GetContextHeaders() const { return m_arrContextHeaders; }
 
 protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -205,6 +221,14 @@ protected:
     int MeasureQuickAccessHeight();
     // '1'..'9' activate the n-th quick-access control.
     BOOL PreviewQuickAccessDigit(UINT chAccel);
+    // The system button's place in the layout; answers the running x of
+    // the tab row after it.
+    int LayoutSystemButton(CDC* pDC, int x0);
+    BOOL IsSystemButtonAutomatic() const;
+    // The quick access row's left edge above the groups.
+    int GetQuickAccessLeft() const;
+    // Selects a tab from the keyboard and goes on to its controls' tips.
+    void SelectTabByKeyboard(CKitRibbonTab* pTab);
 
 public:
     CRect m_rcCaption;

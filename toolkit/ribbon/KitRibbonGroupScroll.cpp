@@ -372,5 +372,5 @@ BOOL CKitRibbonBar::ProcessNavigationKey(int nCode)
         pSite->HideKeyboardTips();
     if (nCode != navEscape && ProcessSpatialNavigation(nCode))
         return TRUE;
-    return CKitToolBar::ProcessNavigationKey(nCode);
+    return CKitMenuBar::ProcessNavigationKey(nCode);
 }

@@ -474,18 +474,11 @@ BOOL CKitRibbonBar::PreviewQuickAccessDigit(UINT chAccel)
     return FALSE;
 }
 
-void CKitRibbonBar::CreateKeyboardTips()
+void CKitRibbonBar::CreateQuickAccessKeyboardTips()
 {
     CKitCommandBarSite* pSite = GetSite();
     if (pSite == nullptr)
         return;
-    if (pSite->GetKeyboardTipLevel(this) != 1) {
-        // Level 2: the selected tab's group controls.
-        if (AreGroupsShown())
-            CreateGroupKeyboardTips(GetSelectedTab());
-        return;
-    }
-    // "1".."9", then "01".."09"; further controls get none.
     int nTip = 0;
     for (int i = 0; i < m_pQuickAccessControls->GetCount() && nTip < kMaxQuickAccessTips; ++i) {
         CKitControl* pControl = m_pQuickAccessControls->GetAt(i);
@@ -500,31 +493,4 @@ void CKitRibbonBar::CreateKeyboardTips()
         pTip->SetTipText(strTip);
         pSite->AddKeyboardTip(pTip);
     }
-    if (!m_bTabsVisible)
-        return;
-    for (int i = 0; i < GetTabCount(); ++i) {
-        CKitRibbonTab* pTab = GetTab(i);
-        if (!pTab->IsVisible() || !pTab->IsEnabled() || pTab->GetCaption().IsEmpty())
-            continue;
-        const CRect rc = pTab->GetRect();
-        auto* pTip = new CKitCommandBarKeyboardTip(pSite, pTab, pTab->GetCaption(), rc.CenterPoint().x,
-            rc.bottom - 9, CKitCommandBarKeyboardTip::alignCentreX, TRUE);
-        if (!pTab->GetKeyboardTip().IsEmpty())
-            pTip->SetTipText(pTab->GetKeyboardTip());
-        pSite->AddKeyboardTip(pTip);
-    }
-}
-
-void CKitRibbonBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
-{
-    auto* pTab = dynamic_cast<CKitRibbonTab*>(pTip->GetOwner());
-    if (pTab == nullptr) {
-        CKitToolBar::OnKeyboardTipChosen(pTip);
-        return;
-    }
-    m_pControlTab->SetSelectedItem(pTab);
-    SetTrackingMode(trackingOn, FALSE, TRUE);
-    SetHotIndex(m_pControlTab->GetIndex(), TRUE);
-    m_pControlTab->SetFocused(TRUE);
-    m_pControlTab->ShowTabPopup(TRUE);
 }

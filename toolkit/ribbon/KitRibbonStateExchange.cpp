@@ -58,7 +58,7 @@ void CKitRibbonBar::ExchangeProperties(CKitPropExchange* pPX)
     if (pPX->GetSchema() > 23)
         ExchangeBoolProperty(pPX, L"Customizable", m_bCustomizable, FALSE);
     if (m_bCustomizable) {
-        CKitToolBar::ExchangeProperties(pPX);
+        CKitMenuBar::ExchangeProperties(pPX);
         CKitPropExchangeSection section(pPX->GetSection(L"Tabs"));
         m_pControlTab->ExchangeProperties(section);
     }

@@ -4,8 +4,13 @@
 // them again, the default item's page is placed right of the menu column
 // and grows with the frame above its minimum, commands run from Enter or a
 // click only when enabled, and the look comes from the resource theme
-// (pixel probes, screenshot).
+// (pixel probes, screenshot). The system button sits at index 0 of the
+// ribbon's controls in the place its style gives, and while the view is open
+// the ribbon answers that it is, with its controls disabled.
 #include "tests/toolkit/ribbon/backstage_fixture.h"
+
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using namespace backstagetest;
 
@@ -167,6 +172,63 @@ TEST_F(BackstageTest, TheMenuColumnAndTopBorderComeFromTheTheme)
     EXPECT_EQ(px.ColorAt(view->GetMenuWidth() + 20, px.height - 3), RGB(255, 255, 255));
     // The captions are drawn in the theme's menu text colour.
     EXPECT_GT(px.CountColor(save->GetRect(), RGB(255, 255, 255)), 5);
+}
+
+TEST_F(BackstageTest, TheSystemButtonLeadsTheControlsInThePlaceOfItsStyle)
+{
+    // Added at the end of the controls, it is moved to the front.
+    ASSERT_EQ(bar->GetControl(0), button);
+    EXPECT_EQ(bar->GetSystemButton(), button);
+    CKitRibbonPaintManager* ribbon = site.GetPaintManager()->GetRibbonPaintManager();
+    ASSERT_NE(ribbon, nullptr);
+    const CRect margin = ribbon->GetFileButtonMargin();
+    struct Case {
+        const char* name;
+        int style;
+    } cases[] = {{"round button", ButtonStyleAutomatic}, {"tab-like button", ButtonStyleCaption}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->SetStyle(c.style);
+        frame->RecalcLayout();
+        bar->LayoutRibbon(700, 0);
+        const CRect rc = button->GetRect();
+        const CRect tabs = bar->GetTabRowRect();
+        const CRect tabControl = bar->GetControlTab()->GetRect();
+        if (c.style == ButtonStyleAutomatic) {
+            // Straddling the caption band and the tab row, as wide as the
+            // quick access row leaves it.
+            const int x0 = bar->GetTabRowHeight() + bar->GetQuickAccessHeight() - 3;
+            EXPECT_EQ(rc, CRect(0, bar->GetCaptionRect().top - 1, x0, bar->GetCaptionRect().top + x0 - 2));
+            EXPECT_EQ(tabControl.left, rc.right);
+        } else {
+            EXPECT_EQ(rc.left, margin.left);
+            EXPECT_EQ(rc.top, tabs.top + margin.top);
+            EXPECT_EQ(rc.bottom, tabs.bottom);
+            EXPECT_GE(rc.Width(), 56);
+            EXPECT_EQ(tabControl.left, rc.right + margin.right + 3);
+        }
+        EXPECT_TRUE(button->IsVisible());
+    }
+}
+
+TEST_F(BackstageTest, WhileTheViewIsOpenTheRibbonAnswersSoAndItsControlsAreDisabled)
+{
+    CKitControl* caption = bar->GetControls()->Add(ControlTypeButton, 0xF020);
+    CKitControl* tabs = bar->GetControlTab();
+    EXPECT_FALSE(bar->IsBackstageOpen());
+    EXPECT_NE(tabs->GetEnabled(), 0);
+
+    ASSERT_TRUE(view->Popup(button));
+    testsupport::PumpMessages();
+    EXPECT_TRUE(bar->IsBackstageOpen());
+    EXPECT_EQ(tabs->GetEnabled(), 0);
+    EXPECT_NE(button->GetEnabled(), 0);   // the way back
+    EXPECT_NE(caption->GetEnabled(), 0);  // the frame's caption buttons
+
+    view->Close();
+    testsupport::PumpMessages();
+    EXPECT_FALSE(bar->IsBackstageOpen());
+    EXPECT_NE(tabs->GetEnabled(), 0);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // (and the veto), minimizing by double-clicking the selected tab, groups
 // reducing one run at a time as the frame narrows, a one-control group that
 // never collapses, a collapsed group's popup holding an unreduced copy, and
-// how it looks in a small skin (pixel probes and screenshots).
+// how it looks in a small skin (pixel probes and screenshots), and a new
+// system button replacing the old one at the front of the controls.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -645,6 +647,25 @@ TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
     ASSERT_NE(collapsed, nullptr);
     const CRect button = collapsed->GetControlGroupPopup()->GetRect();
     EXPECT_EQ(narrow.ColorAt(button.left + 3, button.top + 3), kGroupButton);
+}
+
+TEST_F(RibbonTest, ANewSystemButtonReplacesTheOldAtTheFrontAndNoneLeavesTheTabRowAtTwo)
+{
+    BuildTwoTabs();
+    Show();
+    EXPECT_EQ(ribbon->GetControlTab()->GetRect().left, 2);
+    ribbon->AddSystemButton(7000)->SetCaption(L"&File");
+    CKitControl* other = ribbon->AddSystemButton(7001);
+    ribbon->LayoutRibbon(800, 0);
+    EXPECT_EQ(ribbon->GetControl(0), other);
+    EXPECT_EQ(ribbon->GetSystemButton(), other);
+    EXPECT_EQ(ribbon->GetControls()->FindById(7000), nullptr);
+    EXPECT_EQ(ribbon->GetControlTab()->GetRect().left, other->GetRect().right);
+    ribbon->SetSystemButton(nullptr);
+    ribbon->LayoutRibbon(800, 0);
+    EXPECT_EQ(ribbon->GetSystemButton(), nullptr);
+    EXPECT_EQ(ribbon->GetControls()->FindById(7001), nullptr);
+    EXPECT_EQ(ribbon->GetControlTab()->GetRect().left, 2);
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+// The ribbon's keyboard tips with real keys: Alt shows the tabs' and the
+// system button's tips, a tab's letter selects it and shows its group
+// controls' tips (placed by their rows, on the screen over the controls),
+// Escape steps back to the tabs and then leaves, and a control's letters run
+// it. The tests type real keys and place the pointer: they run alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/FrameWnd.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/controls/KitMaskEdit.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+
+using namespace testsupport;
+
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+class CommandFrame : public CFrameWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+};
+
+int beeps = 0;
+
+class RibbonKeyboardTips : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        beeps = 0;
+        previousBeep = KitSetMessageBeepProc([](UINT) -> BOOL {
+            ++beeps;
+            return TRUE;
+        });
+        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.GetOptions()->bShowKeyboardTips = TRUE;
+        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
+        ASSERT_TRUE(frame->Create(nullptr, L"ribbon tips", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+            CRect(40, 40, 840, 440)));
+        site.SetSiteWindow(frame);
+        ribbon->SetSite(&site);
+        ribbon->SetPositionValue(barTop);
+        ribbon->AddSystemButton(7000)->SetCaption(L"&File");
+        CKitRibbonGroup* clipboard = ribbon->AddTab(L"&Home", 1)->GetGroups()->Add(L"Clipboard", 100);
+        clipboard->Add(ControlTypeButton, 5001, L"Paste")->SetStyle(ButtonStyleIconAndCaptionBelow);
+        clipboard->Add(ControlTypeButton, 5002, L"Cut");
+        clipboard->Add(ControlTypeButton, 5003, L"Copy");
+        ribbon->AddTab(L"&View", 2)->GetGroups()->Add(L"Zoom", 200)->Add(ControlTypeButton, 5101, L"Zoom");
+        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
+        frame->RecalcLayout();
+        PlacePointer(frame->m_hWnd, {700, 380});
+        ::SetForegroundWindow(frame->m_hWnd);
+        ::SetFocus(frame->m_hWnd);
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        site.HideKeyboardTips();
+        KitSetMessageBeepProc(previousBeep);
+        if (ribbon->GetSafeHwnd() != nullptr)
+            ribbon->DestroyWindow();
+        ribbon->InternalRelease();
+        frame->DestroyWindow();
+    }
+    Texts Shown() const
+    {
+        Texts texts;
+        for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
+            if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
+                texts.push_back(tip->GetTipText().GetString());
+        return texts;
+    }
+    CKitCommandBarKeyboardTip* TipOf(const wchar_t* text) const
+    {
+        for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
+            if (tip->GetTipText() == text)
+                return tip;
+        return nullptr;
+    }
+    // The tip window's rectangle in the ribbon's client coordinates.
+    CRect TipRect(const wchar_t* text) const
+    {
+        CRect rc;
+        if (CKitCommandBarKeyboardTip* tip = TipOf(text))
+            tip->GetWindowRect(&rc);
+        ribbon->ScreenToClient(&rc);
+        return rc;
+    }
+    void Alt()
+    {
+        // The frame's menu key reaches the ribbon through the menu bar's
+        // hook on the frame.
+        PressKey(VK_MENU);
+        ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
+    }
+
+    CKitCommandBarSite site;
+    CommandFrame* frame = new CommandFrame();
+    CKitRibbonBar* ribbon = new CKitRibbonBar();
+    KitMessageBeepProc previousBeep = nullptr;
+};
+
+TEST_F(RibbonKeyboardTips, AltShowsTabTipsATabShowsItsControlsAndEscapeStepsBack)
+{
+    Alt();
+    ASSERT_EQ((Texts{L"H", L"V", L"F"}), Shown());
+    EXPECT_EQ(1, site.GetKeyboardTipLevel(ribbon));
+    // A tab's tip hangs centred under the tab's middle; the system button's
+    // is centred on it.
+    const CRect rcHome = ribbon->GetTab(0)->GetRect();
+    const CRect rcH = TipRect(L"H");
+    EXPECT_NEAR(rcH.CenterPoint().x, rcHome.CenterPoint().x, 1);
+    EXPECT_EQ(rcH.top, rcHome.bottom - 9);
+    const CRect rcButton = ribbon->GetSystemButton()->GetRect();
+    EXPECT_NEAR(TipRect(L"F").CenterPoint().x, rcButton.CenterPoint().x, 1);
+    EXPECT_NEAR(TipRect(L"F").CenterPoint().y, rcButton.CenterPoint().y, 1);
+
+    PressKey('V');
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 2; }, 2000));
+    EXPECT_EQ(ribbon->GetTab(1), ribbon->GetSelectedTab());
+    // The collapsed-group button's hidden "Z" takes part in the naming.
+    EXPECT_EQ((Texts{L"ZO"}), Shown());
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
+    EXPECT_EQ((Texts{L"H", L"V", L"F"}), Shown());
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+
+    PressKey('H');
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 2; }, 2000));
+    EXPECT_EQ(ribbon->GetTab(0), ribbon->GetSelectedTab());
+    // Cut and Copy share C: each takes its next free letter.
+    EXPECT_EQ((Texts{L"P", L"CU", L"CO"}), Shown());
+    // The large button's tip sits under its middle above the group caption;
+    // the small ones' left of their text, in their own rows.
+    CKitControl* paste = ribbon->GetControls()->FindById(5001);
+    CKitControl* cut = ribbon->GetControls()->FindById(5002);
+    CKitControl* copy = ribbon->GetControls()->FindById(5003);
+    EXPECT_NEAR(TipRect(L"P").CenterPoint().x, paste->GetRect().CenterPoint().x, 1);
+    EXPECT_GT(TipRect(L"P").top, paste->GetRect().CenterPoint().y);
+    EXPECT_LT(TipRect(L"CU").top, TipRect(L"CO").top);
+    EXPECT_EQ(cut->GetRect().left + 11, TipRect(L"CU").left);
+    EXPECT_EQ(copy->GetRect().left + 11, TipRect(L"CO").left);
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    EXPECT_FALSE(SavePixels(CaptureClient(::GetDesktopWindow()), "ribbon_keyboard_tips_home").empty());
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return site.GetKeyboardTips().empty() && !ribbon->IsTrackingMode(); }, 2000));
+    EXPECT_EQ(0, beeps);
+}
+
+TEST_F(RibbonKeyboardTips, TypingAControlsTipRunsItAndAnUnmatchedLetterBeeps)
+{
+    Alt();
+    PressKey('H');
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 2; }, 2000));
+    PressKey('Q');
+    EXPECT_TRUE(PumpUntil([&] { return beeps == 1; }, 2000));
+    EXPECT_EQ((Texts{L"P", L"CU", L"CO"}), Shown());
+    PressKey('C');
+    EXPECT_TRUE(PumpUntil([&] { return Shown() == Texts{L"CU", L"CO"}; }, 2000));
+    PressKey('O');
+    EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
+    EXPECT_EQ((std::vector<UINT>{5003}), frame->commands);
+    EXPECT_TRUE(site.GetKeyboardTips().empty());
+}
+
+} // namespace
