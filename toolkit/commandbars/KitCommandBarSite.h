@@ -202,6 +202,9 @@ public:
     // bar, destroyed and released.
     void RemoveToolBar(CKitToolBar* pBar);
     virtual void OnToolBarRemoved(CKitToolBar* /*pBar*/) {}
+    // A new tool bar of the site with the caption and id, floating or docked
+    // at the top; null (and nothing kept) when its window cannot be made.
+    virtual CKitToolBar* CreateToolBar(LPCTSTR lpszCaption, UINT nId, BOOL bFloating);
     // The dock bar within 20 pixels of the screen point, the current one
     // tested first.
     CKitDockBar* FindDockBarAt(int x, int y, CKitDockBar* pCurrent) const;

@@ -1,7 +1,9 @@
 // KitCommandBarSiteDocking.cpp: the site's side of docking — its four dock
-// bars, docking and floating tool bars, finding the dock bar under a drag,
+// bars, docking and floating tool bars, making a new one, finding the dock bar under a drag,
 // the frame's layout, and the tool-bar context menu.
 #include "toolkit/commandbars/KitCommandBarSite.h"
+
+#include <algorithm>
 
 #include "platform/app/FrameIds.h"
 #include "platform/app/FrameWnd.h"
@@ -88,6 +90,22 @@ BOOL CKitCommandBarSite::FloatBar(CKitToolBar* pBar)
     if (pBar->IsVisible())
         pBar->ShowWindow(SW_SHOWNA);
     return TRUE;
+}
+
+CKitToolBar* CKitCommandBarSite::CreateToolBar(LPCTSTR lpszCaption, UINT nId, BOOL bFloating)
+{
+    auto* pBar = static_cast<CKitToolBar*>(RUNTIME_CLASS(CKitToolBar)->CreateObject());
+    pBar->SetTitle(lpszCaption);
+    pBar->SetBarID(nId);
+    AddBar(pBar);
+    if (!(bFloating ? FloatBar(pBar) : DockBarAt(pBar, barTop))) {
+        if (pBar->GetSafeHwnd() != nullptr)
+            pBar->DestroyWindow();
+        m_arrBars.erase(std::remove(m_arrBars.begin(), m_arrBars.end(), pBar), m_arrBars.end());
+        pBar->InternalRelease();
+        return nullptr;
+    }
+    return pBar;
 }
 
 void CKitCommandBarSite::RemoveToolBar(CKitToolBar* pBar)

@@ -12,6 +12,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControlComboGallery.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/GalleryPaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -819,7 +820,10 @@ void CKitControlGallery::OnCalcDynamicItems(DWORD /*dwMode*/)
         return;
     m_bHideSelection = FALSE;
     m_bPressed = FALSE;
-    m_nHotItem = -1;
+    // In a combo's drop-down the hot entry is the combo's current item: a
+    // layout of the drop-down must not lose it.
+    if (m_pParent == nullptr || !m_pParent->IsKindOf(RUNTIME_CLASS(CKitControlComboBoxGalleryPopupBar)))
+        m_nHotItem = -1;
 }
 
 // ---- keys and the wheel ----

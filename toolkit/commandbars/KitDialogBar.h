@@ -54,7 +54,7 @@ public:
 
     // Applies the window rectangle a resize drag chose (hitCode: the edge
     // dragged); a size below the minimum is ignored.
-    void ResizeTo(int left, int top, int right, int bottom, int hitCode);
+    void ResizeTo(int left, int top, int right, int bottom, int hitCode) override;
     // The margins, the top grown by the caption strip when it is shown.
     CRect GetClientMargins();
 

@@ -133,6 +133,10 @@ public:
     // bar of the site, back over it the popup shows again.
     void TrackTearOff();
     void ShowTearOffBar(BOOL bInside, int x, int y);
+    // Takes (and references) or forgets (and releases) the torn-off bar.
+    void SetTearOffBar(CKitToolBar* pBar);
+    // Whether the site no longer holds the torn-off bar.
+    BOOL IsTearOffBarGone() const;
     // Follows the pointer from a press on the resize grip, resizing the
     // popup's gallery; Escape restores its size.
     void DragResizePopup();
@@ -145,6 +149,7 @@ public:
     }
     BOOL IsGripperHot() const { return m_bGripperHot; }
     BOOL IsTearing() const { return m_bTearing; }
+    // The bar a running tear-off drag shows (null outside the drag).
     CKitToolBar* GetTearOffBar() const { return m_pTearOffBar; }
     CRect GetTearOffGripperRect() const { return m_rcTearOffGripper; }
     CRect GetResizeGripRect() const { return m_rcResizeGripper; }
@@ -210,7 +215,7 @@ public:
     UINT_PTR m_nGripperTimer = 0;
     BOOL m_bTearing = FALSE;
     BOOL m_bDragLoop = FALSE;  // a tear-off or resize loop runs: keys go to it
-    CKitToolBar* m_pTearOffBar = nullptr;  // the site's; not referenced here
+    CKitToolBar* m_pTearOffBar = nullptr;  // the site's; referenced while a tear-off drag uses it
     CSize m_szTearOffBar = CSize(0, 0);
 };
 

@@ -1,6 +1,6 @@
 // KitPopupBarTearOff.cpp: a popup's tear-off gripper (hover, the drag that
-// floats the site's tool bar in the popup's place) and its resize grip (the
-// drag that resizes the popup's gallery).
+// floats the site's tool bar in the popup's place, or one the site makes
+// for it) and its resize grip (the drag that resizes the popup's gallery).
 #include "toolkit/commandbars/KitPopupBar.h"
 
 #include <algorithm>
@@ -31,17 +31,10 @@ CPoint ScreenPointOf(const MSG& msg)
     return pt;
 }
 
-// A new tool bar of the site for a torn-off popup, floating, with a copy of
-// each of the popup's controls but its expand button; null when its window
-// cannot be made.
-CKitToolBar* CreateTearOffToolBar(CKitCommandBarSite* pSite, CKitPopupBar* pPopup, LPCTSTR lpszCaption, UINT nId,
-    int nWidth)
+// Gives a tool bar the site made for a torn-off popup its width and a copy
+// of each of the popup's controls but its expand button.
+void FillTearOffToolBar(CKitToolBar* pBar, CKitPopupBar* pPopup, int nWidth)
 {
-    CWnd* pSiteWnd = pSite->GetSiteWindow();
-    CKitToolBar* pBar = new CKitToolBar();
-    pBar->SetSite(pSite);
-    pBar->SetTitle(lpszCaption);
-    pBar->m_nBarID = nId;
     pBar->SetMRUWidth(nWidth);
     pBar->SetTearOff(TRUE);
     for (int i = 0; i < pPopup->GetControlCount(); ++i) {
@@ -54,13 +47,6 @@ CKitToolBar* CreateTearOffToolBar(CKitCommandBarSite* pSite, CKitPopupBar* pPopu
         pCopy->SetHideFlags(pCopy->GetHideFlags() & ~(HideFlagScroll | HideFlagRarelyUsed));
         pBar->GetControls()->Add(pCopy);
     }
-    if (!pBar->CreateToolBarWindow(pSiteWnd, TRUE)) {
-        pBar->InternalRelease();
-        return nullptr;
-    }
-    pBar->SetPositionValue(barFloating);
-    pSite->AddBar(pBar);
-    return pBar;
 }
 
 // A drag ended by a key while the button is still held: its release
@@ -184,7 +170,7 @@ void CKitPopupBar::TrackTearOff()
     CRect rcGripper = m_rcTearOffGripper;
     ClientToScreen(&rcGripper);
     rcGripper.InflateRect(kTearOffSlack, kTearOffSlack);
-    m_pTearOffBar = nullptr;
+    SetTearOffBar(nullptr);
     BOOL bInside = TRUE;
     RunDragLoop(CPoint(LONG_MIN, LONG_MIN), [&](CPoint pt) {
         const BOOL bNowInside = rcGripper.PtInRect(pt);
@@ -192,14 +178,42 @@ void CKitPopupBar::TrackTearOff()
             bInside = bNowInside;
             ShowTearOffBar(bInside, pt.x, pt.y);
         }
+        if (IsTearOffBarGone())
+            SetTearOffBar(nullptr);
         if (m_pTearOffBar != nullptr && m_pTearOffBar->GetSafeHwnd() != nullptr)
             m_pTearOffBar->SetWindowPos(nullptr, pt.x - m_szTearOffBar.cx / 2, pt.y - 10, m_szTearOffBar.cx,
                 m_szTearOffBar.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }, nullptr);
-    if (m_pTearOffBar != nullptr) {
+    if (IsTearOffBarGone())
+        SetTearOffBar(nullptr);
+    // Released away from the gripper the popup stays hidden: the menus end
+    // even when no torn-off bar is left to show (the frame hid it, or it
+    // could not be made), rather than tracking on invisibly.
+    if (m_pTearOffBar != nullptr || !bInside) {
         if (CKitCommandBarSite* pSite = GetSite())
             pSite->CloseAllTracking();
     }
+    // From here on the tool bar is the site's alone.
+    SetTearOffBar(nullptr);
+}
+
+void CKitPopupBar::SetTearOffBar(CKitToolBar* pBar)
+{
+    // The popup holds a reference while it uses the bar: the site removes a
+    // hidden torn-off bar (on a posted message the drag loop dispatches) and
+    // releases it, which must not leave this pointer to a freed bar.
+    if (pBar != nullptr)
+        pBar->InternalAddRef();
+    CKitToolBar* pOld = m_pTearOffBar;
+    m_pTearOffBar = pBar;
+    if (pOld != nullptr)
+        pOld->InternalRelease();
+}
+
+BOOL CKitPopupBar::IsTearOffBarGone() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    return m_pTearOffBar != nullptr && (pSite == nullptr || pSite->IndexOfBar(m_pTearOffBar) < 0);
 }
 
 void CKitPopupBar::ShowTearOffBar(BOOL bInside, int x, int y)
@@ -211,10 +225,11 @@ void CKitPopupBar::ShowTearOffBar(BOOL bInside, int x, int y)
         ShowWindow(SW_SHOWNA);
         AddPopupShadow();
         if (m_pTearOffBar != nullptr) {
+            // Hidden, a torn-off bar is taken out of the site.
             m_pTearOffBar->SetVisible(FALSE);
             if (m_pTearOffBar->GetSafeHwnd() != nullptr)
                 m_pTearOffBar->ShowWindow(SW_HIDE);
-            m_pTearOffBar = nullptr;
+            SetTearOffBar(nullptr);
         }
         return;
     }
@@ -225,26 +240,26 @@ void CKitPopupBar::ShowTearOffBar(BOOL bInside, int x, int y)
     CWnd* pSiteWnd = pSite->GetSiteWindow();
     CKitToolBar* pBar = dynamic_cast<CKitToolBar*>(pSite->FindBar(m_nTearOffId));
     if (pBar != nullptr) {
-        // Until the site docks and floats its bars, a bar that cannot float
-        // gets a floating window of its own.
-        if (!pBar->SetPosition(barFloating)) {
-            if (!pBar->CreateToolBarWindow(pSiteWnd, TRUE))
-                return;
-            pBar->SetPositionValue(barFloating);
-        }
+        if (!pBar->SetPosition(barFloating))
+            return;
         pBar->SetVisible(TRUE);
         pSite->RecalcFrameLayout();
     } else {
-        pBar = CreateTearOffToolBar(pSite, this, m_strTearOffCaption, m_nTearOffId, m_nTearOffWidth);
+        pBar = pSite->CreateToolBar(m_strTearOffCaption, m_nTearOffId, TRUE);
         if (pBar == nullptr)
             return;  // no window: nothing further
+        FillTearOffToolBar(pBar, this, m_nTearOffWidth);
     }
     if (pBar->GetSafeHwnd() == nullptr)
         return;
+    SetTearOffBar(pBar);
     if (pSiteWnd != nullptr && pSiteWnd->GetSafeHwnd() != nullptr)
         pSiteWnd->SendMessage(WM_CMDBAR_TEAROFFCREATED, reinterpret_cast<WPARAM>(pBar),
             reinterpret_cast<LPARAM>(this));
-    m_pTearOffBar = pBar;
+    if (IsTearOffBarGone() || pBar->GetSafeHwnd() == nullptr) {
+        SetTearOffBar(nullptr);  // the frame took it away again
+        return;
+    }
     m_szTearOffBar = pBar->CalcDynamicSize(-1, 0x46);
     pBar->SetWindowPos(nullptr, x - m_szTearOffBar.cx / 2, y - 10, m_szTearOffBar.cx, m_szTearOffBar.cy,
         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -4,7 +4,7 @@
 // then every tenth of it, and the animated scroll reaches its target; a
 // popup torn off by its gripper floats a tool bar of the site, gives it back
 // when the pointer returns over the gripper and leaves it floating at the
-// release; a popup's resize grip resizes its gallery, never below its
+// release, and lets go of one the site removed during the drag; a popup's resize grip resizes its gallery, never below its
 // minimum, and Escape restores the size the drag began with. A second
 // thread drives the pointer while this one runs the modal loops. A click
 // on the popup button of the in-bar column opens the gallery's popup over
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "tests/support/input_driver.h"
@@ -54,6 +55,22 @@ protected:
             }
         };
         EXPECT_TRUE(DriveBeside(guarded, [&] { TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame); }));
+    }
+    // In a script: waits for the popup (step 0), hovers its tear-off gripper
+    // until it is hot (step 1) and presses it until the drag runs (step 2).
+    static bool PressGripper(CKitPopupBar* popup, bool* steps, HWND& h, CPoint& onGrip, CRect& client)
+    {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return false;
+        h = popup->GetSafeHwnd();
+        onGrip = popup->GetTearOffGripperRect().CenterPoint();
+        ::GetClientRect(h, &client);
+        MouseMove(h, onGrip);
+        steps[1] = WaitFor([&] { return popup->IsGripperHot() != FALSE; });
+        MouseButton(h, onGrip, true);
+        steps[2] = WaitFor([&] { return popup->IsTearing() != FALSE; });
+        return true;
     }
     static bool Visible(CKitCommandBar* bar)
     {
@@ -117,17 +134,11 @@ TEST_F(GalleryInput, PopupTornOffByItsGripperFloatsAToolBarThatGivesWayOverTheGr
     bool steps[7] = {};
     CPoint dropScreen;
     TrackBeside(popup, [&] {
-        steps[0] = WaitFor([&] { return Visible(popup); });
-        if (!steps[0])
-            return;
-        const HWND h = popup->GetSafeHwnd();
-        const CPoint onGrip = popup->GetTearOffGripperRect().CenterPoint();
+        HWND h = nullptr;
+        CPoint onGrip;
         CRect client;
-        ::GetClientRect(h, &client);
-        MouseMove(h, onGrip);
-        steps[1] = WaitFor([&] { return popup->IsGripperHot() != FALSE; });
-        MouseButton(h, onGrip, true);
-        steps[2] = WaitFor([&] { return popup->IsTearing() != FALSE; });
+        if (!PressGripper(popup, steps, h, onGrip, client))
+            return;
         MouseMove(h, CPoint(onGrip.x, client.bottom + 80));
         steps[3] = WaitFor([&] { return Visible(site->FindBar(kTornOffId)) && !::IsWindowVisible(h); });
         MouseMove(h, onGrip);  // back over the gripper: the popup returns
@@ -160,6 +171,55 @@ TEST_F(GalleryInput, PopupTornOffByItsGripperFloatsAToolBarThatGivesWayOverTheGr
     torn->GetWindowRect(&rc);
     EXPECT_EQ(dropScreen.x - rc.Width() / 2, rc.left);
     EXPECT_EQ(dropScreen.y - 10, rc.top);
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+// The frame hides each torn-off bar as soon as it hears of it.
+std::atomic<int> g_tornOffHidden{0};
+WNDPROC g_frameProc = nullptr;
+LRESULT CALLBACK HidingFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CMDBAR_TEAROFFCREATED) {
+        reinterpret_cast<CKitToolBar*>(wParam)->SetVisible(FALSE);
+        ++g_tornOffHidden;
+    }
+    return ::CallWindowProcW(g_frameProc, hWnd, message, wParam, lParam);
+}
+
+TEST_F(GalleryInput, ATornOffBarTheSiteRemovesDuringTheDragIsLetGoAndTheMenusEnd)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"Command");
+    popup->SetTearOffPopup(L"Torn off", kTornOffId, 150);
+    g_tornOffHidden = 0;
+    g_frameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HidingFrameProc)));
+    bool steps[5] = {};
+    TrackBeside(popup, [&] {
+        HWND h = nullptr;
+        CPoint onGrip;
+        CRect client;
+        if (!PressGripper(popup, steps, h, onGrip, client))
+            return;
+        MouseMove(h, CPoint(onGrip.x, client.bottom + 80));
+        // Hidden at once, the bar leaves the site on its posted message,
+        // which the drag loop dispatches.
+        steps[3] = WaitFor([&] { return g_tornOffHidden == 1 && site->FindBar(kTornOffId) == nullptr; });
+        // Further moves must not touch the bar the site released.
+        for (int i = 1; i <= 3; ++i)
+            MouseMove(h, CPoint(onGrip.x + 20 * i, client.bottom + 80 + 10 * i));
+        MouseButton(h, CPoint(onGrip.x + 60, client.bottom + 110), false);
+        steps[4] = WaitFor([&] { return popup->IsTearing() == FALSE; });
+    });
+    ::SetWindowLongPtrW(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(nullptr, popup->GetTearOffBar());
+    EXPECT_EQ(nullptr, site->FindBar(kTornOffId));
+    // Released away from the gripper with nothing to show: the menus ended.
+    EXPECT_TRUE(popup->GetSafeHwnd() == nullptr || !::IsWindowVisible(popup->GetSafeHwnd()));
     EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
     EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
     popup->InternalRelease();
