@@ -72,6 +72,21 @@ void ClearWaitTexts()
     std::lock_guard<std::mutex> hold(g_waitLock);
     g_waitTexts.clear();
 }
+// The box is shown from a thread of its own, which a loaded machine may run
+// only after the dialog's thread has set the result and hidden the box: the
+// "show" texts, and the dialog thread's texts in their order.
+struct WaitRecord {
+    std::vector<std::wstring> shows;
+    std::vector<std::wstring> rest;
+};
+WaitRecord RecordedWaitTexts()
+{
+    std::lock_guard<std::mutex> hold(g_waitLock);
+    WaitRecord record;
+    for (const std::wstring& text : g_waitTexts)
+        (text.rfind(L"show ", 0) == 0 ? record.shows : record.rest).push_back(text);
+    return record;
+}
 
 class BackupDialogs : public devicetest::DeviceTest {
 protected:
@@ -202,8 +217,9 @@ TEST_F(BackupDialogs, BackupWritesTheSetAndRemembersTheFolder)
     EXPECT_EQ(0u, apptest::ReadBytes(m_folder + L"BackupScene2.lts").size());
     EXPECT_TRUE(apptest::Exists(m_folder + L"BackupPortName.ini"));
     EXPECT_STREQ(m_folder.c_str(), CSysConfManager().GetString(SysConfKeys::BackupRoot));
-    std::lock_guard<std::mutex> hold(g_waitLock);
-    EXPECT_EQ((std::vector<std::wstring>{L"show Backuping", L"result Backup success!", L"hide "}), g_waitTexts);
+    WaitRecord waits = RecordedWaitTexts();
+    EXPECT_EQ((std::vector<std::wstring>{L"show Backuping"}), waits.shows);
+    EXPECT_EQ((std::vector<std::wstring>{L"result Backup success!", L"hide "}), waits.rest);
 }
 
 // A file that cannot be written fails the backup; the folder is not
@@ -222,9 +238,9 @@ TEST_F(BackupDialogs, FailedWriteEndsInFailureAndKeepsTheOldFolder)
     }, m_folder);
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_STREQ(L"C:\\old\\", CSysConfManager().GetString(SysConfKeys::BackupRoot));
-    std::lock_guard<std::mutex> hold(g_waitLock);
-    ASSERT_EQ(3u, g_waitTexts.size());
-    EXPECT_EQ(L"result Backup failed!", g_waitTexts[1]);
+    WaitRecord waits = RecordedWaitTexts();
+    EXPECT_EQ((std::vector<std::wstring>{L"show Backuping"}), waits.shows);
+    EXPECT_EQ((std::vector<std::wstring>{L"result Backup failed!", L"hide "}), waits.rest);
 }
 
 // A set restored to a fresh processor: layouts, then scenes, then the port
@@ -369,9 +385,9 @@ TEST_F(BackupDialogs, RestoreWithAMissingFileSendsNothing)
     }, m_folder);
     for (const std::string& word : Words())
         EXPECT_TRUE(word.rfind("W", 0) != 0 && word != "SOPS" && word != "SAVE" && word != "SWNN") << word;
-    std::lock_guard<std::mutex> hold(g_waitLock);
-    ASSERT_EQ(3u, g_waitTexts.size());
-    EXPECT_EQ(L"result Backup Failure", g_waitTexts[1]);
+    WaitRecord waits = RecordedWaitTexts();
+    EXPECT_EQ((std::vector<std::wstring>{L"show Restoring system..."}), waits.shows);
+    EXPECT_EQ((std::vector<std::wstring>{L"result Backup Failure", L"hide "}), waits.rest);
 }
 
 // The system's folder browser that the Browse button opens (on the dialog's

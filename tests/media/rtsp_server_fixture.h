@@ -118,8 +118,10 @@ inline std::string MissingColours(HWND window, const std::vector<ColourAt>& poin
     return missing.str();
 }
 
-// The display is shared with the test programs running beside this one:
-// the window's top-level window goes above theirs before it is read.
+// The window's top-level window goes above the test's own others before it
+// is read. Another test program's top-most window could still lie over it:
+// a test that reads pictures back from the screen is named in
+// ORVANTA_ALONE_TESTS (tests/CMakeLists.txt) so that none runs beside it.
 inline void RaiseAboveOthers(HWND window)
 {
     ::SetWindowPos(::GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
