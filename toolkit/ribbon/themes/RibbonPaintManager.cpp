@@ -266,11 +266,16 @@ void CKitRibbonPaintManager::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
     DrawSkinPart(pDC, L"RIBBONGROUPSEPARATOR", CRect(rcGroup.right - 1, rcGroup.top + 2, rcGroup.right + 2,
         rcGroup.bottom - 5), 0, 1, CRect(0, 0, 0, 0));
 
+    DrawGroupCaptionText(pDC, pGroup, rcCaption, 0);
+}
+
+void CKitRibbonPaintManager::DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGroup, CRect rcCaption, int nInsetY)
+{
     CString strCaption = pGroup->GetCaption();
     strCaption.Remove(L'&');
     CRect rcText = rcCaption;
     rcText.OffsetRect(0, -1);
-    rcText.DeflateRect(2, 0);
+    rcText.DeflateRect(2, nInsetY);
     if (pGroup->IsOptionButtonShown())
         rcText.right -= m_nGroupCaptionHeight + 1;
     CKitFontDC font(pDC, m_fontGroupCaption.GetFont());

@@ -110,6 +110,10 @@ public:
     static BOOL AFXAPI HasSkinPart(const CString& strName);
     static CSize AFXAPI GetSkinPartSize(const CString& strName, int nCount);
 
+    // A group's caption, centred in its caption band (inset by nInsetY at
+    // top and bottom), clear of the option button.
+    void DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGroup, CRect rcCaption, int nInsetY);
+
 public:
     BOOL m_bHotGroupSwitch;
     int m_nTabsHeight;

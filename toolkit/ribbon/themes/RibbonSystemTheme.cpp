@@ -388,17 +388,7 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
             + L"</Border>";
         RenderRibbonMarkup(pDC, rcCaption, band.c_str());
     }
-    CString strCaption = pGroup->GetCaption();
-    strCaption.Remove(L'&');
-    CRect rcText = rcCaption;
-    rcText.OffsetRect(0, -1);
-    rcText.DeflateRect(2, 2);
-    if (pGroup->IsOptionButtonShown())
-        rcText.right -= m_nGroupCaptionHeight + 1;
-    CKitFontDC font(pDC, m_fontGroupCaption.GetFont());
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(m_clrGroupCaptionText);
-    pDC->DrawText(strCaption, rcText, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
 }
 
 CSize CKitRibbonSystemTheme::DrawGroupOptionButton(CDC* pDC, CKitControl* pControl, BOOL bDraw)
