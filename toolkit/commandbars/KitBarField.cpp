@@ -93,6 +93,11 @@ void KitShowFieldWindow(const CKitCommandBarEditCtrl* pEdit, const CKitControl* 
         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
+DWORD KitFieldHideFlagsForMode(DWORD dwHideFlags, DWORD dwMode)
+{
+    return (dwMode & LM_VERTDOCK) != 0 ? (dwHideFlags | HideFlagOrientation) : (dwHideFlags & ~HideFlagOrientation);
+}
+
 void KitFieldCharFormat(CKitControl* pControl, BOOL bGrey, CHARFORMAT2W* pFormat)
 {
     pFormat->dwMask = CFM_COLOR | CFM_BACKCOLOR;

@@ -56,6 +56,8 @@ BOOL KitCreateFieldWindow(CKitCommandBarEditCtrl* pEdit, DWORD dwEditStyle, CKit
 void KitApplyFieldFont(CKitCommandBarEditCtrl* pEdit, CKitPaintManager* pPaintManager);
 // Shows the window when its control is on a bar window and visible, else hides it.
 void KitShowFieldWindow(const CKitCommandBarEditCtrl* pEdit, const CKitControl* pControl);
+// The hide flags for a layout mode: no field on vertically docked bars.
+DWORD KitFieldHideFlagsForMode(DWORD dwHideFlags, DWORD dwMode);
 // The default character format: grey text when disabled or showing the hint.
 void KitFieldCharFormat(CKitControl* pControl, BOOL bGrey, CHARFORMAT2W* pFormat);
 // Switches the shell's auto-complete on for the window; null when the flags

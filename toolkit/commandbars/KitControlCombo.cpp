@@ -611,11 +611,7 @@ void CKitControlComboBox::SetHideFlags(DWORD dwFlags)
 
 void CKitControlComboBox::OnCalcDynamicItems(DWORD dwMode)
 {
-    // No field on vertically docked bars.
-    if ((dwMode & LM_VERTDOCK) != 0)
-        SetHideFlags(m_dwHideFlags | HideFlagOrientation);
-    else
-        SetHideFlags(m_dwHideFlags & ~HideFlagOrientation);
+    SetHideFlags(KitFieldHideFlagsForMode(m_dwHideFlags, dwMode));
 }
 
 void CKitControlComboBox::SetParent(CKitCommandBar* pParent)

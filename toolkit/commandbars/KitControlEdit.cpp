@@ -543,11 +543,7 @@ void CKitControlEdit::SetHideFlags(DWORD dwFlags)
 
 void CKitControlEdit::OnCalcDynamicItems(DWORD dwMode)
 {
-    // No field on vertically docked bars.
-    if ((dwMode & LM_VERTDOCK) != 0)
-        SetHideFlags(m_dwHideFlags | HideFlagOrientation);
-    else
-        SetHideFlags(m_dwHideFlags & ~HideFlagOrientation);
+    SetHideFlags(KitFieldHideFlagsForMode(m_dwHideFlags, dwMode));
 }
 
 void CKitControlEdit::SetParent(CKitCommandBar* pParent)
