@@ -3,7 +3,7 @@
 // (also through a copied popup button) that shows the same group, keyboard
 // tips named as on the ribbon of which only the copy's show (another
 // group's tip runs nothing from here), and arrows and Enter between the
-// copy's controls. The popups must stay open, which a window of a test
+// copy's controls by where they stand. The popups must stay open, which a window of a test
 // beside could end by taking the activation: the tests run alone.
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/ribbon/group_gallery_fixture.h"
@@ -44,6 +45,7 @@ protected:
         scenes->Add(ControlTypeButton, 5301, L"Recall");
         scenes->Add(ControlTypeButton, 5302, L"Store");
         scenes->Add(ControlTypeButton, 5303, L"Copy scene");  // named beside "Copy"
+        scenes->Add(ControlTypeButton, 5304, L"Tour");         // a second column
         beeps = 0;
         previousBeep = KitSetMessageBeepProc([](UINT) -> BOOL {
             ++beeps;
@@ -102,7 +104,7 @@ TEST_F(GroupPopupTest, ItHoldsACopyOfTheGroupsClassFillingItInsideItsBorders)
     EXPECT_EQ(client.Height(), ribbon->GetGroupHeight() - 7);
     EXPECT_EQ(copy->GetRect(), client);
     EXPECT_EQ(copy->GetCaptionRect().bottom, client.bottom);
-    ASSERT_EQ(copy->GetCount(), 3);
+    ASSERT_EQ(copy->GetCount(), 4);
     for (int i = 0; i < copy->GetCount(); ++i) {
         SCOPED_TRACE(i);
         CKitControl* control = copy->GetAt(i);
@@ -131,8 +133,8 @@ TEST_F(GroupPopupTest, AClonedPopupAndACopiedPopupButtonShowTheSameGroup)
     EXPECT_EQ(clone->GetSourceGroup(), scenes);
     EXPECT_EQ(clone->GetSite(), &site);
     ASSERT_NE(clone->GetGroup(), popup->GetGroup());
-    ASSERT_EQ(clone->GetGroup()->GetCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(clone->GetGroup()->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         CKitControl* control = clone->GetGroup()->GetAt(i);
         EXPECT_EQ(control->GetId(), 5301 + i);
         EXPECT_EQ(control->GetParent(), clone);
@@ -148,7 +150,7 @@ TEST_F(GroupPopupTest, AClonedPopupAndACopiedPopupButtonShowTheSameGroup)
     auto* copiedPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(copied->GetCommandBar());
     ASSERT_NE(copiedPopup, nullptr);
     EXPECT_EQ(copiedPopup->GetSourceGroup(), scenes);
-    EXPECT_EQ(copiedPopup->GetGroup()->GetCount(), 3);
+    EXPECT_EQ(copiedPopup->GetGroup()->GetCount(), 4);
     copied->InternalRelease();
 }
 
@@ -169,8 +171,8 @@ TEST_F(GroupPopupTest, ItsTipsAreTheRibbonsOnlyTheCopysShowAndAnotherGroupsRunsN
     ASSERT_TRUE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
     site.ShowKeyboardTips(popup, 1);
     const std::map<int, std::wstring> shown = TipTexts(true);
-    EXPECT_EQ(shown, (std::map<int, std::wstring>{
-                         {5301, onRibbon.at(5301)}, {5302, onRibbon.at(5302)}, {5303, onRibbon.at(5303)}}));
+    EXPECT_EQ(shown, (std::map<int, std::wstring>{{5301, onRibbon.at(5301)}, {5302, onRibbon.at(5302)},
+                         {5303, onRibbon.at(5303)}, {5304, onRibbon.at(5304)}}));
     for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
         if (tip->IsTipVisible())
             EXPECT_EQ(static_cast<CKitControl*>(tip->GetOwner())->GetParent(), popup);
@@ -187,20 +189,31 @@ TEST_F(GroupPopupTest, ItsTipsAreTheRibbonsOnlyTheCopysShowAndAnotherGroupsRunsN
 TEST_F(GroupPopupTest, ArrowsMoveBetweenTheCopysControlsAndEnterRunsOne)
 {
     Show();
+    testsupport::PlacePointer(frame->m_hWnd, {700, 380});
+    ::SetForegroundWindow(frame->m_hWnd);
+    ::SetFocus(frame->m_hWnd);
     CKitRibbonGroupPopupToolBar* popup = OpenScenes(TRUE);
     ASSERT_NE(popup, nullptr);
     CKitRibbonGroup* copy = popup->GetGroup();
-    auto hot = [&] { return popup->GetControl(popup->GetHotIndex()); };
-    ASSERT_EQ(hot(), copy->GetAt(0));
-    // The three buttons stand in one column.
+    auto hotIs = [&](int i) {
+        return testsupport::PumpUntil([&] { return popup->GetControl(popup->GetHotIndex()) == copy->GetAt(i); }, 2000);
+    };
+    ASSERT_TRUE(hotIs(0));
+    // Three buttons in one column, the fourth beside the first: the arrows
+    // go by where the controls stand, not by their order.
     ASSERT_EQ(copy->GetAt(0)->GetRect().left, copy->GetAt(2)->GetRect().left);
-    EXPECT_TRUE(popup->ProcessNavigationKey(navExpand));
-    EXPECT_EQ(hot(), copy->GetAt(1));
-    EXPECT_TRUE(popup->ProcessNavigationKey(navExpand));
-    EXPECT_EQ(hot(), copy->GetAt(2));
-    EXPECT_TRUE(popup->ProcessNavigationKey(navCollapse));
-    EXPECT_EQ(hot(), copy->GetAt(1));
-    popup->ProcessNavigationKey(navEnter);
+    ASSERT_EQ(copy->GetAt(0)->GetRect().top, copy->GetAt(3)->GetRect().top);
+    testsupport::PressKey(VK_RIGHT);
+    EXPECT_TRUE(hotIs(3));
+    testsupport::PressKey(VK_LEFT);
+    EXPECT_TRUE(hotIs(0));
+    testsupport::PressKey(VK_DOWN);
+    EXPECT_TRUE(hotIs(1));
+    testsupport::PressKey(VK_DOWN);
+    EXPECT_TRUE(hotIs(2));
+    testsupport::PressKey(VK_UP);
+    EXPECT_TRUE(hotIs(1));
+    testsupport::PressKey(VK_RETURN);
     testsupport::PumpUntil([&] { return !frame->commands.empty(); }, 2000);
     EXPECT_EQ(frame->commands, (std::vector<UINT>{5302}));
 }
