@@ -3,8 +3,9 @@
 // the gallery, with the same entries) whose entry runs the command, the
 // arrows reach it from the next group and Enter opens its popup to choose
 // by keyboard, and its keyboard tip (at its right edge above the caption)
-// opens the popup; and a collapsed group's popup lights its group under the
-// pointer. They move the pointer, type and keep popups open (which a window
+// opens the popup; a collapsed group's popup lights its group under the
+// pointer, and so does a minimized ribbon's tab popup, whose tips open its
+// collapsed groups. They move the pointer, type and keep popups open (which a window
 // of a test beside could close by taking the activation): they run alone.
 #include <windows.h>
 
@@ -15,7 +16,9 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/ribbon/group_gallery_fixture.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonTabPopup.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using namespace groupgallerytest;
@@ -179,4 +182,47 @@ TEST_F(GroupGalleryInput, ACollapsedGroupsPopupLightsItsGroupUnderThePointer)
     // Leaving the popup: no hot group.
     MouseMove(frame->m_hWnd, CPoint(700, 380));
     EXPECT_TRUE(PumpUntil([&] { return copy->IsHotGroup() == FALSE; }, 2000));
+}
+
+TEST_F(GroupGalleryInput, AMinimizedRibbonsTabPopupLightsItsGroupsAndOpensCollapsedOnesFromTheirTips)
+{
+    // Narrow enough that the windows group collapses, in the tab popup too.
+    CKitRibbonGroup* windows = Group(2);
+    for (int width = 800; width > 150 && !windows->IsReduced(); width -= 10)
+        SetWidth(width);
+    ASSERT_TRUE(windows->IsReduced());
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    PumpMessages();
+    MouseClick(ribbon->m_hWnd, ribbon->GetTab(0)->GetRect().CenterPoint());
+    CKitRibbonTabPopupToolBar* popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(ribbon->GetControlTab()->GetCommandBar());
+        return popup != nullptr && popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible();
+    }, 2000));
+    CKitRibbonGroups* copies = popup->GetTab()->GetGroups();
+    ASSERT_TRUE(copies->GetAt(2)->IsReduced());
+
+    // The group under the pointer lights.
+    CKitRibbonGroup* clipboard = copies->GetAt(0);
+    MouseMove(popup->m_hWnd, clipboard->GetCaptionRect().CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return clipboard->IsHotGroup() != FALSE; }, 2000));
+
+    // The tip of a control hidden in the collapsed copy opens that group's
+    // popup from the tab popup and runs the control there.
+    site.ShowKeyboardTips(popup, 1);
+    CKitCommandBarKeyboardTip* tip = nullptr;
+    for (CKitCommandBarKeyboardTip* each : site.GetKeyboardTips())
+        if (auto* control = dynamic_cast<CKitControl*>(each->GetOwner()); control != nullptr && control->GetId() == 5202)
+            tip = each;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->IsTipVisible());
+    const CString text = tip->GetTipText();
+    for (int i = 0; i < text.GetLength(); ++i)
+        PressKey(static_cast<WORD>(text[i]));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 3000));
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{5202}));
+    // It ran from the group's popup (made only when opened), not hidden.
+    CKitCommandBar* opened = copies->GetAt(2)->GetControlGroupPopup()->GetCommandBar();
+    EXPECT_NE(dynamic_cast<CKitRibbonGroupPopupToolBar*>(opened), nullptr);
 }
