@@ -1,6 +1,7 @@
 // A gallery in a ribbon group driven with the real pointer and keys: its
 // down button scrolls a row, its popup button opens the popup gallery (over
-// the gallery, with the same entries) whose entry runs the command, the
+// the gallery, with the same entries; below it once folded into a button)
+// whose entry runs the command, the
 // arrows reach it from the next group and Enter opens its popup to choose
 // by keyboard, and its keyboard tip (at its right edge above the caption)
 // opens the popup; a collapsed group's popup lights its group under the
@@ -225,4 +226,20 @@ TEST_F(GroupGalleryInput, AMinimizedRibbonsTabPopupLightsItsGroupsAndOpensCollap
     // It ran from the group's popup (made only when opened), not hidden.
     CKitCommandBar* opened = copies->GetAt(2)->GetControlGroupPopup()->GetCommandBar();
     EXPECT_NE(dynamic_cast<CKitRibbonGroupPopupToolBar*>(opened), nullptr);
+}
+
+TEST_F(GroupGalleryInput, FoldedIntoAButtonTheGalleryOpensItsPopupBelowIt)
+{
+    for (int width = 800; width > 150 && !gallery->IsShownAsButton(); width -= 5)
+        SetWidth(width);
+    ASSERT_TRUE(gallery->IsShownAsButton());
+    ASSERT_FALSE(styles->IsReduced());
+    MouseClick(ribbon->m_hWnd, gallery->GetRect().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return PopupShown(); }, 2000));
+    CRect rcButton = gallery->GetRect();
+    ribbon->ClientToScreen(&rcButton);
+    CRect rcPopup;
+    gallery->GetCommandBar()->GetWindowRect(&rcPopup);
+    EXPECT_GE(rcPopup.top, rcButton.bottom - 1);
+    EXPECT_EQ(PopupGallery()->GetItemCount(), kEntries);
 }
