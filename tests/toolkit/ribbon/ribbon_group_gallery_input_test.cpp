@@ -1,13 +1,13 @@
 // A gallery in a ribbon group driven with the real pointer and keys: its
-// down button scrolls a row, its popup button opens the popup gallery (over
+// down button scrolls a row; its popup button opens the popup gallery (over
 // the gallery, with the same entries; below it once folded into a button)
-// whose entry runs the command, the
-// arrows reach it from the next group and Enter opens its popup to choose
-// by keyboard, and its keyboard tip (at its right edge above the caption)
-// opens the popup; a collapsed group's popup lights its group under the
-// pointer, and so does a minimized ribbon's tab popup, whose tips open its
-// collapsed groups. They move the pointer, type and keep popups open (which a window
-// of a test beside could close by taking the activation): they run alone.
+// whose entry runs the command; the arrows reach it from the next group and
+// Enter opens its popup to choose by keyboard; its keyboard tip (at its
+// right edge above the caption) opens the popup. A collapsed group's popup
+// lights its group under the pointer, and so does a minimized ribbon's tab
+// popup, whose tips open its collapsed groups. The tests move the pointer,
+// type and keep popups open (which a window of a test beside could close by
+// taking the activation): they run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
