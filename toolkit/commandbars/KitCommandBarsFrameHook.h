@@ -18,6 +18,7 @@ class CDC;
 class CKitCommandBar;
 class CKitCommandBarSite;
 class CKitControls;
+class CKitFrameCaptionBar;
 class CKitFramePaintManager;
 class CKitNotifySink;
 class CKitPaintManager;
@@ -68,6 +69,9 @@ public:
     void TrackCaptionButton(CKitControl* pButton);
     void ExtendGlass();
     void DrawRibbonFrameEdges(CDC* pDC);
+    // The system's answer over its own caption buttons on glass (HTNOWHERE
+    // without composition).
+    LRESULT CompositionHitTest(CPoint ptScreen) const;
 
     // Queries.
     CKitPaintManager* GetPaintManager() const;
@@ -88,6 +92,9 @@ public:
     CKitControl* GetSelected() const { return m_pSelected; }
     BOOL IsButtonPressed() const { return m_bButtonPressed; }
     CKitCommandBarSite* GetCommandBarSite() const { return m_pCommandBars; }
+    // The site's ribbon that draws the caption band (null when none).
+    CKitCommandBar* GetRibbonBar() const { return m_pRibbonBar; }
+    static CKitFrameCaptionBar* AFXAPI GetCaptionBar(CKitCommandBar* pBar);
     void SetPaintManager(CKitPaintManager* pPaintManager) { m_pPaintManager = pPaintManager; }
 
 protected:
