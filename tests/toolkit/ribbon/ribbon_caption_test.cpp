@@ -271,3 +271,31 @@ TEST_F(RibbonCaption, TheFrameDrawsItsOwnCaptionWhileTheRibbonIsHiddenAndOnceItI
     EXPECT_EQ(ERROR, ::GetWindowRgn(hwnd, region)) << "the hook's region is gone";
     ::DeleteObject(region);
 }
+
+TEST_F(RibbonCaption, ContextHeadersStandInTheCaptionAndTheTitleStepsAside)
+{
+    RibbonCaptionFrame f;
+    f.ribbon->AddTab(L"Format", 3)->SetContextTab(3, L"Picture Tools");
+    f.ribbon->AddTab(L"Arrange", 4)->SetContextTab(3, L"Picture Tools");
+    f.frame->SetWindowText(L"A long window title that reaches over the contextual header - Orvanta");
+    testsupport::PumpMessages();
+    const auto& headers = f.ribbon->GetContextHeaders();
+    ASSERT_EQ(1u, headers.size());
+    const CRect header = headers[0]->m_rcHeader;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    EXPECT_EQ(f.ribbon->GetTab(2)->GetRect().left, header.left);
+    EXPECT_EQ(f.ribbon->GetTab(3)->GetRect().right, header.right);
+    EXPECT_EQ(caption.top + 4, header.top);
+    EXPECT_EQ(caption.bottom, header.bottom);
+    // The headers lie left of the title's centre: the title moves right of
+    // them, and stays inside the caption area.
+    const CRect title = f.ribbon->GetCaptionTextRect();
+    EXPECT_GE(title.left, header.right);
+    EXPECT_LE(title.right, f.ribbon->GetCaptionAreaRect().right);
+    // A header is no caption to drag by; a press on it selects its first tab.
+    EXPECT_EQ(0, f.ribbon->HitTestCaption(header.CenterPoint()));
+    const CPoint at = header.CenterPoint();
+    f.ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(f.ribbon->GetTab(2), f.ribbon->GetSelectedTab());
+}
