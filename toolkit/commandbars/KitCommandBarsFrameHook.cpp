@@ -383,8 +383,9 @@ void CKitCommandBarsFrameHook::RedrawFrame()
 
 void CKitCommandBarsFrameHook::RedrawRibbonBar()
 {
+    // Through the bar's own redraw: its cached picture is out of date too.
     if (m_pRibbonBar != nullptr && m_pRibbonBar->GetSafeHwnd() != nullptr)
-        ::InvalidateRect(m_pRibbonBar->GetSafeHwnd(), nullptr, FALSE);
+        m_pRibbonBar->Redraw(nullptr, FALSE);
 }
 
 void CKitCommandBarsFrameHook::DrawRibbonFrameEdges(CDC* pDC)
