@@ -52,6 +52,7 @@ TEST(RibbonCaptionInput, TheCaptionBandAndItsButtonsOnTheScreen)
         COLORREF expected;
     } active[] = {
         {"the frame's left strip beside the band", {1, b + ch / 2}, F::topLeft[0]},
+        {"no edge beside the band of a frame that is not flat", {b - 1, b + ch / 2}, F::topLeft[0]},
         {"the frame's top rows above the band", {shot.width / 2, 1}, F::topCenter[0]},
         {"the ribbon's caption band", free, F::topCenter[0]},
         {"close glyph, idle", at(f.CaptionButton(SC_CLOSE)->GetRect().CenterPoint()), F::glyph[0]},
@@ -117,4 +118,27 @@ TEST(RibbonCaptionInput, AClickOnTheCloseButtonPostsTheCloseCommand)
     ASSERT_EQ(1u, f.frame->commands.size());
     EXPECT_EQ(WPARAM(SC_CLOSE), f.frame->commands[0]);
     testsupport::ParkPointer();
+}
+
+TEST(RibbonCaptionInput, AFlatFrameDrawsItsEdgesBesideTheBand)
+{
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadFrameSkin(skin, true, true, "FlatFrame = 1\r\n"));
+    RibbonCaptionFrame f;
+    testsupport::ParkPointer();
+    const HWND hwnd = f.frame->GetSafeHwnd();
+    const int b = f.Hook()->GetBorderWidth(), ch = f.ribbon->GetCaptionHeight();
+    ASSERT_GT(b, 1);
+    f.Hook()->RedrawFrame();
+    testsupport::WindowPixels shot = Capture(hwnd);
+    testsupport::SavePixels(shot, "ribbon_caption_flat_frame");
+    const int y = b + ch / 2;
+    EXPECT_EQ(F::borderActive[3], shot.ColorAt(b - 1, y)) << "left edge";
+    EXPECT_EQ(F::borderActive[3], shot.ColorAt(shot.width - b, y)) << "right edge";
+    EXPECT_EQ(F::topLeft[0], shot.ColorAt(b - 2, y)) << "the frame's strip outside the edge";
+
+    ::SendMessageW(hwnd, WM_NCACTIVATE, FALSE, 0);
+    shot = Capture(hwnd);
+    EXPECT_EQ(F::borderInactive[3], shot.ColorAt(b - 1, y)) << "inactive";
+    ::SendMessageW(hwnd, WM_NCACTIVATE, TRUE, 0);
 }

@@ -13,7 +13,9 @@
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/toolkit/skin_module.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonCaption.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using toolkittest::RibbonCaptionFrame;
 
@@ -298,4 +300,15 @@ TEST_F(RibbonCaption, ContextHeadersStandInTheCaptionAndTheTitleStepsAside)
     f.ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(f.ribbon->GetTab(2), f.ribbon->GetSelectedTab());
+}
+
+TEST(RibbonCaptionFlatFrame, TheTabRowIsCaptionWhereNoTabLies)
+{
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadFrameSkin(skin, true, true, "FlatFrame = 1\r\n"));
+    RibbonCaptionFrame f;
+    ASSERT_NE(0, f.site.GetPaintManager()->GetRibbonPaintManager()->m_nFlatFrame);
+    const CRect tabs = f.ribbon->GetTabRowRect();
+    EXPECT_EQ(HTCAPTION, f.ribbon->HitTestCaption(CPoint(tabs.right - 30, tabs.CenterPoint().y)));
+    EXPECT_EQ(0, f.ribbon->HitTestCaption(f.ribbon->GetTab(0)->GetRect().CenterPoint())) << "a tab";
 }
