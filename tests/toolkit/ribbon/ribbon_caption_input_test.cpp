@@ -111,6 +111,18 @@ TEST(RibbonCaptionInput, AClickOnTheCloseButtonPostsTheCloseCommand)
     EXPECT_EQ(F::glyph[1], shot.ColorAt(glyph.x, glyph.y));
     EXPECT_EQ(F::closeBack[0], shot.ColorAt(corner.x, corner.y));
 
+    // Over the caption's first row the frame's sizing cursor shows (the
+    // frame's top border is the band's first rows).
+    const int b = f.Hook()->GetBorderWidth();
+    if (b < 5) {
+        const CPoint top(f.ribbon->GetCaptionAreaRect().CenterPoint().x, 0);
+        ASSERT_EQ(HTTOP, f.ribbon->HitTestCaption(top));
+        testsupport::PlacePointer(ribbon, top);
+        f.ribbon->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(ribbon), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::LoadCursorW(nullptr, IDC_SIZENS), ::GetCursor());
+        testsupport::PlacePointer(ribbon, over);
+    }
+
     f.frame->commands.clear();
     // The press holds the button in a loop of its own until the release.
     testsupport::MouseClickInOneGo(ribbon, over);

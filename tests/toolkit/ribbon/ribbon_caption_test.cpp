@@ -132,6 +132,17 @@ TEST_F(RibbonCaption, TheButtonsFollowTheWindowsStylesAndSystemMenu)
     ::EnableMenuItem(::GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     f.Relayout();
     EXPECT_EQ("cXN", Buttons(f)) << "close grayed";
+
+    // A button made anew while the system menu has no item of its command
+    // gets an empty tip (nothing else stands in).
+    ::DeleteMenu(::GetSystemMenu(hwnd, FALSE), SC_MINIMIZE, MF_BYCOMMAND);
+    ::SetWindowLongW(hwnd, GWL_STYLE, style & ~WS_SYSMENU);
+    f.Relayout();
+    ::SetWindowLongW(hwnd, GWL_STYLE, style);
+    f.Relayout();
+    ASSERT_NE(nullptr, f.CaptionButton(SC_MINIMIZE));
+    EXPECT_TRUE(f.CaptionButton(SC_MINIMIZE)->GetTooltip().IsEmpty());
+    EXPECT_FALSE(f.CaptionButton(SC_MAXIMIZE)->GetTooltip().IsEmpty());
 }
 
 TEST_F(RibbonCaption, EachButtonPostsItsSystemCommandToTheSite)
