@@ -7,6 +7,8 @@
 // with a region and runs its caption buttons (pressed, tracked, and sending
 // WM_SYSCOMMAND only when released over the button). With the system's
 // desktop composition on it steps back and lets the system draw the frame.
+// When the site's menu bar is a ribbon (a CKitFrameCaptionBar), the ribbon
+// draws the caption band and its buttons; the hook draws the rest.
 #pragma once
 #include <windows.h>
 
