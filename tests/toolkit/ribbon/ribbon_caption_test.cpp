@@ -323,3 +323,33 @@ TEST(RibbonCaptionFlatFrame, TheTabRowIsCaptionWhereNoTabLies)
     EXPECT_EQ(HTCAPTION, f.ribbon->HitTestCaption(CPoint(tabs.right - 30, tabs.CenterPoint().y)));
     EXPECT_EQ(0, f.ribbon->HitTestCaption(f.ribbon->GetTab(0)->GetRect().CenterPoint())) << "a tab";
 }
+
+TEST_F(RibbonCaption, ADoubleClickOnTheCaptionActsAsOnTheFramesCaption)
+{
+    RibbonCaptionFrame f;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    const int middle = caption.top + caption.Height() / 2;
+    const struct {
+        const char* what;
+        CPoint at;
+        WPARAM command;  // 0: none
+    } cases[] = {
+        {"free caption: maximize", CPoint(f.ribbon->GetCaptionAreaRect().CenterPoint().x, middle), SC_MAXIMIZE},
+        {"where the icon stands: close", CPoint(3, middle), SC_CLOSE},
+        {"a tab: no window command", f.ribbon->GetTab(1)->GetRect().CenterPoint(), 0},
+    };
+    for (const auto& c : cases) {
+        f.frame->commands.clear();
+        f.frame->systemMenus.clear();
+        const LPARAM lp = MAKELPARAM(c.at.x, c.at.y);
+        f.ribbon->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lp);
+        f.ribbon->SendMessage(WM_LBUTTONUP, 0, lp);
+        testsupport::PumpMessages();
+        if (c.command == 0) {
+            EXPECT_TRUE(f.frame->commands.empty()) << c.what;
+        } else {
+            ASSERT_EQ(1u, f.frame->commands.size()) << c.what;
+            EXPECT_EQ(c.command, f.frame->commands[0]) << c.what;
+        }
+    }
+}
