@@ -229,7 +229,14 @@ void CKitRibbonBar::LayoutCaptionButtons()
 
 void CKitRibbonBar::UpdateCaptionButton(int nId, BOOL bVisible, BOOL bEnabled, CRect rc)
 {
-    CKitControl* pButton = m_pControls->FindById(nId);
+    // Only our own button of the command: another control that happens to
+    // carry the id stays where the application put it.
+    CKitControl* pButton = nullptr;
+    for (int i = 0; i < GetControlCount() && pButton == nullptr; ++i) {
+        CKitControl* pControl = GetControl(i);
+        if (pControl->GetId() == nId && pControl->IsKindOf(RUNTIME_CLASS(CKitRibbonBarControlCaptionButton)))
+            pButton = pControl;
+    }
     if (!bVisible) {
         if (pButton != nullptr)
             m_pControls->Remove(pButton);
