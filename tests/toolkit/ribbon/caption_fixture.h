@@ -50,10 +50,11 @@ END_MESSAGE_MAP()
 
 class RibbonCaptionFrame {
 public:
-    // The frame skin must be loaded first (LoadFrameSkin).
-    explicit RibbonCaptionFrame(DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {40, 40, 760, 400})
+    // The skinned look (theme 5) needs the frame skin loaded first
+    // (LoadFrameSkin); the plain look (0) draws from the system's colours.
+    explicit RibbonCaptionFrame(int nTheme = 5, DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {40, 40, 760, 400})
     {
-        site.SetPaintManager(CKitPaintManager::CreateTheme(5));
+        site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
         frame->Create(nullptr, L"Wall 1 - Orvanta", style, CRect(rc));
         site.SetSiteWindow(frame);

@@ -12,7 +12,10 @@
 
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonCaption.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -352,4 +355,37 @@ TEST_F(RibbonCaption, ADoubleClickOnTheCaptionActsAsOnTheFramesCaption)
             EXPECT_EQ(c.command, f.frame->commands[0]) << c.what;
         }
     }
+}
+
+// Without a skin the plain look draws the band from the system's caption
+// colours: the caption buttons' strokes and the title in the caption text
+// colour (drawn off screen through the bar's own drawing).
+TEST(RibbonCaptionPlainLook, TheSystemColoursDrawTheBandItsButtonsAndTitle)
+{
+    RibbonCaptionFrame f(0);
+    ASSERT_NE(nullptr, dynamic_cast<CKitRibbonSystemFrameTheme*>(f.Hook()->GetFramePaintManager()));
+    ASSERT_EQ("CXN", Buttons(f));
+    CRect rc;
+    f.ribbon->GetClientRect(&rc);
+    toolkittest::PixelCanvas canvas(rc.Width(), rc.Height());
+    f.ribbon->DrawCommandBar(canvas.DC(), rc);
+    testsupport::SavePixels(canvas.Pixels(), "ribbon_caption_plain");
+    const COLORREF text = ::GetSysColor(COLOR_CAPTIONTEXT);
+    for (int id : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE}) {
+        const CRect button = f.CaptionButton(id)->GetRect();
+        int strokes = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x)
+                strokes += canvas.At(x, y) == text;
+        EXPECT_GT(strokes, 8) << "the glyph of " << id;
+    }
+    // The title in the caption text colour of the frame's state (the test
+    // window need not be the active one).
+    const COLORREF titleText = ::GetSysColor(f.Hook()->IsActive() ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    const CRect title = f.ribbon->GetCaptionTextRect();
+    int titlePixels = 0;
+    for (int y = std::max<int>(title.top, 0); y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x)
+            titlePixels += canvas.At(x, y) == titleText;
+    EXPECT_GT(titlePixels, 20);
 }
