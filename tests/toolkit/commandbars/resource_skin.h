@@ -259,6 +259,8 @@ struct RibbonSkinColors {
     static COLORREF ComboButton(int state) { return RGB(30, 150 + 20 * state, 90); }
     static COLORREF Spin(int state) { return RGB(120 + 10 * state, 60, 160); }
     static COLORREF SpinGlyph(int cell) { return RGB(15, 20 + 10 * cell, 40); }
+    // The drop-down glyph: four 5 x 4 states, a triangle on magenta.
+    static COLORREF DropGlyph(int state) { return RGB(10, 10, 60 + 40 * state); }
     static constexpr COLORREF fieldFrame = RGB(20, 70, 40), spinFrame = RGB(70, 20, 90),
                               editBorder = RGB(100, 110, 160);
     // The expand button three states (12 x 22 across, 22 x 12 down), the
@@ -336,6 +338,11 @@ inline void AddRibbonPictures(SkinModule& skin, std::initializer_list<std::wstri
         return faces;
     };
     states(L"TOOLBARBUTTONSCOMBODROPDOWN", 14, 20, numbered(5, R::ComboButton), R::fieldFrame);
+    if (IsWanted(missing, L"TOOLBARBUTTONDROPDOWNGLYPH"))
+        skin.AddPicture(L"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4 * 4, [=](int x, int y) {
+            const int row = y % 4;
+            return row < 3 && x >= row && x <= 4 - row ? R::DropGlyph(y / 4) : magenta;
+        });
     states(L"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, numbered(10, R::Spin), R::spinFrame);
     cells(L"TOOLBARBUTTONSPINARROWGLYPHS", 7, 7, 16, [](int cell) { return R::SpinGlyph(cell); });
     states(L"TOOLBAREXPANDBUTTONHORIZONTAL", 12, 22, {R::expand[0], R::expand[1], R::expand[2]}, R::expandFrame);

@@ -92,6 +92,11 @@ TEST(RibbonThemeParts, ComboFieldAndDropDownButton)
         EXPECT_EQ(R::editNormal, idle.At(40, 3));
         EXPECT_EQ(R::fieldFrame, idle.At(106, 11));
         EXPECT_EQ(R::ComboButton(0), idle.At(108, 4));
+        // The drop-down glyph about the button's centre (113, 11): its rows
+        // from 9, its magenta last row showing the button.
+        EXPECT_EQ(R::DropGlyph(0), idle.At(111, 9));
+        EXPECT_EQ(R::DropGlyph(0), idle.At(113, 11));
+        EXPECT_EQ(R::ComboButton(0), idle.At(113, 12));
         // Hot: the hot field colour and band 2; disabled: the button face,
         // the disabled border and band 4.
         combo->SetSelectedValue(1);
@@ -99,6 +104,7 @@ TEST(RibbonThemeParts, ComboFieldAndDropDownButton)
         theme->DrawComboBoxControl(hot.DC(), combo, TRUE);
         EXPECT_EQ(R::editSelected, hot.At(40, 3));
         EXPECT_EQ(R::ComboButton(2), hot.At(108, 4));
+        EXPECT_EQ(R::DropGlyph(1), hot.At(113, 10));
         combo->SetSelectedValue(0);
         combo->SetEnabled(FALSE);
         PixelCanvas disabled(120, 22, kBack);
@@ -106,6 +112,14 @@ TEST(RibbonThemeParts, ComboFieldAndDropDownButton)
         EXPECT_EQ(R::editDisabledBorder, disabled.At(20, 11));
         EXPECT_EQ(theme->GetColor(COLOR_BTNFACE), disabled.At(40, 3));
         EXPECT_EQ(R::ComboButton(4), disabled.At(108, 4));
+        EXPECT_EQ(R::DropGlyph(3), disabled.At(113, 10));
+        testsupport::WindowPixels shots = idle.Pixels();
+        for (const PixelCanvas* c : {&hot, &disabled}) {
+            const testsupport::WindowPixels more = c->Pixels();
+            shots.rgb.insert(shots.rgb.end(), more.rgb.begin(), more.rgb.end());
+            shots.height += more.height;
+        }
+        testsupport::SavePixels(shots, "ribbon_theme_combo");
         bar->InternalRelease();
         theme->InternalRelease();
 
@@ -172,6 +186,7 @@ TEST(RibbonThemeParts, EditFieldAndSpinButtons)
         EXPECT_EQ(R::Spin(6), canvas.At(104, 18));
         EXPECT_EQ(R::SpinGlyph(2), canvas.At(110, 6));
         EXPECT_EQ(R::SpinGlyph(5), canvas.At(110, 16));
+        testsupport::SavePixels(canvas.Pixels(), "ribbon_theme_edit_spin");
         bar->InternalRelease();
         theme->InternalRelease();
 
@@ -374,6 +389,12 @@ TEST(RibbonThemeParts, StatusBarStripsEdgesAndSwitches)
         PixelCanvas single(20, 18, kBack);
         theme->DrawStatusBarSwitches(single.DC(), CRect(0, 0, 19, 18), {three[1]}, FALSE, FALSE, TRUE);
         EXPECT_EQ(R::Switch(3, 5), single.At(9, 9));  // a disabled pane
+        testsupport::WindowPixels status = strips.Pixels();
+        const testsupport::WindowPixels switches = row.Pixels();
+        for (int y = 0; y < 18; ++y)
+            for (int x = 0; x < 60; ++x)
+                status.rgb[static_cast<size_t>(y + 2) * 200 + 120 + x] = switches.At(x, y);
+        testsupport::SavePixels(status, "ribbon_theme_status_bar");
         const struct {
             Switch item;
             int state;
