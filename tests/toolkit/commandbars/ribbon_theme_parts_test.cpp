@@ -12,6 +12,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/keyboard_tips_fixture.h"
 #include "tests/toolkit/commandbars/resource_skin.h"
+#include "tests/toolkit/commandbars/ribbon_theme_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -33,19 +34,8 @@ namespace {
 
 const COLORREF kBack = RGB(1, 2, 3);
 
-CKitRibbonTheme* MakeTheme()
-{
-    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
-    theme->RefreshMetrics();
-    return dynamic_cast<CKitRibbonTheme*>(theme);
-}
-
-bool LoadSkin(SkinModule& skin, std::initializer_list<std::wstring> missing = {})
-{
-    skin.SetIni(toolkittest::RibbonSkinIni());
-    toolkittest::AddRibbonPictures(skin, missing);
-    return skin.Load();
-}
+using ribbontheme::LoadSkin;
+using ribbontheme::MakeTheme;
 
 // A windowless bar holding one field, placed at rc.
 template <class Field>
@@ -127,7 +117,7 @@ TEST(RibbonThemeParts, ComboFieldAndDropDownButton)
     // Without the button picture only the label part is drawn: the field
     // keeps what was under it.
     SkinModule bare;
-    ASSERT_TRUE(LoadSkin(bare, {L"TOOLBARBUTTONSCOMBODROPDOWN"}));
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"TOOLBARBUTTONSCOMBODROPDOWN"}));
     CKitRibbonTheme* theme = MakeTheme();
     CKitCommandBar* bar = new CKitCommandBar();
     auto* combo = AddField<CKitControlComboBox>(bar, ControlTypeComboBox, CRect(0, 0, 120, 22), 20);
@@ -193,7 +183,7 @@ TEST(RibbonThemeParts, EditFieldAndSpinButtons)
     }
     // Without the spin picture the field is drawn and the spin part left.
     SkinModule bare;
-    ASSERT_TRUE(LoadSkin(bare, {L"TOOLBARBUTTONSPINARROWSVERTICAL"}));
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"TOOLBARBUTTONSPINARROWSVERTICAL"}));
     CKitRibbonTheme* theme = MakeTheme();
     CKitCommandBar* bar = new CKitCommandBar();
     auto* edit = AddField<CKitControlEdit>(bar, ControlTypeEdit, CRect(0, 0, 120, 22), 20);
@@ -262,7 +252,7 @@ TEST(RibbonThemeParts, ExpandButton)
 
     }
     SkinModule bare;
-    ASSERT_TRUE(LoadSkin(bare, {L"TOOLBAREXPANDBUTTONHORIZONTAL"}));
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"TOOLBAREXPANDBUTTONHORIZONTAL"}));
     CKitRibbonTheme* theme = MakeTheme();
     CKitCommandBar* bar = new CKitCommandBar();
     bar->SetPositionValue(barTop);
@@ -408,7 +398,7 @@ TEST(RibbonThemeParts, StatusBarStripsEdgesAndSwitches)
     }
     // Without the switch picture a hot switch gets the tool-bar box.
     SkinModule bare;
-    ASSERT_TRUE(LoadSkin(bare, {L"STATUSBARSWITCHES"}));
+    ASSERT_TRUE(LoadSkin(bare, nullptr, {L"STATUSBARSWITCHES"}));
     CKitRibbonTheme* theme = MakeTheme();
     PixelCanvas boxes(60, 18, kBack);
     theme->DrawStatusBarSwitches(boxes.DC(), CRect(0, 0, 56, 18), three, TRUE, FALSE, TRUE);
@@ -479,7 +469,7 @@ TEST_F(RibbonThemeTips, TipsTakeTheSkinsFaceAndFrame)
     for (const bool withFrame : {true, false}) {
         SCOPED_TRACE(withFrame);
         SkinModule skin;
-        ASSERT_TRUE(withFrame ? LoadSkin(skin) : LoadSkin(skin, {L"TOOLTIPFRAME"}));
+        ASSERT_TRUE(withFrame ? LoadSkin(skin) : LoadSkin(skin, nullptr, {L"TOOLTIPFRAME"}));
         site->SetPaintManager(MakeTheme());
         MakeBar({L"&File", L"&Edit"});
         site->ShowKeyboardTips(bar, 1);

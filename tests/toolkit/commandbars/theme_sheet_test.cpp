@@ -23,6 +23,7 @@
 #include "platform/ui/DC.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/resource_skin.h"
+#include "tests/toolkit/commandbars/ribbon_theme_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -251,10 +252,7 @@ TEST_F(ThemeSheet, HotPressedAndCheckedInEveryTheme)
         SCOPED_TRACE(id);
         if (id == 5) {
             // Our skin for the skinned and ribbon looks.
-            skin.emplace();
-            skin->SetIni(toolkittest::RibbonSkinIni());
-            toolkittest::AddRibbonPictures(*skin);
-            ASSERT_TRUE(skin->Load());
+            ASSERT_TRUE(ribbontheme::LoadSkin(skin.emplace()));
         } else if (id == 7) {
             skin.reset();
         }

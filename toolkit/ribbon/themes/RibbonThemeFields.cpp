@@ -30,18 +30,6 @@ BOOL IsKeyboardSelection(int nSelected)
     return nSelected == 2 || nSelected == 3;
 }
 
-void FillIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
-{
-    if (clr != kUnset && !rc.IsRectEmpty())
-        pDC->FillSolidRect(rc, clr);
-}
-
-void FrameIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
-{
-    if (clr != kUnset && !rc.IsRectEmpty())
-        pDC->Draw3dRect(rc, clr, clr);
-}
-
 // A picture band at its own size, centred in rc.
 void DrawBandCentred(CKitResourceImage* pImage, CDC* pDC, const CRect& rc, int nState, int nCount, DWORD dwAlpha)
 {
