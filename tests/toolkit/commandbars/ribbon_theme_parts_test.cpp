@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
@@ -265,6 +266,56 @@ TEST(RibbonThemeParts, ExpandButton)
     EXPECT_NE(R::expand[0], ribbon.At(2, 4));
     bar->InternalRelease();
     theme->InternalRelease();
+}
+
+// The same parts through a real tool bar that lays itself out and paints:
+// a combo, an edit with spin buttons and, with the bar too narrow for its
+// buttons, the expand button, read back from the bar's own drawing.
+TEST(RibbonThemeParts, FieldsAndExpandButtonOnARealToolBar)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"ribbon look", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 240)));
+    auto* bar = static_cast<CKitToolBar*>(RUNTIME_CLASS(CKitToolBar)->CreateObject());
+    bar->SetPositionValue(barTop);
+    CKitControl* combo = bar->GetControls()->Add(ControlTypeComboBox, 201);
+    combo->SetWidth(100);
+    auto* edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(ControlTypeEdit, 202));
+    edit->SetWidth(90);
+    edit->ShowSpinButtons(TRUE);
+    for (int i = 0; i < 6; ++i)
+        bar->GetControls()->Add(ControlTypeButton, 301 + i)->SetCaption(L"Go");
+    ASSERT_TRUE(bar->CreateToolBarWindow(frame, FALSE));
+    bar->SetPaintManager(theme);  // the bar takes the reference
+    const CSize size = bar->CalcDockedSize(280, LM_HORZ | LM_HORZDOCK | LM_HIDEWRAP | LM_COMMIT, 0);
+    bar->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    PixelCanvas canvas(size.cx, size.cy, kBack);
+    bar->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+    testsupport::SavePixels(canvas.Pixels(), "ribbon_theme_tool_bar");
+
+    // The bar face picture, the combo's drop-down band and the edit's spin
+    // bands at rest.
+    EXPECT_EQ(R::faceHorizontal, canvas.At(size.cx / 2, 1));
+    const CRect rcCombo = combo->GetRect();
+    const int thumb = static_cast<CKitControlComboBox*>(combo)->GetThumbWidth();
+    EXPECT_EQ(R::ComboButton(0), canvas.At(rcCombo.right - thumb + 2, rcCombo.top + 3));
+    EXPECT_EQ(R::editBorder, canvas.At(rcCombo.left + 20, rcCombo.top));
+    const CRect rcEdit = edit->GetRect();
+    EXPECT_EQ(R::Spin(0), canvas.At(rcEdit.right - 16, rcEdit.top + 3));
+    EXPECT_EQ(R::Spin(5), canvas.At(rcEdit.right - 16, rcEdit.bottom - 4));
+    // The expand button at the bar's right end, in its picture's rest band.
+    CKitControl* expand = bar->GetControls()->FindById(KIT_ID_TOOLBAR_EXPAND);
+    ASSERT_NE(nullptr, expand);
+    ASSERT_EQ(0u, expand->GetHideFlags());
+    const CRect rcExpand = expand->GetRect();
+    EXPECT_EQ(12, rcExpand.Width());
+    EXPECT_EQ(R::expandFrame, canvas.At(rcExpand.left, rcExpand.CenterPoint().y));
+    EXPECT_EQ(R::expand[0], canvas.At(rcExpand.left + 2, rcExpand.top + 2));
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    frame->DestroyWindow();
 }
 
 // Text on the ribbon bar itself (quick access controls, tabs): the skin's
