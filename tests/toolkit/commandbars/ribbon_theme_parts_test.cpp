@@ -517,34 +517,50 @@ class RibbonThemeTips : public keytiptest::KeyboardTipsFixture {};
 
 TEST_F(RibbonThemeTips, TipsTakeTheSkinsFaceAndFrame)
 {
-    for (const bool withFrame : {true, false}) {
-        SCOPED_TRACE(withFrame);
+    // Without the tip colours the plain tip's face and the system's
+    // shadow frame stay (no unset colour is painted).
+    enum Skin { kWithFrame, kWithoutFrame, kWithoutColours };
+    for (const Skin kind : {kWithFrame, kWithoutFrame, kWithoutColours}) {
+        SCOPED_TRACE(kind);
         SkinModule skin;
-        ASSERT_TRUE(withFrame ? LoadSkin(skin) : LoadSkin(skin, nullptr, {L"TOOLTIPFRAME"}));
-        site->SetPaintManager(MakeTheme());
+        if (kind == kWithoutColours) {
+            skin.SetIni(toolkittest::ResourceSkinIni());
+            toolkittest::AddRibbonPictures(skin, {L"TOOLTIPFRAME"});
+            ASSERT_TRUE(skin.Load());
+        } else {
+            ASSERT_TRUE(kind == kWithFrame ? LoadSkin(skin) : LoadSkin(skin, nullptr, {L"TOOLTIPFRAME"}));
+        }
+        CKitRibbonTheme* theme = MakeTheme();
+        site->SetPaintManager(theme);
         MakeBar({L"&File", L"&Edit"});
         site->ShowKeyboardTips(bar, 1);
         ASSERT_EQ(2u, site->GetKeyboardTips().size());
         const HWND hTip = site->GetKeyboardTips()[0]->GetSafeHwnd();
         HRGN region = ::CreateRectRgn(0, 0, 0, 0);
         ASSERT_NE(ERROR, ::GetWindowRgn(hTip, region));
-        RECT rcTip;
-        ::GetClientRect(hTip, &rcTip);
         EXPECT_FALSE(::PtInRegion(region, 0, 0));
         EXPECT_TRUE(::PtInRegion(region, 1, 0));
         ::DeleteObject(region);
         testsupport::PumpFor(50);
         const testsupport::WindowPixels tip = testsupport::CaptureClient(hTip);
         ASSERT_GT(tip.width, 4);
-        EXPECT_EQ(withFrame ? R::tipFrame : R::tipBorder, tip.ColorAt(2, 0));
-        EXPECT_EQ(withFrame ? R::tipFrame : R::tipBorder, tip.ColorAt(0, tip.height / 2));
-        // The gradient from light at the top to dark at the bottom.
+        const COLORREF frameColour = kind == kWithFrame ? R::tipFrame
+            : kind == kWithoutFrame                    ? R::tipBorder
+                                                       : ::GetSysColor(COLOR_BTNSHADOW);
+        EXPECT_EQ(frameColour, tip.ColorAt(2, 0));
+        EXPECT_EQ(frameColour, tip.ColorAt(0, tip.height / 2));
         const COLORREF top = tip.ColorAt(2, 1), bottom = tip.ColorAt(2, tip.height - 2);
-        EXPECT_NEAR(GetRValue(R::tipLight), GetRValue(top), 4);
-        EXPECT_NEAR(GetGValue(R::tipLight), GetGValue(top), 4);
-        EXPECT_NEAR(GetRValue(R::tipDark), GetRValue(bottom), 4);
-        EXPECT_NEAR(GetGValue(R::tipDark), GetGValue(bottom), 4);
-        if (withFrame)
+        if (kind == kWithoutColours) {
+            EXPECT_EQ(theme->GetColor(COLOR_INFOBK), top);
+            EXPECT_EQ(theme->GetColor(COLOR_INFOBK), bottom);
+        } else {
+            // The gradient from light at the top to dark at the bottom.
+            EXPECT_NEAR(GetRValue(R::tipLight), GetRValue(top), 4);
+            EXPECT_NEAR(GetGValue(R::tipLight), GetGValue(top), 4);
+            EXPECT_NEAR(GetRValue(R::tipDark), GetRValue(bottom), 4);
+            EXPECT_NEAR(GetGValue(R::tipDark), GetGValue(bottom), 4);
+        }
+        if (kind == kWithFrame)
             testsupport::SavePixels(testsupport::CaptureWindow(hTip), "ribbon_theme_keyboard_tip");
         site->HideKeyboardTips();
         bar->DestroyWindow();
