@@ -504,6 +504,22 @@ TEST(RibbonThemeParts, GlassVariants)
     EXPECT_EQ(CSize(0, 0), theme->DrawFloatingBarCaption(gripper.DC(), bar, TRUE));
     EXPECT_EQ(theme->GetColor(COLOR_KIT_GRIPPER), gripper.At(6, 5));
     EXPECT_EQ(theme->GetColor(COLOR_WINDOW), gripper.At(8, 7));
+    // A field on glass is made opaque: the canvas's clear pixels under it
+    // get full alpha.
+    CKitCommandBar* fields = new CKitCommandBar();
+    fields->SetPositionValue(barTop);
+    auto* edit = AddField<CKitControlEdit>(fields, ControlTypeEdit, CRect(0, 0, 120, 22), 20);
+    PixelCanvas opaque(120, 22, kBack);
+    theme->DrawEditControl(opaque.DC(), edit, TRUE);
+    EXPECT_EQ(0xFFu, opaque.RawAt(60, 11) >> 24);
+    EXPECT_EQ(0u, opaque.RawAt(10, 11) >> 24);  // the label part stays clear
+    fields->InternalRelease();
+    // A quick access control on glass takes the caption's dark text (the
+    // system here is Windows 7 or later) over the skin's ribbon text.
+    auto* ribbon = new CKitRibbonBar();
+    CKitControl* quick = ribbon->GetQuickAccessControls()->Add(ControlTypeButton, 7001);
+    EXPECT_EQ(RGB(0, 0, 0), theme->GetControlTextColor(quick));
+    ribbon->InternalRelease();
     bar->DestroyWindow();
     bar->InternalRelease();
     frame->DestroyWindow();

@@ -113,18 +113,13 @@ int AFXAPI CKitRibbonTheme::GetComboButtonState(int nSelected, BOOL bEnabled, BO
 
 CSize CKitRibbonTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw)
 {
+    // Measuring, and the label part (a popup row on popup bars), are the
+    // plain paint manager's; without the drop-down picture that is all.
     CKitCommandBar* pBar = pComboBox->GetParent();
     CKitResourceImage* pImage = bDraw && pBar != nullptr ? LoadImage(L"TOOLBARBUTTONSCOMBODROPDOWN") : nullptr;
-    if (pImage == nullptr) {
-        // Measuring, or the skin has no drop-down picture: the label only.
-        if (!bDraw || pBar == nullptr || pBar->GetType() == barTypePopup)
-            return CKitPaintManager::DrawComboBoxControl(pDC, pComboBox, bDraw);
-        DrawFieldIconAndLabel(pDC, pComboBox,
-            pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
-        return CSize(0, 0);
-    }
-    DrawFieldIconAndLabel(pDC, pComboBox,
-        pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
+    const CSize size = CKitPaintManager::DrawComboBoxControl(pDC, pComboBox, bDraw);
+    if (pImage == nullptr)
+        return size;
     const BOOL bEnabled = pComboBox->GetEnabled() != 0;
     const int nSelected = pComboBox->GetSelected();
     const BOOL bFocused = pComboBox->IsFocused();
@@ -188,7 +183,7 @@ CSize CKitRibbonTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bD
     const BOOL bPopup = pBar->GetType() == barTypePopup;
     const BOOL bEnabled = pEdit->GetEnabled() != 0;
     const int nSelected = pEdit->GetSelected();
-    DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
+    CKitPaintManager::DrawEditControl(pDC, pEdit, TRUE);  // the label part
     // The colour the field's text takes.
     if (bPopup)
         pDC->SetTextColor(GetColor(!bEnabled ? COLOR_KIT_GRAYTEXT
