@@ -14,6 +14,7 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ using toolkittest::PixelCanvas;
 
 namespace {
 
-const int kWidth = 300, kHeight = 30;
+const int kWidth = 300, kHeight = 30, kPopupRow = 22;
 
 class ThemeSheet : public testing::Test {
 protected:
@@ -78,6 +79,23 @@ protected:
         PixelCanvas canvas(kWidth, kHeight, RGB(1, 1, 1));
         bar->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
         return canvas.Pixels();
+    }
+
+    // The bar's buttons as rows of a popup (22 px each) in a theme, on the
+    // theme's menu face; the bar goes back to a docked tool bar after.
+    testsupport::WindowPixels PrintPopup(CKitPaintManager* theme)
+    {
+        bar->SetType(barTypePopup);
+        bar->SetPositionValue(barPopup);
+        PixelCanvas popup(kWidth, 4 * kPopupRow, theme->GetColor(COLOR_KIT_MENUBAR_FACE));
+        for (int i = 0; i < 4; ++i) {
+            CKitControl* row = bar->GetControl(i);
+            row->SetRect(CRect(0, kPopupRow * i, kWidth, kPopupRow * (i + 1)));
+            theme->DrawPopupBarControl(popup.DC(), row, TRUE);
+        }
+        bar->SetType(barTypeNormal);
+        bar->SetPositionValue(barTop);
+        return popup.Pixels();
     }
 
     // The skinned look: boxes framed in our skin's border colours around
@@ -159,15 +177,20 @@ public:
     }
     void Save(const std::string& file) const
     {
-        PixelCanvas canvas(kWidth + 160, kHeight * static_cast<int>(m_rows.size()), RGB(255, 255, 255));
+        int height = 0;
+        for (const auto& row : m_rows)
+            height += row.height;
+        PixelCanvas canvas(kWidth + 160, height, RGB(255, 255, 255));
+        int top = 0;
         for (size_t i = 0; i < m_rows.size(); ++i) {
-            const int top = kHeight * static_cast<int>(i);
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    canvas.SetRaw(x, top + y, PixelCanvas::Raw(m_rows[i].ColorAt(x, y)));
-            CRect rc(kWidth + 6, top, kWidth + 160, top + kHeight);
+            const testsupport::WindowPixels& row = m_rows[i];
+            for (int y = 0; y < row.height; ++y)
+                for (int x = 0; x < row.width && x < kWidth; ++x)
+                    canvas.SetRaw(x, top + y, PixelCanvas::Raw(row.ColorAt(x, y)));
+            CRect rc(kWidth + 6, top, kWidth + 160, top + std::min(row.height, kHeight));
             canvas.DC()->SetBkMode(TRANSPARENT);
             ::DrawTextW(canvas.Handle(), m_names[i].c_str(), -1, &rc, DT_SINGLELINE | DT_VCENTER);
+            top += row.height;
         }
         testsupport::SavePixels(canvas.Pixels(), file);
     }
@@ -296,6 +319,23 @@ TEST_F(ThemeSheet, HotPressedAndCheckedInEveryTheme)
                     differing += shot.ColorAt(rc.left + x, rc.top + y) != shot.ColorAt(idle.left + x, idle.top + y);
             EXPECT_GT(differing, rc.Height()) << "idle vs " << s.state;
         }
+        // The same buttons as popup rows: the hot row is the look's popup
+        // highlight (its state box for a popup row), the checked row shows
+        // its mark, the idle row neither.
+        const testsupport::WindowPixels popup = PrintPopup(theme);
+        sheet.Add(popup, std::to_wstring(id) + L" popup");
+        PixelCanvas highlight(kWidth, kPopupRow, theme->GetColor(COLOR_KIT_MENUBAR_FACE));
+        theme->DrawStateRectangle(highlight.DC(), CRect(0, 0, kWidth, kPopupRow), TRUE, FALSE, TRUE, FALSE, FALSE,
+            barTypePopup, barPopup);
+        for (const CPoint pt : {CPoint(kWidth - 4, kPopupRow / 2), CPoint(kWidth - 2, 1), CPoint(kWidth / 2, 2)})
+            EXPECT_EQ(highlight.At(pt.x, pt.y), popup.ColorAt(pt.x, pt.y)) << "popup hot at " << pt.x << "," << pt.y;
+        EXPECT_NE(highlight.At(kWidth - 4, kPopupRow / 2), popup.ColorAt(kWidth - 4, 3 * kPopupRow + kPopupRow / 2))
+            << "popup idle";
+        int marked = 0;
+        for (int y = 0; y < kPopupRow; ++y)
+            for (int x = 0; x < kPopupRow; ++x)
+                marked += popup.ColorAt(x, 2 * kPopupRow + y) != popup.ColorAt(x, 3 * kPopupRow + y);
+        EXPECT_GT(marked, 10) << "popup checked";
         theme->InternalRelease();
 
         // The gradient looks with the system's schemes: Office 2003 in blue,
