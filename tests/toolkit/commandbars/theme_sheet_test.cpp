@@ -7,7 +7,9 @@
 // raise and sink their edges; the native look draws the system's tool-bar
 // style. The skinned and ribbon looks are probed on the same bar with our
 // test skin loaded: the skinned boxes take the skin's borders and gradients,
-// the ribbon's are bands of its pictures.
+// the ribbon's are bands of its pictures. Each look's buttons are also shown
+// as popup rows: the hot row in the look's popup highlight, the checked row
+// with its mark.
 #include <windows.h>
 
 #include <gtest/gtest.h>
