@@ -95,8 +95,9 @@ public:
     static void AFXAPI SetPopupRegion(HWND hWnd);
 
     // Whether a bar lies on the system's glass: docked at the top of a
-    // frame whose frame hook draws on glass. A control is on glass on such
-    // a bar or in the ribbon's glass caption.
+    // frame whose frame hook draws on glass (the ribbon bar itself only in
+    // its caption band). A control is on glass on such a bar or in the
+    // ribbon's glass caption.
     virtual BOOL IsBarOnGlass(CKitCommandBar* pBar);
     BOOL IsControlOnGlass(CKitControl* pControl);
 

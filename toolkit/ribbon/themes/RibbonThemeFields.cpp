@@ -46,7 +46,9 @@ void DrawBandCentred(CKitResourceImage* pImage, CDC* pDC, const CRect& rc, int n
 
 BOOL CKitRibbonTheme::IsBarOnGlass(CKitCommandBar* pBar)
 {
-    if (pBar == nullptr || pBar->GetPosition() != barTop)
+    // The ribbon bar's own glass is its caption band only, which its paint
+    // manager knows (IsControlOnGlass asks it).
+    if (pBar == nullptr || pBar->GetPosition() != barTop || dynamic_cast<CKitRibbonBar*>(pBar) != nullptr)
         return FALSE;
     CKitCommandBarSite* pSite = pBar->GetSite();
     return pSite != nullptr && pSite->IsFrameThemed();
