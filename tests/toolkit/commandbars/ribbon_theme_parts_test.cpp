@@ -557,9 +557,14 @@ TEST_F(RibbonThemeTips, TipsTakeTheSkinsFaceAndFrame)
         EXPECT_FALSE(::PtInRegion(region, 0, 0));
         EXPECT_TRUE(::PtInRegion(region, 1, 0));
         ::DeleteObject(region);
-        testsupport::PumpFor(50);
-        const testsupport::WindowPixels tip = testsupport::CaptureClient(hTip);
-        ASSERT_GT(tip.width, 4);
+        // The tip drawn as its window paints it, read from a canvas of its
+        // client size (the screen may be shared with other tests' windows).
+        RECT rcTip;
+        ::GetClientRect(hTip, &rcTip);
+        ASSERT_GT(rcTip.right, 4);
+        PixelCanvas canvas(rcTip.right, rcTip.bottom, kBack);
+        theme->DrawKeyboardTip(canvas.DC(), site->GetKeyboardTips()[0], FALSE);
+        const testsupport::WindowPixels tip = canvas.Pixels();
         const COLORREF frameColour = kind == kWithFrame ? R::tipFrame
             : kind == kWithoutFrame                    ? R::tipBorder
                                                        : ::GetSysColor(COLOR_BTNSHADOW);
@@ -576,8 +581,11 @@ TEST_F(RibbonThemeTips, TipsTakeTheSkinsFaceAndFrame)
             EXPECT_NEAR(GetRValue(R::tipDark), GetRValue(bottom), 4);
             EXPECT_NEAR(GetGValue(R::tipDark), GetGValue(bottom), 4);
         }
-        if (kind == kWithFrame)
+        if (kind == kWithFrame) {
+            ::UpdateWindow(hTip);
+            testsupport::PumpFor(50);
             testsupport::SavePixels(testsupport::CaptureWindow(hTip), "ribbon_theme_keyboard_tip");
+        }
         site->HideKeyboardTips();
         bar->DestroyWindow();
         bar->InternalRelease();
