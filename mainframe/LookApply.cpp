@@ -1,0 +1,94 @@
+// LookApply.cpp: applying a row of the looks' table to the frame layer and
+// the toolkit.
+#include "mainframe/LookApply.h"
+
+#include "mainframe/LookThemes.h"
+#include "platform/core/Resources.h"
+#include "platform/frame/VisualManager.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ResourceImages.h"
+
+namespace {
+
+void ApplyFrameLook(const looks::LookTheme& look)
+{
+    switch (look.frame) {
+    case looks::FrameLook::OfficeXP:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOfficeXP));
+        break;
+    case looks::FrameLook::Windows:
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
+        break;
+    case looks::FrameLook::Office2003:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003));
+        break;
+    case looks::FrameLook::VisualStudio2005:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2005));
+        break;
+    case looks::FrameLook::Office2007: {
+        using Style = CMFCVisualManagerOffice2007::Style;
+        static const Style kStyles[] = {Style::Office2007_LunaBlue, Style::Office2007_LunaBlue,
+            Style::Office2007_ObsidianBlack, Style::Office2007_Silver, Style::Office2007_Aqua};
+        CMFCVisualManagerOffice2007::SetStyle(kStyles[static_cast<int>(look.style)]);
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+        break;
+    }
+    case looks::FrameLook::Default:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager));
+        break;
+    }
+}
+
+// The theme id and colour set the look draws the toolkit with here: its
+// skin theme when the program carries the skin (which is then loaded into
+// the process-wide skin set), else its fallback.
+void ChooseToolkitTheme(const looks::LookTheme& look, int& themeId, int& colorSet)
+{
+    themeId = look.fallbackThemeId;
+    colorSet = look.fallbackColorSet;
+    if (look.skin == nullptr) {
+        themeId = look.themeId;
+        colorSet = look.colorSet;
+        return;
+    }
+    HMODULE module = AfxGetInstanceHandle();
+    if (::FindResourceW(module, look.skin, L"TEXTFILE") == nullptr)
+        return;
+    CKitResourceImages* pSkins = GetGlobalResourceImages();
+    if (pSkins->GetIniName().CompareNoCase(look.skin) != 0)
+        pSkins->SetHandle(module, look.skin);
+    if (!pSkins->IsLoaded())
+        return;
+    themeId = look.themeId;
+    colorSet = look.colorSet;
+}
+
+CKitPaintManager* MakePaintManager(const looks::LookTheme& look)
+{
+    int themeId = 0, colorSet = looks::kColorSetThemeOwn;
+    ChooseToolkitTheme(look, themeId, colorSet);
+    CKitPaintManager* pTheme = CKitPaintManager::CreateTheme(themeId);
+    if (colorSet != looks::kColorSetThemeOwn)
+        pTheme->m_systemTheme = colorSet;
+    return pTheme;
+}
+
+}  // namespace
+
+void ApplyApplicationLook(UINT lookId)
+{
+    const looks::LookTheme& look = looks::FindLookTheme(lookId);
+    ApplyFrameLook(look);
+    CKitPaintManager* pTheme = MakePaintManager(look);
+    const int themeId = pTheme->GetCurrentTheme();
+    SetCustomPaintManager(pTheme);  // refreshes its metrics with the colour set
+    pTheme->SetCurrentTheme(themeId);
+}
+
+CKitPaintManager* CreateLookPaintManager(UINT lookId)
+{
+    CKitPaintManager* pTheme = MakePaintManager(looks::FindLookTheme(lookId));
+    pTheme->RefreshMetrics();
+    return pTheme;
+}
