@@ -23,6 +23,7 @@ enum ToolkitTheme : int {
     kThemeOffice2003 = 2,
     kThemeNativeXP = 3,
     kThemeWhidbey = 4,
+    kThemeResource = 5,
     kThemeRibbon = 6,
 };
 // The colour set of the Office 2003 theme family: the paint manager's
