@@ -4,9 +4,14 @@
 
 #include "mainframe/LookThemes.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "platform/frame/VisualManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitTabPaintManager.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 namespace {
 
@@ -74,6 +79,65 @@ CKitPaintManager* MakePaintManager(const looks::LookTheme& look)
     return pTheme;
 }
 
+// The row of the look a visual manager stands for.
+const looks::LookTheme& LookOfVisualManager(const CMFCVisualManager* pLook)
+{
+    looks::FrameLook frame = looks::FrameLook::Default;
+    looks::Office2007Style style = looks::Office2007Style::None;
+    const CRuntimeClass* pClass = pLook != nullptr ? pLook->GetRuntimeClass() : nullptr;
+    if (pClass == RUNTIME_CLASS(CMFCVisualManagerOfficeXP)) {
+        frame = looks::FrameLook::OfficeXP;
+    } else if (pClass == RUNTIME_CLASS(CMFCVisualManagerWindows)) {
+        frame = looks::FrameLook::Windows;
+    } else if (pClass == RUNTIME_CLASS(CMFCVisualManagerOffice2003)) {
+        frame = looks::FrameLook::Office2003;
+    } else if (pClass == RUNTIME_CLASS(CMFCVisualManagerVS2005)) {
+        frame = looks::FrameLook::VisualStudio2005;
+    } else if (pClass == RUNTIME_CLASS(CMFCVisualManagerOffice2007)) {
+        frame = looks::FrameLook::Office2007;
+        using Style = CMFCVisualManagerOffice2007::Style;
+        switch (CMFCVisualManagerOffice2007::GetStyle()) {
+        case Style::Office2007_LunaBlue:
+            style = looks::Office2007Style::Blue;
+            break;
+        case Style::Office2007_ObsidianBlack:
+            style = looks::Office2007Style::Black;
+            break;
+        case Style::Office2007_Silver:
+            style = looks::Office2007Style::Silver;
+            break;
+        case Style::Office2007_Aqua:
+            style = looks::Office2007Style::Aqua;
+            break;
+        }
+    }
+    for (unsigned id = looks::kFirstLook; id <= looks::kLastLook; ++id) {
+        const looks::LookTheme& row = looks::FindLookTheme(id);
+        if (row.frame == frame && row.style == style)
+            return row;
+    }
+    return looks::FindLookTheme(looks::kFirstLook);
+}
+
+// The system-colour ribbon on the look's bar face: the faces of the tab row
+// and the captions of the tabs that stand on it (the selected tab and the
+// groups keep the system's light face and text).
+void TintSystemRibbon(CKitPaintManager* pTheme, const CMFCVisualManager* pLook)
+{
+    auto* pRibbon = dynamic_cast<CKitRibbonSystemTheme*>(pTheme->GetRibbonPaintManager());
+    if (pRibbon == nullptr || pLook == nullptr)
+        return;
+    const COLORREF face = pLook->Colors().barFace;
+    pRibbon->m_clrRibbonFace = face;
+    pRibbon->m_clrRibbonInactiveFace = face;
+    CKitTabPaintManager* pTabs = pRibbon->GetTabPaintManager();
+    CKitTabPaintManagerColorSet* pColors = pTabs != nullptr ? pTabs->GetColorSet() : nullptr;
+    if (pColors == nullptr)
+        return;
+    for (CKitPaintManagerColor* pText : {&pColors->m_clrTextNormal, &pColors->m_clrTextHighlight})
+        pText->SetStandardValue(textcontrast::TextColorFor(*pText, face));
+}
+
 }  // namespace
 
 void ApplyApplicationLook(UINT lookId)
@@ -91,4 +155,13 @@ CKitPaintManager* CreateLookPaintManager(UINT lookId)
     CKitPaintManager* pTheme = MakePaintManager(looks::FindLookTheme(lookId));
     pTheme->RefreshMetrics();
     return pTheme;
+}
+
+void ApplyLookToToolkitSite(CKitCommandBarSite* pSite, const CMFCVisualManager* pLook)
+{
+    if (pSite == nullptr)
+        return;
+    CKitPaintManager* pTheme = MakePaintManager(LookOfVisualManager(pLook));
+    pSite->SetPaintManager(pTheme);  // refreshes its metrics with the colour set
+    TintSystemRibbon(pTheme, pLook);
 }

@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+class CKitCommandBarSite;
 class CKitPaintManager;
+class CMFCVisualManager;
 
 // Chooses the look's visual manager (repainting the thread's windows) and
 // makes its toolkit theme, with its colour set, the process-wide one. An id
@@ -18,3 +20,11 @@ void ApplyApplicationLook(UINT lookId);
 // reference, the caller's): for a site or bar that keeps a paint manager of
 // its own instead of the process-wide one.
 CKitPaintManager* CreateLookPaintManager(UINT lookId);
+
+// The look of a toolkit site, from the frame's visual manager (the ribbon
+// facade's adapter calls it when its ribbon is made and whenever the look
+// changes): the site gets its own paint manager of the look's toolkit theme
+// and colour set. Where the ribbon draws with system colours rather than a
+// skin, its face becomes the look's bar face, with tab captions readable on
+// it. A visual manager of no look in the table counts as the default look.
+void ApplyLookToToolkitSite(CKitCommandBarSite* pSite, const CMFCVisualManager* pLook);

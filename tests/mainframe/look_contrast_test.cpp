@@ -14,7 +14,11 @@
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitTabPaintManager.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +153,36 @@ TEST(LookThemes, ALookSetsTheToolkitThemeAndTheFramesPalette)
             EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
         const bool office2007 = CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
         EXPECT_EQ(row.frame == looks::FrameLook::Office2007, office2007);
+    }
+}
+
+// A toolkit site (the ribbon's) takes the look of the frame's visual
+// manager: the look's theme and colour set, and the system-colour ribbon
+// the look's bar face with tab captions that read on it.
+TEST(LookThemes, ASiteTakesTheLookOfTheVisualManager)
+{
+    InstallRibbonPaintManagerFactory();
+    CKitCommandBarSite site;
+    for (unsigned look = looks::kFirstLook; look <= looks::kLastLook; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        ApplyApplicationLook(look);
+        const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
+        ApplyLookToToolkitSite(&site, pLook);
+        const looks::LookTheme& row = looks::FindLookTheme(look);
+        CKitPaintManager* pTheme = site.GetPaintManager();
+        ASSERT_NE(nullptr, pTheme);
+        EXPECT_NE(GetGlobalPaintManager(), pTheme);  // a paint manager of its own
+        EXPECT_EQ(row.skin != nullptr ? row.fallbackThemeId : row.themeId, pTheme->GetCurrentTheme());
+        const int colorSet = row.skin != nullptr ? row.fallbackColorSet : row.colorSet;
+        if (colorSet != looks::kColorSetThemeOwn)
+            EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
+        CKitRibbonPaintManager* pRibbon = pTheme->GetRibbonPaintManager();
+        ASSERT_NE(nullptr, pRibbon);
+        const COLORREF face = pLook->Colors().barFace;
+        EXPECT_EQ(face, pRibbon->GetRibbonFace());
+        CKitTabPaintManagerColorSet* pTabs = pRibbon->GetTabPaintManager()->GetColorSet();
+        ASSERT_NE(nullptr, pTabs);
+        EXPECT_GE(textcontrast::ContrastRatio(pTabs->m_clrTextNormal, face), kReadableRatio);
     }
 }
 
