@@ -1,8 +1,9 @@
 // Tests of the application looks on the main window: every look in English,
 // simplified and traditional Chinese, saved as a screenshot for a person to
 // look at, with pixel probes of the text the frame draws itself — the status
-// bar's panes and zoom percentage, the navigation pane's caption and the
-// captions of the quick-scene and wall buttons, checked and not — each at
+// bar's panes and zoom percentage, the navigation pane's caption and page
+// buttons and the captions of the quick-scene and wall buttons, checked and
+// not — each at
 // least 4.5:1 against its face. Also what a look sets in the toolkit.
 #include "mainframe/LookApply.h"
 #include "mainframe/LookThemes.h"
@@ -129,6 +130,16 @@ TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
         testsupport::WindowPixels paneShot = testsupport::CaptureWindow(pane.m_hWnd);
         CRect caption(2, 2, paneShot.width - 50, pane.GetCaptionHeight() - 2);
         EXPECT_GE(testsupport::TextContrastIn(paneShot, caption), kReadableRatio) << "pane caption";
+        // Its page buttons: the shown page's on the checked face, the other's
+        // on the bar's face (their pictures left out).
+        auto* tabs = dynamic_cast<CMFCOutlookBarTabCtrl*>(pane.GetUnderlyingWindow());
+        ASSERT_NE(nullptr, tabs);
+        testsupport::WindowPixels tabShot = testsupport::CaptureClient(tabs->m_hWnd);
+        for (int i = 0; i < tabs->GetTabsNum(); ++i) {
+            CRect button = tabs->GetTabButtonRect(i);
+            CRect label(button.left + 30, button.top + 2, button.right - 4, button.bottom - 2);
+            EXPECT_GE(testsupport::TextContrastIn(tabShot, label), kReadableRatio) << "pane page button " << i;
+        }
     }
 }
 
