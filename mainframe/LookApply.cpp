@@ -150,13 +150,6 @@ void ApplyApplicationLook(UINT lookId)
     pTheme->SetCurrentTheme(themeId);
 }
 
-CKitPaintManager* CreateLookPaintManager(UINT lookId)
-{
-    CKitPaintManager* pTheme = MakePaintManager(looks::FindLookTheme(lookId));
-    pTheme->RefreshMetrics();
-    return pTheme;
-}
-
 void ApplyLookToToolkitSite(CKitCommandBarSite* pSite, const CMFCVisualManager* pLook)
 {
     if (pSite == nullptr)

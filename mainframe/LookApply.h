@@ -8,18 +8,12 @@
 #include <windows.h>
 
 class CKitCommandBarSite;
-class CKitPaintManager;
 class CMFCVisualManager;
 
 // Chooses the look's visual manager (repainting the thread's windows) and
 // makes its toolkit theme, with its colour set, the process-wide one. An id
 // outside 210..218 applies the default look.
 void ApplyApplicationLook(UINT lookId);
-
-// A new paint manager of the look's toolkit theme and colour set (one
-// reference, the caller's): for a site or bar that keeps a paint manager of
-// its own instead of the process-wide one.
-CKitPaintManager* CreateLookPaintManager(UINT lookId);
 
 // The look of a toolkit site, from the frame's visual manager (the ribbon
 // facade's adapter calls it when its ribbon is made and whenever the look
