@@ -8,6 +8,11 @@
 #define IDB_WALL_WINDOW_MAXIMIZE 365
 #define IDB_WALL_WINDOW_RESTORE 366
 
+// The second line of a screen without an output port, and the label before
+// a bound screen's output port name.
+#define IDS_SCREEN_NO_OUTPUT_PORT 135
+#define IDS_SCREEN_OUTPUT_PORT 136
+
 // "Switch the Screen Wall" (COpenCloseWallSetDlg): walls 1 to 6.
 #define IDD_OPEN_CLOSE_WALL_SET 421
 #define IDC_WALL_ON_1 1401

@@ -13,6 +13,7 @@
 #include "wall/WallCanvas.h"
 #include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
+#include "platform/core/Resources.h"
 #include "res/wall_view_ids.h"
 
 #include <algorithm>
@@ -100,28 +101,25 @@ gp::Color ToPlus(const FaceColour& c) { return gp::Color(c.a, c.r, c.g, c.b); }
 
 gp::RectF ToPlus(const FaceBox& b) { return gp::RectF(b.x, b.y, b.width, b.height); }
 
-// The screen texts, loaded once.
-const CString& NoOutputText()
+// The screen texts, loaded once per interface language (tests switch it
+// within one process).
+const CString& ScreenText(UINT id, LPCTSTR fallback)
 {
-    static const CString text = [] {
+    static std::map<std::pair<UINT, LANGID>, CString> texts;
+    const auto key = std::make_pair(id, AfxGetUILanguage());
+    auto found = texts.find(key);
+    if (found == texts.end()) {
         CString t;
-        if (!t.LoadString(135))
-            t = L"Output Port:None";
-        return t;
-    }();
-    return text;
+        if (!t.LoadString(id))
+            t = fallback;
+        found = texts.emplace(key, t).first;
+    }
+    return found->second;
 }
 
-const CString& OutputLabelText()
-{
-    static const CString text = [] {
-        CString t;
-        if (!t.LoadString(136))
-            t = L"output port";
-        return t;
-    }();
-    return text;
-}
+const CString& NoOutputText() { return ScreenText(IDS_SCREEN_NO_OUTPUT_PORT, L"Output Port:None"); }
+
+const CString& OutputLabelText() { return ScreenText(IDS_SCREEN_OUTPUT_PORT, L"output port"); }
 
 gp::RectF ToRectF(const ScreenRectF& r)
 {

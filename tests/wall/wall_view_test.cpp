@@ -5,6 +5,8 @@
 #include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
+#include "platform/core/Resources.h"
+#include "res/wall_view_ids.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -597,4 +599,31 @@ TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)
         EXPECT_EQ(c.check, ui.check) << c.id;
     }
     EXPECT_FALSE(ViewCommandUi(40000, wall).handled);
+}
+
+// A screen's second line comes from the string table in the interface's
+// language: without the entries the Chinese program drew the English
+// fallback "Output Port:None".
+TEST(WallScreenTexts, TheSecondLineIsInTheInterfaceLanguage)
+{
+    struct Case {
+        LANGID language;
+        const wchar_t* noPort;
+        const wchar_t* portLabel;
+    };
+    const Case cases[] = {
+        {1033, L"Output Port:None", L"output port"},
+        {2052, L"输出端口:无", L"输出端口"},
+        {1028, L"輸出端口:無", L"輸出端口"},
+    };
+    const LANGID saved = AfxGetUILanguage();
+    for (const Case& c : cases) {
+        AfxSetUILanguage(c.language);
+        CString noPort, portLabel;
+        EXPECT_TRUE(noPort.LoadString(IDS_SCREEN_NO_OUTPUT_PORT)) << c.language;
+        EXPECT_TRUE(portLabel.LoadString(IDS_SCREEN_OUTPUT_PORT)) << c.language;
+        EXPECT_STREQ(c.noPort, noPort);
+        EXPECT_STREQ(c.portLabel, portLabel);
+    }
+    AfxSetUILanguage(saved);
 }
