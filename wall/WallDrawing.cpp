@@ -14,6 +14,7 @@
 #include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "res/wall_view_ids.h"
 
 #include <algorithm>
@@ -145,6 +146,15 @@ void CentredOutline(CWallCanvas& canvas, const CRect& r, int width, const FaceCo
 
 const FaceColour kBlack{255, 0, 0, 0};
 
+// The screen's text is black, and white on the dark face of a screen without
+// an output port, where black would not read.
+FaceColour ScreenTextColour(const FaceColour& face)
+{
+    const std::uint32_t text = textcontrast::TextColorFor(textcontrast::Rgb(0, 0, 0), textcontrast::Rgb(face.r, face.g, face.b));
+    return FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
+                      static_cast<uint8_t>((text >> 16) & 0xFF)};
+}
+
 } // namespace
 
 // ---- Screens
@@ -169,16 +179,18 @@ void CDrawScreenObj::DrawScreen(CWallCanvas& canvas)
         return;
     }
     const CRect rect = ToPixels(viewRect);
-    canvas.Fill(rect, noOutput ? BlendOver(kScreenFill, kNoOutputShade) : kScreenFill);
+    const FaceColour face = noOutput ? BlendOver(kScreenFill, kNoOutputShade) : kScreenFill;
+    canvas.Fill(rect, face);
     if (selected)
         CentredOutline(canvas, rect, 5, kBlack);
+    const FaceColour text = ScreenTextColour(face);
     const float bottom = viewRect.Y + viewRect.Height;
     FaceBox first{viewRect.X + 5, viewRect.Y + 5, viewRect.Width - 5, 20};
     if (CutTextBox(&first, bottom))
-        canvas.Text(name, L"SimSun", first, kBlack);
+        canvas.Text(name, L"SimSun", first, text);
     FaceBox second{viewRect.X + 5, viewRect.Y + 20, viewRect.Width - 5, 20};
     if (CutTextBox(&second, bottom))
-        canvas.Text(OutputLine(), L"SimSun", second, kBlack);
+        canvas.Text(OutputLine(), L"SimSun", second, text);
 }
 
 void CDrawScreenObj::DrawTurnedScreen(Gdiplus::Graphics& g)
@@ -202,10 +214,11 @@ void CDrawScreenObj::DrawTurnedScreen(Gdiplus::Graphics& g)
     if (selected)
         g.DrawRectangle(CachedPen(ToPlus(kBlack), 5.0f), rect);
     gp::Font* font = CachedFont(L"SimSun");
-    const gp::SolidBrush& black = *CachedBrush(ToPlus(kBlack));
+    const gp::SolidBrush& text =
+        *CachedBrush(ToPlus(ScreenTextColour(noOutput ? BlendOver(kScreenFill, kNoOutputShade) : kScreenFill)));
     const float bottom = rect.Y + rect.Height;
-    DrawLine(g, name, font, black, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), bottom);
-    DrawLine(g, OutputLine(), font, black, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
+    DrawLine(g, name, font, text, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), bottom);
+    DrawLine(g, OutputLine(), font, text, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
     g.SetTransform(&base);
 }
 

@@ -121,6 +121,29 @@ TEST_F(WallViewTest, FitsTheWallIntoTheClientAreaAndPaintsIt)
     testsupport::SaveScreenshot(m_hwnd, "wall_view_2x2");
 }
 
+// The text of a screen without an output port reads on its dark face: black
+// there had a contrast of under 2:1.
+TEST_F(WallViewTest, AScreenWithoutOutputPortShowsItsTextLight)
+{
+    LayOutWall(1920, 1080);
+    m_view->page.GetScreenAt(0, 0)->SetOutPort(-1);
+    Repaint();
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
+    // Screen 1 spans (20, 30)-(500, 300); its two text lines lie in the top 40 pixels.
+    const std::uint32_t face = pixels.At(300, 250);
+    int light = 0, dark = 0;
+    for (int y = 33; y < 70; ++y)
+        for (int x = 23; x < 200; ++x) {
+            const std::uint32_t p = pixels.At(x, y);
+            light += (p & 0xFF) > 0xC0 ? 1 : 0;
+            dark += p == 0 ? 1 : 0;
+        }
+    EXPECT_LT(face & 0xFF, 0x60u) << "the dark face of a screen without output";
+    EXPECT_GT(light, 20) << "light text pixels";
+    EXPECT_EQ(0, dark) << "no black text on the dark face";
+    EXPECT_EQ(0x808080u, pixels.At(700, 500)) << "a bound screen keeps its grey face";
+}
+
 TEST_F(WallViewTest, TheReadOutsLayoutAndScreensDrawWallOne)
 {
     tagSpliceModel layout = walltest::Layout(2, 2, 1920, 1080);
