@@ -1,17 +1,26 @@
 // The right button in the main window's port trees under real input
-// (SendInput): the item under the pointer is selected and its menu opens.
+// (SendInput): the item under the pointer is selected and its menu opens;
+// with the program's toolkit tracker the menu is a toolkit popup whose
+// entry the keyboard chooses.
 // It drives the shared pointer, so this program runs alone; each test puts
 // the pointer where it needs it.
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
+#include "device/DeviceModelHost.h"
 #include "device/OutputManager.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/frame/ContextMenuManager.h"
+#include "porttree/PortMenuDecision.h"
 #include "startup/InitialManager.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/popup_script.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitPopupMenuTracker.h"
 #include "tools/emulator/DeviceDescription.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +130,76 @@ TEST_F(FrameReachInputTest, ARightClickOnAnOutputSelectsItAndOpensItsMenu)
     EXPECT_EQ(GetOutputManager()->GetPortNumber(static_cast<int>(tree.GetItemData(third))),
               CurrentOutputNumber.load());
     EXPECT_FALSE(g_tracked.empty());
+}
+
+// The rename dialog's stand-in: it records that it was asked.
+class RenamingHost : public CDeviceModelHost {
+public:
+    bool RunRenameDialog(const CString&, int, int, CString& entered) override
+    {
+        ++asked;
+        entered = L"Lobby";
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(FrameReachInputTest, ASourceMenuIsAToolkitPopupWhoseEntryTheKeyboardChooses)
+{
+    InstallToolkitPopupTracker();  // as the program's start does
+    ConnectTcp();
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    ASSERT_TRUE(GetInitialManager()->Start());
+    PumpFor(100);
+    CZelTreeCtrl& tree = frame->GetSourceTree();
+    ASSERT_TRUE(tree.IsWindowVisible());
+    HTREEITEM first = tree.GetRootItem();
+    ASSERT_NE(nullptr, first);
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(first, &label, TRUE));
+    RenamingHost host;
+    SetDeviceModelHost(&host);
+
+    CKitPopupBar* popup = nullptr;
+    std::vector<int> walked;
+    toolkittest::PopupScript script;
+    script.Add([&] {
+        std::vector<HWND> popups = toolkittest::VisiblePopups();
+        popup = popups.size() == 1 ? dynamic_cast<CKitPopupBar*>(CWnd::FromHandlePermanent(popups[0])) : nullptr;
+        return popup != nullptr;
+    });
+    script.Add([&] {
+        testsupport::SaveScreenshot(popup->GetSafeHwnd(), "context_menu_source_popup");
+        testsupport::SaveScreenshot(frame->m_hWnd, "context_menu_source_frame");
+        return true;
+    });
+    // Down until "Rename" is the hot entry, then Enter.
+    script.Add([&] {
+        CKitControl* hot = popup->GetControl(popup->GetHotIndex());
+        if (hot != nullptr && hot->GetId() == static_cast<int>(porttree::kCmdRename)) {
+            testsupport::PressKey(VK_RETURN);
+            return true;
+        }
+        if (walked.size() > 20)
+            return true;  // fails below: Rename was never reached
+        walked.push_back(hot != nullptr ? hot->GetId() : 0);
+        testsupport::PressKey(VK_DOWN);
+        return false;
+    });
+    script.Start();
+    testsupport::MouseRightClick(tree.m_hWnd, label.CenterPoint());
+    const bool ended = testsupport::PumpUntil([&] { return script.Finished() && toolkittest::VisiblePopups().empty(); }, 8000);
+    script.Stop();
+    SetDeviceModelHost(nullptr);
+    ASSERT_TRUE(ended) << "waiting in step " << script.Next();
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(0, g_trackCalls) << "the toolkit tracker showed the menu, not the recording one";
+    EXPECT_LE(walked.size(), 20u) << "Rename was never selected";
+    EXPECT_EQ(1, host.asked) << "the chosen command reached the tree";
+    EXPECT_EQ(first, tree.GetSelectedItem());
 }
 
 } // namespace
