@@ -40,6 +40,36 @@ void ShareOwnerPaintManager(CKitCommandBar* pBar, CKitPaintManager* pPaintManage
     }
 }
 
+// Whether the menu or a sub-menu has items its owner draws (the colour
+// palette's swatches): a popup bar has no captions to show for them.
+bool HasOwnerDrawnItems(HMENU hMenu, int nDepth)
+{
+    if (nDepth > 32)
+        return false;
+    const int count = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+        if (!::GetMenuItemInfoW(hMenu, UINT(i), TRUE, &info))
+            continue;
+        if ((info.fType & MFT_OWNERDRAW) != 0)
+            return true;
+        if (info.hSubMenu != nullptr && HasOwnerDrawnItems(info.hSubMenu, nDepth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The platform's menu, as the frame's own tracker shows it.
+UINT TrackPlatformMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
+{
+    const UINT chosen = UINT(::TrackPopupMenu(hMenu, nFlags, x, y, 0, hWndOwner, nullptr));
+    if (hWndOwner != nullptr)
+        ::PostMessageW(hWndOwner, WM_NULL, 0, 0);
+    return chosen;
+}
+
 }  // namespace
 
 CKitCommandBar* AFXAPI FindOwnerRibbonBar(HWND hWnd)
@@ -61,10 +91,12 @@ UINT AFXAPI TrackMenuAsToolkitPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND
     if (hWndOwner != nullptr)
         ::SetForegroundWindow(::GetAncestor(hWndOwner, GA_ROOT));
     nFlags |= TPM_RETURNCMD | TPM_NONOTIFY;
-    CWnd* pOwner = hWndOwner != nullptr ? CWnd::FromHandle(hWndOwner) : nullptr;
+    if (HasOwnerDrawnItems(hMenu, 0))
+        return TrackPlatformMenu(hMenu, nFlags, x, y, hWndOwner);
     CKitPopupBar* pPopup = CreatePopupBarObject(nullptr);
     if (pPopup == nullptr)
-        return UINT(CMenu::FromHandle(hMenu)->TrackPopupMenu(nFlags, x, y, pOwner, nullptr));
+        return TrackPlatformMenu(hMenu, nFlags, x, y, hWndOwner);
+    CWnd* pOwner = hWndOwner != nullptr ? CWnd::FromHandle(hWndOwner) : nullptr;
     if (!pPopup->FillFromMenu(CMenu::FromHandle(hMenu), TRUE)) {
         pPopup->InternalRelease();
         return 0;

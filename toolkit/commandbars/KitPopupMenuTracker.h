@@ -17,10 +17,11 @@ class CKitCommandBar;
 // mark, separators start groups and sub-menus open as popups. Like the
 // platform tracker it always answers the command (TPM_RETURNCMD) and sends
 // no update or selection messages (TPM_NONOTIFY), whatever nFlags hold; the
-// alignment and button flags are kept. The popup belongs to the ribbon of
-// the owner's top-level window when it has one (its site, so its paint
-// manager and options), else it draws with the process-wide paint manager.
-// Without a popup-bar factory it shows the platform's menu instead.
+// alignment and button flags are kept. The popup draws with the paint
+// manager of the ribbon of the owner's top-level window when it has one,
+// else with the process-wide paint manager. A menu with items its owner
+// draws (the colour palette), or one tracked while no popup-bar factory is
+// installed, shows as the platform's menu instead.
 UINT AFXAPI TrackMenuAsToolkitPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner);
 
 // The ribbon of hWnd's top-level window (its owner's chain followed to the

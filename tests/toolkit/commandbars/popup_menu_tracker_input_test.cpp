@@ -4,14 +4,15 @@
 // item bold (flag and ink probe), its disabled item grey, its checked item's
 // check mark (pixel probe) and its sub-menu as a popup; ShowPopupMenu posts
 // the chosen command once to the owner and nothing when the menu is
-// dismissed; the popups draw with the paint manager of the owner's ribbon;
-// a scripted tracker still replaces the toolkit one. Under real input
-// (SendInput and the real pointer): a click on a disabled item and Enter on
-// it choose nothing and the menu stays open; a click on an enabled item
-// answers its command without sending it; the keyboard reaches the checked
-// item and Enter answers it. A tracking menu closes when its window loses
-// the activation, which other window tests on the display take: the
-// program runs alone and places the pointer itself.
+// dismissed; the popups draw with the paint manager of the owner's ribbon; a
+// menu with owner-drawn items shows as the platform's menu; a scripted
+// tracker still replaces the toolkit one. Under real input (SendInput and
+// the real pointer): a click on a disabled item and Enter on it choose
+// nothing and the menu stays open; a click on an enabled item answers its
+// command without sending it; the keyboard reaches the checked item and
+// Enter answers it. A tracking menu closes when its window loses the
+// activation, which other window tests on the display take: the program runs
+// alone and places the pointer itself.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,29 @@ TEST_F(PopupMenuTrackerTest, ShowPopupMenuPostsTheChosenCommandOnceAndNothingWhe
         testsupport::PumpMessages();
         EXPECT_EQ(frame->commands, choose ? std::vector<UINT>{kOpenPlain} : std::vector<UINT>{});
     }
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuTrackerTest, AMenuWithOwnerDrawnItemsShowsAsThePlatformsMenu)
+{
+    // The colour palette's swatches are drawn by its button: a popup bar
+    // would show them blank.
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_OWNERDRAW, kOpen, reinterpret_cast<LPCWSTR>(INT_PTR(0)));
+    ::AppendMenuW(menu, MF_STRING, kOpenPlain, L"Other...");
+    bool platformMenuShown = false;
+    PopupScript script;
+    script.Add([&] {
+        HWND shown = ::FindWindowW(L"#32768", nullptr);
+        if (shown == nullptr || !::IsWindowVisible(shown))
+            return false;
+        platformMenuShown = true;
+        EXPECT_TRUE(VisiblePopups().empty());
+        ::EndMenu();
+        return true;
+    });
+    EXPECT_EQ(Track(menu, script), 0u);
+    EXPECT_TRUE(platformMenuShown);
     ::DestroyMenu(menu);
 }
 
