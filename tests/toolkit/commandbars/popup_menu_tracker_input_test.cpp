@@ -282,6 +282,7 @@ TEST_F(PopupMenuTrackerTest, PopupsDrawWithThePaintManagerOfTheOwnersRibbon)
         if (popup == nullptr || popup->GetControlCount() != 6)
             return false;
         EXPECT_EQ(popup->GetPaintManager(), ribbonLook);
+        testsupport::SaveScreenshot(popup->GetSafeHwnd(), "popup_menu_tracker_ribbon_look");
         CKitCommandBar* layer = popup->GetControl(5)->GetCommandBar();
         EXPECT_TRUE(layer != nullptr && layer->GetPaintManager() == ribbonLook) << "the sub-menu draws alike";
         CKitMouseManager::GetInstance()->CloseAllTracked();
