@@ -22,7 +22,6 @@
 
 #include "platform/app/FrameWnd.h"
 #include "platform/frame/ContextMenuManager.h"
-#include "platform/ui/MessageMap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -45,18 +44,20 @@ const POINT kRestingPointer = {1500, 900};
 
 enum : UINT { kOpen = 101, kOpenPlain = 102, kRefresh = 103, kLock = 104, kUnlock = 105, kUp = 106, kDown = 107 };
 
+// The owner records every command it gets. Its map handles none: were the
+// menu's entries updated through it (no TPM_NONOTIFY), each would be
+// disabled for want of a handler.
 class MenuOwnerFrame : public CFrameWnd {
 public:
     std::vector<UINT> commands;
 
 protected:
-    void OnCommandAny(UINT nID) { commands.push_back(nID); }
-    DECLARE_MESSAGE_MAP()
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
 };
-
-BEGIN_MESSAGE_MAP(MenuOwnerFrame, CFrameWnd)
-    ON_COMMAND_RANGE(100, 199, OnCommandAny)
-END_MESSAGE_MAP()
 
 // A menu as the port trees and the wall view make theirs: the current
 // choice the default, an entry that does not apply greyed, a state checked,
