@@ -84,7 +84,9 @@ CKitCommandBar* AFXAPI FindOwnerRibbonBar(HWND hWnd)
 
 UINT AFXAPI TrackMenuAsToolkitPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
 {
-    if (!::IsMenu(hMenu))
+    // Like the platform's, an empty menu shows nothing (a popup bar would
+    // show an empty frame that waits for a click).
+    if (!::IsMenu(hMenu) || ::GetMenuItemCount(hMenu) <= 0)
         return 0;
     // The owner must be the foreground window for the menu to close when the
     // operator clicks elsewhere and for the keys to reach it.

@@ -5,8 +5,8 @@
 // check mark (pixel probe) and its sub-menu as a popup; ShowPopupMenu posts
 // the chosen command once to the owner and nothing when the menu is
 // dismissed; the popups draw with the paint manager of the owner's ribbon; a
-// menu with owner-drawn items shows as the platform's menu; a scripted
-// tracker still replaces the toolkit one. Under real input (SendInput and
+// menu with owner-drawn items shows as the platform's menu, an empty one
+// nothing; a scripted tracker still replaces the toolkit one. Under real input (SendInput and
 // the real pointer): a click on a disabled item and Enter on it choose
 // nothing and the menu stays open; a click on an enabled item answers its
 // command without sending it; the keyboard reaches the checked item and
@@ -241,6 +241,25 @@ TEST_F(PopupMenuTrackerTest, AMenuWithOwnerDrawnItemsShowsAsThePlatformsMenu)
     });
     EXPECT_EQ(Track(menu, script), 0u);
     EXPECT_TRUE(platformMenuShown);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(PopupMenuTrackerTest, AnEmptyMenuShowsNothingAndAnswersNothing)
+{
+    HMENU menu = ::CreatePopupMenu();
+    bool shown = false;
+    PopupScript script;  // its watchdog ends a menu that would wait for a click
+    script.Add([&] {
+        if (VisiblePopups().empty())
+            return false;
+        shown = true;
+        CKitMouseManager::GetInstance()->CloseAllTracked();
+        return true;
+    });
+    script.Start();
+    EXPECT_EQ(manager.TrackPopupMenu(menu, 200, 150, frame), 0u);
+    script.Stop();
+    EXPECT_FALSE(shown);
     ::DestroyMenu(menu);
 }
 
