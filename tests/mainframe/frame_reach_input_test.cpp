@@ -166,6 +166,7 @@ public:
         m_script.Add([this, command] {
             CKitControl* hot = m_popup->GetControl(m_popup->GetHotIndex());
             if (hot != nullptr && hot->GetId() == command) {
+                m_bReached = true;
                 testsupport::PressKey(VK_RETURN);
                 return true;
             }
@@ -188,12 +189,14 @@ public:
         EXPECT_FALSE(m_script.TimedOut());
         return ended && !m_script.TimedOut();
     }
-    bool Reached() const { return m_popup != nullptr && m_nDowns <= m_popup->GetControlCount() + 1; }
+    // Whether the entry was hot when Enter went (the popup is gone by now).
+    bool Reached() const { return m_bReached; }
 
 private:
     toolkittest::PopupScript m_script;
     CKitPopupBar* m_popup = nullptr;
     int m_nDowns = 0;
+    bool m_bReached = false;
 };
 
 TEST_F(FrameReachInputTest, ASourceMenuIsAToolkitPopupWhoseEntryTheKeyboardChooses)
