@@ -27,6 +27,7 @@
 #include "scenes/MartixSceneManager.h"
 #include "startup/InitialManager.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitPopupMenuTracker.h"
 #include "wall/GridView.h"
 
 #include <commctrl.h>
@@ -102,6 +103,9 @@ BOOL COrvantaApp::InitInstance()
     RegisterMainFrameAccessors();
     // Context menus of the toolkit's controls show as toolkit popup bars.
     InstallPopupBarFactory();
+    // So do the frame's pop-up menus (port trees, wall view, switch strips):
+    // drawn like the ribbon's menus.
+    InstallToolkitPopupTracker();
 
     CSysConfManager settings;
     m_bRestart = settings.GetInt(L"RESTART", L"RESTART", 0);

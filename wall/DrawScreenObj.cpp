@@ -4,6 +4,7 @@
 #include "app/LanguageText.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
+#include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
 
@@ -30,8 +31,9 @@ void CDrawScreenObj::OnContextMenu(int, int)
     ::AppendMenuW(menu, MF_STRING, 35157, GetLanguageText("DrawScreenObj", "strCancelActiveArea"));
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x,
-                                                     cursor.y, 0, view->GetViewHwnd(), nullptr));
+    // Through the frame's pop-up tracker: the menu looks like the program's others.
+    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y,
+                                    view->GetViewHwnd());
     ::DestroyMenu(menu);
     OnContextCommand(chosen);
 }

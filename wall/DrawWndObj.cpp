@@ -9,6 +9,7 @@
 #include "device/InputManager.h"
 #include "link/CommunicateManager.h"
 #include "platform/core/MessageBox.h"
+#include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndPage.h"
 #include "wall/VideoBackgroundWnd.h"
 #include "wall/WallGeometry.h"
@@ -602,9 +603,9 @@ void CDrawWndObj::ShowContextMenu()
     }
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    UINT chosen = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y, 0,
-                         view->GetViewHwnd(), nullptr));
+    // Through the frame's pop-up tracker: the menu looks like the program's others.
+    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y,
+                                    view->GetViewHwnd());
     ::DestroyMenu(menu);
     OnContextCommand(chosen);
 }

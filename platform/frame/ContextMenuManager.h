@@ -3,7 +3,9 @@
 // command), CKeyboardManager, CTooltipManager and CShellManager — made by
 // CWinAppEx's Init… calls. Every pop-up menu of the frame layer (context
 // menus, ribbon drop-downs, collapsed panels, the colour palette) is tracked
-// through one replaceable tracker, so tests can choose an entry.
+// through one replaceable tracker, so tests can choose an entry and the
+// program can show them in the toolkit's look (it installs the toolkit's
+// tracker at start; this layer cannot reach the toolkit).
 #pragma once
 
 #include <windows.h>

@@ -24,6 +24,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/popup_script.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -57,22 +58,7 @@ BEGIN_MESSAGE_MAP(OwnerFrame, CFrameWnd)
     ON_COMMAND_RANGE(100, 299, OnCommandAny)
 END_MESSAGE_MAP()
 
-// The visible popup windows of this thread, in creation order.
-std::vector<HWND> VisiblePopups()
-{
-    std::vector<HWND> found;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            wchar_t name[32] = {};
-            ::GetClassNameW(hWnd, name, 32);
-            if (::lstrcmpW(name, L"KitPopupBar") == 0 && ::IsWindowVisible(hWnd))
-                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+using toolkittest::VisiblePopups;
 
 CRect WindowRect(HWND hWnd)
 {
@@ -81,55 +67,7 @@ CRect WindowRect(HWND hWnd)
     return rc;
 }
 
-// Steps run from a thread timer while the popup's own loop runs: each step
-// is retried until it answers true. A watchdog closes every menu after 5 s,
-// so a fault fails the test instead of hanging it.
-class Script {
-public:
-    void Add(std::function<bool()> step) { m_steps.push_back(std::move(step)); }
-    void Start()
-    {
-        s_pActive = this;
-        m_nStart = ::GetTickCount();
-        m_nTimer = ::SetTimer(nullptr, 0, 30, &Script::Tick);
-    }
-    void Stop()
-    {
-        ::KillTimer(nullptr, m_nTimer);
-        s_pActive = nullptr;
-    }
-    bool Finished() const { return m_nNext == m_steps.size(); }
-    bool TimedOut() const { return m_bTimedOut; }
-    size_t Next() const { return m_nNext; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        Script* pScript = s_pActive;
-        if (pScript == nullptr)
-            return;
-        if (::GetTickCount() - pScript->m_nStart > 5000) {
-            pScript->m_bTimedOut = true;
-            CKitMouseManager::GetInstance()->CloseAllTracked();
-            return;
-        }
-        // A step that pumps must not run itself again meanwhile.
-        if (pScript->m_bBusy || pScript->m_nNext >= pScript->m_steps.size())
-            return;
-        pScript->m_bBusy = true;
-        if (pScript->m_steps[pScript->m_nNext]())
-            ++pScript->m_nNext;
-        pScript->m_bBusy = false;
-    }
-
-    static inline Script* s_pActive = nullptr;
-    std::vector<std::function<bool()>> m_steps;
-    size_t m_nNext = 0;
-    UINT_PTR m_nTimer = 0;
-    DWORD m_nStart = 0;
-    bool m_bTimedOut = false;
-    bool m_bBusy = false;
-};
+using Script = toolkittest::PopupScript;
 
 class PopupBarInputTest : public testing::Test {
 protected:
