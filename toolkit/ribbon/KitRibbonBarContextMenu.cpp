@@ -41,6 +41,9 @@ const int kIdQuickAccessAbove = 9609;
 const int kIdQuickAccessAboveToo = 9610;
 const int kIdMinimizeRibbon = 9612;
 const UINT kStringCustomize = 9161;
+// The ribbon's reserved command ids.
+const int kFirstRibbonId = 9601;
+const int kLastRibbonId = 9619;
 // Ids a menu may carry for the customize and position items.
 const int kIdCustomizeAlias = 9616;
 const int kIdBelowAlias = 9617;
@@ -451,10 +454,18 @@ int CKitRibbonBar::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARA
     const BOOL bSiteWindow = hWnd != nullptr && GetSiteWindow() != nullptr && hWnd == GetSiteWindow()->GetSafeHwnd();
     if (bSiteWindow && nMessage == WM_CMDBAR_CONTROLNOTIFY && !m_bForwardingCustomize) {
         auto* pNM = reinterpret_cast<NMKITCONTROL*>(lParam);
-        if (pNM != nullptr && pNM->pControl != nullptr && IsOwnPopup(pNM->pControl->GetParent())
-            && RunContextMenuCommand(static_cast<int>(wParam), pNM)) {
-            lResult = 1;
-            return 1;
+        const int nId = static_cast<int>(wParam);
+        if (pNM != nullptr && pNM->pControl != nullptr && IsOwnPopup(pNM->pControl->GetParent())) {
+            if (RunContextMenuCommand(nId, pNM)) {
+                lResult = 1;
+                return 1;
+            }
+            // The ribbon's other commands (the position of the bar) are
+            // not the application's: unanswered, they come back as commands.
+            if (nId >= kFirstRibbonId && nId <= kLastRibbonId) {
+                lResult = 0;
+                return 1;
+            }
         }
     }
     if (bSiteWindow && nMessage == WM_COMMAND && HIWORD(wParam) == 0 && lParam == 0
