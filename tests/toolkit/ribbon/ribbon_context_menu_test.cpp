@@ -27,6 +27,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonTabPopup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
@@ -330,6 +331,70 @@ TEST_F(RibbonContextMenuTest, TheRightButtonOpensTheMenuOfWhatLiesUnderIt)
     frame->menus.clear();
     Release(paste->GetRect().CenterPoint());
     EXPECT_TRUE(frame->menus.empty());
+}
+
+TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
+{
+    frame->emptyMenus = true;
+    // While tracking, the context-menu key opens the hot control's menu;
+    // F10 leaves tracking.
+    ribbon->SetTrackingMode(trackingOn, FALSE, TRUE);
+    ribbon->SetHotIndex(cut->GetIndex(), TRUE);
+    frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(frame->GetSafeHwnd()), -1);
+    EXPECT_EQ(ribbon->m_pContextMenuControl, cut);
+    WPARAM key = VK_F10;
+    LPARAM keyData = 0;
+    LRESULT result = 0;
+    EXPECT_EQ(ribbon->OnHookMessage(nullptr, WM_KEYDOWN, key, keyData, result), 1);
+    EXPECT_FALSE(ribbon->IsTrackingMode());
+
+    // A right release in a minimized ribbon's tab popup: the menu of the
+    // copy under it, while the popup stays open; none in the customize
+    // button's own popup.
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    frame->SetActiveWindow();
+    testsupport::PumpMessages();
+    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
+    tabs->ShowTabPopup(FALSE);
+    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    CKitControl* copyOfCut = popup->GetControls()->FindById(6002);
+    ASSERT_NE(copyOfCut, nullptr);
+    ASSERT_NE(copyOfCut, cut);
+    CPoint point = copyOfCut->GetRect().CenterPoint();
+    popup->ClientToScreen(&point);
+    ribbon->ShowContextMenuFor(popup, point);
+    EXPECT_EQ(ribbon->m_pContextMenuControl, copyOfCut);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    site.CloseAllTracking();
+    testsupport::PumpMessages();
+    ribbon->SetRibbonMinimized(FALSE);
+
+    frame->menus.clear();
+    CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(customize->GetIndex()));
+    frame->menus.clear();
+    ribbon->ShowContextMenuFor(customize->GetCommandBar(), CPoint(0, 0));
+    EXPECT_TRUE(frame->menus.empty());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+}
+
+TEST_F(RibbonContextMenuTest, WithTheQuickAccessBarHiddenTheSitesMenuServes)
+{
+    CKitPopupBar* siteMenu = new CKitPopupBar();
+    site.SetToolBarContextMenu(siteMenu);
+    ribbon->m_bShowQuickAccess = FALSE;
+    frame->menus.clear();
+    CKitPopupBar* menu = ribbon->CreateControlContextMenu(paste);
+    EXPECT_EQ(menu, siteMenu);
+    EXPECT_EQ(frame->menus, std::vector<CKitCommandBar*>{siteMenu});
+    if (menu != nullptr)
+        menu->InternalRelease();
+    site.SetToolBarContextMenu(nullptr);
+    siteMenu->InternalRelease();
 }
 
 TEST_F(RibbonContextMenuTest, AMissingMenuResourceLeavesTheMenuUnbuilt)
