@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitCustomizeDragManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
@@ -146,6 +147,41 @@ TEST_F(RibbonContextMenuInput, TheWheelOverTheRibbonSwitchesTabsAndElsewhereOnly
     EXPECT_TRUE(PumpUntil([&] { return Selected() == ribbon->GetTab(2); }, 2000));
     PressKey(VK_ESCAPE);
     PumpFor(100);
+}
+
+TEST_F(RibbonContextMenuInput, ADraggedControlLandsInAGroupAndTheQuickAccessBarRefusesIt)
+{
+    // The drag manager holds the capture on the frame; the moves are posted
+    // to it before its loop starts.
+    site.SetCustomizeMode(TRUE);
+    site.GetOptions()->bCustomizeNonCustomizable = TRUE;
+    CKitCustomizeDragManager* manager = site.GetDragManager();
+    ASSERT_TRUE(manager->IsRegistered(ribbon));
+    CKitRibbonGroup* clipboard = paste->GetRibbonGroup();
+    CKitControl* save = ribbon->GetQuickAccessControls()->GetAt(0);
+    auto dragTo = [&](CKitControl* dragged, CPoint ribbonPoint) {
+        CPoint start = dragged->GetRect().CenterPoint();
+        ribbon->MapWindowPoints(frame, &start, 1);
+        MouseMove(frame->GetSafeHwnd(), start);
+        CPoint point = ribbonPoint;
+        ribbon->MapWindowPoints(frame, &point, 1);
+        frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x - 2, point.y));
+        frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        frame->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        return manager->DoDrag(dragged, FALSE);
+    };
+    // The quick-access command onto the right half of Cut: a copy after it.
+    CKitControl* cut = clipboard->GetAt(1);
+    const CRect rcCut = cut->GetRect();
+    EXPECT_EQ(dragTo(save, CPoint(rcCut.right - 2, rcCut.CenterPoint().y)), CKitCustomizeDragManager::dragMoved);
+    ASSERT_EQ(clipboard->GetCount(), 3);
+    EXPECT_EQ(clipboard->GetAt(2)->GetId(), 5301);
+    EXPECT_EQ(site.GetCustomizeSelection(), clipboard->GetAt(2));
+    // Paste onto the quick access bar: refused, nothing moves.
+    EXPECT_EQ(dragTo(paste, save->GetRect().CenterPoint()), CKitCustomizeDragManager::dragNone);
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->GetCount(), 1);
+    EXPECT_EQ(clipboard->GetCount(), 3);
+    site.SetCustomizeMode(FALSE);
 }
 
 }  // namespace
