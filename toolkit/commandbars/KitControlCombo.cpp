@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/KitControlCombo.h"
 
 #include "platform/ui/DC.h"
+#include "toolkit/commandbars/KitBarField.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -32,7 +33,7 @@ CKitControlComboBox::CKitControlComboBox(CKitCommandBarSite* pSite)
     : m_pEdit(nullptr), m_bDropDown(FALSE), m_nComboStyle(0), m_nSavedSelection(-1), m_bRecreateEdit(FALSE),
       m_bForceLayout(FALSE), m_nLabelWidth(0), m_nThumbWidth(0), m_bAutoComplete(FALSE),
       m_bCompletionSuppressed(FALSE), m_dwShellAutoCompleteFlags(0), m_pFocused(nullptr), m_nEditIconId(0),
-      m_bSelectionEnded(FALSE), m_nDropDownItemCount(12), m_bTextCacheStale(TRUE), m_nTextLimit(0),
+      m_bSelectionEnded(FALSE), m_nDropDownItemCount(12), m_nTextLimit(0),
       m_pAutoComplete(nullptr), m_dwEditStyle(0), m_nCachedSelection(-1), m_bUpdatingFromList(FALSE)
 {
     m_controlType = ControlTypeComboBox;
@@ -106,54 +107,42 @@ CRect CKitControlComboBox::GetTextRect() const
 
 CString CKitControlComboBox::GetEditText() const
 {
-    if (GetEditHwnd() != nullptr && m_bTextCacheStale) {
-        m_strEditText = m_pEdit->ReadText();
-        m_bTextCacheStale = FALSE;
-    }
-    return m_strEditText;
+    return m_text.GetText(m_pEdit);
 }
 
 void CKitControlComboBox::SetEditText(const CString& strText)
 {
-    if (GetEditHwnd() != nullptr && GetEditText() != strText)
-        m_pEdit->ReplaceText(strText, TRUE);
-    m_strEditText = strText;
-    m_bTextCacheStale = FALSE;
+    m_text.SetText(m_pEdit, strText, TRUE);
 }
 
 CString CKitControlComboBox::GetEditHint() const
 {
-    if (!m_strEditHint.IsEmpty())
-        return m_strEditHint;
-    if (m_pAction != nullptr)
-        return m_pAction->GetEditHint();
-    return CString();
+    return m_text.GetHint(m_pAction);
 }
 
 BOOL CKitControlComboBox::IsEditShowingHint() const
 {
-    const CString strHint = GetEditHint();
-    return !strHint.IsEmpty() && GetEditText() == strHint;
+    return m_text.IsShowingHint(m_pEdit, m_pAction);
 }
 
 void CKitControlComboBox::SetEditHint(LPCTSTR lpszHint)
 {
     if (!GetEditHint().IsEmpty() && IsEditShowingHint())
         SetEditText(CString());
-    m_strEditHint = lpszHint;
-    if (GetEditText().IsEmpty() && !m_strEditHint.IsEmpty() && !IsEditFocused())
-        SetEditText(m_strEditHint);
+    m_text.SetOwnHint(lpszHint);
+    if (GetEditText().IsEmpty() && !m_text.GetOwnHint().IsEmpty() && !IsEditFocused())
+        SetEditText(m_text.GetOwnHint());
     ApplyEditColors();
 }
 
 CString CKitControlComboBox::GetTypedText() const
 {
-    return IsEditShowingHint() ? CString() : GetEditText();
+    return m_text.GetTypedText(m_pEdit, m_pAction);
 }
 
 void CKitControlComboBox::SetEditTextOrHint(const CString& strText)
 {
-    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
+    m_text.SetTextOrHint(m_pEdit, m_pAction, strText, TRUE);
 }
 
 // ---- the list ----
@@ -330,23 +319,12 @@ void CKitControlComboBox::SetShellAutoComplete(DWORD dwFlags)
 {
     m_dwShellAutoCompleteFlags = dwFlags;
     DestroyAutoComplete();
-    const HWND hEdit = GetEditHwnd();
-    if (hEdit == nullptr || dwFlags == 0)
-        return;
-    m_pAutoComplete = new CKitControlComboBoxAutoCompleteWnd();
-    if (FAILED(m_pAutoComplete->Setup(hEdit, dwFlags)))
-        DestroyAutoComplete();
+    m_pAutoComplete = KitCreateFieldAutoComplete(m_pEdit, dwFlags);
 }
 
 void CKitControlComboBox::GetEditCharFormat(CHARFORMAT2W* pFormat)
 {
-    pFormat->dwMask = CFM_COLOR | CFM_BACKCOLOR;
-    pFormat->dwEffects = 0;
-    CKitPaintManager* pPaintManager = GetPaintManager();
-    const int nText = (!GetEnabled() || IsEditShowingHint()) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT;
-    pFormat->crTextColor = pPaintManager != nullptr ? pPaintManager->GetColor(nText) : ::GetSysColor(nText);
-    pFormat->crBackColor = pPaintManager != nullptr ? pPaintManager->GetEditBackColor(this)
-                                                    : ::GetSysColor(COLOR_WINDOW);
+    KitFieldCharFormat(this, !GetEnabled() || IsEditShowingHint(), pFormat);
 }
 
 void CKitControlComboBox::ApplyEditColors()
@@ -360,13 +338,7 @@ void CKitControlComboBox::ApplyEditColors()
 
 void CKitControlComboBox::UpdateEditVisibility()
 {
-    const HWND hEdit = GetEditHwnd();
-    if (hEdit == nullptr)
-        return;
-    const BOOL bShow = m_pControls != nullptr && m_pParent != nullptr && IsVisible(0) &&
-        m_pParent->GetSafeHwnd() != nullptr;
-    ::SetWindowPos(hEdit, nullptr, 0, 0, 0, 0,
-        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    KitShowFieldWindow(m_pEdit, this);
 }
 
 void CKitControlComboBox::AdjustEditRect(RECT* pRect)
@@ -403,21 +375,14 @@ void CKitControlComboBox::SetRect(CRect rcControl)
         return;
     if (GetEditHwnd() == nullptr) {
         // A window that cannot be made now is tried again at the next layout.
-        if (!m_pEdit->CreateEdit(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, m_pParent))
+        if (!KitCreateFieldWindow(m_pEdit, m_dwEditStyle, m_pParent, GetEnabled(), m_nTextLimit))
             return;
-        m_bTextCacheStale = TRUE;  // the new window is empty until the kept text goes in
-        if (!GetEnabled())
-            m_pEdit->EnableWindow(FALSE);
+        m_text.MarkStale();  // the new window is empty until the kept text goes in
         if (m_dwShellAutoCompleteFlags != 0)
             SetShellAutoComplete(m_dwShellAutoCompleteFlags);
-        if (m_nTextLimit != 0)
-            m_pEdit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit));
     }
     CKitPaintManager* pPaintManager = GetPaintManager();
-    if (pPaintManager != nullptr)
-        if (CFont* pFont = pPaintManager->GetIconFont())
-            m_pEdit->SetFont(pFont, FALSE);
-    m_pEdit->SetMargins(0, 0);
+    KitApplyFieldFont(m_pEdit, pPaintManager);
     if (!IsEditFocused())
         SetEditTextOrHint(strTyped);
     ApplyEditColors();
@@ -440,18 +405,10 @@ void CKitControlComboBox::OnEditSetFocus(CWnd* pLosingFocus)
     m_strSavedText = GetTypedText();
     m_bCompletionSuppressed = TRUE;
     SyncListSelection();
-    if (m_pParent != nullptr) {
-        if (m_pParent->m_hwndFocus == nullptr) {
-            HWND hLosing = pLosingFocus != nullptr ? pLosingFocus->GetSafeHwnd() : nullptr;
-            if (hLosing == nullptr)
-                if (CWnd* pSite = m_pParent->GetSiteWindow())
-                    hLosing = pSite->GetSafeHwnd();
-            m_pParent->m_hwndFocus = hLosing;
-        }
-        // The combo's own drop-down (opening now) stays.
-        if (m_pParent->GetPopupedIndex() != m_nIndex)
-            m_pParent->SetPopupedIndex(-1, 0);
-    }
+    KitRememberFocusReturn(m_pParent, pLosingFocus);
+    // The combo's own drop-down (opening now) stays.
+    if (m_pParent != nullptr && m_pParent->GetPopupedIndex() != m_nIndex)
+        m_pParent->SetPopupedIndex(-1, 0);
     SetFocused(TRUE);
     if (m_pAutoComplete != nullptr)
         m_pAutoComplete->SetupKeyboardHook(TRUE);
@@ -491,14 +448,7 @@ void CKitControlComboBox::SetFocused(BOOL bFocused)
             RestoreSavedSelection();
             NotifySite(KIT_CBN_SELENDCANCEL);
         }
-        if (hEdit != nullptr && ::GetFocus() == hEdit) {
-            HWND hReturn = m_pParent != nullptr ? m_pParent->m_hwndFocus : nullptr;
-            if (hReturn == nullptr || !::IsWindow(hReturn)) {
-                CWnd* pSite = m_pParent != nullptr ? m_pParent->GetSiteWindow() : nullptr;
-                hReturn = pSite != nullptr ? pSite->GetSafeHwnd() : nullptr;
-            }
-            ::SetFocus(hReturn);
-        }
+        KitReturnFieldFocus(m_pEdit, m_pParent);
         CKitMouseManager::GetInstance()->UnlockMouseMove();
         NotifySite(KIT_CBN_KILLFOCUS);
     }
@@ -661,11 +611,7 @@ void CKitControlComboBox::SetHideFlags(DWORD dwFlags)
 
 void CKitControlComboBox::OnCalcDynamicItems(DWORD dwMode)
 {
-    // No field on vertically docked bars.
-    if ((dwMode & LM_VERTDOCK) != 0)
-        SetHideFlags(m_dwHideFlags | HideFlagOrientation);
-    else
-        SetHideFlags(m_dwHideFlags & ~HideFlagOrientation);
+    SetHideFlags(KitFieldHideFlagsForMode(m_dwHideFlags, dwMode));
 }
 
 void CKitControlComboBox::SetParent(CKitCommandBar* pParent)
@@ -833,7 +779,7 @@ void CKitControlComboBox::Copy(CKitControl* pControl, BOOL bRecursive)
         auto* pSource = static_cast<CKitControlComboBox*>(pControl);
         m_dwEditStyle = pSource->m_dwEditStyle;
         m_nComboStyle = pSource->m_nComboStyle;
-        m_strEditHint = pSource->m_strEditHint;
+        m_text.SetOwnHint(pSource->m_text.GetOwnHint());
         SetDropDown(pSource->m_bDropDown);
         SetEditTextOrHint(pSource->GetTypedText());
         m_bAutoComplete = pSource->m_bAutoComplete;
@@ -855,7 +801,7 @@ void CKitControlComboBox::ExchangeProperties(CKitPropExchange* pPX)
     ExchangeIntProperty(pPX, L"Width", m_nWidth, 0);
     ExchangeIntProperty(pPX, L"ComboStyle", m_nComboStyle, 0);
     if (nSchema > 8) {
-        ExchangeTextProperty(pPX, L"EditHint", m_strEditHint, L"");
+        ExchangeTextProperty(pPX, L"EditHint", m_text.OwnHint(), L"");
         int nFlags = static_cast<int>(m_dwShellAutoCompleteFlags);
         ExchangeIntProperty(pPX, L"ShellAutoCompleteFlags", nFlags, 0);
         m_dwShellAutoCompleteFlags = static_cast<DWORD>(nFlags);

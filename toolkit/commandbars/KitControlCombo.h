@@ -11,6 +11,7 @@
 
 #include <richedit.h>
 
+#include "toolkit/commandbars/KitBarField.h"
 #include "toolkit/commandbars/KitCommandBarEditCtrl.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitHookManager.h"
@@ -259,7 +260,7 @@ public:
     HWND GetEditHwnd() const;
     void UpdateEditVisibility();
     void ApplyEditColors();
-    void MarkTextStale() { m_bTextCacheStale = TRUE; }
+    void MarkTextStale() { m_text.MarkStale(); }
 
     // The text area: the control less its label and drop-down button.
     CRect GetTextRect() const;
@@ -287,7 +288,7 @@ private:
     BOOL m_bForceLayout;
     int m_nLabelWidth;
     int m_nThumbWidth;
-    CString m_strEditHint;
+    CKitBarFieldText m_text;
     BOOL m_bAutoComplete;
     BOOL m_bCompletionSuppressed;
     DWORD m_dwShellAutoCompleteFlags;
@@ -295,8 +296,6 @@ private:
     int m_nEditIconId;
     BOOL m_bSelectionEnded;
     int m_nDropDownItemCount;
-    mutable BOOL m_bTextCacheStale;
-    mutable CString m_strEditText;
     int m_nTextLimit;
     CKitControlComboBoxAutoCompleteWnd* m_pAutoComplete;
     DWORD m_dwEditStyle;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/EditFieldMath.h"
+#include "toolkit/commandbars/KitBarField.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarEditCtrl.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -33,7 +34,7 @@ CRect FromMath(const editmath::Rect& rc) { return CRect(rc.left, rc.top, rc.righ
 
 CKitControlEdit::CKitControlEdit()
     : m_bShowLabel(FALSE), m_nLabelWidth(0), m_bDelayReposition(FALSE), m_pEdit(nullptr), m_bReadOnly(FALSE),
-      m_bWindowStale(FALSE), m_bRecreateWindow(FALSE), m_bFocused(FALSE), m_bTextCacheStale(TRUE),
+      m_bWindowStale(FALSE), m_bRecreateWindow(FALSE), m_bFocused(FALSE),
       m_dwShellAutoCompleteFlags(0), m_dwEditStyle(0), m_bShowSpinButtons(FALSE), m_nEditIconId(0),
       m_nTextLimit(0), m_nBuddyButtonId(0), m_pAutoComplete(nullptr)
 {
@@ -79,42 +80,30 @@ CKitControlEditCtrl* CKitControlEdit::CreateEditControl()
 
 CString CKitControlEdit::GetEditText() const
 {
-    if (GetEditHwnd() == nullptr || !m_bTextCacheStale)
-        return m_strEditText;
-    m_strEditText = m_pEdit->ReadText();
-    m_bTextCacheStale = FALSE;
-    return m_strEditText;
+    return m_text.GetText(m_pEdit);
 }
 
 void CKitControlEdit::SetEditText(const CString& strText)
 {
     // The window reports one change of its own.
-    if (GetEditHwnd() != nullptr && GetEditText() != strText)
-        m_pEdit->ReplaceText(strText, FALSE);
-    m_strEditText = strText;
-    m_bTextCacheStale = FALSE;
+    m_text.SetText(m_pEdit, strText, FALSE);
 }
 
 CString CKitControlEdit::GetEditHint() const
 {
-    if (!m_strEditHint.IsEmpty())
-        return m_strEditHint;
-    if (m_pAction != nullptr)
-        return m_pAction->GetEditHint();
-    return CString();
+    return m_text.GetHint(m_pAction);
 }
 
 BOOL CKitControlEdit::IsEditShowingHint() const
 {
-    const CString strHint = GetEditHint();
-    return !strHint.IsEmpty() && GetEditText() == strHint;
+    return m_text.IsShowingHint(m_pEdit, m_pAction);
 }
 
 void CKitControlEdit::SetEditHint(LPCTSTR lpszHint)
 {
     if (GetEditHwnd() != nullptr && IsEditShowingHint())
         SetEditText(CString());
-    m_strEditHint = lpszHint;
+    m_text.SetOwnHint(lpszHint);
     if (GetEditHwnd() != nullptr && !m_bFocused && GetEditText().IsEmpty() && !GetEditHint().IsEmpty())
         SetEditText(GetEditHint());
     ApplyEditColors();
@@ -122,12 +111,12 @@ void CKitControlEdit::SetEditHint(LPCTSTR lpszHint)
 
 CString CKitControlEdit::GetTypedText() const
 {
-    return IsEditShowingHint() ? CString() : GetEditText();
+    return m_text.GetTypedText(m_pEdit, m_pAction);
 }
 
 void CKitControlEdit::SetEditTextOrHint(const CString& strText)
 {
-    SetEditText(strText.IsEmpty() ? GetEditHint() : strText);
+    m_text.SetTextOrHint(m_pEdit, m_pAction, strText, FALSE);
 }
 
 void CKitControlEdit::SetReadOnly(BOOL bReadOnly)
@@ -141,29 +130,14 @@ void CKitControlEdit::SetShellAutoComplete(DWORD dwFlags)
 {
     m_dwShellAutoCompleteFlags = dwFlags;
     delete m_pAutoComplete;
-    m_pAutoComplete = nullptr;
-    const HWND hEdit = GetEditHwnd();
-    if (hEdit == nullptr || dwFlags == 0)
-        return;
-    m_pAutoComplete = new CKitControlComboBoxAutoCompleteWnd();
-    if (FAILED(m_pAutoComplete->Setup(hEdit, dwFlags))) {
-        delete m_pAutoComplete;
-        m_pAutoComplete = nullptr;
-    }
+    m_pAutoComplete = KitCreateFieldAutoComplete(m_pEdit, dwFlags);
 }
 
 // ---- colours ----
 
 void CKitControlEdit::GetEditCharFormat(CHARFORMAT2W* pFormat)
 {
-    pFormat->dwMask = CFM_COLOR | CFM_BACKCOLOR;
-    pFormat->dwEffects = 0;
-    CKitPaintManager* pPaintManager = GetPaintManager();
-    const BOOL bGrey = !GetEnabled() || IsEditShowingHint();
-    const int nText = bGrey ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT;
-    pFormat->crTextColor = pPaintManager != nullptr ? pPaintManager->GetColor(nText) : ::GetSysColor(nText);
-    pFormat->crBackColor = pPaintManager != nullptr ? pPaintManager->GetEditBackColor(this)
-                                                    : ::GetSysColor(COLOR_WINDOW);
+    KitFieldCharFormat(this, !GetEnabled() || IsEditShowingHint(), pFormat);
 }
 
 void CKitControlEdit::ApplyEditColors()
@@ -189,13 +163,7 @@ void CKitControlEdit::DestroyEditWindow()
 
 void CKitControlEdit::UpdateEditVisibility()
 {
-    const HWND hEdit = GetEditHwnd();
-    if (hEdit == nullptr)
-        return;
-    const BOOL bShow = m_pControls != nullptr && m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr &&
-        IsVisible(0);
-    ::SetWindowPos(hEdit, nullptr, 0, 0, 0, 0,
-        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    KitShowFieldWindow(m_pEdit, this);
 }
 
 void CKitControlEdit::AdjustEditRect(RECT* pRect)
@@ -230,20 +198,13 @@ void CKitControlEdit::SetRect(CRect rcControl)
         return;
     if (GetEditHwnd() == nullptr) {
         // A window that cannot be made now is tried again at the next placement.
-        if (!m_pEdit->CreateEdit(m_dwEditStyle | WS_CHILD | ES_AUTOHSCROLL, m_pParent))
+        if (!KitCreateFieldWindow(m_pEdit, m_dwEditStyle, m_pParent, GetEnabled(), m_nTextLimit))
             return;
-        m_bTextCacheStale = TRUE;  // the new window is empty until the kept text goes in
-        if (!GetEnabled())
-            m_pEdit->EnableWindow(FALSE);
+        m_text.MarkStale();  // the new window is empty until the kept text goes in
         if (m_dwShellAutoCompleteFlags != 0)
             SetShellAutoComplete(m_dwShellAutoCompleteFlags);
-        if (m_nTextLimit != 0)
-            m_pEdit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit));
     }
-    if (CKitPaintManager* pPaintManager = GetPaintManager())
-        if (CFont* pFont = pPaintManager->GetIconFont())
-            m_pEdit->SetFont(pFont, FALSE);
-    m_pEdit->SetMargins(0, 0);
+    KitApplyFieldFont(m_pEdit, GetPaintManager());
     ApplyEditColors();
     if (::GetFocus() != GetEditHwnd())
         SetEditTextOrHint(strTyped);
@@ -266,16 +227,9 @@ void CKitControlEdit::OnEditSetFocus(CWnd* pLosingFocus)
     if (IsEditShowingHint())
         SetEditText(CString());
     m_strTextBeforeEdit = GetTypedText();
-    if (m_pParent != nullptr) {
-        if (m_pParent->m_hwndFocus == nullptr) {
-            HWND hLosing = pLosingFocus != nullptr ? pLosingFocus->GetSafeHwnd() : nullptr;
-            if (hLosing == nullptr)
-                if (CWnd* pSite = m_pParent->GetSiteWindow())
-                    hLosing = pSite->GetSafeHwnd();
-            m_pParent->m_hwndFocus = hLosing;
-        }
+    KitRememberFocusReturn(m_pParent, pLosingFocus);
+    if (m_pParent != nullptr)
         m_pParent->SetPopupedIndex(-1, 0);
-    }
     SetFocused(TRUE);
     if (m_pAutoComplete != nullptr)
         m_pAutoComplete->SetupKeyboardHook(TRUE);
@@ -308,14 +262,7 @@ void CKitControlEdit::SetFocused(BOOL bFocused)
         CKitMouseManager::GetInstance()->LockMouseMove();
         NotifySite(KIT_EDIT_SETFOCUS);
     } else {
-        if (hEdit != nullptr && ::GetFocus() == hEdit) {
-            HWND hReturn = m_pParent != nullptr ? m_pParent->m_hwndFocus : nullptr;
-            if (hReturn == nullptr || !::IsWindow(hReturn)) {
-                CWnd* pSite = m_pParent != nullptr ? m_pParent->GetSiteWindow() : nullptr;
-                hReturn = pSite != nullptr ? pSite->GetSafeHwnd() : nullptr;
-            }
-            ::SetFocus(hReturn);
-        }
+        KitReturnFieldFocus(m_pEdit, m_pParent);
         CKitMouseManager::GetInstance()->UnlockMouseMove();
         NotifySite(KIT_EDIT_KILLFOCUS);
     }
@@ -596,11 +543,7 @@ void CKitControlEdit::SetHideFlags(DWORD dwFlags)
 
 void CKitControlEdit::OnCalcDynamicItems(DWORD dwMode)
 {
-    // No field on vertically docked bars.
-    if ((dwMode & LM_VERTDOCK) != 0)
-        SetHideFlags(m_dwHideFlags | HideFlagOrientation);
-    else
-        SetHideFlags(m_dwHideFlags & ~HideFlagOrientation);
+    SetHideFlags(KitFieldHideFlagsForMode(m_dwHideFlags, dwMode));
 }
 
 void CKitControlEdit::SetParent(CKitCommandBar* pParent)
@@ -687,7 +630,7 @@ void CKitControlEdit::Copy(CKitControl* pControl, BOOL bRecursive)
     m_dwEditStyle = pEdit->m_dwEditStyle;
     m_bShowLabel = pEdit->m_bShowLabel;
     m_bReadOnly = pEdit->m_bReadOnly;
-    m_strEditHint = pEdit->m_strEditHint;
+    m_text.SetOwnHint(pEdit->m_text.GetOwnHint());
     SetShellAutoComplete(pEdit->m_dwShellAutoCompleteFlags);
     m_bShowSpinButtons = pEdit->m_bShowSpinButtons;
     m_nTextLimit = pEdit->m_nTextLimit;
@@ -711,7 +654,7 @@ void CKitControlEdit::ExchangeProperties(CKitPropExchange* pPX)
     if (nSchema > 7)
         ExchangeBoolProperty(pPX, L"ReadOnly", m_bReadOnly, FALSE);
     if (nSchema > 8) {
-        ExchangeTextProperty(pPX, L"EditHint", m_strEditHint, L"");
+        ExchangeTextProperty(pPX, L"EditHint", m_text.OwnHint(), L"");
         int nFlags = static_cast<int>(m_dwShellAutoCompleteFlags);
         ExchangeIntProperty(pPX, L"ShellAutoCompleteFlags", nFlags, 0);
         m_dwShellAutoCompleteFlags = static_cast<DWORD>(nFlags);

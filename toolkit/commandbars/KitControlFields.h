@@ -9,6 +9,7 @@
 
 #include <richedit.h>
 
+#include "toolkit/commandbars/KitBarField.h"
 #include "toolkit/commandbars/KitControl.h"
 
 class CKitControlEditCtrl;
@@ -118,7 +119,7 @@ public:
     HWND GetEditHwnd() const;
 
     // The edit window's reports (called by CKitControlEditCtrl).
-    void MarkTextStale() { m_bTextCacheStale = TRUE; }
+    void MarkTextStale() { m_text.MarkStale(); }
     void ApplyEditColors();
 
 protected:
@@ -137,11 +138,9 @@ private:
     BOOL m_bReadOnly;
     BOOL m_bWindowStale;
     BOOL m_bRecreateWindow;
-    CString m_strEditHint;
+    CKitBarFieldText m_text;
     BOOL m_bFocused;
     CString m_strTextBeforeEdit;
-    mutable CString m_strEditText;
-    mutable BOOL m_bTextCacheStale;
     DWORD m_dwShellAutoCompleteFlags;
     DWORD m_dwEditStyle;
     BOOL m_bShowSpinButtons;

@@ -547,7 +547,7 @@ CSize CKitControlGallery::GetSize(CDC* pDC)
         m_nWidth = nWidth, m_nHeight = nHeight;
         return sz;
     }
-    int cx = m_nWidth;
+    int cx = m_nGroupWidth > 0 ? m_nGroupWidth : m_nWidth;
     if (m_nResizable != 0 && GetItemCount() > 0)
         cx = std::max(cx, GetCustomizeMinWidth());
     return CSize(cx, m_nHeight);

@@ -200,6 +200,10 @@ public:
     void SetAutoScrollBar(BOOL bAuto) { m_bAutoScrollBar = bAuto; }
     void SetTransparent(BOOL bTransparent) { m_bTransparent = bTransparent; }
     const std::vector<gallerymath::Position>& GetPositions() const { return m_arrPositions; }
+    // The width a ribbon group's layout gives the gallery in spare room (0:
+    // its own width); every layout of the group starts again from 0.
+    void SetGroupWidth(int cx) { m_nGroupWidth = cx; }
+    int GetGroupWidth() const { return m_nGroupWidth; }
     CKitControlGalleryPaintManager* GetGalleryPaintManager() const;
 
 protected:
@@ -235,4 +239,5 @@ protected:
     BOOL m_bTransparent;
     std::vector<gallerymath::Position> m_arrPositions;
     std::vector<gallerymath::Entry> m_arrEntries;  // as measured by the last layout
+    int m_nGroupWidth = 0;
 };

@@ -68,7 +68,14 @@ public:
     // in the group; a tip is shown only for a visible control lying wholly
     // inside the groups rectangle.
     void CreateGroupKeyboardTips(CKitRibbonTab* pTab);
+    // The tips of one group's controls, its option button and its popup
+    // button ("Z").
+    void CreateGroupControlKeyboardTips(CKitRibbonGroup* pGroup, BOOL bGroupVisible);
     void CreateControlKeyboardTip(CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible);
+    // A tip of a control hidden in its collapsed group opens the group's
+    // popup and chooses the copy there; FALSE for any other tip
+    // (KitRibbonKeyboardTips.cpp).
+    BOOL ChooseCollapsedGroupKeyboardTip(CKitCommandBarKeyboardTip* pTip);
     CKitControl* GetScrollButton(BOOL bLeft) const { return bLeft ? m_pControlScrollLeft : m_pControlScrollRight; }
     BOOL IsScrollButtonShown(BOOL bLeft) const;
 

@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -491,6 +492,8 @@ void CKitRibbonGroup::BeginLayout(CDC* pDC)
         if (!pControl->IsVisible(KIT_RIBBON_HIDE_REDUCED))
             continue;
         pControl->SetContainerStyle(0);
+        if (auto* pGallery = dynamic_cast<CKitControlGallery*>(pControl))
+            pGallery->SetGroupWidth(0);
         if (!m_bControlsGrouping && pControl->GetType() != ControlTypeGallery && pControl->GetStyle() == 0) {
             int nIconId = pControl->GetIconId();
             if (nIconId <= 0 && pControl->GetAction() != nullptr)
@@ -549,13 +552,6 @@ BOOL CKitRibbonGroup::Reduce(CDC* pDC, int nLevel, int nOverflow)
         }
     }
     return TRUE;
-}
-
-BOOL CKitRibbonGroup::Expand(CDC* /*pDC*/, int /*nSpare*/)
-{
-    // Only a gallery grows into spare room; galleries do not stand in groups
-    // yet, so nothing expands.
-    return FALSE;
 }
 
 void CKitRibbonGroup::Position(CDC* pDC, int nWidth, int x, int y)

@@ -276,14 +276,18 @@ void CKitRibbonScrollableBar::CreateGroupKeyboardTips(CKitRibbonTab* pTab)
     CKitRibbonGroups* pGroups = pTab->GetGroups();
     for (int i = 0; i < pGroups->GetCount(); ++i) {
         CKitRibbonGroup* pGroup = pGroups->GetAt(i);
-        const BOOL bVisible = pGroup->IsVisible();
-        for (int j = 0; j < pGroup->GetCount(); ++j)
-            CreateControlKeyboardTip(pGroup->GetAt(j), nullptr, bVisible);
-        CKitControl* pOption = pGroup->GetControlGroupOption();
-        if (pOption != nullptr && (pOption->GetHideFlags() & 0x01) == 0)
-            CreateControlKeyboardTip(pOption, nullptr, bVisible);
-        CreateControlKeyboardTip(pGroup->GetControlGroupPopup(), L"Z", bVisible);
+        CreateGroupControlKeyboardTips(pGroup, pGroup->IsVisible());
     }
+}
+
+void CKitRibbonScrollableBar::CreateGroupControlKeyboardTips(CKitRibbonGroup* pGroup, BOOL bVisible)
+{
+    for (int j = 0; j < pGroup->GetCount(); ++j)
+        CreateControlKeyboardTip(pGroup->GetAt(j), nullptr, bVisible);
+    CKitControl* pOption = pGroup->GetControlGroupOption();
+    if (pOption != nullptr && (pOption->GetHideFlags() & 0x01) == 0)
+        CreateControlKeyboardTip(pOption, nullptr, bVisible);
+    CreateControlKeyboardTip(pGroup->GetControlGroupPopup(), L"Z", bVisible);
 }
 
 void CKitRibbonScrollableBar::CreateControlKeyboardTip(CKitControl* pControl, LPCTSTR lpszPreset, BOOL bGroupVisible)

@@ -3,7 +3,8 @@
 // no tabs, the bar's free controls); choosing a tab selects it and shows
 // level 2, the selected tab's group controls, placed by where they sit in
 // their group (KitRibbonGroupScroll.cpp). A tip whose control is hidden in a collapsed group opens that
-// group's popup and goes on to the same control there. Escape steps back
+// group's popup and goes on to the same control there (on the ribbon and in
+// a minimized ribbon's tab popup alike). Escape steps back
 // from level 2 to level 1 (the command bar's Escape handling).
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -97,29 +98,35 @@ void CKitRibbonBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
         SelectTabByKeyboard(pTab);
         return;
     }
-    auto* pControl = dynamic_cast<CKitControl*>(pOwner);
-    CKitRibbonGroup* pGroup = pControl != nullptr ? pControl->GetRibbonGroup() : nullptr;
-    if (pControl == nullptr || pGroup == nullptr || pTip->IsTipVisible() ||
-        pControl->GetHideFlags() != KIT_RIBBON_HIDE_REDUCED) {
+    if (!ChooseCollapsedGroupKeyboardTip(pTip))
         CKitMenuBar::OnKeyboardTipChosen(pTip);
-        return;
-    }
+}
+
+BOOL CKitRibbonScrollableBar::ChooseCollapsedGroupKeyboardTip(CKitCommandBarKeyboardTip* pTip)
+{
+    auto* pControl = dynamic_cast<CKitControl*>(pTip->GetOwner());
+    CKitRibbonGroup* pGroup = pControl != nullptr ? pControl->GetRibbonGroup() : nullptr;
+    CKitCommandBar* pBar = m_pOwnerBar;
+    if (pBar == nullptr || pControl == nullptr || pGroup == nullptr || pTip->IsTipVisible() ||
+        pControl->GetHideFlags() != KIT_RIBBON_HIDE_REDUCED)
+        return FALSE;
     // The control is hidden in its collapsed group: open the group's popup
     // and go on to the same control there.
     CKitControl* pPopupButton = pGroup->GetControlGroupPopup();
     if (pPopupButton == nullptr)
-        return;
-    EnsureControlVisible(pPopupButton);
-    SetTrackingMode(trackingOn, FALSE, TRUE);
-    SetHotIndex(pPopupButton->GetIndex(), TRUE);
+        return TRUE;
+    pBar->EnsureControlVisible(pPopupButton);
+    pBar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    pBar->SetHotIndex(pPopupButton->GetIndex(), TRUE);
     // Opened through the bar: the button makes its popup only when opening.
-    SetPopupedIndex(pPopupButton->GetIndex(), TRUE);
+    pBar->SetPopupedIndex(pPopupButton->GetIndex(), TRUE);
     auto* pPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pPopupButton->GetCommandBar());
     if (!pPopupButton->IsPopupOpen() || pPopup == nullptr || pPopup->GetGroup() == nullptr)
-        return;
-    if (CKitCommandBarSite* pSite = GetSite())
+        return TRUE;
+    if (CKitCommandBarSite* pSite = pBar->GetSite())
         pSite->ShowKeyboardTips(pPopup, 1);
     const int nPosition = pGroup->GetControlPosition(pControl);
     if (CKitControl* pCopy = pPopup->GetGroup()->GetAt(nPosition))
         pCopy->OnMnemonicKey();
+    return TRUE;
 }

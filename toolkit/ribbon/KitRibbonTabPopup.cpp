@@ -12,6 +12,7 @@
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/SystemServices.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonGroupPopup.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
@@ -19,6 +20,11 @@ namespace {
 // Popups of the controls open below them.
 const DWORD kBarFlagPopupsBelow = 0x200000;
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CKitRibbonTabPopupToolBar, CKitPopupToolBar)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+END_MESSAGE_MAP()
 
 CKitRibbonTabPopupToolBar::CKitRibbonTabPopupToolBar(CKitRibbonTab* pTab)
     : m_pRibbonBar(pTab->GetRibbonBar()), m_pTab(nullptr)
@@ -52,6 +58,29 @@ CKitRibbonTabPopupToolBar::~CKitRibbonTabPopupToolBar()
 CKitRibbonGroups* CKitRibbonTabPopupToolBar::GetScrolledGroups() const
 {
     return m_pTab->GetGroups();
+}
+
+BOOL CKitRibbonTabPopupToolBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
+{
+    SetPopupHotGroup(this, this, nullptr);
+    return CKitPopupToolBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+}
+
+BOOL CKitRibbonTabPopupToolBar::AreKeyboardCuesShown() const
+{
+    return m_pRibbonBar != nullptr ? m_pRibbonBar->AreKeyboardCuesShown() : CKitPopupToolBar::AreKeyboardCuesShown();
+}
+
+void CKitRibbonTabPopupToolBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    TrackPopupHotGroup(this, this, m_rcGroups.PtInRect(point) ? m_pTab->GetGroups()->HitTest(point) : nullptr);
+    CKitPopupToolBar::OnMouseMove(nFlags, point);
+}
+
+void CKitRibbonTabPopupToolBar::OnMouseLeave()
+{
+    SetPopupHotGroup(this, this, nullptr);
+    CKitPopupToolBar::OnMouseLeave();
 }
 
 CSize CKitRibbonTabPopupToolBar::GetIconSize() const
@@ -138,6 +167,12 @@ void CKitRibbonTabPopupToolBar::EnsureControlVisible(CKitControl* pControl)
 void CKitRibbonTabPopupToolBar::CreateKeyboardTips()
 {
     CreateGroupKeyboardTips(m_pTab);
+}
+
+void CKitRibbonTabPopupToolBar::OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip)
+{
+    if (!ChooseCollapsedGroupKeyboardTip(pTip))
+        CKitPopupToolBar::OnKeyboardTipChosen(pTip);
 }
 
 void CKitRibbonTabPopupToolBar::Relayout()

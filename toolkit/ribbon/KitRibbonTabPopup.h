@@ -1,8 +1,9 @@
 // KitRibbonTabPopup.h: CKitRibbonTabPopupToolBar, the popup that drops down
 // below a minimized ribbon's tab with a copy of the whole tab's groups, as
 // wide as the ribbon (never past the monitor's work area) and above the tab
-// when there is no room below. It scrolls its groups and moves the keyboard
-// between their controls as the ribbon does.
+// when there is no room below. It scrolls its groups, moves the keyboard
+// between their controls and lights the group under the pointer as the
+// ribbon does.
 #pragma once
 #include <windows.h>
 
@@ -16,6 +17,8 @@ public:
     explicit CKitRibbonTabPopupToolBar(CKitRibbonTab* pTab);
     ~CKitRibbonTabPopupToolBar() override;
 
+    BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+    BOOL AreKeyboardCuesShown() const override;
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
     CRect CalcPopupRect(CPoint ptPopup, CSize sz) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
@@ -24,6 +27,7 @@ public:
     void EnsureControlVisible(CKitControl* pControl) override;
     // The tips of the copied groups' controls.
     void CreateKeyboardTips() override;
+    void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
     BOOL ProcessNavigationKey(int nCode) override;
     void Relayout() override;
     void ScrollGroups(BOOL bLeft) override;
@@ -34,6 +38,10 @@ public:
     CKitRibbonTab* GetTab() const { return m_pTab; }
 
 protected:
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    DECLARE_MESSAGE_MAP()
+
     CKitRibbonBar* m_pRibbonBar;
     CKitRibbonTab* m_pTab;
     // Where CalcDynamicSize placed the popup (screen coordinates).

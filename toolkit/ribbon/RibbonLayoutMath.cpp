@@ -350,6 +350,17 @@ bool Reduce(GroupLayout& g, const GroupMetrics& m, int level, int overflow)
     }
 }
 
+int ExpandedGalleryWidth(int width, int entryWidth, int entries, int borders, int spare)
+{
+    if (entryWidth <= 0 || spare < entryWidth || entries <= 0)
+        return -1;
+    const long long fullRow = static_cast<long long>(entries) * entryWidth + borders;
+    if (fullRow < static_cast<long long>(width) + entryWidth)
+        return -1;
+    const long long grown = static_cast<long long>(width) + static_cast<long long>(spare / entryWidth) * entryWidth;
+    return static_cast<int>(std::min(grown, fullRow));
+}
+
 Box Position(GroupLayout& g, const GroupMetrics& m, int width, int x, int y)
 {
     const int full = m.groupHeight - 7;

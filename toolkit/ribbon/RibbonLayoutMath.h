@@ -108,6 +108,11 @@ int CalcWidth(GroupLayout& group, const GroupMetrics& metrics, const Measure& me
 // the overflow narrows a caption wider than the controls. TRUE when
 // anything changed.
 bool Reduce(GroupLayout& group, const GroupMetrics& metrics, int level, int overflow);
+// The width a gallery of a group grows to in spare room: by whole entry
+// widths, at most to one row of all its entries plus its side borders; -1
+// when it does not grow (no entry width, less spare than one entry, or the
+// row not at least one entry wider than the gallery).
+int ExpandedGalleryWidth(int width, int entryWidth, int entries, int borders, int spare);
 // Places the measured records at (x, y); answers the group rectangle.
 Box Position(GroupLayout& group, const GroupMetrics& metrics, int width, int x, int y);
 // The number of control rows a column holds.

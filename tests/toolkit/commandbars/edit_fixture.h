@@ -1,7 +1,7 @@
-// edit_fixture.h: what the edit field tests share — a frame that records
-// the field's notifications (and may answer spin requests) and holds a
-// plain edit window that has the focus at the start, and a tool bar with a
-// button and one edit field laid out in a row.
+// edit_fixture.h: what the edit field and combo box tests share — a frame
+// that records the field's notifications (and may answer spin requests) and
+// holds a plain edit window that has the focus at the start, and a tool bar
+// with a button and one field control (an edit here) laid out in a row.
 #pragma once
 #include <windows.h>
 
@@ -56,11 +56,15 @@ public:
     LRESULT spinAnswer = 0;
 };
 
-class EditFixture : public testing::Test {
+// A frame, a plain edit with the focus, and a tool bar holding a button and
+// the field control the derived fixture makes (id 102, 160 wide).
+class FieldBarFixture : public testing::Test {
 protected:
+    virtual CKitControl* MakeField() = 0;
+
     void SetUp() override
     {
-        ASSERT_TRUE(frame->Create(nullptr, L"edit", WS_POPUP | WS_VISIBLE, CRect(40, 40, 540, 240)));
+        ASSERT_TRUE(frame->Create(nullptr, L"field", WS_POPUP | WS_VISIBLE, CRect(40, 40, 540, 240)));
         if (GetGlobalPaintManager() == nullptr)
             SetGlobalPaintManager(0);
         site = new CKitCommandBarSite(frame);
@@ -75,8 +79,7 @@ protected:
         CKitControl* button = bar->GetControls()->Add(ControlTypeButton, 101);
         button->SetCaption(L"Go");
         button->SetStyle(ButtonStyleCaption);
-        edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(new CKitControlEdit(), 102));
-        edit->SetWidth(160);
+        bar->GetControls()->Add(MakeField(), 102)->SetWidth(160);
         ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)), L"bar",
             WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 30), frame, 59400));
     }
@@ -99,13 +102,26 @@ protected:
         bar->GetControls()->CalcLayout(&dc, rc.Width(), mode, bar->GetBorders());
         testsupport::PumpMessages();
     }
-    HWND EditWindow() const { return edit->GetEditHwnd(); }
-    CString WindowText() const
+    // The text the field's window shows.
+    CString FieldWindowText(HWND hField) const
     {
         wchar_t text[256] = {};
-        ::GetWindowTextW(EditWindow(), text, 256);
+        ::GetWindowTextW(hField, text, 256);
         return CString(text);
     }
+
+    NotifyFrame* frame = new NotifyFrame();
+    CKitCommandBarSite* site = nullptr;
+    CEdit other;  // has the focus before the field takes it
+    CKitCommandBar* bar = nullptr;
+};
+
+class EditFixture : public FieldBarFixture {
+protected:
+    CKitControl* MakeField() override { return edit = new CKitControlEdit(); }
+
+    HWND EditWindow() const { return edit->GetEditHwnd(); }
+    CString WindowText() const { return FieldWindowText(EditWindow()); }
     // The text colour of the field's default character format.
     COLORREF TextColor() const
     {
@@ -116,10 +132,6 @@ protected:
     }
     COLORREF ToolkitColor(int index) const { return edit->GetPaintManager()->GetColor(index); }
 
-    NotifyFrame* frame = new NotifyFrame();
-    CKitCommandBarSite* site = nullptr;
-    CEdit other;  // has the focus before the field takes it
-    CKitCommandBar* bar = nullptr;
     CKitControlEdit* edit = nullptr;
 };
 

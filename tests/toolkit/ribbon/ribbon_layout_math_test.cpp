@@ -2,7 +2,8 @@
 // the minimum frame size, and the reduction of a row of groups as a window
 // narrows pixel by pixel (one run at a time, rightmost group first, the
 // lowest level anywhere first, a one-control group never collapsing), the
-// caption that narrows first, centred columns and scrolled groups.
+// caption that narrows first, centred columns, scrolled groups and a
+// gallery growing into spare room.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -360,6 +361,28 @@ TEST(RibbonGroupPosition, CentredColumnsAreSpreadWithEqualGaps)
             EXPECT_EQ(r.rowRect, (Box{100, 10, 100 + width, 10 + 86 - 17}));
             expectedTop = r.rect.bottom + gap;
         }
+    }
+}
+
+TEST(RibbonGalleryExpansion, AGalleryGrowsByWholeEntriesUpToOneRowOfAll)
+{
+    // A gallery 106 wide (three 30-wide entries and 16 of borders) of 12
+    // entries: one row of all is 376.
+    struct Case {
+        int width, entryWidth, entries, spare, grown;
+    } cases[] = {
+        {106, 30, 12, 29, -1},      // less spare than one entry
+        {106, 30, 12, 30, 136},     // one entry
+        {106, 30, 12, 95, 196},     // whole entries only
+        {106, 30, 12, 1000, 376},   // never past the full row
+        {376, 30, 12, 300, -1},     // already the full row
+        {360, 30, 12, 300, -1},     // less than one entry missing
+        {106, 0, 12, 300, -1},      // no entry width
+        {106, 30, 0, 300, -1},      // no entries
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 10000 + c.spare);
+        EXPECT_EQ(ExpandedGalleryWidth(c.width, c.entryWidth, c.entries, 16, c.spare), c.grown);
     }
 }
 
