@@ -238,8 +238,11 @@ TEST_F(RibbonKeyboardTips, ATipOfAControlInACollapsedGroupOpensTheGroupsPopupWit
     EXPECT_TRUE(popup->IsWindowVisible());
     ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipBar() == popup; }, 2000));
     EXPECT_EQ((Texts{L"S", L"A"}), Shown());
+    // The shown tips are the copies' (the tab's other controls take part
+    // in the naming unseen).
     for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
-        EXPECT_EQ(static_cast<CKitControl*>(tip->GetOwner())->GetParent(), popup);
+        if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
+            EXPECT_EQ(static_cast<CKitControl*>(tip->GetOwner())->GetParent(), popup);
     SavePixels(CaptureClient(::GetDesktopWindow()), "ribbon_keyboard_tips_collapsed_group");
     // Its tips run the copies' commands.
     PressKey('A');
