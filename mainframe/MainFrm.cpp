@@ -18,6 +18,7 @@
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
 #include "media/StreamAddressHost.h"
+#include "mainframe/LookApply.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/WinApp.h"
@@ -502,35 +503,8 @@ void CMainFrame::OnApplicationLook(UINT id)
 {
     CWaitCursor wait;
     m_nAppLook = id;
-    switch (id) {
-    case ID_VIEW_APPLOOK_OFF_XP:
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOfficeXP));
-        break;
-    case ID_VIEW_APPLOOK_WINDOWS:
-        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
-        break;
-    case ID_VIEW_APPLOOK_OFF_2003:
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003));
-        break;
-    case ID_VIEW_APPLOOK_VS_2005:
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2005));
-        break;
-    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
-    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
-    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
-    case ID_VIEW_APPLOOK_OFF_2007_AQUA: {
-        static const CMFCVisualManagerOffice2007::Style kStyles[] = {
-            CMFCVisualManagerOffice2007::Office2007_LunaBlue, CMFCVisualManagerOffice2007::Office2007_ObsidianBlack,
-            CMFCVisualManagerOffice2007::Office2007_Silver, CMFCVisualManagerOffice2007::Office2007_Aqua};
-        CMFCVisualManagerOffice2007::SetStyle(kStyles[id - ID_VIEW_APPLOOK_OFF_2007_BLUE]);
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
-        break;
-    }
-    default:
-        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager));
-        break;
-    }
+    // The frame's palette and the toolkit's theme, from the one table of looks.
+    ApplyApplicationLook(id);
     if (id >= ID_VIEW_APPLOOK_OFF_2003)
         CDockingManager::SetDockingMode(DT_SMART);
     RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);

@@ -1,7 +1,8 @@
 // TextContrast.h: how well text of one colour reads on another — the
 // contrast ratio of two colours from their relative luminance — and the
-// choice of a text colour for a background. Colours are 0x00BBGGRR
-// values (the layout of COLORREF); no Windows header.
+// choice of a text colour for a background (or for both ends of a
+// gradient). Colours are 0x00BBGGRR values (the layout of COLORREF); no
+// Windows header.
 #pragma once
 
 #include <cmath>
@@ -47,6 +48,20 @@ inline std::uint32_t ReadableTextOn(std::uint32_t background)
 inline std::uint32_t TextColorFor(std::uint32_t preferred, std::uint32_t background)
 {
     return ContrastRatio(preferred, background) >= kReadableRatio ? preferred : ReadableTextOn(background);
+}
+
+// Text over a gradient: the preferred colour where it reads on both of its
+// ends, else black or white, whichever reads better on the worse end.
+inline std::uint32_t TextColorForBoth(std::uint32_t preferred, std::uint32_t first, std::uint32_t second)
+{
+    auto worst = [&](std::uint32_t text) {
+        const double a = ContrastRatio(text, first), b = ContrastRatio(text, second);
+        return a < b ? a : b;
+    };
+    if (worst(preferred) >= kReadableRatio)
+        return preferred;
+    constexpr std::uint32_t black = Rgb(0, 0, 0), white = Rgb(255, 255, 255);
+    return worst(black) >= worst(white) ? black : white;
 }
 
 }  // namespace textcontrast

@@ -118,7 +118,7 @@ void CFrameWndEx::DrawAutoHideStrips(CDC* pDC)
     }
     HBRUSH border = ::CreateSolidBrush(colors.barBorder);
     ::SetBkMode(pDC->m_hDC, TRANSPARENT);
-    ::SetTextColor(pDC->m_hDC, colors.text);
+    ::SetTextColor(pDC->m_hDC, colors.barText);  // the tabs are filled as bars
     for (CBasePane* pPane : m_dockManager.GetPanes()) {
         CRect tab = m_dockManager.GetAutoHideTabRect(pPane);
         if (tab.IsRectEmpty())

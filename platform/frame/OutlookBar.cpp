@@ -197,7 +197,8 @@ void CMFCOutlookBarTabCtrl::OnPaint()
             x += info.rcImage.right - info.rcImage.left + 6;
         }
         CRect text(x, button.top, button.right - 4, button.bottom);
-        ::SetTextColor(dc.m_hDC, colors.text);
+        ::SetTextColor(dc.m_hDC,
+            i == m_iActiveTab ? pLook->GetTextColorOn(colors.checkedFace, TRUE) : colors.barText);
         ::DrawTextW(dc.m_hDC, m_tabs[size_t(i)].label, -1, &text,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }

@@ -1,5 +1,6 @@
 // RibbonStatusBarDraw.cpp: drawing of the status bar's elements — text panes,
-// buttons, check boxes, separators and the zoom slider — in the current look.
+// buttons, check boxes, separators and the zoom slider — in the current look,
+// with captions readable on the face they stand on.
 #include "platform/frame/RibbonStatusBar.h"
 
 #include "platform/frame/FrameLayout.h"
@@ -16,7 +17,7 @@ void Text(CDC& dc, LPCTSTR text, CRect rect, UINT format, COLORREF color)
 
 void DrawSlider(CDC& dc, CMFCRibbonSlider& slider, const CLookColors& colors)
 {
-    COLORREF ink = slider.IsEnabled() ? colors.text : colors.disabledText;
+    COLORREF ink = slider.IsEnabled() ? colors.barText : colors.barDisabledText;
     if (slider.HasZoomButtons()) {
         // "-" and "+" in small circles.
         for (CRect button : {slider.GetZoomOutRect(), slider.GetZoomInRect()}) {
@@ -58,7 +59,8 @@ void AfxDrawStatusBarElement(CDC& dc, CMFCRibbonBaseElement& element)
     CRect rect = element.GetRect();
     if (rect.IsRectEmpty())
         return;
-    COLORREF ink = element.IsEnabled() ? colors.text : colors.disabledText;
+    // Text straight on the bar's face reads on the whole gradient.
+    COLORREF ink = element.IsEnabled() ? colors.barText : colors.barDisabledText;
     switch (element.GetKind()) {
     case RibbonElementKind::Separator: {
         CRect line(rect.left, rect.top + 2, rect.left + 1, rect.bottom - 2);
@@ -84,8 +86,11 @@ void AfxDrawStatusBarElement(CDC& dc, CMFCRibbonBaseElement& element)
     auto* pButton = dynamic_cast<CMFCRibbonButton*>(&element);
     bool isStatic = element.GetKind() == RibbonElementKind::StatusPane
         && static_cast<CMFCRibbonStatusBarPane&>(element).m_bIsStatic;
-    if (!isStatic)
+    if (!isStatic) {
         pLook->DrawButtonState(&dc, rect, element.m_bIsHighlighted, element.m_bIsPressed, element.IsChecked());
+        ink = pLook->GetButtonTextColor(element.m_bIsHighlighted, element.m_bIsPressed, element.IsChecked(),
+            element.IsEnabled());
+    }
     int left = rect.left + 6;
     if (pButton != nullptr && pButton->GetIcon(FALSE) != nullptr) {
         ::DrawIconEx(dc.m_hDC, left, rect.top + (rect.Height() - 16) / 2, pButton->GetIcon(FALSE), 16, 16, 0,

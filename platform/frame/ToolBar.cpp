@@ -303,8 +303,8 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 // A checked button is drawn on the light checked face, whatever the bar's colour.
                 const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
                 const bool checked = (pDraw->nmcd.uItemState & CDIS_CHECKED) != 0;
-                pDraw->clrText = textcontrast::TextColorFor(
-                    colors.text, checked ? ::GetSysColor(COLOR_BTNHIGHLIGHT) : colors.barFace);
+                pDraw->clrText = checked ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
+                                         : colors.barText;
                 return CDRF_DODEFAULT;
             }
         }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/TextContrast.h"
 #include "platform/ui/DC.h"
 
 IMPLEMENT_DYNCREATE(CMFCVisualManager, CObject)
@@ -40,13 +41,22 @@ COLORREF Blend(COLORREF a, COLORREF b, int percentOfB)
         mix(GetBValue(a), GetBValue(b)));
 }
 
+// A disabled caption: the look's own disabled colour where it still shows
+// (3:1), else the readable colour faded halfway into the face.
+COLORREF DisabledTextOn(COLORREF disabled, COLORREF readable, COLORREF face)
+{
+    if (textcontrast::ContrastRatio(disabled, face) >= 3.0)
+        return disabled;
+    return Blend(readable, face, 40);
+}
+
 }  // namespace
 
 // ---- CMFCVisualManager -----------------------------------------------------------
 
 CMFCVisualManager::CMFCVisualManager()
 {
-    CMFCVisualManager::LoadPalette();
+    LoadReadablePalette();
 }
 
 CMFCVisualManager::~CMFCVisualManager() = default;
@@ -59,7 +69,7 @@ void CMFCVisualManager::SetDefaultManager(CRuntimeClass* pRTI)
         delete pObject;
         pLook = new CMFCVisualManager;
     }
-    pLook->LoadPalette();
+    pLook->LoadReadablePalette();
     CurrentLook().reset(pLook);
     ::EnumThreadWindows(::GetCurrentThreadId(), &RepaintWindow, 0);
 }
@@ -68,7 +78,7 @@ CMFCVisualManager* CMFCVisualManager::GetInstance()
 {
     if (!CurrentLook()) {
         CurrentLook() = std::make_unique<CMFCVisualManager>();
-        CurrentLook()->LoadPalette();
+        CurrentLook()->LoadReadablePalette();
     }
     return CurrentLook().get();
 }
@@ -94,6 +104,37 @@ void CMFCVisualManager::LoadPalette()
     m_colors.captionText = ::GetSysColor(COLOR_INACTIVECAPTIONTEXT);
     m_colors.splitter = face;
     m_colors.appButton = ::GetSysColor(COLOR_HIGHLIGHT);
+}
+
+void CMFCVisualManager::LoadReadablePalette()
+{
+    LoadPalette();
+    using textcontrast::TextColorFor;
+    m_colors.tabText = TextColorFor(m_colors.tabText, m_colors.tabFace);
+    m_colors.panelCaptionText = TextColorFor(m_colors.panelCaptionText, m_colors.panelCaption);
+    m_colors.captionText = TextColorFor(m_colors.captionText, m_colors.captionFace);
+    m_colors.barText = textcontrast::TextColorForBoth(m_colors.text, m_colors.barFace, m_colors.barFaceBottom);
+    // Disabled captions are measured against the gradient's middle.
+    m_colors.barDisabledText = DisabledTextOn(m_colors.disabledText, m_colors.barText,
+        Blend(m_colors.barFace, m_colors.barFaceBottom, 50));
+}
+
+COLORREF CMFCVisualManager::GetTextColorOn(COLORREF face, BOOL bEnabled) const
+{
+    const COLORREF readable = textcontrast::TextColorFor(m_colors.text, face);
+    return bEnabled ? readable : DisabledTextOn(m_colors.disabledText, readable, face);
+}
+
+COLORREF CMFCVisualManager::GetButtonTextColor(BOOL bHot, BOOL bPressed, BOOL bChecked, BOOL bEnabled) const
+{
+    // The same choice of face as DrawButtonState.
+    if (bPressed)
+        return GetTextColorOn(m_colors.pressedFace, bEnabled);
+    if (bChecked)
+        return GetTextColorOn(bHot ? m_colors.pressedFace : m_colors.checkedFace, bEnabled);
+    if (bHot)
+        return GetTextColorOn(m_colors.hotFace, bEnabled);
+    return bEnabled ? m_colors.barText : m_colors.barDisabledText;
 }
 
 void CMFCVisualManager::FillBar(CDC* pDC, const RECT& rect) const
@@ -359,7 +400,7 @@ void CMFCVisualManagerOffice2007::SetStyle(Style style)
 {
     m_Style = style;
     if (CurrentLook() && CurrentLook()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007))) {
-        static_cast<CMFCVisualManagerOffice2007*>(CurrentLook().get())->LoadPalette();
+        static_cast<CMFCVisualManagerOffice2007*>(CurrentLook().get())->LoadReadablePalette();
         ::EnumThreadWindows(::GetCurrentThreadId(), &RepaintWindow, 0);
     }
 }

@@ -33,6 +33,11 @@ struct CLookColors {
     COLORREF captionText;
     COLORREF splitter;
     COLORREF appButton;  // the ribbon's application button
+    // Captions straight on the bars' face (status bar, tool bars, pane tab
+    // buttons): the look's text colour where it reads on the whole face
+    // gradient, else black or white. Set with the palette.
+    COLORREF barText;
+    COLORREF barDisabledText;
 };
 
 class CMFCVisualManager : public CObject {
@@ -55,12 +60,21 @@ public:
     void DrawButtonState(CDC* pDC, const RECT& rect, BOOL bHot, BOOL bPressed, BOOL bChecked) const;
     void DrawPaneCaption(CDC* pDC, const RECT& rect, LPCTSTR lpszText) const;
     void DrawCheckMark(CDC* pDC, const RECT& box, BOOL bChecked, BOOL bEnabled) const;
+    // The caption colour of a button over what DrawButtonState drew for the
+    // same state (the bar's face when it drew nothing): readable, at least
+    // 4.5:1 when enabled; a disabled caption stays visibly dimmer.
+    COLORREF GetButtonTextColor(BOOL bHot, BOOL bPressed, BOOL bChecked, BOOL bEnabled) const;
+    // The caption colour for text on a plain face of the look.
+    COLORREF GetTextColorOn(COLORREF face, BOOL bEnabled) const;
     // A small drop-down arrow centred in rect.
     void DrawArrow(CDC* pDC, const RECT& rect, COLORREF color) const;
 
 protected:
     // Fills m_colors; a look changes only its palette.
     virtual void LoadPalette();
+    // The palette, with every text colour made readable on the face it is
+    // drawn on (a look's preferred colour is kept where it reads).
+    void LoadReadablePalette();
     CLookColors m_colors;
 };
 

@@ -3,6 +3,11 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <map>
+
+#include "platform/core/TextContrast.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +153,26 @@ std::wstring SavePixels(const WindowPixels& pixels, const std::string& name)
     std::filesystem::create_directories(folder, ec);
     std::wstring path = (folder / (name + ".png")).wstring();
     return WritePng(path, pixels) ? path : std::wstring();
+}
+
+double TextContrastIn(const WindowPixels& pixels, const RECT& area)
+{
+    auto ref = [](uint32_t rgb) { return textcontrast::Rgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); };
+    double best = 1;
+    for (int y = std::max(0, int(area.top)); y < area.bottom && y < pixels.height; ++y) {
+        std::map<uint32_t, int> counts;
+        for (int x = std::max(0, int(area.left)); x < area.right && x < pixels.width; ++x)
+            ++counts[pixels.At(x, y)];
+        if (counts.empty())
+            continue;
+        uint32_t face = counts.begin()->first;
+        for (const auto& [colour, n] : counts)
+            if (n > counts[face])
+                face = colour;
+        for (const auto& entry : counts)
+            best = std::max(best, textcontrast::ContrastRatio(ref(entry.first), ref(face)));
+    }
+    return best;
 }
 
 } // namespace testsupport

@@ -33,6 +33,12 @@ struct WindowPixels {
     }
 };
 
+// How well the text in an area reads: each row's face is the colour most of
+// the row has (so a vertical gradient behind the text is no text), and the
+// answer is the highest contrast ratio of any pixel of the area to its
+// row's face: 1 for an area of one colour, 21 for black text on white.
+double TextContrastIn(const WindowPixels& pixels, const RECT& area);
+
 // Copies the client area of a shown window from the screen.
 WindowPixels CaptureClient(HWND hwnd);
 // Copies the whole window, frame included, from the screen (pixel (0, 0) is

@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitFrameCaptionBar.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/NotifyConnection.h"
@@ -158,7 +159,10 @@ void CKitCommandBarsFrameHook::EnableFrameTheme(CKitCommandBarSite* pSite)
     if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
         return;
     m_pCommandBars = pSite;
-    m_pRibbonBar = nullptr;  // no menu bar of the site draws a caption band of its own
+    // The site's menu bar draws the caption band when it is a ribbon.
+    CKitCommandBar* pMenuBar = pSite->GetMenuBar();
+    m_pRibbonBar = pMenuBar != nullptr && pMenuBar->IsRibbonBar() && GetCaptionBar(pMenuBar) != nullptr ? pMenuBar
+                                                                                                      : nullptr;
     m_hwndSite = pFrame->GetSafeHwnd();
     m_bActive = TRUE;
     m_szFrameRegion = CSize(0, 0);
@@ -279,15 +283,23 @@ CKitFramePaintManager* CKitCommandBarsFrameHook::GetFramePaintManager() const
     return pPaintManager != nullptr ? pPaintManager->GetFramePaintManager() : nullptr;
 }
 
+CKitFrameCaptionBar* CKitCommandBarsFrameHook::GetCaptionBar(CKitCommandBar* pBar)
+{
+    return dynamic_cast<CKitFrameCaptionBar*>(pBar);
+}
+
 int CKitCommandBarsFrameHook::GetCaptionHeight() const
 {
+    if (!IsCaptionDrawnByHook())
+        return GetCaptionBar(m_pRibbonBar)->GetFrameCaptionHeight() + m_nFrameBorder;
     CKitFramePaintManager* pFrame = GetFramePaintManager();
     return (pFrame != nullptr ? pFrame->GetCaptionHeight() : ::GetSystemMetrics(SM_CYCAPTION)) + m_nFrameBorder;
 }
 
 BOOL CKitCommandBarsFrameHook::IsCaptionDrawnByHook() const
 {
-    if (m_pRibbonBar == nullptr || !::IsWindowVisible(m_pRibbonBar->GetSafeHwnd()))
+    if (m_pRibbonBar == nullptr || !::IsWindowVisible(m_pRibbonBar->GetSafeHwnd())
+        || !GetCaptionBar(m_pRibbonBar)->IsFrameCaptionDrawn())
         return TRUE;
     const DWORD style = ::GetWindowLongW(m_hwndSite, GWL_STYLE);
     return (style & WS_CHILD) != 0 && (style & WS_MINIMIZE) != 0;
@@ -348,6 +360,8 @@ void CKitCommandBarsFrameHook::RecalcFrameLayout()
     if (m_hwndSite == nullptr)
         return;
     RecalcFrame();
+    if (m_pRibbonBar != nullptr)
+        GetCaptionBar(m_pRibbonBar)->OnFrameRecalculated();
     CWnd* pSite = CWnd::FromHandlePermanent(m_hwndSite);
     if (auto* pFrame = dynamic_cast<CFrameWnd*>(pSite)) {
         pFrame->RecalcLayout();
@@ -369,14 +383,25 @@ void CKitCommandBarsFrameHook::RedrawFrame()
 
 void CKitCommandBarsFrameHook::RedrawRibbonBar()
 {
+    // Through the bar's own redraw: its cached picture is out of date too.
     if (m_pRibbonBar != nullptr && m_pRibbonBar->GetSafeHwnd() != nullptr)
-        ::InvalidateRect(m_pRibbonBar->GetSafeHwnd(), nullptr, FALSE);
+        m_pRibbonBar->Redraw(nullptr, FALSE);
 }
 
-void CKitCommandBarsFrameHook::DrawRibbonFrameEdges(CDC* /*pDC*/)
+void CKitCommandBarsFrameHook::DrawRibbonFrameEdges(CDC* pDC)
 {
-    // The ribbon bar draws the edges of its caption band; no menu bar of
-    // the site is a ribbon yet.
+    if (m_pRibbonBar != nullptr)
+        GetCaptionBar(m_pRibbonBar)->DrawFrameCaptionEdges(pDC);
+}
+
+LRESULT CKitCommandBarsFrameHook::CompositionHitTest(CPoint ptScreen) const
+{
+    LRESULT lResult = HTNOWHERE;
+    const DwmFunctions& dwm = DwmFunctions::Get();
+    if (!m_bDwmEnabled || m_hwndSite == nullptr || dwm.pfnDefWindowProc == nullptr
+        || !dwm.pfnDefWindowProc(m_hwndSite, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y), &lResult))
+        return HTNOWHERE;
+    return lResult;
 }
 
 void CKitCommandBarsFrameHook::UpdateFrameRegion(int cx, int cy, BOOL bForce)
@@ -425,9 +450,12 @@ void CKitCommandBarsFrameHook::ExtendGlass()
     const DwmFunctions& dwm = DwmFunctions::Get();
     if (dwm.pfnExtendFrameIntoClientArea == nullptr)
         return;
-    // A ribbon drawing the caption on glass would add its tab row (and the
-    // site window below it); the hook alone covers its caption.
-    const int top = IsCaptionDrawnByHook() ? GetCaptionHeight() : 0;
+    // A ribbon drawing the caption on a flat frame has its tab row on the
+    // glass too.
+    int top = IsCaptionDrawnByHook() ? GetCaptionHeight() : 0;
+    CKitFramePaintManager* pFrame = GetFramePaintManager();
+    if (!IsCaptionDrawnByHook() && pFrame != nullptr && pFrame->IsFlatFrame())
+        top += GetCaptionBar(m_pRibbonBar)->GetFrameTabRowHeight() + 1;
     const MARGINS margins = {0, 0, top, 0};
     dwm.pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
 }

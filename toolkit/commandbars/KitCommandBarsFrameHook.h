@@ -7,6 +7,8 @@
 // with a region and runs its caption buttons (pressed, tracked, and sending
 // WM_SYSCOMMAND only when released over the button). With the system's
 // desktop composition on it steps back and lets the system draw the frame.
+// When the site's menu bar is a ribbon (a CKitFrameCaptionBar), the ribbon
+// draws the caption band and its buttons; the hook draws the rest.
 #pragma once
 #include <windows.h>
 
@@ -18,6 +20,7 @@ class CDC;
 class CKitCommandBar;
 class CKitCommandBarSite;
 class CKitControls;
+class CKitFrameCaptionBar;
 class CKitFramePaintManager;
 class CKitNotifySink;
 class CKitPaintManager;
@@ -68,6 +71,9 @@ public:
     void TrackCaptionButton(CKitControl* pButton);
     void ExtendGlass();
     void DrawRibbonFrameEdges(CDC* pDC);
+    // The system's answer over its own caption buttons on glass (HTNOWHERE
+    // without composition).
+    LRESULT CompositionHitTest(CPoint ptScreen) const;
 
     // Queries.
     CKitPaintManager* GetPaintManager() const;
@@ -88,6 +94,9 @@ public:
     CKitControl* GetSelected() const { return m_pSelected; }
     BOOL IsButtonPressed() const { return m_bButtonPressed; }
     CKitCommandBarSite* GetCommandBarSite() const { return m_pCommandBars; }
+    // The site's ribbon that draws the caption band (null when none).
+    CKitCommandBar* GetRibbonBar() const { return m_pRibbonBar; }
+    static CKitFrameCaptionBar* AFXAPI GetCaptionBar(CKitCommandBar* pBar);
     void SetPaintManager(CKitPaintManager* pPaintManager) { m_pPaintManager = pPaintManager; }
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
@@ -25,6 +26,9 @@ IMPLEMENT_DYNCREATE(CKitRibbonBar, CKitMenuBar)
 
 BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitMenuBar)
     ON_WM_CREATE()
+    ON_MESSAGE(WM_NCHITTEST, OnRibbonNcHitTest)
+    ON_WM_SETCURSOR()
+    ON_WM_SHOWWINDOW()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
@@ -177,8 +181,12 @@ CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickne
     if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
         pSiteWindow->GetClientRect(&rcClient);
     const BOOL bShown = ribbonlayout::IsRibbonShown(nLength, rcClient.Height(), m_nMinVisibleWidth, m_nMinVisibleHeight);
-    if (bShown != m_bRibbonBarVisible)
+    if (bShown != m_bRibbonBarVisible) {
         m_bRibbonBarVisible = bShown;
+        // The frame draws its own caption while the ribbon is hidden.
+        if (CKitCommandBarsFrameHook* pHook = GetFrameHook())
+            pHook->DelayRecalcFrameLayout();
+    }
     if (!bShown)
         return CSize(nLength, 0);
 
@@ -187,6 +195,7 @@ CSize CKitRibbonBar::CalcDockedSize(int nLength, DWORD dwMode, int /*nRowThickne
     ribbonlayout::BarHeights heights;
     heights.quickAccessHeight = m_nQuickAccessHeight;
     heights.captionHeight = GetCaptionHeight();
+    heights.frameTopBorder = GetFrameTopBorder();
     heights.tabRowHeight = GetTabRowHeight();
     heights.groupRowHeight = GetGroupRowHeight();
     heights.quickAccessBelow = m_bShowQuickAccess && m_bShowQuickAccessBelow;
@@ -237,19 +246,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
     const int nGroups = GetGroupRowHeight();
     m_rcTabControl.SetRect(2, 0, nWidth - 2, nTab);
     m_rcGroups.SetRect(0, nTab, nWidth, nTab + nGroups);
-    if (IsCaptionShown()) {
-        // No frame hook: no border and no top border.
-        const int nCaption = GetCaptionHeight();
-        m_rcCaption.SetRect(0, 0, nWidth, nCaption);
-        m_rcTabControl.OffsetRect(0, nCaption);
-        m_rcGroups.OffsetRect(0, nCaption);
-        m_rcHeader.SetRect(0, 0, nWidth, nCaption);
-        m_rcCaptionText.SetRectEmpty();
-    } else {
-        m_rcCaption.SetRectEmpty();
-        m_rcCaptionText.SetRectEmpty();
-        m_rcHeader.SetRectEmpty();
-    }
+    LayoutCaption(nWidth);
 
     // The quick access row (its controls come with the quick access bar).
     const int nQuick = m_nQuickAccessHeight;
@@ -257,7 +254,8 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
     if (m_bShowQuickAccess && m_bShowQuickAccessBelow)
         m_rcQuickAccess.SetRect(0, m_rcGroups.bottom, nWidth, m_rcGroups.bottom + nQuick);
     else
-        m_rcQuickAccess.SetRect(x0 + 3, m_rcCaption.top - 2, m_rcCaption.right, m_rcCaption.top + nQuick - 3);
+        m_rcQuickAccess.SetRect(x0 + 3, m_rcCaption.top + GetCaptionBorder() - 2, m_rcCaption.right,
+            m_rcCaption.top + GetCaptionBorder() + nQuick - 3);
 
     // Tab-row controls: left ones from the left, right-aligned (flag 0x01)
     // ones from the right.
@@ -323,6 +321,7 @@ void CKitRibbonBar::LayoutRibbon(int nWidth, int /*nHeight*/)
         m_nGroupsScrollPos = pSelected->GetGroups()->GetScrollOffset();
     }
 
+    LayoutCaptionButtons();
     if (IsCaptionShown())
         LayoutContextHeaders();
     else
@@ -336,58 +335,6 @@ void CKitRibbonBar::RemoveContextHeaders()
     m_arrContextHeaders.clear();
     for (int i = 0; i < GetTabCount(); ++i)
         GetTab(i)->SetContextHeader(nullptr);
-}
-
-void CKitRibbonBar::LayoutContextHeaders()
-{
-    RemoveContextHeaders();
-    if (!IsCaptionShown() || GetTabCount() == 0)
-        return;
-    CRect rcArea = m_rcHeader;
-    CKitRibbonTabContextHeader* pCurrent = nullptr;
-    for (int i = 0; i < GetTabCount(); ++i) {
-        CKitRibbonTab* pTab = GetTab(i);
-        if (!pTab->IsVisible())
-            continue;
-        if (pTab->GetContextColor() == 0 || pTab->GetContextCaption().IsEmpty()) {
-            pCurrent = nullptr;
-            continue;
-        }
-        if (pCurrent != nullptr && pCurrent->m_nColor == pTab->GetContextColor()
-            && pCurrent->m_strCaption == pTab->GetContextCaption()) {
-            pCurrent->m_rcHeader.right = pTab->GetRect().right;
-            pCurrent->m_pLastTab = pTab;
-        } else {
-            pCurrent = new CKitRibbonTabContextHeader();
-            pCurrent->m_pFirstTab = pCurrent->m_pLastTab = pTab;
-            pCurrent->m_strCaption = pTab->GetContextCaption();
-            pCurrent->m_nColor = pTab->GetContextColor();
-            pCurrent->m_rcHeader.SetRect(pTab->GetRect().left, m_rcCaption.top + 4, pTab->GetRect().right,
-                m_rcCaption.bottom);
-            m_arrContextHeaders.push_back(pCurrent);
-        }
-        pTab->SetContextHeader(pCurrent);
-    }
-    // Fit into the caption area, each at least 40 wide, else none at all.
-    int nLeft = rcArea.left, nRight = rcArea.right;
-    for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders) {
-        if (pHeader->m_rcHeader.left < nLeft) {
-            pHeader->m_rcHeader.left = nLeft;
-            pHeader->m_rcHeader.right = std::max<int>(pHeader->m_rcHeader.right, nLeft + 40);
-        }
-        nLeft = pHeader->m_rcHeader.right;
-    }
-    for (auto it = m_arrContextHeaders.rbegin(); it != m_arrContextHeaders.rend(); ++it) {
-        CRect& rc = (*it)->m_rcHeader;
-        if (rc.right > nRight) {
-            const int nWidthKept = std::max<int>(rc.Width(), 40);
-            rc.right = nRight;
-            rc.left = std::min<int>(rc.left, nRight - nWidthKept);
-        }
-        nRight = rc.left;
-    }
-    if (nRight < rcArea.left || (!m_arrContextHeaders.empty() && nLeft > rcArea.right))
-        RemoveContextHeaders();
 }
 
 // ---- tabs and groups ----
@@ -505,6 +452,11 @@ BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard
 
 void CKitRibbonBar::OnDestroyBar()
 {
+    // The frame draws its own frame again: nothing of the hook may reach
+    // this bar once it is gone.
+    if (CKitCommandBarSite* pSite = GetSite())
+        if (pSite->GetFrameHook() != nullptr)
+            pSite->EnableFrameTheme(FALSE);
     m_pQuickAccessControls->RemoveAll();
     m_pControlTab->DeleteAllItems();
     CKitMenuBar::OnDestroyBar();
@@ -613,8 +565,12 @@ void CKitRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     CKitFontDC font(pDC, pPaintManager->GetCommandBarFont(this));
     pRibbon->FillRibbonBar(pDC, this);
     CRect rcIntersect;
-    if (IsCaptionShown() && rcIntersect.IntersectRect(m_rcCaption, rcClipBox))
+    if (CKitCommandBarsFrameHook* pHook = GetFrameHook()) {
+        if (rcIntersect.IntersectRect(m_rcCaption, rcClipBox))
+            pRibbon->DrawRibbonFrameCaption(pDC, this, pHook->IsActive());
+    } else if (IsCaptionShown() && rcIntersect.IntersectRect(m_rcCaption, rcClipBox)) {
         pRibbon->FillRibbonCaptionArea(pDC, this);
+    }
     CKitRibbonTab* pSelected = GetSelectedTab();
     if (AreGroupsShown())
         pRibbon->FillGroupsArea(pDC, this, m_rcGroups, pSelected);
@@ -673,6 +629,8 @@ void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
     CKitCommandBarSite* pSite = GetSite();
     m_bTabClickArmed = pHit != nullptr && pHit == m_pControlTab->GetSelectedItem()
         && !(m_bMinimized && !m_pControlTab->IsPopupOpen()) && !IsCustomizeMode();
+    if (OnCaptionLButtonDown(point))
+        return;
     for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders) {
         if (pHeader->m_rcHeader.PtInRect(point) && pHeader->m_pFirstTab != nullptr) {
             m_pControlTab->SetSelectedItem(pHeader->m_pFirstTab);
@@ -695,6 +653,8 @@ void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CKitRibbonBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
+    if (OnCaptionLButtonDblClk(point))
+        return;
     CKitTabManagerItem* pHit = m_pControlTab->HitTest(point);
     if (pHit != nullptr && pHit == m_pControlTab->GetSelectedItem() && m_bAllowMinimize) {
         if (m_bMinimized)

@@ -10,14 +10,17 @@
 //
 // The ribbon is a menu bar: it takes the frame's menu key (Alt) through the
 // menu bar's hook on the site window, and the site finds it as the frame's
-// menu bar.
+// menu bar. With the site's frame hook on it draws the frame's caption band
+// with the window's caption buttons and title (KitRibbonCaption.cpp).
 #pragma once
 #include <windows.h>
 
 #include <vector>
 
+#include "toolkit/commandbars/KitFrameCaptionBar.h"
 #include "toolkit/commandbars/KitMenuBar.h"
 
+class CKitCommandBarsFrameHook;
 class CKitRibbonControlSystemButton;
 class CKitRibbonControlTab;
 class CKitRibbonGroup;
@@ -96,7 +99,7 @@ public:
 // The scrollable part of a bar that has one (null for other bars).
 CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
 
-class CKitRibbonBar : public CKitMenuBar, public CKitRibbonScrollableBar {
+class CKitRibbonBar : public CKitMenuBar, public CKitRibbonScrollableBar, public CKitFrameCaptionBar {
     DECLARE_DYNCREATE(CKitRibbonBar)
 public:
     // The quick access bar's more button and the customize menu's entries
@@ -213,7 +216,8 @@ public:
     void AllowMinimize(BOOL bAllow) { m_bAllowMinimize = bAllow; }
     BOOL AreGroupsShown() const;
     BOOL IsRibbonBarVisible() const { return m_bRibbonBarVisible; }
-    BOOL IsCaptionShown() const { return m_bShowCaptionAlways; }
+    // A frame hook draws the frame, or the caption is always shown.
+    BOOL IsCaptionShown() const;
     void ShowCaptionAlways(BOOL bShow) { m_bShowCaptionAlways = bShow; }
     // The system button's popup is open, tracking, and a backstage view.
     BOOL IsBackstageOpen() const;
@@ -237,7 +241,48 @@ public:
     void LayoutRibbon(int nWidth, int nHeight);
     const std::vector<CKitRibbonTabContextHeader*>& GetContextHeaders() const { return m_arrContextHeaders; }
 
+    // The caption band with the skinned frame (KitRibbonCaption.cpp).
+    BOOL IsFrameCaptionDrawn() const override;
+    int GetFrameCaptionHeight() const override { return GetCaptionHeight(); }
+    int GetFrameTabRowHeight() const override { return GetTabRowHeight(); }
+    void DrawFrameCaptionEdges(CDC* pDC) override;
+    void OnFrameRecalculated() override;
+    // The site's frame hook while it hooks the frame, else null.
+    CKitCommandBarsFrameHook* GetFrameHook() const;
+    // The frame's border beside the caption (0 without a hook), and the
+    // frame's top border above it (the border on glass, else 0).
+    int GetCaptionBorder() const;
+    int GetFrameTopBorder() const;
+    // A caption point's hit code like a window frame's: HTTOP, HTSYSMENU,
+    // HTCAPTION, or 0 (on a control, a header, or not in the caption).
+    int HitTestCaption(CPoint point) const;
+    const CString& GetCaptionText() const { return m_strCaptionText; }
+    CRect GetCaptionTextRect() const { return m_rcCaptionText; }
+    CRect GetCaptionAreaRect() const { return m_rcHeader; }
+    void SetVisible(BOOL bVisible) override;
+    void UpdateMDIButtons() override;
+    // A right release on the free caption shows the window's system menu at
+    // the point; answers whether it did.
+    BOOL OnCaptionRButtonUp(CPoint point);
+
 protected:
+    afx_msg LRESULT OnRibbonNcHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    // The caption, caption-text and caption-area rectangles; the tab row
+    // and groups move below the caption.
+    void LayoutCaption(int nWidth);
+    // The caption buttons at the right of the caption area and the title
+    // between them and the quick access bar.
+    void LayoutCaptionButtons();
+    void UpdateCaptionButton(int nId, BOOL bVisible, BOOL bEnabled, CRect rc);
+    // A press or double click on the free caption acts as on the frame's
+    // caption; answers whether it did.
+    BOOL OnCaptionLButtonDown(CPoint point);
+    BOOL OnCaptionLButtonDblClk(CPoint point);
+    // WM_POPUPSYSTEMMENU to the site at a screen point.
+    void ShowSystemMenu(CPoint ptScreen);
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -364,12 +364,17 @@ void CKitRibbonBar::OnRButtonDown(UINT nFlags, CPoint point)
     }
     if (IsTrackingMode())
         SetTrackingMode(trackingOff, TRUE, FALSE);
+    if (HitTestCaption(point) != 0)
+        return;
     if (CKitControl* pControl = m_pControls->HitTest(point))
         pControl->OnRButtonDown(point);
 }
 
 void CKitRibbonBar::OnRButtonUp(UINT nFlags, CPoint point)
 {
+    // On the caption band: the frame's system menu.
+    if (OnCaptionRButtonUp(point))
+        return;
     if (IsCustomizeMode())
         return;
     if (CKitControl* pControl = m_pControls->HitTest(point)) {

@@ -133,7 +133,7 @@ int CKitRibbonBar::LayoutSystemButton(CDC* pDC, int x0)
         x = rc.right;
     } else if (m_bTabsVisible) {
         // The round button straddles the caption and the tab row.
-        const int y = m_rcCaption.top - 1;
+        const int y = m_rcCaption.top + GetCaptionBorder() - 1;
         rc.SetRect(0, y, x0, y + x0 - 1);
         x = rc.right;
     } else {

@@ -9,6 +9,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
@@ -414,7 +415,10 @@ int CKitRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int x)
     if (bInTabRow)
         m_rcQuickAccess.SetRect(x + 5, m_rcTabControl.top, nWidth, m_rcTabControl.bottom);
     const BOOL bAboveOutside = !bBelow && !bInTabRow;
-    const int nLimit = bBelow ? nWidth - 15 : nWidth - 3 * GetCaptionHeight();
+    CKitCommandBarsFrameHook* pHook = GetFrameHook();
+    const int nLimit = bBelow ? nWidth - 15
+        : pHook != nullptr && pHook->IsDwmEnabled() ? nWidth - 115
+                                                    : nWidth - 3 * GetCaptionHeight();
 
     std::vector<CKitControl*> items;
     for (int i = 0; i < GetControlCount(); ++i)

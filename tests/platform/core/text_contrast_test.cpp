@@ -55,4 +55,22 @@ TEST(TextContrast, ChosenTextReadsOnEveryBackground)
     }
 }
 
+// Text over a gradient reads on both ends: the black look's dark bars take
+// white, a light gradient keeps its dark text, and a gradient from light to
+// dark takes whichever reads better on its worse end.
+TEST(TextContrast, TextOverAGradientReadsOnBothEnds)
+{
+    const struct {
+        std::uint32_t preferred, first, second, chosen;
+    } cases[] = {
+        {Rgb(0, 0, 0), Rgb(83, 83, 83), Rgb(30, 30, 30), Rgb(255, 255, 255)},
+        {Rgb(21, 66, 139), Rgb(219, 232, 246), Rgb(191, 219, 255), Rgb(21, 66, 139)},
+        {Rgb(255, 255, 255), Rgb(221, 236, 254), Rgb(129, 169, 226), Rgb(0, 0, 0)},
+        {Rgb(0, 0, 0), Rgb(240, 240, 240), Rgb(60, 60, 60), Rgb(0, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.chosen, textcontrast::TextColorForBoth(c.preferred, c.first, c.second))
+            << std::hex << c.preferred << " on " << c.first << ".." << c.second;
+}
+
 } // namespace

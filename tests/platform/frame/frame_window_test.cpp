@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "frame_test_resource.h"
@@ -340,22 +339,9 @@ TEST_F(FrameWindowTest, ShowsEveryBarAndPaneInTheOffice2007AndDefaultLooks)
         RECT button{};
         ::SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
         testsupport::WindowPixels shot = testsupport::CaptureClient(bar);
-        // The caption lies under the 32-pixel picture; its face is the colour
-        // most of that band has, its text the colour farthest from the face.
-        std::map<uint32_t, int> counts;
-        for (int y = button.top + 38; y < button.bottom - 2; ++y)
-            for (int x = button.left + 3; x < button.right - 3; ++x)
-                ++counts[shot.At(x, y)];
-        ASSERT_FALSE(counts.empty());
-        uint32_t face = counts.begin()->first;
-        for (const auto& [colour, n] : counts)
-            if (n > counts[face])
-                face = colour;
-        auto ref = [](uint32_t rgb) { return textcontrast::Rgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); };
-        double best = 1;
-        for (const auto& [colour, n] : counts)
-            best = std::max(best, textcontrast::ContrastRatio(ref(colour), ref(face)));
-        EXPECT_GE(best, textcontrast::kReadableRatio) << std::hex << "face " << face;
+        // The caption lies under the 32-pixel picture.
+        CRect caption(button.left + 3, button.top + 38, button.right - 3, button.bottom - 2);
+        EXPECT_GE(testsupport::TextContrastIn(shot, caption), textcontrast::kReadableRatio);
         ::SendMessageW(bar, TB_CHECKBUTTON, frame->m_toolBar.GetItemID(0), FALSE);
     }
     CMFCVisualManager::SetDefaultManager(nullptr);

@@ -37,9 +37,9 @@ struct FrameSkinColors {
     static constexpr COLORREF statusLight = RGB(100, 210, 100), statusDark = RGB(30, 120, 30);
 };
 
-inline std::string FrameSkinIni()
+inline std::string FrameSkinIni(const std::string& extraWindowKeys = "")
 {
-    return "[Window]\r\n"
+    return "[Window]\r\n" + extraWindowKeys +
            "BorderActive0 = 40 60 110\r\nBorderActive1 = 70 100 160\r\n"
            "BorderActive2 = 120 150 200\r\nBorderActive3 = 170 195 235\r\n"
            "BorderInactive0 = 90 90 100\r\nBorderInactive1 = 120 120 130\r\n"
@@ -51,11 +51,13 @@ inline std::string FrameSkinIni()
 
 // Loads the frame skin. withButtonPictures false leaves out every caption
 // button picture (backgrounds and glyphs), to show what a skin without them
-// draws; withCaption false leaves out the caption strips.
-inline bool LoadFrameSkin(SkinModule& skin, bool withButtonPictures = true, bool withCaption = true)
+// draws; withCaption false leaves out the caption strips. extraWindowKeys
+// adds lines to the "Window" section (e.g. "FlatFrame = 1\r\n").
+inline bool LoadFrameSkin(SkinModule& skin, bool withButtonPictures = true, bool withCaption = true,
+    const std::string& extraWindowKeys = "")
 {
     using F = FrameSkinColors;
-    skin.SetIni(FrameSkinIni());
+    skin.SetIni(FrameSkinIni(extraWindowKeys));
     const auto twoStates = [&](const wchar_t* name, int width, int height, const COLORREF (&faces)[2]) {
         skin.AddPicture(name, width, height * 2, [=](int, int y) { return faces[y / height]; });
     };

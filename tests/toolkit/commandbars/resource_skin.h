@@ -231,7 +231,8 @@ inline void AddGalleryPictures(SkinModule& skin, std::initializer_list<std::wstr
 // each; the checked popup item: two 20 x 22 states; bar faces and the popup
 // frame one state; check box twelve and radio button eight 13 x 13 states;
 // the popup check marks four 9 x 9 cells and the submenu glyph two 5 x 7,
-// each a square of its cell's colour on magenta.
+// each a square of its cell's colour on magenta; the fields', expand
+// button's, status bar's and tips' pictures as RibbonSkinColors says.
 struct RibbonSkinColors {
     static constexpr COLORREF groupText = RGB(30, 50, 100), menuText = RGB(40, 20, 60),
                               highlightText = RGB(90, 30, 30), editNormal = RGB(245, 248, 252),
@@ -253,6 +254,32 @@ struct RibbonSkinColors {
     static constexpr COLORREF marks[4] = {RGB(10, 80, 10), RGB(120, 140, 120), RGB(10, 10, 80),
         RGB(120, 120, 140)};
     static constexpr COLORREF submenuGlyph[2] = {RGB(60, 60, 60), RGB(170, 170, 170)};
+    // Fields: the combo's drop-down button five 14 x 20 states; the spin
+    // buttons ten 17 x 10 states; the small spin glyphs sixteen 7 x 7 cells.
+    static COLORREF ComboButton(int state) { return RGB(30, 150 + 20 * state, 90); }
+    static COLORREF Spin(int state) { return RGB(120 + 10 * state, 60, 160); }
+    static COLORREF SpinGlyph(int cell) { return RGB(15, 20 + 10 * cell, 40); }
+    // The drop-down glyph: four 5 x 4 states, a triangle on magenta.
+    static COLORREF DropGlyph(int state) { return RGB(10, 10, 60 + 40 * state); }
+    static constexpr COLORREF fieldFrame = RGB(20, 70, 40), spinFrame = RGB(70, 20, 90),
+                              editBorder = RGB(100, 110, 160);
+    // The expand button three states (12 x 22 across, 22 x 12 down), the
+    // quick access button on glass five 13 x 16 states, the separator on
+    // glass 3 x 16.
+    static constexpr COLORREF expand[3] = {RGB(215, 200, 240), RGB(230, 180, 90), RGB(200, 120, 40)};
+    static constexpr COLORREF expandFrame = RGB(120, 100, 160);
+    static COLORREF QuickAccess(int state) { return RGB(60 + 30 * state, 30, 30); }
+    static constexpr COLORREF glassSeparator = RGB(150, 160, 170);
+    // The status bar: light, divider and dark strips; the pane edge; the
+    // switches' picture, four 19 x 18 columns (first, middle, last, single)
+    // of six states, each cell its own colour.
+    static constexpr COLORREF statusLight = RGB(214, 226, 242), statusDivider = RGB(90, 110, 150),
+                              statusDark = RGB(170, 190, 220), paneEdge = RGB(70, 90, 130);
+    static COLORREF Switch(int column, int state) { return RGB(40 + 50 * column, 20 + 30 * state, 200); }
+    // Keyboard tips: a gradient from "TooltipLight" to "TooltipDark" inside
+    // the tip frame picture (a 1-px frame around magenta).
+    static constexpr COLORREF tipLight = RGB(255, 255, 255), tipDark = RGB(220, 230, 240),
+                              tipBorder = RGB(160, 40, 40), tipFrame = RGB(110, 120, 140);
 };
 
 inline std::string RibbonSkinIni(const char* groupSpacing = nullptr)
@@ -263,10 +290,14 @@ inline std::string RibbonSkinIni(const char* groupSpacing = nullptr)
           "ControlEditNormal = 245 248 252\r\nControlEditSelected = 255 252 230\r\n"
           "RibbonText = 20 40 90\r\nMenuPopupSeparator = 180 190 200\r\n"
           "MenuPopupGripper = 233 238 246\r\nMenuPopupGripperShadow = 190 195 205\r\n";
+    const std::string window = "[Window]\r\n";
+    ini.insert(ini.find(window) + window.size(),
+        "TooltipLight = 255 255 255\r\nTooltipDark = 220 230 240\r\nTooltipBorder = 160 40 40\r\n");
     if (groupSpacing != nullptr)
         ini += std::string("GroupSpacing = ") + groupSpacing + "\r\n";
     const std::string toolbar = "[Toolbar]\r\n";
-    ini.insert(ini.find(toolbar) + toolbar.size(), "ControlEditDisabledBorder = 180 185 190\r\n");
+    ini.insert(ini.find(toolbar) + toolbar.size(),
+        "ControlEditDisabledBorder = 180 185 190\r\nControlEditBorder = 100 110 160\r\n");
     return ini;
 }
 
@@ -300,6 +331,32 @@ inline void AddRibbonPictures(SkinModule& skin, std::initializer_list<std::wstri
     cells(L"TOOLBARBUTTONRADIOBUTTON", 13, 13, 8, [](int cell) { return R::Radio(cell); });
     cells(L"MENUCHECKEDITEMMARK", 9, 9, 4, [](int cell) { return R::marks[cell]; });
     cells(L"MENUPOPUPGLYPH", 5, 7, 2, [](int cell) { return R::submenuGlyph[cell]; });
+    auto numbered = [](int count, COLORREF (*color)(int)) {
+        std::vector<COLORREF> faces;
+        for (int i = 0; i < count; ++i)
+            faces.push_back(color(i));
+        return faces;
+    };
+    states(L"TOOLBARBUTTONSCOMBODROPDOWN", 14, 20, numbered(5, R::ComboButton), R::fieldFrame);
+    if (IsWanted(missing, L"TOOLBARBUTTONDROPDOWNGLYPH"))
+        skin.AddPicture(L"TOOLBARBUTTONDROPDOWNGLYPH", 5, 4 * 4, [=](int x, int y) {
+            const int row = y % 4;
+            return row < 3 && x >= row && x <= 4 - row ? R::DropGlyph(y / 4) : magenta;
+        });
+    states(L"TOOLBARBUTTONSPINARROWSVERTICAL", 17, 10, numbered(10, R::Spin), R::spinFrame);
+    cells(L"TOOLBARBUTTONSPINARROWGLYPHS", 7, 7, 16, [](int cell) { return R::SpinGlyph(cell); });
+    states(L"TOOLBAREXPANDBUTTONHORIZONTAL", 12, 22, {R::expand[0], R::expand[1], R::expand[2]}, R::expandFrame);
+    states(L"TOOLBAREXPANDBUTTONVERTICAL", 22, 12, {R::expand[0], R::expand[1], R::expand[2]}, R::expandFrame);
+    cells(L"RIBBONQUICKACCESSBUTTON", 13, 16, 5, [](int cell) { return R::QuickAccess(cell); });
+    states(L"SYSTEMICONSEPARATOR", 3, 16, {R::glassSeparator}, R::glassSeparator);
+    states(L"STATUSBARLIGHT", 4, 22, {R::statusLight}, R::statusLight);
+    states(L"STATUSBARDEVIDER", 5, 22, {R::statusDivider}, R::statusDivider);
+    states(L"STATUSBARDARK", 4, 22, {R::statusDark}, R::statusDark);
+    states(L"STATUSBARSEPARATOR", 2, 22, {R::paneEdge}, R::paneEdge);
+    if (IsWanted(missing, L"STATUSBARSWITCHES"))
+        skin.AddPicture(L"STATUSBARSWITCHES", 4 * 19, 6 * 18,
+            [](int x, int y) { return R::Switch(x / 19, y / 18); });
+    states(L"TOOLTIPFRAME", 8, 8, {magenta}, R::tipFrame);
 }
 
 } // namespace toolkittest

@@ -9,6 +9,7 @@
 
 #include "platform/ui/DC.h"
 #include "tests/toolkit/commandbars/resource_skin.h"
+#include "tests/toolkit/commandbars/ribbon_theme_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -28,20 +29,8 @@ namespace {
 
 const COLORREF kBack = RGB(1, 2, 3);
 
-CKitRibbonTheme* MakeTheme()
-{
-    CKitPaintManager* theme = CKitPaintManager::CreateTheme(6);
-    theme->RefreshMetrics();
-    return dynamic_cast<CKitRibbonTheme*>(theme);
-}
-
-bool LoadSkin(SkinModule& skin, const char* groupSpacing = nullptr,
-    std::initializer_list<std::wstring> missing = {})
-{
-    skin.SetIni(toolkittest::RibbonSkinIni(groupSpacing));
-    toolkittest::AddRibbonPictures(skin, missing);
-    return skin.Load();
-}
+using ribbontheme::LoadSkin;
+using ribbontheme::MakeTheme;
 
 TEST(RibbonTheme, ReadsTheSkinsColoursOverTheSkinnedLook)
 {

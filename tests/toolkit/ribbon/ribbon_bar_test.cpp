@@ -614,6 +614,9 @@ TEST_F(RibbonTest, AdjacentContextTabsShareOneHeaderAndAPlainTabSplitsIt)
         CKitRibbonTab* tab = ribbon->AddTab(L"Tab");
         tab->SetContextTab(t.color, t.caption);
     }
+    // Below the groups the quick access bar leaves the whole caption to the
+    // headers (above, they start right of it).
+    ribbon->m_bShowQuickAccessBelow = TRUE;
     Show();
     const auto& headers = ribbon->GetContextHeaders();
     ASSERT_EQ(headers.size(), 2u);

@@ -41,6 +41,7 @@ public:
     int GetCaptionHeight() const { return m_nFrameCaptionHeight; }
     CFont* GetCaptionFont() { return m_fntFrameCaption.GetFont(); }
     CKitPaintManager* GetPaintManager() const { return m_pPaintManager; }
+    BOOL IsFlatFrame() const { return m_bFlatFrame; }
 
     BOOL m_bFrameStatusBar;  // a visible status bar is part of the frame
     BOOL m_bRoundedCornersAlways;  // round the bottom even without a status bar in the frame

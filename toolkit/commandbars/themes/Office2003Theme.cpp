@@ -534,29 +534,34 @@ CSize CKitOffice2003Theme::DrawSpecialControl(CDC* pDC, int controlType, CKitCon
         FillGradient(pDC, rc, m_grcExpandButton, !bVertical);
     }
     pDC->RestoreDC(saved);
-    auto glyph = [&](int dx, COLORREF clr) {
-        const int a = rc.left + dx, b = rc.top + dx, c = rc.right + dx, d = rc.bottom + dx;
-        if (!bVertical) {
-            const int x = (a + c) / 2;
-            pDC->FillSolidRect(x - 2, d - 10, 5, 1, clr);
-            ::DrawTriangle(pDC, CPoint(x - 2, d - 7), CPoint(x + 2, d - 7), CPoint(x, d - 5), clr);
-            if (bHidden) {
-                ::DrawTriangle(pDC, CPoint(a + 3, b + 5), CPoint(a + 4, b + 6), CPoint(a + 3, b + 7), clr);
-                ::DrawTriangle(pDC, CPoint(a + 7, b + 5), CPoint(a + 8, b + 6), CPoint(a + 7, b + 7), clr);
-            }
-        } else {
-            const int y = (b + d) / 2;
-            pDC->FillSolidRect(c - 10, y - 2, 1, 5, clr);
-            ::DrawTriangle(pDC, CPoint(c - 5, y), CPoint(c - 7, y - 2), CPoint(c - 7, y + 2), clr);
-            if (bHidden) {
-                ::DrawTriangle(pDC, CPoint(a + 5, b + 3), CPoint(a + 6, b + 4), CPoint(a + 7, b + 3), clr);
-                ::DrawTriangle(pDC, CPoint(a + 5, b + 7), CPoint(a + 6, b + 8), CPoint(a + 7, b + 7), clr);
-            }
-        }
-    };
-    glyph(1, GetColor(COLOR_BTNHIGHLIGHT));
-    glyph(0, GetColor(bHot && !bOpen ? COLOR_KIT_HIGHLIGHT_TEXT : COLOR_KIT_BARTEXT));
+    CRect rcShadow = rc;
+    rcShadow.OffsetRect(1, 1);
+    DrawExpandGlyph(pDC, rcShadow, bVertical, bHidden, GetColor(COLOR_BTNHIGHLIGHT));
+    DrawExpandGlyph(
+        pDC, rc, bVertical, bHidden, GetColor(bHot && !bOpen ? COLOR_KIT_HIGHLIGHT_TEXT : COLOR_KIT_BARTEXT));
     return CSize(0, 0);
+}
+
+void CKitOffice2003Theme::DrawExpandGlyph(CDC* pDC, CRect rc, BOOL bVertical, BOOL bHidden, COLORREF clr)
+{
+    const int a = rc.left, b = rc.top, c = rc.right, d = rc.bottom;
+    if (!bVertical) {
+        const int x = (a + c) / 2;
+        pDC->FillSolidRect(x - 2, d - 10, 5, 1, clr);
+        ::DrawTriangle(pDC, CPoint(x - 2, d - 7), CPoint(x + 2, d - 7), CPoint(x, d - 5), clr);
+        if (bHidden) {
+            ::DrawTriangle(pDC, CPoint(a + 3, b + 5), CPoint(a + 4, b + 6), CPoint(a + 3, b + 7), clr);
+            ::DrawTriangle(pDC, CPoint(a + 7, b + 5), CPoint(a + 8, b + 6), CPoint(a + 7, b + 7), clr);
+        }
+    } else {
+        const int y = (b + d) / 2;
+        pDC->FillSolidRect(c - 10, y - 2, 1, 5, clr);
+        ::DrawTriangle(pDC, CPoint(c - 5, y), CPoint(c - 7, y - 2), CPoint(c - 7, y + 2), clr);
+        if (bHidden) {
+            ::DrawTriangle(pDC, CPoint(a + 5, b + 3), CPoint(a + 6, b + 4), CPoint(a + 7, b + 3), clr);
+            ::DrawTriangle(pDC, CPoint(a + 5, b + 7), CPoint(a + 6, b + 8), CPoint(a + 7, b + 7), clr);
+        }
+    }
 }
 
 CRect CKitOffice2003Theme::GetCommandBarBorders(CKitCommandBar* pBar)

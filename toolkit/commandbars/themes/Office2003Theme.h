@@ -70,6 +70,9 @@ protected:
     void GradientBox(CDC* pDC, CRect rc, const CKitPaintManagerColorGradient& grc, int nBorder, BOOL bHorz);
     void ApplySchemeSet(int nSet);
     void RebuildExpandBubble();
+    // The expand button's glyph (a bar with an arrow; chevrons when
+    // controls are hidden), pointing down on horizontal bars.
+    void DrawExpandGlyph(CDC* pDC, CRect rc, BOOL bVertical, BOOL bHidden, COLORREF clr);
     // 1-px sides 3 px short of the corners, the corners blended in.
     void DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr);
 };

@@ -21,18 +21,6 @@ namespace {
 const COLORREF kUnset = COLORREF(-1);
 const COLORREF kTransparent = RGB(255, 0, 255);
 
-void FillIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
-{
-    if (clr != kUnset && !rc.IsRectEmpty())
-        pDC->FillSolidRect(rc, clr);
-}
-
-void FrameIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
-{
-    if (clr != kUnset && !rc.IsRectEmpty())
-        pDC->Draw3dRect(rc, clr, clr);
-}
-
 // A gradient is drawn only when the skin gave both of its colours.
 void GradientIfSet(CDC* pDC, const CRect& rc, const CKitPaintManagerColorGradient& grc, BOOL bHorz)
 {
@@ -42,6 +30,18 @@ void GradientIfSet(CDC* pDC, const CRect& rc, const CKitPaintManagerColorGradien
 }
 
 } // namespace
+
+void AFXAPI CKitResourceTheme::FillIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
+{
+    if (clr != kUnset && !rc.IsRectEmpty())
+        pDC->FillSolidRect(rc, clr);
+}
+
+void AFXAPI CKitResourceTheme::FrameIfSet(CDC* pDC, const CRect& rc, COLORREF clr)
+{
+    if (clr != kUnset && !rc.IsRectEmpty())
+        pDC->Draw3dRect(rc, clr, clr);
+}
 
 CKitResourceImage* AFXAPI LoadGlobalResourceImage(LPCWSTR lpszName)
 {

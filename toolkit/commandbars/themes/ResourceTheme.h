@@ -56,6 +56,10 @@ public:
     COLORREF m_clrMessageBarFace;
 
 protected:
+    // A fill or 1-px frame in a skin colour; nothing for an unset one (-1).
+    static void AFXAPI FillIfSet(CDC* pDC, const CRect& rc, COLORREF clr);
+    static void AFXAPI FrameIfSet(CDC* pDC, const CRect& rc, COLORREF clr);
+
     CKitResourceImages* m_pImages;
 };
 

@@ -437,32 +437,6 @@ void CKitRibbonPaintManager::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* pGroup
     DrawSkinPart(pDC, strName, rcImage, 0, 1, szImage.cx > 7 ? CRect(8, 8, 8, 8) : CRect(2, 8, 2, 8));
 }
 
-void CKitRibbonPaintManager::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive)
-{
-    const CRect rc = pRibbon->GetCaptionRect();
-    const int nState = bActive ? 0 : 1;
-    const CSize szLeft = GetSkinPartSize(L"FRAMETOPLEFT", 2);
-    const CSize szRight = GetSkinPartSize(L"FRAMETOPRIGHT", 2);
-    DrawSkinPart(pDC, L"FRAMETOPLEFT", CRect(rc.left, rc.top, rc.left + szLeft.cx, rc.bottom), nState, 2, CRect(0, 5, 0, 3));
-    DrawSkinPart(pDC, L"FRAMETOPCENTER", CRect(rc.left + szLeft.cx, rc.top, rc.right - szRight.cx, rc.bottom), nState, 2,
-        CRect(0, 5, 0, 3));
-    DrawSkinPart(pDC, L"FRAMETOPRIGHT", CRect(rc.right - szRight.cx, rc.top, rc.right, rc.bottom), nState, 2,
-        CRect(0, 5, 0, 3));
-    DrawContextTabHeaders(pDC, pRibbon);
-}
-
-void CKitRibbonPaintManager::FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibbon)
-{
-    DrawSkinPart(pDC, L"FRAMETOPCENTER", pRibbon->GetCaptionRect(), 0, 2, CRect(0, 5, 0, 3));
-    DrawContextTabHeaders(pDC, pRibbon);
-}
-
-void CKitRibbonPaintManager::DrawCaptionEdges(CDC* /*pDC*/, CKitRibbonBar* /*pRibbon*/)
-{
-    // Only a ribbon that draws a flat window frame has caption edges; no
-    // frame hook draws one yet.
-}
-
 void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc)
 {
     const BOOL bPopped = pControl->IsPopupOpen();

@@ -67,6 +67,8 @@ public:
     virtual void DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive);
     virtual void FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawCaptionEdges(CDC* pDC, CKitRibbonBar* pRibbon);
+    // "RIBBONQUICKACCESSAREA" behind a quick access bar in the caption.
+    void DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc);
     virtual void DrawContextTabHeaders(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawQuickAccessCustomizeButton(CDC* pDC, CKitControl* pControl);

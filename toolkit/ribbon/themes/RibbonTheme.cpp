@@ -320,11 +320,12 @@ void CKitRibbonTheme::DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRec
         nSelected, pControl->GetPressed(), nEnabled, pControl->GetChecked(), bPopuped, m_bNoGroupSpacing);
     const int shift = bJoined ? 1 : 0;
     const CRect rcMargins(2, 2, 2, 2);
+    const DWORD dwAlpha = IsControlOnGlass(pControl) ? 1 : 0;
     auto draw = [&](CKitResourceImage* pImage, const CRect& rcPart, int nState, int nCount) {
         if (nState < 0 && !bJoined)
             return;
-        pImage->DrawPartClipped(pDC, rcPart, pImage->GetStateRect(nState + shift, nCount + shift), rcMargins,
-            kMagenta);
+        pImage->DrawPartAlpha(pDC, rcPart, pImage->GetStateRect(nState + shift, nCount + shift), rcMargins,
+            kMagenta, dwAlpha);
     };
     draw(pButtonImage, rcButton, states.button, 6);
     draw(pPopupImage, rcPopup, states.popup, 5);
@@ -340,8 +341,12 @@ void CKitRibbonTheme::DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint 
         CKitPaintManager::DrawDropDownArrow(pDC, pControl, pt, bSelected, bPopuped, bEnabled, bVert);
         return;
     }
-    DrawSkinPart(pDC, L"TOOLBARBUTTONDROPDOWNGLYPH", CRect(pt.x - 2, pt.y - 2, pt.x + 3, pt.y + 2),
-        !bEnabled ? 3 : bSelected ? 1 : 0, 4, 0, TRUE);
+    CKitResourceImage* pImage = LoadImage(L"TOOLBARBUTTONDROPDOWNGLYPH");
+    if (pImage == nullptr)
+        return;
+    const BOOL bGlass = pControl != nullptr && IsControlOnGlass(pControl);
+    pImage->DrawPartAlpha(pDC, CRect(pt.x - 2, pt.y - 2, pt.x + 3, pt.y + 2),
+        pImage->GetStateRect(!bEnabled ? 3 : bSelected ? 1 : 0, 4), CRect(0, 0, 0, 0), kMagenta, bGlass ? 1 : 0);
 }
 
 // ---- bar faces ----
@@ -351,6 +356,11 @@ void CKitRibbonTheme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar)
     CRect rc;
     reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
     const int position = pBar->GetPosition();
+    if (IsBarOnGlass(pBar)) {
+        // Black is clear on glass: the system's glass shows through.
+        pDC->FillSolidRect(rc, RGB(0, 0, 0));
+        return;
+    }
     if (pBar->GetType() == barTypePopup) {
         DrawSkinPart(pDC, L"POPUPBARFRAME", rc, 0, 1, 4, FALSE);
         return;
@@ -371,11 +381,8 @@ void CKitRibbonTheme::AFXAPI PopupRegionRects(int cx, int cy, CRect rects[3])
     rects[2] = CRect(1, cy - 1, cx - 1, cy);
 }
 
-void CKitRibbonTheme::SetCommandBarRegion(CKitCommandBar* pBar)
+void AFXAPI CKitRibbonTheme::SetPopupRegion(HWND hWnd)
 {
-    if (pBar->GetPosition() != barPopup)
-        return;
-    HWND hWnd = reinterpret_cast<CWnd*>(pBar)->GetSafeHwnd();
     if (hWnd == nullptr)
         return;
     RECT rcWindow;
@@ -393,12 +400,30 @@ void CKitRibbonTheme::SetCommandBarRegion(CKitCommandBar* pBar)
         ::DeleteObject(hRgn);
 }
 
+void CKitRibbonTheme::SetCommandBarRegion(CKitCommandBar* pBar)
+{
+    if (pBar->GetPosition() == barPopup)
+        SetPopupRegion(reinterpret_cast<CWnd*>(pBar)->GetSafeHwnd());
+}
+
 // ---- separators and the status-bar gripper ----
 
 CSize CKitRibbonTheme::DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw)
 {
-    if (pBar->GetType() != barTypePopup)
+    if (pBar->GetType() != barTypePopup) {
+        if (bDraw && pControl != nullptr && !pControl->GetWrap() && IsBarOnGlass(pBar)) {
+            // On glass the separator is a picture with its own alpha.
+            const CRect R = pControl->GetRect(), W = pControl->GetRowRect();
+            const int m = m_nToolbarSeparatorMargin;
+            if (CKitResourceImage* pImage = LoadImage(L"SYSTEMICONSEPARATOR")) {
+                const CSize size = pImage->GetExtent();
+                pImage->DrawPartAlpha(pDC, CRect(R.left - 4, W.top + m + 1, R.left - 1, W.bottom - m + 1),
+                    CRect(0, 0, size.cx, size.cy), CRect(0, 0, 0, 0), kUnset, 1);
+            }
+            return CSize(0, 0);
+        }
         return CKitOffice2003Theme::DrawCommandBarSeparator(pDC, pBar, pControl, bDraw);
+    }
     if (bDraw && pControl != nullptr) {
         const CRect R = pControl->GetRect(), W = pControl->GetRowRect();
         if (pControl->GetWrap()) {

@@ -1,13 +1,22 @@
 // RibbonTheme.h: CKitRibbonTheme, the command-bar look that goes with the
 // ribbon (theme id 6). It builds on the skinned look (ResourceTheme.h) and
 // draws tool-bar button faces, popup highlights, bar faces, check and radio
-// marks and the popup's submenu arrow from the skin's pictures; where the
-// skin lacks a picture it falls back to the Office 2003 drawing, or draws
-// nothing where no fallback exists. A few colours have fixed values; the
-// rest come from the skin's "Ribbon" and "Toolbar" sections. Its skinned
+// marks, the popup's submenu arrow, combo and edit fields with their spin
+// buttons, the expand button, the status bar's strips, separators, switches
+// and gripper, and keyboard tips from the skin's pictures; where the skin
+// lacks a picture it falls back to the Office 2003 drawing, or draws nothing
+// where no fallback exists. A few colours have fixed values; the rest come
+// from the skin's "Ribbon", "Toolbar" and "Window" sections. Its skinned
 // frame painter is made with the theme, and the skin's "GroupSpacing" key
 // picks the frame's style (status bar in the frame, or rounded bottom).
+// Parts on glass (a bar on top of a frame drawn on the system's glass, or a
+// control in the ribbon's glass caption) keep their alpha or are made
+// opaque. The status bar is not a toolkit window: its parts are drawn from
+// plain values (the pane indexes, the light part's right edge, the switch
+// states) by whoever owns the status bar.
 #pragma once
+
+#include <vector>
 
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 
@@ -16,14 +25,22 @@ public:
     CKitRibbonTheme();
 
     void DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRect rc) override;
+    CSize DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw) override;
     COLORREF GetEditBackColor(CKitControl* pControl) override;
+    CSize DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bDraw) override;
     void FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar) override;
+    void DrawControlBackground(CDC* pDC, CKitControl* pControl) override;
+    COLORREF GetControlTextColor(CKitControl* pControl) override;
     COLORREF GetStateTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
         int barType, int barPosition) override;
     void DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
         BOOL bPopuped, int barType, int barPosition) override;
+    CSize DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw) override;
     CSize DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw) override;
     void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
+    void FillStatusBar(CDC* pDC, CKitStatusBar* pBar) override;
+    CSize DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar, BOOL bDraw,
+        LPVOID lpParam) override;
     int DrawPopupResizeGripper(CDC* pDC, CRect rcGripper, int nFlags) override;
     void AdjustExcludeRect(CRect& /*rc*/, CKitControl* /*pControl*/, BOOL /*bVertical*/) override {}
     void RefreshMetrics() override;
@@ -39,6 +56,7 @@ public:
     void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
     void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
         BOOL bEnabled, BOOL bVert) override;
+    void DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip, BOOL bSetRegion) override;
     void DrawSplitPopupSeparator(CDC* pDC, CKitControl* pControl) override;
     void DrawSubmenuArrow(CDC* pDC, CKitControl* pControl) override;
     void FillPopupLabel(CDC* pDC, CRect rc) override;
@@ -73,6 +91,58 @@ public:
     // The three rectangles of a popup's window region, one pixel cut from
     // each corner.
     static void AFXAPI PopupRegionRects(int cx, int cy, CRect rects[3]);
+    // Gives a window that region (a popup bar, a keyboard tip).
+    static void AFXAPI SetPopupRegion(HWND hWnd);
+
+    // Whether a bar lies on the system's glass: docked at the top of a
+    // frame whose frame hook draws on glass (the ribbon bar itself only in
+    // its caption band). A control is on glass on such a bar or in the
+    // ribbon's glass caption.
+    virtual BOOL IsBarOnGlass(CKitCommandBar* pBar);
+    BOOL IsControlOnGlass(CKitControl* pControl);
+
+    // The bands of an edit's spin buttons and their glyphs (up, down) from
+    // the edit's selected (4 up hot, 5 down hot) and pressed (4 up, 5 down)
+    // values.
+    struct SpinStates {
+        int up;
+        int down;
+        int upGlyph;
+        int downGlyph;
+    };
+    static SpinStates AFXAPI GetSpinStates(int nSelected, int nPressed, BOOL bEnabled);
+    // The band of a combo's drop-down button picture, -1 when it draws none.
+    static int AFXAPI GetComboButtonState(
+        int nSelected, BOOL bEnabled, BOOL bFocused, BOOL bEditStyle);
+
+    // The status bar, from plain values. Its light part runs to the left
+    // edge, less 3, of the first visible pane after the split pane (walking
+    // from min(split + 1, count - 1) upwards), else to the client width less
+    // two borders and a scroll-bar width; the divider picture follows it and
+    // the dark part fills the rest.
+    struct StatusBarPane {
+        int left;  // the pane's left edge in the bar's client area
+        BOOL visible;
+    };
+    static int AFXAPI GetStatusBarLightEdge(
+        int nClientWidth, int nSplitPane, const std::vector<StatusBarPane>& panes, int cxBorder, int cxVScroll);
+    void FillStatusBarStrips(CDC* pDC, CRect rcClient, int xLightEdge);
+    // A pane's edge picture: right of a pane before the split pane
+    // (bSeparator FALSE), or left of a pane up to the split pane (TRUE).
+    void DrawStatusBarPaneEdge(CDC* pDC, CRect rc, int nPane, int nSplitPane, BOOL bSeparator);
+    // A switch pane: its items side by side from the left; answers their
+    // width (19 for the first and last item, 18 between). Without the
+    // switch picture an active item gets the tool-bar state box.
+    struct StatusBarSwitch {
+        BOOL enabled;
+        BOOL hot;
+        BOOL pressed;
+        BOOL checked;
+        CKitImageManagerIcon* pIcon;
+    };
+    int DrawStatusBarSwitches(CDC* pDC, CRect rc, const std::vector<StatusBarSwitch>& switches, BOOL bPaneEnabled,
+        BOOL bRightToLeft, BOOL bDraw);
+    static int AFXAPI GetStatusBarSwitchState(const StatusBarSwitch& item, BOOL bPaneEnabled);
 
     COLORREF m_clrEditNormal;
     COLORREF m_clrEditSelected;

@@ -1,0 +1,200 @@
+// Tests of the application looks on the main window: every look in English,
+// simplified and traditional Chinese, saved as a screenshot for a person to
+// look at, with pixel probes of the text the frame draws itself — the status
+// bar's panes and zoom percentage, the navigation pane's caption and page
+// buttons and the captions of the quick-scene and wall buttons, checked and
+// not — each at
+// least 4.5:1 against its face. Also what a look sets in the toolkit.
+#include "mainframe/LookApply.h"
+#include "mainframe/LookThemes.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "platform/core/TextContrast.h"
+#include "platform/frame/VisualManager.h"
+#include "scenes/BaseSceneManager.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitTabPaintManager.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::PumpMessages;
+using textcontrast::kReadableRatio;
+
+struct Language {
+    const wchar_t* file;
+    const char* tag;
+};
+void PrintTo(const Language& language, std::ostream* out) { *out << language.tag; }
+
+class LookContrastTest : public frametest::FrameTest, public testing::WithParamInterface<Language> {
+protected:
+    LookContrastTest() : FrameTest("OrvantaLook.") {}
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        UseLanguage(GetParam().file);
+        g_baseSceneManager.Delete();
+        SetLoggedInUserLevel(2);
+    }
+
+    void TearDown() override
+    {
+        CloseFrame();
+        g_baseSceneManager.Delete();
+        FrameTest::TearDown();
+    }
+
+    // The caption band of a tool-bar button (under its picture), in the
+    // tool-bar control's client coordinates.
+    static CRect CaptionBand(CMYToolBar& bar, int index)
+    {
+        RECT button{};
+        ::SendMessageW(bar.GetToolBarCtrl(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button));
+        return CRect(button.left + 3, button.bottom - 17, button.right - 3, button.bottom - 2);
+    }
+};
+
+// Every look in every language: the text the frame draws itself reads.
+TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
+{
+    // Quick scenes 1 and 2 are stored and scene 1 is the one last called:
+    // its button is checked, as is the current wall's (wall 1). Buttons of
+    // scenes not stored are disabled, and their dimmed captions not probed.
+    for (int n : {1, 2}) {
+        auto* head = new CSceneHeadInfo;
+        head->SceneNo = n;
+        head->Shortcut = n;
+        head->SetName((L"Scene" + std::to_wstring(n)).c_str());
+        ASSERT_EQ(n - 1, GetBaseSceneManager()->AddScene(head));
+    }
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    frame->SendMessage(WM_SCENES_LOADED, 0, 0);
+    frame->m_nCurQuickScene = 1;
+
+    CMYToolBar& scenes = frame->GetQuickSceneBar();
+    CMYToolBar& walls = frame->GetWallScreenBar();
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
+    COutlookBar& pane = frame->GetSourcePane();
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        frame->SendMessage(WM_COMMAND, look, 0);
+        scenes.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        walls.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        testsupport::SaveScreenshot(frame->m_hWnd,
+            "main_frame_look_" + std::to_string(look) + "_" + GetParam().tag);
+
+        // The checked buttons are the called scene's and the current wall's.
+        const UINT checked = TBSTATE_CHECKED;
+        ASSERT_EQ(checked, ::SendMessageW(scenes.GetToolBarCtrl(), TB_GETSTATE, ID_QUICK_SCENE_FIRST, 0) & checked);
+        ASSERT_EQ(checked, ::SendMessageW(walls.GetToolBarCtrl(), TB_GETSTATE, ID_WALL_SCREEN_FIRST, 0) & checked);
+        for (CMYToolBar* bar : {&scenes, &walls}) {
+            testsupport::WindowPixels shot = testsupport::CaptureClient(bar->GetToolBarCtrl());
+            for (int index : {0, 1})
+                EXPECT_GE(testsupport::TextContrastIn(shot, CaptionBand(*bar, index)), kReadableRatio)
+                    << (bar == &scenes ? "scene" : "wall") << " button " << index;
+        }
+
+        // The status bar's text panes and the zoom percentage.
+        testsupport::WindowPixels bar = testsupport::CaptureClient(status.m_hWnd);
+        int probed = 0;
+        for (int i = 0; i < status.GetCount() + status.GetExCount(); ++i) {
+            CMFCRibbonBaseElement* element = i < status.GetCount() ? status.GetElement(i)
+                                                                   : status.GetExElement(i - status.GetCount());
+            if (element == nullptr || !element->IsVisible() || CString(element->GetText()).IsEmpty())
+                continue;
+            CRect rect = element->GetRect();
+            rect.DeflateRect(1, 2);
+            EXPECT_GE(testsupport::TextContrastIn(bar, rect), kReadableRatio)
+                << "status text \"" << CStringA(element->GetText()).GetString() << "\"";
+            ++probed;
+        }
+        EXPECT_GE(probed, 2);  // at least the state pane and the zoom percentage
+
+        // The navigation pane's caption (its buttons left out).
+        testsupport::WindowPixels paneShot = testsupport::CaptureWindow(pane.m_hWnd);
+        CRect caption(2, 2, paneShot.width - 50, pane.GetCaptionHeight() - 2);
+        EXPECT_GE(testsupport::TextContrastIn(paneShot, caption), kReadableRatio) << "pane caption";
+        // Its page buttons: the shown page's on the checked face, the other's
+        // on the bar's face (their pictures left out).
+        auto* tabs = dynamic_cast<CMFCOutlookBarTabCtrl*>(pane.GetUnderlyingWindow());
+        ASSERT_NE(nullptr, tabs);
+        testsupport::WindowPixels tabShot = testsupport::CaptureClient(tabs->m_hWnd);
+        for (int i = 0; i < tabs->GetTabsNum(); ++i) {
+            CRect button = tabs->GetTabButtonRect(i);
+            CRect label(button.left + 30, button.top + 2, button.right - 4, button.bottom - 2);
+            EXPECT_GE(testsupport::TextContrastIn(tabShot, label), kReadableRatio) << "pane page button " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LookContrastTest,
+    testing::Values(Language{L"ENG", "eng"}, Language{L"CHN", "chs"}, Language{L"FANTI", "cht"}),
+    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.tag); });
+
+// A look sets the toolkit's process-wide theme with its colour set, and the
+// frame's visual manager, from the one table; the last look is kept.
+TEST(LookThemes, ALookSetsTheToolkitThemeAndTheFramesPalette)
+{
+    for (unsigned look = looks::kFirstLook; look <= looks::kLastLook; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        ApplyApplicationLook(look);
+        const looks::LookTheme& row = looks::FindLookTheme(look);
+        // The program carries no skins: a skin look takes its fallback.
+        const int theme = row.skin != nullptr ? row.fallbackThemeId : row.themeId;
+        const int colorSet = row.skin != nullptr ? row.fallbackColorSet : row.colorSet;
+        CKitPaintManager* pTheme = GetGlobalPaintManager();
+        EXPECT_EQ(theme, pTheme->GetCurrentTheme());
+        if (colorSet != looks::kColorSetThemeOwn)
+            EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
+        const bool office2007 = CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+        EXPECT_EQ(row.frame == looks::FrameLook::Office2007, office2007);
+    }
+}
+
+// A toolkit site (the ribbon's) takes the look of the frame's visual
+// manager: the look's theme and colour set, and the system-colour ribbon
+// the look's bar face with tab captions that read on it.
+TEST(LookThemes, ASiteTakesTheLookOfTheVisualManager)
+{
+    InstallRibbonPaintManagerFactory();
+    CKitCommandBarSite site;
+    for (unsigned look = looks::kFirstLook; look <= looks::kLastLook; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        ApplyApplicationLook(look);
+        const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
+        ApplyLookToToolkitSite(&site, pLook);
+        const looks::LookTheme& row = looks::FindLookTheme(look);
+        CKitPaintManager* pTheme = site.GetPaintManager();
+        ASSERT_NE(nullptr, pTheme);
+        EXPECT_NE(GetGlobalPaintManager(), pTheme);  // a paint manager of its own
+        EXPECT_EQ(row.skin != nullptr ? row.fallbackThemeId : row.themeId, pTheme->GetCurrentTheme());
+        const int colorSet = row.skin != nullptr ? row.fallbackColorSet : row.colorSet;
+        if (colorSet != looks::kColorSetThemeOwn)
+            EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
+        CKitRibbonPaintManager* pRibbon = pTheme->GetRibbonPaintManager();
+        ASSERT_NE(nullptr, pRibbon);
+        const COLORREF face = pLook->Colors().barFace;
+        EXPECT_EQ(face, pRibbon->GetRibbonFace());
+        CKitTabPaintManagerColorSet* pTabs = pRibbon->GetTabPaintManager()->GetColorSet();
+        ASSERT_NE(nullptr, pTabs);
+        EXPECT_GE(textcontrast::ContrastRatio(pTabs->m_clrTextNormal, face), kReadableRatio);
+    }
+}
+
+} // namespace

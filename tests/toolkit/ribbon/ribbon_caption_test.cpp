@@ -1,0 +1,391 @@
+// The ribbon's caption band in a frame whose frame hook draws the frame:
+// the hook takes the ribbon as the caption's painter, the band reaches into
+// the frame's borders, the window's caption buttons stand at its right as
+// the window's styles allow (none without a system menu, restore when
+// maximized), each with the system menu's text as its tip and posting its
+// system command; the title follows the window text; the caption answers
+// hit codes like a frame's; the frame draws its own caption again while the
+// ribbon is hidden, and for good once the ribbon goes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/caption_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/skin_module.h"
+#include "toolkit/commandbars/themes/FramePaintManager.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/ribbon/KitRibbonCaption.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+using toolkittest::RibbonCaptionFrame;
+
+namespace {
+
+// The client area's top, measured from the window's top edge.
+int ClientTop(HWND hWnd)
+{
+    POINT origin = {0, 0};
+    ::ClientToScreen(hWnd, &origin);
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    return origin.y - rc.top;
+}
+
+// "C", "R", "X", "N" for close, restore, maximize, minimize present, lower
+// case when disabled.
+std::string Buttons(const RibbonCaptionFrame& f)
+{
+    std::string s;
+    const struct {
+        int id;
+        char c;
+    } kinds[] = {{SC_CLOSE, 'C'}, {SC_RESTORE, 'R'}, {SC_MAXIMIZE, 'X'}, {SC_MINIMIZE, 'N'}};
+    for (const auto& k : kinds)
+        if (CKitControl* button = f.CaptionButton(k.id))
+            s += button->GetEnabled() ? k.c : char(k.c - 'A' + 'a');
+    return s;
+}
+
+class RibbonCaption : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(toolkittest::LoadFrameSkin(skin)); }
+    toolkittest::SkinModule skin;
+};
+
+} // namespace
+
+TEST_F(RibbonCaption, TheRibbonDrawsTheCaptionBandWithTheWindowsButtons)
+{
+    RibbonCaptionFrame f;
+    CKitCommandBarsFrameHook* hook = f.Hook();
+    ASSERT_NE(nullptr, hook);
+    EXPECT_EQ(f.ribbon, hook->GetRibbonBar());
+    EXPECT_FALSE(hook->IsCaptionDrawnByHook());
+    const int b = hook->GetBorderWidth(), ch = f.ribbon->GetCaptionHeight();
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(ch + b, hook->GetCaptionHeight());
+    // The client area starts below the top border: the band is the ribbon's,
+    // and it reaches into the borders beside and above it.
+    EXPECT_EQ(b, ClientTop(f.frame->GetSafeHwnd()));
+    CRect rcClient;
+    f.ribbon->GetClientRect(&rcClient);
+    const int w = rcClient.Width();
+    EXPECT_EQ(CRect(-b, -b, w + b, ch), f.ribbon->GetCaptionRect());
+    EXPECT_EQ(ch, f.ribbon->GetTabRowRect().top);
+
+    // Close, maximize, minimize from the right, squares as high as the
+    // caption area; no restore for a window that is not maximized.
+    EXPECT_EQ("CXN", Buttons(f));
+    const int side = ch - 3;
+    EXPECT_EQ(CRect(w - side, 0, w, side), f.CaptionButton(SC_CLOSE)->GetRect());
+    EXPECT_EQ(CRect(w - 2 * side, 0, w - side, side), f.CaptionButton(SC_MAXIMIZE)->GetRect());
+    EXPECT_EQ(CRect(w - 3 * side, 0, w - 2 * side, side), f.CaptionButton(SC_MINIMIZE)->GetRect());
+    EXPECT_NE(nullptr, dynamic_cast<CKitRibbonBarControlCaptionButton*>(f.CaptionButton(SC_CLOSE)));
+
+    // The tip: the system menu's text, cut before its shortcut.
+    wchar_t text[256] = {};
+    ASSERT_GT(::GetMenuStringW(::GetSystemMenu(f.frame->GetSafeHwnd(), FALSE), SC_CLOSE, text, 256, MF_BYCOMMAND), 0);
+    CString expected(text);
+    ASSERT_GE(expected.Find(L'\t'), 1) << "the system menu's close item carries its shortcut";
+    expected = expected.Left(expected.Find(L'\t'));
+    EXPECT_EQ(expected, f.CaptionButton(SC_CLOSE)->GetTooltip());
+
+    // The title: the window's text, clear of the quick access bar and of the
+    // buttons.
+    EXPECT_EQ(CString(L"Wall 1 - Orvanta"), f.ribbon->GetCaptionText());
+    const CRect title = f.ribbon->GetCaptionTextRect();
+    EXPECT_GT(title.Width(), 20);
+    EXPECT_LE(title.right, f.CaptionButton(SC_MINIMIZE)->GetRect().left);
+    EXPECT_GE(title.left, f.ribbon->GetQuickAccessCustomizeButton()->GetRect().right);
+}
+
+TEST_F(RibbonCaption, TheButtonsFollowTheWindowsStylesAndSystemMenu)
+{
+    RibbonCaptionFrame f;
+    const HWND hwnd = f.frame->GetSafeHwnd();
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    const struct {
+        const char* what;
+        LONG style;
+        const char* expected;
+    } cases[] = {
+        {"no minimize box: shown disabled", style & ~WS_MINIMIZEBOX, "CXn"},
+        {"no maximize box", style & ~WS_MAXIMIZEBOX, "CxN"},
+        {"no system menu: none", style & ~WS_SYSMENU, ""},
+        {"back to the overlapped window", style, "CXN"},
+    };
+    for (const auto& c : cases) {
+        ::SetWindowLongW(hwnd, GWL_STYLE, c.style);
+        f.Relayout();
+        EXPECT_EQ(c.expected, Buttons(f)) << c.what;
+    }
+
+    // Maximized: restore instead of maximize.
+    f.frame->ShowWindow(SW_MAXIMIZE);
+    f.Relayout();
+    EXPECT_EQ("CRN", Buttons(f)) << "maximized";
+    f.frame->ShowWindow(SW_RESTORE);
+    f.Relayout();
+    EXPECT_EQ("CXN", Buttons(f)) << "restored";
+
+    // The system menu's close item grayed: the close button is disabled.
+    ::EnableMenuItem(::GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    f.Relayout();
+    EXPECT_EQ("cXN", Buttons(f)) << "close grayed";
+
+    // A button made anew while the system menu has no item of its command
+    // gets an empty tip (nothing else stands in).
+    ::DeleteMenu(::GetSystemMenu(hwnd, FALSE), SC_MINIMIZE, MF_BYCOMMAND);
+    ::SetWindowLongW(hwnd, GWL_STYLE, style & ~WS_SYSMENU);
+    f.Relayout();
+    ::SetWindowLongW(hwnd, GWL_STYLE, style);
+    f.Relayout();
+    ASSERT_NE(nullptr, f.CaptionButton(SC_MINIMIZE));
+    EXPECT_TRUE(f.CaptionButton(SC_MINIMIZE)->GetTooltip().IsEmpty());
+    EXPECT_FALSE(f.CaptionButton(SC_MAXIMIZE)->GetTooltip().IsEmpty());
+}
+
+TEST_F(RibbonCaption, EachButtonPostsItsSystemCommandToTheSite)
+{
+    RibbonCaptionFrame f;
+    for (int id : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE}) {
+        f.frame->commands.clear();
+        CKitControl* button = f.CaptionButton(id);
+        ASSERT_NE(nullptr, button);
+        button->OnExecute();
+        EXPECT_TRUE(f.frame->commands.empty()) << "posted, not sent";
+        testsupport::PumpMessages();
+        ASSERT_EQ(1u, f.frame->commands.size()) << id;
+        EXPECT_EQ(WPARAM(id), f.frame->commands[0]);
+    }
+}
+
+TEST_F(RibbonCaption, TheCaptionAnswersHitCodesLikeAFrame)
+{
+    RibbonCaptionFrame f;
+    CKitRibbonBar* ribbon = f.ribbon;
+    const CRect caption = ribbon->GetCaptionRect();
+    const CRect close = f.CaptionButton(SC_CLOSE)->GetRect();
+    const int middle = caption.Height() / 2 + caption.top;
+    const CRect area = ribbon->GetCaptionAreaRect();
+    const struct {
+        const char* what;
+        CPoint at;
+        int expected;
+    } cases[] = {
+        {"free caption", CPoint(area.CenterPoint().x, middle), HTCAPTION},
+        {"where the frame's icon stands", CPoint(3, middle), HTSYSMENU},
+        {"the caption's first rows: the sizing edge", CPoint(area.CenterPoint().x, caption.top), HTTOP},
+        {"a caption button is a control", close.CenterPoint(), 0},
+        {"the tab row (no flat frame)", CPoint(caption.right - 30, ribbon->GetTabRowRect().CenterPoint().y), 0},
+        {"the groups", ribbon->GetGroupsRect().CenterPoint(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ribbon->HitTestCaption(c.at)) << c.what;
+
+    // Over the ribbon the frame answers "client", so the ribbon takes the
+    // mouse; its close button is no longer the hook's.
+    const HWND hwnd = f.frame->GetSafeHwnd();
+    auto frameHit = [&](CPoint ribbonPoint) {
+        POINT pt = ribbonPoint;
+        ::ClientToScreen(ribbon->GetSafeHwnd(), &pt);
+        return ::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    EXPECT_EQ(HTCLIENT, frameHit(close.CenterPoint()));
+    EXPECT_EQ(HTCLIENT, frameHit(CPoint(area.CenterPoint().x, middle)));
+    EXPECT_EQ(HTTOP, frameHit(CPoint(area.CenterPoint().x, caption.top))) << "the frame's own top border";
+    POINT pt = area.CenterPoint();
+    ::ClientToScreen(ribbon->GetSafeHwnd(), &pt);
+    EXPECT_EQ(HTCLIENT, ribbon->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y))) << "no glass";
+
+    // A maximized window has no sizing edge.
+    f.frame->ShowWindow(SW_MAXIMIZE);
+    f.Relayout();
+    EXPECT_EQ(HTCAPTION, ribbon->HitTestCaption(CPoint(ribbon->GetCaptionAreaRect().CenterPoint().x,
+                             ribbon->GetCaptionRect().top)));
+}
+
+TEST_F(RibbonCaption, APressWhereTheIconStandsOpensTheSystemMenu)
+{
+    RibbonCaptionFrame f;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    const CPoint icon(3, caption.Height() / 2 + caption.top);
+    f.ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(icon.x, icon.y));
+    f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(icon.x, icon.y));
+    ASSERT_EQ(1u, f.frame->systemMenus.size());
+    POINT expected = {0, caption.bottom};  // the ribbon's left edge, on the caption's bottom
+    ::ClientToScreen(f.ribbon->GetSafeHwnd(), &expected);
+    EXPECT_EQ(expected.x, f.frame->systemMenus[0].x);
+    EXPECT_EQ(expected.y, f.frame->systemMenus[0].y);
+
+    // A right release on the free caption shows it at the point; on a
+    // caption button it does not.
+    const CPoint free(f.ribbon->GetCaptionAreaRect().CenterPoint().x, icon.y);
+    EXPECT_TRUE(f.ribbon->OnCaptionRButtonUp(free));
+    ASSERT_EQ(2u, f.frame->systemMenus.size());
+    POINT at = free;
+    ::ClientToScreen(f.ribbon->GetSafeHwnd(), &at);
+    EXPECT_EQ(at.x, f.frame->systemMenus[1].x);
+    EXPECT_FALSE(f.ribbon->OnCaptionRButtonUp(f.CaptionButton(SC_CLOSE)->GetRect().CenterPoint()));
+    EXPECT_EQ(2u, f.frame->systemMenus.size());
+}
+
+TEST_F(RibbonCaption, TheTitleFollowsTheWindowText)
+{
+    RibbonCaptionFrame f;
+    const int narrow = f.ribbon->GetCaptionTextRect().Width();
+    f.frame->SetWindowText(L"Scene 12 of the evening programme - Wall 1 - Orvanta");
+    testsupport::PumpMessages();
+    EXPECT_EQ(CString(L"Scene 12 of the evening programme - Wall 1 - Orvanta"), f.ribbon->GetCaptionText());
+    EXPECT_GT(f.ribbon->GetCaptionTextRect().Width(), narrow + 50);
+
+    // A text set past the hook is noticed at the next idle update.
+    ASSERT_FALSE(f.ribbon->IsLayoutPending());
+    ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Wall 2"));
+    f.ribbon->UpdateMDIButtons();
+    EXPECT_TRUE(f.ribbon->IsLayoutPending()) << "the title changed";
+}
+
+TEST_F(RibbonCaption, TheFrameDrawsItsOwnCaptionWhileTheRibbonIsHiddenAndOnceItIsGone)
+{
+    RibbonCaptionFrame f;
+    CKitCommandBarsFrameHook* hook = f.Hook();
+    const HWND hwnd = f.frame->GetSafeHwnd();
+    const int b = hook->GetBorderWidth();
+    ASSERT_EQ(b, ClientTop(hwnd));
+
+    // Narrower than the ribbon's minimum: the ribbon hides, the frame's own
+    // caption comes back (after the delayed frame recalculation).
+    f.frame->SetWindowPos(nullptr, 0, 0, 240, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(f.ribbon->IsRibbonBarVisible());
+    EXPECT_TRUE(hook->IsCaptionDrawnByHook());
+    EXPECT_EQ(hook->GetCaptionHeight(), ClientTop(hwnd));
+    f.frame->SetWindowPos(nullptr, 0, 0, 720, 360, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(hook->IsCaptionDrawnByHook());
+    EXPECT_EQ(b, ClientTop(hwnd));
+
+    // Hidden by the application: the same.
+    f.ribbon->SetVisible(FALSE);
+    testsupport::PumpMessages();
+    EXPECT_TRUE(hook->IsCaptionDrawnByHook());
+    EXPECT_EQ(hook->GetCaptionHeight(), ClientTop(hwnd));
+    f.ribbon->SetVisible(TRUE);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(hook->IsCaptionDrawnByHook());
+    EXPECT_EQ(b, ClientTop(hwnd));
+
+    // The ribbon removed from the site switches the skinned frame off.
+    f.site.RemoveToolBar(f.ribbon);
+    testsupport::PumpMessages();
+    EXPECT_EQ(nullptr, f.site.GetFrameHook());
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(ERROR, ::GetWindowRgn(hwnd, region)) << "the hook's region is gone";
+    ::DeleteObject(region);
+}
+
+TEST_F(RibbonCaption, ContextHeadersStandInTheCaptionAndTheTitleStepsAside)
+{
+    RibbonCaptionFrame f;
+    f.ribbon->AddTab(L"Format", 3)->SetContextTab(3, L"Picture Tools");
+    f.ribbon->AddTab(L"Arrange", 4)->SetContextTab(3, L"Picture Tools");
+    f.frame->SetWindowText(L"A long window title that reaches over the contextual header - Orvanta");
+    testsupport::PumpMessages();
+    const auto& headers = f.ribbon->GetContextHeaders();
+    ASSERT_EQ(1u, headers.size());
+    const CRect header = headers[0]->m_rcHeader;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    EXPECT_EQ(f.ribbon->GetTab(2)->GetRect().left, header.left);
+    EXPECT_EQ(f.ribbon->GetTab(3)->GetRect().right, header.right);
+    EXPECT_EQ(caption.top + 4, header.top);
+    EXPECT_EQ(caption.bottom, header.bottom);
+    // The headers lie left of the title's centre: the title moves right of
+    // them, and stays inside the caption area.
+    const CRect title = f.ribbon->GetCaptionTextRect();
+    EXPECT_GE(title.left, header.right);
+    EXPECT_LE(title.right, f.ribbon->GetCaptionAreaRect().right);
+    // A header is no caption to drag by; a press on it selects its first tab.
+    EXPECT_EQ(0, f.ribbon->HitTestCaption(header.CenterPoint()));
+    const CPoint at = header.CenterPoint();
+    f.ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(f.ribbon->GetTab(2), f.ribbon->GetSelectedTab());
+}
+
+TEST(RibbonCaptionFlatFrame, TheTabRowIsCaptionWhereNoTabLies)
+{
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadFrameSkin(skin, true, true, "FlatFrame = 1\r\n"));
+    RibbonCaptionFrame f;
+    ASSERT_NE(0, f.site.GetPaintManager()->GetRibbonPaintManager()->m_nFlatFrame);
+    const CRect tabs = f.ribbon->GetTabRowRect();
+    EXPECT_EQ(HTCAPTION, f.ribbon->HitTestCaption(CPoint(tabs.right - 30, tabs.CenterPoint().y)));
+    EXPECT_EQ(0, f.ribbon->HitTestCaption(f.ribbon->GetTab(0)->GetRect().CenterPoint())) << "a tab";
+}
+
+TEST_F(RibbonCaption, ADoubleClickOnTheCaptionActsAsOnTheFramesCaption)
+{
+    RibbonCaptionFrame f;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    const int middle = caption.top + caption.Height() / 2;
+    const struct {
+        const char* what;
+        CPoint at;
+        WPARAM command;  // 0: none
+    } cases[] = {
+        {"free caption: maximize", CPoint(f.ribbon->GetCaptionAreaRect().CenterPoint().x, middle), SC_MAXIMIZE},
+        {"where the icon stands: close", CPoint(3, middle), SC_CLOSE},
+        {"a tab: no window command", f.ribbon->GetTab(1)->GetRect().CenterPoint(), 0},
+    };
+    for (const auto& c : cases) {
+        f.frame->commands.clear();
+        f.frame->systemMenus.clear();
+        const LPARAM lp = MAKELPARAM(c.at.x, c.at.y);
+        f.ribbon->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lp);
+        f.ribbon->SendMessage(WM_LBUTTONUP, 0, lp);
+        testsupport::PumpMessages();
+        if (c.command == 0) {
+            EXPECT_TRUE(f.frame->commands.empty()) << c.what;
+        } else {
+            ASSERT_EQ(1u, f.frame->commands.size()) << c.what;
+            EXPECT_EQ(c.command, f.frame->commands[0]) << c.what;
+        }
+    }
+}
+
+// Without a skin the plain look draws the band from the system's caption
+// colours: the caption buttons' strokes and the title in the caption text
+// colour (drawn off screen through the bar's own drawing).
+TEST(RibbonCaptionPlainLook, TheSystemColoursDrawTheBandItsButtonsAndTitle)
+{
+    RibbonCaptionFrame f(0);
+    ASSERT_NE(nullptr, dynamic_cast<CKitRibbonSystemFrameTheme*>(f.Hook()->GetFramePaintManager()));
+    ASSERT_EQ("CXN", Buttons(f));
+    CRect rc;
+    f.ribbon->GetClientRect(&rc);
+    toolkittest::PixelCanvas canvas(rc.Width(), rc.Height());
+    f.ribbon->DrawCommandBar(canvas.DC(), rc);
+    testsupport::SavePixels(canvas.Pixels(), "ribbon_caption_plain");
+    const COLORREF text = ::GetSysColor(COLOR_CAPTIONTEXT);
+    for (int id : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE}) {
+        const CRect button = f.CaptionButton(id)->GetRect();
+        int strokes = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x)
+                strokes += canvas.At(x, y) == text;
+        EXPECT_GT(strokes, 8) << "the glyph of " << id;
+    }
+    // The title in the caption text colour of the frame's state (the test
+    // window need not be the active one).
+    const COLORREF titleText = ::GetSysColor(f.Hook()->IsActive() ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    const CRect title = f.ribbon->GetCaptionTextRect();
+    int titlePixels = 0;
+    for (int y = std::max<int>(title.top, 0); y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x)
+            titlePixels += canvas.At(x, y) == titleText;
+    EXPECT_GT(titlePixels, 20);
+}
