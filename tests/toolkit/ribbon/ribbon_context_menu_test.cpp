@@ -17,6 +17,7 @@
 #include "platform/app/FrameWnd.h"
 #include "platform/core/Resources.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/caption_fixture.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -416,6 +417,21 @@ TEST_F(RibbonContextMenuTest, AMissingMenuResourceLeavesTheMenuUnbuilt)
     EXPECT_EQ(button->GetCommandBar()->GetControls()->FindById(9612), nullptr);
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
+}
+
+TEST(RibbonContextMenuCaption, ARightReleaseOnTheCaptionBandShowsTheFramesSystemMenu)
+{
+    toolkittest::RibbonCaptionFrame f;
+    const CRect caption = f.ribbon->GetCaptionRect();
+    const CPoint free(f.ribbon->GetCaptionAreaRect().CenterPoint().x, caption.Height() / 2 + caption.top);
+    f.ribbon->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(free.x, free.y));
+    f.ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(free.x, free.y));
+    ASSERT_EQ(1u, f.frame->systemMenus.size());
+    POINT at = free;
+    ::ClientToScreen(f.ribbon->GetSafeHwnd(), &at);
+    EXPECT_EQ(at.x, f.frame->systemMenus[0].x);
+    EXPECT_EQ(at.y, f.frame->systemMenus[0].y);
+    EXPECT_EQ(f.ribbon->m_pContextMenuControl, nullptr);
 }
 
 // ---- drops while customizing ----
