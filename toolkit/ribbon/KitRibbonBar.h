@@ -11,7 +11,9 @@
 // The ribbon is a menu bar: it takes the frame's menu key (Alt) through the
 // menu bar's hook on the site window, and the site finds it as the frame's
 // menu bar. With the site's frame hook on it draws the frame's caption band
-// with the window's caption buttons and title (KitRibbonCaption.cpp).
+// with the window's caption buttons and title (KitRibbonCaption.cpp). The
+// same hook brings it its context menus' commands and the mouse wheel
+// (KitRibbonBarContextMenu.cpp).
 #pragma once
 #include <windows.h>
 
