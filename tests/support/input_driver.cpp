@@ -153,6 +153,16 @@ void QueueMouseClick(HWND hWnd, POINT client, bool rightButton)
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
+void MouseWheel(HWND hWnd, POINT client, int delta)
+{
+    POINT screen = ToScreen(hWnd, client);
+    SendMouse(screen, 0);
+    INPUT input = MouseInput(screen, MOUSEEVENTF_WHEEL);
+    input.mi.mouseData = static_cast<DWORD>(delta);
+    ::SendInput(1, &input, sizeof(input));
+    PumpFor(50);
+}
+
 void PressKey(WORD virtualKey)
 {
     INPUT inputs[2] = {};

@@ -53,6 +53,9 @@ void MouseRightClick(HWND hWnd, POINT client);
 // Move, press and release queued in one go, nothing pumped: for a step run
 // inside a modal loop (a tracking menu) that dispatches them itself.
 void QueueMouseClick(HWND hWnd, POINT client, bool rightButton = false);
+// The pointer to a point of hWnd, then the wheel turned by delta (negative:
+// towards the user).
+void MouseWheel(HWND hWnd, POINT client, int delta);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
 

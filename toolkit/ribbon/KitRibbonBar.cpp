@@ -34,6 +34,11 @@ BEGIN_MESSAGE_MAP(CKitRibbonBar, CKitMenuBar)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_MOUSEWHEEL()
+    ON_COMMAND_RANGE(9608, 9610, OnQuickAccessPosition)
+    ON_MESSAGE(WM_CMDBAR_CONTROLNOTIFY, OnControlNotify)
 END_MESSAGE_MAP()
 
 namespace {
@@ -92,6 +97,8 @@ CKitRibbonBar::~CKitRibbonBar()
     m_pQuickAccessControls->SetParent(nullptr);
     m_pQuickAccessControls->InternalRelease();
     m_pQuickAccessControls = nullptr;
+    if (m_pContextMenuControl != nullptr)
+        m_pContextMenuControl->InternalRelease();
 }
 
 // ---- paint managers and sizes ----

@@ -11,7 +11,9 @@
 // The ribbon is a menu bar: it takes the frame's menu key (Alt) through the
 // menu bar's hook on the site window, and the site finds it as the frame's
 // menu bar. With the site's frame hook on it draws the frame's caption band
-// with the window's caption buttons and title (KitRibbonCaption.cpp).
+// with the window's caption buttons and title (KitRibbonCaption.cpp). The
+// same hook brings it its context menus' commands and the mouse wheel
+// (KitRibbonBarContextMenu.cpp).
 #pragma once
 #include <windows.h>
 
@@ -24,7 +26,9 @@ class CKitCommandBarsFrameHook;
 class CKitRibbonControlSystemButton;
 class CKitRibbonControlTab;
 class CKitRibbonGroup;
+class CKitPopupBar;
 class CKitPopupToolBar;
+struct NMKITCONTROL;
 class CKitRibbonPaintManager;
 class CKitRibbonQuickAccessControls;
 class CKitRibbonTab;
@@ -34,6 +38,11 @@ class CKitTabPaintManager;
 // Sent to the site after the minimized state changed (wParam: the ribbon).
 #ifndef WM_CMDBAR_RIBBONMINIMIZED
 #define WM_CMDBAR_RIBBONMINIMIZED 0x286D
+#endif
+// Sent to the site before a control's context menu shows (wParam: the
+// ribbon, lParam: the popup bar, which the application may change).
+#ifndef WM_CMDBAR_CONTEXTMENU
+#define WM_CMDBAR_CONTEXTMENU 0x285C
 #endif
 
 class CKitRibbonGroups;
@@ -151,6 +160,28 @@ public:
     // one reference for the caller.
     virtual CKitPopupToolBar* CreateTabPopupBar(CKitRibbonTab* pTab);
 
+    // Context menus, the right button, the mouse wheel and customize drops
+    // (KitRibbonBarContextMenu.cpp).
+    // A control's context menu from menu 9602 (9601 for the customize
+    // button), one reference for the caller; null when the menu resource
+    // is missing.
+    virtual CKitPopupBar* CreateControlContextMenu(CKitControl* pControl);
+    // Builds and tracks the context menu at a client point of the
+    // control's bar.
+    void ShowContextMenu(CPoint point, CKitControl* pControl);
+    virtual BOOL CanAddToQuickAccess(CKitControl* pControl) const;
+    void ShowContextMenuFor(CKitCommandBar* pBar, CPoint point) override;
+    void SetQuickAccessBelow(BOOL bBelow);
+    // The next (or previous) selectable tab, through the tab manager's
+    // arrow keys.
+    void NavigateTabs(BOOL bForward);
+    // A wheel turned over the ribbon window switches tabs (non-zero: on).
+    BOOL OnWheelOverBar(int nForward) override;
+    void FindDropIndex(CKitControl* pDataObject, CPoint point, CRect& rcMark, int& nDropIndex,
+        BOOL& bDropAfter) override;
+    void OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag) override;
+    int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
     // The quick access bar (KitRibbonQuickAccess.cpp).
     CKitRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
     CKitControl* GetQuickAccessCustomizeButton() const { return m_pControlQuickAccessPopup; }
@@ -260,7 +291,22 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg void OnSysColorChange();
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnQuickAccessPosition(UINT nId);
+    afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    // Runs the ribbon's own context-menu commands (9605, 9606, 9607,
+    // 9612); FALSE for any other id.
+    BOOL RunContextMenuCommand(int nId, NMKITCONTROL* pNM);
+    // A wheel turn: while tracking it steps the tabs, else as over the bar.
+    BOOL OnWheel(short zDelta);
+    BOOL IsOwnPopup(CKitCommandBar* pBar) const;
+    // Turns a menu's items 9614 and 9613 into the header label and the
+    // list of quick-access candidates (KitRibbonQuickAccess.cpp).
+    void FillQuickAccessCandidates(CKitCommandBar* pPopup);
 
     void LayoutContextHeaders();
     void RemoveContextHeaders();
@@ -312,4 +358,8 @@ public:
     CKitRibbonQuickAccessControls* m_pQuickAccessControls;
     CKitControl* m_pControlQuickAccessPopup;
     CKitControl* m_pControlQuickAccessMore;
+    // The control the last context menu was built for (one reference).
+    CKitControl* m_pContextMenuControl = nullptr;
+    // Set while a customize request is passed on to the owner window.
+    BOOL m_bForwardingCustomize = FALSE;
 };

@@ -537,12 +537,19 @@ BOOL CKitRibbonGroup::Reduce(CDC* pDC, int nLevel, int nOverflow)
         return FALSE;
     m_pLayout->reduced = m_bReduced != FALSE;
     m_pLayout->rowMode = m_nRowMode;
+    std::vector<int> stylesBefore;
+    for (const Record& r : m_pLayout->records)
+        stylesBefore.push_back(r.style);
+    const int nCaptionWidthBefore = m_pLayout->captionWidth;
     if (!ribbonlayout::Reduce(*m_pLayout, Metrics(pDC), nLevel, nOverflow))
         return FALSE;
+    const BOOL bStateChanged = m_bReduced != BOOL(m_pLayout->reduced) || m_nRowMode != m_pLayout->rowMode
+        || m_pLayout->captionWidth != nCaptionWidthBefore;
     m_bReduced = m_pLayout->reduced;
     m_nRowMode = m_pLayout->rowMode;
     // The new styles become the controls' ribbon styles; a control with a
     // style of its own keeps it, and is measured as it is.
+    BOOL bStyleChanged = FALSE;
     for (size_t i = 0; i < m_arrLayoutControls.size(); ++i) {
         Record& r = m_pLayout->records[i];
         CKitControl* pControl = m_arrLayoutControls[i];
@@ -550,8 +557,12 @@ BOOL CKitRibbonGroup::Reduce(CDC* pDC, int nLevel, int nOverflow)
             pControl->SetContainerStyle(r.style);
             r.style = pControl->GetStyle();
         }
+        bStyleChanged = bStyleChanged || r.style != stylesBefore[i];
     }
-    return TRUE;
+    // A step that every control's own style undid changed nothing: answering
+    // TRUE would have the row ask this group again, endlessly, and never
+    // come to collapsing it.
+    return bStateChanged || bStyleChanged;
 }
 
 void CKitRibbonGroup::Position(CDC* pDC, int nWidth, int x, int y)

@@ -69,7 +69,7 @@ void SetHideFlag(CKitControl* pControl, DWORD dwFlag, BOOL bSet)
 
 // Gives a popup control a fresh bar for each opening; the one before is
 // released at that moment (SetCommandBar drops its reference).
-BOOL OpenFreshPopup(CKitControlPopup* pControl, CKitPopupToolBar* pBar)
+BOOL OpenFreshPopup(CKitControlPopup* pControl, CKitPopupBar* pBar)
 {
     pControl->SetCommandBar(pBar);
     if (pBar == nullptr)
@@ -234,7 +234,14 @@ BOOL CKitRibbonBarControlQuickAccessPopup::SetPopupOpen(BOOL bOpen)
     if (!bOpen)
         return CKitControlPopup::SetPopupOpen(FALSE);
     CKitRibbonBar* pRibbon = RibbonOf(m_pParent);
-    return OpenFreshPopup(this, pRibbon != nullptr ? pRibbon->CreateQuickAccessCustomizePopup() : nullptr);
+    if (pRibbon == nullptr)
+        return OpenFreshPopup(this, nullptr);
+    // The ribbon's quick-access menu; without that menu resource, the
+    // candidate commands alone, so that the button still opens.
+    CKitPopupBar* pPopup = pRibbon->CreateControlContextMenu(this);
+    if (pPopup == nullptr)
+        pPopup = pRibbon->CreateQuickAccessCustomizePopup();
+    return OpenFreshPopup(this, pPopup);
 }
 
 CKitControl* CKitRibbonBarControlQuickAccessPopup::Clone(BOOL bRecursive)
@@ -353,30 +360,50 @@ CKitPopupToolBar* CKitRibbonBar::CreateQuickAccessCustomizePopup()
 {
     CKitPopupToolBar* pPopup = CreatePopupToolBarObject(GetSite());
     CKitControls* pControls = pPopup->GetControls();
+    pControls->Add(ControlTypeButton, KIT_ID_RIBBONQUICKACCESSLISTHEADER, nullptr, -1, TRUE);
+    pControls->Add(ControlTypeButton, KIT_ID_RIBBONQUICKACCESSLIST, nullptr, -1, TRUE);
+    FillQuickAccessCandidates(pPopup);
+    return pPopup;
+}
+
+void CKitRibbonBar::FillQuickAccessCandidates(CKitCommandBar* pPopup)
+{
+    CKitControls* pControls = pPopup->GetControls();
     CKitOriginalControls* pCandidates = m_pQuickAccessControls->GetOriginalControls();
     const BOOL bList = m_bAllowQuickAccessCustomization && pCandidates != nullptr;
-    // The header label, shown only with the list below it.
-    CKitControl* pHeader = pControls->Add(ControlTypeLabel, KIT_ID_RIBBONQUICKACCESSLISTHEADER, nullptr, -1, TRUE);
-    if (pHeader != nullptr) {
-        pHeader->SetFlags(pHeader->GetFlags() | 0x02 | 0x08);
-        pHeader->SetDefaultItem(TRUE);
-        SetHideFlag(pHeader, kHideGeneric, !bList);
-    }
-    // The candidates in the set's order, then the hidden placeholder.
-    if (bList) {
-        for (int i = 0; i < pCandidates->GetCount(); ++i) {
-            CKitControl* pCandidate = pCandidates->GetAt(i);
-            auto* pEntry = new CControlQuickAccessCommand();
-            pControls->Add(pEntry, 0, nullptr, -1, TRUE);
-            pEntry->Init(m_pQuickAccessControls, pCandidate, m_pQuickAccessControls->FindDuplicate(pCandidate));
-            pEntry->SetFlags(pEntry->GetFlags() | 0x08);
+    // The header becomes a label, shown only with the list below it.
+    if (CKitControl* pItem = pControls->FindById(KIT_ID_RIBBONQUICKACCESSLISTHEADER)) {
+        const int nIndex = pItem->GetIndex();
+        const CString strCaption = pItem->GetCaption();
+        const BOOL bBeginGroup = pItem->GetBeginGroup();
+        pControls->Remove(pItem);
+        if (CKitControl* pHeader = pControls->Add(ControlTypeLabel, KIT_ID_RIBBONQUICKACCESSLISTHEADER, nullptr,
+                nIndex, TRUE)) {
+            pHeader->SetCaption(strCaption);
+            pHeader->SetBeginGroup(bBeginGroup);
+            pHeader->SetFlags(pHeader->GetFlags() | 0x02 | 0x08);
+            pHeader->SetDefaultItem(TRUE);
+            SetHideFlag(pHeader, kHideGeneric, !bList);
         }
     }
-    if (CKitControl* pSlot = pControls->Add(ControlTypeButton, KIT_ID_RIBBONQUICKACCESSLIST, nullptr, -1, TRUE)) {
-        pSlot->SetHideFlags(kHideGeneric);
-        pSlot->SetFlags(pSlot->GetFlags() | 0x08);
+    // The candidates in the set's order in the slot's place; the hidden
+    // slot follows them.
+    CKitControl* pSlot = pControls->FindById(KIT_ID_RIBBONQUICKACCESSLIST);
+    if (pSlot == nullptr)
+        return;
+    pSlot->SetHideFlags(kHideGeneric);
+    pSlot->SetFlags(pSlot->GetFlags() | 0x08);
+    if (!bList)
+        return;
+    for (int i = 0; i < pCandidates->GetCount(); ++i) {
+        CKitControl* pCandidate = pCandidates->GetAt(i);
+        auto* pEntry = new CControlQuickAccessCommand();
+        pControls->Add(pEntry, 0, nullptr, pSlot->GetIndex(), TRUE);
+        pEntry->Init(m_pQuickAccessControls, pCandidate, m_pQuickAccessControls->FindDuplicate(pCandidate));
+        pEntry->SetFlags(pEntry->GetFlags() | 0x08);
+        if (i == 0 && pSlot->GetBeginGroup())
+            pEntry->SetBeginGroup(TRUE);
     }
-    return pPopup;
 }
 
 int CKitRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int x)

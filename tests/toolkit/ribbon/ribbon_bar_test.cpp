@@ -448,6 +448,29 @@ TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
     EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
 }
 
+TEST_F(RibbonTest, AGroupWhoseControlsKeepTheirOwnStyleStillCollapses)
+{
+    // Every control has a style of its own, which no reduction step may
+    // change: the only way left is collapsing (the steps that changed
+    // nothing used to be taken again and again, and the group never
+    // collapsed).
+    CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
+    for (int g = 0; g < 2; ++g) {
+        CKitRibbonGroup* group = home->GetGroups()->Add(g == 0 ? L"Clipboard" : L"Editing", 100 + g);
+        for (int i = 0; i < 3; ++i)
+            group->Add(ControlTypeButton, 5001 + 10 * g + i, L"Command")->SetStyle(ButtonStyleIconAndCaptionBelow);
+    }
+    ribbon->SetMinimumVisibleWidth(40);
+    Show();
+    CKitRibbonGroup* editing = Group(0, 1);
+    for (int width = 400; width >= 60 && !editing->IsReduced(); width -= 20)
+        SetFrameSize(width, 400);
+    ASSERT_TRUE(editing->IsReduced());
+    for (int i = 0; i < editing->GetCount(); ++i)
+        EXPECT_EQ(editing->GetAt(i)->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    EXPECT_TRUE(editing->GetControlGroupPopup()->IsVisible());
+}
+
 TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)
 {
     BuildTwoTabs();

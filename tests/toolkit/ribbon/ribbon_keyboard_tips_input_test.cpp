@@ -22,6 +22,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonGroupPopup.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
@@ -188,6 +189,65 @@ TEST_F(RibbonKeyboardTips, TypingAControlsTipRunsItAndAnUnmatchedLetterBeeps)
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
     EXPECT_EQ((std::vector<UINT>{5003}), frame->commands);
     EXPECT_TRUE(site.GetKeyboardTips().empty());
+}
+
+TEST_F(RibbonKeyboardTips, ATipOfAControlInACollapsedGroupOpensTheGroupsPopupWithItsOwnTips)
+{
+    CKitRibbonTab* insert = ribbon->AddTab(L"&Insert", 3);
+    CKitRibbonGroup* tables = insert->GetGroups()->Add(L"Tables", 300);
+    tables->Add(ControlTypeButton, 5301, L"Table")->SetStyle(ButtonStyleIconAndCaptionBelow);
+    tables->Add(ControlTypeButton, 5302, L"Grid")->SetStyle(ButtonStyleIconAndCaptionBelow);
+    CKitRibbonGroup* shapes = insert->GetGroups()->Add(L"Shapes", 301);
+    CKitControl* shape = shapes->Add(ControlTypePopup, 5311, L"Shapes");
+    shape->SetStyle(ButtonStyleIconAndCaptionBelow);
+    shape->GetCommandBar()->GetControls()->Add(ControlTypeButton, 5312)->SetCaption(L"&Line");
+    shape->GetCommandBar()->GetControls()->Add(ControlTypeButton, 5313)->SetCaption(L"&Box");
+    shapes->Add(ControlTypeButton, 5314, L"Arrow")->SetStyle(ButtonStyleIconAndCaptionBelow);
+    // Narrow enough that the rightmost group collapses.
+    ribbon->SetMinimumVisibleWidth(100);
+    ribbon->SelectTab(2);
+    for (int width = 800; width > 150 && !shapes->IsReduced(); width -= 10) {
+        frame->SetWindowPos(nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+    }
+    ASSERT_TRUE(shapes->IsReduced());
+    ASSERT_FALSE(tables->IsReduced());
+    ASSERT_EQ(shape->GetHideFlags(), KIT_RIBBON_HIDE_REDUCED);
+    ribbon->SelectTab(0);
+    PumpMessages();
+
+    Alt();
+    PressKey('I');
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 2; }, 2000));
+    // The hidden control has a tip that is not shown, yet can be typed.
+    CKitCommandBarKeyboardTip* hidden = nullptr;
+    for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
+        if (tip->GetOwner() == shape)
+            hidden = tip;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsTipVisible());
+    const std::wstring typed = hidden->GetTipText().GetString();
+    for (wchar_t ch : typed)
+        PressKey(static_cast<WORD>(ch));
+
+    // The group's popup opened and shows its own tips.
+    CKitControl* button = shapes->GetControlGroupPopup();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsPopupOpen() == TRUE; }, 2000));
+    auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(button->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsWindowVisible());
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipBar() == popup; }, 2000));
+    EXPECT_EQ((Texts{L"S", L"A"}), Shown());
+    // The shown tips are the copies' (the tab's other controls take part
+    // in the naming unseen).
+    for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
+        if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
+            EXPECT_EQ(static_cast<CKitControl*>(tip->GetOwner())->GetParent(), popup);
+    SavePixels(CaptureClient(::GetDesktopWindow()), "ribbon_keyboard_tips_collapsed_group");
+    // Its tips run the copies' commands.
+    PressKey('A');
+    EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
+    EXPECT_EQ((std::vector<UINT>{5314}), frame->commands);
 }
 
 } // namespace
