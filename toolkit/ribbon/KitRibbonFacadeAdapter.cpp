@@ -33,6 +33,23 @@
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
+// A facade button with a list: its list opens through the facade as a popup
+// menu on the context-menu manager's tracker (what the frame's menus and the
+// tests share); the face of a split button runs its own command. Copies (a
+// collapsed group's popup) open the toolkit popup they carry.
+class CKitFacadeListButton : public CKitControlPopup {
+    DECLARE_DYNCREATE(CKitFacadeListButton)
+public:
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    void OnMnemonicKey() override { OnClick(TRUE); }
+    CKitControl* Clone(BOOL bRecursive = FALSE) override
+    {
+        auto* pClone = new CKitFacadeListButton();
+        pClone->Copy(this, bRecursive);
+        return pClone;
+    }
+};
+
 namespace {
 
 // Picture ids of the mirrored controls: a range of their own, so a picture
@@ -109,6 +126,8 @@ public:
 
 class CKitRibbonFacadeBackEnd : public CRibbonBackEnd {
 public:
+    // Opens the list of the element the control shows; FALSE when it shows none.
+    BOOL ShowList(CKitControl* pControl);
     ~CKitRibbonFacadeBackEnd() override { Release(); }
 
     int GetHeight(CMFCRibbonBar& bar) override;
@@ -124,7 +143,8 @@ public:
     // The element a control shows (null when it shows none or it is gone).
     CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
     CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
-    void ApplyLookIfChanged();
+    // TRUE when the look changed since the last time.
+    BOOL ApplyLookIfChanged();
     // Copies the element's state onto the control; TRUE when it changed.
     static BOOL ShowState(CKitControl* pControl, const CMFCRibbonBaseElement* pElement);
 
@@ -201,9 +221,36 @@ void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     if (m_pOwner != nullptr)
         m_pOwner->ApplyLookIfChanged();
     CKitRibbonBar::DrawCommandBar(pDC, rcClipBox);
+    // The ribbon's lower edge joins the bars below it in the look's colours.
+    const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.Height() > 2) {
+        pDC->FillSolidRect(CRect(rc.left, rc.bottom - 2, rc.right, rc.bottom - 1), colors.barFace);
+        pDC->FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), colors.barBorder);
+    }
 }
 
 // ---- the adapter -------------------------------------------------------------------------
+
+BOOL CKitRibbonFacadeBackEnd::ShowList(CKitControl* pControl)
+{
+    CMFCRibbonBaseElement* pElement = ElementOf(pControl);
+    if (pElement == nullptr || m_pBar == nullptr || m_pRibbon == nullptr)
+        return FALSE;
+    const CRect rc = pControl->GetRect();
+    CPoint below(rc.left, rc.bottom);
+    m_pRibbon->ClientToScreen(&below);
+    pControl->SetPressed(1);
+    m_pRibbon->Invalidate(FALSE);
+    m_pRibbon->UpdateWindow();
+    m_pBar->ShowElementMenu(pElement, below);
+    if (ElementOf(pControl) != nullptr) {
+        pControl->SetPressed(0);
+        m_pRibbon->Invalidate(FALSE);
+    }
+    return TRUE;
+}
 
 CWnd* CKitRibbonFacadeBackEnd::SiteWindow() const
 {
@@ -269,14 +316,15 @@ void CKitRibbonFacadeBackEnd::Release()
     m_pImages = nullptr;
 }
 
-void CKitRibbonFacadeBackEnd::ApplyLookIfChanged()
+BOOL CKitRibbonFacadeBackEnd::ApplyLookIfChanged()
 {
     const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
     if (m_pSite == nullptr || (pLook == m_pLook && pLook->Colors().barFace == m_clrLookFace))
-        return;
+        return FALSE;
     m_pLook = pLook;
     m_clrLookFace = pLook->Colors().barFace;
     g_pfnApplyLook(m_pSite, pLook);
+    return TRUE;
 }
 
 CMFCRibbonBaseElement* CKitRibbonFacadeBackEnd::ElementOf(const CKitControl* pControl) const
@@ -471,7 +519,18 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
                                                                                              : ControlTypeButtonPopup);
         break;
     }
-    CKitControl* pControl = pGroup != nullptr ? pGroup->Add(nType, nId) : pControls->Add(nType, nId);
+    CKitControl* pControl = nullptr;
+    if (bList && pGroup != nullptr) {
+        auto* pPrototype = new CKitFacadeListButton();
+        pPrototype->SetType(nType);
+        pPrototype->SetId(nId);
+        pControl = pGroup->InsertControl(pPrototype, pGroup->GetCount());
+        pPrototype->InternalRelease();
+        if (pControl != nullptr && pControl->GetCommandBar() == nullptr)
+            static_cast<CKitControlPopup*>(pControl)->SetCommandBar(new CKitPopupBar());
+    } else {
+        pControl = pGroup != nullptr ? pGroup->Add(nType, nId) : pControls->Add(nType, nId);
+    }
     if (pControl == nullptr)
         return;
     if (bBeginGroup)
@@ -728,7 +787,41 @@ void CKitRibbonFacadeBackEnd::Draw(CMFCRibbonBar&, CDC& dc, const CRect& rectCli
 {
     // The ribbon window covers the bar; this shows only before it is placed.
     CMFCVisualManager::GetInstance()->FillBar(&dc, rectClient);
+    // A new look repaints the bar: the ribbon takes it too.
+    if (ApplyLookIfChanged() && m_pRibbon != nullptr && m_pRibbon->GetSafeHwnd() != nullptr)
+        m_pRibbon->Redraw(nullptr, TRUE);
 }
+
+}  // namespace
+
+IMPLEMENT_KIT_CONTROL(CKitFacadeListButton, CKitControlPopup)
+
+void CKitFacadeListButton::OnClick(BOOL bKeyboard, CPoint pt)
+{
+    auto* pRibbon = dynamic_cast<CFacadeRibbonBar*>(m_pParent);
+    if (pRibbon == nullptr || pRibbon->m_pOwner == nullptr || IsCustomizeMode()) {
+        CKitControlPopup::OnClick(bKeyboard, pt);
+        return;
+    }
+    if (GetEnabled() == 0)
+        return;
+    if (m_controlType == ControlTypeSplitButtonPopup) {
+        CKitPaintManager* pPaintManager = GetPaintManager();
+        const CRect rcFace = pPaintManager != nullptr ? pPaintManager->GetSplitButtonCommandRect(this) : GetRect();
+        if (bKeyboard || rcFace.PtInRect(pt)) {
+            if (bKeyboard)
+                OnExecute();
+            else
+                PressAndTrack(rcFace);
+            return;
+        }
+    }
+    InternalAddRef();  // the command may rebuild the ribbon
+    pRibbon->m_pOwner->ShowList(this);
+    InternalRelease();
+}
+
+namespace {
 
 std::unique_ptr<CRibbonBackEnd> CreateFacadeBackEnd()
 {
