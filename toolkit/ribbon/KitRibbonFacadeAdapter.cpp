@@ -8,7 +8,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -160,6 +162,8 @@ private:
     // access commands): a change rebuilds it.
     std::vector<const void*> Structure() const;
     void Rebuild();
+    // Rebuilds when the structure changed.
+    void EnsureBuilt();
     void BuildTab(CMFCRibbonCategory* pCategory);
     void AddElement(CKitControls* pControls, CKitRibbonGroup* pGroup, CMFCRibbonBaseElement* pElement,
                     BOOL& bBeginGroup);
@@ -179,6 +183,10 @@ private:
     std::vector<std::pair<CKitRibbonGroup*, CMFCRibbonPanel*>> m_groups;
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
     std::vector<const void*> m_structure;
+    // The picture id each set of pictures was registered under.
+    using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
+    std::map<IconKey, int> m_iconIds;
+    std::vector<const CMFCRibbonCategory*> m_iconCategories;  // what m_iconIds was made for
     int m_nNextIconId = kFirstIconId;
     const CMFCVisualManager* m_pLook = nullptr;
     COLORREF m_clrLookFace = CLR_INVALID;
@@ -431,13 +439,18 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
 {
     if (hIcon == nullptr)
         return 0;
-    // The image manager owns what it gets: a copy at the size asked for.
-    HICON hCopy = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
-    if (hCopy == nullptr)
+    // The image manager keeps a copy of its own; one of another size is
+    // scaled first.
+    CKitImageManagerImage image(hIcon, FALSE);
+    if (image.GetExtent() == CSize(nSize, nSize))
+        return m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
+    HICON hScaled = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
+    if (hScaled == nullptr)
         return 0;
-    CKitImageManagerImage image(hCopy, FALSE);
-    m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize));
-    return nIconId;
+    CKitImageManagerImage scaled(hScaled, FALSE);
+    const BOOL bSet = m_pImages->SetIcon(scaled, UINT(nIconId), CSize(nSize, nSize));
+    ::DestroyIcon(hScaled);
+    return bSet ? nIconId : 0;
 }
 
 int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
@@ -445,15 +458,19 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
     auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
     if (pButton == nullptr)
         return 0;
-    const int nIconId = m_nNextIconId++;
-    BOOL bAny = FALSE;
+    // Each size's picture: an icon of the element's own, else an image of
+    // its category's list.
+    struct Source {
+        HICON hIcon = nullptr;
+        HIMAGELIST hList = nullptr;
+        int nIndex = -1;
+    } sources[2];
     for (BOOL bLargeIcon : {FALSE, TRUE}) {
         if (bLargeIcon && !bLarge)
             continue;
-        const int nSize = bLargeIcon ? 32 : 16;
-        HICON hIcon = pButton->m_hIcon != nullptr ? pButton->GetIcon(bLargeIcon) : nullptr;
-        if (hIcon != nullptr) {
-            bAny |= AddIcon(hIcon, nSize, nIconId) != 0;
+        Source& source = sources[bLargeIcon ? 1 : 0];
+        if (pButton->m_hIcon != nullptr) {
+            source.hIcon = pButton->GetIcon(bLargeIcon);
             continue;
         }
         CMFCRibbonCategory* pCategory = pElement->GetParentCategory();
@@ -461,14 +478,38 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
         if (pCategory == nullptr || nIndex < 0)
             continue;
         HIMAGELIST hList = (bLargeIcon ? pCategory->GetLargeImages() : pCategory->GetSmallImages()).GetSafeHandle();
-        if (hList == nullptr || nIndex >= ::ImageList_GetImageCount(hList))
-            continue;
-        HICON hFromList = ::ImageList_GetIcon(hList, nIndex, ILD_TRANSPARENT);
-        bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
-        if (hFromList != nullptr)
-            ::DestroyIcon(hFromList);
+        if (hList != nullptr && nIndex < ::ImageList_GetImageCount(hList)) {
+            source.hList = hList;
+            source.nIndex = nIndex;
+        }
     }
-    return bAny ? nIconId : 0;
+    if (sources[0].hIcon == nullptr && sources[0].hList == nullptr && sources[1].hIcon == nullptr
+        && sources[1].hList == nullptr)
+        return 0;
+    // The same pictures keep their id from one build to the next: making the
+    // image manager's copies is the costly part of a build.
+    const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex, sources[1].hIcon, sources[1].hList,
+                      sources[1].nIndex};
+    auto found = m_iconIds.find(key);
+    if (found != m_iconIds.end())
+        return found->second;
+    const int nIconId = m_nNextIconId++;
+    BOOL bAny = FALSE;
+    for (int size = 0; size < 2; ++size) {
+        const Source& source = sources[size];
+        const int nSize = size == 1 ? 32 : 16;
+        if (source.hIcon != nullptr) {
+            bAny |= AddIcon(source.hIcon, nSize, nIconId) != 0;
+        } else if (source.hList != nullptr) {
+            HICON hFromList = ::ImageList_GetIcon(source.hList, source.nIndex, ILD_TRANSPARENT);
+            bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
+            if (hFromList != nullptr)
+                ::DestroyIcon(hFromList);
+        }
+    }
+    const int nResult = bAny ? nIconId : 0;
+    m_iconIds[key] = nResult;
+    return nResult;
 }
 
 void CKitRibbonFacadeBackEnd::Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement)
@@ -559,10 +600,15 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         m_groups.emplace_back(pGroup, pPanel);
         // The collapsed group's button shows the panel's picture.
         if (HICON hIcon = pPanel->GetIcon()) {
-            const int nIconId = m_nNextIconId++;
-            AddIcon(hIcon, 16, nIconId);
-            AddIcon(hIcon, 32, nIconId);
-            pGroup->SetIconId(nIconId);
+            const IconKey key{hIcon, nullptr, -2, hIcon, nullptr, -2};
+            auto found = m_iconIds.find(key);
+            if (found == m_iconIds.end()) {
+                const int nIconId = m_nNextIconId++;
+                AddIcon(hIcon, 16, nIconId);
+                AddIcon(hIcon, 32, nIconId);
+                found = m_iconIds.emplace(key, nIconId).first;
+            }
+            pGroup->SetIconId(found->second);
         }
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
@@ -595,13 +641,19 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
         if (!keys.IsEmpty())
             pSystem->SetKeyboardTip(keys);
         if (HBITMAP hBitmap = pButton->GetImage()) {
-            BITMAP info = {};
-            ::GetObjectW(hBitmap, sizeof(info), &info);
-            const UINT nIconId = UINT(m_nNextIconId++);
-            if (info.bmWidth > 0 && info.bmHeight > 0
-                && m_pImages->SetIconsFromBitmap(hBitmap, &nIconId, 1, CSize(info.bmWidth, info.bmHeight), 0,
-                    FALSE))
-                pSystem->SetIconId(int(nIconId));
+            const IconKey key{nullptr, reinterpret_cast<HIMAGELIST>(hBitmap), -3, nullptr, nullptr, -3};
+            auto found = m_iconIds.find(key);
+            if (found == m_iconIds.end()) {
+                BITMAP info = {};
+                ::GetObjectW(hBitmap, sizeof(info), &info);
+                const UINT nIconId = UINT(m_nNextIconId++);
+                const BOOL bSet = info.bmWidth > 0 && info.bmHeight > 0
+                    && m_pImages->SetIconsFromBitmap(hBitmap, &nIconId, 1, CSize(info.bmWidth, info.bmHeight), 0,
+                        FALSE);
+                found = m_iconIds.emplace(key, bSet ? int(nIconId) : 0).first;
+            }
+            if (found->second != 0)
+                pSystem->SetIconId(found->second);
         }
     }
     auto* pMenu = new CKitRibbonSystemPopupBar();
@@ -673,8 +725,16 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_groups.clear();
     m_tabs.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
-    m_pImages->RemoveAll();
-    m_nNextIconId = kFirstIconId;
+    // Other categories: their image lists may reuse the handles of gone ones.
+    std::vector<const CMFCRibbonCategory*> categories;
+    for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
+        categories.push_back(m_pBar->GetCategory(c));
+    if (categories != m_iconCategories) {
+        m_iconCategories = categories;
+        m_iconIds.clear();
+        m_pImages->RemoveAll();
+        m_nNextIconId = kFirstIconId;
+    }
     for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
         BuildTab(m_pBar->GetCategory(c));
     BuildSystemMenu();
@@ -728,10 +788,26 @@ void CKitRibbonFacadeBackEnd::ReportPlaces()
     }
 }
 
+void CKitRibbonFacadeBackEnd::EnsureBuilt()
+{
+    std::vector<const void*> structure = Structure();
+    if (structure != m_structure) {
+        m_structure = std::move(structure);
+        Rebuild();
+    }
+}
+
 int CKitRibbonFacadeBackEnd::GetHeight(CMFCRibbonBar& bar)
 {
     if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr)
         return 0;
+    // The content decides the height (groups shown or not): the ribbon is
+    // built when first measured, not at every change while the frame is made.
+    if (!m_bSyncing) {
+        m_bSyncing = TRUE;
+        EnsureBuilt();
+        m_bSyncing = FALSE;
+    }
     CRect client;
     if (CWnd* pParent = bar.GetParent())
         pParent->GetClientRect(&client);
@@ -748,14 +824,16 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
         m_bLayoutAgain = TRUE;
         return;
     }
+    // A bar the frame has not placed yet shows nothing: the content is built
+    // when the frame measures it.
+    if (rectClient.IsRectEmpty())
+        return;
     CRect rc = rectClient;
     for (int pass = 0; pass < 3; ++pass) {
         m_bSyncing = TRUE;
         m_bLayoutAgain = FALSE;
-        std::vector<const void*> structure = Structure();
-        if (structure != m_structure) {
-            m_structure = std::move(structure);
-            Rebuild();
+        if (Structure() != m_structure) {
+            EnsureBuilt();
         } else {
             for (const auto& [pControl, pElement] : m_elements)
                 ShowState(const_cast<CKitControl*>(pControl), pElement);
@@ -774,7 +852,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
     }
     // The content decides the ribbon's height (groups shown or not, the quick
     // access row): the frame places its bars again when it changed.
-    if (!m_bFrameLayout && GetHeight(bar) != rc.Height() && bar.IsWindowVisible()) {
+    if (!m_bFrameLayout && GetHeight(bar) != rc.Height()) {
         if (CFrameWnd* pFrame = bar.GetParentFrame()) {
             m_bFrameLayout = TRUE;  // once: a frame too small keeps its own height
             pFrame->RecalcLayout();
