@@ -142,6 +142,8 @@ public:
     void OnCommandStateChanged(CMFCRibbonBar& bar) override;
 
     void TabChanged(CKitRibbonTab* pTab);
+    // Gives the tab's controls their pictures (once).
+    void EnsureTabIcons(CKitRibbonTab* pTab);
     // The element a control shows (null when it shows none or it is gone).
     CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
     CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
@@ -183,6 +185,14 @@ private:
     std::vector<std::pair<CKitRibbonGroup*, CMFCRibbonPanel*>> m_groups;
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
     std::vector<const void*> m_structure;
+    // The controls of each tab still waiting for their pictures: a tab's
+    // pictures are registered when it is first shown.
+    struct PendingIcon {
+        CKitControl* pControl;
+        CMFCRibbonBaseElement* pElement;
+        BOOL bLarge;
+    };
+    std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
     // The picture id each set of pictures was registered under.
     using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
     std::map<IconKey, int> m_iconIds;
@@ -205,6 +215,8 @@ std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*>& Adapters()
 
 void CFacadeRibbonBar::OnTabChanged(CKitRibbonTab* pTab)
 {
+    if (m_pOwner != nullptr)
+        m_pOwner->EnsureTabIcons(pTab);
     CKitRibbonBar::OnTabChanged(pTab);
     if (m_pOwner != nullptr)
         m_pOwner->TabChanged(pTab);
@@ -580,7 +592,10 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
     if (!pElement->IsVisible())
         pControl->SetVisible(FALSE);
     const BOOL bLarge = pGroup != nullptr && pElement->IsLarge();
-    if (const int nIconId = AddIcons(pElement, bLarge))
+    CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
+    if (pTab != nullptr)
+        m_pendingIcons[pTab].push_back({pControl, pElement, bLarge});  // given when the tab shows
+    else if (const int nIconId = AddIcons(pElement, bLarge))
         pControl->SetIconId(nIconId);
     Bind(pControl, pElement);
     if (bList)
@@ -724,6 +739,7 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_elements.clear();
     m_groups.clear();
     m_tabs.clear();
+    m_pendingIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
     // Other categories: their image lists may reuse the handles of gone ones.
     std::vector<const CMFCRibbonCategory*> categories;
@@ -752,6 +768,22 @@ void CKitRibbonFacadeBackEnd::SelectActiveTab()
             m_pRibbon->SelectTab(int(i));
         return;
     }
+}
+
+void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
+{
+    auto it = m_pendingIcons.find(pTab);
+    if (it == m_pendingIcons.end())
+        return;
+    std::vector<PendingIcon> pending = std::move(it->second);
+    m_pendingIcons.erase(it);
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
+    m_pRibbon->DelayLayout();
 }
 
 void CKitRibbonFacadeBackEnd::TabChanged(CKitRibbonTab* pTab)
@@ -806,6 +838,8 @@ int CKitRibbonFacadeBackEnd::GetHeight(CMFCRibbonBar& bar)
     if (!m_bSyncing) {
         m_bSyncing = TRUE;
         EnsureBuilt();
+        SelectActiveTab();
+        EnsureTabIcons(m_pRibbon->GetSelectedTab());
         m_bSyncing = FALSE;
     }
     CRect client;
@@ -841,6 +875,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
                 pTab->m_strCaption = ControlCaption(pCategory->GetName());
         }
         SelectActiveTab();
+        EnsureTabIcons(m_pRibbon->GetSelectedTab());
         m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
         ReportPlaces();

@@ -130,6 +130,10 @@ TEST_F(FacadeTest, TheActiveCategoryStaysTheFacadesBothWays)
     ribbon->SelectTab(1);
     EXPECT_EQ(frame->ribbon.GetActiveCategory(), frame->view);
     EXPECT_TRUE(PumpUntil([&] { return frame->categoryChanges == 1; }, 2000));
+    // The tab's pictures came with it: its button is large, and in its place.
+    EXPECT_EQ(ControlOf(ID_ZOOM)->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    EXPECT_EQ(frame->ribbon.FindByID(ID_ZOOM)->GetRect(), ControlOf(ID_ZOOM)->GetRect());
+    EXPECT_FALSE(ControlOf(ID_ZOOM)->GetRect().IsRectEmpty());
     // Chosen on the facade: the ribbon's tab.
     frame->ribbon.SetActiveCategory(frame->home);
     EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
