@@ -97,14 +97,16 @@ CString TooltipOf(const CMFCRibbonBaseElement* pElement)
     return tip;
 }
 
-// The key tip the facade keeps ("keys" or "keys\nmenu keys").
+// The key tip the facade keeps ("keys" or "keys\nmenu keys"): the keys,
+// else the menu keys, upper-cased.
 CString KeyTipOf(const CString& strKeys)
 {
     int nBreak = strKeys.Find(L'\n');
-    if (nBreak < 0)
-        return strKeys;
-    CString first = strKeys.Left(nBreak);
-    return first.IsEmpty() ? strKeys.Mid(nBreak + 1) : first;
+    CString tip = nBreak < 0 ? strKeys : strKeys.Left(nBreak);
+    if (tip.IsEmpty() && nBreak >= 0)
+        tip = strKeys.Mid(nBreak + 1);
+    tip.MakeUpper();
+    return tip;
 }
 
 HWND SafeHwnd(const CWnd* pWnd)
