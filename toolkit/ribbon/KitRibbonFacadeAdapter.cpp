@@ -453,15 +453,15 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
 {
     if (hIcon == nullptr)
         return 0;
-    // The image manager keeps a copy of its own; one of another size is
-    // scaled first.
-    CKitImageManagerImage image(hIcon, FALSE);
+    // The image manager keeps a copy of its own (in its shared picture
+    // strips: no icon object each); one of another size is scaled first.
+    CKitImageManagerImage image(hIcon, TRUE);
     if (image.GetExtent() == CSize(nSize, nSize))
         return m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
     HICON hScaled = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
     if (hScaled == nullptr)
         return 0;
-    CKitImageManagerImage scaled(hScaled, FALSE);
+    CKitImageManagerImage scaled(hScaled, TRUE);
     const BOOL bSet = m_pImages->SetIcon(scaled, UINT(nIconId), CSize(nSize, nSize));
     ::DestroyIcon(hScaled);
     return bSet ? nIconId : 0;
