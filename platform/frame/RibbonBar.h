@@ -4,10 +4,10 @@
 // send WM_COMMAND to the frame; update handlers enable, check and rename
 // elements at idle time). Layout and drawing are the back end's
 // (RibbonBackEnd.h; the installed factory makes it with the bar). A back end
-// that draws into the bar's window gets the pointer through the bar, whose
-// drop-down lists and collapsed panels then open as popup menus through the
-// context-menu manager's tracker; a back end that is a child window takes
-// the pointer itself.
+// that draws into the bar's window gets the pointer through the bar; one that
+// is a child window takes the pointer itself. Drop-down lists (and, for a
+// drawn back end, collapsed panels) open as popup menus through the
+// context-menu manager's tracker (ShowElementMenu), so tests can choose.
 #pragma once
 
 #include <windows.h>

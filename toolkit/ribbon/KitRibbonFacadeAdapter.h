@@ -2,8 +2,9 @@
 // facade (platform/frame/RibbonBar.h). The adapter mirrors the facade's
 // element model into a CKitRibbonBar that is a child window filling the
 // facade's window: categories become tabs, panels groups, elements controls
-// (icons from the facade's icons and image lists, large where a large picture
-// exists, drop-downs with their sub-items, check boxes, labels), the
+// (icons from the facade's icons and image lists, registered when a tab first
+// shows, large where a large picture exists, check boxes, labels, buttons
+// with lists, which open through the facade's menu tracker), the
 // quick-access commands the quick access bar and the application button the
 // system button with its system menu. Clicks reach the frame as WM_COMMAND
 // through the toolkit; the facade's idle update is the only command update
