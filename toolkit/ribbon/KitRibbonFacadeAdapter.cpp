@@ -185,7 +185,16 @@ private:
     CKitImageManager* m_pImages = nullptr;
     std::vector<std::pair<CKitRibbonTab*, CMFCRibbonCategory*>> m_tabs;
     std::vector<std::pair<CKitRibbonGroup*, CMFCRibbonPanel*>> m_groups;
+    // Each control showing an element, with a reference held on it: a
+    // control the toolkit drops (a quick-access entry the operator removes)
+    // stays valid until the adapter lets it go.
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
+    void ClearElements()
+    {
+        for (const auto& entry : m_elements)
+            const_cast<CKitControl*>(entry.first)->InternalRelease();
+        m_elements.clear();
+    }
     std::vector<const void*> m_structure;
     // The controls of each tab still waiting for their pictures: a tab's
     // pictures are registered when it is first shown.
@@ -322,7 +331,7 @@ void CKitRibbonFacadeBackEnd::Release()
         if (it != Adapters().end() && it->second == this)
             Adapters().erase(it);
     }
-    m_elements.clear();
+    ClearElements();
     m_tabs.clear();
     m_groups.clear();
     m_structure.clear();
@@ -366,10 +375,12 @@ CKitControl* CKitRibbonFacadeBackEnd::ControlOf(const CMFCRibbonBaseElement* pEl
 void CKitRibbonFacadeBackEnd::OnElementDeleted(CMFCRibbonBar&, CMFCRibbonBaseElement* pElement)
 {
     for (auto it = m_elements.begin(); it != m_elements.end();) {
-        if (it->second == pElement)
+        if (it->second == pElement) {
+            const_cast<CKitControl*>(it->first)->InternalRelease();
             it = m_elements.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -528,7 +539,10 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
 
 void CKitRibbonFacadeBackEnd::Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement)
 {
-    m_elements[pControl] = pElement;
+    if (m_elements.emplace(pControl, pElement).second)
+        pControl->InternalAddRef();
+    else
+        m_elements[pControl] = pElement;
     pControl->SetCaption(ControlCaption(pElement->GetText()));
     pControl->SetTooltip(TooltipOf(pElement));
     pControl->SetDescription(pElement->m_strDescription);
@@ -738,7 +752,7 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
 void CKitRibbonFacadeBackEnd::Rebuild()
 {
     m_pRibbon->LockRibbonRedraw();
-    m_elements.clear();
+    ClearElements();
     m_groups.clear();
     m_tabs.clear();
     m_pendingIcons.clear();

@@ -389,7 +389,10 @@ TEST_F(FrameWindowTest, ANarrowFrameCollapsesTheWidePanels)
     EXPECT_TRUE(pFirst->GetPanel(2)->IsCollapsed());
     testsupport::SaveScreenshot(hFrame(), "frame_narrow");
 
-    // A collapsed panel opens its elements in a popup; choosing runs the command.
+    // A collapsed panel opens its elements in a popup; choosing runs the
+    // command. The popup stays open only in the active window (the test runs
+    // alone: another test's window would take the activation).
+    ::SetForegroundWindow(hFrame());
     ClickRibbon(frame->m_pWide->GetRect());
     CKitRibbonGroup* pWide = KitGetFacadeRibbon(frame->m_ribbon)->GetTab(0)->GetGroups()->GetAt(1);
     CKitCommandBar* pPopup = pWide->GetControlGroupPopup()->GetCommandBar();

@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
@@ -97,6 +98,19 @@ TEST_F(FacadeTest, TheFacadesIdleUpdateIsTheOnlyOneAndReachesTheControls)
     frame->ribbon.FindByID(ID_SMALL)->SetText(L"Refresh now");
     frame->ribbon.RecalcLayout();
     EXPECT_EQ(ControlOf(ID_SMALL)->GetCaption(), CString(L"Refresh now"));
+
+    // A quick-access command the toolkit drops (the operator's customizing)
+    // leaves no dangling control behind for the next update.
+    CList<UINT, UINT> quick;
+    quick.AddTail(ID_SNAP);
+    frame->ribbon.SetQuickAccessCommands(quick);
+    ASSERT_EQ(ribbon->GetQuickAccessControls()->GetCount(), 1);
+    CKitControl* copy = ribbon->GetQuickAccessControls()->GetAt(0);
+    EXPECT_EQ(copy->GetId(), int(ID_SNAP));
+    ribbon->GetQuickAccessControls()->Remove(copy);
+    frame->snapEnabled = FALSE;
+    Idle();
+    EXPECT_EQ(ControlOf(ID_SNAP)->GetEnabled(), FALSE);
 }
 
 TEST_F(FacadeTest, ClicksRunTheCommandsThroughTheFrame)
