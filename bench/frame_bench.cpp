@@ -14,6 +14,7 @@
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/TreeCtrl.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ END_MESSAGE_MAP()
 void BM_CreateAndShowFrame(benchmark::State& state)
 {
     CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    KitInstallRibbonFacadeBackEnd();  // the ribbon as the program shows it
     for (auto _ : state) {
         auto* pFrame = new CBenchFrame;
         if (!pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 800))) {

@@ -28,6 +28,7 @@
 #include "startup/InitialManager.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitPopupMenuTracker.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 
 #include <commctrl.h>
@@ -106,6 +107,8 @@ BOOL COrvantaApp::InitInstance()
     // So do the frame's pop-up menus (port trees, wall view, switch strips):
     // drawn like the ribbon's menus.
     InstallToolkitPopupTracker();
+    // Ribbon bars show through the toolkit ribbon.
+    KitInstallRibbonFacadeBackEnd();
 
     CSysConfManager settings;
     m_bRestart = settings.GetInt(L"RESTART", L"RESTART", 0);
