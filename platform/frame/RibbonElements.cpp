@@ -52,9 +52,23 @@ CMFCRibbonBaseElement::~CMFCRibbonBaseElement()
     }
 }
 
-void CMFCRibbonBaseElement::SetKeys(LPCTSTR lpszKeys, LPCTSTR)
+void CMFCRibbonBaseElement::SetKeys(LPCTSTR lpszKeys, LPCTSTR lpszMenuKeys)
 {
-    m_strKeys = lpszKeys;
+    m_strKeys = lpszKeys != nullptr ? lpszKeys : L"";
+    m_strMenuKeys = lpszMenuKeys != nullptr ? lpszMenuKeys : L"";
+    // "keys\nmenu keys": the menu's letters follow the line break.
+    const int nBreak = m_strKeys.Find(L'\n');
+    if (lpszMenuKeys == nullptr && nBreak >= 0) {
+        m_strMenuKeys = m_strKeys.Mid(nBreak + 1);
+        m_strKeys = m_strKeys.Left(nBreak);
+    }
+}
+
+CString CMFCRibbonBaseElement::GetKeyTip() const
+{
+    CString strTip = m_strKeys.IsEmpty() ? m_strMenuKeys : m_strKeys;
+    strTip.MakeUpper();
+    return strTip;
 }
 
 CMFCRibbonCategory* CMFCRibbonBaseElement::GetParentCategory() const
