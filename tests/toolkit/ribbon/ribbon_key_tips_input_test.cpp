@@ -165,6 +165,19 @@ TEST_F(RibbonKeyTips, FTenShowsTheTabTipsAndRightSelectsTheNextTab)
     PressKey(VK_LEFT);
     EXPECT_TRUE(PumpUntil([&] { return ribbon->GetSelectedTab() == ribbon->GetTab(0); }, 2000));
 
+    // Down enters the tab's groups, Tab walks on through their controls.
+    auto hotId = [&] {
+        CKitControl* hot = ribbon->GetControl(ribbon->GetHotIndex());
+        return hot != nullptr ? hot->GetId() : 0;
+    };
+    PressKey(VK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return hotId() == 4901; }, 2000)) << hotId();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return hotId() == 5001; }, 2000)) << hotId();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return hotId() == 5002; }, 2000)) << hotId();
+    EXPECT_TRUE(frame->commands.empty());
+
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 2000));
     EXPECT_EQ(frame->m_hWnd, ::GetFocus());
