@@ -43,11 +43,11 @@ public:
     void SetToolTipText(LPCTSTR lpszText) { m_strToolTip = lpszText; }
     void SetDescription(LPCTSTR lpszText) { m_strDescription = lpszText; }
     // The letters of the element's key tip, and of its menu's (the list
-    // part of a button with sub-items). One string "keys\nmenu keys" gives
-    // both.
+    // part of a button with sub-items). The keys may give both as
+    // "keys\nmenu keys"; GetKeys answers them as given.
     void SetKeys(LPCTSTR lpszKeys, LPCTSTR lpszMenuKeys = nullptr);
     LPCTSTR GetKeys() const { return m_strKeys; }
-    LPCTSTR GetMenuKeys() const { return m_strMenuKeys; }
+    CString GetMenuKeys() const;
     // The keys its key tip shows, upper-cased: its keys, else (a button
     // that only opens a menu) its menu keys; empty: none given, the tip
     // comes from the caption.

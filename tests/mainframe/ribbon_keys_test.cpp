@@ -178,7 +178,8 @@ TEST_F(RibbonKeysTest, TheTipsNamedByTheOperatorsPathAreThere)
     EXPECT_STREQ(L"ZS", open->GetParentPanel()->GetKeys());
     EXPECT_STREQ(L"O", open->GetKeyTip());
     // The application button's keys are its menu's ("\nf").
-    EXPECT_STREQ(L"", ribbon.GetApplicationButton()->GetKeys());
+    EXPECT_STREQ(L"\nf", ribbon.GetApplicationButton()->GetKeys());
+    EXPECT_STREQ(L"f", ribbon.GetApplicationButton()->GetMenuKeys());
     EXPECT_STREQ(L"F", ribbon.GetApplicationButton()->GetKeyTip());
     // Scene buttons are numbered two digits wide, after "Y" on the panel.
     CMFCRibbonPanel* scenes = open->GetParentPanel();
