@@ -30,6 +30,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
 #include "wall/GridView.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
 #include "media/preview/DlgEchoMainWnd.h"
 #include "media/preview/PreviewDlg.h"
@@ -208,6 +209,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         look = ID_VIEW_APPLOOK_OFF_2007_BLACK;
     OnApplicationLook(look);
 
+    // The toolkit ribbon shows the ribbon facade's content.
+    if (m_wndRibbonBar.GetBackEnd() == nullptr)
+        m_wndRibbonBar.SetBackEnd(KitCreateRibbonFacadeBackEnd());
     if (!m_wndRibbonBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_RIBBON_BAR))
         return -1;
     CreateRibbon();

@@ -27,6 +27,7 @@
 #include "scenes/MartixSceneManager.h"
 #include "startup/InitialManager.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 
 #include <commctrl.h>
@@ -102,6 +103,8 @@ BOOL COrvantaApp::InitInstance()
     RegisterMainFrameAccessors();
     // Context menus of the toolkit's controls show as toolkit popup bars.
     InstallPopupBarFactory();
+    // Ribbon bars show through the toolkit ribbon.
+    KitInstallRibbonFacadeBackEnd();
 
     CSysConfManager settings;
     m_bRestart = settings.GetInt(L"RESTART", L"RESTART", 0);

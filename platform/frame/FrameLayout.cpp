@@ -1,4 +1,4 @@
-// FrameLayout.cpp: arithmetic of docking, ribbon panels, status-bar elements and
+// FrameLayout.cpp: arithmetic of docking, status-bar elements and
 // the slider (see FrameLayout.h).
 #include "platform/frame/FrameLayout.h"
 
@@ -294,66 +294,6 @@ int DraggedPaneSize(Side side, int startSize, int dx, int dy, int maxSize)
     case Side::Bottom: size -= dy; break;
     }
     return std::clamp(size, kMinPaneSize, std::max(kMinPaneSize, maxSize));
-}
-
-PanelPlan PlanPanel(const std::vector<PanelElement>& elements, int contentHeight, int minWidth)
-{
-    PanelPlan plan;
-    plan.elements.resize(elements.size());
-    int x = kPanelPadding;
-    int rowHeight = contentHeight / kSmallRowsPerColumn;
-    int stacked = 0;  // small elements in the open column
-    int columnWidth = 0;
-    auto closeColumn = [&] {
-        if (stacked > 0)
-            x += columnWidth + kPanelPadding;
-        stacked = 0;
-        columnWidth = 0;
-    };
-    std::vector<size_t> column;  // the small elements of the open column
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const PanelElement& element = elements[i];
-        if (element.kind == ElementKind::Small) {
-            if (stacked == kSmallRowsPerColumn) {
-                closeColumn();
-                column.clear();
-            }
-            columnWidth = std::max(columnWidth, element.width);
-            column.push_back(i);
-            // Every element of a column is as wide as its widest one.
-            for (size_t k = 0; k < column.size(); ++k) {
-                int top = int(k) * rowHeight;
-                plan.elements[column[k]] = Box{x, top, x + columnWidth, top + rowHeight};
-            }
-            ++stacked;
-            continue;
-        }
-        closeColumn();
-        column.clear();
-        int width = element.kind == ElementKind::Separator ? kSeparatorWidth : element.width;
-        plan.elements[i] = Box{x, 0, x + width, contentHeight};
-        x += width + kPanelPadding;
-    }
-    closeColumn();
-    plan.width = std::max(x, minWidth);
-    return plan;
-}
-
-std::vector<bool> CollapsePanels(const std::vector<int>& fullWidths, int collapsedWidth,
-                                 int available, int gap)
-{
-    std::vector<bool> collapsed(fullWidths.size(), false);
-    auto total = [&] {
-        int sum = 0;
-        for (size_t i = 0; i < fullWidths.size(); ++i)
-            sum += (collapsed[i] ? collapsedWidth : fullWidths[i]) + gap;
-        return sum;
-    };
-    for (size_t i = fullWidths.size(); i-- > 0 && total() > available;) {
-        if (fullWidths[i] > collapsedWidth)
-            collapsed[i] = true;
-    }
-    return collapsed;
 }
 
 StatusResult ArrangeStatusBar(const Box& bar, const std::vector<StatusElement>& mainElements,

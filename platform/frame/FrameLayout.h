@@ -1,5 +1,5 @@
-// FrameLayout.h: the layout arithmetic of the frame's bars and panes, the
-// ribbon's panels and the status bar's elements — plain integers, no Windows
+// FrameLayout.h: the layout arithmetic of the frame's bars and panes and
+// the status bar's elements — plain integers, no Windows
 // types, so it can be tested and fuzzed on its own.
 #pragma once
 
@@ -109,36 +109,6 @@ Box BringIntoView(const Box& rect, const std::vector<Box>& workAreas, int captio
 // of "size" pixels from the right of the caption, one pixel apart,
 // centred vertically.
 std::vector<Box> CaptionButtons(const Box& caption, int count, int size);
-
-// ---- Ribbon panels ------------------------------------------------------------------
-
-enum class ElementKind { Large, Small, Separator };
-
-struct PanelElement {
-    ElementKind kind = ElementKind::Small;
-    int width = 0;  // what the element needs, text and image included
-};
-
-// Elements placed within a panel's content box (relative to its left-top):
-// a large element fills a column of the content height, small ones stack
-// three to a column, a separator is a thin column of its own.
-struct PanelPlan {
-    int width = 0;  // content width, paddings included
-    std::vector<Box> elements;
-};
-
-constexpr int kSmallRowsPerColumn = 3;
-constexpr int kPanelPadding = 4;
-constexpr int kSeparatorWidth = 6;
-
-PanelPlan PlanPanel(const std::vector<PanelElement>& elements, int contentHeight,
-                    int minWidth);
-
-// Which panels collapse to one drop-down button so the row fits "available"
-// pixels: the rightmost wide panels go first. A panel never collapses when
-// its full width is not larger than its collapsed width.
-std::vector<bool> CollapsePanels(const std::vector<int>& fullWidths, int collapsedWidth,
-                                 int available, int gap);
 
 // ---- Status bar ----------------------------------------------------------------------
 

@@ -1,7 +1,11 @@
 // RibbonBackEnd.h: the one narrow interface behind the ribbon facade. The
 // facade (CMFCRibbonBar and its element model) keeps the content, the active
-// category, the pointer and command state; a back end measures, places and
-// draws that content and says what lies under a point.
+// category and the command state; a back end measures, places and shows that
+// content. A back end that is a window of its own inside the facade's window
+// takes the pointer itself (HitTest answers Nothing) and hears of the
+// facade's window, of deleted elements and of command-state changes. The
+// back end comes from a factory a higher layer installs (the toolkit
+// ribbon's adapter); without one the bar is empty and 0 high.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +13,7 @@
 #include <memory>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Object.h"
 
 class CDC;
 class CMFCRibbonBar;
@@ -35,8 +40,17 @@ public:
     virtual void Layout(CMFCRibbonBar& bar, const CRect& rectClient) = 0;
     virtual void Draw(CMFCRibbonBar& bar, CDC& dc, const CRect& rectClient) = 0;
     virtual CRibbonHit HitTest(CMFCRibbonBar& bar, CPoint point) = 0;
+    // The facade's window was made / is about to go.
+    virtual void OnCreate(CMFCRibbonBar& /*bar*/) {}
+    virtual void OnDestroy(CMFCRibbonBar& /*bar*/) {}
+    // The element is about to be deleted (keep no pointer to it).
+    virtual void OnElementDeleted(CMFCRibbonBar& /*bar*/, CMFCRibbonBaseElement* /*pElement*/) {}
+    // The facade's update handlers changed elements' enabled, checked or
+    // text state: show it.
+    virtual void OnCommandStateChanged(CMFCRibbonBar& /*bar*/) {}
 };
 
-// Our compact back end: category tabs, panels with captions, large and small
-// buttons, drop-downs, check boxes, labels, panels collapsing to one button.
-std::unique_ptr<CRibbonBackEnd> AfxCreateCompactRibbonBackEnd();
+// The back end every ribbon bar is made with (none installed: no back end).
+using PFNCREATERIBBONBACKEND = std::unique_ptr<CRibbonBackEnd> (*)();
+void AFXAPI AfxSetRibbonBackEndFactory(PFNCREATERIBBONBACKEND pfnCreate);
+PFNCREATERIBBONBACKEND AFXAPI AfxGetRibbonBackEndFactory();

@@ -9,6 +9,20 @@
 
 IMPLEMENT_DYNAMIC(CMFCRibbonBar, CBasePane)
 
+namespace {
+PFNCREATERIBBONBACKEND g_pfnCreateBackEnd = nullptr;
+}  // namespace
+
+void AFXAPI AfxSetRibbonBackEndFactory(PFNCREATERIBBONBACKEND pfnCreate)
+{
+    g_pfnCreateBackEnd = pfnCreate;
+}
+
+PFNCREATERIBBONBACKEND AFXAPI AfxGetRibbonBackEndFactory()
+{
+    return g_pfnCreateBackEnd;
+}
+
 UINT AFX_WM_ON_CHANGE_RIBBON_CATEGORY = 0;
 UINT AFX_WM_ON_HIGHLIGHT_RIBBON_LIST_ITEM = 0;
 
@@ -23,6 +37,7 @@ void AFXAPI AfxRegisterRibbonMessages()
 
 BEGIN_MESSAGE_MAP(CMFCRibbonBar, CBasePane)
     ON_WM_PAINT()
+    ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
@@ -87,7 +102,7 @@ void AppendElement(HMENU hMenu, CMFCRibbonBaseElement* pElement)
 // ---- Construction ----------------------------------------------------------------------
 
 CMFCRibbonBar::CMFCRibbonBar(BOOL)
-    : m_pBackEnd(AfxCreateCompactRibbonBackEnd()), m_pMainCategory(nullptr), m_pMainPanel(nullptr),
+    : m_pBackEnd(g_pfnCreateBackEnd != nullptr ? g_pfnCreateBackEnd() : nullptr), m_pMainCategory(nullptr), m_pMainPanel(nullptr),
       m_pMainButton(nullptr), m_sizeMainButton(0, 0), m_pActiveCategory(nullptr), m_bPrintPreview(TRUE),
       m_bToolTips(TRUE), m_pHighlighted(nullptr), m_pPressed(nullptr), m_bPressedMenuPart(FALSE),
       m_nHighlightedTab(-1), m_bAppButtonHot(FALSE), m_bTracking(FALSE)
@@ -111,16 +126,31 @@ BOOL CMFCRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     m_dwStyle = (dwStyle & CBRS_ALL) | CBRS_TOP;
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW));
-    DWORD windowStyle = (dwStyle & ~CBRS_ALL) | WS_CHILD | WS_CLIPSIBLINGS;
-    return CWnd::CreateEx(0, lpszClass, L"", windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+    DWORD windowStyle = (dwStyle & ~CBRS_ALL) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (!CWnd::CreateEx(0, lpszClass, L"", windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
+        return FALSE;
+    if (m_pBackEnd)
+        m_pBackEnd->OnCreate(*this);
+    return TRUE;
 }
 
 void CMFCRibbonBar::SetBackEnd(std::unique_ptr<CRibbonBackEnd> pBackEnd)
 {
     if (!pBackEnd)
         return;
+    if (m_pBackEnd && GetSafeHwnd() != nullptr)
+        m_pBackEnd->OnDestroy(*this);
     m_pBackEnd = std::move(pBackEnd);
+    if (GetSafeHwnd() != nullptr)
+        m_pBackEnd->OnCreate(*this);
     RecalcLayout();
+}
+
+void CMFCRibbonBar::OnDestroy()
+{
+    if (m_pBackEnd)
+        m_pBackEnd->OnDestroy(*this);
+    CBasePane::OnDestroy();
 }
 
 // ---- Application button ----------------------------------------------------------------
@@ -308,7 +338,8 @@ void CMFCRibbonBar::RecalcLayout()
         return;
     CRect client;
     GetClientRect(&client);
-    m_pBackEnd->Layout(*this, client);
+    if (m_pBackEnd)
+        m_pBackEnd->Layout(*this, client);
     Invalidate(FALSE);
 }
 
@@ -319,7 +350,7 @@ void CMFCRibbonBar::EnableToolTips(BOOL bEnable, BOOL)
 
 CSize CMFCRibbonBar::CalcFixedLayout(BOOL, BOOL)
 {
-    return CSize(0, m_pBackEnd->GetHeight(*this));
+    return CSize(0, m_pBackEnd ? m_pBackEnd->GetHeight(*this) : 0);
 }
 
 void CMFCRibbonBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
@@ -333,6 +364,8 @@ void CMFCRibbonBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     }
     for (INT_PTR i = 0; i < m_arQuickAccessElements.GetSize(); ++i)
         UpdateElement(m_arQuickAccessElements[i], pTarget, bDisableIfNoHndler);
+    if (m_pBackEnd)
+        m_pBackEnd->OnCommandStateChanged(*this);
 }
 
 void CMFCRibbonBar::UpdateElement(CMFCRibbonBaseElement* pElement, CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
@@ -350,6 +383,8 @@ void CMFCRibbonBar::OnElementDeleted(CMFCRibbonBaseElement* pElement)
         m_pHighlighted = nullptr;
     if (m_pPressed == pElement)
         m_pPressed = nullptr;
+    if (m_pBackEnd)
+        m_pBackEnd->OnElementDeleted(*this, pElement);
 }
 
 void CMFCRibbonBar::OnPanelDeleted(CMFCRibbonPanel* pPanel)
@@ -373,7 +408,10 @@ void CMFCRibbonBar::OnPaint()
     HBITMAP hBitmap = ::CreateCompatibleBitmap(dc.m_hDC, std::max(1, int(client.Width())),
         std::max(1, int(client.Height())));
     HGDIOBJ oldBitmap = ::SelectObject(memory.m_hDC, hBitmap);
-    m_pBackEnd->Draw(*this, memory, client);
+    if (m_pBackEnd)
+        m_pBackEnd->Draw(*this, memory, client);
+    else
+        CMFCVisualManager::GetInstance()->FillBar(&memory, client);
     ::BitBlt(dc.m_hDC, 0, 0, client.Width(), client.Height(), memory.m_hDC, 0, 0, SRCCOPY);
     ::SelectObject(memory.m_hDC, oldBitmap);
     ::DeleteObject(hBitmap);
@@ -413,7 +451,7 @@ void CMFCRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
         TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
         m_bTracking = ::TrackMouseEvent(&track);
     }
-    CRibbonHit hit = m_pBackEnd->HitTest(*this, point);
+    CRibbonHit hit = m_pBackEnd ? m_pBackEnd->HitTest(*this, point) : CRibbonHit();
     CMFCRibbonBaseElement* pElement = hit.kind == CRibbonHit::Element || hit.kind == CRibbonHit::ElementMenu
             || hit.kind == CRibbonHit::QuickAccess
         ? hit.pElement
@@ -432,7 +470,7 @@ void CMFCRibbonBar::OnMouseLeave()
 void CMFCRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CBasePane::OnLButtonDown(nFlags, point);
-    CRibbonHit hit = m_pBackEnd->HitTest(*this, point);
+    CRibbonHit hit = m_pBackEnd ? m_pBackEnd->HitTest(*this, point) : CRibbonHit();
     switch (hit.kind) {
     case CRibbonHit::CategoryTab:
         SetActiveCategory(GetCategory(hit.nCategory));
@@ -495,7 +533,7 @@ void CMFCRibbonBar::OnLButtonUp(UINT nFlags, CPoint point)
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     Invalidate(FALSE);
-    CRibbonHit hit = m_pBackEnd->HitTest(*this, point);
+    CRibbonHit hit = m_pBackEnd ? m_pBackEnd->HitTest(*this, point) : CRibbonHit();
     if (hit.pElement == pPressed)
         ClickElement(pPressed, point, hit.kind == CRibbonHit::ElementMenu);
 }

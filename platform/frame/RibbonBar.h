@@ -3,8 +3,11 @@
 // active category, FindByID, pointer handling and command routing (clicks
 // send WM_COMMAND to the frame; update handlers enable, check and rename
 // elements at idle time). Layout and drawing are the back end's
-// (RibbonBackEnd.h). Drop-down lists and collapsed panels open as popup
-// menus through the context-menu manager's tracker, so tests can choose.
+// (RibbonBackEnd.h; the installed factory makes it with the bar). A back end
+// that draws into the bar's window gets the pointer through the bar, whose
+// drop-down lists and collapsed panels then open as popup menus through the
+// context-menu manager's tracker; a back end that is a child window takes
+// the pointer itself.
 #pragma once
 
 #include <windows.h>
@@ -33,7 +36,7 @@ public:
     ~CMFCRibbonBar() override;
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                         UINT nID = AFX_IDW_RIBBON_BAR);
-    // Replaces the back end (the compact one is made with the bar).
+    // Replaces the back end (the installed factory's is made with the bar).
     void SetBackEnd(std::unique_ptr<CRibbonBackEnd> pBackEnd);
     CRibbonBackEnd* GetBackEnd() const { return m_pBackEnd.get(); }
 
@@ -108,6 +111,7 @@ public:
 
 protected:
     afx_msg void OnPaint();
+    afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

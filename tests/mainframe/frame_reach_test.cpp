@@ -17,6 +17,7 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/ribbon_click.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "wall/DrawScreenObj.h"
@@ -89,7 +90,7 @@ protected:
         AfxSetPopupTracker(&ChoosingTracker);
         const CRect rect = panel->IsCollapsed() ? panel->GetRect() : element->GetRect();
         ASSERT_FALSE(rect.IsRectEmpty()) << "element " << id << " is laid out";
-        testsupport::PostClick(ribbon.m_hWnd, rect.CenterPoint());
+        testsupport::ClickRibbonAt(ribbon, rect.CenterPoint());
         PumpFor(50);
         AfxSetPopupTracker(nullptr);
         if (panel->IsCollapsed())
@@ -116,7 +117,7 @@ protected:
         CMFCRibbonBar& ribbon = frame->GetRibbonBar();
         const CRect tab = ribbon.GetCategory(index)->GetTabRect();
         ASSERT_FALSE(tab.IsRectEmpty());
-        testsupport::PostClick(ribbon.m_hWnd, tab.CenterPoint());
+        testsupport::ClickRibbonAt(ribbon, tab.CenterPoint());
         PumpFor(100);
     }
 };

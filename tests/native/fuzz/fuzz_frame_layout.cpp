@@ -1,5 +1,5 @@
-// Fuzz target: the frame's layout arithmetic with bars, panes, ribbon panel
-// elements, status-bar elements and slider positions made from the input.
+// Fuzz target: the frame's layout arithmetic with bars, panes,
+// status-bar elements and slider positions made from the input.
 // Boxes and sizes lie within what a window can have (+-32767 pixels, at
 // most 64 items); the slider's track and range take any value within
 // +-2^30. Every visible bar and pane and
@@ -74,23 +74,6 @@ void CheckDock(Reader& in)
                     in.Pixels());
 }
 
-void CheckPanels(Reader& in)
-{
-    std::vector<PanelElement> elements(in.Count());
-    for (PanelElement& element : elements) {
-        element.kind = static_cast<ElementKind>(static_cast<unsigned>(in.Int()) % 3);
-        element.width = in.Pixels();
-    }
-    const int minWidth = in.Pixels();
-    if (PlanPanel(elements, in.Pixels(), minWidth).width < minWidth)
-        __builtin_trap();
-    std::vector<int> widths(in.Count());
-    for (int& width : widths)
-        width = in.Pixels();
-    if (CollapsePanels(widths, in.Pixels(), in.Pixels(), in.Pixels() % 64).size() != widths.size())
-        __builtin_trap();
-}
-
 void CheckStatusBar(Reader& in)
 {
     Box bar{in.Pixels(), in.Pixels(), 0, 0};
@@ -123,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader in(data, size);
     CheckDock(in);
-    CheckPanels(in);
     CheckStatusBar(in);
     CheckSlider(in);
     return 0;

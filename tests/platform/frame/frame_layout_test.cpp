@@ -1,7 +1,6 @@
 // Tests of the frame's layout arithmetic: bars and panes around the view, the
 // splitter drag, auto-hide strips, where a dragged pane docks, stored sizes
-// and floating rectangles brought back into view, ribbon panels and their
-// collapse, status-bar placement and the slider's position mapping.
+// and floating rectangles brought back into view, status-bar placement and the slider's position mapping.
 #include "platform/frame/FrameLayout.h"
 
 #include <gtest/gtest.h>
@@ -187,42 +186,6 @@ TEST(FrameLayout, CaptionButtonsStandRightToLeft)
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0], (Box{182, 2, 198, 18}));
     EXPECT_EQ(buttons[1], (Box{165, 2, 181, 18}));
-}
-
-TEST(FrameLayout, PanelStacksSmallElementsThreeToAColumn)
-{
-    std::vector<PanelElement> elements = {
-        {ElementKind::Large, 40}, {ElementKind::Small, 60}, {ElementKind::Small, 80}, {ElementKind::Small, 50},
-        {ElementKind::Small, 30}, {ElementKind::Separator, 0}, {ElementKind::Large, 36},
-    };
-    PanelPlan plan = PlanPanel(elements, 66, 0);
-    EXPECT_EQ(plan.elements[0], (Box{4, 0, 44, 66}));
-    // The three smalls share the widest one's width.
-    EXPECT_EQ(plan.elements[1], (Box{48, 0, 128, 22}));
-    EXPECT_EQ(plan.elements[3], (Box{48, 44, 128, 66}));
-    EXPECT_EQ(plan.elements[4], (Box{132, 0, 162, 22}));
-    EXPECT_EQ(plan.elements[5], (Box{166, 0, 166 + kSeparatorWidth, 66}));
-    EXPECT_EQ(plan.elements[6].left, 166 + kSeparatorWidth + 4);
-    EXPECT_EQ(plan.width, plan.elements[6].right + 4);
-    // A long caption widens an empty panel.
-    EXPECT_EQ(PlanPanel({}, 66, 90).width, 90);
-}
-
-TEST(FrameLayout, PanelsCollapseFromTheRightUntilTheRowFits)
-{
-    struct Case {
-        int available;
-        std::vector<bool> expected;
-    } cases[] = {
-        {1000, {false, false, false, false}},
-        {700, {false, false, false, true}},
-        {500, {false, true, false, true}},
-        {100, {true, true, false, true}},
-    };
-    // The third panel is narrower than a collapsed one and never collapses.
-    std::vector<int> widths = {200, 250, 50, 200};
-    for (const Case& c : cases)
-        EXPECT_EQ(CollapsePanels(widths, 60, c.available, 2), c.expected) << c.available;
 }
 
 TEST(FrameLayout, StatusBarPacksExtendedElementsRightAndCutsTheMainArea)

@@ -27,7 +27,14 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 #include "tests/support/input_driver.h"
+#include "tests/support/ribbon_click.h"
 #include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
@@ -263,6 +270,8 @@ protected:
         AfxSetPopupTracker(&ScriptedTracker);
         CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
         CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+        // The ribbon shows through the toolkit ribbon, as in the program.
+        KitInstallRibbonFacadeBackEnd();
         frame = new CTestFrame;
         ASSERT_TRUE(frame->Create(nullptr, L"Frame test", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
         frame->ShowWindow(SW_SHOW);
@@ -294,7 +303,7 @@ protected:
     CRect ViewRect() const { return RectIn(frame->m_view); }
     void ClickRibbon(const CRect& rect)
     {
-        testsupport::PostClick(frame->m_ribbon.m_hWnd, rect.CenterPoint());
+        testsupport::ClickRibbonAt(frame->m_ribbon, rect.CenterPoint());
         PumpFor(30);
     }
     CTestFrame* frame = nullptr;
@@ -370,18 +379,30 @@ TEST_F(FrameWindowTest, ANarrowFrameCollapsesTheWidePanels)
     CMFCRibbonCategory* pFirst = frame->m_ribbon.GetCategory(0);
     for (int p = 0; p < pFirst->GetPanelCount(); ++p)
         EXPECT_FALSE(pFirst->GetPanel(p)->IsCollapsed());
-    frame->MoveWindow(0, 0, 500, 600);
-    PumpFor(50);
+    // Narrowed until the wide panel collapses: the panels right of it went first.
+    for (int width = 500; width >= 150 && !frame->m_pWide->IsCollapsed(); width -= 10) {
+        frame->MoveWindow(0, 0, width, 600);
+        PumpFor(20);
+    }
     EXPECT_FALSE(pFirst->GetPanel(0)->IsCollapsed());  // one button: narrower than its collapsed form
     EXPECT_TRUE(frame->m_pWide->IsCollapsed());
     EXPECT_TRUE(pFirst->GetPanel(2)->IsCollapsed());
     testsupport::SaveScreenshot(hFrame(), "frame_narrow");
 
-    // A collapsed panel opens as a list; choosing runs the command.
-    g_choice = 1;
+    // A collapsed panel opens its elements in a popup; choosing runs the command.
     ClickRibbon(frame->m_pWide->GetRect());
-    ASSERT_EQ(g_menus.size(), 1u);
-    EXPECT_EQ(g_menus[0].size(), 9u);
+    CKitRibbonGroup* pWide = KitGetFacadeRibbon(frame->m_ribbon)->GetTab(0)->GetGroups()->GetAt(1);
+    CKitCommandBar* pPopup = pWide->GetControlGroupPopup()->GetCommandBar();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return pPopup->IsWindowVisible() != FALSE; }));
+    std::vector<CKitControl*> wide;
+    for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+        const int id = pPopup->GetControl(i)->GetId();
+        if (id >= int(ID_WIDE_FIRST) && id < int(ID_WIDE_FIRST) + 9)
+            wide.push_back(pPopup->GetControl(i));
+    }
+    ASSERT_EQ(wide.size(), 9u);
+    wide[1]->OnExecute();
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_WIDE_FIRST + 1});
 }
@@ -419,10 +440,16 @@ TEST_F(FrameWindowTest, ADropDownSendsTheChosenSubItemAndTheCheckBoxFollowsItsHa
     frame->m_ribbon.SetActiveCategory(frame->m_pSecond);
     Idle();
     CMFCRibbonBaseElement* pDrop = frame->m_pSecond->FindByID(ID_DROP);
-    g_choice = 1;
     ClickRibbon(pDrop->GetRect());
-    ASSERT_EQ(g_menus.size(), 1u);
-    EXPECT_EQ(g_menus[0], (std::vector<UINT>{ID_SUB1, ID_SUB2, ID_SUB3}));
+    CKitCommandBar* pList = KitGetFacadeControl(frame->m_ribbon, pDrop)->GetCommandBar();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return pList->IsWindowVisible() != FALSE; }));
+    ASSERT_EQ(pList->GetControlCount(), 3);
+    std::vector<UINT> offered;
+    for (int i = 0; i < pList->GetControlCount(); ++i)
+        offered.push_back(UINT(pList->GetControl(i)->GetId()));
+    EXPECT_EQ(offered, (std::vector<UINT>{ID_SUB1, ID_SUB2, ID_SUB3}));
+    pList->GetControl(1)->OnExecute();
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_SUB2});
 
@@ -468,12 +495,17 @@ TEST_F(FrameWindowTest, InsertingAPanelAndRemovingItRestoresTheLayout)
 
 TEST_F(FrameWindowTest, TheApplicationMenuOffersItsEntriesAndRunsTheChosenOne)
 {
-    g_choice = 0;
     ClickRibbon(frame->m_appButton.GetRect());
-    ASSERT_EQ(g_menus.size(), 1u);
+    CKitControl* pSystem = KitGetFacadeRibbon(frame->m_ribbon)->GetSystemButton();
+    ASSERT_NE(pSystem, nullptr);
+    CKitCommandBar* pMenu = pSystem->GetCommandBar();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return pMenu->IsWindowVisible() != FALSE; }));
     // "Open", the recent-file list's title and the bottom "Exit" (disabled).
-    EXPECT_EQ(g_menus[0].front(), ID_BIG);
-    EXPECT_EQ(g_menus[0].back(), ID_DISABLED);
+    ASSERT_GE(pMenu->GetControlCount(), 3);
+    EXPECT_EQ(pMenu->GetControl(0)->GetId(), int(ID_BIG));
+    EXPECT_EQ(pMenu->GetControl(pMenu->GetControlCount() - 1)->GetId(), int(ID_DISABLED));
+    pMenu->GetControl(0)->OnExecute();
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_BIG});
 }

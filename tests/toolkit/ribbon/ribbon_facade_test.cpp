@@ -1,0 +1,213 @@
+// The ribbon facade shown through the toolkit ribbon: the element model
+// mirrored (categories as tabs, panels as groups, large and small buttons,
+// check box, label, drop-down with its entries, tips and descriptions), the
+// facade's idle update as the only command update, the active category kept
+// the facade's both ways, a double click on the selected tab minimizing and
+// restoring, large captions on two lines, and the application button's
+// system menu with each command once.
+#include "tests/toolkit/ribbon/facade_fixture.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/ribbon_click.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+
+using namespace facadetest;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+namespace {
+
+TEST_F(FacadeTest, TheElementModelBecomesTabsGroupsAndControls)
+{
+    ASSERT_EQ(ribbon->GetTabCount(), 2);
+    EXPECT_EQ(ribbon->GetTab(0)->GetCaption(), CString(L"Home"));
+    EXPECT_EQ(ribbon->GetTab(1)->GetCaption(), CString(L"View"));
+    CKitRibbonGroup* group = ribbon->GetTab(0)->GetGroups()->GetAt(0);
+    EXPECT_EQ(group->GetCaption(), CString(L"Window Operation"));
+    EXPECT_EQ(group->GetCount(), 5);
+
+    struct Row {
+        UINT id;
+        int type;
+        const wchar_t* tip;
+    } rows[] = {
+        {ID_SNAP, ControlTypeButton, L"Snap to window Or girdlines"},  // the caption where no tip is set
+        {ID_SMALL, ControlTypeButton, L"Refresh the wall"},
+        {ID_CHECK, ControlTypeCheckBox, L"Auto align"},
+        {ID_DROP, ControlTypeButtonPopup, L"Layouts"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        CKitControl* control = ControlOf(row.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetType(), row.type);
+        EXPECT_EQ(control->GetTooltipText(), CString(row.tip));
+        // The facade's element lies where its control does.
+        EXPECT_FALSE(control->GetRect().IsRectEmpty());
+        EXPECT_EQ(frame->ribbon.FindByID(row.id)->GetRect(), control->GetRect());
+    }
+    EXPECT_EQ(ControlOf(ID_SMALL)->GetDescription(), CString(L"Reads the wall's windows again"));
+    EXPECT_EQ(group->GetAt(3)->GetType(), ControlTypeLabel);
+    // Large where a large picture exists, small elsewhere.
+    EXPECT_EQ(ControlOf(ID_SNAP)->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    EXPECT_NE(ControlOf(ID_SMALL)->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    // The drop-down's entries are its popup's controls.
+    CKitCommandBar* popup = ControlOf(ID_DROP)->GetCommandBar();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetControlCount(), 2);
+    EXPECT_EQ(popup->GetControl(0)->GetId(), int(ID_SUB1));
+    EXPECT_EQ(popup->GetControl(1)->GetCaption(), CString(L"Layout two"));
+
+    // A new panel and a hidden category show after the next layout.
+    frame->view->AddPanel(L"Grid")->Add(new CMFCRibbonButton(ID_ZOOM + 1, L"Grid"));
+    frame->ribbon.ShowCategory(1, FALSE);
+    EXPECT_EQ(ribbon->GetTab(1)->GetGroups()->GetCount(), 2);
+    EXPECT_FALSE(ribbon->GetTab(1)->IsVisible());
+    testsupport::SaveScreenshot(frame->ribbon.m_hWnd, "ribbon_facade");
+}
+
+TEST_F(FacadeTest, TheFacadesIdleUpdateIsTheOnlyOneAndReachesTheControls)
+{
+    Idle();
+    frame->snapUpdates = 0;
+    frame->snapEnabled = FALSE;
+    Idle();
+    // The facade asked once; the toolkit ribbon's own update asked nobody.
+    EXPECT_EQ(frame->snapUpdates, 1);
+    EXPECT_FALSE(frame->ribbon.FindByID(ID_SNAP)->IsEnabled());
+    EXPECT_EQ(ControlOf(ID_SNAP)->GetEnabled(), FALSE);
+    ribbon->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_EQ(frame->snapUpdates, 1);
+    EXPECT_EQ(ControlOf(ID_SNAP)->GetEnabled(), FALSE);
+    frame->snapEnabled = TRUE;
+    Idle();
+    EXPECT_EQ(ControlOf(ID_SNAP)->GetEnabled(), TRUE);
+
+    // A caption the handler or the program changes shows on the control.
+    frame->ribbon.FindByID(ID_SMALL)->SetText(L"Refresh now");
+    frame->ribbon.RecalcLayout();
+    EXPECT_EQ(ControlOf(ID_SMALL)->GetCaption(), CString(L"Refresh now"));
+}
+
+TEST_F(FacadeTest, ClicksRunTheCommandsThroughTheFrame)
+{
+    Idle();
+    CKitControl* snap = ControlOf(ID_SNAP);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_TRUE(testsupport::ClickRibbonAt(frame->ribbon, frame->ribbon.FindByID(ID_SNAP)->GetRect().CenterPoint()));
+    EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 3000));
+    EXPECT_EQ(frame->commands, std::vector<UINT>{ID_SNAP});
+
+    // A drop-down opens its entries; choosing one runs its command.
+    CKitControl* drop = ControlOf(ID_DROP);
+    EXPECT_NE(drop->GetEnabled(), 0);
+    EXPECT_TRUE(testsupport::ClickRibbonAt(frame->ribbon, frame->ribbon.FindByID(ID_DROP)->GetRect().CenterPoint()));
+    CKitCommandBar* list = drop->GetCommandBar();
+    printf("DBG popupOpen=%d popuped=%d index=%d tracking=%d enabled=%d hwnd=%p\n", drop->IsPopupOpen(), ribbon->GetPopupedIndex(), drop->GetIndex(), ribbon->GetTrackingMode(), drop->GetEnabled(), (void*)list->GetSafeHwnd());
+    EXPECT_TRUE(PumpUntil([&] { return list->IsWindowVisible() != FALSE; }, 2000));
+    list->GetControl(1)->OnExecute();
+    EXPECT_TRUE(PumpUntil([&] { return frame->commands.size() == 2; }, 3000));
+    EXPECT_EQ(frame->commands.back(), ID_SUB2);
+}
+
+TEST_F(FacadeTest, TheActiveCategoryStaysTheFacadesBothWays)
+{
+    // Chosen on the ribbon: the facade's category, and the frame hears of it.
+    ribbon->SelectTab(1);
+    EXPECT_EQ(frame->ribbon.GetActiveCategory(), frame->view);
+    EXPECT_TRUE(PumpUntil([&] { return frame->categoryChanges == 1; }, 2000));
+    // Chosen on the facade: the ribbon's tab.
+    frame->ribbon.SetActiveCategory(frame->home);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
+    EXPECT_TRUE(PumpUntil([&] { return frame->categoryChanges == 2; }, 2000));
+    EXPECT_FALSE(frame->ribbon.FindByID(ID_SNAP)->GetRect().IsRectEmpty());
+    EXPECT_FALSE(frame->home->GetTabRect().IsRectEmpty());
+}
+
+TEST_F(FacadeTest, ADoubleClickOnTheSelectedTabMinimizesAndRestoresTheRibbon)
+{
+    const int full = RibbonHeight();
+    ASSERT_GT(full, 60);
+    const CPoint tab = frame->home->GetTabRect().CenterPoint();
+    const LPARAM at = MAKELPARAM(tab.x, tab.y);
+    for (bool minimized : {true, false}) {
+        SCOPED_TRACE(minimized);
+        ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ribbon->SendMessage(WM_LBUTTONUP, 0, at);
+        ribbon->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ribbon->SendMessage(WM_LBUTTONUP, 0, at);
+        PumpFor(30);
+        EXPECT_EQ(ribbon->IsRibbonMinimized(), minimized);
+        if (minimized)
+            EXPECT_LT(RibbonHeight(), full - 40);
+        else
+            EXPECT_EQ(RibbonHeight(), full);
+    }
+}
+
+TEST_F(FacadeTest, ALargeButtonsCaptionTakesTwoLinesUncut)
+{
+    PumpFor(30);
+    CKitControl* snap = ControlOf(ID_SNAP);
+    ASSERT_NE(snap, nullptr);
+    const CRect rc = snap->GetRect();
+    testsupport::WindowPixels shot = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    {
+        CRect a, b;
+        frame->ribbon.GetWindowRect(&a);
+        ribbon->GetWindowRect(&b);
+        printf("DBG facade %ld %ld %ld %ld ribbon %ld %ld %ld %ld groups=%d min=%d vis=%d\n", a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, ribbon->AreGroupsShown(), ribbon->IsRibbonMinimized(), ribbon->IsRibbonBarVisible());
+    }
+    testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_facade_two_lines");
+    // Rows below the picture holding dark (text) pixels form two bands.
+    auto dark = [](uint32_t rgb) { return ((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) < 3 * 110; };
+    std::vector<bool> textRows;
+    ASSERT_LE(rc.bottom, shot.height);
+    ASSERT_LE(rc.right, shot.width);
+    for (int y = rc.top + 36; y < rc.bottom; ++y) {
+        bool any = false;
+        for (int x = rc.left + 1; x < rc.right - 1 && !any; ++x)
+            any = dark(shot.At(x, y));
+        textRows.push_back(any);
+    }
+    int bands = 0;
+    for (size_t i = 0; i < textRows.size(); ++i)
+        bands += textRows[i] && (i == 0 || !textRows[i - 1]) ? 1 : 0;
+    EXPECT_EQ(bands, 2);
+}
+
+TEST_F(FacadeTest, TheApplicationButtonOpensTheSystemMenuWithEachCommandOnce)
+{
+    CKitControl* system = ribbon->GetSystemButton();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemButton)));
+    EXPECT_EQ(system->GetTooltipText(), CString(L"System menu"));
+    CKitCommandBar* menu = system->GetCommandBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsKindOf(RUNTIME_CLASS(CKitRibbonSystemPopupBar)));
+    std::vector<int> ids;
+    for (int i = 0; i < menu->GetControlCount(); ++i)
+        ids.push_back(menu->GetControl(i)->GetId());
+    // "Exit" stays in the bottom strip only.
+    EXPECT_EQ(ids, (std::vector<int>{int(ID_OPEN), int(ID_SAVE), int(ID_EXIT)}));
+    EXPECT_TRUE(menu->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemPopupBarButton)));
+
+    // The button opens it; choosing an entry runs its command.
+    system->OnClick(TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return system->IsPopupOpen() && menu->IsWindowVisible(); }, 2000));
+    testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_facade_system_menu");
+    menu->GetControl(1)->OnExecute();
+    EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
+    EXPECT_EQ(frame->commands, std::vector<UINT>{ID_SAVE});
+    EXPECT_FALSE(system->IsPopupOpen());
+}
+
+}  // namespace

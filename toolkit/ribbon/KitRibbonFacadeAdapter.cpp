@@ -1,0 +1,771 @@
+// KitRibbonFacadeAdapter.cpp: the toolkit ribbon behind the ribbon facade —
+// mirroring the element model into tabs, groups and controls, the system
+// button's menu, placing the ribbon in the facade's window and handing the
+// controls' places, the groups' collapsed state and the selected tab back to
+// the facade.
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/app/FrameWnd.h"
+#include "platform/frame/RibbonBar.h"
+#include "platform/frame/VisualManager.h"
+#include "platform/ui/DC.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlPopup.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+namespace {
+
+// Picture ids of the mirrored controls: a range of their own, so a picture
+// never lands on a command id another bar shows.
+constexpr int kFirstIconId = 0x4000'0000;
+// The system button's command id (it opens its menu; it runs nothing).
+constexpr int kSystemButtonId = 0xE1F0;
+// Tool-bar layout mode: horizontal, docked, committed.
+constexpr DWORD kDockedCommit = 0x4A;
+constexpr DWORD kDockedMeasure = 0x0A;
+
+void DefaultApplyLook(CKitCommandBarSite* pSite, const CMFCVisualManager* pLook);
+PFNKITAPPLYRIBBONLOOK g_pfnApplyLook = &DefaultApplyLook;
+
+// The plain toolkit theme with the look's bar face: each look shows.
+void DefaultApplyLook(CKitCommandBarSite* pSite, const CMFCVisualManager* pLook)
+{
+    if (pSite->GetPaintManager() == nullptr)
+        pSite->SetPaintManager(CKitPaintManager::CreateTheme(0));
+    if (pLook == nullptr)
+        return;
+    if (CKitRibbonPaintManager* pRibbon = pSite->GetPaintManager()->GetRibbonPaintManager()) {
+        pRibbon->m_clrRibbonFace = pLook->Colors().barFace;
+        pRibbon->m_clrRibbonInactiveFace = pLook->Colors().barFace;
+    }
+}
+
+// A caption with its access-key marks for the toolkit (the facade's texts
+// carry none; an "&" of the text itself is doubled).
+CString ControlCaption(LPCTSTR lpszText)
+{
+    CString text(lpszText);
+    text.Replace(L"&", L"&&");
+    return text;
+}
+
+// The tip of an element: its own tip, else its caption.
+CString TooltipOf(const CMFCRibbonBaseElement* pElement)
+{
+    CString tip(pElement->GetToolTip());
+    if (tip.IsEmpty())
+        tip = pElement->GetText();
+    return tip;
+}
+
+// The key tip the facade keeps ("keys" or "keys\nmenu keys").
+CString KeyTipOf(const CString& strKeys)
+{
+    int nBreak = strKeys.Find(L'\n');
+    if (nBreak < 0)
+        return strKeys;
+    CString first = strKeys.Left(nBreak);
+    return first.IsEmpty() ? strKeys.Mid(nBreak + 1) : first;
+}
+
+HWND SafeHwnd(const CWnd* pWnd)
+{
+    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+class CKitRibbonFacadeBackEnd;
+
+// The ribbon the adapter fills: it tells the adapter of a tab chosen on it,
+// leaves the command state to the facade's update and takes the current look
+// before it draws.
+class CFacadeRibbonBar : public CKitRibbonBar {
+public:
+    CKitRibbonFacadeBackEnd* m_pOwner = nullptr;
+
+    void OnTabChanged(CKitRibbonTab* pTab) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+};
+
+class CKitRibbonFacadeBackEnd : public CRibbonBackEnd {
+public:
+    ~CKitRibbonFacadeBackEnd() override { Release(); }
+
+    int GetHeight(CMFCRibbonBar& bar) override;
+    void Layout(CMFCRibbonBar& bar, const CRect& rectClient) override;
+    void Draw(CMFCRibbonBar& bar, CDC& dc, const CRect& rectClient) override;
+    CRibbonHit HitTest(CMFCRibbonBar&, CPoint) override { return CRibbonHit(); }
+    void OnCreate(CMFCRibbonBar& bar) override;
+    void OnDestroy(CMFCRibbonBar&) override { Release(); }
+    void OnElementDeleted(CMFCRibbonBar&, CMFCRibbonBaseElement* pElement) override;
+    void OnCommandStateChanged(CMFCRibbonBar& bar) override;
+
+    void TabChanged(CKitRibbonTab* pTab);
+    // The element a control shows (null when it shows none or it is gone).
+    CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
+    CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
+    void ApplyLookIfChanged();
+    // Copies the element's state onto the control; TRUE when it changed.
+    static BOOL ShowState(CKitControl* pControl, const CMFCRibbonBaseElement* pElement);
+
+    CMFCRibbonBar* m_pBar = nullptr;
+    CKitCommandBarSite* m_pSite = nullptr;
+    CFacadeRibbonBar* m_pRibbon = nullptr;
+
+private:
+    void Release();
+    CWnd* SiteWindow() const;
+    // The structure the toolkit ribbon was built from (categories, panels,
+    // elements, sub-items, visibility, the application menu and the quick
+    // access commands): a change rebuilds it.
+    std::vector<const void*> Structure() const;
+    void Rebuild();
+    void BuildTab(CMFCRibbonCategory* pCategory);
+    void AddElement(CKitControls* pControls, CKitRibbonGroup* pGroup, CMFCRibbonBaseElement* pElement,
+                    BOOL& bBeginGroup);
+    void FillPopup(CKitCommandBar* pPopup, const CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& items);
+    void BuildSystemMenu();
+    void BuildQuickAccess();
+    // Registers the element's pictures under a fresh picture id (0: none).
+    int AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge);
+    int AddIcon(HICON hIcon, int nSize, int nIconId);
+    void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
+    void SelectActiveTab();
+    // Hands the controls' places, the groups' and the tabs' back to the facade.
+    void ReportPlaces();
+
+    CKitImageManager* m_pImages = nullptr;
+    std::vector<std::pair<CKitRibbonTab*, CMFCRibbonCategory*>> m_tabs;
+    std::vector<std::pair<CKitRibbonGroup*, CMFCRibbonPanel*>> m_groups;
+    std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
+    std::vector<const void*> m_structure;
+    int m_nNextIconId = kFirstIconId;
+    const CMFCVisualManager* m_pLook = nullptr;
+    COLORREF m_clrLookFace = CLR_INVALID;
+    BOOL m_bSyncing = FALSE;
+    BOOL m_bFrameLayout = FALSE;
+    BOOL m_bLayoutAgain = FALSE;
+};
+
+std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*>& Adapters()
+{
+    static std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*> adapters;
+    return adapters;
+}
+
+// ---- the ribbon --------------------------------------------------------------------------
+
+void CFacadeRibbonBar::OnTabChanged(CKitRibbonTab* pTab)
+{
+    CKitRibbonBar::OnTabChanged(pTab);
+    if (m_pOwner != nullptr)
+        m_pOwner->TabChanged(pTab);
+}
+
+BOOL CFacadeRibbonBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The facade's idle update is the one that asks the handlers; a control
+    // that shows an element takes the element's state from it.
+    if (static_cast<UINT>(nCode) == KIT_CN_UPDATECONTROL && pExtra != nullptr && m_pOwner != nullptr) {
+        auto* pState = static_cast<CCommandBarCmdUI*>(pExtra);
+        if (CMFCRibbonBaseElement* pElement = m_pOwner->ElementOf(pState->m_pControl)) {
+            CKitRibbonFacadeBackEnd::ShowState(pState->m_pControl, pElement);
+            return TRUE;
+        }
+    }
+    return CKitRibbonBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->ApplyLookIfChanged();
+    CKitRibbonBar::DrawCommandBar(pDC, rcClipBox);
+}
+
+// ---- the adapter -------------------------------------------------------------------------
+
+CWnd* CKitRibbonFacadeBackEnd::SiteWindow() const
+{
+    if (m_pBar == nullptr)
+        return nullptr;
+    CWnd* pOwner = m_pBar->GetOwner();
+    if (pOwner != nullptr && pOwner->IsFrameWnd())
+        return pOwner;
+    CWnd* pFrame = m_pBar->GetParentFrame();
+    return pFrame != nullptr ? pFrame : m_pBar->GetParent();
+}
+
+void CKitRibbonFacadeBackEnd::OnCreate(CMFCRibbonBar& bar)
+{
+    if (m_pRibbon != nullptr)
+        return;
+    m_pBar = &bar;
+    Adapters()[&bar] = this;
+    m_pSite = new CKitCommandBarSite(SiteWindow());
+    m_pSite->SetSiteWindow(SiteWindow());
+    m_pImages = new CKitImageManager();
+    m_pSite->SetImageManager(m_pImages);
+    // Every control's tip (its caption where it has no other text).
+    m_pSite->SetToolTipContext(new CKitToolTipContext());
+    m_pLook = CMFCVisualManager::GetInstance();
+    m_clrLookFace = m_pLook->Colors().barFace;
+    g_pfnApplyLook(m_pSite, m_pLook);
+
+    m_pRibbon = new CFacadeRibbonBar();
+    m_pRibbon->m_pOwner = this;
+    m_pRibbon->SetSite(m_pSite);
+    m_pRibbon->SetPositionValue(barTop);
+    // The facade's tabs are shown even in a small frame.
+    m_pRibbon->SetMinimumVisibleWidth(0);
+    m_pRibbon->m_nMinVisibleHeight = 0;
+    if (!m_pRibbon->CreateToolBarWindow(&bar, FALSE)) {
+        Release();
+        return;
+    }
+    m_structure.clear();
+}
+
+void CKitRibbonFacadeBackEnd::Release()
+{
+    if (m_pBar != nullptr) {
+        auto it = Adapters().find(m_pBar);
+        if (it != Adapters().end() && it->second == this)
+            Adapters().erase(it);
+    }
+    m_elements.clear();
+    m_tabs.clear();
+    m_groups.clear();
+    m_structure.clear();
+    if (m_pRibbon != nullptr) {
+        m_pRibbon->m_pOwner = nullptr;
+        if (m_pRibbon->GetSafeHwnd() != nullptr)
+            m_pRibbon->DestroyWindow();
+        m_pRibbon->InternalRelease();
+        m_pRibbon = nullptr;
+    }
+    delete m_pSite;  // releases the paint and image managers
+    m_pSite = nullptr;
+    m_pImages = nullptr;
+}
+
+void CKitRibbonFacadeBackEnd::ApplyLookIfChanged()
+{
+    const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
+    if (m_pSite == nullptr || (pLook == m_pLook && pLook->Colors().barFace == m_clrLookFace))
+        return;
+    m_pLook = pLook;
+    m_clrLookFace = pLook->Colors().barFace;
+    g_pfnApplyLook(m_pSite, pLook);
+}
+
+CMFCRibbonBaseElement* CKitRibbonFacadeBackEnd::ElementOf(const CKitControl* pControl) const
+{
+    auto it = m_elements.find(pControl);
+    return it != m_elements.end() ? it->second : nullptr;
+}
+
+CKitControl* CKitRibbonFacadeBackEnd::ControlOf(const CMFCRibbonBaseElement* pElement) const
+{
+    for (const auto& [pControl, pShown] : m_elements)
+        if (pShown == pElement)
+            return const_cast<CKitControl*>(pControl);
+    return nullptr;
+}
+
+void CKitRibbonFacadeBackEnd::OnElementDeleted(CMFCRibbonBar&, CMFCRibbonBaseElement* pElement)
+{
+    for (auto it = m_elements.begin(); it != m_elements.end();) {
+        if (it->second == pElement)
+            it = m_elements.erase(it);
+        else
+            ++it;
+    }
+}
+
+BOOL CKitRibbonFacadeBackEnd::ShowState(CKitControl* pControl, const CMFCRibbonBaseElement* pElement)
+{
+    BOOL bChanged = FALSE;
+    // A button that only opens its list stays enabled: its entries have the state.
+    auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
+    const BOOL bListOnly = pButton != nullptr && pButton->HasSubItems() && !pButton->IsDefaultCommand();
+    const BOOL bEnabled = bListOnly || pElement->IsEnabled();
+    if (pControl->GetEnabled() != bEnabled) {
+        pControl->SetEnabled(bEnabled);
+        bChanged = TRUE;
+    }
+    const int nChecked = pElement->IsChecked() ? 1 : 0;
+    if (pControl->GetChecked() != nChecked) {
+        pControl->SetChecked(nChecked);
+        bChanged = TRUE;
+    }
+    const CString caption = ControlCaption(pElement->GetText());
+    if (pControl->GetCaption() != caption) {
+        pControl->SetCaption(caption);
+        bChanged = TRUE;
+    }
+    return bChanged;
+}
+
+void CKitRibbonFacadeBackEnd::OnCommandStateChanged(CMFCRibbonBar&)
+{
+    if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr)
+        return;
+    BOOL bChanged = FALSE;
+    for (const auto& [pControl, pElement] : m_elements)
+        bChanged |= ShowState(const_cast<CKitControl*>(pControl), pElement);
+    if (bChanged)
+        m_pRibbon->Invalidate(FALSE);
+}
+
+// ---- mirroring ---------------------------------------------------------------------------
+
+std::vector<const void*> CKitRibbonFacadeBackEnd::Structure() const
+{
+    std::vector<const void*> s;
+    auto addElement = [&s](auto&& self, const CMFCRibbonBaseElement* pElement) -> void {
+        s.push_back(pElement);
+        s.push_back(reinterpret_cast<const void*>(static_cast<INT_PTR>(pElement->IsVisible())));
+        if (auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement)) {
+            for (INT_PTR i = 0; i < pButton->m_arSubItems.GetSize(); ++i)
+                self(self, pButton->m_arSubItems[i]);
+        }
+        s.push_back(nullptr);
+    };
+    auto addPanel = [&](const CMFCRibbonPanel* pPanel) {
+        s.push_back(pPanel);
+        for (int e = 0; e < pPanel->GetCount(); ++e)
+            addElement(addElement, pPanel->GetElement(e));
+        s.push_back(nullptr);
+    };
+    for (int c = 0; c < m_pBar->GetCategoryCount(); ++c) {
+        CMFCRibbonCategory* pCategory = m_pBar->GetCategory(c);
+        s.push_back(pCategory);
+        s.push_back(reinterpret_cast<const void*>(static_cast<INT_PTR>(pCategory->IsVisible())));
+        for (int p = 0; p < pCategory->GetPanelCount(); ++p)
+            addPanel(pCategory->GetPanel(p));
+        s.push_back(nullptr);
+    }
+    s.push_back(m_pBar->GetApplicationButton());
+    if (CMFCRibbonMainPanel* pMain = m_pBar->GetMainPanel()) {
+        addPanel(pMain);
+        for (int i = 0; i < pMain->GetBottomCount(); ++i)
+            addElement(addElement, pMain->GetBottomElement(i));
+        if (pMain->GetRecentFilesList() != nullptr)
+            addElement(addElement, pMain->GetRecentFilesList());
+    }
+    for (int i = 0; i < m_pBar->GetQuickAccessCommandCount(); ++i)
+        s.push_back(reinterpret_cast<const void*>(static_cast<INT_PTR>(m_pBar->GetQuickAccessCommand(i))));
+    return s;
+}
+
+int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
+{
+    if (hIcon == nullptr)
+        return 0;
+    // The image manager owns what it gets: a copy at the size asked for.
+    HICON hCopy = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
+    if (hCopy == nullptr)
+        return 0;
+    CKitImageManagerImage image(hCopy, FALSE);
+    m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize));
+    return nIconId;
+}
+
+int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
+{
+    auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
+    if (pButton == nullptr)
+        return 0;
+    const int nIconId = m_nNextIconId++;
+    BOOL bAny = FALSE;
+    for (BOOL bLargeIcon : {FALSE, TRUE}) {
+        if (bLargeIcon && !bLarge)
+            continue;
+        const int nSize = bLargeIcon ? 32 : 16;
+        HICON hIcon = pButton->m_hIcon != nullptr ? pButton->GetIcon(bLargeIcon) : nullptr;
+        if (hIcon != nullptr) {
+            bAny |= AddIcon(hIcon, nSize, nIconId) != 0;
+            continue;
+        }
+        CMFCRibbonCategory* pCategory = pElement->GetParentCategory();
+        const int nIndex = pButton->GetImageIndex(bLargeIcon);
+        if (pCategory == nullptr || nIndex < 0)
+            continue;
+        HIMAGELIST hList = (bLargeIcon ? pCategory->GetLargeImages() : pCategory->GetSmallImages()).GetSafeHandle();
+        if (hList == nullptr || nIndex >= ::ImageList_GetImageCount(hList))
+            continue;
+        HICON hFromList = ::ImageList_GetIcon(hList, nIndex, ILD_TRANSPARENT);
+        bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
+        if (hFromList != nullptr)
+            ::DestroyIcon(hFromList);
+    }
+    return bAny ? nIconId : 0;
+}
+
+void CKitRibbonFacadeBackEnd::Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement)
+{
+    m_elements[pControl] = pElement;
+    pControl->SetCaption(ControlCaption(pElement->GetText()));
+    pControl->SetTooltip(TooltipOf(pElement));
+    pControl->SetDescription(pElement->m_strDescription);
+    const CString keys = KeyTipOf(pElement->m_strKeys);
+    if (!keys.IsEmpty())
+        pControl->SetKeyboardTip(keys);
+    ShowState(pControl, pElement);
+}
+
+void CKitRibbonFacadeBackEnd::FillPopup(CKitCommandBar* pPopup,
+                                        const CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& items)
+{
+    if (pPopup == nullptr)
+        return;
+    BOOL bBeginGroup = FALSE;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        AddElement(pPopup->GetControls(), nullptr, items[i], bBeginGroup);
+}
+
+void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGroup* pGroup,
+                                         CMFCRibbonBaseElement* pElement, BOOL& bBeginGroup)
+{
+    if (pElement->GetKind() == RibbonElementKind::Separator) {
+        bBeginGroup = TRUE;
+        return;
+    }
+    auto* pButton = dynamic_cast<CMFCRibbonButton*>(pElement);
+    const BOOL bList = pButton != nullptr && pButton->HasSubItems();
+    int nType = ControlTypeButton;
+    int nId = int(pElement->GetID());
+    switch (pElement->GetKind()) {
+    case RibbonElementKind::Label:
+        nType = ControlTypeLabel;
+        nId = 0;
+        break;
+    case RibbonElementKind::CheckBox:
+        nType = ControlTypeCheckBox;
+        break;
+    default:
+        if (bList)
+            nType = pButton->IsDefaultCommand() ? ControlTypeSplitButtonPopup
+                                                : (pControls != nullptr && pGroup == nullptr ? ControlTypePopup
+                                                                                             : ControlTypeButtonPopup);
+        break;
+    }
+    CKitControl* pControl = pGroup != nullptr ? pGroup->Add(nType, nId) : pControls->Add(nType, nId);
+    if (pControl == nullptr)
+        return;
+    if (bBeginGroup)
+        pControl->SetBeginGroup(TRUE);
+    bBeginGroup = FALSE;
+    if (!pElement->IsVisible())
+        pControl->SetVisible(FALSE);
+    const BOOL bLarge = pGroup != nullptr && pElement->IsLarge();
+    if (const int nIconId = AddIcons(pElement, bLarge))
+        pControl->SetIconId(nIconId);
+    Bind(pControl, pElement);
+    if (bList)
+        FillPopup(pControl->GetCommandBar(), pButton->m_arSubItems);
+}
+
+void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
+{
+    CKitRibbonTab* pTab = m_pRibbon->AddTab(ControlCaption(pCategory->GetName()), 0);
+    m_tabs.emplace_back(pTab, pCategory);
+    const CString keys = KeyTipOf(pCategory->m_strKeys);
+    if (!keys.IsEmpty())
+        pTab->SetKeyboardTip(keys);
+    for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+        CMFCRibbonPanel* pPanel = pCategory->GetPanel(p);
+        CKitRibbonGroup* pGroup = pTab->GetGroups()->Add(ControlCaption(pPanel->GetName()), 0);
+        m_groups.emplace_back(pGroup, pPanel);
+        // The collapsed group's button shows the panel's picture.
+        if (HICON hIcon = pPanel->GetIcon()) {
+            const int nIconId = m_nNextIconId++;
+            AddIcon(hIcon, 16, nIconId);
+            AddIcon(hIcon, 32, nIconId);
+            pGroup->SetIconId(nIconId);
+        }
+        if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
+            const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
+            if (!groupKeys.IsEmpty())
+                pGroupButton->SetKeyboardTip(groupKeys);
+            pGroupButton->SetTooltip(pPanel->GetName());
+        }
+        BOOL bBeginGroup = FALSE;
+        for (int e = 0; e < pPanel->GetCount(); ++e)
+            AddElement(nullptr, pGroup, pPanel->GetElement(e), bBeginGroup);
+    }
+    pTab->SetVisible(pCategory->IsVisible());
+}
+
+void CKitRibbonFacadeBackEnd::BuildSystemMenu()
+{
+    CMFCRibbonApplicationButton* pButton = m_pBar->GetApplicationButton();
+    CMFCRibbonMainPanel* pMain = m_pBar->GetMainPanel();
+    if (pButton == nullptr && pMain == nullptr) {
+        m_pRibbon->SetSystemButton(nullptr);
+        return;
+    }
+    CKitRibbonControlSystemButton* pSystem = m_pRibbon->AddSystemButton(kSystemButtonId);
+    if (pSystem == nullptr)
+        return;
+    if (pButton != nullptr) {
+        pSystem->SetCaption(ControlCaption(pButton->GetText()));
+        pSystem->SetTooltip(TooltipOf(pButton));
+        const CString keys = KeyTipOf(pButton->m_strKeys);
+        if (!keys.IsEmpty())
+            pSystem->SetKeyboardTip(keys);
+        if (HBITMAP hBitmap = pButton->GetImage()) {
+            BITMAP info = {};
+            ::GetObjectW(hBitmap, sizeof(info), &info);
+            const UINT nIconId = UINT(m_nNextIconId++);
+            if (info.bmWidth > 0 && info.bmHeight > 0
+                && m_pImages->SetIconsFromBitmap(hBitmap, &nIconId, 1, CSize(info.bmWidth, info.bmHeight), 0,
+                    FALSE))
+                pSystem->SetIconId(int(nIconId));
+        }
+    }
+    auto* pMenu = new CKitRibbonSystemPopupBar();
+    pSystem->SetCommandBar(pMenu);
+    if (pMain == nullptr)
+        return;
+    // No command is listed twice: the bottom strip keeps its own, the
+    // entries above skip what the strip or an earlier entry already has.
+    std::set<UINT> listed;
+    for (int i = 0; i < pMain->GetBottomCount(); ++i)
+        if (pMain->GetBottomElement(i)->GetID() != 0)
+            listed.insert(pMain->GetBottomElement(i)->GetID());
+    BOOL bBeginGroup = FALSE;
+    for (int i = 0; i < pMain->GetCount(); ++i) {
+        CMFCRibbonBaseElement* pElement = pMain->GetElement(i);
+        const UINT nId = pElement->GetID();
+        if (nId != 0 && pElement->GetKind() != RibbonElementKind::Separator && !listed.insert(nId).second)
+            continue;
+        AddElement(pMenu->GetControls(), nullptr, pElement, bBeginGroup);
+    }
+    if (CMFCRibbonRecentFilesList* pRecent = pMain->GetRecentFilesList()) {
+        pRecent->FillList();
+        CKitControl* pCaption = pMenu->GetControls()->Add(new CKitRibbonControlSystemPopupBarListCaption(), 0);
+        pCaption->SetCaption(ControlCaption(pRecent->GetText()));
+        pCaption->SetBeginGroup(TRUE);
+        for (INT_PTR i = 0; i < pRecent->m_arSubItems.GetSize(); ++i) {
+            CMFCRibbonBaseElement* pFile = pRecent->m_arSubItems[i];
+            CKitControl* pItem = pMenu->GetControls()->Add(new CKitRibbonControlSystemPopupBarListItem(),
+                int(pFile->GetID()));
+            Bind(pItem, pFile);
+        }
+    }
+    for (int i = 0; i < pMain->GetBottomCount(); ++i) {
+        CMFCRibbonBaseElement* pElement = pMain->GetBottomElement(i);
+        CKitControl* pItem = pMenu->GetControls()->Add(new CKitRibbonControlSystemPopupBarButton(),
+            int(pElement->GetID()));
+        if (const int nIconId = AddIcons(pElement, FALSE))
+            pItem->SetIconId(nIconId);
+        Bind(pItem, pElement);
+    }
+}
+
+void CKitRibbonFacadeBackEnd::BuildQuickAccess()
+{
+    CKitRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    if (pQuick == nullptr)
+        return;
+    for (int i = pQuick->GetCount() - 1; i >= 0; --i)
+        pQuick->Remove(pQuick->GetAt(i));
+    for (int i = 0; i < m_pBar->GetQuickAccessCommandCount(); ++i) {
+        const UINT nId = m_pBar->GetQuickAccessCommand(i);
+        CMFCRibbonBaseElement* pSource = m_pBar->FindByID(nId, FALSE, TRUE);
+        CMFCRibbonBaseElement* pShown = m_pBar->FindByID(nId, FALSE, FALSE);
+        if (pSource == nullptr)
+            continue;
+        CKitControl* pControl = pQuick->Add(ControlTypeButton, int(nId));
+        if (const int nIconId = AddIcons(pSource, FALSE))
+            pControl->SetIconId(nIconId);
+        // The facade's own copy has the command state of the quick access bar.
+        Bind(pControl, pShown != nullptr && pShown != pSource ? pShown : pSource);
+    }
+    m_pRibbon->m_bShowQuickAccess = m_pBar->GetQuickAccessCommandCount() > 0;
+}
+
+void CKitRibbonFacadeBackEnd::Rebuild()
+{
+    m_pRibbon->LockRibbonRedraw();
+    m_elements.clear();
+    m_groups.clear();
+    m_tabs.clear();
+    m_pRibbon->GetControlTab()->DeleteAllItems();
+    m_pImages->RemoveAll();
+    m_nNextIconId = kFirstIconId;
+    for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
+        BuildTab(m_pBar->GetCategory(c));
+    BuildSystemMenu();
+    BuildQuickAccess();
+    m_pRibbon->UnlockRibbonRedraw();
+}
+
+void CKitRibbonFacadeBackEnd::SelectActiveTab()
+{
+    CMFCRibbonCategory* pActive = m_pBar->GetActiveCategory();
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs[i].second != pActive)
+            continue;
+        if (m_pRibbon->GetSelectedTab() != m_tabs[i].first && !m_pRibbon->IsRibbonMinimized())
+            m_pRibbon->SelectTab(int(i));
+        return;
+    }
+}
+
+void CKitRibbonFacadeBackEnd::TabChanged(CKitRibbonTab* pTab)
+{
+    if (m_pBar == nullptr || m_bSyncing)
+        return;
+    for (const auto& [pShown, pCategory] : m_tabs) {
+        if (pShown == pTab && m_pBar->GetCategoryIndex(pCategory) >= 0) {
+            if (m_pBar->GetActiveCategory() != pCategory)
+                m_pBar->SetActiveCategory(pCategory);
+            return;
+        }
+    }
+}
+
+void CKitRibbonFacadeBackEnd::ReportPlaces()
+{
+    for (const auto& [pControl, pElement] : m_elements) {
+        const BOOL bShown = pControl->GetParent() == m_pRibbon && pControl->IsVisible();
+        pElement->SetRect(bShown ? pControl->GetRect() : CRect(0, 0, 0, 0));
+    }
+    for (const auto& [pGroup, pPanel] : m_groups) {
+        pPanel->m_bIsCollapsed = pGroup->IsReduced();
+        CKitControl* pGroupButton = pGroup->GetControlGroupPopup();
+        pPanel->m_rect = pGroup->IsReduced() && pGroupButton != nullptr ? pGroupButton->GetRect() : pGroup->GetRect();
+        if (!pGroup->IsVisible() || (pGroup->GetParentTab() != nullptr && !pGroup->GetParentTab()->IsSelectedTab()))
+            pPanel->m_rect.SetRectEmpty();
+    }
+    for (const auto& [pTab, pCategory] : m_tabs)
+        pCategory->m_rectTab = pTab->IsVisible() ? pTab->GetRect() : CRect(0, 0, 0, 0);
+    if (CMFCRibbonApplicationButton* pButton = m_pBar->GetApplicationButton()) {
+        CKitControl* pSystem = m_pRibbon->GetSystemButton();
+        pButton->SetRect(pSystem != nullptr && pSystem->IsVisible() ? pSystem->GetRect() : CRect(0, 0, 0, 0));
+    }
+}
+
+int CKitRibbonFacadeBackEnd::GetHeight(CMFCRibbonBar& bar)
+{
+    if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr)
+        return 0;
+    CRect client;
+    if (CWnd* pParent = bar.GetParent())
+        pParent->GetClientRect(&client);
+    return m_pRibbon->CalcDockedSize(std::max(1, int(client.Width())), kDockedMeasure, 0).cy;
+}
+
+void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient)
+{
+    if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr)
+        return;
+    // Placing the ribbon may make the frame place its bars again, which sizes
+    // the facade and asks for a layout inside this one: it runs after it.
+    if (m_bSyncing) {
+        m_bLayoutAgain = TRUE;
+        return;
+    }
+    CRect rc = rectClient;
+    for (int pass = 0; pass < 3; ++pass) {
+        m_bSyncing = TRUE;
+        m_bLayoutAgain = FALSE;
+        std::vector<const void*> structure = Structure();
+        if (structure != m_structure) {
+            m_structure = std::move(structure);
+            Rebuild();
+        } else {
+            for (const auto& [pControl, pElement] : m_elements)
+                ShowState(const_cast<CKitControl*>(pControl), pElement);
+            for (const auto& [pTab, pCategory] : m_tabs)
+                pTab->m_strCaption = ControlCaption(pCategory->GetName());
+        }
+        SelectActiveTab();
+        m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
+        ReportPlaces();
+        m_pRibbon->Invalidate(FALSE);
+        m_bSyncing = FALSE;
+        if (!m_bLayoutAgain)
+            break;
+        bar.GetClientRect(&rc);
+    }
+    // The content decides the ribbon's height (groups shown or not, the quick
+    // access row): the frame places its bars again when it changed.
+    if (!m_bFrameLayout && GetHeight(bar) != rc.Height() && bar.IsWindowVisible()) {
+        if (CFrameWnd* pFrame = bar.GetParentFrame()) {
+            m_bFrameLayout = TRUE;  // once: a frame too small keeps its own height
+            pFrame->RecalcLayout();
+            m_bFrameLayout = FALSE;
+        }
+    }
+}
+
+void CKitRibbonFacadeBackEnd::Draw(CMFCRibbonBar&, CDC& dc, const CRect& rectClient)
+{
+    // The ribbon window covers the bar; this shows only before it is placed.
+    CMFCVisualManager::GetInstance()->FillBar(&dc, rectClient);
+}
+
+std::unique_ptr<CRibbonBackEnd> CreateFacadeBackEnd()
+{
+    return std::make_unique<CKitRibbonFacadeBackEnd>();
+}
+
+}  // namespace
+
+void AFXAPI KitInstallRibbonFacadeBackEnd()
+{
+    AfxSetRibbonBackEndFactory(&CreateFacadeBackEnd);
+}
+
+std::unique_ptr<CRibbonBackEnd> AFXAPI KitCreateRibbonFacadeBackEnd()
+{
+    return CreateFacadeBackEnd();
+}
+
+CKitRibbonBar* AFXAPI KitGetFacadeRibbon(const CMFCRibbonBar& bar)
+{
+    auto it = Adapters().find(&bar);
+    return it != Adapters().end() ? it->second->m_pRibbon : nullptr;
+}
+
+CKitCommandBarSite* AFXAPI KitGetFacadeRibbonSite(const CMFCRibbonBar& bar)
+{
+    auto it = Adapters().find(&bar);
+    return it != Adapters().end() ? it->second->m_pSite : nullptr;
+}
+
+CKitControl* AFXAPI KitGetFacadeControl(const CMFCRibbonBar& bar, const CMFCRibbonBaseElement* pElement)
+{
+    auto it = Adapters().find(&bar);
+    return it != Adapters().end() ? it->second->ControlOf(pElement) : nullptr;
+}
+
+void AFXAPI KitSetRibbonLookMapper(PFNKITAPPLYRIBBONLOOK pfnApply)
+{
+    g_pfnApplyLook = pfnApply != nullptr ? pfnApply : &DefaultApplyLook;
+}
