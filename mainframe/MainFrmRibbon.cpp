@@ -13,6 +13,8 @@
 #include "platform/core/Resources.h"
 #include "res/mainframe_ids.h"
 #include "scenes/BaseSceneManager.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 
 #include <cstring>
@@ -297,6 +299,9 @@ void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const s
 
 void CMainFrame::CreateRibbon()
 {
+    // Alt and F10 show the ribbon's key tips (a toolkit site leaves them off).
+    if (CKitCommandBarSite* site = KitGetFacadeRibbonSite(m_wndRibbonBar))
+        site->GetOptions()->bShowKeyboardTips = TRUE;
     m_wndRibbonBar.EnablePrintPreview(FALSE);
     m_PanelImages.DeleteImageList();
     m_PanelImages.Create(IDB_PANEL_IMAGES, 16, 0, RGB(255, 0, 255));
