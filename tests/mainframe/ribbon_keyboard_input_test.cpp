@@ -1,10 +1,11 @@
 // The main window's ribbon by keyboard alone (real keys, no mouse), in
 // English and in simplified Chinese: Alt shows the tabs' key tips; the tips
 // of the main tab and "Open" open the scene dialog, also through the tip of
-// "Scene management" collapsed to its button;
-// Escape twice closes the tips and leaves the focus in the frame; F10 shows
-// the tips too, and Right in tracking selects the next tab. The tests type
-// real keys and place the pointer: they run alone.
+// "Scene management" collapsed to its button; the application button's tip
+// opens its menu with the entries' own tips; Escape twice closes the tips
+// and leaves the focus in the frame; F10 shows the tips too, and Right in
+// tracking selects the next tab. The tests type real keys and place the
+// pointer: they run alone.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "res/scenes_ids.h"
@@ -150,6 +151,22 @@ TEST_P(RibbonKeyboardInputTest, AltThenOpenOpensTheSceneDialog)
 {
     ASSERT_FALSE(ScenePanel()->IsCollapsed());
     EXPECT_TRUE(OpenTheSceneDialog(nullptr, L"O", "ribbon_key_tips_main"));
+}
+
+TEST_P(RibbonKeyboardInputTest, TheApplicationButtonsTipOpensItsMenuWithTheEntriesOwnTips)
+{
+    PressKey(VK_MENU);
+    ASSERT_TRUE(TipsOfLevel(1));
+    Type(L"F");
+    EXPECT_TRUE(PumpUntil([&] {
+        return site->GetKeyboardTipBar() != nullptr && site->GetKeyboardTipBar() != ribbon && Shows(L"O") &&
+               Shows(L"SA");
+    }, 3000));
+    testsupport::SavePixels(testsupport::CaptureClient(::GetDesktopWindow()), "ribbon_key_tips_menu_" + Language());
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTips().empty() && !ribbon->IsTrackingMode(); }, 3000));
 }
 
 // "Scene management" collapses to its button only where its captions do
