@@ -31,6 +31,10 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 #include "wall/WallFlagTable.h"
 
@@ -162,6 +166,26 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     frame->GetRibbonBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_FALSE(frame->GetRibbonBar().FindByID(ID_ECHO_SETTINGS)->IsEnabled());
     testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_administrator");
+}
+
+TEST_F(MainFrameTest, TheApplicationButtonsSystemMenuListsEachCommandOnce)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+    ASSERT_NE(nullptr, ribbon);
+    ASSERT_NE(nullptr, ribbon->GetSystemButton());
+    CKitCommandBar* menu = ribbon->GetSystemButton()->GetCommandBar();
+    ASSERT_NE(nullptr, menu);
+    std::vector<int> ids;
+    for (int i = 0; i < menu->GetControlCount(); ++i)
+        if (menu->GetControl(i)->GetId() != 0)
+            ids.push_back(menu->GetControl(i)->GetId());
+    // The frame's menu had "Exit" both as an entry and in the bottom strip.
+    for (UINT id : {UINT(ID_SCENE_OPEN), UINT(ID_SCENE_SAVE), UINT(ID_APP_EXIT_COMMAND)})
+        EXPECT_EQ(1, std::count(ids.begin(), ids.end(), int(id))) << id;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.end(), std::adjacent_find(ids.begin(), ids.end()));
 }
 
 TEST_F(MainFrameTest, SceneAndNormalUsersGetTheirOwnRibbon)

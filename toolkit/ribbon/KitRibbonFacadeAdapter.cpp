@@ -8,7 +8,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,23 @@
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+// A facade button with a list: its list opens through the facade as a popup
+// menu on the context-menu manager's tracker (what the frame's menus and the
+// tests share); the face of a split button runs its own command. Copies (a
+// collapsed group's popup) open the toolkit popup they carry.
+class CKitFacadeListButton : public CKitControlPopup {
+    DECLARE_DYNCREATE(CKitFacadeListButton)
+public:
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    void OnMnemonicKey() override { OnClick(TRUE); }
+    CKitControl* Clone(BOOL bRecursive = FALSE) override
+    {
+        auto* pClone = new CKitFacadeListButton();
+        pClone->Copy(this, bRecursive);
+        return pClone;
+    }
+};
 
 namespace {
 
@@ -78,14 +97,16 @@ CString TooltipOf(const CMFCRibbonBaseElement* pElement)
     return tip;
 }
 
-// The key tip the facade keeps ("keys" or "keys\nmenu keys").
+// The key tip the facade keeps ("keys" or "keys\nmenu keys"): the keys,
+// else the menu keys, upper-cased.
 CString KeyTipOf(const CString& strKeys)
 {
     int nBreak = strKeys.Find(L'\n');
-    if (nBreak < 0)
-        return strKeys;
-    CString first = strKeys.Left(nBreak);
-    return first.IsEmpty() ? strKeys.Mid(nBreak + 1) : first;
+    CString tip = nBreak < 0 ? strKeys : strKeys.Left(nBreak);
+    if (tip.IsEmpty() && nBreak >= 0)
+        tip = strKeys.Mid(nBreak + 1);
+    tip.MakeUpper();
+    return tip;
 }
 
 HWND SafeHwnd(const CWnd* pWnd)
@@ -109,6 +130,8 @@ public:
 
 class CKitRibbonFacadeBackEnd : public CRibbonBackEnd {
 public:
+    // Opens the list of the element the control shows; FALSE when it shows none.
+    BOOL ShowList(CKitControl* pControl);
     ~CKitRibbonFacadeBackEnd() override { Release(); }
 
     int GetHeight(CMFCRibbonBar& bar) override;
@@ -121,10 +144,13 @@ public:
     void OnCommandStateChanged(CMFCRibbonBar& bar) override;
 
     void TabChanged(CKitRibbonTab* pTab);
+    // Gives the tab's controls their pictures (once).
+    void EnsureTabIcons(CKitRibbonTab* pTab);
     // The element a control shows (null when it shows none or it is gone).
     CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
     CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
-    void ApplyLookIfChanged();
+    // TRUE when the look changed since the last time.
+    BOOL ApplyLookIfChanged();
     // Copies the element's state onto the control; TRUE when it changed.
     static BOOL ShowState(CKitControl* pControl, const CMFCRibbonBaseElement* pElement);
 
@@ -140,6 +166,8 @@ private:
     // access commands): a change rebuilds it.
     std::vector<const void*> Structure() const;
     void Rebuild();
+    // Rebuilds when the structure changed.
+    void EnsureBuilt();
     void BuildTab(CMFCRibbonCategory* pCategory);
     void AddElement(CKitControls* pControls, CKitRibbonGroup* pGroup, CMFCRibbonBaseElement* pElement,
                     BOOL& bBeginGroup);
@@ -159,6 +187,18 @@ private:
     std::vector<std::pair<CKitRibbonGroup*, CMFCRibbonPanel*>> m_groups;
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
     std::vector<const void*> m_structure;
+    // The controls of each tab still waiting for their pictures: a tab's
+    // pictures are registered when it is first shown.
+    struct PendingIcon {
+        CKitControl* pControl;
+        CMFCRibbonBaseElement* pElement;
+        BOOL bLarge;
+    };
+    std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
+    // The picture id each set of pictures was registered under.
+    using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
+    std::map<IconKey, int> m_iconIds;
+    std::vector<const CMFCRibbonCategory*> m_iconCategories;  // what m_iconIds was made for
     int m_nNextIconId = kFirstIconId;
     const CMFCVisualManager* m_pLook = nullptr;
     COLORREF m_clrLookFace = CLR_INVALID;
@@ -177,6 +217,8 @@ std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*>& Adapters()
 
 void CFacadeRibbonBar::OnTabChanged(CKitRibbonTab* pTab)
 {
+    if (m_pOwner != nullptr)
+        m_pOwner->EnsureTabIcons(pTab);
     CKitRibbonBar::OnTabChanged(pTab);
     if (m_pOwner != nullptr)
         m_pOwner->TabChanged(pTab);
@@ -201,9 +243,36 @@ void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     if (m_pOwner != nullptr)
         m_pOwner->ApplyLookIfChanged();
     CKitRibbonBar::DrawCommandBar(pDC, rcClipBox);
+    // The ribbon's lower edge joins the bars below it in the look's colours.
+    const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.Height() > 2) {
+        pDC->FillSolidRect(CRect(rc.left, rc.bottom - 2, rc.right, rc.bottom - 1), colors.barFace);
+        pDC->FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), colors.barBorder);
+    }
 }
 
 // ---- the adapter -------------------------------------------------------------------------
+
+BOOL CKitRibbonFacadeBackEnd::ShowList(CKitControl* pControl)
+{
+    CMFCRibbonBaseElement* pElement = ElementOf(pControl);
+    if (pElement == nullptr || m_pBar == nullptr || m_pRibbon == nullptr)
+        return FALSE;
+    const CRect rc = pControl->GetRect();
+    CPoint below(rc.left, rc.bottom);
+    m_pRibbon->ClientToScreen(&below);
+    pControl->SetPressed(1);
+    m_pRibbon->Invalidate(FALSE);
+    m_pRibbon->UpdateWindow();
+    m_pBar->ShowElementMenu(pElement, below);
+    if (ElementOf(pControl) != nullptr) {
+        pControl->SetPressed(0);
+        m_pRibbon->Invalidate(FALSE);
+    }
+    return TRUE;
+}
 
 CWnd* CKitRibbonFacadeBackEnd::SiteWindow() const
 {
@@ -269,14 +338,15 @@ void CKitRibbonFacadeBackEnd::Release()
     m_pImages = nullptr;
 }
 
-void CKitRibbonFacadeBackEnd::ApplyLookIfChanged()
+BOOL CKitRibbonFacadeBackEnd::ApplyLookIfChanged()
 {
     const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
     if (m_pSite == nullptr || (pLook == m_pLook && pLook->Colors().barFace == m_clrLookFace))
-        return;
+        return FALSE;
     m_pLook = pLook;
     m_clrLookFace = pLook->Colors().barFace;
     g_pfnApplyLook(m_pSite, pLook);
+    return TRUE;
 }
 
 CMFCRibbonBaseElement* CKitRibbonFacadeBackEnd::ElementOf(const CKitControl* pControl) const
@@ -383,13 +453,18 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
 {
     if (hIcon == nullptr)
         return 0;
-    // The image manager owns what it gets: a copy at the size asked for.
-    HICON hCopy = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
-    if (hCopy == nullptr)
+    // The image manager keeps a copy of its own; one of another size is
+    // scaled first.
+    CKitImageManagerImage image(hIcon, FALSE);
+    if (image.GetExtent() == CSize(nSize, nSize))
+        return m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
+    HICON hScaled = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
+    if (hScaled == nullptr)
         return 0;
-    CKitImageManagerImage image(hCopy, FALSE);
-    m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize));
-    return nIconId;
+    CKitImageManagerImage scaled(hScaled, FALSE);
+    const BOOL bSet = m_pImages->SetIcon(scaled, UINT(nIconId), CSize(nSize, nSize));
+    ::DestroyIcon(hScaled);
+    return bSet ? nIconId : 0;
 }
 
 int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
@@ -397,15 +472,19 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
     auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
     if (pButton == nullptr)
         return 0;
-    const int nIconId = m_nNextIconId++;
-    BOOL bAny = FALSE;
+    // Each size's picture: an icon of the element's own, else an image of
+    // its category's list.
+    struct Source {
+        HICON hIcon = nullptr;
+        HIMAGELIST hList = nullptr;
+        int nIndex = -1;
+    } sources[2];
     for (BOOL bLargeIcon : {FALSE, TRUE}) {
         if (bLargeIcon && !bLarge)
             continue;
-        const int nSize = bLargeIcon ? 32 : 16;
-        HICON hIcon = pButton->m_hIcon != nullptr ? pButton->GetIcon(bLargeIcon) : nullptr;
-        if (hIcon != nullptr) {
-            bAny |= AddIcon(hIcon, nSize, nIconId) != 0;
+        Source& source = sources[bLargeIcon ? 1 : 0];
+        if (pButton->m_hIcon != nullptr) {
+            source.hIcon = pButton->GetIcon(bLargeIcon);
             continue;
         }
         CMFCRibbonCategory* pCategory = pElement->GetParentCategory();
@@ -413,14 +492,38 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
         if (pCategory == nullptr || nIndex < 0)
             continue;
         HIMAGELIST hList = (bLargeIcon ? pCategory->GetLargeImages() : pCategory->GetSmallImages()).GetSafeHandle();
-        if (hList == nullptr || nIndex >= ::ImageList_GetImageCount(hList))
-            continue;
-        HICON hFromList = ::ImageList_GetIcon(hList, nIndex, ILD_TRANSPARENT);
-        bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
-        if (hFromList != nullptr)
-            ::DestroyIcon(hFromList);
+        if (hList != nullptr && nIndex < ::ImageList_GetImageCount(hList)) {
+            source.hList = hList;
+            source.nIndex = nIndex;
+        }
     }
-    return bAny ? nIconId : 0;
+    if (sources[0].hIcon == nullptr && sources[0].hList == nullptr && sources[1].hIcon == nullptr
+        && sources[1].hList == nullptr)
+        return 0;
+    // The same pictures keep their id from one build to the next: making the
+    // image manager's copies is the costly part of a build.
+    const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex, sources[1].hIcon, sources[1].hList,
+                      sources[1].nIndex};
+    auto found = m_iconIds.find(key);
+    if (found != m_iconIds.end())
+        return found->second;
+    const int nIconId = m_nNextIconId++;
+    BOOL bAny = FALSE;
+    for (int size = 0; size < 2; ++size) {
+        const Source& source = sources[size];
+        const int nSize = size == 1 ? 32 : 16;
+        if (source.hIcon != nullptr) {
+            bAny |= AddIcon(source.hIcon, nSize, nIconId) != 0;
+        } else if (source.hList != nullptr) {
+            HICON hFromList = ::ImageList_GetIcon(source.hList, source.nIndex, ILD_TRANSPARENT);
+            bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
+            if (hFromList != nullptr)
+                ::DestroyIcon(hFromList);
+        }
+    }
+    const int nResult = bAny ? nIconId : 0;
+    m_iconIds[key] = nResult;
+    return nResult;
 }
 
 void CKitRibbonFacadeBackEnd::Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement)
@@ -471,7 +574,18 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
                                                                                              : ControlTypeButtonPopup);
         break;
     }
-    CKitControl* pControl = pGroup != nullptr ? pGroup->Add(nType, nId) : pControls->Add(nType, nId);
+    CKitControl* pControl = nullptr;
+    if (bList && pGroup != nullptr) {
+        auto* pPrototype = new CKitFacadeListButton();
+        pPrototype->SetType(nType);
+        pPrototype->SetId(nId);
+        pControl = pGroup->InsertControl(pPrototype, pGroup->GetCount());
+        pPrototype->InternalRelease();
+        if (pControl != nullptr && pControl->GetCommandBar() == nullptr)
+            static_cast<CKitControlPopup*>(pControl)->SetCommandBar(new CKitPopupBar());
+    } else {
+        pControl = pGroup != nullptr ? pGroup->Add(nType, nId) : pControls->Add(nType, nId);
+    }
     if (pControl == nullptr)
         return;
     if (bBeginGroup)
@@ -480,7 +594,10 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
     if (!pElement->IsVisible())
         pControl->SetVisible(FALSE);
     const BOOL bLarge = pGroup != nullptr && pElement->IsLarge();
-    if (const int nIconId = AddIcons(pElement, bLarge))
+    CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
+    if (pTab != nullptr)
+        m_pendingIcons[pTab].push_back({pControl, pElement, bLarge});  // given when the tab shows
+    else if (const int nIconId = AddIcons(pElement, bLarge))
         pControl->SetIconId(nIconId);
     Bind(pControl, pElement);
     if (bList)
@@ -500,10 +617,15 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         m_groups.emplace_back(pGroup, pPanel);
         // The collapsed group's button shows the panel's picture.
         if (HICON hIcon = pPanel->GetIcon()) {
-            const int nIconId = m_nNextIconId++;
-            AddIcon(hIcon, 16, nIconId);
-            AddIcon(hIcon, 32, nIconId);
-            pGroup->SetIconId(nIconId);
+            const IconKey key{hIcon, nullptr, -2, hIcon, nullptr, -2};
+            auto found = m_iconIds.find(key);
+            if (found == m_iconIds.end()) {
+                const int nIconId = m_nNextIconId++;
+                AddIcon(hIcon, 16, nIconId);
+                AddIcon(hIcon, 32, nIconId);
+                found = m_iconIds.emplace(key, nIconId).first;
+            }
+            pGroup->SetIconId(found->second);
         }
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
@@ -536,13 +658,19 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
         if (!keys.IsEmpty())
             pSystem->SetKeyboardTip(keys);
         if (HBITMAP hBitmap = pButton->GetImage()) {
-            BITMAP info = {};
-            ::GetObjectW(hBitmap, sizeof(info), &info);
-            const UINT nIconId = UINT(m_nNextIconId++);
-            if (info.bmWidth > 0 && info.bmHeight > 0
-                && m_pImages->SetIconsFromBitmap(hBitmap, &nIconId, 1, CSize(info.bmWidth, info.bmHeight), 0,
-                    FALSE))
-                pSystem->SetIconId(int(nIconId));
+            const IconKey key{nullptr, reinterpret_cast<HIMAGELIST>(hBitmap), -3, nullptr, nullptr, -3};
+            auto found = m_iconIds.find(key);
+            if (found == m_iconIds.end()) {
+                BITMAP info = {};
+                ::GetObjectW(hBitmap, sizeof(info), &info);
+                const UINT nIconId = UINT(m_nNextIconId++);
+                const BOOL bSet = info.bmWidth > 0 && info.bmHeight > 0
+                    && m_pImages->SetIconsFromBitmap(hBitmap, &nIconId, 1, CSize(info.bmWidth, info.bmHeight), 0,
+                        FALSE);
+                found = m_iconIds.emplace(key, bSet ? int(nIconId) : 0).first;
+            }
+            if (found->second != 0)
+                pSystem->SetIconId(found->second);
         }
     }
     auto* pMenu = new CKitRibbonSystemPopupBar();
@@ -613,9 +741,18 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_elements.clear();
     m_groups.clear();
     m_tabs.clear();
+    m_pendingIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
-    m_pImages->RemoveAll();
-    m_nNextIconId = kFirstIconId;
+    // Other categories: their image lists may reuse the handles of gone ones.
+    std::vector<const CMFCRibbonCategory*> categories;
+    for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
+        categories.push_back(m_pBar->GetCategory(c));
+    if (categories != m_iconCategories) {
+        m_iconCategories = categories;
+        m_iconIds.clear();
+        m_pImages->RemoveAll();
+        m_nNextIconId = kFirstIconId;
+    }
     for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
         BuildTab(m_pBar->GetCategory(c));
     BuildSystemMenu();
@@ -633,6 +770,22 @@ void CKitRibbonFacadeBackEnd::SelectActiveTab()
             m_pRibbon->SelectTab(int(i));
         return;
     }
+}
+
+void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
+{
+    auto it = m_pendingIcons.find(pTab);
+    if (it == m_pendingIcons.end())
+        return;
+    std::vector<PendingIcon> pending = std::move(it->second);
+    m_pendingIcons.erase(it);
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
+    m_pRibbon->DelayLayout();
 }
 
 void CKitRibbonFacadeBackEnd::TabChanged(CKitRibbonTab* pTab)
@@ -669,10 +822,28 @@ void CKitRibbonFacadeBackEnd::ReportPlaces()
     }
 }
 
+void CKitRibbonFacadeBackEnd::EnsureBuilt()
+{
+    std::vector<const void*> structure = Structure();
+    if (structure != m_structure) {
+        m_structure = std::move(structure);
+        Rebuild();
+    }
+}
+
 int CKitRibbonFacadeBackEnd::GetHeight(CMFCRibbonBar& bar)
 {
     if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr)
         return 0;
+    // The content decides the height (groups shown or not): the ribbon is
+    // built when first measured, not at every change while the frame is made.
+    if (!m_bSyncing) {
+        m_bSyncing = TRUE;
+        EnsureBuilt();
+        SelectActiveTab();
+        EnsureTabIcons(m_pRibbon->GetSelectedTab());
+        m_bSyncing = FALSE;
+    }
     CRect client;
     if (CWnd* pParent = bar.GetParent())
         pParent->GetClientRect(&client);
@@ -689,14 +860,16 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
         m_bLayoutAgain = TRUE;
         return;
     }
+    // A bar the frame has not placed yet shows nothing: the content is built
+    // when the frame measures it.
+    if (rectClient.IsRectEmpty())
+        return;
     CRect rc = rectClient;
     for (int pass = 0; pass < 3; ++pass) {
         m_bSyncing = TRUE;
         m_bLayoutAgain = FALSE;
-        std::vector<const void*> structure = Structure();
-        if (structure != m_structure) {
-            m_structure = std::move(structure);
-            Rebuild();
+        if (Structure() != m_structure) {
+            EnsureBuilt();
         } else {
             for (const auto& [pControl, pElement] : m_elements)
                 ShowState(const_cast<CKitControl*>(pControl), pElement);
@@ -704,6 +877,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
                 pTab->m_strCaption = ControlCaption(pCategory->GetName());
         }
         SelectActiveTab();
+        EnsureTabIcons(m_pRibbon->GetSelectedTab());
         m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
         ReportPlaces();
@@ -715,7 +889,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
     }
     // The content decides the ribbon's height (groups shown or not, the quick
     // access row): the frame places its bars again when it changed.
-    if (!m_bFrameLayout && GetHeight(bar) != rc.Height() && bar.IsWindowVisible()) {
+    if (!m_bFrameLayout && GetHeight(bar) != rc.Height()) {
         if (CFrameWnd* pFrame = bar.GetParentFrame()) {
             m_bFrameLayout = TRUE;  // once: a frame too small keeps its own height
             pFrame->RecalcLayout();
@@ -728,7 +902,41 @@ void CKitRibbonFacadeBackEnd::Draw(CMFCRibbonBar&, CDC& dc, const CRect& rectCli
 {
     // The ribbon window covers the bar; this shows only before it is placed.
     CMFCVisualManager::GetInstance()->FillBar(&dc, rectClient);
+    // A new look repaints the bar: the ribbon takes it too.
+    if (ApplyLookIfChanged() && m_pRibbon != nullptr && m_pRibbon->GetSafeHwnd() != nullptr)
+        m_pRibbon->Redraw(nullptr, TRUE);
 }
+
+}  // namespace
+
+IMPLEMENT_KIT_CONTROL(CKitFacadeListButton, CKitControlPopup)
+
+void CKitFacadeListButton::OnClick(BOOL bKeyboard, CPoint pt)
+{
+    auto* pRibbon = dynamic_cast<CFacadeRibbonBar*>(m_pParent);
+    if (pRibbon == nullptr || pRibbon->m_pOwner == nullptr || IsCustomizeMode()) {
+        CKitControlPopup::OnClick(bKeyboard, pt);
+        return;
+    }
+    if (GetEnabled() == 0)
+        return;
+    if (m_controlType == ControlTypeSplitButtonPopup) {
+        CKitPaintManager* pPaintManager = GetPaintManager();
+        const CRect rcFace = pPaintManager != nullptr ? pPaintManager->GetSplitButtonCommandRect(this) : GetRect();
+        if (bKeyboard || rcFace.PtInRect(pt)) {
+            if (bKeyboard)
+                OnExecute();
+            else
+                PressAndTrack(rcFace);
+            return;
+        }
+    }
+    InternalAddRef();  // the command may rebuild the ribbon
+    pRibbon->m_pOwner->ShowList(this);
+    InternalRelease();
+}
+
+namespace {
 
 std::unique_ptr<CRibbonBackEnd> CreateFacadeBackEnd()
 {

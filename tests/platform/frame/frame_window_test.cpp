@@ -440,16 +440,10 @@ TEST_F(FrameWindowTest, ADropDownSendsTheChosenSubItemAndTheCheckBoxFollowsItsHa
     frame->m_ribbon.SetActiveCategory(frame->m_pSecond);
     Idle();
     CMFCRibbonBaseElement* pDrop = frame->m_pSecond->FindByID(ID_DROP);
+    g_choice = 1;
     ClickRibbon(pDrop->GetRect());
-    CKitCommandBar* pList = KitGetFacadeControl(frame->m_ribbon, pDrop)->GetCommandBar();
-    ASSERT_NE(pList, nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return pList->IsWindowVisible() != FALSE; }));
-    ASSERT_EQ(pList->GetControlCount(), 3);
-    std::vector<UINT> offered;
-    for (int i = 0; i < pList->GetControlCount(); ++i)
-        offered.push_back(UINT(pList->GetControl(i)->GetId()));
-    EXPECT_EQ(offered, (std::vector<UINT>{ID_SUB1, ID_SUB2, ID_SUB3}));
-    pList->GetControl(1)->OnExecute();
+    ASSERT_EQ(g_menus.size(), 1u);
+    EXPECT_EQ(g_menus[0], (std::vector<UINT>{ID_SUB1, ID_SUB2, ID_SUB3}));
     EXPECT_TRUE(PumpUntil([] { return !g_seen.commands.empty(); }));
     EXPECT_EQ(g_seen.commands, std::vector<UINT>{ID_SUB2});
 

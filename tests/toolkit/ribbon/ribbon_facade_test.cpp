@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/frame/ContextMenuManager.h"
+#include "platform/frame/VisualManager.h"
 #include "tests/support/ribbon_click.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
@@ -106,14 +108,18 @@ TEST_F(FacadeTest, ClicksRunTheCommandsThroughTheFrame)
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 3000));
     EXPECT_EQ(frame->commands, std::vector<UINT>{ID_SNAP});
 
-    // A drop-down opens its entries; choosing one runs its command.
-    CKitControl* drop = ControlOf(ID_DROP);
-    EXPECT_NE(drop->GetEnabled(), 0);
+    // A drop-down offers its entries through the frame's popup tracker;
+    // the chosen one runs its command.
+    static std::vector<UINT> offered;
+    offered.clear();
+    AfxSetPopupTracker([](HMENU menu, UINT, int, int, HWND) -> UINT {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+            offered.push_back(::GetMenuItemID(menu, i));
+        return ID_SUB2;
+    });
     EXPECT_TRUE(testsupport::ClickRibbonAt(frame->ribbon, frame->ribbon.FindByID(ID_DROP)->GetRect().CenterPoint()));
-    CKitCommandBar* list = drop->GetCommandBar();
-    printf("DBG popupOpen=%d popuped=%d index=%d tracking=%d enabled=%d hwnd=%p\n", drop->IsPopupOpen(), ribbon->GetPopupedIndex(), drop->GetIndex(), ribbon->GetTrackingMode(), drop->GetEnabled(), (void*)list->GetSafeHwnd());
-    EXPECT_TRUE(PumpUntil([&] { return list->IsWindowVisible() != FALSE; }, 2000));
-    list->GetControl(1)->OnExecute();
+    AfxSetPopupTracker(nullptr);
+    EXPECT_EQ(offered, (std::vector<UINT>{ID_SUB1, ID_SUB2}));
     EXPECT_TRUE(PumpUntil([&] { return frame->commands.size() == 2; }, 3000));
     EXPECT_EQ(frame->commands.back(), ID_SUB2);
 }
@@ -124,6 +130,10 @@ TEST_F(FacadeTest, TheActiveCategoryStaysTheFacadesBothWays)
     ribbon->SelectTab(1);
     EXPECT_EQ(frame->ribbon.GetActiveCategory(), frame->view);
     EXPECT_TRUE(PumpUntil([&] { return frame->categoryChanges == 1; }, 2000));
+    // The tab's pictures came with it: its button is large, and in its place.
+    EXPECT_EQ(ControlOf(ID_ZOOM)->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    EXPECT_EQ(frame->ribbon.FindByID(ID_ZOOM)->GetRect(), ControlOf(ID_ZOOM)->GetRect());
+    EXPECT_FALSE(ControlOf(ID_ZOOM)->GetRect().IsRectEmpty());
     // Chosen on the facade: the ribbon's tab.
     frame->ribbon.SetActiveCategory(frame->home);
     EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(0));
@@ -160,12 +170,6 @@ TEST_F(FacadeTest, ALargeButtonsCaptionTakesTwoLinesUncut)
     ASSERT_NE(snap, nullptr);
     const CRect rc = snap->GetRect();
     testsupport::WindowPixels shot = testsupport::CaptureClient(ribbon->GetSafeHwnd());
-    {
-        CRect a, b;
-        frame->ribbon.GetWindowRect(&a);
-        ribbon->GetWindowRect(&b);
-        printf("DBG facade %ld %ld %ld %ld ribbon %ld %ld %ld %ld groups=%d min=%d vis=%d\n", a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom, ribbon->AreGroupsShown(), ribbon->IsRibbonMinimized(), ribbon->IsRibbonBarVisible());
-    }
     testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_facade_two_lines");
     // Rows below the picture holding dark (text) pixels form two bands.
     auto dark = [](uint32_t rgb) { return ((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) < 3 * 110; };
@@ -208,6 +212,27 @@ TEST_F(FacadeTest, TheApplicationButtonOpensTheSystemMenuWithEachCommandOnce)
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
     EXPECT_EQ(frame->commands, std::vector<UINT>{ID_SAVE});
     EXPECT_FALSE(system->IsPopupOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacadeTest, ANewLookRepaintsTheRibbonInItsFace)
+{
+    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
+    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    PumpFor(50);
+    const COLORREF blue = CMFCVisualManager::GetInstance()->Colors().barFace;
+    CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
+    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    PumpFor(50);
+    const COLORREF black = CMFCVisualManager::GetInstance()->Colors().barFace;
+    ASSERT_NE(blue, black);
+    // The ribbon's lower edge joins the bars below in the look's colours.
+    testsupport::WindowPixels shot = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    EXPECT_EQ(shot.ColorAt(shot.width / 2, shot.height - 2), black);
+    EXPECT_EQ(shot.ColorAt(shot.width / 2, shot.height - 1), CMFCVisualManager::GetInstance()->Colors().barBorder);
 }
 
 }  // namespace
