@@ -1,6 +1,8 @@
 // MainFrmRibbon.cpp: the main window's ribbon — built once per user level,
 // the application menu, the scene lists refilled from the current wall's
-// scenes, and the device-dependent elements added after the read-out.
+// scenes, and the device-dependent elements added after the read-out — and
+// the key tips of its tabs, panels and elements (one table, the same Latin
+// letters in every language).
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
@@ -11,6 +13,8 @@
 #include "platform/core/Resources.h"
 #include "res/mainframe_ids.h"
 #include "scenes/BaseSceneManager.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 
 #include <cstring>
@@ -104,6 +108,151 @@ const PanelRow kManagePanels[] = {
     {"strBatch", 4, {{Kind::Button, ID_BATCH, "strBatch", 603}}},
 };
 
+// The key tips of the ribbon. A Chinese caption has no letter a keyboard
+// types, so every tab, collapsed panel and element carries Latin letters of
+// its own, the same in every language so that an operator's habits carry
+// across languages: the English caption's initials or mnemonic, unique
+// within each tab, and no key the beginning of another (a key that begins
+// another would be chosen before the longer one could be typed). Collapsed
+// panels take "Z" and a letter. Tabs and panels are named by their text's
+// key, elements by their command; scene buttons are numbered (SceneKeys).
+struct KeyTipRow {
+    const char* textKey;  // a tab or a panel (null: an element)
+    UINT id;              // an element's command
+    const wchar_t* keys;
+};
+
+const KeyTipRow kKeyTips[] = {
+    // Tabs, with the application button ("F") and the quick-access digits.
+    {"strRibbonMainPage", 0, L"M"}, {"IDS_CONFIG_SCREEN_CATEGORY", 0, L"C"}, {"strCategorySetting", 0, L"S"},
+    {"strCategoryMana", 0, L"T"},
+    // Main tab.
+    {"strCommunicatePanel", 0, L"ZC"}, {nullptr, ID_CONNECT, L"CN"},
+    {"strWndOrganizePanel", 0, L"ZW"}, {nullptr, ID_WINDOW_NEW, L"N"}, {nullptr, ID_WINDOW_CLOSE, L"CL"},
+    {nullptr, ID_WINDOW_CLEAR, L"CR"}, {nullptr, ID_WINDOW_LOCK, L"LK"}, {nullptr, ID_AUTO_ALIGN, L"AF"},
+    {"strWndOperatePanel", 0, L"ZO"}, {nullptr, ID_WINDOW_TOP, L"BT"}, {nullptr, ID_WINDOW_BOTTOM, L"BB"},
+    {nullptr, ID_WINDOW_UP, L"MU"}, {nullptr, ID_WINDOW_DOWN, L"MD"}, {nullptr, ID_WINDOW_PROPERTY, L"PR"},
+    {nullptr, ID_SNAP_TO_WINDOW, L"SW"}, {nullptr, ID_SNAP_TO_GRID, L"SG"}, {nullptr, ID_SNAP_TO_BOTH, L"SO"},
+    {"strScenePanel", 0, L"ZS"}, {nullptr, ID_SCENE_OPEN, L"O"}, {nullptr, ID_SCENE_SAVE, L"SA"},
+    {nullptr, ID_SCENE_REFRESH, L"R"}, {nullptr, ID_TIMER_REFRESH, L"PE"}, {nullptr, ID_SCENE_LOOP, L"ST"},
+    {nullptr, ID_SCENE_EDIT, L"ED"}, {nullptr, ID_SCENE_LOAD, L"LD"}, {nullptr, ID_MODE_SWITCH, L"MS"},
+    {"strRecordPanel", 0, L"ZP"}, {nullptr, ID_PREVIEW_WINDOW, L"PW"}, {nullptr, ID_SYNC_TO_SCREEN, L"SY"},
+    {"strEchoPanel", 0, L"ZE"}, {nullptr, ID_ECHO_WINDOW, L"EW"}, {nullptr, ID_ECHO_SETTINGS, L"ES"},
+    {"strPanelView", 0, L"ZV"}, {nullptr, ID_VIEW_STATUS_BAR_COMMAND, L"SB"}, {nullptr, ID_VIEW_SOURCE_PANE, L"LC"},
+    {nullptr, ID_VIEW_QUICK_SCENE, L"F"},
+    {"strPanelHelp", 0, L"ZH"}, {nullptr, ID_ABOUT, L"AB"},
+    {"strQuitPanel", 0, L"ZX"}, {nullptr, ID_APP_EXIT_COMMAND, L"X"},
+    // Configuration tab (the active-area and 3D panels may be added to it
+    // after the read-out).
+    {"strOutputPanel", 0, L"ZO"}, {nullptr, ID_SPLIT_SET, L"LP"}, {nullptr, ID_SCREEN_WALL_SET, L"SW"},
+    {nullptr, ID_OUTPUT_SETUP, L"OR"}, {nullptr, ID_OUTPUT_MAP, L"OM"}, {nullptr, ID_CANCEL_OUTPUT_MAP, L"U"},
+    {nullptr, ID_BLEND_SET, L"BM"}, {nullptr, ID_WALL_POWER, L"WP"},
+    // Setup tab.
+    {"strInputPanel", 0, L"ZS"}, {nullptr, ID_INPUT_SETUP, L"IR"}, {nullptr, ID_INPUT_CUT, L"IS"},
+    {nullptr, ID_LOGO_SET, L"L"},
+    {"strActiveAreaPanel", 0, L"ZA"}, {nullptr, ID_SET_ACTIVE_AREA, L"SA"}, {nullptr, ID_CANCEL_ACTIVE_AREA, L"RA"},
+    {"strTestPanel", 0, L"ZT"}, {nullptr, ID_TEST_PATTERN, L"T"},
+    {"strPortResetPanel", 0, L"ZR"}, {nullptr, ID_PORT_RESET, L"D"},
+    {"strRecordSetPanel", 0, L"ZP"}, {nullptr, ID_RECORD_SETTINGS, L"P"},
+    {"strIPCardSet", 0, L"ZI"}, {nullptr, ID_IP_CARD_SET, L"IP"},
+    {"str3DSyncCard", 0, L"Z3"}, {nullptr, ID_3D_SYNC_CARD, L"3D"},
+    {"strMessBox12", 0, L"ZY"}, {nullptr, ID_SYNC_SETTINGS, L"SY"},
+    {"strSynStatus", 0, L"ZU"}, {nullptr, ID_SYNC_TO_BOARD, L"SB"}, {nullptr, ID_ASYNC, L"AS"},
+    // Management tab.
+    {"strBackupPanel", 0, L"ZB"}, {nullptr, ID_BACKUP, L"SB"}, {nullptr, ID_RESTORE, L"SR"},
+    {"strUserPanel", 0, L"ZA"}, {nullptr, ID_USER, L"U"}, {nullptr, ID_USER_CHANGE, L"C"},
+    {"strOnOffPanel", 0, L"ZP"}, {nullptr, ID_POWER_SET, L"PS"}, {nullptr, ID_POWER_ON, L"ON"},
+    {nullptr, ID_POWER_OFF, L"OF"},
+    {"strNetWorkcamera", 0, L"ZN"}, {nullptr, ID_NETWORK_CAMERA, L"N"},
+    {"strBatch", 0, L"ZH"}, {nullptr, ID_BATCH, L"B"},
+};
+
+// The keys of a tab or a panel by its text's key (null: none in the table).
+const wchar_t* KeysOfText(const char* textKey)
+{
+    for (const KeyTipRow& row : kKeyTips)
+        if (row.textKey != nullptr && std::strcmp(row.textKey, textKey) == 0)
+            return row.keys;
+    return nullptr;
+}
+
+const wchar_t* KeysOfCommand(UINT id)
+{
+    for (const KeyTipRow& row : kKeyTips)
+        if (row.textKey == nullptr && row.id == id)
+            return row.keys;
+    return nullptr;
+}
+
+CMFCRibbonCategory* KeyedCategory(CMFCRibbonCategory* category, const char* textKey)
+{
+    if (category != nullptr)
+        category->SetKeys(KeysOfText(textKey));
+    return category;
+}
+
+CMFCRibbonPanel* KeyedPanel(CMFCRibbonPanel* panel, const char* textKey)
+{
+    if (panel != nullptr)
+        panel->SetKeys(KeysOfText(textKey));
+    return panel;
+}
+
+// Scene buttons and the recent files are numbered, not named.
+bool IsNumberedCommand(UINT id)
+{
+    return (id >= ID_SCENE_CALL_FIRST && id <= ID_SCENE_CALL_LAST) ||
+           (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16);
+}
+
+// The keys of the n-th (from 1) of count numbered buttons: the prefix and
+// the number, as many digits wide as the count, so that no key begins
+// another.
+CString SceneKeys(const wchar_t* prefix, int n, int count)
+{
+    const int width = count > 99 ? 3 : count > 9 ? 2 : 1;
+    CString keys;
+    keys.Format(L"%s%0*d", prefix, width, n);
+    return keys;
+}
+
+// Gives elements (and their sub-items) their keys from the table; scene
+// buttons and recent files are numbered among their neighbours, with
+// scenePrefix before the number.
+void SetElementKeys(const CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& elements, const wchar_t* scenePrefix)
+{
+    int scenes = 0;
+    for (int i = 0; i < elements.GetSize(); ++i)
+        scenes += IsNumberedCommand(elements[i]->GetID()) ? 1 : 0;
+    int scene = 0;
+    for (int i = 0; i < elements.GetSize(); ++i) {
+        CMFCRibbonBaseElement* element = elements[i];
+        if (IsNumberedCommand(element->GetID()))
+            element->SetKeys(SceneKeys(scenePrefix, ++scene, scenes));
+        else if (const wchar_t* keys = KeysOfCommand(element->GetID()))
+            element->SetKeys(keys);
+        if (auto* button = dynamic_cast<CMFCRibbonButton*>(element))
+            SetElementKeys(button->GetSubItems(), L"");
+    }
+}
+
+// Gives every element of the ribbon and of the application menu its keys
+// (again after elements were added or refilled).
+void SetRibbonKeys(CMFCRibbonBar& ribbon)
+{
+    for (int i = 0; i < ribbon.GetCategoryCount(); ++i) {
+        CMFCRibbonCategory* category = ribbon.GetCategory(i);
+        for (int j = 0; j < category->GetPanelCount(); ++j)
+            SetElementKeys(category->GetPanel(j)->m_arElements, L"Y");
+    }
+    if (CMFCRibbonMainPanel* menu = ribbon.GetMainPanel()) {
+        SetElementKeys(menu->m_arElements, L"");
+        SetElementKeys(menu->m_arBottom, L"");
+        if (CMFCRibbonRecentFilesList* recent = menu->GetRecentFilesList())
+            SetElementKeys(recent->GetSubItems(), L"");
+    }
+}
+
 // The scene panel's own elements (buttons, the mode switch, the separator):
 // the scene buttons follow them.
 int ScenePanelFixedCount()
@@ -118,7 +267,7 @@ int ScenePanelFixedCount()
 // (scene and normal users).
 void AddPowerPanel(CMFCRibbonCategory* category, HICON panelIcon)
 {
-    CMFCRibbonPanel* panel = category->AddPanel(FrameText("strOnOffPanel"), panelIcon);
+    CMFCRibbonPanel* panel = KeyedPanel(category->AddPanel(FrameText("strOnOffPanel"), panelIcon), "strOnOffPanel");
     panel->Add(new CMFCRibbonButton(ID_POWER_SET, FrameText("strOnOffSet"), 3, 3));
     panel->Add(new CMFCRibbonButton(ID_POWER_ON, FrameText("strOnScreen"), 4, 4));
     panel->Add(new CMFCRibbonButton(ID_POWER_OFF, FrameText("strOffScreen"), 5, 5));
@@ -131,8 +280,8 @@ void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const s
                const std::function<HICON(int, int)>& icon)
 {
     for (const PanelRow& row : table) {
-        CMFCRibbonPanel* panel =
-            category->AddPanel(FrameText(row.key), row.panelImage >= 0 ? panelIcon(row.panelImage) : nullptr);
+        CMFCRibbonPanel* panel = KeyedPanel(
+            category->AddPanel(FrameText(row.key), row.panelImage >= 0 ? panelIcon(row.panelImage) : nullptr), row.key);
         for (const ElementRow& element : row.elements) {
             CString text = FrameText(element.key != nullptr ? element.key : row.key);
             if (element.kind == Kind::Separator)
@@ -150,51 +299,65 @@ void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const s
 
 void CMainFrame::CreateRibbon()
 {
+    // Alt and F10 show the ribbon's key tips (a toolkit site leaves them off).
+    if (CKitCommandBarSite* site = KitGetFacadeRibbonSite(m_wndRibbonBar))
+        site->GetOptions()->bShowKeyboardTips = TRUE;
     m_wndRibbonBar.EnablePrintPreview(FALSE);
     m_PanelImages.DeleteImageList();
     m_PanelImages.Create(IDB_PANEL_IMAGES, 16, 0, RGB(255, 0, 255));
     BuildApplicationMenu();
 
-    m_pMainCategory = m_wndRibbonBar.AddCategory(FrameText("strRibbonMainPage"), IDB_MAIN_SMALL, IDB_MAIN_LARGE);
+    m_pMainCategory = KeyedCategory(
+        m_wndRibbonBar.AddCategory(FrameText("strRibbonMainPage"), IDB_MAIN_SMALL, IDB_MAIN_LARGE), "strRibbonMainPage");
     auto panelIcon = [this](int index) { return PanelIcon(index); };
     auto icon = [this](int id, int size) { return LoadFrameIcon(static_cast<UINT>(id), size); };
     int level = GetLoggedInUserLevel();
     if (level == 5) {
-        CMFCRibbonPanel* panel = m_pMainCategory->AddPanel(FrameText("strCommunicatePanel"), PanelIcon(1));
+        CMFCRibbonPanel* panel =
+            KeyedPanel(m_pMainCategory->AddPanel(FrameText("strCommunicatePanel"), PanelIcon(1)), "strCommunicatePanel");
         panel->Add(new CMFCRibbonButton(ID_CONNECT, FrameText("strRibbonConnect"), 13, 13));
-        AddPowerPanel(m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES, IDB_MANAGE_IMAGES,
-                                                 CSize(16, 16), CSize(32, 32)),
+        AddPowerPanel(KeyedCategory(m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES,
+                                                               IDB_MANAGE_IMAGES, CSize(16, 16), CSize(32, 32)),
+                                    "strCategoryMana"),
                       PanelIcon(4));
+        SetRibbonKeys(m_wndRibbonBar);
         return;
     }
     AddPanels(m_pMainCategory, kMainPanels, panelIcon, icon);
     if (level == 3) {
-        AddPowerPanel(m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES, IDB_MANAGE_IMAGES),
+        AddPowerPanel(KeyedCategory(m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES,
+                                                               IDB_MANAGE_IMAGES),
+                                    "strCategoryMana"),
                       PanelIcon(4));
+        SetRibbonKeys(m_wndRibbonBar);
         return;
     }
     wchar_t configName[128] = L"";
     AfxLoadString(IDS_CONFIG_SCREEN_CATEGORY, configName, 128);
-    CMFCRibbonCategory* config = m_wndRibbonBar.AddCategory(configName, IDB_CONFIG_IMAGES, IDB_CONFIG_IMAGES);
+    CMFCRibbonCategory* config = KeyedCategory(
+        m_wndRibbonBar.AddCategory(configName, IDB_CONFIG_IMAGES, IDB_CONFIG_IMAGES), "IDS_CONFIG_SCREEN_CATEGORY");
     AddPanels(config, kConfigScreenPanels, panelIcon, icon);
-    CMFCRibbonCategory* setting =
-        m_wndRibbonBar.AddCategory(FrameText("strCategorySetting"), IDB_CONFIG_IMAGES, IDB_CONFIG_IMAGES);
+    CMFCRibbonCategory* setting = KeyedCategory(
+        m_wndRibbonBar.AddCategory(FrameText("strCategorySetting"), IDB_CONFIG_IMAGES, IDB_CONFIG_IMAGES),
+        "strCategorySetting");
     AddPanels(setting, kSettingPanels, panelIcon, icon);
     CString sync = GetLanguageText("SpliceSettingDlg", "strMessBox12");
-    setting->AddPanel(sync)->Add(
+    KeyedPanel(setting->AddPanel(sync), "strMessBox12")->Add(
         new CMFCRibbonButton(ID_SYNC_SETTINGS, sync, LoadFrameIcon(617, 32), FALSE, LoadFrameIcon(617, 16)));
     // The matrix synchronisation choices have no place of their own: a
     // panel of their own at the end of the setup category.
-    CMFCRibbonPanel* syncStatus = setting->AddPanel(FrameText("strSynStatus"));
+    CMFCRibbonPanel* syncStatus = KeyedPanel(setting->AddPanel(FrameText("strSynStatus")), "strSynStatus");
     syncStatus->Add(new CMFCRibbonButton(ID_SYNC_TO_BOARD, FrameText("strSyncToBoard")));
     syncStatus->Add(new CMFCRibbonButton(ID_ASYNC, FrameText("strAsync")));
-    CMFCRibbonCategory* manage =
-        m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES, IDB_MANAGE_IMAGES);
+    CMFCRibbonCategory* manage = KeyedCategory(
+        m_wndRibbonBar.AddCategory(FrameText("strCategoryMana"), IDB_MANAGE_IMAGES, IDB_MANAGE_IMAGES),
+        "strCategoryMana");
     AddPanels(manage, kManagePanels, panelIcon, icon);
 
     CList<UINT, UINT> quickAccess;
     quickAccess.AddTail(ID_APP_EXIT_COMMAND);
     m_wndRibbonBar.SetQuickAccessCommands(quickAccess);
+    SetRibbonKeys(m_wndRibbonBar);
     m_wndRibbonBar.RecalcLayout();
 }
 
@@ -266,6 +429,7 @@ void CMainFrame::RefreshScenePanel()
                 scenePanel->Add(new CMFCRibbonButton(id, name, scene->ButtonIcon, scene->ButtonIcon));
         }
     }
+    SetRibbonKeys(m_wndRibbonBar);
     m_wndRibbonBar.RecalcLayout();
     if (m_wndQuickSceneBar.m_hWnd != nullptr)
         m_wndQuickSceneBar.OnUpdateCmdUI(this, TRUE);
@@ -286,7 +450,8 @@ void CMainFrame::RebuildDeviceRibbon()
 
     if (m_wndRibbonBar.FindByID(ID_SET_ACTIVE_AREA) == nullptr) {
         int at = splitPanel != nullptr ? config->GetPanelIndex(splitPanel) + 1 : 0;
-        CMFCRibbonPanel* panel = config->InsertPanel(FrameText("strActiveAreaPanel"), at, PanelIcon(7));
+        CMFCRibbonPanel* panel =
+            KeyedPanel(config->InsertPanel(FrameText("strActiveAreaPanel"), at, PanelIcon(7)), "strActiveAreaPanel");
         panel->Add(new CMFCRibbonButton(ID_SET_ACTIVE_AREA, FrameText("strSetActiveArea"), 21, 21));
         panel->Add(new CMFCRibbonButton(ID_CANCEL_ACTIVE_AREA, FrameText("strCancelActiveArea"), 15, 15));
     }
@@ -300,11 +465,13 @@ void CMainFrame::RebuildDeviceRibbon()
         CMFCRibbonBaseElement* ipCard = config->FindByID(ID_IP_CARD_SET, TRUE);
         CMFCRibbonPanel* ipPanel = ipCard != nullptr ? config->FindPanelWithElem(ipCard) : nullptr;
         int at = ipPanel != nullptr ? config->GetPanelIndex(ipPanel) + 1 : 0;
-        CMFCRibbonPanel* panel = config->InsertPanel(FrameText("str3DSyncCard"), at, PanelIcon(6));
+        CMFCRibbonPanel* panel =
+            KeyedPanel(config->InsertPanel(FrameText("str3DSyncCard"), at, PanelIcon(6)), "str3DSyncCard");
         panel->Add(new CMFCRibbonButton(ID_3D_SYNC_CARD, FrameText("Str3DSyncCardSetting"), 17, 17));
     } else if (ports <= 0 && sync != nullptr) {
         if (CMFCRibbonPanel* panel = config->FindPanelWithElem(sync))
             config->RemovePanel(config->GetPanelIndex(panel), TRUE);
     }
+    SetRibbonKeys(m_wndRibbonBar);
     m_wndRibbonBar.RecalcLayout();
 }

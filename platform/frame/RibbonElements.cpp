@@ -52,9 +52,27 @@ CMFCRibbonBaseElement::~CMFCRibbonBaseElement()
     }
 }
 
-void CMFCRibbonBaseElement::SetKeys(LPCTSTR lpszKeys, LPCTSTR)
+void CMFCRibbonBaseElement::SetKeys(LPCTSTR lpszKeys, LPCTSTR lpszMenuKeys)
 {
-    m_strKeys = lpszKeys;
+    m_strKeys = lpszKeys != nullptr ? lpszKeys : L"";
+    m_strMenuKeys = lpszMenuKeys != nullptr ? lpszMenuKeys : L"";
+}
+
+CString CMFCRibbonBaseElement::GetMenuKeys() const
+{
+    // "keys\nmenu keys": the menu's letters follow the line break.
+    const int nBreak = m_strKeys.Find(L'\n');
+    return !m_strMenuKeys.IsEmpty() || nBreak < 0 ? m_strMenuKeys : m_strKeys.Mid(nBreak + 1);
+}
+
+CString CMFCRibbonBaseElement::GetKeyTip() const
+{
+    const int nBreak = m_strKeys.Find(L'\n');
+    CString strTip = nBreak < 0 ? m_strKeys : m_strKeys.Left(nBreak);
+    if (strTip.IsEmpty())
+        strTip = GetMenuKeys();
+    strTip.MakeUpper();
+    return strTip;
 }
 
 CMFCRibbonCategory* CMFCRibbonBaseElement::GetParentCategory() const

@@ -42,7 +42,16 @@ public:
     LPCTSTR GetToolTip() const { return m_strToolTip; }
     void SetToolTipText(LPCTSTR lpszText) { m_strToolTip = lpszText; }
     void SetDescription(LPCTSTR lpszText) { m_strDescription = lpszText; }
+    // The letters of the element's key tip, and of its menu's (the list
+    // part of a button with sub-items). The keys may give both as
+    // "keys\nmenu keys"; GetKeys answers them as given.
     void SetKeys(LPCTSTR lpszKeys, LPCTSTR lpszMenuKeys = nullptr);
+    LPCTSTR GetKeys() const { return m_strKeys; }
+    CString GetMenuKeys() const;
+    // The keys its key tip shows, upper-cased: its keys, else (a button
+    // that only opens a menu) its menu keys; empty: none given, the tip
+    // comes from the caption.
+    CString GetKeyTip() const;
     BOOL IsEnabled() const { return m_bIsEnabled; }
     BOOL IsChecked() const { return m_bIsChecked; }
     BOOL IsVisible() const { return m_bIsVisible; }
@@ -77,6 +86,7 @@ public:
     CString m_strToolTip;
     CString m_strDescription;
     CString m_strKeys;
+    CString m_strMenuKeys;
     BOOL m_bIsEnabled;
     BOOL m_bIsChecked;
     BOOL m_bIsVisible;
@@ -266,7 +276,9 @@ public:
     LPCTSTR GetName() const { return m_strName; }
     void SetName(LPCTSTR lpszName) { m_strName = lpszName; }
     HICON GetIcon() const { return m_hIcon; }
+    // The key tip of the button the panel collapses to.
     void SetKeys(LPCTSTR lpszKeys) { m_strKeys = lpszKeys; }
+    LPCTSTR GetKeys() const { return m_strKeys; }
     CMFCRibbonCategory* GetParentCategory() const { return m_pParent; }
     BOOL IsCollapsed() const { return m_bIsCollapsed; }
     CRect GetRect() const { return m_rect; }
@@ -342,7 +354,9 @@ public:
     // ---- Attributes ----------------------------------------------------------------
     LPCTSTR GetName() const { return m_strName; }
     void SetName(LPCTSTR lpszName) { m_strName = lpszName; }
+    // The key tip of the category's tab.
     void SetKeys(LPCTSTR lpszKeys) { m_strKeys = lpszKeys; }
+    LPCTSTR GetKeys() const { return m_strKeys; }
     CMFCRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
     BOOL IsVisible() const { return m_bIsVisible; }
     CImageList& GetSmallImages() { return m_SmallImages; }

@@ -38,16 +38,22 @@ bool IsUsed(const std::wstring& used, wchar_t ch)
     return used.find(ch) != std::wstring::npos;
 }
 
+// A caption letter that may become a second key: not used yet and typable.
+bool IsFree(const std::wstring& used, wchar_t ch, TypableCheck isTypable)
+{
+    return !IsUsed(used, ch) && (isTypable == nullptr || isTypable(ch));
+}
+
 // The second key of a one-letter tip: a free letter after a space, else a
 // free letter after the caption's first one, else the group's next digit.
-wchar_t SecondKey(const std::wstring& caption, const std::wstring& used, int* counter)
+wchar_t SecondKey(const std::wstring& caption, const std::wstring& used, int* counter, TypableCheck isTypable)
 {
     for (size_t i = 1; i < caption.size(); ++i)
-        if (caption[i - 1] == L' ' && !IsUsed(used, caption[i]))
+        if (caption[i - 1] == L' ' && IsFree(used, caption[i], isTypable))
             return caption[i];
     const size_t first = !caption.empty() && caption[0] == L'&' ? 2 : 1;
     for (size_t i = first; i < caption.size(); ++i)
-        if (!IsUsed(used, caption[i]))
+        if (IsFree(used, caption[i], isTypable))
             return caption[i];
     // 1, 2, ... 9, then the first digit of 10, 11, ...
     const std::wstring digits = std::to_wstring((*counter)++);
@@ -56,7 +62,7 @@ wchar_t SecondKey(const std::wstring& caption, const std::wstring& used, int* co
 
 }  // namespace
 
-void MakeTextsUnique(std::vector<TipName>& tips)
+void MakeTextsUnique(std::vector<TipName>& tips, TypableCheck isTypable)
 {
     for (size_t i = 0; i < tips.size(); ++i) {
         if (tips[i].text.empty())
@@ -77,7 +83,7 @@ void MakeTextsUnique(std::vector<TipName>& tips)
             TipName& tip = tips[member];
             if (tip.text.size() != 1)
                 continue;
-            const wchar_t second = SecondKey(tip.caption, used, &counter);
+            const wchar_t second = SecondKey(tip.caption, used, &counter, isTypable);
             tip.text += second;
             used += second;
         }

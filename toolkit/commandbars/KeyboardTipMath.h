@@ -24,10 +24,15 @@ struct TipName {
     std::wstring caption;  // its (upper-cased) caption
 };
 
+// Whether a keyboard types the character (null: every character counts).
+using TypableCheck = bool (*)(wchar_t ch);
+
 // Gives every one-letter tip that shares its first key with another tip a
 // second key: a free letter after a space in its caption, else a free
-// caption letter after its first one, else the group's next digit.
-void MakeTextsUnique(std::vector<TipName>& tips);
+// caption letter after its first one, else the group's next digit. Caption
+// letters no key types (a Chinese caption's) are passed over, so such a tip
+// gets a digit rather than a key nobody can press.
+void MakeTextsUnique(std::vector<TipName>& tips, TypableCheck isTypable = nullptr);
 
 // Alignment bits of a tip around its anchor.
 enum : unsigned {

@@ -37,6 +37,13 @@ CKitControl* AsControl(CCmdTarget* pTarget)
                                                                               : nullptr;
 }
 
+// A character the keyboard in use types (with or without Shift): a Chinese
+// caption's characters come only through an input method, never as a key.
+bool IsTypable(wchar_t ch)
+{
+    return LOBYTE(::VkKeyScanW(ch)) != 0xFF;
+}
+
 // Destroys a tip's window and the tip.
 void DeleteTip(CKitCommandBarKeyboardTip* pTip)
 {
@@ -256,7 +263,7 @@ void CKitCommandBarSite::NameKeyboardTips()
     std::vector<keytipmath::TipName> names;
     for (CKitCommandBarKeyboardTip* pTip : m_arrKeyboardTips)
         names.push_back({pTip->m_strTip.GetString(), pTip->m_strCaption.GetString()});
-    keytipmath::MakeTextsUnique(names);
+    keytipmath::MakeTextsUnique(names, &IsTypable);
     for (size_t i = 0; i < names.size(); ++i)
         m_arrKeyboardTips[i]->m_strTip = names[i].text.c_str();
 }

@@ -89,6 +89,10 @@ int CKitRibbonControlTab::HandleKeyDown(UINT nChar, LPARAM /*lParam*/)
         else if (nKey == VK_RIGHT)
             nKey = VK_LEFT;
     }
+    // Moving by arrows ends the keyboard tips (the tracking goes on).
+    const BOOL bArrow = nKey == VK_LEFT || nKey == VK_RIGHT || nKey == VK_UP || nKey == VK_DOWN;
+    if (bArrow && m_pParent != nullptr && m_pParent->GetSite() != nullptr)
+        m_pParent->GetSite()->HideKeyboardTips();
     switch (nKey) {
     case VK_LEFT:
         if (FindNextItem(GetCurSel(), -1) != nullptr && OnKeyDown(hWnd, nChar))

@@ -546,7 +546,7 @@ void CKitRibbonFacadeBackEnd::Bind(CKitControl* pControl, CMFCRibbonBaseElement*
     pControl->SetCaption(ControlCaption(pElement->GetText()));
     pControl->SetTooltip(TooltipOf(pElement));
     pControl->SetDescription(pElement->m_strDescription);
-    const CString keys = KeyTipOf(pElement->m_strKeys);
+    const CString keys = pElement->GetKeyTip();
     if (!keys.IsEmpty())
         pControl->SetKeyboardTip(keys);
     ShowState(pControl, pElement);
@@ -668,7 +668,7 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
     if (pButton != nullptr) {
         pSystem->SetCaption(ControlCaption(pButton->GetText()));
         pSystem->SetTooltip(TooltipOf(pButton));
-        const CString keys = KeyTipOf(pButton->m_strKeys);
+        const CString keys = pButton->GetKeyTip();
         if (!keys.IsEmpty())
             pSystem->SetKeyboardTip(keys);
         if (HBITMAP hBitmap = pButton->GetImage()) {

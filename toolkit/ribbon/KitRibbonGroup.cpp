@@ -111,6 +111,18 @@ BOOL CKitRibbonGroupControlPopup::SetPopupOpen(BOOL bOpen)
     return CKitControlPopup::SetPopupOpen(TRUE);
 }
 
+void CKitRibbonGroupControlPopup::OnMnemonicKey()
+{
+    // The popup bar is made only as the popup opens (SetPopupOpen), so the
+    // popup control's own mnemonic, which opens an existing bar, would run
+    // the button instead: open it through the bar.
+    if (m_pParent != nullptr && GetEnabled() != 0) {
+        m_pParent->SetPopupedIndex(m_nIndex, TRUE);
+        return;
+    }
+    CKitControlPopup::OnMnemonicKey();
+}
+
 CKitControl* CKitRibbonGroupControlPopup::Clone(BOOL bRecursive)
 {
     auto* pClone = new CKitRibbonGroupControlPopup(m_pGroup);

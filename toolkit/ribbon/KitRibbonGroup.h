@@ -44,6 +44,8 @@ public:
     BOOL SetPopupOpen(BOOL bOpen) override;
     void OnLButtonUp(CPoint /*point*/) override {}
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
+    // Its key tip or Enter opens the group's popup.
+    void OnMnemonicKey() override;
 
     CKitRibbonGroup* GetGroup() const { return m_pGroup; }
     void SetGroup(CKitRibbonGroup* pGroup) { m_pGroup = pGroup; }

@@ -78,6 +78,20 @@ TEST(KeyboardTipMath, TipsThatShareAKeyGetASecondOne)
         EXPECT_EQ(c.expected, Name(c.captions)) << testing::PrintToString(c.captions);
 }
 
+TEST(KeyboardTipMath, CaptionLettersNoKeyTypesAreNeverSecondKeys)
+{
+    // Explicit Latin keys on Chinese captions: a shared one-letter key takes
+    // digits, not the captions' characters; Latin letters in a caption still
+    // count.
+    std::vector<TipName> tips = {{L"S", L"场景管理"}, {L"S", L"保存"}, {L"O", L"打开"}, {L"I", L"IP卡设置"},
+                                 {L"I", L"输入 裁剪"}};
+    MakeTextsUnique(tips, [](wchar_t ch) { return ch < 0x80; });
+    std::vector<std::wstring> texts;
+    for (const TipName& tip : tips)
+        texts.push_back(tip.text);
+    EXPECT_EQ((std::vector<std::wstring>{L"S1", L"S2", L"O", L"IP", L"I1"}), texts);
+}
+
 TEST(KeyboardTipMath, DigitsCountOnPastNineWithTheirFirstDigit)
 {
     std::vector<std::wstring> captions(12, L"Q");

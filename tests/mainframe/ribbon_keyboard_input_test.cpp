@@ -1,0 +1,229 @@
+// The main window's ribbon by keyboard alone (real keys, no mouse), in
+// English and in simplified Chinese: Alt shows the tabs' key tips; the tips
+// of the main tab and "Open" open the scene dialog, also through the tip of
+// "Scene management" collapsed to its button; the application button's tip
+// opens its menu with the entries' own tips; Escape twice closes the tips
+// and leaves the focus in the frame; F10 shows the tips too, and Right in
+// tracking selects the next tab. The tests type real keys and place the
+// pointer: they run alone.
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "res/scenes_ids.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PressKey;
+using testsupport::PumpUntil;
+using Texts = std::vector<std::wstring>;
+
+class RibbonKeyboardInputTest : public frametest::FrameTest, public testing::WithParamInterface<const wchar_t*> {
+protected:
+    RibbonKeyboardInputTest() : FrameTest("OrvantaRibbonKeys.") {}
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        UseLanguage(GetParam());
+        SetLoggedInUserLevel(2);
+        frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+        frame->SetForegroundWindow();
+        testsupport::PumpFor(100);
+        ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+        site = KitGetFacadeRibbonSite(frame->GetRibbonBar());
+        ASSERT_NE(nullptr, ribbon);
+        ASSERT_NE(nullptr, site);
+        // The pointer rests on the status bar, away from every tip and button.
+        CRect client;
+        frame->GetClientRect(&client);
+        testsupport::PlacePointer(frame->m_hWnd, {client.right - 300, client.bottom - 8});
+    }
+    void TearDown() override
+    {
+        if (site != nullptr)
+            site->HideKeyboardTips();
+        CloseFrame();
+        SetLoggedInUserLevel(2);
+        FrameTest::TearDown();
+    }
+
+    Texts Shown() const
+    {
+        Texts texts;
+        for (CKitCommandBarKeyboardTip* tip : site->GetKeyboardTips())
+            if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
+                texts.push_back(std::wstring(tip->GetTipText().GetString()));
+        return texts;
+    }
+    bool Shows(const wchar_t* text) const
+    {
+        const Texts shown = Shown();
+        return std::find(shown.begin(), shown.end(), std::wstring(text)) != shown.end();
+    }
+    bool TipsOfLevel(int level) const
+    {
+        return PumpUntil([&] { return site->GetKeyboardTipLevel(ribbon) == level; }, 3000);
+    }
+    bool FocusInFrame() const
+    {
+        HWND focus = ::GetFocus();
+        return focus != nullptr && (focus == frame->m_hWnd || ::IsChild(frame->m_hWnd, focus));
+    }
+    void Type(const wchar_t* keys)
+    {
+        for (const wchar_t* key = keys; *key != 0; ++key)
+            PressKey(static_cast<WORD>(*key));
+    }
+    // The index of the tab row's selected tab (-1: none).
+    int SelectedTab() const
+    {
+        for (int i = 0; i < ribbon->GetTabCount(); ++i)
+            if (ribbon->GetTab(i) == ribbon->GetSelectedTab())
+                return i;
+        return -1;
+    }
+    // Alt, the main tab's tip, the panel's keys when given (its popup then
+    // shows its own tips), then the keys of Open, from beside the modal scene
+    // dialog they open; true when the scene dialog opened.
+    bool OpenTheSceneDialog(const wchar_t* panelKeys, const wchar_t* keys, const std::string& shot)
+    {
+        PressKey(VK_MENU);
+        if (!TipsOfLevel(1))
+            return false;
+        for (const wchar_t* tab : {L"M", L"C", L"S", L"T"})
+            EXPECT_TRUE(Shows(tab)) << "tab tip " << static_cast<char>(tab[0]);
+        Type(L"M");
+        if (!TipsOfLevel(2))
+            return false;
+        testsupport::SavePixels(testsupport::CaptureClient(::GetDesktopWindow()), shot + "_" + Language());
+        if (panelKeys != nullptr) {
+            Type(panelKeys);
+            if (!PumpUntil([&] { return site->GetKeyboardTipBar() != ribbon && Shows(keys); }, 3000)) {
+                ADD_FAILURE() << "the panel's popup shows no tips of its own";
+                return false;
+            }
+            testsupport::SavePixels(testsupport::CaptureClient(::GetDesktopWindow()), shot + "_popup_" + Language());
+        }
+        HWND dialog = nullptr;
+        const bool ended = testsupport::DriveBeside(
+            [&] {
+                Type(keys);
+                dialog = testsupport::WaitForDialog(IDD_SCENE_MANAGER_DLG, 10000);
+                if (dialog != nullptr) {
+                    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                    testsupport::WaitForClose(dialog);
+                }
+            },
+            [] {});
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTips().empty(); }, 2000));
+        return dialog != nullptr;
+    }
+    CMFCRibbonPanel* ScenePanel() const
+    {
+        return frame->GetMainCategory()->FindByID(ID_SCENE_OPEN)->GetParentPanel();
+    }
+    std::string Language() const { return GetParam()[0] == L'E' ? "english" : "chinese"; }
+
+    CMainFrame* frame = nullptr;
+    CKitRibbonBar* ribbon = nullptr;
+    CKitCommandBarSite* site = nullptr;
+};
+
+TEST_P(RibbonKeyboardInputTest, AltThenOpenOpensTheSceneDialog)
+{
+    ASSERT_FALSE(ScenePanel()->IsCollapsed());
+    EXPECT_TRUE(OpenTheSceneDialog(nullptr, L"O", "ribbon_key_tips_main"));
+}
+
+TEST_P(RibbonKeyboardInputTest, TheApplicationButtonsTipOpensItsMenuWithTheEntriesOwnTips)
+{
+    PressKey(VK_MENU);
+    ASSERT_TRUE(TipsOfLevel(1));
+    Type(L"F");
+    EXPECT_TRUE(PumpUntil([&] {
+        return site->GetKeyboardTipBar() != nullptr && site->GetKeyboardTipBar() != ribbon && Shows(L"O") &&
+               Shows(L"SA");
+    }, 3000));
+    testsupport::SavePixels(testsupport::CaptureClient(::GetDesktopWindow()), "ribbon_key_tips_menu_" + Language());
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTips().empty() && !ribbon->IsTrackingMode(); }, 3000));
+}
+
+// "Scene management" collapses to its button only where its captions do
+// not fit: the English ones at the window's smallest width (800 px); the
+// Chinese ones are narrower and fit there, so the panel stays spread.
+class RibbonKeyboardCollapsedInputTest : public RibbonKeyboardInputTest {};
+
+TEST_P(RibbonKeyboardCollapsedInputTest, AltThenSceneManagementThenOpenOpensTheSceneDialog)
+{
+    for (int width = 1100; width >= 800 && !ScenePanel()->IsCollapsed(); width -= 100) {
+        frame->SetWindowPos(nullptr, 0, 0, width, 800, SWP_NOZORDER | SWP_NOMOVE);
+        testsupport::PumpFor(50);
+    }
+    ASSERT_TRUE(ScenePanel()->IsCollapsed());
+    EXPECT_TRUE(OpenTheSceneDialog(L"ZS", L"O", "ribbon_key_tips_collapsed"));
+}
+
+TEST_P(RibbonKeyboardInputTest, EscapeTwiceClosesTheTipsAndLeavesTheFocusInTheFrame)
+{
+    PressKey(VK_MENU);
+    ASSERT_TRUE(TipsOfLevel(1));
+    Type(L"M");
+    ASSERT_TRUE(TipsOfLevel(2));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(TipsOfLevel(1));
+    EXPECT_TRUE(Shows(L"M"));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTips().empty() && !ribbon->IsTrackingMode(); }, 3000));
+    EXPECT_TRUE(FocusInFrame());
+    EXPECT_EQ(frame->m_hWnd, ::GetForegroundWindow());
+}
+
+TEST_P(RibbonKeyboardInputTest, FTenShowsTheTipsAndRightMovesTheSelectedTab)
+{
+    ASSERT_EQ(0, SelectedTab());
+    PressKey(VK_F10);
+    ASSERT_TRUE(TipsOfLevel(1));
+    EXPECT_TRUE(Shows(L"M"));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(PumpUntil([&] { return SelectedTab() == 1; }, 3000));
+    // The facade follows: the frame's active category is the second one.
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetRibbonBar().GetActiveCategory() ==
+                                       frame->GetRibbonBar().GetCategory(1); },
+                          3000));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 3000));
+    EXPECT_TRUE(FocusInFrame());
+}
+
+std::string LanguageName(const testing::TestParamInfo<const wchar_t*>& info)
+{
+    return info.param[0] == L'E' ? "English" : "Chinese";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RibbonKeyboardInputTest, testing::Values(L"ENG", L"CHN"), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, RibbonKeyboardCollapsedInputTest, testing::Values(L"ENG"), LanguageName);
+
+} // namespace
