@@ -202,8 +202,7 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
         EXPECT_EQ(nullptr, dlg.Item(IDC_ABOUT_RUN_STATE));
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         testsupport::SaveScreenshot(hDlg, "about_box_english");
-        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);  // Esc
-        return testsupport::WaitForClose(hDlg);
+        return testsupport::CloseWith(hDlg, IDCANCEL);  // Esc
     }));
 
     // The simplified-Chinese box names the program from the language file
@@ -222,8 +221,7 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
         EXPECT_FALSE(::IsWindowVisible(dlg.Item(IDC_ABOUT_RUN_STATE)));
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         testsupport::SaveScreenshot(hDlg, "about_box_chinese");
-        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-        return testsupport::WaitForClose(hDlg);
+        return testsupport::CloseWith(hDlg, IDCANCEL);
     }));
 }
 
@@ -255,12 +253,10 @@ TEST_F(AboutAndPowerTest, AboutBoxOpensTheDeviceFolderTheUpdateLogAndTheDeviceIn
         HWND list = WaitForDialog(CDlgDeviceInfoList::IDD);
         EXPECT_NE(nullptr, list);
         if (list != nullptr) {
-            ::PostMessageW(list, WM_COMMAND, IDCANCEL, 0);
-            EXPECT_TRUE(testsupport::WaitForClose(list));
+            EXPECT_TRUE(testsupport::CloseWith(list, IDCANCEL));
         }
         EXPECT_TRUE(::IsWindowVisible(hDlg)) << "the about box stays";
-        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-        return testsupport::WaitForClose(hDlg);
+        return testsupport::CloseWith(hDlg, IDCANCEL);
     }));
     ASSERT_EQ(2u, calls.size());
     EXPECT_EQ(L"", calls[0].verb);
@@ -304,8 +300,7 @@ TEST_F(AboutAndPowerTest, RunStateButtonReadsEveryInputsEntriesIntoTheLog)
             // Hidden (and absent from the English box): the click as the
             // button would send it.
             ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_RUN_STATE, BN_CLICKED), 0);
-            ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-            return testsupport::WaitForClose(hDlg);
+            return testsupport::CloseWith(hDlg, IDCANCEL);
         });
     };
 

@@ -32,30 +32,39 @@ HWND FindWindowOfProcess(const std::function<bool(HWND)>& match)
     return search.found;
 }
 
-HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs)
+HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs, const std::function<bool()>& ended = nullptr)
 {
     DWORD start = ::GetTickCount();
     for (;;) {
+        // Read before the search: a dialog that showed and closed again
+        // just before the call ended is still not taken for "none".
+        const bool over = ended && ended();
         if (HWND hWnd = FindWindowOfProcess(match))
             return hWnd;
-        if (::GetTickCount() - start > timeoutMs)
+        if (over || ::GetTickCount() - start > timeoutMs)
             return nullptr;
         ::Sleep(10);
     }
+}
+
+bool IsFromTemplate(HWND hWnd, UINT templateId)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+        return false;
+    return static_cast<CDialog*>(pWnd)->m_lpszTemplateName == MAKEINTRESOURCEW(templateId);
 }
 
 } // namespace
 
 HWND WaitForDialog(UINT templateId, DWORD timeoutMs)
 {
-    return WaitFor(
-        [templateId](HWND hWnd) {
-            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-            if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
-                return false;
-            return static_cast<CDialog*>(pWnd)->m_lpszTemplateName == MAKEINTRESOURCEW(templateId);
-        },
-        timeoutMs);
+    return WaitFor([templateId](HWND hWnd) { return IsFromTemplate(hWnd, templateId); }, timeoutMs);
+}
+
+HWND WaitForDialog(UINT templateId, const std::function<bool()>& ended, DWORD hangMs)
+{
+    return WaitFor([templateId](HWND hWnd) { return IsFromTemplate(hWnd, templateId); }, hangMs, ended);
 }
 
 HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs)
@@ -78,6 +87,26 @@ bool WaitForClose(HWND hDlg, DWORD timeoutMs)
         ::Sleep(10);
     }
     return true;
+}
+
+bool CloseWith(HWND hDlg, int command, DWORD hangMs)
+{
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(hDlg, WM_COMMAND, static_cast<WPARAM>(command), 0, SMTO_NORMAL, hangMs, &result))
+        return !::IsWindow(hDlg);
+    // The loop ends on the message its end posted and hides the dialog
+    // before the thread takes sent messages again: once a sent message is
+    // answered, a dialog still shown stayed. (The thread may also stop
+    // reading messages once the dialog is gone, hence the short asks.)
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (!::IsWindow(hDlg) || !::IsWindowVisible(hDlg))
+            return true;
+        if (::SendMessageTimeoutW(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result))
+            return !::IsWindow(hDlg) || !::IsWindowVisible(hDlg);
+        if (::GetTickCount() - start > hangMs)
+            return false;
+    }
 }
 
 LRESULT DialogDriver::Send(int id, UINT message, WPARAM wParam, LPARAM lParam) const

@@ -7,11 +7,17 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace testsupport {
 
 // The visible, enabled dialog of this process (opened on any thread) that a
 // CDialog made from template "templateId"; null when none came in time.
 HWND WaitForDialog(UINT templateId, DWORD timeoutMs = 5000);
+// The same for a dialog that a call on another thread opens: waits until it
+// shows or "ended" says the call returned without it (null), however long
+// a loaded machine takes to make it; hangMs only ends a hang.
+HWND WaitForDialog(UINT templateId, const std::function<bool()>& ended, DWORD hangMs);
 // The same for any top-level window of this process with this caption
 // (also message boxes and dialogs of the system).
 HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);
@@ -20,6 +26,11 @@ HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);
 HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = 30000);
 // Waits until the window is destroyed or hidden; false on time-out.
 bool WaitForClose(HWND hDlg, DWORD timeoutMs = 5000);
+// Sends the command to a modal dialog of another thread (IDCANCEL: Esc)
+// and tells whether the dialog is gone once that thread handled it and read
+// its messages again - the point by which its modal loop hid it - so no
+// time-out decides it on a loaded machine. hangMs only ends a hang.
+bool CloseWith(HWND hDlg, int command = IDCANCEL, DWORD hangMs = 120000);
 
 // Every call goes to the dialog's own thread (sent messages), so the
 // dialog must be running its loop, modal or not, on another thread than
