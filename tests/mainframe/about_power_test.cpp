@@ -23,6 +23,7 @@
 #include "tests/mainframe/frame_test_app.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
 
@@ -96,9 +97,20 @@ protected:
     // from another thread; what the user returned.
     template <class F> bool CommandWithUser(CMainFrame* frame, UINT command, F user)
     {
+        m_commandEnded = false;
         auto done = std::async(std::launch::async, user);
         frame->SendMessage(WM_COMMAND, command, 0);
+        m_commandEnded = true;
         return done.get();
+    }
+
+    // The dialog the command opens, for its user: waited for until it shows
+    // or the command returned without it, however long a loaded machine
+    // takes to make it.
+    HWND WaitForCommandDialog(UINT templateId)
+    {
+        return WaitForDialog(templateId, [this] { return m_commandEnded.load(); },
+                             testsupport::ModalDialogThread::kHangMs);
     }
 
     // The requests with this word, in order.
@@ -123,6 +135,7 @@ protected:
 
     std::unique_ptr<CFrameTestApp> m_app;
     LANGID m_savedLanguage = 0;
+    std::atomic<bool> m_commandEnded{false};
 };
 
 // The build text of the program file, worked out here on another road: the
@@ -185,8 +198,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
 {
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -209,8 +222,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
     // and holds the hidden run-state button.
     UseLanguage(L"CHN");
     AfxSetUILanguage(2052);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -240,8 +253,8 @@ TEST_F(AboutAndPowerTest, AboutBoxOpensTheDeviceFolderTheUpdateLogAndTheDeviceIn
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -293,8 +306,8 @@ TEST_F(AboutAndPowerTest, RunStateButtonReadsEveryInputsEntriesIntoTheLog)
 
     auto pressRunState = [&] {
         m_device.ClearLog();
-        return CommandWithUser(frame, ID_ABOUT, [] {
-            HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+        return CommandWithUser(frame, ID_ABOUT, [this] {
+            HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
             if (hDlg == nullptr)
                 return false;
             // Hidden (and absent from the English box): the click as the
