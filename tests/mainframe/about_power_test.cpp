@@ -440,23 +440,25 @@ TEST_F(AboutAndPowerTest, PowerOnThroughTheScreenPowerPortSpacesTheLines)
     apptest::WriteBytes(ConfigFolder() + L"turnOnOrder.DAT", Utf16("A0 01 FF\r\n5A\r\nG1"));
 
     other.Start();
+    const Clock::time_point sent = Clock::now();
     frame->SendMessage(WM_COMMAND, ID_POWER_ON, 0);
+    const Clock::duration sending = Clock::now() - sent;
     ASSERT_TRUE(GetScreenPowerSender()->IsPortOpen());
-    // Pieces that came close together are one line.
-    std::vector<PortListener::Piece> pieces;
+    // The line with a bad digit sends nothing; each line is followed by the
+    // pause. The pauses are measured where they are made, on the sending
+    // thread (a loaded machine only lengthens them): the port's writer and
+    // the listener may each take a line late, which moves the arrivals.
     std::string received;
+    Clock::time_point secondLine{};
     for (const PortListener::Piece& piece : other.Stop()) {
+        if (received.size() < 4 && received.size() + piece.bytes.size() == 4 && secondLine == Clock::time_point{})
+            secondLine = piece.at;
         received += piece.bytes;
-        if (!pieces.empty() && piece.at - pieces.back().at < std::chrono::milliseconds(100))
-            pieces.back().bytes += piece.bytes;
-        else
-            pieces.push_back(piece);
     }
-    // The line with a bad digit sends nothing; the lines that sent came a
-    // pause apart (less the scheduling slack of two threads).
     EXPECT_EQ(std::string("\xA0\x01\xFF\x5A"), received);
-    ASSERT_EQ(2u, pieces.size());
-    EXPECT_GE(pieces[1].at - pieces[0].at, std::chrono::milliseconds(pause - 50));
+    EXPECT_GE(sending, std::chrono::milliseconds(3 * pause));
+    // The second line was not sent before the first pause had passed.
+    EXPECT_GE(secondLine - sent, std::chrono::milliseconds(pause));
     EXPECT_TRUE(Requests("WBYP").empty());
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
