@@ -8,6 +8,7 @@
 #include "res/connect_ids.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
@@ -74,11 +75,11 @@ protected:
     INT_PTR Run(Drive drive)
     {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] {
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(IDD_CONNECT_CONFIG, [&] {
             CConnectConfigDlg dlg;
             result = dlg.DoModal();
         });
-        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
         EXPECT_NE(nullptr, hDlg);
         if (hDlg) {
             DialogDriver driver(hDlg);
@@ -86,7 +87,7 @@ protected:
             if (!testsupport::WaitForClose(hDlg, 20000))
                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         }
-        ui.join();
+        ui.Close();
         return result.load();
     }
 };
