@@ -359,17 +359,17 @@ TEST_F(ConnectDialog, NoticeEndsWithItsButton)
 {
     for (int button : {IDOK, IDCANCEL}) {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] {
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(IDD_CONNECT_NOTICE, [&] {
             CDlgConnectNotice notice;
             result = notice.DoModal();
         });
-        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_NOTICE);
         ASSERT_NE(nullptr, hDlg);
         if (button == IDOK)
             testsupport::SaveScreenshot(hDlg, "connect_notice");
             EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hDlg));
         DialogDriver(hDlg).Press(button);
-        ui.join();
+        ui.Close(button);
         EXPECT_EQ(button, result.load());
     }
 }
