@@ -215,7 +215,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
         EXPECT_EQ(nullptr, dlg.Item(IDC_ABOUT_RUN_STATE));
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         testsupport::SaveScreenshot(hDlg, "about_box_english");
-        return testsupport::CloseWith(hDlg, IDCANCEL);  // Esc
+        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);  // Esc
+        return testsupport::WaitForClose(hDlg);
     }));
 
     // The simplified-Chinese box names the program from the language file
@@ -234,7 +235,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
         EXPECT_FALSE(::IsWindowVisible(dlg.Item(IDC_ABOUT_RUN_STATE)));
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         testsupport::SaveScreenshot(hDlg, "about_box_chinese");
-        return testsupport::CloseWith(hDlg, IDCANCEL);
+        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        return testsupport::WaitForClose(hDlg);
     }));
 }
 
@@ -266,10 +268,12 @@ TEST_F(AboutAndPowerTest, AboutBoxOpensTheDeviceFolderTheUpdateLogAndTheDeviceIn
         HWND list = WaitForDialog(CDlgDeviceInfoList::IDD);
         EXPECT_NE(nullptr, list);
         if (list != nullptr) {
-            EXPECT_TRUE(testsupport::CloseWith(list, IDCANCEL));
+            ::PostMessageW(list, WM_COMMAND, IDCANCEL, 0);
+            EXPECT_TRUE(testsupport::WaitForClose(list));
         }
         EXPECT_TRUE(::IsWindowVisible(hDlg)) << "the about box stays";
-        return testsupport::CloseWith(hDlg, IDCANCEL);
+        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        return testsupport::WaitForClose(hDlg);
     }));
     ASSERT_EQ(2u, calls.size());
     EXPECT_EQ(L"", calls[0].verb);
@@ -313,7 +317,8 @@ TEST_F(AboutAndPowerTest, RunStateButtonReadsEveryInputsEntriesIntoTheLog)
             // Hidden (and absent from the English box): the click as the
             // button would send it.
             ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_RUN_STATE, BN_CLICKED), 0);
-            return testsupport::CloseWith(hDlg, IDCANCEL);
+            ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        return testsupport::WaitForClose(hDlg);
         });
     };
 

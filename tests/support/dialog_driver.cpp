@@ -3,6 +3,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 
@@ -32,16 +33,55 @@ HWND FindWindowOfProcess(const std::function<bool(HWND)>& match)
     return search.found;
 }
 
+// This process's processor time (all its threads), in milliseconds.
+ULONGLONG ProcessWorkMs()
+{
+    FILETIME created{}, ended{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user))
+        return 0;
+    auto value = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (value(kernel) + value(user)) / 10000;
+}
+
+// A time-out counts the work this process did, not the clock: on a loaded
+// machine a dialog takes many seconds of the clock to make, but the same
+// work. The clock ends the wait only at twenty times the time-out (at most
+// two minutes): a process idle while it waits for what never comes. Under
+// a second it is a poll or a check that nothing came: the clock's.
+class WorkTimeout {
+public:
+    explicit WorkTimeout(DWORD timeoutMs)
+        : m_timeoutMs(timeoutMs),
+          m_clockLimitMs(timeoutMs < 1000 ? timeoutMs
+                                          : std::max<DWORD>(timeoutMs, std::min<DWORD>(20 * timeoutMs, 120000))),
+          m_startTick(::GetTickCount()), m_startWork(ProcessWorkMs())
+    {
+    }
+    bool Passed() const
+    {
+        const DWORD clock = ::GetTickCount() - m_startTick;
+        return clock > m_clockLimitMs || (clock > m_timeoutMs && ProcessWorkMs() - m_startWork > m_timeoutMs);
+    }
+
+private:
+    DWORD m_timeoutMs, m_clockLimitMs, m_startTick;
+    ULONGLONG m_startWork;
+};
+
 HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs, const std::function<bool()>& ended = nullptr)
 {
-    DWORD start = ::GetTickCount();
+    const DWORD start = ::GetTickCount();
+    const WorkTimeout timeout(timeoutMs);
     for (;;) {
         // Read before the search: a dialog that showed and closed again
         // just before the call ended is still not taken for "none".
         const bool over = ended && ended();
         if (HWND hWnd = FindWindowOfProcess(match))
             return hWnd;
-        if (over || ::GetTickCount() - start > timeoutMs)
+        // With "ended" the time-out is only the clock's bound on a hang.
+        if (over || (ended ? ::GetTickCount() - start > timeoutMs : timeout.Passed()))
             return nullptr;
         ::Sleep(10);
     }
@@ -80,33 +120,13 @@ HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs)
 
 bool WaitForClose(HWND hDlg, DWORD timeoutMs)
 {
-    DWORD start = ::GetTickCount();
+    const WorkTimeout timeout(timeoutMs);
     while (::IsWindow(hDlg) && ::IsWindowVisible(hDlg)) {
-        if (::GetTickCount() - start > timeoutMs)
+        if (timeout.Passed())
             return false;
         ::Sleep(10);
     }
     return true;
-}
-
-bool CloseWith(HWND hDlg, int command, DWORD hangMs)
-{
-    DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutW(hDlg, WM_COMMAND, static_cast<WPARAM>(command), 0, SMTO_NORMAL, hangMs, &result))
-        return !::IsWindow(hDlg);
-    // The loop ends on the message its end posted and hides the dialog
-    // before the thread takes sent messages again: once a sent message is
-    // answered, a dialog still shown stayed. (The thread may also stop
-    // reading messages once the dialog is gone, hence the short asks.)
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        if (!::IsWindow(hDlg) || !::IsWindowVisible(hDlg))
-            return true;
-        if (::SendMessageTimeoutW(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result))
-            return !::IsWindow(hDlg) || !::IsWindowVisible(hDlg);
-        if (::GetTickCount() - start > hangMs)
-            return false;
-    }
 }
 
 LRESULT DialogDriver::Send(int id, UINT message, WPARAM wParam, LPARAM lParam) const

@@ -11,6 +11,10 @@
 
 namespace testsupport {
 
+// Time-outs of a second or more here count this process's processor time,
+// so a loaded machine does not cut them short; the clock ends them at twenty
+// times (at most two minutes), when the process waits idle for what never
+// comes. Shorter ones (polls, checks that nothing came) are the clock's.
 // The visible, enabled dialog of this process (opened on any thread) that a
 // CDialog made from template "templateId"; null when none came in time.
 HWND WaitForDialog(UINT templateId, DWORD timeoutMs = 5000);
@@ -26,11 +30,6 @@ HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);
 HWND WaitForThreadDialog(DWORD threadId, DWORD timeoutMs = 30000);
 // Waits until the window is destroyed or hidden; false on time-out.
 bool WaitForClose(HWND hDlg, DWORD timeoutMs = 5000);
-// Sends the command to a modal dialog of another thread (IDCANCEL: Esc)
-// and tells whether the dialog is gone once that thread handled it and read
-// its messages again - the point by which its modal loop hid it - so no
-// time-out decides it on a loaded machine. hangMs only ends a hang.
-bool CloseWith(HWND hDlg, int command = IDCANCEL, DWORD hangMs = 120000);
 
 // Every call goes to the dialog's own thread (sent messages), so the
 // dialog must be running its loop, modal or not, on another thread than
