@@ -22,10 +22,14 @@ CWaittingMsg::CWaittingMsg() : CDialog(IDD_WAITTING_MSG, nullptr), m_nTicks(0)
 {
 }
 
+std::function<void(const CString&)> CWaittingMsg::textGiven;
+
 void CWaittingMsg::SetMessageText(const CString& text)
 {
     std::lock_guard<std::mutex> guard(m_textLock);
     m_strText = text;
+    if (textGiven)
+        textGiven(text);
 }
 
 CString CWaittingMsg::GetMessageText() const

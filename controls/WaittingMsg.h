@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
 
 #include "platform/core/CString.h"
@@ -21,6 +22,10 @@ public:
 
     // Replaces the text (from any thread); shown at the next repaint.
     void SetMessageText(const CString& text);
+    // Sees every text a box is given, in order, on the giving thread: the
+    // record of what the operator was told, which sampling the box cannot
+    // give on a loaded machine (tests put one in; none by default).
+    static std::function<void(const CString&)> textGiven;
     CString GetMessageText() const;
     void ResetTicks() { m_nTicks = 0; }
     int GetTicks() const { return m_nTicks; }

@@ -9,6 +9,7 @@
 #include "res/users_ids.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -125,13 +126,13 @@ protected:
     INT_PTR Run(Drive drive, const std::wstring& folder)
     {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] {
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(IDD_BACKUP_RESTORE, [&] {
             Dialog dlg;
             dlg.m_startPause = 10;
             dlg.m_resultPause = 10;
             result = dlg.DoModal();
         });
-        HWND hDlg = testsupport::WaitForDialog(IDD_BACKUP_RESTORE);
         EXPECT_NE(nullptr, hDlg);
         if (hDlg) {
             DialogDriver d(hDlg);
@@ -140,7 +141,7 @@ protected:
             if (!testsupport::WaitForClose(hDlg, 60000))
                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         }
-        ui.join();
+        ui.Close();
         return result.load();
     }
 

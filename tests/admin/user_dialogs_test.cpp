@@ -8,6 +8,7 @@
 #include "res/users_ids.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/screenshot.h"
 
@@ -68,8 +69,8 @@ protected:
     INT_PTR Run(UINT templateId, Make make, Drive drive)
     {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] { result = make(); });
-        HWND hDlg = testsupport::WaitForDialog(templateId);
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(templateId, [&] { result = make(); });
         EXPECT_NE(nullptr, hDlg);
         if (hDlg) {
             DialogDriver driver(hDlg);
@@ -77,7 +78,7 @@ protected:
             if (!testsupport::WaitForClose(hDlg, 5000))
                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         }
-        ui.join();
+        ui.Close();
         return result.load();
     }
 

@@ -203,12 +203,16 @@ TEST_F(UserFile, HugeFileIsReadUpToTheCapAndNotWrittenBackLarger)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     apptest::WriteSparseFile(path, SerializeUserFile(Users({7})), 2LL * 1024 * 1024 * 1024);
     int count = 0;
-    const DWORD start = GetTickCount();
-    size_t growth = testsupport::MemoryGrowthDuring([&] {
-        CUserManager manager;
-        count = manager.GetUserCount();
+    size_t growth = 0;
+    // Counted, not timed: the bytes read show a file read whole on any load.
+    const std::optional<size_t> read = testsupport::BytesReadDuring([&] {
+        growth = testsupport::MemoryGrowthDuring([&] {
+            CUserManager manager;
+            count = manager.GetUserCount();
+        });
     });
-    EXPECT_LE(GetTickCount() - start, 1000u);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_LE(*read, 50 * testsupport::kMegabyte);
     EXPECT_LE(growth, 50 * testsupport::kMegabyte);
     EXPECT_EQ(kMaxUserRecords + 1, count);  // the cap, then the administrator
     WIN32_FILE_ATTRIBUTE_DATA data = {};

@@ -198,9 +198,12 @@ TEST_F(ResolutionManager, HugeFileIsReadOnlyUpToTheCap)
     apptest::WriteSparseFile(TimingFile(), head, 2LL * 1024 * 1024 * 1024);
     CResolutionManager manager;
     BOOL loaded = FALSE;
-    const DWORD start = GetTickCount();
-    size_t growth = testsupport::MemoryGrowthDuring([&] { loaded = manager.Load(nullptr, TRUE); });
-    EXPECT_LE(GetTickCount() - start, 1000u);
+    size_t growth = 0;
+    // Counted, not timed: the bytes read show a file read whole on any load.
+    const std::optional<size_t> read = testsupport::BytesReadDuring(
+        [&] { growth = testsupport::MemoryGrowthDuring([&] { loaded = manager.Load(nullptr, TRUE); }); });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_LE(*read, 50 * testsupport::kMegabyte);
     EXPECT_LE(growth, 50 * testsupport::kMegabyte);
     ASSERT_TRUE(loaded);
     EXPECT_GE(manager.FindTiming(Mode(1280, 720, 50)), 0);

@@ -8,6 +8,7 @@
 #include "res/connect_ids.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
@@ -74,11 +75,11 @@ protected:
     INT_PTR Run(Drive drive)
     {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] {
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(IDD_CONNECT_CONFIG, [&] {
             CConnectConfigDlg dlg;
             result = dlg.DoModal();
         });
-        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
         EXPECT_NE(nullptr, hDlg);
         if (hDlg) {
             DialogDriver driver(hDlg);
@@ -86,7 +87,7 @@ protected:
             if (!testsupport::WaitForClose(hDlg, 20000))
                 ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         }
-        ui.join();
+        ui.Close();
         return result.load();
     }
 };
@@ -358,17 +359,17 @@ TEST_F(ConnectDialog, NoticeEndsWithItsButton)
 {
     for (int button : {IDOK, IDCANCEL}) {
         std::atomic<INT_PTR> result{-2};
-        std::thread ui([&] {
+        testsupport::ModalDialogThread ui;
+        HWND hDlg = ui.Start(IDD_CONNECT_NOTICE, [&] {
             CDlgConnectNotice notice;
             result = notice.DoModal();
         });
-        HWND hDlg = testsupport::WaitForDialog(IDD_CONNECT_NOTICE);
         ASSERT_NE(nullptr, hDlg);
         if (button == IDOK)
             testsupport::SaveScreenshot(hDlg, "connect_notice");
             EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hDlg));
         DialogDriver(hDlg).Press(button);
-        ui.join();
+        ui.Close(button);
         EXPECT_EQ(button, result.load());
     }
 }

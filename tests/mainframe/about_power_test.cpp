@@ -23,6 +23,7 @@
 #include "tests/mainframe/frame_test_app.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/SerialPair.h"
 
@@ -96,9 +97,20 @@ protected:
     // from another thread; what the user returned.
     template <class F> bool CommandWithUser(CMainFrame* frame, UINT command, F user)
     {
+        m_commandEnded = false;
         auto done = std::async(std::launch::async, user);
         frame->SendMessage(WM_COMMAND, command, 0);
+        m_commandEnded = true;
         return done.get();
+    }
+
+    // The dialog the command opens, for its user: waited for until it shows
+    // or the command returned without it, however long a loaded machine
+    // takes to make it.
+    HWND WaitForCommandDialog(UINT templateId)
+    {
+        return WaitForDialog(templateId, [this] { return m_commandEnded.load(); },
+                             testsupport::ModalDialogThread::kHangMs);
     }
 
     // The requests with this word, in order.
@@ -123,6 +135,7 @@ protected:
 
     std::unique_ptr<CFrameTestApp> m_app;
     LANGID m_savedLanguage = 0;
+    std::atomic<bool> m_commandEnded{false};
 };
 
 // The build text of the program file, worked out here on another road: the
@@ -185,8 +198,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
 {
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -210,8 +223,8 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
     // and holds the hidden run-state button.
     UseLanguage(L"CHN");
     AfxSetUILanguage(2052);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -242,8 +255,8 @@ TEST_F(AboutAndPowerTest, AboutBoxOpensTheDeviceFolderTheUpdateLogAndTheDeviceIn
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [] {
-        HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
         if (hDlg == nullptr)
             return false;
         DialogDriver dlg(hDlg);
@@ -297,15 +310,15 @@ TEST_F(AboutAndPowerTest, RunStateButtonReadsEveryInputsEntriesIntoTheLog)
 
     auto pressRunState = [&] {
         m_device.ClearLog();
-        return CommandWithUser(frame, ID_ABOUT, [] {
-            HWND hDlg = WaitForDialog(CAboutDlg::IDD);
+        return CommandWithUser(frame, ID_ABOUT, [this] {
+            HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
             if (hDlg == nullptr)
                 return false;
             // Hidden (and absent from the English box): the click as the
             // button would send it.
             ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_RUN_STATE, BN_CLICKED), 0);
             ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
-            return testsupport::WaitForClose(hDlg);
+        return testsupport::WaitForClose(hDlg);
         });
     };
 
@@ -432,23 +445,25 @@ TEST_F(AboutAndPowerTest, PowerOnThroughTheScreenPowerPortSpacesTheLines)
     apptest::WriteBytes(ConfigFolder() + L"turnOnOrder.DAT", Utf16("A0 01 FF\r\n5A\r\nG1"));
 
     other.Start();
+    const Clock::time_point sent = Clock::now();
     frame->SendMessage(WM_COMMAND, ID_POWER_ON, 0);
+    const Clock::duration sending = Clock::now() - sent;
     ASSERT_TRUE(GetScreenPowerSender()->IsPortOpen());
-    // Pieces that came close together are one line.
-    std::vector<PortListener::Piece> pieces;
+    // The line with a bad digit sends nothing; each line is followed by the
+    // pause. The pauses are measured where they are made, on the sending
+    // thread (a loaded machine only lengthens them): the port's writer and
+    // the listener may each take a line late, which moves the arrivals.
     std::string received;
+    Clock::time_point secondLine{};
     for (const PortListener::Piece& piece : other.Stop()) {
+        if (received.size() < 4 && received.size() + piece.bytes.size() == 4 && secondLine == Clock::time_point{})
+            secondLine = piece.at;
         received += piece.bytes;
-        if (!pieces.empty() && piece.at - pieces.back().at < std::chrono::milliseconds(100))
-            pieces.back().bytes += piece.bytes;
-        else
-            pieces.push_back(piece);
     }
-    // The line with a bad digit sends nothing; the lines that sent came a
-    // pause apart (less the scheduling slack of two threads).
     EXPECT_EQ(std::string("\xA0\x01\xFF\x5A"), received);
-    ASSERT_EQ(2u, pieces.size());
-    EXPECT_GE(pieces[1].at - pieces[0].at, std::chrono::milliseconds(pause - 50));
+    EXPECT_GE(sending, std::chrono::milliseconds(3 * pause));
+    // The second line was not sent before the first pause had passed.
+    EXPECT_GE(secondLine - sent, std::chrono::milliseconds(pause));
     EXPECT_TRUE(Requests("WBYP").empty());
     EXPECT_TRUE(m_boxes.Boxes().empty());
 

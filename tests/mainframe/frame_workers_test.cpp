@@ -86,23 +86,22 @@ private:
 // text it showed, until it goes again.
 class WaitBoxWatcher {
 public:
-    explicit WaitBoxWatcher(CMainFrame* frame)
-        : m_thread([this, frame] {
+    // Every text the box is given is noted as it is given: sampling the box
+    // missed a text shown briefly on a loaded machine.
+    explicit WaitBoxWatcher(CMainFrame*)
+        : m_thread([this] {
               HWND box = testsupport::WaitForDialog(IDD_WAITTING_MSG, 10000);
               m_opened = box != nullptr;
-              while (box != nullptr && ::IsWindow(box) && !m_stop) {
-                  Note(frame->GetWaitBox().GetMessageText());
-                  ::Sleep(20);
-              }
           })
     {
+        CWaittingMsg::textGiven = [this](const CString& text) { Note(text); };
     }
     ~WaitBoxWatcher() { Join(); }
     void Join()
     {
-        m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
+        CWaittingMsg::textGiven = nullptr;
     }
     bool Opened() const { return m_opened; }
     bool Showed(const CString& text)
@@ -119,7 +118,6 @@ private:
             m_texts.push_back(text);
     }
     std::atomic<bool> m_opened{false};
-    std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     std::vector<CString> m_texts;
     std::thread m_thread;
@@ -661,6 +659,7 @@ TEST_F(FrameWorkersTest, DecodersStartCardByCardBehindTheWaitBox)
     };
     WaitBoxWatcher box(frame);
     EXPECT_TRUE(frame->StartPreviewDecoders());
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 10000));
     box.Join();
     EXPECT_EQ((std::vector<int>{0, 1}), started);
     EXPECT_EQ(1, GetPreviewDecoderReady());

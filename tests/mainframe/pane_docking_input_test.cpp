@@ -103,10 +103,7 @@ protected:
 
     static void DoubleClickScreen(CPoint screen)
     {
-        InputFromAnotherThread([screen](HWND desktop) {
-            testsupport::MouseClick(desktop, screen);
-            testsupport::MouseClick(desktop, screen);
-        });
+        InputFromAnotherThread([screen](HWND desktop) { testsupport::MouseDoubleClick(desktop, screen); });
     }
 
     // A point on a tool window's caption (screen).

@@ -3,6 +3,7 @@
 // folder.
 #include "scenes/PlanFiles.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,15 @@ TEST_F(PlanFiles, AHugeFileIsReadOnlyUpToItsBound)
     EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
     CloseHandle(file);
 
-    ULONGLONG began = GetTickCount64();
-    PlanCommandList read = ReadPlanFile(6);
-    // Reading the whole file takes a minute and gigabytes.
-    EXPECT_LT(GetTickCount64() - began, 3000u);
+    PlanCommandList read;
+    size_t growth = 0;
+    // Reading the whole file takes a minute and gigabytes: counted, not
+    // timed, so no load of the machine decides it.
+    const std::optional<size_t> bytesRead = testsupport::BytesReadDuring(
+        [&] { growth = testsupport::MemoryGrowthDuring([&] { read = ReadPlanFile(6); }); });
+    ASSERT_TRUE(bytesRead.has_value());
+    EXPECT_LE(*bytesRead, 50 * testsupport::kMegabyte);
+    EXPECT_LE(growth, 50 * testsupport::kMegabyte);
     EXPECT_EQ(PlanCommandList(records.begin(), records.begin() + 2), read);
     EXPECT_NE(std::string::npos, apptest::ReadBytes(SharedLogPath()).find("6Plan.xml is damaged: 2 commands"));
     DeleteFileW(path.c_str());

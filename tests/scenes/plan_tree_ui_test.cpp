@@ -182,19 +182,60 @@ TEST_F(PlanTreeFile, FileNestedTooDeepIsRefusedWithoutCrashing)
     EXPECT_EQ(static_cast<UINT>(kMaxPlanTreeDepth), m_tree.GetCount());
 }
 
-// 100,000 top-level items once took 193 s (a repaint per item).
-TEST_F(PlanTreeFile, HundredThousandSiblingsLoadInSeconds)
+// What the tree was told while a file loaded (a hook on this thread sees
+// every message sent to it).
+struct TreeTraffic {
+    HWND tree = nullptr;
+    bool drawing = true;
+    int inserts = 0;
+    int insertsWhileDrawing = 0;
+    int itemSets = 0;
+};
+TreeTraffic* g_traffic = nullptr;
+
+LRESULT CALLBACK CountTreeTraffic(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_traffic && call->hwnd == g_traffic->tree) {
+        if (call->message == WM_SETREDRAW)
+            g_traffic->drawing = call->wParam != 0;
+        else if (call->message == TVM_INSERTITEMW) {
+            ++g_traffic->inserts;
+            g_traffic->insertsWhileDrawing += g_traffic->drawing ? 1 : 0;
+        } else if (call->message == TVM_SETITEMW)
+            ++g_traffic->itemSets;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// 100,000 top-level items once took 193 s: the tree redrew itself after
+// every insert, and each item's data went in by a call of its own. Counted,
+// not timed, so a loaded machine cannot fail it: every insert comes with its
+// data while drawing is off.
+TEST_F(PlanTreeFile, HundredThousandSiblingsLoadWithoutARedrawPerItem)
 {
     std::string text = "<XML><Items>";
     for (int i = 0; i < 100000; ++i)
         text += "<Item Title=\"plan " + std::to_string(i) + "\" ID=\"" + std::to_string(i) + "\" isGroup=\"0\" />";
     text += "</Items></XML>";
     apptest::WriteBytes(m_root + L"Program\\plans\\tree.xml", text);
+    TreeTraffic traffic;
+    traffic.tree = m_tree.m_hWnd;
+    g_traffic = &traffic;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountTreeTraffic, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
     const DWORD start = GetTickCount();
     EXPECT_TRUE(m_tree.LoadFromFile(Path().c_str()));
-    EXPECT_LE(GetTickCount() - start, 10000u);
+    RecordProperty("load_ms", static_cast<int>(GetTickCount() - start));
+    ::UnhookWindowsHookEx(hook);
+    g_traffic = nullptr;
+    EXPECT_EQ(100000, traffic.inserts);
+    EXPECT_EQ(0, traffic.insertsWhileDrawing);
+    EXPECT_EQ(0, traffic.itemSets);
+    EXPECT_TRUE(traffic.drawing) << "drawing is on again after the load";
     EXPECT_EQ(100000u, m_tree.GetCount());
     EXPECT_EQ(L"plan 99999", std::wstring(m_tree.GetItemText(m_tree.GetNextItem(nullptr, TVGN_LASTVISIBLE)).GetString()));
+    EXPECT_EQ(99999u, m_tree.GetItemData(m_tree.GetNextItem(nullptr, TVGN_LASTVISIBLE)));
 }
 
 TEST_F(PlanTreeFile, FailedSaveKeepsTheOldFile)

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 
@@ -32,30 +33,78 @@ HWND FindWindowOfProcess(const std::function<bool(HWND)>& match)
     return search.found;
 }
 
-HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs)
+// This process's processor time (all its threads), in milliseconds.
+ULONGLONG ProcessWorkMs()
 {
-    DWORD start = ::GetTickCount();
+    FILETIME created{}, ended{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user))
+        return 0;
+    auto value = [](const FILETIME& time) {
+        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (value(kernel) + value(user)) / 10000;
+}
+
+// A time-out counts the work this process did, not the clock: on a loaded
+// machine a dialog takes many seconds of the clock to make, but the same
+// work. The clock ends the wait only at twenty times the time-out (at most
+// two minutes): a process idle while it waits for what never comes. Under
+// a second it is a poll or a check that nothing came: the clock's.
+class WorkTimeout {
+public:
+    explicit WorkTimeout(DWORD timeoutMs)
+        : m_timeoutMs(timeoutMs),
+          m_clockLimitMs(timeoutMs < 1000 ? timeoutMs
+                                          : std::max<DWORD>(timeoutMs, std::min<DWORD>(20 * timeoutMs, 120000))),
+          m_startTick(::GetTickCount()), m_startWork(ProcessWorkMs())
+    {
+    }
+    bool Passed() const
+    {
+        const DWORD clock = ::GetTickCount() - m_startTick;
+        return clock > m_clockLimitMs || (clock > m_timeoutMs && ProcessWorkMs() - m_startWork > m_timeoutMs);
+    }
+
+private:
+    DWORD m_timeoutMs, m_clockLimitMs, m_startTick;
+    ULONGLONG m_startWork;
+};
+
+HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs, const std::function<bool()>& ended = nullptr)
+{
+    const DWORD start = ::GetTickCount();
+    const WorkTimeout timeout(timeoutMs);
     for (;;) {
+        // Read before the search: a dialog that showed and closed again
+        // just before the call ended is still not taken for "none".
+        const bool over = ended && ended();
         if (HWND hWnd = FindWindowOfProcess(match))
             return hWnd;
-        if (::GetTickCount() - start > timeoutMs)
+        // With "ended" the time-out is only the clock's bound on a hang.
+        if (over || (ended ? ::GetTickCount() - start > timeoutMs : timeout.Passed()))
             return nullptr;
         ::Sleep(10);
     }
+}
+
+bool IsFromTemplate(HWND hWnd, UINT templateId)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+        return false;
+    return static_cast<CDialog*>(pWnd)->m_lpszTemplateName == MAKEINTRESOURCEW(templateId);
 }
 
 } // namespace
 
 HWND WaitForDialog(UINT templateId, DWORD timeoutMs)
 {
-    return WaitFor(
-        [templateId](HWND hWnd) {
-            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-            if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
-                return false;
-            return static_cast<CDialog*>(pWnd)->m_lpszTemplateName == MAKEINTRESOURCEW(templateId);
-        },
-        timeoutMs);
+    return WaitFor([templateId](HWND hWnd) { return IsFromTemplate(hWnd, templateId); }, timeoutMs);
+}
+
+HWND WaitForDialog(UINT templateId, const std::function<bool()>& ended, DWORD hangMs)
+{
+    return WaitFor([templateId](HWND hWnd) { return IsFromTemplate(hWnd, templateId); }, hangMs, ended);
 }
 
 HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs)
@@ -71,9 +120,9 @@ HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs)
 
 bool WaitForClose(HWND hDlg, DWORD timeoutMs)
 {
-    DWORD start = ::GetTickCount();
+    const WorkTimeout timeout(timeoutMs);
     while (::IsWindow(hDlg) && ::IsWindowVisible(hDlg)) {
-        if (::GetTickCount() - start > timeoutMs)
+        if (timeout.Passed())
             return false;
         ::Sleep(10);
     }

@@ -7,11 +7,21 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace testsupport {
 
+// Time-outs of a second or more here count this process's processor time,
+// so a loaded machine does not cut them short; the clock ends them at twenty
+// times (at most two minutes), when the process waits idle for what never
+// comes. Shorter ones (polls, checks that nothing came) are the clock's.
 // The visible, enabled dialog of this process (opened on any thread) that a
 // CDialog made from template "templateId"; null when none came in time.
 HWND WaitForDialog(UINT templateId, DWORD timeoutMs = 5000);
+// The same for a dialog that a call on another thread opens: waits until it
+// shows or "ended" says the call returned without it (null), however long
+// a loaded machine takes to make it; hangMs only ends a hang.
+HWND WaitForDialog(UINT templateId, const std::function<bool()>& ended, DWORD hangMs);
 // The same for any top-level window of this process with this caption
 // (also message boxes and dialogs of the system).
 HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000);

@@ -50,9 +50,11 @@ INPUT MouseInput(POINT screen, DWORD flags)
     return input;
 }
 
-void SendMouse(POINT screen, DWORD flags)
+// "time" stamps the event (0: the system stamps it as it arrives).
+void SendMouse(POINT screen, DWORD flags, DWORD time = 0)
 {
     INPUT input = MouseInput(screen, flags);
+    input.mi.time = time;
     ::SendInput(1, &input, sizeof(input));
     PumpFor(30);
 }
@@ -116,6 +118,20 @@ void MouseClick(HWND hWnd, POINT client)
     SendMouse(screen, 0);
     SendMouse(screen, MOUSEEVENTF_LEFTDOWN);
     SendMouse(screen, MOUSEEVENTF_LEFTUP);
+}
+
+void MouseDoubleClick(HWND hWnd, POINT client)
+{
+    POINT screen = ToScreen(hWnd, client);
+    // The system pairs the clicks by their stamps, which are those of one
+    // quick double-click: a loaded machine that handles the events late
+    // cannot split them into two single clicks.
+    const DWORD time = ::GetTickCount();
+    SendMouse(screen, 0, time);
+    SendMouse(screen, MOUSEEVENTF_LEFTDOWN, time + 1);
+    SendMouse(screen, MOUSEEVENTF_LEFTUP, time + 2);
+    SendMouse(screen, MOUSEEVENTF_LEFTDOWN, time + 3);
+    SendMouse(screen, MOUSEEVENTF_LEFTUP, time + 4);
 }
 
 void MouseClickInOneGo(HWND hWnd, POINT client)

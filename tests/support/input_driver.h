@@ -40,6 +40,8 @@ void MouseMove(HWND hWnd, POINT client);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 void MouseClick(HWND hWnd, POINT client);
+// Two clicks stamped as one quick double-click, however late they are handled.
+void MouseDoubleClick(HWND hWnd, POINT client);
 // A click whose press and release are queued together, for a press that
 // waits for the release in a loop of its own on this thread.
 void MouseClickInOneGo(HWND hWnd, POINT client);

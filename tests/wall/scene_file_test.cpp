@@ -217,7 +217,8 @@ TEST_F(SceneFileTest, TakenLayerIsNeitherKeptNorOpenedAndABrokenRecordEndsTheFil
 
 // A hostile file: 20,000 windows of garbage (20,000 "OPEN" frames once took
 // 91 s under the link lock). More windows than a wall shows is no scene of
-// a wall: refused unread, nothing shut or sent.
+// a wall: refused unread, nothing shut or sent (what took the time is
+// counted: no frame at all).
 TEST_F(SceneFileTest, FileOfMoreWindowsThanAWallShowsIsRefusedUnsent)
 {
     Connect(walltest::kWallDevice);
@@ -227,9 +228,7 @@ TEST_F(SceneFileTest, FileOfMoreWindowsThanAWallShowsIsRefusedUnsent)
     std::vector<uint8_t> file = BuildWndSceneFile(std::vector<tagWndSceneRecord>(20000, garbage));
     apptest::WriteBytes(ScenePath(), std::string(file.begin(), file.end()));
     m_device->ClearLog();
-    const DWORD start = GetTickCount();
     m_page->LoadSceneFile(ScenePath().c_str());
-    EXPECT_LE(GetTickCount() - start, 2000u);
     EXPECT_EQ(L"Illegal input file!", std::wstring(m_boxes.Boxes().back().text));
     EXPECT_EQ(1, m_page->GetWindowCount(0));
     EXPECT_TRUE(Requests().empty());

@@ -10,6 +10,7 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/DemoView.h"
@@ -197,14 +198,14 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     tagSpliceModel empty;
     std::memset(&empty, 0, sizeof(empty));
     CSpliceSettingDlg* dialogObject = nullptr;
-    auto run = std::async(std::launch::async, [&] {
+    INT_PTR result = 0;
+    testsupport::ModalDialogThread run;  // closed however the test ends
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
         CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
         dialogObject = &dialog;
-        return dialog.DoModal();
+        result = dialog.DoModal();
     });
-    HWND hDlg = testsupport::WaitForDialog(CSpliceSettingDlg::IDD);
     ASSERT_NE(nullptr, hDlg);
-    std::shared_ptr<void> closer(nullptr, [hDlg](void*) { ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); });
     DialogDriver dlg(hDlg);
     CSpliceSettingDlg& d = *dialogObject;
     EXPECT_EQ(CString(L"1"), dlg.Text(1272));
@@ -241,8 +242,9 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     ::Sleep(300);
     Snapshot(hDlg, "wall_splice_settings");
 
-    closer.reset();
-    EXPECT_EQ(IDCANCEL, run.get());
+    ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    run.Close();
+    EXPECT_EQ(IDCANCEL, result);
     EXPECT_TRUE(Requests().empty() || !m_device) << "closing applies nothing";
 }
 
@@ -315,24 +317,20 @@ protected:
         // The processor has the window too, so it takes its cut.
         m_window->SendOpen();
         m_device->ClearLog();
-        m_run = std::async(std::launch::async, [this] {
+        m_hDlg = m_run.Start(CWndProperty::IDD, [this] {
             CWndProperty dialog(m_page.get(), walltest::Layout(4, 2, 1920, 1080), nullptr);
-            return dialog.DoModal();
+            dialog.DoModal();
         });
-        m_hDlg = testsupport::WaitForDialog(CWndProperty::IDD);
     }
 
     void TearDown() override
     {
-        if (m_hDlg)
-            ::PostMessageW(m_hDlg, WM_COMMAND, IDCANCEL, 0);
-        if (m_run.valid())
-            m_run.get();
+        m_run.Close();
         WallDialogsTest::TearDown();
     }
 
     CDrawWndObj* m_window = nullptr;
-    std::future<INT_PTR> m_run;
+    testsupport::ModalDialogThread m_run;
     HWND m_hDlg = nullptr;
 };
 
@@ -411,14 +409,13 @@ TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
 {
     Connect(walltest::kWallDevice);
     GetBlendInputManager()->FillDefaultPorts();
-    auto run = std::async(std::launch::async, [] {
+    INT_PTR result = 0;
+    testsupport::ModalDialogThread run;  // closed however the test ends
+    HWND hDlg = run.Start(CDlgBlendSet::IDD, [&result] {
         CDlgBlendSet dialog;
-        return dialog.DoModal();
+        result = dialog.DoModal();
     });
-    HWND hDlg = testsupport::WaitForDialog(CDlgBlendSet::IDD);
     ASSERT_NE(nullptr, hDlg);
-    // Closed however the test ends, so the dialog's thread ends too.
-    std::shared_ptr<void> closer(nullptr, [hDlg](void*) { ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0); });
     HWND grid = ::GetDlgItem(hDlg, 1481);
     EXPECT_EQ(15, ::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0));
     HWND header = reinterpret_cast<HWND>(::SendMessageW(grid, LVM_GETHEADER, 0, 0));
@@ -452,8 +449,8 @@ TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
     EXPECT_EQ("<WGMP,2,5>", sent[1]);
     EXPECT_EQ("<WGMP,2,0>", sent[2]);
     EXPECT_EQ(0, GetBlendOutputManager()->GetPortValue(1));
-    closer.reset();
-    EXPECT_EQ(IDCANCEL, run.get());
+    run.Close();
+    EXPECT_EQ(IDCANCEL, result);
 }
 
 } // namespace

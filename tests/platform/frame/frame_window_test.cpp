@@ -526,6 +526,10 @@ TEST_F(FrameWindowTest, DraggingTheSplitterResizesThePane)
 {
     CRect outlook = RectIn(frame->m_outlook);
     CPoint splitter(outlook.right + 2, outlook.CenterPoint().y);
+    // The held splitter takes the capture, and with it any move of the real
+    // pointer (this test runs alone): the pointer waits where the drag ends
+    // (and is parked again when the program ends).
+    testsupport::PlacePointer(hFrame(), CPoint(splitter.x + 60, splitter.y));
     testsupport::PostDrag(hFrame(), splitter, CPoint(splitter.x + 60, splitter.y));
     PumpFor(50);
     EXPECT_EQ(RectIn(frame->m_outlook).Width(), 300);

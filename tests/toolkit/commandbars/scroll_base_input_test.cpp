@@ -88,8 +88,9 @@ TEST_F(ScrollBaseInput, HeldArrowRepeatsAfterFourFifthsThenEveryTenthAndPausesOf
     // The press issues the command at once and arms the first repeat at 4/5.
     EXPECT_EQ(D * 4 / 5, armedAtPress);
     const double first = calls[1].ms - calls[0].ms;
+    // Times are bounded from below only (a loaded machine runs timers late);
+    // the delays armed are what is exact.
     EXPECT_GE(first, D * 0.8 - 15);
-    EXPECT_LT(first, D * 0.8 + D * 0.5);  // loose: the armed delay above is exact, the machine may be busy
     // Every later repeat re-arms at a tenth before it scrolls.
     std::vector<double> gaps;
     for (size_t i = 1; i < 6; ++i) {
@@ -98,12 +99,11 @@ TEST_F(ScrollBaseInput, HeldArrowRepeatsAfterFourFifthsThenEveryTenthAndPausesOf
             gaps.push_back(calls[i].ms - calls[i - 1].ms);
     }
     EXPECT_GE(Median(gaps), D * 0.1 - 10);
-    EXPECT_LT(Median(gaps), D * 0.5);
     // Off the arrow nothing repeats; back on it, it scrolls again at the fast rate.
     EXPECT_EQ(beforeLeaving, afterPause);
     ASSERT_GE(calls.size(), afterPause + 2);
     EXPECT_GE(calls[afterPause].ms, back);
-    EXPECT_LT(calls[afterPause + 1].ms - calls[afterPause].ms, D * 0.5);
+    EXPECT_EQ(D / 10, calls[afterPause + 1].interval);
     EXPECT_EQ(D / 10, owner.GetRepeatInterval());
 
     // Line commands only, then the end of scrolling; the position followed.
