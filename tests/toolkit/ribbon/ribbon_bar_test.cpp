@@ -33,6 +33,7 @@
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
@@ -446,6 +447,67 @@ TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
     EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
+}
+
+// A copy of a collapsed group's button on the quick access bar stands for
+// the group by its id: it opens the group while the group lives, stands for
+// none once the group's tab is deleted (drawn, opened and copied again
+// without touching the gone group), and for a new group of the same id.
+TEST_F(RibbonTest, AQuickAccessCopyOfAGroupButtonOutlivesItsGroup)
+{
+    BuildTwoTabs();
+    ribbon->SetMinimumVisibleWidth(100);
+    Show();
+    SetFrameSize(160, 400);
+    CKitRibbonGroup* windows = nullptr;
+    for (int g = 0; g < 3 && windows == nullptr; ++g)
+        if (Group(0, g)->IsReduced())
+            windows = Group(0, g);
+    ASSERT_NE(windows, nullptr);
+    const int id = windows->GetId();
+    CKitRibbonGroupControlPopup* button = windows->GetControlGroupPopup();
+    // Opened once, so the button carries a group popup when it is copied.
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+    ASSERT_NE(dynamic_cast<CKitRibbonGroupPopupToolBar*>(button->GetCommandBar()), nullptr);
+
+    auto* quick = dynamic_cast<CKitRibbonGroupControlPopup*>(ribbon->GetQuickAccessControls()->AddClone(button, -1, TRUE));
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->GetGroup(), windows);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar()), nullptr)
+        << "a copy keeps none of the source's group popup";
+    SetFrameSize(800, 400);
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(quick->GetIndex()));
+    auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetSourceGroup(), windows);
+    EXPECT_EQ(popup->GetGroup()->GetCount(), windows->GetCount());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+
+    // The home tab goes, and its groups with it.
+    ASSERT_TRUE(ribbon->GetControlTab()->DeleteItem(0));
+    testsupport::PumpMessages();
+    ASSERT_EQ(ribbon->GetQuickAccessControls()->IndexOf(quick), 0);
+    EXPECT_EQ(quick->GetGroup(), nullptr);
+    EXPECT_TRUE(quick->IsVisible());
+    ribbon->Relayout();
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::PumpMessages();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    EXPECT_FALSE(ribbon->SetPopupedIndex(quick->GetIndex())) << "nothing to open";
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    CKitControl* again = quick->Clone(TRUE);
+    EXPECT_EQ(static_cast<CKitRibbonGroupControlPopup*>(again)->GetGroup(), nullptr);
+    again->InternalRelease();
+
+    // A new group of the same id is the one it stands for.
+    CKitRibbonGroup* reborn = ribbon->AddTab(L"&Again", 3)->GetGroups()->Add(L"Again", id);
+    reborn->Add(ControlTypeButton, 5101)->SetCaption(L"Cmd 5101");
+    EXPECT_EQ(quick->GetGroup(), reborn);
 }
 
 TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)
