@@ -19,6 +19,7 @@
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -479,6 +480,21 @@ TEST_F(RibbonTest, AQuickAccessCopyOfAGroupButtonOutlivesItsGroup)
     EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar()), nullptr)
         << "a copy keeps none of the source's group popup";
     SetFrameSize(800, 400);
+    // A tool-bar button in the quick access row, not the group's tall one.
+    ASSERT_TRUE(quick->IsVisible());
+    EXPECT_LE(quick->GetRect().Height(), ribbon->GetQuickAccessHeight());
+    {
+        CRect rc;
+        ribbon->GetClientRect(&rc);
+        toolkittest::PixelCanvas canvas(rc.Width(), rc.Height());
+        ribbon->DrawCommandBar(canvas.DC(), rc);
+        const CRect at = quick->GetRect();
+        int groupButton = 0;
+        for (int y = at.top; y < at.bottom; ++y)
+            for (int x = at.left; x < at.right; ++x)
+                groupButton += canvas.At(x, y) == kGroupButton;
+        EXPECT_EQ(groupButton, 0) << "the collapsed group's own picture";
+    }
     ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
     ASSERT_TRUE(ribbon->SetPopupedIndex(quick->GetIndex()));
     auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar());
