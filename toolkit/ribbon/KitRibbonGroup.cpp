@@ -96,10 +96,12 @@ void CKitRibbonGroupControlPopup::Draw(CDC* pDC)
 
 void CKitRibbonGroupControlPopup::Copy(CKitControl* pControl, BOOL bRecursive)
 {
-    CKitControlPopup::Copy(pControl, bRecursive);
     // A group popup holds its group's copy and the group itself; every
     // opening makes a fresh one, so a copy keeps none of the source's (it
-    // could outlive the group).
+    // could outlive the group), and never clones it (the source's may be
+    // stale already).
+    const BOOL bGroupPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pControl->GetCommandBar()) != nullptr;
+    CKitControlPopup::Copy(pControl, bRecursive && !bGroupPopup);
     if (dynamic_cast<CKitRibbonGroupPopupToolBar*>(m_pCommandBar) != nullptr)
         SetCommandBar(nullptr);
     auto* pSource = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
@@ -131,9 +133,13 @@ BOOL CKitRibbonGroupControlPopup::SetPopupOpen(BOOL bOpen)
     if (!bOpen)
         return CKitControlPopup::SetPopupOpen(FALSE);
     CKitRibbonGroup* pGroup = GetGroup();
-    // A copy whose group is gone has nothing to show.
-    if (pGroup == nullptr && m_nGroupId > 0)
+    // A copy whose group is gone has nothing to show; the popup it showed
+    // last goes too (it held the group).
+    if (pGroup == nullptr && m_nGroupId > 0) {
+        if (dynamic_cast<CKitRibbonGroupPopupToolBar*>(m_pCommandBar) != nullptr)
+            SetCommandBar(nullptr);
         return FALSE;
+    }
     CKitCommandBarSite* pSite = m_pParent != nullptr ? m_pParent->GetSite() : nullptr;
     CKitRibbonBar* pRibbon = GetRibbonBar();
     if (pRibbon != nullptr && pRibbon->GetSite() != nullptr)
@@ -201,8 +207,11 @@ CKitRibbonGroup::CKitRibbonGroup()
 
 CKitRibbonGroup::~CKitRibbonGroup()
 {
-    // Whoever still holds the button (a tip, a popup) finds no group.
+    // Whoever still holds the button (a tip, a popup) finds no group, nor
+    // the closed popup that showed it.
     m_pControlGroupPopup->SetGroup(nullptr);
+    if (!m_pControlGroupPopup->IsPopupOpen())
+        m_pControlGroupPopup->SetCommandBar(nullptr);
     m_pControlGroupOption->InternalRelease();
     m_pControlGroupPopup->InternalRelease();
 }

@@ -513,12 +513,17 @@ TEST_F(RibbonTest, AQuickAccessCopyOfAGroupButtonOutlivesItsGroup)
     ribbon->Relayout();
     ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     testsupport::PumpMessages();
+    // Copied again (as into the more popup) while it still carries the
+    // popup it showed last: that popup is not cloned.
+    CKitControl* again = quick->Clone(TRUE);
+    EXPECT_EQ(static_cast<CKitRibbonGroupControlPopup*>(again)->GetGroup(), nullptr);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(again->GetCommandBar()), nullptr);
+    again->InternalRelease();
     ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
     EXPECT_FALSE(ribbon->SetPopupedIndex(quick->GetIndex())) << "nothing to open";
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
-    CKitControl* again = quick->Clone(TRUE);
-    EXPECT_EQ(static_cast<CKitRibbonGroupControlPopup*>(again)->GetGroup(), nullptr);
-    again->InternalRelease();
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar()), nullptr)
+        << "the popup that held the gone group went with it";
 
     // A new group of the same id is the one it stands for.
     CKitRibbonGroup* reborn = ribbon->AddTab(L"&Again", 3)->GetGroups()->Add(L"Again", id);
