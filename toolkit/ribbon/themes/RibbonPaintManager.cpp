@@ -598,13 +598,14 @@ CRect CKitRibbonPaintManager::CRibbonAppearanceSet::FillHeader(CDC* pDC, CKitTab
 void CKitRibbonPaintManager::CRibbonAppearanceSet::DrawText(CDC* pDC, CKitTabManager* pManager,
     const CString& strText, LPRECT lpRect, UINT nFormat)
 {
-    if ((nFormat & DT_CALCRECT) != 0) {
+    CKitPaintManager* pOwner = m_pRibbonPaintManager->GetOwner();
+    if ((nFormat & DT_CALCRECT) != 0 || pOwner == nullptr) {
         pDC->DrawText(strText, lpRect, nFormat);
         return;
     }
     auto* pControl = dynamic_cast<CKitRibbonControlTab*>(pManager);
     CKitRibbonBar* pRibbon = pControl != nullptr ? pControl->GetRibbonBar() : nullptr;
-    m_pRibbonPaintManager->GetOwner()->DrawTextOnGlass(pDC, strText, CRect(lpRect), nFormat,
+    pOwner->DrawTextOnGlass(pDC, strText, CRect(lpRect), nFormat,
         m_pRibbonPaintManager->IsRectOnGlass(pRibbon, CRect(lpRect)));
 }
 
