@@ -269,3 +269,18 @@ TEST(RibbonGlass, TheTitleOnGlassKeepsWhatLiesAroundIt)
     EXPECT_GT(dark, 20) << "the title's strokes";
     EXPECT_EQ(0, changedOutside);
 }
+
+// In the ribbon look a quick access command on glass takes the caption's
+// dark text (the system is Windows 7 or later here).
+TEST(RibbonGlass, QuickAccessTextOnGlassIsTheCaptionsDarkText)
+{
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadFrameSkin(skin, true, true));
+    GlassFrame f(6);
+    CKitControl* save = f.ribbon->GetQuickAccessControls()->Add(ControlTypeButton, 7001);
+    save->SetCaption(L"Save");
+    f.ribbon->Relayout();
+    ASSERT_TRUE(save->IsVisible());
+    EXPECT_TRUE(CKitPaintManager::IsControlOnFrameGlass(save));
+    EXPECT_EQ(RGB(0, 0, 0), f.ribbon->GetPaintManager()->GetControlTextColor(save));
+}
