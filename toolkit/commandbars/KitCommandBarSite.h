@@ -156,6 +156,8 @@ public:
     // Switches the command bars' own drawing of the frame window's frame on
     // or off (KitCommandBarsFrameHook.h) and recalculates the frame.
     void EnableFrameTheme(BOOL bEnable);
+    // The hook EnableFrameTheme makes (a plain CKitCommandBarsFrameHook).
+    virtual CKitCommandBarsFrameHook* CreateFrameHook();
     CKitCommandBarsFrameHook* GetFrameHook() const { return m_pFrameHook; }
     // The frame hook is on and the system draws the frame on glass.
     BOOL IsFrameThemed() const;

@@ -445,18 +445,25 @@ void CKitCommandBarsFrameHook::RefreshFrameRegion()
     UpdateFrameRegion(rc.right - rc.left, rc.bottom - rc.top, TRUE);
 }
 
+int CKitCommandBarsFrameHook::GetGlassTopMargin() const
+{
+    // The caption area: the system's own caption lies above the client
+    // area, but a ribbon's band is client area (its top is the window's),
+    // and its black pixels are glass only inside the extended frame. A
+    // ribbon on a flat frame has its tab row on the glass too.
+    int top = GetCaptionHeight();
+    CKitFramePaintManager* pFrame = GetFramePaintManager();
+    if (!IsCaptionDrawnByHook() && pFrame != nullptr && pFrame->IsFlatFrame())
+        top += GetCaptionBar(m_pRibbonBar)->GetFrameTabRowHeight() + 1;
+    return top;
+}
+
 void CKitCommandBarsFrameHook::ExtendGlass()
 {
     const DwmFunctions& dwm = DwmFunctions::Get();
     if (dwm.pfnExtendFrameIntoClientArea == nullptr)
         return;
-    // A ribbon drawing the caption on a flat frame has its tab row on the
-    // glass too.
-    int top = IsCaptionDrawnByHook() ? GetCaptionHeight() : 0;
-    CKitFramePaintManager* pFrame = GetFramePaintManager();
-    if (!IsCaptionDrawnByHook() && pFrame != nullptr && pFrame->IsFlatFrame())
-        top += GetCaptionBar(m_pRibbonBar)->GetFrameTabRowHeight() + 1;
-    const MARGINS margins = {0, 0, top, 0};
+    const MARGINS margins = {0, 0, GetGlassTopMargin(), 0};
     dwm.pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
 }
 
@@ -872,10 +879,15 @@ void CKitCommandBarsFrameHook::DrawFrameInto(HDC hDC)
 
 // ---- the site's switch ----
 
+CKitCommandBarsFrameHook* CKitCommandBarSite::CreateFrameHook()
+{
+    return new CKitCommandBarsFrameHook();
+}
+
 void CKitCommandBarSite::EnableFrameTheme(BOOL bEnable)
 {
     if (bEnable && m_pFrameHook == nullptr) {
-        m_pFrameHook = new CKitCommandBarsFrameHook();
+        m_pFrameHook = CreateFrameHook();
         m_pFrameHook->EnableFrameTheme(this);
     } else if (!bEnable && m_pFrameHook != nullptr) {
         delete m_pFrameHook;

@@ -70,6 +70,8 @@ public:
     void RepositionCaptionButtons();
     void TrackCaptionButton(CKitControl* pButton);
     void ExtendGlass();
+    // The glass ExtendGlass reaches into the client area from its top.
+    int GetGlassTopMargin() const;
     void DrawRibbonFrameEdges(CDC* pDC);
     // The system's answer over its own caption buttons on glass (HTNOWHERE
     // without composition).
@@ -101,8 +103,9 @@ public:
 
 protected:
     void UnhookFrame();
-    // The system's composition state for the hooked window.
-    BOOL QueryDwmEnabled() const;
+    // The system's composition state for the hooked window (virtual: a test
+    // hook reports composition on, which Wine never has).
+    virtual BOOL QueryDwmEnabled() const;
     void RemoveWindowRegion();
     void RecalcFrame();
     void SetHotButton(CKitControl* pButton);

@@ -1,8 +1,8 @@
 // KitFrameCaptionBar.h: CKitFrameCaptionBar, what the frame hook asks of a
 // bar that draws the window's caption band itself (the ribbon, which lives
 // above the command bars): whether it draws the caption now, how high the
-// band is, its tab row for the glass, the edges beside the band, and a
-// fresh layout after the frame changed.
+// band is, its tab row for the glass, the edges beside the band, a fresh
+// layout after the frame changed, and which of its parts lie on glass.
 #pragma once
 #include <windows.h>
 
@@ -23,4 +23,12 @@ public:
     // The frame was recalculated: lay the band out again (the title, the
     // caption buttons).
     virtual void OnFrameRecalculated() = 0;
+    // Whether a rectangle of the bar (client coordinates) lies on the
+    // system's glass: the controls there draw their text and pictures for
+    // glass. None by default.
+    virtual BOOL IsRectOnFrameGlass(const RECT& rc) const
+    {
+        (void)rc;
+        return FALSE;
+    }
 };

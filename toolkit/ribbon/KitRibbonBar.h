@@ -249,6 +249,7 @@ public:
     int GetFrameTabRowHeight() const override { return GetTabRowHeight(); }
     void DrawFrameCaptionEdges(CDC* pDC) override;
     void OnFrameRecalculated() override;
+    BOOL IsRectOnFrameGlass(const RECT& rc) const override;
     // The site's frame hook while it hooks the frame, else null.
     CKitCommandBarsFrameHook* GetFrameHook() const;
     // The frame's border beside the caption (0 without a hook), and the

@@ -105,6 +105,12 @@ void CKitRibbonBar::DrawFrameCaptionEdges(CDC* pDC)
         pRibbon->DrawCaptionEdges(pDC, this);
 }
 
+BOOL CKitRibbonBar::IsRectOnFrameGlass(const RECT& rc) const
+{
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    return pRibbon != nullptr && pRibbon->IsRectOnGlass(const_cast<CKitRibbonBar*>(this), CRect(rc));
+}
+
 void CKitRibbonBar::OnFrameRecalculated()
 {
     // The frame's layout runs next and lays the bar out; the pending flag

@@ -48,16 +48,38 @@ CKitRibbonPaintManager* RibbonPaintManagerOf(CKitCommandBar* pBar)
 
 IMPLEMENT_KIT_CONTROL(CKitRibbonGroupControlPopup, CKitControlPopup)
 
-CKitRibbonGroupControlPopup::CKitRibbonGroupControlPopup(CKitRibbonGroup* pGroup) : m_pGroup(pGroup)
+CKitRibbonGroupControlPopup::CKitRibbonGroupControlPopup(CKitRibbonGroup* pGroup) : m_pGroup(pGroup), m_nGroupId(0)
 {
     m_controlType = ControlTypeButtonPopup;
     m_dwFlags = 0x18;
     m_nContainerStyle = ButtonStyleIconAndCaptionBelow;
 }
 
+void CKitRibbonGroupControlPopup::SetGroup(CKitRibbonGroup* pGroup)
+{
+    m_pGroup = pGroup;
+    m_nGroupId = 0;
+}
+
+int CKitRibbonGroupControlPopup::GetGroupId() const
+{
+    return m_pGroup != nullptr ? m_pGroup->GetId() : m_nGroupId;
+}
+
+CKitRibbonGroup* CKitRibbonGroupControlPopup::GetGroup() const
+{
+    if (m_pGroup != nullptr || m_nGroupId <= 0)
+        return m_pGroup;
+    CKitRibbonBar* pRibbon = GetRibbonBar();
+    return pRibbon != nullptr ? pRibbon->FindGroup(m_nGroupId) : nullptr;
+}
+
 BOOL CKitRibbonGroupControlPopup::IsVisible(DWORD dwSkipFlags) const
 {
-    return CKitControlPopup::IsVisible(dwSkipFlags) && (m_pGroup == nullptr || m_pGroup->GetVisible());
+    if (!CKitControlPopup::IsVisible(dwSkipFlags))
+        return FALSE;
+    CKitRibbonGroup* pGroup = GetGroup();
+    return pGroup == nullptr || pGroup->GetVisible();
 }
 
 CSize CKitRibbonGroupControlPopup::GetSize(CDC* pDC)
@@ -74,38 +96,56 @@ void CKitRibbonGroupControlPopup::Draw(CDC* pDC)
 
 void CKitRibbonGroupControlPopup::Copy(CKitControl* pControl, BOOL bRecursive)
 {
-    CKitControlPopup::Copy(pControl, bRecursive);
+    // A group popup holds its group's copy and the group itself; every
+    // opening makes a fresh one, so a copy keeps none of the source's (it
+    // could outlive the group), and never clones it (the source's may be
+    // stale already).
+    const BOOL bGroupPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pControl->GetCommandBar()) != nullptr;
+    CKitControlPopup::Copy(pControl, bRecursive && !bGroupPopup);
+    if (dynamic_cast<CKitRibbonGroupPopupToolBar*>(m_pCommandBar) != nullptr)
+        SetCommandBar(nullptr);
     auto* pSource = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
     if (pSource == nullptr)
         return;
-    // A copy on another ribbon stands for that ribbon's group of the same id.
-    CKitRibbonBar* pRibbon = GetRibbonBar();
-    CKitRibbonGroup* pOwn = pRibbon != nullptr && pSource->m_pGroup != nullptr
-        ? pRibbon->FindGroup(pSource->m_pGroup->GetId()) : nullptr;
-    m_pGroup = pOwn != nullptr ? pOwn : pSource->m_pGroup;
+    // The copy stands for its ribbon's group of the source's group id (on
+    // another ribbon, that ribbon's group of the same id).
+    m_pGroup = nullptr;
+    m_nGroupId = pSource->GetGroupId();
 }
 
 CKitRibbonBar* CKitRibbonGroupControlPopup::GetRibbonBar() const
 {
     if (m_pParent == nullptr)
-        return nullptr;
+        return m_pGroup != nullptr ? m_pGroup->GetRibbonBar() : nullptr;
     if (m_pParent->IsRibbonBar())
         return static_cast<CKitRibbonBar*>(m_pParent);
     if (auto* pPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(m_pParent))
         return pPopup->GetRibbonBar();
-    return m_pGroup != nullptr ? m_pGroup->GetRibbonBar() : nullptr;
+    if (m_pGroup != nullptr)
+        return m_pGroup->GetRibbonBar();
+    CKitCommandBarSite* pSite = m_pParent->GetSite();
+    CKitCommandBar* pMenuBar = pSite != nullptr ? pSite->GetMenuBar() : nullptr;
+    return pMenuBar != nullptr && pMenuBar->IsRibbonBar() ? static_cast<CKitRibbonBar*>(pMenuBar) : nullptr;
 }
 
 BOOL CKitRibbonGroupControlPopup::SetPopupOpen(BOOL bOpen)
 {
     if (!bOpen)
         return CKitControlPopup::SetPopupOpen(FALSE);
+    CKitRibbonGroup* pGroup = GetGroup();
+    // A copy whose group is gone has nothing to show; the popup it showed
+    // last goes too (it held the group).
+    if (pGroup == nullptr && m_nGroupId > 0) {
+        if (dynamic_cast<CKitRibbonGroupPopupToolBar*>(m_pCommandBar) != nullptr)
+            SetCommandBar(nullptr);
+        return FALSE;
+    }
     CKitCommandBarSite* pSite = m_pParent != nullptr ? m_pParent->GetSite() : nullptr;
     CKitRibbonBar* pRibbon = GetRibbonBar();
     if (pRibbon != nullptr && pRibbon->GetSite() != nullptr)
         pSite = pRibbon->GetSite();
     // A fresh popup every time: the group may have changed since.
-    SetCommandBar(CreateRibbonGroupPopupToolBar(pSite, m_pGroup, pRibbon));
+    SetCommandBar(CreateRibbonGroupPopupToolBar(pSite, pGroup, pRibbon));
     if (m_pCommandBar != nullptr)
         m_pCommandBar->SetCustomizable(FALSE);
     return CKitControlPopup::SetPopupOpen(TRUE);
@@ -125,7 +165,7 @@ void CKitRibbonGroupControlPopup::OnMnemonicKey()
 
 CKitControl* CKitRibbonGroupControlPopup::Clone(BOOL bRecursive)
 {
-    auto* pClone = new CKitRibbonGroupControlPopup(m_pGroup);
+    auto* pClone = new CKitRibbonGroupControlPopup();
     pClone->Copy(this, bRecursive);
     return pClone;
 }
@@ -179,6 +219,11 @@ CKitRibbonGroup::CKitRibbonGroup()
 
 CKitRibbonGroup::~CKitRibbonGroup()
 {
+    // Whoever still holds the button (a tip, a popup) finds no group, nor
+    // the closed popup that showed it.
+    m_pControlGroupPopup->SetGroup(nullptr);
+    if (!m_pControlGroupPopup->IsPopupOpen())
+        m_pControlGroupPopup->SetCommandBar(nullptr);
     m_pControlGroupOption->InternalRelease();
     m_pControlGroupPopup->InternalRelease();
 }

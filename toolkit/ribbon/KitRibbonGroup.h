@@ -47,14 +47,21 @@ public:
     // Its key tip or Enter opens the group's popup.
     void OnMnemonicKey() override;
 
-    CKitRibbonGroup* GetGroup() const { return m_pGroup; }
-    void SetGroup(CKitRibbonGroup* pGroup) { m_pGroup = pGroup; }
-    // The ribbon through the parent: the ribbon itself, or the ribbon of the
-    // popup bar that shows a group or a tab.
+    // The group it stands for. The group's own button holds its group,
+    // which lets go of it when it goes; a copy (on the quick access bar, in
+    // the more popup, on a copied ribbon) holds only the group's id and finds
+    // that group on its ribbon each time, so a copy that outlives its group
+    // stands for none (null) and opens nothing.
+    CKitRibbonGroup* GetGroup() const;
+    void SetGroup(CKitRibbonGroup* pGroup);
+    int GetGroupId() const;
+    // The ribbon through the parent: the ribbon itself, the ribbon of the
+    // popup bar that shows a group or a tab, or the site's ribbon.
     CKitRibbonBar* GetRibbonBar() const;
 
 protected:
-    CKitRibbonGroup* m_pGroup;
+    CKitRibbonGroup* m_pGroup;  // the owning group (own button only)
+    int m_nGroupId;             // a copy's group, by id (0: none)
 };
 
 class CKitRibbonGroupOption : public CKitControlButton {

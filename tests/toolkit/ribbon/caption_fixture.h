@@ -48,11 +48,13 @@ BEGIN_MESSAGE_MAP(CaptionFrameWindow, CFrameWnd)
     ON_MESSAGE(0x0313, OnPopupSystemMenu)
 END_MESSAGE_MAP()
 
-class RibbonCaptionFrame {
+// Site: the command-bar site (a test site may make its own frame hook).
+template <class Site = CKitCommandBarSite>
+class RibbonCaptionFrameOf {
 public:
     // The skinned look (theme 5) needs the frame skin loaded first
     // (LoadFrameSkin); the plain look (0) draws from the system's colours.
-    explicit RibbonCaptionFrame(int nTheme = 5, DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {40, 40, 760, 400})
+    explicit RibbonCaptionFrameOf(int nTheme = 5, DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {40, 40, 760, 400})
     {
         site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
@@ -71,7 +73,7 @@ public:
         frame->UpdateWindow();
         testsupport::PumpMessages();
     }
-    ~RibbonCaptionFrame()
+    ~RibbonCaptionFrameOf()
     {
         if (ribbon->GetSafeHwnd() != nullptr)
             ribbon->DestroyWindow();
@@ -80,8 +82,8 @@ public:
         frame->DestroyWindow();
         testsupport::PumpMessages();
     }
-    RibbonCaptionFrame(const RibbonCaptionFrame&) = delete;
-    RibbonCaptionFrame& operator=(const RibbonCaptionFrame&) = delete;
+    RibbonCaptionFrameOf(const RibbonCaptionFrameOf&) = delete;
+    RibbonCaptionFrameOf& operator=(const RibbonCaptionFrameOf&) = delete;
 
     CKitCommandBarsFrameHook* Hook() const { return site.GetFrameHook(); }
     // The ribbon's caption button of a system command (null when none).
@@ -103,9 +105,11 @@ public:
         return POINT{pt.x - rc.left, pt.y - rc.top};
     }
 
-    CKitCommandBarSite site;
+    Site site;
     CaptionFrameWindow* frame = new CaptionFrameWindow();
     CKitRibbonBar* ribbon = new CKitRibbonBar();
 };
+
+using RibbonCaptionFrame = RibbonCaptionFrameOf<>;
 
 } // namespace toolkittest

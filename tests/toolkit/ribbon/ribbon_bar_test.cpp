@@ -19,6 +19,7 @@
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -33,6 +34,7 @@
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
@@ -469,6 +471,87 @@ TEST_F(RibbonTest, AGroupWhoseControlsKeepTheirOwnStyleStillCollapses)
     for (int i = 0; i < editing->GetCount(); ++i)
         EXPECT_EQ(editing->GetAt(i)->GetStyle(), ButtonStyleIconAndCaptionBelow);
     EXPECT_TRUE(editing->GetControlGroupPopup()->IsVisible());
+}
+
+// A copy of a collapsed group's button on the quick access bar stands for
+// the group by its id: it opens the group while the group lives, stands for
+// none once the group's tab is deleted (drawn, opened and copied again
+// without touching the gone group), and for a new group of the same id.
+TEST_F(RibbonTest, AQuickAccessCopyOfAGroupButtonOutlivesItsGroup)
+{
+    BuildTwoTabs();
+    ribbon->SetMinimumVisibleWidth(100);
+    Show();
+    SetFrameSize(160, 400);
+    CKitRibbonGroup* windows = nullptr;
+    for (int g = 0; g < 3 && windows == nullptr; ++g)
+        if (Group(0, g)->IsReduced())
+            windows = Group(0, g);
+    ASSERT_NE(windows, nullptr);
+    const int id = windows->GetId();
+    CKitRibbonGroupControlPopup* button = windows->GetControlGroupPopup();
+    // Opened once, so the button carries a group popup when it is copied.
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+    ASSERT_NE(dynamic_cast<CKitRibbonGroupPopupToolBar*>(button->GetCommandBar()), nullptr);
+
+    auto* quick = dynamic_cast<CKitRibbonGroupControlPopup*>(ribbon->GetQuickAccessControls()->AddClone(button, -1, TRUE));
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->GetGroup(), windows);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar()), nullptr)
+        << "a copy keeps none of the source's group popup";
+    SetFrameSize(800, 400);
+    // A tool-bar button in the quick access row, not the group's tall one.
+    ASSERT_TRUE(quick->IsVisible());
+    EXPECT_LE(quick->GetRect().Height(), ribbon->GetQuickAccessHeight());
+    {
+        CRect rc;
+        ribbon->GetClientRect(&rc);
+        toolkittest::PixelCanvas canvas(rc.Width(), rc.Height());
+        ribbon->DrawCommandBar(canvas.DC(), rc);
+        const CRect at = quick->GetRect();
+        int groupButton = 0;
+        for (int y = at.top; y < at.bottom; ++y)
+            for (int x = at.left; x < at.right; ++x)
+                groupButton += canvas.At(x, y) == kGroupButton;
+        EXPECT_EQ(groupButton, 0) << "the collapsed group's own picture";
+    }
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(quick->GetIndex()));
+    auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetSourceGroup(), windows);
+    EXPECT_EQ(popup->GetGroup()->GetCount(), windows->GetCount());
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+
+    // The home tab goes, and its groups with it.
+    ASSERT_TRUE(ribbon->GetControlTab()->DeleteItem(0));
+    testsupport::PumpMessages();
+    ASSERT_EQ(ribbon->GetQuickAccessControls()->IndexOf(quick), 0);
+    EXPECT_EQ(quick->GetGroup(), nullptr);
+    EXPECT_TRUE(quick->IsVisible());
+    ribbon->Relayout();
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::PumpMessages();
+    // Copied again (as into the more popup) while it still carries the
+    // popup it showed last: that popup is not cloned.
+    CKitControl* again = quick->Clone(TRUE);
+    EXPECT_EQ(static_cast<CKitRibbonGroupControlPopup*>(again)->GetGroup(), nullptr);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(again->GetCommandBar()), nullptr);
+    again->InternalRelease();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    EXPECT_FALSE(ribbon->SetPopupedIndex(quick->GetIndex())) << "nothing to open";
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(quick->GetCommandBar()), nullptr)
+        << "the popup that held the gone group went with it";
+
+    // A new group of the same id is the one it stands for.
+    CKitRibbonGroup* reborn = ribbon->AddTab(L"&Again", 3)->GetGroups()->Add(L"Again", id);
+    reborn->Add(ControlTypeButton, 5101)->SetCaption(L"Cmd 5101");
+    EXPECT_EQ(quick->GetGroup(), reborn);
 }
 
 TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)

@@ -19,6 +19,7 @@
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using namespace groupgallerytest;
@@ -145,13 +146,13 @@ TEST_F(GroupPopupTest, AClonedPopupAndACopiedPopupButtonShowTheSameGroup)
     EXPECT_EQ(popup->GetGroup()->GetAt(0)->GetParent(), popup);
 
     // A popup button copied with its popup (as the quick access bar copies
-    // controls) opens a group popup too.
-    CKitControl* copied = scenes->GetControlGroupPopup()->Clone(TRUE);
-    auto* copiedPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(copied->GetCommandBar());
-    ASSERT_NE(copiedPopup, nullptr);
-    EXPECT_EQ(copiedPopup->GetSourceGroup(), scenes);
-    EXPECT_EQ(copiedPopup->GetGroup()->GetCount(), 4);
-    copied->InternalRelease();
+    // controls) stands for the same group, and keeps none of the source's
+    // popup: its own opening makes one.
+    CKitControl* copied = ribbon->GetQuickAccessControls()->AddClone(scenes->GetControlGroupPopup(), -1, TRUE);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(static_cast<CKitRibbonGroupControlPopup*>(copied)->GetGroup(), scenes);
+    EXPECT_EQ(dynamic_cast<CKitRibbonGroupPopupToolBar*>(copied->GetCommandBar()), nullptr);
+    ribbon->GetQuickAccessControls()->Remove(copied);
 }
 
 TEST_F(GroupPopupTest, ItsTipsAreTheRibbonsOnlyTheCopysShowAndAnotherGroupsRunsNothing)

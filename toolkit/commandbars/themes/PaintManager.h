@@ -202,6 +202,10 @@ public:
     // Only for a square box; anything else draws nothing.
     void DrawAntialiasedDisc(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clrEdge, COLORREF clrFill);
     void DrawTextOnGlass(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bOnGlass);
+    // The control stands on glass: on a bar docked at the top of a frame the
+    // system composes, or in the glass part of a bar that draws the frame's
+    // caption band (a ribbon's band).
+    static BOOL AFXAPI IsControlOnFrameGlass(CKitControl* pControl);
     void MakeOpaque(CDC* pDC, CRect rc);
     void FillOpaqueRect(CDC* pDC, CRect rc, COLORREF clr);
     void GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF crFrom, COLORREF crTo, BOOL bHorz, LPCRECT lpClip = nullptr);

@@ -165,8 +165,8 @@ void CKitPaintManager::DrawCaptionLine(CDC* pDC, CKitControl* pControl, const CS
     }
     const BOOL bCues = IsKeyboardCuesVisible(pControl->GetParent());
     CString strText = bCues ? strCaption : strStripped;
-    pDC->DrawText(strText, &rc,
-        DT_SINGLELINE | DT_VCENTER | (bCentered ? DT_CENTER : 0) | (bCues ? 0 : DT_NOPREFIX));
+    DrawTextOnGlass(pDC, strText, rc, DT_SINGLELINE | DT_VCENTER | (bCentered ? DT_CENTER : 0) | (bCues ? 0 : DT_NOPREFIX),
+        IsControlOnFrameGlass(pControl));
 }
 
 CSize CKitPaintManager::DrawCaptionWithArrow(CDC* pDC, CKitControl* pControl, CRect rc, BOOL bDraw,

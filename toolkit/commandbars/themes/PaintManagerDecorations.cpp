@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitFrameCaptionBar.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
@@ -457,6 +458,17 @@ void CKitPaintManager::AnimateExpand(CKitCommandBar* pBar, CDC* pDestDC, CDC* pS
 }
 
 // ---- drawing on glass ----
+
+BOOL AFXAPI CKitPaintManager::IsControlOnFrameGlass(CKitControl* pControl)
+{
+    CKitCommandBar* pBar = pControl != nullptr ? pControl->GetParent() : nullptr;
+    if (pBar == nullptr)
+        return FALSE;
+    // A bar drawing the caption band is on glass only where its band is.
+    if (auto* pCaptionBar = dynamic_cast<CKitFrameCaptionBar*>(pBar))
+        return pCaptionBar->IsRectOnFrameGlass(pControl->GetRect());
+    return pBar->IsOnThemedFrame();
+}
 
 void CKitPaintManager::DrawTextOnGlass(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bOnGlass)
 {

@@ -7,6 +7,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -74,12 +75,13 @@ TabState StateOfTab(CKitTabManagerItem* pItem)
 // ---- skin pictures ----
 
 BOOL AFXAPI CKitRibbonPaintManager::DrawSkinPart(CDC* pDC, const CString& strName, CRect rc, int nState, int nCount,
-    CRect rcMargins, COLORREF clrTransparent)
+    CRect rcMargins, COLORREF clrTransparent, BOOL bAlpha)
 {
     CKitResourceImage* pImage = GetGlobalResourceImages()->LoadImage(strName);
     if (pImage == nullptr || rc.IsRectEmpty())
         return pImage != nullptr;
-    pImage->DrawPartClipped(pDC, rc, pImage->GetStateRect(nState, nCount), rcMargins, clrTransparent);
+    // On glass the part keeps (or gets) its pixels' alpha.
+    pImage->DrawPartAlpha(pDC, rc, pImage->GetStateRect(nState, nCount), rcMargins, clrTransparent, bAlpha ? 1 : 0);
     return TRUE;
 }
 
@@ -221,6 +223,15 @@ void CKitRibbonPaintManager::FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon)
     pRibbon->GetClientRect(&rc);
     pDC->FillSolidRect(rc, GetFaceColor());
     pDC->FillSolidRect(pRibbon->GetTabRowRect(), GetFaceColor());
+    if (m_nFlatFrame != 0) {
+        // A flat frame's tab row belongs to the frame: glass, or the face of
+        // an inactive frame's caption.
+        CKitCommandBarsFrameHook* pHook = pRibbon->GetFrameHook();
+        if (pHook != nullptr && pHook->IsDwmEnabled())
+            FillTabRowGlass(pDC, pRibbon);
+        else if (pHook != nullptr && pRibbon->IsCaptionShown())
+            pDC->FillSolidRect(pRibbon->GetTabRowRect(), m_clrRibbonInactiveFace);
+    }
     if (pRibbon->m_bShowQuickAccess && pRibbon->m_bShowQuickAccessBelow)
         DrawSkinPart(pDC, L"RIBBONQUICKACCESSFRAME", pRibbon->m_rcQuickAccess, 0, 1, CRect(3, 3, 3, 3));
 }
@@ -289,12 +300,13 @@ CSize CKitRibbonPaintManager::DrawGroupPopupButton(CDC* pDC, CKitControl* pContr
     auto* pPopup = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
     CKitRibbonGroup* pGroup = pPopup != nullptr ? pPopup->GetGroup() : nullptr;
     CKitCommandBar* pBar = pControl->GetParent();
-    if (pBar != nullptr && pBar->IsRibbonBar() == FALSE && pGroup != nullptr && pGroup->GetRibbonBar() != nullptr
-        && pBar->GetParentCommandBar() == nullptr && !pBar->IsPopupBar()) {
-        // On a quick access bar: a tool-bar button with its own frame.
-        if (bDraw)
+    if (pBar != nullptr && pControl->GetRibbonGroup() == nullptr) {
+        // A copy standing for the group (on the quick access bar, in its
+        // more popup): a tool-bar button, on a bar with its own frame.
+        if (bDraw && !pBar->IsPopupBar())
             DrawSkinPart(pDC, L"RIBBONGROUPQUICKACCESS", pControl->GetRect(),
-                pControl->IsPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0), 3, CRect(2, 2, 2, 2));
+                pControl->IsPopupOpen() ? 2 : (pControl->GetSelected() ? 1 : 0), 3, CRect(2, 2, 2, 2), RGB(255, 0, 255),
+                IsControlOnGlass(pControl));
         return m_pPaintManager->DrawToolBarControl(pDC, pControl, bDraw);
     }
     const int nOwnerRow = m_pPaintManager != nullptr ? m_pPaintManager->GetRowHeight() : 0;
@@ -406,6 +418,11 @@ void CKitRibbonPaintManager::DrawContextTabHeaders(CDC* pDC, CKitRibbonBar* pRib
         DrawSkinPart(pDC, strName, pHeader->m_rcHeader, 0, 1, CRect(2, 4, 2, 2));
         CRect rcText = pHeader->m_rcHeader;
         rcText.left += 6;
+        if (IsRectOnGlass(pRibbon, pHeader->m_rcHeader)) {
+            DrawCaptionTextOnGlass(pDC, rcText, pHeader->m_strCaption, pRibbon->GetSiteWindow(),
+                pRibbon->GetFrameHook()->IsActive());
+            continue;
+        }
         CKitFontDC font(pDC, m_pTabPaintManager->GetFont());
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(m_pTabPaintManager->GetColorSet()->m_clrTextNormal);
@@ -461,7 +478,8 @@ void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, C
     CKitFontDC font(pDC, m_pPaintManager->GetRegularFont());
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(m_clrFileButtonText);
-    pDC->DrawText(strCaption, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    m_pPaintManager->DrawTextOnGlass(pDC, strCaption, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+        IsControlOnGlass(pControl));
 }
 
 // ---- quick access, scrolling, popups ----
@@ -469,7 +487,8 @@ void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, C
 void CKitRibbonPaintManager::DrawQuickAccessCustomizeButton(CDC* pDC, CKitControl* pControl)
 {
     const int nState = !pControl->GetEnabled() ? 4 : pControl->IsPopupOpen() ? 2 : pControl->GetSelected() ? 1 : 0;
-    DrawSkinPart(pDC, L"RIBBONQUICKACCESSBUTTON", pControl->GetRect(), nState, 5, CRect(2, 2, 2, 2));
+    DrawSkinPart(pDC, L"RIBBONQUICKACCESSBUTTON", pControl->GetRect(), nState, 5, CRect(2, 2, 2, 2),
+        RGB(255, 0, 255), IsControlOnGlass(pControl));
 }
 
 void CKitRibbonPaintManager::DrawQuickAccessMoreButton(CDC* pDC, CKitControl* pControl)
@@ -547,28 +566,6 @@ BOOL CKitRibbonPaintManager::DrawButtonGroupControl(CDC* pDC, CKitControl* pCont
     return DrawSkinPart(pDC, strPart, pControl->GetRect(), nState, 5, CRect(2, 2, 2, 2));
 }
 
-// ---- glass and icons ----
-
-BOOL CKitRibbonPaintManager::IsRectOnGlass(CKitCommandBar* /*pBar*/, CRect /*rc*/) const
-{
-    // Glass needs a frame hook in composition mode, which no ribbon has yet.
-    return FALSE;
-}
-
-BOOL CKitRibbonPaintManager::IsControlOnGlass(CKitControl* pControl) const
-{
-    return IsRectOnGlass(pControl->GetParent(), pControl->GetRect());
-}
-
-void CKitRibbonPaintManager::DrawFrameIcon(CDC* pDC, CKitCommandBar* /*pBar*/, CRect rc, HICON hIcon)
-{
-    if (hIcon != m_hCachedFrameIcon) {
-        m_hCachedFrameIcon = hIcon;
-        m_bCachedFrameIconAlpha = FALSE;
-    }
-    ::DrawIconEx(pDC->GetSafeHdc(), rc.left, rc.top, hIcon, rc.Width(), rc.Height(), 0, nullptr, DI_NORMAL);
-}
-
 // ---- the tab row's appearance and colours ----
 
 CKitRibbonPaintManager::CRibbonAppearanceSet::CRibbonAppearanceSet(CKitRibbonPaintManager* pRibbonPaintManager)
@@ -598,11 +595,18 @@ CRect CKitRibbonPaintManager::CRibbonAppearanceSet::FillHeader(CDC* pDC, CKitTab
     return CAppearanceSetPropertyPageFlat::FillHeader(pDC, pManager, rc);
 }
 
-void CKitRibbonPaintManager::CRibbonAppearanceSet::DrawText(CDC* pDC, CKitTabManager* /*pManager*/,
+void CKitRibbonPaintManager::CRibbonAppearanceSet::DrawText(CDC* pDC, CKitTabManager* pManager,
     const CString& strText, LPRECT lpRect, UINT nFormat)
 {
-    // Measuring and drawing both through DrawText: no glass yet.
-    pDC->DrawText(strText, lpRect, nFormat);
+    CKitPaintManager* pOwner = m_pRibbonPaintManager->GetOwner();
+    if ((nFormat & DT_CALCRECT) != 0 || pOwner == nullptr) {
+        pDC->DrawText(strText, lpRect, nFormat);
+        return;
+    }
+    auto* pControl = dynamic_cast<CKitRibbonControlTab*>(pManager);
+    CKitRibbonBar* pRibbon = pControl != nullptr ? pControl->GetRibbonBar() : nullptr;
+    pOwner->DrawTextOnGlass(pDC, strText, CRect(lpRect), nFormat,
+        m_pRibbonPaintManager->IsRectOnGlass(pRibbon, CRect(lpRect)));
 }
 
 void CKitRibbonPaintManager::CRibbonColorSet::ApplyItemTextColor(CDC* pDC, CKitTabManagerItem* pItem)

@@ -67,8 +67,9 @@ public:
     virtual void DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive);
     virtual void FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawCaptionEdges(CDC* pDC, CKitRibbonBar* pRibbon);
-    // "RIBBONQUICKACCESSAREA" behind a quick access bar in the caption.
-    void DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon);
+    // "RIBBONQUICKACCESSAREA" behind a quick access bar in the caption
+    // ("RIBBONQUICKACCESSAREADWM" on glass).
+    void DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bGlass);
     virtual void DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc);
     virtual void DrawContextTabHeaders(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawQuickAccessCustomizeButton(CDC* pDC, CKitControl* pControl);
@@ -83,9 +84,15 @@ public:
     // Non-virtual operations.
     int GetRibbonRowHeight() const;
     void FillRibbonBackground(CDC* pDC, CWnd* pWnd);
+    // Glass (RibbonPaintManagerGlass.cpp): the icon kept opaque on glass,
+    // the title and header texts with the system's glow, which parts of a
+    // ribbon lie on the glass the system composes (its caption band, and a
+    // flat frame's tab row), and a tab row on glass.
     void DrawFrameIcon(CDC* pDC, CKitCommandBar* pBar, CRect rc, HICON hIcon);
+    void DrawCaptionTextOnGlass(CDC* pDC, CRect rc, const CString& strText, CWnd* pWnd, BOOL bActive);
     BOOL IsControlOnGlass(CKitControl* pControl) const;
     BOOL IsRectOnGlass(CKitCommandBar* pBar, CRect rc) const;
+    void FillTabRowGlass(CDC* pDC, CKitRibbonBar* pRibbon);
     // The colour name of a context tab's part names ("BLUE" .. "ORANGE"),
     // empty for a colour outside 1 to 7.
     static CString AFXAPI GetContextColorName(int nColor);
@@ -107,8 +114,9 @@ public:
 
     // Draws state nState of nCount of a named skin picture into rc with
     // sizing margins; FALSE (nothing drawn) when the skin has no such picture.
+    // bAlpha: the part lies on glass and keeps (or gets) its pixels' alpha.
     static BOOL AFXAPI DrawSkinPart(CDC* pDC, const CString& strName, CRect rc, int nState, int nCount,
-        CRect rcMargins, COLORREF clrTransparent = RGB(255, 0, 255));
+        CRect rcMargins, COLORREF clrTransparent = RGB(255, 0, 255), BOOL bAlpha = FALSE);
     static BOOL AFXAPI HasSkinPart(const CString& strName);
     static CSize AFXAPI GetSkinPartSize(const CString& strName, int nCount);
 

@@ -1,7 +1,7 @@
 // RibbonPaintManagerCaption.cpp: the ribbon painter's caption band — the
-// frame's caption strips behind it, the quick access area, the window's
-// icon, the contextual headers and the title — and the edges beside a flat
-// frame's band.
+// frame's caption strips behind it (black on the system's glass), the quick
+// access area, the window's icon, the contextual headers and the title —
+// and the edges beside a flat frame's band.
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 #include "platform/ui/DC.h"
@@ -25,28 +25,37 @@ BOOL IsQuickAccessInCaption(CKitRibbonBar* pRibbon)
 
 } // namespace
 
-void CKitRibbonPaintManager::DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon)
+void CKitRibbonPaintManager::DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bGlass)
 {
     if (!IsQuickAccessInCaption(pRibbon))
         return;
     const CRect rcQuick = pRibbon->m_rcQuickAccess;
-    DrawSkinPart(pDC, L"RIBBONQUICKACCESSAREA",
+    DrawSkinPart(pDC, bGlass ? L"RIBBONQUICKACCESSAREADWM" : L"RIBBONQUICKACCESSAREA",
         CRect(rcQuick.left - 15, rcQuick.top + 2, rcQuick.right, rcQuick.top + rcQuick.Height() + 2), 0, 1,
-        CRect(16, 3, 16, 3));
+        CRect(16, 3, 16, 3), RGB(255, 0, 255), bGlass);
 }
 
 void CKitRibbonPaintManager::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive)
 {
     const CRect rc = pRibbon->GetCaptionRect();
-    const int nState = bActive ? 0 : 1;
-    const CSize szLeft = GetSkinPartSize(L"FRAMETOPLEFT", 2);
-    const CSize szRight = GetSkinPartSize(L"FRAMETOPRIGHT", 2);
-    DrawSkinPart(pDC, L"FRAMETOPLEFT", CRect(rc.left, rc.top, rc.left + szLeft.cx, rc.bottom), nState, 2, CRect(0, 5, 0, 3));
-    DrawSkinPart(pDC, L"FRAMETOPCENTER", CRect(rc.left + szLeft.cx, rc.top, rc.right - szRight.cx, rc.bottom), nState, 2,
-        CRect(0, 5, 0, 3));
-    DrawSkinPart(pDC, L"FRAMETOPRIGHT", CRect(rc.right - szRight.cx, rc.top, rc.right, rc.bottom), nState, 2,
-        CRect(0, 5, 0, 3));
-    DrawQuickAccessArea(pDC, pRibbon);
+    // On glass the band is black: the system's glass shows through it.
+    const BOOL bGlass = IsRectOnGlass(pRibbon, rc);
+    if (bGlass) {
+        pDC->FillSolidRect(rc, RGB(0, 0, 0));
+        if (m_nFlatFrame != 0)
+            FillTabRowGlass(pDC, pRibbon);
+    } else {
+        const int nState = bActive ? 0 : 1;
+        const CSize szLeft = GetSkinPartSize(L"FRAMETOPLEFT", 2);
+        const CSize szRight = GetSkinPartSize(L"FRAMETOPRIGHT", 2);
+        DrawSkinPart(pDC, L"FRAMETOPLEFT", CRect(rc.left, rc.top, rc.left + szLeft.cx, rc.bottom), nState, 2,
+            CRect(0, 5, 0, 3));
+        DrawSkinPart(pDC, L"FRAMETOPCENTER", CRect(rc.left + szLeft.cx, rc.top, rc.right - szRight.cx, rc.bottom), nState,
+            2, CRect(0, 5, 0, 3));
+        DrawSkinPart(pDC, L"FRAMETOPRIGHT", CRect(rc.right - szRight.cx, rc.top, rc.right, rc.bottom), nState, 2,
+            CRect(0, 5, 0, 3));
+    }
+    DrawQuickAccessArea(pDC, pRibbon, bGlass);
 
     CKitCommandBarsFrameHook* pHook = pRibbon->GetFrameHook();
     CWnd* pSite = pRibbon->GetSiteWindow();
@@ -79,13 +88,16 @@ void CKitRibbonPaintManager::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRi
     }
     if ((pSite->GetStyle() & WS_MAXIMIZE) != 0 && pHook != nullptr)
         rcText.OffsetRect(0, pHook->GetBorderWidth() / 2);
-    pFrame->DrawCaptionText(pDC, rcText, pSite, bActive);
+    if (bGlass)
+        DrawCaptionTextOnGlass(pDC, rcText, pRibbon->GetCaptionText(), pSite, bActive);
+    else
+        pFrame->DrawCaptionText(pDC, rcText, pSite, bActive);
 }
 
 void CKitRibbonPaintManager::FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibbon)
 {
     DrawSkinPart(pDC, L"FRAMETOPCENTER", pRibbon->GetCaptionRect(), 0, 2, CRect(0, 5, 0, 3));
-    DrawQuickAccessArea(pDC, pRibbon);
+    DrawQuickAccessArea(pDC, pRibbon, FALSE);
     DrawContextTabHeaders(pDC, pRibbon);
 }
 

@@ -298,6 +298,11 @@ void CKitRibbonSystemTheme::FillSystemPopupBar(CDC* pDC, CKitPopupBar* pPopup)
 void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bActive)
 {
     const CRect rcCaption = pRibbon->GetCaptionRect();
+    // On the system's glass the band is the glass itself, as for skins.
+    if (IsRectOnGlass(pRibbon, rcCaption)) {
+        CKitRibbonPaintManager::DrawRibbonFrameCaption(pDC, pRibbon, bActive);
+        return;
+    }
     RenderRibbonMarkup(pDC, rcCaption, CaptionBackgroundMarkup(bActive));
     const CRect rcQuick = pRibbon->m_rcQuickAccess;
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
