@@ -65,6 +65,11 @@ bool StartServer(const std::wstring& folder, int port, std::wstring& stop)
 {
     stop = folder + L"stop";
     std::wstring ready = folder + L"ready";
+    // Under a new wineserver process ids repeat, and so does this folder:
+    // the files of an earlier run would pass for a ready server and stop
+    // the new one at once.
+    ::DeleteFileW(stop.c_str());
+    ::DeleteFileW(ready.c_str());
     return testsupport::RunUnixProgram({"/usr/bin/python3", "-I", kServer, "127.0.0.1", std::to_string(port), "1920",
                                         "1080", testsupport::UnixPath(ready), testsupport::UnixPath(stop), "300"},
                                        ready, 30000)

@@ -119,6 +119,19 @@ build_ffmpeg() {
     { tail -30 "$s/_configure.log" "$s/_make.log" 2>/dev/null >&2; return 1; }
 }
 
+# FFmpeg is built from a copy of Debian's source with our patches applied
+# (scripts/deps/ffmpeg-*.patch, each says why), so the unpacked source stays
+# Debian's own.
+ffmpeg_patches() { ls "$ROOT"/scripts/deps/ffmpeg-*.patch 2>/dev/null | sort; }
+prepare_ffmpeg() {
+    local s="$1" patch
+    rm -rf "$s/_ours" && mkdir "$s/_ours" &&
+    find "$s" -mindepth 1 -maxdepth 1 ! -name '_*' ! -name '.unpacked' -exec cp -a {} "$s/_ours/" \; || return 1
+    for patch in $(ffmpeg_patches); do
+        patch -d "$s/_ours" -p1 --quiet <"$patch" || { echo "deps: $patch does not apply" >&2; return 1; }
+    done
+}
+
 # The versions apt knows for a source package, newest first.
 versions_of() {
     apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/{print $2}' | sort -u |
@@ -144,6 +157,7 @@ recipe_hash() {
     { declare -f "build_$1"; declare -f "prepare_$1" 2>/dev/null || true
       declare -f cmake_build compile_into; echo "$CC_VERSION"
       [ "$1" = boost ] && cat "$ROOT/scripts/deps/boost-CMakeLists.txt"
+      [ "$1" = ffmpeg ] && cat $(ffmpeg_patches)
       cat "$TOOLCHAIN"; } | sha1sum | cut -c1-10
 }
 
@@ -170,7 +184,7 @@ ensure() {
         local src="$CACHE/src/$pkg-${ver//[:~]/_}"
         local work="$src"
         if declare -f "prepare_$name" >/dev/null; then
-            mkdir -p "$src/_ours"; "prepare_$name" "$src"; work="$src/_ours"
+            mkdir -p "$src/_ours"; "prepare_$name" "$src" || fail "deps: preparing $name"; work="$src/_ours"
         fi
         rm -rf "$prefix" "$work/_build" "$work/_obj"
         say "deps: building $name $ver (log in $work)"
