@@ -105,6 +105,9 @@ struct ConnectionPlace {
     // Set (auto-reset) when the socket has bytes to read, room to write or
     // was closed; the connection's thread waits on it before a read.
     HANDLE ready = nullptr;
+    // A write's wait may have taken the signal of bytes that arrived
+    // meanwhile: the next read looks before it waits.
+    bool signalTaken = false;
 };
 
 // Every connection a thread serves, under g_placesLock; the server thread
@@ -290,8 +293,11 @@ size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_
     DWORD timeoutMs = TimeoutMs(soap->recv_timeout);
     Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     for (;;) {
-        if (!soap_valid_socket(socket) || TransferTimeUp(soap) || !WaitReady(place, timeoutMs, until))
+        if (!soap_valid_socket(socket) || TransferTimeUp(soap))
             return 0;
+        if (!place.signalTaken && !WaitReady(place, timeoutMs, until))
+            return 0;
+        place.signalTaken = false;
         int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
         if (n > 0)
             return static_cast<size_t>(n);
@@ -337,6 +343,7 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
         }
         // No room: the socket reports when there is (or a read's bytes
         // woke the wait, and the send is simply tried again).
+        place->signalTaken = true;
         if (!WaitReady(*place, timeoutMs, until))
             return SOAP_EOF;
     }
