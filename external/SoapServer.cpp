@@ -102,9 +102,12 @@ struct ConnectionPlace {
     std::string ahead;            // bytes of the next request read with this one
     soapservice::SoapMarkupGuard markup;
     soapservice::SoapMessageExtent extent;  // which bytes read are this request's
-    // The socket's own time-outs as last set (the connection's thread only).
-    DWORD receiveTimeoutMs = MAXDWORD;
-    DWORD sendTimeoutMs = MAXDWORD;
+    // Set (auto-reset) when the socket has bytes to read, room to write or
+    // was closed; the connection's thread waits on it before a read.
+    HANDLE ready = nullptr;
+    // A write's wait may have taken the signal of bytes that arrived
+    // meanwhile: the next read looks before it waits.
+    bool signalTaken = false;
 };
 
 // Every connection a thread serves, under g_placesLock; the server thread
@@ -144,9 +147,10 @@ bool MakeRoom(int limit)
     if (!victim)
         return false;
     victim->closed = true;
-    // Its thread wakes from its receive, sees the end of the stream and ends.
+    // Its thread wakes from its wait, sees the end of the stream and ends.
     if (soap_valid_socket(victim->socket))
         shutdown(victim->socket, SD_BOTH);
+    SetEvent(victim->ready);
     return true;
 }
 
@@ -229,28 +233,23 @@ int PrepareReceive(struct soap* soap)
 //
 // With a time-out set, the runtime's own reads and writes wait in select
 // first; under Wine a select is a poll request to the wineserver and a
-// wake-up more, five round trips before a read that costs three of its own.
-// A connection's socket is blocking instead and carries its time-outs
-// (SO_RCVTIMEO, SO_SNDTIMEO, set when they change), so each read or write is
-// one call under the same limits.
+// wake-up more. A blocking receive costs six wineserver round trips on an
+// accepted socket (Wine fetches its descriptor again each time, and the
+// receive that waits is an asynchronous request finished by a second call).
+// A connection's socket reports instead to an auto-reset event
+// (WSAEventSelect: read, write, close): the thread waits on the event with
+// the time-out, one round trip, then reads what is there, two more; a
+// write that finds no room waits the same way.
 
 // A runtime time-out (whole seconds, or negative microseconds; 0 for none)
-// in milliseconds for the socket (0 for none).
+// in milliseconds (INFINITE for none).
 DWORD TimeoutMs(int soapTimeout)
 {
     if (soapTimeout > 0)
         return soapTimeout > INT_MAX / 1000 ? static_cast<DWORD>(INT_MAX) : static_cast<DWORD>(soapTimeout) * 1000;
     if (soapTimeout < 0)
         return std::max<DWORD>(1, static_cast<DWORD>((-static_cast<long long>(soapTimeout) + 999) / 1000));
-    return 0;
-}
-
-void UseTimeout(SOAP_SOCKET socket, int option, int soapTimeout, DWORD& current)
-{
-    DWORD ms = TimeoutMs(soapTimeout);
-    if (ms != current &&
-        setsockopt(socket, SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) == 0)
-        current = ms;
+    return INFINITE;
 }
 
 // The runtime's bound on a whole message, checked before each read and
@@ -269,6 +268,21 @@ SOAP_SOCKET SocketOf(const struct soap* soap)
     return soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
 }
 
+// Waits for the connection's socket to report, at most until "until" (a
+// time-out of INFINITE waits for ever); false when the time is up or the
+// wait failed.
+bool WaitReady(const ConnectionPlace& place, DWORD timeoutMs, Clock::time_point until)
+{
+    DWORD wait = INFINITE;
+    if (timeoutMs != INFINITE) {
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        wait = static_cast<DWORD>(std::min<long long>(left, INT_MAX));
+    }
+    return WaitForSingleObject(place.ready, wait) == WAIT_OBJECT_0;
+}
+
 // Reads what the client sent, waiting at most the receive time-out; 0 at
 // the end of the stream, on a time-out (errnum 0, as the runtime's own read
 // leaves it) or on an error (its code in errnum).
@@ -276,15 +290,27 @@ size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_
 {
     soap->errnum = 0;
     SOAP_SOCKET socket = SocketOf(soap);
-    if (!soap_valid_socket(socket) || TransferTimeUp(soap))
-        return 0;
-    UseTimeout(socket, SO_RCVTIMEO, soap->recv_timeout, place.receiveTimeoutMs);
-    int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
-    if (n > 0)
-        return static_cast<size_t>(n);
-    if (n < 0 && WSAGetLastError() != WSAETIMEDOUT)
-        soap->errnum = WSAGetLastError();
-    return 0;
+    DWORD timeoutMs = TimeoutMs(soap->recv_timeout);
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+    for (;;) {
+        if (!soap_valid_socket(socket) || TransferTimeUp(soap))
+            return 0;
+        if (!place.signalTaken && !WaitReady(place, timeoutMs, until))
+            return 0;
+        place.signalTaken = false;
+        int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
+        if (n > 0)
+            return static_cast<size_t>(n);
+        if (n == 0)
+            return 0;
+        int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            soap->errnum = error;
+            return 0;
+        }
+        // Woken by room to write, or by bytes a previous read took: the
+        // socket re-reports when the next bytes arrive.
+    }
 }
 
 int (*g_send)(struct soap*, const char*, size_t) = nullptr;
@@ -297,17 +323,29 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
         return g_send(soap, bytes, size);
     soap->errnum = 0;
     SOAP_SOCKET socket = soap_valid_socket(soap->sendsk) ? soap->sendsk : soap->socket;
+    DWORD timeoutMs = TimeoutMs(soap->send_timeout);
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     while (size > 0) {
         if (!soap_valid_socket(socket) || TransferTimeUp(soap))
             return SOAP_EOF;
-        UseTimeout(socket, SO_SNDTIMEO, soap->send_timeout, place->sendTimeoutMs);
         int n = send(socket, bytes, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
-        if (n <= 0) {
-            soap->errnum = WSAGetLastError();
+        if (n > 0) {
+            bytes += n;
+            size -= static_cast<size_t>(n);
+            // Each piece within the send time-out.
+            until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+            continue;
+        }
+        int error = WSAGetLastError();
+        if (n == 0 || error != WSAEWOULDBLOCK) {
+            soap->errnum = error;
             return SOAP_EOF;
         }
-        bytes += n;
-        size -= static_cast<size_t>(n);
+        // No room: the socket reports when there is (or a read's bytes
+        // woke the wait, and the send is simply tried again).
+        place->signalTaken = true;
+        if (!WaitReady(*place, timeoutMs, until))
+            return SOAP_EOF;
     }
     return SOAP_OK;
 }
@@ -406,21 +444,28 @@ int ParseHeader(struct soap* soap, const char* key, const char* value)
     return g_parseHeader(soap, key, value);
 }
 
-// A place for a connection just accepted; its thread owns it.
-void AddPlace(struct soap* connection, const SoapServerSettings& settings)
+// A place for a connection just accepted; its thread owns it. False when
+// the socket cannot report to an event (the connection is then dropped).
+bool AddPlace(struct soap* connection, const SoapServerSettings& settings)
 {
+    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!ready)
+        return false;
+    // Non-blocking from here on, as the runtime made it; see ReadSocket.
+    if (WSAEventSelect(connection->socket, ready, FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+        CloseHandle(ready);
+        return false;
+    }
     auto* place = new ConnectionPlace;
     place->socket = connection->socket;
     place->since = Clock::now();
     place->idleSeconds = settings.idleTimeout;
     place->requestSeconds = settings.requestTimeout;
+    place->ready = ready;
     connection->user = place;
-    // Blocking from here on: the time-outs are the socket's own (see
-    // ReadSocket); the runtime made it non-blocking for its selects.
-    u_long blocking = 0;
-    ioctlsocket(connection->socket, FIONBIO, &blocking);
     std::lock_guard<std::mutex> lock(g_placesLock);
     g_places.push_back(place);
+    return true;
 }
 
 void RemovePlace(struct soap* connection)
@@ -433,6 +478,7 @@ void RemovePlace(struct soap* connection)
         g_places.remove(place);
     }
     connection->user = nullptr;
+    CloseHandle(place->ready);
     delete place;
 }
 
@@ -571,9 +617,9 @@ void SoapServerLoop()
         if (!copy)
             break;
         g_connections.fetch_add(1);
-        AddPlace(copy, settings);
-        if (!HandOver(copy)) {
-            // No thread for it: this connection is dropped, the service goes on.
+        if (!AddPlace(copy, settings) || !HandOver(copy)) {
+            // No event or no thread for it: this connection is dropped, the
+            // service goes on.
             RemovePlace(copy);
             g_connections.fetch_sub(1);
             soap_force_closesock(copy);

@@ -42,18 +42,13 @@ bool ContainsFrameStart(const char* bytes, int count)
 // noticed quickly without touching a socket another thread is using.
 const int kSliceMs = 50;
 
-// A receive on the socket returns after at most one slice: the threads
-// read at once, without a select before each read (under Wine every socket
-// call is a round trip to the wineserver), and still notice Stop.
+// A receive on the datagram socket returns after at most one slice: the
+// thread reads at once, without a select before each read (under Wine every socket
+// call is a round trip to the wineserver), and still notices Stop.
 void ReceiveInSlices(SOCKET socket)
 {
     DWORD slice = kSliceMs;
     setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&slice), sizeof slice);
-}
-
-bool SliceEnded()
-{
-    return WSAGetLastError() == WSAETIMEDOUT;
 }
 
 bool ReadableWithin(SOCKET socket, int ms)
@@ -100,20 +95,46 @@ public:
     const int number;
 };
 
+// A connection's socket reports to an auto-reset event (WSAEventSelect:
+// read, write, close), and its thread waits on that event, a slice at a
+// time, before it reads: a wait and a read cost four wineserver round trips
+// where a blocking receive on an accepted socket costs six under Wine.
 class ProcessorEmulator::TcpChannel : public Channel {
 public:
-    TcpChannel(SOCKET socket, int number) : Channel(Transport::Tcp, number), m_socket(socket) {}
+    TcpChannel(SOCKET socket, int number, HANDLE ready)
+        : Channel(Transport::Tcp, number), m_socket(socket), m_ready(ready)
+    {
+    }
 
     bool Send(const std::string& bytes) override
     {
         size_t sent = 0;
         while (sent < bytes.size()) {
             int n = send(m_socket, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
-            if (n <= 0)
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+                continue;
+            }
+            if (n == 0 || WSAGetLastError() != WSAEWOULDBLOCK)
                 return false;
-            sent += static_cast<size_t>(n);
+            // No room: wait until there is; the wait may take the signal of
+            // bytes that arrive meanwhile, so the next read looks first.
+            m_signalTaken = true;
+            if (WaitForSingleObject(m_ready, kSendWaitMs) != WAIT_OBJECT_0)
+                return false;
         }
         return true;
+    }
+
+    // Waits a slice for the socket to report; true when a read should be
+    // tried (also when a send's wait may have taken the signal).
+    bool ReadMayFindBytes()
+    {
+        if (m_signalTaken) {
+            m_signalTaken = false;
+            return true;
+        }
+        return WaitForSingleObject(m_ready, kSliceMs) == WAIT_OBJECT_0;
     }
 
     bool RequestWaiting(int waitMs) override
@@ -129,7 +150,12 @@ public:
     }
 
 private:
+    // A peer that reads nothing for this long is given up.
+    static constexpr DWORD kSendWaitMs = 60000;
+
     SOCKET m_socket;
+    HANDLE m_ready;
+    bool m_signalTaken = true;  // bytes may have come before the event was set up
 };
 
 class ProcessorEmulator::UdpChannel : public Channel {
@@ -375,16 +401,19 @@ void ProcessorEmulator::AcceptLoop()
 
 void ProcessorEmulator::ConnectionLoop(Connection* connection)
 {
-    TcpChannel channel(connection->socket, connection->number);
+    HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    bool open = ready && WSAEventSelect(connection->socket, ready, FD_READ | FD_WRITE | FD_CLOSE) == 0;
+    TcpChannel channel(connection->socket, connection->number, ready);
     std::string greeting = Greeting();
-    bool open = greeting.empty() || channel.Send(greeting);
+    open = open && (greeting.empty() || channel.Send(greeting));
     RequestScanner scanner;
     char buffer[8192];
-    ReceiveInSlices(connection->socket);
     while (open && !m_stopping && !connection->dropRequested) {
-        int n = recv(connection->socket, buffer, sizeof buffer, 0);
-        if (n < 0 && SliceEnded())
+        if (!channel.ReadMayFindBytes())
             continue;
+        int n = recv(connection->socket, buffer, sizeof buffer, 0);
+        if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK)
+            continue;  // woken by room to write
         if (n <= 0)
             break;
         std::vector<ScanEvent> events = scanner.Feed(std::string_view(buffer, static_cast<size_t>(n)));
@@ -394,6 +423,8 @@ void ProcessorEmulator::ConnectionLoop(Connection* connection)
     }
     shutdown(connection->socket, SD_BOTH);
     closesocket(connection->socket);
+    if (ready)
+        CloseHandle(ready);
     connection->finished = true;
 }
 
