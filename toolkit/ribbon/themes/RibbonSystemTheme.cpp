@@ -63,8 +63,8 @@ const wchar_t kClear[] = L"#00FFFFFF";
 // A Border with both a background and a frame, written as two Borders in the
 // same place: the background first, the frame over it. One Border paints its
 // background after the frame, and the GDI+ fill of a small rounded corner
-// does not follow the stroked corner's curve (under Wine the bottom corners
-// of a radius of 2 or 3 stay square), so it would cover a frame pixel or two
+// does not follow the stroked corner's curve (under Wine a small radius at
+// the bottom corners stays square), so it would cover a frame pixel or two
 // at each bottom corner; drawn last, the frame stays whole.
 std::wstring Framed(const std::wstring& place, const std::wstring& background, const std::wstring& frameAttrs,
     const std::wstring& frameElements = std::wstring())
