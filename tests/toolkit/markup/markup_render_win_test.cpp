@@ -1,6 +1,7 @@
 // Markup rendering through the GDI device context into a 32-bit bitmap: the
 // border, solid and gradient fills, frames, clipping, fonts and the device
-// context's clip region and line rules.
+// context's clip region and line rules; and rounded frames through the
+// system's GDI+, the default drawing.
 #include <windows.h>
 
 #include "markup_test_support.h"
