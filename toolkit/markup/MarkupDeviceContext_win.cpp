@@ -299,8 +299,20 @@ void CKitMarkupDeviceContext::DrawRoundFrame(const MarkupRect& rc, CKitMarkupBru
         return;
     }
     if (!pThickness) return;
-    const double h = pThickness->left * 0.5;
-    RoundOutline outline(rc.left + h, rc.top + h, rc.right - h, rc.bottom - h, pRadii);
+    // The pen runs along the middle of the frame so that it covers exactly the
+    // outer `thickness` pixels of the box. An even pen has an integral middle,
+    // drawn with the half-pixel offset. An odd pen's middle would fall on a
+    // half coordinate, which a GDI+ that rounds coordinates instead of
+    // honouring the half offset draws one pixel right and down, out of the
+    // box; it is placed on the pixel centres with no offset instead, the same
+    // pixels for a GDI+ that honours it (and for the GDI fallback, which
+    // truncates).
+    const int t = pThickness->left;
+    const bool bOdd = t % 2 != 0;
+    const double nearInset = bOdd ? (t - 1) * 0.5 : t * 0.5;
+    const double farInset = bOdd ? (t + 1) * 0.5 : t * 0.5;
+    RoundOutline outline(rc.left + nearInset, rc.top + nearInset, rc.right - farInset, rc.bottom - farInset, pRadii);
+    if (bOdd) outline.path.nPixelOffsetHint = 3;  // no pixel offset
     MarkupStrokeStyle stroke;
     stroke.nThickness = pThickness->left;
     stroke.pBrush = pBrush;

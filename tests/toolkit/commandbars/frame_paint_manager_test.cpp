@@ -263,6 +263,14 @@ TEST(FramePaintManager, MetricsFromTheSkinAndFromTheSystem)
     PixelCanvas canvas(24, 24, RGB(0, 128, 0));
     system->DrawFrameCaptionButton(canvas.DC(), CRect(0, 0, 24, 24), SC_CLOSE, TRUE, FALSE, TRUE);
     EXPECT_NE(RGB(0, 128, 0), canvas.At(12, 12)) << "the cross passes the centre";
+    // The hot background's rounded frame, one pixel in from the button's
+    // edge, stays whole over its gradient on all four sides.
+    const COLORREF frame = ::GetSysColor(COLOR_CAPTIONTEXT);
+    const POINT onFrame[] = {{12, 1}, {1, 12}, {22, 12}, {12, 22}}, outside[] = {{12, 0}, {0, 12}, {23, 12}, {12, 23}};
+    for (const POINT& pt : onFrame)
+        EXPECT_EQ(frame, canvas.At(pt.x, pt.y)) << pt.x << "," << pt.y;
+    for (const POINT& pt : outside)
+        EXPECT_EQ(RGB(0, 128, 0), canvas.At(pt.x, pt.y)) << pt.x << "," << pt.y;
     PixelCanvas none(24, 24, RGB(0, 128, 0));
     system->DrawFrameCaptionButton(none.DC(), CRect(0, 0, 24, 24), 1234, FALSE, FALSE, TRUE);
     EXPECT_EQ(24 * 24, CountColor(none, CRect(0, 0, 24, 24), RGB(0, 128, 0)));

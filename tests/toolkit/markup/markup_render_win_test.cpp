@@ -1,6 +1,7 @@
 // Markup rendering through the GDI device context into a 32-bit bitmap: the
 // border, solid and gradient fills, frames, clipping, fonts and the device
-// context's clip region and line rules.
+// context's clip region and line rules; and rounded frames through the
+// system's GDI+, the default drawing.
 #include <windows.h>
 
 #include "markup_test_support.h"
@@ -15,8 +16,8 @@ namespace {
 struct RenderFixture {
     CKitMarkupContext* context = new CKitMarkupContext();
     ParseResult tree;
-    explicit RenderFixture(const std::wstring& markup) {
-        context->SetGdiPlusEnabled(false);
+    explicit RenderFixture(const std::wstring& markup, bool bGdiPlus = false) {
+        context->SetGdiPlusEnabled(bGdiPlus);
         ParseMarkupIn(context, markup, tree);
     }
     ~RenderFixture() {
@@ -282,4 +283,57 @@ TEST_F(MarkupTest, PrintedTextDropsBreaksAndKeepsAttributeCells) {
     ::SelectObject(output.Handle(), hOldOutput);
     ::SelectObject(attribute.Handle(), hOldAttribute);
     ::DeleteObject(hFont);
+}
+
+// The rounded frame drawn by GDI+ (the default drawing): each thickness
+// covers exactly the outer pixels of the box, on all four sides, whether
+// the pen's middle falls on a pixel edge (odd) or between pixels (even).
+TEST_F(MarkupTest, RoundedFrameThroughGdiPlusStaysInItsBox) {
+    for (int t = 1; t <= 3; ++t) {
+        RenderFixture f(L"<Border BorderBrush='Blue' BorderThickness='" + std::to_wstring(t) +
+                            L"' CornerRadius='4' Width='30' Height='20' HorizontalAlignment='Left' "
+                            L"VerticalAlignment='Top'/>",
+                        true);
+        PixelCanvas canvas(36, 26);
+        f.Render(canvas, {0, 0, 36, 26});
+        for (int d = 0; d < t; ++d) {
+            EXPECT_EQ(canvas.At(15, d), kBlue) << "top, thickness " << t << ", depth " << d;
+            EXPECT_EQ(canvas.At(d, 10), kBlue) << "left, thickness " << t << ", depth " << d;
+            EXPECT_EQ(canvas.At(29 - d, 10), kBlue) << "right, thickness " << t << ", depth " << d;
+            EXPECT_EQ(canvas.At(15, 19 - d), kBlue) << "bottom, thickness " << t << ", depth " << d;
+        }
+        // Nothing inside the thickness, nothing outside the box.
+        EXPECT_EQ(canvas.At(15, t), kWhite) << t;
+        EXPECT_EQ(canvas.At(t, 10), kWhite) << t;
+        EXPECT_EQ(canvas.At(29 - t, 10), kWhite) << t;
+        EXPECT_EQ(canvas.At(15, 19 - t), kWhite) << t;
+        EXPECT_EQ(canvas.At(30, 10), kWhite) << t;
+        EXPECT_EQ(canvas.At(15, 20), kWhite) << t;
+        EXPECT_EQ(canvas.At(0, 0), kWhite) << t;  // the corner is round
+    }
+}
+
+// One Border with a gradient background and a rounded frame: the frame is
+// drawn first and the background only inside it, so the whole frame shows.
+TEST_F(MarkupTest, RoundedFrameKeepsItsSidesUnderAGradientBackground) {
+    RenderFixture f(
+        L"<Border BorderBrush='Blue' BorderThickness='1' CornerRadius='3' Width='30' Height='20' "
+        L"HorizontalAlignment='Left' VerticalAlignment='Top'><Border.Background>"
+        L"<LinearGradientBrush StartPoint='0,0' EndPoint='0,1'><GradientStop Color='Red' Offset='0'/>"
+        L"<GradientStop Color='Yellow' Offset='1'/></LinearGradientBrush></Border.Background></Border>",
+        true);
+    PixelCanvas canvas(36, 26);
+    f.Render(canvas, {0, 0, 36, 26});
+    int frame = 0;
+    for (int x = 4; x < 26; ++x) frame += (canvas.At(x, 0) == kBlue) + (canvas.At(x, 19) == kBlue);
+    for (int y = 4; y < 16; ++y) frame += (canvas.At(0, y) == kBlue) + (canvas.At(29, y) == kBlue);
+    EXPECT_EQ(frame, 2 * 22 + 2 * 12);  // every pixel of the four straight sides
+    for (int y = 1; y < 19; ++y) {
+        const COLORREF inside = canvas.At(15, y);
+        EXPECT_EQ(GetRValue(inside), 255) << y;  // red to yellow, top to bottom
+        EXPECT_EQ(GetBValue(inside), 0) << y;
+    }
+    EXPECT_LT(GetGValue(canvas.At(15, 1)), GetGValue(canvas.At(15, 18)));
+    EXPECT_EQ(canvas.At(30, 10), kWhite);
+    EXPECT_EQ(canvas.At(15, 20), kWhite);
 }

@@ -225,10 +225,10 @@ TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
     ASSERT_NE(theme, nullptr);
     const COLORREF dark = Sys(COLOR_BTNSHADOW);
     const COLORREF marker = RGB(1, 2, 3);
-    // (first, last) -> is the button closed at its left, and does the right
-    // separator line stand at its right edge. (The right end of a closed
-    // button is not probed: the engine strokes rounded frames one pixel
-    // right and down of their box, so that edge falls outside.)
+    // (first, last) -> is the button closed at its left edge, and does the
+    // right separator line stand at its right edge. Every button ends in the
+    // dark edge colour on its last column: the frame of a closed end, else
+    // the separator; and the frame runs along the bottom row.
     struct Case {
         BOOL first, last;
         bool leftClosed, separator;
@@ -238,17 +238,20 @@ TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
         SCOPED_TRACE(testing::Message() << c.first << c.last);
         Canvas canvas(40, 22, marker);
         theme->RenderRibbonMarkup(&canvas.dc, CRect(0, 0, 40, 22), CKitRibbonSystemTheme::ButtonGroupMarkup(c.first, c.last));
-        EXPECT_EQ(canvas.At(0, 11) == dark || canvas.At(1, 11) == dark, c.leftClosed);
-        if (c.separator) {
-            EXPECT_EQ(canvas.At(39, 11), dark);
-        }
+        EXPECT_EQ(canvas.At(0, 11) == dark, c.leftClosed);
+        EXPECT_EQ(canvas.At(39, 11), dark);
+        EXPECT_EQ(canvas.At(20, 21), dark);
+        EXPECT_NE(canvas.At(20, 20), dark);
         // Its face is filled, and nothing is drawn outside the control.
         EXPECT_NE(canvas.At(20, 11), marker);
     }
-    // The single button is closed at the top too (not clipped open).
+    // The single button is closed at the top too (not clipped open), on the
+    // control's first row.
     Canvas single(40, 22, marker);
     theme->RenderRibbonMarkup(&single.dc, CRect(0, 0, 40, 22), CKitRibbonSystemTheme::ButtonGroupMarkup(TRUE, TRUE));
-    EXPECT_TRUE(single.At(20, 0) == dark || single.At(20, 1) == dark);
+    EXPECT_EQ(single.At(20, 0), dark);
+    EXPECT_NE(single.At(20, 1), dark);
+    EXPECT_NE(single.At(38, 11), dark);
 }
 
 TEST_F(SystemThemeTest, ATabsFrameFollowsItsState)

@@ -61,9 +61,11 @@ std::wstring BorderBrush(const std::wstring& brush)
 const wchar_t kClear[] = L"#00FFFFFF";
 
 // A Border with both a background and a frame, written as two Borders in the
-// same place: the background first, the frame over it. The markup engine
-// loses most of a rounded frame when one Border carries a gradient
-// background too; two Borders draw what the one means.
+// same place: the background first, the frame over it. One Border paints its
+// background after the frame, and the GDI+ fill of a small rounded corner
+// does not follow the stroked corner's curve (under Wine a small radius at
+// the bottom corners stays square), so it would cover a frame pixel or two
+// at each bottom corner; drawn last, the frame stays whole.
 std::wstring Framed(const std::wstring& place, const std::wstring& background, const std::wstring& frameAttrs,
     const std::wstring& frameElements = std::wstring())
 {
