@@ -36,8 +36,6 @@ HWND FocusTarget(CWnd* pRegion)
 // The first button a keyboard can press, hot, so the focus shows.
 void MarkFirstButton(HWND hToolBar)
 {
-    if (::SendMessageW(hToolBar, TB_GETHOTITEM, 0, 0) >= 0)
-        return;
     const int count = int(::SendMessageW(hToolBar, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         TBBUTTON button = {};
