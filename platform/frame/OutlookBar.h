@@ -68,6 +68,8 @@ public:
     // Button and strip rectangles (client coordinates) of page iTab.
     CRect GetTabButtonRect(int iTab) const;
     CRect GetToolbarButtonRect(int iTab) const;
+    // The small pictures' tip control (null before the first layout).
+    HWND GetTipControl() const { return m_hWndTips; }
 
 protected:
     afx_msg void OnPaint();

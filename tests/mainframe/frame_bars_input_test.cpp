@@ -1,6 +1,6 @@
 // The main window's bars under real input: a tip names each scene button,
-// wall button and status-bar zoom control after the hover time, in the
-// chosen language; and the keyboard alone (F6, arrows, Enter, Ctrl+Tab,
+// wall button, status-bar zoom control and small page picture after the
+// hover time, in the chosen language; and the keyboard alone (F6, arrows, Enter, Ctrl+Tab,
 // Tab, Escape) calls a quick scene, shows another wall, switches the source
 // pane's page and zooms. It drives the shared pointer and the focus, so
 // this program runs alone; each test puts the pointer where it needs it.
@@ -30,6 +30,7 @@ struct TipLanguage {
     const wchar_t* wallOne;
     const wchar_t* zoomIn;
     const wchar_t* zoom;
+    const wchar_t* planPage;
 };
 
 void PrintTo(const TipLanguage& language, std::ostream* out) { *out << (language.file[0] == L'E' ? "ENG" : "CHN"); }
@@ -147,14 +148,20 @@ TEST_P(FrameBarTips, SceneWallAndZoomControlsNameThemselvesAfterTheHoverTime)
     EXPECT_EQ(GetParam().zoomIn, HoverForTip(status.m_hWnd, slider->GetZoomInRect().CenterPoint(), statusTip));
     CRect track = slider->GetRect();
     EXPECT_EQ(GetParam().zoom, HoverForTip(status.m_hWnd, track.CenterPoint(), statusTip));
+
+    // The source pane's small page pictures have no label either.
+    CMFCOutlookBarTabCtrl& pages = frame->GetSourcePane().GetTabs();
+    ASSERT_NE(nullptr, pages.GetTipControl());
+    EXPECT_EQ(GetParam().planPage,
+              HoverForTip(pages.m_hWnd, pages.GetToolbarButtonRect(1).CenterPoint(), pages.GetTipControl()));
     const int before = slider->GetPos();
     PumpFor(50);
     EXPECT_EQ(before, slider->GetPos()) << "hovering does not move the slider";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrameBarTips,
-                         testing::Values(TipLanguage{L"ENG", L"Scene2", L"Screen Wall1", L"Zoom in", L"Zoom"},
-                                         TipLanguage{L"CHN", L"场景2", L"屏幕墙1", L"放大", L"缩放"}));
+                         testing::Values(TipLanguage{L"ENG", L"Scene2", L"Screen Wall1", L"Zoom in", L"Zoom", L"System Plan"},
+                                         TipLanguage{L"CHN", L"场景2", L"屏幕墙1", L"放大", L"缩放", L"系统预案"}));
 
 TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
 {
