@@ -230,7 +230,8 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     EXPECT_EQ(0, pages->GetActiveTab());
     EXPECT_EQ(frame->GetSourceTree().m_hWnd, ::GetFocus());
 
-    // On to the status bar (the output pane is hidden): Tab to the slider,
+    // On to the status bar (the output pane is hidden), the grid-line check
+    // marked first; Tab to the slider,
     // then Right and + zoom in, - zooms out, as its buttons do.
     CMFCRibbonStatusBar& status = frame->GetStatusBar();
     auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.FindElement(ID_ZOOM_SLIDER));
@@ -239,6 +240,10 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     ASSERT_EQ(status.m_hWnd, ::GetFocus());
     ASSERT_NE(nullptr, status.GetFocusedElement());
     EXPECT_EQ(static_cast<UINT>(ID_GRID_LINES), status.GetFocusedElement()->GetID());
+    // Space works the grid-line check as a click does.
+    const bool gridLines = view->GetShowGridLines();
+    Key(VK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return view->GetShowGridLines() != gridLines; }, 2000)) << "grid lines toggled";
     for (int i = 0; i < 3 && status.GetFocusedElement() != slider; ++i)
         Key(VK_TAB);
     ASSERT_EQ(slider, status.GetFocusedElement());
