@@ -301,6 +301,8 @@ BOOL CMainFrame::CreateStatusBar()
     slider->SetRange(0, 100);
     slider->SetZoomIncrement(1);
     slider->SetPos(10, FALSE);
+    slider->SetToolTipText(FrameText("strZoom"));
+    m_wndStatusBar.SetZoomButtonTips(FrameText("strZoomOut"), FrameText("strZoomIn"));
     m_wndStatusBar.AddExtendedElement(slider, L"Slider");
     CString label2 = FrameText("strLabel2");
     m_wndStatusBar.AddExtendedElement(new CMFCRibbonStatusBarPane(0, label2, TRUE), label2);

@@ -12,6 +12,7 @@
 #include "controls/WaittingMsg.h"
 #include "mainframe/CommandRules.h"
 #include "mainframe/FrameWorkers.h"
+#include "platform/frame/FrameKeyboard.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
 #include "platform/frame/RibbonBar.h"
@@ -95,6 +96,9 @@ public:
 
     // ---- Structure
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // F6 among the view, the bars, the panes and the status bar; Ctrl+Tab
+    // among a pane's pages (MainFrmKeyboard.cpp).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     CMFCRibbonBar& GetRibbonBar() { return m_wndRibbonBar; }
     CMFCRibbonStatusBar& GetStatusBar() { return m_wndStatusBar; }
     COutlookBar& GetSourcePane() { return m_wndSourcePane; }
@@ -324,6 +328,7 @@ private:
     CSystemPlanDialog m_wndSystemPlan;
     CMYToolBar m_wndQuickSceneBar;
     CMYToolBar m_wndWallScreenBar;
+    CFrameKeyboard m_frameKeys;
     CWaittingMsg m_waitBox;
     int m_nWallSetState[6];
     CMFCRibbonCategory* m_pMainCategory;

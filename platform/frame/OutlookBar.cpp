@@ -2,6 +2,7 @@
 // layout, drawing and clicks.
 #include "platform/frame/OutlookBar.h"
 
+#include "platform/frame/FrameTips.h"
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/DC.h"
 
@@ -145,6 +146,11 @@ void CMFCOutlookBarTabCtrl::RecalcLayout()
         if (pWnd->GetSafeHwnd() != nullptr)
             pWnd->MoveWindow(&page);
     }
+    // The small pictures have no label: each names its page under the pointer.
+    std::vector<CFrameAreaTip> tips;
+    for (int i = 0; i < GetTabsNum(); ++i)
+        tips.push_back({GetToolbarButtonRect(i), m_tabs[size_t(i)].label});
+    AfxSetAreaTips(m_hWnd, m_hWndTips, tips);
     Invalidate();
 }
 

@@ -2,8 +2,9 @@
 // pane whose client is a CMFCOutlookBarTabCtrl: the active page's caption on
 // top, the page window below it, one button per page (24-pixel picture and
 // label) stacked at the bottom, and a strip of the pages' small pictures
-// under them. Clicking a button or a small picture shows its page. A pane
-// that may float, auto-hide or close has the docking pane's caption above.
+// under them, each naming its page in a tip. Clicking a button or a small
+// picture shows its page. A pane that may float, auto-hide or close has the
+// docking pane's caption above.
 #pragma once
 
 #include <windows.h>
@@ -67,6 +68,8 @@ public:
     // Button and strip rectangles (client coordinates) of page iTab.
     CRect GetTabButtonRect(int iTab) const;
     CRect GetToolbarButtonRect(int iTab) const;
+    // The small pictures' tip control (null before the first layout).
+    HWND GetTipControl() const { return m_hWndTips; }
 
 protected:
     afx_msg void OnPaint();
@@ -79,6 +82,7 @@ protected:
     CImageList m_images;
     CImageList m_toolbarImages;
     CFont* m_pFontButtons;
+    HWND m_hWndTips = nullptr;  // the small pictures' tips
 };
 
 class CMFCOutlookBar : public CDockablePane {

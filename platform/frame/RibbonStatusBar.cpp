@@ -17,6 +17,9 @@ BEGIN_MESSAGE_MAP(CMFCRibbonStatusBar, CBasePane)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -79,6 +82,7 @@ void CMFCRibbonStatusBar::AddSeparator()
 void CMFCRibbonStatusBar::RemoveAll()
 {
     m_pPressed = nullptr;
+    m_pFocused = nullptr;
     m_pDraggedSlider = nullptr;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         delete m_arElements[i];
@@ -173,6 +177,7 @@ void CMFCRibbonStatusBar::RecalcLayout()
         place(m_arElements[i], result.main[size_t(i)]);
     for (INT_PTR i = 0; i < m_arExElements.GetSize(); ++i)
         place(m_arExElements[i], result.extended[size_t(i)]);
+    UpdateTips();
     Invalidate(FALSE);
 }
 
@@ -226,6 +231,7 @@ void CMFCRibbonStatusBar::OnPaint()
         }
     }
     ::SelectObject(memory.m_hDC, oldFont);
+    DrawFocus(memory);
     ::BitBlt(dc.m_hDC, 0, 0, client.Width(), client.Height(), memory.m_hDC, 0, 0, SRCCOPY);
     ::SelectObject(memory.m_hDC, oldBitmap);
     ::DeleteObject(hBitmap);

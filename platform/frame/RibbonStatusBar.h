@@ -3,7 +3,11 @@
 // extended area (text buttons, the zoom slider, panes) against the right.
 // Clicking a check box or button sends its command; dragging the slider or
 // clicking its zoom buttons moves it and sends its command. Elements are
-// ribbon elements (RibbonElements.h), owned by the bar.
+// ribbon elements (RibbonElements.h), owned by the bar. Elements with a
+// tip text show it under the pointer (the slider's zoom buttons theirs).
+// With the keyboard focus (RibbonStatusBarKeys.cpp) one control is marked:
+// Tab moves among the controls, Space or Enter presses a check box or
+// button, and on the slider the arrows, + and - zoom as its buttons do.
 #pragma once
 
 #include <windows.h>
@@ -44,6 +48,13 @@ public:
     // The element under a point (client coordinates), or null.
     CMFCRibbonBaseElement* HitTest(CPoint point) const;
 
+    // ---- Tips and keyboard (RibbonStatusBarKeys.cpp) --------------------------------
+    // The tips of the slider's zoom-out and zoom-in buttons.
+    void SetZoomButtonTips(LPCTSTR lpszZoomOut, LPCTSTR lpszZoomIn);
+    // The control the keyboard works on (null: none).
+    CMFCRibbonBaseElement* GetFocusedElement() const { return m_pFocused; }
+    HWND GetTipControl() const { return m_hWndTips; }
+
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -52,7 +63,15 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     DECLARE_MESSAGE_MAP()
+
+    // The tip areas after a layout; the keyboard's mark.
+    void UpdateTips();
+    void DrawFocus(CDC& dc) const;
+    void MoveFocus(int step);
 
     void Adopt(CMFCRibbonBaseElement* pElement, LPCTSTR lpszLabel, BOOL bIsVisible);
     // Moves the slider to nPos and sends its command when it moved.
@@ -66,6 +85,10 @@ protected:
     CArray<CString, const CString&> m_arLabels;
     CMFCRibbonBaseElement* m_pPressed;
     CMFCRibbonSlider* m_pDraggedSlider;
+    CMFCRibbonBaseElement* m_pFocused = nullptr;
+    HWND m_hWndTips = nullptr;
+    CString m_strZoomOutTip;
+    CString m_strZoomInTip;
 };
 
 // Drawing of one status-bar element (RibbonStatusBarDraw.cpp).

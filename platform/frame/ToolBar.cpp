@@ -8,6 +8,7 @@
 #include "platform/app/FrameWnd.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TextContrast.h"
+#include "platform/frame/FrameTips.h"
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/DC.h"
@@ -77,6 +78,7 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
     }
     ::SendMessageW(m_hWndToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(m_hWndToolBar, TB_SETMAXTEXTROWS, 0, 0);
+    AfxUseHoverTimeForTips(reinterpret_cast<HWND>(::SendMessageW(m_hWndToolBar, TB_GETTOOLTIPS, 0, 0)));
     return TRUE;
 }
 
@@ -172,6 +174,22 @@ BOOL CMFCToolBar::SetButtonText(int nIndex, LPCTSTR lpszText)
     BOOL bOk = ::SendMessageW(m_hWndToolBar, TB_SETBUTTONINFOW, nIndex, reinterpret_cast<LPARAM>(&info)) != 0;
     Resize();
     return bOk;
+}
+
+CString CMFCToolBar::GetButtonTip(int nIndex) const
+{
+    // A command's string reads "prompt\ntip"; ids under 0x8000 are no commands.
+    const UINT nID = GetItemID(nIndex);
+    if (nID >= 0x8000) {
+        CString prompt;
+        if (prompt.LoadString(nID) && !prompt.IsEmpty()) {
+            const int newline = prompt.Find(L'\n');
+            CString tip = newline >= 0 ? prompt.Mid(newline + 1) : prompt;
+            if (!tip.IsEmpty())
+                return tip;
+        }
+    }
+    return GetButtonText(nIndex);
 }
 
 CString CMFCToolBar::GetButtonText(int nIndex) const
@@ -284,13 +302,19 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_NOTIFY && m_hWndToolBar != nullptr) {
-        // Tool tips ask the pane for their text: the command's string up to '\n'.
+        // Tool tips ask the pane for their text.
         auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
         if (pHeader->code == TTN_GETDISPINFOW) {
             auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            int index = CommandToIndex(UINT(pHeader->idFrom));
+            // The button under the pointer: several disabled buttons may share a command.
+            POINT point;
+            ::GetCursorPos(&point);
+            ::ScreenToClient(m_hWndToolBar, &point);
+            int index = int(::SendMessageW(m_hWndToolBar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+            if (index < 0 || index >= GetCount() || GetItemID(index) != UINT(pHeader->idFrom))
+                index = CommandToIndex(UINT(pHeader->idFrom));
             static CString tip;
-            tip = index >= 0 ? GetButtonText(index) : CString();
+            tip = index >= 0 ? GetButtonTip(index) : CString();
             pInfo->lpszText = const_cast<LPWSTR>(tip.GetString());
             return 0;
         }

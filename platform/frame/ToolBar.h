@@ -3,7 +3,9 @@
 // image height, count, then the command ids, 0 for a separator) with their
 // pictures from the bitmap of the same id (magenta is transparent), hot
 // pictures, text labels under the pictures, a gripper, and command updates
-// per button. Clicking a button sends its command to the frame.
+// per button, a tip per button. Clicking a button sends its command to the
+// frame; with the keyboard focus, the arrows move among the buttons and
+// Enter or Space sends the hot button's command.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +56,10 @@ public:
     void GetItemRect(int nIndex, LPRECT lpRect) const;
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
+    // The button's tip: its command's string-table tip (after the prompt's
+    // '\n', or the whole string) where there is one, else its caption. Tips
+    // show after the system's hover time.
+    CString GetButtonTip(int nIndex) const;
     // Gives button nIndex a new command, style (TBBS_*) and picture.
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;

@@ -301,6 +301,14 @@ LRESULT CDialog::HandleEndDialogPosted(WPARAM wParam, LPARAM)
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
     ASSERT(m_hWnd != nullptr);
+    // A dialog living as a page inside another window leaves the keys that
+    // move among the windows' regions and pages (F6, Ctrl+Tab, Ctrl+PageUp,
+    // Ctrl+PageDown) to the windows around it.
+    if (pMsg->message == WM_KEYDOWN && (GetStyle() & WS_CHILD) != 0
+        && (pMsg->wParam == VK_F6
+            || (::GetKeyState(VK_CONTROL) < 0
+                && (pMsg->wParam == VK_TAB || pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT))))
+        return FALSE;
     // A multi-line edit keeps Escape to itself; the dialog would not close.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL)
         && (::GetWindowLongPtrW(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE)) {

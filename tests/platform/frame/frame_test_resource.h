@@ -7,3 +7,6 @@
 #define ID_TEST_TOOL_A 20110
 #define ID_TEST_TOOL_B 20111
 #define ID_TEST_TOOL_C 20112
+// Commands with string-table texts: a prompt with a tip, a prompt alone.
+#define ID_TEST_COMMAND_WITH_TIP 0x8110
+#define ID_TEST_COMMAND_PROMPT_ONLY 0x8111

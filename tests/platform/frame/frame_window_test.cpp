@@ -360,6 +360,30 @@ TEST_F(FrameWindowTest, ShowsEveryBarAndPaneInTheOffice2007AndDefaultLooks)
     testsupport::SaveScreenshot(hFrame(), "frame_default");
 }
 
+TEST_F(FrameWindowTest, AToolButtonsTipIsItsCommandsTipElseItsCaption)
+{
+    CMFCToolBar& bar = frame->m_toolBar;
+    HWND tip = reinterpret_cast<HWND>(::SendMessageW(bar.GetToolBarCtrl(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(nullptr, tip);
+    UINT hover = 0;
+    ::SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+    EXPECT_EQ(LRESULT(hover), ::SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    bar.SetButtonInfo(1, ID_TEST_COMMAND_WITH_TIP, TBBS_BUTTON, 1);
+    bar.SetButtonInfo(3, ID_TEST_COMMAND_PROMPT_ONLY, TBBS_BUTTON, 2);
+    bar.SetButtonText(1, L"Wall 2");
+    bar.SetButtonText(3, L"Wall 3");
+    const struct {
+        int index;
+        const wchar_t* tip;
+    } cases[] = {
+        {0, L"Wall 1"},                // no string of its command: the caption
+        {1, L"Second wall"},           // the text after the prompt
+        {3, L"Shows the third wall"},  // a prompt alone is the tip
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.tip, bar.GetButtonTip(c.index)) << c.index;
+}
+
 TEST_F(FrameWindowTest, ANarrowFrameCollapsesTheWidePanels)
 {
     CMFCRibbonCategory* pFirst = frame->m_ribbon.GetCategory(0);
