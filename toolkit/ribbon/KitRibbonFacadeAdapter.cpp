@@ -174,8 +174,20 @@ private:
     void FillPopup(CKitCommandBar* pPopup, const CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& items);
     void BuildSystemMenu();
     void BuildQuickAccess();
+    // Where the element's pictures come from, per size (small, large): an
+    // icon of its own, else an image of its category's list.
+    struct IconSource {
+        HICON hIcon = nullptr;
+        HIMAGELIST hList = nullptr;
+        int nIndex = -1;
+        BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr; }
+    };
+    static BOOL FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge, IconSource sources[2]);
     // Registers the element's pictures under a fresh picture id (0: none).
     int AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge);
+    // Widens the picture strips once for the pictures about to be
+    // registered (small, large) instead of once per picture.
+    void ReserveIcons(int nSmall, int nLarge);
     int AddIcon(HICON hIcon, int nSize, int nIconId);
     void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
     void SelectActiveTab();
@@ -191,11 +203,14 @@ private:
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
     void ClearElements()
     {
+        m_quickControls.clear();
         for (const auto& entry : m_elements)
             const_cast<CKitControl*>(entry.first)->InternalRelease();
         m_elements.clear();
     }
     std::vector<const void*> m_structure;
+    size_t m_nStructureQuick = 0;  // the quick-access commands at its end
+    std::vector<const CKitControl*> m_quickControls;  // made for them (held in m_elements)
     // The controls of each tab still waiting for their pictures: a tab's
     // pictures are registered when it is first shown.
     struct PendingIcon {
@@ -478,22 +493,16 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
     return bSet ? nIconId : 0;
 }
 
-int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
+BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge,
+                                              IconSource sources[2])
 {
     auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
     if (pButton == nullptr)
-        return 0;
-    // Each size's picture: an icon of the element's own, else an image of
-    // its category's list.
-    struct Source {
-        HICON hIcon = nullptr;
-        HIMAGELIST hList = nullptr;
-        int nIndex = -1;
-    } sources[2];
+        return FALSE;
     for (BOOL bLargeIcon : {FALSE, TRUE}) {
         if (bLargeIcon && !bLarge)
             continue;
-        Source& source = sources[bLargeIcon ? 1 : 0];
+        IconSource& source = sources[bLargeIcon ? 1 : 0];
         if (pButton->m_hIcon != nullptr) {
             source.hIcon = pButton->GetIcon(bLargeIcon);
             continue;
@@ -508,8 +517,21 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
             source.nIndex = nIndex;
         }
     }
-    if (sources[0].hIcon == nullptr && sources[0].hList == nullptr && sources[1].hIcon == nullptr
-        && sources[1].hList == nullptr)
+    return !sources[0].IsEmpty() || !sources[1].IsEmpty();
+}
+
+void CKitRibbonFacadeBackEnd::ReserveIcons(int nSmall, int nLarge)
+{
+    if (nSmall > 0)
+        m_pImages->GetResource(CSize(16, 16))->Reserve(nSmall);
+    if (nLarge > 0)
+        m_pImages->GetResource(CSize(32, 32))->Reserve(nLarge);
+}
+
+int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
+{
+    IconSource sources[2];
+    if (!FindIconSources(pElement, bLarge, sources))
         return 0;
     // The same pictures keep their id from one build to the next: making the
     // image manager's copies is the costly part of a build.
@@ -521,7 +543,7 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
     const int nIconId = m_nNextIconId++;
     BOOL bAny = FALSE;
     for (int size = 0; size < 2; ++size) {
-        const Source& source = sources[size];
+        const IconSource& source = sources[size];
         const int nSize = size == 1 ? 32 : 16;
         if (source.hIcon != nullptr) {
             bAny |= AddIcon(source.hIcon, nSize, nIconId) != 0;
@@ -734,6 +756,16 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
         return;
     for (int i = pQuick->GetCount() - 1; i >= 0; --i)
         pQuick->Remove(pQuick->GetAt(i));
+    // The entries made last time, the operator's removed ones too, show
+    // nothing from now on.
+    for (const CKitControl* pOld : m_quickControls) {
+        auto bound = m_elements.find(pOld);
+        if (bound != m_elements.end()) {
+            m_elements.erase(bound);
+            const_cast<CKitControl*>(pOld)->InternalRelease();
+        }
+    }
+    m_quickControls.clear();
     for (int i = 0; i < m_pBar->GetQuickAccessCommandCount(); ++i) {
         const UINT nId = m_pBar->GetQuickAccessCommand(i);
         CMFCRibbonBaseElement* pSource = m_pBar->FindByID(nId, FALSE, TRUE);
@@ -745,6 +777,7 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
             pControl->SetIconId(nIconId);
         // The facade's own copy has the command state of the quick access bar.
         Bind(pControl, pShown != nullptr && pShown != pSource ? pShown : pSource);
+        m_quickControls.push_back(pControl);
     }
     m_pRibbon->m_bShowQuickAccess = m_pBar->GetQuickAccessCommandCount() > 0;
 }
@@ -767,6 +800,16 @@ void CKitRibbonFacadeBackEnd::Rebuild()
         m_pImages->RemoveAll();
         m_nNextIconId = kFirstIconId;
     }
+    // The groups' pictures (each at both sizes) are registered as the tabs are made.
+    std::set<HICON> panelIcons;
+    for (const CMFCRibbonCategory* pCategory : categories) {
+        for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+            HICON hIcon = pCategory->GetPanel(p)->GetIcon();
+            if (hIcon != nullptr && m_iconIds.count(IconKey{hIcon, nullptr, -2, hIcon, nullptr, -2}) == 0)
+                panelIcons.insert(hIcon);
+        }
+    }
+    ReserveIcons(int(panelIcons.size()), int(panelIcons.size()));
     for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
         BuildTab(m_pBar->GetCategory(c));
     BuildSystemMenu();
@@ -793,6 +836,21 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         return;
     std::vector<PendingIcon> pending = std::move(it->second);
     m_pendingIcons.erase(it);
+    // The pictures not registered yet, counted first: the strips grow once.
+    std::set<IconKey> fresh;
+    int nCells[2] = {0, 0};
+    for (const PendingIcon& entry : pending) {
+        IconSource sources[2];
+        if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
+            continue;
+        const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex,
+                          sources[1].hIcon, sources[1].hList, sources[1].nIndex};
+        if (m_iconIds.count(key) != 0 || !fresh.insert(key).second)
+            continue;
+        for (int size = 0; size < 2; ++size)
+            nCells[size] += sources[size].IsEmpty() ? 0 : 1;
+    }
+    ReserveIcons(nCells[0], nCells[1]);
     for (const PendingIcon& entry : pending) {
         if (ElementOf(entry.pControl) != entry.pElement)
             continue;  // its element is gone
@@ -839,8 +897,21 @@ void CKitRibbonFacadeBackEnd::ReportPlaces()
 void CKitRibbonFacadeBackEnd::EnsureBuilt()
 {
     std::vector<const void*> structure = Structure();
-    if (structure != m_structure) {
-        m_structure = std::move(structure);
+    if (structure == m_structure)
+        return;
+    // The quick-access commands close the structure: when only they changed
+    // (the frame sets them last while it is made), only the quick access
+    // bar is made again.
+    const size_t nQuick = size_t(m_pBar->GetQuickAccessCommandCount());
+    const BOOL bQuickOnly = !m_structure.empty() && structure.size() - nQuick == m_structure.size() - m_nStructureQuick
+                            && std::equal(structure.begin(), structure.end() - ptrdiff_t(nQuick), m_structure.begin());
+    m_structure = std::move(structure);
+    m_nStructureQuick = nQuick;
+    if (bQuickOnly) {
+        m_pRibbon->LockRibbonRedraw();
+        BuildQuickAccess();
+        m_pRibbon->UnlockRibbonRedraw();
+    } else {
         Rebuild();
     }
 }
