@@ -219,9 +219,11 @@ private:
         BOOL bLarge;
     };
     std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
+    std::map<CKitRibbonTab*, std::vector<std::pair<CKitRibbonGroup*, HICON>>> m_pendingGroupIcons;
     // The picture id each set of pictures was registered under.
     using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
     std::map<IconKey, int> m_iconIds;
+    static IconKey GroupIconKey(HICON hIcon) { return IconKey{hIcon, nullptr, -2, hIcon, nullptr, -2}; }
     std::vector<const CMFCRibbonCategory*> m_iconCategories;  // what m_iconIds was made for
     int m_nNextIconId = kFirstIconId;
     const CMFCVisualManager* m_pLook = nullptr;
@@ -651,18 +653,9 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         CMFCRibbonPanel* pPanel = pCategory->GetPanel(p);
         CKitRibbonGroup* pGroup = pTab->GetGroups()->Add(ControlCaption(pPanel->GetName()), 0);
         m_groups.emplace_back(pGroup, pPanel);
-        // The collapsed group's button shows the panel's picture.
-        if (HICON hIcon = pPanel->GetIcon()) {
-            const IconKey key{hIcon, nullptr, -2, hIcon, nullptr, -2};
-            auto found = m_iconIds.find(key);
-            if (found == m_iconIds.end()) {
-                const int nIconId = m_nNextIconId++;
-                AddIcon(hIcon, 16, nIconId);
-                AddIcon(hIcon, 32, nIconId);
-                found = m_iconIds.emplace(key, nIconId).first;
-            }
-            pGroup->SetIconId(found->second);
-        }
+        // The collapsed group's button shows the panel's picture (given when the tab shows).
+        if (HICON hIcon = pPanel->GetIcon())
+            m_pendingGroupIcons[pTab].emplace_back(pGroup, hIcon);
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
             if (!groupKeys.IsEmpty())
@@ -789,6 +782,7 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_groups.clear();
     m_tabs.clear();
     m_pendingIcons.clear();
+    m_pendingGroupIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
     // Other categories: their image lists may reuse the handles of gone ones.
     std::vector<const CMFCRibbonCategory*> categories;
@@ -800,16 +794,6 @@ void CKitRibbonFacadeBackEnd::Rebuild()
         m_pImages->RemoveAll();
         m_nNextIconId = kFirstIconId;
     }
-    // The groups' pictures (each at both sizes) are registered as the tabs are made.
-    std::set<HICON> panelIcons;
-    for (const CMFCRibbonCategory* pCategory : categories) {
-        for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
-            HICON hIcon = pCategory->GetPanel(p)->GetIcon();
-            if (hIcon != nullptr && m_iconIds.count(IconKey{hIcon, nullptr, -2, hIcon, nullptr, -2}) == 0)
-                panelIcons.insert(hIcon);
-        }
-    }
-    ReserveIcons(int(panelIcons.size()), int(panelIcons.size()));
     for (int c = 0; c < m_pBar->GetCategoryCount(); ++c)
         BuildTab(m_pBar->GetCategory(c));
     BuildSystemMenu();
@@ -831,14 +815,27 @@ void CKitRibbonFacadeBackEnd::SelectActiveTab()
 
 void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
 {
-    auto it = m_pendingIcons.find(pTab);
-    if (it == m_pendingIcons.end())
+    std::vector<PendingIcon> pending;
+    if (auto it = m_pendingIcons.find(pTab); it != m_pendingIcons.end()) {
+        pending = std::move(it->second);
+        m_pendingIcons.erase(it);
+    }
+    std::vector<std::pair<CKitRibbonGroup*, HICON>> groupIcons;
+    if (auto it = m_pendingGroupIcons.find(pTab); it != m_pendingGroupIcons.end()) {
+        groupIcons = std::move(it->second);
+        m_pendingGroupIcons.erase(it);
+    }
+    if (pending.empty() && groupIcons.empty())
         return;
-    std::vector<PendingIcon> pending = std::move(it->second);
-    m_pendingIcons.erase(it);
     // The pictures not registered yet, counted first: the strips grow once.
     std::set<IconKey> fresh;
     int nCells[2] = {0, 0};
+    for (const auto& [pGroup, hIcon] : groupIcons) {
+        if (m_iconIds.count(GroupIconKey(hIcon)) == 0 && fresh.insert(GroupIconKey(hIcon)).second) {
+            ++nCells[0];
+            ++nCells[1];
+        }
+    }
     for (const PendingIcon& entry : pending) {
         IconSource sources[2];
         if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
@@ -851,6 +848,19 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
             nCells[size] += sources[size].IsEmpty() ? 0 : 1;
     }
     ReserveIcons(nCells[0], nCells[1]);
+    for (const auto& [pGroup, hIcon] : groupIcons) {
+        const CKitRibbonGroup* pShown = pGroup;
+        if (std::none_of(m_groups.begin(), m_groups.end(), [pShown](const auto& made) { return made.first == pShown; }))
+            continue;  // the group is gone
+        auto found = m_iconIds.find(GroupIconKey(hIcon));
+        if (found == m_iconIds.end()) {
+            const int nIconId = m_nNextIconId++;
+            AddIcon(hIcon, 16, nIconId);
+            AddIcon(hIcon, 32, nIconId);
+            found = m_iconIds.emplace(GroupIconKey(hIcon), nIconId).first;
+        }
+        pGroup->SetIconId(found->second);
+    }
     for (const PendingIcon& entry : pending) {
         if (ElementOf(entry.pControl) != entry.pElement)
             continue;  // its element is gone
