@@ -103,6 +103,9 @@ public:
     CKitImageManagerResource& operator=(const CKitImageManagerResource&) = delete;
 
     KIT_IMAGERESOURCE_INFO* AllocateCell();
+    // Makes room for nCells more pictures in one step (the strip is copied
+    // once, not once per picture added).
+    void Reserve(int nCells);
     void FreeCell(KIT_IMAGERESOURCE_INFO* pCell);
     KIT_IMAGERESOURCE_INFO* Add(CKitImageManagerImage* pImage);
     void Extract(const KIT_IMAGERESOURCE_INFO* pCell, CKitImageManagerImage* pImage);
@@ -118,6 +121,8 @@ public:
 
 protected:
     void CopyRows(const uint32_t* pSource, int nSourceWidth, const KIT_IMAGERESOURCE_INFO* pCell);
+    // Widens the strip by nCells free cells.
+    BOOL Grow(int nCells);
 
     HBITMAP m_hbmColor;
     HBITMAP m_hbmMask;

@@ -351,45 +351,43 @@ void CKitImageManagerResource::Clear()
 
 KIT_IMAGERESOURCE_INFO* CKitImageManagerResource::AllocateCell()
 {
-    if (!m_arrFree.empty()) {
-        KIT_IMAGERESOURCE_INFO* pCell = m_arrFree.back();
-        m_arrFree.pop_back();
-        m_arrUsed.push_back(pCell);
-        return pCell;
+    if (m_arrFree.empty() && !Grow(1))
+        return nullptr;
+    KIT_IMAGERESOURCE_INFO* pCell = m_arrFree.back();
+    m_arrFree.pop_back();
+    m_arrUsed.push_back(pCell);
+    return pCell;
+}
+
+void CKitImageManagerResource::Reserve(int nCells)
+{
+    CCriticalSectionGuard lock(&m_cs);
+    const int nMissing = nCells - static_cast<int>(m_arrFree.size());
+    if (nMissing > 0)
+        Grow(nMissing);
+}
+
+BOOL CKitImageManagerResource::Grow(int nCells)
+{
+    if (nCells <= 0)
+        return FALSE;
+    const int oldWidth = m_hbmColor != nullptr ? m_nUsedWidth : 0;
+    const int newWidth = oldWidth + nCells * m_nCellWidth;
+    LPBYTE bits = nullptr;
+    HBITMAP hColor = CreateDIBSection32(nullptr, newWidth, m_nCellHeight, &bits);
+    HBITMAP hMask = ::CreateBitmap(newWidth, m_nCellHeight, 1, 1, nullptr);
+    if (hColor == nullptr || hMask == nullptr || bits == nullptr) {
+        if (hColor != nullptr)
+            ::DeleteObject(hColor);
+        if (hMask != nullptr)
+            ::DeleteObject(hMask);
+        return FALSE;
     }
-    KIT_IMAGERESOURCE_INFO* pCell = nullptr;
-    if (m_hbmColor == nullptr) {
-        LPBYTE bits = nullptr;
-        HBITMAP hColor = CreateDIBSection32(nullptr, m_nCellWidth, m_nCellHeight, &bits);
-        HBITMAP hMask = ::CreateBitmap(m_nCellWidth, m_nCellHeight, 1, 1, nullptr);
-        if (hColor == nullptr || hMask == nullptr || bits == nullptr) {
-            if (hColor != nullptr)
-                ::DeleteObject(hColor);
-            if (hMask != nullptr)
-                ::DeleteObject(hMask);
-            return nullptr;
-        }
-        m_hbmColor = hColor;
-        m_hbmMask = hMask;
-        m_pBits = bits;
-        m_nUsedWidth = m_nCellWidth;
-        pCell = new KIT_IMAGERESOURCE_INFO{FALSE, {0, 0, m_nCellWidth, m_nCellHeight}, this};
-    } else {
-        int newWidth = m_nUsedWidth + m_nCellWidth;
-        LPBYTE bits = nullptr;
-        HBITMAP hColor = CreateDIBSection32(nullptr, newWidth, m_nCellHeight, &bits);
-        HBITMAP hMask = ::CreateBitmap(newWidth, m_nCellHeight, 1, 1, nullptr);
-        if (hColor == nullptr || hMask == nullptr || bits == nullptr) {
-            if (hColor != nullptr)
-                ::DeleteObject(hColor);
-            if (hMask != nullptr)
-                ::DeleteObject(hMask);
-            return nullptr;
-        }
+    if (m_hbmColor != nullptr) {
         ::GdiFlush();
         for (int row = 0; row < m_nCellHeight; ++row) {
-            memcpy(bits + static_cast<size_t>(row) * newWidth * 4, m_pBits + static_cast<size_t>(row) * m_nUsedWidth * 4,
-                static_cast<size_t>(m_nUsedWidth) * 4);
+            memcpy(bits + static_cast<size_t>(row) * newWidth * 4, m_pBits + static_cast<size_t>(row) * oldWidth * 4,
+                static_cast<size_t>(oldWidth) * 4);
         }
         m_dc.SelectBitmap(nullptr);
         HDC hdc = ::CreateCompatibleDC(nullptr);
@@ -399,14 +397,17 @@ KIT_IMAGERESOURCE_INFO* CKitImageManagerResource::AllocateCell()
         ::DeleteDC(hdc);
         ::DeleteObject(m_hbmColor);
         ::DeleteObject(m_hbmMask);
-        m_hbmColor = hColor;
-        m_hbmMask = hMask;
-        m_pBits = bits;
-        pCell = new KIT_IMAGERESOURCE_INFO{FALSE, {m_nUsedWidth, 0, newWidth, m_nCellHeight}, this};
-        m_nUsedWidth = newWidth;
     }
-    m_arrUsed.push_back(pCell);
-    return pCell;
+    m_hbmColor = hColor;
+    m_hbmMask = hMask;
+    m_pBits = bits;
+    m_nUsedWidth = newWidth;
+    // Handed out left to right (the free list is taken from its end).
+    for (int i = nCells - 1; i >= 0; --i) {
+        const int left = oldWidth + i * m_nCellWidth;
+        m_arrFree.push_back(new KIT_IMAGERESOURCE_INFO{FALSE, {left, 0, left + m_nCellWidth, m_nCellHeight}, this});
+    }
+    return TRUE;
 }
 
 void CKitImageManagerResource::FreeCell(KIT_IMAGERESOURCE_INFO* pCell)

@@ -174,8 +174,20 @@ private:
     void FillPopup(CKitCommandBar* pPopup, const CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& items);
     void BuildSystemMenu();
     void BuildQuickAccess();
+    // Where the element's pictures come from, per size (small, large): an
+    // icon of its own, else an image of its category's list.
+    struct IconSource {
+        HICON hIcon = nullptr;
+        HIMAGELIST hList = nullptr;
+        int nIndex = -1;
+        BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr; }
+    };
+    static BOOL FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge, IconSource sources[2]);
     // Registers the element's pictures under a fresh picture id (0: none).
     int AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge);
+    // Widens the picture strips once for the pictures about to be
+    // registered (small, large) instead of once per picture.
+    void ReserveIcons(int nSmall, int nLarge);
     int AddIcon(HICON hIcon, int nSize, int nIconId);
     void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
     void SelectActiveTab();
@@ -191,11 +203,14 @@ private:
     std::unordered_map<const CKitControl*, CMFCRibbonBaseElement*> m_elements;
     void ClearElements()
     {
+        m_quickControls.clear();
         for (const auto& entry : m_elements)
             const_cast<CKitControl*>(entry.first)->InternalRelease();
         m_elements.clear();
     }
     std::vector<const void*> m_structure;
+    size_t m_nStructureQuick = 0;  // the quick-access commands at its end
+    std::vector<const CKitControl*> m_quickControls;  // made for them (held in m_elements)
     // The controls of each tab still waiting for their pictures: a tab's
     // pictures are registered when it is first shown.
     struct PendingIcon {
@@ -204,9 +219,11 @@ private:
         BOOL bLarge;
     };
     std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
+    std::map<CKitRibbonTab*, std::vector<std::pair<CKitRibbonGroup*, HICON>>> m_pendingGroupIcons;
     // The picture id each set of pictures was registered under.
     using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
     std::map<IconKey, int> m_iconIds;
+    static IconKey GroupIconKey(HICON hIcon) { return IconKey{hIcon, nullptr, -2, hIcon, nullptr, -2}; }
     std::vector<const CMFCRibbonCategory*> m_iconCategories;  // what m_iconIds was made for
     int m_nNextIconId = kFirstIconId;
     const CMFCVisualManager* m_pLook = nullptr;
@@ -478,22 +495,16 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
     return bSet ? nIconId : 0;
 }
 
-int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
+BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge,
+                                              IconSource sources[2])
 {
     auto* pButton = dynamic_cast<const CMFCRibbonButton*>(pElement);
     if (pButton == nullptr)
-        return 0;
-    // Each size's picture: an icon of the element's own, else an image of
-    // its category's list.
-    struct Source {
-        HICON hIcon = nullptr;
-        HIMAGELIST hList = nullptr;
-        int nIndex = -1;
-    } sources[2];
+        return FALSE;
     for (BOOL bLargeIcon : {FALSE, TRUE}) {
         if (bLargeIcon && !bLarge)
             continue;
-        Source& source = sources[bLargeIcon ? 1 : 0];
+        IconSource& source = sources[bLargeIcon ? 1 : 0];
         if (pButton->m_hIcon != nullptr) {
             source.hIcon = pButton->GetIcon(bLargeIcon);
             continue;
@@ -508,8 +519,21 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
             source.nIndex = nIndex;
         }
     }
-    if (sources[0].hIcon == nullptr && sources[0].hList == nullptr && sources[1].hIcon == nullptr
-        && sources[1].hList == nullptr)
+    return !sources[0].IsEmpty() || !sources[1].IsEmpty();
+}
+
+void CKitRibbonFacadeBackEnd::ReserveIcons(int nSmall, int nLarge)
+{
+    if (nSmall > 0)
+        m_pImages->GetResource(CSize(16, 16))->Reserve(nSmall);
+    if (nLarge > 0)
+        m_pImages->GetResource(CSize(32, 32))->Reserve(nLarge);
+}
+
+int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOOL bLarge)
+{
+    IconSource sources[2];
+    if (!FindIconSources(pElement, bLarge, sources))
         return 0;
     // The same pictures keep their id from one build to the next: making the
     // image manager's copies is the costly part of a build.
@@ -521,7 +545,7 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
     const int nIconId = m_nNextIconId++;
     BOOL bAny = FALSE;
     for (int size = 0; size < 2; ++size) {
-        const Source& source = sources[size];
+        const IconSource& source = sources[size];
         const int nSize = size == 1 ? 32 : 16;
         if (source.hIcon != nullptr) {
             bAny |= AddIcon(source.hIcon, nSize, nIconId) != 0;
@@ -629,18 +653,9 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         CMFCRibbonPanel* pPanel = pCategory->GetPanel(p);
         CKitRibbonGroup* pGroup = pTab->GetGroups()->Add(ControlCaption(pPanel->GetName()), 0);
         m_groups.emplace_back(pGroup, pPanel);
-        // The collapsed group's button shows the panel's picture.
-        if (HICON hIcon = pPanel->GetIcon()) {
-            const IconKey key{hIcon, nullptr, -2, hIcon, nullptr, -2};
-            auto found = m_iconIds.find(key);
-            if (found == m_iconIds.end()) {
-                const int nIconId = m_nNextIconId++;
-                AddIcon(hIcon, 16, nIconId);
-                AddIcon(hIcon, 32, nIconId);
-                found = m_iconIds.emplace(key, nIconId).first;
-            }
-            pGroup->SetIconId(found->second);
-        }
+        // The collapsed group's button shows the panel's picture (given when the tab shows).
+        if (HICON hIcon = pPanel->GetIcon())
+            m_pendingGroupIcons[pTab].emplace_back(pGroup, hIcon);
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
             if (!groupKeys.IsEmpty())
@@ -734,6 +749,16 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
         return;
     for (int i = pQuick->GetCount() - 1; i >= 0; --i)
         pQuick->Remove(pQuick->GetAt(i));
+    // The entries made last time, the operator's removed ones too, show
+    // nothing from now on.
+    for (const CKitControl* pOld : m_quickControls) {
+        auto bound = m_elements.find(pOld);
+        if (bound != m_elements.end()) {
+            m_elements.erase(bound);
+            const_cast<CKitControl*>(pOld)->InternalRelease();
+        }
+    }
+    m_quickControls.clear();
     for (int i = 0; i < m_pBar->GetQuickAccessCommandCount(); ++i) {
         const UINT nId = m_pBar->GetQuickAccessCommand(i);
         CMFCRibbonBaseElement* pSource = m_pBar->FindByID(nId, FALSE, TRUE);
@@ -745,6 +770,7 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
             pControl->SetIconId(nIconId);
         // The facade's own copy has the command state of the quick access bar.
         Bind(pControl, pShown != nullptr && pShown != pSource ? pShown : pSource);
+        m_quickControls.push_back(pControl);
     }
     m_pRibbon->m_bShowQuickAccess = m_pBar->GetQuickAccessCommandCount() > 0;
 }
@@ -756,6 +782,7 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_groups.clear();
     m_tabs.clear();
     m_pendingIcons.clear();
+    m_pendingGroupIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
     // Other categories: their image lists may reuse the handles of gone ones.
     std::vector<const CMFCRibbonCategory*> categories;
@@ -788,11 +815,52 @@ void CKitRibbonFacadeBackEnd::SelectActiveTab()
 
 void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
 {
-    auto it = m_pendingIcons.find(pTab);
-    if (it == m_pendingIcons.end())
+    std::vector<PendingIcon> pending;
+    if (auto it = m_pendingIcons.find(pTab); it != m_pendingIcons.end()) {
+        pending = std::move(it->second);
+        m_pendingIcons.erase(it);
+    }
+    std::vector<std::pair<CKitRibbonGroup*, HICON>> groupIcons;
+    if (auto it = m_pendingGroupIcons.find(pTab); it != m_pendingGroupIcons.end()) {
+        groupIcons = std::move(it->second);
+        m_pendingGroupIcons.erase(it);
+    }
+    if (pending.empty() && groupIcons.empty())
         return;
-    std::vector<PendingIcon> pending = std::move(it->second);
-    m_pendingIcons.erase(it);
+    // The pictures not registered yet, counted first: the strips grow once.
+    std::set<IconKey> fresh;
+    int nCells[2] = {0, 0};
+    for (const auto& [pGroup, hIcon] : groupIcons) {
+        if (m_iconIds.count(GroupIconKey(hIcon)) == 0 && fresh.insert(GroupIconKey(hIcon)).second) {
+            ++nCells[0];
+            ++nCells[1];
+        }
+    }
+    for (const PendingIcon& entry : pending) {
+        IconSource sources[2];
+        if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
+            continue;
+        const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex,
+                          sources[1].hIcon, sources[1].hList, sources[1].nIndex};
+        if (m_iconIds.count(key) != 0 || !fresh.insert(key).second)
+            continue;
+        for (int size = 0; size < 2; ++size)
+            nCells[size] += sources[size].IsEmpty() ? 0 : 1;
+    }
+    ReserveIcons(nCells[0], nCells[1]);
+    for (const auto& [pGroup, hIcon] : groupIcons) {
+        const CKitRibbonGroup* pShown = pGroup;
+        if (std::none_of(m_groups.begin(), m_groups.end(), [pShown](const auto& made) { return made.first == pShown; }))
+            continue;  // the group is gone
+        auto found = m_iconIds.find(GroupIconKey(hIcon));
+        if (found == m_iconIds.end()) {
+            const int nIconId = m_nNextIconId++;
+            AddIcon(hIcon, 16, nIconId);
+            AddIcon(hIcon, 32, nIconId);
+            found = m_iconIds.emplace(GroupIconKey(hIcon), nIconId).first;
+        }
+        pGroup->SetIconId(found->second);
+    }
     for (const PendingIcon& entry : pending) {
         if (ElementOf(entry.pControl) != entry.pElement)
             continue;  // its element is gone
@@ -839,8 +907,21 @@ void CKitRibbonFacadeBackEnd::ReportPlaces()
 void CKitRibbonFacadeBackEnd::EnsureBuilt()
 {
     std::vector<const void*> structure = Structure();
-    if (structure != m_structure) {
-        m_structure = std::move(structure);
+    if (structure == m_structure)
+        return;
+    // The quick-access commands close the structure: when only they changed
+    // (the frame sets them last while it is made), only the quick access
+    // bar is made again.
+    const size_t nQuick = size_t(m_pBar->GetQuickAccessCommandCount());
+    const BOOL bQuickOnly = !m_structure.empty() && structure.size() - nQuick == m_structure.size() - m_nStructureQuick
+                            && std::equal(structure.begin(), structure.end() - ptrdiff_t(nQuick), m_structure.begin());
+    m_structure = std::move(structure);
+    m_nStructureQuick = nQuick;
+    if (bQuickOnly) {
+        m_pRibbon->LockRibbonRedraw();
+        BuildQuickAccess();
+        m_pRibbon->UnlockRibbonRedraw();
+    } else {
         Rebuild();
     }
 }

@@ -120,6 +120,39 @@ TEST(ImageManager, EqualSizedImagesShareOneStripAndReuseFreedCells)
     EXPECT_EQ(strip->GetUsedWidth(), 16);
 }
 
+// Room made for several pictures at once: the strip is widened once, keeps
+// what it held, and the cells go out left to right with no copy per picture.
+TEST(ImageManager, ReservedCellsGoOutLeftToRightWithoutWideningAgain)
+{
+    CKitImageManager manager;
+    ASSERT_TRUE(FileAlpha(manager, 1, 16, 0xFF102030));
+    CKitImageManagerResource* strip = manager.GetResource(CSize(16, 16));
+    strip->Reserve(3);
+    EXPECT_EQ(strip->GetUsedWidth(), 64);
+    EXPECT_EQ(strip->GetFreeCellCount(), 3);
+    const HBITMAP widened = strip->GetColorStrip();
+    for (UINT id = 2; id <= 4; ++id)
+        ASSERT_TRUE(FileAlpha(manager, id, 16, 0xFF405060));
+    EXPECT_EQ(strip->GetColorStrip(), widened);
+    EXPECT_EQ(strip->GetUsedWidth(), 64);
+    for (UINT id = 2; id <= 4; ++id)
+        EXPECT_EQ(manager.GetImage(id, 16)->GetNormalIcon().GetCell()->rc.left, int(id - 1) * 16) << id;
+
+    strip->Reserve(1);  // none free: one more cell
+    EXPECT_EQ(strip->GetUsedWidth(), 80);
+    strip->Reserve(1);  // one free already
+    EXPECT_EQ(strip->GetUsedWidth(), 80);
+    CKitImageManagerImage first;
+    strip->Extract(manager.GetImage(1, 16)->GetNormalIcon().GetCell(), &first);
+    EXPECT_EQ(FirstPixel(first), 0xFF102030u);
+
+    // Reserved cells left unused do not keep the strip once its pictures go.
+    for (UINT id = 1; id <= 4; ++id)
+        manager.GetImage(id, 16)->Clear(TRUE);
+    EXPECT_EQ(strip->GetColorStrip(), nullptr);
+    EXPECT_EQ(strip->GetUsedWidth(), 0);
+}
+
 TEST(ImageManager, SharingOffGivesOwnHandlesAndRefusedStripsFallBack)
 {
     CKitImageManager manager;

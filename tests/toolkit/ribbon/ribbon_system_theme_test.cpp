@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
@@ -22,6 +23,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -181,6 +183,45 @@ TEST_F(SystemThemeTest, DrawingTwiceGivesTheSamePixels)
     const testsupport::WindowPixels second = Capture(nullptr);
     ASSERT_EQ(first.rgb.size(), second.rgb.size());
     EXPECT_TRUE(first.rgb == second.rgb);
+}
+
+// A markup text is parsed once and drawn again from its kept tree: each
+// drawing, in any box and in any order, gives the pixels a fresh parse gives.
+TEST_F(SystemThemeTest, AKeptMarkupDrawsWhatAFreshParseDraws)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const CString wrapped = L"<Border Background='#F0E0D0' BorderBrush='#203040' BorderThickness='1' Padding='2'>"
+                            L"<TextBlock TextWrapping='Wrap'>Snap to window or grid lines</TextBlock></Border>";
+    const CString texts[] = {CKitRibbonSystemTheme::TabMarkup(TRUE, TRUE, FALSE), CKitRibbonSystemTheme::GroupsAreaMarkup(),
+                             CKitRibbonSystemTheme::ButtonGroupMarkup(TRUE, FALSE), wrapped};
+    const CRect boxes[] = {CRect(0, 0, 60, 24), CRect(3, 2, 90, 40), CRect(0, 0, 60, 24), CRect(0, 0, 34, 50)};
+    auto pixels = [](Canvas& canvas, const CRect& rc) {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < rc.bottom + 2; ++y)
+            for (int x = 0; x < rc.right + 2; ++x)
+                all.push_back(canvas.At(x, y));
+        return all;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const CString& text : texts) {
+            for (const CRect& box : boxes) {
+                SCOPED_TRACE(testing::Message() << round << " " << CStringA(text).Left(40).GetString() << " "
+                                                << box.Width() << "x" << box.Height());
+                Canvas kept(100, 60, RGB(1, 2, 3));
+                theme->RenderRibbonMarkup(&kept.dc, box, text);
+                Canvas fresh(100, 60, RGB(1, 2, 3));
+                CKitMarkupContext* context = CreateMarkupContext(nullptr);
+                CKitMarkupUIElement* element = ParseMarkupText(context, text);
+                ASSERT_NE(element, nullptr);
+                RenderMarkup(element, fresh.dc.m_hDC, box);
+                ReleaseMarkupElement(element);
+                ReleaseMarkupContext(context);
+                EXPECT_TRUE(pixels(kept, box) == pixels(fresh, box));
+            }
+        }
+    }
 }
 
 TEST_F(SystemThemeTest, ACollapsedGroupsButtonIsFramedAndMeasuredFromTheRowHeight)

@@ -18,6 +18,8 @@
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/markup/MarkupDrawing.h"
+#include "toolkit/markup/MarkupElements.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -107,21 +109,56 @@ CKitRibbonSystemTheme::CKitRibbonSystemTheme(CKitPaintManager* pOwner)
 
 CKitRibbonSystemTheme::~CKitRibbonSystemTheme()
 {
+    ReleaseParsedMarkup();
     ReleaseMarkupContext(m_pMarkupContext);
 }
 
+void CKitRibbonSystemTheme::ReleaseParsedMarkup()
+{
+    for (auto& entry : m_parsed)
+        ReleaseMarkupElement(entry.second);
+    m_parsed.clear();
+}
+
+namespace {
+
+// A pass that measures every element again: a kept tree skips no measure
+// (nor a text's line layout) because its inputs look unchanged.
+class CFreshMeasureContext : public CKitMarkupDrawingContext {
+public:
+    using CKitMarkupDrawingContext::CKitMarkupDrawingContext;
+    bool ForceMeasure() const override { return true; }
+};
+
+// Texts that carry a width (the quick-access band) make new entries as the
+// window is sized: past this many the kept trees are let go.
+constexpr size_t kMaxParsedMarkup = 128;
+
+}  // namespace
+
 void CKitRibbonSystemTheme::RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup)
 {
-    CKitMarkupUIElement* pElement = ParseMarkupText(m_pMarkupContext, lpszMarkup);
+    if (lpszMarkup == nullptr || pDC == nullptr || pDC->m_hDC == nullptr)
+        return;
+    auto found = m_parsed.find(lpszMarkup);
+    if (found == m_parsed.end()) {
+        if (m_parsed.size() >= kMaxParsedMarkup)
+            ReleaseParsedMarkup();
+        found = m_parsed.emplace(lpszMarkup, ParseMarkupText(m_pMarkupContext, lpszMarkup)).first;
+    }
+    CKitMarkupUIElement* pElement = found->second;
     if (pElement == nullptr)
         return;
-    RenderMarkup(pElement, pDC->m_hDC, rc);
-    ReleaseMarkupElement(pElement);
+    CFreshMeasureContext dc(GetElementMarkupContext(pElement), pDC->m_hDC);
+    pElement->Measure(&dc, rc.Width(), rc.Height());
+    pElement->Arrange(MarkupRect(rc));
+    pElement->Render(&dc);
 }
 
 void CKitRibbonSystemTheme::RefreshMetrics()
 {
     CKitRibbonPaintManager::RefreshMetrics();
+    ReleaseParsedMarkup();  // system fonts and colours are taken when a text is parsed
     m_clrRibbonFace = ::GetSysColor(COLOR_BTNFACE);
     m_clrRibbonInactiveFace = m_clrRibbonFace;
     m_clrMinimizedFrameEdgeShadow = m_clrRecentFileListEdgeShadow = ::GetSysColor(COLOR_BTNSHADOW);

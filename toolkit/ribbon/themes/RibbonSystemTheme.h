@@ -4,9 +4,13 @@
 // short markup texts. The plain command-bar paint managers make it on first
 // use; skinned paint managers keep the picture-drawing ribbon painter.
 #pragma once
+#include <string>
+#include <unordered_map>
+
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 class CKitMarkupContext;
+class CKitMarkupUIElement;
 
 class CKitRibbonSystemTheme : public CKitRibbonPaintManager {
 public:
@@ -32,8 +36,9 @@ public:
     CSize DrawSystemPopupBarButton(CDC* pDC, CKitControl* pControl) override;
     BOOL DrawButtonGroupControl(CDC* pDC, CKitControl* pControl) override;
 
-    // Parses the markup in this theme's context, renders it into rc and
-    // releases it again: nothing is kept between two drawings.
+    // Renders the markup into rc. A text is parsed once and its tree kept
+    // (the same few texts come back at every drawing); each drawing measures
+    // and arranges the whole tree afresh, so it draws what a fresh parse draws.
     void RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
 
     // The markup texts, exposed so that their drawing can be checked alone.
@@ -43,5 +48,9 @@ public:
     static CString AFXAPI CaptionBackgroundMarkup(BOOL bActive);
 
 private:
+    void ReleaseParsedMarkup();
+
     CKitMarkupContext* m_pMarkupContext;
+    // The parsed trees by their text (null: the text does not parse).
+    std::unordered_map<std::wstring, CKitMarkupUIElement*> m_parsed;
 };
