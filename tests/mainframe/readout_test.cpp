@@ -24,6 +24,7 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "device/Timing.h"
 #include "wall/GridView.h"
@@ -337,16 +338,13 @@ TEST_F(ReadoutTest, CreateManagersKeepsWhatExists)
 
 } // namespace
 
-// The frame's wait box shows "text" (polled from another thread).
+// The frame's wait box shows "text" (polled from another thread); the
+// time-out counts the process's work, so a loaded machine does not end the
+// wait before the box could show.
 bool WaitBoxShows(CMainFrame* frame, const wchar_t* text, DWORD timeoutMs)
 {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
-        if (frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text)
-            return true;
-        ::Sleep(5);
-    }
-    return false;
+    return testsupport::WaitUntil(
+        [&] { return frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text; }, timeoutMs);
 }
 
 // The window answered the probe all along: most answers within 100 ms, and
@@ -491,17 +489,35 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    testsupport::AnswerProbe probe;
-    probe.Start(frame->m_hWnd);
+    // While each channel-map exchange is in flight (the processor has the
+    // request, its reply not yet sent) the window is sent a message: an
+    // exchange on the window's thread holds that thread in its read until
+    // the reply comes, so the message stays unanswered. The send's time-out
+    // only ends the wait of that fault; it is no measure of promptness.
+    const HWND window = frame->m_hWnd;
+    std::atomic<int> inFlight{0}, answered{0};
+    std::atomic<bool> blocked{false};
+    m_device.SetObserver([&](const emulator::LoggedFrame& logged) {
+        if (logged.kind != emulator::LoggedFrame::Request || logged.word != "GCHM" || blocked)
+            return;
+        ++inFlight;
+        DWORD_PTR result = 0;
+        if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result))
+            ++answered;
+        else
+            blocked = true;
+    });
     RunStage1();
-    probe.Stop();
+    m_device.SetObserver(nullptr);
 
     // The switch page got what the stage's thread read: 64 inputs and 64
     // outputs, each asked for its volume and features, and the channel map.
     EXPECT_EQ(64, GetMatrixInputManager()->GetCount());
     const std::vector<std::string> words = Words();
     EXPECT_EQ(64, std::count(words.begin(), words.end(), "GCHM"));
-    ExpectAnsweredThroughout(probe.Answers());
+    EXPECT_FALSE(blocked) << "the window did not answer during a read-out exchange";
+    EXPECT_EQ(64, inFlight.load());
+    EXPECT_EQ(64, answered.load());
 }
 
 TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
