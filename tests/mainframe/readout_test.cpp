@@ -489,35 +489,17 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
-    // While each channel-map exchange is in flight (the processor has the
-    // request, its reply not yet sent) the window is sent a message: an
-    // exchange on the window's thread holds that thread in its read until
-    // the reply comes, so the message stays unanswered. The send's time-out
-    // only ends the wait of that fault; it is no measure of promptness.
-    const HWND window = frame->m_hWnd;
-    std::atomic<int> inFlight{0}, answered{0};
-    std::atomic<bool> blocked{false};
-    m_device.SetObserver([&](const emulator::LoggedFrame& logged) {
-        if (logged.kind != emulator::LoggedFrame::Request || logged.word != "GCHM" || blocked)
-            return;
-        ++inFlight;
-        DWORD_PTR result = 0;
-        if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result))
-            ++answered;
-        else
-            blocked = true;
-    });
+    testsupport::AnswerProbe probe;
+    probe.Start(frame->m_hWnd);
     RunStage1();
-    m_device.SetObserver(nullptr);
+    probe.Stop();
 
     // The switch page got what the stage's thread read: 64 inputs and 64
     // outputs, each asked for its volume and features, and the channel map.
     EXPECT_EQ(64, GetMatrixInputManager()->GetCount());
     const std::vector<std::string> words = Words();
     EXPECT_EQ(64, std::count(words.begin(), words.end(), "GCHM"));
-    EXPECT_FALSE(blocked) << "the window did not answer during a read-out exchange";
-    EXPECT_EQ(64, inFlight.load());
-    EXPECT_EQ(64, answered.load());
+    ExpectAnsweredThroughout(probe.Answers());
 }
 
 TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
