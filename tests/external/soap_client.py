@@ -342,6 +342,43 @@ def fuzz(host, port, count, seed):
     return 200, "text/plain", summary.encode()
 
 
+def closed_by_peer(s):
+    try:
+        return s.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b""
+    except BlockingIOError:
+        return False
+    except OSError:
+        return True
+
+
+def open_idle(host, port, count, idle):
+    """Opens count connections that send nothing, at the pace the service
+    accepts them. A connection the service has not accepted waits in its
+    listen queue (100 deep); a full queue drops the next connect's SYN,
+    which Linux sends again only after a second, then two, four...: the
+    client, not the service, would set the pace. Once the service holds its
+    64 connections it closes the oldest idle one for each it accepts, so
+    connections opened beyond those closed, less the 64 held, are the ones
+    still queued; they are kept under the queue's depth. Should nothing
+    close for two seconds, connecting goes on regardless."""
+    held, queued = 64, 60
+    oldest = len(idle)
+    closed = 0
+    stalled = None
+    for _ in range(count):
+        while len(idle) - oldest - closed > held + queued and oldest + closed < len(idle):
+            if closed_by_peer(idle[oldest + closed]):
+                closed += 1
+                stalled = None
+                continue
+            if stalled is None:
+                stalled = time.monotonic()
+            elif time.monotonic() - stalled > 2:
+                break
+            time.sleep(0.002)
+        idle.append(socket.create_connection((host, port), timeout=5))
+
+
 def main():
     job, result, host, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     signal.alarm(290)  # never outlive the test that started it
@@ -371,8 +408,7 @@ def main():
         elif kind == "fuzz":
             records.append(fuzz(host, port, int(args[0]), int(args[1])))
         elif kind == "idle":
-            for _ in range(int(args[0])):
-                idle.append(socket.create_connection((host, port), timeout=5))
+            open_idle(host, port, int(args[0]), idle)
             records.append((200, "text/plain", ("open=%d" % len(idle)).encode()))
         elif kind == "partial":
             half = http_post(envelope("moveWindow", VALID))

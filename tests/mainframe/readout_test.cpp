@@ -24,6 +24,7 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "device/Timing.h"
 #include "wall/GridView.h"
@@ -337,16 +338,13 @@ TEST_F(ReadoutTest, CreateManagersKeepsWhatExists)
 
 } // namespace
 
-// The frame's wait box shows "text" (polled from another thread).
+// The frame's wait box shows "text" (polled from another thread); the
+// time-out counts the process's work, so a loaded machine does not end the
+// wait before the box could show.
 bool WaitBoxShows(CMainFrame* frame, const wchar_t* text, DWORD timeoutMs)
 {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
-        if (frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text)
-            return true;
-        ::Sleep(5);
-    }
-    return false;
+    return testsupport::WaitUntil(
+        [&] { return frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text; }, timeoutMs);
 }
 
 // The window answered the probe all along: most answers within 100 ms, and

@@ -274,9 +274,11 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     testsupport::SaveScreenshot(child, "record_card_stream_child");
     // Already started: a single card start starts nothing more.
     EXPECT_EQ(1, ctrl->StartCardStream(0));
+    // A stop that waited on the stream would take the player's thirty-second
+    // open time-out; a third of it leaves a loaded machine its time.
     ULONGLONG begin = GetTickCount64();
     StopRtspChannel(0);
-    EXPECT_LT(GetTickCount64() - begin, 2000u);
+    EXPECT_LT(GetTickCount64() - begin, 10000u);
     EXPECT_EQ(0, ChannelWindowCount(0));
     SetRtspFrameObserver(0, nullptr);
     EXPECT_EQ(0u, m_boxes.Count());

@@ -164,9 +164,12 @@ TEST_F(SceneTourTest, ShutdownEndsWorkersAndANewTourRuns)
                                   3000));
     EXPECT_TRUE(store->GetLoopCtrl().HasWorker(1));
 
+    // Each scene is shown for a minute: a shutdown that waited for a
+    // worker's pause would take that long. A third of it leaves a loaded
+    // machine its time.
     const DWORD start = GetTickCount();
     store->GetLoopCtrl().Shutdown();
-    EXPECT_LT(GetTickCount() - start, 2000u);
+    EXPECT_LT(GetTickCount() - start, 20000u);
     EXPECT_FALSE(store->GetLoopCtrl().HasWorker(1));
     EXPECT_FALSE(store->GetLoopCtrl().HasWorker(2));
     EXPECT_EQ(TOUR_EXIT, store->GetLoopCtrl().GetTourState());

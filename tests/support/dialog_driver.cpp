@@ -1,6 +1,8 @@
 // dialog_driver.cpp: finding and driving a dialog of the code under test.
 #include "tests/support/dialog_driver.h"
 
+#include "tests/support/work_timeout.h"
+
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -32,43 +34,6 @@ HWND FindWindowOfProcess(const std::function<bool(HWND)>& match)
         reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
-
-// This process's processor time (all its threads), in milliseconds.
-ULONGLONG ProcessWorkMs()
-{
-    FILETIME created{}, ended{}, kernel{}, user{};
-    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user))
-        return 0;
-    auto value = [](const FILETIME& time) {
-        return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    return (value(kernel) + value(user)) / 10000;
-}
-
-// A time-out counts the work this process did, not the clock: on a loaded
-// machine a dialog takes many seconds of the clock to make, but the same
-// work. The clock ends the wait only at twenty times the time-out (at most
-// two minutes): a process idle while it waits for what never comes. Under
-// a second it is a poll or a check that nothing came: the clock's.
-class WorkTimeout {
-public:
-    explicit WorkTimeout(DWORD timeoutMs)
-        : m_timeoutMs(timeoutMs),
-          m_clockLimitMs(timeoutMs < 1000 ? timeoutMs
-                                          : std::max<DWORD>(timeoutMs, std::min<DWORD>(20 * timeoutMs, 120000))),
-          m_startTick(::GetTickCount()), m_startWork(ProcessWorkMs())
-    {
-    }
-    bool Passed() const
-    {
-        const DWORD clock = ::GetTickCount() - m_startTick;
-        return clock > m_clockLimitMs || (clock > m_timeoutMs && ProcessWorkMs() - m_startWork > m_timeoutMs);
-    }
-
-private:
-    DWORD m_timeoutMs, m_clockLimitMs, m_startTick;
-    ULONGLONG m_startWork;
-};
 
 HWND WaitFor(const std::function<bool(HWND)>& match, DWORD timeoutMs, const std::function<bool()>& ended = nullptr)
 {

@@ -93,7 +93,8 @@ TEST_F(TrackingFixture, ThePointerMovesTheHotControlAndAClickOutsideEndsTheNeste
     ::SetTimer(frame->m_hWnd, 1, 50, &Press::Send);
     const DWORD start = ::GetTickCount();
     bar->PumpWhileTracking();
-    EXPECT_LT(::GetTickCount() - start, 3000u);
+    // The press ends the loop; one that missed it would run on without end.
+    EXPECT_LT(::GetTickCount() - start, 20000u);
     EXPECT_FALSE(bar->IsTrackingMode());
     EXPECT_EQ(-1, bar->GetHotIndex());
     EXPECT_TRUE(PumpUntil([&] { return frame->lButtonDowns == 1; }, 2000));
