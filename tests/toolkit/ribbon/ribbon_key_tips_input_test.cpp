@@ -13,6 +13,7 @@
 #include "platform/app/FrameWnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/ribbon_tips_fixture.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -27,39 +28,12 @@ using namespace testsupport;
 
 namespace {
 
-using Texts = std::vector<std::wstring>;
+using namespace ribbontips;
 
-class CommandFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-
+class RibbonKeyTips : public RibbonTipsFixture {
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    void Populate() override
     {
-        commands.push_back(LOWORD(wParam));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-};
-
-int beeps = 0;
-
-class RibbonKeyTips : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        beeps = 0;
-        previousBeep = KitSetMessageBeepProc([](UINT) -> BOOL {
-            ++beeps;
-            return TRUE;
-        });
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
-        site.GetOptions()->bShowKeyboardTips = TRUE;
-        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
-        ASSERT_TRUE(frame->Create(nullptr, L"ribbon key tips", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-            CRect(40, 40, 840, 440)));
-        site.SetSiteWindow(frame);
-        ribbon->SetSite(&site);
-        ribbon->SetPositionValue(barTop);
         CKitControl* system = ribbon->AddSystemButton(7000);
         system->SetCaption(L"系统");
         system->SetKeyboardTip(L"F");
@@ -82,29 +56,6 @@ protected:
         CKitRibbonGroup* input = setup->GetGroups()->Add(L"信号设置", 200);
         input->GetControlGroupPopup()->SetKeyboardTip(L"ZI");
         input->Add(ControlTypeButton, 5101, L"输入裁剪")->SetKeyboardTip(L"IS");
-        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
-        frame->RecalcLayout();
-        PlacePointer(frame->m_hWnd, {700, 380});
-        ::SetForegroundWindow(frame->m_hWnd);
-        ::SetFocus(frame->m_hWnd);
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        site.HideKeyboardTips();
-        KitSetMessageBeepProc(previousBeep);
-        if (ribbon->GetSafeHwnd() != nullptr)
-            ribbon->DestroyWindow();
-        ribbon->InternalRelease();
-        frame->DestroyWindow();
-    }
-    Texts Shown() const
-    {
-        Texts texts;
-        for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
-            if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
-                texts.push_back(tip->GetTipText().GetString());
-        return texts;
     }
     bool TipsOfLevel(int level)
     {
@@ -115,11 +66,6 @@ protected:
         for (const wchar_t* key = keys; *key != 0; ++key)
             PressKey(static_cast<WORD>(*key));
     }
-
-    CKitCommandBarSite site;
-    CommandFrame* frame = new CommandFrame();
-    CKitRibbonBar* ribbon = new CKitRibbonBar();
-    KitMessageBeepProc previousBeep = nullptr;
 };
 
 TEST_F(RibbonKeyTips, OwnLatinKeysStandForChineseCaptionsAtEveryLevel)

@@ -13,6 +13,7 @@
 #include "platform/app/FrameWnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/ribbon_tips_fixture.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -30,68 +31,18 @@ using namespace testsupport;
 
 namespace {
 
-using Texts = std::vector<std::wstring>;
+using namespace ribbontips;
 
-class CommandFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-
+class RibbonKeyboardTips : public RibbonTipsFixture {
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    void Populate() override
     {
-        commands.push_back(LOWORD(wParam));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-};
-
-int beeps = 0;
-
-class RibbonKeyboardTips : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        beeps = 0;
-        previousBeep = KitSetMessageBeepProc([](UINT) -> BOOL {
-            ++beeps;
-            return TRUE;
-        });
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
-        site.GetOptions()->bShowKeyboardTips = TRUE;
-        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
-        ASSERT_TRUE(frame->Create(nullptr, L"ribbon tips", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-            CRect(40, 40, 840, 440)));
-        site.SetSiteWindow(frame);
-        ribbon->SetSite(&site);
-        ribbon->SetPositionValue(barTop);
         ribbon->AddSystemButton(7000)->SetCaption(L"&File");
         CKitRibbonGroup* clipboard = ribbon->AddTab(L"&Home", 1)->GetGroups()->Add(L"Clipboard", 100);
         clipboard->Add(ControlTypeButton, 5001, L"Paste")->SetStyle(ButtonStyleIconAndCaptionBelow);
         clipboard->Add(ControlTypeButton, 5002, L"Cut");
         clipboard->Add(ControlTypeButton, 5003, L"Copy");
         ribbon->AddTab(L"&View", 2)->GetGroups()->Add(L"Zoom", 200)->Add(ControlTypeButton, 5101, L"Zoom");
-        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
-        frame->RecalcLayout();
-        PlacePointer(frame->m_hWnd, {700, 380});
-        ::SetForegroundWindow(frame->m_hWnd);
-        ::SetFocus(frame->m_hWnd);
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        site.HideKeyboardTips();
-        KitSetMessageBeepProc(previousBeep);
-        if (ribbon->GetSafeHwnd() != nullptr)
-            ribbon->DestroyWindow();
-        ribbon->InternalRelease();
-        frame->DestroyWindow();
-    }
-    Texts Shown() const
-    {
-        Texts texts;
-        for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips())
-            if (tip->GetSafeHwnd() != nullptr && ::IsWindowVisible(tip->GetSafeHwnd()))
-                texts.push_back(tip->GetTipText().GetString());
-        return texts;
     }
     CKitCommandBarKeyboardTip* TipOf(const wchar_t* text) const
     {
@@ -116,11 +67,6 @@ protected:
         PressKey(VK_MENU);
         ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
     }
-
-    CKitCommandBarSite site;
-    CommandFrame* frame = new CommandFrame();
-    CKitRibbonBar* ribbon = new CKitRibbonBar();
-    KitMessageBeepProc previousBeep = nullptr;
 };
 
 TEST_F(RibbonKeyboardTips, AltShowsTabTipsATabShowsItsControlsAndEscapeStepsBack)
