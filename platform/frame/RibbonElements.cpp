@@ -32,6 +32,14 @@ void DeleteAll(CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*>& elements)
     elements.RemoveAll();
 }
 
+// "keys\nmenu keys": the menu's letters follow the line break, unless the
+// element was given its menu keys apart.
+CString MenuKeysOf(const CString& strKeys, const CString& strMenuKeys)
+{
+    const int nBreak = strKeys.Find(L'\n');
+    return !strMenuKeys.IsEmpty() || nBreak < 0 ? strMenuKeys : strKeys.Mid(nBreak + 1);
+}
+
 }  // namespace
 
 // ---- CMFCRibbonBaseElement ----------------------------------------------------------
@@ -58,21 +66,24 @@ void CMFCRibbonBaseElement::SetKeys(LPCTSTR lpszKeys, LPCTSTR lpszMenuKeys)
     m_strMenuKeys = lpszMenuKeys != nullptr ? lpszMenuKeys : L"";
 }
 
+CString AfxRibbonKeyTip(const CString& strKeys, const CString& strMenuKeys)
+{
+    const int nBreak = strKeys.Find(L'\n');
+    CString strTip = nBreak < 0 ? strKeys : strKeys.Left(nBreak);
+    if (strTip.IsEmpty())
+        strTip = MenuKeysOf(strKeys, strMenuKeys);
+    strTip.MakeUpper();
+    return strTip;
+}
+
 CString CMFCRibbonBaseElement::GetMenuKeys() const
 {
-    // "keys\nmenu keys": the menu's letters follow the line break.
-    const int nBreak = m_strKeys.Find(L'\n');
-    return !m_strMenuKeys.IsEmpty() || nBreak < 0 ? m_strMenuKeys : m_strKeys.Mid(nBreak + 1);
+    return MenuKeysOf(m_strKeys, m_strMenuKeys);
 }
 
 CString CMFCRibbonBaseElement::GetKeyTip() const
 {
-    const int nBreak = m_strKeys.Find(L'\n');
-    CString strTip = nBreak < 0 ? m_strKeys : m_strKeys.Left(nBreak);
-    if (strTip.IsEmpty())
-        strTip = GetMenuKeys();
-    strTip.MakeUpper();
-    return strTip;
+    return AfxRibbonKeyTip(m_strKeys, m_strMenuKeys);
 }
 
 CMFCRibbonCategory* CMFCRibbonBaseElement::GetParentCategory() const

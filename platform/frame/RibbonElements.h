@@ -25,6 +25,11 @@ class CWnd;
 // What kind of element a back end draws.
 enum class RibbonElementKind { Button, CheckBox, Label, Separator, Slider, StatusPane, RecentFiles };
 
+// The key tip of keys kept as "keys" or "keys\nmenu keys" (categories and
+// panels keep theirs so too): the keys, else the menu keys (strMenuKeys
+// when given, else those after the break), upper-cased.
+CString AfxRibbonKeyTip(const CString& strKeys, const CString& strMenuKeys = CString());
+
 class CMFCRibbonBaseElement : public CObject {
     DECLARE_DYNAMIC(CMFCRibbonBaseElement)
 public:

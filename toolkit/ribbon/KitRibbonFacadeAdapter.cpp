@@ -97,18 +97,6 @@ CString TooltipOf(const CMFCRibbonBaseElement* pElement)
     return tip;
 }
 
-// The key tip the facade keeps ("keys" or "keys\nmenu keys"): the keys,
-// else the menu keys, upper-cased.
-CString KeyTipOf(const CString& strKeys)
-{
-    int nBreak = strKeys.Find(L'\n');
-    CString tip = nBreak < 0 ? strKeys : strKeys.Left(nBreak);
-    if (tip.IsEmpty() && nBreak >= 0)
-        tip = strKeys.Mid(nBreak + 1);
-    tip.MakeUpper();
-    return tip;
-}
-
 HWND SafeHwnd(const CWnd* pWnd)
 {
     return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
@@ -646,7 +634,7 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
 {
     CKitRibbonTab* pTab = m_pRibbon->AddTab(ControlCaption(pCategory->GetName()), 0);
     m_tabs.emplace_back(pTab, pCategory);
-    const CString keys = KeyTipOf(pCategory->m_strKeys);
+    const CString keys = AfxRibbonKeyTip(pCategory->m_strKeys);
     if (!keys.IsEmpty())
         pTab->SetKeyboardTip(keys);
     for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
@@ -657,7 +645,7 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         if (HICON hIcon = pPanel->GetIcon())
             m_pendingGroupIcons[pTab].emplace_back(pGroup, hIcon);
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
-            const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
+            const CString groupKeys = AfxRibbonKeyTip(pPanel->m_strKeys);
             if (!groupKeys.IsEmpty())
                 pGroupButton->SetKeyboardTip(groupKeys);
             pGroupButton->SetTooltip(pPanel->GetName());
