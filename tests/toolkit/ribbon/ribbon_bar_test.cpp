@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/ribbon/ribbon_frame_fixture.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -105,31 +107,12 @@ END_MESSAGE_MAP()
 
 const int kLargeIds[] = {5001, 5002, 5003, 5004, 5005, 5006, 5101, 5102, 5103, 5104, 5105, 5106, 5201, 5202, 5203};
 
-class RibbonTest : public testing::Test {
+class RibbonTest : public ribbontest::RibbonFrameFixture<RibbonFrame> {
 protected:
     void SetUp() override
     {
         LoadRibbonSkin(skin);
-        images = new CKitImageManager();
-        for (int id : kLargeIds) {
-            CKitImageManagerImage image(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
-            images->SetIcon(image, UINT(id), CSize(32, 32));
-        }
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
-        // The frame handles no command: the buttons stay enabled to be seen.
-        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
-        site.SetImageManager(images);
-        ASSERT_TRUE(frame->Create(nullptr, L"ribbon", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 420)));
-        site.SetSiteWindow(frame);
-        ribbon->SetSite(&site);
-        ribbon->SetPositionValue(barTop);
-    }
-    void TearDown() override
-    {
-        if (ribbon->GetSafeHwnd() != nullptr)
-            ribbon->DestroyWindow();
-        ribbon->InternalRelease();
-        frame->DestroyWindow();
+        MakeFrame(std::vector<int>(std::begin(kLargeIds), std::end(kLargeIds)), CRect(20, 20, 820, 420));
     }
 
     // Two tabs: "Home" with groups of 6, 6 and 3 large buttons, "View" with
@@ -191,10 +174,6 @@ protected:
     }
 
     toolkittest::SkinModule skin;
-    CKitImageManager* images = nullptr;
-    CKitCommandBarSite site;
-    RibbonFrame* frame = new RibbonFrame();
-    CKitRibbonBar* ribbon = new CKitRibbonBar();
 };
 
 TEST_F(RibbonTest, HiddenBelowTheMinimumFrameSizeElseTheBandsOfTheMetrics)

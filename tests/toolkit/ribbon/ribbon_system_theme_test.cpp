@@ -17,6 +17,7 @@
 #include "platform/ui/DC.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/ribbon/ribbon_frame_fixture.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -69,29 +70,14 @@ private:
     HGDIOBJ m_hOld;
 };
 
-class SystemThemeTest : public testing::Test {
+class SystemThemeTest : public ribbontest::RibbonFrameFixture<CFrameWnd> {
 protected:
     void SetUp() override
     {
-        images = new CKitImageManager();
-        for (int id = 5001; id <= 5010; ++id) {
-            CKitImageManagerImage image(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
-            images->SetIcon(image, UINT(id), CSize(32, 32));
-        }
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
-        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
-        site.SetImageManager(images);
-        ASSERT_TRUE(frame->Create(nullptr, L"ribbon", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 320)));
-        site.SetSiteWindow(frame);
-        ribbon->SetSite(&site);
-        ribbon->SetPositionValue(barTop);
-    }
-    void TearDown() override
-    {
-        if (ribbon->GetSafeHwnd() != nullptr)
-            ribbon->DestroyWindow();
-        ribbon->InternalRelease();
-        frame->DestroyWindow();
+        std::vector<int> ids;
+        for (int id = 5001; id <= 5010; ++id)
+            ids.push_back(id);
+        MakeFrame(ids, CRect(20, 20, 820, 320));
     }
     // "Home" with three groups of 4, 3 and 3 large buttons, "View" with one.
     void BuildAndShow()
@@ -121,11 +107,6 @@ protected:
     {
         return dynamic_cast<CKitRibbonSystemTheme*>(site.GetPaintManager()->GetRibbonPaintManager());
     }
-
-    CKitImageManager* images = nullptr;
-    CKitCommandBarSite site;
-    CFrameWnd* frame = new CFrameWnd();
-    CKitRibbonBar* ribbon = new CKitRibbonBar();
 };
 
 TEST_F(SystemThemeTest, APlainPaintManagerDrawsTheRibbonInSystemColours)
