@@ -26,7 +26,10 @@ WINESERVER_OURS=0
     fi
     # One wineserver for the whole run: a process then starts in ~0.05 s.
     # (It fails when one already serves this prefix; that one will do.)
-    wineserver -p 2>/dev/null && WINESERVER_OURS=1 || true
+    # In wine-run's diagnosis mode its complaints (protocol errors) are kept.
+    local server_err=/dev/null
+    [ -n "${ORVANTA_WINE_STATUS_DIR:-}" ] && server_err="$ORVANTA_WINE_STATUS_DIR/wineserver.stderr"
+    wineserver -p 2>>"$server_err" && WINESERVER_OURS=1 || true
     # Start Wine's own background processes now, detached from our output:
     # started by the first test instead, they would inherit its pipes and
     # keep them open, and the test's reader would wait for ever.

@@ -4,10 +4,18 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+# wine64-preloader: without it Wine cannot reserve its fixed address ranges
+# before anything else is mapped. The kernel puts wine64's heap anywhere in
+# the 1 GB after the program (wine64 is not position-independent, at
+# 0x7d000000); about one start in ten thousand the heap's first block covers
+# the page Wine's shared data must have at 0x7ffe0000, and the process exits
+# with status 1 before reaching the program, silently under WINEDEBUG=-all
+# ("failed to map the shared user data" on Wine's error channel). The
+# preloader reserves that page, and Wine's other ranges, first.
 PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
     cmake ninja-build nasm ccache pkg-config make dpkg-dev
-    wine wine64 xvfb xauth x11-utils imagemagick xcompmgr xdotool
+    wine wine64 wine64-preloader xvfb xauth x11-utils imagemagick xcompmgr xdotool
     fonts-wqy-microhei fonts-wine
     socat python3 curl opencc locales iproute2 util-linux
     gsoap
