@@ -146,6 +146,10 @@ public:
     void TabChanged(CKitRibbonTab* pTab);
     // Gives the tab's controls their pictures (once).
     void EnsureTabIcons(CKitRibbonTab* pTab);
+    // Gives the groups that show collapsed (and, while the ribbon is
+    // minimized, the groups of the tab it shows) their button's picture
+    // (once): a group shown whole has no use for it.
+    void EnsureGroupIcons(const CKitRibbonTab* pShownTab);
     // The element a control shows (null when it shows none or it is gone).
     CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
     CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
@@ -219,7 +223,9 @@ private:
         BOOL bLarge;
     };
     std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
-    std::map<CKitRibbonTab*, std::vector<std::pair<CKitRibbonGroup*, HICON>>> m_pendingGroupIcons;
+    // The groups still waiting for their collapsed button's picture (the
+    // panel's icon), registered when the group first shows collapsed.
+    std::map<CKitRibbonGroup*, HICON> m_pendingGroupIcons;
     // The picture id each set of pictures was registered under.
     using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
     std::map<IconKey, int> m_iconIds;
@@ -266,8 +272,11 @@ BOOL CFacadeRibbonBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
 
 void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
-    if (m_pOwner != nullptr)
+    if (m_pOwner != nullptr) {
         m_pOwner->ApplyLookIfChanged();
+        // A group the ribbon collapsed by itself (laid out again at idle) shows its picture.
+        m_pOwner->EnsureGroupIcons(nullptr);
+    }
     CKitRibbonBar::DrawCommandBar(pDC, rcClipBox);
     // The ribbon's lower edge joins the bars below it in the look's colours.
     const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
@@ -351,6 +360,8 @@ void CKitRibbonFacadeBackEnd::Release()
     ClearElements();
     m_tabs.clear();
     m_groups.clear();
+    m_pendingIcons.clear();
+    m_pendingGroupIcons.clear();
     m_structure.clear();
     if (m_pRibbon != nullptr) {
         m_pRibbon->m_pOwner = nullptr;
@@ -653,9 +664,9 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         CMFCRibbonPanel* pPanel = pCategory->GetPanel(p);
         CKitRibbonGroup* pGroup = pTab->GetGroups()->Add(ControlCaption(pPanel->GetName()), 0);
         m_groups.emplace_back(pGroup, pPanel);
-        // The collapsed group's button shows the panel's picture (given when the tab shows).
+        // The collapsed group's button shows the panel's picture (given when it first collapses).
         if (HICON hIcon = pPanel->GetIcon())
-            m_pendingGroupIcons[pTab].emplace_back(pGroup, hIcon);
+            m_pendingGroupIcons[pGroup] = hIcon;
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = KeyTipOf(pPanel->m_strKeys);
             if (!groupKeys.IsEmpty())
@@ -820,22 +831,14 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         pending = std::move(it->second);
         m_pendingIcons.erase(it);
     }
-    std::vector<std::pair<CKitRibbonGroup*, HICON>> groupIcons;
-    if (auto it = m_pendingGroupIcons.find(pTab); it != m_pendingGroupIcons.end()) {
-        groupIcons = std::move(it->second);
-        m_pendingGroupIcons.erase(it);
-    }
-    if (pending.empty() && groupIcons.empty())
+    // A minimized ribbon shows the tab's groups in a popup laid out apart.
+    if (m_pRibbon->IsRibbonMinimized())
+        EnsureGroupIcons(pTab);
+    if (pending.empty())
         return;
     // The pictures not registered yet, counted first: the strips grow once.
     std::set<IconKey> fresh;
     int nCells[2] = {0, 0};
-    for (const auto& [pGroup, hIcon] : groupIcons) {
-        if (m_iconIds.count(GroupIconKey(hIcon)) == 0 && fresh.insert(GroupIconKey(hIcon)).second) {
-            ++nCells[0];
-            ++nCells[1];
-        }
-    }
     for (const PendingIcon& entry : pending) {
         IconSource sources[2];
         if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
@@ -848,10 +851,35 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
             nCells[size] += sources[size].IsEmpty() ? 0 : 1;
     }
     ReserveIcons(nCells[0], nCells[1]);
-    for (const auto& [pGroup, hIcon] : groupIcons) {
-        const CKitRibbonGroup* pShown = pGroup;
-        if (std::none_of(m_groups.begin(), m_groups.end(), [pShown](const auto& made) { return made.first == pShown; }))
-            continue;  // the group is gone
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
+    m_pRibbon->DelayLayout();
+}
+
+void CKitRibbonFacadeBackEnd::EnsureGroupIcons(const CKitRibbonTab* pShownTab)
+{
+    if (m_pendingGroupIcons.empty())
+        return;
+    std::vector<std::pair<CKitRibbonGroup*, HICON>> due;
+    for (auto it = m_pendingGroupIcons.begin(); it != m_pendingGroupIcons.end();) {
+        CKitRibbonGroup* pGroup = it->first;
+        if (pGroup->IsReduced() || (pShownTab != nullptr && pGroup->GetParentTab() == pShownTab)) {
+            due.emplace_back(*it);
+            it = m_pendingGroupIcons.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::set<HICON> fresh;
+    for (const auto& entry : due)
+        if (m_iconIds.count(GroupIconKey(entry.second)) == 0)
+            fresh.insert(entry.second);
+    ReserveIcons(int(fresh.size()), int(fresh.size()));
+    for (const auto& [pGroup, hIcon] : due) {
         auto found = m_iconIds.find(GroupIconKey(hIcon));
         if (found == m_iconIds.end()) {
             const int nIconId = m_nNextIconId++;
@@ -861,13 +889,6 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         }
         pGroup->SetIconId(found->second);
     }
-    for (const PendingIcon& entry : pending) {
-        if (ElementOf(entry.pControl) != entry.pElement)
-            continue;  // its element is gone
-        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
-            entry.pControl->SetIconId(nIconId);
-    }
-    m_pRibbon->DelayLayout();
 }
 
 void CKitRibbonFacadeBackEnd::TabChanged(CKitRibbonTab* pTab)
@@ -975,6 +996,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
         EnsureTabIcons(m_pRibbon->GetSelectedTab());
         m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
+        EnsureGroupIcons(nullptr);
         ReportPlaces();
         m_pRibbon->Invalidate(FALSE);
         m_bSyncing = FALSE;
