@@ -128,6 +128,14 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
 };
 
+// The system button's menu: its entries get their pictures when it first opens.
+class CFacadeSystemMenu : public CKitRibbonSystemPopupBar {
+public:
+    CKitRibbonFacadeBackEnd* m_pOwner = nullptr;
+
+    BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+};
+
 class CKitRibbonFacadeBackEnd : public CRibbonBackEnd {
 public:
     // Opens the list of the element the control shows; FALSE when it shows none.
@@ -146,6 +154,8 @@ public:
     void TabChanged(CKitRibbonTab* pTab);
     // Gives the tab's controls their pictures (once).
     void EnsureTabIcons(CKitRibbonTab* pTab);
+    // Gives the system menu's entries their pictures (once).
+    void EnsureMenuIcons();
     // Gives the groups that show collapsed (and, while the ribbon is
     // minimized, the groups of the tab it shows) their button's picture
     // (once): a group shown whole has no use for it.
@@ -223,6 +233,12 @@ private:
         BOOL bLarge;
     };
     std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
+    // The system menu's entries still waiting for their pictures (given
+    // when it first opens), and where AddElement puts an entry's while the
+    // menu is made.
+    std::vector<PendingIcon> m_pendingMenuIcons;
+    std::vector<PendingIcon>* m_pDeferredIcons = nullptr;
+    CFacadeSystemMenu* m_pSystemMenu = nullptr;
     // The groups still waiting for their collapsed button's picture (the
     // panel's icon), registered when the group first shows collapsed.
     std::map<CKitRibbonGroup*, HICON> m_pendingGroupIcons;
@@ -286,6 +302,13 @@ void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 2, rc.right, rc.bottom - 1), colors.barFace);
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), colors.barBorder);
     }
+}
+
+BOOL CFacadeSystemMenu::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->EnsureMenuIcons();
+    return CKitRibbonSystemPopupBar::Popup(pControlPopup, bSelectFirst);
 }
 
 // ---- the adapter -------------------------------------------------------------------------
@@ -362,6 +385,10 @@ void CKitRibbonFacadeBackEnd::Release()
     m_groups.clear();
     m_pendingIcons.clear();
     m_pendingGroupIcons.clear();
+    m_pendingMenuIcons.clear();
+    if (m_pSystemMenu != nullptr)
+        m_pSystemMenu->m_pOwner = nullptr;
+    m_pSystemMenu = nullptr;
     m_structure.clear();
     if (m_pRibbon != nullptr) {
         m_pRibbon->m_pOwner = nullptr;
@@ -646,6 +673,8 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
     CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
     if (pTab != nullptr)
         m_pendingIcons[pTab].push_back({pControl, pElement, bLarge});  // given when the tab shows
+    else if (m_pDeferredIcons != nullptr)
+        m_pDeferredIcons->push_back({pControl, pElement, bLarge});
     else if (const int nIconId = AddIcons(pElement, bLarge))
         pControl->SetIconId(nIconId);
     Bind(pControl, pElement);
@@ -713,10 +742,16 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
                 pSystem->SetIconId(found->second);
         }
     }
-    auto* pMenu = new CKitRibbonSystemPopupBar();
+    if (m_pSystemMenu != nullptr)
+        m_pSystemMenu->m_pOwner = nullptr;
+    m_pendingMenuIcons.clear();
+    auto* pMenu = new CFacadeSystemMenu();
+    pMenu->m_pOwner = this;
+    m_pSystemMenu = pMenu;
     pSystem->SetCommandBar(pMenu);
     if (pMain == nullptr)
         return;
+    m_pDeferredIcons = &m_pendingMenuIcons;
     // No command is listed twice: the bottom strip keeps its own, the
     // entries above skip what the strip or an earlier entry already has.
     std::set<UINT> listed;
@@ -747,10 +782,10 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
         CMFCRibbonBaseElement* pElement = pMain->GetBottomElement(i);
         CKitControl* pItem = pMenu->GetControls()->Add(new CKitRibbonControlSystemPopupBarButton(),
             int(pElement->GetID()));
-        if (const int nIconId = AddIcons(pElement, FALSE))
-            pItem->SetIconId(nIconId);
+        m_pendingMenuIcons.push_back({pItem, pElement, FALSE});
         Bind(pItem, pElement);
     }
+    m_pDeferredIcons = nullptr;
 }
 
 void CKitRibbonFacadeBackEnd::BuildQuickAccess()
@@ -794,6 +829,7 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_tabs.clear();
     m_pendingIcons.clear();
     m_pendingGroupIcons.clear();
+    m_pendingMenuIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
     // Other categories: their image lists may reuse the handles of gone ones.
     std::vector<const CMFCRibbonCategory*> categories;
@@ -858,6 +894,25 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
             entry.pControl->SetIconId(nIconId);
     }
     m_pRibbon->DelayLayout();
+}
+
+void CKitRibbonFacadeBackEnd::EnsureMenuIcons()
+{
+    std::vector<PendingIcon> pending = std::move(m_pendingMenuIcons);
+    m_pendingMenuIcons.clear();
+    int nFresh = 0;
+    for (const PendingIcon& entry : pending) {
+        IconSource sources[2];
+        if (ElementOf(entry.pControl) == entry.pElement && FindIconSources(entry.pElement, FALSE, sources))
+            ++nFresh;
+    }
+    ReserveIcons(nFresh, 0);
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
 }
 
 void CKitRibbonFacadeBackEnd::EnsureGroupIcons(const CKitRibbonTab* pShownTab)

@@ -4,7 +4,7 @@
 // facade's idle update as the only command update, the active category kept
 // the facade's both ways, a double click on the selected tab minimizing and
 // restoring, large captions on two lines, the application button's system
-// menu with each command once, and a panel's picture given to its group
+// menu with each command once and its pictures, and a panel's picture given to its group
 // when the group first collapses.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
@@ -221,9 +221,11 @@ TEST_F(FacadeTest, TheApplicationButtonOpensTheSystemMenuWithEachCommandOnce)
     EXPECT_EQ(ids, (std::vector<int>{int(ID_OPEN), int(ID_SAVE), int(ID_EXIT)}));
     EXPECT_TRUE(menu->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemPopupBarButton)));
 
-    // The button opens it; choosing an entry runs its command.
+    // The button opens it, each entry with its picture; choosing an entry runs its command.
     system->OnClick(TRUE);
     EXPECT_TRUE(PumpUntil([&] { return system->IsPopupOpen() && menu->IsWindowVisible(); }, 2000));
+    for (int i = 0; i < menu->GetControlCount(); ++i)
+        EXPECT_NE(menu->GetControl(i)->GetImage(16), nullptr) << i;
     testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_facade_system_menu");
     menu->GetControl(1)->OnExecute();
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
