@@ -1,7 +1,9 @@
 // Start-up of the program's main window with no processor: the application
 // object opening the document template (document, main frame with its
 // ribbon, panes, bars and status bar, wall view) up to the window's first
-// paint, in the language the program ships with. And the window's answers
+// paint, in the language the program ships with (with ORVANTA_PROFILE set,
+// its thread's stack is sampled meanwhile for bench/start_profile.py). And
+// the window's answers
 // during the start-up read-out of an emulated processor ("sixwalls64",
 // "wall2x2"): a probe thread sends it WM_NULL (SendMessageTimeout) every
 // 50 ms while stage 1 runs as the start-up runs it, and while the whole
