@@ -3,15 +3,15 @@
 // ribbon, panes, bars and status bar, wall view) up to the window's first
 // paint, in the language the program ships with (with ORVANTA_PROFILE set,
 // its thread's stack is sampled meanwhile for bench/start_profile.py). And
-// the window's answers
-// during the start-up read-out of an emulated processor ("sixwalls64",
-// "wall2x2"): a probe thread sends it WM_NULL (SendMessageTimeout) every
-// 50 ms while stage 1 runs as the start-up runs it, and while the whole
-// start-up after the window shows runs (the connection with its device
-// check, then the read-out). With ORVANTA_STALL_TRACE set, a sampler walks
-// the window thread's stack every 5 ms and each late answer is written to
-// the error stream with the addresses most often on the stack meanwhile
-// (scripts/stall_trace.sh names them).
+// the window's answers during the start-up read-out of an emulated processor
+// ("sixwalls64", "wall2x2"): a probe thread sends it WM_NULL
+// (SendMessageTimeout) every 50 ms while stage 1 runs as the start-up runs
+// it, and while the whole start-up after the window shows runs (the
+// connection with its device check, then the read-out). With
+// ORVANTA_STALL_TRACE set, a sampler walks the window thread's stack every
+// 5 ms and each late answer is written to the error stream with the
+// addresses most often on the stack meanwhile (scripts/stall_trace.sh names
+// them).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 #include <commctrl.h>
