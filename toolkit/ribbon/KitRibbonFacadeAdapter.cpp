@@ -238,7 +238,15 @@ private:
     // menu is made.
     std::vector<PendingIcon> m_pendingMenuIcons;
     std::vector<PendingIcon>* m_pDeferredIcons = nullptr;
-    CFacadeSystemMenu* m_pSystemMenu = nullptr;
+    CFacadeSystemMenu* m_pSystemMenu = nullptr;  // with a reference held on it
+    void LetGoOfSystemMenu()
+    {
+        if (m_pSystemMenu == nullptr)
+            return;
+        m_pSystemMenu->m_pOwner = nullptr;
+        m_pSystemMenu->InternalRelease();
+        m_pSystemMenu = nullptr;
+    }
     // The groups still waiting for their collapsed button's picture (the
     // panel's icon), registered when the group first shows collapsed.
     std::map<CKitRibbonGroup*, HICON> m_pendingGroupIcons;
@@ -386,9 +394,7 @@ void CKitRibbonFacadeBackEnd::Release()
     m_pendingIcons.clear();
     m_pendingGroupIcons.clear();
     m_pendingMenuIcons.clear();
-    if (m_pSystemMenu != nullptr)
-        m_pSystemMenu->m_pOwner = nullptr;
-    m_pSystemMenu = nullptr;
+    LetGoOfSystemMenu();
     m_structure.clear();
     if (m_pRibbon != nullptr) {
         m_pRibbon->m_pOwner = nullptr;
@@ -711,6 +717,8 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
 
 void CKitRibbonFacadeBackEnd::BuildSystemMenu()
 {
+    LetGoOfSystemMenu();
+    m_pendingMenuIcons.clear();
     CMFCRibbonApplicationButton* pButton = m_pBar->GetApplicationButton();
     CMFCRibbonMainPanel* pMain = m_pBar->GetMainPanel();
     if (pButton == nullptr && pMain == nullptr) {
@@ -742,11 +750,9 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
                 pSystem->SetIconId(found->second);
         }
     }
-    if (m_pSystemMenu != nullptr)
-        m_pSystemMenu->m_pOwner = nullptr;
-    m_pendingMenuIcons.clear();
     auto* pMenu = new CFacadeSystemMenu();
     pMenu->m_pOwner = this;
+    pMenu->InternalAddRef();  // held until the next build: the button may drop it first
     m_pSystemMenu = pMenu;
     pSystem->SetCommandBar(pMenu);
     if (pMain == nullptr)
