@@ -1,15 +1,17 @@
 // Start-up of the program's main window with no processor: the application
 // object opening the document template (document, main frame with its
 // ribbon, panes, bars and status bar, wall view) up to the window's first
-// paint, in the language the program ships with. And the window's answers
-// during the start-up read-out of an emulated processor ("sixwalls64",
-// "wall2x2"): a probe thread sends it WM_NULL (SendMessageTimeout) every
-// 50 ms while stage 1 runs as the start-up runs it, and while the whole
-// start-up after the window shows runs (the connection with its device
-// check, then the read-out). With ORVANTA_STALL_TRACE set, a sampler walks
-// the window thread's stack every 5 ms and each late answer is written to
-// the error stream with the addresses most often on the stack meanwhile
-// (scripts/stall_trace.sh names them).
+// paint, in the language the program ships with (with ORVANTA_PROFILE set,
+// its thread's stack is sampled meanwhile for bench/start_profile.py). And
+// the window's answers during the start-up read-out of an emulated processor
+// ("sixwalls64", "wall2x2"): a probe thread sends it WM_NULL
+// (SendMessageTimeout) every 50 ms while stage 1 runs as the start-up runs
+// it, and while the whole start-up after the window shows runs (the
+// connection with its device check, then the read-out). With
+// ORVANTA_STALL_TRACE set, a sampler walks the window thread's stack every
+// 5 ms and each late answer is written to the error stream with the
+// addresses most often on the stack meanwhile (scripts/stall_trace.sh names
+// them).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 #include <commctrl.h>
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "app/LanguageText.h"
@@ -76,15 +80,69 @@ void PumpAll()
     }
 }
 
+// With ORVANTA_PROFILE set to a file: samples the thread's stack every
+// millisecond while the window opens and writes each sample there, one a
+// line ("<module>+0x<offset> ..." innermost first); bench/start_profile.py
+// sums them per function.
+class StartProfile {
+public:
+    StartProfile() : m_path(std::getenv("ORVANTA_PROFILE"))
+    {
+        if (m_path != nullptr)
+            m_sampler.Start(::GetCurrentThreadId(), 1);
+    }
+    ~StartProfile() { Write(); }
+    void Begin() { m_from = testsupport::CounterMs(); }
+    void End() { m_spans.emplace_back(m_from, testsupport::CounterMs()); }
+
+private:
+    void Write()
+    {
+        if (m_path == nullptr)
+            return;
+        m_sampler.Stop();
+        FILE* out = std::fopen(m_path, "w");
+        if (out == nullptr)
+            return;
+        for (const auto& sample : m_sampler.Samples()) {
+            if (std::none_of(m_spans.begin(), m_spans.end(),
+                             [&](const auto& span) { return sample.atMs >= span.first && sample.atMs <= span.second; }))
+                continue;
+            for (int i = 0; i < sample.depth; ++i) {
+                HMODULE module = nullptr;
+                ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCWSTR>(sample.frames[i]), &module);
+                wchar_t name[MAX_PATH] = L"?";
+                if (module != nullptr)
+                    ::GetModuleFileNameW(module, name, MAX_PATH);
+                const wchar_t* file = std::max(std::wcsrchr(name, L'\\'), std::wcsrchr(name, L'/'));
+                // A return address: its call lies just before it (the innermost frame is where it ran).
+                const auto offset = sample.frames[i] - reinterpret_cast<std::uintptr_t>(module) - (i > 0 ? 1 : 0);
+                std::fprintf(out, "%ls+0x%llx ", file != nullptr ? file + 1 : name, static_cast<unsigned long long>(offset));
+            }
+            std::fprintf(out, "\n");
+        }
+        std::fclose(out);
+    }
+
+    const char* m_path;
+    double m_from = 0;
+    std::vector<std::pair<double, double>> m_spans;
+    testsupport::StackSampler m_sampler;
+};
+
 void BM_MainWindowToFirstPaint(benchmark::State& state)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
     ::InitCommonControlsEx(&controls);
     RegisterMainFrameAccessors();
     SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\CHN.ini");
+    StartProfile profile;
     for (auto _ : state) {
+        profile.Begin();
         auto app = std::make_unique<CBenchApp>();
         bool shown = app->InitInstance() && app->m_pMainWnd != nullptr;
+        profile.End();
         state.PauseTiming();
         if (!shown) {
             state.SkipWithError("the main window did not open");

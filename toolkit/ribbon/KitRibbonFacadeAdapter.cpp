@@ -116,6 +116,14 @@ public:
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
 };
 
+// The system button's menu: its entries get their pictures when it first opens.
+class CFacadeSystemMenu : public CKitRibbonSystemPopupBar {
+public:
+    CKitRibbonFacadeBackEnd* m_pOwner = nullptr;
+
+    BOOL Popup(CKitControl* pControlPopup, BOOL bSelectFirst = FALSE) override;
+};
+
 class CKitRibbonFacadeBackEnd : public CRibbonBackEnd {
 public:
     // Opens the list of the element the control shows; FALSE when it shows none.
@@ -134,6 +142,12 @@ public:
     void TabChanged(CKitRibbonTab* pTab);
     // Gives the tab's controls their pictures (once).
     void EnsureTabIcons(CKitRibbonTab* pTab);
+    // Gives the system menu's entries their pictures (once).
+    void EnsureMenuIcons();
+    // Gives the groups that show collapsed (and, while the ribbon is
+    // minimized, the groups of the tab it shows) their button's picture
+    // (once): a group shown whole has no use for it.
+    void EnsureGroupIcons(const CKitRibbonTab* pShownTab);
     // The element a control shows (null when it shows none or it is gone).
     CMFCRibbonBaseElement* ElementOf(const CKitControl* pControl) const;
     CKitControl* ControlOf(const CMFCRibbonBaseElement* pElement) const;
@@ -207,7 +221,23 @@ private:
         BOOL bLarge;
     };
     std::map<CKitRibbonTab*, std::vector<PendingIcon>> m_pendingIcons;
-    std::map<CKitRibbonTab*, std::vector<std::pair<CKitRibbonGroup*, HICON>>> m_pendingGroupIcons;
+    // The system menu's entries still waiting for their pictures (given
+    // when it first opens), and where AddElement puts an entry's while the
+    // menu is made.
+    std::vector<PendingIcon> m_pendingMenuIcons;
+    std::vector<PendingIcon>* m_pDeferredIcons = nullptr;
+    CFacadeSystemMenu* m_pSystemMenu = nullptr;  // with a reference held on it
+    void LetGoOfSystemMenu()
+    {
+        if (m_pSystemMenu == nullptr)
+            return;
+        m_pSystemMenu->m_pOwner = nullptr;
+        m_pSystemMenu->InternalRelease();
+        m_pSystemMenu = nullptr;
+    }
+    // The groups still waiting for their collapsed button's picture (the
+    // panel's icon), registered when the group first shows collapsed.
+    std::map<CKitRibbonGroup*, HICON> m_pendingGroupIcons;
     // The picture id each set of pictures was registered under.
     using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
     std::map<IconKey, int> m_iconIds;
@@ -254,8 +284,11 @@ BOOL CFacadeRibbonBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
 
 void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
 {
-    if (m_pOwner != nullptr)
+    if (m_pOwner != nullptr) {
         m_pOwner->ApplyLookIfChanged();
+        // A group the ribbon collapsed by itself (laid out again at idle) shows its picture.
+        m_pOwner->EnsureGroupIcons(nullptr);
+    }
     CKitRibbonBar::DrawCommandBar(pDC, rcClipBox);
     // The ribbon's lower edge joins the bars below it in the look's colours.
     const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
@@ -265,6 +298,13 @@ void CFacadeRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 2, rc.right, rc.bottom - 1), colors.barFace);
         pDC->FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), colors.barBorder);
     }
+}
+
+BOOL CFacadeSystemMenu::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->EnsureMenuIcons();
+    return CKitRibbonSystemPopupBar::Popup(pControlPopup, bSelectFirst);
 }
 
 // ---- the adapter -------------------------------------------------------------------------
@@ -339,6 +379,10 @@ void CKitRibbonFacadeBackEnd::Release()
     ClearElements();
     m_tabs.clear();
     m_groups.clear();
+    m_pendingIcons.clear();
+    m_pendingGroupIcons.clear();
+    m_pendingMenuIcons.clear();
+    LetGoOfSystemMenu();
     m_structure.clear();
     if (m_pRibbon != nullptr) {
         m_pRibbon->m_pOwner = nullptr;
@@ -623,6 +667,8 @@ void CKitRibbonFacadeBackEnd::AddElement(CKitControls* pControls, CKitRibbonGrou
     CKitRibbonTab* pTab = pGroup != nullptr ? pGroup->GetParentTab() : nullptr;
     if (pTab != nullptr)
         m_pendingIcons[pTab].push_back({pControl, pElement, bLarge});  // given when the tab shows
+    else if (m_pDeferredIcons != nullptr)
+        m_pDeferredIcons->push_back({pControl, pElement, bLarge});
     else if (const int nIconId = AddIcons(pElement, bLarge))
         pControl->SetIconId(nIconId);
     Bind(pControl, pElement);
@@ -641,9 +687,9 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
         CMFCRibbonPanel* pPanel = pCategory->GetPanel(p);
         CKitRibbonGroup* pGroup = pTab->GetGroups()->Add(ControlCaption(pPanel->GetName()), 0);
         m_groups.emplace_back(pGroup, pPanel);
-        // The collapsed group's button shows the panel's picture (given when the tab shows).
+        // The collapsed group's button shows the panel's picture (given when it first collapses).
         if (HICON hIcon = pPanel->GetIcon())
-            m_pendingGroupIcons[pTab].emplace_back(pGroup, hIcon);
+            m_pendingGroupIcons[pGroup] = hIcon;
         if (CKitControl* pGroupButton = pGroup->GetControlGroupPopup()) {
             const CString groupKeys = AfxRibbonKeyTip(pPanel->m_strKeys);
             if (!groupKeys.IsEmpty())
@@ -659,6 +705,8 @@ void CKitRibbonFacadeBackEnd::BuildTab(CMFCRibbonCategory* pCategory)
 
 void CKitRibbonFacadeBackEnd::BuildSystemMenu()
 {
+    LetGoOfSystemMenu();
+    m_pendingMenuIcons.clear();
     CMFCRibbonApplicationButton* pButton = m_pBar->GetApplicationButton();
     CMFCRibbonMainPanel* pMain = m_pBar->GetMainPanel();
     if (pButton == nullptr && pMain == nullptr) {
@@ -690,10 +738,14 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
                 pSystem->SetIconId(found->second);
         }
     }
-    auto* pMenu = new CKitRibbonSystemPopupBar();
+    auto* pMenu = new CFacadeSystemMenu();
+    pMenu->m_pOwner = this;
+    pMenu->InternalAddRef();  // held until the next build: the button may drop it first
+    m_pSystemMenu = pMenu;
     pSystem->SetCommandBar(pMenu);
     if (pMain == nullptr)
         return;
+    m_pDeferredIcons = &m_pendingMenuIcons;
     // No command is listed twice: the bottom strip keeps its own, the
     // entries above skip what the strip or an earlier entry already has.
     std::set<UINT> listed;
@@ -724,10 +776,10 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
         CMFCRibbonBaseElement* pElement = pMain->GetBottomElement(i);
         CKitControl* pItem = pMenu->GetControls()->Add(new CKitRibbonControlSystemPopupBarButton(),
             int(pElement->GetID()));
-        if (const int nIconId = AddIcons(pElement, FALSE))
-            pItem->SetIconId(nIconId);
+        m_pendingMenuIcons.push_back({pItem, pElement, FALSE});
         Bind(pItem, pElement);
     }
+    m_pDeferredIcons = nullptr;
 }
 
 void CKitRibbonFacadeBackEnd::BuildQuickAccess()
@@ -771,6 +823,7 @@ void CKitRibbonFacadeBackEnd::Rebuild()
     m_tabs.clear();
     m_pendingIcons.clear();
     m_pendingGroupIcons.clear();
+    m_pendingMenuIcons.clear();
     m_pRibbon->GetControlTab()->DeleteAllItems();
     // Other categories: their image lists may reuse the handles of gone ones.
     std::vector<const CMFCRibbonCategory*> categories;
@@ -808,22 +861,14 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         pending = std::move(it->second);
         m_pendingIcons.erase(it);
     }
-    std::vector<std::pair<CKitRibbonGroup*, HICON>> groupIcons;
-    if (auto it = m_pendingGroupIcons.find(pTab); it != m_pendingGroupIcons.end()) {
-        groupIcons = std::move(it->second);
-        m_pendingGroupIcons.erase(it);
-    }
-    if (pending.empty() && groupIcons.empty())
+    // A minimized ribbon shows the tab's groups in a popup laid out apart.
+    if (m_pRibbon->IsRibbonMinimized())
+        EnsureGroupIcons(pTab);
+    if (pending.empty())
         return;
     // The pictures not registered yet, counted first: the strips grow once.
     std::set<IconKey> fresh;
     int nCells[2] = {0, 0};
-    for (const auto& [pGroup, hIcon] : groupIcons) {
-        if (m_iconIds.count(GroupIconKey(hIcon)) == 0 && fresh.insert(GroupIconKey(hIcon)).second) {
-            ++nCells[0];
-            ++nCells[1];
-        }
-    }
     for (const PendingIcon& entry : pending) {
         IconSource sources[2];
         if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
@@ -836,10 +881,54 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
             nCells[size] += sources[size].IsEmpty() ? 0 : 1;
     }
     ReserveIcons(nCells[0], nCells[1]);
-    for (const auto& [pGroup, hIcon] : groupIcons) {
-        const CKitRibbonGroup* pShown = pGroup;
-        if (std::none_of(m_groups.begin(), m_groups.end(), [pShown](const auto& made) { return made.first == pShown; }))
-            continue;  // the group is gone
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
+    m_pRibbon->DelayLayout();
+}
+
+void CKitRibbonFacadeBackEnd::EnsureMenuIcons()
+{
+    std::vector<PendingIcon> pending = std::move(m_pendingMenuIcons);
+    m_pendingMenuIcons.clear();
+    int nFresh = 0;
+    for (const PendingIcon& entry : pending) {
+        IconSource sources[2];
+        if (ElementOf(entry.pControl) == entry.pElement && FindIconSources(entry.pElement, FALSE, sources))
+            ++nFresh;
+    }
+    ReserveIcons(nFresh, 0);
+    for (const PendingIcon& entry : pending) {
+        if (ElementOf(entry.pControl) != entry.pElement)
+            continue;  // its element is gone
+        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
+            entry.pControl->SetIconId(nIconId);
+    }
+}
+
+void CKitRibbonFacadeBackEnd::EnsureGroupIcons(const CKitRibbonTab* pShownTab)
+{
+    if (m_pendingGroupIcons.empty())
+        return;
+    std::vector<std::pair<CKitRibbonGroup*, HICON>> due;
+    for (auto it = m_pendingGroupIcons.begin(); it != m_pendingGroupIcons.end();) {
+        CKitRibbonGroup* pGroup = it->first;
+        if (pGroup->IsReduced() || (pShownTab != nullptr && pGroup->GetParentTab() == pShownTab)) {
+            due.emplace_back(*it);
+            it = m_pendingGroupIcons.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::set<HICON> fresh;
+    for (const auto& entry : due)
+        if (m_iconIds.count(GroupIconKey(entry.second)) == 0)
+            fresh.insert(entry.second);
+    ReserveIcons(int(fresh.size()), int(fresh.size()));
+    for (const auto& [pGroup, hIcon] : due) {
         auto found = m_iconIds.find(GroupIconKey(hIcon));
         if (found == m_iconIds.end()) {
             const int nIconId = m_nNextIconId++;
@@ -849,13 +938,6 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         }
         pGroup->SetIconId(found->second);
     }
-    for (const PendingIcon& entry : pending) {
-        if (ElementOf(entry.pControl) != entry.pElement)
-            continue;  // its element is gone
-        if (const int nIconId = AddIcons(entry.pElement, entry.bLarge))
-            entry.pControl->SetIconId(nIconId);
-    }
-    m_pRibbon->DelayLayout();
 }
 
 void CKitRibbonFacadeBackEnd::TabChanged(CKitRibbonTab* pTab)
@@ -963,6 +1045,7 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
         EnsureTabIcons(m_pRibbon->GetSelectedTab());
         m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
+        EnsureGroupIcons(nullptr);
         ReportPlaces();
         m_pRibbon->Invalidate(FALSE);
         m_bSyncing = FALSE;

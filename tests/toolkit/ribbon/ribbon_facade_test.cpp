@@ -3,8 +3,9 @@
 // check box, label, drop-down with its entries, tips and descriptions), the
 // facade's idle update as the only command update, the active category kept
 // the facade's both ways, a double click on the selected tab minimizing and
-// restoring, large captions on two lines, and the application button's
-// system menu with each command once.
+// restoring, large captions on two lines, the application button's system
+// menu with each command once and its pictures, and a panel's picture given to its group
+// when the group first collapses.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
@@ -218,14 +221,43 @@ TEST_F(FacadeTest, TheApplicationButtonOpensTheSystemMenuWithEachCommandOnce)
     EXPECT_EQ(ids, (std::vector<int>{int(ID_OPEN), int(ID_SAVE), int(ID_EXIT)}));
     EXPECT_TRUE(menu->GetControl(2)->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemPopupBarButton)));
 
-    // The button opens it; choosing an entry runs its command.
+    // The button opens it, each entry with its picture; choosing an entry runs its command.
     system->OnClick(TRUE);
     EXPECT_TRUE(PumpUntil([&] { return system->IsPopupOpen() && menu->IsWindowVisible(); }, 2000));
+    for (int i = 0; i < menu->GetControlCount(); ++i)
+        EXPECT_NE(menu->GetControl(i)->GetImage(16), nullptr) << i;
     testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_facade_system_menu");
     menu->GetControl(1)->OnExecute();
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
     EXPECT_EQ(frame->commands, std::vector<UINT>{ID_SAVE});
     EXPECT_FALSE(system->IsPopupOpen());
+}
+
+TEST_F(FacadeTest, APanelsPictureIsGivenToItsGroupWhenTheGroupFirstCollapses)
+{
+    // A wide panel with a picture of its own: the first to collapse.
+    CMFCRibbonPanel* panel = frame->home->AddPanel(L"Shapes", frame->icon);
+    for (UINT i = 0; i < 6; ++i)
+        panel->Add(new CMFCRibbonButton(ID_ZOOM + 2 + i, L"Circle", frame->icon));
+    frame->RecalcLayout();
+    PumpFor(30);
+    ASSERT_EQ(ribbon->GetTab(0)->GetGroups()->GetCount(), 2);
+    CKitRibbonGroup* shapes = ribbon->GetTab(0)->GetGroups()->GetAt(1);
+    ASSERT_FALSE(shapes->IsReduced());
+    EXPECT_LE(shapes->GetIconId(), 0);  // shown whole, it needs none yet
+    for (int width = 850; width >= 150 && !shapes->IsReduced(); width -= 50) {
+        frame->SetWindowPos(nullptr, 0, 0, width, 500, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        PumpFor(20);
+    }
+    ASSERT_TRUE(shapes->IsReduced());
+    ASSERT_GT(shapes->GetIconId(), 0);
+    CKitImageManager* images = KitGetFacadeRibbonSite(frame->ribbon)->GetImageManager();
+    for (int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        CKitImageManagerIcon* picture = images->GetImage(UINT(shapes->GetIconId()), size);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetExtent(), CSize(size, size));
+    }
 }
 
 }  // namespace
