@@ -15,6 +15,7 @@
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/command_frame.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlGallery.h"
@@ -48,18 +49,7 @@ public:
     }
 };
 
-// The frame records the commands that reach it.
-class CommandFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        commands.push_back(LOWORD(wParam));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-};
+using ribbontest::CommandFrame;
 
 class GroupGalleryTest : public testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "platform/app/FrameWnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/ribbon/command_frame.h"
 #include "toolkit/controls/KitMaskEdit.h"  // the message-beep seam
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
@@ -23,17 +24,7 @@ namespace ribbontips {
 
 using Texts = std::vector<std::wstring>;
 
-class CommandFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        commands.push_back(LOWORD(wParam));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-};
+using ribbontest::CommandFrame;
 
 inline int beeps = 0;
 
