@@ -3,9 +3,10 @@
 // groups area, group frames and caption bands, a collapsed group's button),
 // the tab frame of each tab state, the button-group markup's ends, the round
 // system button, the caption row's active and inactive colours and title,
-// the minimized ribbon's edge lines, the collapsed group button's width, and
+// the minimized ribbon's edge lines, the collapsed group button's width,
 // that drawing twice gives the same pixels (nothing kept between drawings
-// changes the picture).
+// changes the picture), and that the groups area drawn from a narrow strip
+// gives the pixels of its markup rendered whole.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,15 @@ public:
         ::DeleteDC(m_hDC);
     }
     COLORREF At(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+    // Every pixel, row by row from the top.
+    std::vector<DWORD> All() const
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_cx, -m_cy, 1, 32, BI_RGB};
+        std::vector<DWORD> bits(size_t(m_cx) * size_t(m_cy));
+        ::GetDIBits(m_hDC, m_hBitmap, 0, UINT(m_cy), bits.data(), &info, DIB_RGB_COLORS);
+        return bits;
+    }
 
     CDC dc;
 
@@ -202,6 +212,32 @@ TEST_F(SystemThemeTest, AKeptMarkupDrawsWhatAFreshParseDraws)
                 EXPECT_TRUE(pixels(kept, box) == pixels(fresh, box));
             }
         }
+    }
+}
+
+// The groups area is rendered on a narrow strip whose middle column is
+// stretched across: it gives the pixels of the markup rendered over the whole
+// width, at the rounded ends and between them, in narrow and wide boxes.
+TEST_F(SystemThemeTest, TheGroupsAreaGivesThePixelsOfItsWholeMarkup)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const COLORREF face = theme->GetRibbonFace();
+    const CRect boxes[] = {CRect(0, 0, 17, 40), CRect(0, 0, 18, 40), CRect(5, 3, 95, 97), CRect(2, 1, 762, 95)};
+    for (const CRect& box : boxes) {
+        SCOPED_TRACE(testing::Message() << box.left << "," << box.top << " " << box.Width() << "x" << box.Height());
+        Canvas strip(box.right + 3, box.bottom + 3, face);
+        theme->FillGroupsArea(&strip.dc, nullptr, box, nullptr);
+        Canvas whole(box.right + 3, box.bottom + 3, face);
+        theme->RenderRibbonMarkup(&whole.dc, box, CKitRibbonSystemTheme::GroupsAreaMarkup());
+        const std::vector<DWORD> stripped = strip.All(), rendered = whole.All();
+        int differing = 0;
+        for (size_t i = 0; i < rendered.size(); ++i)
+            differing += stripped[i] != rendered[i];
+        EXPECT_EQ(differing, 0);
+        // Not a blank: the frame and the gradient show.
+        EXPECT_NE(whole.At(box.left + box.Width() / 2, box.top + 2), whole.At(box.left + box.Width() / 2, box.bottom - 4));
     }
 }
 

@@ -1,7 +1,8 @@
 // RibbonSystemTheme.cpp: the system-colour ribbon painter. Every drawing
 // builds its markup text, parses it, renders it and releases the element:
 // the system colours a markup names are read while it renders, so a colour
-// change shows at the next paint without any cache to refresh.
+// change shows at the next paint without any cache to refresh. The groups
+// area, as wide as the ribbon, is rendered on a narrow strip and stretched.
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 #include <algorithm>
@@ -283,10 +284,52 @@ void CKitRibbonSystemTheme::FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon)
     }
 }
 
+namespace {
+
+// Columns at each end of the groups area that its rounded frames change
+// (margins of two, corners of three, a column of smoothing): between them
+// every layer is a vertical gradient, the same in each column.
+constexpr int kGroupsAreaEnd = 8;
+
+}  // namespace
+
 void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/, CRect rcGroups,
     CKitRibbonTab* /*pSelected*/)
 {
-    RenderRibbonMarkup(pDC, rcGroups, GroupsAreaMarkup());
+    // The markup is rendered on a narrow strip, both ends and one middle
+    // column, and the middle column is stretched across the width: a render
+    // blends every pixel of its area (under Wine one by one), and the whole
+    // ribbon's width of it was most of the ribbon's first paint. The strip
+    // starts as what lies under its columns (the ribbon's face), so it blends
+    // over the same pixels.
+    constexpr int kStrip = 2 * kGroupsAreaEnd + 1;
+    const int cx = rcGroups.Width(), cy = rcGroups.Height();
+    HDC hDC = pDC != nullptr ? pDC->m_hDC : nullptr;
+    HDC hStrip = hDC != nullptr && cx > kStrip && cy > 0 ? ::CreateCompatibleDC(hDC) : nullptr;
+    HBITMAP hBitmap = hStrip != nullptr ? ::CreateCompatibleBitmap(hDC, kStrip, cy) : nullptr;
+    if (hBitmap == nullptr) {
+        if (hStrip != nullptr)
+            ::DeleteDC(hStrip);
+        RenderRibbonMarkup(pDC, rcGroups, GroupsAreaMarkup());
+        return;
+    }
+    HGDIOBJ hOld = ::SelectObject(hStrip, hBitmap);
+    const int xRight = rcGroups.right - kGroupsAreaEnd;
+    ::BitBlt(hStrip, 0, 0, kGroupsAreaEnd + 1, cy, hDC, rcGroups.left, rcGroups.top, SRCCOPY);
+    ::BitBlt(hStrip, kGroupsAreaEnd + 1, 0, kGroupsAreaEnd, cy, hDC, xRight, rcGroups.top, SRCCOPY);
+    CDC strip;
+    strip.Attach(hStrip);
+    RenderRibbonMarkup(&strip, CRect(0, 0, kStrip, cy), GroupsAreaMarkup());
+    strip.Detach();
+    ::BitBlt(hDC, rcGroups.left, rcGroups.top, kGroupsAreaEnd, cy, hStrip, 0, 0, SRCCOPY);
+    ::BitBlt(hDC, xRight, rcGroups.top, kGroupsAreaEnd, cy, hStrip, kGroupsAreaEnd + 1, 0, SRCCOPY);
+    const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
+    ::StretchBlt(hDC, rcGroups.left + kGroupsAreaEnd, rcGroups.top, cx - 2 * kGroupsAreaEnd, cy, hStrip,
+        kGroupsAreaEnd, 0, 1, cy, SRCCOPY);
+    ::SetStretchBltMode(hDC, nOldMode);
+    ::SelectObject(hStrip, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hStrip);
 }
 
 void CKitRibbonSystemTheme::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* /*pGroup*/, CKitPopupToolBar* pPopup)
