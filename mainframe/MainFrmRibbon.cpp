@@ -263,6 +263,15 @@ int ScenePanelFixedCount()
     return 0;
 }
 
+// A button with a frame icon loaded at 32 and at 16 pixels: the ribbon
+// takes the sizes as given instead of reading them back from the icons.
+CMFCRibbonButton* IconButton(UINT id, const CString& text, HICON largeIcon, HICON smallIcon)
+{
+    auto* button = new CMFCRibbonButton(id, text, largeIcon, FALSE, smallIcon);
+    button->SetIconSizes(CSize(32, 32), CSize(16, 16));
+    return button;
+}
+
 // The three screen-power buttons drawn from the category's own pictures
 // (scene and normal users).
 void AddPowerPanel(CMFCRibbonCategory* category, HICON panelIcon)
@@ -289,8 +298,7 @@ void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const s
             else if (element.kind == Kind::CheckBox)
                 panel->Add(new CMFCRibbonCheckBox(element.id, text));
             else
-                panel->Add(new CMFCRibbonButton(element.id, text, icon(element.icon, 32), FALSE,
-                                                icon(element.icon, 16)));
+                panel->Add(IconButton(element.id, text, icon(element.icon, 32), icon(element.icon, 16)));
         }
     }
 }
@@ -343,7 +351,7 @@ void CMainFrame::CreateRibbon()
     AddPanels(setting, kSettingPanels, panelIcon, icon);
     CString sync = GetLanguageText("SpliceSettingDlg", "strMessBox12");
     KeyedPanel(setting->AddPanel(sync), "strMessBox12")->Add(
-        new CMFCRibbonButton(ID_SYNC_SETTINGS, sync, LoadFrameIcon(617, 32), FALSE, LoadFrameIcon(617, 16)));
+        IconButton(ID_SYNC_SETTINGS, sync, LoadFrameIcon(617, 32), LoadFrameIcon(617, 16)));
     // The matrix synchronisation choices have no place of their own: a
     // panel of their own at the end of the setup category.
     CMFCRibbonPanel* syncStatus = KeyedPanel(setting->AddPanel(FrameText("strSynStatus")), "strSynStatus");

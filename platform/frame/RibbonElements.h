@@ -137,6 +137,17 @@ public:
     int GetImageIndex(BOOL bLargeImage) const { return bLargeImage ? m_nLargeImageIndex : m_nSmallImageIndex; }
     void SetImageIndex(int nIndex, BOOL bLargeImage);
     HICON GetIcon(BOOL bLargeIcon = TRUE) const { return bLargeIcon || m_hIconSmall == nullptr ? m_hIcon : m_hIconSmall; }
+    // The sizes the icons were loaded at, when the caller knows them (zero:
+    // unknown): reading an icon's size back costs a copy of its bitmaps.
+    void SetIconSizes(CSize sizeIcon, CSize sizeIconSmall)
+    {
+        m_sizeIcon = sizeIcon;
+        m_sizeIconSmall = sizeIconSmall;
+    }
+    CSize GetIconSize(BOOL bLargeIcon = TRUE) const
+    {
+        return bLargeIcon || m_hIconSmall == nullptr ? m_sizeIcon : m_sizeIconSmall;
+    }
     // A button with sub-items and an id of its own runs its command from
     // its upper (picture) part and opens the list from the rest; with
     // FALSE the whole button opens the list.
@@ -157,6 +168,8 @@ public:
     int m_nLargeImageIndex;
     HICON m_hIcon;
     HICON m_hIconSmall;
+    CSize m_sizeIcon;
+    CSize m_sizeIconSmall;
     BOOL m_bAutoDestroyIcon;
     BOOL m_bForceLarge;
     BOOL m_bCompact;

@@ -26,6 +26,7 @@
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/BitmapServices.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
@@ -95,11 +96,6 @@ CString TooltipOf(const CMFCRibbonBaseElement* pElement)
     if (tip.IsEmpty())
         tip = pElement->GetText();
     return tip;
-}
-
-HWND SafeHwnd(const CWnd* pWnd)
-{
-    return pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
 }
 
 class CKitRibbonFacadeBackEnd;
@@ -182,6 +178,7 @@ private:
         HICON hIcon = nullptr;
         HIMAGELIST hList = nullptr;
         int nIndex = -1;
+        CSize size;  // the picture's size where it is known (zero: unknown)
         BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr; }
     };
     static BOOL FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge, IconSource sources[2]);
@@ -190,7 +187,9 @@ private:
     // Widens the picture strips once for the pictures about to be
     // registered (small, large) instead of once per picture.
     void ReserveIcons(int nSmall, int nLarge);
-    int AddIcon(HICON hIcon, int nSize, int nIconId);
+    // Registers the icon at nSize (scaled to it where its size, given or
+    // read, differs).
+    int AddIcon(HICON hIcon, int nSize, int nIconId, CSize sizeKnown = CSize());
     void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
     void SelectActiveTab();
     // Hands the controls' places, the groups' and the tabs' back to the facade.
@@ -509,13 +508,19 @@ std::vector<const void*> CKitRibbonFacadeBackEnd::Structure() const
     return s;
 }
 
-int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId)
+int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId, CSize sizeKnown)
 {
     if (hIcon == nullptr)
         return 0;
     // The image manager keeps a copy of its own (in its shared picture
     // strips: no icon object each); one of another size is scaled first.
-    CKitImageManagerImage image(hIcon, TRUE);
+    // A size known at load is taken as it is: reading it back copies the
+    // icon's bitmaps (under Wine most of the cost of a tab's pictures).
+    const CSize size = sizeKnown.cx > 0 && sizeKnown.cy > 0 ? sizeKnown : GetIconExtent(hIcon);
+    CKitImageManagerImage image;  // the caller's icon, not owned
+    image.m_hIcon = hIcon;
+    image.m_nWidth = size.cx;
+    image.m_nHeight = size.cy;
     if (image.GetExtent() == CSize(nSize, nSize))
         return m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
     HICON hScaled = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
@@ -539,6 +544,7 @@ BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElem
         IconSource& source = sources[bLargeIcon ? 1 : 0];
         if (pButton->m_hIcon != nullptr) {
             source.hIcon = pButton->GetIcon(bLargeIcon);
+            source.size = pButton->GetIconSize(bLargeIcon);
             continue;
         }
         CMFCRibbonCategory* pCategory = pElement->GetParentCategory();
@@ -549,6 +555,9 @@ BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElem
         if (hList != nullptr && nIndex < ::ImageList_GetImageCount(hList)) {
             source.hList = hList;
             source.nIndex = nIndex;
+            int cx = 0, cy = 0;
+            if (::ImageList_GetIconSize(hList, &cx, &cy))
+                source.size = CSize(cx, cy);  // an icon taken from the list has the list's size
         }
     }
     return !sources[0].IsEmpty() || !sources[1].IsEmpty();
@@ -580,10 +589,10 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
         const IconSource& source = sources[size];
         const int nSize = size == 1 ? 32 : 16;
         if (source.hIcon != nullptr) {
-            bAny |= AddIcon(source.hIcon, nSize, nIconId) != 0;
+            bAny |= AddIcon(source.hIcon, nSize, nIconId, source.size) != 0;
         } else if (source.hList != nullptr) {
             HICON hFromList = ::ImageList_GetIcon(source.hList, source.nIndex, ILD_TRANSPARENT);
-            bAny |= AddIcon(hFromList, nSize, nIconId) != 0;
+            bAny |= AddIcon(hFromList, nSize, nIconId, source.size) != 0;
             if (hFromList != nullptr)
                 ::DestroyIcon(hFromList);
         }
