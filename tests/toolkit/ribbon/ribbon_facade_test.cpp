@@ -4,8 +4,9 @@
 // facade's idle update as the only command update, the active category kept
 // the facade's both ways, a double click on the selected tab minimizing and
 // restoring, large captions on two lines, the application button's system
-// menu with each command once and its pictures, and a panel's picture given to its group
-// when the group first collapses.
+// menu with each command once and its pictures, a panel's picture given to its group
+// when the group first collapses, and icons whose sizes are given at load
+// registered as the same pictures as icons whose sizes are read back.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <algorithm>
@@ -258,6 +259,77 @@ TEST_F(FacadeTest, APanelsPictureIsGivenToItsGroupWhenTheGroupFirstCollapses)
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->GetExtent(), CSize(size, size));
     }
+}
+
+// The pixels of a registered picture drawn on white.
+std::vector<DWORD> PicturePixels(CKitImageManagerIcon* picture, int size)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(hdc, bitmap);
+    CDC dc;
+    dc.Attach(hdc);
+    dc.FillSolidRect(CRect(0, 0, size, size), RGB(255, 255, 255));
+    picture->DrawIconImage(&dc, CPoint(0, 0));
+    dc.Detach();
+    ::GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size * size);
+    ::SelectObject(hdc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(hdc);
+    return pixels;
+}
+
+// A button's icons whose sizes the caller gives at load are taken as they
+// are (not read back): they make the pictures that icons whose sizes are read
+// make, with a small icon of its own and with the large one scaled for it.
+TEST_F(FacadeTest, IconsOfGivenSizesMakeThePicturesOfMeasuredIcons)
+{
+    std::vector<HICON> icons;
+    auto make = [&icons](int size, COLORREF colour) {
+        icons.push_back(toolkittest::SolidIcon(size, colour));
+        return icons.back();
+    };
+    CMFCRibbonPanel* panel = frame->home->AddPanel(L"Sizes");
+    const UINT first = ID_ZOOM + 40;
+    for (BOOL withSmall : {TRUE, FALSE}) {
+        for (BOOL given : {FALSE, TRUE}) {
+            HICON large = make(32, RGB(200, 40, 40));
+            HICON smallIcon = withSmall ? make(16, RGB(40, 40, 200)) : nullptr;
+            auto* button = new CMFCRibbonButton(first + UINT(panel->GetCount()), L"Pictured", large, FALSE, smallIcon);
+            if (given)
+                button->SetIconSizes(CSize(32, 32), CSize(16, 16));
+            panel->Add(button);
+        }
+    }
+    frame->RecalcLayout();
+    PumpFor(30);
+    CKitImageManager* images = KitGetFacadeRibbonSite(frame->ribbon)->GetImageManager();
+    for (int pair = 0; pair < 2; ++pair) {
+        CKitControl* read = KitGetFacadeControl(frame->ribbon, panel->GetElement(2 * pair));
+        CKitControl* given = KitGetFacadeControl(frame->ribbon, panel->GetElement(2 * pair + 1));
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(given, nullptr);
+        ASSERT_GT(given->GetIconId(), 0);
+        ASSERT_NE(given->GetIconId(), read->GetIconId());
+        for (int size : {16, 32}) {
+            SCOPED_TRACE(testing::Message() << "pair " << pair << " size " << size);
+            CKitImageManagerIcon* readPicture = images->GetImage(UINT(read->GetIconId()), size);
+            CKitImageManagerIcon* givenPicture = images->GetImage(UINT(given->GetIconId()), size);
+            ASSERT_NE(readPicture, nullptr);
+            ASSERT_NE(givenPicture, nullptr);
+            EXPECT_EQ(givenPicture->GetExtent(), CSize(size, size));
+            const std::vector<DWORD> readPixels = PicturePixels(readPicture, size);
+            EXPECT_TRUE(PicturePixels(givenPicture, size) == readPixels);
+            // The picture is the icon's, not a blank.
+            EXPECT_NE(readPixels[size_t(size / 2 * size + size / 2)] & 0xFFFFFF, 0xFFFFFFu);
+        }
+    }
+    for (HICON icon : icons)
+        ::DestroyIcon(icon);
 }
 
 }  // namespace
