@@ -2,7 +2,8 @@
 // object opening the document template (document, main frame with its
 // ribbon, panes, bars and status bar, wall view) up to the window's first
 // paint, in the language the program ships with (with ORVANTA_PROFILE set,
-// its thread's stack is sampled meanwhile for bench/start_profile.py). And
+// its thread's stack is sampled meanwhile for bench/start_profile.py; with
+// ORVANTA_FIRST_PAINT_SHOT, the first window's picture is kept). And
 // the window's answers during the start-up read-out of an emulated processor
 // ("sixwalls64", "wall2x2"): a probe thread sends it WM_NULL
 // (SendMessageTimeout) every 50 ms while stage 1 runs as the start-up runs
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "link/CommunicateManager.h"
 #include "startup/InitialManager.h"
 #include "tests/support/answer_probe.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/stack_sampler.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
@@ -147,6 +150,13 @@ void BM_MainWindowToFirstPaint(benchmark::State& state)
         if (!shown) {
             state.SkipWithError("the main window did not open");
             break;
+        }
+        // With ORVANTA_FIRST_PAINT_SHOT set to a file: the window as its
+        // first paint left it (the first start-up), to compare two builds.
+        if (const char* shot = std::getenv("ORVANTA_FIRST_PAINT_SHOT"); shot != nullptr && state.iterations() == 0) {
+            const std::string path(shot);
+            testsupport::WritePng(std::wstring(path.begin(), path.end()),
+                                  testsupport::CaptureWindow(app->m_pMainWnd->GetSafeHwnd()));
         }
         app->m_pMainWnd->DestroyWindow();
         PumpAll();

@@ -196,6 +196,28 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 // ---- Creation ---------------------------------------------------------------------------
 
+CMainFrame::LayoutHold::LayoutHold(CMainFrame& frame) : m_frame(frame)
+{
+    ++m_frame.m_layoutHolds;
+}
+
+CMainFrame::LayoutHold::~LayoutHold()
+{
+    if (--m_frame.m_layoutHolds == 0 && m_frame.m_layoutHeld) {
+        m_frame.m_layoutHeld = FALSE;
+        m_frame.RecalcLayout();
+    }
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    if (m_layoutHolds > 0) {
+        m_layoutHeld = TRUE;
+        return;
+    }
+    CFrameWndEx::RecalcLayout(bNotify);
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWndEx::OnCreate(lpCreateStruct) == -1) {
@@ -371,33 +393,37 @@ BOOL CMainFrame::CreateOutputPane()
 
 BOOL CMainFrame::CreateWallScreenBar()
 {
-    if (!m_wndWallScreenBar.CreateEx(this, TBSTYLE_FLAT,
-                                     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
-                                     CRect(1, 1, 1, 1), ID_TOOL_BAR)
-        || !m_wndWallScreenBar.LoadToolBar(IDR_WALL_SCREEN_BAR, 0, 0, TRUE, 0, 0, IDB_WALL_SCREEN_HOT)) {
-        AfxMessageBox(L"Failed to create toolbar\n");
-        return FALSE;
-    }
-    m_wndWallScreenBar.SetWindowText(FrameText("strScreenBarText"));
-    m_wndWallScreenBar.EnableTextLabels(TRUE);
-    // A button per wall (the bar shows walls 5 and 6 only while the
-    // processor has them, ShowWallButtons), then the walls' on/off settings.
-    bool renamed = GetLanguageText("WallNewName", "open") == L"1";
-    for (int i = 0; i < kWallCount; ++i) {
-        CString text;
-        if (renamed) {
-            char key[32];
-            wsprintfA(key, "strScreenWall%d", i + 1);
-            text = GetLanguageText("WallNewName", key);
+    {
+        // Filled in with one layout of the frame; docked after it.
+        LayoutHold hold(*this);
+        if (!m_wndWallScreenBar.CreateEx(this, TBSTYLE_FLAT,
+                                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
+                                         CRect(1, 1, 1, 1), ID_TOOL_BAR)
+            || !m_wndWallScreenBar.LoadToolBar(IDR_WALL_SCREEN_BAR, 0, 0, TRUE, 0, 0, IDB_WALL_SCREEN_HOT)) {
+            AfxMessageBox(L"Failed to create toolbar\n");
+            return FALSE;
         }
-        if (text.IsEmpty())
-            text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
-        m_wndWallScreenBar.SetButtonText(i, text);
+        m_wndWallScreenBar.SetWindowText(FrameText("strScreenBarText"));
+        m_wndWallScreenBar.EnableTextLabels(TRUE);
+        // A button per wall (the bar shows walls 5 and 6 only while the
+        // processor has them, ShowWallButtons), then the walls' on/off settings.
+        bool renamed = GetLanguageText("WallNewName", "open") == L"1";
+        for (int i = 0; i < kWallCount; ++i) {
+            CString text;
+            if (renamed) {
+                char key[32];
+                wsprintfA(key, "strScreenWall%d", i + 1);
+                text = GetLanguageText("WallNewName", key);
+            }
+            if (text.IsEmpty())
+                text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
+            m_wndWallScreenBar.SetButtonText(i, text);
+        }
+        for (int i = 1; i < kWallCount; ++i)
+            m_wndWallScreenBar.SetButtonInfo(i, ID_WALL_SCREEN_FIRST + i, TBBS_BUTTON, i);
+        m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
+        ShowWallButtons();
     }
-    for (int i = 1; i < kWallCount; ++i)
-        m_wndWallScreenBar.SetButtonInfo(i, ID_WALL_SCREEN_FIRST + i, TBBS_BUTTON, i);
-    m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
-    ShowWallButtons();
     m_wndWallScreenBar.EnableDocking(CBRS_ALIGN_TOP);
     DockPane(&m_wndWallScreenBar);
     return TRUE;
@@ -405,24 +431,28 @@ BOOL CMainFrame::CreateWallScreenBar()
 
 BOOL CMainFrame::CreateQuickSceneBar()
 {
-    if (!m_wndQuickSceneBar.CreateEx(this, TBSTYLE_FLAT,
-                                     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
-                                     CRect(1, 1, 1, 1), ID_TOOL_BAR)
-        || !m_wndQuickSceneBar.LoadToolBar(IDR_QUICK_SCENE_BAR, 0, 0, TRUE, 0, 0, IDB_QUICK_SCENE_HOT))
-        return FALSE;
-    m_wndQuickSceneBar.SetWindowText(FrameText("strToolBarText"));
-    m_wndQuickSceneBar.EnableTextLabels(TRUE);
-    CBaseSceneManager* scenes = GetBaseSceneManager();
-    for (int i = 0; i < 10; ++i) {
-        CSceneHeadInfo* scene = scenes->GetCurWallSceneAt(i);
-        CString text;
-        if (scene != nullptr)
-            text = scene->GetName();
-        else
-            text.Format(L"%s%d", FrameText("strScene").GetString(), i + 1);
-        m_wndQuickSceneBar.SetButtonText(i, text);
+    {
+        // Filled in with one layout of the frame; docked after it.
+        LayoutHold hold(*this);
+        if (!m_wndQuickSceneBar.CreateEx(this, TBSTYLE_FLAT,
+                                         WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
+                                         CRect(1, 1, 1, 1), ID_TOOL_BAR)
+            || !m_wndQuickSceneBar.LoadToolBar(IDR_QUICK_SCENE_BAR, 0, 0, TRUE, 0, 0, IDB_QUICK_SCENE_HOT))
+            return FALSE;
+        m_wndQuickSceneBar.SetWindowText(FrameText("strToolBarText"));
+        m_wndQuickSceneBar.EnableTextLabels(TRUE);
+        CBaseSceneManager* scenes = GetBaseSceneManager();
+        for (int i = 0; i < 10; ++i) {
+            CSceneHeadInfo* scene = scenes->GetCurWallSceneAt(i);
+            CString text;
+            if (scene != nullptr)
+                text = scene->GetName();
+            else
+                text.Format(L"%s%d", FrameText("strScene").GetString(), i + 1);
+            m_wndQuickSceneBar.SetButtonText(i, text);
+        }
+        m_wndQuickSceneBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadFrameIcon(IDI_QUICK_SCENE_BAR, 16)));
     }
-    m_wndQuickSceneBar.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadFrameIcon(IDI_QUICK_SCENE_BAR, 16)));
     DockPaneLeftOf(&m_wndQuickSceneBar, &m_wndWallScreenBar);
     return TRUE;
 }

@@ -96,6 +96,9 @@ public:
 
     // ---- Structure
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Held while a tool bar is filled in (LayoutHold): made once when the
+    // filling ends.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
     // F6 among the view, the bars, the panes and the status bar; Ctrl+Tab
     // among a pane's pages (MainFrmKeyboard.cpp).
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -313,6 +316,23 @@ private:
     void UnregisterNeighbours();
     HICON PanelIcon(int index);
     HICON LoadFrameIcon(UINT id, int size);
+
+    // Holds the frame's layouts for its scope: every text and picture a tool
+    // bar is given asks the frame to lay itself out (and to measure the
+    // ribbon), though nothing reads the places until the bar is filled in.
+    // The layout asked for meanwhile is made once, when the last hold ends.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(CMainFrame& frame);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    int m_layoutHolds = 0;
+    BOOL m_layoutHeld = FALSE;
 
     CMFCRibbonBar m_wndRibbonBar;
     CMFCRibbonApplicationButton m_MainButton;
