@@ -877,6 +877,27 @@ void CKitToolTipContext::FillToolInfoEx(TOOLINFO* pToolInfo, HWND hWnd, const RE
     extra->pImageManager = pImageManager;
 }
 
+namespace {
+
+// The messages that move the tip (the mouse's moves, releases and leaving):
+// every other one hides the tip or passes it by.
+bool MovesTip(UINT message)
+{
+    switch (message) {
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSELEAVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void CKitToolTipContext::FilterMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG msg = {};
@@ -884,7 +905,11 @@ void CKitToolTipContext::FilterMessage(CWnd* pWnd, UINT message, WPARAM wParam, 
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    ::GetCursorPos(&msg.pt);
+    // The cursor's place only for a message that moves the tip: a bar's
+    // window filters all its messages, and under Wine each read of the place
+    // asks the display server.
+    if (MovesTip(message))
+        ::GetCursorPos(&msg.pt);
     ProcessMessage(pWnd, &msg);
 }
 
@@ -901,22 +926,18 @@ void CKitToolTipContext::RelayToolTipEvent(const MSG* pMsg)
 
 void CKitToolTipContext::ProcessMessage(CWnd* pWnd, MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_NCMOUSEMOVE:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-    case WM_MOUSELEAVE:
-        break;
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-        HideTip();
-        return;
-    default:
-        if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+    if (!MovesTip(pMsg->message)) {
+        switch (pMsg->message) {
+        case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+        case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
             HideTip();
+            break;
+        default:
+            if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+                HideTip();
+            break;
+        }
         return;
     }
     if (AnyMouseButtonDown())

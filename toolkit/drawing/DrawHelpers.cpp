@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Wnd.h"
@@ -412,13 +416,29 @@ static int CALLBACK FontFaceEnumProc(const LOGFONTW* plf, const TEXTMETRICW*, DW
 
 BOOL FontExists(LPCWSTR lpszFaceName)
 {
+    // The answers are kept: every paint manager's metrics ask for the same
+    // few faces, and each asking walks the system's whole font list (slow
+    // under Wine). A font installed while the program runs shows after a
+    // restart.
+    static std::mutex guard;
+    static std::map<std::wstring, BOOL> known;
+    std::wstring key(lpszFaceName != nullptr ? lpszFaceName : L"");
+    std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return wchar_t(::towlower(c)); });
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
+    }
     HDC hdc = ::GetDC(nullptr);
     if (hdc == nullptr)
         return FALSE;
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
-    int result = ::EnumFontFamiliesExW(hdc, &lf, FontFaceEnumProc, reinterpret_cast<LPARAM>(lpszFaceName), 0);
+    int result = ::EnumFontFamiliesExW(hdc, &lf, FontFaceEnumProc, reinterpret_cast<LPARAM>(key.c_str()), 0);
     ::ReleaseDC(nullptr, hdc);
+    std::lock_guard<std::mutex> lock(guard);
+    known[key] = result == 0;
     return result == 0;
 }
 
