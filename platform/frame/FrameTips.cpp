@@ -12,6 +12,34 @@ void AfxUseHoverTimeForTips(HWND hTip)
     ::SendMessageW(hTip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(hover, 0));
 }
 
+namespace {
+
+// The areas a tip control shows, as one number kept on the control: the
+// owners give their areas at every layout, mostly unchanged, and making the
+// tools again (each subclassing its owner) cost a frame's start-up more than
+// all its tips' other work.
+const wchar_t kAreasProp[] = L"FrameAreaTips";
+
+UINT_PTR AreasKey(HWND hOwner, const std::vector<CFrameAreaTip>& areas)
+{
+    UINT64 hash = 14695981039346656037ull;  // FNV-1a
+    auto mix = [&hash](UINT64 value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    mix(reinterpret_cast<UINT_PTR>(hOwner));
+    for (const CFrameAreaTip& area : areas) {
+        mix(UINT64(UINT32(area.rect.left)) | (UINT64(UINT32(area.rect.top)) << 32));
+        mix(UINT64(UINT32(area.rect.right)) | (UINT64(UINT32(area.rect.bottom)) << 32));
+        for (int i = 0; i < area.text.GetLength(); ++i)
+            mix(area.text[i]);
+        mix(0x10000);  // the end of a text
+    }
+    return UINT_PTR(hash) | 1;  // never the "no property" answer
+}
+
+}  // namespace
+
 void AfxSetAreaTips(HWND hOwner, HWND& hTip, const std::vector<CFrameAreaTip>& areas)
 {
     if (hOwner == nullptr)
@@ -25,6 +53,9 @@ void AfxSetAreaTips(HWND hOwner, HWND& hTip, const std::vector<CFrameAreaTip>& a
             return;
         AfxUseHoverTimeForTips(hTip);
     }
+    const UINT_PTR key = AreasKey(hOwner, areas);
+    if (reinterpret_cast<UINT_PTR>(::GetPropW(hTip, kAreasProp)) == key)
+        return;  // the tools show these areas already
     TTTOOLINFOW info = {};
     info.cbSize = sizeof(info);
     info.hwnd = hOwner;
@@ -46,4 +77,5 @@ void AfxSetAreaTips(HWND hOwner, HWND& hTip, const std::vector<CFrameAreaTip>& a
         tool.lpszText = const_cast<LPWSTR>(area.text.GetString());
         ::SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    ::SetPropW(hTip, kAreasProp, reinterpret_cast<HANDLE>(key));
 }

@@ -17,7 +17,8 @@ struct CFrameAreaTip {
 };
 
 // Replaces the tools of hOwner's tip control (created on first use and kept
-// in hTip; it goes with its owner) by these areas.
+// in hTip; it goes with its owner) by these areas; the same areas again
+// leave the tools as they are.
 void AfxSetAreaTips(HWND hOwner, HWND& hTip, const std::vector<CFrameAreaTip>& areas);
 
 // Makes a tip control show after the system's hover time.

@@ -2,13 +2,15 @@
 // categories, a status bar with a zoom slider, a left outlook pane holding a
 // tree, a bottom pane holding a list and a tool bar with text labels, driven
 // with synthetic input under the display; plus the context-menu manager,
-// the colour button and OLE drag and drop.
+// the colour button, OLE drag and drop and the area tips' tools.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame_test_resource.h"
@@ -16,6 +18,7 @@
 #include "platform/core/TextContrast.h"
 #include "platform/frame/ColorButton.h"
 #include "platform/frame/ContextMenuManager.h"
+#include "platform/frame/FrameTips.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OleDragDrop.h"
 #include "platform/frame/OutlookBar.h"
@@ -358,6 +361,56 @@ TEST_F(FrameWindowTest, ShowsEveryBarAndPaneInTheOffice2007AndDefaultLooks)
     EXPECT_NE(pixel(), black);
     EXPECT_FALSE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
     testsupport::SaveScreenshot(hFrame(), "frame_default");
+}
+
+// A window's area tips follow its areas: given again unchanged they keep
+// their tools (each layout gives them again), a changed place or text
+// replaces them, and an area with no text or no room has no tool.
+TEST_F(FrameWindowTest, AreaTipsFollowTheirAreas)
+{
+    HWND owner = hFrame();
+    HWND tip = nullptr;
+    auto tools = [&tip] {
+        std::vector<std::pair<CRect, std::wstring>> found;
+        for (UINT i = 0;; ++i) {
+            wchar_t text[256] = L"";
+            TTTOOLINFOW info = {};
+            info.cbSize = sizeof(info);
+            info.lpszText = text;
+            if (!::SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)))
+                break;
+            found.emplace_back(CRect(info.rect), text);
+        }
+        return found;
+    };
+    const std::vector<CFrameAreaTip> first = {{{0, 0, 20, 10}, L"Zoom out"}, {{30, 0, 50, 10}, L"Zoom in"},
+                                              {{60, 0, 80, 10}, L""}, {{90, 0, 90, 10}, L"No room"}};
+    AfxSetAreaTips(owner, tip, first);
+    ASSERT_NE(tip, nullptr);
+    const auto made = tools();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].second, L"Zoom in");
+    AfxSetAreaTips(owner, tip, first);
+    EXPECT_EQ(tools(), made);
+    const struct {
+        const char* name;
+        std::vector<CFrameAreaTip> areas;
+    } changes[] = {
+        {"moved", {{{0, 0, 20, 10}, L"Zoom out"}, {{35, 0, 55, 10}, L"Zoom in"}}},
+        {"renamed", {{{0, 0, 20, 10}, L"Zoom out"}, {{35, 0, 55, 10}, L"Enlarge"}}},
+        {"fewer", {{{0, 0, 20, 10}, L"Zoom out"}}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        AfxSetAreaTips(owner, tip, change.areas);
+        const auto now = tools();
+        ASSERT_EQ(now.size(), change.areas.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].first, CRect(change.areas[i].rect));
+            EXPECT_EQ(now[i].second, std::wstring(change.areas[i].text.GetString()));
+        }
+    }
+    ::DestroyWindow(tip);
 }
 
 TEST_F(FrameWindowTest, AToolButtonsTipIsItsCommandsTipElseItsCaption)

@@ -5,8 +5,8 @@
 // system button, the caption row's active and inactive colours and title,
 // the minimized ribbon's edge lines, the collapsed group button's width,
 // that drawing twice gives the same pixels (nothing kept between drawings
-// changes the picture), and that the groups area drawn from a narrow strip
-// gives the pixels of its markup rendered whole.
+// changes the picture), and that the groups area and caption band drawn
+// from a narrow strip give the pixels of their markups rendered whole.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -215,29 +215,46 @@ TEST_F(SystemThemeTest, AKeptMarkupDrawsWhatAFreshParseDraws)
     }
 }
 
-// The groups area is rendered on a narrow strip whose middle column is
-// stretched across: it gives the pixels of the markup rendered over the whole
-// width, at the rounded ends and between them, in narrow and wide boxes.
-TEST_F(SystemThemeTest, TheGroupsAreaGivesThePixelsOfItsWholeMarkup)
+// The groups area and the caption band are rendered on a narrow strip whose
+// middle column is stretched across: each gives the pixels of its markup
+// rendered over the whole width, at the ends and between them, in narrow and
+// wide boxes.
+TEST_F(SystemThemeTest, AStretchedStripGivesThePixelsOfTheWholeMarkup)
 {
     BuildAndShow();
     CKitRibbonSystemTheme* theme = Theme();
     ASSERT_NE(theme, nullptr);
     const COLORREF face = theme->GetRibbonFace();
+    const struct {
+        const char* name;
+        CString markup;
+        int ends;
+    } markups[] = {
+        {"groups area", CKitRibbonSystemTheme::GroupsAreaMarkup(), 8},
+        {"active caption", CKitRibbonSystemTheme::CaptionBackgroundMarkup(TRUE), 1},
+        {"inactive caption", CKitRibbonSystemTheme::CaptionBackgroundMarkup(FALSE), 1},
+    };
     const CRect boxes[] = {CRect(0, 0, 17, 40), CRect(0, 0, 18, 40), CRect(5, 3, 95, 97), CRect(2, 1, 762, 95)};
-    for (const CRect& box : boxes) {
-        SCOPED_TRACE(testing::Message() << box.left << "," << box.top << " " << box.Width() << "x" << box.Height());
-        Canvas strip(box.right + 3, box.bottom + 3, face);
-        theme->FillGroupsArea(&strip.dc, nullptr, box, nullptr);
-        Canvas whole(box.right + 3, box.bottom + 3, face);
-        theme->RenderRibbonMarkup(&whole.dc, box, CKitRibbonSystemTheme::GroupsAreaMarkup());
-        const std::vector<DWORD> stripped = strip.All(), rendered = whole.All();
-        int differing = 0;
-        for (size_t i = 0; i < rendered.size(); ++i)
-            differing += stripped[i] != rendered[i];
-        EXPECT_EQ(differing, 0);
-        // Not a blank: the frame and the gradient show.
-        EXPECT_NE(whole.At(box.left + box.Width() / 2, box.top + 2), whole.At(box.left + box.Width() / 2, box.bottom - 4));
+    for (const auto& m : markups) {
+        for (const CRect& box : boxes) {
+            SCOPED_TRACE(testing::Message() << m.name << " " << box.left << "," << box.top << " " << box.Width()
+                                            << "x" << box.Height());
+            Canvas strip(box.right + 3, box.bottom + 3, face);
+            if (m.ends == 8)
+                theme->FillGroupsArea(&strip.dc, nullptr, box, nullptr);  // the groups area's own call
+            else
+                theme->RenderRibbonMarkupAcross(&strip.dc, box, m.markup, m.ends);
+            Canvas whole(box.right + 3, box.bottom + 3, face);
+            theme->RenderRibbonMarkup(&whole.dc, box, m.markup);
+            const std::vector<DWORD> stripped = strip.All(), rendered = whole.All();
+            int differing = 0, drawn = 0;
+            for (size_t i = 0; i < rendered.size(); ++i) {
+                differing += stripped[i] != rendered[i];
+                drawn += rendered[i] != rendered.back();  // the last pixel lies outside the box
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(drawn, box.Height());  // not a blank
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // builds its markup text, parses it, renders it and releases the element:
 // the system colours a markup names are read while it renders, so a colour
 // change shows at the next paint without any cache to refresh. The groups
-// area, as wide as the ribbon, is rendered on a narrow strip and stretched.
+// area and the caption band, as wide as the ribbon, are rendered on a narrow
+// strip and stretched.
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 #include <algorithm>
@@ -290,46 +291,52 @@ namespace {
 // (margins of two, corners of three, a column of smoothing): between them
 // every layer is a vertical gradient, the same in each column.
 constexpr int kGroupsAreaEnd = 8;
+// The caption row's band has no rounded ends: a column each for safety.
+constexpr int kCaptionEnd = 1;
 
 }  // namespace
 
-void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/, CRect rcGroups,
-    CKitRibbonTab* /*pSelected*/)
+void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR lpszMarkup, int nEnd)
 {
-    // The markup is rendered on a narrow strip, both ends and one middle
-    // column, and the middle column is stretched across the width: a render
-    // blends every pixel of its area (under Wine one by one), and the whole
-    // ribbon's width of it was most of the ribbon's first paint. The strip
-    // starts as what lies under its columns (the ribbon's face), so it blends
-    // over the same pixels.
-    constexpr int kStrip = 2 * kGroupsAreaEnd + 1;
-    const int cx = rcGroups.Width(), cy = rcGroups.Height();
+    // Rendered on a narrow strip, both ends and one middle column, and the
+    // middle column stretched across the width: a render blends every pixel
+    // of its area (under Wine one by one), and the whole ribbon's width of it
+    // was most of the ribbon's first paint. The strip starts as what lies
+    // under its columns, so it blends over the same pixels where they are
+    // the same along the row (the ribbon's face).
+    const int nStrip = 2 * nEnd + 1;
+    const int cx = rc.Width(), cy = rc.Height();
     HDC hDC = pDC != nullptr ? pDC->m_hDC : nullptr;
-    HDC hStrip = hDC != nullptr && cx > kStrip && cy > 0 ? ::CreateCompatibleDC(hDC) : nullptr;
-    HBITMAP hBitmap = hStrip != nullptr ? ::CreateCompatibleBitmap(hDC, kStrip, cy) : nullptr;
+    HDC hStrip = hDC != nullptr && nEnd >= 0 && cx > nStrip && cy > 0 ? ::CreateCompatibleDC(hDC) : nullptr;
+    HBITMAP hBitmap = hStrip != nullptr ? ::CreateCompatibleBitmap(hDC, nStrip, cy) : nullptr;
     if (hBitmap == nullptr) {
         if (hStrip != nullptr)
             ::DeleteDC(hStrip);
-        RenderRibbonMarkup(pDC, rcGroups, GroupsAreaMarkup());
+        RenderRibbonMarkup(pDC, rc, lpszMarkup);
         return;
     }
     HGDIOBJ hOld = ::SelectObject(hStrip, hBitmap);
-    const int xRight = rcGroups.right - kGroupsAreaEnd;
-    ::BitBlt(hStrip, 0, 0, kGroupsAreaEnd + 1, cy, hDC, rcGroups.left, rcGroups.top, SRCCOPY);
-    ::BitBlt(hStrip, kGroupsAreaEnd + 1, 0, kGroupsAreaEnd, cy, hDC, xRight, rcGroups.top, SRCCOPY);
+    const int xRight = rc.right - nEnd;
+    ::BitBlt(hStrip, 0, 0, nEnd + 1, cy, hDC, rc.left, rc.top, SRCCOPY);
+    ::BitBlt(hStrip, nEnd + 1, 0, nEnd, cy, hDC, xRight, rc.top, SRCCOPY);
     CDC strip;
     strip.Attach(hStrip);
-    RenderRibbonMarkup(&strip, CRect(0, 0, kStrip, cy), GroupsAreaMarkup());
+    RenderRibbonMarkup(&strip, CRect(0, 0, nStrip, cy), lpszMarkup);
     strip.Detach();
-    ::BitBlt(hDC, rcGroups.left, rcGroups.top, kGroupsAreaEnd, cy, hStrip, 0, 0, SRCCOPY);
-    ::BitBlt(hDC, xRight, rcGroups.top, kGroupsAreaEnd, cy, hStrip, kGroupsAreaEnd + 1, 0, SRCCOPY);
+    ::BitBlt(hDC, rc.left, rc.top, nEnd, cy, hStrip, 0, 0, SRCCOPY);
+    ::BitBlt(hDC, xRight, rc.top, nEnd, cy, hStrip, nEnd + 1, 0, SRCCOPY);
     const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
-    ::StretchBlt(hDC, rcGroups.left + kGroupsAreaEnd, rcGroups.top, cx - 2 * kGroupsAreaEnd, cy, hStrip,
-        kGroupsAreaEnd, 0, 1, cy, SRCCOPY);
+    ::StretchBlt(hDC, rc.left + nEnd, rc.top, cx - 2 * nEnd, cy, hStrip, nEnd, 0, 1, cy, SRCCOPY);
     ::SetStretchBltMode(hDC, nOldMode);
     ::SelectObject(hStrip, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hStrip);
+}
+
+void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/, CRect rcGroups,
+    CKitRibbonTab* /*pSelected*/)
+{
+    RenderRibbonMarkupAcross(pDC, rcGroups, GroupsAreaMarkup(), kGroupsAreaEnd);
 }
 
 void CKitRibbonSystemTheme::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* /*pGroup*/, CKitPopupToolBar* pPopup)
@@ -385,7 +392,7 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
         CKitRibbonPaintManager::DrawRibbonFrameCaption(pDC, pRibbon, bActive);
         return;
     }
-    RenderRibbonMarkup(pDC, rcCaption, CaptionBackgroundMarkup(bActive));
+    RenderRibbonMarkupAcross(pDC, rcCaption, CaptionBackgroundMarkup(bActive), kCaptionEnd);
     const CRect rcQuick = pRibbon->m_rcQuickAccess;
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();
@@ -431,7 +438,7 @@ void CKitRibbonSystemTheme::FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibb
 {
     CRect rcCaption = pRibbon->GetCaptionRect();
     rcCaption.OffsetRect(0, -1);
-    RenderRibbonMarkup(pDC, rcCaption, CaptionBackgroundMarkup(TRUE));
+    RenderRibbonMarkupAcross(pDC, rcCaption, CaptionBackgroundMarkup(TRUE), kCaptionEnd);
     const CRect rcQuick = pRibbon->m_rcQuickAccess;
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();

@@ -40,6 +40,11 @@ public:
     // (the same few texts come back at every drawing); each drawing measures
     // and arranges the whole tree afresh, so it draws what a fresh parse draws.
     void RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
+    // The same for a markup that is the same in every column but nEnd at
+    // each end (vertical gradients): rendered on a strip of both ends and one
+    // middle column, the middle stretched across; drawn over a background
+    // that is the same along the row.
+    void RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR lpszMarkup, int nEnd);
 
     // The markup texts, exposed so that their drawing can be checked alone.
     static CString AFXAPI GroupsAreaMarkup();
