@@ -2,11 +2,12 @@
 // clients (plain Winsock) against the emulated processor, beside the device
 // link's own rate for the same command measured in the same run; and a
 // check that no frame on the wire was interleaved with another. The clients
-// keep their connections alive ("ratio"), and, for comparison, open one
-// connection per request ("ratio_new_connections"), or run outside Wine
-// (bench/native_soap_clients.py, "ratio_native_clients"): under Wine the
-// clients' own socket calls go through the one wineserver the service and
-// the link use.
+// stay from round to round on their kept-alive connections ("ratio"), and,
+// for comparison, open one connection per request ("ratio_new_connections"),
+// or run outside Wine (bench/native_soap_clients.py, "ratio_native_clients"):
+// under Wine the clients' own socket calls go through the one wineserver the
+// service and the link use. BM_SoapKeptAliveClients runs kept-alive clients
+// alone, the run to trace for a request's wineserver calls.
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -24,6 +25,8 @@
 #include <optional>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -210,6 +213,80 @@ void SoapRound(int clientCount, Clock::duration duration, bool keepAlive, Tally&
     tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Clients that stay between rounds, each on its kept-alive connection,
+// as clients of the service do: a round makes no thread and, unless the
+// service closed one, no connection (those would count against the service
+// in a round of half a second).
+class StandingClients {
+public:
+    explicit StandingClients(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this] { Serve(); });
+    }
+    ~StandingClients()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        m_signal.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    // Every client posts for "duration"; returns when all are done.
+    void Round(Clock::duration duration, Tally& tally)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_answered = m_failed = 0;
+        m_busy = static_cast<int>(m_threads.size());
+        Clock::time_point start = Clock::now();
+        m_end = start + duration;
+        ++m_round;
+        m_signal.notify_all();
+        m_done.wait(lock, [this] { return m_busy == 0; });
+        tally.answered += m_answered;
+        tally.failed += m_failed;
+        tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    void Serve()
+    {
+        std::string request = MoveRequest(true);
+        KeptAliveClient client;
+        long long seen = 0;
+        for (;;) {
+            Clock::time_point end;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_signal.wait(lock, [&] { return m_stop || m_round != seen; });
+                if (m_stop)
+                    return;
+                seen = m_round;
+                end = m_end;
+            }
+            long long answered = 0, failed = 0;
+            while (Clock::now() < end)
+                ++(client.Post(request) ? answered : failed);
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_answered += answered;
+            m_failed += failed;
+            if (--m_busy == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_signal, m_done;
+    std::vector<std::thread> m_threads;
+    bool m_stop = false;
+    long long m_round = 0, m_answered = 0, m_failed = 0;
+    int m_busy = 0;
+    Clock::time_point m_end;
+};
+
 // The same round with "clientCount" native clients (Linux threads of one
 // Python process): its own count of requests and of seconds spent; false
 // when it did not report.
@@ -251,13 +328,15 @@ int InterleavedFrames()
     return bad;
 }
 
-void BM_SoapMoveWindowVersusLink(benchmark::State& state)
+// The emulator, the link connected to it and the service listening; false
+// (and the benchmark skipped) otherwise.
+bool Ready(benchmark::State& state)
 {
     Device();
     CCommunicateManager* link = GetCommunicateManager();
     if (!link->IsConnected() && !link->ConnectNetwork(CString(kAddress), false)) {
         state.SkipWithError("no connection to the emulator");
-        return;
+        return false;
     }
     if (GetSoapServerState() != SoapServerState::Listening) {
         SoapServerSettings settings;
@@ -266,20 +345,28 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
         StartSoapServer();
         if (!WaitForSoapServer(10000)) {
             state.SkipWithError("the service did not start");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void BM_SoapMoveWindowVersusLink(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
     // Short rounds, taking turns, so that the machine's load drifts alike
     // for both rates.
     const auto round = std::chrono::milliseconds(500);
     Tally exchanges, soap, newConnections, oneClient, native;
     int interleaved = 0;
     bool nativeRan = true;
+    StandingClients clients(kClients);
     for (auto _ : state) {
         for (int i = 0; i < 8; ++i) {
             LinkRound(round, exchanges);
             Device().ClearLog();
-            SoapRound(kClients, round, true, soap);
+            clients.Round(round, soap);
             interleaved += InterleavedFrames();
             Device().ClearLog();
             SoapRound(kClients, round, false, newConnections);
@@ -302,6 +389,23 @@ void BM_SoapMoveWindowVersusLink(benchmark::State& state)
     state.counters["interleaved"] = interleaved;
 }
 BENCHMARK(BM_SoapMoveWindowVersusLink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Kept-alive clients alone (state.range(0) of them, 3 s): the cost of a
+// request without the rounds around it, and the run to trace when counting
+// a request's wineserver calls (wineserver -d1).
+void BM_SoapKeptAliveClients(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    Tally soap;
+    for (auto _ : state)
+        SoapRound(static_cast<int>(state.range(0)), std::chrono::seconds(3), true, soap);
+    state.counters["soap_per_s"] = soap.Rate();
+    state.counters["answered"] = static_cast<double>(soap.answered);
+    state.counters["failed"] = static_cast<double>(soap.failed);
+    state.counters["interleaved"] = InterleavedFrames();
+}
+BENCHMARK(BM_SoapKeptAliveClients)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
+#include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
 #include "external/SoapMarkupGuard.h"
 #include "external/SoapMessageExtent.h"
 #include "external/SoapRequestText.h"
@@ -37,6 +39,7 @@ std::mutex& g_settingsLock = *new std::mutex;
 SoapServerSettings& g_settings = *new SoapServerSettings;
 std::atomic<SoapServerState> g_state{SoapServerState::Stopped};
 std::atomic<int> g_connections{0};
+std::atomic<int> g_bindError{0};
 
 // Connection threads are kept for the next connection once theirs ended:
 // making a thread costs several device exchanges under Wine. A thread idle
@@ -561,6 +564,11 @@ bool WaitForSoapServer(DWORD timeoutMs)
     return g_state.load() == SoapServerState::Listening;
 }
 
+int SoapServerBindError()
+{
+    return g_bindError.load();
+}
+
 int ActiveSoapConnections()
 {
     return g_connections.load();
@@ -583,10 +591,20 @@ void SoapServerLoop()
     ApplySettings(listener, settings);
     const char* host = settings.host.empty() ? nullptr : settings.host.c_str();
     if (!soap_valid_socket(soap_bind(&listener, host, settings.port, settings.backlog))) {
-        // The port is taken (another server holds it) or cannot be bound.
+        // The port is taken (another program holds it) or cannot be bound:
+        // the operator learns why the service does not answer.
+        int error = listener.errnum ? listener.errnum : -1;
+        g_bindError.store(error);
+        char line[160];
+        int length = std::snprintf(line, sizeof line,
+                                   "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
+                                   host ? host : "*", settings.port, error);
+        GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
+        std::fprintf(stderr, "%s\n", line);
         soap_done(&listener);
         return;
     }
+    g_bindError.store(0);
     g_state.store(SoapServerState::Listening);
     for (;;) {
         SOAP_SOCKET socket = soap_accept(&listener);

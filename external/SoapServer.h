@@ -17,7 +17,9 @@
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
 // nothing. The server ends after an hour without a connection; the next
-// read-out starts it again.
+// read-out starts it again. A server that cannot bind its port (another
+// program holds it) says so in the communication log and ends; the next
+// read-out tries again.
 #pragma once
 
 #include <windows.h>
@@ -55,6 +57,9 @@ enum class SoapServerState { Stopped, Starting, Listening };
 SoapServerState GetSoapServerState();
 // Waits until the server listens or has ended; true when it listens.
 bool WaitForSoapServer(DWORD timeoutMs);
+// The socket error of the last start's bind (or of making its socket); 0
+// when it listened.
+int SoapServerBindError();
 // Connection threads at work now (a closed connection's thread counts until
 // it has ended).
 int ActiveSoapConnections();

@@ -1,6 +1,6 @@
 // soap_fixture.h: the fixture of the web-service tests — the processor
 // emulator and the web service on the test's own loopback address (ports
-// 62452 and 8087), the link connected to the emulator, and a real SOAP
+// 62452 and kTestPort), the link connected to the emulator, and a real SOAP
 // client outside the program: soap_client.py, run by Debian's python3.
 #pragma once
 
@@ -60,6 +60,12 @@ inline std::string Call(const std::string& operation, const std::vector<std::pai
     return step;
 }
 
+// The service's port in these tests. Not the program's own 8087: tests of
+// the start-up read-out, running beside these, start the service as the
+// program does, on 8087 of every interface, and a socket listening there
+// keeps any other from binding 8087 on one address.
+constexpr int kTestPort = 18087;
+
 class SoapServiceTest : public apptest::AppTest {
 protected:
     void SetUp() override
@@ -103,6 +109,7 @@ protected:
     {
         SoapServerSettings settings;
         settings.host = m_address;
+        settings.port = kTestPort;
         return settings;
     }
     void StartService(const SoapServerSettings& settings)

@@ -349,7 +349,7 @@ TEST_F(SoapServiceTest, ServiceDescriptionOnlyForExactlyQuestionMarkWsdl)
     // curl, as another program would fetch it.
     std::wstring result = m_root + L"curl.txt";
     std::string body = testsupport::UnixPath(m_root + L"curl-body.xml");
-    std::string url = "http://" + m_address + ":8087/?wsdl";
+    std::string url = "http://" + m_address + ":" + std::to_string(kTestPort) + "/?wsdl";
     std::optional<std::string> curl = testsupport::RunUnixProgram(
         {"/bin/sh", "-c",
          "curl -s -o \"$1\" -w '%{http_code} %{content_type}' \"$2\" > \"$3.part\"; mv \"$3.part\" \"$3\"", "sh",
@@ -387,7 +387,7 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
     SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
-    address.sin_port = htons(8087);
+    address.sin_port = htons(kTestPort);
     address.sin_addr.s_addr = inet_addr(m_address.c_str());
     ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
     ASSERT_EQ(0, listen(holder, 5));
@@ -396,11 +396,39 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
     ASSERT_TRUE(StartSoapServer());
     EXPECT_FALSE(WaitForSoapServer(10000));
     EXPECT_EQ(SoapServerState::Stopped, GetSoapServerState());
+    // The operator can tell why: the log names the port and the error.
+    EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
+    DrainLog();
+    std::string log = apptest::ReadBytes(SharedLogPath());
+    EXPECT_TRUE(Holds(log, "cannot listen on " + m_address + ":" + std::to_string(kTestPort))) << log;
 
     closesocket(holder);
     StartService();  // the next start takes the port
+    EXPECT_EQ(0, SoapServerBindError());
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
     WSACleanup();
+}
+
+// A server that closed connections itself leaves them lingering on its
+// port (TIME_WAIT) for a minute: the next start binds all the same.
+TEST_F(SoapServiceTest, TheNextStartBindsWhileTheLastServersClosedConnectionsLinger)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.idleTimeout = 1;
+    settings.acceptTimeout = 2;
+    StartService(settings);
+    std::vector<Answer> answers = Run({"idle\t3", "sleep\t1.5", "release"});
+    ASSERT_EQ(3u, answers.size());
+    ASSERT_EQ("closed=3", answers[2].body) << "the server closed them";
+    DWORD start = GetTickCount();
+    while (GetSoapServerState() != SoapServerState::Stopped && GetTickCount() - start < 20000)
+        Sleep(20);
+    ASSERT_EQ(SoapServerState::Stopped, GetSoapServerState());
+
+    settings.acceptTimeout = 3600;
+    StartService(settings);
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
 }
 
 TEST_F(SoapServiceTest, AnIdleServerEndsAndTheNextStartBringsItBack)
