@@ -59,6 +59,7 @@ const CImage* CMachinePictureCache::Get(const std::wstring& relativePath)
 
 BEGIN_MESSAGE_MAP(CMachinePanelDlg, CDialog)
     ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -100,17 +101,30 @@ void CMachinePanelDlg::OnSize(UINT nType, int cx, int cy)
 void CMachinePanelDlg::OnPaint()
 {
     CPaintDC paint(this);
+    PaintBuffered(paint.m_hDC);
+}
+
+LRESULT CMachinePanelDlg::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    // Without this the default handling leaves the bitmap untouched, and a
+    // window capture through PrintWindow reads no picture at all.
+    PaintBuffered(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
+void CMachinePanelDlg::PaintBuffered(HDC target)
+{
     RECT client;
     GetClientRect(&client);
     const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
     // Drawn off screen, then copied in one block.
-    HDC memory = ::CreateCompatibleDC(paint.m_hDC);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(paint.m_hDC, width, height);
+    HDC memory = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     RECT all{0, 0, width, height};
     ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     DrawPanel(memory, client);
-    ::BitBlt(paint.m_hDC, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    ::BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);

@@ -1,7 +1,8 @@
 // MachinePanelDlg.h: CMachinePanelDlg (dialog 361), the chassis picture —
 // the chassis drawn over the whole client area, each card's picture in its
-// slot, and the slots of problem cards tinted red. Pictures are files below
-// the program folder (else the current folder), decoded once per dialog.
+// slot, and the slots of problem cards tinted red, on screen and into a DC
+// the caller gives (WM_PRINTCLIENT). Pictures are files below the program
+// folder (else the current folder), decoded once per dialog.
 #pragma once
 
 #include "device/MachinePanelLayout.h"
@@ -47,11 +48,14 @@ protected:
     BOOL OnInitDialog() override;
 
     afx_msg void OnPaint();
+    // The same picture into a DC the caller gives (PrintWindow, captures).
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
+    void PaintBuffered(HDC target);
     void DrawPanel(HDC hdc, const RECT& client);
     void DrawPicture(HDC hdc, const std::wstring& path, const PanelRect& rect);
     void TintProblemSlots(HDC hdc);

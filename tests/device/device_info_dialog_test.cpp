@@ -159,17 +159,18 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
         DialogDriver(hDlg).Press(kSketchMap);
         HWND panel = WaitForDialog(CMachinePanelDlg::IDD);
         ASSERT_NE(nullptr, panel);
-        ::RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         RECT client{};
         ::GetClientRect(panel, &client);
         RECT window{};
         ::GetWindowRect(panel, &window);
         EXPECT_EQ(692, window.right - window.left);  // 3U
         EXPECT_EQ(187, window.bottom - window.top);
-        // Saving the screenshot first finishes the panel's pending paints, so
-        // the capture reads the drawn picture.
-        testsupport::SaveScreenshot(panel, "chassis_wall2x2");
-        testsupport::WindowPixels pixels = testsupport::CaptureClient(panel);
+        // The picture as the panel draws it, into a bitmap of the test's: not
+        // read back from the display, where a shown window's pixels can be
+        // missing (under load a capture read an all-black panel once).
+        const testsupport::WindowPixels pixels = testsupport::PrintClient(panel);
+        ASSERT_EQ(client.right, pixels.width);
+        testsupport::SavePixels(pixels, "chassis_wall2x2");
         const MachinePanelInfo info = GetMachinePanelTool()->GetPanelInfo();
         const PanelRect area = MachinePanelSlotArea(info.chassisCode, {0, 0, client.right, client.bottom});
         auto centre = [&](int slot) {

@@ -8,7 +8,7 @@
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "scenes/BaseSceneManager.h"
-#include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -49,23 +49,14 @@ UINT HoverTime()
     return hover;
 }
 
-class FrameBarsInputTest : public frametest::FrameTest {
+class FrameBarsInputTest : public frametest::OperatorFrameTest {
 protected:
-    FrameBarsInputTest() : FrameTest("OrvantaBarsInput.") {}
-
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        g_baseSceneManager.Delete();
-        SetLoggedInUserLevel(2);
-    }
+    FrameBarsInputTest() : OperatorFrameTest("OrvantaBarsInput.") {}
 
     void TearDown() override
     {
         testsupport::ParkPointer();
-        CloseFrame();
-        g_baseSceneManager.Delete();
-        FrameTest::TearDown();
+        OperatorFrameTest::TearDown();
     }
 
     CMainFrame* OpenInFront()

@@ -12,7 +12,7 @@
 #include "platform/core/TextContrast.h"
 #include "platform/frame/VisualManager.h"
 #include "scenes/BaseSceneManager.h"
-#include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -38,23 +38,14 @@ struct Language {
 };
 void PrintTo(const Language& language, std::ostream* out) { *out << language.tag; }
 
-class LookContrastTest : public frametest::FrameTest, public testing::WithParamInterface<Language> {
+class LookContrastTest : public frametest::OperatorFrameTest, public testing::WithParamInterface<Language> {
 protected:
-    LookContrastTest() : FrameTest("OrvantaLook.") {}
+    LookContrastTest() : OperatorFrameTest("OrvantaLook.") {}
 
     void SetUp() override
     {
-        FrameTest::SetUp();
+        OperatorFrameTest::SetUp();
         UseLanguage(GetParam().file);
-        g_baseSceneManager.Delete();
-        SetLoggedInUserLevel(2);
-    }
-
-    void TearDown() override
-    {
-        CloseFrame();
-        g_baseSceneManager.Delete();
-        FrameTest::TearDown();
     }
 
     // The caption band of a tool-bar button (under its picture), in the

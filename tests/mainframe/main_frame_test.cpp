@@ -27,7 +27,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
-#include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -55,16 +55,9 @@ namespace {
 
 using testsupport::PumpMessages;
 
-class MainFrameTest : public frametest::FrameTest {
+class MainFrameTest : public frametest::OperatorFrameTest {
 protected:
-    MainFrameTest() : FrameTest("OrvantaTest.") {}
-
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        g_baseSceneManager.Delete();
-        SetLoggedInUserLevel(2);
-    }
+    MainFrameTest() : OperatorFrameTest("OrvantaTest.") {}
 
     void TearDown() override
     {
@@ -73,8 +66,7 @@ protected:
         CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
         CMainFrame::threeDSyncPortCount = nullptr;
         SetLoggedInUserLevel(2);
-        g_baseSceneManager.Delete();
-        FrameTest::TearDown();
+        OperatorFrameTest::TearDown();
     }
 
     CMainFrame* Open(int level = 2)

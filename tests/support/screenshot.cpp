@@ -1,4 +1,5 @@
-// Window capture through GDI and PNG writing through libpng.
+// Window capture through GDI (from the screen, or drawn by the window into
+// a bitmap of ours) and PNG writing through libpng.
 #include "tests/support/screenshot.h"
 
 #include <png.h>
@@ -67,6 +68,24 @@ WindowPixels CaptureWindow(HWND hwnd)
         return WindowPixels();
     HDC screenDc = GetDC(nullptr);
     WindowPixels out = CopyPixels(screenDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    ReleaseDC(nullptr, screenDc);
+    return out;
+}
+
+WindowPixels PrintClient(HWND hwnd)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+        return WindowPixels();
+    HDC screenDc = GetDC(nullptr);
+    HDC memDc = CreateCompatibleDC(screenDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDc, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(memDc, bitmap);
+    PrintWindow(hwnd, memDc, PW_CLIENTONLY);
+    WindowPixels out = CopyPixels(memDc, 0, 0, rc.right, rc.bottom);
+    SelectObject(memDc, old);
+    DeleteObject(bitmap);
+    DeleteDC(memDc);
     ReleaseDC(nullptr, screenDc);
     return out;
 }

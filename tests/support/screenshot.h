@@ -44,6 +44,11 @@ WindowPixels CaptureClient(HWND hwnd);
 // Copies the whole window, frame included, from the screen (pixel (0, 0) is
 // the window rectangle's top-left corner).
 WindowPixels CaptureWindow(HWND hwnd);
+// The client area as the window draws it into a bitmap of the caller's
+// (PrintWindow): the window's own thread has drawn it when this returns, and
+// nothing on the display (its surface, other windows) takes part. Only for
+// windows that draw on WM_PRINTCLIENT.
+WindowPixels PrintClient(HWND hwnd);
 
 // Writes pixels as a PNG; false when the file cannot be written.
 bool WritePng(const std::wstring& path, const WindowPixels& pixels);

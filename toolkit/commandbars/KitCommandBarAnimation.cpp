@@ -11,30 +11,6 @@
 
 namespace {
 
-// A 32-bit top-down DIB section; null when it cannot be made.
-HBITMAP CreateTopDownDib(int cx, int cy, BYTE** ppBits)
-{
-    *ppBits = nullptr;
-    if (cx <= 0 || cy <= 0)
-        return nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hbm = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hbm == nullptr || pBits == nullptr) {
-        if (hbm != nullptr)
-            ::DeleteObject(hbm);
-        return nullptr;
-    }
-    *ppBits = static_cast<BYTE*>(pBits);
-    return hbm;
-}
-
 // A memory DC with a bitmap selected for the time it lives.
 class SelectedBitmap {
 public:
@@ -56,13 +32,6 @@ private:
     HGDIOBJ m_hOld;
 };
 
-// Copies an area of a DC into a DIB of the area's size.
-void CopyAreaTo(HBITMAP hbmTarget, HDC hSource, const RECT& rc)
-{
-    SelectedBitmap target(hSource, hbmTarget);
-    ::BitBlt(target.Handle(), 0, 0, rc.right - rc.left, rc.bottom - rc.top, hSource, rc.left, rc.top, SRCCOPY);
-}
-
 BOOL Contains(const RECT& outer, const RECT& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -71,19 +40,10 @@ BOOL Contains(const RECT& outer, const RECT& inner)
 
 } // namespace
 
-CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea) : m_rc(rcArea)
+CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea)
+    : m_rc(rcArea), m_new(rcArea.right - rcArea.left, rcArea.bottom - rcArea.top),
+      m_old(rcArea.right - rcArea.left, rcArea.bottom - rcArea.top)
 {
-    const int cx = rcArea.right - rcArea.left, cy = rcArea.bottom - rcArea.top;
-    m_hbmNew = CreateTopDownDib(cx, cy, &m_pNewBits);
-    m_hbmOld = CreateTopDownDib(cx, cy, &m_pOldBits);
-}
-
-CKitCommandBarAnimation::CAnimateInfo::~CAnimateInfo()
-{
-    if (m_hbmNew != nullptr)
-        ::DeleteObject(m_hbmNew);
-    if (m_hbmOld != nullptr)
-        ::DeleteObject(m_hbmOld);
 }
 
 CKitCommandBarAnimation::CKitCommandBarAnimation(CKitCommandBar* pBar) : m_pBar(pBar)
@@ -185,11 +145,11 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             if (bAnimate) {
                 auto* pInfo = new CAnimateInfo(rcArea);
                 BOOL bSame = FALSE;
-                if (pInfo->m_hbmNew != nullptr && pInfo->m_hbmOld != nullptr) {
-                    CopyAreaTo(pInfo->m_hbmNew, fresh.Handle(), rcArea);
-                    CopyAreaTo(pInfo->m_hbmOld, cache.Handle(), rcArea);
+                if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
+                    ::BitBlt(pInfo->m_new.Handle(), 0, 0, cx, cy, fresh.Handle(), rcArea.left, rcArea.top, SRCCOPY);
+                    ::BitBlt(pInfo->m_old.Handle(), 0, 0, cx, cy, cache.Handle(), rcArea.left, rcArea.top, SRCCOPY);
                     ::GdiFlush();
-                    bSame = std::memcmp(pInfo->m_pNewBits, pInfo->m_pOldBits, static_cast<size_t>(cx) * cy * 4) == 0;
+                    bSame = std::memcmp(pInfo->m_new.Bytes(), pInfo->m_old.Bytes(), pInfo->m_new.Count() * 4) == 0;
                 }
                 ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
                     SRCCOPY);
@@ -252,20 +212,18 @@ void CKitCommandBarAnimation::DrawStep(HDC hDC, CAnimateInfo* pInfo)
             SelectedBitmap cache(hDC, m_hbmCache);
             ::BitBlt(hDC, rc.left, rc.top, cx, cy, cache.Handle(), rc.left, rc.top, SRCCOPY);
         }
-    } else if (pInfo->m_pNewBits != nullptr && pInfo->m_pOldBits != nullptr) {
-        BYTE* pBits = nullptr;
-        HBITMAP hbm = CreateTopDownDib(cx, cy, &pBits);
-        if (hbm != nullptr) {
+    } else if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
+        CKitDibCanvas step(cx, cy);
+        if (step.IsValid()) {
             const int w = pInfo->m_nStep * 255 / kSteps;
-            const size_t n = static_cast<size_t>(cx) * cy * 4;
+            const size_t n = step.Count() * 4;
+            const BYTE* pNew = pInfo->m_new.Bytes();
+            const BYTE* pOld = pInfo->m_old.Bytes();
+            BYTE* pBits = step.Bytes();
             ::GdiFlush();
             for (size_t i = 0; i < n; ++i)
-                pBits[i] = static_cast<BYTE>((pInfo->m_pNewBits[i] * w + pInfo->m_pOldBits[i] * (255 - w)) >> 8);
-            {
-                SelectedBitmap step(hDC, hbm);
-                ::BitBlt(hDC, rc.left, rc.top, cx, cy, step.Handle(), 0, 0, SRCCOPY);
-            }
-            ::DeleteObject(hbm);
+                pBits[i] = static_cast<BYTE>((pNew[i] * w + pOld[i] * (255 - w)) >> 8);
+            ::BitBlt(hDC, rc.left, rc.top, cx, cy, step.Handle(), 0, 0, SRCCOPY);
         }
     }
     ++pInfo->m_nStep;

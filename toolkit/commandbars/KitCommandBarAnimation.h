@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "toolkit/drawing/DibCanvas.h"
+
 class CDC;
 class CPaintDC;
 class CKitCommandBar;
@@ -18,15 +20,13 @@ public:
     class CAnimateInfo {
     public:
         CAnimateInfo(const RECT& rcArea);
-        ~CAnimateInfo();
         CAnimateInfo(const CAnimateInfo&) = delete;
         CAnimateInfo& operator=(const CAnimateInfo&) = delete;
 
-        HBITMAP m_hbmNew = nullptr;
-        BYTE* m_pNewBits = nullptr;
-        HBITMAP m_hbmOld = nullptr;
-        BYTE* m_pOldBits = nullptr;
         RECT m_rc;
+        // The area's new and old pictures.
+        CKitDibCanvas m_new;
+        CKitDibCanvas m_old;
         int m_nStep = 1;
         std::vector<RECT> m_arrExclude;
     };

@@ -19,6 +19,7 @@
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/toolkit/skin_module.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
@@ -44,33 +45,6 @@ public:
 };
 
 using GlassFrame = toolkittest::RibbonCaptionFrameOf<GlassSite>;
-
-// An icon whose left half is opaque and whose right half is transparent,
-// without alpha of its own.
-HICON HalfIcon(int size, COLORREF color)
-{
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP colour = ::CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, colour);
-    RECT rc = {0, 0, size, size};
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-    ::PatBlt(dc, size / 2, 0, size - size / 2, size, BLACKNESS);
-    ::SelectObject(dc, mask);
-    ::PatBlt(dc, 0, 0, size, size, WHITENESS);
-    ::PatBlt(dc, 0, 0, size / 2, size, BLACKNESS);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    ICONINFO info = {TRUE, 0, 0, mask, colour};
-    HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(colour);
-    ::DeleteObject(mask);
-    return icon;
-}
 
 // Our frame skin with the quick access area in both looks and a flat
 // frame's glass tab row picture.
@@ -169,7 +143,8 @@ TEST(RibbonGlass, TheBandIsBlackWithTheGlassPicturesAndAnOpaqueIcon)
     toolkittest::SkinModule skin;
     ASSERT_TRUE(LoadGlassSkin(skin, false));
     GlassFrame f;
-    HICON icon = HalfIcon(16, kIcon);
+    // Opaque on its left half, transparent on its right, without alpha of its own.
+    HICON icon = toolkittest::SolidIcon(16, kIcon, toolkittest::IconOpaque::LeftHalf);
     f.frame->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     f.ribbon->GetQuickAccessControls()->Add(ControlTypeButton, 7001)->SetCaption(L"Save");
     f.ribbon->Relayout();

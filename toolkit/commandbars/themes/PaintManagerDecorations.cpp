@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DibCanvas.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
 namespace {
@@ -42,45 +43,6 @@ BOOL IsVerticalPosition(int position)
 {
     return position == barLeft || position == barRight || position == barPopup;
 }
-
-// A 32-bit top-down DIB section of w x h selected into a memory DC.
-class DibCanvas {
-public:
-    DibCanvas(int cx, int cy)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        m_hdc = ::CreateCompatibleDC(nullptr);
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-        if (m_hBitmap != nullptr)
-            m_hOld = ::SelectObject(m_hdc, m_hBitmap);
-    }
-    ~DibCanvas()
-    {
-        if (m_hOld != nullptr)
-            ::SelectObject(m_hdc, m_hOld);
-        if (m_hBitmap != nullptr)
-            ::DeleteObject(m_hBitmap);
-        ::DeleteDC(m_hdc);
-    }
-    DibCanvas(const DibCanvas&) = delete;
-    DibCanvas& operator=(const DibCanvas&) = delete;
-
-    BOOL IsValid() const { return m_pBits != nullptr; }
-    HDC Handle() const { return m_hdc; }
-    LPBYTE Bits() const { return m_pBits; }
-
-private:
-    HDC m_hdc = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    LPBYTE m_pBits = nullptr;
-};
 } // namespace
 
 // ---- floating caption ----
@@ -384,7 +346,7 @@ void CKitPaintManager::AnimateBar(CDC* pDestDC, CDC* pSrcDC, CRect rc, int anima
         }
         break;
     case animateFade: {
-        DibCanvas source(w, h), current(w, h), blended(w, h);
+        CKitDibCanvas source(w, h), current(w, h), blended(w, h);
         if (!source.IsValid() || !current.IsValid() || !blended.IsValid())
             return;
         ::BitBlt(source.Handle(), 0, 0, w, h, pSrcDC->m_hDC, rc.left, rc.top, SRCCOPY);
@@ -392,7 +354,7 @@ void CKitPaintManager::AnimateBar(CDC* pDestDC, CDC* pSrcDC, CRect rc, int anima
         ::GdiFlush();
         for (int k = 1; k < n; ++k) {
             const DWORD dwStart = ::GetTickCount();
-            BlendPixels(blended.Bits(), current.Bits(), w, h, source.Bits(), 255 * k / n);
+            BlendPixels(blended.Bytes(), current.Bytes(), w, h, source.Bytes(), 255 * k / n);
             ::BitBlt(pDestDC->m_hDC, rc.left, rc.top, w, h, blended.Handle(), 0, 0, SRCCOPY);
             while (::GetTickCount() - dwStart < static_cast<DWORD>(T / n))
                 ::Sleep(1);
@@ -503,12 +465,12 @@ void CKitPaintManager::MakeOpaque(CDC* pDC, CRect rc)
     const int w = rc.Width(), h = rc.Height();
     if (w <= 0 || h <= 0)
         return;
-    DibCanvas canvas(w, h);
+    CKitDibCanvas canvas(w, h);
     if (!canvas.IsValid())
         return;
     ::BitBlt(canvas.Handle(), 0, 0, w, h, pDC->m_hDC, rc.left, rc.top, SRCCOPY);
     ::GdiFlush();
-    LPBYTE pBits = canvas.Bits();
+    LPBYTE pBits = canvas.Bytes();
     for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
         pBits[i * 4 + 3] = 255;
     ::BitBlt(pDC->m_hDC, rc.left, rc.top, w, h, canvas.Handle(), 0, 0, SRCCOPY);
@@ -519,11 +481,11 @@ void CKitPaintManager::FillOpaqueRect(CDC* pDC, CRect rc, COLORREF clr)
     const int w = rc.Width(), h = rc.Height();
     if (w <= 0 || h <= 0)
         return;
-    DibCanvas canvas(w, h);
+    CKitDibCanvas canvas(w, h);
     if (!canvas.IsValid())
         return;
     ::GdiFlush();
-    LPBYTE pBits = canvas.Bits();
+    LPBYTE pBits = canvas.Bytes();
     for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
         pBits[i * 4 + 0] = GetBValue(clr);
         pBits[i * 4 + 1] = GetGValue(clr);

@@ -20,55 +20,11 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DibCanvas.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 
 namespace {
-
-// A 32-bit top-down DIB section in a memory DC.
-class GlassCanvas {
-public:
-    GlassCanvas(int cx, int cy) : m_cx(cx), m_cy(cy)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        m_pBits = static_cast<uint32_t*>(pBits);
-        m_hDC = ::CreateCompatibleDC(nullptr);
-        if (m_hBitmap != nullptr && m_hDC != nullptr)
-            m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-    }
-    ~GlassCanvas()
-    {
-        if (m_hDC != nullptr) {
-            if (m_hOld != nullptr)
-                ::SelectObject(m_hDC, m_hOld);
-            ::DeleteDC(m_hDC);
-        }
-        if (m_hBitmap != nullptr)
-            ::DeleteObject(m_hBitmap);
-    }
-    GlassCanvas(const GlassCanvas&) = delete;
-    GlassCanvas& operator=(const GlassCanvas&) = delete;
-
-    BOOL IsValid() const { return m_pBits != nullptr && m_hOld != nullptr; }
-    HDC Handle() const { return m_hDC; }
-    uint32_t* Bits() const { return m_pBits; }
-    size_t Count() const { return static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy); }
-
-private:
-    int m_cx, m_cy;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    HDC m_hDC = nullptr;
-    uint32_t* m_pBits = nullptr;
-};
 
 // Whether any pixel of the icon's colour picture carries alpha.
 BOOL IconHasAlpha(HICON hIcon)
@@ -110,7 +66,7 @@ BOOL IconHasAlpha(HICON hIcon)
 void DrawIconOpaque(HDC hDC, CRect rc, HICON hIcon)
 {
     const int cx = rc.Width(), cy = rc.Height();
-    GlassCanvas picture(cx, cy), mask(cx, cy);
+    CKitDibCanvas picture(cx, cy), mask(cx, cy);
     if (cx <= 0 || cy <= 0 || !picture.IsValid() || !mask.IsValid()) {
         ::DrawIconEx(hDC, rc.left, rc.top, hIcon, cx, cy, 0, nullptr, DI_NORMAL);
         return;
@@ -121,8 +77,8 @@ void DrawIconOpaque(HDC hDC, CRect rc, HICON hIcon)
     ::DrawIconEx(mask.Handle(), 0, 0, hIcon, cx, cy, 0, nullptr, DI_MASK);
     ::GdiFlush();
     for (size_t i = 0; i < picture.Count(); ++i)
-        if ((mask.Bits()[i] & 0x00FFFFFFu) == 0)  // black in the mask: the icon's own pixel
-            picture.Bits()[i] |= 0xFF000000u;
+        if ((mask.Pixels()[i] & 0x00FFFFFFu) == 0)  // black in the mask: the icon's own pixel
+            picture.Pixels()[i] |= 0xFF000000u;
     ::BitBlt(hDC, rc.left, rc.top, cx, cy, picture.Handle(), 0, 0, SRCCOPY);
 }
 
