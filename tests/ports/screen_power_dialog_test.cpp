@@ -390,13 +390,11 @@ TEST_F(ScreenPowerPort, DialogOpensTestsAndClosesTheHostPort)
     EXPECT_EQ(m_line.IndexA() + 1, Setting(L"LastConnectMode", L"LastComID"));
     EXPECT_EQ(1, Setting(L"LastConnectMode", L"LastConnectMode"));
 
-    // Blank lines are skipped on the host port. The writer thread must have
-    // sent a line before the next is queued (a queued line replaces one not
-    // yet written) and the pipe behind the port drained it before the next
-    // write purges: a second leaves a loaded machine its time for both.
+    // Blank lines are skipped on the host port; lines sent with no pause
+    // all arrive, in order.
     ui.Check(IDC_SCREEN_HEX, true);
     ui.SetText(IDC_SCREEN_COMMANDS, L"A0 01\r\n\r\nff");
-    ui.SetText(IDC_SCREEN_INTERVAL, L"1000");
+    ui.SetText(IDC_SCREEN_INTERVAL, L"0");
     ui.Click(IDC_SCREEN_TEST);
     EXPECT_EQ(std::string("\xA0\x01\xFF"), other.ReadAll());
 
