@@ -172,6 +172,10 @@ void CSerialPortOther::RunWorker()
             return;
         case WAIT_OBJECT_0 + 1:
             EndCommWait();  // received bytes are not read
+            // The comm event comes first in the wait: lines queued meanwhile
+            // are not left waiting behind a port that keeps receiving.
+            if (WaitForSingleObject(m_hWriteEvent, 0) == WAIT_OBJECT_0)
+                WriteQueued();
             break;
         case WAIT_OBJECT_0 + 2:
             WriteQueued();
