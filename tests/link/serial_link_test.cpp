@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -151,6 +152,141 @@ TEST_F(SerialLink, WriteOnlyPortSendsQueuedBytes)
         EXPECT_EQ("XYZ", readOther());
     }  // destruction ends the thread and closes the port
     CloseHandle(other);
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// The other end of a pair, read as the write-only port's peer.
+class PeerPort {
+public:
+    explicit PeerPort(const std::string& port)
+    {
+        m_handle = CreateFileA(("\\\\.\\" + port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        COMMTIMEOUTS timeouts = {};
+        timeouts.ReadIntervalTimeout = 50;
+        timeouts.ReadTotalTimeoutConstant = 500;
+        SetCommTimeouts(m_handle, &timeouts);
+    }
+    ~PeerPort()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    bool Ok() const { return m_handle != INVALID_HANDLE_VALUE; }
+    // What arrives until `size` bytes are in or nothing more comes for a
+    // while (a loaded machine gets ten seconds).
+    std::string Read(size_t size)
+    {
+        std::string received;
+        char buffer[4096];
+        auto start = std::chrono::steady_clock::now();
+        while (received.size() < size && Since(start).count() < 10000) {
+            DWORD n = 0;
+            if (!ReadFile(m_handle, buffer, sizeof buffer, &n, nullptr))
+                break;
+            received.append(buffer, n);
+        }
+        return received;
+    }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+};
+
+// Lines queued back to back, faster than the writer sends them, all arrive,
+// in order, each byte as queued: none replaces one not yet written, and none
+// is cut off by the next write.
+TEST_F(SerialLink, WriteOnlyPortSendsEveryLineQueuedWithoutPause)
+{
+    PeerPort other(m_line.PortB());
+    ASSERT_TRUE(other.Ok());
+    CSerialPortOther port;
+    ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
+                          512));
+    ASSERT_TRUE(port.StartWorker());
+
+    std::string all256;
+    for (int value = 0; value < 256; ++value)
+        all256 += static_cast<char>(value);
+    std::string expected;
+    for (int i = 0; i < 60; ++i) {
+        switch (i % 4) {
+        case 0: {  // text, up to the buffer with its terminating zero
+            std::wstring text = L"LINE " + std::to_wstring(i) + L" " + std::wstring(i * 8, L'a' + i % 26);
+            if (i == 56)
+                text.resize(511, L'z');
+            ASSERT_TRUE(port.QueueText(text.c_str())) << i;
+            expected += std::string(text.begin(), text.end());
+            break;
+        }
+        case 1:  // every byte value
+            ASSERT_TRUE(port.QueueBytes(all256.data(), 256)) << i;
+            expected += all256;
+            break;
+        case 2: {  // short hex-like lines, the power lists' usual content
+            char bytes[] = {'\xA0', static_cast<char>(i), '\xFF'};
+            ASSERT_TRUE(port.QueueBytes(bytes, 3)) << i;
+            expected.append(bytes, 3);
+            break;
+        }
+        default: {  // the whole buffer
+            std::string full(512, static_cast<char>('0' + i % 10));
+            ASSERT_TRUE(port.QueueBytes(full.data(), 512)) << i;
+            expected += full;
+            break;
+        }
+        }
+    }
+    std::string received = other.Read(expected.size());
+    EXPECT_EQ(expected.size(), received.size());
+    EXPECT_TRUE(expected == received) << "first difference at byte "
+                                      << std::mismatch(expected.begin(), expected.end(), received.begin(),
+                                                       received.end()).first - expected.begin();
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// A port whose peer stops reading fills the line, then the queue; a caller
+// then waits no longer than the writer's stall time before its line is
+// refused, the next caller is refused at once, and a shutdown cancels the
+// write that hangs and ends the writer within its grace.
+TEST_F(SerialLink, WriteOnlyPortThatStopsDrainingRefusesLinesAndCloses)
+{
+    PeerPort other(m_line.PortB());  // open, never read
+    ASSERT_TRUE(other.Ok());
+    CSerialPortOther port;
+    ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
+                          512));
+    ASSERT_TRUE(port.StartWorker());
+
+    std::string line(512, 'x');
+    const long long budget = CSerialPortOther::kStallMs + 512 * 12 * 1000 / 115200;
+    long long refusedAfter = 0;
+    int queued = 0;
+    // The ptys and socat between the ends hold some hundred kilobytes.
+    while (queued < 4000) {
+        auto call = std::chrono::steady_clock::now();
+        if (!port.QueueBytes(line.data(), 512)) {
+            refusedAfter = Since(call).count();
+            break;
+        }
+        ++queued;
+    }
+    ASSERT_LT(queued, 4000) << "the line never filled";
+    EXPECT_GE(queued, static_cast<int>(CSerialPortOther::kMaxQueuedLines));
+    EXPECT_LE(refusedAfter, budget + 3000);
+    auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port.QueueText(L"LATE"));
+    EXPECT_LT(Since(again).count(), 1000);
+    EXPECT_TRUE(port.IsRunning());
+
+    auto close = std::chrono::steady_clock::now();
+    port.SignalShutdown();
+    while (port.IsRunning() && Since(close).count() < 20000)
+        Sleep(5);
+    EXPECT_FALSE(port.IsRunning());
+    EXPECT_LT(Since(close).count(), static_cast<long long>(CSerialPortOther::kCloseGraceMs) + 3000);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.QueueText(L"CLOSED"));
     EXPECT_EQ(0u, m_boxes.Count());
 }
 

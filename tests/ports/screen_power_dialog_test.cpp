@@ -390,10 +390,9 @@ TEST_F(ScreenPowerPort, DialogOpensTestsAndClosesTheHostPort)
     EXPECT_EQ(m_line.IndexA() + 1, Setting(L"LastConnectMode", L"LastComID"));
     EXPECT_EQ(1, Setting(L"LastConnectMode", L"LastConnectMode"));
 
-    // Blank lines are skipped on the host port. The writer thread must have
-    // sent a line before the next is queued (a queued line replaces one not
-    // yet written) and the pipe behind the port drained it before the next
-    // write purges: a second leaves a loaded machine its time for both.
+    // Blank lines are skipped on the host port. The lines are a second
+    // apart so that, on a loaded machine, the last one is on the wire
+    // before the reader's short quiet time starts.
     ui.Check(IDC_SCREEN_HEX, true);
     ui.SetText(IDC_SCREEN_COMMANDS, L"A0 01\r\n\r\nff");
     ui.SetText(IDC_SCREEN_INTERVAL, L"1000");
