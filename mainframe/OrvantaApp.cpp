@@ -19,6 +19,7 @@
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
+#include "media/RtspPlayer.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -280,6 +281,10 @@ int COrvantaApp::ExitInstance()
     ::SetFileAttributesW(folder + L"config\\CHN.ini", FILE_ATTRIBUTE_NORMAL);
     ::SetFileAttributesW(folder + L"config\\ENG.ini", FILE_ATTRIBUTE_NORMAL);
     ReleaseGlobals();
+    // The video channels and the graphics device end while the process
+    // runs: under Wine a process still tearing the driver down in its exit
+    // is killed.
+    ShutdownRtspPlayer();
     CString name;
     name.Format(L"%s", GetCurrentDeviceName().GetString());
     CSysConfManager().SetString(L"LastDevConfig", L"LastDevConfig", name);

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
@@ -34,7 +35,7 @@ namespace {
 // A region may be as large as this on each side: large enough for any
 // card's picture, small enough that a wrong size cannot take the memory.
 constexpr int kMaxRegionSide = 8192;
-// A playing stream that delivers no packet for this long has ended (a
+// A playing stream whose read waits this long for a packet has ended (a
 // stopped or vanished server); the open keeps its own, longer bound.
 constexpr ULONGLONG kStallLimitMs = 2000;
 // What a window shows over its dimmed last picture once its stream ended.
@@ -51,11 +52,19 @@ struct Region {
 };
 
 // One window showing a region. A Direct2D entry owns both COM objects; an
-// entry without them is drawn through GDI.
+// entry without them is drawn through GDI. The slot's map and a draw in
+// progress share it: the last of them releases the objects.
 struct WindowEntry {
     HWND window = nullptr;
     ID2D1Bitmap* bitmap = nullptr;
     ID2D1HwndRenderTarget* target = nullptr;
+    // Set under the slot's lock when the entry leaves the map: no draw
+    // into its window starts after that.
+    bool removed = false;
+    WindowEntry(HWND w, ID2D1Bitmap* b, ID2D1HwndRenderTarget* t) : window(w), bitmap(b), target(t) {}
+    ~WindowEntry() { Release(); }
+    WindowEntry(const WindowEntry&) = delete;
+    WindowEntry& operator=(const WindowEntry&) = delete;
     void Release()
     {
         if (bitmap)
@@ -67,6 +76,14 @@ struct WindowEntry {
     }
 };
 
+using EntryPtr = std::shared_ptr<WindowEntry>;
+
+// One draw the channel thread makes: a window entry and its region.
+struct DrawJob {
+    Region region;
+    EntryPtr entry;
+};
+
 struct RtspChannelSlot {
     char url[kRtspUrlSize] = {};
     std::atomic<bool> run{false};
@@ -74,17 +91,30 @@ struct RtspChannelSlot {
     // Set when the newest run has ended by itself (stream ended, broke or
     // never opened); cleared by a start.
     std::atomic<bool> ended{false};
-    // When the last packet arrived (0 until the stream plays).
-    std::atomic<ULONGLONG> lastPacket{0};
+    // When the read in progress began (0 until the stream plays). Counted
+    // from the read, not from the last packet: a slow draw (the first one
+    // into a new window takes seconds on a loaded machine) is no silence of
+    // the peer.
+    std::atomic<ULONGLONG> readSince{0};
     HANDLE thread = nullptr;
-    std::mutex lock;  // the region map and the staging buffer
-    std::map<Region, std::list<WindowEntry>> regions;
-    // Sized for the largest region registered so far.
-    std::vector<unsigned char> staging;
+    // The region map, the observer and the draw mark below. Held only for
+    // moments, never while drawing: a draw can wait on the graphics driver,
+    // which may wait on the thread that owns the window, and that thread
+    // takes this lock to add or remove windows.
+    std::mutex lock;
+    std::map<Region, std::list<EntryPtr>> regions;
     RtspFrameObserver observer;
+    // The entry the channel thread draws now (null between draws), and the
+    // event that is set while no draw runs: a removal of that entry waits
+    // for it, so no picture reaches a window after its removal returned.
+    WindowEntry* drawing = nullptr;
+    HANDLE drawDone = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);
 };
 
 RtspChannelSlot g_slots[kRtspChannelCount];
+// The factory and the lock of its pointer: registrations read it on their
+// own threads while the shutdown releases it.
+std::mutex g_factoryLock;
 ID2D1Factory* g_factory = nullptr;
 std::atomic<int> g_openTimeout{30};
 
@@ -114,12 +144,63 @@ void ReportChannelError(const wchar_t* text)
     notify();
 }
 
+// Waits for "handle" while answering the messages other threads send to
+// this one: a draw, or a channel thread's end, may wait on an answer from
+// the thread that owns the window, which may be this one.
+void WaitAnsweringSentMessages(HANDLE handle)
+{
+    for (;;) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
+            return;
+    }
+}
+
+// Takes the entries that "leaves" picks out of the slot's map (the caller
+// holds the lock) and marks them removed; true when the channel thread
+// draws one of them at this moment.
+template <typename Leaves>
+bool TakeEntries(RtspChannelSlot& slot, Leaves leaves, std::vector<EntryPtr>& taken)
+{
+    bool drawn = false;
+    for (auto it = slot.regions.begin(); it != slot.regions.end();) {
+        std::list<EntryPtr>& entries = it->second;
+        for (auto entry = entries.begin(); entry != entries.end();) {
+            if (!leaves(**entry)) {
+                ++entry;
+                continue;
+            }
+            (*entry)->removed = true;
+            drawn = drawn || slot.drawing == entry->get();
+            taken.push_back(std::move(*entry));
+            entry = entries.erase(entry);
+        }
+        it = entries.empty() ? slot.regions.erase(it) : std::next(it);
+    }
+    return drawn;
+}
+
+// Removes the entries that "leaves" picks and returns once none of their
+// windows is drawn any more; the entries are released here (or by the draw
+// still holding one, when it ends).
+template <typename Leaves>
+int RemoveEntries(RtspChannelSlot& slot, Leaves leaves)
+{
+    std::vector<EntryPtr> taken;
+    bool drawn;
+    {
+        std::lock_guard<std::mutex> guard(slot.lock);
+        drawn = TakeEntries(slot, leaves, taken);
+    }
+    if (drawn)
+        WaitAnsweringSentMessages(slot.drawDone);
+    return static_cast<int>(taken.size());
+}
+
 void ReleaseAll(RtspChannelSlot& slot)
 {
-    for (auto& [region, entries] : slot.regions)
-        for (WindowEntry& entry : entries)
-            entry.Release();
-    slot.regions.clear();
+    RemoveEntries(slot, [](const WindowEntry&) { return true; });
 }
 
 // Data of the open's interrupt callback.
@@ -138,8 +219,8 @@ int RtspOpenInterruptCallback(void* opaque)
     if (!slot.run)
         return 1;
     if (slot.opened) {
-        const ULONGLONG last = slot.lastPacket;
-        return last != 0 && GetTickCount64() - last > kStallLimitMs ? 1 : 0;
+        const ULONGLONG since = slot.readSince;
+        return since != 0 && GetTickCount64() - since > kStallLimitMs ? 1 : 0;
     }
     if (data->start <= 0)
         return 0;
@@ -191,42 +272,88 @@ void DrawChannelFrame(WindowEntry& entry, const unsigned char* pixels, int width
     OutputDebugStringW(text);
 }
 
-bool CopyRegion(RtspChannelSlot& slot, const Region& r, const unsigned char* picture, int width, int height,
-                int stride);
+bool CopyRegion(std::vector<unsigned char>& staging, const Region& r, const unsigned char* picture, int width,
+                int height, int stride);
 
-// Hands one decoded picture to the windows; drops it when the map is busy.
-// True when the picture was converted into "output".
-bool HandOff(RtspChannelSlot& slot, int channel, SwsContext* scaler, AVFrame* decoded, AVFrame* output, int width,
-             int height)
+// Lists the slot's window entries with their regions into "jobs" (reused
+// from picture to picture, so it stops allocating once it is large enough)
+// and calls the observer with the picture, both under the lock.
+void ListDraws(RtspChannelSlot& slot, int channel, const unsigned char* picture, int width, int height, int stride,
+               std::vector<DrawJob>& jobs)
 {
-    std::unique_lock<std::mutex> guard(slot.lock, std::try_to_lock);
-    if (!guard.owns_lock())
-        return false;
+    jobs.clear();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    if (slot.observer && picture)
+        slot.observer(channel, picture, width, height, stride);
+    for (auto& [region, entries] : slot.regions)
+        for (const EntryPtr& entry : entries)
+            jobs.push_back({region, entry});
+}
+
+// Draws the staged pixels into one entry's window, unless the entry was
+// removed meanwhile; the lock is held only to mark the draw.
+void DrawEntry(RtspChannelSlot& slot, WindowEntry& entry, const unsigned char* pixels, int width, int height)
+{
+    {
+        std::lock_guard<std::mutex> guard(slot.lock);
+        if (entry.removed)
+            return;
+        slot.drawing = &entry;
+        ::ResetEvent(slot.drawDone);
+    }
+    DrawChannelFrame(entry, pixels, width, height);
+    std::lock_guard<std::mutex> guard(slot.lock);
+    slot.drawing = nullptr;
+    ::SetEvent(slot.drawDone);
+}
+
+// Draws every listed entry, copying each region once into "staging" (the
+// thread's own buffer, grown for a larger region). "compose" turns the
+// staged region into what is shown (nothing for a live picture).
+template <typename Compose>
+void DrawJobs(RtspChannelSlot& slot, const std::vector<DrawJob>& jobs, const unsigned char* picture, int width,
+              int height, int stride, std::vector<unsigned char>& staging, Compose compose)
+{
+    const Region* staged = nullptr;
+    for (const DrawJob& job : jobs) {
+        const Region& r = job.region;
+        if (!staged || r < *staged || *staged < r) {
+            const size_t bytes = static_cast<size_t>(r.Width()) * r.Height() * 4;
+            if (staging.size() < bytes)
+                staging.resize(bytes);
+            if (!compose(r, CopyRegion(staging, r, picture, width, height, stride)))
+                continue;  // a region that does not lie inside this picture is not drawn
+            staged = &r;
+        }
+        DrawEntry(slot, *job.entry, staging.data(), r.Width(), r.Height());
+    }
+}
+
+// Hands one decoded picture to the observer and the windows. The drawing
+// happens outside the slot's lock, so adding or removing a window never
+// waits for a draw it does not remove.
+void HandOff(RtspChannelSlot& slot, int channel, SwsContext* scaler, AVFrame* decoded, AVFrame* output, int width,
+             int height, std::vector<DrawJob>& jobs, std::vector<unsigned char>& staging)
+{
     sws_scale(scaler, decoded->data, decoded->linesize, 0, height, output->data, output->linesize);
     const unsigned char* picture = output->data[0];
-    int stride = output->linesize[0];
-    if (slot.observer)
-        slot.observer(channel, picture, width, height, stride);
-    for (auto& [r, entries] : slot.regions) {
-        // A region that does not lie inside this picture is not drawn.
-        if (!CopyRegion(slot, r, picture, width, height, stride))
-            continue;
-        for (WindowEntry& entry : entries)
-            DrawChannelFrame(entry, slot.staging.data(), r.Width(), r.Height());
-    }
-    return true;
+    const int stride = output->linesize[0];
+    ListDraws(slot, channel, picture, width, height, stride, jobs);
+    DrawJobs(slot, jobs, picture, width, height, stride, staging,
+             [](const Region&, bool inside) { return inside; });
+    jobs.clear();  // the entries go back to the map alone
 }
 
 // Copies the region of the picture into the staging buffer, packed; false
 // when it does not lie inside the picture.
-bool CopyRegion(RtspChannelSlot& slot, const Region& r, const unsigned char* picture, int width, int height,
-                int stride)
+bool CopyRegion(std::vector<unsigned char>& staging, const Region& r, const unsigned char* picture, int width,
+                int height, int stride)
 {
     if (!picture || r.left < 0 || r.top < 0 || r.right > width || r.bottom > height)
         return false;
     const size_t rowBytes = static_cast<size_t>(r.Width()) * 4;
     for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(slot.staging.data() + static_cast<size_t>(y - r.top) * rowBytes,
+        std::memcpy(staging.data() + static_cast<size_t>(y - r.top) * rowBytes,
                     picture + static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * 4, rowBytes);
     return true;
 }
@@ -273,17 +400,15 @@ void ComposeEnded(unsigned char* pixels, int width, int height, bool hasPicture)
 
 // Shows every window of the slot that its stream has ended, over the last
 // picture of the run when there is one.
-void MarkEnded(RtspChannelSlot& slot, const unsigned char* picture, int width, int height, int stride)
+void MarkEnded(RtspChannelSlot& slot, int channel, const unsigned char* picture, int width, int height, int stride,
+               std::vector<DrawJob>& jobs, std::vector<unsigned char>& staging)
 {
-    std::lock_guard<std::mutex> guard(slot.lock);
-    for (auto& [r, entries] : slot.regions) {
-        if (entries.empty())
-            continue;
-        const bool hasPicture = CopyRegion(slot, r, picture, width, height, stride);
-        ComposeEnded(slot.staging.data(), r.Width(), r.Height(), hasPicture);
-        for (WindowEntry& entry : entries)
-            DrawChannelFrame(entry, slot.staging.data(), r.Width(), r.Height());
-    }
+    ListDraws(slot, channel, nullptr, width, height, stride, jobs);
+    DrawJobs(slot, jobs, picture, width, height, stride, staging, [&](const Region& r, bool hasPicture) {
+        ComposeEnded(staging.data(), r.Width(), r.Height(), hasPicture);
+        return true;
+    });
+    jobs.clear();
 }
 
 // The FFmpeg objects of one run, freed together.
@@ -295,6 +420,9 @@ struct RunObjects {
     AVFrame* output = nullptr;
     uint8_t* buffer = nullptr;
     AVPacket* packet = nullptr;
+    // The draws of one picture and the staged region, reused.
+    std::vector<DrawJob> jobs;
+    std::vector<unsigned char> staging;
     ~RunObjects()
     {
         if (format)
@@ -340,7 +468,7 @@ bool RtspPlayLoop(int channel, RunObjects& run, int& width, int& height)
 {
     RtspChannelSlot& slot = g_slots[channel];
     slot.opened = false;
-    slot.lastPacket = 0;
+    slot.readSince = 0;
     avformat_network_init();
     run.format = avformat_alloc_context();
     if (!run.format) {
@@ -386,9 +514,10 @@ bool RtspPlayLoop(int channel, RunObjects& run, int& width, int& height)
     }
     AVPixelFormat format = AV_PIX_FMT_NONE;
     bool converted = false;
-    slot.lastPacket = GetTickCount64();
-    while (av_read_frame(run.format, run.packet) >= 0) {
-        slot.lastPacket = GetTickCount64();
+    for (;;) {
+        slot.readSince = GetTickCount64();
+        if (av_read_frame(run.format, run.packet) < 0)
+            break;
         if (!slot.run) {
             av_packet_unref(run.packet);
             break;
@@ -397,9 +526,10 @@ bool RtspPlayLoop(int channel, RunObjects& run, int& width, int& height)
             while (avcodec_receive_frame(run.decoder, run.decoded) >= 0) {
                 AVFrame* f = run.decoded;
                 if (PrepareOutput(run, f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
-                                  format) &&
-                    HandOff(slot, channel, run.scaler, f, run.output, width, height))
+                                  format)) {
+                    HandOff(slot, channel, run.scaler, f, run.output, width, height, run.jobs, run.staging);
                     converted = true;
+                }
                 av_frame_unref(f);
             }
         }
@@ -421,8 +551,8 @@ unsigned __stdcall RtspChannelThread(void* argument)
     // stream that ended or broke by itself is shown as ended, not frozen.
     if (slot.run) {
         slot.ended = true;
-        MarkEnded(slot, width > 0 ? run.output->data[0] : nullptr, width, height,
-                  width > 0 ? run.output->linesize[0] : 0);
+        MarkEnded(slot, channel, width > 0 ? run.output->data[0] : nullptr, width, height,
+                  width > 0 ? run.output->linesize[0] : 0, run.jobs, run.staging);
         if (!played)
             ReportChannelError(L"Connect Error!");
     }
@@ -438,15 +568,20 @@ bool Direct2DReaches(HWND window)
     return !wine || (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0;
 }
 
-void AppendEntry(int channel, const Region& region, const WindowEntry& entry)
+void AppendEntry(int channel, const Region& region, EntryPtr entry)
 {
     RtspChannelSlot& slot = g_slots[channel];
     std::lock_guard<std::mutex> guard(slot.lock);
-    // The staging buffer grows here, never on the decoding side.
-    const size_t bytes = static_cast<size_t>(region.Width()) * region.Height() * 4;
-    if (slot.staging.size() < bytes)
-        slot.staging.resize(bytes);
-    slot.regions[region].push_back(entry);
+    slot.regions[region].push_back(std::move(entry));
+}
+
+// The factory, held for the caller (null when there is none).
+ID2D1Factory* HoldFactory()
+{
+    std::lock_guard<std::mutex> guard(g_factoryLock);
+    if (g_factory)
+        g_factory->AddRef();
+    return g_factory;
 }
 
 // CreateChannelRenderTarget: the body of AddChannelWindow.
@@ -460,8 +595,9 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
         return;
     // Without a factory (Direct2D missing) or where Direct2D cannot reach
     // the window, the pictures go through GDI.
-    if (!g_factory || !Direct2DReaches(window)) {
-        AppendEntry(channel, region, {window, nullptr, nullptr});
+    ID2D1Factory* factory = Direct2DReaches(window) ? HoldFactory() : nullptr;
+    if (!factory) {
+        AppendEntry(channel, region, std::make_shared<WindowEntry>(window, nullptr, nullptr));
         return;
     }
     ID2D1HwndRenderTarget* target = nullptr;
@@ -469,7 +605,8 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
     D2D1_HWND_RENDER_TARGET_PROPERTIES windowProperties = D2D1::HwndRenderTargetProperties(
         window, D2D1::SizeU(static_cast<UINT32>(width), static_cast<UINT32>(height)),
         D2D1_PRESENT_OPTIONS_IMMEDIATELY);
-    g_factory->CreateHwndRenderTarget(&properties, &windowProperties, &target);
+    factory->CreateHwndRenderTarget(&properties, &windowProperties, &target);
+    factory->Release();  // the render target holds the factory it came from
     if (!target) {
         ShowError(L"pRenderTarget null!");
         return;
@@ -486,7 +623,7 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
         ShowError(L"new_add_hwnd error!");
         return;
     }
-    AppendEntry(channel, region, {window, bitmap, target});
+    AppendEntry(channel, region, std::make_shared<WindowEntry>(window, bitmap, target));
 }
 
 } // namespace
@@ -500,8 +637,30 @@ bool CreateD2DFactory()
     // drawn, and the caller tells the operator rather than showing black.
     if (FAILED(result) || factory == nullptr)
         return false;
+    std::lock_guard<std::mutex> guard(g_factoryLock);
+    // Render targets made from the one before hold it themselves.
+    if (g_factory)
+        g_factory->Release();
     g_factory = factory;
     return true;
+}
+
+void ShutdownRtspPlayer()
+{
+    for (unsigned channel = 0; channel < kRtspChannelCount; ++channel) {
+        StopRtspChannel(channel);
+        RtspChannelSlot& slot = g_slots[channel];
+        if (slot.thread)
+            CloseHandle(slot.thread);
+        slot.thread = nullptr;
+    }
+    // With every render target gone, the factory is the last holder of the
+    // graphics device: released now, the device, its driver contexts and
+    // their worker threads end while the process runs, not in its exit.
+    std::lock_guard<std::mutex> guard(g_factoryLock);
+    if (g_factory)
+        g_factory->Release();
+    g_factory = nullptr;
 }
 
 int StartRtspChannel(int channel, const char* url)
@@ -518,7 +677,7 @@ int StartRtspChannel(int channel, const char* url)
         if (slot.run && !slot.ended && std::strcmp(slot.url, url) == 0)
             return 0;
         slot.run = false;
-        WaitForSingleObject(slot.thread, INFINITE);
+        WaitAnsweringSentMessages(slot.thread);
     }
     std::strcpy(slot.url, url);
     slot.ended = false;
@@ -537,14 +696,11 @@ void StopRtspChannel(unsigned channel)
         throw std::out_of_range("RTSP channel");
     RtspChannelSlot& slot = g_slots[channel];
     slot.run = false;
-    {
-        std::lock_guard<std::mutex> guard(slot.lock);
-        ReleaseAll(slot);
-    }
+    ReleaseAll(slot);
     // The thread's blocking calls are interrupted once the run flag is
     // clear, so this wait is short; it sleeps rather than spins.
     if (slot.thread)
-        WaitForSingleObject(slot.thread, INFINITE);
+        WaitAnsweringSentMessages(slot.thread);
 }
 
 void AddChannelWindow(int channel, int left, int top, int right, int bottom, HWND window)
@@ -554,41 +710,20 @@ void AddChannelWindow(int channel, int left, int top, int right, int bottom, HWN
 
 void RemoveChannelWindow(int channel, HWND* window)
 {
-    RtspChannelSlot& slot = g_slots[channel];
-    std::lock_guard<std::mutex> guard(slot.lock);
-    for (auto it = slot.regions.begin(); it != slot.regions.end(); ++it) {
-        std::list<WindowEntry>& entries = it->second;
-        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-            if (entry->window != *window)
-                continue;
-            entry->Release();
-            entries.erase(entry);
-            if (entries.empty())
-                slot.regions.erase(it);
-            return;
-        }
-    }
+    // The first entry in map order that draws into the window, only.
+    bool found = false;
+    RemoveEntries(g_slots[channel], [&](const WindowEntry& entry) {
+        if (found || entry.window != *window)
+            return false;
+        return found = true;
+    });
 }
 
 int RemoveWindowFromChannels(HWND window)
 {
     int removed = 0;
-    for (RtspChannelSlot& slot : g_slots) {
-        std::lock_guard<std::mutex> guard(slot.lock);
-        for (auto it = slot.regions.begin(); it != slot.regions.end();) {
-            std::list<WindowEntry>& entries = it->second;
-            for (auto entry = entries.begin(); entry != entries.end();) {
-                if (entry->window != window) {
-                    ++entry;
-                    continue;
-                }
-                entry->Release();
-                entry = entries.erase(entry);
-                ++removed;
-            }
-            it = entries.empty() ? slot.regions.erase(it) : std::next(it);
-        }
-    }
+    for (RtspChannelSlot& slot : g_slots)
+        removed += RemoveEntries(slot, [&](const WindowEntry& entry) { return entry.window == window; });
     return removed;
 }
 
@@ -661,8 +796,8 @@ std::vector<HWND> ChannelWindowList(int channel)
     std::lock_guard<std::mutex> guard(slot.lock);
     std::vector<HWND> windows;
     for (auto& [region, entries] : slot.regions)
-        for (const WindowEntry& entry : entries)
-            windows.push_back(entry.window);
+        for (const EntryPtr& entry : entries)
+            windows.push_back(entry->window);
     return windows;
 }
 

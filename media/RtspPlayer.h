@@ -27,12 +27,22 @@ bool CreateD2DFactory();
 // on another address, or one that has ended, is replaced.
 int StartRtspChannel(int channel, const char* url);
 // Stops the channel: drops every registered window, then waits (without
-// spinning) until the thread has ended. Channels above 3 throw
-// std::out_of_range.
+// spinning, answering messages sent to the calling thread) until the thread
+// has ended. Channels above 3 throw std::out_of_range.
 void StopRtspChannel(unsigned channel);
+// Ends the player before the process ends: stops all four channels (their
+// threads ended), drops every window and releases the Direct2D factory, so
+// the graphics device and the driver's worker threads end while the process
+// still runs. Under Wine the process's own exit must be quick: the Wine
+// server kills a process that is still tearing the driver down a moment
+// after its end.
+void ShutdownRtspPlayer();
 
 // Registers "window" to show the region (left, top, right, bottom) of the
-// channel's picture, stretched over its client area. Null windows, empty
+// channel's picture, stretched over its client area. The channel thread
+// draws without holding the channel's lock; a removal returns once no
+// picture is being drawn into the removed window, so the caller may destroy
+// it then. Null windows, empty
 // regions and regions over 8192 pixels wide or high are ignored.
 void AddChannelWindow(int channel, int left, int top, int right, int bottom, HWND window);
 // Removes the first entry drawing into *window (at most one).

@@ -63,10 +63,9 @@ protected:
     }
     void TearDown() override
     {
-        for (unsigned c = 0; c < kRtspChannelCount; ++c) {
+        for (unsigned c = 0; c < kRtspChannelCount; ++c)
             SetRtspFrameObserver(static_cast<int>(c), nullptr);
-            StopRtspChannel(c);
-        }
+        ShutdownRtspPlayer();  // as the program does before it ends
         CDlgEchoMainWnd::sourceQuery = nullptr;
         if (m_host)
             ::DestroyWindow(m_host);

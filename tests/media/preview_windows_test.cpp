@@ -46,8 +46,9 @@ protected:
     }
     void TearDown() override
     {
-        for (unsigned c = 0; c < kRtspChannelCount; ++c)
-            StopRtspChannel(c);
+        // Every channel stopped and the graphics device released, as the
+        // program does before it ends (a slow exit is killed under Wine).
+        ShutdownRtspPlayer();
         if (CDlgSignalShow* dialog = GetPreviewFrameServices().GetSignalShow()) {
             GetPreviewFrameServices().SetSignalShow(nullptr);
             dialog->DestroyWindow();

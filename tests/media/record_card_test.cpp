@@ -58,6 +58,8 @@ class RecordCards : public devicetest::DeviceTest {
 protected:
     void TearDown() override
     {
+        // As the program does before it ends (a slow exit is killed under Wine).
+        ShutdownRtspPlayer();
         DeleteRecordCardCtrl();
         DeviceTest::TearDown();
     }

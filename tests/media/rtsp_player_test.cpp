@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <mutex>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -30,10 +31,11 @@ protected:
     void SetUp() override { CreateD2DFactory(); }
     void TearDown() override
     {
-        for (unsigned c = 0; c < kRtspChannelCount; ++c) {
+        for (unsigned c = 0; c < kRtspChannelCount; ++c)
             SetRtspFrameObserver(static_cast<int>(c), nullptr);
-            StopRtspChannel(c);
-        }
+        // As the program does before it ends: a process still tearing the
+        // graphics driver down in its exit is killed by the Wine server.
+        ShutdownRtspPlayer();
         SetRtspOpenTimeout(30);
         if (m_listener != INVALID_SOCKET)
             closesocket(m_listener);
@@ -42,13 +44,14 @@ protected:
             closesocket(s);
     }
 
-    // Counts pictures of a channel.
+    // Counts pictures of a channel and notes the threads they came from.
     void CountPictures(int channel)
     {
         SetRtspFrameObserver(channel, [this](int, const unsigned char*, int width, int height, int) {
             m_width = width;
             m_height = height;
             ++m_pictures;
+            m_decoders.insert(GetCurrentThreadId());  // under the player's lock
         });
     }
     bool WaitForPictures(int count, DWORD timeoutMs)
@@ -109,6 +112,7 @@ protected:
     MessageBoxRecorder m_boxes;
     std::atomic<int> m_pictures{0};
     std::atomic<int> m_width{0}, m_height{0};
+    std::set<DWORD> m_decoders;
     SOCKET m_listener = INVALID_SOCKET;
     std::mutex m_acceptedLock;
     std::vector<SOCKET> m_accepted;
@@ -240,16 +244,16 @@ TEST_F(RtspPlayer, StartingAPlayingChannelAgainAddsNoDecoder)
     Pump(500);
     EXPECT_EQ(threads, ThreadCount());
     EXPECT_TRUE(IsRtspChannelRunning(0));
-    // Pictures keep arriving at the stream's own rate (25 a second), not at
-    // four times it (the thread count above is what shows a second decoder).
+    // The stream goes on, from the one decoder that played before: every
+    // picture, before the starts and after, came from one thread. (The first
+    // draw into a new window takes seconds on a loaded machine, so the
+    // pictures are waited for, not counted over a fixed time.)
     m_pictures = 0;
-    Pump(2000);
-    // Still playing (a loaded machine delivers fewer, so no rate below);
-    // after a stall on a loaded machine the queued pictures come at once, so
-    // the bound leaves room above the 50 of two seconds.
-    EXPECT_GT(m_pictures, 0);
-    EXPECT_LT(m_pictures, 100);
+    ASSERT_TRUE(WaitForPictures(25, 30000)) << m_pictures;
+    EXPECT_FALSE(IsRtspChannelEnded(0));
+    EXPECT_EQ(threads, ThreadCount());
     EXPECT_LT(TimedStop(0), kQuickStopMs);
+    EXPECT_EQ(1u, m_decoders.size());  // read once the channel thread ended
     DestroyWindow(sink);
 }
 
