@@ -593,14 +593,18 @@ void SoapServerLoop()
     if (!soap_valid_socket(soap_bind(&listener, host, settings.port, settings.backlog))) {
         // The port is taken (another program holds it) or cannot be bound:
         // the operator learns why the service does not answer.
+        // Said once for each new error: every read-out tries again, and a
+        // port held for hours would fill the log with the same line.
         int error = listener.errnum ? listener.errnum : -1;
-        g_bindError.store(error);
-        char line[160];
-        int length = std::snprintf(line, sizeof line,
-                                   "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
-                                   host ? host : "*", settings.port, error);
-        GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
-        std::fprintf(stderr, "%s\n", line);
+        if (g_bindError.exchange(error) != error) {
+            char line[160];
+            int length =
+                std::snprintf(line, sizeof line,
+                              "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
+                              host ? host : "*", settings.port, error);
+            GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
+            std::fprintf(stderr, "%s\n", line);
+        }
         soap_done(&listener);
         return;
     }

@@ -398,9 +398,16 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
     EXPECT_EQ(SoapServerState::Stopped, GetSoapServerState());
     // The operator can tell why: the log names the port and the error.
     EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
+    // Each read-out starts it again; the same error is said once.
+    ASSERT_TRUE(StartSoapServer());
+    EXPECT_FALSE(WaitForSoapServer(10000));
+    EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
     DrainLog();
     std::string log = apptest::ReadBytes(SharedLogPath());
-    EXPECT_TRUE(Holds(log, "cannot listen on " + m_address + ":" + std::to_string(kTestPort))) << log;
+    const std::string said = "cannot listen on " + m_address + ":" + std::to_string(kTestPort);
+    size_t first = log.find(said);
+    EXPECT_NE(std::string::npos, first) << log;
+    EXPECT_EQ(std::string::npos, log.find(said, first + 1)) << log;
 
     closesocket(holder);
     StartService();  // the next start takes the port
