@@ -1,6 +1,8 @@
 // FrameWorkers.cpp: the main window's worker threads and their stop.
 #include "mainframe/FrameWorkers.h"
 
+#include "platform/core/Sync.h"
+
 #include <memory>
 
 namespace {
@@ -60,10 +62,7 @@ void CFrameWorkers::StopAll()
     for (HANDLE thread : threads) {
         // A thread may be inside a SendMessage to a window of this thread:
         // answer such calls until it ends.
-        while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-            MSG message;
-            ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
+        WaitAnsweringSentMessages(thread);
         ::CloseHandle(thread);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Sync.h"
 
 #include <d2d1.h>
 #include <process.h>
@@ -142,19 +143,6 @@ void ReportChannelError(const wchar_t* text)
             g_errors.emplace_back(text);
     }
     notify();
-}
-
-// Waits for "handle" while answering the messages other threads send to
-// this one: a draw, or a channel thread's end, may wait on an answer from
-// the thread that owns the window, which may be this one.
-void WaitAnsweringSentMessages(HANDLE handle)
-{
-    for (;;) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
-            return;
-    }
 }
 
 // Takes the entries that "leaves" picks out of the slot's map (the caller

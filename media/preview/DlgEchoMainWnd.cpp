@@ -11,6 +11,7 @@
 #include "media/RtspPlayer.h"
 #include "media/preview/PreviewDlg.h"
 #include "media/preview/PreviewFrameServices.h"
+#include "platform/core/Sync.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "res/preview_ids.h"
@@ -38,15 +39,6 @@ std::vector<EchoSource> WallViewSources()
     return sources;
 }
 
-// Waits for a thread while the calling (window) thread still answers the
-// messages the thread sends it, such as the wait box's hand-over.
-void JoinPumping(HANDLE thread)
-{
-    while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
 
 } // namespace
 
@@ -152,7 +144,7 @@ void CDlgEchoMainWnd::WaitForBinding()
 {
     if (m_worker == nullptr)
         return;
-    JoinPumping(m_worker);
+    WaitAnsweringSentMessages(m_worker);
     ::CloseHandle(m_worker);
     m_worker = nullptr;
 }

@@ -152,3 +152,15 @@ BOOL CSingleLock::Unlock(LONG lCount, LPLONG lpPrevCount)
         m_bAcquired = !m_pObject->Unlock(lCount, lpPrevCount);
     return !m_bAcquired;
 }
+
+void WaitAnsweringSentMessages(HANDLE handle)
+{
+    for (;;) {
+        // Calls already waiting are answered first: the wait below wakes
+        // only for calls that arrive after it starts.
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
+            return;
+    }
+}

@@ -1,6 +1,7 @@
 // Sync.h: synchronisation objects over the Win32 kernel objects — CSyncObject,
-// CSemaphore, CMutex, CEvent, CCriticalSection — and CSingleLock, the scoped
-// lock that works with any of them.
+// CSemaphore, CMutex, CEvent, CCriticalSection — CSingleLock, the scoped
+// lock that works with any of them, and a wait that keeps answering the
+// messages other threads send.
 #pragma once
 #include <windows.h>
 
@@ -89,3 +90,9 @@ protected:
     HANDLE m_hObject;
     BOOL m_bAcquired;
 };
+
+// Waits for "handle" (a thread, an event) while answering the messages other
+// threads send to windows of the calling thread: the thread waited for may
+// itself be inside a SendMessage to one of them, and would never end.
+// Posted messages and input stay queued.
+void WaitAnsweringSentMessages(HANDLE handle);
