@@ -6,6 +6,7 @@
 #include "link/SerialPort.h"
 #include "link/SerialPortOther.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/serial_peer.h"
 #include "tools/emulator/SerialPair.h"
 #include "platform/core/Wine.h"
 
@@ -117,88 +118,35 @@ TEST_F(SerialLink, PortThatDoesNotExistDoesNotOpen)
 // buffer is refused.
 TEST_F(SerialLink, WriteOnlyPortSendsQueuedBytes)
 {
-    HANDLE other = CreateFileA(("\\\\.\\" + m_line.PortB()).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, other);
-    COMMTIMEOUTS timeouts = {};
-    timeouts.ReadIntervalTimeout = 50;
-    timeouts.ReadTotalTimeoutConstant = 2000;
-    SetCommTimeouts(other, &timeouts);
-
-    auto readOther = [&] {
-        std::string received;
-        char buffer[64];
-        DWORD n = 0;
-        while (received.size() < 3 && ReadFile(other, buffer, sizeof buffer, &n, nullptr) && n > 0)
-            received.append(buffer, n);
-        return received;
-    };
+    testsupport::SerialPeer other(m_line.PortB(), 2000);
+    ASSERT_TRUE(other.Ok());
     {
         CSerialPortOther port;
         ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
                               512));
         ASSERT_TRUE(port.StartWorker());
         EXPECT_TRUE(port.QueueText(L"ABC"));
-        EXPECT_EQ("ABC", readOther());
+        EXPECT_EQ("ABC", other.Read(3));
         std::string tooLong(513, 'x');
         EXPECT_FALSE(port.QueueBytes(tooLong.data(), static_cast<int>(tooLong.size())));
         EXPECT_TRUE(port.QueueBytes("\x01\x02\xFF", 3));
-        EXPECT_EQ("\x01\x02\xFF", readOther());
+        EXPECT_EQ("\x01\x02\xFF", other.Read(3));
         // A second open stops the running writer first.
         ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR, 16));
         EXPECT_FALSE(port.IsRunning());
         ASSERT_TRUE(port.StartWorker());
         EXPECT_TRUE(port.QueueText(L"XYZ"));
-        EXPECT_EQ("XYZ", readOther());
+        EXPECT_EQ("XYZ", other.Read(3));
     }  // destruction ends the thread and closes the port
-    CloseHandle(other);
     EXPECT_EQ(0u, m_boxes.Count());
 }
-
-// The other end of a pair, read as the write-only port's peer.
-class PeerPort {
-public:
-    explicit PeerPort(const std::string& port)
-    {
-        m_handle = CreateFileA(("\\\\.\\" + port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-        COMMTIMEOUTS timeouts = {};
-        timeouts.ReadIntervalTimeout = 50;
-        timeouts.ReadTotalTimeoutConstant = 500;
-        SetCommTimeouts(m_handle, &timeouts);
-    }
-    ~PeerPort()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    bool Ok() const { return m_handle != INVALID_HANDLE_VALUE; }
-    // What arrives until `size` bytes are in or nothing more comes for a
-    // while (a loaded machine gets ten seconds).
-    std::string Read(size_t size)
-    {
-        std::string received;
-        char buffer[4096];
-        auto start = std::chrono::steady_clock::now();
-        while (received.size() < size && Since(start).count() < 10000) {
-            DWORD n = 0;
-            if (!ReadFile(m_handle, buffer, sizeof buffer, &n, nullptr))
-                break;
-            received.append(buffer, n);
-        }
-        return received;
-    }
-
-private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
-};
 
 // Lines queued back to back, faster than the writer sends them, all arrive,
 // in order, each byte as queued: none replaces one not yet written, and none
 // is cut off by the next write.
 TEST_F(SerialLink, WriteOnlyPortSendsEveryLineQueuedWithoutPause)
 {
-    PeerPort other(m_line.PortB());
+    testsupport::SerialPeer other(m_line.PortB(), 500);
     ASSERT_TRUE(other.Ok());
     CSerialPortOther port;
     ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
@@ -251,7 +199,7 @@ TEST_F(SerialLink, WriteOnlyPortSendsEveryLineQueuedWithoutPause)
 // write that hangs and ends the writer within its grace.
 TEST_F(SerialLink, WriteOnlyPortThatStopsDrainingRefusesLinesAndCloses)
 {
-    PeerPort other(m_line.PortB());  // open, never read
+    testsupport::SerialPeer other(m_line.PortB(), 500);  // open, never read
     ASSERT_TRUE(other.Ok());
     CSerialPortOther port;
     ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,

@@ -11,6 +11,7 @@
 #include "tests/device/device_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/serial_peer.h"
 #include "tools/emulator/SerialPair.h"
 #include "platform/core/Wine.h"
 
@@ -275,39 +276,6 @@ TEST_F(ScreenPower, HostPortList)
     EXPECT_EQ(BST_CHECKED, ::SendMessageW(ui.Item(IDC_SCREEN_LOOP_OUT), BM_GETCHECK, 0, 0));
 }
 
-// The other end of the screen-power port: what arrives there.
-class PortReader {
-public:
-    explicit PortReader(const std::string& port)
-    {
-        m_handle = CreateFileA(("\\\\.\\" + port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-        COMMTIMEOUTS timeouts = {};
-        timeouts.ReadIntervalTimeout = 50;
-        timeouts.ReadTotalTimeoutConstant = 300;
-        SetCommTimeouts(m_handle, &timeouts);
-    }
-    ~PortReader()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    bool Ok() const { return m_handle != INVALID_HANDLE_VALUE; }
-    // Everything that arrives until the line stays quiet.
-    std::string ReadAll()
-    {
-        std::string received;
-        char buffer[256];
-        DWORD n = 0;
-        while (ReadFile(m_handle, buffer, sizeof buffer, &n, nullptr) && n > 0)
-            received.append(buffer, n);
-        return received;
-    }
-
-private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
-};
-
 class ScreenPowerPort : public ScreenPower {
 protected:
     void SetUp() override
@@ -324,7 +292,7 @@ protected:
 
 TEST_F(ScreenPowerPort, SenderOpensThePortAndSendsTheListLineByLine)
 {
-    PortReader other(m_line.PortB());
+    testsupport::SerialPeer other(m_line.PortB(), 300);
     ASSERT_TRUE(other.Ok());
     SetSetting(L"LastConnectMode", L"LastConnectMode", 1);
     SetSetting(L"LastConnectMode", L"LastComID", m_line.IndexA() + 1);
@@ -338,7 +306,7 @@ TEST_F(ScreenPowerPort, SenderOpensThePortAndSendsTheListLineByLine)
     GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOn);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
     EXPECT_TRUE(GetScreenPowerSender()->IsPortOpen());
-    EXPECT_EQ(std::string("\xA0\x01\xFF\x5A"), other.ReadAll());
+    EXPECT_EQ(std::string("\xA0\x01\xFF\x5A"), other.ReadUntilQuiet());
 
     // Text: the characters, no line end. The port is open already, so the
     // stored port number (one that does not exist) is not used again.
@@ -346,7 +314,7 @@ TEST_F(ScreenPowerPort, SenderOpensThePortAndSendsTheListLineByLine)
     SetSetting(L"LastHexMode", L"LastHexMode", 0);
     SetSetting(L"LastConnectMode", L"LastComID", 250);
     GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOff);
-    EXPECT_EQ("PWR ONPOWER", other.ReadAll());
+    EXPECT_EQ("PWR ONPOWER", other.ReadUntilQuiet());
     EXPECT_EQ(0u, m_boxes.Count());
     EXPECT_TRUE(Requests("WBYP").empty());
 
@@ -355,12 +323,12 @@ TEST_F(ScreenPowerPort, SenderOpensThePortAndSendsTheListLineByLine)
     EXPECT_FALSE(GetScreenPowerSender()->IsPortOpen());
     GetScreenPowerSender()->SendPowerList(CScreenPowerSender::PowerOff);
     EXPECT_EQ((std::vector<CString>{L"serial port open failure!"}), BoxTexts());
-    EXPECT_EQ("", other.ReadAll());
+    EXPECT_EQ("", other.ReadUntilQuiet());
 }
 
 TEST_F(ScreenPowerPort, DialogOpensTestsAndClosesTheHostPort)
 {
-    PortReader other(m_line.PortB());
+    testsupport::SerialPeer other(m_line.PortB(), 300);
     ASSERT_TRUE(other.Ok());
     SetSetting(L"LastConnectMode", L"LastComID", m_line.IndexA() + 1);
     COnOffScreenSet dialog;
@@ -397,7 +365,7 @@ TEST_F(ScreenPowerPort, DialogOpensTestsAndClosesTheHostPort)
     ui.SetText(IDC_SCREEN_COMMANDS, L"A0 01\r\n\r\nff");
     ui.SetText(IDC_SCREEN_INTERVAL, L"1000");
     ui.Click(IDC_SCREEN_TEST);
-    EXPECT_EQ(std::string("\xA0\x01\xFF"), other.ReadAll());
+    EXPECT_EQ(std::string("\xA0\x01\xFF"), other.ReadUntilQuiet());
 
     // Apply again closes the port; only the route is written.
     SetSetting(L"LastConnectMode", L"LastComRate", 4800);
