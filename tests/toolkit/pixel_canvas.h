@@ -1,38 +1,26 @@
-// A 32-bit DIB section selected into a memory DC, pre-filled white, for
-// tests that draw and then read pixels back.
+// A 32-bit DIB section selected into a memory DC (the toolkit's own
+// canvas), pre-filled white, for tests that draw and then read pixels back.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
 #include "platform/ui/DC.h"
+#include "toolkit/drawing/DibCanvas.h"
 #include "tests/support/screenshot.h"
 
 namespace toolkittest {
 
 class PixelCanvas {
 public:
-    PixelCanvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : m_width(width), m_height(height)
+    PixelCanvas(int width, int height, COLORREF fill = RGB(255, 255, 255))
+        : m_width(width), m_height(height), m_canvas(width, height), m_bits(m_canvas.Pixels())
     {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;  // top-down: row 0 first
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<uint32_t*>(bits);
-        m_dc.Attach(::CreateCompatibleDC(nullptr));
-        m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
+        // The canvas owns its DC: ours only borrows it.
+        m_dc.Attach(m_canvas.Handle());
         Fill(fill);
     }
-    ~PixelCanvas()
-    {
-        ::SelectObject(m_dc.m_hDC, m_old);
-        ::DeleteObject(m_bitmap);
-    }
+    ~PixelCanvas() { m_dc.Detach(); }
     PixelCanvas(const PixelCanvas&) = delete;
     PixelCanvas& operator=(const PixelCanvas&) = delete;
 
@@ -44,7 +32,7 @@ public:
     }
     CDC* DC() { return &m_dc; }
     HDC Handle() const { return m_dc.m_hDC; }
-    HBITMAP Bitmap() const { return m_bitmap; }
+    HBITMAP Bitmap() const { return static_cast<HBITMAP>(::GetCurrentObject(m_canvas.Handle(), OBJ_BITMAP)); }
     // The pixel as a COLORREF (alpha dropped).
     COLORREF At(int x, int y) const
     {
@@ -83,9 +71,8 @@ public:
 private:
     int m_width;
     int m_height;
-    HBITMAP m_bitmap = nullptr;
-    uint32_t* m_bits = nullptr;
-    HGDIOBJ m_old = nullptr;
+    CKitDibCanvas m_canvas;
+    uint32_t* m_bits;
     CDC m_dc;
 };
 
