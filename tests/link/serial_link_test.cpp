@@ -36,6 +36,12 @@ protected:
         ASSERT_TRUE(m_line.Ready()) << m_line.Error();
     }
 
+    // Opens the write-only port on the pair's first end (8N1).
+    bool OpenWriteOnly(CSerialPortOther& port, UINT baud, DWORD events, UINT bufferSize)
+    {
+        return port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), baud, 'N', 8, 1, events, bufferSize) != FALSE;
+    }
+
     emulator::SerialPair m_line;
 };
 
@@ -122,8 +128,7 @@ TEST_F(SerialLink, WriteOnlyPortSendsQueuedBytes)
     ASSERT_TRUE(other.Ok());
     {
         CSerialPortOther port;
-        ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
-                              512));
+        ASSERT_TRUE(OpenWriteOnly(port, 9600, EV_RXCHAR | EV_RXFLAG, 512));
         ASSERT_TRUE(port.StartWorker());
         EXPECT_TRUE(port.QueueText(L"ABC"));
         EXPECT_EQ("ABC", other.Read(3));
@@ -132,7 +137,7 @@ TEST_F(SerialLink, WriteOnlyPortSendsQueuedBytes)
         EXPECT_TRUE(port.QueueBytes("\x01\x02\xFF", 3));
         EXPECT_EQ("\x01\x02\xFF", other.Read(3));
         // A second open stops the running writer first.
-        ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 9600, 'N', 8, 1, EV_RXCHAR, 16));
+        ASSERT_TRUE(OpenWriteOnly(port, 9600, EV_RXCHAR, 16));
         EXPECT_FALSE(port.IsRunning());
         ASSERT_TRUE(port.StartWorker());
         EXPECT_TRUE(port.QueueText(L"XYZ"));
@@ -149,8 +154,7 @@ TEST_F(SerialLink, WriteOnlyPortSendsEveryLineQueuedWithoutPause)
     testsupport::SerialPeer other(m_line.PortB(), 500);
     ASSERT_TRUE(other.Ok());
     CSerialPortOther port;
-    ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
-                          512));
+    ASSERT_TRUE(OpenWriteOnly(port, 115200, EV_RXCHAR | EV_RXFLAG, 512));
     ASSERT_TRUE(port.StartWorker());
 
     std::string all256;
@@ -202,8 +206,7 @@ TEST_F(SerialLink, WriteOnlyPortThatStopsDrainingRefusesLinesAndCloses)
     testsupport::SerialPeer other(m_line.PortB(), 500);  // open, never read
     ASSERT_TRUE(other.Ok());
     CSerialPortOther port;
-    ASSERT_TRUE(port.Open(nullptr, static_cast<UINT>(m_line.IndexA() + 1), 115200, 'N', 8, 1, EV_RXCHAR | EV_RXFLAG,
-                          512));
+    ASSERT_TRUE(OpenWriteOnly(port, 115200, EV_RXCHAR | EV_RXFLAG, 512));
     ASSERT_TRUE(port.StartWorker());
 
     std::string line(512, 'x');
