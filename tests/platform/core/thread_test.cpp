@@ -100,8 +100,18 @@ TEST(CWinThreadTest, AutoDeletingObjectIsDeletedWhenItsThreadEnds)
     CScopedHandle deleted(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     auto* pThread = new CSignallingThread(&RecordingProc, &probe, deleted.Get());
     ASSERT_TRUE(pThread->m_bAutoDelete);
-    ASSERT_TRUE(pThread->CreateThread());
+    // A handle of our own, taken before the thread can run and delete its
+    // object: the test ends only when the thread has. A thread still in its
+    // exit when the process ends is cut off by Wine at any point, and can
+    // leave a lock held that the process's own exit then waits for.
+    ASSERT_TRUE(pThread->CreateThread(CREATE_SUSPENDED));
+    HANDLE hThread = nullptr;
+    ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(),
+                                  &hThread, SYNCHRONIZE, FALSE, 0));
+    CScopedHandle thread(hThread);
+    pThread->ResumeThread();
     EXPECT_EQ(::WaitForSingleObject(deleted.Get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(thread.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(probe.runs, 1);
 }
 
