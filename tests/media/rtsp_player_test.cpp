@@ -304,7 +304,7 @@ TEST_F(RtspPlayer, AnEndedStreamIsMarkedAsEndedAndAStartPlaysAgain)
         [&] { return (missing = mediatest::MissingColours(sink, dimmed)).empty(); }, 3000))
         << missing;
     // The failure text lies across the middle, in white.
-    testsupport::WindowPixels shown = testsupport::CaptureClient(sink);
+    testsupport::WindowPixels shown = testsupport::CaptureClientOnScreen(sink);
     int white = 0;
     for (int x = 0; x < shown.width; ++x)
         for (int y = 150; y < 210; ++y)

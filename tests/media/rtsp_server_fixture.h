@@ -104,7 +104,7 @@ struct ColourAt {
 // text ("" when all do).
 inline std::string MissingColours(HWND window, const std::vector<ColourAt>& points)
 {
-    testsupport::WindowPixels shown = testsupport::CaptureClient(window);
+    testsupport::WindowPixels shown = testsupport::CaptureClientOnScreen(window);
     std::ostringstream missing;
     for (const ColourAt& p : points) {
         if (p.x < 0 || p.y < 0 || p.x >= shown.width || p.y >= shown.height) {

@@ -72,6 +72,19 @@ WindowPixels CaptureWindow(HWND hwnd)
     return out;
 }
 
+WindowPixels CaptureClientOnScreen(HWND hwnd)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc))
+        return WindowPixels();
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    HDC screenDc = GetDC(nullptr);
+    WindowPixels out = CopyPixels(screenDc, origin.x, origin.y, rc.right, rc.bottom);
+    ReleaseDC(nullptr, screenDc);
+    return out;
+}
+
 WindowPixels PrintClient(HWND hwnd)
 {
     RECT rc;

@@ -44,6 +44,12 @@ WindowPixels CaptureClient(HWND hwnd);
 // Copies the whole window, frame included, from the screen (pixel (0, 0) is
 // the window rectangle's top-left corner).
 WindowPixels CaptureWindow(HWND hwnd);
+// The client area as the screen shows it, read through the screen's DC, not
+// the window's. For a window another thread presents into (Direct2D, that
+// is OpenGL under Wine): reading its own DC reads its X window, which can
+// fail with an X error while the presenting thread waits for X, and Xlib
+// then stops both threads for good. The screen is always readable.
+WindowPixels CaptureClientOnScreen(HWND hwnd);
 // The client area as the window draws it into a bitmap of the caller's
 // (PrintWindow): the window's own thread has drawn it when this returns, and
 // nothing on the display (its surface, other windows) takes part. Only for
