@@ -232,7 +232,9 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     // The upper bars of the SMPTE pattern in the region: magenta, red, blue.
     std::atomic<int> matching{0}, pictures{0};
     std::string sample;
+    mediatest::PresentGate gate;
     SetRtspFrameObserver(0, [&](int, const unsigned char* bgra, int width, int height, int stride) {
+        gate.Pass();
         ++pictures;
         if (width == 1920 && height == 1080) {
             sample.clear();
@@ -256,12 +258,16 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
             DispatchMessageW(&msg);
         Sleep(50);
     }
-    SetRtspFrameObserver(0, nullptr);
     EXPECT_GE(matching, 10) << pictures << " pictures, last RGB at y 100: " << sample;
     // Both windows show the bars on the screen, stretched to their size:
-    // magenta, red and blue at x 1200, 1500 and 1800 of the picture.
+    // magenta, red and blue at x 1200, 1500 and 1800 of the picture. Each
+    // is raised while the stream plays (pictures keep coming after it), then
+    // read with the player held still.
     for (HWND window : {sink, child}) {
         mediatest::RaiseAboveOthers(window);
+        const int before = pictures;
+        testsupport::PumpUntil([&] { return pictures >= before + 2; }, 5000);
+        EXPECT_TRUE(gate.Close()) << "no picture came to hold";
         RECT client;
         ::GetClientRect(window, &client);
         const int w = client.right, y = client.bottom / 5;
@@ -271,9 +277,10 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
         EXPECT_TRUE(testsupport::PumpUntil([&] { return (missing = mediatest::MissingColours(window, bars)).empty(); },
                                            3000))
             << (window == sink ? "top-level window: " : "child window: ") << missing;
+        testsupport::SaveScreenshot(window, window == sink ? "record_card_stream" : "record_card_stream_child");
+        gate.Open();
     }
-    testsupport::SaveScreenshot(sink, "record_card_stream");
-    testsupport::SaveScreenshot(child, "record_card_stream_child");
+    SetRtspFrameObserver(0, nullptr);
     // Already started: a single card start starts nothing more.
     EXPECT_EQ(1, ctrl->StartCardStream(0));
     // A stop that waited on the stream would take the player's thirty-second

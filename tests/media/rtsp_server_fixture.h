@@ -11,8 +11,11 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -126,6 +129,52 @@ inline void RaiseAboveOthers(HWND window)
 {
     ::SetWindowPos(::GetAncestor(window, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
+
+// Holds a player thread still while the test reads the screen. Under Wine a
+// window Direct2D presents into is drawn by Wine's Direct3D thread through
+// OpenGL and X; an X error that thread meets while the test's thread reads
+// the screen (which holds Xlib's display lock) stops both threads for good.
+// The channel's frame observer calls Pass() with each picture: while the
+// gate is closed, the player waits there, before it draws the picture.
+class PresentGate {
+public:
+    void Pass()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_closed)
+            return;
+        m_parked = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_closed; });
+        m_parked = false;
+    }
+    // Closes the gate and answers once the player waits at it (false when
+    // no picture came within the time); then lets the last present end.
+    bool Close(DWORD timeoutMs = 5000)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_closed = true;
+        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_parked; }))
+            return false;
+        lock.unlock();
+        // The picture before was handed to Wine's Direct3D thread, which
+        // presents it on its own; a present takes a few milliseconds.
+        ::Sleep(200);
+        return true;
+    }
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_closed = false;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_closed = false;
+    bool m_parked = false;
+};
 
 // A plain popup window to draw into.
 inline HWND CreateSinkWindow(int x, int y, int width, int height)
