@@ -301,7 +301,11 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
     ASSERT_TRUE(server.Start(address, 554, 2560, 1440));
     ConnectCards(1, mediatest::AddressBytes(address), 2560, 1440);
     std::atomic<int> pictures{0};
-    SetRtspFrameObserver(0, [&](int, const unsigned char*, int, int, int) { ++pictures; });
+    mediatest::PresentGate gate;  // the window is a top-level one: Direct2D presents into it
+    SetRtspFrameObserver(0, [&](int, const unsigned char*, int, int, int) {
+        gate.Pass();
+        ++pictures;
+    });
     CDlgSignalShow single(nullptr, 1, 1, 0, 0);
     ASSERT_TRUE(single.Create(IDD_SIGNAL_SHOW, nullptr));
     single.SetWindowPos(nullptr, 0, 0, 800, 480, SWP_NOZORDER);
@@ -317,11 +321,15 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
         points.push_back({(2 * bar + 1) * client.Width() / 14, client.Height() / 4, bars[bar][0], bars[bar][1],
                           bars[bar][2]});
     mediatest::RaiseAboveOthers(single.m_hWnd);
+    const int before = pictures;
+    PumpUntil([&] { return pictures >= before + 2; }, 5000);
+    EXPECT_TRUE(gate.Close()) << "no picture came to hold";
     std::string missing;
     EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); },
                           5000))
         << missing;
     testsupport::SaveScreenshot(single.m_hWnd, "signal_show_1440p");
+    gate.Open();
     SetRtspFrameObserver(0, nullptr);
     single.DestroyWindow();
     EXPECT_EQ(0, ChannelWindowCount(0));
