@@ -45,10 +45,10 @@ WindowPixels CaptureClient(HWND hwnd);
 // the window rectangle's top-left corner).
 WindowPixels CaptureWindow(HWND hwnd);
 // The client area as the screen shows it, read through the screen's DC, not
-// the window's. For a window another thread presents into (Direct2D, that
-// is OpenGL under Wine): reading its own DC reads its X window, which can
-// fail with an X error while the presenting thread waits for X, and Xlib
-// then stops both threads for good. The screen is always readable.
+// the window's: for a window Direct2D presents into, the window's own DC
+// reads the OpenGL X window under Wine, which can fail with an X error; the
+// screen is always readable. (Hold the presenting thread still meanwhile:
+// see mediatest::PresentGate.)
 WindowPixels CaptureClientOnScreen(HWND hwnd);
 // The client area as the window draws it into a bitmap of the caller's
 // (PrintWindow): the window's own thread has drawn it when this returns, and
