@@ -154,8 +154,10 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_closed = true;
-        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_parked; }))
+        if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_parked; })) {
+            m_closed = false;  // a picture coming later must not wait at a gate nobody opens
             return false;
+        }
         lock.unlock();
         // The picture before was handed to Wine's Direct3D thread, which
         // presents it on its own; a present takes a few milliseconds.
