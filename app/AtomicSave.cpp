@@ -41,6 +41,33 @@ bool SaveMayBeRunning(DWORD process, DWORD thread)
     return ::WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT;
 }
 
+// Moves "from" over "to". A reader that has the old file open without
+// sharing its deletion (a plain fopen or ifstream, another program, a
+// virus scanner) makes the replacing rename fail for as long as it holds
+// it; such readers hold a stored file for milliseconds, so the move is
+// tried again for up to a second before the save counts as failed. A
+// folder or a read-only file in the way refuses for good: no retry.
+BOOL ReplaceByRename(const CString& from, const CString& to)
+{
+    const int kTries = 50;
+    const DWORD kPauseMs = 20;
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return TRUE;
+        DWORD error = ::GetLastError();
+        if (attempt == kTries
+            || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION))
+            return FALSE;
+        DWORD attributes = ::GetFileAttributesW(to);
+        if (attributes != INVALID_FILE_ATTRIBUTES
+            && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+            ::SetLastError(error);
+            return FALSE;
+        }
+        ::Sleep(kPauseMs);
+    }
+}
+
 } // namespace
 
 void RemoveStaleTemporaries(LPCWSTR target)
@@ -89,7 +116,7 @@ BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target)
         if (!file.IsValid() || !::FlushFileBuffers(file.Get()))
             return FailAndRemove(temporary);
     }
-    if (!::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!ReplaceByRename(from, to))
         return FailAndRemove(temporary);
     RemoveStaleTemporaries(target);
     return TRUE;
@@ -113,8 +140,7 @@ BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length)
         if (!::FlushFileBuffers(file.Get()))
             return FailAndRemove(temporary);
     }
-    if (!::MoveFileExW(LongPathForm(temporary), LongPathForm(target),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!ReplaceByRename(LongPathForm(temporary), LongPathForm(target)))
         return FailAndRemove(temporary);
     RemoveStaleTemporaries(target);
     return TRUE;

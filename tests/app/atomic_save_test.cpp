@@ -1,7 +1,8 @@
 // Tests of the atomic saves: a child process saves a store over and over
 // and is killed at random moments; the file must then hold the old contents
 // or the new ones, whole — never a cut, empty or mixed file. Also the
-// failure paths: a folder that is not there, a file that cannot be replaced.
+// failure paths: a folder that is not there, a file that cannot be replaced;
+// and a reader holding the old file, which delays a save but fails none.
 #include "app/AppData.h"
 #include "app/AtomicSave.h"
 #include "app/BaseFileManager.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -149,6 +152,26 @@ TEST_F(AtomicSave, FailedSavesLeaveTheOldFileAndNoTemporaryFile)
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
     EXPECT_EQ("old", ReadBytes(path));
+}
+
+// A reader that opened the old file as fopen and ifstream do (its deletion
+// not shared) refuses the replacing rename while it holds the file: the
+// plan settings dialog's save failed that way when a reader looked at the
+// file at that moment, and "saved" was reported with the old file left.
+TEST_F(AtomicSave, AReaderHoldingTheOldFileDelaysTheSaveInsteadOfFailingIt)
+{
+    std::wstring path = Folder() + L"Store.dat";
+    ASSERT_TRUE(SaveFileAtomically(path.c_str(), "old", 3));
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    std::atomic<int> saved{-1};
+    std::thread saver([&] { saved = SaveFileAtomically(path.c_str(), "new", 3); });
+    Sleep(200);  // the saver meets the held file
+    CloseHandle(reader);
+    saver.join();
+    EXPECT_EQ(TRUE, saved.load());
+    EXPECT_EQ("new", ReadBytes(path));
 }
 
 } // namespace
