@@ -6,6 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CShowImageDlg, CDialogEx)
     ON_WM_PAINT()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
@@ -41,12 +42,24 @@ BOOL CShowImageDlg::OnInitDialog()
 void CShowImageDlg::OnPaint()
 {
     CPaintDC dc(this);
+    DrawPicture(dc.m_hDC);
+}
+
+LRESULT CShowImageDlg::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    // Without this a capture through PrintWindow gets the background alone.
+    DrawPicture(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
+void CShowImageDlg::DrawPicture(HDC target)
+{
     CImage image;
     if (m_strImagePath.IsEmpty() || FAILED(image.Load(m_strImagePath)))
         return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    image.Draw(dc.m_hDC, client);
+    image.Draw(target, client);
 }
 
 void CShowImageDlg::OnLButtonDblClk(UINT nFlags, CPoint point)

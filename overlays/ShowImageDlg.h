@@ -1,6 +1,7 @@
 // ShowImageDlg.h: CShowImageDlg (dialog 566), a picture file shown at its own
 // size; a double click ends it with OK and keeps the point clicked (the logo
-// dialog takes the logo's background colour from there).
+// dialog takes the logo's background colour from there). It draws on
+// WM_PRINTCLIENT as on WM_PAINT.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -24,9 +25,13 @@ protected:
     BOOL OnInitDialog() override;
 
     afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The picture over the whole client area of "target".
+    void DrawPicture(HDC target);
+
     CString m_strImagePath;
 };

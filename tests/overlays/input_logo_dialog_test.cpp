@@ -334,12 +334,14 @@ TEST_F(InputLogoDialog, ThePictureViewShowsThePictureAtItsSize)
     const int width = window.right - window.left, height = window.bottom - window.top;
     EXPECT_EQ(window.left, (::GetSystemMetrics(SM_CXFULLSCREEN) - width) / 2);
     EXPECT_EQ(window.top, (::GetSystemMetrics(SM_CYFULLSCREEN) - height) / 2);
-    ::RedrawWindow(hView, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    testsupport::WindowPixels pixels = testsupport::CaptureClient(hView);
+    // The picture as the view draws it, into a bitmap of the test's: read
+    // back from the display right after a repaint, the view once showed its
+    // background alone (the picture arrived a moment later).
+    testsupport::WindowPixels pixels = testsupport::PrintClient(hView);
     ASSERT_EQ(pixels.width, 400);
     EXPECT_EQ(pixels.At(10, 10), 0x2060C0u);
     EXPECT_EQ(pixels.At(399, 299), 0x208040u);
-    testsupport::SaveScreenshot(hView, "show_image_view");
+    testsupport::SavePixels(pixels, "show_image_view");
     ::PostMessageW(hView, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
     viewer.join();
     EXPECT_EQ(result, IDOK);
