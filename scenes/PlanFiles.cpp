@@ -107,10 +107,10 @@ PlanCommandList ReadPlanFile(int planId)
     return records;
 }
 
-void WritePlanFile(int planId, const PlanCommandList& records)
+bool WritePlanFile(int planId, const PlanCommandList& records)
 {
-    SaveWideStreamAtomically(PlanFilePath(planId).c_str(),
-                             [&records](std::wostream& stream) { WritePlanArchive(stream, records); });
+    return SaveWideStreamAtomically(PlanFilePath(planId).c_str(),
+                             [&records](std::wostream& stream) { WritePlanArchive(stream, records); }) != FALSE;
 }
 
 void DeletePlanFile(int planId)

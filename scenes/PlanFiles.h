@@ -21,7 +21,7 @@ std::wstring PlanTreeFilePath();
 PlanCommandList ReadPlanFile(int planId);
 // Replaces the plan's file: written beside it and moved over it, so a failed
 // write leaves the old file. Nothing is written, and nothing said, when the
-// "plans" folder is missing.
-void WritePlanFile(int planId, const PlanCommandList& records);
+// "plans" folder is missing. False when the file was not replaced.
+bool WritePlanFile(int planId, const PlanCommandList& records);
 // Removes the plan's file; a missing file is no error.
 void DeletePlanFile(int planId);

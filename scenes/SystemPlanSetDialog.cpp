@@ -148,10 +148,10 @@ void CSystemPlanSetDialog::LoadPlanTree()
     m_attributes = m_tree.GetItemAttributes();
 }
 
-void CSystemPlanSetDialog::SavePlanTree()
+bool CSystemPlanSetDialog::SavePlanTree()
 {
     m_tree.SetItemAttributes(m_attributes);
-    m_tree.SaveToFile(TreePath().c_str());
+    return m_tree.SaveToFile(TreePath().c_str()) != FALSE;
 }
 
 int CSystemPlanSetDialog::GetSelectedPlanId() const
@@ -385,8 +385,14 @@ bool CSystemPlanSetDialog::SaveCurrentPlan()
     PlanAttributes attributes = entry->second;
     CollectItemAttributes(attributes, selected, IsGroupEntry(id));
     m_attributes[id] = attributes;
-    SavePlanTree();
-    SaveCommandList();
+    // A file that could not be written (held by another program, a full
+    // disk) is no save: the operator is told, not shown "saved".
+    bool written = SavePlanTree();
+    written = SaveCommandList() && written;
+    if (!written) {
+        AfxMessageBox(L"保存失败了!");
+        return false;
+    }
     return true;
 }
 
@@ -396,11 +402,11 @@ void CSystemPlanSetDialog::OnOK()
         AfxMessageBox(L"保存成功!");
 }
 
-void CSystemPlanSetDialog::SaveCommandList()
+bool CSystemPlanSetDialog::SaveCommandList()
 {
     int id = GetSelectedPlanId();
     if (id < 0)
-        return;
+        return true;
     // The enable cell offers "是"/"否"; the yes of the language in use counts too.
     const CString languageYes = GetLanguageText("DlgSystemPlanSet", "strYes");
     PlanCommandList records;
@@ -414,7 +420,7 @@ void CSystemPlanSetDialog::SaveCommandList()
         record.SetDelayTime(plans::ParseDecimal(Text(m_commands.GetItemText(row, kColDelay))));
         records.push_back(record);
     }
-    WritePlanFile(id, records);
+    return WritePlanFile(id, records);
 }
 
 // ---- Commands -------------------------------------------------------------------------

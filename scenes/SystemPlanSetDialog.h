@@ -30,13 +30,14 @@ public:
     BOOL OnInitDialog() override;
 
     void LoadPlanTree();
-    void SavePlanTree();
+    // Both false when their file could not be written.
+    bool SavePlanTree();
     bool SaveCurrentPlan();
     // Sets the attributes the controls hold for "item" into "attributes";
     // other keys of the map stay.
     void CollectItemAttributes(PlanAttributes& attributes, HTREEITEM item, bool group);
     void FillCommandList(const PlanCommandList& records);
-    void SaveCommandList();
+    bool SaveCommandList();
     void FillDeviceChoices();
     void FillIconCombo();
     void ApplyLanguageTexts();

@@ -225,4 +225,34 @@ TEST_F(PlanSettings, CommandRowsAndLabelEditsAreSavedToTheSelectedItem)
     EXPECT_NE(std::string::npos, tree.find("<Item Title=\"first\" ID=\"0\""));
 }
 
+// A plan file held open by another program cannot be replaced: the save
+// says it failed instead of "保存成功!", and works once the file is free.
+TEST_F(PlanSettings, ASaveThatCannotWriteThePlanFileSaysItFailed)
+{
+    WriteTree({Plan(0, "only")});
+    WritePlan(0, {{L"#a", L"Controller"}});
+    const std::wstring name = ReadPlanFile(0).at(0).m_commandName;
+    StartRunner();
+    WithSettings([&](DialogDriver& settings) {
+        Select(settings, Root(settings));
+        SetCellText(settings, 0, 0, L"#changed");
+        HANDLE held = CreateFileW(PlanFilePath(0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        size_t boxes = m_boxes.Count();
+        settings.Press(IDOK);
+        bool shown = m_boxes.WaitForCount(boxes + 1);
+        CloseHandle(held);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(CString(L"保存失败了!"), m_boxes.Boxes().back().text);
+        Sleep(300);
+        EXPECT_EQ(boxes + 1, m_boxes.Count()) << "also said saved";
+        EXPECT_EQ(name, ReadPlanFile(0).at(0).m_commandName);
+
+        settings.Press(IDOK);
+        ASSERT_TRUE(m_boxes.WaitForCount(boxes + 2));
+        EXPECT_EQ(CString(L"保存成功!"), m_boxes.Boxes().back().text);
+        EXPECT_EQ(L"#changed", ReadPlanFile(0).at(0).m_commandName);
+    });
+}
+
 } // namespace
