@@ -13,27 +13,35 @@ namespace {
 void PostMouse(HWND hWnd, UINT message, WPARAM keys, POINT client)
 {
     ::PostMessageW(hWnd, message, keys, MAKELPARAM(client.x, client.y));
-    PumpFor(10);
 }
 
 }  // namespace
 
 void PostClick(HWND hWnd, POINT client)
 {
+    // All three are queued before the first is handled, as a quick click's
+    // are, so no timer of the window runs between them: a command bar's
+    // mouse-leave check reads the real pointer, parked off this window, and
+    // run between the press and the release it would drop the press.
     PostMouse(hWnd, WM_MOUSEMOVE, 0, client);
     PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, client);
     PostMouse(hWnd, WM_LBUTTONUP, 0, client);
+    PumpFor(10);
 }
 
 void PostDrag(HWND hWnd, POINT from, POINT to, int steps)
 {
-    PostMouse(hWnd, WM_MOUSEMOVE, 0, from);
-    PostMouse(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    auto post = [hWnd](UINT message, WPARAM keys, POINT client) {
+        PostMouse(hWnd, message, keys, client);
+        PumpFor(10);
+    };
+    post(WM_MOUSEMOVE, 0, from);
+    post(WM_LBUTTONDOWN, MK_LBUTTON, from);
     for (int i = 1; i <= steps; ++i) {
         POINT step = {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
-        PostMouse(hWnd, WM_MOUSEMOVE, MK_LBUTTON, step);
+        post(WM_MOUSEMOVE, MK_LBUTTON, step);
     }
-    PostMouse(hWnd, WM_LBUTTONUP, 0, to);
+    post(WM_LBUTTONUP, 0, to);
 }
 
 namespace {

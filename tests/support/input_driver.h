@@ -15,7 +15,8 @@ namespace testsupport {
 
 
 // Mouse messages posted to hWnd at client points, then dispatched: a click
-// (move, left button down, up) and a drag in steps with the button held.
+// (move, left button down, up, queued together) and a drag in steps with
+// the button held (each step handled before the next).
 void PostClick(HWND hWnd, POINT client);
 void PostDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 
