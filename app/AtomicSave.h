@@ -12,8 +12,8 @@ CString TemporaryPathBeside(LPCWSTR target);
 
 // Flushes "temporary" to the disk and moves it over "target" (replacing it,
 // write-through). A reader holding the old file open briefly delays the
-// move (up to a second) instead of failing it. On failure "temporary" is removed, "target" is untouched
-// and GetLastError tells why.
+// move (up to a second) instead of failing it. On failure "temporary" is
+// removed, "target" is untouched and GetLastError tells why.
 BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target);
 
 // Writes "length" bytes to a temporary file beside "target", then commits
