@@ -118,12 +118,12 @@ TEST_F(GalleryControl, InBarLineScrollMovesInStepsOfAtLeastAPixelEveryFortyMilli
         gallery->ScrollTo(0);
         gallery->ticks.clear();
         gallery->SetRepeatInterval(c.interval);
-        const DWORD start = ::GetTickCount();
         gallery->DoScroll(rangemath::kLineDown, 0);
+        // The first step at once, inside the command, not on the timer's first tick.
+        ASSERT_EQ(1u, gallery->ticks.size()) << c.interval;
         ASSERT_TRUE(PumpUntil([&] { return !gallery->IsAnimating(); }, 3000));
         const auto ticks = gallery->ticks;
         ASSERT_EQ(static_cast<size_t>(c.expectedTicks), ticks.size()) << c.interval;
-        EXPECT_LT(ticks[0].ms - start, 30u);  // the first step at once
         int previous = 0;
         std::vector<DWORD> gaps;
         for (size_t i = 0; i < ticks.size(); ++i) {
