@@ -438,7 +438,7 @@ void CSystemPlanSetDialog::OnAddCommand()
     AppendCommandRow(editor.GetName(), editor.IsCustomCommand() ? kCustomCommandKind : kSceneCallKind,
                      editor.IsEnabled() ? kYes : kNo, editor.GetCommandText(), editor.GetTarget(),
                      editor.GetDelayText());
-    SaveCommandList();
+    SaveCommandListOrSay();
 }
 
 void CSystemPlanSetDialog::OnDeleteCommand()
@@ -448,7 +448,15 @@ void CSystemPlanSetDialog::OnDeleteCommand()
         if (m_commands.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)
             m_commands.DeleteItem(row);
     }
-    SaveCommandList();
+    SaveCommandListOrSay();
+}
+
+// A row added or deleted is saved at once; a file that could not be
+// written is said, or closing the dialog would lose the change unseen.
+void CSystemPlanSetDialog::SaveCommandListOrSay()
+{
+    if (!SaveCommandList())
+        AfxMessageBox(L"保存失败了!");
 }
 
 void CSystemPlanSetDialog::OnDeviceManager()

@@ -38,6 +38,8 @@ public:
     void CollectItemAttributes(PlanAttributes& attributes, HTREEITEM item, bool group);
     void FillCommandList(const PlanCommandList& records);
     bool SaveCommandList();
+    // Saves the list, with the failure box when its file was not written.
+    void SaveCommandListOrSay();
     void FillDeviceChoices();
     void FillIconCombo();
     void ApplyLanguageTexts();

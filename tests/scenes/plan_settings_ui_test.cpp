@@ -1,7 +1,8 @@
 // Tests of the plan settings dialog and the plan entry editor, driven from a
 // second thread while the runner's page runs them modally: adding plans and
 // commands on an empty folder, saving, hot keys reaching the runner,
-// deleting a checked group with its subtree, renaming by a label edit.
+// deleting a checked group with its subtree, renaming by a label edit,
+// saves whose file is held.
 #include "tests/scenes/plan_fixture.h"
 
 #include "res/plans_ids.h"
@@ -252,6 +253,40 @@ TEST_F(PlanSettings, ASaveThatCannotWriteThePlanFileSaysItFailed)
         ASSERT_TRUE(m_boxes.WaitForCount(boxes + 2));
         EXPECT_EQ(CString(L"保存成功!"), m_boxes.Boxes().back().text);
         EXPECT_EQ(L"#changed", ReadPlanFile(0).at(0).m_commandName);
+    });
+}
+
+// A row deleted while its plan file is held says the save failed, as OK
+// does: closing the dialog would otherwise lose the deletion unseen.
+TEST_F(PlanSettings, DeletingACommandRowThatCannotBeSavedSaysItFailed)
+{
+    WriteTree({Plan(0, "only")});
+    WritePlan(0, {{L"#a", L"Controller"}, {L"#b", L"Controller"}});
+    StartRunner();
+    WithSettings([&](DialogDriver& settings) {
+        Select(settings, Root(settings));
+        HWND list = settings.Item(IDC_PLANSET_COMMANDS);
+        LVITEMW state = {};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        HANDLE held = CreateFileW(PlanFilePath(0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        size_t boxes = m_boxes.Count();
+        settings.Press(IDC_PLANSET_DELETE_COMMAND);
+        bool shown = m_boxes.WaitForCount(boxes + 1);
+        CloseHandle(held);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(CString(L"保存失败了!"), m_boxes.Boxes().back().text);
+        EXPECT_EQ(1, static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
+        EXPECT_EQ(2u, ReadPlanFile(0).size());
+
+        settings.Press(IDOK);
+        ASSERT_TRUE(m_boxes.WaitForCount(boxes + 2));
+        EXPECT_EQ(CString(L"保存成功!"), m_boxes.Boxes().back().text);
+        PlanCommandList records = ReadPlanFile(0);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(L"#b", records[0].m_commandContent);
     });
 }
 
