@@ -58,11 +58,13 @@ BOOL ReplaceByRename(const CString& from, const CString& to)
         if (attempt == kTries
             || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION))
             return FALSE;
-        DWORD attributes = ::GetFileAttributesW(to);
-        if (attributes != INVALID_FILE_ATTRIBUTES
-            && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
-            ::SetLastError(error);
-            return FALSE;
+        if (attempt == 1) {
+            DWORD attributes = ::GetFileAttributesW(to);
+            if (attributes != INVALID_FILE_ATTRIBUTES
+                && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+                ::SetLastError(error);
+                return FALSE;
+            }
         }
         ::Sleep(kPauseMs);
     }
