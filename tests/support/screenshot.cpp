@@ -48,6 +48,15 @@ WindowPixels CopyPixels(HDC sourceDc, int x, int y, int width, int height)
     return out;
 }
 
+// What the screen shows in a rectangle of screen coordinates.
+WindowPixels CopyScreen(int x, int y, int width, int height)
+{
+    HDC screenDc = GetDC(nullptr);
+    WindowPixels out = CopyPixels(screenDc, x, y, width, height);
+    ReleaseDC(nullptr, screenDc);
+    return out;
+}
+
 } // namespace
 
 WindowPixels CaptureClient(HWND hwnd)
@@ -66,10 +75,7 @@ WindowPixels CaptureWindow(HWND hwnd)
     RECT rc;
     if (!GetWindowRect(hwnd, &rc))
         return WindowPixels();
-    HDC screenDc = GetDC(nullptr);
-    WindowPixels out = CopyPixels(screenDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    ReleaseDC(nullptr, screenDc);
-    return out;
+    return CopyScreen(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
 WindowPixels CaptureClientOnScreen(HWND hwnd)
@@ -79,10 +85,7 @@ WindowPixels CaptureClientOnScreen(HWND hwnd)
         return WindowPixels();
     POINT origin = {0, 0};
     ClientToScreen(hwnd, &origin);
-    HDC screenDc = GetDC(nullptr);
-    WindowPixels out = CopyPixels(screenDc, origin.x, origin.y, rc.right, rc.bottom);
-    ReleaseDC(nullptr, screenDc);
-    return out;
+    return CopyScreen(origin.x, origin.y, rc.right, rc.bottom);
 }
 
 WindowPixels PrintClient(HWND hwnd)
