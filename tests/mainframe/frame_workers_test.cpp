@@ -633,19 +633,15 @@ TEST_F(FrameWorkersTest, ChannelsThatCannotConnectShowOneBoxFromTheMainWindow)
     const std::string url = "rtsp://" + testsupport::OwnLoopbackAddress() + ":5543/main";
     ASSERT_EQ(0, StartRtspChannel(0, url.c_str()));
     ASSERT_EQ(0, StartRtspChannel(1, url.c_str()));
-    // Both channel threads end (each has reported) before the window reads
-    // its posted messages: the two failures arrive together, as an
-    // unreachable processor's do, however late the second one is on a
-    // loaded machine. Pumping meanwhile once let the second come after the
-    // first one's box. Messages sent to this thread are still answered.
-    const DWORD start = ::GetTickCount();
-    while ((IsRtspChannelRunning(0) || IsRtspChannelRunning(1)) && ::GetTickCount() - start < 10000) {
-        MSG message;
-        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-        ::Sleep(10);
-    }
+    // Both channel threads end (each has reported then; its ended flag is set
+    // before its report, so the wait is on the threads) before the window
+    // reads its posted messages: the two failures arrive together, as an
+    // unreachable processor's do, however late the second one is on a loaded
+    // machine. Pumping meanwhile once let the second come after the first
+    // one's box. Messages sent to this thread are still answered.
+    ASSERT_TRUE(testsupport::AnswerSentUntil(
+        [] { return !IsRtspChannelRunning(0) && !IsRtspChannelRunning(1); }, 10000));
     ASSERT_TRUE(IsRtspChannelEnded(0) && IsRtspChannelEnded(1));
-    ASSERT_FALSE(IsRtspChannelRunning(0) || IsRtspChannelRunning(1));
     ASSERT_TRUE(PumpUntil([&] { return m_boxes.Count() > 0; }, 5000));
     testsupport::PumpFor(2 * kRtspErrorGatherMs);
     ASSERT_EQ(1u, m_boxes.Count());

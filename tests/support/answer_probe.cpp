@@ -1,6 +1,8 @@
 // answer_probe.cpp: AnswerProbe (see answer_probe.h).
 #include "tests/support/answer_probe.h"
 
+#include "tests/support/message_pump.h"
+
 #include <algorithm>
 
 namespace testsupport {
@@ -44,11 +46,7 @@ void AnswerProbe::Stop()
     m_stop = true;
     if (!m_thread.joinable())
         return;
-    while (!m_finished.load()) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        ::Sleep(1);
-    }
+    AnswerSentUntil([this] { return m_finished.load(); }, INFINITE);
     m_thread.join();
 }
 

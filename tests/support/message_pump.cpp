@@ -40,4 +40,17 @@ void PumpFor(DWORD ms)
     PumpUntil([&] { return ::GetTickCount() - start >= ms; }, ms + 1000);
 }
 
+bool AnswerSentUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        ::Sleep(1);
+    }
+    return true;
+}
+
 } // namespace testsupport

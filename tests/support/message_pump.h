@@ -20,4 +20,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Pumps what is queued now and what arrives within "ms".
 void PumpFor(DWORD ms);
 
+// Answers only the messages other threads send to this one (posted ones
+// stay queued, unread) until "done" holds; false when "timeoutMs" passed
+// first. For waiting on a thread that may send to this thread's windows,
+// without running what they posted.
+bool AnswerSentUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
 } // namespace testsupport
