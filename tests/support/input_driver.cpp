@@ -109,6 +109,15 @@ void MouseMove(HWND hWnd, POINT client)
     SendMouse(ToScreen(hWnd, client), 0);
 }
 
+void MouseMoveReadBy(HWND hWnd, POINT client, HWND reader)
+{
+    MouseMove(hWnd, client);
+    POINT now = {};
+    ::GetCursorPos(&now);
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(reader, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+}
+
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps)
 {
     SendMouse(ToScreen(hWnd, from), 0);

@@ -38,6 +38,15 @@ void PlacePointer(HWND hWnd, POINT client);
 
 // Real input: the pointer to a point of hWnd's client area.
 void MouseMove(HWND hWnd, POINT client);
+// The same from a driving thread, for a drag loop that "reader"'s thread
+// runs: returns once that thread has read the move. Wine moves the X
+// pointer after each injected move, and X reports that motion back to the
+// loop's thread, which makes a move of it when it next reads X's events;
+// read late, the report of an older point lands after the next injected
+// move and drags back to it (seen under load). So the move is sent on to X
+// at once (GetCursorPos asks X where the pointer is), and the reader's
+// thread answers a message, reading X's events first.
+void MouseMoveReadBy(HWND hWnd, POINT client, HWND reader);
 // Left button down at "from", moves in steps to "to", up there.
 void MouseDrag(HWND hWnd, POINT from, POINT to, int steps = 4);
 void MouseClick(HWND hWnd, POINT client);

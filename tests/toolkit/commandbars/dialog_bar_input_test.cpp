@@ -41,22 +41,6 @@ protected:
         DockingFrame::TearDown();
         ParkPointer();
     }
-    // Wine moves the X pointer after each injected move, and X reports that
-    // motion back to the bar's thread, which makes a move of it when it next
-    // reads X's events. Read late, the report of an older point lands after
-    // the next injected move and drags the edge back (seen under load: the
-    // bar released at the width of the move before last). So each move is
-    // sent on to X at once (GetCursorPos asks X where the pointer is), and
-    // the bar's thread answers a message, reading X's events first, before
-    // the script goes on.
-    void MoveInStep(HWND desktop, CPoint point)
-    {
-        MouseMove(desktop, point);
-        POINT now = {};
-        ::GetCursorPos(&now);
-        DWORD_PTR answer = 0;
-        ::SendMessageTimeoutW(bar->GetSafeHwnd(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-    }
     // Presses at "edge" (screen), moves horizontally by each of "moves"
     // (from the press) waiting after each for the width "widths" gives (0:
     // none to wait for), then releases at the last point.
@@ -76,7 +60,10 @@ protected:
                 CPoint last = edge;
                 for (int dx : moves) {
                     last = CPoint(edge.x + dx, edge.y);
-                    MoveInStep(desktop, last);
+                    // Each move read by the bar's loop before the next:
+                    // read late, an older one once left the bar at the
+                    // width of the move before last.
+                    MouseMoveReadBy(desktop, last, bar->GetSafeHwnd());
                     const int want = *width++;
                     if (ok && want != 0) {
                         ok = WaitFor([&] { return ScreenRect(bar).Width() == want; });
