@@ -320,10 +320,7 @@ TEST_F(PreviewWindows, SingleSignalShowsALargePicture)
     for (int bar = 0; bar < 7; ++bar)
         points.push_back({(2 * bar + 1) * client.Width() / 14, client.Height() / 4, bars[bar][0], bars[bar][1],
                           bars[bar][2]});
-    mediatest::RaiseAboveOthers(single.m_hWnd);
-    const int before = pictures;
-    PumpUntil([&] { return pictures >= before + 2; }, 5000);
-    EXPECT_TRUE(gate.Close()) << "no picture came to hold";
+    EXPECT_TRUE(mediatest::RaiseAndHold(single.m_hWnd, gate, pictures)) << "no picture came to hold";
     std::string missing;
     EXPECT_TRUE(PumpUntil([&] { return (missing = mediatest::MissingColours(single.m_hWnd, points)).empty(); },
                           5000))

@@ -264,10 +264,7 @@ TEST_F(RecordCards, CardStreamPlaysIntoItsRegion)
     // is raised while the stream plays (pictures keep coming after it), then
     // read with the player held still.
     for (HWND window : {sink, child}) {
-        mediatest::RaiseAboveOthers(window);
-        const int before = pictures;
-        testsupport::PumpUntil([&] { return pictures >= before + 2; }, 5000);
-        EXPECT_TRUE(gate.Close()) << "no picture came to hold";
+        EXPECT_TRUE(mediatest::RaiseAndHold(window, gate, pictures)) << "no picture came to hold";
         RECT client;
         ::GetClientRect(window, &client);
         const int w = client.right, y = client.bottom / 5;

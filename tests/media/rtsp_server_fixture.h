@@ -3,6 +3,7 @@
 // by a stop file; and a Linux shell command run from the test.
 #pragma once
 
+#include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/unix_program.h"
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -177,6 +179,17 @@ private:
     bool m_closed = false;
     bool m_parked = false;
 };
+
+// Raises "window" while the stream plays, lets two more pictures draw it
+// there, then holds the player still for the screen to be read (false when
+// no picture came to hold); gate.Open() lets it go on.
+inline bool RaiseAndHold(HWND window, PresentGate& gate, const std::atomic<int>& pictures)
+{
+    RaiseAboveOthers(window);
+    const int before = pictures;
+    testsupport::PumpUntil([&] { return pictures >= before + 2; }, 5000);
+    return gate.Close();
+}
 
 // A plain popup window to draw into.
 inline HWND CreateSinkWindow(int x, int y, int width, int height)
