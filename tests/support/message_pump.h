@@ -1,5 +1,6 @@
 // message_pump.h: the tests' one message pump — run this thread's queue
-// now, or until a condition holds.
+// now, or until a condition holds, or answer only what other threads send
+// to it until then.
 #pragma once
 
 #include <windows.h>
