@@ -1,6 +1,8 @@
 // rtsp_server_fixture.h: Debian's GStreamer RTSP server (rtsp_test_server.py)
 // as a real peer of the player's tests, started from the test and stopped
-// by a stop file; and a Linux shell command run from the test.
+// by a stop file; a Linux shell command run from the test; and the helpers
+// of tests that read a played picture off the screen (raise, hold the
+// player still, look for colours).
 #pragma once
 
 #include "tests/support/message_pump.h"
