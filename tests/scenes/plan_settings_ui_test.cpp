@@ -78,6 +78,23 @@ protected:
     }
 
     std::string TreeText() const { return apptest::ReadBytes(PlansFolder() + L"tree.xml"); }
+
+    // Presses "button" while the plan's file is held open with no sharing,
+    // as another program can hold it, and lets it go once a box came (then
+    // the last of m_boxes); false when no box came.
+    bool PressWithPlanFileHeld(DialogDriver& settings, int button, int planId)
+    {
+        HANDLE held = CreateFileW(PlanFilePath(planId).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (held == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "the plan file could not be held";
+            return false;
+        }
+        const size_t boxes = m_boxes.Count();
+        settings.Press(button);
+        const bool shown = m_boxes.WaitForCount(boxes + 1);
+        CloseHandle(held);
+        return shown;
+    }
 };
 
 TEST_F(PlanSettings, AddPlanAndCommandThenTheRunnerRegistersItsHotKey)
@@ -237,13 +254,8 @@ TEST_F(PlanSettings, ASaveThatCannotWriteThePlanFileSaysItFailed)
     WithSettings([&](DialogDriver& settings) {
         Select(settings, Root(settings));
         SetCellText(settings, 0, 0, L"#changed");
-        HANDLE held = CreateFileW(PlanFilePath(0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        size_t boxes = m_boxes.Count();
-        settings.Press(IDOK);
-        bool shown = m_boxes.WaitForCount(boxes + 1);
-        CloseHandle(held);
-        ASSERT_TRUE(shown);
+        const size_t boxes = m_boxes.Count();
+        ASSERT_TRUE(PressWithPlanFileHeld(settings, IDOK, 0));
         EXPECT_EQ(CString(L"保存失败了!"), m_boxes.Boxes().back().text);
         Sleep(300);
         EXPECT_EQ(boxes + 1, m_boxes.Count()) << "also said saved";
@@ -270,13 +282,8 @@ TEST_F(PlanSettings, DeletingACommandRowThatCannotBeSavedSaysItFailed)
         state.stateMask = LVIS_SELECTED;
         state.state = LVIS_SELECTED;
         ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-        HANDLE held = CreateFileW(PlanFilePath(0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        size_t boxes = m_boxes.Count();
-        settings.Press(IDC_PLANSET_DELETE_COMMAND);
-        bool shown = m_boxes.WaitForCount(boxes + 1);
-        CloseHandle(held);
-        ASSERT_TRUE(shown);
+        const size_t boxes = m_boxes.Count();
+        ASSERT_TRUE(PressWithPlanFileHeld(settings, IDC_PLANSET_DELETE_COMMAND, 0));
         EXPECT_EQ(CString(L"保存失败了!"), m_boxes.Boxes().back().text);
         EXPECT_EQ(1, static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
         EXPECT_EQ(2u, ReadPlanFile(0).size());
