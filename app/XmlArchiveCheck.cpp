@@ -1,13 +1,59 @@
-// XmlArchiveCheck.cpp: the count check over the raw bytes of an XML archive,
-// tokenised as the archive library reads them.
+// XmlArchiveCheck.cpp: the count check of an XML archive, made over the text
+// the archive library decodes from the file's bytes and tokenised as it reads it.
 #include "app/XmlArchiveCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
+
+// Stands for every decoded character above 0x7F: no tag or number syntax
+// uses one, so the check needs only to know it is none of them.
+constexpr char kWideCharacter = '\x80';
+
+// The text the archive's UTF-8 reader hands the tag parser. It takes a
+// sequence of one to six bytes by its lead byte alone and adds up the
+// continuation bits without asking for the shortest form, into the 16 bits
+// of a Windows wchar_t: "\xC1\xA3" and "\xF0\x90\x81\xA3" are both "c" to
+// it. A check over the raw bytes would miss such an end tag where the
+// parser sees it. A lead byte of 0x80-0xBF, 0xFE or 0xFF, or a byte other
+// than 0x80-0xBF where a continuation belongs, stops the reader (the
+// archive fails there), and so does a sequence cut off by the end: the
+// text ends before it.
+std::string DecodeAsTheArchiveReads(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+        if ((lead >= 0x80 && lead <= 0xBF) || lead >= 0xFE)
+            break;
+        const int continuations = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : lead < 0xFC ? 4 : 5;
+        static constexpr unsigned char kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+        if (at + continuations >= bytes.size())
+            break;
+        uint16_t unit = static_cast<uint16_t>(lead - kLeadMarks[continuations]);
+        bool whole = true;
+        for (int i = 1; i <= continuations; ++i) {
+            const unsigned char next = static_cast<unsigned char>(bytes[at + i]);
+            if (next < 0x80 || next > 0xBF) {
+                whole = false;
+                break;
+            }
+            unit = static_cast<uint16_t>(unit * 64 + (next - 0x80));
+        }
+        if (!whole)
+            break;
+        text.push_back(unit < 0x80 ? static_cast<char>(unit) : kWideCharacter);
+        at += 1 + continuations;
+    }
+    return text;
+}
 
 // The library's white space inside tags: space, tab, carriage return, line feed.
 bool IsTagSpace(char c)
@@ -66,8 +112,10 @@ bool ReadCount(std::string_view text, unsigned long long maxCount, unsigned long
 
 } // namespace
 
-bool ArchiveCountsAreSane(std::string_view xml, unsigned long long maxCount)
+bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount)
 {
+    const std::string decoded = DecodeAsTheArchiveReads(bytes);
+    const std::string_view xml = decoded;
     const std::vector<size_t> items = EndTagOffsets(xml, "item");
     for (size_t end : EndTagOffsets(xml, "count")) {
         size_t open = xml.rfind('>', end);

@@ -12,11 +12,12 @@
 // The most items any one stored list may hold.
 inline constexpr unsigned long long kMaxArchiveCount = 100000;
 
-// True when the text before every "</count>" end tag of "xml" (the file's
-// bytes; "</count >" and other white space before ">" alike, whatever the
-// start tag is called) is a number the library reads as at most "maxCount"
+// True when the text before every "</count>" end tag of the text decoded
+// from "bytes" (the file's; "</count >" and other white space before ">"
+// alike, in any spelling the reader decodes to it, whatever the start tag
+// is called) is a number the library reads as at most "maxCount"
 // — digits with an optional "+", white space after them — and no more than
 // the "</item>" end tags that follow it in the file.
-bool ArchiveCountsAreSane(std::string_view xml, unsigned long long maxCount = kMaxArchiveCount);
+bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount = kMaxArchiveCount);
 // The same check over the bytes of a file; false when it cannot be opened.
 bool ArchiveFileCountsAreSane(const std::filesystem::path& path, unsigned long long maxCount = kMaxArchiveCount);

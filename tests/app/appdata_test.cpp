@@ -208,7 +208,7 @@ TEST_F(AppData, HostileCountsAreRefusedWithTheBoxAndCostNoMemory)
         testsupport::WithHostileCounts(ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML"));
     ASSERT_FALSE(hostile.empty());
     for (const std::string& bytes : hostile) {
-        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        SCOPED_TRACE(testsupport::AroundTheCount(bytes));
         WriteBytes(File(), bytes);
         MessageBoxRecorder boxes;
         CAppData data;

@@ -45,6 +45,41 @@ TEST(XmlArchiveCheck, CountsAsTheLibraryReadsThem)
         EXPECT_EQ(c.sane, ArchiveCountsAreSane(List(c.count))) << c.count;
 }
 
+// The archive's UTF-8 reader takes overlong forms, and a four-byte form
+// loses its top bits in a 16-bit character: "</\xC1\xA3ount>" once ended
+// the count for the parser and not for the check, and "-1" grew the
+// program to 21 GB.
+TEST(XmlArchiveCheck, EndTagsAreFoundInEverySpellingTheReaderDecodes)
+{
+    const char* const spellings[] = {
+        "</\xC1\xA3ount>",                  // "c" in two bytes
+        "</\xE0\x81\xA3ount>",              // three
+        "</\xF0\x80\x81\xA3ount>",          // four
+        "</\xF0\x90\x81\xA3ount>",          // U+10063, which 16 bits make "c"
+        "</\xF8\x80\x80\x81\xA3ount>",      // five
+        "</\xFC\x80\x80\x80\x81\xA3ount>",  // six
+        "<\xC0\xAF" "count>",               // the "/"
+        "</coun\xC1\xB4>",                  // the "t"
+        "</count\xC0\xBE",                  // the ">"
+    };
+    for (const char* end : spellings) {
+        EXPECT_FALSE(ArchiveCountsAreSane(List(std::string("<count>-1") + end))) << end;
+        EXPECT_FALSE(ArchiveCountsAreSane(List(std::string("<count>8000000") + end))) << end;
+        EXPECT_TRUE(ArchiveCountsAreSane(List(std::string("<count>2") + end))) << end;
+    }
+    // The digits too are what the reader decodes: "-" in two bytes.
+    EXPECT_FALSE(ArchiveCountsAreSane(List("<count>\xC0\xAD" "1</count>")));
+    // Sound text beyond ASCII (Chinese names) changes nothing.
+    EXPECT_TRUE(ArchiveCountsAreSane(List("<count>2</count><name>\xE4\xB8\xAD\xE6\x96\x87</name>")));
+    // The reader stops at a byte that starts no sequence, or at one cut off
+    // by the end: items after that point are never read, so they do not
+    // count for a count before it.
+    EXPECT_FALSE(ArchiveCountsAreSane("<count>1</count>\xFF<item></item>"));
+    EXPECT_FALSE(ArchiveCountsAreSane("<count>1</count>\x80<item></item>"));
+    EXPECT_FALSE(ArchiveCountsAreSane("<count>1</count>\xC1<item></item>"));  // no continuation
+    EXPECT_TRUE(ArchiveCountsAreSane("<count>1</count><item></item>\xE4\xB8"));
+}
+
 TEST(XmlArchiveCheck, ItemsAreCountedByTheirEndTagsAfterTheCount)
 {
     // Only end tags count: "<item_version>" and "</itemx>" are no items.

@@ -124,7 +124,7 @@ TEST_F(ThirdPartyDevices, HostileCountsReadAsEmptyAndCostNoMemory)
 {
     SaveThirdPartyDevices({Device(L"One", L"2"), Device(L"Two", L"2")}, kThirdPartyListName);
     for (const std::string& bytes : testsupport::WithHostileCounts(apptest::ReadBytes(ListPath()))) {
-        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        SCOPED_TRACE(testsupport::AroundTheCount(bytes));
         apptest::WriteBytes(ListPath(), bytes);
         ThirdPartyDeviceList read{Device(L"stale", L"1")};
         size_t growth = testsupport::MemoryGrowthDuring([&] { read = LoadThirdPartyDevices(kThirdPartyListName); });

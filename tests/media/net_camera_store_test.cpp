@@ -74,7 +74,7 @@ TEST_F(NetCameras, HostileCountsReadAsEmptyAndCostNoMemory)
 {
     SaveNetCameras(kTwo, kNetCameraListName);
     for (const std::string& bytes : testsupport::WithHostileCounts(ReadAll(File()))) {
-        SCOPED_TRACE(bytes.substr(bytes.find("</count") - 40, 60));
+        SCOPED_TRACE(testsupport::AroundTheCount(bytes));
         std::ofstream(File().c_str(), std::ios::binary | std::ios::trunc) << bytes;
         NetCameraList read = kTwo;
         size_t growth = testsupport::MemoryGrowthDuring([&] { read = LoadNetCameras(kNetCameraListName); });
