@@ -131,6 +131,11 @@ ReplyAssembler::Progress ReplyAssembler::FeedAscii(char c)
 {
     if (m_length == 0 && c != '<')
         return Progress::More;  // noise (or a stale end) before the frame
+    // A frame holds no second "<" outside its data blocks: what is stored is
+    // a cut-off stale frame, and this "<" starts the next one. Taken whole,
+    // "<1X,GFNS,77<1X,GFNS,3200,0>" would answer with the stale values.
+    if (c == '<' && m_length > 0 && m_blockLeft == 0)
+        DropStale();
     if (!Store(c))
         return Progress::Overflow;
     if (m_blockLeft > 0) {
@@ -153,25 +158,18 @@ ReplyAssembler::Progress ReplyAssembler::EndOfFrame()
     std::string_view frame(m_buffer, m_length);
     if (FrameAnswers(frame, m_rules.head, m_rules.bareStatus))
         return Progress::Complete;
-    // A later "<" is stored as part of the frame; when a cut-off stale frame
-    // runs into the reply, the reply is what follows that "<".
-    for (size_t at = frame.find('<', 1); at != std::string_view::npos; at = frame.find('<', at + 1)) {
-        if (FrameAnswers(frame.substr(at), m_rules.head, m_rules.bareStatus)) {
-            ++m_staleFrames;
-            if (m_rules.onStale)
-                m_rules.onStale(frame.substr(0, at));
-            std::memmove(m_buffer, m_buffer + at, m_length - at);
-            std::memset(m_buffer + m_length - at, 0, at);  // callers read the reply up to a zero
-            m_length -= at;
-            return Progress::Complete;
-        }
-    }
+    DropStale();
+    return Progress::More;
+}
+
+// The stored bytes are a stale frame (whole or cut off): reported, then gone.
+void ReplyAssembler::DropStale()
+{
     ++m_staleFrames;
     if (m_rules.onStale)
-        m_rules.onStale(frame);
-    std::memset(m_buffer, 0, m_length);
+        m_rules.onStale(std::string_view(m_buffer, m_length));
+    std::memset(m_buffer, 0, m_length);  // callers read the reply up to a zero
     m_length = 0;
-    return Progress::More;
 }
 
 // The closing quote of ,"n": the n bytes after it are data.

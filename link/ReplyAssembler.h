@@ -80,6 +80,7 @@ public:
 private:
     Progress FeedAscii(char c);
     Progress EndOfFrame();
+    void DropStale();
     Progress FeedBinary(char c);
     bool Store(char c);
     void CheckDataBlockStart();

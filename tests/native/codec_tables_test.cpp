@@ -222,6 +222,10 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         {"<RQZT>", "RQZT", {"<2X,RQZT,1408>"}, "<2X,RQZT,1408>", {}},  // no address asked: any
         // A cut-off stale frame running into the reply.
         {"<9X,GETR>", "GETR", {"<1X,SWCH,RT<9X,GETR,30>"}, "<9X,GETR,30>", {"<1X,SWCH,RT"}},
+        // ... also when its head matches: it once read as the reply "77".
+        {"<1X,GFNS,3200>", "GFNS", {"<1X,GFNS,77<1X,GFNS,3200,0>"}, "<1X,GFNS,3200,0>", {"<1X,GFNS,77"}},
+        {"<1X,GFNS,3200>", "GFNS", {"<1X,GFNS,77", "<1X,G", "FNS,3200,0>"}, "<1X,GFNS,3200,0>", {"<1X,GFNS,77"}},
+        {"<9X,GETR>", "GETR", {"<9X,GE<1X,SW<9X,GETR,30>"}, "<9X,GETR,30>", {"<9X,GE", "<1X,SW"}},
         // The request's own head decides where the sender names no word; a
         // bare status frame answers there.
         {"<3Y,RSTN,0>", nullptr, {"<1X,STLT,RTOK>", "<3Y,RSTN,0,50>"}, "<3Y,RSTN,0,50>", {"<1X,STLT,RTOK>"}},
