@@ -46,6 +46,13 @@ bool RecentlyWritten(const FILETIME& written)
     return ticks(now) < ticks(written) + kSettledTicks;
 }
 
+// A language file holds a few hundred short texts (about 25 KB). The
+// profile functions read the whole file for every lookup, so a damaged or
+// hostile file of many megabytes would cost its size several times over at
+// each one: a larger file is not read, and its texts fall back as those of
+// a missing key do.
+constexpr ULONGLONG kMaxLanguageFileBytes = 1024 * 1024;
+
 CString ReadLanguageText(const CString& path, const char* section, const char* key)
 {
     // Only read: GetPrivateProfileStringW answers the default for a missing
@@ -86,7 +93,11 @@ CString GetLanguageText(const char* section, const char* key)
     // A missing file is read each time (it may yet be written), and so is
     // one written in the last seconds: a second write within the clock's
     // step could leave its time as it was.
-    if (!FileStamp(path, written, size) || RecentlyWritten(written))
+    if (!FileStamp(path, written, size))
+        return ReadLanguageText(path, section, key);
+    if (size > kMaxLanguageFileBytes)
+        return CString();
+    if (RecentlyWritten(written))
         return ReadLanguageText(path, section, key);
     std::string name = std::string(section) + '\n' + key;
     std::lock_guard<std::mutex> hold(g_cache.lock);

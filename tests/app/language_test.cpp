@@ -8,6 +8,7 @@
 #include "tests/app/app_resources.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/process_memory.h"
 
 #include <algorithm>
 using std::max;
@@ -87,6 +88,19 @@ TEST_F(Language, LongTextsAreNotCut)
     WritePrivateProfileStringW(L"S", L"k", text.c_str(), path.c_str());
     SetLanguageFilePath(path.c_str());
     EXPECT_EQ(600, GetLanguageText("S", "k").GetLength());
+}
+
+// A 64 MB value once cost 320 MB at each lookup: a file larger than any
+// language file is not read, and answers as a missing key does.
+TEST_F(Language, AnOversizedFileIsNotRead)
+{
+    std::wstring path = m_root + L"huge.ini";
+    apptest::WriteBytes(path, "[GlobalDefines]\r\nstrRecordCard=" + std::string(64 * 1024 * 1024, 'x') + "\r\n");
+    SetLanguageFilePath(path.c_str());
+    CString text = L"unset";
+    size_t growth = testsupport::MemoryGrowthDuring([&] { text = GetLanguageText("GlobalDefines", "strRecordCard"); });
+    EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+    EXPECT_STREQ(L"", text);
 }
 
 // Texts are remembered per file, but a file that changes answers with its
