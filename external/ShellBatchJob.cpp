@@ -11,7 +11,9 @@
 #include "platform/core/File.h"
 
 #include <cstring>
+#include <cwchar>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -34,9 +36,23 @@ bool CShellBatchJob::ReadFile(LPCWSTR path, CString* error)
         }
         return false;
     }
-    CString line;
-    while (file.ReadString(line))
-        ReadLine(std::wstring(static_cast<LPCWSTR>(line)));
+    // A line is read up to kMaxBatchLineLength characters and the rest of it
+    // skipped: one 50 MB line once cost 9 s and 400 MB, and no command a
+    // processor takes comes near the cap.
+    std::vector<wchar_t> buffer(kMaxBatchLineLength + 2);
+    while (file.ReadString(buffer.data(), static_cast<UINT>(buffer.size())) != nullptr) {
+        std::wstring line(buffer.data());
+        bool ended = !line.empty() && line.back() == L'\n';
+        if (ended)
+            line.pop_back();
+        while (!ended && line.size() > kMaxBatchLineLength && file.ReadString(buffer.data(), static_cast<UINT>(buffer.size())) != nullptr) {
+            size_t length = std::wcslen(buffer.data());
+            ended = length > 0 && buffer[length - 1] == L'\n';
+        }
+        if (line.size() > kMaxBatchLineLength)
+            line.resize(kMaxBatchLineLength);
+        ReadLine(line);
+    }
     file.Close();
     return true;
 }

@@ -17,6 +17,9 @@
 // pass of a counted run; wParam 0, lParam 0.
 constexpr UINT WM_BATCH_FINISHED = 0x41C;
 
+// The characters of a batch file line that are read; the rest is skipped.
+constexpr size_t kMaxBatchLineLength = 8192;
+
 class CShellBatchJob {
 public:
     CShellBatchJob() = default;

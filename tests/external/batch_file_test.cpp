@@ -5,6 +5,7 @@
 #include "external/BatchFileGrammar.h"
 #include "external/ShellBatchJob.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/process_memory.h"
 
 #include <chrono>
 #include <fstream>
@@ -206,6 +207,24 @@ TEST_F(BatchRunTest, AStoppedEndlessRunEndsAndAStoppedCountedRunFinishesItsPass)
     job->SetRunning(false);
     counted.join();
     EXPECT_EQ(Requests(), (std::vector<std::string>{"<A1>", "<A2>"}));
+}
+
+// One 50 MB line once cost 9 s and 400 MB: a line is read up to the cap,
+// the rest of it skipped, and the lines after it are read as before.
+TEST_F(BatchRunTest, AnOverlongLineIsCutAndTheNextLinesAreRead)
+{
+    std::string text = "<" + std::string(50 * 1024 * 1024, 'a') + ">\n<b>\n<" + std::string(kMaxBatchLineLength - 2, 'c') + ">\nloop(2)\n";
+    std::wstring path = WriteFile(text.c_str());
+    CShellBatchJob job;
+    bool read = false;
+    size_t growth = testsupport::MemoryGrowthDuring([&] { read = job.ReadFile(path.c_str()); });
+    EXPECT_TRUE(read);
+    EXPECT_LE(growth, 20 * testsupport::kMegabyte);
+    ASSERT_EQ(3u, job.m_commands.size());
+    EXPECT_EQ(L"", job.m_commands[0]);  // cut before its ">": sends nothing, as an unclosed command
+    EXPECT_EQ(L"<B>", job.m_commands[1]);
+    EXPECT_EQ(kMaxBatchLineLength, job.m_commands[2].size());  // a line of the cap is whole
+    EXPECT_EQ(2, job.m_loopCount);
 }
 
 TEST_F(BatchRunTest, ASecondFileAppendsItsEntries)
