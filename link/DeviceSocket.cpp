@@ -258,6 +258,16 @@ int CDeviceSocket::Receive(char* buffer, int size)
     return recv(m_socket, buffer, size, 0);
 }
 
+// A read that waits no longer than the deadline; 0 once it has passed.
+int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
+{
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+        return 0;
+    SetReceiveTimeout(static_cast<DWORD>(deadline - now));
+    return Receive(buffer, size);
+}
+
 // A reply that did not come (or did not fit): the link goes down.
 int CDeviceSocket::FailExchange(const char* logLine)
 {
@@ -284,15 +294,15 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
         return 0x10000;
     }
     DWORD timeout = RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout;
-    SetReceiveTimeout(timeout);
     devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1),
                                          ReplyRules(request, count, word));
-    // Each read waits up to the time-out; once stale frames came, the whole
-    // exchange does too, so a peer that keeps sending them cannot hold the link.
+    // The exchange ends at its time-out counted from the request, whatever
+    // arrives meanwhile: a peer that sends a noise byte every few seconds
+    // (or stale frames) once held it, and the read-out behind it, for minutes.
     ULONGLONG deadline = GetTickCount64() + timeout;
     char chunk[kReadSize];
     for (;;) {
-        int received = Receive(chunk, std::min(kReadSize, replySize - 1));
+        int received = ReceiveBefore(deadline, chunk, std::min(kReadSize, replySize - 1));
         if (received <= 0)
             return FailExchange(kTimeoutLogLine);
         switch (assembler.Feed(chunk, static_cast<size_t>(received))) {
@@ -301,8 +311,6 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
         case devicelink::ReplyAssembler::Progress::Overflow:
             return FailExchange(kOverflowLogLine);
         case devicelink::ReplyAssembler::Progress::More:
-            if (assembler.StaleFrames() > 0 && GetTickCount64() > deadline)
-                return FailExchange(kTimeoutLogLine);
             break;
         }
     }

@@ -78,6 +78,7 @@ private:
     void SetReceiveTimeout(DWORD milliseconds);
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
+    int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
     int ReceiveSimple(char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
                        SendMode mode, bool boxOnSendFailure);

@@ -371,6 +371,22 @@ TEST_P(NetworkLinkInStep, StaleFramesWithoutPause)
     EXPECT_NE(std::string::npos, LogText().find("stale reply dropped: <1X,SWCH,RTER,3>"));
 }
 
+// A byte of noise every second held an exchange as long as it came (each
+// one restarted the wait): the exchange ends at its time-out counted from
+// the request, the link going down with its box.
+TEST_P(NetworkLinkInStep, ATrickleOfNoiseEndsTheExchangeAtItsTimeOut)
+{
+    m_device.Misbehave("GETR", Misbehaviour().Pieces(std::vector<std::string>(12, "z")).PieceDelay(1000));
+    UINT values[16] = {};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(took.count(), static_cast<long long>(CDeviceSocket::kReplyTimeout) - 100);
+    EXPECT_LT(took.count(), static_cast<long long>(CDeviceSocket::kReplyTimeout) + 2000);
+    EXPECT_EQ(0, LinkState.load());
+    EXPECT_EQ(1u, m_boxes.Count());
+}
+
 // A duplicate that arrives while the next request (another input) waits.
 TEST_P(NetworkLinkInStep, DuplicatedReplyWithoutPause)
 {
