@@ -1,7 +1,8 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
-// tooltip context, actions, customize selection, drag manager and
-// keyboard-cue state, the keyboard tips being shown — CommandBarSiteOptions, the settings its bars read,
+// tooltip context, actions, accelerator table (the shortcut texts),
+// customize selection, drag manager and keyboard-cue state, the keyboard
+// tips being shown — CommandBarSiteOptions, the settings its bars read,
 // and CKitAccessKeyMatch, the access-key matching rule the site's search
 // across bars and a bar's own search share. The site's four dock bars and
 // docking and floating its tool bars are in KitCommandBarSiteDocking.cpp;
