@@ -283,39 +283,66 @@ BOOL CKitCommandBar::IsHorizontalLayout() const
 
 // ---- sizes ----
 
+namespace {
+BOOL IsSizeSet(SIZE sz)
+{
+    return sz.cx != 0 || sz.cy != 0;
+}
+} // namespace
+
 CSize CKitCommandBar::GetIconSize() const
 {
-    if (m_szIcons.cx != 0 && m_szIcons.cy != 0)
+    if (IsSizeSet(m_szIcons))
         return m_szIcons;
     CKitCommandBarSite* pSite = GetSite();
-    if (pSite != nullptr) {
-        SIZE sz = m_barType == barTypePopup ? pSite->GetOptions()->szPopupIcons : pSite->GetOptions()->szIcons;
-        if (sz.cx != 0 && sz.cy != 0)
-            return CSize(sz.cx, sz.cy);
-    }
+    if (pSite == nullptr)
+        return CSize(16, 16);
+    const CommandBarSiteOptions* pOptions = pSite->GetOptions();
     CKitPaintManager* pPaintManager = GetPaintManager();
-    return pPaintManager != nullptr ? pPaintManager->GetIconSize(FALSE) : CSize(16, 16);
+    const CSize szSmall = pPaintManager != nullptr ? pPaintManager->GetIconSize(FALSE) : CSize(16, 16);
+    if (m_barType == barTypePopup)
+        return IsSizeSet(pOptions->szPopupIcons) ? CSize(pOptions->szPopupIcons) : szSmall;
+    if (pOptions->bLargeIcons && !IsSizeSet(m_szButton)) {
+        if (IsSizeSet(pOptions->szLargeIcons))
+            return CSize(pOptions->szLargeIcons);
+        return pPaintManager != nullptr ? pPaintManager->GetIconSize(TRUE) : CSize(32, 32);
+    }
+    return IsSizeSet(pOptions->szIcons) ? CSize(pOptions->szIcons) : szSmall;
 }
 
 CSize CKitCommandBar::GetButtonSize() const
 {
-    if (m_szButton.cx != 0 && m_szButton.cy != 0)
+    if (IsSizeSet(m_szButton))
         return m_szButton;
     CSize sz = GetIconSize();
     return CSize(sz.cx + 6, sz.cy + 6);
 }
 
-CSize CKitCommandBar::GetLargeIconSize() const
+CSize CKitCommandBar::GetLargeIconSize(BOOL bAskPaintManager) const
 {
-    CKitPaintManager* pPaintManager = GetPaintManager();
-    return pPaintManager != nullptr ? pPaintManager->GetIconSize(TRUE) : CSize(32, 32);
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite == nullptr)
+        return IsSizeSet(m_szIcons) ? CSize(m_szIcons.cx * 2, m_szIcons.cy * 2) : CSize(32, 32);
+    const CommandBarSiteOptions* pOptions = pSite->GetOptions();
+    const CSize szBase = IsSizeSet(m_szIcons) ? m_szIcons
+        : IsSizeSet(pOptions->szIcons)        ? CSize(pOptions->szIcons)
+                                              : CSize(16, 16);
+    if (IsSizeSet(m_szButton))
+        return szBase;
+    if (IsSizeSet(pOptions->szLargeIcons))
+        return CSize(pOptions->szLargeIcons);
+    CKitPaintManager* pPaintManager = bAskPaintManager ? GetPaintManager() : nullptr;
+    if (pPaintManager != nullptr)
+        return pPaintManager->GetIconSize(TRUE);
+    return CSize(szBase.cx * 2, szBase.cy * 2);
 }
 
-BOOL CKitCommandBar::IsTextBelowIcons() const
+BOOL CKitCommandBar::GetShowTextBelowIcons() const
 {
     if (m_nTextBelowIcons != 2)
         return m_nTextBelowIcons != 0;
-    return FALSE;
+    CKitCommandBarSite* pSite = GetSite();
+    return pSite != nullptr && pSite->GetOptions()->bShowTextBelowIcons;
 }
 
 BOOL CKitCommandBar::FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting)

@@ -188,8 +188,12 @@ public:
     void SetDefaultButtonStyle(int nStyle) { m_nDefaultButtonStyle = nStyle; }
     void SetIconSize(CSize sz) { m_szIcons = sz; }
     void SetButtonSize(CSize sz) { m_szButton = sz; }
-    CSize GetLargeIconSize() const;
-    BOOL IsTextBelowIcons() const;
+    // The size of large icons (captions below icons, ribbon groups); without
+    // a size of the site's own, bAskPaintManager takes the paint manager's
+    // large size instead of the icon size doubled.
+    CSize GetLargeIconSize(BOOL bAskPaintManager = TRUE) const;
+    // The bar's "ShowTextBelowIcons" (2: the site's setting).
+    BOOL GetShowTextBelowIcons() const;
     void ShowTextBelowIcons(int nShow) { m_nTextBelowIcons = nShow; }
     int GetTextOrientation() const { return m_nTextOrientation; }
     void SetTextOrientation(int nOrientation) { m_nTextOrientation = nOrientation; }

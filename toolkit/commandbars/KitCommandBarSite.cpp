@@ -1,10 +1,14 @@
 // KitCommandBarSite.cpp: the site of a frame's command bars — its bar
 // registry and tool bars, managers, actions, customize selection, keyboard
-// cues and used commands.
+// cues, used commands and the shortcut texts of its accelerator table.
 #include "toolkit/commandbars/KitCommandBarSite.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <vector>
 
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/HotKeyCtrl.h"
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -14,6 +18,7 @@
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -251,10 +256,95 @@ BOOL CKitCommandBarSite::IsControlRarelyUsed(CKitControl* pControl) const
     return m_options.mapUsedCommands.find(static_cast<UINT>(pControl->GetId())) == m_options.mapUsedCommands.end();
 }
 
-BOOL CKitCommandBarSite::GetAcceleratorText(UINT /*nId*/, CString& strText) const
+HACCEL CKitCommandBarSite::GetAccelerators() const
+{
+    if (m_hAccelTable != nullptr)
+        return m_hAccelTable;
+    auto* pFrame = dynamic_cast<CFrameWnd*>(m_pFrame);
+    return pFrame != nullptr ? pFrame->m_hAccelTable : nullptr;
+}
+
+BOOL CKitCommandBarSite::GetAcceleratorText(UINT nId, CString& strText) const
 {
     strText.Empty();
+    HACCEL hAccelTable = GetAccelerators();
+    const int count = hAccelTable != nullptr ? ::CopyAcceleratorTableW(hAccelTable, nullptr, 0) : 0;
+    if (count <= 0)
+        return FALSE;
+    std::vector<ACCEL> entries(static_cast<size_t>(count));
+    const int copied = ::CopyAcceleratorTableW(hAccelTable, entries.data(), count);
+    for (int i = 0; i < copied; ++i) {
+        // The first key of the command is the one a menu shows.
+        if (entries[static_cast<size_t>(i)].cmd == static_cast<WORD>(nId) && nId <= 0xFFFF) {
+            strText = FormatAccelerator(entries[static_cast<size_t>(i)]);
+            return !strText.IsEmpty();
+        }
+    }
     return FALSE;
+}
+
+namespace {
+
+// Short names of the keys that have no character of their own.
+CString KeyName(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return CString(static_cast<wchar_t>(vk));
+    if (vk >= '0' && vk <= '9')
+        return CString(static_cast<wchar_t>(vk));
+    if (vk >= VK_F1 && vk <= VK_F24) {
+        CString text;
+        text.Format(L"F%u", vk - VK_F1 + 1);
+        return text;
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        CString text;
+        text.Format(L"Num %u", vk - VK_NUMPAD0);
+        return text;
+    }
+    static const struct {
+        UINT vk;
+        const wchar_t* name;
+    } names[] = {
+        {VK_BACK, L"Backspace"}, {VK_TAB, L"Tab"}, {VK_RETURN, L"Enter"}, {VK_PAUSE, L"Pause"},
+        {VK_ESCAPE, L"Esc"}, {VK_SPACE, L"Space"}, {VK_PRIOR, L"PgUp"}, {VK_NEXT, L"PgDn"},
+        {VK_END, L"End"}, {VK_HOME, L"Home"}, {VK_LEFT, L"Left"}, {VK_UP, L"Up"}, {VK_RIGHT, L"Right"},
+        {VK_DOWN, L"Down"}, {VK_INSERT, L"Ins"}, {VK_DELETE, L"Del"}, {VK_MULTIPLY, L"Num *"},
+        {VK_ADD, L"Num +"}, {VK_SUBTRACT, L"Num -"}, {VK_DECIMAL, L"Num Del"}, {VK_DIVIDE, L"Num /"},
+    };
+    for (const auto& entry : names)
+        if (entry.vk == vk)
+            return entry.name;
+    // Punctuation keys name the character they type on this layout.
+    const UINT ch = ::MapVirtualKeyW(vk, MAPVK_VK_TO_CHAR) & 0xFFFF;
+    if (ch >= 0x20)
+        return CString(static_cast<wchar_t>(ch));
+    return CHotKeyCtrl::GetKeyName(vk, FALSE);
+}
+
+} // namespace
+
+CString AFXAPI CKitCommandBarSite::FormatAccelerator(const ACCEL& accel)
+{
+    CString strText;
+    UINT key = accel.key;
+    BOOL bControl = (accel.fVirt & FCONTROL) != 0;
+    if ((accel.fVirt & FVIRTKEY) == 0 && key >= 1 && key <= 26) {
+        // A control character ("^O" in a resource) is Ctrl and a letter.
+        bControl = TRUE;
+        key = L'A' + key - 1;
+    }
+    if (bControl)
+        strText += L"Ctrl+";
+    if ((accel.fVirt & FSHIFT) != 0)
+        strText += L"Shift+";
+    if ((accel.fVirt & FALT) != 0)
+        strText += L"Alt+";
+    if ((accel.fVirt & FVIRTKEY) != 0)
+        strText += KeyName(key);
+    else
+        strText += CString(static_cast<wchar_t>(std::towupper(static_cast<wint_t>(key))));
+    return strText;
 }
 
 void CKitCommandBarSite::BuildKeyboardTips(CKitCommandBar* pCommandBar)
@@ -447,6 +537,18 @@ CKitCommandBar* CKitCommandBarSite::CreateCommandBarObject()
     CKitCommandBar* pBar = new CKitCommandBar();
     pBar->SetSite(this);
     return pBar;
+}
+
+void CKitCommandBarSite::FillExpandPopup(CKitToolBar* pBar, CKitCommandBar* pPopup)
+{
+    if (pBar != nullptr && pPopup != nullptr)
+        pBar->CopyHiddenControls(pPopup);
+}
+
+void CKitCommandBarSite::FillCustomizePopup(CKitToolBar* /*pBar*/, CKitCommandBar* pPopup)
+{
+    if (pPopup != nullptr)
+        pPopup->GetControls()->Add(ControlTypeButton, KIT_ID_CUSTOMIZE);
 }
 
 CKitCommandBar* CKitCommandBarSite::CreatePopupBarObject()

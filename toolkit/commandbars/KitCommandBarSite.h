@@ -1,7 +1,8 @@
 // KitCommandBarSite.h: CKitCommandBarSite, the owner of the command bars of
 // one frame window — their shared options, paint and image managers,
-// tooltip context, actions, customize selection, drag manager and
-// keyboard-cue state, the keyboard tips being shown — CommandBarSiteOptions, the settings its bars read,
+// tooltip context, actions, accelerator table (the shortcut texts),
+// customize selection, drag manager and keyboard-cue state, the keyboard
+// tips being shown — CommandBarSiteOptions, the settings its bars read,
 // and CKitAccessKeyMatch, the access-key matching rule the site's search
 // across bars and a bar's own search share. The site's four dock bars and
 // docking and floating its tool bars are in KitCommandBarSiteDocking.cpp;
@@ -54,6 +55,22 @@ struct CommandBarSiteOptions {
     // Floating tool bars hide while the application is inactive and show
     // again with it.
     BOOL bSyncFloatingBars = TRUE;
+    // A tool bar's expand button always shows, docked or floating, and its
+    // popup ends with the customize entry.
+    BOOL bShowExpandButtonAlways = FALSE;
+    // Bars show the tooltips of their controls.
+    BOOL bShowToolTips = TRUE;
+    // A tooltip ends with the control's shortcut: "Open (Ctrl+O)".
+    BOOL bShowShortcutsInToolTips = FALSE;
+    // Popups show tooltips too (a control with ControlFlagTooltipInPopup
+    // shows its own in any case).
+    BOOL bShowPopupToolTips = FALSE;
+    // Tool bars without icon or button sizes of their own show large icons,
+    // of szLargeIcons when set, else of the paint manager's large size.
+    BOOL bLargeIcons = FALSE;
+    SIZE szLargeIcons = {0, 0};
+    // Captions below the icons on bars whose own setting is 2 (the site's).
+    BOOL bShowTextBelowIcons = FALSE;
 };
 
 // The matches of one access-key search, offered in visiting order: the
@@ -76,6 +93,10 @@ private:
     BOOL m_bFirstLetterDuplicate = FALSE;
 };
 
+// The customize command, and the customize entry of a tool bar's expand popup.
+const int KIT_ID_CUSTOMIZE = 35001;
+const int KIT_ID_CUSTOMIZE_ENTRY = 9122;
+
 class CKitCommandBarSite : public CCmdTarget {
     DECLARE_DYNAMIC(CKitCommandBarSite)
 public:
@@ -88,6 +109,8 @@ public:
     virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
     virtual BOOL IsCommandTracked(UINT nId) const { return nId != 0; }
     virtual BOOL IsControlRarelyUsed(CKitControl* pControl) const;
+    // The shortcut of a command from the site's accelerator table ("Ctrl+O");
+    // FALSE and an empty text when the table has no key for it.
     virtual BOOL GetAcceleratorText(UINT nId, CString& strText) const;
     virtual void OnTrackingModeChanged(CKitCommandBar* /*pCommandBar*/, int /*bMode*/) {}
     virtual void BuildKeyboardTips(CKitCommandBar* pCommandBar);
@@ -135,6 +158,9 @@ public:
     // Alt+drag on a tool bar customizes.
     BOOL IsQuickCustomizeAllowed() const { return m_bEnableQuickCustomize && m_options.bAltDragCustomization; }
     void EnableQuickCustomize(BOOL bEnable) { m_bEnableQuickCustomize = bEnable; }
+    // The site lets the operator customize its bars (a tool bar's expand
+    // popup then offers the customize entry).
+    BOOL IsCustomizeAllowed() const { return m_bEnableQuickCustomize; }
 
     // Access keys across bars and keyboard tracking between bars.
     CKitControl* FindAcceleratorControl(CKitCommandBar* pBar, UINT chAccel, BOOL* pbDuplicate);
@@ -188,6 +214,14 @@ public:
     // Moves and copies controls between this site's bars while customizing.
     CKitCustomizeDragManager* GetDragManager() const { return m_pDragManager; }
 
+    // The accelerator table that the shortcut texts come from: the one set
+    // here (not owned; null to go back), else the frame window's own.
+    void SetAccelerators(HACCEL hAccelTable) { m_hAccelTable = hAccelTable; }
+    HACCEL GetAccelerators() const;
+    // The text of one accelerator: modifiers, then the key ("Ctrl+Shift+S",
+    // "F5", "Alt+Del").
+    static CString AFXAPI FormatAccelerator(const ACCEL& accel);
+
     CommandBarSiteOptions* GetOptions() { return &m_options; }
     const CommandBarSiteOptions* GetOptions() const { return &m_options; }
     CWnd* GetSiteWindow() const { return m_pFrame; }
@@ -207,6 +241,12 @@ public:
     // A new tool bar of the site with the caption and id, floating or docked
     // at the top; null (and nothing kept) when its window cannot be made.
     virtual CKitToolBar* CreateToolBar(LPCTSTR lpszCaption, UINT nId, BOOL bFloating);
+    // What a tool bar's expand popup holds: the controls hidden for lack of
+    // room, then (overrides) entries of the site's own.
+    virtual void FillExpandPopup(CKitToolBar* pBar, CKitCommandBar* pPopup);
+    // The sub-popup of the expand popup's customize entry: the customize
+    // command.
+    virtual void FillCustomizePopup(CKitToolBar* pBar, CKitCommandBar* pPopup);
     // The dock bar within 20 pixels of the screen point, the current one
     // tested first.
     CKitDockBar* FindDockBarAt(int x, int y, CKitDockBar* pCurrent) const;
@@ -251,6 +291,7 @@ protected:
     CKitCommandBarsFrameHook* m_pFrameHook = nullptr;
     CKitDockBar* m_pDockBars[4] = {nullptr, nullptr, nullptr, nullptr};
     CKitCommandBar* m_pToolBarContextMenu = nullptr;
+    HACCEL m_hAccelTable = nullptr;
 
     void DestroyDockBars();
 };

@@ -1,6 +1,7 @@
 // KitControlPopup.cpp: the popup control kinds — opening and closing their
 // bar from selection, clicks, hovering and access keys, split buttons, the
-// owner's shadow, copies and comparison.
+// owner's shadow, copies and comparison (neither goes round a cycle of
+// popups and bars).
 #include "toolkit/commandbars/KitControlPopup.h"
 
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -55,12 +56,18 @@ void CKitControlPopup::Copy(CKitControl* pControl, BOOL bRecursive)
     if (pControl->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
         m_nPendingBarId = static_cast<CKitControlPopup*>(pControl)->m_nPendingBarId;
     CKitCommandBar* pSourceBar = pControl->GetCommandBar();
-    if (bRecursive && pSourceBar != nullptr)
-        SetCommandBar(pSourceBar->Clone(TRUE));
-    else if (pSourceBar != nullptr) {
-        pSourceBar->InternalAddRef();
-        SetCommandBar(pSourceBar);
+    if (pSourceBar == nullptr)
+        return;
+    if (bRecursive) {
+        // A bar the deep copy is already inside is linked, not copied again.
+        CKitBarWalkStep step(pSourceBar);
+        if (step.IsEntered()) {
+            SetCommandBar(pSourceBar->Clone(TRUE));
+            return;
+        }
     }
+    pSourceBar->InternalAddRef();
+    SetCommandBar(pSourceBar);
 }
 
 CKitControl* CKitControlPopup::Clone(BOOL bRecursive)
@@ -73,9 +80,14 @@ BOOL CKitControlPopup::IsEqual(CKitControl* pOther) const
     if (!CKitControl::IsEqual(pOther) || !pOther->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
         return FALSE;
     CKitCommandBar* pOtherBar = pOther->GetCommandBar();
-    if (m_pCommandBar != nullptr && pOtherBar != nullptr)
-        return m_pCommandBar->GetControls()->Compare(pOtherBar->GetControls());
-    return TRUE;
+    if (m_pCommandBar == nullptr || pOtherBar == nullptr || m_pCommandBar == pOtherBar)
+        return TRUE;
+    // Bars the comparison is already inside are being compared further up.
+    CKitBarWalkStep step(m_pCommandBar);
+    CKitBarWalkStep otherStep(pOtherBar);
+    if (!step.IsEntered() || !otherStep.IsEntered())
+        return TRUE;
+    return m_pCommandBar->GetControls()->Compare(pOtherBar->GetControls());
 }
 
 // ---- opening and closing ----

@@ -419,6 +419,26 @@ CKitControl* CKitControls::ChangeType(CKitControl* pControl, int controlType)
                                                                  : nullptr;
 }
 
+// ---- walks through popups ----
+
+namespace {
+// The bars the walks of this thread are inside, innermost last.
+thread_local std::vector<const CKitCommandBar*> t_arrWalkedBars;
+} // namespace
+
+CKitBarWalkStep::CKitBarWalkStep(const CKitCommandBar* pBar)
+    : m_bEntered(std::find(t_arrWalkedBars.begin(), t_arrWalkedBars.end(), pBar) == t_arrWalkedBars.end())
+{
+    if (m_bEntered)
+        t_arrWalkedBars.push_back(pBar);
+}
+
+CKitBarWalkStep::~CKitBarWalkStep()
+{
+    if (m_bEntered)
+        t_arrWalkedBars.pop_back();
+}
+
 // ---- lookups ----
 
 CKitControl* CKitControls::Find(int controlType, int nId, BOOL bVisible, BOOL bRecursive) const
@@ -427,12 +447,14 @@ CKitControl* CKitControls::Find(int controlType, int nId, BOOL bVisible, BOOL bR
         if ((controlType == 0 || pControl->GetType() == controlType) && (nId == -1 || pControl->GetId() == nId) &&
             (!bVisible || pControl->IsVisible(0)))
             return pControl;
-        if (bRecursive && pControl->GetCommandBar() != nullptr) {
-            CKitControl* pFound =
-                pControl->GetCommandBar()->GetControls()->Find(controlType, nId, bVisible, bRecursive);
-            if (pFound != nullptr)
-                return pFound;
-        }
+        CKitCommandBar* pBar = bRecursive ? pControl->GetCommandBar() : nullptr;
+        if (pBar == nullptr)
+            continue;
+        CKitBarWalkStep step(pBar);
+        if (!step.IsEntered())
+            continue;
+        if (CKitControl* pFound = pBar->GetControls()->Find(controlType, nId, bVisible, bRecursive))
+            return pFound;
     }
     return nullptr;
 }

@@ -1,8 +1,10 @@
 // KitControls.h: CKitControls, the ordered controls of one command bar —
 // creating controls by type and from menu items, inserting and removing,
 // finding, keyboard stepping, copying and comparing, the original controls a
-// customized bar is compared with, and the flow and column layouts. What a
-// collection stores and reads back is in KitStateExchange.cpp.
+// customized bar is compared with, and the flow and column layouts — and
+// CKitBarWalkStep, which keeps walks through popups from going round a
+// bar cycle. What a collection stores and reads back is in
+// KitStateExchange.cpp.
 #pragma once
 #include <windows.h>
 
@@ -19,6 +21,23 @@ class CKitCommandBarSite;
 class CKitControl;
 class CKitOriginalControls;
 class CKitPropExchange;
+
+// One bar entered by a walk that follows popups into their bars (comparing,
+// finding, deep copies) on this thread. A popup may name a bar that holds
+// it, itself or through other bars; such a walk goes into each bar once
+// and never into a bar it is already inside, so it always ends.
+class CKitBarWalkStep {
+public:
+    explicit CKitBarWalkStep(const CKitCommandBar* pBar);
+    ~CKitBarWalkStep();
+    CKitBarWalkStep(const CKitBarWalkStep&) = delete;
+    CKitBarWalkStep& operator=(const CKitBarWalkStep&) = delete;
+    // FALSE when the walk already was inside the bar: do not go in again.
+    BOOL IsEntered() const { return m_bEntered; }
+
+private:
+    BOOL m_bEntered;
+};
 
 class CKitControls : public CCmdTarget {
     DECLARE_DYNCREATE(CKitControls)

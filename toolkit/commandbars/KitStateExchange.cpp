@@ -1,10 +1,11 @@
 // KitStateExchange.cpp: what bars, control collections and controls store,
 // key by key in a fixed order (reading visits the same keys in the same
 // order), the numbering of bars before a save, the re-linking of popups to
-// their bars after a load, the menu bar's document menus, and the guarded
-// load of one bar.
+// their bars after a load (never into a cycle), the menu bar's document
+// menus, and the guarded load of one bar.
 #include "toolkit/commandbars/KitStateExchange.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -223,6 +224,68 @@ void CKitControlPopup::ExchangeProperties(CKitPropExchange* pPX)
         ExchangeIntProperty(pPX, L"Style", m_nStyle, 0);
 }
 
+namespace {
+
+// The bar a popup control opens, or the one its pending id names in the list.
+CKitCommandBar* LinkedBar(CKitControl* pControl, const CKitCommandBarList* pList)
+{
+    if (CKitCommandBar* pBar = pControl->GetCommandBar())
+        return pBar;
+    auto* pPopup = dynamic_cast<CKitControlPopup*>(pControl);
+    if (pPopup == nullptr || pPopup->GetPendingBarId() == 0 || pList == nullptr)
+        return nullptr;
+    return pList->FindBarId(pPopup->GetPendingBarId());
+}
+
+// Whether linking pPopup to pBar would close a cycle: pPopup lies in pBar
+// or in a bar reached from it through linked or pending popups. A store
+// that asks for that is damaged; followed, every walk through the popups
+// (comparing, finding, copying) would go round for ever.
+BOOL IsCyclicLink(const CKitControl* pPopup, CKitCommandBar* pBar, const CKitCommandBarList* pList)
+{
+    std::vector<CKitCommandBar*> arrToVisit{pBar};
+    std::vector<CKitCommandBar*> arrVisited;
+    while (!arrToVisit.empty()) {
+        CKitCommandBar* pVisit = arrToVisit.back();
+        arrToVisit.pop_back();
+        if (std::find(arrVisited.begin(), arrVisited.end(), pVisit) != arrVisited.end())
+            continue;
+        arrVisited.push_back(pVisit);
+        for (CKitControls* pControls = pVisit->GetControls(); pControls != nullptr;
+             pControls = pControls->GetOriginalControls()) {
+            for (int i = 0; i < pControls->GetCount(); ++i) {
+                CKitControl* pControl = pControls->GetAt(i);
+                if (pControl == pPopup)
+                    return TRUE;
+                if (CKitCommandBar* pNext = LinkedBar(pControl, pList))
+                    arrToVisit.push_back(pNext);
+            }
+        }
+    }
+    return FALSE;
+}
+
+// Whether any popup of the bars would link into a cycle among them.
+BOOL HasCyclicLinks(const CKitCommandBarList& bars)
+{
+    for (int i = 0; i < bars.GetCount(); ++i) {
+        for (CKitControls* pControls = bars.GetAt(i)->GetControls(); pControls != nullptr;
+             pControls = pControls->GetOriginalControls()) {
+            for (int j = 0; j < pControls->GetCount(); ++j) {
+                auto* pPopup = dynamic_cast<CKitControlPopup*>(pControls->GetAt(j));
+                if (pPopup == nullptr || pPopup->GetPendingBarId() == 0)
+                    continue;
+                CKitCommandBar* pTarget = bars.FindBarId(pPopup->GetPendingBarId());
+                if (pTarget != nullptr && IsCyclicLink(pPopup, pTarget, &bars))
+                    return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
 void CKitControlPopup::RestoreCommandBarLink(CKitCommandBarList* pList)
 {
     if (m_nPendingBarId == 0 || pList == nullptr)
@@ -230,6 +293,8 @@ void CKitControlPopup::RestoreCommandBarLink(CKitCommandBarList* pList)
     CKitCommandBar* pBar = pList->FindBarId(m_nPendingBarId);
     if (pBar == nullptr)
         return;  // no such bar was loaded: the id stays pending
+    if (IsCyclicLink(this, pBar, pList))
+        return;  // a popup inside the bar it would open: refused, the id stays pending
     pBar->InternalAddRef();
     SetCommandBar(pBar);
     m_nPendingBarId = 0;
@@ -619,6 +684,12 @@ BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
     CKitCommandBar* pScratch = ReadScratchBar(pBar, pPX);
     if (pScratch == nullptr)
         return FALSE;
+    CKitCommandBarList read;
+    read.Add(pScratch);
+    if (HasCyclicLinks(read)) {
+        pScratch->InternalRelease();
+        return FALSE;
+    }
     TakeScratchBar(pBar, pScratch);
     pScratch->InternalRelease();
     return TRUE;
@@ -647,6 +718,14 @@ BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExch
             return FALSE;
         }
         scratch.push_back(pScratch);
+    }
+    CKitCommandBarList read;
+    for (CKitCommandBar* pRead : scratch)
+        read.Add(pRead);
+    if (HasCyclicLinks(read)) {
+        for (CKitCommandBar* pRead : scratch)
+            pRead->InternalRelease();
+        return FALSE;
     }
     for (int i = 0; i < bars.GetCount(); ++i) {
         TakeScratchBar(bars.GetAt(i), scratch[static_cast<size_t>(i)]);

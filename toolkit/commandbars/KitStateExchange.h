@@ -72,8 +72,9 @@ void AFXAPI KitNotifyMenuBarControls(CKitToolBar* pBar, CKitCommandBarList* pLis
 // Writes a bar's state; FALSE when the store failed (the bar is unchanged).
 BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);
 // Reads a bar's state into a scratch bar of the same class and, only when the
-// whole read succeeded, copies it into pBar. FALSE for a damaged store, which
-// leaves pBar as it was.
+// whole read succeeded, copies it into pBar. FALSE for a damaged store (one
+// whose popup names the bar that holds it among them), which leaves pBar as
+// it was.
 BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);
 
 // Writes every bar of the list in its order (numbered first by their
@@ -82,5 +83,7 @@ BOOL AFXAPI KitSaveCommandBarsState(const CKitCommandBarList& bars, CKitPropExch
 // Reads as many bars as the list holds, each into a scratch bar of its live
 // bar's class. Only when every one of them read does each live bar take its
 // copy, and then the popups re-link to the live bars by bar id. FALSE for a
-// damaged or short store, which leaves every bar as it was.
+// damaged or short store, or one whose popups link bars into a cycle (a
+// popup that opens the bar holding it, itself or through other bars); it
+// leaves every bar as it was.
 BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExchange* pPX);

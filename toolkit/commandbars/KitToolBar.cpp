@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Resources.h"
+#include "platform/frame/PaneFrameWnd.h"
 #include "platform/ui/BarLayout.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -124,13 +125,38 @@ BOOL CKitToolBar::CControlButtonExpand::SetPopupOpen(BOOL bOpen)
     }
     SetCommandBar(pPopup);
     pPopup->SetCustomizable(FALSE);
-    // The popup holds the controls hidden for lack of room. The site adds
-    // no entries of its own: it has no customize entry to offer.
-    m_pParent->CopyHiddenControls(pPopup);
+    // The popup holds the controls hidden for lack of room; a site that
+    // lets the operator customize adds its customize entry at the end.
+    CKitCommandBarSite* pSite = m_pParent->GetSite();
+    auto* pToolBar = dynamic_cast<CKitToolBar*>(m_pParent);
+    if (pSite != nullptr && pToolBar != nullptr && pToolBar->GetDockContext() != nullptr) {
+        pSite->FillExpandPopup(pToolBar, pPopup);
+        if (pSite->GetOptions()->bShowExpandButtonAlways || pSite->IsCustomizeAllowed())
+            AddCustomizeEntry(pSite, pToolBar, pPopup);
+    } else {
+        m_pParent->CopyHiddenControls(pPopup);
+    }
     const BOOL bSelectFirst = m_nSelected == 2 || m_nSelected == 3;
     const BOOL bShown = pPopup->Popup(this, bSelectFirst);
     RedrawParent(TRUE);
     return bShown;
+}
+
+void CKitToolBar::CControlButtonExpand::AddCustomizeEntry(CKitCommandBarSite* pSite, CKitToolBar* pBar,
+    CKitCommandBar* pPopup)
+{
+    const BOOL bBeginGroup = pPopup->GetControlCount() > 1;
+    CKitControl* pAdded = pPopup->GetControls()->Add(ControlTypePopup, KIT_ID_CUSTOMIZE_ENTRY);
+    auto* pEntry = dynamic_cast<CKitControlPopup*>(pAdded);
+    if (pEntry == nullptr)
+        return;
+    pEntry->SetFlags(ControlFlagManualUpdate);
+    pEntry->SetBeginGroup(bBeginGroup);
+    CKitCommandBar* pSubPopup = pSite->CreatePopupBarObject();
+    if (pSubPopup == nullptr)
+        return;
+    pEntry->SetCommandBar(pSubPopup);
+    pSite->FillCustomizePopup(pBar, pSubPopup);
 }
 
 CKitToolBar::CControlButtonHide::CControlButtonHide()
@@ -309,9 +335,9 @@ CSize CKitToolBar::CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness)
 
     if (CKitControl* pHide = m_pControls->FindById(KIT_ID_TOOLBAR_HIDE))
         pHide->SetHideFlags(HideFlagGeneric);
-    // The site has no setting that asks for the customize entry in the
-    // expand popup, so the button shows only when controls are hidden.
-    const BOOL bAlways = FALSE;
+    // A site that asks for the customize entry shows the expand button
+    // always; otherwise it shows only when controls are hidden.
+    const BOOL bAlways = GetSite() != nullptr && GetSite()->GetOptions()->bShowExpandButtonAlways;
     CKitControl* pExpand = nullptr;
     CSize size;
     BOOL bPlaceExpand = FALSE;
@@ -391,9 +417,9 @@ CSize CKitToolBar::CalcDynamicSize(int nLength, DWORD dwMode)
         if (pExpand != nullptr)
             pExpand->SetWrap(TRUE);
     }
-    // Without a customize-entry setting on the site, a bar with a site never
-    // shows its expand button while floating.
-    const BOOL bExpandAllowed = pSite == nullptr;
+    // A floating bar of a site shows its expand button only when the site
+    // asks for the customize entry.
+    const BOOL bExpandAllowed = pSite == nullptr || pSite->GetOptions()->bShowExpandButtonAlways;
     if (pExpand != nullptr && bExpandAllowed && x - h > 0) {
         pExpand->SetHideFlags(0);
         pExpand->SetWrap(TRUE);
@@ -585,6 +611,17 @@ CKitCommandBar* CKitToolBar::Clone(BOOL bRecursive)
 
 // ---- tooltips ----
 
+namespace {
+
+// A tool of a command-bar control carries the control in its extra record.
+void StoreToolControl(TOOLINFO* pTI, CKitControl* pControl)
+{
+    if (pTI != nullptr && pTI->cbSize == KIT_TOOLINFO_SIZE_EX && pTI->lParam != 0)
+        reinterpret_cast<ToolTipExtraInfo*>(pTI->lParam)->pControl = pControl;
+}
+
+} // namespace
+
 INT_PTR CKitToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
     if (m_bTracking == trackingPopupsDropped && m_barPosition != barPopup)
@@ -597,26 +634,39 @@ INT_PTR CKitToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     if (pMouse != nullptr &&
         (pMouse->IsLocked(this) || (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
         return -1;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && !pSite->GetOptions()->bShowToolTips)
+        return -1;
     CKitControl* pControl = m_pControls->HitTest(point);
     if (pControl == nullptr)
         return -1;
-    if (m_barType == barTypePopup && (GetSite() == nullptr || (pControl->GetFlags() & 0x40) == 0))
+    if (m_barType == barTypePopup &&
+        (pSite == nullptr ||
+            (!pSite->GetOptions()->bShowPopupToolTips && (pControl->GetFlags() & ControlFlagTooltipInPopup) == 0)))
         return -1;
     INT_PTR nHit = pControl->OnToolHitTest(point, pTI);
     if (nHit != -1) {
         if (pTI != nullptr && pTI->hwnd != m_hWnd)
             return -1;
+        StoreToolControl(pTI, pControl);
         return nHit;
     }
     const int nId = pControl->GetIconId();
-    const CString strText = pControl->GetTooltip();
+    CString strText = pControl->GetTooltip();
     if (strText.IsEmpty())
         return -1;
-    // The site has no setting that asks for shortcuts in tooltips: the text
-    // stands alone.
-    if (pTI != nullptr)
+    if (pSite != nullptr && pSite->GetOptions()->bShowShortcutsInToolTips && strText[0] != L'<') {
+        CString strShortcut = pControl->GetShortcutText();
+        if (strShortcut.IsEmpty())
+            pSite->GetAcceleratorText(static_cast<UINT>(pControl->GetId()), strShortcut);
+        if (!strShortcut.IsEmpty())
+            strText += L" (" + strShortcut + L")";
+    }
+    if (pTI != nullptr) {
         CKitToolTipContext::FillToolInfoEx(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nId), strText,
             nullptr, pControl->GetDescription(), GetImageManager());
+        StoreToolControl(pTI, pControl);
+    }
     return nId != 0 ? nId : -1;
 }
 
@@ -666,9 +716,31 @@ LRESULT CKitToolBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM lParam)
     return Default();
 }
 
+namespace {
+
+// The focus lies in a floating frame of the program (a floating pane).
+BOOL IsFocusInFloatingFrame()
+{
+    for (HWND hWnd = ::GetFocus(); hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CPaneFrameWnd)))
+            return TRUE;
+        if ((::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
 LRESULT CKitToolBar::OnMouseActivate(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    // A click on a bar leaves the activation where it is: with a floating
+    // bar, while customizing, and while the operator works in a floating
+    // pane of the same application (the frame keeps it active).
     if (m_barPosition == barFloating || IsCustomizeMode())
+        return MA_NOACTIVATE;
+    if (IsFocusInFloatingFrame() && IsTopLevelOwnerActive(m_hWnd))
         return MA_NOACTIVATE;
     return Default();
 }

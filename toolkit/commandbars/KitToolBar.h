@@ -55,6 +55,10 @@ public:
         BOOL AreControlsHidden() const { return m_bControlsHidden; }
 
     private:
+        // The customize entry at the end of the popup, its sub-popup filled
+        // by the site.
+        static void AddCustomizeEntry(CKitCommandBarSite* pSite, CKitToolBar* pBar, CKitCommandBar* pPopup);
+
         BOOL m_bControlsHidden = FALSE;
     };
 

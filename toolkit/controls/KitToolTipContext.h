@@ -36,6 +36,8 @@ struct ToolTipExtraInfo {
     wchar_t* lpszTitle;
     CKitImageManager* pImageManager;
     RECT rcExclude;
+    // The command-bar control the tool stands for (null for other tools).
+    CCmdTarget* pControl;
 };
 
 // The window under a point for tooltip purposes (see WM_TOOLTIPTRANSPARENT).

@@ -93,6 +93,8 @@ TEST_F(DockingFrame, NarrowingShowsTheExpandButtonWhosePopupHoldsExactlyTheHidde
     for (int i = 0; i < first->GetControlCount(); ++i)
         if (first->GetControl(i)->GetHideFlags() == HideFlagWrap)
             hidden.push_back(first->GetControl(i)->GetId());
+    // A site that lets the operator customize would add its customize entry.
+    site->EnableQuickCustomize(FALSE);
     ASSERT_TRUE(expand->SetPopupOpen(TRUE));
     CKitCommandBar* popup = expand->GetCommandBar();
     ASSERT_NE(popup, nullptr);

@@ -1,10 +1,13 @@
 // The command-bar site: visible-bar stepping, access keys across bars,
 // system keys, keyboard tracking between bars, toggling bars, customize
-// selection and drops of dragged controls.
+// selection, drops of dragged controls, and the shortcut texts of the
+// site's accelerator table.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/app/FrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -200,6 +203,80 @@ TEST_F(SiteTest, DocumentTemplateConditionsHideControls)
     bar->m_dwFlags = 0;
     bar->UpdateConditionalHideFlags();  // nothing changed
     EXPECT_FALSE(bar->IsLayoutPending());
+}
+
+// A bar built from a menu shows the shortcuts of the frame's accelerator
+// table: a caption's own text where the table agrees, the table's key where
+// the caption has none, nothing for a command the table has no key for.
+TEST_F(SiteTest, MenuBarShowsTheShortcutsOfTheFrameTable)
+{
+    ACCEL keys[] = {
+        {FCONTROL | FVIRTKEY, 'O', 101},
+        {FCONTROL | FSHIFT | FVIRTKEY, 'S', 102},
+        {FVIRTKEY, VK_F5, 103},
+        {FALT | FVIRTKEY, VK_DELETE, 105},
+        {FVIRTKEY, VK_F6, 105},  // a second key of a command: the first one shows
+    };
+    CFrameWnd frame;
+    frame.m_hAccelTable = ::CreateAcceleratorTableW(keys, 5);
+    site.SetSiteWindow(&frame);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    const struct {
+        UINT id;
+        const wchar_t* item;
+        const wchar_t* shortcut;
+    } rows[] = {
+        {101, L"&Open\tCtrl+O", L"Ctrl+O"},
+        {102, L"Save &As", L"Ctrl+Shift+S"},
+        {103, L"&Refresh", L"F5"},
+        {104, L"&Print\tCtrl+P", L""},
+        {105, L"&Delete", L"Alt+Del"},
+    };
+    for (const auto& row : rows)
+        menu.AppendMenu(MF_STRING, row.id, row.item);
+    VisibleBar* bar = AddBar({});
+    ASSERT_TRUE(bar->FillFromMenu(&menu, TRUE));
+    bar->UpdateShortcutTexts();
+    ASSERT_EQ(5, bar->GetControlCount());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].id);
+        EXPECT_EQ(CString(rows[i].shortcut), bar->GetControl(i)->GetShortcutText());
+    }
+
+    // A table set on the site wins over the frame's.
+    ACCEL own[] = {{FCONTROL | FVIRTKEY, 'P', 104}};
+    HACCEL table = ::CreateAcceleratorTableW(own, 1);
+    site.SetAccelerators(table);
+    bar->UpdateShortcutTexts();
+    EXPECT_EQ(CString(L"Ctrl+P"), bar->GetControl(3)->GetShortcutText());
+    EXPECT_EQ(CString(), bar->GetControl(0)->GetShortcutText());
+    site.SetAccelerators(nullptr);
+    ::DestroyAcceleratorTable(table);
+    site.SetSiteWindow(nullptr);
+}
+
+TEST(SiteAccelerators, KeysAreNamedWithTheirModifiers)
+{
+    const struct {
+        BYTE virt;
+        WORD key;
+        const wchar_t* text;
+    } rows[] = {
+        {FCONTROL | FVIRTKEY, 'O', L"Ctrl+O"},
+        {FCONTROL | FSHIFT | FALT | FVIRTKEY, 'N', L"Ctrl+Shift+Alt+N"},
+        {FVIRTKEY, VK_F12, L"F12"},
+        {FSHIFT | FVIRTKEY, VK_INSERT, L"Shift+Ins"},
+        {FCONTROL | FVIRTKEY, VK_NUMPAD3, L"Ctrl+Num 3"},
+        {FCONTROL | FVIRTKEY, VK_NEXT, L"Ctrl+PgDn"},
+        {0, 15, L"Ctrl+O"},  // a control character ("^O")
+        {0, 'a', L"A"},
+        {FALT, 'x', L"Alt+X"},
+    };
+    for (const auto& row : rows) {
+        ACCEL accel = {row.virt, row.key, 1};
+        EXPECT_EQ(CString(row.text), CKitCommandBarSite::FormatAccelerator(accel)) << row.text;
+    }
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // out temporaries and re-link popups to their bars by id (one bar, and a
 // tool bar with a popup, an edit and a combo into fresh bars), older
 // schemas, original controls, the menu bar's document menus, a loaded tool
-// bar merged by its original controls, and damaged stores that must leave
-// the live bars untouched.
+// bar merged by its original controls, damaged stores that must leave the
+// live bars untouched (popups linking bars into a cycle among them), and
+// walks through popups that end on a bar cycle.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -970,5 +971,154 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
         EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(bar->GetControls()->GetOriginalControls())) << row.what;
         loaded->InternalRelease();
         bar->InternalRelease();
+    }
+}
+
+namespace {
+
+// A bar `id` holding button 1 and a popup (id 10) that names bar `target`
+// in the store; the popup opens a stand-in bar that carries that id, so the
+// bars in memory form no cycle while the store does.
+CKitCommandBar* BarNaming(UINT id, UINT target)
+{
+    CKitCommandBar* bar = new CKitCommandBar();
+    bar->SetBarID(id);
+    bar->SetType(barTypePopup);
+    bar->GetControls()->Add(ControlTypeButton, 1);
+    CKitCommandBar* standIn = new CKitCommandBar();
+    standIn->SetBarID(target);
+    static_cast<CKitControlPopup*>(bar->GetControls()->Add(ControlTypePopup, 10))->SetCommandBar(standIn);
+    return bar;
+}
+
+// The stores of one bar opening itself and of two bars opening each other.
+struct CyclicStore {
+    const char* what;
+    std::vector<std::pair<UINT, UINT>> bars;  // (bar id, the id its popup names)
+};
+const CyclicStore kCyclicStores[] = {
+    {"a popup opening its own bar", {{5, 5}}},
+    {"two bars opening each other", {{5, 7}, {7, 5}}},
+};
+
+Bytes StoreBars(const CyclicStore& store)
+{
+    CKitCommandBarList bars;
+    for (const auto& entry : store.bars) {
+        CKitCommandBar* bar = BarNaming(entry.first, entry.second);
+        bars.Add(bar);
+        bar->InternalRelease();
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        EXPECT_TRUE(KitSaveCommandBarsState(bars, &px));
+    }
+    return Contents(file);
+}
+
+// Breaks the cycles a test made, so that its bars are freed.
+void Unlink(std::initializer_list<CKitCommandBar*> bars)
+{
+    for (CKitCommandBar* bar : bars)
+        for (int i = 0; i < bar->GetControlCount(); ++i)
+            if (auto* popup = dynamic_cast<CKitControlPopup*>(bar->GetControl(i)))
+                popup->SetCommandBar(nullptr);
+}
+
+} // namespace
+
+// A store whose popups would link bars into a cycle is damaged: the guarded
+// loads refuse it and leave the live bars as they were, and re-linking by
+// hand keeps every such popup pending, without a bar.
+TEST(StateExchange, CyclicPopupLinksAreRefusedAtLoad)
+{
+    for (const CyclicStore& store : kCyclicStores) {
+        SCOPED_TRACE(store.what);
+        const Bytes bytes = StoreBars(store);
+
+        CKitCommandBarList live;
+        for (size_t i = 0; i < store.bars.size(); ++i) {
+            CKitCommandBar* bar = new CKitCommandBar();
+            bar->SetTitle(L"live");
+            bar->SetBarID(static_cast<UINT>(40 + i));
+            live.Add(bar);
+            bar->InternalRelease();
+        }
+        EXPECT_FALSE(LoadBars(live, bytes));
+        for (int i = 0; i < live.GetCount(); ++i) {
+            EXPECT_EQ(CString(L"live"), live.GetAt(i)->GetTitle());
+            EXPECT_EQ(static_cast<UINT>(40 + i), live.GetAt(i)->GetBarID());
+            EXPECT_EQ(0, live.GetAt(i)->GetControlCount());
+        }
+        if (store.bars.size() == 1) {
+            TestBar single;
+            BuildSmallBar(single.bar);
+            EXPECT_FALSE(Load(single.bar, bytes));
+            ExpectSmallBar(single.bar);
+        }
+
+        // Read without the guard, then re-linked: no popup gets a bar.
+        CKitCommandBarList read;
+        {
+            CMemFile in(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+            CArchive ar(&in, CArchive::load);
+            CKitPropExchangeArchive px(ar);
+            for (size_t i = 0; i < store.bars.size(); ++i) {
+                CKitCommandBar* bar = new CKitCommandBar();
+                bar->ExchangeProperties(&px);
+                read.Add(bar);
+                bar->InternalRelease();
+            }
+            in.Detach();
+        }
+        for (int i = 0; i < read.GetCount(); ++i)
+            read.GetAt(i)->NotifyAllControls(&read);
+        for (int i = 0; i < read.GetCount(); ++i) {
+            auto* popup = static_cast<CKitControlPopup*>(read.GetAt(i)->GetControl(1));
+            EXPECT_EQ(nullptr, popup->GetCommandBar());
+            EXPECT_EQ(store.bars[static_cast<size_t>(i)].second, popup->GetPendingBarId());
+        }
+    }
+}
+
+// Bars that a program linked into a cycle itself: finding, comparing and
+// deep copies through the popups end (they recursed until the stack was gone).
+TEST(StateExchange, WalksThroughPopupsEndOnABarCycle)
+{
+    for (const bool twoBars : {false, true}) {
+        SCOPED_TRACE(twoBars ? "two bars opening each other" : "a popup opening its own bar");
+        TestBar a;
+        TestBar b;
+        a.controls()->Add(ControlTypeButton, 1);
+        b.controls()->Add(ControlTypeButton, 2);
+        auto* popupA = static_cast<CKitControlPopup*>(a.controls()->Add(ControlTypePopup, 10));
+        CKitCommandBar* target = twoBars ? b.bar : a.bar;
+        target->InternalAddRef();
+        popupA->SetCommandBar(target);
+        if (twoBars) {
+            auto* popupB = static_cast<CKitControlPopup*>(b.controls()->Add(ControlTypePopup, 20));
+            a.bar->InternalAddRef();
+            popupB->SetCommandBar(a.bar);
+        }
+
+        EXPECT_EQ(nullptr, a.controls()->Find(ControlTypeButton, 99, FALSE, TRUE));
+        CKitControl* two = a.controls()->Find(ControlTypeButton, 2, FALSE, TRUE);
+        EXPECT_EQ(twoBars ? b.controls()->GetAt(0) : nullptr, two);
+
+        CKitCommandBar* copy = a.bar->Clone(TRUE);
+        ASSERT_EQ(2, copy->GetControlCount());
+        EXPECT_NE(nullptr, copy->GetControl(1)->GetCommandBar());
+        EXPECT_TRUE(a.controls()->Compare(copy->GetControls()));
+        a.controls()->CreateOriginalControls();
+        EXPECT_FALSE(a.controls()->IsChanged());
+        a.controls()->GetAt(0)->SetCaption(L"changed");
+        EXPECT_TRUE(a.controls()->IsChanged());
+        EXPECT_FALSE(a.controls()->Compare(copy->GetControls()));
+
+        copy->InternalRelease();  // its chain ends in a link to a live bar
+        a.controls()->SetOriginalControls(nullptr);
+        Unlink({a.bar, b.bar});
     }
 }

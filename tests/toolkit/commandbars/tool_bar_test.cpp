@@ -1,18 +1,22 @@
 // Tool bars: buttons loaded from tool-bar resources (groups, icon size, a
 // truncated resource), the docked layout whose expand button appears only
 // when controls were hidden for lack of room, the floating layout with its
-// hide and expand buttons in the caption, and hiding a docked bar.
+// hide and expand buttons in the caption, hiding a docked bar, and what the
+// site's settings change: tooltips, the expand button and its customize
+// entry, icon sizes, text below icons, and the activation of a click.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/frame/PaneFrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitToolBar.h"
@@ -106,6 +110,8 @@ protected:
         return hidden;
     }
 
+    // The bar goes first (TearDown), so the site outlives it.
+    CKitCommandBarSite site;
     CFrameWnd* frame = new CFrameWnd();
     CKitToolBar* bar = NewToolBar();
 };
@@ -324,3 +330,238 @@ TEST_F(ToolBarLayoutTest, ExpandButtonOpensWithoutAPopupFactory)
 }
 
 } // namespace
+
+namespace {
+
+// The tooltip a tool hit test answers at the centre of a control; frees the
+// text the record was given.
+struct Tip {
+    INT_PTR id = -1;
+    CString text;
+    CCmdTarget* control = nullptr;
+};
+
+Tip TipAt(CKitCommandBar* bar, CKitControl* control)
+{
+    ToolTipExtraInfo extra = {};
+    TOOLINFO info = {};
+    info.cbSize = KIT_TOOLINFO_SIZE_EX;
+    info.lParam = reinterpret_cast<LPARAM>(&extra);
+    Tip tip;
+    tip.id = bar->OnToolHitTest(control->GetRect().CenterPoint(), &info);
+    if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW) {
+        tip.text = info.lpszText;
+        ::free(info.lpszText);
+    }
+    ::free(extra.lpszTitle);
+    ::free(extra.lpszDescription);
+    tip.control = extra.pControl;
+    return tip;
+}
+
+} // namespace
+
+// The site decides whether tooltips show, whether they carry the shortcut
+// and whether popups show them; the tool carries its control.
+TEST_F(ToolBarLayoutTest, ToolTipsFollowTheSiteSettings)
+{
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'P', 48992}};
+    HACCEL table = ::CreateAcceleratorTableW(keys, 1);
+    site.SetAccelerators(table);
+    bar->SetSite(&site);
+    const UINT ids[] = {48990, 48991, 48992};  // ids without a prompt string
+    bar->SetButtons(ids, 3);
+    bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK | LM_COMMIT, 0);
+    CKitControl* save = bar->GetControl(0);
+    CKitControl* markup = bar->GetControl(1);
+    CKitControl* print = bar->GetControl(2);
+    save->SetTooltip(L"Save");
+    save->SetShortcutText(L"Ctrl+S");
+    markup->SetTooltip(L"<b>Bold</b>");
+    markup->SetShortcutText(L"Ctrl+B");
+    print->SetTooltip(L"Print");
+    CommandBarSiteOptions* options = site.GetOptions();
+
+    // By default: the tooltip alone, the control in the tool.
+    Tip tip = TipAt(bar, save);
+    EXPECT_EQ(tip.id, 48990);
+    EXPECT_EQ(tip.text, CString(L"Save"));
+    EXPECT_EQ(tip.control, save);
+
+    options->bShowShortcutsInToolTips = TRUE;
+    const struct {
+        CKitControl* control;
+        const wchar_t* text;
+    } shortcuts[] = {
+        {save, L"Save (Ctrl+S)"},        // its own shortcut text
+        {markup, L"<b>Bold</b>"},        // markup gets nothing appended
+        {print, L"Print (Ctrl+P)"},      // the site's accelerator table
+    };
+    for (const auto& c : shortcuts) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TipAt(bar, c.control).text, CString(c.text));
+    }
+
+    options->bShowToolTips = FALSE;
+    EXPECT_EQ(TipAt(bar, save).id, -1);
+    options->bShowToolTips = TRUE;
+
+    // On a popup bar only with the site's popup setting, or the control's flag.
+    bar->SetType(barTypePopup);
+    EXPECT_EQ(TipAt(bar, save).id, -1);
+    print->SetFlags(ControlFlagTooltipInPopup);
+    EXPECT_EQ(TipAt(bar, print).id, 48992);
+    options->bShowPopupToolTips = TRUE;
+    EXPECT_EQ(TipAt(bar, save).id, 48990);
+    bar->SetType(barTypeNormal);
+    site.SetAccelerators(nullptr);
+    ::DestroyAcceleratorTable(table);
+}
+
+// A site that asks for the customize entry shows the expand button always,
+// docked and floating, and the expand popup ends with that entry.
+TEST_F(ToolBarLayoutTest, SiteCustomizeEntryShowsTheExpandButtonAlways)
+{
+    bar->SetSite(&site);
+    site.EnableQuickCustomize(FALSE);
+    const DWORD mode = LM_HORZ | LM_HORZDOCK | LM_HIDEWRAP | LM_COMMIT;
+    const CSize plain = bar->CalcDockedSize(500, mode, 0);
+    EXPECT_NE(Find(KIT_ID_TOOLBAR_EXPAND)->GetHideFlags(), 0u);
+
+    site.GetOptions()->bShowExpandButtonAlways = TRUE;
+    const CSize always = bar->CalcDockedSize(500, mode, 0);
+    EXPECT_EQ(HiddenByWrap(), 0);
+    CKitControl* expand = Find(KIT_ID_TOOLBAR_EXPAND);
+    EXPECT_EQ(expand->GetHideFlags(), 0u);
+    EXPECT_EQ(always.cx, plain.cx + KIT_TOOLBAR_EXPAND_EXTENT);
+
+    // Floating, it sits left of the hide button in the caption.
+    bar->SetPositionValue(barFloating);
+    bar->CalcDynamicSize(500, LM_HORZ | LM_COMMIT);
+    CKitControl* hide = Find(KIT_ID_TOOLBAR_HIDE);
+    EXPECT_EQ(expand->GetHideFlags(), 0u);
+    EXPECT_EQ(expand->GetRect().right, hide->GetRect().left);
+    site.GetOptions()->bShowExpandButtonAlways = FALSE;
+    bar->CalcDynamicSize(500, LM_HORZ | LM_COMMIT);
+    EXPECT_NE(expand->GetHideFlags(), 0u);
+    bar->SetPositionValue(barTop);
+}
+
+TEST_F(ToolBarLayoutTest, ExpandPopupEndsWithTheCustomizeEntryOfTheSite)
+{
+    bar->SetSite(&site);
+    const DWORD mode = LM_HORZ | LM_HORZDOCK | LM_HIDEWRAP | LM_COMMIT;
+    const CSize wide = bar->CalcDockedSize(500, mode, 0);
+    auto* expand = static_cast<CKitToolBar::CControlButtonExpand*>(Find(KIT_ID_TOOLBAR_EXPAND));
+    const struct {
+        const char* what;
+        int length;
+        BOOL customizeAllowed;
+        BOOL always;
+        bool entry;
+    } rows[] = {
+        {"nothing allowed", wide.cx / 2, FALSE, FALSE, false},
+        {"customizing allowed", wide.cx / 2, TRUE, FALSE, true},
+        {"entry asked for, nothing hidden", 500, FALSE, TRUE, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        site.EnableQuickCustomize(row.customizeAllowed);
+        site.GetOptions()->bShowExpandButtonAlways = row.always;
+        bar->CalcDockedSize(row.length, mode, 0);
+        const int hidden = HiddenByWrap();
+        expand->SetPopupOpen(TRUE);
+        CKitCommandBar* popup = expand->GetCommandBar();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->GetControlCount(), hidden + (row.entry ? 1 : 0));
+        if (row.entry) {
+            CKitControl* entry = popup->GetControl(hidden);
+            EXPECT_EQ(entry->GetId(), KIT_ID_CUSTOMIZE_ENTRY);
+            EXPECT_EQ(entry->GetType(), ControlTypePopup);
+            EXPECT_EQ(entry->GetFlags(), static_cast<DWORD>(ControlFlagManualUpdate));
+            EXPECT_EQ(entry->GetBeginGroup(), hidden > 1);
+            ASSERT_NE(entry->GetCommandBar(), nullptr);
+            ASSERT_EQ(entry->GetCommandBar()->GetControlCount(), 1);
+            EXPECT_EQ(entry->GetCommandBar()->GetControl(0)->GetId(), KIT_ID_CUSTOMIZE);
+        }
+        expand->SetPopupOpen(FALSE);
+    }
+}
+
+// Icon sizes and text below icons come from the site when the bar has none
+// of its own.
+TEST_F(ToolBarLayoutTest, LargeIconsAndTextBelowIconsFollowTheSite)
+{
+    CKitPaintManager* paint = bar->GetPaintManager();
+    const CSize small = paint->GetIconSize(FALSE);
+    const CSize large = paint->GetIconSize(TRUE);
+    // Without a site: 16 x 16, large ones twice the bar's own size.
+    EXPECT_EQ(bar->GetIconSize(), CSize(16, 16));
+    EXPECT_EQ(bar->GetLargeIconSize(), CSize(32, 32));
+    bar->SetIconSize(CSize(20, 18));
+    EXPECT_EQ(bar->GetLargeIconSize(), CSize(40, 36));
+    bar->SetIconSize(CSize(0, 0));
+    EXPECT_FALSE(bar->GetShowTextBelowIcons());
+
+    bar->SetSite(&site);
+    CommandBarSiteOptions* options = site.GetOptions();
+    const CSize normal = bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK, 0);
+    EXPECT_EQ(bar->GetIconSize(), small);
+    options->bLargeIcons = TRUE;
+    EXPECT_EQ(bar->GetIconSize(), large);
+    EXPECT_GT(bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK, 0).cy, normal.cy);
+    options->szLargeIcons = CSize(40, 40);
+    EXPECT_EQ(bar->GetIconSize(), CSize(40, 40));
+    EXPECT_EQ(bar->GetLargeIconSize(), CSize(40, 40));
+    bar->SetButtonSize(CSize(23, 22));  // a bar with its own button size keeps small icons
+    EXPECT_EQ(bar->GetIconSize(), small);
+    EXPECT_EQ(bar->GetLargeIconSize(), CSize(16, 16));
+    bar->SetButtonSize(CSize(0, 0));
+    options->szLargeIcons = CSize(0, 0);
+    options->szIcons = CSize(20, 20);
+    EXPECT_EQ(bar->GetLargeIconSize(FALSE), CSize(40, 40));  // the base doubled
+    EXPECT_EQ(bar->GetLargeIconSize(TRUE), large);
+    options->bLargeIcons = FALSE;
+    options->szIcons = CSize(0, 0);
+
+    // "ShowTextBelowIcons" 2 is the site's setting; 0 and 1 are the bar's.
+    options->bShowTextBelowIcons = TRUE;
+    EXPECT_TRUE(bar->GetShowTextBelowIcons());
+    bar->ShowTextBelowIcons(0);
+    EXPECT_FALSE(bar->GetShowTextBelowIcons());
+    bar->ShowTextBelowIcons(2);
+}
+
+// A click on a docked bar leaves the activation with a floating pane that
+// has the focus while the application is active.
+TEST_F(ToolBarLayoutTest, ClickKeepsTheFocusInAFloatingPane)
+{
+    struct Case {
+        const char* what;
+        bool paneFrame;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"focus in a floating pane", true, MA_NOACTIVATE},
+        {"focus in another window", false, MA_ACTIVATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd* owner = c.paneFrame ? new CPaneFrameWnd() : new CWnd();
+        ASSERT_TRUE(owner->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"pane", WS_POPUP | WS_VISIBLE,
+            CRect(700, 100, 900, 200), frame, 0));
+        CWnd edit;
+        ASSERT_TRUE(edit.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), owner, 1));
+        ::SetForegroundWindow(owner->GetSafeHwnd());
+        edit.SetFocus();
+        testsupport::PumpMessages();
+        ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+        EXPECT_EQ(bar->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame->GetSafeHwnd()),
+                      MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            c.answer);
+        edit.DestroyWindow();
+        owner->DestroyWindow();
+        if (!c.paneFrame)
+            delete owner;
+    }
+}

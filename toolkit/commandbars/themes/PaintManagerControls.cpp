@@ -404,7 +404,8 @@ CSize CKitPaintManager::DrawToolBarControl(CDC* pDC, CKitControl* pControl, BOOL
         else
             H = std::max(H, static_cast<int>(szCaption.cy) + 6);
         szResult = CSize(W, H);
-    } else if (pControl->GetParent() != nullptr && pControl->GetParent()->IsTextBelowIcons() && pImage != nullptr) {
+    } else if (pControl->GetParent() != nullptr && pControl->GetParent()->GetShowTextBelowIcons() &&
+               pImage != nullptr) {
         CKitFontDC fontBelow(pDC, pControl->IsDefaultItem() ? &m_fontRegularBold : &m_fontRegular);
         const int buttonHeight = bh;
         if (bDraw) {
