@@ -35,8 +35,10 @@ CKitCommandBarSite::CKitCommandBarSite(CWnd* pFrame)
 
 CKitCommandBarSite::~CKitCommandBarSite()
 {
-    delete m_pFrameHook;  // gives the frame window its own frame back
-    m_pFrameHook = nullptr;
+    if (CKitCommandBarsFrameHook* pHook = m_pFrameHook) {
+        m_pFrameHook = nullptr;
+        pHook->ReleaseFromSite();  // gives the frame window its own frame back
+    }
     HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     SetToolBarContextMenu(nullptr);

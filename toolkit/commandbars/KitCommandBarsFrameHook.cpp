@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitDockBar.h"
 #include "toolkit/commandbars/KitFrameCaptionBar.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -120,7 +121,8 @@ CKitCommandBarsFrameHook::CKitCommandBarsFrameHook()
       m_pCaptionButtons(new CKitControls()), m_pSelected(nullptr), m_bButtonPressed(FALSE), m_bEnabled(FALSE),
       m_nSkipNCPaintCount(0), m_nFrameBorder(0), m_bDwmEnabled(FALSE), m_bExtendOverSiteWindow(FALSE),
       m_bInUpdateFrame(FALSE), m_nMsgUpdateSkinState(::RegisterWindowMessageW(KIT_SKINFRAMEWORK_UPDATESTATE)),
-      m_nMsgQuerySkinState(::RegisterWindowMessageW(KIT_SKINFRAMEWORK_QUERYSTATE)), m_pSink(new CKitNotifySink())
+      m_nMsgQuerySkinState(::RegisterWindowMessageW(KIT_SKINFRAMEWORK_QUERYSTATE)), m_pSink(new CKitNotifySink()),
+      m_nRefCount(1)
 {
     if (s_nMsgGetFrameHook == 0)
         s_nMsgGetFrameHook = ::RegisterWindowMessageW(KIT_GETFRAMEHOOK);
@@ -142,6 +144,18 @@ CKitCommandBarsFrameHook::~CKitCommandBarsFrameHook()
     if (m_bEnabled)
         EnableFrameTheme(nullptr);
     m_pSink->Delete();
+}
+
+void CKitCommandBarsFrameHook::InternalRelease()
+{
+    if (--m_nRefCount == 0)
+        delete this;
+}
+
+void CKitCommandBarsFrameHook::ReleaseFromSite()
+{
+    EnableFrameTheme(nullptr);
+    InternalRelease();
 }
 
 // ---- switching ----
@@ -193,11 +207,8 @@ void CKitCommandBarsFrameHook::UnhookFrame()
     m_bEnabled = FALSE;
     CKitHookManager::Instance().RemoveAll(this);
     if (m_hwndSite != nullptr) {
-        if (m_bDwmEnabled) {
-            const MARGINS margins = {0, 0, 0, 0};
-            if (DwmFunctions::Get().pfnExtendFrameIntoClientArea != nullptr)
-                DwmFunctions::Get().pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
-        }
+        if (m_bDwmEnabled)
+            ApplyGlassTopMargin(0);
         ::SendMessageW(m_hwndSite, m_nMsgUpdateSkinState, 0, 0);
         RemoveWindowRegion();
         RecalcFrame();
@@ -447,23 +458,46 @@ void CKitCommandBarsFrameHook::RefreshFrameRegion()
 
 int CKitCommandBarsFrameHook::GetGlassTopMargin() const
 {
-    // The caption area: the system's own caption lies above the client
-    // area, but a ribbon's band is client area (its top is the window's),
-    // and its black pixels are glass only inside the extended frame. A
-    // ribbon on a flat frame has its tab row on the glass too.
-    int top = GetCaptionHeight();
-    CKitFramePaintManager* pFrame = GetFramePaintManager();
-    if (!IsCaptionDrawnByHook() && pFrame != nullptr && pFrame->IsFlatFrame())
-        top += GetCaptionBar(m_pRibbonBar)->GetFrameTabRowHeight() + 1;
+    int top = 0;
+    if (IsCaptionDrawnByHook()) {
+        top = GetCaptionHeight();
+    } else {
+        // A ribbon on a flat frame has its tab row on the glass too.
+        CKitFramePaintManager* pFrame = GetFramePaintManager();
+        if (pFrame != nullptr && pFrame->IsFlatFrame())
+            top += GetCaptionBar(m_pRibbonBar)->GetFrameTabRowHeight() + 1;
+    }
+    if (m_bExtendOverSiteWindow && m_pCommandBars != nullptr) {
+        CKitDockBar* pDockBar = m_pCommandBars->GetDockBarAt(barTop);
+        if (pDockBar != nullptr && pDockBar->GetSafeHwnd() != nullptr) {
+            RECT rc;
+            ::GetWindowRect(pDockBar->GetSafeHwnd(), &rc);
+            top += rc.bottom - rc.top;
+        }
+    }
     return top;
+}
+
+void CKitCommandBarsFrameHook::SetExtendOverSiteWindow(BOOL bExtend)
+{
+    if (m_bExtendOverSiteWindow == bExtend)
+        return;
+    m_bExtendOverSiteWindow = bExtend;
+    if (m_bEnabled && m_bDwmEnabled)
+        ExtendGlass();
 }
 
 void CKitCommandBarsFrameHook::ExtendGlass()
 {
+    ApplyGlassTopMargin(GetGlassTopMargin());
+}
+
+void CKitCommandBarsFrameHook::ApplyGlassTopMargin(int nTop)
+{
     const DwmFunctions& dwm = DwmFunctions::Get();
-    if (dwm.pfnExtendFrameIntoClientArea == nullptr)
+    if (dwm.pfnExtendFrameIntoClientArea == nullptr || m_hwndSite == nullptr)
         return;
-    const MARGINS margins = {0, 0, GetGlassTopMargin(), 0};
+    const MARGINS margins = {0, 0, nTop, 0};
     dwm.pfnExtendFrameIntoClientArea(m_hwndSite, &margins);
 }
 
@@ -538,6 +572,9 @@ void CKitCommandBarsFrameHook::SetHotButton(CKitControl* pButton)
 
 void CKitCommandBarsFrameHook::TrackCaptionButton(CKitControl* pButton)
 {
+    // A message dispatched below may close the frame, and its site then lets
+    // the hook go: the loop's reference keeps it (and its buttons) alive.
+    InternalAddRef();
     HWND hWnd = m_hwndSite;
     ::SetCapture(hWnd);
     m_pSelected = pButton;
@@ -572,8 +609,10 @@ void CKitCommandBarsFrameHook::TrackCaptionButton(CKitControl* pButton)
     if (::GetCapture() == hWnd)
         ::ReleaseCapture();
     RedrawFrame();
-    if (bClick && ::IsWindow(hWnd))
+    // Only while the hook still runs that window's caption buttons.
+    if (bClick && m_bEnabled && m_hwndSite == hWnd && ::IsWindow(hWnd))
         ::SendMessageW(hWnd, WM_SYSCOMMAND, static_cast<WPARAM>(pButton->GetId()), 0);
+    InternalRelease();
 }
 
 // ---- the window procedure ----
@@ -890,8 +929,9 @@ void CKitCommandBarSite::EnableFrameTheme(BOOL bEnable)
         m_pFrameHook = CreateFrameHook();
         m_pFrameHook->EnableFrameTheme(this);
     } else if (!bEnable && m_pFrameHook != nullptr) {
-        delete m_pFrameHook;
+        CKitCommandBarsFrameHook* pHook = m_pFrameHook;
         m_pFrameHook = nullptr;
+        pHook->ReleaseFromSite();
     }
     RecalcFrameLayout();
 }

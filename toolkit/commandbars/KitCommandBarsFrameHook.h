@@ -5,8 +5,10 @@
 // keeps its ordinary styles. It watches the window through the hook manager,
 // answers the non-client messages in place of the system, shapes the window
 // with a region and runs its caption buttons (pressed, tracked, and sending
-// WM_SYSCOMMAND only when released over the button). With the system's
-// desktop composition on it steps back and lets the system draw the frame.
+// WM_SYSCOMMAND only when released over the button; the press loop keeps the
+// hook alive should a message it dispatches close the frame). With the
+// system's desktop composition on it steps back and lets the system draw
+// the frame, extending its glass into the client area.
 // When the site's menu bar is a ribbon (a CKitFrameCaptionBar), the ribbon
 // draws the caption band and its buttons; the hook draws the rest.
 #pragma once
@@ -53,7 +55,15 @@ public:
     };
 
     CKitCommandBarsFrameHook();
-    ~CKitCommandBarsFrameHook() override;
+
+    // Reference counted (1 when made). The site holds one reference and
+    // lets it go with ReleaseFromSite; an operation whose messages may close
+    // the frame (the caption-button loop) holds another until it ends.
+    void InternalAddRef() { ++m_nRefCount; }
+    void InternalRelease();
+    // The site lets the hook go: it is switched off at once (the window gets
+    // its own frame back) and deleted with its last reference.
+    void ReleaseFromSite();
 
     // Switches the hook on for the site's frame window, or off (null).
     void EnableFrameTheme(CKitCommandBarSite* pSite);
@@ -70,8 +80,15 @@ public:
     void RepositionCaptionButtons();
     void TrackCaptionButton(CKitControl* pButton);
     void ExtendGlass();
-    // The glass ExtendGlass reaches into the client area from its top.
+    // The glass ExtendGlass reaches into the client area from its top: the
+    // caption height (0 when a ribbon draws the caption band, which then
+    // lies in the client area), a flat frame's tab row below a ribbon's
+    // band, and with the switch below the site's top dock bar.
     int GetGlassTopMargin() const;
+    // The glass also covers the site's top dock bar: the bars docked there
+    // below the ribbon (and the ribbon when it docks there too).
+    void SetExtendOverSiteWindow(BOOL bExtend);
+    BOOL IsExtendOverSiteWindow() const { return m_bExtendOverSiteWindow; }
     void DrawRibbonFrameEdges(CDC* pDC);
     // The system's answer over its own caption buttons on glass (HTNOWHERE
     // without composition).
@@ -102,7 +119,13 @@ public:
     void SetPaintManager(CKitPaintManager* pPaintManager) { m_pPaintManager = pPaintManager; }
 
 protected:
+    // Deleted through InternalRelease only.
+    ~CKitCommandBarsFrameHook() override;
+
     void UnhookFrame();
+    // Extends the system's glass frame into the client area by the top
+    // margin (virtual: a test hook records it, since Wine has no glass).
+    virtual void ApplyGlassTopMargin(int nTop);
     // The system's composition state for the hooked window (virtual: a test
     // hook reports composition on, which Wine never has).
     virtual BOOL QueryDwmEnabled() const;
@@ -144,6 +167,7 @@ protected:
     UINT m_nMsgUpdateSkinState;
     UINT m_nMsgQuerySkinState;
     CKitNotifySink* m_pSink;
+    int m_nRefCount;
 
     static UINT s_nMsgGetFrameHook;
 };

@@ -206,9 +206,10 @@ void CKitControlHyperlink::Draw(CDC* pDC)
     const COLORREF clrOld = ::SetTextColor(pDC->m_hDC, clrText);
     const int nOldMode = ::SetBkMode(pDC->m_hDC, TRANSPARENT);
     const UINT nFormat = DT_SINGLELINE | DT_NOPREFIX;
-    // Glass needs a composited frame area, which the bars here never have.
+    // On a frame area the system composes the text is drawn for glass.
     if (pPaintManager != nullptr) {
-        pPaintManager->DrawTextOnGlass(pDC, GetCaption(), m_rcControl, nFormat, FALSE);
+        pPaintManager->DrawTextOnGlass(pDC, GetCaption(), m_rcControl, nFormat,
+            CKitPaintManager::IsControlOnFrameGlass(this));
     } else {
         CRect rc = m_rcControl;
         CString strCaption = GetCaption();

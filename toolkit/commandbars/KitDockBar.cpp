@@ -10,6 +10,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitDockContext.h"
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -24,6 +25,7 @@ BEGIN_MESSAGE_MAP(CKitDockBar, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_RBUTTONDOWN()
     ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -494,4 +496,13 @@ LRESULT CKitDockBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM /*lParam*/)
     if (GetPosition() == 0 && HasRibbonMenuBar())
         return HTTRANSPARENT;
     return Default();
+}
+
+void CKitDockBar::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    // The glass of a composed frame may reach over the top dock bar: its
+    // margin follows the bar's height.
+    if (GetPosition() == 0 && m_pSite != nullptr && m_pSite->IsFrameThemed())
+        m_pSite->GetFrameHook()->ExtendGlass();
 }

@@ -4,7 +4,8 @@
 // when the frame repositions its children — pushing overlapping bars apart,
 // shrinking bars that may hide controls, and moving the right-most bar to a
 // further row when even that does not fit — and paints its background
-// through the site's paint manager. The site holds one for each side.
+// through the site's paint manager. The site holds one for each side; the
+// top one keeps the glass of a composed frame at its height.
 #pragma once
 #include <windows.h>
 
@@ -75,6 +76,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
     DWORD GetRowLayoutMode(BOOL bHorizontal, CKitToolBar* pBar) const;

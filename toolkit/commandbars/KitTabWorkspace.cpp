@@ -13,7 +13,9 @@
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
 
@@ -209,6 +211,25 @@ void CKitTabClientWnd::CWorkspace::OnNavigateButtonClick(CKitTabManagerNavigateB
     ::SendMessageW(pItem->m_hWnd, WM_CLOSE, 0, 0);
 }
 
+int CKitTabClientWnd::CWorkspace::FillStripBackground(CDC* pDC, CRect rc)
+{
+    if (m_pClient == nullptr || m_pClient->m_nTheme != 7 || m_pClient->m_pSite == nullptr
+        || m_pClient->GetSafeHwnd() == nullptr || m_pClient->m_pFrame == nullptr)
+        return 0;
+    auto* pPaintManager = dynamic_cast<CKitOffice2003Theme*>(m_pClient->m_pSite->GetPaintManager());
+    if (pPaintManager == nullptr || pPaintManager->GetThemeKind() != 7)
+        return 0;
+    // One gradient across the frame, as behind the bars docked above: it
+    // starts at the frame's left edge, whichever group draws it.
+    CRect rcFrame;
+    m_pClient->m_pFrame->GetWindowRect(&rcFrame);
+    m_pClient->ScreenToClient(&rcFrame);
+    const CRect rcBand(rcFrame.left, rc.top,
+        rcFrame.left + std::max(static_cast<int>(rcFrame.Width()), ::GetSystemMetrics(SM_CXFULLSCREEN) / 2), rc.bottom);
+    CKitDrawHelpers::Instance().GradientFill(pDC, rcBand, pPaintManager->m_grcDockBar, TRUE, rc);
+    return 1;
+}
+
 BOOL CKitTabClientWnd::CWorkspace::HasStaticFrame() const
 {
     return GetPaintManager()->m_bStaticFrame && (m_pClient == nullptr || !m_pClient->m_bGroupsEnabled);
@@ -352,6 +373,13 @@ CKitTabClientWnd::CKitTabClientWnd()
 CKitTabClientWnd::~CKitTabClientWnd()
 {
     DetachFromFrame();
+}
+
+void CKitTabClientWnd::SetTheme(int nTheme)
+{
+    m_nTheme = nTheme;
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(FALSE);
 }
 
 CKitTabClientWnd* AFXAPI CKitTabClientWnd::FromFrame(CWnd* pFrame)

@@ -53,6 +53,11 @@ public:
         void SetSelectedItem(CKitTabManagerItem* pItem) override;
         COLORREF GetItemColor(const CKitTabManagerItem* pItem) const override;
         BOOL DrawIcon(CDC* pDC, CPoint pt, CKitTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) const override;
+        // The Visual Studio 2008 look (the client's theme and its site's
+        // paint manager both 7) fills the header with the bars' face
+        // gradient, spread over the frame's width; 0 leaves the strip to the
+        // tab manager.
+        int FillStripBackground(CDC* pDC, CRect rc) override;
         void RedrawControl(LPCRECT lpRect, BOOL bAnimate) override;
         BOOL OnItemClick(CKitTabManagerItem* pItem) override;
         void OnNavigateButtonClick(CKitTabManagerNavigateButton* pButton) override;
@@ -131,6 +136,10 @@ public:
     CKitCommandBarSite* GetSite() const { return m_pSite; }
     CWnd* GetFrame() const { return m_pFrame; }
     void EnableGroups(BOOL bEnable = TRUE) { m_bGroupsEnabled = bEnable; }
+    // The theme id of the tabs' look (7: Visual Studio 2008, whose headers
+    // take the bars' face gradient); the groups are drawn again.
+    void SetTheme(int nTheme);
+    int GetTheme() const { return m_nTheme; }
     BOOL IsGroupsEnabled() const { return m_bGroupsEnabled; }
     BOOL IsHorizontal() const { return m_bHorizontal; }
     void ShowNewTabItem(BOOL bShow, UINT nCommand);

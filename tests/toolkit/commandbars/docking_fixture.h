@@ -1,5 +1,6 @@
-// docking_fixture.h: a frame with a command-bar site, its four dock bars, a
-// view and two tool bars docked at the top, shared by the docking tests.
+// docking_fixture.h: a frame with a command-bar site (of the test's making
+// when it asks), its four dock bars, a view and two tool bars docked at the
+// top, shared by the docking tests.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +26,7 @@ protected:
     {
         InstallPopupBarFactory();  // as the program does: expand popups are the toolkit's
         ASSERT_TRUE(frame->Create(nullptr, L"docking", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(100, 100, 740, 520)));
-        site = new CKitCommandBarSite(frame);
+        site = MakeSite(frame);
         ASSERT_TRUE(site->CreateDockBars());
         ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)), L"view",
             WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
@@ -43,6 +44,8 @@ protected:
         view.DestroyWindow();
         frame->DestroyWindow();
     }
+    // The site of the frame (a test may make one with its own frame hook).
+    virtual CKitCommandBarSite* MakeSite(CFrameWnd* pFrame) { return new CKitCommandBarSite(pFrame); }
     // A bar of nButtons buttons (ids from nFirstId) docked in a new top row.
     CKitToolBar* AddBar(LPCWSTR title, int nButtons, UINT nFirstId)
     {

@@ -1,7 +1,7 @@
-// A shown top-level window whose command-bar site draws its frame (the
-// frame hook), with a paint manager of a given theme. The window records
-// the system commands it gets and carries none of them out (a close button
-// test must not close it).
+// A shown top-level window whose command-bar site (of a class the test may
+// choose) draws its frame (the frame hook), with a paint manager of a given
+// theme. The window records the system commands it gets and carries none of
+// them out (a close button test must not close it).
 #pragma once
 #include <windows.h>
 
@@ -18,9 +18,22 @@
 
 namespace toolkittest {
 
-class FrameWindow {
+// The window of a frame fixture: made once per fixture, it records the
+// system commands it gets.
+class FrameWindowBase {
 public:
-    explicit FrameWindow(int nTheme, DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {60, 60, 420, 300})
+    static std::vector<WPARAM>& Commands()
+    {
+        static std::vector<WPARAM> commands;
+        return commands;
+    }
+    static constexpr COLORREF kClient = RGB(236, 240, 226);
+
+    HWND hwnd = nullptr;
+    CWnd wnd;
+
+protected:
+    void CreateFrameWindow(DWORD style, RECT rc)
     {
         Commands().clear();
         static ATOM atom = 0;
@@ -39,6 +52,26 @@ public:
         hwnd = ::CreateWindowExW(0, L"FrameHookTestWindow", L"Wall 1 - Orvanta", style, rc.left, rc.top,
             rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         wnd.Attach(hwnd);
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_SYSCOMMAND) {
+            Commands().push_back(wParam & 0xFFF0);
+            return 0;
+        }
+        return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    }
+};
+
+// Site: the command-bar site (a test site may make its own frame hook).
+template <class Site = CKitCommandBarSite>
+class FrameWindowOf : public FrameWindowBase {
+public:
+    explicit FrameWindowOf(int nTheme, DWORD style = WS_OVERLAPPEDWINDOW, RECT rc = {60, 60, 420, 300})
+    {
+        CreateFrameWindow(style, rc);
         site.SetSiteWindow(&wnd);
         CKitPaintManager* pPaintManager = CKitPaintManager::CreateTheme(nTheme);
         site.SetPaintManager(pPaintManager);
@@ -47,15 +80,15 @@ public:
         site.EnableFrameTheme(TRUE);
         testsupport::PumpMessages();
     }
-    ~FrameWindow()
+    ~FrameWindowOf()
     {
         site.EnableFrameTheme(FALSE);
         wnd.Detach();
         ::DestroyWindow(hwnd);
         testsupport::PumpMessages();
     }
-    FrameWindow(const FrameWindow&) = delete;
-    FrameWindow& operator=(const FrameWindow&) = delete;
+    FrameWindowOf(const FrameWindowOf&) = delete;
+    FrameWindowOf& operator=(const FrameWindowOf&) = delete;
 
     CKitCommandBarsFrameHook* Hook() const { return site.GetFrameHook(); }
     CKitFramePaintManager* Painter() const { return site.GetPaintManager()->GetFramePaintManager(); }
@@ -81,26 +114,9 @@ public:
         return ::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
     }
 
-    static std::vector<WPARAM>& Commands()
-    {
-        static std::vector<WPARAM> commands;
-        return commands;
-    }
-    static constexpr COLORREF kClient = RGB(236, 240, 226);
-
-    HWND hwnd = nullptr;
-    CWnd wnd;
-    CKitCommandBarSite site;
-
-private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-    {
-        if (nMessage == WM_SYSCOMMAND) {
-            Commands().push_back(wParam & 0xFFF0);
-            return 0;
-        }
-        return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
-    }
+    Site site;
 };
+
+using FrameWindow = FrameWindowOf<>;
 
 } // namespace toolkittest

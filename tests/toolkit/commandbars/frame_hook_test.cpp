@@ -2,8 +2,9 @@
 // non-client hit test over its own caption buttons, the client area it
 // leaves, the region it gives the window, the skinned frame as drawn on the
 // screen (probed pixel by pixel, and saved for a person to look at), the
-// hot caption button, the system-colour frame of the plain looks, and
-// switching it off again.
+// hot caption button, the system-colour frame of the plain looks,
+// switching it off again, and a caption button's press loop that outlives
+// the site letting its hook go.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,41 @@ CRect ClientInWindow(HWND hWnd)
     const CRect rcWindow = WindowRect(hWnd);
     rc.OffsetRect(-rcWindow.left, -rcWindow.top);
     return rc;
+}
+
+// A frame hook that counts its deletions.
+class CountedHook : public CKitCommandBarsFrameHook {
+public:
+    ~CountedHook() override { ++Deleted(); }
+    static int& Deleted()
+    {
+        static int deleted = 0;
+        return deleted;
+    }
+};
+
+class CountedHookSite : public CKitCommandBarSite {
+public:
+    CKitCommandBarsFrameHook* CreateFrameHook() override { return new CountedHook(); }
+};
+
+using CountedFrame = toolkittest::FrameWindowOf<CountedHookSite>;
+
+// What a message dispatched by a caption button's press loop found when it
+// made the site let its hook go, as a frame that closes would.
+struct LetGo {
+    CountedFrame* frame = nullptr;
+    bool siteLetGo = false;
+    int deletedInLoop = -1;
+} g_letGo;
+
+void CALLBACK LetTheHookGo(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    ::KillTimer(nullptr, nId);
+    g_letGo.frame->site.EnableFrameTheme(FALSE);
+    g_letGo.siteLetGo = g_letGo.frame->site.GetFrameHook() == nullptr;
+    g_letGo.deletedInLoop = CountedHook::Deleted();
+    ::ReleaseCapture();  // the window's capture goes with it
 }
 
 } // namespace
@@ -187,4 +223,23 @@ TEST(FrameHook, NoWindowOrAWindowThatWentAwayLeavesTheHookOff)
     EXPECT_EQ(nullptr, hook->GetSiteHwnd());
     frame.site.EnableFrameTheme(FALSE);
     EXPECT_EQ(nullptr, frame.site.GetFrameHook());
+}
+
+// A message that the press loop of a caption button dispatches may close
+// the frame, whose site then lets its hook go: the loop holds the hook until
+// it ends (no command is sent), and the hook goes with the loop.
+TEST(FrameHook, ThePressLoopHoldsItsHookWhenTheSiteLetsItGo)
+{
+    CountedFrame frame(0);
+    CKitCommandBarsFrameHook* hook = frame.Hook();
+    ASSERT_TRUE(hook->IsFrameHooked());
+    CountedHook::Deleted() = 0;
+    g_letGo = LetGo{&frame};
+    ::SetTimer(nullptr, 0, 10, &LetTheHookGo);
+    hook->TrackCaptionButton(frame.Button(SC_CLOSE));
+    EXPECT_TRUE(g_letGo.siteLetGo);
+    EXPECT_EQ(0, g_letGo.deletedInLoop) << "the loop's reference kept the hook";
+    EXPECT_EQ(1, CountedHook::Deleted()) << "gone when the loop ended";
+    EXPECT_TRUE(CountedFrame::Commands().empty());
+    EXPECT_EQ(nullptr, ::GetCapture());
 }

@@ -1,5 +1,6 @@
 // The paint manager's metric arithmetic: icon sizes by row height, the large
-// split arrow, fitting images, the font height setting and two-line captions.
+// split arrow, fitting images, the font height setting, the glyph font and
+// two-line captions.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,6 +34,18 @@ TEST(PaintManagerMath, MetricsTable)
     EXPECT_EQ((Size{36, 38}), PopupImageCellSize(19, {32, 32}));
     EXPECT_EQ((Size{42, 66}), LargeButtonSize(22, 32, 27, 0));
     EXPECT_EQ((Size{57, 60}), LargeButtonSize(30, 32, 27, 20));
+}
+
+TEST(PaintManagerMath, GlyphFontKeepsItsPixelSizeAtEveryResolution)
+{
+    // 8 points at 96 dots per inch are 11 pixels; the point size shrinks as
+    // the resolution grows, so the glyph stays 11 pixels high.
+    struct Case {
+        int dpiX, dpiY, height;
+    };
+    const Case cases[] = {{96, 96, -11}, {120, 120, -11}, {144, 144, -11}, {192, 192, -11}, {96, 192, -21}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.height, GlyphFontHeight(c.dpiX, c.dpiY)) << c.dpiX << " x " << c.dpiY;
 }
 
 TEST(PaintManagerMath, SplitCaptionTable)

@@ -1,18 +1,28 @@
 // The command-bar paint manager: metrics, fonts from the height setting,
-// colours that survive refreshes, the process-wide paint manager and the
-// sizes it measures for controls and bar layouts on a memory DC.
+// colours that survive refreshes, the process-wide paint manager, the sizes
+// it measures for controls and bar layouts on a memory DC, the icon column of
+// popups with a double gripper, controls of ribbon groups left to the ribbon
+// paint manager, and popup items with a caption and a description.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/DC.h"
+#include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/commandbars/themes/OfficeTheme.h"
+#include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using toolkittest::PixelCanvas;
 
@@ -257,6 +267,169 @@ TEST_F(BarLayout, LayoutsMeasureEachVisibleControlOnce)
     EXPECT_EQ(ButtonStyleIconAndCaption, buttons[0]->GetStyle());
     bar->GetControls()->CalcLayout(canvas.DC(), 1000, LM_HORZ | LM_COMMIT, CRect(2, 2, 2, 2));
     EXPECT_EQ(3, total() - 6 - first);  // no style changed
+}
+
+// A popup with a double gripper has an icon column two image cells wide:
+// the column's fill reaches that far and the captions start after it.
+TEST(PaintManagerIconColumn, ADoubleGripperDoublesThePopupsIconColumn)
+{
+    const COLORREF kColumn = RGB(40, 170, 90), kWhite = RGB(255, 255, 255);
+    auto* theme = static_cast<CKitOfficeTheme*>(CKitPaintManager::CreateTheme(1));
+    auto* popup = new CKitPopupBar();
+    popup->SetPaintManager(theme);  // takes the reference; refreshes it
+    theme->SetCustomColor(COLOR_KIT_BARFACE, kColumn);
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    popup->SetWindowPos(nullptr, 0, 0, 200, 80, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    CKitControl* item = popup->GetControls()->Add(ControlTypeButton, 101);
+    item->SetCaption(L"Open");
+    const int cell = theme->GetPopupBarImageCellSize(popup).cx;
+    const int left = popup->GetBorders().left - 1;  // the column's first pixel
+    ASSERT_GT(cell, 16);
+
+    struct Row {
+        BOOL doubleGripper;
+        int column;
+    };
+    int itemWidth[2] = {0, 0};
+    for (const Row& row : {Row{FALSE, cell + 1}, Row{TRUE, 2 * cell + 1}}) {
+        SCOPED_TRACE(row.doubleGripper);
+        popup->m_bDoubleGripper = row.doubleGripper;
+        EXPECT_EQ(row.column, theme->GetPopupBarIconColumnWidth(popup));
+        PixelCanvas canvas(200, 80);
+        theme->DrawFloatingBarCaption(canvas.DC(), popup, TRUE);
+        EXPECT_EQ(kColumn, canvas.At(left + row.column - 1, 40));
+        EXPECT_EQ(kWhite, canvas.At(left + row.column, 40));
+        itemWidth[row.doubleGripper ? 1 : 0] = item->GetSize(canvas.DC()).cx;
+    }
+    EXPECT_EQ(cell, itemWidth[1] - itemWidth[0]) << "the caption moves past the wider column";
+    popup->DestroyWindow();
+    popup->InternalRelease();
+}
+
+// A ribbon paint manager that marks every control it is asked to draw.
+class MarkingRibbonPaintManager : public CKitRibbonPaintManager {
+public:
+    using CKitRibbonPaintManager::CKitRibbonPaintManager;
+    BOOL DrawButtonGroupControl(CDC* pDC, CKitControl* pControl) override
+    {
+        ++asked;
+        pDC->FillSolidRect(pControl->GetRect(), kMark);
+        return answer;
+    }
+    static constexpr COLORREF kMark = RGB(1, 200, 3);
+    int asked = 0;
+    BOOL answer = TRUE;
+};
+
+// The background of a control in a ribbon group is first the ribbon paint
+// manager's, when one has been made: its answer TRUE ends the drawing, FALSE
+// leaves the theme's state look over it; split buttons ask it before their
+// split frame. Controls outside a group, and paint managers without a ribbon
+// paint manager, draw the theme's look alone.
+TEST_F(BarLayout, RibbonGroupControlsAskTheRibbonPaintManagerFirst)
+{
+    auto* ribbon = new MarkingRibbonPaintManager(pm);
+    auto* group = new CKitRibbonGroup();
+    struct Case {
+        const char* what;
+        int type;
+        bool inGroup, ribbonMade;
+        BOOL answer;
+        bool asked;
+        bool markAtEdge;  // the theme's raised edge did not cover the mark
+    };
+    const Case cases[] = {
+        {"button, drawn by the ribbon", ControlTypeButton, true, true, TRUE, true, true},
+        {"button, left to the theme", ControlTypeButton, true, true, FALSE, true, false},
+        {"button outside any group", ControlTypeButton, false, true, TRUE, false, false},
+        {"no ribbon paint manager yet", ControlTypeButton, true, false, TRUE, false, false},
+        {"split button, drawn by the ribbon", ControlTypeSplitButtonPopup, true, true, TRUE, true, true},
+        {"split button, left to its frame", ControlTypeSplitButtonPopup, true, true, FALSE, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKitControl* control = bar->GetControls()->Add(c.type, 300);
+        control->SetRect(CRect(10, 10, 60, 32));
+        control->SetSelectedValue(1);  // hot: the default look raises its edges
+        control->SetRibbonGroup(c.inGroup ? group : nullptr);
+        pm->m_pRibbonPaintManager = c.ribbonMade ? ribbon : nullptr;
+        ribbon->asked = 0;
+        ribbon->answer = c.answer;
+        canvas.Fill(RGB(255, 255, 255));
+        pm->DrawControl(canvas.DC(), control, TRUE);
+        EXPECT_EQ(c.asked ? 1 : 0, ribbon->asked);
+        if (!c.ribbonMade) {
+            EXPECT_EQ(nullptr, pm->m_pRibbonPaintManager) << "drawing never makes one";
+        }
+        EXPECT_EQ(c.markAtEdge, canvas.At(10, 10) == MarkingRibbonPaintManager::kMark);
+        if (c.type == ControlTypeButton && !c.asked) {
+            canvas.Fill(RGB(255, 255, 255));
+            pm->DrawControlBackground(canvas.DC(), control);
+            EXPECT_NE(MarkingRibbonPaintManager::kMark, canvas.At(30, 20));
+            EXPECT_NE(RGB(255, 255, 255), canvas.At(59, 31)) << "the theme's raised edge";
+        }
+        control->SetRibbonGroup(nullptr);
+        bar->GetControls()->Remove(control);
+    }
+    pm->m_pRibbonPaintManager = nullptr;
+    group->InternalRelease();
+    ribbon->InternalRelease();
+}
+
+// A popup item of style 5 shows its caption in bold on the first line and
+// its description below, wrapped; it measures the caption's line, two lines
+// of text and 19 pixels, as wide as half the description's single line
+// (or its caption) beside the icon column. Without a description it is a
+// plain one-line item.
+TEST_F(BarLayout, PopupItemWithCaptionAndDescription)
+{
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    CKitControl* item = bar->GetControls()->Add(ControlTypeButton, 310);
+    item->SetStyle(ButtonStyleCaptionAndDescription);
+    item->SetCaption(L"Open");
+    const CString description = L"Opens a wall plan from a file on the disk";
+    const int gutter = pm->GetPopupBarIconColumnWidth(bar) - 1;
+    const int cellHeight = pm->GetPopupBarImageCellSize(bar).cy;
+    CSize caption, plainCaption, line, text;
+    {
+        CKitFontDC bold(canvas.DC(), pm->GetRegularBoldFont());
+        caption = canvas.DC()->GetTextExtent(CString(L"Open"));
+    }
+    {
+        CKitFontDC regular(canvas.DC(), pm->GetRegularFont());
+        line = canvas.DC()->GetTextExtent(CString(L" "));
+        plainCaption = canvas.DC()->GetTextExtent(CString(L"Open"));
+        text = canvas.DC()->GetTextExtent(description);
+    }
+    EXPECT_EQ(CSize(plainCaption.cx + 4 + gutter + 32, cellHeight), item->GetSize(canvas.DC()))
+        << "no description yet";
+
+    item->SetDescription(description);
+    const CSize size = item->GetSize(canvas.DC());
+    EXPECT_EQ(caption.cy + 2 * line.cy + 19, size.cy);
+    EXPECT_EQ(std::max(text.cx / 2, static_cast<LONG>(caption.cx)) + 4 + gutter + 32, size.cx);
+
+    // Drawn: the caption in the band of its line + 10, the description
+    // below in two lines.
+    item->SetRect(CRect(0, 0, size.cx, size.cy));
+    canvas.Fill(RGB(255, 255, 255));
+    pm->DrawControl(canvas.DC(), item, TRUE);
+    testsupport::SavePixels(canvas.Pixels(), "popup_item_with_description");
+    auto inkIn = [&](CRect rc) {
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += canvas.At(x, y) != RGB(255, 255, 255);
+        return n;
+    };
+    const int textLeft = gutter + 4, captionBottom = line.cy + 10;
+    EXPECT_GT(inkIn(CRect(textLeft, 0, textLeft + caption.cx, captionBottom - 2)), 10) << "the caption";
+    EXPECT_EQ(0, inkIn(CRect(textLeft + caption.cx + 2, 0, size.cx, captionBottom - 2))) << "nothing beside it";
+    const int second = captionBottom - 2 + line.cy;
+    EXPECT_GT(inkIn(CRect(textLeft, captionBottom - 2, size.cx, second)), 10) << "the description's first line";
+    EXPECT_GT(inkIn(CRect(textLeft, second, size.cx, size.cy)), 10) << "and its second";
+    EXPECT_EQ(0, inkIn(CRect(0, 0, textLeft, size.cy))) << "the icon column";
 }
 
 } // namespace

@@ -2,13 +2,15 @@
 // (created, renamed, destroyed), a tab click activating its document, the
 // close button closing it, the group actions and their availability, the
 // workspace-actions list, dragging tabs (within the header, into a new group,
-// cancelled by Escape), and the tab group on a command bar. Documents paint
+// cancelled by Escape), the tab group on a command bar, and the header of the
+// Visual Studio 2008 look. Documents paint
 // a colour of their own, so which one shows is read back from the screen.
 // The drag by the real mouse and the drop menu: tab_workspace_input_test.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/DC.h"
@@ -17,6 +19,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/themes/Office2003Theme.h"
 
 namespace {
 
@@ -312,6 +315,61 @@ TEST_F(TabWorkspaceTest, AGroupOnACommandBarDrawsTheTabs)
     EXPECT_EQ(client.GetWorkspaceControl(), nullptr);
     bar->DestroyWindow();
     bar->InternalRelease();
+}
+
+// The Visual Studio 2008 look (the client's theme and its site's paint
+// manager both 7) fills the tab header with the bars' face gradient, from
+// the frame's left edge over at least half the screen's width; with either
+// of them another look the header keeps the tab manager's plain fill.
+TEST_F(TabWorkspaceTest, TheVisualStudio2008HeaderTakesTheBarsFaceGradient)
+{
+    const COLORREF from = RGB(250, 10, 10), to = RGB(10, 10, 250);
+    NewDocument(L"Lobby");
+    const int span = std::max(640, ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);  // the frame starts at x 0
+    const struct {
+        int clientTheme, paintTheme;
+        bool gradient;
+    } cases[] = {{7, 7, true}, {0, 7, false}, {7, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientTheme << " on " << c.paintTheme);
+        CKitCommandBarSite site(frame);
+        site.SetPaintManager(CKitPaintManager::CreateTheme(c.paintTheme));
+        auto* theme = static_cast<CKitOffice2003Theme*>(site.GetPaintManager());
+        theme->m_grcDockBar.clrLight.SetCustomValue(from);
+        theme->m_grcDockBar.clrDark.SetCustomValue(to);
+        theme->m_grcDockBar.SetGradientFactor(0.5f);
+        client.DetachFromFrame();
+        ASSERT_TRUE(client.AttachToFrame(frame, &site));
+        client.SetTheme(c.clientTheme);
+        EXPECT_EQ(c.clientTheme, client.GetTheme());
+        ::RedrawWindow(hClient, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testsupport::PumpMessages();
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(hClient);
+        if (c.gradient)
+            testsupport::SavePixels(pixels, "tab_header_vs2008");
+
+        // Two points of the strip right of the tab, clear of its buttons.
+        const CRect header = GroupAt(0)->GetHeaderRect();
+        const int y = header.top + 3, x1 = GroupAt(0)->GetItem(0)->GetRect().right + 20, x2 = x1 + 120;
+        ASSERT_LT(x2, header.right - 80);
+        auto expected = [&](int x) {
+            auto channel = [&](int a, int b) { return a + (b - a) * x / span; };
+            return RGB(channel(GetRValue(from), GetRValue(to)), channel(GetGValue(from), GetGValue(to)),
+                channel(GetBValue(from), GetBValue(to)));
+        };
+        auto similar = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) <= 4 && std::abs(GetGValue(a) - GetGValue(b)) <= 4
+                && std::abs(GetBValue(a) - GetBValue(b)) <= 4;
+        };
+        for (int x : {x1, x2}) {
+            EXPECT_EQ(c.gradient, similar(expected(x), pixels.ColorAt(x, y))) << x;
+        }
+        if (!c.gradient) {
+            EXPECT_EQ(pixels.ColorAt(x1, y), pixels.ColorAt(x2, y)) << "the plain fill";
+        }
+        client.DetachFromFrame();
+        ASSERT_TRUE(client.AttachToFrame(frame, nullptr));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The ribbon's caption band on the glass the system composes over a frame.
 // Wine has no desktop composition, so a test site makes a frame hook that
 // reports composition on: the hook steps back (the client area starts at the
-// window's top, no caption buttons of ours, a 4-px border, the glass
-// extended over the band), the band and (on a flat frame) the tab row are
+// window's top, no caption buttons of ours, a 4-px border, no glass margin
+// for the band, which is client area, and a flat frame's tab row as the
+// margin), the band and (on a flat frame) the tab row are
 // the parts on glass, the band is drawn black
 // with the glass pictures, the window's icon keeps its pixels opaque, and
 // the title is drawn with the system's text over what lies under it. What
@@ -94,8 +95,8 @@ TEST(RibbonGlass, TheFrameStepsBackAndOnlyTheBandIsOnGlass)
     const int w = ClientOf(f.ribbon).Width(), ch = f.ribbon->GetCaptionHeight();
     EXPECT_EQ(CRect(-4, 0, w + 4, 4 + ch), f.ribbon->GetCaptionRect());
     EXPECT_EQ(4 + ch, f.ribbon->GetTabRowRect().top);
-    // The glass reaches down over the band (client area here).
-    EXPECT_EQ(4 + ch, hook->GetGlassTopMargin());
+    // The band lies in the client area: no caption height to extend by.
+    EXPECT_EQ(0, hook->GetGlassTopMargin());
     // The system's caption buttons, not ours.
     for (int id : {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE})
         EXPECT_EQ(nullptr, f.CaptionButton(id)) << id;
@@ -190,7 +191,7 @@ TEST(RibbonGlass, AFlatFramesTabRowIsGlassWithItsPicture)
     CKitRibbonPaintManager* painter = f.ribbon->GetRibbonPaintManager();
     ASSERT_NE(0, painter->m_nFlatFrame);
     const CRect tabs = f.ribbon->GetTabRowRect();
-    EXPECT_EQ(tabs.bottom + 1, f.Hook()->GetGlassTopMargin()) << "the glass covers the tab row";
+    EXPECT_EQ(f.ribbon->GetTabRowHeight() + 1, f.Hook()->GetGlassTopMargin()) << "the glass takes the tab row";
     EXPECT_TRUE(painter->IsRectOnGlass(f.ribbon, CRect(tabs.right - 20, tabs.top + 2, tabs.right - 10, tabs.top + 6)));
     EXPECT_FALSE(painter->IsRectOnGlass(f.ribbon, f.ribbon->GetGroupsRect()));
 

@@ -8,6 +8,7 @@
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
@@ -358,8 +359,9 @@ int CKitPaintManager::GetPopupBarIconColumnWidth(CKitCommandBar* pBar)
 {
     if (pBar->GetType() != barTypePopup)
         return 0;
-    // A popup with a double gripper doubles the column (popup bars set it).
-    const int k = 1;
+    // A popup bar with a double gripper has a column two image cells wide.
+    const auto* pPopup = pBar->IsPopupBar() ? dynamic_cast<const CKitPopupBar*>(pBar) : nullptr;
+    const int k = pPopup != nullptr && pPopup->m_bDoubleGripper ? 2 : 1;
     return k * GetPopupBarImageCellSize(pBar).cx + 1;
 }
 

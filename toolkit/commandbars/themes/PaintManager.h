@@ -297,7 +297,11 @@ protected:
     // The small up and down triangles of an edit's spin buttons, centred in
     // their halves.
     static void AFXAPI DrawSpinArrows(CDC* pDC, const CRect& rcUp, const CRect& rcDown, COLORREF clr);
-    // The 8-point "Marlett" font of glyph controls.
+    // A control of a ribbon group whose background the ribbon paint manager
+    // (when one has been made) draws: TRUE when it drew it.
+    BOOL DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl);
+    // The "Marlett" font of glyph controls: 8 points at 96 dots per inch,
+    // the same pixel size at any resolution.
     static void AFXAPI CreateGlyphFont(CDC* pDC, CFont& font);
     static CString AFXAPI VerticalFaceName(BOOL bPreferOffice);
     // The icon and label of an edit or combo box on a bar (the field itself

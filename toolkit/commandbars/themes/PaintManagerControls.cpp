@@ -16,6 +16,7 @@
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 namespace {
 int BarTypeOf(CKitControl* pControl)
@@ -78,8 +79,17 @@ CSize CKitPaintManager::DrawControl(CDC* pDC, CKitControl* pControl, BOOL bDraw)
 
 // ---- states and colours ----
 
+BOOL CKitPaintManager::DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl)
+{
+    // Only a ribbon paint manager already made: drawing never makes one.
+    return m_pRibbonPaintManager != nullptr && pControl->GetRibbonGroup() != nullptr
+        && m_pRibbonPaintManager->DrawButtonGroupControl(pDC, pControl);
+}
+
 void CKitPaintManager::DrawControlBackground(CDC* pDC, CKitControl* pControl)
 {
+    if (DrawRibbonGroupBackground(pDC, pControl))
+        return;
     DrawStateRectangle(pDC, pControl->GetRect(), pControl->GetSelected(), pControl->GetPressed(),
         pControl->GetEnabled() != 0, pControl->GetChecked(), pControl->IsPopupOpen(), BarTypeOf(pControl),
         BarPositionOf(pControl));
@@ -365,9 +375,10 @@ CSize CKitPaintManager::DrawToolBarControl(CDC* pDC, CKitControl* pControl, BOOL
     }
 
     if (bDraw) {
-        if (type == ControlTypeSplitButtonPopup)
-            DrawSplitButtonFrame(pDC, pControl, rc);
-        else if (!pControl->IsBackgroundSuppressed())
+        if (type == ControlTypeSplitButtonPopup) {
+            if (!DrawRibbonGroupBackground(pDC, pControl))
+                DrawSplitButtonFrame(pDC, pControl, rc);
+        } else if (!pControl->IsBackgroundSuppressed())
             DrawControlBackground(pDC, pControl);
         pDC->SetTextColor(GetControlTextColor(pControl));
     }
@@ -679,7 +690,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
 void AFXAPI CKitPaintManager::CreateGlyphFont(CDC* pDC, CFont& font)
 {
     LOGFONT lf = {};
-    lf.lfHeight = -::MulDiv(80, pDC->GetDeviceCaps(LOGPIXELSY), 720);
+    lf.lfHeight = paintmath::GlyphFontHeight(pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY));
     lf.lfCharSet = SYMBOL_CHARSET;
     lstrcpynW(lf.lfFaceName, L"Marlett", LF_FACESIZE);
     font.CreateFontIndirect(&lf);

@@ -36,6 +36,29 @@ Size FitImageSize(int imageWidth, int imageHeight, int cx, int cy)
     return {cx, h};
 }
 
+namespace {
+// a x b / c rounded to the nearest, halves away from zero (the system's
+// MulDiv); -1 for c = 0.
+int MulDivRounded(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = (c < 0 ? -c : c) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -c : c);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+} // namespace
+
+int GlyphFontHeight(int dpiX, int dpiY)
+{
+    // A point font: tenths of a point to pixels at the vertical resolution.
+    const int tenths = MulDivRounded(80, 96, dpiX);
+    const int pixels = MulDivRounded(tenths, dpiY, 720);
+    return -(pixels < 0 ? -pixels : pixels);
+}
+
 int FontHeightFromSetting(int setting)
 {
     return (setting < 13 ? 11 : setting) * 120 / 96;

@@ -1,8 +1,8 @@
 // PaintManagerMath.h: the command-bar paint manager's metric arithmetic with
 // no window calls — button height, automatic image sizes, the large split
 // arrow, fitting an image into a cell, the font height setting, the popup
-// image cell, the split of a caption into two lines, the cross-fade of two
-// images and the expand arrow's size.
+// image cell, the glyph font's height, the split of a caption into two
+// lines, the cross-fade of two images and the expand arrow's size.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,11 @@ int MenuFontHeight(int height);
 Size PopupImageCellSize(int rowHeight, Size imageSize);
 // The large button (caption below its image) before its caption counts.
 Size LargeButtonSize(int buttonHeight, int imageCellHeight, int splitArrowHeight, int editHeight);
+
+// The height (negative: a character height) of the glyph font of glyph
+// controls: a point size of 80 tenths scaled by 96 / dpiX, so that the glyph
+// keeps the pixel size it has at 96 dots per inch at any resolution.
+int GlyphFontHeight(int dpiX, int dpiY);
 
 // The two lines of a caption: split at the blank nearest its middle.
 void SplitCaption(const std::wstring& caption, std::wstring* first, std::wstring* second);
