@@ -1,6 +1,6 @@
 // KitCommandBarEditCtrl.cpp: the edit windows of fields on bars — creation
-// (rich edit or system EDIT), IME state, cut/copy/paste commands, and the
-// bound window's reports to its CKitControlEdit.
+// (rich edit or system EDIT), IME state, cut/copy/paste commands and their
+// popup-bar menu, and the bound window's reports to its CKitControlEdit.
 #include "toolkit/commandbars/KitCommandBarEditCtrl.h"
 
 #include <richedit.h>
@@ -223,7 +223,9 @@ BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* pControl, CPoint p
     pPopup->m_bHideCaret = FALSE;  // the caret stays in the field while the menu shows
 
     UINT nFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RECURSE;
-    if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr && (pBar->GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)) != 0)
+    const BOOL bRightToLeft =
+        pBar != nullptr && pBar->GetSafeHwnd() != nullptr && (pBar->GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)) != 0;
+    if (bRightToLeft)
         nFlags |= TPM_RIGHTALIGN;
     const int nCommand = TrackPopupBar(pPopup, nFlags, point.x, point.y, this);
     if (nCommand > 0 && m_hWnd != nullptr)

@@ -1,6 +1,6 @@
 // KitControlEdit.cpp: CKitControlEdit — the field's window made at its first
 // placement, the hint and the text cache, focus and tracking, the keys, the
-// spin and buddy buttons and the field's state keys.
+// spin and buddy buttons, the icon beside the text and the field's state keys.
 #include <windows.h>
 
 #include <richedit.h>
