@@ -1,17 +1,23 @@
 // KitCommandBarEditCtrl.cpp: the edit windows of fields on bars — creation
-// (rich edit or system EDIT), IME state, cut/copy/paste commands, and the
-// bound window's reports to its CKitControlEdit.
+// (rich edit or system EDIT), IME state, cut/copy/paste commands and their
+// popup-bar menu, and the bound window's reports to its CKitControlEdit.
 #include "toolkit/commandbars/KitCommandBarEditCtrl.h"
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ResourceManager.h"
 
 namespace {
 const UINT kIdEditCopy = 0xE122;
@@ -135,7 +141,10 @@ BOOL CKitCommandBarEditCtrl::IsCommandEnabled(UINT nID) const
 {
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
-    const BOOL bSelection = nStart != nEnd;
+    // A rich edit's selection may take in the closing paragraph mark, which
+    // is no text: only what lies within the text counts.
+    const int nLength = GetWindowTextLength();
+    const BOOL bSelection = std::min(nStart, nLength) != std::min(nEnd, nLength);
     const BOOL bWritable = (GetStyle() & ES_READONLY) == 0 && IsWindowEnabled();
     switch (nID) {
     case kIdEditCopy:
@@ -184,11 +193,52 @@ BOOL CKitCommandBarEditCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
     return CEdit::OnCommand(wParam, lParam);
 }
 
-BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* /*pControl*/, CPoint /*point*/)
+BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* pControl, CPoint point)
 {
-    // The cut/copy/paste popup is a popup bar of the toolkit; without one
-    // the window's own right-button handling runs.
-    return FALSE;
+    // Without the platform's command strings the window's own right-button
+    // handling runs.
+    CString strCut;
+    if (m_hWnd == nullptr || !CKitResourceManager::Instance()->LoadString(&strCut, kIdEditCut) || strCut.IsEmpty())
+        return FALSE;
+    CKitCommandBar* pBar = pControl != nullptr ? pControl->GetParent() : nullptr;
+    CKitPopupBar* pPopup = ::CreatePopupBarObject(pBar != nullptr ? pBar->GetSite() : nullptr);
+    if (pPopup == nullptr)
+        return FALSE;
+
+    // The focused field holds a lock that keeps the bar's hot control; the
+    // menu must follow the pointer meanwhile.
+    CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    const BOOL bUnlocked = pMouse->GetLockCount() > 0;
+    if (bUnlocked)
+        pMouse->UnlockMouseMove();
+    // The select-all that focusing posted applies now, so that the menu's
+    // commands see the selection the operator will see.
+    MSG msg;
+    if (::PeekMessageW(&msg, m_hWnd, EM_SETSEL, EM_SETSEL, PM_REMOVE))
+        SetSel(0, -1);
+
+    for (const UINT nID : {kIdEditCut, kIdEditCopy, kIdEditPaste})
+        if (CKitControl* pItem = pPopup->GetControls()->Add(ControlTypeButton, static_cast<int>(nID)))
+            pItem->SetEnabled(IsCommandEnabled(nID));
+    pPopup->m_bHideCaret = FALSE;  // the caret stays in the field while the menu shows
+
+    UINT nFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RECURSE;
+    const BOOL bRightToLeft =
+        pBar != nullptr && pBar->GetSafeHwnd() != nullptr && (pBar->GetExStyle() & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)) != 0;
+    if (bRightToLeft)
+        nFlags |= TPM_RIGHTALIGN;
+    const int nCommand = TrackPopupBar(pPopup, nFlags, point.x, point.y, this);
+    if (nCommand > 0 && m_hWnd != nullptr)
+        ExecuteCommand(static_cast<UINT>(nCommand));
+
+    if (bUnlocked)
+        pMouse->LockMouseMove();
+    pPopup->InternalRelease();
+    if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr) {
+        pBar->Redraw();
+        pBar->UpdateWindow();
+    }
+    return TRUE;
 }
 
 LRESULT CKitCommandBarEditCtrl::OnImeStartComposition(WPARAM /*wParam*/, LPARAM /*lParam*/)

@@ -25,12 +25,16 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // New virtual operations, in slot order.
-    // The cut/copy/paste popup; FALSE when none was shown.
+    // The cut/copy/paste popup bar at a screen point, its choice carried
+    // out; FALSE when none was shown (no platform command strings, no popup
+    // bars).
     virtual BOOL ShowEditContextMenu(CKitControl* pControl, CPoint point);
     virtual BOOL CreateEdit(DWORD dwStyle, CKitCommandBar* pParent);
 
     BOOL IsComposing() const { return m_bComposing; }
+    // On a composited frame each paint forces the field's pixels opaque.
     void SetMakeOpaque(BOOL bOpaque) { m_bMakeOpaque = bOpaque; }
+    BOOL IsMakeOpaque() const { return m_bMakeOpaque; }
     BOOL IsIgnoreChange() const { return m_bIgnoreChange; }
     void SetIgnoreChange(BOOL bIgnore) { m_bIgnoreChange = bIgnore; }
     // TRUE for a rich edit window (whose text and colours go by its messages).

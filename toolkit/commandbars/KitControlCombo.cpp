@@ -385,6 +385,7 @@ void CKitControlComboBox::SetRect(CRect rcControl)
     KitApplyFieldFont(m_pEdit, pPaintManager);
     if (!IsEditFocused())
         SetEditTextOrHint(strTyped);
+    m_pEdit->SetMakeOpaque(CKitPaintManager::IsControlOnFrameGlass(this));
     ApplyEditColors();
 
     CRect rc = GetTextRect();
@@ -458,6 +459,9 @@ void CKitControlComboBox::SetFocused(BOOL bFocused)
 
 void CKitControlComboBox::OnMnemonicKey()
 {
+    // The box takes the keys now: the tips that led here go.
+    if (CKitCommandBarSite* pSite = m_pParent != nullptr ? m_pParent->GetSite() : nullptr)
+        pSite->HideKeyboardTips();
     SetFocused(TRUE);
 }
 

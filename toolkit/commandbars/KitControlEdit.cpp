@@ -1,6 +1,6 @@
 // KitControlEdit.cpp: CKitControlEdit — the field's window made at its first
 // placement, the hint and the text cache, focus and tracking, the keys, the
-// spin and buddy buttons and the field's state keys.
+// spin and buddy buttons, the icon beside the text and the field's state keys.
 #include <windows.h>
 
 #include <richedit.h>
@@ -204,15 +204,18 @@ void CKitControlEdit::SetRect(CRect rcControl)
         if (m_dwShellAutoCompleteFlags != 0)
             SetShellAutoComplete(m_dwShellAutoCompleteFlags);
     }
-    KitApplyFieldFont(m_pEdit, GetPaintManager());
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    KitApplyFieldFont(m_pEdit, pPaintManager);
     ApplyEditColors();
     if (::GetFocus() != GetEditHwnd())
         SetEditTextOrHint(strTyped);
+    m_pEdit->SetMakeOpaque(CKitPaintManager::IsControlOnFrameGlass(this));
     m_pEdit->SetReadOnly(m_bReadOnly);
 
     RECT rc = {};
+    const int nEditOffset = pPaintManager != nullptr ? pPaintManager->GetEditHeight() : 0;
     const editmath::Rect place = editmath::EditWindowRect(ToMath(rcControl), m_nLabelWidth, m_nBuddyButtonId > 0,
-        m_bShowSpinButtons != FALSE, 0, 0);
+        m_bShowSpinButtons != FALSE, nEditOffset, 0);
     rc = FromMath(place);
     AdjustEditRect(&rc);
     m_pEdit->MoveWindow(CRect(rc), TRUE);
@@ -312,19 +315,22 @@ int CKitControlEdit::HandleKeyDown(UINT nChar, LPARAM lParam)
         SetFocused(FALSE);
         return bPopup ? 1 : 0;
     }
-    case VK_UP:
-    case VK_DOWN:
-        if (m_bShowSpinButtons && GetEnabled() && !m_bReadOnly) {
-            Spin(1, nChar == VK_UP ? +1 : -1);
-            if (::GetFocus() == hEdit) {
-                m_pEdit->SetSel(0, -1);
-                m_pEdit->SendMessage(EM_SCROLLCARET);
-            }
-            return 1;
-        }
-        break;
     default:
         break;
+    }
+    // Alt with a bar's access key reaches that control even from the field.
+    if ((::GetKeyState(VK_MENU) & 0x8000) != 0 && (::GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        CKitCommandBarSite* pSite = m_pParent != nullptr ? m_pParent->GetSite() : nullptr;
+        if (pSite != nullptr && pSite->OnSystemKey(nChar))
+            return 1;
+    }
+    if ((nChar == VK_UP || nChar == VK_DOWN) && m_bShowSpinButtons && GetEnabled() && !m_bReadOnly) {
+        Spin(1, nChar == VK_UP ? +1 : -1);
+        if (::GetFocus() == hEdit) {
+            m_pEdit->SetSel(0, -1);
+            m_pEdit->SendMessage(EM_SCROLLCARET);
+        }
+        return 1;
     }
     if (m_pAutoComplete != nullptr && m_pAutoComplete->PreviewKeyDown(nChar))
         return 1;
@@ -592,6 +598,16 @@ BOOL CKitControlEdit::IsCaptionVisible() const
     default:
         return m_bShowLabel;
     }
+}
+
+void CKitControlEdit::Draw(CDC* pDC)
+{
+    CKitControl::Draw(pDC);
+    // The icon sits in the field's left margin, where the window leaves room
+    // for it (AdjustEditRect); the field starts after the label.
+    const CRect rc = m_rcControl;
+    const int x = rc.left + m_nLabelWidth + 3;
+    DrawEditIcon(pDC, x, rc.top + 1, rc.right - 3, rc.bottom - 1);
 }
 
 void CKitControlEdit::DrawEditIcon(CDC* pDC, int x, int top, int /*right*/, int bottom)

@@ -65,6 +65,8 @@ public:
     void OnActionChanged(int nProperty) override;
     void OnActionChanging(int nProperty) override;
     CKitControl* Clone(BOOL bRecursive = FALSE) override;
+    // The paint manager's field, then the field's icon left of its text.
+    void Draw(CDC* pDC) override;
 
     // New virtual operations, in slot order.
     virtual CKitControlEditCtrl* CreateEditControl();

@@ -1,8 +1,8 @@
 // The combo box on a tool bar with the program in front: the drop-down's
 // height from the item count, the site's notifications on opening, closing,
 // choosing and cancelling, completion while typing (real keys too), the
-// list and edit text kept in step, Escape, the hint and the keys while the
-// drop-down is open. Focus and tracking end when another program takes the
+// list and edit text kept in step, Escape, the hint, the keys while the
+// drop-down is open and the access key ending keyboard tips. Focus and tracking end when another program takes the
 // activation, so these run alone.
 #include <windows.h>
 
@@ -331,4 +331,18 @@ TEST_F(ComboFixture, RemovingTheComboWithItsDropDownOpenClosesIt)
     EXPECT_EQ(nullptr, static_cast<CKitPopupBar*>(list)->GetOwnerControl());
     EXPECT_EQ(1, bar->GetControlCount());
     list->InternalRelease();
+}
+
+TEST_F(ComboFixture, TheBoxsAccessKeyEndsTheKeyboardTips)
+{
+    site->GetOptions()->bShowKeyboardTips = TRUE;
+    combo->SetCaption(L"&Find");
+    combo->SetDropDown(TRUE);
+    Layout();
+    site->ShowKeyboardTips(bar, 1);
+    ASSERT_FALSE(site->GetKeyboardTips().empty());
+    combo->OnMnemonicKey();  // the box takes the keys: the tips go
+    EXPECT_TRUE(combo->IsFocused());
+    EXPECT_TRUE(site->GetKeyboardTips().empty());
+    EXPECT_EQ(0, site->GetKeyboardTipLevel(bar));
 }

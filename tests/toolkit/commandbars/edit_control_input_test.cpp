@@ -2,8 +2,8 @@
 // and the focus moves that need the program in front: clicking the hint
 // away, typing, Escape giving back the text from focus time and the focus
 // to the window that had it, an empty field getting its hint back, spin
-// clicks and a held spin button, the buddy button, and the access key
-// (which also ends keyboard tips).
+// clicks and a held spin button, the buddy button, the access key (which
+// also ends keyboard tips), and the right button's cut/copy/paste menu.
 // They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
 
@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "tests/support/clipboard_text.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/edit_fixture.h"
+#include "tests/toolkit/popup_script.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 
 using namespace edittest;
 using namespace testsupport;
@@ -47,6 +50,12 @@ POINT CentreOf(HWND hWnd)
     ::GetClientRect(hWnd, &rc);
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
+
+// What the field's menu showed: its entries' ids and whether each was enabled.
+struct MenuSeen {
+    std::vector<int> ids;
+    std::vector<int> enabled;
+};
 
 } // namespace
 
@@ -200,4 +209,56 @@ TEST_F(EditFixture, TheFieldsAccessKeyEndsTheKeyboardTips)
     EXPECT_TRUE(edit->IsFocused());
     EXPECT_TRUE(site->GetKeyboardTips().empty());
     EXPECT_EQ(0, site->GetKeyboardTipLevel(bar));
+}
+
+TEST_F(EditFixture, RightButtonMenuCutsAndPastesWithEntriesEnabledByTheSelection)
+{
+    InstallPopupBarFactory();
+    Layout();
+    edit->SetEditText(L"hello");
+    ASSERT_TRUE(PutClipboardText(L"pasted"));
+    struct Case {
+        const wchar_t* before;  // the field's text (all of it selected by the click)
+        int choose;             // the entry clicked
+        std::vector<int> enabled;  // cut, copy, paste
+        const wchar_t* after;
+        const wchar_t* clipboard;
+    } cases[] = {
+        {L"hello", 0xE123, {1, 1, 1}, L"", L"hello"},
+        {L"", 0xE125, {0, 0, 1}, L"hello", L"hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choose);
+        ASSERT_EQ(CString(c.before), WindowText());
+        MenuSeen seen;
+        toolkittest::PopupScript script;
+        script.Add([&] {
+            const std::vector<HWND> popups = toolkittest::VisiblePopups();
+            if (popups.size() != 1)
+                return false;
+            auto* menu = static_cast<CKitCommandBar*>(CWnd::FromHandlePermanent(popups.front()));
+            for (int i = 0; i < menu->GetControlCount(); ++i) {
+                seen.ids.push_back(menu->GetControl(i)->GetId());
+                seen.enabled.push_back(menu->GetControl(i)->GetEnabled() != 0 ? 1 : 0);
+            }
+            CKitControl* item = menu->GetControls()->FindById(c.choose);
+            if (item != nullptr)
+                QueueMouseClick(popups.front(), item->GetRect().CenterPoint());
+            return true;
+        });
+        script.Start();
+        MouseRightClick(EditWindow(), CentreOf(EditWindow()));
+        ASSERT_TRUE(PumpUntil([&] { return script.Finished() && toolkittest::VisiblePopups().empty(); }));
+        script.Stop();
+        ASSERT_FALSE(script.TimedOut());
+        PumpMessages();
+        EXPECT_EQ((std::vector<int>{0xE123, 0xE122, 0xE125}), seen.ids);
+        EXPECT_EQ(c.enabled, seen.enabled);
+        EXPECT_TRUE(PumpUntil([&] { return WindowText() == c.after; })) << WindowText().GetString();
+        EXPECT_EQ(std::wstring(c.clipboard), ClipboardText());
+        // The field keeps the focus, and its bar keeps the one lock it holds.
+        EXPECT_EQ(EditWindow(), ::GetFocus());
+        EXPECT_TRUE(edit->IsFocused());
+        EXPECT_EQ(1, CKitMouseManager::GetInstance()->GetLockCount());
+    }
 }

@@ -1,8 +1,9 @@
 // The edit field on a tool bar, driven by calls and messages: the window
-// made at the first layout, the grey hint, the text cache that outlives the
-// window, spinning (with and without the site taking the request), the
-// keys a read-only field ignores, the field hidden on vertical bars, and
-// copies and state keys.
+// made at the first layout (lower by a pixel under a theme's edit height),
+// the grey hint, the text cache that outlives the window, spinning (with and
+// without the site taking the request), the keys a read-only field ignores,
+// the field hidden on vertical bars, the field's icon left of its window,
+// fields kept opaque on a composited frame, and copies and state keys.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,59 @@
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "tests/toolkit/commandbars/edit_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/solid_icon.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
 
 using namespace edittest;
+
+namespace {
+
+// The field's window rectangle in the bar's client coordinates.
+CRect WindowRectOnBar(HWND hField, CKitCommandBar* bar)
+{
+    CRect rc;
+    ::GetWindowRect(hField, &rc);
+    bar->ScreenToClient(&rc);
+    return rc;
+}
+
+// A frame hook that finds the system composing the frame (Wine never does).
+class GlassFrameHook : public CKitCommandBarsFrameHook {
+protected:
+    BOOL QueryDwmEnabled() const override { return TRUE; }
+};
+
+class GlassSite : public CKitCommandBarSite {
+public:
+    explicit GlassSite(CWnd* pFrame) : CKitCommandBarSite(pFrame) {}
+    CKitCommandBarsFrameHook* CreateFrameHook() override { return new GlassFrameHook(); }
+};
+
+// The edit field, and a drop-down combo beside it, on a bar of a site whose
+// frame lies on the system's glass.
+class GlassEditFixture : public EditFixture {
+protected:
+    CKitCommandBarSite* MakeSite() override { return new GlassSite(frame); }
+    void SetUp() override
+    {
+        EditFixture::SetUp();
+        combo = new CKitControlComboBox(site);
+        combo->SetDropDown(TRUE);
+        bar->GetControls()->Add(combo, 103)->SetWidth(100);
+        site->EnableFrameTheme(TRUE);
+    }
+    void TearDown() override
+    {
+        site->EnableFrameTheme(FALSE);
+        EditFixture::TearDown();
+    }
+    CKitControlComboBox* combo = nullptr;
+};
+
+} // namespace
 
 TEST_F(EditFixture, FirstLayoutMakesAnInBarWindowThatShowsTheHintInGrey)
 {
@@ -176,4 +227,105 @@ TEST_F(EditFixture, CopyAndStateKeysCarryTheFieldSettings)
     EXPECT_EQ(3, loaded->GetEditIconId());
     EXPECT_EQ(160, loaded->GetWidth());
     loaded->InternalRelease();
+}
+
+TEST_F(EditFixture, ThemeEditHeightLowersTheWindowByOnePixel)
+{
+    // The site's own paint manager, so the process-wide one stays as it is.
+    site->SetPaintManager(CKitPaintManager::CreateTheme(0));
+    for (const int editHeight : {0, 24}) {
+        SCOPED_TRACE(editHeight);
+        site->GetPaintManager()->m_nEditHeight = editHeight;
+        edit->MarkWindowStale();
+        Layout();
+        ASSERT_NE(nullptr, EditWindow());
+        const CRect rc = edit->GetRect();
+        const CRect rcWindow = WindowRectOnBar(EditWindow(), bar);
+        EXPECT_EQ(rc.top + 3 + (editHeight > 0 ? 1 : 0), rcWindow.top);
+        EXPECT_EQ(rc.bottom - 3 + (editHeight > 0 ? 1 : 0), rcWindow.bottom);
+    }
+}
+
+TEST_F(EditFixture, FieldIconIsDrawnLeftOfTheWindowAndGreyedWhenDisabled)
+{
+    const COLORREF ink = RGB(0, 128, 0), white = RGB(255, 255, 255);
+    CKitImageManager* images = new CKitImageManager();
+    CKitImageManagerImage image(toolkittest::SolidIcon(16, ink), FALSE);
+    ASSERT_TRUE(images->SetIcon(image, 77, CSize(16, 16)));
+    bar->SetImageManager(images);  // the bar takes the reference
+    edit->SetEditIconId(77);
+    Layout();
+    ASSERT_NE(nullptr, EditWindow());
+    const CRect rc = edit->GetRect();
+    const int fieldLeft = rc.left + edit->GetLabelWidth();
+    // The window leaves the icon's width + 2 beside it.
+    EXPECT_EQ(fieldLeft + 4 + 16 + 2, WindowRectOnBar(EditWindow(), bar).left);
+
+    toolkittest::PixelCanvas canvas(400, 40, white);
+    edit->Draw(canvas.DC());
+    const int iconTop = (rc.top + rc.bottom) / 2 - 8;
+    EXPECT_EQ(ink, canvas.At(fieldLeft + 3, iconTop));
+    EXPECT_EQ(ink, canvas.At(fieldLeft + 3 + 15, iconTop + 15));
+    EXPECT_NE(ink, canvas.At(fieldLeft + 2, iconTop + 8));
+
+    // Disabled: the icon's disabled picture, no longer the ink.
+    edit->SetEnabled(FALSE);
+    canvas.Fill(white);
+    edit->Draw(canvas.DC());
+    EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(fieldLeft + 3, iconTop, fieldLeft + 19, iconTop + 16), ink));
+
+    // Without the icon in the image manager nothing is drawn and the window
+    // takes the room.
+    edit->SetEnabled(TRUE);
+    edit->SetEditIconId(78);
+    edit->MarkWindowStale();
+    Layout();
+    EXPECT_EQ(fieldLeft + 4, WindowRectOnBar(EditWindow(), bar).left);
+    canvas.Fill(white);
+    edit->Draw(canvas.DC());
+    EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(0, 0, 400, 40), ink));
+}
+
+TEST_F(GlassEditFixture, FieldsOnAComposedFrameKeepTheirPixelsOpaque)
+{
+    ASSERT_TRUE(site->IsFrameThemed());
+    Layout();
+    ASSERT_NE(nullptr, EditWindow());
+    ASSERT_NE(nullptr, combo->GetEditHwnd());
+    EXPECT_TRUE(edit->GetEditCtrl()->IsMakeOpaque());
+    EXPECT_TRUE(combo->GetEditCtrl()->IsMakeOpaque());
+
+    // Docked at the bottom the bar is off the glass.
+    bar->SetPositionValue(barBottom);
+    edit->MarkWindowStale();
+    combo->MarkWindowStale();
+    Layout();
+    EXPECT_FALSE(edit->GetEditCtrl()->IsMakeOpaque());
+    EXPECT_FALSE(combo->GetEditCtrl()->IsMakeOpaque());
+}
+
+TEST_F(EditFixture, AltWithABarAccessKeyLeavesTheFieldForThatControl)
+{
+    bar->GetControls()->GetAt(0)->SetCaption(L"&Go");
+    Layout();
+    edit->SetFocused(TRUE);
+    ASSERT_TRUE(edit->IsFocused());
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    struct Case {
+        BYTE ctrl;
+        int answer;
+    } cases[] = {{0x80, 2}, {0, 1}};  // Ctrl+Alt is the field's (AltGr types characters)
+    for (const Case& c : cases) {
+        keys[VK_MENU] = 0x80;
+        keys[VK_CONTROL] = c.ctrl;
+        ::SetKeyboardState(keys);
+        const int answer = edit->HandleKeyDown('G', 0);
+        keys[VK_MENU] = keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+        EXPECT_EQ(c.answer, answer) << int(c.ctrl);
+    }
+    // The access key went to the button: the field let go of the focus.
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_TRUE(frame->Saw(KIT_EDIT_KILLFOCUS));
 }

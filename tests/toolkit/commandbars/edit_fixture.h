@@ -61,13 +61,14 @@ public:
 class FieldBarFixture : public testing::Test {
 protected:
     virtual CKitControl* MakeField() = 0;
+    virtual CKitCommandBarSite* MakeSite() { return new CKitCommandBarSite(frame); }
 
     void SetUp() override
     {
         ASSERT_TRUE(frame->Create(nullptr, L"field", WS_POPUP | WS_VISIBLE, CRect(40, 40, 540, 240)));
         if (GetGlobalPaintManager() == nullptr)
             SetGlobalPaintManager(0);
-        site = new CKitCommandBarSite(frame);
+        site = MakeSite();
         ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 100, 200, 124), frame, 7001));
         ::SetForegroundWindow(frame->m_hWnd);
         ::SetFocus(other.m_hWnd);

@@ -178,6 +178,52 @@ TEST_F(RangeControls, FlatAndClassicScrollBarPixels)
     EXPECT_GT(canvas.Pixels().CountColor(CRect(20, g.pxUpArrow, 37, g.pxDownArrow), face), 0);  // the track
 }
 
+TEST_F(RangeControls, ThemedBarWithNothingToScrollDrawsItsArrowsOnly)
+{
+    CKitScrollBarPaintManager themed(theme3);
+    themed.RefreshMetrics();
+    ScrollOwner themedOwner(&themed);
+    themedOwner.SetBar(CRect(20, 20, 37, 220), TRUE);
+    const KIT_SCROLLBARGEOMETRY& g = *themedOwner.GetScrollBarInfo();
+    const COLORREF white = RGB(255, 255, 255);
+    for (const int page : {10, 100}) {
+        SCOPED_TRACE(page);
+        themedOwner.SetRange(0, 99, page, 0);
+        PixelCanvas canvas(100, 300, white);
+        themed.DrawScrollBar(canvas.DC(), &themedOwner);
+        const int between = canvas.Pixels().CountColor(CRect(20, g.pxUpArrow, 37, g.pxDownArrow), white);
+        const int area = 17 * (g.pxDownArrow - g.pxUpArrow);
+        EXPECT_LT(canvas.Pixels().CountColor(CRect(20, 20, 37, g.pxUpArrow), white), 17 * (g.pxUpArrow - 20))
+            << "the arrow is drawn";
+        if (page == 10)
+            EXPECT_LT(between, area) << "page areas and thumb";
+        else
+            EXPECT_EQ(area, between) << "no page areas, no thumb, no track";
+    }
+}
+
+TEST_F(RangeControls, SliderButtonsAreRoundOnlyInSquareAreas)
+{
+    CKitSliderPaintManager* slider = theme->GetSliderPaintManager();
+    ASSERT_NE(nullptr, slider);
+    const COLORREF face = GetKitColor(COLOR_3DFACE), white = RGB(255, 255, 255);
+    for (const int height : {16, 20}) {
+        SCOPED_TRACE(height);
+        ScrollOwner sliderOwner(slider);
+        sliderOwner.SetBar(CRect(10, 10, 210, 10 + height), FALSE);
+        sliderOwner.SetRange(0, 100, 0, 50);
+        PixelCanvas canvas(220, 40, white);
+        slider->DrawScrollBar(canvas.DC(), &sliderOwner);
+        // The buttons' areas are 16 wide (the plus one from x 194): the sign
+        // in the centre always, the disc around it only when the area is as
+        // high as it is wide.
+        const CPoint centre = CRect(10, 10, 26, 10 + height).CenterPoint();
+        EXPECT_EQ(RGB(0, 0, 0), canvas.At(centre.x, centre.y));
+        EXPECT_EQ(height == 16 ? face : white, canvas.At(centre.x - 5, centre.y));
+        EXPECT_EQ(height == 16 ? face : white, canvas.At(202 + 4, centre.y));
+    }
+}
+
 TEST_F(RangeControls, SliderPixels)
 {
     CKitSliderPaintManager* slider = theme->GetSliderPaintManager();

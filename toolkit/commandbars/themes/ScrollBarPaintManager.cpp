@@ -112,10 +112,9 @@ void CKitScrollBarPaintManager::DrawThemed(CDC* pDC, const CParts& parts)
         parts.rcDown);
     const int pageUp = bVert ? kPartPageUpVert : kPartPageUpHorz;
     const int pageDown = bVert ? kPartPageDownVert : kPartPageDownHorz;
-    if (!parts.bThumb) {
-        draw(pageUp, 4, parts.rcTrack);  // nothing to scroll: one disabled track
+    // A bar with nothing to scroll shows its arrows only: no page areas, no thumb.
+    if (!parts.bThumb)
         return;
-    }
     draw(pageUp, PartState(TRUE, parts.nPressed == kHitPageUp, parts.nHot == kHitPageUp), parts.rcPageUp);
     draw(pageDown, PartState(TRUE, parts.nPressed == kHitPageDown, parts.nHot == kHitPageDown), parts.rcPageDown);
     const int thumbState = PartState(TRUE, parts.nPressed == kHitThumb, parts.nHot == kHitThumb);
@@ -206,9 +205,12 @@ void CKitSliderPaintManager::DrawButton(CDC* pDC, CRect rc, BOOL bPlus, BOOL bHo
     const COLORREF clrShadow = pColors->GetColor(COLOR_3DSHADOW);
     const COLORREF clrHighlight = pColors->GetColor(COLOR_3DHIGHLIGHT);
     const COLORREF clrFill = bHot ? clrHighlight : clrFace;
-    FillAntialiasedDisc(pDC, rc.left, rc.top, rc.right, rc.bottom, clrShadow, clrFill);
-    if (!bPressed)
-        FillAntialiasedDisc(pDC, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, clrHighlight, clrFill);
+    // The round button fits a square area only; elsewhere the sign stands alone.
+    if (rc.Width() == rc.Height()) {
+        FillAntialiasedDisc(pDC, rc.left, rc.top, rc.right, rc.bottom, clrShadow, clrFill);
+        if (!bPressed)
+            FillAntialiasedDisc(pDC, rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, clrHighlight, clrFill);
+    }
     const CPoint c = rc.CenterPoint();
     pDC->FillSolidRect(c.x - 4, c.y - 1, 8, 2, RGB(0, 0, 0));
     if (bPlus)
