@@ -59,6 +59,16 @@ class Pic:
                 self.put(x0 + x, y0 + y, other.px[y][x][:3], other.px[y][x][3])
 
 
+def opaque(pic, background):
+    """The picture with its transparent pixels in a background colour: for
+    parts the themes draw without a transparent colour."""
+    for y in range(pic.h):
+        for x in range(pic.w):
+            if pic.px[y][x][:3] == MAGENTA:
+                pic.put(x, y, background)
+    return pic
+
+
 def stack(states):
     """States of equal size stacked from the top."""
     w, h = states[0].w, states[0].h
@@ -222,14 +232,14 @@ PALETTES = {
     "SILVER": dict(
         face=(208, 212, 221), caption_top=(242, 243, 246), caption_bottom=(208, 212, 221),
         caption_text=(53, 58, 66), title_text=(110, 115, 125), caption_inactive_text=(140, 145, 155),
-        row_text=(76, 83, 92), selected_text=(76, 83, 92), border=(140, 147, 158), frame_edge=(100, 106, 116),
+        row_text=(56, 62, 72), selected_text=(56, 62, 72), border=(140, 147, 158), frame_edge=(100, 106, 116),
         groups_top=(240, 241, 244), groups_bottom=(218, 221, 227), groups_border=(164, 169, 177),
         group_top=(246, 247, 249), group_bottom=(224, 227, 232), group_border=(184, 189, 197),
-        cap_top=(213, 216, 221), cap_bottom=(196, 200, 208), cap_text=(76, 83, 92),
+        cap_top=(213, 216, 221), cap_bottom=(196, 200, 208), cap_text=(56, 62, 72),
         tab_top=(252, 252, 253), tab_border=(164, 169, 177), accent=(110, 118, 132), accent_light=(200, 205, 214),
         bar_top=(246, 247, 248), bar_bottom=(205, 209, 216), bar_border=(150, 156, 166), glyph=(60, 66, 76),
         status_light=(233, 235, 238), status_dark=(210, 214, 220), workspace=(196, 200, 206),
-        text=(76, 83, 92), menu_gripper=(237, 238, 240), popup_face=(250, 250, 250)),
+        text=(56, 62, 72), menu_gripper=(237, 238, 240), popup_face=(250, 250, 250)),
     "AQUA": dict(
         face=(190, 206, 226), caption_top=(232, 239, 247), caption_bottom=(190, 206, 226),
         caption_text=(40, 62, 92), title_text=(95, 110, 130), caption_inactive_text=(125, 140, 160),
@@ -534,10 +544,12 @@ def bar_parts(P):
     for h in (22, 50):
         parts["TOOLBARBUTTONS%d" % h] = stack([sq(k, 22, h) for k in (HOT, PRESSED, CHECKED, CHECKED_HOT)])
     for n, h in (("22", 22), ("54", 54)):
-        parts["MENUSELECTEDITEM" + n] = state_face(HOT, 22, h, 2)
-        parts["MENUSELECTEDDISABLEDITEM" + n] = panel(22, h, (250, 250, 250), (236, 236, 236), (190, 190, 190), 2)
-    parts["MENUCHECKEDITEM"] = stack([state_face(CHECKED, 20, 20, 2),
-                                      panel(20, 20, (245, 245, 245), (230, 230, 230), (190, 190, 190), 2)])
+        parts["MENUSELECTEDITEM" + n] = opaque(state_face(HOT, 22, h, 2), P["popup_face"])
+        parts["MENUSELECTEDDISABLEDITEM" + n] = opaque(
+            panel(22, h, (250, 250, 250), (236, 236, 236), (190, 190, 190), 2), P["popup_face"])
+    parts["MENUCHECKEDITEM"] = opaque(stack([state_face(CHECKED, 20, 20, 2),
+                                             panel(20, 20, (245, 245, 245), (230, 230, 230), (190, 190, 190), 2)]),
+                                      P["popup_face"])
     mark = lambda rows, c: centred_glyph(16, 16, rows, c)
     parts["MENUCHECKEDITEMMARK"] = stack([mark(CHECK, (40, 40, 40)), mark(CHECK, (160, 160, 160)),
                                           mark(DOT, (40, 40, 40)), mark(DOT, (160, 160, 160))])
@@ -604,10 +616,10 @@ def bar_parts(P):
                                                  (P["glyph"], (20, 20, 20), (20, 20, 20), (165, 165, 165))])
     parts["POPUPBARFRAME"] = panel(12, 12, P["popup_face"], P["popup_face"], (134, 134, 134), 0, "")
     parts["MOREPOPUPBARFRAME"] = panel(12, 12, P["bar_top"], P["bar_bottom"], P["bar_border"], 0, "")
-    parts["TOOLBARFACEHORIZONTAL"] = panel(12, 26, P["bar_top"], P["bar_bottom"], P["bar_border"], 3,
-                                           inner=(255, 255, 255))
-    parts["TOOLBARFACEVERTICAL"] = panel(26, 12, P["bar_top"], P["bar_bottom"], P["bar_border"], 3,
-                                         inner=(255, 255, 255))
+    parts["TOOLBARFACEHORIZONTAL"] = opaque(panel(12, 26, P["bar_top"], P["bar_bottom"], P["bar_border"], 3,
+                                                  inner=(255, 255, 255)), P["face"])
+    parts["TOOLBARFACEVERTICAL"] = opaque(panel(26, 12, P["bar_top"], P["bar_bottom"], P["bar_border"], 3,
+                                                inner=(255, 255, 255)), P["face"])
     exp = lambda top, bottom, w, h, corners: panel(w, h, top, bottom, darker(bottom, 0.2), 3, corners)
     parts["TOOLBAREXPANDBUTTONHORIZONTAL"] = stack([
         exp(lighter(P["accent_light"], 0.3), P["accent_light"], 12, 26, "tr br"),
@@ -636,7 +648,7 @@ def bar_parts(P):
                     if d <= 6.3:
                         p.put(x, y, border if d > 5.3 else mix(face[0], face[1], y / 12))
             rb.append(centred_glyph(13, 13, rows, (160, 160, 160) if i == 3 else (30, 70, 140), p))
-    parts["TOOLBARBUTTONRADIOBUTTON"] = stack(rb)
+    parts["TOOLBARBUTTONRADIOBUTTON"] = opaque(stack(rb), P["group_top"])
     parts["POPUPBARRESIZEGRIPPERFACE"] = panel(8, 8, (240, 240, 240), (225, 225, 225), (200, 200, 200), 0, "")
     dots = Pic(8, 8)
     for x, y in ((5, 1), (3, 3), (5, 3), (1, 5), (3, 5), (5, 5)):
@@ -776,7 +788,7 @@ def colour_table(look):
             "ControlHighlightPopupedLight": rgb(PRESSED[0]), "ControlHighlightPopupedDark": rgb(PRESSED[2]),
             "MenuPopupGripperLight": rgb(P["menu_gripper"]), "MenuPopupGripperDark": rgb(P["menu_gripper"]),
             "MenuPopupExpandedGripperLight": rgb((240, 240, 240)), "MenuPopupExpandedGripperDark": rgb((225, 225, 225)),
-            "MenuPopupTearOffGripper": rgb(P["groups_top"]), "MenuBarText": rgb(P["row_text"]),
+            "MenuPopupTearOffGripper": rgb(P["groups_top"]), "MenuBarText": rgb(text),
             "MenuPopupBorder": rgb((134, 134, 134)), "FloatingBarGripper": rgb(P["accent"]),
             "FloatingBarGripperText": rgb(white), "FloatingBarBorder": rgb(P["border"]),
             "ControlDisabledIcon": rgb((180, 180, 180)), "ControlDisabledIconLight": rgb((240, 240, 240)),
