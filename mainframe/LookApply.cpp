@@ -47,20 +47,24 @@ void ApplyFrameLook(const looks::LookTheme& look)
 
 // The theme id and colour set the look draws the toolkit with here: its
 // skin theme when the program carries the skin (which is then loaded into
-// the process-wide skin set), else its fallback.
+// the process-wide skin set), else its fallback. A look without a skin
+// unloads the last one: the toolkit's controls and its ribbon draw from any
+// loaded skin, whatever the theme.
 void ChooseToolkitTheme(const looks::LookTheme& look, int& themeId, int& colorSet)
 {
     themeId = look.fallbackThemeId;
     colorSet = look.fallbackColorSet;
-    if (look.skin == nullptr) {
-        themeId = look.themeId;
-        colorSet = look.colorSet;
+    CKitResourceImages* pSkins = GetGlobalResourceImages();
+    HMODULE module = AfxGetInstanceHandle();
+    if (look.skin == nullptr || ::FindResourceW(module, look.skin, L"TEXTFILE") == nullptr) {
+        if (pSkins->IsLoaded())
+            pSkins->SetHandle(nullptr, nullptr);
+        if (look.skin == nullptr) {
+            themeId = look.themeId;
+            colorSet = look.colorSet;
+        }
         return;
     }
-    HMODULE module = AfxGetInstanceHandle();
-    if (::FindResourceW(module, look.skin, L"TEXTFILE") == nullptr)
-        return;
-    CKitResourceImages* pSkins = GetGlobalResourceImages();
     if (pSkins->GetIniName().CompareNoCase(look.skin) != 0)
         pSkins->SetHandle(module, look.skin);
     if (!pSkins->IsLoaded())

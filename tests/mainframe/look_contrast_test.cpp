@@ -19,6 +19,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/controls/KitTabPaintManager.h"
+#include "toolkit/drawing/ResourceImages.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 #include <gtest/gtest.h>
@@ -139,28 +140,39 @@ INSTANTIATE_TEST_SUITE_P(Languages, LookContrastTest,
     [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.tag); });
 
 // A look sets the toolkit's process-wide theme with its colour set, and the
-// frame's visual manager, from the one table; the last look is kept.
+// frame's visual manager, from the one table; the last look is kept. The
+// program carries the skins of the Office 2007 looks: such a look loads its
+// own into the process-wide skin set, and a look without one unloads it
+// (the toolkit's controls and ribbon draw from any skin that is loaded).
 TEST(LookThemes, ALookSetsTheToolkitThemeAndTheFramesPalette)
 {
-    for (unsigned look = looks::kFirstLook; look <= looks::kLastLook; ++look) {
+    CKitResourceImages* pSkins = GetGlobalResourceImages();
+    // Both ways round: a skin after a plain look and a plain look after a skin.
+    const unsigned order[] = {210, 215, 216, 213, 217, 218, 211, 212, 214, 215, 210};
+    for (unsigned look : order) {
         SCOPED_TRACE(testing::Message() << "look " << look);
         ApplyApplicationLook(look);
         const looks::LookTheme& row = looks::FindLookTheme(look);
-        // The program carries no skins: a skin look takes its fallback.
-        const int theme = row.skin != nullptr ? row.fallbackThemeId : row.themeId;
-        const int colorSet = row.skin != nullptr ? row.fallbackColorSet : row.colorSet;
         CKitPaintManager* pTheme = GetGlobalPaintManager();
-        EXPECT_EQ(theme, pTheme->GetCurrentTheme());
-        if (colorSet != looks::kColorSetThemeOwn)
-            EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
+        EXPECT_EQ(row.themeId, pTheme->GetCurrentTheme());
+        if (row.colorSet != looks::kColorSetThemeOwn)
+            EXPECT_EQ(row.colorSet, pTheme->GetCurrentSystemTheme());
         const bool office2007 = CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
         EXPECT_EQ(row.frame == looks::FrameLook::Office2007, office2007);
+        EXPECT_EQ(row.skin != nullptr, pSkins->IsLoaded() != FALSE);
+        if (row.skin != nullptr) {
+            EXPECT_EQ(0, pSkins->GetIniName().CompareNoCase(row.skin));
+            EXPECT_NE(nullptr, pSkins->LoadImage(L"RIBBONTAB"));
+        } else {
+            EXPECT_EQ(nullptr, pSkins->LoadImage(L"RIBBONTAB"));
+        }
     }
 }
 
 // A toolkit site (the ribbon's) takes the look of the frame's visual
 // manager: the look's theme and colour set, and the system-colour ribbon
-// the look's bar face with tab captions that read on it.
+// the look's bar face (a skinned one its skin's face) with tab captions
+// that read on it.
 TEST(LookThemes, ASiteTakesTheLookOfTheVisualManager)
 {
     InstallRibbonPaintManagerFactory();
@@ -174,13 +186,14 @@ TEST(LookThemes, ASiteTakesTheLookOfTheVisualManager)
         CKitPaintManager* pTheme = site.GetPaintManager();
         ASSERT_NE(nullptr, pTheme);
         EXPECT_NE(GetGlobalPaintManager(), pTheme);  // a paint manager of its own
-        EXPECT_EQ(row.skin != nullptr ? row.fallbackThemeId : row.themeId, pTheme->GetCurrentTheme());
-        const int colorSet = row.skin != nullptr ? row.fallbackColorSet : row.colorSet;
-        if (colorSet != looks::kColorSetThemeOwn)
-            EXPECT_EQ(colorSet, pTheme->GetCurrentSystemTheme());
+        EXPECT_EQ(row.themeId, pTheme->GetCurrentTheme());
+        if (row.colorSet != looks::kColorSetThemeOwn)
+            EXPECT_EQ(row.colorSet, pTheme->GetCurrentSystemTheme());
         CKitRibbonPaintManager* pRibbon = pTheme->GetRibbonPaintManager();
         ASSERT_NE(nullptr, pRibbon);
-        const COLORREF face = pLook->Colors().barFace;
+        // A skinned ribbon takes its face from the look's skin.
+        const COLORREF face = row.skin != nullptr ? GetGlobalResourceImages()->GetColor(L"Ribbon", L"RibbonFace")
+                                                  : pLook->Colors().barFace;
         EXPECT_EQ(face, pRibbon->GetRibbonFace());
         CKitTabPaintManagerColorSet* pTabs = pRibbon->GetTabPaintManager()->GetColorSet();
         ASSERT_NE(nullptr, pTabs);

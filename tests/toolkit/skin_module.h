@@ -1,8 +1,8 @@
 // A small skin made in the test: a copy of the running test program gets a
 // skin description ("TEXTFILE") and pictures (bitmap resources) written into
 // it with the resource-update calls, is loaded as a data file and becomes the
-// process-wide skin set's module. Destroying it puts the set back on the
-// program's own resources (no skin).
+// process-wide skin set's module. Destroying it unloads the skin (the set
+// gets no module).
 #pragma once
 #include <windows.h>
 
@@ -27,7 +27,7 @@ public:
     SkinModule() = default;
     ~SkinModule()
     {
-        GetGlobalResourceImages()->SetHandle(AfxGetInstanceHandle(), nullptr);
+        GetGlobalResourceImages()->SetHandle(nullptr, nullptr);
         if (m_hModule != nullptr)
             ::FreeLibrary(m_hModule);
     }

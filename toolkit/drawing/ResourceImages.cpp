@@ -256,7 +256,9 @@ CKitResourceImages::CKitResourceImages()
     LPBYTE bits = nullptr;
     m_hbmBuffer = CreateDIBSection32(nullptr, kBufferSize, kBufferSize, &bits);
     m_pBufferBits = reinterpret_cast<uint32_t*>(bits);
-    SetHandle(AfxGetInstanceHandle(), nullptr);
+    // No skin until one is loaded: a program that carries skins (the
+    // Office 2007 looks') would otherwise draw every look with the first.
+    SetHandle(nullptr, nullptr);
 }
 
 CKitResourceImages::~CKitResourceImages()
@@ -289,14 +291,16 @@ BOOL CKitResourceImages::LoadIni()
 {
     RemoveAll();
     HRSRC hRsrc = nullptr;
-    if (!m_strIniFileName.IsEmpty()) {
+    if (m_hResource == nullptr) {
+        // No module is no skin (a null module would mean the program's own).
+    } else if (!m_strIniFileName.IsEmpty()) {
         hRsrc = ::FindResourceW(m_hResource, m_strIniFileName, L"TEXTFILE");
     } else {
         hRsrc = ::FindResourceW(m_hResource, L"OFFICE2007BLUE_INI", L"TEXTFILE");
         if (hRsrc != nullptr)
             m_strIniFileName = L"OFFICE2007BLUE_INI";
     }
-    if (hRsrc == nullptr && m_strIniFileName.IsEmpty()) {
+    if (hRsrc == nullptr && m_strIniFileName.IsEmpty() && m_hResource != nullptr) {
         CString first;
         ::EnumResourceNamesW(m_hResource, L"TEXTFILE", FirstTextFile, reinterpret_cast<LONG_PTR>(&first));
         if (!first.IsEmpty())

@@ -148,7 +148,7 @@ TEST_F(SkinTest, ServicesAnswerFromTheLoadedSkinAndDefaultWithout)
     EXPECT_EQ(kPush[2], canvas.At(20, 15));
     EXPECT_FALSE(KitDrawSkinPart(canvas.DC(), L"NOSUCHPICTURE", CRect(0, 0, 40, 30), 0, 1, margins, kMagenta));
 
-    GetGlobalResourceImages()->SetHandle(AfxGetInstanceHandle(), nullptr);
+    GetGlobalResourceImages()->SetHandle(nullptr, nullptr);
     EXPECT_FALSE(KitIsSkinLoaded());
     EXPECT_EQ(RGB(1, 2, 3), KitSkinColor(L"Controls", L"GroupBoxFrame", RGB(1, 2, 3)));
     EXPECT_FALSE(KitHasSkinImage(L"PUSHBUTTON"));

@@ -7,6 +7,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitPopupBar.h"
@@ -456,6 +457,52 @@ void CKitRibbonPaintManager::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* pGroup
 
 void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc)
 {
+    // The round button stands in the frame's corner when the ribbon draws
+    // the caption and the button straddles it and the tab row; otherwise it
+    // is the file tab at the start of the tab row.
+    auto* pRibbon = dynamic_cast<CKitRibbonBar*>(pControl->GetParent());
+    if (pRibbon != nullptr && pRibbon->IsCaptionShown() && pRibbon->m_bTabsVisible
+        && pControl->GetStyle() == ButtonStyleAutomatic)
+        DrawFrameSystemButton(pDC, pControl, pRibbon, rc);
+    else
+        DrawFileButton(pDC, pControl, rc);
+}
+
+void CKitRibbonPaintManager::DrawFrameSystemButton(CDC* pDC, CKitControl* pControl, CKitRibbonBar* pRibbon, CRect rc)
+{
+    const BOOL bEnabled = pControl->GetEnabled();
+    const BOOL bPopped = pControl->IsPopupOpen();
+    const BOOL bSelected = pControl->GetSelected() != 0;
+    CKitImageManagerIcon* pImage = pControl->GetImage(32);
+    if (pImage != nullptr && pImage->GetExtent().cx > 32) {
+        // A picture wider than the round face is the whole button.
+        const CSize sz = pImage->GetExtent();
+        m_pPaintManager->DrawImage(pDC, CPoint((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2), sz,
+            pImage, bSelected, bPopped, bEnabled);
+        return;
+    }
+    if (rc.top < 0)
+        rc.OffsetRect(0, -rc.top);  // the caption's border would cut the face
+    const BOOL bLarge = rc.Width() >= 55 && rc.Height() >= 55 && HasSkinPart(L"FRAMESYSTEMBUTTON52");
+    const CString strPart = bLarge ? L"FRAMESYSTEMBUTTON52" : L"FRAMESYSTEMBUTTON";
+    const CSize szFace = GetSkinPartSize(strPart, 3);
+    DrawSkinPart(pDC, strPart,
+        CRect(CPoint((rc.left + rc.right - szFace.cx) / 2, (rc.top + rc.bottom - szFace.cy) / 2), szFace),
+        bPopped ? 2 : (bSelected ? 1 : 0), 3, CRect(0, 0, 0, 0));
+    if (pImage != nullptr) {
+        const CSize sz = pImage->GetExtent();
+        m_pPaintManager->DrawImage(pDC, CPoint((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2), sz,
+            pImage, bSelected, bPopped, bEnabled);
+        return;
+    }
+    CKitCommandBarSite* pSite = pRibbon->GetSite();
+    if (HICON hIcon = GetWindowBigIcon(pSite != nullptr ? pSite->GetSiteWindow() : nullptr))
+        ::DrawIconEx(pDC->GetSafeHdc(), (rc.left + rc.right - 33) / 2, (rc.top + rc.bottom - 31) / 2, hIcon, 32, 32, 0,
+            nullptr, DI_NORMAL);
+}
+
+void CKitRibbonPaintManager::DrawFileButton(CDC* pDC, CKitControl* pControl, CRect rc)
+{
     const BOOL bPopped = pControl->IsPopupOpen();
     const int nSelected = pControl->GetSelected();
     if (!HasSkinPart(L"FILEBUTTON")) {
@@ -472,6 +519,17 @@ void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, C
         DrawSkinPart(pDC, L"FILEBUTTON", rc, nState, 7, CRect(3, 3, 3, 3));
     } else {
         DrawSkinPart(pDC, L"FILEBUTTON", rc, bPopped ? 2 : (nSelected ? 1 : 0), 3, CRect(3, 3, 3, 3));
+    }
+    if (pControl->GetStyle() == ButtonStyleIcon) {
+        // An image-only file tab shows its picture, at most 16 x 16.
+        if (CKitImageManagerIcon* pImage = pControl->GetImage(16)) {
+            CSize sz = pImage->GetExtent();
+            if (sz.cx > 16 || sz.cy > 16)
+                sz = CSize(16, 16);
+            m_pPaintManager->DrawImage(pDC, CPoint((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2),
+                sz, pImage, nSelected != 0, bPopped, pControl->GetEnabled());
+        }
+        return;
     }
     CString strCaption = pControl->GetCaption();
     strCaption.Remove(L'&');

@@ -71,6 +71,11 @@ public:
     // ("RIBBONQUICKACCESSAREADWM" on glass).
     void DrawQuickAccessArea(CDC* pDC, CKitRibbonBar* pRibbon, BOOL bGlass);
     virtual void DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc);
+    // The two forms of the system button: the round one in the frame's
+    // corner ("FRAMESYSTEMBUTTON", or "FRAMESYSTEMBUTTON52" in a rectangle
+    // of 55 x 55 or more) and the file tab ("FILEBUTTON").
+    void DrawFrameSystemButton(CDC* pDC, CKitControl* pControl, CKitRibbonBar* pRibbon, CRect rc);
+    void DrawFileButton(CDC* pDC, CKitControl* pControl, CRect rc);
     virtual void DrawContextTabHeaders(CDC* pDC, CKitRibbonBar* pRibbon);
     virtual void DrawQuickAccessCustomizeButton(CDC* pDC, CKitControl* pControl);
     virtual void DrawQuickAccessMoreButton(CDC* pDC, CKitControl* pControl);
