@@ -59,6 +59,7 @@ public:
     BOOL IsFrameWnd() const override { return TRUE; }
 
     BOOL m_bAutoMenuEnable;  // items without a handler are disabled
+    BOOL m_bHelpMode;  // context help: the next click asks for help, not a command
     CRect m_rectBorder;  // room kept around the view
 
     // ---- Operations -----------------------------------------------------------------

@@ -191,23 +191,46 @@ CKitControlAction* CKitCommandBarSite::AddAction(int nId)
 
 // ---- customization, tracking and cues ----
 
+CKitControl* CKitCommandBarSite::GetCustomizeSelection() const
+{
+    return dynamic_cast<CKitControl*>(m_pDragSelected);
+}
+
 void CKitCommandBarSite::SetCustomizeSelection(CKitControl* pControl)
 {
-    if (pControl == m_pDragSelected)
+    SetCustomizeSelectionTarget(pControl);
+}
+
+namespace {
+
+// A selected control redraws its bar; a tab or group asks its ribbon to.
+void RedrawSelectionBar(CCmdTarget* pTarget)
+{
+    if (auto* pControl = dynamic_cast<CKitControl*>(pTarget))
+        pControl->RedrawParent(FALSE);
+    else
+        pTarget->OnCmdMsg(1, -2, nullptr, nullptr);
+}
+
+}  // namespace
+
+void CKitCommandBarSite::SetCustomizeSelectionTarget(CCmdTarget* pTarget)
+{
+    if (pTarget == m_pDragSelected)
         return;
-    CKitControl* pOld = m_pDragSelected;
-    m_pDragSelected = pControl;
+    CCmdTarget* pOld = m_pDragSelected;
+    m_pDragSelected = pTarget;
     if (pOld != nullptr) {
-        pOld->RedrawParent(FALSE);
+        RedrawSelectionBar(pOld);
         pOld->InternalRelease();
     }
-    if (pControl != nullptr) {
-        pControl->InternalAddRef();
-        pControl->RedrawParent(FALSE);
+    if (pTarget != nullptr) {
+        pTarget->InternalAddRef();
+        RedrawSelectionBar(pTarget);
     }
-    CWnd* pTarget = m_pCustomizeWnd != nullptr ? m_pCustomizeWnd : m_pFrame;
-    if (pTarget != nullptr && pTarget->GetSafeHwnd() != nullptr)
-        pTarget->SendMessage(WM_CMDBAR_CUSTOMIZESELECTION, reinterpret_cast<WPARAM>(pControl), 0);
+    CWnd* pWnd = m_pCustomizeWnd != nullptr ? m_pCustomizeWnd : m_pFrame;
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
+        pWnd->SendMessage(WM_CMDBAR_CUSTOMIZESELECTION, reinterpret_cast<WPARAM>(pTarget), 0);
 }
 
 void CKitCommandBarSite::SetQuickCustomizeMode(BOOL bMode)

@@ -149,8 +149,14 @@ public:
     CKitControlAction* AddAction(int nId);
 
     // Customization.
-    CKitControl* GetCustomizeSelection() const { return m_pDragSelected; }
+    // The selection is a control, or a ribbon's tab or group: a selection
+    // that is no control answers null here.
+    CKitControl* GetCustomizeSelection() const;
     void SetCustomizeSelection(CKitControl* pControl);
+    CCmdTarget* GetCustomizeSelectionTarget() const { return m_pDragSelected; }
+    // A selection that is no control redraws its bar when it answers the
+    // command-routing code -2 with id 1 (as a ribbon's tab and group do).
+    void SetCustomizeSelectionTarget(CCmdTarget* pTarget);
     BOOL IsCustomizeMode() const { return m_bCustomize; }
     void SetCustomizeMode(BOOL bMode) { m_bCustomize = bMode; }
     void SetQuickCustomizeMode(BOOL bMode);
@@ -273,7 +279,7 @@ protected:
     CWnd* m_pCustomizeWnd;
     CKitPaintManager* m_pPaintManager;
     CKitImageManager* m_pImageManager;
-    CKitControl* m_pDragSelected;
+    CCmdTarget* m_pDragSelected;
     BOOL m_bCustomize;
     BOOL m_bEnableQuickCustomize;
     CKitControlActions* m_pActions;

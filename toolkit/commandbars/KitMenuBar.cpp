@@ -642,11 +642,11 @@ void CKitMenuBar::ResetToOriginal(BOOL bAskUser)
     } else if (m_nCurrentMenuId != 0) {
         if (bAskUser && !ConfirmReset())
             return;
+        // Without its menu nothing was reset: the site is not told it was.
         CMenu menu;
-        if (menu.LoadMenu(m_nCurrentMenuId))
-            FillFromMenu(&menu, TRUE);
         CWnd* pSiteWindow = GetSiteWindow();
-        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        if (menu.LoadMenu(m_nCurrentMenuId) && FillFromMenu(&menu, TRUE) && pSiteWindow != nullptr
+            && pSiteWindow->GetSafeHwnd() != nullptr)
             pSiteWindow->SendMessage(WM_CMDBAR_BARRESET, 0, reinterpret_cast<LPARAM>(this));
     }
     RefreshMDIState();

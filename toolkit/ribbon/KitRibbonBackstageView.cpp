@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+#include "platform/app/FrameWnd.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/PropertyPage.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitHookManager.h"
@@ -35,6 +37,12 @@ const int kColorDisabledText = 35;
 void DrawThemeImage(CDC* pDC, LPCWSTR lpszName, CRect rc, int nState, int nCount, CRect rcMargins)
 {
     CKitRibbonPaintManager::DrawSkinPart(pDC, lpszName, rc, nState, nCount, rcMargins);
+}
+
+// The page object of a page window that is a property page (null else).
+CPropertyPage* PropertyPageOf(HWND hwnd)
+{
+    return hwnd != nullptr ? dynamic_cast<CPropertyPage*>(CWnd::FromHandlePermanent(hwnd)) : nullptr;
 }
 
 CKitRibbonBar* RibbonOfSite(CKitCommandBarSite* pSite)
@@ -211,9 +219,10 @@ void CKitRibbonBackstageView::RecalcLayout()
     if (pRibbon != nullptr && pRibbon->GetSafeHwnd() != nullptr && pRibbon->IsWindowVisible()) {
         CRect rcRibbon;
         pRibbon->GetWindowRect(&rcRibbon);
-        // No skinned frame hook draws a caption into the frame here.
+        // Just below the tab row: on glass the ribbon's caption band starts
+        // in the frame's top border, which the frame hook gave the client area.
         if (!rcRibbon.IsRectEmpty())
-            nTop = pRibbon->GetTabRowHeight() + pRibbon->GetCaptionHeight() + 1;
+            nTop = pRibbon->GetTabRowHeight() + pRibbon->GetCaptionHeight() + pRibbon->GetFrameTopBorder() + 1;
     }
     CRect rcClient;
     pFrame->GetClientRect(&rcClient);
@@ -263,7 +272,8 @@ void CKitRibbonBackstageView::RecalcLayout()
 
 int CKitRibbonBackstageView::GetControlIconId(CKitControl* pControl) const
 {
-    return pControl->GetIconId() > 0 ? pControl->GetIconId() : pControl->GetId();
+    // The custom icon, else the icon id, else the action's, else the id.
+    return pControl->GetIconId();
 }
 
 void CKitRibbonBackstageView::SetFocusedControl(CKitControl* pControl)
@@ -294,6 +304,8 @@ void CKitRibbonBackstageView::SetActiveTab(CKitControl* pTab)
         ::SetWindowLongW(hwndNew, GWL_EXSTYLE, ::GetWindowLongW(hwndNew, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
         ::SetParent(hwndNew, GetSafeHwnd());
     }
+    if (CPropertyPage* pOldPage = PropertyPageOf(hwndOld))
+        pOldPage->OnKillActive();
     if (hwndOld != nullptr && hwndOld != hwndNew) {
         ::ShowWindow(hwndOld, SW_HIDE);
         CWnd* pSiteWindow = GetFrameWindow();
@@ -301,6 +313,8 @@ void CKitRibbonBackstageView::SetActiveTab(CKitControl* pTab)
     }
     if (pTab != nullptr)
         pTab->NotifySite(KIT_BACKSTAGE_TABACTIVATED);
+    if (CPropertyPage* pNewPage = PropertyPageOf(hwndNew))
+        pNewPage->OnSetActive();
     RecalcLayout();
 }
 
@@ -420,6 +434,10 @@ BOOL CKitRibbonBackstageView::PreTranslateMessage(MSG* pMsg)
 {
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
+    // In context-help mode a key belongs to the help, not to the view.
+    CFrameWnd* pTopFrame = GetTopLevelFrame();
+    if (pTopFrame != nullptr && pTopFrame->m_bHelpMode)
+        return FALSE;
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL) &&
         IsWindowOfClass(pMsg->hwnd, L"Edit") && (::GetWindowLongW(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE) != 0) {
         // A multi-line edit would swallow Escape: the view closes instead.

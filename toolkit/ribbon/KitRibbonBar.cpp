@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitTabAppearanceSet.h"
+#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -54,6 +55,19 @@ bool IsCaptionButtonId(int nId)
 CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar)
 {
     return dynamic_cast<CKitRibbonScrollableBar*>(pBar);
+}
+
+void AFXAPI PlaceGroupControlTip(const CKitCommandBar* pBar, const CRect& rcGroups, CPoint point, TOOLINFO* pTI)
+{
+    if (pTI == nullptr || pTI->cbSize != KIT_TOOLINFO_SIZE_EX || pTI->lParam == 0)
+        return;
+    CKitToolTipContext* pContext = pBar->GetToolTipContext();
+    if (pContext == nullptr || !pContext->m_bShowTitleAndDescription)
+        return;
+    CKitControl* pControl = pBar->GetControls()->HitTest(point);
+    if (pControl == nullptr || pControl->GetRibbonGroup() == nullptr)
+        return;
+    reinterpret_cast<ToolTipExtraInfo*>(pTI->lParam)->rcExclude = rcGroups;
 }
 
 CKitRibbonBar::CKitRibbonBar()
@@ -447,7 +461,12 @@ BOOL CKitRibbonBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard
     m_pControlTab->PerformMouseMove(nullptr, CPoint(-1, -1));
     if (bMode != trackingOff || IsTrackingMode())
         SetHighlightedGroup(nullptr);
-    return CKitMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+    const BOOL bResult = CKitMenuBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
+    // The system button's popup (a backstage view opens without the bar's
+    // popped index) goes with the tracking.
+    if (bMode == trackingOff && m_pControlSystemButton != nullptr && m_pControlSystemButton->IsPopupOpen())
+        m_pControlSystemButton->SetPopupOpen(FALSE);
+    return bResult;
 }
 
 void CKitRibbonBar::OnDestroyBar()
@@ -467,7 +486,10 @@ INT_PTR CKitRibbonBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     const INT_PTR nTab = static_cast<CKitTabManager*>(m_pControlTab)->OnToolHitTest(m_hWnd, point, pTI);
     if (nTab != -1)
         return nTab;
-    return CKitMenuBar::OnToolHitTest(point, pTI);
+    const INT_PTR nHit = CKitMenuBar::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        PlaceGroupControlTip(this, m_rcGroups, point, pTI);
+    return nHit;
 }
 
 // ---- copies ----
@@ -488,10 +510,18 @@ void CKitRibbonBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
         m_bCustomizable = TRUE;
         m_pSite = pSource->m_pSite;
         m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
+        // The system button is a copy of the source's (none when it has none).
+        CKitControl* pSourceButton = pSource->GetSystemButton();
+        SetSystemButton(pSourceButton != nullptr ? pSourceButton->Clone(bRecursive) : nullptr);
     }
     if (m_bMinimized)
         m_pControlTab->CKitTabManager::SetSelectedItem(nullptr);
     UpdateGroupHideFlags();
+    // The quick access bar is copied whether the source is customizable or not.
+    m_pQuickAccessControls->RemoveAll();
+    CKitRibbonQuickAccessControls* pSourceQuick = pSource->m_pQuickAccessControls;
+    for (int i = 0; i < pSourceQuick->GetCount(); ++i)
+        m_pQuickAccessControls->AddClone(pSourceQuick->GetAt(i), -1, bRecursive);
     DelayLayout();
 }
 
@@ -599,17 +629,32 @@ void CKitRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
         }
         bFirst = FALSE;
     }
-    if (IsCustomizeMode() && GetSite() != nullptr) {
-        CKitControl* pSelectedControl = GetSite()->GetCustomizeSelection();
-        if (pSelectedControl != nullptr && pSelectedControl->GetParent() == this && pSelectedControl->IsVisible()) {
-            CRect rc = pSelectedControl->GetRect();
-            pDC->Draw3dRect(rc, RGB(0, 0, 0), RGB(0, 0, 0));
-            rc.DeflateRect(1, 1);
-            pDC->Draw3dRect(rc, RGB(0, 0, 0), RGB(0, 0, 0));
-        }
+    CRect rcSelection;
+    if (IsCustomizeMode() && GetCustomizeSelectionRect(rcSelection)) {
+        pDC->Draw3dRect(rcSelection, RGB(0, 0, 0), RGB(0, 0, 0));
+        rcSelection.DeflateRect(1, 1);
+        pDC->Draw3dRect(rcSelection, RGB(0, 0, 0), RGB(0, 0, 0));
     }
     if (!m_rcMarker.IsRectEmpty())
         DrawDropMark(pDC);
+}
+
+BOOL CKitRibbonBar::GetCustomizeSelectionRect(CRect& rc) const
+{
+    CCmdTarget* pSelection = GetSite() != nullptr ? GetSite()->GetCustomizeSelectionTarget() : nullptr;
+    if (auto* pControl = dynamic_cast<CKitControl*>(pSelection)) {
+        rc = pControl->GetRect();
+        return pControl->GetParent() == this && pControl->IsVisible();
+    }
+    if (auto* pTab = dynamic_cast<CKitRibbonTab*>(pSelection)) {
+        rc = pTab->GetRect();
+        return pTab->GetHostBar() == this && pTab->IsVisible() && m_bTabsVisible;
+    }
+    if (auto* pGroup = dynamic_cast<CKitRibbonGroup*>(pSelection)) {
+        rc = pGroup->GetRect();
+        return pGroup->GetHostBar() == this && pGroup->IsVisible() && AreGroupsShown();
+    }
+    return FALSE;
 }
 
 // ---- mouse ----
@@ -638,13 +683,30 @@ void CKitRibbonBar::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     if (m_bTabsVisible && m_rcTabControl.PtInRect(point)) {
+        const BOOL bBackstage = IsBackstageOpen();
         if (pSite != nullptr)
             pSite->CloseAllTracking();
+        if (bBackstage) {
+            // Leaving tracking closes the backstage view; a minimized ribbon
+            // opens no tab popup over the frame coming back.
+            SetTrackingMode(trackingOff, TRUE, FALSE);
+            if (m_bMinimized)
+                return;
+        }
         if (!m_bTabClickArmed && m_pControlTab->PerformClick(m_hWnd, point)) {
             if (m_bMinimized) {
                 m_pControlTab->ShowTabPopup(FALSE);
                 m_bTabClickArmed = TRUE;
             }
+            return;
+        }
+    }
+    if (pSite != nullptr && IsCustomizable() && IsCustomizeMode() && AreGroupsShown()
+        && m_pControls->HitTest(point) == nullptr) {
+        // A press on a group's free space selects the group for customizing.
+        if (CKitRibbonGroup* pGroup = GetSelectedTab()->GetGroups()->HitTest(point)) {
+            pSite->CloseAllTracking();
+            pSite->SetCustomizeSelectionTarget(pGroup);
             return;
         }
     }

@@ -101,6 +101,12 @@ public:
 // The scrollable part of a bar that has one (null for other bars).
 CKitRibbonScrollableBar* AFXAPI GetRibbonScrollableBar(CKitCommandBar* pBar);
 
+// The tip of a group's control stands against the whole groups row: when
+// the bar's hit test filled extended tool information and the bar's tooltip
+// context shows titles and descriptions, the control under the point that
+// belongs to a group gets rcGroups as the tip's exclusion rectangle.
+void AFXAPI PlaceGroupControlTip(const CKitCommandBar* pBar, const CRect& rcGroups, CPoint point, TOOLINFO* pTI);
+
 class CKitRibbonBar : public CKitMenuBar, public CKitRibbonScrollableBar, public CKitFrameCaptionBar {
     DECLARE_DYNCREATE(CKitRibbonBar)
 public:
@@ -126,10 +132,21 @@ public:
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL IsStateWorthSaving() const override { return TRUE; }
     void ExchangeProperties(CKitPropExchange* pPX) override;
-    // Only another ribbon copies into a ribbon: its quick-access position
-    // and minimized state, and, when customizable, its settings and tabs.
+    // Whether the ribbon has a system button and, when it has, its class and
+    // properties (a loaded one replaces the current button).
+    void ExchangeSystemButton(CKitPropExchange* pPX);
+    // Only another ribbon copies into a ribbon: its quick-access position,
+    // minimized state and quick-access controls, and, when customizable, its
+    // settings, tabs and system button.
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // A customizable ribbon lists and relinks every control's popup bar as
+    // any command bar does; otherwise only the quick-access controls' count.
+    void CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam) override;
+    void NotifyAllControls(CKitCommandBarList* pList) override;
+    // Tells the site first, puts the bar's original free controls back and
+    // lays out again; the user is never asked.
+    void ResetToOriginal(BOOL bAskUser) override;
     // Alt enters keyboard tracking on the tab row; a tab's access key
     // selects that tab. Never with Ctrl down.
     BOOL PreviewAccelerator(UINT chAccel) override;
@@ -328,6 +345,9 @@ protected:
     int GetQuickAccessLeft() const;
     // Selects a tab from the keyboard and goes on to its controls' tips.
     void SelectTabByKeyboard(CKitRibbonTab* pTab);
+    // The rectangle of the site's customize selection when it is a visible
+    // control, tab or group of this ribbon; FALSE otherwise.
+    BOOL GetCustomizeSelectionRect(CRect& rc) const;
 
 public:
     CRect m_rcCaption;

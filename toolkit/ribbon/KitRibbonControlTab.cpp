@@ -227,6 +227,9 @@ void CKitRibbonControlTab::SetSelectedItem(CKitTabManagerItem* pItem)
         pSite->CloseAllTracking();
     if (GetSelectedItem() == pItem)
         return;
+    // The tips of the old tab's groups name controls about to go.
+    if (pSite != nullptr && pSite->GetKeyboardTipLevel(pSite->GetKeyboardTipBar()) > 1)
+        pSite->HideKeyboardTips();
     auto* pTab = static_cast<CKitRibbonTab*>(pItem);
     if (pRibbon->OnTabChanging(pTab) != 0)
         return;  // the site vetoed the change
@@ -276,7 +279,7 @@ BOOL CKitRibbonControlTab::OnItemClick(CKitTabManagerItem* pItem)
     CKitRibbonBar* pRibbon = GetRibbonBar();
     CKitCommandBarSite* pSite = pRibbon != nullptr ? pRibbon->GetSite() : nullptr;
     if (pSite != nullptr && pSite->IsCustomizeMode() && pRibbon->IsCustomizable())
-        pSite->SetCustomizeSelection(this);
+        pSite->SetCustomizeSelectionTarget(pItem);
     return CKitTabManager::OnItemClick(pItem);
 }
 

@@ -399,6 +399,10 @@ void CKitRibbonGroup::OnRemoved()
     if (CKitRibbonScrollableBar* pScrollable = GetRibbonScrollableBar(m_pHostBar))
         if (pScrollable->m_pHighlightedGroup == this)
             pScrollable->m_pHighlightedGroup = nullptr;
+    // A group that leaves its ribbon stops being the customize selection.
+    CKitCommandBarSite* pSite = m_pHostBar != nullptr ? m_pHostBar->GetSite() : nullptr;
+    if (pSite != nullptr && pSite->GetCustomizeSelectionTarget() == this)
+        pSite->SetCustomizeSelectionTarget(nullptr);
 }
 
 void CKitRibbonGroup::SetRect(CRect rc)

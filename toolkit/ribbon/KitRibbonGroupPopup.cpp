@@ -93,16 +93,23 @@ CSize CKitRibbonGroupPopupToolBar::CalcDynamicSize(int /*nLength*/, DWORD /*dwMo
     CKitPaintManager* pPaintManager = GetPaintManager();
     if (pPaintManager == nullptr || m_pRibbonBar == nullptr)
         return CSize(0, 0);
+    // The copy's controls change their places and sizes one by one: the
+    // popup is drawn once, after the whole layout.
+    LockRedraw();
     UpdateShortcutTexts();
     SetBordersValue(GroupPopupBorders(GroupCaptionHeightOf(this)));
-    CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
-    CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
-    // The popup shows the whole group: its layout is never reduced here.
-    // The group's own insets are the popup's borders: it fills the popup.
-    m_pGroup->BeginLayout(&dc);
-    const int nWidth = m_pGroup->CalcWidth(&dc);
-    m_pGroup->Position(&dc, nWidth, 0, 0);
-    m_pGroup->EndLayout(&dc);
+    int nWidth = 0;
+    {
+        CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
+        CKitFontDC font(&dc, pPaintManager->GetCommandBarFont(this));
+        // The popup shows the whole group: its layout is never reduced here.
+        // The group's own insets are the popup's borders: it fills the popup.
+        m_pGroup->BeginLayout(&dc);
+        nWidth = m_pGroup->CalcWidth(&dc);
+        m_pGroup->Position(&dc, nWidth, 0, 0);
+        m_pGroup->EndLayout(&dc);
+    }
+    UnlockRedraw();
     const CRect rcBorders = GetBorders();
     const CSize size(nWidth + rcBorders.left + rcBorders.right, m_pRibbonBar->GetGroupHeight() - 7);
     m_rcGroups.SetRect(0, 0, size.cx, size.cy);

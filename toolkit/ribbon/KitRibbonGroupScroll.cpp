@@ -80,6 +80,10 @@ void CKitRibbonScrollableBar::CControlGroupsScroll::OnClick(BOOL /*bKeyboard*/, 
         || (::GetKeyState(VK_LBUTTON) & 0x8000) == 0)
         return;
     const HWND hBar = pBar->GetSafeHwnd();
+    // A message handled in the loop may release the bar (a tab popup that
+    // closes) and with it this button: both live until the loop is over.
+    pBar->InternalAddRef();
+    InternalAddRef();
     SetPressed(TRUE);
     pBar->Redraw(nullptr, FALSE);
     pScrollable->ScrollGroups(m_bLeft);
@@ -116,6 +120,8 @@ void CKitRibbonScrollableBar::CControlGroupsScroll::OnClick(BOOL /*bKeyboard*/, 
     if (!IsVisible())
         OnSetSelected(0);
     pBar->Redraw(nullptr, FALSE);
+    InternalRelease();
+    pBar->InternalRelease();
 }
 
 // ---- the scrollable part ----

@@ -63,7 +63,7 @@ void CKitRibbonBar::CreateKeyboardTips()
     for (int i = 0; i < GetControlCount(); ++i) {
         CKitControl* pControl = GetControl(i);
         if (pControl == pSystemButton || pControl == m_pControlTab || pControl->GetRibbonGroup() != nullptr ||
-            !pControl->IsVisible() || pControl->GetCaption().IsEmpty() ||
+            IsQuickAccessControl(pControl) || !pControl->IsVisible() || pControl->GetCaption().IsEmpty() ||
             (pControl->GetFlags() & kNoKeyboardTipFlag) != 0 || pControl->GetType() == ControlTypeGallery)
             continue;
         const CRect rc = pControl->GetRect();

@@ -425,8 +425,11 @@ int CKitRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int x)
         if (IsQuickAccessControl(GetControl(i)))
             items.push_back(GetControl(i));
 
+    // Above the groups and outside the tab row the items sit lower: 1 pixel
+    // beside a tab-like system button, else 2 (the two buttons not at all).
+    const BOOL bRoundOrNoButton = m_pControlSystemButton == nullptr || IsSystemButtonAutomatic();
     SetHideFlag(m_pControlQuickAccessMore, kHideGeneric, TRUE);
-    int xRun = bInTabRow ? m_rcQuickAccess.left : m_rcQuickAccess.left;
+    int xRun = m_rcQuickAccess.left;
     BOOL bOverflow = FALSE;
     BOOL bControlBefore = FALSE;
     for (CKitControl* pControl : items) {
@@ -435,14 +438,15 @@ int CKitRibbonBar::LayoutQuickAccess(CDC* pDC, int nWidth, int x)
             SetHideFlag(pControl, kHidePushedOut, TRUE);
         else
             SetHideFlag(pControl, kHidePushedOut, pControl != m_pControlQuickAccessMore && bOverflow);
-        if (pControl == m_pControlQuickAccessPopup && bControlBefore && bAboveOutside
-            && m_pControlSystemButton == nullptr)
+        if (pControl == m_pControlQuickAccessPopup && bControlBefore && bAboveOutside && bRoundOrNoButton)
             xRun += 12;
         if (!pControl->IsVisible())
             continue;
         const CSize size = pControl->GetSize(pDC);
         int y = m_rcQuickAccess.top + (m_rcQuickAccess.Height() - size.cy + 1) / 2;
-        if (bAboveOutside && !bButton && m_pControlSystemButton == nullptr)
+        if (bAboveOutside && !bRoundOrNoButton)
+            y += 1;
+        else if (bAboveOutside && !bButton)
             y += 2;
         const int xLeft = xRun + (pControl->GetBeginGroup() && !bButton ? 6 : 0);
         if (!bButton && xLeft + size.cx > nLimit) {

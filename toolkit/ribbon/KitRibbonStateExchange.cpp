@@ -1,5 +1,6 @@
 // KitRibbonStateExchange.cpp: what the ribbon stores and reads back — its
-// own keys, its tabs (section "Tab"), each tab's keys and groups ("Group"),
+// own keys, its system button ("SystemButton", customizable ribbons), its
+// tabs (section "Tab"), each tab's keys and groups ("Group"),
 // its quick access bar ("QuickAccessControls", always),
 // each group's keys, controls ("Control") and two buttons. A load refuses
 // counts past the bound before it makes anything, and an item whose class
@@ -14,6 +15,7 @@
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
 namespace {
@@ -46,6 +48,9 @@ void CheckCount(DWORD nCount)
 
 void CKitRibbonBar::ExchangeProperties(CKitPropExchange* pPX)
 {
+    // A ribbon read from a store belongs to the site it is read for.
+    if (pPX->IsLoading() && pPX->m_pParam != nullptr && pPX->m_pParam->pSite != nullptr)
+        SetSite(pPX->m_pParam->pSite);
     ExchangeBoolProperty(pPX, L"ShowQuickAccessBelow", m_bShowQuickAccessBelow, FALSE);
     if (pPX->GetSchema() > 18) {
         BOOL bMinimized = m_bMinimized;
@@ -59,12 +64,79 @@ void CKitRibbonBar::ExchangeProperties(CKitPropExchange* pPX)
         ExchangeBoolProperty(pPX, L"Customizable", m_bCustomizable, FALSE);
     if (m_bCustomizable) {
         CKitMenuBar::ExchangeProperties(pPX);
+        CKitPropExchangeSection system(pPX->GetSection(L"SystemButton"));
+        ExchangeSystemButton(system);
         CKitPropExchangeSection section(pPX->GetSection(L"Tabs"));
         m_pControlTab->ExchangeProperties(section);
     }
     // The quick access bar is kept whether the ribbon is customizable or not.
     CKitPropExchangeSection quick(pPX->GetSection(L"QuickAccessControls"));
     m_pQuickAccessControls->ExchangeProperties(quick);
+}
+
+void CKitRibbonBar::ExchangeSystemButton(CKitPropExchange* pPX)
+{
+    BOOL bExists = GetSystemButton() != nullptr;
+    ExchangeBoolProperty(pPX, L"SystemButton", bExists, TRUE);
+    if (!bExists)
+        return;
+    if (pPX->IsStoring()) {
+        CObject* pObject = m_pControlSystemButton;
+        pPX->ExchangeObjectInstance(pObject, RUNTIME_CLASS(CKitRibbonControlSystemButton));
+        m_pControlSystemButton->ExchangeProperties(pPX);
+        return;
+    }
+    SetSystemButton(nullptr);
+    CKitControl* pButton = MakeItem<CKitControl>(pPX, RUNTIME_CLASS(CKitRibbonControlSystemButton));
+    std::unique_ptr<CKitControl, void (*)(CKitControl*)> guard(pButton, [](CKitControl* p) { p->InternalRelease(); });
+    pButton->ExchangeProperties(pPX);
+    SetSystemButton(guard.release());
+}
+
+void CKitRibbonBar::CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam)
+{
+    if (m_bCustomizable) {
+        CKitCommandBar::CollectForSave(pNextId, pList, pParam);
+        return;
+    }
+    // Only the quick access bar of a fixed ribbon is stored.
+    if (pList == nullptr || pList->Contains(this))
+        return;
+    pList->Add(this);
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i) {
+        CKitControl* pControl = m_pQuickAccessControls->GetAt(i);
+        if (!pControl->IsTemporary())
+            pControl->GenerateCommandBarList(pNextId, pList, pParam);
+    }
+}
+
+void CKitRibbonBar::NotifyAllControls(CKitCommandBarList* pList)
+{
+    if (m_bCustomizable) {
+        CKitCommandBar::NotifyAllControls(pList);
+        return;
+    }
+    for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+        m_pQuickAccessControls->GetAt(i)->RestoreCommandBarLink(pList);
+}
+
+void CKitRibbonBar::ResetToOriginal(BOOL /*bAskUser*/)
+{
+    CWnd* pSiteWindow = GetSiteWindow();
+    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->SendMessage(WM_CMDBAR_BARRESET, 0, reinterpret_cast<LPARAM>(this));
+    if (CKitOriginalControls* pOriginal = m_pControls->GetOriginalControls()) {
+        // The free controls go back to the original set; the fixed ones,
+        // the groups' and the quick access bar's stay.
+        for (int i = GetControlCount() - 1; i >= 0; --i)
+            if (m_pControls->ShouldStore(GetControl(i)))
+                m_pControls->Remove(GetControl(i));
+        for (int i = 0; i < pOriginal->GetCount(); ++i)
+            if (!pOriginal->GetAt(i)->IsTemporary())
+                m_pControls->AddClone(pOriginal->GetAt(i), -1, TRUE);
+    }
+    OnIdleUpdate(TRUE, 0);
+    Relayout();
 }
 
 // ---- the tab control ----

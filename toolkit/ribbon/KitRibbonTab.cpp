@@ -1,6 +1,7 @@
 // KitRibbonTab.cpp: a ribbon tab and its groups' life with it.
 #include "toolkit/ribbon/KitRibbonTab.h"
 
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -34,6 +35,10 @@ void CKitRibbonTab::SetVisible(BOOL bVisible)
 
 void CKitRibbonTab::OnRemoved()
 {
+    // A tab that leaves its ribbon stops being the customize selection.
+    CKitCommandBarSite* pSite = m_pRibbonBar != nullptr ? m_pRibbonBar->GetSite() : nullptr;
+    if (pSite != nullptr && pSite->GetCustomizeSelectionTarget() == this)
+        pSite->SetCustomizeSelectionTarget(nullptr);
     m_pGroups->RemoveAll();
     CKitTabManagerItem::OnRemoved();
 }

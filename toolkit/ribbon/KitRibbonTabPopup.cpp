@@ -60,6 +60,14 @@ CKitRibbonGroups* CKitRibbonTabPopupToolBar::GetScrolledGroups() const
     return m_pTab->GetGroups();
 }
 
+INT_PTR CKitRibbonTabPopupToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    const INT_PTR nHit = CKitPopupToolBar::OnToolHitTest(point, pTI);
+    if (nHit != -1)
+        PlaceGroupControlTip(this, m_rcGroups, point, pTI);
+    return nHit;
+}
+
 BOOL CKitRibbonTabPopupToolBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
 {
     SetPopupHotGroup(this, this, nullptr);

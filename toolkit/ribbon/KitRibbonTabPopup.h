@@ -17,6 +17,8 @@ public:
     explicit CKitRibbonTabPopupToolBar(CKitRibbonTab* pTab);
     ~CKitRibbonTabPopupToolBar() override;
 
+    // A group control's tip stands against the popup's groups rectangle.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
     BOOL AreKeyboardCuesShown() const override;
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;

@@ -1,7 +1,8 @@
 // The menu bar: the frame's menu taken while the bar lives and given back,
 // the Alt key alone (SC_KEYMENU) entering keyboard tracking, the maximised
 // MDI child's window buttons and system menu, document menus switched by
-// WM_MDISETMENU, reset, what saving needs, and how the bar looks.
+// WM_MDISETMENU, reset (the site told only when the menu came back), what
+// saving needs, and how the bar looks.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -411,6 +412,54 @@ TEST_F(MenuBarTest, ResetReloadsTheCurrentMenuAndKeepsTheChildButtons)
     EXPECT_EQ(6, bar->GetControlCount());
     EXPECT_STREQ(L"&File", bar->GetControl(0)->GetCaption().GetString());
     EXPECT_EQ(KIT_ID_MENUBAR_CLOSE, bar->GetControl(5)->GetId());
+}
+
+// Counts the bar-reset messages a window is sent while the watch lives.
+class BarResetWatch {
+public:
+    explicit BarResetWatch(HWND hWnd)
+    {
+        s_hWnd = hWnd;
+        s_count = 0;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Proc, nullptr, ::GetCurrentThreadId());
+    }
+    ~BarResetWatch() { ::UnhookWindowsHookEx(m_hook); }
+    int Count() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == s_hWnd && sent->message == WM_CMDBAR_BARRESET)
+            ++s_count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static HWND s_hWnd;
+    static int s_count;
+    HHOOK m_hook;
+};
+HWND BarResetWatch::s_hWnd = nullptr;
+int BarResetWatch::s_count = 0;
+
+// The site hears of a reset only when the current menu could be read again:
+// with that menu missing from the module nothing was reset.
+TEST_F(MenuBarTest, ResetTellsTheSiteOnlyWhenTheMenuCameBack)
+{
+    Load();
+    BarResetWatch watch(frame->m_hWnd);
+    bar->ResetToOriginal(FALSE);
+    EXPECT_EQ(1, watch.Count());
+    // Without quick customizing the bar simply shows another menu's items.
+    site->EnableQuickCustomize(FALSE);
+    CMenu wallMenu;
+    ASSERT_TRUE(wallMenu.LoadMenu(kWallMenu));
+    bar->SwitchMDIMenu(48999, &wallMenu);
+    ASSERT_EQ(48999u, bar->GetCurrentMenuId());
+    ASSERT_EQ(nullptr, bar->GetControls()->GetOriginalControls());
+    const std::vector<int> before = Ids(bar);
+    bar->ResetToOriginal(FALSE);
+    EXPECT_EQ(1, watch.Count());
+    EXPECT_EQ(before, Ids(bar));
 }
 
 TEST_F(MenuBarTest, ACloneCarriesTheDefaultMenuAndTheDocumentMenus)

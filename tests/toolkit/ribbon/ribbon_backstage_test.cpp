@@ -6,15 +6,50 @@
 // click only when enabled, and the look comes from the resource theme
 // (pixel probes, screenshot). The system button sits at index 0 of the
 // ribbon's controls in the place its style gives, and while the view is open
-// the ribbon answers that it is, with its controls disabled.
+// the ribbon answers that it is, with its controls disabled; a press on the
+// ribbon's tab row or the ribbon leaving tracking closes it. Property pages
+// learn when they stop and start being the shown page; in context-help mode
+// the view leaves keys alone; a command's custom icon widens the menu.
 #include "tests/toolkit/ribbon/backstage_fixture.h"
 
+#include <string>
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/PropertyPage.h"
+#include "tests/toolkit/solid_icon.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using namespace backstagetest;
 
 namespace {
+
+// A page that notes when it is made the shown page, when it stops being it,
+// and when its controls are saved into its members.
+class RecordingPage : public CPropertyPage {
+public:
+    RecordingPage(std::vector<std::string>& events, const char* name) : m_events(events), m_name(name) {}
+    BOOL OnSetActive() override
+    {
+        m_events.push_back(m_name + " active");
+        return CPropertyPage::OnSetActive();
+    }
+    BOOL OnKillActive() override
+    {
+        m_events.push_back(m_name + " inactive");
+        return CPropertyPage::OnKillActive();
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        if (pDX->m_bSaveAndValidate)
+            m_events.push_back(m_name + " saved");
+    }
+
+private:
+    std::vector<std::string>& m_events;
+    std::string m_name;
+};
 
 TEST_F(BackstageTest, OpeningHidesTheOtherChildrenAndEscapeShowsThemAgain)
 {
@@ -229,6 +264,140 @@ TEST_F(BackstageTest, WhileTheViewIsOpenTheRibbonAnswersSoAndItsControlsAreDisab
     testsupport::PumpMessages();
     EXPECT_FALSE(bar->IsBackstageOpen());
     EXPECT_NE(tabs->GetEnabled(), 0);
+}
+
+// The ribbon's tab row takes a press while the view is open: the ribbon
+// leaves tracking, which closes the view; a minimized ribbon then opens no
+// tab popup. Leaving tracking alone closes it too.
+TEST_F(BackstageTest, APressOnTheTabRowOrTheRibbonLeavingTrackingClosesTheView)
+{
+    const CPoint home = bar->GetTab(0)->GetRect().CenterPoint();
+    const struct Case {
+        const char* name;
+        bool minimized;
+        bool press;
+    } cases[] = {
+        {"press on the tab row", false, true},
+        {"press on a minimized ribbon's tab row", true, true},
+        {"the ribbon leaves tracking", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->SetRibbonMinimized(c.minimized);
+        ASSERT_TRUE(view->Popup(button));
+        testsupport::PumpMessages();
+        ASSERT_TRUE(bar->IsBackstageOpen());
+        if (c.press) {
+            bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(home.x, home.y));
+            bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(home.x, home.y));
+        } else {
+            bar->SetTrackingMode(trackingOff, TRUE, FALSE);
+        }
+        testsupport::PumpMessages();
+        EXPECT_FALSE(bar->IsBackstageOpen());
+        EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+        EXPECT_FALSE(button->IsPopupOpen());
+        EXPECT_TRUE(Visible(status));
+        EXPECT_FALSE(bar->GetControlTab()->IsPopupOpen());
+        bar->SetTrackingMode(trackingOff, TRUE, FALSE);
+        testsupport::PumpMessages();
+    }
+    bar->SetRibbonMinimized(FALSE);
+}
+
+// Switching between two tabs whose pages are property pages: the old page
+// is told first (and saves its controls), then the new one.
+TEST_F(BackstageTest, PropertyPagesLearnWhenTheyStopAndStartBeingShown)
+{
+    std::vector<std::string> events;
+    RecordingPage first(events, "first"), second(events, "second");
+    ASSERT_TRUE(first.CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 10, 10), frame, 0));
+    ASSERT_TRUE(second.CreateEx(0, L"STATIC", L"", WS_POPUP, CRect(0, 0, 10, 10), frame, 0));
+    auto* firstTab = static_cast<CKitRibbonBackstageTab*>(
+        view->GetControls()->Add(new CKitRibbonBackstageTab(first.GetSafeHwnd()), 8010));
+    auto* secondTab = static_cast<CKitRibbonBackstageTab*>(
+        view->GetControls()->Add(new CKitRibbonBackstageTab(second.GetSafeHwnd()), 8011));
+    firstTab->SetCaption(L"First");
+    secondTab->SetCaption(L"Second");
+    firstTab->SetDefaultItem(TRUE);
+    ASSERT_TRUE(view->Popup(button));
+    testsupport::PumpMessages();
+    EXPECT_EQ(events, (std::vector<std::string>{"first active"}));
+    events.clear();
+    view->SetFocusedControl(secondTab);
+    EXPECT_EQ(events, (std::vector<std::string>{"first inactive", "first saved", "second active"}));
+    EXPECT_FALSE(first.IsWindowVisible());
+    view->Close();
+    testsupport::PumpMessages();
+    first.DestroyWindow();
+    second.DestroyWindow();
+}
+
+// While the frame is in context-help mode the view leaves an Escape in a
+// page's multi-line edit to the help.
+TEST_F(BackstageTest, InContextHelpModeEscapeInAPageEditLeavesTheViewOpen)
+{
+    info->SetDefaultItem(TRUE);
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 200, 80,
+        page->GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    MSG msg = {edit, WM_KEYDOWN, VK_ESCAPE, 1};
+    ASSERT_TRUE(view->Popup(button));
+    frame->m_bHelpMode = TRUE;
+    EXPECT_FALSE(view->PreTranslateMessage(&msg));
+    testsupport::PumpMessages();
+    EXPECT_NE(view->GetSafeHwnd(), nullptr);
+    frame->m_bHelpMode = FALSE;
+    EXPECT_TRUE(view->PreTranslateMessage(&msg));
+    testsupport::PumpMessages();
+    EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+}
+
+// A command's icon widens the menu column by the icon and its gap, whichever
+// id names it: its custom icon id comes first, also when it is negative.
+TEST_F(BackstageTest, ACommandsCustomIconWidensTheMenuColumn)
+{
+    CKitImageManager* images = new CKitImageManager();
+    for (int id : {-7, 8200}) {
+        CKitImageManagerImage image(toolkittest::SolidIcon(16, RGB(40, 120, 40)), FALSE);
+        images->SetIcon(image, UINT(id), CSize(16, 16));
+    }
+    site.SetImageManager(images);
+    save->SetCaption(L"Save the wall layout of every screen under a new name");
+    const struct Case {
+        const char* name;
+        int customIconId;
+        int iconId;
+        bool icon;
+    } cases[] = {
+        {"its icon id", 0, 8200, true},
+        {"an icon id without an icon", 0, 8100, false},
+        {"a negative custom icon id", -7, 8100, true},
+    };
+    int plain = 0;
+    std::vector<int> widths;
+    // Each case opens a view of its own (the column never narrows); the
+    // fixture's view comes back afterwards.
+    view->InternalAddRef();
+    for (const Case& c : cases) {
+        save->SetCustomIconId(c.customIconId);
+        save->SetIconId(c.iconId);
+        CKitRibbonBackstageView* fresh = new CKitRibbonBackstageView();
+        fresh->SetSite(&site);
+        fresh->GetControls()->AddClone(save, -1, TRUE);
+        button->SetCommandBar(fresh);
+        ASSERT_TRUE(fresh->Popup(button));
+        testsupport::PumpMessages();
+        widths.push_back(fresh->GetMenuWidth());
+        if (!c.icon)
+            plain = fresh->GetMenuWidth();
+        fresh->Close();
+        testsupport::PumpMessages();
+    }
+    button->SetCommandBar(view);
+    ASSERT_GT(plain, 132);
+    for (size_t i = 0; i < widths.size(); ++i)
+        EXPECT_EQ(widths[i], cases[i].icon ? plain + 16 + 7 : plain) << cases[i].name;
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // (and the veto), minimizing by double-clicking the selected tab, groups
 // reducing one run at a time as the frame narrows, a one-control group that
 // never collapses, a collapsed group's popup holding an unreduced copy, and
-// how it looks in a small skin (pixel probes and screenshots), and a new
-// system button replacing the old one at the front of the controls.
+// how it looks in a small skin (pixel probes and screenshots), a new
+// system button replacing the old one at the front of the controls, copies
+// and stores of the system button and quick access bar, the bars a fixed
+// ribbon lists for storing, reset, customize selection of groups and tabs,
+// group controls' tips against the groups row, and a group popup's layout
+// with its redraws held.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,10 +30,14 @@
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
@@ -41,6 +49,21 @@
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
+
+// A button that notes the redraw lock of its bar each time it is measured.
+class RedrawLockProbe : public CKitControlButton {
+    DECLARE_DYNCREATE(RedrawLockProbe)
+public:
+    CSize GetSize(CDC* pDC) override
+    {
+        if (m_pParent != nullptr)
+            locks.push_back(m_pParent->m_nLockRedraw);
+        return CKitControlButton::GetSize(pDC);
+    }
+    static std::vector<int> locks;
+};
+IMPLEMENT_KIT_CONTROL(RedrawLockProbe, CKitControlButton)
+std::vector<int> RedrawLockProbe::locks;
 
 namespace {
 
@@ -97,12 +120,21 @@ protected:
         ++minimizedMessages;
         return 0;
     }
+    afx_msg LRESULT OnBarReset(WPARAM, LPARAM lParam)
+    {
+        resets.push_back(lParam);
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
+
+public:
+    std::vector<LPARAM> resets;
 };
 
 BEGIN_MESSAGE_MAP(RibbonFrame, CFrameWnd)
     ON_MESSAGE(WM_CMDBAR_CONTROLNOTIFY, OnControlNotify)
     ON_MESSAGE(WM_CMDBAR_RIBBONMINIMIZED, OnRibbonMinimized)
+    ON_MESSAGE(WM_CMDBAR_BARRESET, OnBarReset)
 END_MESSAGE_MAP()
 
 const int kLargeIds[] = {5001, 5002, 5003, 5004, 5005, 5006, 5101, 5102, 5103, 5104, 5105, 5106, 5201, 5202, 5203};
@@ -429,6 +461,28 @@ TEST_F(RibbonTest, AOneControlGroupNeverCollapsesAndACollapsedGroupPopsUpWhole)
     EXPECT_FALSE(popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible());
 }
 
+// The popup of a collapsed group lays its copy out with its redraws held:
+// it is drawn once the whole copy has its places.
+TEST_F(RibbonTest, AGroupPopupHoldsItsRedrawsWhileItLaysTheCopyOut)
+{
+    BuildTwoTabs();
+    CKitRibbonGroup* clipboard = Group(0, 0);
+    RedrawLockProbe probe;
+    probe.SetCaption(L"Probe");
+    clipboard->InsertControl(&probe, 0);
+    Show();
+    auto* popup = new CKitRibbonGroupPopupToolBar(clipboard, ribbon);
+    ASSERT_TRUE(dynamic_cast<RedrawLockProbe*>(popup->GetGroup()->GetAt(0)) != nullptr);
+    RedrawLockProbe::locks.clear();
+    const CSize size = popup->CalcDynamicSize(0, 0);
+    EXPECT_GT(size.cx, 0);
+    ASSERT_FALSE(RedrawLockProbe::locks.empty());
+    for (int lock : RedrawLockProbe::locks)
+        EXPECT_GT(lock, 0);
+    EXPECT_EQ(popup->m_nLockRedraw, 0);
+    popup->InternalRelease();
+}
+
 TEST_F(RibbonTest, AGroupWhoseControlsKeepTheirOwnStyleStillCollapses)
 {
     // Every control has a style of its own, which no reduction step may
@@ -620,6 +674,8 @@ TEST_F(RibbonTest, ACustomizableRibbonCopiesItsTabsAndKeepsTheCopysTabRow)
     BuildTwoTabs();
     ribbon->SetCustomizable(TRUE);
     ribbon->SelectTab(1);
+    ribbon->AddSystemButton(7000)->SetCaption(L"&File");
+    ribbon->GetQuickAccessControls()->Add(ControlTypeButton, 5901)->SetCaption(L"Save");
     auto* copy = static_cast<CKitRibbonBar*>(ribbon->Clone(TRUE));
     ASSERT_TRUE(copy->IsRibbonBar());
     ASSERT_EQ(copy->GetTabCount(), 2);
@@ -630,18 +686,249 @@ TEST_F(RibbonTest, ACustomizableRibbonCopiesItsTabsAndKeepsTheCopysTabRow)
     EXPECT_EQ(clipboard->GetAt(0)->GetParent(), copy);
     EXPECT_EQ(clipboard->GetAt(0)->GetRibbonGroup(), clipboard);
     EXPECT_EQ(clipboard->GetAt(0)->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, KIT_RIBBON_HIDE_OTHERTAB);
+    // A copy of the system button, first in the copy's controls.
+    CKitControl* button = copy->GetSystemButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button, ribbon->GetSystemButton());
+    EXPECT_EQ(button->GetId(), 7000);
+    EXPECT_EQ(button->GetCaption(), CString(L"&File"));
+    EXPECT_EQ(copy->GetControl(0), button);
+    EXPECT_TRUE(button->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemButton)));
     // The source is untouched.
     EXPECT_EQ(ribbon->GetTabCount(), 2);
     EXPECT_EQ(Group(0, 0)->GetAt(0)->GetParent(), ribbon);
-    // A ribbon that is not customizable copies only its two switches.
+    EXPECT_EQ(ribbon->GetControl(0), ribbon->GetSystemButton());
+    // A ribbon that is not customizable copies its two switches and its
+    // quick access bar; what the copy had there goes.
     CKitRibbonBar* plain = new CKitRibbonBar();
+    plain->GetQuickAccessControls()->Add(ControlTypeButton, 5902)->SetCaption(L"Old");
     ribbon->SetCustomizable(FALSE);
     ribbon->SetRibbonMinimized(TRUE);
     plain->CopyFrom(ribbon, TRUE);
     EXPECT_TRUE(plain->IsRibbonMinimized());
     EXPECT_EQ(plain->GetTabCount(), 0);
+    EXPECT_EQ(plain->GetSystemButton(), nullptr);
+    for (CKitRibbonBar* target : {copy, plain}) {
+        CKitRibbonQuickAccessControls* quick = target->GetQuickAccessControls();
+        ASSERT_EQ(quick->GetCount(), 1);
+        EXPECT_NE(quick->GetAt(0), ribbon->GetQuickAccessControls()->GetAt(0));
+        EXPECT_EQ(quick->GetAt(0)->GetId(), 5901);
+        EXPECT_EQ(quick->GetAt(0)->GetCaption(), CString(L"Save"));
+        EXPECT_EQ(quick->GetAt(0)->GetParent(), target);
+        EXPECT_EQ(target->GetControls()->FindById(5902), nullptr);
+    }
     plain->InternalRelease();
     copy->InternalRelease();
+}
+
+// A customizable ribbon stores whether it has a system button, and its
+// class and properties; loading one replaces the ribbon's button, and the
+// loaded ribbon belongs to the site the store is read for.
+TEST_F(RibbonTest, ACustomizableRibbonStoresItsSystemButtonAndLoadsForTheSite)
+{
+    ribbon->SetCustomizable(TRUE);
+    ribbon->AddSystemButton(7000)->SetCaption(L"&File");
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        ribbon->ExchangeProperties(&px);
+    }
+    file.SeekToBegin();
+    CKitRibbonBar* loaded = new CKitRibbonBar();
+    loaded->AddSystemButton(7100)->SetCaption(L"&Old");
+    {
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        CKitPropExchangeParam param;
+        param.pSite = &site;
+        px.m_pParam = &param;
+        loaded->ExchangeProperties(&px);
+    }
+    EXPECT_EQ(loaded->GetSite(), &site);
+    CKitControl* button = loaded->GetSystemButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsKindOf(RUNTIME_CLASS(CKitRibbonControlSystemButton)));
+    EXPECT_EQ(button->GetId(), 7000);
+    EXPECT_EQ(button->GetCaption(), CString(L"&File"));
+    EXPECT_EQ(loaded->GetControl(0), button);
+    EXPECT_EQ(loaded->GetControls()->FindById(7100), nullptr);
+    loaded->InternalRelease();
+}
+
+// Bars reachable from a ribbon's controls are listed for storing, and
+// relinked after loading, from every control of a customizable ribbon but
+// only from the quick access bar of a fixed one.
+TEST_F(RibbonTest, AFixedRibbonListsAndRelinksOnlyItsQuickAccessPopups)
+{
+    BuildTwoTabs();
+    auto* inGroup = dynamic_cast<CKitControlPopup*>(Group(0, 0)->Add(ControlTypePopup, 5500, L"Arrange"));
+    auto* onQuick = dynamic_cast<CKitControlPopup*>(ribbon->GetQuickAccessControls()->Add(ControlTypePopup, 5600));
+    ASSERT_NE(inGroup, nullptr);
+    ASSERT_NE(onQuick, nullptr);
+    CKitCommandBar* groupMenu = new CKitPopupBar();
+    CKitCommandBar* quickMenu = new CKitPopupBar();
+    inGroup->SetCommandBar(groupMenu);
+    onQuick->SetCommandBar(quickMenu);
+    for (BOOL customizable : {FALSE, TRUE}) {
+        SCOPED_TRACE(customizable ? "customizable" : "fixed");
+        ribbon->SetCustomizable(customizable);
+        CKitCommandBarList list;
+        int next = 1;
+        ribbon->CollectForSave(&next, &list, nullptr);
+        EXPECT_TRUE(list.Contains(ribbon));
+        EXPECT_TRUE(list.Contains(quickMenu));
+        EXPECT_EQ(list.Contains(groupMenu) != FALSE, customizable != FALSE);
+    }
+
+    // Relinking: both popups wait for the bar with id 77 of a store.
+    CKitCommandBar* stored = new CKitPopupBar();
+    stored->SetBarID(77);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        stored->InternalAddRef();
+        onQuick->SetCommandBar(stored);
+        onQuick->ExchangeProperties(&px);
+    }
+    for (CKitControlPopup* popup : {inGroup, onQuick}) {
+        popup->SetCommandBar(nullptr);
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        CKitPropExchangeArchive px(ar);
+        popup->ExchangeProperties(&px);
+        ASSERT_EQ(popup->GetPendingBarId(), 77u);
+    }
+    ribbon->SetCustomizable(FALSE);
+    CKitCommandBarList list;
+    list.Add(stored);
+    ribbon->NotifyAllControls(&list);
+    EXPECT_EQ(onQuick->GetCommandBar(), stored);
+    EXPECT_EQ(inGroup->GetCommandBar(), nullptr);
+    EXPECT_EQ(inGroup->GetPendingBarId(), 77u);
+    ribbon->SetCustomizable(TRUE);
+    ribbon->NotifyAllControls(&list);
+    EXPECT_EQ(inGroup->GetCommandBar(), stored);
+    stored->InternalRelease();
+}
+
+// Resetting tells the site first, without asking, and puts the original
+// free controls back while the groups keep theirs.
+TEST_F(RibbonTest, ResetTellsTheSiteAndBringsBackTheOriginalFreeControls)
+{
+    ribbon->GetControls()->Add(ControlTypeButton, 6100)->SetCaption(L"Wall");
+    ribbon->GetControls()->CreateOriginalControls();
+    BuildTwoTabs();
+    Show();
+    ribbon->GetControls()->Remove(ribbon->GetControls()->FindById(6100));
+    ribbon->GetControls()->Add(ControlTypeButton, 6101)->SetCaption(L"Extra");
+    const int groupControls = Group(0, 0)->GetCount();
+    frame->resets.clear();
+    ribbon->ResetToOriginal(TRUE);
+    EXPECT_EQ(frame->resets, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(ribbon)}));
+    EXPECT_NE(ribbon->GetControls()->FindById(6100), nullptr);
+    EXPECT_EQ(ribbon->GetControls()->FindById(6101), nullptr);
+    EXPECT_EQ(Group(0, 0)->GetCount(), groupControls);
+    EXPECT_EQ(Group(0, 0)->GetAt(0)->GetParent(), ribbon);
+    EXPECT_EQ(ribbon->GetControls()->FindById(KIT_ID_RIBBONCONTROLTAB), ribbon->GetControlTab());
+}
+
+// In customize mode of a customizable ribbon a press on a group's free
+// space selects the group, a click on a tab selects the tab, and the ribbon
+// draws its black focus frame around whichever is selected.
+TEST_F(RibbonTest, InCustomizeModeAGroupOrATabBecomesTheSelectionAndIsFramed)
+{
+    BuildTwoTabs();
+    ribbon->SetCustomizable(TRUE);
+    Show();
+    site.SetCustomizeMode(TRUE);
+    CKitRibbonGroup* clipboard = Group(0, 0);
+    ASSERT_EQ(ribbon->GetControls()->HitTest(clipboard->GetCaptionRect().CenterPoint()), nullptr);
+    auto framed = [&](CRect rc) {
+        CRect client;
+        ribbon->GetClientRect(&client);
+        toolkittest::PixelCanvas canvas(client.Width(), client.Height());
+        ribbon->DrawCommandBar(canvas.DC(), client);
+        const COLORREF black = RGB(0, 0, 0);
+        return canvas.At(rc.left, rc.top) == black && canvas.At(rc.left + 1, rc.top + 1) == black
+            && canvas.At(rc.right - 1, rc.bottom - 1) == black && canvas.At(rc.right - 2, rc.bottom - 2) == black;
+    };
+    ASSERT_FALSE(framed(clipboard->GetRect()));
+
+    SendClick(clipboard->GetCaptionRect().CenterPoint(), false);
+    EXPECT_EQ(site.GetCustomizeSelectionTarget(), static_cast<CCmdTarget*>(clipboard));
+    EXPECT_EQ(site.GetCustomizeSelection(), nullptr);  // no control
+    EXPECT_TRUE(framed(clipboard->GetRect()));
+
+    CKitRibbonTab* view = ribbon->GetTab(1);
+    SendClick(view->GetRect().CenterPoint(), false);
+    EXPECT_EQ(site.GetCustomizeSelectionTarget(), static_cast<CCmdTarget*>(view));
+    EXPECT_EQ(ribbon->GetSelectedTab(), view);
+    EXPECT_TRUE(framed(view->GetRect()));
+
+    // A tab that goes leaves the selection.
+    ASSERT_TRUE(ribbon->GetControlTab()->DeleteItem(1));
+    EXPECT_EQ(site.GetCustomizeSelectionTarget(), nullptr);
+    site.SetCustomizeMode(FALSE);
+}
+
+// The tip of a group's control stands against the whole groups row when the
+// tooltip context shows titles and descriptions; other tips keep their place.
+TEST_F(RibbonTest, AGroupControlsTipIsPlacedAgainstTheGroupsRow)
+{
+    BuildTwoTabs();
+    CKitControl* wall = ribbon->GetControls()->Add(ControlTypeButton, 6100);
+    wall->SetCaption(L"Wall");
+    CKitToolTipContext* context = new CKitToolTipContext();
+    site.SetToolTipContext(context);
+    Show();
+    ASSERT_EQ(ribbon->GetToolTipContext(), context);
+    CKitControl* paste = Group(0, 0)->GetAt(0);
+    paste->SetTooltip(L"Paste");
+    wall->SetTooltip(L"Wall");
+    ASSERT_TRUE(wall->IsVisible());
+    const struct Case {
+        const char* name;
+        CKitControl* control;
+        BOOL titles;
+        bool againstGroups;
+    } cases[] = {
+        {"group control", paste, TRUE, true},
+        {"group control, plain tips", paste, FALSE, false},
+        {"free control", wall, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context->ShowTitleAndDescription(c.titles);
+        ToolTipExtraInfo extra = {};
+        TOOLINFO ti = {};
+        ti.cbSize = KIT_TOOLINFO_SIZE_EX;
+        ti.lParam = reinterpret_cast<LPARAM>(&extra);
+        ASSERT_NE(ribbon->OnToolHitTest(c.control->GetRect().CenterPoint(), &ti), -1);
+        EXPECT_EQ(CRect(extra.rcExclude), c.againstGroups ? ribbon->GetGroupsRect() : CRect(0, 0, 0, 0));
+        free(ti.lpszText);
+        free(extra.lpszTitle);
+        free(extra.lpszDescription);
+    }
+}
+
+// Another tab's selection ends the tips of the old tab's controls (level 2);
+// the level-1 tips of the tabs stay.
+TEST_F(RibbonTest, SelectingATabHidesTheControlTipsButNotTheTabTips)
+{
+    BuildTwoTabs();
+    site.GetOptions()->bShowKeyboardTips = TRUE;
+    Show();
+    frame->SetActiveWindow();
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        site.ShowKeyboardTips(ribbon, level);
+        ASSERT_FALSE(site.GetKeyboardTips().empty());
+        ribbon->SelectTab(ribbon->GetSelectedTab() == ribbon->GetTab(0) ? 1 : 0);
+        EXPECT_EQ(site.GetKeyboardTips().empty(), level == 2);
+        site.HideKeyboardTips();
+    }
 }
 
 TEST_F(RibbonTest, AStoreNamingMoreTabsThanTheBoundIsRefusedBeforeAnyIsMade)

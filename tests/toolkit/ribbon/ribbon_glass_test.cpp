@@ -6,14 +6,17 @@
 // margin), the band and (on a flat frame) the tab row are
 // the parts on glass, the band is drawn black
 // with the glass pictures, the window's icon keeps its pixels opaque, and
-// the title is drawn with the system's text over what lies under it. What
-// the system then makes of the glass (glow, blur) cannot be seen here.
+// the title is drawn with the system's text over what lies under it, and the
+// backstage view starts just below the tab row (on glass as on a skinned
+// frame). What the system then makes of the glass (glow, blur) cannot be
+// seen here.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -23,7 +26,9 @@
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/ribbon/KitRibbonBackstageView.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
@@ -259,4 +264,53 @@ TEST(RibbonGlass, QuickAccessTextOnGlassIsTheCaptionsDarkText)
     ASSERT_TRUE(save->IsVisible());
     EXPECT_TRUE(CKitPaintManager::IsControlOnFrameGlass(save));
     EXPECT_EQ(RGB(0, 0, 0), f.ribbon->GetPaintManager()->GetControlTextColor(save));
+}
+
+namespace {
+
+// Opens a backstage view from a new system button of the frame's ribbon and
+// answers the view's top and the tab row's bottom in the frame's client
+// coordinates.
+template <class Frame>
+std::pair<int, int> BackstageTopAndTabRowBottom(Frame& f)
+{
+    auto* button = f.ribbon->AddSystemButton(7000);
+    f.frame->RecalcLayout();
+    testsupport::PumpMessages();
+    auto* view = new CKitRibbonBackstageView();
+    view->SetSite(&f.site);
+    view->GetControls()->Add(new CKitRibbonBackstageCommand(), 8001)->SetCaption(L"&Save");
+    button->SetCommandBar(view);
+    if (!view->Popup(button))
+        return {-1, -1};
+    CRect rcView;
+    view->GetWindowRect(&rcView);
+    f.frame->ScreenToClient(&rcView);
+    CRect rcTabs = f.ribbon->GetTabRowRect();
+    f.ribbon->ClientToScreen(&rcTabs);
+    f.frame->ScreenToClient(&rcTabs);
+    view->Close();
+    testsupport::PumpMessages();
+    return {rcView.top, rcTabs.bottom};
+}
+
+} // namespace
+
+TEST(RibbonGlass, TheBackstageViewStartsJustBelowTheTabRow)
+{
+    toolkittest::SkinModule skin;
+    ASSERT_TRUE(LoadGlassSkin(skin, false));
+    {
+        GlassFrame f;
+        ASSERT_TRUE(f.Hook()->IsDwmEnabled());
+        ASSERT_GT(f.ribbon->GetFrameTopBorder(), 0);
+        const auto [top, tabRowBottom] = BackstageTopAndTabRowBottom(f);
+        EXPECT_EQ(top, tabRowBottom + 1) << "on glass";
+    }
+    {
+        toolkittest::RibbonCaptionFrame f;
+        ASSERT_FALSE(f.Hook()->IsDwmEnabled());
+        const auto [top, tabRowBottom] = BackstageTopAndTabRowBottom(f);
+        EXPECT_EQ(top, tabRowBottom + 1) << "on a skinned frame";
+    }
 }

@@ -1,8 +1,9 @@
 // The ribbon's quick access bar in a real frame: its controls living in both
 // the quick-access collection and the ribbon's controls, the ribbon's fixed
 // controls that customization may neither remove nor store, the overflow
-// into the more button's popup, the customize menu's candidate list,
-// keyboard tips "1".."9", "01".."09" and the digit keys.
+// into the more button's popup, the row's place beside each kind of system
+// button, the customize menu's candidate list, keyboard tips "1".."9",
+// "01".."09" (and no caption tip as well without tabs) and the digit keys.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
@@ -312,6 +314,69 @@ TEST_F(QuickAccessTest, WithoutACaptionTheBarSitsInTheTabRowBeforeTheTabs)
     // The tabs start after the customize button.
     EXPECT_GE(ribbon->GetControlTab()->GetRect().left, customize->GetRect().right);
     EXPECT_GE(ribbon->GetTab(0)->GetRect().left, customize->GetRect().right);
+}
+
+// Above the groups, in the caption: a round (automatic) system button, like
+// none, leaves a gap of 12 before the customize button and sets the commands
+// 2 pixels lower; a tab-like one sets every item 1 pixel lower and leaves no
+// gap.
+TEST_F(QuickAccessTest, TheRowsGapAndHeightFollowTheKindOfSystemButton)
+{
+    CKitControl* command = AddQuick(0);
+    CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
+    Show(1000);
+    struct Case {
+        const char* name;
+        bool button;
+        int style;
+        int commandDrop, customizeDrop, gap;
+    } cases[] = {
+        {"no system button", false, 0, 2, 0, 12},
+        {"round system button", true, ButtonStyleAutomatic, 2, 0, 12},
+        {"tab-like system button", true, ButtonStyleCaption, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.button)
+            ribbon->AddSystemButton(7900)->SetStyle(c.style);
+        else
+            ribbon->SetSystemButton(nullptr);
+        frame->RecalcLayout();
+        ASSERT_TRUE(command->IsVisible());
+        ASSERT_TRUE(customize->IsVisible());
+        const CRect row = ribbon->m_rcQuickAccess;
+        auto centred = [&](CKitControl* control) {
+            return row.top + (row.Height() - control->GetRect().Height() + 1) / 2;
+        };
+        EXPECT_EQ(command->GetRect().top, centred(command) + c.commandDrop);
+        EXPECT_EQ(customize->GetRect().top, centred(customize) + c.customizeDrop);
+        EXPECT_EQ(customize->GetRect().left, command->GetRect().right + c.gap);
+    }
+}
+
+// Without tabs the level-1 tips name the bar's free controls by caption;
+// a quick-access control keeps its digit alone.
+TEST_F(QuickAccessTest, WithoutTabsAQuickAccessControlGetsOnlyItsDigit)
+{
+    ribbon->GetControlTab()->DeleteAllItems();
+    CKitControl* command = AddQuick(0);
+    CKitControl* free = ribbon->GetControls()->Add(ControlTypeButton, 6100);
+    free->SetCaption(L"Wall");
+    Show(1000);
+    ASSERT_TRUE(command->IsVisible());
+    ASSERT_TRUE(free->IsVisible());
+    frame->SetActiveWindow();
+    site.ShowKeyboardTips(ribbon, 1);
+    std::vector<std::wstring> commandTips;
+    int freeTips = 0;
+    for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips()) {
+        if (tip->GetOwner() == command)
+            commandTips.push_back(tip->GetTipText().GetString());
+        freeTips += tip->GetOwner() == free;
+    }
+    site.HideKeyboardTips();
+    EXPECT_EQ(commandTips, (std::vector<std::wstring>{L"1"}));
+    EXPECT_EQ(freeTips, 1);
 }
 
 TEST_F(QuickAccessTest, TwentyControlsGetTipsForTheFirstEighteenAndDigitsRunThem)
