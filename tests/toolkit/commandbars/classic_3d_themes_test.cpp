@@ -2,7 +2,8 @@
 // halftoned buttons by state, its popup rows, fields and spin buttons; the
 // double gripper; the native look with visual styles off (the default look
 // with whole-row popup highlights) and on (the tool bar style's button
-// states, the menu style's bullets); an edit's buddy button.
+// states, the menu style's bullets, the rebar face of the top dock bar); an
+// edit's buddy button.
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -21,6 +22,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitDockBar.h"
 #include "toolkit/commandbars/themes/NativeXPTheme.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -576,6 +578,38 @@ TEST_F(Classic3dTheme, NativeDisabledBulletTakesTheMenuStylesDisabledState)
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x)
                 ASSERT_EQ(c.reference->At(x, y), shot.At(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(Classic3dTheme, NativeRebarFaceFillsTheTopDockBarOnly)
+{
+    UseTheme(3);
+    auto* native = dynamic_cast<CKitNativeXPTheme*>(theme);
+    ASSERT_NE(nullptr, native);
+    if (!native->IsStyled())
+        GTEST_SKIP() << "no tool bar and rebar visual styles on this system";
+    CKitWinThemeWrapper rebar;
+    rebar.OpenThemeData(nullptr, L"REBAR");
+    const CRect rc(0, 0, 120, 26);
+    PixelCanvas reference(120, 26, kBackground);
+    ASSERT_TRUE(SUCCEEDED(rebar.DrawThemeBackground(reference.Handle(), 0, 0, &rc, nullptr)));
+    ASSERT_NE(kFace, reference.At(60, 13)) << "the rebar face must differ from the button face here";
+    const struct {
+        const char* what;
+        DWORD side;
+        bool rebarFace;
+    } cases[] = {{"top", KIT_DOCK_ALIGN_TOP, true}, {"left", KIT_DOCK_ALIGN_LEFT, false},
+        {"bottom", KIT_DOCK_ALIGN_BOTTOM, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKitDockBar dock(site);
+        ASSERT_TRUE(dock.Create(frame, c.side, 0xE81B));
+        dock.MoveWindow(0, 0, rc.Width(), rc.Height(), FALSE);
+        PixelCanvas canvas(120, 26, kBackground);
+        theme->FillDockBar(canvas.DC(), &dock);
+        for (const CPoint& pt : {CPoint(2, 2), CPoint(60, 13), CPoint(117, 23)})
+            EXPECT_EQ(c.rebarFace ? reference.At(pt.x, pt.y) : kFace, canvas.At(pt.x, pt.y)) << pt.x << "," << pt.y;
+        dock.DestroyWindow();
     }
 }
 

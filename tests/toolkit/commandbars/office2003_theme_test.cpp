@@ -268,24 +268,33 @@ TEST(Office2003Theme, MessageBarBoxAndStatusBarGripper)
     // Outside the box, the band.
     EXPECT_NEAR(GetBValue(theme->m_grcDockBar.clrLight.GetEffectiveColor()), GetBValue(canvas.At(0, 15)), 3);
 
-    // The gripper: the status style's gripper part in the last 18 px when
-    // the style is open, else the diagonal lines.
+    // Without the status style the gripper is diagonal lines.
     PixelCanvas grip(40, 22, RGB(1, 1, 1));
     theme->m_bThemedStatusBar = FALSE;
     theme->DrawStatusBarGripper(grip.DC(), CRect(0, 0, 40, 22));
     EXPECT_EQ(theme->GetColor(COLOR_BTNSHADOW), grip.At(35, 21));
+    theme->InternalRelease();
+}
+
+TEST(Office2003Theme, StyledStatusGripperIsTheStylesGripperPart)
+{
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
     CKitWinThemeWrapper status;
     status.OpenThemeData(nullptr, L"STATUS");
-    theme->m_bThemedStatusBar = TRUE;
-    if (theme->m_themeStatusBar->IsAppThemed() && status.IsAppThemed()) {
-        PixelCanvas styled(40, 22, RGB(1, 1, 1)), reference(40, 22, RGB(1, 1, 1));
-        theme->DrawStatusBarGripper(styled.DC(), CRect(0, 0, 40, 22));
-        const CRect part(22, 0, 40, 22);
-        ASSERT_TRUE(SUCCEEDED(status.DrawThemeBackground(reference.Handle(), SP_GRIPPER, 0, &part, nullptr)));
-        for (int y = 0; y < 22; ++y)
-            for (int x = 0; x < 40; ++x)
-                ASSERT_EQ(reference.At(x, y), styled.At(x, y)) << x << "," << y;
+    if (!theme->m_themeStatusBar->IsAppThemed() || !status.IsAppThemed()) {
+        theme->InternalRelease();
+        GTEST_SKIP() << "no status-bar visual style on this system";
     }
+    // The gripper part over the last 18 px, nothing drawn left of them.
+    PixelCanvas styled(40, 22, RGB(1, 1, 1)), reference(40, 22, RGB(1, 1, 1));
+    theme->DrawStatusBarGripper(styled.DC(), CRect(0, 0, 40, 22));
+    const CRect part(22, 0, 40, 22);
+    ASSERT_TRUE(SUCCEEDED(status.DrawThemeBackground(reference.Handle(), SP_GRIPPER, 0, &part, nullptr)));
+    int differing = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 40; ++x)
+            differing += reference.At(x, y) != styled.At(x, y);
+    EXPECT_EQ(0, differing);
     theme->InternalRelease();
 }
 

@@ -238,8 +238,9 @@ TEST_F(OfficeTheme, EditBuddyButtonBoxAndIconFollowItsHotAndPressedValues)
         theme->DrawEditControl(canvas.DC(), edit, TRUE);
         const COLORREF field = theme->GetEditBackColor(edit);
         EXPECT_EQ(c.fill == none ? field : c.fill, canvas.At(buddy.left + 1, buddy.top + 1));
-        if (c.border != none)
+        if (c.border != none) {
             EXPECT_EQ(c.border, canvas.At(buddy.left, buddy.top + 1));
+        }
         EXPECT_EQ(c.icon, canvas.At(buddy.CenterPoint().x, buddy.CenterPoint().y));
     }
 }

@@ -140,8 +140,9 @@ TEST_F(StatusBarParts, PaneContentFollowsItsAlignmentWhenItFits)
         EXPECT_EQ(kBack, canvas.At(c.imageLeft, 3));
         // The text right of the image, none left of it.
         EXPECT_EQ(0, CountOf(canvas, CRect(0, 0, c.imageLeft, 24), kStatusText));
-        if (c.withText)
+        if (c.withText) {
             EXPECT_GT(CountOf(canvas, CRect(c.imageLeft + 18, 0, c.width, 24), kStatusText), 10);
+        }
     }
 
     // A disabled pane shows the image's disabled variant.
@@ -289,24 +290,38 @@ TEST_F(StatusBarParts, PaneBordersAndTheBarsFaces)
     EXPECT_EQ(kShadow, strip.At(89, 24));
     EXPECT_EQ(kInfo, strip.At(11, 6));
     EXPECT_EQ(kInfo, strip.At(50, 15));
+}
 
-    // With the status style: its pane, gripper-pane and background parts.
+TEST_F(StatusBarParts, WithTheStatusStyleBordersAndFaceAreItsParts)
+{
     CKitWinThemeWrapper style;
     style.OpenThemeData(nullptr, L"STATUS");
     theme->m_bThemedStatusBar = TRUE;
+    theme->RefreshMetrics();  // opens the status style
     if (!theme->m_themeStatusBar->IsAppThemed() || !style.IsAppThemed())
-        return;
+        GTEST_SKIP() << "no status-bar visual style on this system";
+    CKitStatusBarPane* button = bar.AddPane();
+    button->SetButton(TRUE);
+    bar.SetClientRect(CRect(0, 0, 60, 24));
+    // Pane, gripper pane (a button pane too) and the bar's background.
     const struct {
         int part;
         BOOL gripper;
-    } parts[] = {{SP_PANE, FALSE}, {SP_GRIPPERPANE, TRUE}};
+        bool face;
+    } parts[] = {{SP_PANE, FALSE, false}, {SP_GRIPPERPANE, TRUE, false}, {0, FALSE, true}};
     const CRect rc(0, 0, 60, 24);
     for (const auto& p : parts) {
         PixelCanvas styled(60, 24, kBack), reference(60, 24, kBack);
-        theme->DrawStatusBarPaneBorder(styled.DC(), rc, button, p.gripper);
+        if (p.face)
+            theme->FillStatusBar(styled.DC(), &bar);
+        else
+            theme->DrawStatusBarPaneBorder(styled.DC(), rc, button, p.gripper);
         ASSERT_TRUE(SUCCEEDED(style.DrawThemeBackground(reference.Handle(), p.part, 0, &rc, nullptr)));
-        for (const CPoint& pt : {CPoint(0, 0), CPoint(59, 23), CPoint(30, 12), CPoint(1, 22)})
-            EXPECT_EQ(reference.At(pt.x, pt.y), styled.At(pt.x, pt.y)) << p.part << " at " << pt.x << "," << pt.y;
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 60; ++x)
+                differing += reference.At(x, y) != styled.At(x, y);
+        EXPECT_EQ(0, differing) << "part " << p.part;
     }
 }
 
