@@ -1,6 +1,6 @@
 // The status-bar and message-bar parts every look starts from: a pane's
-// background, its image and text placed by alignment and drawn in the pane's
-// or the look's colours, pane buttons, switch panes, pane borders, the two
+// background, its image and text (plain or markup) placed by alignment and
+// drawn in the pane's or the look's colours, pane buttons, switch panes, pane borders, the two
 // bars' faces and the message bar's buttons with the close cross.
 #include <windows.h>
 
@@ -13,6 +13,8 @@
 #include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/controls/KitMarkupCaption.h"
+#include "toolkit/markup/MarkupContext.h"
 
 using toolkittest::PixelCanvas;
 using toolkittest::StateIcons;
@@ -197,6 +199,25 @@ TEST_F(StatusBarParts, PaneTextColourByState)
             EXPECT_EQ(inked, CountOf(canvas, inner, c.expected));
         }
     }
+}
+
+TEST_F(StatusBarParts, MarkupPaneIsPlacedByItsDesiredWidthAndGetsThePaneColour)
+{
+    CKitMarkupContext* context = CreateMarkupContext(nullptr);
+    ASSERT_NE(nullptr, context);
+    bar.SetMarkupContext(context);
+    CKitStatusBarPane* pane = bar.AddPane();
+    pane->SetText(L"30 wide");
+    pane->SetMarkupElement(ParseMarkupText(context, L"<Border Width='30' Height='12' Background='Red'/>"));
+    ASSERT_NE(nullptr, pane->GetMarkupElement());
+    pane->SetAlignment(2);
+    PixelCanvas canvas(200, 24, kBack);
+    CRect rc(0, 0, 200, 24);
+    theme->DrawStatusBarPane(canvas.DC(), rc, pane);
+    EXPECT_EQ(RGB(255, 0, 0), canvas.At(171, 12));
+    EXPECT_EQ(RGB(255, 0, 0), canvas.At(199, 12));
+    EXPECT_EQ(kBack, canvas.At(169, 12));
+    EXPECT_EQ(kStatusText, context->GetDefaultTextColor());
 }
 
 TEST_F(StatusBarParts, PaneButtonBoxOnlyWhenHotPressedOrChecked)
