@@ -50,6 +50,14 @@ BOOL IsVerticalPosition(int position)
 {
     return position == barLeft || position == barRight || position == barPopup;
 }
+
+// One variant (a KitImageState) of an icon at its own size, centred.
+void DrawIconCentred(CDC* pDC, CKitImageManagerIcon* pIcon, const CRect& rc, int nState)
+{
+    const CSize sz = pIcon->GetExtent();
+    const CPoint c = rc.CenterPoint();
+    pIcon->DrawIconImageScaled(pDC, CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), pIcon->GetIconImageByState(nState), sz);
+}
 } // namespace
 
 // ---- floating caption ----
@@ -341,10 +349,7 @@ void CKitPaintManager::DrawEditBuddyButton(CDC* pDC, CKitControlEdit* pEdit)
         = pImages != nullptr ? pImages->GetImage(static_cast<UINT>(pEdit->GetBuddyButtonId()), 16) : nullptr;
     if (pIcon == nullptr)
         return;
-    const int state = !bEnabled ? kitImageDisabled : bHot ? kitImageHot : kitImageNormal;
-    const CSize sz = pIcon->GetExtent();
-    const CPoint c = rc.CenterPoint();
-    pIcon->DrawIconImageScaled(pDC, CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), pIcon->GetIconImageByState(state), sz);
+    DrawIconCentred(pDC, pIcon, rc, !bEnabled ? kitImageDisabled : bHot ? kitImageHot : kitImageNormal);
 }
 
 // ---- status-bar and message-bar parts ----
@@ -459,15 +464,14 @@ int CKitPaintManager::DrawStatusBarSwitchPane(CDC* pDC, CRect rc, CKitStatusBarP
         const CRect rcItem(x, rc.top, x + item.nWidth, rc.bottom);
         x = rcItem.right;
         const BOOL bEnabled = pPane->IsEnabled() && item.bEnabled;
-        DrawStateRectangle(pDC, rcItem, item.bHot, item.bPressed, bEnabled, item.bChecked, FALSE, barTypeNormal, barTop);
+        DrawStateRectangle(
+            pDC, rcItem, item.bHot, item.bPressed, bEnabled, item.bChecked, FALSE, barTypeNormal, barTop);
         CKitImageManagerIcon* pIcon
             = pImages != nullptr ? pImages->GetImage(static_cast<UINT>(item.nImageId), 16) : nullptr;
         if (pIcon == nullptr)
             continue;
-        const int state = !bEnabled ? kitImageDisabled : item.bChecked ? kitImageChecked : kitImageNormal;
-        const CSize sz = pIcon->GetExtent();
-        const CPoint c = rcItem.CenterPoint();
-        pIcon->DrawIconImageScaled(pDC, CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), pIcon->GetIconImageByState(state), sz);
+        DrawIconCentred(
+            pDC, pIcon, rcItem, !bEnabled ? kitImageDisabled : item.bChecked ? kitImageChecked : kitImageNormal);
     }
     return x - rc.left;
 }
