@@ -2,7 +2,8 @@
 // halftoned buttons by state, its popup rows, fields and spin buttons; the
 // double gripper; the native look with visual styles off (the default look
 // with whole-row popup highlights) and on (the tool bar style's button
-// states).
+// states, the menu style's bullets, the rebar face of the top dock bar); an
+// edit's buddy button.
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -15,11 +16,13 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/solid_icon.h"
+#include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitDockBar.h"
 #include "toolkit/commandbars/themes/NativeXPTheme.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -501,6 +504,113 @@ TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)
     EXPECT_EQ(kShadow, canvas.At(spin.left + 1, centre + 3));                         // lower: sunken
     EXPECT_EQ(kFace, canvas.At(spin.left, spin.top));                                 // filled with the face
     edit->InternalRelease();
+}
+
+TEST_F(Classic3dTheme, DefaultEditBuddyButtonRisesWhenHotAndSinksWhenPressed)
+{
+    using toolkittest::StateIcons;
+    UseTheme(0);
+    StateIcons icons;
+    icons.Manager()->InternalAddRef();  // the bar takes a reference
+    bar->SetImageManager(icons.Manager());
+    auto* edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(ControlTypeEdit, 200));
+    ASSERT_NE(nullptr, edit);
+    edit->SetRect(CRect(0, 0, 100, 24));
+    edit->SetBuddyButtonId(StateIcons::kId);
+    const CRect buddy = edit->GetBuddyButtonRect();
+    const struct {
+        const char* what;
+        int selected, pressed;
+        BOOL enabled;
+        COLORREF topLeft, bottomRight, icon;
+    } cases[] = {
+        {"button hot: raised", 6, 0, TRUE, kLight, kShadow, StateIcons::kHot},
+        {"button pressed: sunken", 6, 6, TRUE, kShadow, kLight, StateIcons::kHot},
+        {"field hot: no box", 1, 0, TRUE, COLORREF(-1), COLORREF(-1), StateIcons::kNormal},
+        {"disabled", 0, 0, FALSE, COLORREF(-1), COLORREF(-1), StateIcons::kDisabled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->SetSelectedValue(c.selected);
+        edit->SetPressed(c.pressed);
+        edit->SetEnabled(c.enabled);
+        PixelCanvas canvas(100, 24, kBackground);
+        theme->DrawEditControl(canvas.DC(), edit, TRUE);
+        if (c.topLeft != COLORREF(-1)) {
+            EXPECT_EQ(c.topLeft, canvas.At(buddy.left, buddy.top + 1));
+            EXPECT_EQ(c.bottomRight, canvas.At(buddy.right - 1, buddy.bottom - 2));
+        } else {
+            EXPECT_NE(kLight, canvas.At(buddy.left, buddy.top + 1));
+            EXPECT_NE(kShadow, canvas.At(buddy.left, buddy.top + 1));
+        }
+        EXPECT_EQ(c.icon, canvas.At(buddy.CenterPoint().x, buddy.CenterPoint().y));
+    }
+}
+
+TEST_F(Classic3dTheme, NativeDisabledBulletTakesTheMenuStylesDisabledState)
+{
+    UseTheme(3);
+    auto* native = dynamic_cast<CKitNativeXPTheme*>(theme);
+    ASSERT_NE(nullptr, native);
+    CKitWinThemeWrapper menu;
+    menu.OpenThemeData(nullptr, L"MENU");
+    int border = 0;
+    if (!menu.IsAppThemed() || FAILED(menu.GetThemeInt(9, 0, 2403, &border)))
+        GTEST_SKIP() << "no popup menu parts in this system's menu style";
+    const CRect rc(0, 0, 20, 20);
+    PixelCanvas enabled(20, 20, kBackground), disabled(20, 20, kBackground);
+    ASSERT_TRUE(SUCCEEDED(menu.DrawThemeBackground(enabled.Handle(), 11, 3, &rc, nullptr)));
+    ASSERT_TRUE(SUCCEEDED(menu.DrawThemeBackground(disabled.Handle(), 11, 4, &rc, nullptr)));
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            differing += enabled.At(x, y) != disabled.At(x, y);
+    if (differing == 0)
+        GTEST_SKIP() << "the menu style draws both bullets alike";
+    // The callers pass the grey text colour for a disabled item's bullet.
+    const struct {
+        COLORREF clr;
+        PixelCanvas* reference;
+    } cases[] = {{theme->GetColor(COLOR_MENUTEXT), &enabled}, {theme->GetColor(COLOR_GRAYTEXT), &disabled}};
+    for (const auto& c : cases) {
+        PixelCanvas shot(20, 20, kBackground);
+        native->DrawRadioMark(shot.DC(), rc, c.clr);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(c.reference->At(x, y), shot.At(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(Classic3dTheme, NativeRebarFaceFillsTheTopDockBarOnly)
+{
+    UseTheme(3);
+    auto* native = dynamic_cast<CKitNativeXPTheme*>(theme);
+    ASSERT_NE(nullptr, native);
+    if (!native->IsStyled())
+        GTEST_SKIP() << "no tool bar and rebar visual styles on this system";
+    CKitWinThemeWrapper rebar;
+    rebar.OpenThemeData(nullptr, L"REBAR");
+    const CRect rc(0, 0, 120, 26);
+    PixelCanvas reference(120, 26, kBackground);
+    ASSERT_TRUE(SUCCEEDED(rebar.DrawThemeBackground(reference.Handle(), 0, 0, &rc, nullptr)));
+    ASSERT_NE(kFace, reference.At(60, 13)) << "the rebar face must differ from the button face here";
+    const struct {
+        const char* what;
+        DWORD side;
+        bool rebarFace;
+    } cases[] = {{"top", KIT_DOCK_ALIGN_TOP, true}, {"left", KIT_DOCK_ALIGN_LEFT, false},
+        {"bottom", KIT_DOCK_ALIGN_BOTTOM, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKitDockBar dock(site);
+        ASSERT_TRUE(dock.Create(frame, c.side, 0xE81B));
+        dock.MoveWindow(0, 0, rc.Width(), rc.Height(), FALSE);
+        PixelCanvas canvas(120, 26, kBackground);
+        theme->FillDockBar(canvas.DC(), &dock);
+        for (const CPoint& pt : {CPoint(2, 2), CPoint(60, 13), CPoint(117, 23)})
+            EXPECT_EQ(c.rebarFace ? reference.At(pt.x, pt.y) : kFace, canvas.At(pt.x, pt.y)) << pt.x << "," << pt.y;
+        dock.DestroyWindow();
+    }
 }
 
 } // namespace

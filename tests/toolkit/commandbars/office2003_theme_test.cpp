@@ -1,15 +1,28 @@
 // The gradient looks: the colour set follows the system scheme the theme is
 // told to use (blue, olive, silver, or blended defaults without one), state
 // boxes become gradients inside a frame only with a scheme, Whidbey keeps its
-// own colours, and the expand bubble's shades.
+// own colours, the expand bubble's shades; rounded frames, the expand
+// button, a floating bar's rows, dock bars on glass, and the status-bar and
+// message-bar parts.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <vssym32.h>
+
+#include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
+#include "tests/toolkit/glass_site.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitDockBar.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/Office2003Theme.h"
+#include "toolkit/drawing/ColorManager.h"
 
 using toolkittest::PixelCanvas;
 
@@ -122,6 +135,198 @@ TEST(Office2003Theme, ExpandBubbleShades)
     CKitOffice2003Theme* blue = Make<CKitOffice2003Theme>(1);
     EXPECT_EQ(1, blue->GetExpandBubble()->GetImageCount());
     blue->InternalRelease();
+}
+
+TEST(Office2003Theme, RoundedFrameBlendsLightlyNextToTheCornerAndStrongerBeyond)
+{
+    const COLORREF back = RGB(1, 1, 1);
+    PixelCanvas canvas(40, 20, back);
+    auto* theme = Make<CKitVisualStudio2010Theme>(0);
+    // A hot popup item: the fill 1 px in, the rounded frame over the whole box.
+    theme->DrawStateRectangle(canvas.DC(), CRect(0, 0, 40, 20), TRUE, FALSE, TRUE, FALSE, FALSE, barTypePopup,
+        barPopup);
+    const COLORREF border = theme->GetColor(COLOR_KIT_HIGHLIGHTBORDER);
+    const COLORREF next = CKitColorManager::BlendColors(border, back, 60 * 1000 / 255);
+    const COLORREF beyond = CKitColorManager::BlendColors(border, back, 120 * 1000 / 255);
+    const struct {
+        int x, y;
+        COLORREF clr;
+    } probes[] = {{1, 1, border}, {1, 0, next}, {0, 1, next}, {2, 0, beyond}, {0, 2, beyond}, {3, 0, border},
+        {0, 0, back}, {38, 19, next}, {37, 19, beyond}, {39, 17, beyond}, {38, 18, border}};
+    for (const auto& p : probes)
+        EXPECT_EQ(p.clr, canvas.At(p.x, p.y)) << p.x << "," << p.y;
+    theme->InternalRelease();
+}
+
+TEST(Office2003Theme, ExpandButtonAndPopupExpandItem)
+{
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    auto* bar = new CKitCommandBar();
+    bar->SetPositionValue(barTop);
+    CKitControl* button = bar->GetControls()->Add(ControlTypeButton, 1);
+    button->SetRect(CRect(0, 0, 12, 30));
+    // Idle on a horizontal bar: the gradient runs across the bar, top to
+    // bottom, as the hot and open fills do.
+    PixelCanvas canvas(12, 30, RGB(1, 1, 1));
+    theme->DrawSpecialControl(canvas.DC(), 0, button, bar, TRUE, nullptr);
+    EXPECT_EQ(canvas.At(2, 3), canvas.At(10, 3));
+    EXPECT_NE(canvas.At(2, 3), canvas.At(2, 15));
+    // On a vertical bar, left to right.
+    bar->SetPositionValue(barLeft);
+    button->SetRect(CRect(0, 0, 30, 12));
+    PixelCanvas vertical(30, 12, RGB(1, 1, 1));
+    theme->DrawSpecialControl(vertical.DC(), 0, button, bar, TRUE, nullptr);
+    EXPECT_EQ(vertical.At(3, 2), vertical.At(3, 9));
+    EXPECT_NE(vertical.At(3, 2), vertical.At(15, 2));
+
+    // The popup's expand item measures 18 high and, without a control,
+    // draws nothing.
+    EXPECT_EQ(CSize(0, 18), theme->DrawSpecialControl(canvas.DC(), 1, nullptr, bar, FALSE, nullptr));
+    canvas.Fill(RGB(1, 1, 1));
+    EXPECT_EQ(CSize(0, 18), theme->DrawSpecialControl(canvas.DC(), 1, nullptr, bar, TRUE, nullptr));
+    EXPECT_EQ(RGB(1, 1, 1), canvas.At(6, 10));
+    bar->InternalRelease();
+    theme->InternalRelease();
+}
+
+TEST(Office2003Theme, FloatingGradientBarGivesEachRowItsOwnGradient)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"rows", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 200)));
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    auto* bar = new CKitCommandBar();
+    bar->SetPaintManager(theme);
+    bar->SetPositionValue(barFloating);
+    bar->SetFlags(0x0F);  // may dock on every side
+    for (int i = 0; i < 2; ++i)
+        bar->GetControls()->Add(ControlTypeButton, 101 + i)->SetCaption(L"Go");
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)), L"Rows",
+        WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 90), frame, 59400));
+    ASSERT_TRUE(theme->IsGradientBar(bar));
+    // Two rows, the second starting at y 50.
+    bar->GetControl(0)->SetRowRect(CRect(2, 20, 118, 50));
+    bar->GetControl(1)->SetRowRect(CRect(2, 50, 118, 88));
+    bar->GetControl(1)->SetWrap(TRUE);
+    PixelCanvas canvas(120, 90, RGB(1, 1, 1));
+    theme->FillCommandBarBackground(canvas.DC(), bar);
+    const COLORREF light = theme->m_grcToolBar.clrLight.GetEffectiveColor();
+    // Each row starts again from the gradient's light end.
+    EXPECT_NEAR(GetBValue(light), GetBValue(canvas.At(60, 50)), 3);
+    EXPECT_GT(std::abs(GetBValue(canvas.At(60, 49)) - GetBValue(canvas.At(60, 50))), 10);
+    EXPECT_EQ(theme->GetColor(COLOR_KIT_FLOATBORDER), canvas.At(2, 2));  // the corner pixel stays
+    bar->DestroyWindow();
+    bar->InternalRelease();
+    theme->InternalRelease();
+    frame->DestroyWindow();
+}
+
+TEST(Office2003Theme, TopDockBarOverAFrameOnGlassIsBlack)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"glass", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 300)));
+    toolkittest::GlassSite site;
+    site.SetPaintManager(CKitPaintManager::CreateTheme(2));
+    site.SetSiteWindow(frame);
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    CKitDockBar top(&site), bottom(&site);
+    ASSERT_TRUE(top.Create(frame, KIT_DOCK_ALIGN_TOP, 0xE81B));
+    ASSERT_TRUE(bottom.Create(frame, KIT_DOCK_ALIGN_BOTTOM, 0xE81C));
+    auto fill = [&](CKitDockBar& dock) {
+        // The frame's layout sizes empty dock bars to nothing: give it room.
+        dock.MoveWindow(0, 0, 200, 26, FALSE);
+        PixelCanvas canvas(200, 26, RGB(1, 2, 3));
+        theme->FillDockBar(canvas.DC(), &dock);
+        return canvas.At(100, 13);
+    };
+    // Without glass both show the band.
+    EXPECT_NE(RGB(0, 0, 0), fill(top));
+    site.EnableFrameTheme(TRUE);
+    ASSERT_TRUE(site.IsFrameThemed());
+    EXPECT_EQ(RGB(0, 0, 0), fill(top));
+    EXPECT_NE(RGB(0, 0, 0), fill(bottom));
+    site.EnableFrameTheme(FALSE);
+    top.DestroyWindow();
+    bottom.DestroyWindow();
+    theme->InternalRelease();
+    frame->DestroyWindow();
+}
+
+TEST(Office2003Theme, MessageBarBoxAndStatusBarGripper)
+{
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    CKitMessageBar messageBar;
+    messageBar.SetClientRect(CRect(0, 0, 100, 30));
+    messageBar.SetMessageRect(CRect(10, 5, 90, 25));
+    PixelCanvas canvas(100, 30, RGB(1, 1, 1));
+    theme->FillMessageBar(canvas.DC(), &messageBar);
+    const COLORREF shadow = theme->m_clrBarShadow.GetEffectiveColor();
+    EXPECT_EQ(RGB(59, 97, 156), shadow);
+    EXPECT_EQ(shadow, canvas.At(10, 5));
+    EXPECT_EQ(shadow, canvas.At(89, 24));
+    EXPECT_EQ(theme->GetColor(COLOR_INFOBK), canvas.At(11, 6));
+    EXPECT_EQ(theme->GetColor(COLOR_INFOBK), canvas.At(50, 15));
+    // Outside the box, the band.
+    EXPECT_NEAR(GetBValue(theme->m_grcDockBar.clrLight.GetEffectiveColor()), GetBValue(canvas.At(0, 15)), 3);
+
+    // Without the status style the gripper is diagonal lines.
+    PixelCanvas grip(40, 22, RGB(1, 1, 1));
+    theme->m_bThemedStatusBar = FALSE;
+    theme->DrawStatusBarGripper(grip.DC(), CRect(0, 0, 40, 22));
+    EXPECT_EQ(theme->GetColor(COLOR_BTNSHADOW), grip.At(35, 21));
+    theme->InternalRelease();
+}
+
+TEST(Office2003Theme, StyledStatusGripperIsTheStylesGripperPart)
+{
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    CKitWinThemeWrapper status;
+    status.OpenThemeData(nullptr, L"STATUS");
+    if (!theme->m_themeStatusBar->IsAppThemed() || !status.IsAppThemed()) {
+        theme->InternalRelease();
+        GTEST_SKIP() << "no status-bar visual style on this system";
+    }
+    // The gripper part over the last 18 px, nothing drawn left of them.
+    PixelCanvas styled(40, 22, RGB(1, 1, 1)), reference(40, 22, RGB(1, 1, 1));
+    theme->DrawStatusBarGripper(styled.DC(), CRect(0, 0, 40, 22));
+    const CRect part(22, 0, 40, 22);
+    ASSERT_TRUE(SUCCEEDED(status.DrawThemeBackground(reference.Handle(), SP_GRIPPER, 0, &part, nullptr)));
+    int differing = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 40; ++x)
+            differing += reference.At(x, y) != styled.At(x, y);
+    EXPECT_EQ(0, differing);
+    theme->InternalRelease();
+}
+
+TEST(Office2003Theme, WhidbeySilverChangesOnlyItsOwnColours)
+{
+    CKitColorManager::SystemSource source;
+    source.bThemeOverride = TRUE;
+    source.bThemeActive = TRUE;
+    source.lpszThemeFile = L"luna.msstyles";
+    source.lpszThemeColor = L"Metallic";
+    CKitColorManager::SetSystemSource(&source);
+    RefreshToolkitColors();
+    ASSERT_EQ(kitThemeSilver, CKitColorManager::Instance()->GetSystemTheme());
+    auto* whidbey = new CKitWhidbeyTheme();
+    whidbey->RefreshMetrics();
+    // The same system without a colour set: the plain table and blends.
+    CKitOffice2003Theme* plain = Make<CKitOffice2003Theme>(0);
+    CKitColorManager::SetSystemSource(nullptr);
+    RefreshToolkitColors();
+
+    EXPECT_EQ(RGB(219, 218, 228), whidbey->GetColor(COLOR_KIT_BARFACE));
+    EXPECT_EQ(RGB(75, 75, 111), whidbey->GetColor(COLOR_KIT_HIGHLIGHTBORDER));
+    EXPECT_EQ(RGB(122, 121, 153), whidbey->GetColor(COLOR_KIT_FLOATBORDER));
+    EXPECT_EQ(RGB(124, 124, 148), whidbey->m_clrBarShadow.GetEffectiveColor());
+    EXPECT_FALSE(whidbey->IsSchemeColors());
+    for (int index : {12, 40, 41, 43, 51, 52, 53, 56})
+        EXPECT_EQ(plain->GetColor(index), whidbey->GetColor(index)) << "colour " << index;
+    EXPECT_EQ(plain->m_clrPaneBorder.GetEffectiveColor(), whidbey->m_clrPaneBorder.GetEffectiveColor());
+    EXPECT_EQ(plain->m_grcPopuped.clrLight.GetEffectiveColor(), whidbey->m_grcPopuped.clrLight.GetEffectiveColor());
+    EXPECT_EQ(plain->m_grcPopuped.clrDark.GetEffectiveColor(), whidbey->m_grcPopuped.clrDark.GetEffectiveColor());
+    whidbey->InternalRelease();
+    plain->InternalRelease();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The flat look: the boxes of hot, pressed and checked buttons in the
 // colours of the table (a custom colour shows at the next paint), the docked
 // and floating faces with their rounded corners, check and radio marks by state,
-// and the sizes of separators and grippers.
+// an edit's spin and buddy buttons, and the sizes of separators and grippers.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/ui/DC.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -202,6 +203,46 @@ TEST_F(OfficeTheme, HotEditDrawsItsSpinButtonsWithThePressedHalf)
     EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(spin.left + 8, spin.top + 5));  // the up arrow
     // The field stops short of the buttons.
     EXPECT_EQ(theme->GetEditBackColor(edit), canvas.At(spin.left - 2, 12));
+}
+
+TEST_F(OfficeTheme, EditBuddyButtonBoxAndIconFollowItsHotAndPressedValues)
+{
+    using toolkittest::StateIcons;
+    StateIcons icons;
+    icons.Manager()->InternalAddRef();  // the bar takes a reference
+    bar->SetImageManager(icons.Manager());
+    auto* edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(ControlTypeEdit, 200));
+    ASSERT_NE(nullptr, edit);
+    edit->SetRect(CRect(0, 0, 100, 24));
+    edit->SetBuddyButtonId(StateIcons::kId);
+    const CRect buddy = edit->GetBuddyButtonRect();
+    ASSERT_FALSE(buddy.IsRectEmpty());
+    const COLORREF none = COLORREF(-1);
+    const struct {
+        const char* what;
+        int selected, pressed;
+        BOOL enabled;
+        COLORREF border, fill, icon;
+    } cases[] = {
+        {"field hot, button idle", 1, 0, TRUE, none, none, StateIcons::kNormal},
+        {"button hot", 6, 0, TRUE, RGB(10, 40, 120), RGB(200, 220, 250), StateIcons::kHot},
+        {"button pressed", 6, 6, TRUE, RGB(5, 20, 90), RGB(150, 170, 230), StateIcons::kHot},
+        {"disabled", 0, 0, FALSE, none, none, StateIcons::kDisabled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->SetSelectedValue(c.selected);
+        edit->SetPressed(c.pressed);
+        edit->SetEnabled(c.enabled);
+        PixelCanvas canvas(100, 24, RGB(1, 1, 1));
+        theme->DrawEditControl(canvas.DC(), edit, TRUE);
+        const COLORREF field = theme->GetEditBackColor(edit);
+        EXPECT_EQ(c.fill == none ? field : c.fill, canvas.At(buddy.left + 1, buddy.top + 1));
+        if (c.border != none) {
+            EXPECT_EQ(c.border, canvas.At(buddy.left, buddy.top + 1));
+        }
+        EXPECT_EQ(c.icon, canvas.At(buddy.CenterPoint().x, buddy.CenterPoint().y));
+    }
 }
 
 TEST_F(OfficeTheme, SeparatorsAndGrippersMeasure)

@@ -15,6 +15,7 @@
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 
 using toolkittest::PixelCanvas;
@@ -309,6 +310,42 @@ TEST(ResourceTheme, CaptionIcons)
     }
     EXPECT_EQ(nullptr, GetFrameSmallIcon(nullptr));
     EXPECT_EQ(nullptr, GetWindowBigIcon(nullptr));
+}
+
+TEST(ResourceTheme, BarsAndButtonsAreReadFromTheirObjects)
+{
+    SkinModule skin;
+    ASSERT_TRUE(toolkittest::LoadResourceSkin(skin, true));
+    CKitResourceTheme* theme = MakeTheme();
+    // The message box is the bar's inner message rectangle, not its client
+    // rectangle.
+    CKitMessageBar messageBar;
+    messageBar.SetClientRect(CRect(0, 0, 80, 30));
+    messageBar.SetMessageRect(CRect(4, 4, 76, 26));
+    PixelCanvas bar(80, 30);
+    theme->FillMessageBar(bar.DC(), &messageBar);
+    EXPECT_EQ(C::messageFace, bar.At(0, 10));
+    EXPECT_EQ(C::messageFace, bar.At(1, 1));
+    EXPECT_EQ(C::messageFrame, bar.At(4, 10));
+    EXPECT_EQ(C::messageFrame, bar.At(75, 25));
+
+    // A hot button of the message bar.
+    CKitMessageBarButton button(100, CRect(0, 0, 21, 21));
+    button.SetHot(TRUE);
+    PixelCanvas canvas(21, 21, RGB(1, 2, 3));
+    theme->DrawMessageBarButton(canvas.DC(), &button);
+    EXPECT_EQ(C::hotBorder, canvas.At(0, 10));
+    EXPECT_EQ(C::hotFill, canvas.At(2, 10));
+
+    // The status bar's face over its client rectangle only.
+    CKitStatusBar status;
+    status.SetClientRect(CRect(0, 0, 60, 20));
+    PixelCanvas face(60, 24, RGB(1, 2, 3));
+    theme->FillStatusBar(face.DC(), &status);
+    EXPECT_NE(RGB(1, 2, 3), face.At(30, 0));
+    EXPECT_NE(RGB(1, 2, 3), face.At(30, 19));
+    EXPECT_EQ(RGB(1, 2, 3), face.At(30, 21));
+    theme->InternalRelease();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -456,6 +457,57 @@ TEST(RibbonThemeParts, StatusBarStripsEdgesAndSwitches)
     EXPECT_EQ(R::buttons22[0], boxes.At(9, 9));
     EXPECT_EQ(R::buttons22[2], boxes.At(28, 9));
     EXPECT_EQ(kBack, boxes.At(47, 9));
+    theme->InternalRelease();
+}
+
+TEST(RibbonThemeParts, StatusBarPartsReadTheBarAndItsPanes)
+{
+    SkinModule skin;
+    ASSERT_TRUE(LoadSkin(skin));
+    CKitRibbonTheme* theme = MakeTheme();
+    CKitStatusBar bar;
+    bar.SetClientRect(CRect(0, 0, 200, 22));
+    bar.SetSplitPane(1);
+    for (int left : {0, 50, 90, 150})
+        bar.AddPane()->SetRect(CRect(left, 2, left + 30, 20));
+    bar.GetPane(2)->SetVisible(FALSE);
+    // The light part ends 3 + 3 px before the first visible pane after the
+    // split pane (the fourth, at 150); the divider follows.
+    PixelCanvas face(200, 22, kBack);
+    theme->FillStatusBar(face.DC(), &bar);
+    EXPECT_EQ(R::statusLight, face.At(143, 11));
+    EXPECT_EQ(R::statusDivider, face.At(144, 11));
+    EXPECT_EQ(R::statusDark, face.At(149, 11));
+
+    // Pane edges by the panes' own indexes against the split pane.
+    const struct {
+        int pane;
+        BOOL separator;
+        int x;  // where the edge shows, -1 none
+    } edges[] = {{0, FALSE, 38}, {1, FALSE, -1}, {1, TRUE, 8}, {2, TRUE, -1}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.pane + 10 * e.separator);
+        PixelCanvas pane(50, 22, kBack);
+        if (e.separator)
+            theme->DrawStatusBarPaneSeparator(pane.DC(), CRect(10, 2, 40, 20), bar.GetPane(e.pane));
+        else
+            theme->DrawStatusBarPaneBorder(pane.DC(), CRect(10, 2, 40, 20), bar.GetPane(e.pane), FALSE);
+        for (int x : {8, 38})
+            EXPECT_EQ(x == e.x ? R::paneEdge : kBack, pane.At(x, 10)) << x;
+    }
+
+    // A switch pane: measuring gives the ends 19 and the middle 18.
+    CKitStatusBarPane* switches = bar.GetPane(3);
+    switches->GetSwitches().resize(3);
+    switches->GetSwitches()[0].bHot = TRUE;
+    EXPECT_EQ(56, theme->DrawStatusBarSwitchPane(nullptr, CRect(), switches));
+    EXPECT_EQ(19, switches->GetSwitches()[0].nWidth);
+    EXPECT_EQ(18, switches->GetSwitches()[1].nWidth);
+    EXPECT_EQ(19, switches->GetSwitches()[2].nWidth);
+    PixelCanvas row(60, 18, kBack);
+    EXPECT_EQ(56, theme->DrawStatusBarSwitchPane(row.DC(), CRect(0, 0, 56, 18), switches));
+    EXPECT_EQ(R::Switch(0, 1), row.At(9, 9));
+    EXPECT_EQ(R::Switch(1, 0), row.At(28, 9));
     theme->InternalRelease();
 }
 

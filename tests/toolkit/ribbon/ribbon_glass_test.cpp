@@ -20,6 +20,7 @@
 
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/glass_site.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/toolkit/skin_module.h"
@@ -39,18 +40,7 @@ const COLORREF kAreaGlass = RGB(30, 200, 120);
 const COLORREF kTabGlass = RGB(200, 40, 200);
 const COLORREF kIcon = RGB(250, 210, 40);
 
-// A frame hook that finds the system composing the frame.
-class GlassFrameHook : public CKitCommandBarsFrameHook {
-protected:
-    BOOL QueryDwmEnabled() const override { return TRUE; }
-};
-
-class GlassSite : public CKitCommandBarSite {
-public:
-    CKitCommandBarsFrameHook* CreateFrameHook() override { return new GlassFrameHook(); }
-};
-
-using GlassFrame = toolkittest::RibbonCaptionFrameOf<GlassSite>;
+using GlassFrame = toolkittest::RibbonCaptionFrameOf<toolkittest::GlassSite>;
 
 // Our frame skin with the quick access area in both looks and a flat
 // frame's glass tab row picture.

@@ -442,6 +442,7 @@ CSize CKitDefaultTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     if (pEdit->IsSpinButtonsVisible())
         DrawEditSpinButtons(pDC, pEdit);
     DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
+    DrawEditBuddyButton(pDC, pEdit);
     return CSize(0, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitDockBar.h"
 #include "toolkit/drawing/DCGuards.h"
 
 namespace {
@@ -56,7 +57,6 @@ enum {
 
 const UINT kSpiGetFlatMenu = 0x1022;
 const int kColorMenuText = 18;  // colour 18 is COLOR_BTNTEXT: the tool bar's text
-const DWORD kAlignTop = 0x1000; // a dock bar along the frame's top edge
 const int kCloseGlyphId = 9152;
 const int kRestoreGlyphId = 9153;
 
@@ -222,11 +222,10 @@ void CKitNativeXPTheme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBar)
 
 void CKitNativeXPTheme::FillDockBar(CDC* pDC, CKitDockBar* pBar)
 {
-    CWnd* pWnd = reinterpret_cast<CWnd*>(pBar);
     CRect rc;
-    pWnd->GetClientRect(&rc);
-    if (IsStyled() && (pWnd->GetStyle() & kAlignTop) != 0)
-        DrawRebarBackground(pDC, pWnd->GetSafeHwnd(), pWnd->GetSafeHwnd());
+    pBar->GetClientRect(&rc);
+    if (IsStyled() && pBar->GetPosition() == barTop)
+        DrawRebarBackground(pDC, pBar->GetSafeHwnd(), pBar->GetSafeHwnd());
     else
         pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
 }
@@ -438,7 +437,10 @@ void CKitNativeXPTheme::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOO
 
 void CKitNativeXPTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
 {
-    if (!IsOpen(m_themeMenu) || !Drew(m_themeMenu, pDC, kMenuPopupCheck, 3, rcCheck))
+    // The bullet is told no enabled state: a disabled item's bullet comes in
+    // the grey text colour, and the menu style has a bullet of its own for it.
+    const BOOL bDisabled = clr == GetColor(COLOR_GRAYTEXT) && clr != GetColor(m_nMenuGlyphColor);
+    if (!IsOpen(m_themeMenu) || !Drew(m_themeMenu, pDC, kMenuPopupCheck, bDisabled ? 4 : 3, rcCheck))
         CKitDefaultTheme::DrawRadioMark(pDC, rcCheck, clr);
 }
 

@@ -4,12 +4,17 @@
 // twin, the icon column, the expand button and bubble, and the small parts.
 #include "toolkit/commandbars/themes/Office2003Theme.h"
 
+#include <vssym32.h>
+
 #include <algorithm>
 
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitDialogBar.h"
+#include "toolkit/commandbars/KitDockBar.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
@@ -251,10 +256,10 @@ void CKitOffice2003Theme::DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr)
     const int cx[4] = {l, r, l, r}, cy[4] = {t, t, b, b};
     for (int i = 0; i < 4; ++i) {
         pDC->SetPixel(cx[i] + sx[i], cy[i] + sy[i], clr);
-        blend(cx[i] + 2 * sx[i], cy[i], 60);
-        blend(cx[i], cy[i] + 2 * sy[i], 60);
-        blend(cx[i] + sx[i], cy[i], 120);
-        blend(cx[i], cy[i] + sy[i], 120);
+        blend(cx[i] + sx[i], cy[i], 60);
+        blend(cx[i], cy[i] + sy[i], 60);
+        blend(cx[i] + 2 * sx[i], cy[i], 120);
+        blend(cx[i], cy[i] + 2 * sy[i], 120);
     }
 }
 
@@ -372,10 +377,25 @@ void CKitOffice2003Theme::FillCommandBarBackground(CDC* pDC, CKitCommandBar* pBa
             CKitFontDC font(pDC, m_fontSmCaption.GetFont());
             t = std::max(15, static_cast<int>(pDC->GetTextExtent(CString(L" ")).cy));
         }
-        int top = rc.top + t + 2;
-        CRect body(rc.left + 2, top, rc.right - 2, rc.bottom - 2);
-        FillGradient(pDC, body, m_grcToolBar, FALSE);
         floatingFrame();
+        // Each row of a wrapped floating bar gets a gradient of its own.
+        int top = rc.top + t + 2;
+        for (int i = 0; i < pBar->GetControlCount(); ++i) {
+            CKitControl* pControl = pBar->GetControl(i);
+            if (!pControl->IsVisible(0))
+                continue;
+            const int rowTop = pControl->GetRowRect().top;
+            if (rowTop <= top)
+                continue;
+            FillGradient(pDC, CRect(rc.left + 2, top, rc.right - 2, std::min<int>(rowTop, rc.bottom - 2)), m_grcToolBar,
+                FALSE);
+            top = rowTop;
+        }
+        if (top < rc.bottom - 2)
+            FillGradient(pDC, CRect(rc.left + 2, top, rc.right - 2, rc.bottom - 2), m_grcToolBar, FALSE);
+        for (const CPoint& corner : {CPoint(2, 2), CPoint(rc.right - 3, 2), CPoint(2, rc.bottom - 3),
+                 CPoint(rc.right - 3, rc.bottom - 3)})
+            pDC->SetPixel(corner, floatBorder);
     } else {
         pDC->RestoreDC(saved);
         CKitOfficeTheme::FillCommandBarBackground(pDC, pBar);
@@ -480,7 +500,7 @@ CSize CKitOffice2003Theme::DrawSpecialControl(CDC* pDC, int controlType, CKitCon
     BOOL bDraw, LPVOID lpParam)
 {
     if (controlType == 1) {
-        if (!bDraw)
+        if (!bDraw || pButton == nullptr)
             return CSize(0, 18);
         DrawControlBackground(pDC, pButton);
         const CRect rc = pButton->GetRect();
@@ -531,7 +551,7 @@ CSize CKitOffice2003Theme::DrawSpecialControl(CDC* pDC, int controlType, CKitCon
         else
             pDC->FillSolidRect(rc, GetColor(COLOR_KIT_HIGHLIGHT));
     } else {
-        FillGradient(pDC, rc, m_grcExpandButton, !bVertical);
+        FillGradient(pDC, rc, m_grcExpandButton, bVertical);
     }
     pDC->RestoreDC(saved);
     CRect rcShadow = rc;
@@ -591,9 +611,14 @@ CSize CKitOffice2003Theme::DrawTearOffGripper(CDC* pDC, CRect rcGripper, BOOL bS
     return CSize(0, 9);
 }
 
+BOOL CKitOffice2003Theme::IsStatusStyled() const
+{
+    return m_bThemedStatusBar && m_themeStatusBar->IsAppThemed() && m_themeStatusBar->GetThemeHandle() != nullptr;
+}
+
 void CKitOffice2003Theme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL bGripperPane)
 {
-    if (m_bThemedStatusBar && m_themeStatusBar->IsAppThemed()) {
+    if (IsStatusStyled()) {
         CKitPaintManager::DrawStatusBarPaneBorder(pDC, rc, pPane, bGripperPane);
         return;
     }
@@ -602,6 +627,11 @@ void CKitOffice2003Theme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatus
 
 void CKitOffice2003Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
 {
+    if (IsStatusStyled()) {
+        const CRect rc(rcClient.right - 18, rcClient.top, rcClient.right, rcClient.bottom);
+        m_themeStatusBar->DrawThemeBackground(pDC->m_hDC, SP_GRIPPER, 0, &rc, nullptr);
+        return;
+    }
     const COLORREF shadow = GetColor(COLOR_BTNSHADOW), light = GetColor(COLOR_BTNHIGHLIGHT);
     CPen penShadow, penLight;
     penShadow.CreatePen(PS_SOLID, 1, shadow);
@@ -621,10 +651,13 @@ void CKitOffice2003Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
 
 void CKitOffice2003Theme::FillDockBar(CDC* pDC, CKitDockBar* pBar)
 {
-    CWnd* pWnd = reinterpret_cast<CWnd*>(pBar);
     CRect rc;
-    pWnd->GetClientRect(&rc);
-    if ((pWnd->GetStyle() & 0x4100) != 0)
+    pBar->GetClientRect(&rc);
+    // Over a skinned frame drawn on glass the top dock bar lets the glass
+    // show through.
+    if (pBar->GetPosition() == barTop && pBar->GetSite() != nullptr && pBar->GetSite()->IsFrameThemed())
+        pDC->FillSolidRect(rc, RGB(0, 0, 0));
+    else if ((pBar->GetStyle() & 0x4100) != 0)
         pDC->FillSolidRect(rc, m_grcDockBar.clrDark.GetEffectiveColor());
     else
         CKitDrawHelpers::Instance().GradientFill(pDC, rc, m_grcDockBar, TRUE, nullptr);
@@ -632,10 +665,12 @@ void CKitOffice2003Theme::FillDockBar(CDC* pDC, CKitDockBar* pBar)
 
 void CKitOffice2003Theme::FillMessageBar(CDC* pDC, CKitMessageBar* pBar)
 {
-    CWnd* pWnd = reinterpret_cast<CWnd*>(pBar);
+    if (pDC == nullptr || pBar == nullptr)
+        return;
     CRect rc;
-    pWnd->GetClientRect(&rc);
+    pBar->GetClientRect(&rc);
     CKitDrawHelpers::Instance().GradientFill(pDC, rc, m_grcDockBar, TRUE, nullptr);
+    FillMessageBox(pDC, pBar->GetMessageRect(), m_clrBarShadow.GetEffectiveColor(), GetColor(COLOR_INFOBK));
 }
 
 // ---- Whidbey ----
@@ -670,13 +705,27 @@ void CKitWhidbeyTheme::RefreshMetrics()
             m_arrColor[47].SetStandardValue(RGB(255, 255, 255));
         }
     } else if (s == 3) {
-        const BOOL bLuna = m_bLunaTheme;
-        ApplySchemeSet(3);
-        m_bLunaTheme = bLuna;
+        // Silver takes only part of the Office 2003 silver set: the popup,
+        // pane-border and shadow colours and the menu and edit entries stay.
+        const SchemeSet& silver = kSilver;
         m_grcToolBar.SetStandardColors(RGB(243, 244, 250), RGB(153, 151, 181), 0.75f);
-        m_arrColor[61].SetStandardValue(RGB(122, 121, 153));
-        m_arrColor[60].SetStandardValue(RGB(141, 141, 141));
-        m_arrColor[35].SetStandardValue(RGB(141, 141, 141));
+        m_grcExpandButton.SetStandardColors(silver.x1, silver.x2, silver.xSplit);
+        m_grcDockBar.SetStandardColors(silver.a1, silver.a2);
+        m_grcRareColumn.SetStandardColors(silver.e1, silver.e2, silver.eSplit);
+        m_grcExpandBubble.SetStandardColors(silver.d1, silver.d2);
+        m_clrBarShadow.SetStandardValue(silver.p);
+        m_clrDisabledIcon.SetStandardColors(silver.disabled1, silver.disabled2);
+        m_clrTearOffFace.SetStandardValue(silver.r);
+        m_clrFloatingGripper.SetStandardValue(silver.caption);
+        const struct {
+            int index;
+            COLORREF clr;
+        } table[] = {{38, RGB(84, 84, 117)}, {39, RGB(110, 109, 143)}, {30, RGB(219, 218, 228)},
+            {61, silver.caption}, {60, RGB(141, 141, 141)}, {35, RGB(141, 141, 141)}, {31, RGB(255, 238, 194)},
+            {32, RGB(75, 75, 111)}, {37, RGB(75, 75, 111)}, {50, RGB(75, 75, 111)}, {33, RGB(254, 128, 62)},
+            {36, RGB(255, 192, 111)}, {47, RGB(0, 0, 0)}};
+        for (const auto& entry : table)
+            m_arrColor[entry.index].SetStandardValue(entry.clr);
     }
     m_grcIconColumn.SetStandardValue(m_grcToolBar);
     RebuildExpandBubble();
@@ -1001,7 +1050,7 @@ CRect CKitVisualStudio2010Theme::GetCommandBarBorders(CKitCommandBar* pBar)
 
 void CKitVisualStudio2010Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
 {
-    if (!(m_bThemedStatusBar && m_themeStatusBar->IsAppThemed())) {
+    if (!IsStatusStyled()) {
         CKitOffice2003Theme::DrawStatusBarGripper(pDC, rcClient);
         return;
     }
@@ -1018,8 +1067,9 @@ void CKitVisualStudio2010Theme::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
 
 void CKitVisualStudio2010Theme::FillStatusBar(CDC* pDC, CKitStatusBar* pBar)
 {
-    CWnd* pWnd = reinterpret_cast<CWnd*>(pBar);
+    if (pDC == nullptr || pBar == nullptr)
+        return;
     CRect rc;
-    pWnd->GetClientRect(&rc);
+    pBar->GetClientRect(&rc);
     pDC->FillSolidRect(rc, RGB(41, 57, 85));
 }

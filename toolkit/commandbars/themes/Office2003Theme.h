@@ -73,6 +73,8 @@ protected:
     // The expand button's glyph (a bar with an arrow; chevrons when
     // controls are hidden), pointing down on horizontal bars.
     void DrawExpandGlyph(CDC* pDC, CRect rc, BOOL bVertical, BOOL bHidden, COLORREF clr);
+    // The status bar's visual style is asked for and open.
+    BOOL IsStatusStyled() const;
     // 1-px sides 3 px short of the corners, the corners blended in.
     void DrawRoundedFrame(CDC* pDC, CRect rc, COLORREF clr);
 };

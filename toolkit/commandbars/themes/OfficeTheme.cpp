@@ -513,6 +513,7 @@ CSize CKitOfficeTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL bD
         DrawSpinArrows(pDC, rcUp, rcDown, clr);
     }
     DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
+    DrawEditBuddyButton(pDC, pEdit);
     return CSize(0, 0);
 }
 

@@ -103,17 +103,18 @@ public:
     virtual CSize DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw);
     virtual CSize DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw) = 0;
     virtual void AdjustExcludeRect(CRect& rc, CKitControl* pControl, BOOL bVertical) = 0;
-    virtual void DrawStatusBarPane(CDC* /*pDC*/, CRect& /*rc*/, CKitStatusBarPane* /*pPane*/) {}
-    virtual BOOL DrawStatusBarPaneButton(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/) { return FALSE; }
-    virtual int DrawStatusBarSwitchPane(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/) { return 0; }
-    virtual void DrawStatusBarPaneBorder(CDC* /*pDC*/, CRect /*rc*/, CKitStatusBarPane* /*pPane*/,
-        BOOL /*bGripperPane*/) {}
+    // Status-bar and message-bar parts (PaintManagerDecorations.cpp). A
+    // switch pane measures (every item 18 wide) when there is no pDC.
+    virtual void DrawStatusBarPane(CDC* pDC, CRect& rc, CKitStatusBarPane* pPane);
+    virtual BOOL DrawStatusBarPaneButton(CDC* pDC, CRect rc, CKitStatusBarPane* pPane);
+    virtual int DrawStatusBarSwitchPane(CDC* pDC, CRect rc, CKitStatusBarPane* pPane);
+    virtual void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL bGripperPane);
     virtual void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKitStatusBarPane* pPane);
     virtual void DrawStatusBarGripper(CDC* pDC, CRect rcClient);
     virtual void FillDockBar(CDC* pDC, CKitDockBar* pBar);
-    virtual void FillMessageBar(CDC* /*pDC*/, CKitMessageBar* /*pBar*/) {}
-    virtual void DrawMessageBarButton(CDC* /*pDC*/, CKitMessageBarButton* /*pButton*/) {}
-    virtual void FillStatusBar(CDC* /*pDC*/, CKitStatusBar* /*pBar*/) {}
+    virtual void FillMessageBar(CDC* pDC, CKitMessageBar* pBar);
+    virtual void DrawMessageBarButton(CDC* pDC, CKitMessageBarButton* pButton);
+    virtual void FillStatusBar(CDC* pDC, CKitStatusBar* pBar);
     virtual void RefreshMetrics();
     // Kind 0 the expand button of a tool bar (measuring: lpParam points to
     // the bar's CSize; drawing: lpParam non-null when controls are hidden),
@@ -300,6 +301,8 @@ protected:
     // A control of a ribbon group whose background the ribbon paint manager
     // (when one has been made) draws: TRUE when it drew it.
     BOOL DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl);
+    // A message bar's message box: a 1-px frame, filled inside.
+    static void AFXAPI FillMessageBox(CDC* pDC, CRect rcMessage, COLORREF clrBorder, COLORREF clrFill);
     // The "Marlett" font of glyph controls: 8 points at 96 dots per inch,
     // the same pixel size at any resolution.
     static void AFXAPI CreateGlyphFont(CDC* pDC, CFont& font);
@@ -309,6 +312,9 @@ protected:
     void DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage);
     void DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage);
     void DrawFieldIconAndLabel(CDC* pDC, CKitControl* pField, BOOL bShowLabel, CKitImageManagerIcon* pImage);
+    // An edit's buddy button: a tool-bar state box (hot and pressed while
+    // its selected and pressed values are 6) and its 16-px icon, centred.
+    void DrawEditBuddyButton(CDC* pDC, CKitControlEdit* pEdit);
 };
 
 // Makes the paint manager of a theme id process-wide (the previous one is

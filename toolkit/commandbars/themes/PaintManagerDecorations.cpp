@@ -1,24 +1,31 @@
 // PaintManagerDecorations.cpp: what the base paint manager draws around and
 // between controls — the title strip of a floating bar, the expand buttons
 // of bars and popups, close glyphs and drop arrows, check-box and radio
-// marks and glyphs, keyboard tips, backgrounds, the status-bar gripper and
-// separator — the popup animations, and the pixel functions the themes share.
+// marks and glyphs, keyboard tips, backgrounds, status-bar panes, borders,
+// switches and gripper, the message bar and its buttons, an edit's buddy
+// button — the popup
+// animations, and the pixel functions the themes share.
 #include <vssym32.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitFrameCaptionBar.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DibCanvas.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 // The expand button is 13 pixels along the bar, inset 2.
@@ -42,6 +49,14 @@ void DrawStrokes(CDC* pDC, COLORREF clr, const std::vector<int>& offsets, CPoint
 BOOL IsVerticalPosition(int position)
 {
     return position == barLeft || position == barRight || position == barPopup;
+}
+
+// One variant (a KitImageState) of an icon at its own size, centred.
+void DrawIconCentred(CDC* pDC, CKitImageManagerIcon* pIcon, const CRect& rc, int nState)
+{
+    const CSize sz = pIcon->GetExtent();
+    const CPoint c = rc.CenterPoint();
+    pIcon->DrawIconImageScaled(pDC, CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), pIcon->GetIconImageByState(nState), sz);
 }
 } // namespace
 
@@ -314,6 +329,214 @@ void CKitPaintManager::DrawStatusBarGripper(CDC* pDC, CRect rcClient)
         DrawLine(pDC, o.x + w - k - 3, o.y + h - 2, o.x + w - 1, o.y + h - k - 4, COLOR_BTNSHADOW);
         DrawLine(pDC, o.x + w - k - 4, o.y + h - 2, o.x + w - 1, o.y + h - k - 5, COLOR_BTNSHADOW);
         DrawLine(pDC, o.x + w - k - 5, o.y + h - 2, o.x + w - 1, o.y + h - k - 6, COLOR_BTNHIGHLIGHT);
+    }
+}
+
+// ---- an edit's buddy button ----
+
+void CKitPaintManager::DrawEditBuddyButton(CDC* pDC, CKitControlEdit* pEdit)
+{
+    if (pDC == nullptr || pEdit == nullptr || pEdit->GetBuddyButtonId() <= 0)
+        return;
+    const CRect rc = pEdit->GetBuddyButtonRect();
+    const BOOL bEnabled = pEdit->GetEnabled() != 0;
+    const BOOL bHot = pEdit->GetSelected() == 6;
+    CKitCommandBar* pBar = pEdit->GetParent();
+    DrawStateRectangle(pDC, rc, bHot, pEdit->GetPressed() == 6, bEnabled, FALSE, FALSE, barTypeNormal,
+        pBar != nullptr ? pBar->GetPosition() : barTop);
+    CKitImageManager* pImages = pEdit->GetImageManager();
+    CKitImageManagerIcon* pIcon
+        = pImages != nullptr ? pImages->GetImage(static_cast<UINT>(pEdit->GetBuddyButtonId()), 16) : nullptr;
+    if (pIcon == nullptr)
+        return;
+    DrawIconCentred(pDC, pIcon, rc, !bEnabled ? kitImageDisabled : bHot ? kitImageHot : kitImageNormal);
+}
+
+// ---- status-bar and message-bar parts ----
+
+namespace {
+// The status bar's visual style is asked for and open.
+BOOL IsStatusStyled(const CKitPaintManager* pPaintManager)
+{
+    return pPaintManager->m_bThemedStatusBar && pPaintManager->m_themeStatusBar->IsAppThemed()
+        && pPaintManager->m_themeStatusBar->GetThemeHandle() != nullptr;
+}
+
+BOOL IsHotPane(CKitStatusBarPane* pPane)
+{
+    return pPane->GetStatusBar() != nullptr && pPane->GetStatusBar()->GetHotPane() == pPane;
+}
+} // namespace
+
+void CKitPaintManager::DrawStatusBarPane(CDC* pDC, CRect& rc, CKitStatusBarPane* pPane)
+{
+    if (pDC == nullptr || pPane == nullptr)
+        return;
+    CKitStatusBar* pBar = pPane->GetStatusBar();
+    const BOOL bEnabled = pPane->IsEnabled();
+    const BOOL bShowText = bEnabled || (pBar != nullptr && pBar->GetDrawDisabledText());
+    if (pPane->GetBackgroundColor() != COLORREF(-1)) {
+        CRect rcFill = rc;
+        if ((pPane->GetStyle() & KIT_SBPS_NOBORDERS) == 0)
+            rcFill.DeflateRect(1, 1);
+        pDC->FillSolidRect(rcFill, pPane->GetBackgroundColor());
+    }
+    if (pPane->IsButton())
+        DrawStatusBarPaneButton(pDC, rc, pPane);
+
+    CFont* pFont = pPane->GetFont() != nullptr ? pPane->GetFont() : m_fontStatus.GetFont();
+    CKitFontDC font(pDC, pFont);
+    const CRect padding = pPane->GetPadding();
+    CRect rcContent(rc.left + padding.left, rc.top + padding.top, rc.right - padding.right, rc.bottom - padding.bottom);
+
+    const BOOL bHot = IsHotPane(pPane);
+    COLORREF clrText = pPane->IsButton() && (bHot || pPane->IsPressed())
+        ? GetStateTextColor(bHot, pPane->IsPressed(), bEnabled, FALSE, FALSE, barTypeNormal, barBottom)
+        : m_clrStatusTextColor;
+    if (!bEnabled)
+        clrText = pPane->GetTextGrayColor() != COLORREF(-1) ? pPane->GetTextGrayColor() : m_clrStatusTextGrayColor;
+    else if (pPane->GetTextColor() != COLORREF(-1))
+        clrText = pPane->GetTextColor();
+    if (pBar != nullptr && pBar->GetMarkupContext() != nullptr)
+        SetMarkupDefaultFont(pBar->GetMarkupContext(), static_cast<HFONT>(pFont->GetSafeHandle()), clrText);
+
+    // Alignment moves the whole content: the image and the text beside it.
+    CKitMarkupUIElement* pMarkup = pPane->GetMarkupElement();
+    const CString& strText = pPane->GetText();
+    const BOOL bText = bShowText && (pMarkup != nullptr || !strText.IsEmpty());
+    int cxText = 0;
+    if (bText)
+        cxText = pMarkup != nullptr ? MeasureMarkup(pMarkup, INT_MAX, INT_MAX).cx
+                                    : static_cast<int>(pDC->GetTextExtent(strText).cx);
+    CKitImageManagerIcon* pImage = pPane->GetImage();
+    const CSize szImage = pImage != nullptr ? pImage->GetExtent() : CSize(0, 0);
+    const int cxContent = cxText + (pImage != nullptr ? szImage.cx + (bText ? 2 : 0) : 0);
+    if (cxContent <= rcContent.Width()) {
+        if (pPane->GetAlignment() == 2)
+            rcContent.left = rcContent.right - cxContent;
+        else if (pPane->GetAlignment() == 1)
+            rcContent.left += (rcContent.Width() - cxContent) / 2;
+    }
+    if (pImage != nullptr && szImage.cx <= rcContent.Width()) {
+        const CPoint pt(rcContent.left, rcContent.CenterPoint().y - szImage.cy / 2);
+        pImage->DrawIconImageScaled(pDC, pt, bEnabled ? pImage->GetNormalIcon() : pImage->GetDisabledIcon(), szImage);
+        rcContent.left += szImage.cx + 2;
+    }
+    if (!bText)
+        return;
+    if (pMarkup != nullptr) {
+        RenderMarkup(pMarkup, pDC->GetSafeHdc(), rcContent);
+        return;
+    }
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    CString strDraw = strText;
+    pDC->DrawText(strDraw, &rcContent, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX);
+    pDC->SetTextColor(clrOld);
+    pDC->SetBkMode(nOldMode);
+}
+
+BOOL CKitPaintManager::DrawStatusBarPaneButton(CDC* pDC, CRect rc, CKitStatusBarPane* pPane)
+{
+    if (pDC == nullptr || pPane == nullptr)
+        return FALSE;
+    const BOOL bHot = IsHotPane(pPane);
+    if (!bHot && !pPane->IsPressed() && !pPane->IsChecked())
+        return FALSE;
+    DrawStateRectangle(pDC, rc, bHot, pPane->IsPressed(), TRUE, pPane->IsChecked(), FALSE, barTypeNormal, barBottom);
+    return TRUE;
+}
+
+int CKitPaintManager::DrawStatusBarSwitchPane(CDC* pDC, CRect rc, CKitStatusBarPane* pPane)
+{
+    if (pPane == nullptr)
+        return 0;
+    std::vector<CKitStatusBarSwitch>& items = pPane->GetSwitches();
+    if (pDC == nullptr) {
+        for (CKitStatusBarSwitch& item : items)
+            item.nWidth = 18;
+        return 18 * static_cast<int>(items.size());
+    }
+    CKitStatusBar* pBar = pPane->GetStatusBar();
+    CKitImageManager* pImages = pBar != nullptr ? pBar->GetImageManager() : nullptr;
+    int x = rc.left;
+    for (const CKitStatusBarSwitch& item : items) {
+        const CRect rcItem(x, rc.top, x + item.nWidth, rc.bottom);
+        x = rcItem.right;
+        const BOOL bEnabled = pPane->IsEnabled() && item.bEnabled;
+        DrawStateRectangle(
+            pDC, rcItem, item.bHot, item.bPressed, bEnabled, item.bChecked, FALSE, barTypeNormal, barTop);
+        CKitImageManagerIcon* pIcon
+            = pImages != nullptr ? pImages->GetImage(static_cast<UINT>(item.nImageId), 16) : nullptr;
+        if (pIcon == nullptr)
+            continue;
+        DrawIconCentred(
+            pDC, pIcon, rcItem, !bEnabled ? kitImageDisabled : item.bChecked ? kitImageChecked : kitImageNormal);
+    }
+    return x - rc.left;
+}
+
+void CKitPaintManager::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL bGripperPane)
+{
+    if (pDC == nullptr)
+        return;
+    if (IsStatusStyled(this)) {
+        m_themeStatusBar->DrawThemeBackground(pDC->m_hDC, bGripperPane ? SP_GRIPPERPANE : SP_PANE, 0, &rc, nullptr);
+        return;
+    }
+    if (pPane == nullptr || !pPane->IsButton())
+        Draw3dRectangle(pDC, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+}
+
+void CKitPaintManager::FillStatusBar(CDC* pDC, CKitStatusBar* pBar)
+{
+    if (pDC == nullptr || pBar == nullptr)
+        return;
+    CRect rc;
+    pBar->GetClientRect(&rc);
+    if (IsStatusStyled(this))
+        m_themeStatusBar->DrawThemeBackground(pDC->m_hDC, 0, 0, &rc, nullptr);
+    else
+        pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
+}
+
+void CKitPaintManager::FillMessageBar(CDC* pDC, CKitMessageBar* pBar)
+{
+    if (pDC == nullptr || pBar == nullptr)
+        return;
+    CRect rc;
+    pBar->GetClientRect(&rc);
+    pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
+    FillMessageBox(pDC, pBar->GetMessageRect(), GetColor(COLOR_BTNSHADOW), GetColor(COLOR_INFOBK));
+}
+
+void AFXAPI CKitPaintManager::FillMessageBox(CDC* pDC, CRect rcMessage, COLORREF clrBorder, COLORREF clrFill)
+{
+    pDC->Draw3dRect(rcMessage, clrBorder, clrBorder);
+    rcMessage.DeflateRect(1, 1);
+    pDC->FillSolidRect(rcMessage, clrFill);
+}
+
+void CKitPaintManager::DrawMessageBarButton(CDC* pDC, CKitMessageBarButton* pButton)
+{
+    if (pDC == nullptr || pButton == nullptr)
+        return;
+    const CRect rc = pButton->GetRect();
+    const BOOL bClose = pButton->GetId() == SC_CLOSE;
+    if (pButton->IsPressed() || pButton->IsHot()) {
+        pDC->FillSolidRect(rc, GetColor(COLOR_BTNFACE));
+        DrawStateRectangle(pDC, rc, pButton->IsHot(), pButton->IsPressed(), TRUE, FALSE, FALSE, barTypeNormal, barTop);
+    } else if (!bClose) {
+        DrawRectangle(pDC, rc, COLOR_BTNSHADOW, COLOR_BTNFACE);
+    }
+    if (!bClose)
+        return;
+    // The cross, two pixels thick, in whatever pen the caller selected.
+    const CPoint c = rc.CenterPoint();
+    const int strokes[4][4] = {{-4, -3, 3, 4}, {-3, -3, 4, 4}, {-4, 3, 3, -4}, {-3, 3, 4, -4}};
+    for (const auto& s : strokes) {
+        pDC->MoveTo(c.x + s[0], c.y + s[1]);
+        pDC->LineTo(c.x + s[2], c.y + s[3]);
     }
 }
 

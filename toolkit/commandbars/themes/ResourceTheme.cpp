@@ -10,6 +10,7 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
@@ -226,8 +227,10 @@ void CKitResourceTheme::FillStatusBarRect(CDC* pDC, CRect rc)
 
 void CKitResourceTheme::FillStatusBar(CDC* pDC, CKitStatusBar* pBar)
 {
+    if (pDC == nullptr || pBar == nullptr)
+        return;
     CRect rc;
-    reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
+    pBar->GetClientRect(&rc);
     FillStatusBarRect(pDC, rc);
 }
 
@@ -262,11 +265,17 @@ void CKitResourceTheme::FillMessageBarRect(CDC* pDC, CRect rcClient, CRect rcMes
 
 void CKitResourceTheme::FillMessageBar(CDC* pDC, CKitMessageBar* pBar)
 {
-    // The bar's own inner margins are not known here: its message area is
-    // its client rectangle.
+    if (pDC == nullptr || pBar == nullptr)
+        return;
     CRect rc;
-    reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
-    FillMessageBarRect(pDC, rc, rc);
+    pBar->GetClientRect(&rc);
+    FillMessageBarRect(pDC, rc, pBar->GetMessageRect());
+}
+
+void CKitResourceTheme::DrawMessageBarButton(CDC* pDC, CKitMessageBarButton* pButton)
+{
+    if (pDC != nullptr && pButton != nullptr)
+        DrawMessageBarButtonRect(pDC, pButton->GetRect(), pButton->IsPressed(), pButton->IsHot(), pButton->GetId());
 }
 
 void CKitResourceTheme::DrawMessageBarButtonRect(CDC* pDC, CRect rc, BOOL bPressed, BOOL bHot, UINT nId)

@@ -25,6 +25,7 @@ public:
     void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL bGripperPane) override;
     void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
     void FillMessageBar(CDC* pDC, CKitMessageBar* pBar) override;
+    void DrawMessageBarButton(CDC* pDC, CKitMessageBarButton* pButton) override;
     void FillStatusBar(CDC* pDC, CKitStatusBar* pBar) override;
     void RefreshMetrics() override;
     int GetThemeKind() const override { return 5; }

@@ -11,9 +11,9 @@
 // picks the frame's style (status bar in the frame, or rounded bottom).
 // Parts on glass (a bar on top of a frame drawn on the system's glass, or a
 // control in the ribbon's glass caption) keep their alpha or are made
-// opaque. The status bar is not a toolkit window: its parts are drawn from
-// plain values (the pane indexes, the light part's right edge, the switch
-// states) by whoever owns the status bar.
+// opaque. The status bar's parts read the bar's split pane, the panes'
+// indexes, places and switch states (KitStatusBar.h); the drawing itself
+// works from those plain values.
 #pragma once
 
 #include <vector>
@@ -37,6 +37,9 @@ public:
         BOOL bPopuped, int barType, int barPosition) override;
     CSize DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw) override;
     CSize DrawCommandBarSeparator(CDC* pDC, CKitCommandBar* pBar, CKitControl* pControl, BOOL bDraw) override;
+    int DrawStatusBarSwitchPane(CDC* pDC, CRect rc, CKitStatusBarPane* pPane) override;
+    void DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL bGripperPane) override;
+    void DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKitStatusBarPane* pPane) override;
     void DrawStatusBarGripper(CDC* pDC, CRect rcClient) override;
     void FillStatusBar(CDC* pDC, CKitStatusBar* pBar) override;
     CSize DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar, BOOL bDraw,

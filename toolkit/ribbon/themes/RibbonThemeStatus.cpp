@@ -1,6 +1,7 @@
 // RibbonThemeStatus.cpp: the ribbon look's status-bar parts (light and dark
-// strips with the divider between, pane edges, switches) drawn from plain
-// values, and its keyboard tips (see RibbonTheme.h).
+// strips with the divider between, pane edges, switches), read from the
+// status bar and drawn from plain values, and its keyboard tips (see
+// RibbonTheme.h).
 #include "toolkit/ribbon/themes/RibbonTheme.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceImages.h"
 
 namespace {
@@ -59,12 +62,48 @@ void CKitRibbonTheme::FillStatusBarStrips(CDC* pDC, CRect rcClient, int xLightEd
 
 void CKitRibbonTheme::FillStatusBar(CDC* pDC, CKitStatusBar* pBar)
 {
-    // The status bar window says nothing of its panes here: the light part
-    // runs to the place the last pane would take.
+    if (pDC == nullptr || pBar == nullptr)
+        return;
     CRect rc;
-    reinterpret_cast<CWnd*>(pBar)->GetClientRect(&rc);
+    pBar->GetClientRect(&rc);
+    std::vector<StatusBarPane> panes;
+    for (int i = 0; i < pBar->GetPaneCount(); ++i)
+        panes.push_back({static_cast<int>(pBar->GetPane(i)->GetRect().left), pBar->GetPane(i)->IsVisible()});
     FillStatusBarStrips(pDC, rc,
-        GetStatusBarLightEdge(rc.Width(), 0, {}, ::GetSystemMetrics(SM_CXBORDER), ::GetSystemMetrics(SM_CXVSCROLL)));
+        GetStatusBarLightEdge(rc.Width(), pBar->GetSplitPane(), panes, ::GetSystemMetrics(SM_CXBORDER),
+            ::GetSystemMetrics(SM_CXVSCROLL)));
+}
+
+void CKitRibbonTheme::DrawStatusBarPaneBorder(CDC* pDC, CRect rc, CKitStatusBarPane* pPane, BOOL /*bGripperPane*/)
+{
+    if (pDC != nullptr && pPane != nullptr && pPane->GetStatusBar() != nullptr)
+        DrawStatusBarPaneEdge(pDC, rc, pPane->GetIndex(), pPane->GetStatusBar()->GetSplitPane(), FALSE);
+}
+
+void CKitRibbonTheme::DrawStatusBarPaneSeparator(CDC* pDC, CRect rc, CKitStatusBarPane* pPane)
+{
+    if (pDC != nullptr && pPane != nullptr && pPane->GetStatusBar() != nullptr)
+        DrawStatusBarPaneEdge(pDC, rc, pPane->GetIndex(), pPane->GetStatusBar()->GetSplitPane(), TRUE);
+}
+
+int CKitRibbonTheme::DrawStatusBarSwitchPane(CDC* pDC, CRect rc, CKitStatusBarPane* pPane)
+{
+    if (pPane == nullptr)
+        return 0;
+    std::vector<CKitStatusBarSwitch>& items = pPane->GetSwitches();
+    CKitImageManager* pImages = pPane->GetStatusBar() != nullptr ? pPane->GetStatusBar()->GetImageManager() : nullptr;
+    std::vector<StatusBarSwitch> switches;
+    for (const CKitStatusBarSwitch& item : items)
+        switches.push_back({item.bEnabled, item.bHot, item.bPressed, item.bChecked,
+            pImages != nullptr ? pImages->GetImage(static_cast<UINT>(item.nImageId), 16) : nullptr});
+    const BOOL bDraw = pDC != nullptr;
+    if (!bDraw) {
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i)
+            items[i].nWidth = i == 0 || i + 1 == count ? 19 : 18;
+    }
+    return DrawStatusBarSwitches(
+        pDC, rc, switches, pPane->IsEnabled(), bDraw && IsLayoutRtl(pDC), bDraw);
 }
 
 void CKitRibbonTheme::DrawStatusBarPaneEdge(CDC* pDC, CRect rc, int nPane, int nSplitPane, BOOL bSeparator)
