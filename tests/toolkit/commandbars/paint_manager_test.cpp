@@ -2,7 +2,8 @@
 // colours that survive refreshes, the process-wide paint manager, the sizes
 // it measures for controls and bar layouts on a memory DC, the icon column of
 // popups with a double gripper, controls of ribbon groups left to the ribbon
-// paint manager, and popup items with a caption and a description.
+// paint manager, popup items with a caption and a description, and the
+// keyboard-cues setting.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlButton.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -430,6 +432,25 @@ TEST_F(BarLayout, PopupItemWithCaptionAndDescription)
     EXPECT_GT(inkIn(CRect(textLeft, captionBottom - 2, size.cx, second)), 10) << "the description's first line";
     EXPECT_GT(inkIn(CRect(textLeft, second, size.cx, size.cy)), 10) << "and its second";
     EXPECT_EQ(0, inkIn(CRect(0, 0, textLeft, size.cy))) << "the icon column";
+}
+
+TEST_F(BarLayout, KeyboardCuesSettingOverridesTheBarUnlessMinusOne)
+{
+    // The bar's site hides the cues: only -1 follows it.
+    CKitCommandBarSite site;
+    site.SetHideKeyboardCuesMode(TRUE);
+    site.ShowKeyboardCues(FALSE);
+    bar->SetSite(&site);
+    ASSERT_FALSE(bar->AreKeyboardCuesShown());
+    struct Row {
+        int setting;
+        BOOL shown;
+    };
+    for (const Row& row : {Row{-1, FALSE}, Row{0, FALSE}, Row{1, TRUE}, Row{2, TRUE}, Row{-2, TRUE}}) {
+        pm->m_bShowKeyboardCues = row.setting;
+        EXPECT_EQ(row.shown, pm->IsKeyboardCuesVisible(bar)) << row.setting;
+    }
+    bar->SetSite(nullptr);
 }
 
 } // namespace

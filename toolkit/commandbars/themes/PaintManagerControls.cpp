@@ -144,7 +144,8 @@ void AFXAPI CKitPaintManager::SplitCaption(const CString& strCaption, CString& s
 
 BOOL CKitPaintManager::IsKeyboardCuesVisible(CKitCommandBar* pBar) const
 {
-    if (m_bShowKeyboardCues >= 0)
+    // -1 leaves it to the bar; 0 never underlines, any other value always.
+    if (m_bShowKeyboardCues != -1)
         return m_bShowKeyboardCues != 0;
     return pBar == nullptr || pBar->AreKeyboardCuesShown();
 }
