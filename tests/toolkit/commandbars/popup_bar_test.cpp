@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
@@ -345,6 +346,36 @@ TEST(PopupBarScrolling, ScrollArrowsTakeTheColourManagersTextColour)
     // Inside each triangle, one pixel towards its tip from the centre line.
     EXPECT_EQ(canvas.At(down.CenterPoint().x, down.CenterPoint().y + 1), arrow);
     EXPECT_EQ(canvas.At(up.CenterPoint().x, up.CenterPoint().y - 1), arrow);
+    popup->InternalRelease();
+}
+
+// The grip comes from the first visible gallery that can be resized; one
+// that cannot be resized before it gives none.
+TEST(PopupBarResizeGrip, TheFirstResizableGalleryGivesTheGrip)
+{
+    CKitCommandBarSite site;
+    site.EnableActions();
+    CKitControlAction* entries = site.AddAction(200);  // the site keeps the entries
+    auto* items = new CKitGalleryItemSet();
+    items->SetItemSize(CSize(50, 20));
+    items->AddItem(300, L"E0");
+    entries->SetTarget(items);
+    CKitPopupBar* popup = NewPopup();
+    auto* fixed = new CKitControlGallery();
+    popup->GetControls()->Add(fixed, 200);
+    fixed->SetAction(entries);
+    fixed->SetResizable(0);
+    fixed->SetWidth(100);
+    fixed->SetHeight(40);
+    auto* resizable = new CKitControlGallery();
+    popup->GetControls()->Add(resizable, 201);
+    resizable->SetAction(entries);
+    resizable->SetResizable(2);
+    resizable->SetWidth(100);
+    resizable->SetHeight(40);
+    const CSize size = popup->CalcDynamicSize(0, 0);
+    EXPECT_EQ(popup->GetResizeGripKind(), 2);
+    EXPECT_EQ(popup->GetResizeGripRect(), CRect(0, size.cy - 8, size.cx, size.cy));
     popup->InternalRelease();
 }
 
