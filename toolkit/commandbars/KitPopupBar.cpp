@@ -23,7 +23,9 @@
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/ImageManager.h"
 
 IMPLEMENT_DYNCREATE(CKitPopupBar, CKitCommandBar)
 IMPLEMENT_DYNCREATE(CKitPopupToolBar, CKitPopupBar)
@@ -122,9 +124,13 @@ BOOL CKitPopupBar::CreatePopupWindow()
     }
     CWnd* pSiteWindow = GetSiteWindow();
     DWORD dwExStyle = WS_EX_TOOLWINDOW;
+    // Without a site, the images' mirroring or the owner window's layout
+    // tells which way the menu reads.
+    CKitImageManager* pImageManager = GetImageManager();
     if (pSite != nullptr ? pSite->IsLayoutRTL()
-                         : (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
-                               (pSiteWindow->GetExStyle() & WS_EX_LAYOUTRTL) != 0))
+                         : ((pImageManager != nullptr && pImageManager->m_nDrawReverse == 1) ||
+                               (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
+                                   (pSiteWindow->GetExStyle() & WS_EX_LAYOUTRTL) != 0)))
         dwExStyle |= WS_EX_LAYOUTRTL;
     HWND hParent = pSiteWindow != nullptr ? pSiteWindow->GetSafeHwnd() : nullptr;
     if (!CWnd::CreateEx(dwExStyle, kPopupClassName, m_strTitle, kPopupStyle, 0, 0, 0, 0, hParent, nullptr))
@@ -443,6 +449,10 @@ BOOL CKitPopupBar::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
     if (pHost != nullptr && pHost->GetSafeHwnd() != nullptr)
         pHost->SendMessage(WM_CMDBAR_POPUPSHOWING, reinterpret_cast<WPARAM>(this), 0);
 
+    // A gripper left hot when the popup last closed is not hot any more:
+    // its hover timer went with the old window.
+    m_bGripperHot = FALSE;
+    m_nGripperTimer = 0;
     m_bHasHidden = FALSE;
     m_bExpanded = IsCustomizeMode() || CKitMouseManager::GetInstance()->IsMenusExpanded();
     UpdatePopupDirection();
@@ -574,17 +584,17 @@ CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
     if (m_barType == barTypeNormal) {
         UpdateShortcutTexts();
         sz = m_pControls->CalcLayout(&dc, m_nMRUWidth, LM_HORZ | LM_COMMIT | LM_REFLOW, rcBorders);
-        m_rcResizeGripper.SetRectEmpty();
+        PlaceGripRects(sz, rcBorders, nTopBorder, 0);
     } else {
+        // The first visible gallery that can be resized gives the grip (a
+        // gallery merely scrolled out of view still counts).
         m_nResizeGripKind = 0;
-        for (int i = 0; i < GetControlCount(); ++i) {
+        for (int i = 0; i < GetControlCount() && m_nResizeGripKind == 0; ++i) {
             CKitControl* pControl = GetControl(i);
-            if (pControl->GetType() == ControlTypeGallery && pControl->IsVisible(0)) {
+            if (pControl->GetType() == ControlTypeGallery && pControl->IsVisible(HideFlagScroll))
                 m_nResizeGripKind = static_cast<int>(pControl->IsCustomizeResizable());
-                break;
-            }
         }
-        const int nGripHeight = m_nResizeGripKind == 0 ? 0 : (m_nResizeGripKind == 2 ? 8 : 11);
+        const int nGripHeight = ResizeGripHeight(m_nResizeGripKind);
         rcBorders.bottom += nGripHeight;
         if (nLength == 0) {
             for (int i = 0; i < GetControlCount(); ++i)
@@ -616,12 +626,24 @@ CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
             const int nTop = sz.cy - rcBorders.bottom;
             pExpand->SetRect(CRect(rcBorders.left, nTop, sz.cx - rcBorders.right, nTop + nExpandHeight));
         }
-        m_rcResizeGripper = nGripHeight == 0 ? CRect(0, 0, 0, 0) : CRect(0, sz.cy - nGripHeight, sz.cx, sz.cy);
+        PlaceGripRects(sz, rcBorders, nTopBorder, nGripHeight);
     }
-    m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, nTopBorder, sz.cx - rcBorders.right, rcBorders.top)
-                                         : CRect(0, 0, 0, 0);
     m_bDynamicLayout = FALSE;
     return sz;
+}
+
+int CKitPopupBar::ResizeGripHeight(int nKind)
+{
+    return nKind == 0 ? 0 : (nKind == 2 ? 8 : 11);
+}
+
+void CKitPopupBar::PlaceGripRects(CSize sz, const CRect& rcBorders, int nTopBorder, int nGripHeight)
+{
+    // The gripper is the strip above the top border, the grip the strip of
+    // its height along the bottom.
+    m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, nTopBorder, sz.cx - rcBorders.right, rcBorders.top)
+                                         : CRect(0, 0, 0, 0);
+    m_rcResizeGripper = nGripHeight == 0 ? CRect(0, 0, 0, 0) : CRect(0, sz.cy - nGripHeight, sz.cx, sz.cy);
 }
 
 void CKitPopupBar::Relayout()
@@ -645,16 +667,61 @@ void CKitPopupBar::Relayout()
         PostMessage(WM_TIMER, KIT_TIMER_SHOWKEYBOARDTIPS, 0);
     }
     RemovePopupShadow();
-    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-    LayoutIfScrolling(rc.Size());
-    if (CKitPaintManager* pPaintManager = GetPaintManager())
-        pPaintManager->SetCommandBarRegion(this);
+    const int nKind = m_bExpanding ? GetAnimationKind() : animateNone;
+    if (nKind == animateSlide || nKind == animateScroll || nKind == animateFade) {
+        AnimateExpanding(rc, rc.bottom > rcWindow.bottom);
+    } else {
+        SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+        LayoutIfScrolling(rc.Size());
+        if (CKitPaintManager* pPaintManager = GetPaintManager())
+            pPaintManager->SetCommandBarRegion(this);
+    }
+    if (m_bExpanding)
+        CMenuSoundPlayer::Instance().PlaySound(kMenuPopupSound);
     AddPopupShadow();
     if (m_pControlPopup != nullptr && m_pControlPopup->IsKindOf(RUNTIME_CLASS(CKitControlPopup)))
         static_cast<CKitControlPopup*>(m_pControlPopup)->OnPopupShown();
     Redraw();
     m_bExpanding = FALSE;
+}
+
+void CKitPopupBar::AnimateExpanding(const CRect& rc, BOOL bGrew)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    // The animation starts from what the screen shows where the popup goes:
+    // the popup as it was, with the site beside it.
+    CClientDC screen(nullptr);
+    CDC captureDC;
+    captureDC.CreateCompatibleDC(&screen);
+    CBitmap capture;
+    capture.CreateCompatibleBitmap(&screen, std::max(rc.Width(), 1), std::max(rc.Height(), 1));
+    CBitmap* pOldCapture = captureDC.SelectObject(&capture);
+    captureDC.BitBlt(0, 0, rc.Width(), rc.Height(), &screen, rc.left, rc.top, SRCCOPY);
+
+    ShowWindow(SW_HIDE);
+    if (CWnd* pSiteWindow = GetSiteWindow(); pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
+        pSiteWindow->UpdateWindow();
+    SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOREDRAW);
+    LayoutIfScrolling(rc.Size());
+    if (pPaintManager != nullptr)
+        pPaintManager->SetCommandBarRegion(this);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CClientDC dc(this);
+    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &captureDC, 0, 0, SRCCOPY);
+    captureDC.SelectObject(pOldCapture);
+
+    CDC bufferDC;
+    bufferDC.CreateCompatibleDC(&dc);
+    CBitmap buffer;
+    buffer.CreateCompatibleBitmap(&dc, std::max(rcClient.Width(), 1), std::max(rcClient.Height(), 1));
+    CBitmap* pOldBuffer = bufferDC.SelectObject(&buffer);
+    DrawCommandBar(&bufferDC, rcClient);
+    if (pPaintManager != nullptr)
+        pPaintManager->AnimateExpand(this, &dc, &bufferDC, bGrew);
+    bufferDC.SelectObject(pOldBuffer);
 }
 
 // ---- tracking ----
@@ -702,10 +769,13 @@ BOOL CKitPopupBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             return TRUE;
         }
         // Back over this popup: its owner control is the hot one again.
+        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        CRect rcClient;
+        GetClientRect(&rcClient);
         CKitCommandBar* pParent = GetParentCommandBar();
-        if (pParent != nullptr && m_pControlPopup != nullptr)
+        if (pParent != nullptr && m_pControlPopup != nullptr && rcClient.PtInRect(point))
             pParent->SetHotIndex(m_pControlPopup->GetIndex(), 0);
-        OnScrollMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        OnScrollMouseMove(point);
         OnTearOffMessage(message, wParam, lParam);
     } else if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) &&
         OnTearOffMessage(WM_LBUTTONDOWN, wParam, lParam)) {
@@ -852,9 +922,12 @@ void CKitPopupBar::ResizePopupWindow()
 {
     if (!IsTrackingMode() || m_bDynamicLayout || GetSafeHwnd() == nullptr)
         return;
-    const CSize sz = CalcDynamicSize(0, 0);
+    CSize sz = CalcDynamicSize(0, 0);
     CRect rcWindow;
     GetWindowRect(&rcWindow);
+    // A scrolling popup keeps the height it was given to scroll in.
+    if (m_bScrolling)
+        sz.cy = std::min<int>(sz.cy, rcWindow.Height());
     CRect rc(rcWindow.TopLeft(), sz);
     if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0)
         rc = CRect(rcWindow.right - sz.cx, rcWindow.top, rcWindow.right, rcWindow.top + sz.cy);
@@ -862,13 +935,18 @@ void CKitPopupBar::ResizePopupWindow()
         if (CKitCommandBarSite* pSite = GetSite(); pSite != nullptr && pSite->GetKeyboardTipLevel(this) > 0)
             pSite->HideKeyboardTips();
         SetWindowRgn(nullptr, FALSE);
-        RemovePopupShadow();
         SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-        if (CKitPaintManager* pPaintManager = GetPaintManager())
+        CKitPaintManager* pPaintManager = GetPaintManager();
+        if (pPaintManager != nullptr)
             pPaintManager->SetCommandBarRegion(this);
-        AddPopupShadow();
+        // The shadow follows the size change (the owner control's joined
+        // shadow stays as it is).
+        if (CKitShadowManager* pShadows = pPaintManager != nullptr ? pPaintManager->GetShadowManager() : nullptr)
+            pShadows->OffsetShadow(this, rc.Width() - rcWindow.Width(), rc.Height() - rcWindow.Height());
     }
+    // The measure laid every control out unscrolled.
+    LayoutIfScrolling(rc.Size());
     Redraw();
 }
 
@@ -903,10 +981,11 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
     CRect rcBorders = GetBorders();
     CClientDC dc(GetSafeHwnd() != nullptr ? this : nullptr);
     const int nSeparator = pPaintManager->DrawCommandBarSeparator(&dc, this, nullptr, FALSE).cy;
+    const int nTopBorder = rcBorders.top;
     if (m_bTearOffPopup)
-        rcBorders.top += m_rcTearOffGripper.Height();
-    if (m_nResizeGripKind != 0)
-        rcBorders.bottom += m_nResizeGripKind == 2 ? 8 : 11;
+        rcBorders.top += pPaintManager->DrawTearOffGripper(&dc, CRect(0, 0, 0, 0), FALSE, FALSE).cy;
+    const int nGripHeight = ResizeGripHeight(m_nResizeGripKind);
+    rcBorders.bottom += nGripHeight;
     // The expand button sits in the bottom border, out of the scrolled controls.
     CKitControl* pExpand = m_bHasHidden ? m_pControls->FindById(KIT_ID_POPUP_EXPAND) : nullptr;
     const int nExpandHeight = pExpand != nullptr ? pExpand->GetRect().Height() : 0;
@@ -998,6 +1077,8 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
         pExpand->SetHideFlags(0);
         pExpand->SetRect(CRect(nLeft, nBottom, nRight, nBottom + nExpandHeight));
     }
+    // The gripper and the grip belong to the window as it is now, scrolled.
+    PlaceGripRects(CSize(W, H), rcBorders, nTopBorder, nGripHeight);
     if (bRedraw)
         Redraw();
 }
@@ -1071,7 +1152,7 @@ void CKitPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox)
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
         return;
     // Arrows: a base 6 pixels wide on the area's centre line, the tip 3 away.
-    const COLORREF clr = ::GetSysColor(COLOR_BTNTEXT);
+    const COLORREF clr = GetKitColor(COLOR_BTNTEXT);
     auto triangle = [&](const CRect& rc, int nDirection) {
         if (rc.IsRectEmpty())
             return;

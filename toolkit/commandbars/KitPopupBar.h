@@ -164,6 +164,15 @@ protected:
     // The popup's drop shadow, through its paint manager's shadow manager.
     void AddPopupShadow();
     void RemovePopupShadow();
+    // Moves an expanding popup to its new rectangle, unfolding the items it
+    // now shows from the old picture (bGrew: its bottom moved down).
+    void AnimateExpanding(const CRect& rc, BOOL bGrew);
+    // The height of the strip a resize grip of that kind takes at the bottom.
+    static int ResizeGripHeight(int nKind);
+    // Places the tear-off gripper above the top border (nTopBorder: where
+    // the border began) and the resize grip along the bottom of a popup of
+    // size sz.
+    void PlaceGripRects(CSize sz, const CRect& rcBorders, int nTopBorder, int nGripHeight);
     // Runs the scrolled layout when the popup scrolls in a window of that size.
     void LayoutIfScrolling(CSize sz);
     void OnScrollMouseMove(CPoint point);

@@ -75,27 +75,28 @@ BOOL CKitPopupBar::OnTearOffMessage(UINT message, WPARAM /*wParam*/, LPARAM lPar
     if (message != WM_LBUTTONDOWN || IsCustomizeMode())
         return FALSE;
 
+    const BOOL bTearOff = m_bTearOffPopup && m_rcTearOffGripper.PtInRect(point);
+    if (!bTearOff && (m_nResizeGripKind == 0 || !HitResizeGrip(point)))
+        return FALSE;
     CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
-    if (m_bTearOffPopup && m_rcTearOffGripper.PtInRect(point)) {
+    if (bTearOff)
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
-        pMouse->LockMouseMove();
+    pMouse->LockMouseMove();
+    InternalAddRef();  // the loop may close the popup chain
+    if (bTearOff) {
         m_bTearing = TRUE;
-        InternalAddRef();  // the loop may close the popup chain
         TrackTearOff();
         m_bTearing = FALSE;
-        pMouse->UnlockMouseMove();
-        InternalRelease();
-        return TRUE;
-    }
-    if (m_nResizeGripKind != 0 && HitResizeGrip(point)) {
-        pMouse->LockMouseMove();
-        InternalAddRef();
+    } else {
         DragResizePopup();
-        pMouse->UnlockMouseMove();
-        InternalRelease();
-        return TRUE;
     }
-    return FALSE;
+    pMouse->UnlockMouseMove();
+    // The loop took the moves: the manager forgets the last one, so that a
+    // move where the pointer stopped reaches the bars again and the item
+    // under it becomes hot without the pointer moving on.
+    pMouse->ResetLastPoint();
+    InternalRelease();
+    return TRUE;
 }
 
 void CKitPopupBar::OnGripperTimer()

@@ -4,8 +4,11 @@
 // then every tenth of it, and the animated scroll reaches its target; a
 // popup torn off by its gripper floats a tool bar of the site, gives it back
 // when the pointer returns over the gripper and leaves it floating at the
-// release, and lets go of one the site removed during the drag; a popup's resize grip resizes its gallery, never below its
-// minimum, and Escape restores the size the drag began with. A second
+// release, and lets go of one the site removed during the drag; a drag let
+// go over an item leaves that item hot; a popup closed with its gripper hot
+// opens with it plain; a popup's resize grip resizes its gallery, never
+// below its minimum, and Escape restores the size the drag began with; a
+// scrolling popup keeps its grip at the bottom of what it shows. A second
 // thread drives the pointer while this one runs the modal loops. A click
 // on the popup button of the in-bar column opens the gallery's popup over
 // the gallery; an entry clicked in a popup answers the gallery.
@@ -71,6 +74,21 @@ protected:
         MouseButton(h, onGrip, true);
         steps[2] = WaitFor([&] { return popup->IsTearing() != FALSE; });
         return true;
+    }
+    // A gallery of 20 entries (170 x 100) at the top of the popup that can
+    // be resized both ways.
+    CKitControlGallery* AddResizableGallery(CKitPopupBar* popup)
+    {
+        site->EnableActions();
+        CKitControlAction* entries = site->AddAction(200);
+        entries->SetTarget(gallerytest::MakeItems("LIIIIIIIIILIIIIIIIII"));
+        CKitControlGallery* g = new CKitControlGallery();
+        popup->GetControls()->Add(g, 200);
+        g->SetAction(entries);
+        g->SetResizable(3);
+        g->SetWidth(170);
+        g->SetHeight(100);
+        return g;
     }
     static bool Visible(CKitCommandBar* bar)
     {
@@ -228,15 +246,7 @@ TEST_F(GalleryInput, ATornOffBarTheSiteRemovesDuringTheDragIsLetGoAndTheMenusEnd
 TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragBeganWith)
 {
     CKitPopupBar* popup = CreatePopupBarObject(site);
-    site->EnableActions();
-    CKitControlAction* entries = site->AddAction(200);
-    entries->SetTarget(gallerytest::MakeItems("LIIIIIIIIILIIIIIIIII"));
-    CKitControlGallery* g = new CKitControlGallery();
-    popup->GetControls()->Add(g, 200);
-    g->SetAction(entries);
-    g->SetResizable(3);
-    g->SetWidth(170);
-    g->SetHeight(100);
+    CKitControlGallery* g = AddResizableGallery(popup);
     popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"More colours...");
     bool steps[8] = {};
     int width0 = 0, height0 = 0;
@@ -303,6 +313,143 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
     EXPECT_EQ(window0.Height() + 30, windowAfter.Height());
     EXPECT_GE(g->GetCustomizeMinHeight(), 32);
     EXPECT_FALSE(shot.empty());
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+// A popup scrolling in less height than its items need keeps its resize
+// grip along the bottom of what it shows; dragging it resizes the gallery,
+// the popup widens with it and keeps the height it scrolls in.
+TEST_F(GalleryInput, AScrollingPopupsGripLiesAtItsBottomAndResizesTheGallery)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    CKitControlGallery* g = AddResizableGallery(popup);
+    for (int id = 101; id <= 130; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption((L"Command " + std::to_wstring(id)).c_str());
+    popup->SetMaxHeight(260);
+    bool steps[4] = {};
+    int width0 = 0, height0 = 0;
+    CRect window0, windowAfter, clientAfter, gripAfter, scrollDownAfter;
+    TrackBeside(popup, [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        // Answered once the popup's loop runs: the popup is laid out.
+        ::SendMessageW(h, WM_NULL, 0, 0);
+        EXPECT_TRUE(popup->IsScrolling());
+        CRect client;
+        ::GetClientRect(h, &client);
+        EXPECT_EQ(260, client.Height());
+        const CRect grip = popup->GetResizeGripRect();
+        EXPECT_EQ(CRect(0, client.bottom - 11, client.right, client.bottom), grip);
+        EXPECT_LE(popup->GetScrollDownRect().bottom, grip.top);
+        width0 = g->GetWidth(), height0 = g->GetHeight();
+        ::GetWindowRect(h, &window0);
+        const CPoint at(grip.right - 4, grip.top + 5);
+        // A press off the popup would land on another process's window,
+        // where the menus neither see it nor get the keys any more.
+        if (!client.PtInRect(at))
+            return;
+        MouseMove(h, at);
+        MouseButton(h, at, true);
+        MouseMove(h, at + CPoint(20, 15));
+        MouseMove(h, at + CPoint(40, 30));
+        steps[1] = WaitFor([&] { return g->GetWidth() == width0 + 40 && g->GetHeight() == height0 + 30; });
+        MouseButton(h, at + CPoint(40, 30), false);
+        steps[2] = WaitFor(NoCapture);
+        ::GetWindowRect(h, &windowAfter);
+        ::GetClientRect(h, &clientAfter);
+        gripAfter = popup->GetResizeGripRect();
+        scrollDownAfter = popup->GetScrollDownRect();
+        if (Visible(popup))
+            SaveScreenshot(h, "scrolling_popup_resized");
+        PressKey(VK_ESCAPE);
+        steps[3] = WaitFor([&] { return !Visible(popup); });
+    });
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(window0.TopLeft(), windowAfter.TopLeft());
+    EXPECT_EQ(window0.Width() + 40, windowAfter.Width());
+    EXPECT_EQ(window0.Height(), windowAfter.Height());
+    EXPECT_EQ(CRect(0, clientAfter.bottom - 11, clientAfter.right, clientAfter.bottom), gripAfter);
+    EXPECT_FALSE(scrollDownAfter.IsRectEmpty());
+    EXPECT_LE(scrollDownAfter.bottom, gripAfter.top);
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+// A popup closed while its tear-off gripper was hot opens again with the
+// gripper drawn plain: what made it hot went with the old window.
+TEST_F(GalleryInput, APopupClosedWithItsGripperHotOpensAgainWithItPlain)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"Command");
+    popup->SetTearOffPopup(L"Torn off", kTornOffId, 150);
+    const COLORREF hot = popup->GetPaintManager()->GetColor(COLOR_ACTIVECAPTION);
+    const COLORREF plain = popup->GetPaintManager()->GetColor(COLOR_INACTIVECAPTION);
+    ASSERT_NE(hot, plain);
+    auto gripperShows = [&](COLORREF clr) {
+        const CRect rc = popup->GetTearOffGripperRect();
+        return Visible(popup) && CaptureClient(popup->GetSafeHwnd()).ColorAt(rc.CenterPoint().x, rc.top + 1) == clr;
+    };
+    bool steps[3] = {};
+    TrackBeside(popup, [&] {
+        if (!WaitFor([&] { return Visible(popup); }))
+            return;
+        MouseMove(popup->GetSafeHwnd(), popup->GetTearOffGripperRect().CenterPoint());
+        steps[0] = WaitFor([&] { return popup->IsGripperHot() != FALSE && gripperShows(hot); });
+        PressKey(VK_ESCAPE);
+        steps[1] = WaitFor([&] { return !Visible(popup); });
+        ParkPointer();  // nothing hovers the gripper of the next popup
+    });
+    BOOL hotWhenShown = TRUE;
+    TrackBeside(popup, [&] {
+        if (!WaitFor([&] { return Visible(popup); }))
+            return;
+        hotWhenShown = popup->IsGripperHot();
+        steps[2] = WaitFor([&] { return gripperShows(plain); });
+        PressKey(VK_ESCAPE);
+        WaitFor([&] { return !Visible(popup); });
+    });
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_FALSE(hotWhenShown);
+    popup->InternalRelease();
+}
+
+// A tear-off drag let go back over the popup, on its first item: once the
+// drag ends, the item under the pointer becomes hot without the pointer
+// moving on.
+TEST_F(GalleryInput, ATearOffDragLetGoOverAnItemMakesThatItemHot)
+{
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    for (int id = 101; id <= 103; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption((L"Command " + std::to_wstring(id)).c_str());
+    popup->SetTearOffPopup(L"Torn off", kTornOffId, 150);
+    bool steps[7] = {};
+    TrackBeside(popup, [&] {
+        HWND h = nullptr;
+        CPoint onGrip;
+        CRect client;
+        if (!PressGripper(popup, steps, h, onGrip, client))
+            return;
+        MouseMove(h, CPoint(onGrip.x, client.bottom + 80));
+        steps[3] = WaitFor([&] { return Visible(site->FindBar(kTornOffId)) && !::IsWindowVisible(h); });
+        // Within the gripper's reach (10 pixels) yet on the first item.
+        const CRect first = popup->GetControl(0)->GetRect();
+        const CPoint onFirst(first.CenterPoint().x, popup->GetTearOffGripperRect().bottom + 5);
+        EXPECT_TRUE(first.PtInRect(onFirst));
+        MouseMove(h, onFirst);
+        steps[4] = WaitFor([&] { return !Visible(site->FindBar(kTornOffId)) && ::IsWindowVisible(h); });
+        MouseButton(h, onFirst, false);
+        steps[5] = WaitFor([&] { return popup->IsTearing() == FALSE; });
+        steps[6] = WaitFor([&] { return popup->GetHotIndex() == 0; });
+        PressKey(VK_ESCAPE);
+        WaitFor([&] { return !Visible(popup); });
+    });
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
     EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
     popup->InternalRelease();
 }

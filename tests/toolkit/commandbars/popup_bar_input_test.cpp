@@ -7,12 +7,14 @@
 // tests place the pointer themselves: they run alone. Popups do not animate
 // here (no site, so no animation is asked for). Popups taller than a
 // 600-pixel work area scroll by keys and by hovering their arrow areas;
-// rarely used items hide behind the expand button until it runs.
+// rarely used items hide behind the expand button until it runs; expanding
+// plays the menu sound and unfolds the new items when the site animates.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,6 +26,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/popup_script.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -32,6 +35,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/themes/DefaultTheme.h"
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/SystemServices.h"
 
@@ -773,6 +777,134 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
     });
     EXPECT_EQ(showing(rare, onlyRare), 0);
     rare->InternalRelease();
+}
+
+namespace {
+
+// What an expansion's animation was handed: the window's picture as it
+// began, the picture it unfolds to and the direction it grows in.
+class ExpandRecordingTheme : public CKitDefaultTheme {
+public:
+    void AnimateExpand(CKitCommandBar* pBar, CDC* pDestDC, CDC* pSrcDC, BOOL bExpandDown) override
+    {
+        CRect rc;
+        pBar->GetClientRect(&rc);
+        begun = Copy(pDestDC, rc.Size());
+        unfolded = Copy(pSrcDC, rc.Size());
+        downward.push_back(bExpandDown);
+        CKitDefaultTheme::AnimateExpand(pBar, pDestDC, pSrcDC, bExpandDown);
+    }
+    WindowPixels begun, unfolded;
+    std::vector<BOOL> downward;
+
+private:
+    static WindowPixels Copy(CDC* pDC, CSize size)
+    {
+        toolkittest::PixelCanvas canvas(size.cx, size.cy);
+        ::BitBlt(canvas.Handle(), 0, 0, size.cx, size.cy, pDC->GetSafeHdc(), 0, 0, SRCCOPY);
+        return canvas.Pixels();
+    }
+};
+
+// How many pixels of b's area differ in a; all of them when a is smaller.
+int Mismatches(const WindowPixels& a, const WindowPixels& b)
+{
+    if (a.width < b.width || a.height < b.height)
+        return b.width * b.height;
+    int n = 0;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+std::atomic<int> g_menuPopupSounds{0};
+void CountMenuPopupSound(int sound)
+{
+    if (sound == 2)
+        ++g_menuPopupSounds;
+}
+
+// Ctrl+Down: a popup with hidden items expands at once, its hot item unchanged.
+void PressControlDown()
+{
+    INPUT inputs[4] = {};
+    for (INPUT& input : inputs)
+        input.type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[3].ki.wVk = VK_CONTROL;
+    inputs[1].ki.wVk = inputs[2].ki.wVk = VK_DOWN;
+    inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(4, inputs, sizeof(INPUT));
+}
+
+} // namespace
+
+// Expanding plays the menu sound; with an animation set for the site, the
+// newly shown items unfold from the popup's old picture (the screen as it
+// was where the popup now stands) into its new one.
+TEST_F(PopupBarInputTest, ExpandingPlaysTheMenuSoundAndUnfoldsTheOldPictureIntoTheNew)
+{
+    CKitCommandBarSite site(frame);
+    site.GetOptions()->bAlwaysShowFullMenus = FALSE;
+    site.GetOptions()->bShowFullAfterDelay = FALSE;
+    CMenuSoundPlayer::Instance().SetPlayHook(&CountMenuPopupSound);
+    struct Row {
+        int animation;
+        size_t animations;
+    };
+    const Row rows[] = {{animateScroll, 1}, {animateNone, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.animation);
+        site.GetOptions()->animationType = row.animation;
+        site.GetOptions()->mapUsedCommands = {{101, TRUE}, {103, TRUE}};
+        CMenu menu;
+        menu.CreatePopupMenu();
+        for (int id : {101, 102, 103, 104})
+            menu.AppendMenuW(MF_STRING, id, (L"Command " + std::to_wstring(id)).c_str());
+        CKitPopupBar* popup = CreatePopupBarObject(&site);
+        auto* theme = new ExpandRecordingTheme();
+        popup->SetPaintManager(theme);
+        popup->FillFromMenu(&menu);
+        g_menuPopupSounds = 0;
+        WindowPixels collapsed;
+        Script script;
+        script.Add([&] {
+            // Shown, drawn, and the sound of its showing played.
+            if (!OnePopupShown() || g_menuPopupSounds != 1 || ::GetUpdateRect(popup->GetSafeHwnd(), nullptr, FALSE))
+                return false;
+            EXPECT_TRUE(popup->HasHiddenControls());
+            collapsed = CaptureClient(popup->GetSafeHwnd());
+            PressControlDown();
+            return true;
+        });
+        script.Add([&] {
+            if (!popup->IsExpanded() || ::GetUpdateRect(popup->GetSafeHwnd(), nullptr, FALSE))
+                return false;
+            EXPECT_EQ(g_menuPopupSounds, 2);
+            EXPECT_EQ(theme->downward.size(), row.animations);
+            if (!theme->downward.empty()) {
+                EXPECT_TRUE(theme->downward.front());  // opened below the point, it grows down
+                const WindowPixels expanded = CaptureClient(popup->GetSafeHwnd());
+                EXPECT_GT(expanded.height, collapsed.height);
+                EXPECT_EQ(theme->unfolded.height, expanded.height);
+                // Where the popup stood, it began as it was; it unfolds to
+                // what it shows once expanded.
+                EXPECT_EQ(Mismatches(theme->begun, collapsed), 0);
+                EXPECT_EQ(Mismatches(theme->unfolded, expanded), 0);
+                SavePixels(theme->begun, "popup_expand_begun");
+                SavePixels(theme->unfolded, "popup_expand_unfolded");
+            }
+            PressKey(VK_ESCAPE);
+            return true;
+        });
+        script.Start();
+        EXPECT_EQ(TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame), 0);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        popup->InternalRelease();
+    }
+    CMenuSoundPlayer::Instance().SetPlayHook(nullptr);
 }
 
 // A control that grows while its popup is open: the popup takes the new

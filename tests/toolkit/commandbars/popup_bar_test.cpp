@@ -1,19 +1,24 @@
 // Popup bars without input: filling a bar from a menu (groups, breaks,
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
-// window (class, styles, no activation), and where its resize grip answers.
+// window (class, styles, no activation, right to left without a site), the
+// colour of a scrolling popup's arrows, and where its resize grip answers.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/Menu.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -293,6 +298,85 @@ TEST(PopupBarWindow, RegistersItsClassAndNeverTakesActivation)
     EXPECT_EQ(popup->GetSafeHwnd(), hWnd);
     popup->InternalRelease();
     EXPECT_FALSE(::IsWindow(hWnd));
+}
+
+// Without a site, a popup reads right to left when its images are set to
+// be mirrored always; mirroring only for right-to-left DCs is no reason.
+TEST(PopupBarWindow, WithoutASiteImagesMirroredAlwaysMakeTheWindowRightToLeft)
+{
+    struct Row {
+        int drawReverse;
+        bool rightToLeft;
+    };
+    const Row rows[] = {{1, true}, {2, false}, {0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.drawReverse);
+        CKitPopupBar* popup = NewPopup();
+        CKitImageManager* images = new CKitImageManager();
+        images->m_nDrawReverse = row.drawReverse;
+        popup->SetImageManager(images);
+        ASSERT_TRUE(popup->CreatePopupWindow());
+        EXPECT_EQ((::GetWindowLongW(popup->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, row.rightToLeft);
+        popup->InternalRelease();
+    }
+}
+
+// The arrows of a scrolling popup are drawn in the colour manager's text
+// colour, so a colour set there shows in them.
+TEST(PopupBarScrolling, ScrollArrowsTakeTheColourManagersTextColour)
+{
+    CKitPopupBar* popup = NewPopup();
+    for (int id = 100; id < 130; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption(L"Item");
+    const CSize full = popup->CalcDynamicSize(0, 0);
+    const CSize scrolled(full.cx, 150);
+    ASSERT_TRUE(popup->CreatePopupWindow());  // drawn off screen, in a window of that size
+    popup->SetWindowPos(nullptr, 0, 0, scrolled.cx, scrolled.cy, SWP_NOACTIVATE | SWP_NOZORDER);
+    popup->m_nFirstVisible = 5;
+    popup->LayoutScrolled(&scrolled, FALSE, FALSE);
+    const CRect down = popup->GetScrollDownRect(), up = popup->GetScrollUpRect();
+    ASSERT_FALSE(down.IsRectEmpty());
+    ASSERT_FALSE(up.IsRectEmpty());
+
+    const COLORREF arrow = RGB(200, 30, 90);
+    CKitColorManager::Instance()->SetColor(COLOR_BTNTEXT, arrow);
+    toolkittest::PixelCanvas canvas(scrolled.cx, scrolled.cy);
+    popup->DrawCommandBar(canvas.DC(), CRect(CPoint(0, 0), scrolled));
+    RefreshToolkitColors();
+    // Inside each triangle, one pixel towards its tip from the centre line.
+    EXPECT_EQ(canvas.At(down.CenterPoint().x, down.CenterPoint().y + 1), arrow);
+    EXPECT_EQ(canvas.At(up.CenterPoint().x, up.CenterPoint().y - 1), arrow);
+    popup->InternalRelease();
+}
+
+// The grip comes from the first visible gallery that can be resized; one
+// that cannot be resized before it gives none.
+TEST(PopupBarResizeGrip, TheFirstResizableGalleryGivesTheGrip)
+{
+    CKitCommandBarSite site;
+    site.EnableActions();
+    CKitControlAction* entries = site.AddAction(200);  // the site keeps the entries
+    auto* items = new CKitGalleryItemSet();
+    items->SetItemSize(CSize(50, 20));
+    items->AddItem(300, L"E0");
+    entries->SetTarget(items);
+    CKitPopupBar* popup = NewPopup();
+    auto* fixed = new CKitControlGallery();
+    popup->GetControls()->Add(fixed, 200);
+    fixed->SetAction(entries);
+    fixed->SetResizable(0);
+    fixed->SetWidth(100);
+    fixed->SetHeight(40);
+    auto* resizable = new CKitControlGallery();
+    popup->GetControls()->Add(resizable, 201);
+    resizable->SetAction(entries);
+    resizable->SetResizable(2);
+    resizable->SetWidth(100);
+    resizable->SetHeight(40);
+    const CSize size = popup->CalcDynamicSize(0, 0);
+    EXPECT_EQ(popup->GetResizeGripKind(), 2);
+    EXPECT_EQ(popup->GetResizeGripRect(), CRect(0, size.cy - 8, size.cx, size.cy));
+    popup->InternalRelease();
 }
 
 // Where the resize grip answers: the whole strip for a height-only grip,
