@@ -35,6 +35,7 @@ CKitCommandBarSite::~CKitCommandBarSite()
     HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     SetToolBarContextMenu(nullptr);
+    SetCustomizeContextMenu(nullptr);
     DestroyDockBars();
     for (CKitCommandBar* pBar : m_arrBars)
         pBar->InternalRelease();

@@ -350,9 +350,10 @@ void CKitCommandBar::OnRButtonDown(UINT nFlags, CPoint point)
         pControl->IsVisible(0) && pControl->IsCustomizeDragAllowed()) {
         SetPopupedIndex(-1);
         ClearHot();
-        // The customization context menu belongs to the customize dialog;
-        // the click selects the control for it.
         pSite->SetCustomizeSelection(pControl);
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        pSite->ShowCustomizeContextMenu(ptScreen);
         return;
     }
     CWnd::OnRButtonDown(nFlags, point);
