@@ -121,7 +121,7 @@ void CMenuCmdUI::SetText(LPCTSTR lpszText)
 // ---- Construction ---------------------------------------------------------------
 
 CFrameWnd::CFrameWnd()
-    : m_bAutoMenuEnable(TRUE), m_pViewActive(nullptr), m_nIDHelp(0), m_nIDTracking(0),
+    : m_bAutoMenuEnable(TRUE), m_bHelpMode(FALSE), m_pViewActive(nullptr), m_nIDHelp(0), m_nIDTracking(0),
       m_nIDLastMessage(0), m_hAccelTable(nullptr), m_nIdleFlags(0), m_dwFrameStyle(0),
       m_bInRecalcLayout(FALSE)
 {

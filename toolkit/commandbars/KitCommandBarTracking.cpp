@@ -450,7 +450,7 @@ int CKitCommandBar::OnHookMessage(HWND /*hWnd*/, UINT nMessage, WPARAM& wParam, 
 int CKitCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
     CKitCommandBarSite* pSite = GetSite();
-    if (pSite != nullptr && pSite->IsCustomizeMode())
+    if ((pSite != nullptr && pSite->IsCustomizeMode()) || IsInContextHelpMode())
         return 2;
     if (m_nModalDepth > 0)
         return 1;
