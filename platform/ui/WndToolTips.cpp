@@ -21,21 +21,6 @@ void ForgetTool(ThreadToolTip& state)
     state.last = {};
 }
 
-bool IsButtonPress(UINT message)
-{
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 BOOL CWnd::EnableToolTips(BOOL bEnable)
@@ -55,10 +40,7 @@ HWND PASCAL CWnd::GetThreadToolTip()
 
 void CWnd::FilterToolTipMessage(MSG* pMsg)
 {
-    const UINT message = pMsg->message;
-    const bool bMove = message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE;
-    if (!bMove && !IsButtonPress(message))
-        return;
+    const bool bMove = pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE;
     ThreadToolTip& state = t_toolTip;
     if (state.hTip != nullptr && !::IsWindow(state.hTip))
         state = {};  // went with the window that owned it
@@ -71,7 +53,8 @@ void CWnd::FilterToolTipMessage(MSG* pMsg)
             return;
     }
     if (!bMove) {
-        // A press hides the tip; the next move finds the tool again.
+        // A press (any other mouse message) hides the tip; the next move
+        // finds the tool again.
         ::SendMessageW(state.hTip, TTM_ACTIVATE, FALSE, 0);
         ForgetTool(state);
         return;
