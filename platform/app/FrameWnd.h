@@ -59,7 +59,10 @@ public:
     BOOL IsFrameWnd() const override { return TRUE; }
 
     BOOL m_bAutoMenuEnable;  // items without a handler are disabled
-    BOOL m_bHelpMode;  // context help: the next click asks for help, not a command
+    // Non-zero while the frame is in context-help mode (a click asks for
+    // help on what it hits instead of acting); nothing sets it yet, the
+    // windows inside read it.
+    BOOL m_bHelpMode;
     CRect m_rectBorder;  // room kept around the view
 
     // ---- Operations -----------------------------------------------------------------

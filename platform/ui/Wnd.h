@@ -319,6 +319,14 @@ public:
     // window, uId = the child control, TTF_IDISHWND, text by callback) and
     // returns the child's control id, or -1 when no child is there.
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    // Sets or clears WF_TOOLTIPS: the thread's tip window then shows the
+    // tools OnToolHitTest finds under the pointer (WndToolTips.cpp).
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    // Run by the thread's pre-translation for the pointer's messages of a
+    // window with WF_TOOLTIPS (or of its children).
+    void FilterToolTipMessage(MSG* pMsg);
+    // The thread's tip window (null until a tip was asked for).
+    static HWND PASCAL GetThreadToolTip();
 
     // ---- Dispatch -----------------------------------------------------------------
     // The message being handled on this thread (what Default() passes on).

@@ -99,8 +99,29 @@ BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
     return ::IsDialogMessageW(m_hWnd, lpMsg);
 }
 
+namespace {
+
+// The pointer's messages of a window with tips enabled (or of its
+// children) go by the thread's tip window first.
+void FilterToolTips(MSG* pMsg)
+{
+    if (!(pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) &&
+        !(pMsg->message >= WM_NCMOUSEMOVE && pMsg->message <= WM_NCMBUTTONDBLCLK))
+        return;
+    for (HWND hWnd = pMsg->hwnd; hWnd != nullptr && IsOwnThreadWindow(hWnd); hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && (pWnd->m_nFlags & WF_TOOLTIPS) != 0) {
+            pWnd->FilterToolTipMessage(pMsg);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 BOOL AFXAPI AfxInternalPreTranslateMessage(MSG* pMsg)
 {
+    FilterToolTips(pMsg);
     CWnd* pMainWnd = AfxGetMainWnd();
     if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(pMainWnd), pMsg))
         return TRUE;

@@ -137,18 +137,32 @@ void MouseClick(HWND hWnd, POINT client)
     SendMouse(screen, MOUSEEVENTF_LEFTUP);
 }
 
+namespace {
+
+// A move and two clicks at a screen point, stamped as one quick
+// double-click: the system pairs the clicks by their stamps, so a loaded
+// machine that handles the events late cannot split them into two single
+// clicks.
+void DoubleClickInputs(POINT screen, INPUT (&inputs)[5])
+{
+    const DWORD flags[5] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    const DWORD time = ::GetTickCount();
+    for (int i = 0; i < 5; ++i) {
+        inputs[i] = MouseInput(screen, flags[i]);
+        inputs[i].mi.time = time + static_cast<DWORD>(i);
+    }
+}
+
+}  // namespace
+
 void MouseDoubleClick(HWND hWnd, POINT client)
 {
-    POINT screen = ToScreen(hWnd, client);
-    // The system pairs the clicks by their stamps, which are those of one
-    // quick double-click: a loaded machine that handles the events late
-    // cannot split them into two single clicks.
-    const DWORD time = ::GetTickCount();
-    SendMouse(screen, 0, time);
-    SendMouse(screen, MOUSEEVENTF_LEFTDOWN, time + 1);
-    SendMouse(screen, MOUSEEVENTF_LEFTUP, time + 2);
-    SendMouse(screen, MOUSEEVENTF_LEFTDOWN, time + 3);
-    SendMouse(screen, MOUSEEVENTF_LEFTUP, time + 4);
+    INPUT inputs[5];
+    DoubleClickInputs(ToScreen(hWnd, client), inputs);
+    for (INPUT& input : inputs) {
+        ::SendInput(1, &input, sizeof(input));
+        PumpFor(30);
+    }
 }
 
 void MouseClickInOneGo(HWND hWnd, POINT client)
@@ -186,6 +200,13 @@ void QueueMouseClick(HWND hWnd, POINT client, bool rightButton)
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
+void QueueMouseDoubleClick(HWND hWnd, POINT client)
+{
+    INPUT inputs[5];
+    DoubleClickInputs(ToScreen(hWnd, client), inputs);
+    ::SendInput(5, inputs, sizeof(INPUT));
+}
+
 void MouseWheel(HWND hWnd, POINT client, int delta)
 {
     POINT screen = ToScreen(hWnd, client);
@@ -203,6 +224,15 @@ void PressKey(WORD virtualKey)
     inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
     inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+void KeyButton(WORD virtualKey, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(input));
 }
 
 bool DriveBeside(const std::function<void()>& script, const std::function<void()>& work, DWORD timeoutMs)

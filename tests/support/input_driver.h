@@ -65,11 +65,16 @@ void MouseRightClick(HWND hWnd, POINT client);
 // Move, press and release queued in one go, nothing pumped: for a step run
 // inside a modal loop (a tracking menu) that dispatches them itself.
 void QueueMouseClick(HWND hWnd, POINT client, bool rightButton = false);
+// The same for a double-click, its clicks stamped as one quick double-click.
+void QueueMouseDoubleClick(HWND hWnd, POINT client);
 // The pointer to a point of hWnd, then the wheel turned by delta (negative:
 // towards the user).
 void MouseWheel(HWND hWnd, POINT client, int delta);
 // A key pressed and released (to the focused window).
 void PressKey(WORD virtualKey);
+// A key only pressed (down) or only released, for a key held while the
+// pointer does something (Ctrl or Alt during a drag).
+void KeyButton(WORD virtualKey, bool down);
 
 // A press that starts a modal loop holds this thread until the release, so
 // the input comes from a second thread: "script" runs there (sending input

@@ -1,7 +1,8 @@
 // KitCommandBar.cpp: the command bar window — construction and lifetime,
 // managers, drawing, redraws (painted through the animation object), idle
-// command-UI updates, status texts, help hit tests and the customization
-// drop mark (tracking and navigation are in KitCommandBarTracking.cpp).
+// command-UI updates, status texts, help hit tests and context-help mode,
+// and the customization drop mark (tracking and navigation are in
+// KitCommandBarTracking.cpp).
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ BEGIN_MESSAGE_MAP(CKitCommandBar, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_NCMOUSEMOVE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCLBUTTONDOWN()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
@@ -126,6 +129,9 @@ int CKitCommandBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (m_pToolTipContext != nullptr)
             m_pToolTipContext->InternalRelease();
         m_pToolTipContext = pContext;
+    } else if (!IsPopupBar()) {
+        // No site's tooltip context: the platform shows the bar's tips.
+        EnableToolTips(TRUE);
     }
     return 0;
 }
@@ -255,6 +261,13 @@ BOOL CKitCommandBar::IsCustomizeMode() const
 {
     CKitCommandBarSite* pSite = GetSite();
     return pSite != nullptr && pSite->IsCustomizeMode();
+}
+
+BOOL CKitCommandBar::IsInContextHelpMode() const
+{
+    CKitCommandBarSite* pSite = GetSite();
+    CWnd* pFrame = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
+    return pFrame != nullptr && pFrame->IsFrameWnd() && static_cast<CFrameWnd*>(pFrame)->m_bHelpMode != FALSE;
 }
 
 BOOL CKitCommandBar::AreKeyboardCuesShown() const
@@ -771,6 +784,34 @@ void CKitCommandBar::UpdateShortcutTexts()
 }
 
 // ---- help ----
+
+LRESULT CKitCommandBar::OnNcHitTest(CPoint point)
+{
+    if (!IsInContextHelpMode())
+        return CWnd::OnNcHitTest(point);
+    // A click on a sub-menu entry (it has no command of its own) asks for
+    // help as on a menu; anywhere else as on the bar's client area.
+    CPoint ptClient = point;
+    ScreenToClient(&ptClient);
+    CKitControl* pControl = m_pControls->HitTest(ptClient);
+    if (pControl != nullptr && pControl->GetId() <= 0 &&
+        (pControl->GetType() == ControlTypePopup || pControl->GetType() == ControlTypeButtonPopup ||
+            pControl->GetType() == ControlTypeSplitButtonPopup))
+        return HTMENU;
+    return HTCLIENT;
+}
+
+void CKitCommandBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    if (!IsInContextHelpMode()) {
+        CWnd::OnNcLButtonDown(nHitTest, point);
+        return;
+    }
+    // Through the window's own press handling (a tool bar has its own).
+    CPoint ptClient = point;
+    ScreenToClient(&ptClient);
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+}
 
 LRESULT CKitCommandBar::OnHelpHitTest(WPARAM /*wParam*/, LPARAM lParam)
 {

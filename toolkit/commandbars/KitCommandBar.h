@@ -229,6 +229,9 @@ public:
     CRect GetDropMark() const { return m_rcMarker; }
     CKitToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
     BOOL IsCustomizeMode() const;
+    // The site's frame window is in context-help mode: a click on the bar
+    // asks for help on what it hits.
+    BOOL IsInContextHelpMode() const;
 
     // Accessibility (the bar is the object; children are its controls).
     HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
@@ -264,6 +267,8 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -1,5 +1,6 @@
 // KitCommandBarCustomize.cpp: dragging controls onto a bar while the site
-// customizes — the drop position, the insertion mark and the drop itself.
+// customizes — the drop position, the insertion mark and the drop itself —
+// and the site's context menu of a control being customized.
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 
 namespace {
 const int kMarkThickness = 6;
@@ -157,4 +159,28 @@ void CKitCommandBar::OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect
     Relayout();
     m_rcMarker.SetRectEmpty();
     Redraw();
+}
+
+void CKitCommandBarSite::SetCustomizeContextMenu(CKitCommandBar* pPopup)
+{
+    if (pPopup != nullptr)
+        pPopup->InternalAddRef();
+    if (m_pCustomizeContextMenu != nullptr)
+        m_pCustomizeContextMenu->InternalRelease();
+    m_pCustomizeContextMenu = pPopup;
+}
+
+void CKitCommandBarSite::ShowCustomizeContextMenu(CPoint ptScreen)
+{
+    auto* pPopup = dynamic_cast<CKitPopupBar*>(m_pCustomizeContextMenu);
+    if (pPopup == nullptr)
+        return;
+    UINT nFlags = TPM_RECURSE;
+    if (IsLayoutRTL())
+        nFlags |= TPM_RIGHTALIGN;
+    CWnd* pOwner = m_pCustomizeWnd != nullptr ? m_pCustomizeWnd : m_pFrame;
+    // The popup may be released by what its command does.
+    pPopup->InternalAddRef();
+    TrackPopupBar(pPopup, nFlags, ptScreen.x, ptScreen.y, pOwner, nullptr, nullptr);
+    pPopup->InternalRelease();
 }

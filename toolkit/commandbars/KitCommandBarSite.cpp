@@ -42,6 +42,7 @@ CKitCommandBarSite::~CKitCommandBarSite()
     HideKeyboardTips();
     SetCustomizeSelection(nullptr);
     SetToolBarContextMenu(nullptr);
+    SetCustomizeContextMenu(nullptr);
     DestroyDockBars();
     for (CKitCommandBar* pBar : m_arrBars)
         pBar->InternalRelease();

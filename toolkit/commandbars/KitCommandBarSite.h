@@ -160,6 +160,12 @@ public:
     BOOL IsCustomizeMode() const { return m_bCustomize; }
     void SetCustomizeMode(BOOL bMode) { m_bCustomize = bMode; }
     void SetQuickCustomizeMode(BOOL bMode);
+    // The popup a right click on a control shows while customizing
+    // (referenced; KitCommandBarCustomize.cpp). Its commands go to the
+    // customize window, else the frame window.
+    void SetCustomizeContextMenu(CKitCommandBar* pPopup);
+    CKitCommandBar* GetCustomizeContextMenu() const { return m_pCustomizeContextMenu; }
+    virtual void ShowCustomizeContextMenu(CPoint ptScreen);
     BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
     // Alt+drag on a tool bar customizes.
     BOOL IsQuickCustomizeAllowed() const { return m_bEnableQuickCustomize && m_options.bAltDragCustomization; }
@@ -298,6 +304,7 @@ protected:
     CKitDockBar* m_pDockBars[4] = {nullptr, nullptr, nullptr, nullptr};
     CKitCommandBar* m_pToolBarContextMenu = nullptr;
     HACCEL m_hAccelTable = nullptr;
+    CKitCommandBar* m_pCustomizeContextMenu = nullptr;
 
     void DestroyDockBars();
 };

@@ -350,9 +350,10 @@ void CKitCommandBar::OnRButtonDown(UINT nFlags, CPoint point)
         pControl->IsVisible(0) && pControl->IsCustomizeDragAllowed()) {
         SetPopupedIndex(-1);
         ClearHot();
-        // The customization context menu belongs to the customize dialog;
-        // the click selects the control for it.
         pSite->SetCustomizeSelection(pControl);
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        pSite->ShowCustomizeContextMenu(ptScreen);
         return;
     }
     CWnd::OnRButtonDown(nFlags, point);
@@ -449,7 +450,7 @@ int CKitCommandBar::OnHookMessage(HWND /*hWnd*/, UINT nMessage, WPARAM& wParam, 
 int CKitCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam)
 {
     CKitCommandBarSite* pSite = GetSite();
-    if (pSite != nullptr && pSite->IsCustomizeMode())
+    if ((pSite != nullptr && pSite->IsCustomizeMode()) || IsInContextHelpMode())
         return 2;
     if (m_nModalDepth > 0)
         return 1;

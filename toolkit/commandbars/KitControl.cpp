@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitCustomizeDragManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
@@ -578,8 +579,40 @@ void CKitControl::OnCustomizeMouseDown(CPoint point)
     if (pSite->GetCustomizeSelection() == this && IsCustomizeResizable() && CustomizeStartResize(point))
         return;
     pSite->SetCustomizeSelection(this);
-    // The drag loop belongs to the mouse manager, which comes with tracking;
-    // until then a press only selects the control.
+    // The drop may copy the control into its own bar, and taking it out
+    // releases the collection's reference: both stay alive until the end.
+    CKitCommandBar* pParent = m_pParent;
+    pParent->InternalAddRef();
+    InternalAddRef();
+    if ((m_dwFlags & ControlFlagNoMovable) == 0 && pSite->GetDragManager() != nullptr) {
+        const int nResult = pSite->GetDragManager()->DoDrag(this, FALSE);
+        if (nResult == CKitCustomizeDragManager::dragNone || nResult == CKitCustomizeDragManager::dragMoved)
+            RemoveAfterCustomizeDrag(pParent, pSite);
+    }
+    if (CKitControl* pSelected = pSite->GetCustomizeSelection())
+        pSelected->RedrawParent(FALSE);
+    InternalRelease();  // this control may be gone now
+    pParent->InternalRelease();
+}
+
+void CKitControl::RemoveAfterCustomizeDrag(CKitCommandBar* pParent, CKitCommandBarSite* pSite)
+{
+    // Moved elsewhere, or dragged off every bar: the control leaves its bar,
+    // and its group separator stays where it was.
+    pParent->SetPopupedIndex(-1);
+    pParent->ClearHot();
+    if (pSite->GetCustomizeSelection() == this)
+        pSite->SetCustomizeSelection(nullptr);
+    CKitControls* pControls = m_pControls;
+    if (pControls == nullptr)
+        return;
+    CKitControl* pNext = pControls->GetAt(m_nIndex + 1);
+    if (pNext != nullptr && m_bBeginGroup)
+        pNext->SetBeginGroup(TRUE);
+    if (pNext != nullptr && m_nIndex == 0)
+        pNext->SetBeginGroup(FALSE);
+    pControls->Remove(this);
+    pParent->Relayout();
 }
 
 namespace {

@@ -245,6 +245,10 @@ protected:
     friend class CKitControls;
     friend class CKitControlAction;
 
+    // After a customize drag that moved the control or dropped it on no
+    // bar: takes it out of its bar.
+    void RemoveAfterCustomizeDrag(CKitCommandBar* pParent, CKitCommandBarSite* pSite);
+
     DWORD_PTR m_nTag;
     int m_nIndex;
     int m_nId;

@@ -255,6 +255,12 @@ BOOL CKitControlPopup::OnLButtonDblClk(CPoint point)
             return TRUE;
         }
     }
+    // No default item: the double-click shows the rarely used items.
+    auto* pPopupBar = dynamic_cast<CKitPopupBar*>(m_pCommandBar);
+    if (pPopupBar != nullptr && pPopupBar->HasHiddenControls() && !pPopupBar->IsExpanded()) {
+        pPopupBar->ExpandPopup();
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -713,7 +713,9 @@ LRESULT CKitToolBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM lParam)
         if (pt.x >= rc.right - 3)
             return HTRIGHT;
     }
-    return Default();
+    // Elsewhere as any command bar (context-help mode).
+    const CPoint ptScreen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    return CKitCommandBar::OnNcHitTest(ptScreen);
 }
 
 namespace {
@@ -801,7 +803,7 @@ void CKitToolBar::OnRButtonDown(UINT nFlags, CPoint point)
 void CKitToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
     if (m_pDockContext == nullptr || nHitTest < HTLEFT || nHitTest > HTBOTTOMRIGHT) {
-        Default();
+        CKitCommandBar::OnNcLButtonDown(nHitTest, point);
         return;
     }
     if (CWnd* pTop = GetTopLevelParent())

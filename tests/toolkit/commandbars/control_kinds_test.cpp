@@ -301,11 +301,15 @@ TEST_F(ControlKindsTest, HyperlinkMeasuresItsTextAndDrawsInLinkColours)
     link->SetSelectedValue(0);
     link->SetEnabled(TRUE);
 
-    // While customizing, a click only selects it for dragging: nothing opens.
+    // While customizing, a click selects it and starts dragging it: released
+    // where it was pressed, it stays where it is and nothing opens.
     site->SetCustomizeMode(TRUE);
     bar->SetCustomizable(TRUE);
+    frame->PostMessage(WM_LBUTTONUP, 0, 0);  // read by the drag loop
     link->OnClick(FALSE, CPoint(6, 6));
     EXPECT_EQ(link, site->GetCustomizeSelection());
+    EXPECT_EQ(link, bar->GetControl(link->GetIndex()));
+    EXPECT_EQ(nullptr, ::GetCapture());
     site->SetCustomizeMode(FALSE);
 }
 

@@ -1,22 +1,32 @@
 // Dragging a control between bars while customizing: the site's drag
-// manager takes the mouse capture, so these tests run alone. The mouse
-// messages are posted to the capture window before the loop starts; Ctrl
-// is held with real input where the drop should copy.
+// manager takes the mouse capture, so these tests run alone. The drag
+// manager's own tests post the mouse messages to the capture window before
+// the loop starts, with Ctrl held by real input where the drop should copy;
+// the operator's drags (a press on a control while customizing, or with Alt
+// on a tool bar) and the right button's context menu are driven with the
+// real pointer and keys.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/toolkit/popup_script.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
+#include "toolkit/commandbars/KitInputManagers.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 
 using namespace testsupport;
 
@@ -101,10 +111,7 @@ TEST_F(CustomizeDrag, TheDropMovesCopiesOrCancels)
         SCOPED_TRACE(c.name);
         target->m_log.clear();
         if (c.ctrl) {
-            INPUT down = {};
-            down.type = INPUT_KEYBOARD;
-            down.ki.wVk = VK_CONTROL;
-            ::SendInput(1, &down, sizeof(down));
+            KeyButton(VK_CONTROL, true);
             PumpFor(50);
         }
         Post(WM_MOUSEMOVE, MK_LBUTTON, 100, 210);  // enter the target
@@ -120,11 +127,7 @@ TEST_F(CustomizeDrag, TheDropMovesCopiesOrCancels)
         EXPECT_EQ(nullptr, manager->GetTarget());
         EXPECT_EQ(nullptr, ::GetCapture());
         if (c.ctrl) {
-            INPUT up = {};
-            up.type = INPUT_KEYBOARD;
-            up.ki.wVk = VK_CONTROL;
-            up.ki.dwFlags = KEYEVENTF_KEYUP;
-            ::SendInput(1, &up, sizeof(up));
+            KeyButton(VK_CONTROL, false);
             PumpFor(50);
         }
     }
@@ -161,6 +164,212 @@ TEST_F(CustomizeDrag, LeavingTheTargetAndTheCursors)
     EXPECT_EQ(nullptr, manager->GetTarget());
     EXPECT_EQ(noDrop, manager->GetCurrentCursor());
     EXPECT_EQ((std::vector<std::string>{"enter", "leave"}), target->m_log);
+}
+
+// The operator customizing with the mouse: two bars of the site, a source
+// with controls 101 and 102 (102 begins a group) and a target with 201. A
+// press on a control runs the site's drag loop, which holds this thread
+// until the release, so a second thread drives the pointer.
+class CustomizeByMouse : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400),
+            nullptr, 0));
+        site.SetSiteWindow(&frame);
+        frame.SetForegroundWindow();
+        frame.SetFocus();
+    }
+    void TearDown() override
+    {
+        DestroyBars();
+        site.SetCustomizeContextMenu(nullptr);
+        frame.DestroyWindow();
+        ParkPointer();
+    }
+    void MakeBars()
+    {
+        DestroyBars();
+        source = MakeBar(CRect(50, 50, 250, 80), {101, 102});
+        source->GetControl(1)->SetBeginGroup(TRUE);
+        target = MakeBar(CRect(50, 200, 250, 230), {201});
+        // Held keys reach this thread (a press may have activated a bar
+        // since), and the bars stay above the frame.
+        frame.SetForegroundWindow();
+        frame.SetFocus();
+        for (CKitCommandBar* bar : {source, target})
+            bar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        PumpFor(20);
+    }
+    CKitCommandBar* MakeBar(CRect rcWindow, std::initializer_list<int> ids)
+    {
+        auto* bar = new CKitCommandBar();
+        bar->SetSite(&site);
+        int x = 10;
+        for (int id : ids) {
+            bar->GetControls()->Add(ControlTypeButton, id)->SetRect(CRect(x, 5, x + 30, 25));
+            x += 30;
+        }
+        EXPECT_TRUE(bar->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"bar", WS_POPUP | WS_VISIBLE, rcWindow,
+            &frame, 0));
+        return bar;
+    }
+    void DestroyBars()
+    {
+        for (CKitCommandBar** bar : {&source, &target}) {
+            if (*bar == nullptr)
+                continue;
+            (*bar)->DestroyWindow();
+            (*bar)->InternalRelease();
+            *bar = nullptr;
+        }
+    }
+    static std::vector<int> Ids(CKitCommandBar* bar)
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < bar->GetControlCount(); ++i)
+            ids.push_back(bar->GetControl(i)->GetId());
+        return ids;
+    }
+    // The window holding this thread's mouse capture, as another thread sees it.
+    HWND CaptureOfThisThread() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        ::GetGUIThreadInfo(m_nThread, &info);
+        return info.hwndCapture;
+    }
+    // Presses on control 101, moves in two steps to "to" (a client point of
+    // "toWnd") and releases there; "held" runs once the drag loop holds the
+    // capture and "beforeRelease" before the release. False when the loop
+    // never took the capture or kept it after the release.
+    bool Drag(HWND toWnd, CPoint to, const std::function<void()>& held, const std::function<void()>& beforeRelease)
+    {
+        const HWND hSource = source->GetSafeHwnd();
+        const HWND hFrame = frame.GetSafeHwnd();
+        bool took = false, gaveBack = false;
+        const bool ended = DriveBeside(
+            [&] {
+                MouseMove(hSource, {25, 15});
+                if (held)
+                    held();
+                MouseButton(hSource, {25, 15}, true);
+                took = WaitFor([&] { return CaptureOfThisThread() == hFrame; });
+                MouseMoveReadBy(toWnd, {to.x - 10, to.y}, hFrame);
+                MouseMoveReadBy(toWnd, to, hFrame);
+                if (beforeRelease)
+                    beforeRelease();
+                MouseButton(toWnd, to, false);
+                gaveBack = WaitFor([&] { return CaptureOfThisThread() == nullptr; });
+            },
+            [] {});
+        PumpFor(50);
+        return ended && took && gaveBack;
+    }
+
+    CWnd frame;
+    CKitCommandBarSite site;
+    CKitCommandBar* source = nullptr;
+    CKitCommandBar* target = nullptr;
+    const DWORD m_nThread = ::GetCurrentThreadId();
+};
+
+TEST_F(CustomizeByMouse, ADraggedControlMovesCopiesOrStays)
+{
+    struct Case {
+        const char* name;
+        BOOL customize;   // the site customizes (else Alt is held on the tool bar)
+        WORD heldKey;     // pressed before the press, or (Ctrl) while dragging; released after the release
+        bool toTarget;    // released over the target bar (else over no bar)
+        WORD keyBefore;   // pressed and released before the release
+        std::vector<int> sourceIds;
+        std::vector<int> targetIds;
+        BOOL secondBeginsGroup;  // 102 (first of the source after a move) keeps its group
+    };
+    const Case cases[] = {
+        {"moved", TRUE, 0, true, 0, {102}, {201, 101}, FALSE},
+        {"copied with Ctrl", TRUE, VK_CONTROL, true, 0, {101, 102}, {201, 101}, TRUE},
+        {"Escape cancels", TRUE, 0, true, VK_ESCAPE, {101, 102}, {201}, TRUE},
+        {"dropped on no bar", TRUE, 0, false, 0, {102}, {201}, FALSE},
+        {"Alt on a tool bar", FALSE, VK_MENU, true, 0, {102}, {201, 101}, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBars();
+        site.SetCustomizeMode(c.customize);
+        const HWND toWnd = c.toTarget ? target->GetSafeHwnd() : frame.GetSafeHwnd();
+        // Right of the target's control: the copy goes after it.
+        const CPoint to = c.toTarget ? CPoint(60, 15) : CPoint(400, 300);
+        const bool altHeld = c.heldKey == VK_MENU;
+        EXPECT_TRUE(Drag(
+            toWnd, to, [&] { if (altHeld) KeyButton(VK_MENU, true); },
+            [&] {
+                if (c.heldKey == VK_CONTROL) {
+                    KeyButton(VK_CONTROL, true);
+                    MouseMoveReadBy(toWnd, to, frame.GetSafeHwnd());
+                }
+                if (c.keyBefore != 0)
+                    PressKey(c.keyBefore);
+            }));
+        if (c.heldKey != 0)
+            KeyButton(c.heldKey, false);
+        PumpFor(50);
+        EXPECT_EQ(c.sourceIds, Ids(source));
+        EXPECT_EQ(c.targetIds, Ids(target));
+        CKitControl* second = source->GetControls()->FindById(102);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(c.secondBeginsGroup, second->GetBeginGroup());
+        // Alt's customizing ends with the drag.
+        EXPECT_EQ(c.customize, site.IsCustomizeMode());
+        EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+    }
+}
+
+TEST_F(CustomizeByMouse, TheRightButtonSelectsTheControlAndShowsTheSitesMenuThere)
+{
+    InstallPopupBarFactory();
+    MakeBars();
+    site.SetCustomizeMode(TRUE);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 301, L"&Delete");
+    menu.AppendMenuW(MF_STRING, 302, L"&Begin a group");
+    CKitPopupBar* popup = CreatePopupBarObject(nullptr);
+    ASSERT_NE(popup, nullptr);
+    popup->FillFromMenu(&menu);
+    site.SetCustomizeContextMenu(popup);
+    popup->InternalRelease();
+
+    const CPoint at(55, 15);  // on control 102
+    CPoint screen = at;
+    source->ClientToScreen(&screen);
+    CRect rcShown;
+    CKitControl* selectedThen = nullptr;
+    toolkittest::PopupScript script;
+    script.Add([] { return toolkittest::VisiblePopups().size() == 1; });
+    script.Add([&] {
+        ::GetWindowRect(toolkittest::VisiblePopups()[0], &rcShown);
+        selectedThen = site.GetCustomizeSelection();
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    script.Start();
+    MouseRightClick(source->GetSafeHwnd(), at);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished() && toolkittest::VisiblePopups().empty(); }));
+    script.Stop();
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_EQ(source->GetControl(1), selectedThen);
+    EXPECT_EQ(screen, rcShown.TopLeft());
+    EXPECT_EQ(source->GetControl(1), site.GetCustomizeSelection());
+
+    // Outside customize mode the right button selects nothing and no menu shows.
+    site.SetCustomizeSelection(nullptr);
+    site.SetCustomizeMode(FALSE);
+    MouseRightClick(source->GetSafeHwnd(), at);
+    PumpFor(100);
+    EXPECT_TRUE(toolkittest::VisiblePopups().empty());
+    EXPECT_EQ(nullptr, site.GetCustomizeSelection());
+    SetPopupBarFactory(nullptr);
 }
 
 } // namespace

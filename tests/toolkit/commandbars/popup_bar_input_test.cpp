@@ -8,7 +8,9 @@
 // here (no site, so no animation is asked for). Popups taller than a
 // 600-pixel work area scroll by keys and by hovering their arrow areas;
 // rarely used items hide behind the expand button until it runs; expanding
-// plays the menu sound and unfolds the new items when the site animates.
+// plays the menu sound and unfolds the new items when the site animates; a
+// double-click on an open sub-menu's entry runs its default item or shows
+// its rarely used items.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -905,6 +907,74 @@ TEST_F(PopupBarInputTest, ExpandingPlaysTheMenuSoundAndUnfoldsTheOldPictureIntoT
         popup->InternalRelease();
     }
     CMenuSoundPlayer::Instance().SetPlayHook(nullptr);
+}
+
+// A double-click on the entry of an open sub-menu runs the sub-menu's
+// default item; without one it shows the sub-menu's rarely used items.
+TEST_F(PopupBarInputTest, DoubleClickingAnOpenSubMenuEntryRunsItsDefaultItemOrExpandsIt)
+{
+    CKitCommandBarSite site(frame);
+    site.GetOptions()->bAlwaysShowFullMenus = FALSE;
+    site.GetOptions()->bShowFullAfterDelay = FALSE;
+    struct Case {
+        const char* name;
+        int defaultId;  // 0: none
+        int result;
+    };
+    const Case cases[] = {{"default item", 201, 201}, {"no default item", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.GetOptions()->mapUsedCommands = {{101, TRUE}, {150, TRUE}, {201, TRUE}};
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenuW(MF_STRING, 201, L"Command 201");
+        menu.AppendMenuW(MF_STRING, 202, L"Command 202");
+        CKitPopupBar* sub = CreatePopupBarObject(&site);
+        sub->FillFromMenu(&menu);
+        if (c.defaultId != 0)
+            sub->GetControls()->FindById(c.defaultId)->SetDefaultItem(TRUE);
+        CKitPopupBar* popup = CreatePopupBarObject(&site);
+        popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"Command 101");
+        auto* more = dynamic_cast<CKitControlPopup*>(popup->GetControls()->Add(ControlTypePopup, 150));
+        ASSERT_NE(more, nullptr);
+        more->SetCaption(L"&More");
+        more->SetCommandBar(sub);  // takes our reference
+
+        bool expandedFromCollapsed = false;
+        Script script;
+        script.Add(OnePopupShown);
+        script.Add([&] {
+            QueueMouseClick(popup->GetSafeHwnd(), more->GetRect().CenterPoint());
+            return true;
+        });
+        script.Add([&] {
+            if (VisiblePopups().size() != 2)
+                return false;
+            EXPECT_TRUE(sub->HasHiddenControls());
+            QueueMouseDoubleClick(popup->GetSafeHwnd(), more->GetRect().CenterPoint());
+            return true;
+        });
+        if (c.defaultId == 0) {
+            script.Add([&] {
+                if (!sub->IsExpanded())
+                    return false;
+                expandedFromCollapsed = sub->GetControls()->FindById(202)->IsVisible(0);
+                PlacePointer(kRestingPointer);
+                PressKey(VK_ESCAPE);
+                PressKey(VK_ESCAPE);
+                return true;
+            });
+        }
+        script.Start();
+        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.defaultId == 0, expandedFromCollapsed);
+        popup->InternalRelease();
+        PlacePointer(kRestingPointer);
+    }
 }
 
 // A control that grows while its popup is open: the popup takes the new
