@@ -81,6 +81,15 @@ BOOL Load(CKitCommandBar* bar, const Bytes& bytes, CKitPropExchangeParam* param 
     return ok;
 }
 
+// The ids of a collection's controls, in order (none for no collection).
+std::vector<int> ControlIds(CKitControls* c)
+{
+    std::vector<int> v;
+    for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
+        v.push_back(c->GetAt(i)->GetId());
+    return v;
+}
+
 // Little helpers that spell the binary form out of its parts.
 void Int(Bytes& b, int v)
 {
@@ -908,12 +917,6 @@ TEST(StateExchange, MenuBarKeepsItsResourceAndChangedDocumentMenus)
 // which original controls the bar keeps, and when the operator is asked.
 TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
 {
-    auto ids = [](CKitControls* c) {
-        std::vector<int> v;
-        for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
-            v.push_back(c->GetAt(i)->GetId());
-        return v;
-    };
     auto fill = [](CKitControls* c, std::initializer_list<int> list) {
         c->RemoveAll();
         for (int id : list)
@@ -952,14 +955,14 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
             loaded->GetControls()->CreateOriginalControls();
         if (row.customized)
             loaded->GetControls()->Add(ControlTypeButton, 9);
-        const std::vector<int> loadedIds = ids(loaded->GetControls());
+        const std::vector<int> loadedIds = ControlIds(loaded->GetControls());
 
         MessageBoxRecorder boxes;
         if (row.answer != 0)
             boxes.QueueAnswer(row.answer);
         bar->ApplyLoadedState(loaded, row.preferNew);
 
-        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ids(bar->GetControls())) << row.what;
+        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ControlIds(bar->GetControls())) << row.what;
         EXPECT_EQ(row.asked ? 1u : 0u, boxes.Count()) << row.what;
         if (row.asked) {
             EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type & 0xFF) << row.what;
@@ -969,7 +972,7 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
         // match it anyway.
         if (row.taken && !(row.loadedOriginals && !row.defaultsChanged))
             EXPECT_EQ(own, bar->GetControls()->GetOriginalControls()) << row.what;
-        EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(bar->GetControls()->GetOriginalControls())) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ControlIds(bar->GetControls()->GetOriginalControls())) << row.what;
         loaded->InternalRelease();
         bar->InternalRelease();
     }
@@ -980,12 +983,6 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
 // made against an older default bar (not customized) leaves the bar as it is.
 TEST(StateExchange, StoredLayoutLoadsIntoALiveToolBarThroughTheMerge)
 {
-    auto ids = [](CKitControls* c) {
-        std::vector<int> v;
-        for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
-            v.push_back(c->GetAt(i)->GetId());
-        return v;
-    };
     struct Row {
         const char* what;
         std::vector<int> storedOriginals;  // empty: the store keeps none
@@ -1018,8 +1015,8 @@ TEST(StateExchange, StoredLayoutLoadsIntoALiveToolBarThroughTheMerge)
         live->GetControls()->CreateOriginalControls();
         MessageBoxRecorder boxes;
         EXPECT_TRUE(Load(live, bytes)) << row.what;
-        EXPECT_EQ(row.expected, ids(live->GetControls())) << row.what;
-        EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(live->GetControls()->GetOriginalControls())) << row.what;
+        EXPECT_EQ(row.expected, ControlIds(live->GetControls())) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ControlIds(live->GetControls()->GetOriginalControls())) << row.what;
         EXPECT_EQ(0u, boxes.Count()) << row.what;
         live->InternalRelease();
         stored->InternalRelease();
