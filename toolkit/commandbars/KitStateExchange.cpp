@@ -510,16 +510,16 @@ void CKitToolBar::ExchangeProperties(CKitPropExchange* pPX)
         m_bCloseable = FALSE;
 }
 
-void CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults)
+BOOL CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults)
 {
     if (pLoaded == nullptr || pLoaded == this)
-        return;
+        return FALSE;
     CKitOriginalControls* pLoadedOriginal = pLoaded->GetControls()->GetOriginalControls();
     CKitOriginalControls* pOwnOriginal = m_pControls->GetOriginalControls();
     if (pLoadedOriginal != nullptr && pOwnOriginal != nullptr && !pLoadedOriginal->Compare(pOwnOriginal)) {
         // The program's default bar changed since the layout was stored.
         if (bPreferNewDefaults || !pLoaded->GetControls()->IsChanged())
-            return;
+            return FALSE;
         CString strFormat = CKitResourceManager::Instance()->LoadString(kIdNewDefaultsPrompt);
         if (strFormat.IsEmpty())
             strFormat = L"The program's '%s' tool bar has changed since you customized it.\n"
@@ -527,20 +527,21 @@ void CKitToolBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults
         CString strPrompt;
         strPrompt.Format(strFormat, static_cast<LPCTSTR>(m_strTitle));
         if (CKitResourceManager::Instance()->ShowMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDNO)
-            return;
+            return FALSE;
         // The operator's layout, measured against the new default from now on.
         pOwnOriginal->InternalAddRef();
         CopyFrom(pLoaded, FALSE);
         m_pControls->SetOriginalControls(pOwnOriginal);
-        return;
+        return TRUE;
     }
     if (pLoadedOriginal == nullptr && pOwnOriginal != nullptr) {
         pOwnOriginal->InternalAddRef();
         CopyFrom(pLoaded, FALSE);
         m_pControls->SetOriginalControls(pOwnOriginal);
-        return;
+        return TRUE;
     }
     CopyFrom(pLoaded, FALSE);
+    return TRUE;
 }
 
 void AFXAPI KitExchangeMenuBarProperties(CKitToolBar* pBar, CKitPropExchange* pPX, UINT& nResourceId,
@@ -668,7 +669,17 @@ CKitCommandBar* ReadScratchBar(CKitCommandBar* pLive, CKitPropExchange* pPX)
 
 void TakeScratchBar(CKitCommandBar* pLive, CKitCommandBar* pScratch)
 {
-    pLive->CopyFrom(pScratch, FALSE);
+    // A tool bar merges the stored layout with the program's own buttons:
+    // it keeps its originals when the store has none, and keeps its own
+    // buttons when the program's default bar changed since the store.
+    auto* pLiveToolBar = dynamic_cast<CKitToolBar*>(pLive);
+    auto* pLoadedToolBar = dynamic_cast<CKitToolBar*>(pScratch);
+    if (pLiveToolBar != nullptr && pLoadedToolBar != nullptr) {
+        if (!pLiveToolBar->ApplyLoadedState(pLoadedToolBar, FALSE))
+            return;
+    } else {
+        pLive->CopyFrom(pScratch, FALSE);
+    }
     pLive->ShowTextBelowIcons(pScratch->m_nTextBelowIcons);
     if (pLive->GetAnimation() != nullptr && pScratch->GetAnimation() != nullptr)
         pLive->GetAnimation()->SetAnimation(pScratch->GetAnimation()->GetAnimation());

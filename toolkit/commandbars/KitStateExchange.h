@@ -72,7 +72,8 @@ void AFXAPI KitNotifyMenuBarControls(CKitToolBar* pBar, CKitCommandBarList* pLis
 // Writes a bar's state; FALSE when the store failed (the bar is unchanged).
 BOOL AFXAPI KitSaveCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);
 // Reads a bar's state into a scratch bar of the same class and, only when the
-// whole read succeeded, copies it into pBar. FALSE for a damaged store (one
+// whole read succeeded, copies it into pBar (a tool bar takes it through
+// CKitToolBar::ApplyLoadedState, which may keep its own buttons). FALSE for a damaged store (one
 // whose popup names the bar that holds it among them), which leaves pBar as
 // it was.
 BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX);

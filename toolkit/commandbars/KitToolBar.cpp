@@ -234,6 +234,10 @@ BOOL CKitToolBar::LoadToolBarResource(UINT nIDResource, BOOL bLoadIcons)
     const CSize szBitmap(data[1], data[2]);
     std::vector<UINT> ids(data + 4, data + 4 + data[3]);
     BOOL bResult = SetButtons(ids.data(), static_cast<int>(ids.size()));
+    // The program's own buttons: what a reset brings back, what decides
+    // whether the bar is worth saving, and what a stored layout is measured
+    // against when the program's default bar changes.
+    m_pControls->CreateOriginalControls();
     if (bLoadIcons) {
         std::vector<UINT> commands;
         for (UINT id : ids) {

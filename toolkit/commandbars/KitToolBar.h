@@ -102,8 +102,9 @@ public:
     // Takes a loaded tool bar's layout. When the program's default bar
     // changed since the layout was stored and the operator had customized
     // it, asks whether to take the new default (unless preferNewDefaults);
-    // a loaded bar without original controls leaves this bar's own.
-    void ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
+    // a loaded bar without original controls leaves this bar's own. TRUE
+    // when the loaded layout was taken, FALSE when the bar kept its own.
+    BOOL ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
 
     // Replaces the controls by buttons for the ids (0: the next one begins a
     // group), letting the site window supply or change each one.

@@ -3,7 +3,8 @@
 // out temporaries and re-link popups to their bars by id (one bar, and a
 // tool bar with a popup, an edit and a combo into fresh bars), older
 // schemas, original controls, the menu bar's document menus, a loaded tool
-// bar merged by its original controls, damaged stores that must leave the
+// bar merged by its original controls (also when a store is loaded into a
+// live tool bar), damaged stores that must leave the
 // live bars untouched (popups linking bars into a cycle among them), and
 // walks through popups that end on a bar cycle.
 #include <windows.h>
@@ -78,6 +79,15 @@ BOOL Load(CKitCommandBar* bar, const Bytes& bytes, CKitPropExchangeParam* param 
     BOOL ok = KitLoadCommandBarState(bar, &px);
     file.Detach();
     return ok;
+}
+
+// The ids of a collection's controls, in order (none for no collection).
+std::vector<int> ControlIds(CKitControls* c)
+{
+    std::vector<int> v;
+    for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
+        v.push_back(c->GetAt(i)->GetId());
+    return v;
 }
 
 // Little helpers that spell the binary form out of its parts.
@@ -907,12 +917,6 @@ TEST(StateExchange, MenuBarKeepsItsResourceAndChangedDocumentMenus)
 // which original controls the bar keeps, and when the operator is asked.
 TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
 {
-    auto ids = [](CKitControls* c) {
-        std::vector<int> v;
-        for (int i = 0; c != nullptr && i < c->GetCount(); ++i)
-            v.push_back(c->GetAt(i)->GetId());
-        return v;
-    };
     auto fill = [](CKitControls* c, std::initializer_list<int> list) {
         c->RemoveAll();
         for (int id : list)
@@ -951,14 +955,14 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
             loaded->GetControls()->CreateOriginalControls();
         if (row.customized)
             loaded->GetControls()->Add(ControlTypeButton, 9);
-        const std::vector<int> loadedIds = ids(loaded->GetControls());
+        const std::vector<int> loadedIds = ControlIds(loaded->GetControls());
 
         MessageBoxRecorder boxes;
         if (row.answer != 0)
             boxes.QueueAnswer(row.answer);
         bar->ApplyLoadedState(loaded, row.preferNew);
 
-        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ids(bar->GetControls())) << row.what;
+        EXPECT_EQ(row.taken ? loadedIds : std::vector<int>({1, 2, 3}), ControlIds(bar->GetControls())) << row.what;
         EXPECT_EQ(row.asked ? 1u : 0u, boxes.Count()) << row.what;
         if (row.asked) {
             EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type & 0xFF) << row.what;
@@ -968,9 +972,54 @@ TEST(StateExchange, LoadedToolBarIsMergedByItsOriginalControls)
         // match it anyway.
         if (row.taken && !(row.loadedOriginals && !row.defaultsChanged))
             EXPECT_EQ(own, bar->GetControls()->GetOriginalControls()) << row.what;
-        EXPECT_EQ(std::vector<int>({1, 2, 3}), ids(bar->GetControls()->GetOriginalControls())) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ControlIds(bar->GetControls()->GetOriginalControls())) << row.what;
         loaded->InternalRelease();
         bar->InternalRelease();
+    }
+}
+
+// Loading a store into a live tool bar goes through that merge: a store
+// without originals leaves the program's buttons as the measure, and a store
+// made against an older default bar (not customized) leaves the bar as it is.
+TEST(StateExchange, StoredLayoutLoadsIntoALiveToolBarThroughTheMerge)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> storedOriginals;  // empty: the store keeps none
+        std::vector<int> stored;
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"store without originals", {}, {2, 9}, {2, 9}},
+        {"store of an older default bar", {1, 2}, {1, 2}, {1, 2, 3}},
+    };
+    for (const Row& row : rows) {
+        CKitToolBar* stored = new CKitToolBar();
+        stored->SetTitle(L"Standard");
+        for (int id : row.storedOriginals)
+            stored->GetControls()->Add(ControlTypeButton, id);
+        CKitPropExchangeParam param;
+        if (!row.storedOriginals.empty()) {
+            stored->GetControls()->CreateOriginalControls();
+            param.bSaveOriginalControls = TRUE;
+        }
+        stored->GetControls()->RemoveAll();
+        for (int id : row.stored)
+            stored->GetControls()->Add(ControlTypeButton, id);
+        const Bytes bytes = Store(stored, &param);
+
+        CKitToolBar* live = new CKitToolBar();
+        live->SetTitle(L"Standard");
+        const UINT buttons[] = {1, 2, 3};
+        live->SetButtons(buttons, 3);
+        live->GetControls()->CreateOriginalControls();
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(Load(live, bytes)) << row.what;
+        EXPECT_EQ(row.expected, ControlIds(live->GetControls())) << row.what;
+        EXPECT_EQ(std::vector<int>({1, 2, 3}), ControlIds(live->GetControls()->GetOriginalControls())) << row.what;
+        EXPECT_EQ(0u, boxes.Count()) << row.what;
+        live->InternalRelease();
+        stored->InternalRelease();
     }
 }
 

@@ -1,5 +1,6 @@
 // Tool bars: buttons loaded from tool-bar resources (groups, icon size, a
-// truncated resource), the docked layout whose expand button appears only
+// truncated resource, the loaded buttons kept as the originals a reset
+// brings back), the docked layout whose expand button appears only
 // when controls were hidden for lack of room, the floating layout with its
 // hide and expand buttons in the caption, hiding a docked bar, and what the
 // site's settings change: tooltips, the expand button and its customize
@@ -71,6 +72,32 @@ TEST(ToolBarResource, BadResourcesFailWithNoControlsLeft)
         EXPECT_EQ(bar->GetControlCount(), 0);
         bar->InternalRelease();
     }
+}
+
+TEST(ToolBarResource, LoadedButtonsBecomeTheOriginalsAResetBringsBack)
+{
+    CKitToolBar* bar = NewToolBar();
+    ASSERT_TRUE(bar->LoadToolBarResource(kToolBarResource, FALSE));
+    const CKitOriginalControls* original = bar->GetControls()->GetOriginalControls();
+    ASSERT_NE(original, nullptr);
+    ASSERT_EQ(original->GetCount(), 3);
+    EXPECT_EQ(original->GetAt(1)->GetId(), 101);
+    EXPECT_TRUE(original->GetAt(1)->GetBeginGroup());
+    // As loaded, there is nothing of the operator's to keep.
+    EXPECT_FALSE(bar->IsStateWorthSaving());
+
+    bar->GetControls()->Remove(0);
+    bar->GetControls()->Add(ControlTypeButton, 555);
+    EXPECT_TRUE(bar->IsStateWorthSaving());
+
+    bar->ResetToOriginal(FALSE);
+    ASSERT_EQ(bar->GetControlCount(), 3);
+    const int ids[] = {100, 101, 102};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar->GetControl(i)->GetId(), ids[i]) << i;
+    EXPECT_TRUE(bar->GetControl(1)->GetBeginGroup());
+    EXPECT_FALSE(bar->IsStateWorthSaving());
+    bar->InternalRelease();
 }
 
 TEST(ToolBarButtons, ZerosMarkOneGroupStartForTheNextButton)
