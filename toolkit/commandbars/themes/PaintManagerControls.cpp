@@ -579,12 +579,12 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage)
 {
-    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pField->IsIconShownInField() ? pImage : nullptr);
 }
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage)
 {
-    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pField->IsIconShownInField() ? pImage : nullptr);
 }
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControl* pField, BOOL bShowLabel,
@@ -610,8 +610,8 @@ CSize CKitPaintManager::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComb
 {
     CKitCommandBar* pBar = pComboBox->GetParent();
     const BOOL bPopup = pBar != nullptr && pBar->GetType() == barTypePopup;
-    CKitImageManagerIcon* pImage = pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx)
-                                                                : nullptr;
+    CKitImageManagerIcon* pImage =
+        pComboBox->IsIconShownInField() ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr;
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pComboBox, TRUE);
@@ -651,7 +651,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
 {
     CKitCommandBar* pBar = pEdit->GetParent();
     const BOOL bPopup = pBar != nullptr && pBar->GetType() == barTypePopup;
-    CKitImageManagerIcon* pImage = pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr;
+    CKitImageManagerIcon* pImage = pEdit->IsIconShownInField() ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr;
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pEdit, TRUE);
