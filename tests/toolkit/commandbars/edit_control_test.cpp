@@ -3,7 +3,7 @@
 // the grey hint, the text cache that outlives the window, spinning (with and
 // without the site taking the request), the keys a read-only field ignores,
 // the field hidden on vertical bars, the field's icon left of its window,
-// the field's image only for image styles,
+// the field's image only for image styles, its label for caption styles,
 // fields kept opaque on a composited frame, and copies and state keys.
 #include <windows.h>
 
@@ -298,6 +298,7 @@ TEST_F(EditFixture, FieldsOnAToolBarShowTheirImageOnlyForImageStyles)
     ASSERT_TRUE(images->SetIcon(image, 102, CSize(16, 16)));
     ASSERT_TRUE(images->SetIcon(image, 9103, CSize(16, 16)));
     bar->SetImageManager(images);  // the bar takes the reference
+    edit->SetCaption(L"");  // no label beside the image
     CKitControlComboBox* combo = new CKitControlComboBox(site);
     bar->GetControls()->Add(combo, 9103)->SetWidth(100);  // an id without a caption
 
@@ -326,6 +327,39 @@ TEST_F(EditFixture, FieldsOnAToolBarShowTheirImageOnlyForImageStyles)
             const int iconTop = rc.CenterPoint().y - 8;
             EXPECT_EQ(c.shown ? 256 : 0,
                 canvas.Pixels().CountColor(CRect(rc.left + 3, iconTop, rc.left + 19, iconTop + 16), ink));
+        }
+    }
+}
+
+// The label shows for a caption style as well as for the field's own
+// setting, measured and drawn left of the field.
+TEST_F(EditFixture, CaptionStylesShowTheLabelLikeTheLabelSetting)
+{
+    edit->SetCaption(L"Find");
+    const COLORREF white = RGB(255, 255, 255);
+    const struct {
+        int style;
+        BOOL hasLabel;
+        bool shown;
+    } cases[] = {
+        {ButtonStyleAutomatic, FALSE, false},
+        {ButtonStyleIcon, FALSE, false},
+        {ButtonStyleAutomatic, TRUE, true},
+        {ButtonStyleCaption, FALSE, true},
+        {ButtonStyleIconAndCaption, FALSE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.hasLabel);
+        edit->SetStyle(c.style);
+        edit->ShowLabel(c.hasLabel);
+        Layout();
+        const CRect rc = edit->GetRect();
+        EXPECT_EQ(c.shown, edit->GetLabelWidth() > 5) << edit->GetLabelWidth();
+        toolkittest::PixelCanvas canvas(500, 40, white);
+        edit->Draw(canvas.DC());
+        if (c.shown) {  // the caption's ink left of the field
+            const CRect label(rc.left, rc.top, rc.left + edit->GetLabelWidth() - 1, rc.bottom);
+            EXPECT_GT(label.Width() * label.Height() - canvas.Pixels().CountColor(label, white), 0);
         }
     }
 }

@@ -579,7 +579,8 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage)
 {
-    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pField->IsIconShownInField() ? pImage : nullptr);
+    // A caption style shows the label as well as the field's own setting.
+    DrawFieldIconAndLabel(pDC, pField, pField->IsCaptionVisible(), pField->IsIconShownInField() ? pImage : nullptr);
 }
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage)
@@ -664,7 +665,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
         CKitFontDC font(pDC, m_fontIcon.GetFont());
         c = pDC->GetTextExtent(CString(L" ")).cy + 7;
     }
-    if (pEdit->GetShowLabel() && m_nEditHeight <= 0) {
+    if (pEdit->IsCaptionVisible() && m_nEditHeight <= 0) {
         CKitFontDC font(pDC, &m_fontRegular);
         c = std::max(c, static_cast<int>(pDC->GetTextExtent(CString(L" ")).cy) + 7);
     }
@@ -681,7 +682,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     const int b = pImage != nullptr ? pEdit->GetIconSize().cx + 4 : 0;
     if (pImage != nullptr && pEdit->GetButtonSize().cy >= c)
         c = pEdit->GetButtonSize().cy;
-    pEdit->SetLabelWidth(pEdit->GetShowLabel() ? b + t : b);
+    pEdit->SetLabelWidth(pEdit->IsCaptionVisible() ? b + t : b);
     return CSize(pEdit->GetWidth(), c);
 }
 
