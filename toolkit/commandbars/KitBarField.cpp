@@ -1,5 +1,6 @@
 // KitBarField.cpp: the text, hint and window steps shared by the edit
-// control and the combo box's edit (KitBarField.h).
+// control and the combo box's edit (KitBarField.h), and whether a field
+// shows its image.
 #include "toolkit/commandbars/KitBarField.h"
 
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -13,6 +14,19 @@ namespace {
 HWND WindowOf(const CKitCommandBarEditCtrl* pEdit) { return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr; }
 
 } // namespace
+
+// ---- the field's image ----
+
+BOOL CKitControl::IsIconShownInField() const
+{
+    const BOOL bPopup = m_pParent != nullptr && m_pParent->GetType() == barTypePopup;
+    if (!bPopup) {
+        const int nStyle = GetStyle();
+        if (nStyle != ButtonStyleIcon && nStyle != ButtonStyleIconAndCaption)
+            return FALSE;
+    }
+    return GetIconId() != 0 && GetImage(GetIconSize().cx) != nullptr;
+}
 
 // ---- text and hint ----
 

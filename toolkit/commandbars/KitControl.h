@@ -96,6 +96,11 @@ public:
     virtual void SetHeight(int nHeight);
     virtual CSize GetButtonSize() const;
     virtual CSize GetIconSize() const;
+    // Whether an edit or combo field draws its image beside the field: on a
+    // popup bar whenever it has one; elsewhere only when its style asks for
+    // an image (so a field that shares a command's id does not borrow that
+    // command's tool-bar icon).
+    BOOL IsIconShownInField() const;
     virtual void Copy(CKitControl* pControl, BOOL bRecursive = FALSE);
     virtual void OnClick(BOOL /*bKeyboard*/ = FALSE, CPoint /*pt*/ = CPoint(0, 0)) {}
     virtual BOOL IsCustomizeDragAllowed() const;

@@ -436,14 +436,23 @@ void CKitControlEdit::TrackBuddyButton()
     pBar->SetCapture();
     const CRect rcBuddy = GetBuddyButtonRect();
     BOOL bInside = TRUE;
+    // Only a release over the button presses it: a capture taken away by
+    // another window cancels the press.
+    BOOL bReleased = FALSE;
     while (::GetCapture() == pBar->m_hWnd) {
         MSG msg;
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == WM_LBUTTONUP)
+        if (msg.message == WM_LBUTTONUP) {
+            bReleased = TRUE;
+            if (msg.hwnd == pBar->m_hWnd) {
+                const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+                bInside = rcBuddy.PtInRect(pt);
+            }
             break;
+        }
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == pBar->m_hWnd) {
             const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             const BOOL bNow = rcBuddy.PtInRect(pt);
@@ -462,7 +471,7 @@ void CKitControlEdit::TrackBuddyButton()
     m_nPressed = 0;
     m_nSelected = 1;
     RedrawParent(FALSE);
-    if (bInside)
+    if (bReleased && bInside)
         NotifySite(KIT_EDIT_BUDDYBUTTON);
     InternalRelease();
 }

@@ -2,7 +2,8 @@
 // and the focus moves that need the program in front: clicking the hint
 // away, typing, Escape giving back the text from focus time and the focus
 // to the window that had it, an empty field getting its hint back, spin
-// clicks and a held spin button, the buddy button, the access key (which
+// clicks and a held spin button, the buddy button (and its press cancelled
+// when another window takes the mouse), the access key (which
 // also ends keyboard tips), and the right button's cut/copy/paste menu.
 // They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
@@ -175,6 +176,39 @@ TEST_F(EditFixture, BuddyButtonReportsAClickReleasedOverIt)
     EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
     EXPECT_FALSE(edit->IsFocused());
     EXPECT_FALSE(bar->IsTrackingMode());
+}
+
+namespace {
+// Once the buddy button is held, another window takes the mouse.
+HWND g_captureThief = nullptr;
+CKitControlEdit* g_heldEdit = nullptr;
+void CALLBACK TakeCaptureOnceHeld(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (g_heldEdit->GetPressed() != 6)
+        return;
+    ::KillTimer(nullptr, nId);
+    ::SetCapture(g_captureThief);
+}
+} // namespace
+
+TEST_F(EditFixture, BuddyButtonWhoseCaptureIsTakenAwayReportsNoPress)
+{
+    edit->SetBuddyButtonId(77);
+    Layout();
+    const CRect buddy = edit->GetBuddyButtonRect();
+    // While the button is held another window takes the mouse; the pointer
+    // never left the button, yet nothing was released over it.
+    g_captureThief = other.m_hWnd;
+    g_heldEdit = edit;
+    ::SetTimer(nullptr, 0, 20, TakeCaptureOnceHeld);
+    PlacePointer(bar->m_hWnd, buddy.CenterPoint());
+    MouseButton(bar->m_hWnd, buddy.CenterPoint(), true);
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetPressed() == 0; }));
+    MouseButton(bar->m_hWnd, buddy.CenterPoint(), false);
+    PumpFor(100);
+    ::ReleaseCapture();
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
+    EXPECT_EQ(1, edit->GetSelected());
 }
 
 TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)

@@ -3,6 +3,7 @@
 // the grey hint, the text cache that outlives the window, spinning (with and
 // without the site taking the request), the keys a read-only field ignores,
 // the field hidden on vertical bars, the field's icon left of its window,
+// the field's image only for image styles, its label for caption styles,
 // fields kept opaque on a composited frame, and copies and state keys.
 #include <windows.h>
 
@@ -284,6 +285,83 @@ TEST_F(EditFixture, FieldIconIsDrawnLeftOfTheWindowAndGreyedWhenDisabled)
     canvas.Fill(white);
     edit->Draw(canvas.DC());
     EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(0, 0, 400, 40), ink));
+}
+
+// A field shares its command's image only when its style asks for an image:
+// the image manager holds one for the fields' own ids, as a site's command
+// images would.
+TEST_F(EditFixture, FieldsOnAToolBarShowTheirImageOnlyForImageStyles)
+{
+    const COLORREF ink = RGB(0, 128, 0), white = RGB(255, 255, 255);
+    CKitImageManager* images = new CKitImageManager();
+    CKitImageManagerImage image(toolkittest::SolidIcon(16, ink), FALSE);
+    ASSERT_TRUE(images->SetIcon(image, 102, CSize(16, 16)));
+    ASSERT_TRUE(images->SetIcon(image, 9103, CSize(16, 16)));
+    bar->SetImageManager(images);  // the bar takes the reference
+    edit->SetCaption(L"");  // no label beside the image
+    CKitControlComboBox* combo = new CKitControlComboBox(site);
+    bar->GetControls()->Add(combo, 9103)->SetWidth(100);  // an id without a caption
+
+    const struct {
+        int style;
+        bool shown;
+    } cases[] = {
+        {ButtonStyleAutomatic, false},
+        {ButtonStyleCaption, false},
+        {ButtonStyleIcon, true},
+        {ButtonStyleIconAndCaption, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        for (CKitControl* field : {static_cast<CKitControl*>(edit), static_cast<CKitControl*>(combo)}) {
+            field->SetStyle(c.style);
+            EXPECT_EQ(c.shown, field->IsIconShownInField() != FALSE);
+        }
+        Layout();
+        EXPECT_EQ(c.shown ? 16 + 4 : 0, edit->GetLabelWidth());
+        EXPECT_EQ(c.shown ? 16 + 4 : 0, combo->GetLabelWidth());
+        for (CKitControl* field : {static_cast<CKitControl*>(edit), static_cast<CKitControl*>(combo)}) {
+            const CRect rc = field->GetRect();
+            toolkittest::PixelCanvas canvas(500, 40, white);
+            field->Draw(canvas.DC());
+            const int iconTop = rc.CenterPoint().y - 8;
+            EXPECT_EQ(c.shown ? 256 : 0,
+                canvas.Pixels().CountColor(CRect(rc.left + 3, iconTop, rc.left + 19, iconTop + 16), ink));
+        }
+    }
+}
+
+// The label shows for a caption style as well as for the field's own
+// setting, measured and drawn left of the field.
+TEST_F(EditFixture, CaptionStylesShowTheLabelLikeTheLabelSetting)
+{
+    edit->SetCaption(L"Find");
+    const COLORREF white = RGB(255, 255, 255);
+    const struct {
+        int style;
+        BOOL hasLabel;
+        bool shown;
+    } cases[] = {
+        {ButtonStyleAutomatic, FALSE, false},
+        {ButtonStyleIcon, FALSE, false},
+        {ButtonStyleAutomatic, TRUE, true},
+        {ButtonStyleCaption, FALSE, true},
+        {ButtonStyleIconAndCaption, FALSE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.hasLabel);
+        edit->SetStyle(c.style);
+        edit->ShowLabel(c.hasLabel);
+        Layout();
+        const CRect rc = edit->GetRect();
+        EXPECT_EQ(c.shown, edit->GetLabelWidth() > 5) << edit->GetLabelWidth();
+        toolkittest::PixelCanvas canvas(500, 40, white);
+        edit->Draw(canvas.DC());
+        if (c.shown) {  // the caption's ink left of the field
+            const CRect label(rc.left, rc.top, rc.left + edit->GetLabelWidth() - 1, rc.bottom);
+            EXPECT_GT(label.Width() * label.Height() - canvas.Pixels().CountColor(label, white), 0);
+        }
+    }
 }
 
 TEST_F(GlassEditFixture, FieldsOnAComposedFrameKeepTheirPixelsOpaque)

@@ -580,12 +580,13 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlEdit* pField, CKitImageManagerIcon* pImage)
 {
-    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+    // A caption style shows the label as well as the field's own setting.
+    DrawFieldIconAndLabel(pDC, pField, pField->IsCaptionVisible(), pField->IsIconShownInField() ? pImage : nullptr);
 }
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControlComboBox* pField, CKitImageManagerIcon* pImage)
 {
-    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pImage);
+    DrawFieldIconAndLabel(pDC, pField, pField->GetShowLabel(), pField->IsIconShownInField() ? pImage : nullptr);
 }
 
 void CKitPaintManager::DrawFieldIconAndLabel(CDC* pDC, CKitControl* pField, BOOL bShowLabel,
@@ -611,8 +612,8 @@ CSize CKitPaintManager::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComb
 {
     CKitCommandBar* pBar = pComboBox->GetParent();
     const BOOL bPopup = pBar != nullptr && pBar->GetType() == barTypePopup;
-    CKitImageManagerIcon* pImage = pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx)
-                                                                : nullptr;
+    CKitImageManagerIcon* pImage =
+        pComboBox->IsIconShownInField() ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr;
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pComboBox, TRUE);
@@ -652,7 +653,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
 {
     CKitCommandBar* pBar = pEdit->GetParent();
     const BOOL bPopup = pBar != nullptr && pBar->GetType() == barTypePopup;
-    CKitImageManagerIcon* pImage = pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr;
+    CKitImageManagerIcon* pImage = pEdit->IsIconShownInField() ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr;
     if (bDraw) {
         if (bPopup)
             return DrawPopupBarControl(pDC, pEdit, TRUE);
@@ -665,7 +666,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
         CKitFontDC font(pDC, m_fontIcon.GetFont());
         c = pDC->GetTextExtent(CString(L" ")).cy + 7;
     }
-    if (pEdit->GetShowLabel() && m_nEditHeight <= 0) {
+    if (pEdit->IsCaptionVisible() && m_nEditHeight <= 0) {
         CKitFontDC font(pDC, &m_fontRegular);
         c = std::max(c, static_cast<int>(pDC->GetTextExtent(CString(L" ")).cy) + 7);
     }
@@ -682,7 +683,7 @@ CSize CKitPaintManager::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     const int b = pImage != nullptr ? pEdit->GetIconSize().cx + 4 : 0;
     if (pImage != nullptr && pEdit->GetButtonSize().cy >= c)
         c = pEdit->GetButtonSize().cy;
-    pEdit->SetLabelWidth(pEdit->GetShowLabel() ? b + t : b);
+    pEdit->SetLabelWidth(pEdit->IsCaptionVisible() ? b + t : b);
     return CSize(pEdit->GetWidth(), c);
 }
 
