@@ -321,9 +321,11 @@ CKitControl* CKitControls::AddMenuItem(CMenu* pMenu, int nIndex)
             if (pSubMenu != nullptr) {
                 pBar->FillFromMenu(pSubMenu, TRUE);
             } else {
+                // A menu resource of the item's id holds the popup's items in
+                // its first submenu (its top level is the menu-bar row).
                 CMenu menu;
-                if (nId > 0 && menu.LoadMenu(static_cast<UINT>(nId)))
-                    pBar->FillFromMenu(&menu, TRUE);
+                if (nId > 0 && menu.LoadMenu(static_cast<UINT>(nId)) && menu.GetSubMenu(0) != nullptr)
+                    pBar->FillFromMenu(menu.GetSubMenu(0), TRUE);
             }
             static_cast<CKitControlPopup*>(pControl)->SetCommandBar(pBar);
         }

@@ -225,6 +225,52 @@ TEST(Controls, AddMenuItemTurnsItemsIntoControls)
     EXPECT_EQ(3, t.controls()->GetCount());
 }
 
+// A site window that makes the menu item with the given id a popup control.
+class PopupMakingWindow : public CWnd {
+public:
+    int popupId = 0;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CMDBAR_CREATECONTROL) {
+            auto* record = reinterpret_cast<KIT_CREATECONTROL*>(lParam);
+            const BOOL bMine = record->nId == popupId;
+            if (bMine)
+                record->controlType = ControlTypePopup;
+            *pResult = bMine;
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+TEST(Controls, AddMenuItemFillsASubmenulessPopupFromItsMenuResource)
+{
+    // Menu 48010 of the test resources: a "&View" row whose submenu holds
+    // 48011 and 48012. The popup shows those two, not the row.
+    PopupMakingWindow window;
+    window.popupId = 48010;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    CKitCommandBarSite site;
+    site.SetSiteWindow(&window);
+    {
+        TestBar t;
+        t.bar->SetSite(&site);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenuW(MF_STRING, 48010, L"&Show");
+        CKitControl* popup = t.controls()->AddMenuItem(&menu, 0);
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(ControlTypePopup, popup->GetType());
+        CKitCommandBar* bar = popup->GetCommandBar();
+        ASSERT_NE(nullptr, bar);
+        ASSERT_EQ(2, bar->GetControlCount());
+        EXPECT_EQ(48011, bar->GetControl(0)->GetId());
+        EXPECT_EQ(48012, bar->GetControl(1)->GetId());
+    }
+    window.DestroyWindow();
+}
+
 TEST(Controls, SetIdReadsThePromptOfTheStringResource)
 {
     CKitControlButton control;
