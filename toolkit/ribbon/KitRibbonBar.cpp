@@ -537,12 +537,15 @@ CKitCommandBar* CKitRibbonBar::Clone(BOOL bRecursive)
 
 BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
 {
-    if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0 || GetTabCount() == 0)
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) != 0)
         return FALSE;
     CKitCommandBarSite* pSite = GetSite();
+    // The digits name the quick-access controls, tabs or not.
     if (chAccel >= '1' && chAccel <= '9')
         return PreviewQuickAccessDigit(chAccel);
     if (chAccel == VK_MENU) {
+        if (GetTabCount() == 0)
+            return FALSE;
         if (pSite != nullptr) {
             pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);

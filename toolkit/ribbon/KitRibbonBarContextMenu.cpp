@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -352,6 +353,15 @@ void CKitRibbonBar::SetQuickAccessBelow(BOOL bBelow)
     m_bShowQuickAccessBelow = bBelow;
     DelayLayout();
     Relayout();
+    // The caption band changed height: the frame drawn around it follows.
+    if (CKitCommandBarsFrameHook* pHook = GetFrameHook()) {
+        if (pHook->IsDwmEnabled()) {
+            UpdateWindow();
+            pHook->RecalcFrameLayout();
+        } else if (::IsWindow(pHook->GetSiteHwnd())) {
+            ::SendMessageW(pHook->GetSiteHwnd(), WM_NCPAINT, 0, 0);
+        }
+    }
 }
 
 // ---- the right button ----

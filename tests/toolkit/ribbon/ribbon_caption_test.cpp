@@ -4,7 +4,8 @@
 // the window's styles allow (none without a system menu, restore when
 // maximized), each with the system menu's text as its tip and posting its
 // system command; the title follows the window text; the caption answers
-// hit codes like a frame's; the frame draws its own caption again while the
+// hit codes like a frame's; moving the quick access bar repaints the
+// frame; the frame draws its own caption again while the
 // ribbon is hidden, and for good once the ribbon goes.
 #include <windows.h>
 
@@ -48,6 +49,34 @@ std::string Buttons(const RibbonCaptionFrame& f)
             s += button->GetEnabled() ? k.c : char(k.c - 'A' + 'a');
     return s;
 }
+
+// Counts the WM_NCPAINT messages that reach a window, ahead of every other
+// handler of it (the frame hook included).
+class NcPaintCounter {
+public:
+    explicit NcPaintCounter(HWND hWnd) : m_hWnd(hWnd)
+    {
+        s_count = 0;
+        s_previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NcPaintCounter::Proc)));
+    }
+    ~NcPaintCounter() { ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_previous)); }
+    NcPaintCounter(const NcPaintCounter&) = delete;
+    NcPaintCounter& operator=(const NcPaintCounter&) = delete;
+    static int Count() { return s_count; }
+    static void Reset() { s_count = 0; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_NCPAINT)
+            ++s_count;
+        return ::CallWindowProcW(s_previous, hWnd, nMessage, wParam, lParam);
+    }
+    HWND m_hWnd;
+    static inline WNDPROC s_previous = nullptr;
+    static inline int s_count = 0;
+};
 
 class RibbonCaption : public testing::Test {
 protected:
@@ -247,6 +276,29 @@ TEST_F(RibbonCaption, TheTitleFollowsTheWindowText)
     ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Wall 2"));
     f.ribbon->UpdateMDIButtons();
     EXPECT_TRUE(f.ribbon->IsLayoutPending()) << "the title changed";
+}
+
+// The quick access bar moving into or out of the caption changes the band
+// the frame's border is drawn around: the frame repaints it at once.
+TEST_F(RibbonCaption, MovingTheQuickAccessBarRepaintsTheFrame)
+{
+    RibbonCaptionFrame f;
+    ASSERT_FALSE(f.Hook()->IsDwmEnabled());
+    testsupport::PumpMessages();
+    NcPaintCounter counter(f.frame->GetSafeHwnd());
+    const struct {
+        UINT id;
+        BOOL below;
+    } moves[] = {{9608, TRUE}, {9610, FALSE}, {9609, FALSE}};
+    for (const auto& move : moves) {
+        NcPaintCounter::Reset();
+        f.ribbon->SendMessage(WM_COMMAND, move.id, 0);
+        // Below, the ribbon grows by the quick access row under the groups.
+        CRect client;
+        f.ribbon->GetClientRect(&client);
+        EXPECT_EQ(move.below, client.bottom > f.ribbon->GetGroupsRect().bottom) << move.id;
+        EXPECT_GT(NcPaintCounter::Count(), 0) << move.id;
+    }
 }
 
 TEST_F(RibbonCaption, TheFrameDrawsItsOwnCaptionWhileTheRibbonIsHiddenAndOnceItIsGone)

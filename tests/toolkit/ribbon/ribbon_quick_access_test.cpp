@@ -3,7 +3,8 @@
 // controls that customization may neither remove nor store, the overflow
 // into the more button's popup, the row's place beside each kind of system
 // button, the customize menu's candidate list, keyboard tips "1".."9",
-// "01".."09" (and no caption tip as well without tabs) and the digit keys.
+// "01".."09" (and no caption tip as well without tabs) and the digit keys,
+// with or without tabs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -377,6 +378,22 @@ TEST_F(QuickAccessTest, WithoutTabsAQuickAccessControlGetsOnlyItsDigit)
     site.HideKeyboardTips();
     EXPECT_EQ(commandTips, (std::vector<std::wstring>{L"1"}));
     EXPECT_EQ(freeTips, 1);
+}
+
+// The digit that tip names runs the control without tabs as well; Alt alone
+// has no tab row to enter then.
+TEST_F(QuickAccessTest, WithoutTabsTheDigitStillRunsItsQuickAccessControl)
+{
+    ribbon->GetControlTab()->DeleteAllItems();
+    AddQuick(0);
+    Show(1000);
+    frame->SetActiveWindow();
+    frame->commands.clear();
+    EXPECT_TRUE(ribbon->PreviewAccelerator('1'));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+    EXPECT_EQ(frame->commands, (std::vector<int>{kFirstId}));
+    EXPECT_FALSE(ribbon->PreviewAccelerator(VK_MENU));
 }
 
 TEST_F(QuickAccessTest, TwentyControlsGetTipsForTheFirstEighteenAndDigitsRunThem)
