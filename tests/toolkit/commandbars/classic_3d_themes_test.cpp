@@ -460,6 +460,40 @@ TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
     ::DestroyIcon(hIcon);
 }
 
+TEST_F(Classic3dTheme, DefaultImagesSinkOnlyWhenThePressedImageIsDrawn)
+{
+    UseTheme(0);
+    CKitImageManager manager;
+    const COLORREF ink = RGB(0, 128, 0);
+    HICON hIcon = toolkittest::SolidIcon(8, ink);
+    CKitImageManagerImage image(hIcon, FALSE);
+    ASSERT_TRUE(manager.SetIcon(image, 1, CSize(8, 8)));
+    CKitImageManagerIcon* icon = manager.GetImage(1, 8);
+    ASSERT_NE(nullptr, icon);
+    // An open popup and a checked state come before pressing, so their
+    // images stay in place; only the pressed image moves 1 px.
+    const struct {
+        const char* what;
+        BOOL selected, pressed, checked, popped, shifted;
+    } cases[] = {
+        {"checked, selected and pressed", TRUE, TRUE, 1, FALSE, FALSE},
+        {"checked, pressed by keyboard", FALSE, 2, 1, FALSE, FALSE},
+        {"popped while pressed", TRUE, TRUE, FALSE, TRUE, FALSE},
+        {"selected and pressed", TRUE, TRUE, FALSE, FALSE, TRUE},
+        {"pressed by keyboard", FALSE, 3, FALSE, FALSE, TRUE},
+        {"pressed by the mouse off the button", FALSE, 1, FALSE, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        PixelCanvas canvas(20, 20, kBackground);
+        theme->DrawImage(canvas.DC(), CPoint(4, 4), CSize(8, 8), icon, c.selected, c.pressed, TRUE, c.checked,
+            c.popped);
+        EXPECT_EQ(c.shifted ? kBackground : ink, canvas.At(4, 4)) << c.what;
+        EXPECT_EQ(c.shifted ? ink : kBackground, canvas.At(12, 12)) << c.what;
+    }
+    image.Clear();
+    ::DestroyIcon(hIcon);
+}
+
 TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)
 {
     UseTheme(0);

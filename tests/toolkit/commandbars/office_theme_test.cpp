@@ -1,7 +1,8 @@
 // The flat look: the boxes of hot, pressed and checked buttons in the
 // colours of the table (a custom colour shows at the next paint), the docked
 // and floating faces with their rounded corners, check and radio marks by state,
-// an edit's spin and buddy buttons, and the sizes of separators and grippers.
+// an edit's spin and buddy buttons, a combo's field on a popup, and the sizes
+// of separators and grippers.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlCombo.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/OfficeTheme.h"
@@ -203,6 +205,27 @@ TEST_F(OfficeTheme, HotEditDrawsItsSpinButtonsWithThePressedHalf)
     EXPECT_EQ(theme->GetColor(COLOR_BTNTEXT), canvas.At(spin.left + 8, spin.top + 5));  // the up arrow
     // The field stops short of the buttons.
     EXPECT_EQ(theme->GetEditBackColor(edit), canvas.At(spin.left - 2, 12));
+}
+
+TEST_F(OfficeTheme, IdleComboOnAPopupHasATintedButtonInAWindowBorder)
+{
+    const COLORREF tint = RGB(180, 200, 160);
+    theme->SetCustomColor(53, tint);
+    auto* combo = static_cast<CKitControlComboBox*>(bar->GetControls()->Add(ControlTypeComboBox, 201));
+    ASSERT_NE(nullptr, combo);
+    combo->SetRect(CRect(0, 0, 120, 22));
+    combo->SetThumbWidth(14);
+    bar->SetType(barTypePopup);
+    PixelCanvas canvas(120, 22, RGB(1, 1, 1));
+    theme->DrawComboBoxControl(canvas.DC(), combo, TRUE);
+    bar->SetType(barTypeNormal);
+    const COLORREF window = theme->GetColor(COLOR_WINDOW);
+    ASSERT_NE(window, tint);
+    EXPECT_EQ(tint, canvas.At(40, 0));     // the field's frame
+    EXPECT_EQ(window, canvas.At(106, 11));  // the button's border
+    EXPECT_EQ(window, canvas.At(112, 0));
+    EXPECT_EQ(tint, canvas.At(108, 3));     // the button's face
+    EXPECT_EQ(tint, canvas.At(108, 18));
 }
 
 TEST_F(OfficeTheme, EditBuddyButtonBoxAndIconFollowItsHotAndPressedValues)

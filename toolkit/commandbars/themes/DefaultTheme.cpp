@@ -319,15 +319,20 @@ void CKitDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManager
             pImage->DrawMono(pDC, pt, pImage->GetCheckedIcon(), sz, GetColor(COLOR_BTNSHADOW));
         return;
     }
-    if ((bSelected && bPressed) || IsKeyboardState(bPressed))
-        pImage->DrawIconImageScaled(pDC, CPoint(pt.x + 1, pt.y + 1), pImage->GetPressedIcon(), sz);
-    else if (bPopuped)
+    // An open popup and a checked state win over pressing: only the pressed
+    // image itself sinks 1 px.
+    const CPoint ptPressed(pt.x + 1, pt.y + 1);
+    if (bPopuped)
         pImage->DrawIconImageScaled(pDC, pt, bChecked ? pImage->GetCheckedIcon() : pImage->GetNormalIcon(), sz);
     else if (bChecked)
         pImage->DrawIconImageScaled(pDC, pt, pImage->GetCheckedIcon(), sz);
-    else if (bSelected || bPressed)
+    else if (bSelected && bPressed)
+        pImage->DrawIconImageScaled(pDC, ptPressed, pImage->GetPressedIcon(), sz);
+    else if (bSelected || bPressed == 1)
         pImage->DrawIconImageScaled(pDC, pt, pImage->GetHotIcon(), sz);
-    else
+    else if (IsKeyboardState(bPressed))
+        pImage->DrawIconImageScaled(pDC, ptPressed, pImage->GetPressedIcon(), sz);
+    else if (!bPressed)
         pImage->DrawIconImageScaled(pDC, pt, m_bFadedIcons ? pImage->GetFadedIcon() : pImage->GetNormalIcon(), sz);
 }
 

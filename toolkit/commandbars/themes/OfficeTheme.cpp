@@ -447,8 +447,10 @@ CSize CKitOfficeTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pCombo
             DrawStateRectangle(pDC, B, TRUE, bPopuped, TRUE, FALSE, FALSE, barTypeNormal, pBar->GetPosition());
             B.DeflateRect(1, 1);
         } else if (bPopupBar) {
+            // On a popup the button is a tinted block in a window-coloured
+            // border, inside the field's tinted frame.
             Draw3dRectangle(pDC, F, kColor53, kColor53);
-            DrawRectangle(pDC, B, kColor53, COLOR_WINDOW);
+            DrawRectangle(pDC, B, COLOR_WINDOW, kColor53);
         } else {
             pDC->Draw3dRect(B, field, field);
         }
