@@ -1,6 +1,7 @@
 // The ribbon's application button and its menu in a real frame: the
 // double click that closes the frame (or executes), the menu's overlap of
-// the round button, the bottom strip's buttons right-aligned at any menu
+// the round button (redrawn where the menu covers it), the recent-file
+// column's colour, the bottom strip's buttons right-aligned at any menu
 // width (state and pixel probes, screenshot), the recent-file list's
 // numbered and escaped entries, and pinning written back to the list.
 #include <windows.h>
@@ -29,6 +30,8 @@ namespace {
 const COLORREF kMenuFace = RGB(230, 236, 246);
 const COLORREF kStripButton = RGB(250, 200, 120);
 const COLORREF kFrameEdge = RGB(90, 110, 150);
+const COLORREF kRoundFace = RGB(40, 160, 90);
+const COLORREF kRecentColumn = RGB(255, 240, 200);
 
 // The frame records the commands and system commands it gets.
 class SystemMenuFrame : public CFrameWnd {
@@ -93,8 +96,9 @@ protected:
     void SetUp() override
     {
         skin.SetIni("[Ribbon]\r\nRibbonFace = 200 215 235\r\nRecentFileListEdgeShadow = 150 150 150\r\n"
-                    "RecentFileListEdgeHighLight = 255 255 255\r\n");
+                    "RecentFileListEdgeHighLight = 255 255 255\r\nRecentFileListBackground = 255 240 200\r\n");
         skin.AddStates(L"RIBBONSYSTEMMENU", 60, 60, {kMenuFace}, kFrameEdge);
+        skin.AddStates(L"FRAMESYSTEMBUTTON", 60, 60, {kRoundFace, kRoundFace, kRoundFace}, kFrameEdge);
         skin.AddStates(L"RIBBONSYSTEMMENUBUTTON", 12, 12, {kStripButton, kStripButton}, kFrameEdge);
         ASSERT_TRUE(skin.Load());
         site.SetPaintManager(CKitPaintManager::CreateTheme(0));
@@ -275,6 +279,42 @@ TEST_F(SystemMenuTest, BottomStripButtonsStayRightAlignedAtAnyMenuWidth)
     }
     // Right of the last button is the menu's face, not a button.
     EXPECT_EQ(px.ColorAt(client.right - 3, exitButton->GetRect().CenterPoint().y), kMenuFace);
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+}
+
+TEST_F(SystemMenuTest, TheOpenMenuRedrawsTheRoundButtonItCoversAndColoursTheRecentColumn)
+{
+    CKitRibbonControlSystemButton* button = AddSystemButton(ButtonStyleAutomatic);
+    menu->GetControls()->Add(ControlTypeButton, 7101)->SetCaption(L"&Open wall plan");
+    CKitControl* recent = menu->GetControls()->Add(new CKitRibbonControlSystemPopupBarListCaption(), 7104);
+    recent->SetCaption(L"Recent");
+    recent->SetWrap(TRUE);
+    ribbon->ShowCaptionAlways(TRUE);
+    Show();
+
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    ASSERT_NE(menu->GetSafeHwnd(), nullptr);
+    menu->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect client;
+    menu->GetClientRect(&client);
+    CRect onMenu = button->GetRect();
+    ribbon->ClientToScreen(&onMenu);
+    menu->ScreenToClient(&onMenu);
+    testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_system_menu_round_button");
+    const testsupport::WindowPixels px = testsupport::CaptureClient(menu->GetSafeHwnd());
+
+    // The lower part of the round button lies on the menu: the button shows
+    // there at its place in the ribbon, the menu's face beside it.
+    ASSERT_LT(onMenu.top, 0);
+    ASSERT_GT(onMenu.bottom, client.top + 3);
+    EXPECT_EQ(px.ColorAt(onMenu.CenterPoint().x, onMenu.bottom - 3), kRoundFace);
+    EXPECT_EQ(px.ColorAt(onMenu.CenterPoint().x + 40, 3), kMenuFace);
+    // The recent-file column (from the first wrapping control) has its own colour.
+    const CRect r = recent->GetRect();
+    ASSERT_FALSE(r.IsRectEmpty());
+    EXPECT_EQ(px.ColorAt(r.left + 2, r.top + 2), kRecentColumn);
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
 }

@@ -2,8 +2,8 @@
 // manager makes, a real two-tab ribbon probed pixel by pixel (face, tabs,
 // groups area, group frames and caption bands, a collapsed group's button),
 // the tab frame of each tab state, the button-group markup's ends, the round
-// system button, the caption row's active and inactive colours and title,
-// the minimized ribbon's edge lines, the collapsed group button's width,
+// system button (and again over the menu that covers it), the caption row's
+// active and inactive colours and title, the minimized ribbon's edge lines, the collapsed group button's width,
 // that drawing twice gives the same pixels (nothing kept between drawings
 // changes the picture), and that the groups area and caption band drawn
 // from a narrow strip give the pixels of their markups rendered whole.
@@ -406,6 +406,34 @@ TEST_F(SystemThemeTest, TheSystemButtonIsARoundButtonWhileTheCaptionShows)
     theme->DrawSystemButton(&plain.dc, button, CRect(0, 0, 46, 45));
     EXPECT_EQ(plain.At(23, 22), marker);
     ribbon->ShowCaptionAlways(TRUE);
+}
+
+TEST_F(SystemThemeTest, TheOpenSystemMenuRedrawsTheRoundButtonWhereItCoversIt)
+{
+    auto* button = static_cast<CKitRibbonControlSystemButton*>(
+        ribbon->GetControls()->Add(new CKitRibbonControlSystemButton(), 7000, nullptr, 0, FALSE));
+    button->SetCaption(L"&File");
+    auto* menu = new CKitRibbonSystemPopupBar();
+    button->SetCommandBar(menu);
+    menu->GetControls()->Add(ControlTypeButton, 5001)->SetCaption(L"&Open wall plan");
+    BuildAndShow();
+    ASSERT_TRUE(ribbon->IsCaptionShown());
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    ASSERT_NE(menu->GetSafeHwnd(), nullptr);
+    menu->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect onMenu = button->GetRect();
+    ribbon->ClientToScreen(&onMenu);
+    menu->ScreenToClient(&onMenu);
+    testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_system_theme_menu");
+    const testsupport::WindowPixels px = testsupport::CaptureClient(menu->GetSafeHwnd());
+    ASSERT_LT(onMenu.top, 0);
+    ASSERT_GT(onMenu.bottom, 3);
+    // The menu's frame is the same along a row; the button breaks it.
+    const int x = onMenu.CenterPoint().x, y = onMenu.bottom - 4;
+    EXPECT_NE(px.ColorAt(x, y), px.ColorAt(x + 40, y));
+    ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
 }
 
 TEST_F(SystemThemeTest, TheCaptionRowTakesTheActiveOrInactiveCaptionColours)

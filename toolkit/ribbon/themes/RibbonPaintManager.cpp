@@ -17,6 +17,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/RibbonLayoutMath.h"
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
@@ -579,6 +580,42 @@ void CKitRibbonPaintManager::FillSystemPopupBar(CDC* pDC, CKitPopupBar* pPopup)
     CRect rc;
     pPopup->GetClientRect(&rc);
     DrawSkinPart(pDC, L"RIBBONSYSTEMMENU", rc, 0, 1, pPopup->GetBorders(), kNoColor);
+    DrawSystemButtonOverPopup(pDC, pPopup);
+    // The recent-file column starts at the menu's first wrapping control.
+    for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+        CKitControl* pControl = pPopup->GetControl(i);
+        if (pControl->IsVisible() && pControl->GetWrap()) {
+            const COLORREF clr = SkinColor(L"RecentFileListBackground");
+            if (clr != kNoColor)
+                pDC->FillSolidRect(pControl->GetRect(), clr);
+            break;
+        }
+    }
+}
+
+void CKitRibbonPaintManager::DrawSystemButtonOverPopup(CDC* pDC, CKitPopupBar* pPopup)
+{
+    auto* pButton = dynamic_cast<CKitRibbonControlSystemButton*>(pPopup->GetOwnerControl());
+    auto* pRibbon = pButton != nullptr ? dynamic_cast<CKitRibbonBar*>(pButton->GetParent()) : nullptr;
+    if (pRibbon == nullptr || !pRibbon->IsCaptionShown() || pRibbon->GetSafeHwnd() == nullptr
+        || pPopup->GetSafeHwnd() == nullptr)
+        return;
+    // The button keeps its own (ribbon) coordinates: the origin is moved so
+    // that it lands where the ribbon shows it.
+    CPoint ptOffset(0, 0);
+    pRibbon->ClientToScreen(&ptOffset);
+    pPopup->ScreenToClient(&ptOffset);
+    CRect rcClient;
+    pPopup->GetClientRect(&rcClient);
+    CRect rcButton = pButton->GetRect();
+    rcButton.OffsetRect(ptOffset);
+    if (!CRect().IntersectRect(rcButton, rcClient))
+        return;
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(rcClient);
+    pDC->OffsetViewportOrg(ptOffset.x, ptOffset.y);
+    DrawSystemButton(pDC, pButton, pButton->GetRect());
+    pDC->RestoreDC(nSaved);
 }
 
 CSize CKitRibbonPaintManager::DrawSystemPopupBarButton(CDC* pDC, CKitControl* pControl)

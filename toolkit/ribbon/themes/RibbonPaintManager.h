@@ -82,6 +82,9 @@ public:
     virtual void DrawGroupsScrollButton(CDC* pDC, CKitControl* pControl, BOOL bLeft);
     virtual void FillMorePopupToolBar(CDC* pDC, CKitCommandBar* pPopup);
     virtual void FillSystemPopupBar(CDC* pDC, CKitPopupBar* pPopup);
+    // The round system button again over the part of its menu that covers
+    // it (the menu window hides the button's lower part otherwise).
+    void DrawSystemButtonOverPopup(CDC* pDC, CKitPopupBar* pPopup);
     virtual CSize DrawSystemPopupBarButton(CDC* pDC, CKitControl* pControl);
     virtual BOOL DrawButtonGroupControl(CDC* pDC, CKitControl* pControl);
     virtual CKitTabPaintManager* CreateTabPaintManager();

@@ -370,6 +370,7 @@ void CKitRibbonSystemTheme::FillSystemPopupBar(CDC* pDC, CKitPopupBar* pPopup)
         + L"<Border Margin='1,0,1,1' Height='26' VerticalAlignment='Bottom'>"
         + BorderBackground(Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}})) + L"</Border></Grid>";
     RenderRibbonMarkup(pDC, rc, s.c_str());
+    DrawSystemButtonOverPopup(pDC, pPopup);
     // The second column of the menu starts at its first wrapping control.
     for (int i = 0; i < pPopup->GetControlCount(); ++i) {
         CKitControl* pControl = pPopup->GetControl(i);
