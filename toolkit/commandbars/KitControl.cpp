@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
@@ -476,8 +477,8 @@ void CKitControl::OnExecute()
             pTopLevel->ExitTracking();
         else if (pSite != nullptr)
             pSite->CloseAllTracking();
-        else if (pTopLevel != nullptr)
-            pTopLevel->ExitTracking();
+        else
+            CKitMouseManager::GetInstance()->CloseAllTracked();  // every menu of the thread, as a site would
     };
 
     if (pTopLevel != nullptr && pTopLevel->GetReturnCmdSlot() != nullptr) {

@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 
 namespace {
 
@@ -393,6 +394,21 @@ TEST(Controls, ExecutingWithIdZeroSendsNothingButClosesTracking)
     t.bar->SetTrackingMode(trackingOn, FALSE, FALSE);
     control->OnExecute();
     EXPECT_FALSE(t.bar->IsTrackingMode());
+}
+
+TEST(Controls, ExecutingWithoutASiteClosesEveryTrackedBar)
+{
+    // A context popup on its own and another bar tracking beside it: the
+    // command ends every open menu of the thread, not only its own bar.
+    TestBar other;
+    TestBar t;
+    CKitControl* control = t.controls()->Add(ControlTypeButton, 0);
+    other.bar->SetTrackingMode(trackingOn, FALSE, FALSE);
+    t.bar->SetTrackingMode(trackingOn, FALSE, FALSE);
+    control->OnExecute();
+    EXPECT_FALSE(t.bar->IsTrackingMode());
+    EXPECT_FALSE(other.bar->IsTrackingMode());
+    EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
