@@ -828,3 +828,64 @@ LRESULT CKitCommandBar::OnHelpHitTest(WPARAM /*wParam*/, LPARAM lParam)
     const int nDlgId = GetDlgCtrlID();
     return nDlgId != 0 ? 0x50000 + nDlgId : 0;
 }
+
+// ---- tooltips ----
+
+namespace {
+
+// A tool of a command-bar control carries the control in its extra record.
+void StoreToolControl(TOOLINFO* pTI, CKitControl* pControl)
+{
+    if (pTI != nullptr && pTI->cbSize == KIT_TOOLINFO_SIZE_EX && pTI->lParam != 0)
+        reinterpret_cast<ToolTipExtraInfo*>(pTI->lParam)->pControl = pControl;
+}
+
+} // namespace
+
+INT_PTR CKitCommandBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (m_bTracking == trackingPopupsDropped && m_barPosition != barPopup)
+        return -1;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        if (GetControl(i)->IsPopupOpen())
+            return -1;
+    }
+    const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
+    if (pMouse != nullptr &&
+        (pMouse->IsLocked(this) || (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
+        return -1;
+    CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && !pSite->GetOptions()->bShowToolTips)
+        return -1;
+    CKitControl* pControl = m_pControls->HitTest(point);
+    if (pControl == nullptr)
+        return -1;
+    if (m_barType == barTypePopup &&
+        (pSite == nullptr ||
+            (!pSite->GetOptions()->bShowPopupToolTips && (pControl->GetFlags() & ControlFlagTooltipInPopup) == 0)))
+        return -1;
+    INT_PTR nHit = pControl->OnToolHitTest(point, pTI);
+    if (nHit != -1) {
+        if (pTI != nullptr && pTI->hwnd != m_hWnd)
+            return -1;
+        StoreToolControl(pTI, pControl);
+        return nHit;
+    }
+    const int nId = pControl->GetIconId();
+    CString strText = pControl->GetTooltip();
+    if (strText.IsEmpty())
+        return -1;
+    if (pSite != nullptr && pSite->GetOptions()->bShowShortcutsInToolTips && strText[0] != L'<') {
+        CString strShortcut = pControl->GetShortcutText();
+        if (strShortcut.IsEmpty())
+            pSite->GetAcceleratorText(static_cast<UINT>(pControl->GetId()), strShortcut);
+        if (!strShortcut.IsEmpty())
+            strText += L" (" + strShortcut + L")";
+    }
+    if (pTI != nullptr) {
+        CKitToolTipContext::FillToolInfoEx(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nId), strText,
+            nullptr, pControl->GetDescription(), GetImageManager());
+        StoreToolControl(pTI, pControl);
+    }
+    return nId != 0 ? nId : -1;
+}

@@ -250,6 +250,9 @@ public:
 
     // Every message passes the tooltip context's filter first.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The control under the point as a tool, on every kind of bar (a popup
+    // only with its site's leave): its tooltip over its rectangle.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     void OnFinalRelease() override;
 
 protected:

@@ -87,8 +87,6 @@ public:
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
     void ExchangeProperties(CKitPropExchange* pPX) override;
-    // The control under the point as a tool: its tooltip over its rectangle.
-    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
     // New virtual operations.
     virtual CSize CalcDockedSize(int nLength, DWORD dwMode, int nRowThickness);

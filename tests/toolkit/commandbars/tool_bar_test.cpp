@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
@@ -441,6 +442,22 @@ TEST_F(ToolBarLayoutTest, ToolTipsFollowTheSiteSettings)
     options->bShowPopupToolTips = TRUE;
     EXPECT_EQ(TipAt(bar, save).id, 48990);
     bar->SetType(barTypeNormal);
+
+    // A popup bar answers by the same rules: it once answered no tool at all.
+    CKitPopupBar* popup = static_cast<CKitPopupBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject());
+    popup->SetSite(&site);
+    CKitControl* item = popup->GetControls()->Add(ControlTypeButton, 48991);
+    item->SetCaption(L"Item");
+    item->SetTooltip(L"Item tip");
+    popup->CalcDynamicSize(0, 0);
+    ASSERT_FALSE(item->GetRect().IsRectEmpty());
+    Tip popupTip = TipAt(popup, item);
+    EXPECT_EQ(popupTip.id, 48991);
+    EXPECT_EQ(popupTip.text, CString(L"Item tip"));
+    EXPECT_EQ(popupTip.control, item);
+    options->bShowPopupToolTips = FALSE;
+    EXPECT_EQ(TipAt(popup, item).id, -1);
+    popup->InternalRelease();
     site.SetAccelerators(nullptr);
     ::DestroyAcceleratorTable(table);
 }

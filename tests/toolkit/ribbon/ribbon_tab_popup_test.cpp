@@ -8,6 +8,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
+#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 #include "toolkit/drawing/SystemServices.h"
 #include "toolkit/ribbon/KitRibbonTabPopup.h"
@@ -90,6 +91,38 @@ TEST_F(TabPopupTest, CopiesTheTabAndSpansTheRibbonWithinTheWorkArea)
     // The ribbon's own groups did not move.
     EXPECT_EQ(Groups()->GetScrollOffset(), 0);
     popup->InternalRelease();
+}
+
+// A group control's tip in the tab popup is placed against the popup's
+// groups row, as on the ribbon; the popup once answered no tool at all.
+TEST_F(TabPopupTest, AGroupControlsTipInThePopupIsPlacedAgainstItsGroupsRow)
+{
+    CKitToolTipContext* context = new CKitToolTipContext();
+    site.SetToolTipContext(context);
+    site.GetOptions()->bShowPopupToolTips = TRUE;
+    context->ShowTitleAndDescription(TRUE);
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    frame->SetActiveWindow();
+    testsupport::PumpMessages();
+    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
+    tabs->ShowTabPopup(FALSE);
+    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetToolTipContext(), context);
+    CKitControl* control = popup->GetTab()->GetGroups()->GetAt(0)->GetAt(0);
+    control->SetTooltip(L"Paste");
+    ASSERT_FALSE(popup->GetGroupsRect().IsRectEmpty());
+    ToolTipExtraInfo extra = {};
+    TOOLINFO ti = {};
+    ti.cbSize = KIT_TOOLINFO_SIZE_EX;
+    ti.lParam = reinterpret_cast<LPARAM>(&extra);
+    EXPECT_EQ(popup->OnToolHitTest(control->GetRect().CenterPoint(), &ti), control->GetId());
+    EXPECT_EQ(CRect(extra.rcExclude), popup->GetGroupsRect());
+    free(ti.lpszText);
+    free(extra.lpszTitle);
+    free(extra.lpszDescription);
+    tabs->SetPopupOpen(FALSE);
 }
 
 TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
