@@ -215,8 +215,7 @@ TEST(Office2003Theme, FloatingGradientBarGivesEachRowItsOwnGradient)
     EXPECT_GT(std::abs(GetBValue(canvas.At(60, 49)) - GetBValue(canvas.At(60, 50))), 10);
     EXPECT_EQ(theme->GetColor(COLOR_KIT_FLOATBORDER), canvas.At(2, 2));  // the corner pixel stays
     bar->DestroyWindow();
-    bar->InternalRelease();
-    theme->InternalRelease();
+    bar->InternalRelease();  // and with it the theme, whose reference the bar took
     frame->DestroyWindow();
 }
 
