@@ -170,18 +170,23 @@ TEST_P(RibbonKeyboardInputTest, TheApplicationButtonsTipOpensItsMenuWithTheEntri
 }
 
 // "Scene management" collapses to its button only where its captions do
-// not fit: the English ones at the window's smallest width (800 px); the
-// Chinese ones are narrower and fit there, so the panel stays spread.
+// not fit: in the Office 2003 look the English ones at the window's
+// smallest width (800 px; the Office 2007 skin's compact metrics fit them
+// there); the Chinese ones are narrower and fit, so the panel stays spread.
 class RibbonKeyboardCollapsedInputTest : public RibbonKeyboardInputTest {};
 
 TEST_P(RibbonKeyboardCollapsedInputTest, AltThenSceneManagementThenOpenOpensTheSceneDialog)
 {
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2003, 0);
+    testsupport::PumpFor(50);
     for (int width = 1100; width >= 800 && !ScenePanel()->IsCollapsed(); width -= 100) {
         frame->SetWindowPos(nullptr, 0, 0, width, 800, SWP_NOZORDER | SWP_NOMOVE);
         testsupport::PumpFor(50);
     }
-    ASSERT_TRUE(ScenePanel()->IsCollapsed());
-    EXPECT_TRUE(OpenTheSceneDialog(L"ZS", L"O", "ribbon_key_tips_collapsed"));
+    EXPECT_TRUE(ScenePanel()->IsCollapsed());
+    if (ScenePanel()->IsCollapsed())
+        EXPECT_TRUE(OpenTheSceneDialog(L"ZS", L"O", "ribbon_key_tips_collapsed"));
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2007_BLACK, 0);
 }
 
 TEST_P(RibbonKeyboardInputTest, EscapeTwiceClosesTheTipsAndLeavesTheFocusInTheFrame)
