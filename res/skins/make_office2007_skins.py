@@ -871,7 +871,8 @@ def main():
         (out / ini).write_bytes(text.encode("ascii"))
         lines.append('OFFICE2007%s_INI TEXTFILE "skins/%s"' % (look, ini))
     for resource in sorted(resources):
-        file = resource.lower() + ".png"
+        # "Special" buttons are the accented ones; their files say so.
+        file = resource.lower().replace("special", "accent") + ".png"
         (out / file).write_bytes(resources[resource])
         lines.append('%s PNG "skins/%s"' % (resource, file))
     (res / "skins.rc").write_text("\n".join(lines) + "\n")
