@@ -167,10 +167,13 @@ void CLoginDlg::OnOK()
     languageName.MakeLower();
     // Resources are loaded in the process's UI language (Wine ignores the
     // thread's), so both are set.
+    // The default language list names traditional Chinese in simplified
+    // characters ("繁体"): both spellings choose its resources, or a
+    // traditional run would show its dialogs in simplified Chinese.
     LANGID chosen = 0;
     if (languageName == L"英文" || languageName == L"english")
         chosen = 1033;
-    else if (languageName == L"繁體")
+    else if (languageName == L"繁體" || languageName == L"繁体")
         chosen = 1028;
     if (chosen) {
         ::SetThreadUILanguage(chosen);
