@@ -519,16 +519,21 @@ struct Language {
 };
 void PrintTo(const Language& language, std::ostream* out) { *out << language.tag; }
 
-// Buttons pressed once a dialog is open, for the message boxes they raise
-// (the dialog stays open).
+// What an operator does once a dialog is open, for the message boxes it
+// raises (the dialog stays open): each step types a text into a control or,
+// without a text, presses it.
+struct BoxStep {
+    int control;
+    const wchar_t* typed = nullptr;
+};
 struct BoxPress {
     const char* name;  // the gallery entry
-    std::vector<int> controls;
+    std::vector<BoxStep> steps;
 };
 const BoxPress kBoxPresses[] = {
-    {"third_party_device", {IDOK}},                   // add without a name
-    {"system_plan_set", {IDOK}},                      // save
-    {"user_admin", {IDC_USER_ADD, IDC_USER_SAVE}},    // add without a name
+    {"third_party_device", {{IDOK}}},                                            // add without a name
+    {"system_plan_set", {{IDOK}}},                                               // save
+    {"user_admin", {{IDC_USER_ADD}, {IDC_USER_NAME, L"Admin"}, {IDC_USER_SAVE}}}, // a name that exists
 };
 
 class DialogGallery : public walltest::WallTest, public testing::WithParamInterface<Language> {
@@ -642,9 +647,12 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
         CollectTexts(hwnd, texts);
         for (const BoxPress& press : kBoxPresses) {
             if (std::string(press.name) == entry.name) {
-                for (int control : press.controls) {
-                    ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, control)));
+                for (const BoxStep& step : press.steps) {
+                    if (step.typed)
+                        ::SetDlgItemTextW(hwnd, step.control, step.typed);
+                    else
+                        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(step.control, BN_CLICKED),
+                                       reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, step.control)));
                     testsupport::PumpMessages();
                 }
                 EXPECT_LT(boxesBefore, m_boxes.Count()) << "no box after the presses";
