@@ -151,9 +151,9 @@ TEST_F(UserDialogs, LoginChecksNameAndPasswordExactly)
     EXPECT_EQ(1, GetCurrentLanguageIndex());
 }
 
-// The language chosen at login picks the resources' language: English and
-// traditional Chinese (the default list spells it "繁体") choose theirs; the
-// other entries leave the language in use as it was.
+// The language chosen at login picks the resources' language: Chinese,
+// English and traditional Chinese (the default list spells it "繁体") choose
+// theirs; a language without resources leaves the one in use as it was.
 TEST_F(UserDialogs, LoginLanguageChoosesTheResourceLanguage)
 {
     constexpr LANGID kBefore = 1049;  // none of the list's
@@ -161,7 +161,7 @@ TEST_F(UserDialogs, LoginLanguageChoosesTheResourceLanguage)
         int entry;
         const wchar_t* text;
         LANGID language;
-    } cases[] = {{0, L"中文", kBefore}, {1, L"英文", 1033}, {2, L"繁体", 1028}, {3, L"俄语", kBefore}};
+    } cases[] = {{0, L"中文", 2052}, {1, L"英文", 1033}, {2, L"繁体", 1028}, {3, L"俄语", kBefore}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         AfxSetUILanguage(kBefore);
