@@ -151,6 +151,30 @@ TEST_F(UserDialogs, LoginChecksNameAndPasswordExactly)
     EXPECT_EQ(1, GetCurrentLanguageIndex());
 }
 
+// The language chosen at login picks the resources' language: Chinese,
+// English and traditional Chinese (the default list spells it "繁体") choose
+// theirs; a language without resources leaves the one in use as it was.
+TEST_F(UserDialogs, LoginLanguageChoosesTheResourceLanguage)
+{
+    constexpr LANGID kBefore = 1049;  // none of the list's
+    const struct {
+        int entry;
+        const wchar_t* text;
+        LANGID language;
+    } cases[] = {{0, L"中文", 2052}, {1, L"英文", 1033}, {2, L"繁体", 1028}, {3, L"俄语", kBefore}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        AfxSetUILanguage(kBefore);
+        INT_PTR result = Run(IDD_LOGIN, [] { return RunLoginDialog(); }, [&](DialogDriver& d) {
+            d.SelectComboItem(IDC_LOGIN_LANGUAGE, c.entry);
+            EXPECT_EQ(c.text, std::wstring(d.Text(IDC_LOGIN_LANGUAGE)));
+            d.Press(IDOK);
+        });
+        EXPECT_EQ(IDOK, result);
+        EXPECT_EQ(c.language, AfxGetUILanguage());
+    }
+}
+
 // The remembered name selects the last entry found within it.
 TEST_F(UserDialogs, RememberedNameSelectsTheLastEntryWithinIt)
 {

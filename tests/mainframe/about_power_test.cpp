@@ -194,6 +194,19 @@ TEST_F(AboutAndPowerTest, RunStateFramesAndTheirFailures)
     EXPECT_EQ(0u, GetRunStateHelper()->GetRunStateCount(3, CRunStateHelper::kInputPort));
 }
 
+// Whether a visible static of the box shows the version number beside the
+// program's name (the build text replaces its own static's initial text).
+bool ShowsVersion(HWND box)
+{
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t text[64] = L"";
+        ::GetWindowTextW(child, text, 64);
+        if (::IsWindowVisible(child) && std::wstring(text) == L"1.9")
+            return true;
+    }
+    return false;
+}
+
 TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
 {
     CMainFrame* frame = Open();
@@ -204,6 +217,7 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
             return false;
         DialogDriver dlg(hDlg);
         EXPECT_STREQ(ExpectedBuildText().c_str(), dlg.Text(IDC_ABOUT_BUILD_TEXT));
+        EXPECT_TRUE(ShowsVersion(hDlg));
         EXPECT_STREQ(L"Device Info", dlg.Text(IDC_ABOUT_DEVICE_INFO));
         EXPECT_STREQ(L"Open config File", dlg.Text(IDC_ABOUT_OPEN_CONFIG));
         EXPECT_STREQ(L"Update Log", dlg.Text(IDC_ABOUT_UPDATE_LOG));
@@ -230,6 +244,7 @@ TEST_F(AboutAndPowerTest, AboutBoxShowsTheBuildTimeAndItsLanguagesTexts)
         DialogDriver dlg(hDlg);
         EXPECT_STREQ(L"集成拼接与视频矩阵设备控制软件，版本", dlg.Text(IDC_ABOUT_APP_NAME));
         EXPECT_STREQ(L"获取设备状态信息", dlg.Text(IDC_ABOUT_DEVICE_INFO));
+        EXPECT_TRUE(ShowsVersion(hDlg));
         EXPECT_STREQ(ExpectedBuildText().c_str(), dlg.Text(IDC_ABOUT_BUILD_TEXT));
         EXPECT_NE(nullptr, dlg.Item(IDC_ABOUT_RUN_STATE));
         EXPECT_FALSE(::IsWindowVisible(dlg.Item(IDC_ABOUT_RUN_STATE)));

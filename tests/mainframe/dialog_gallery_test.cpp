@@ -1,8 +1,10 @@
 // The gallery of every dialog template of the program, opened through its own
 // dialog class against the emulator in English, simplified and traditional
-// Chinese: each must lie whole in its client area (no control outside it, no
-// two overlapping, no text wider than its control) and show only texts of
-// its language; a screenshot of each is saved for a person to look at.
+// Chinese, the language chosen at the login as an operator chooses it: each
+// must lie whole in its client area (no control outside it, no two
+// overlapping, no text wider than its control) and show only texts of its
+// language and script, in its captions, combo and list boxes, list rows and
+// message boxes; a screenshot of each is saved for a person to look at.
 #include "admin/BackupRestoreDlg.h"
 #include "admin/LoginDlg.h"
 #include "admin/UserDlg.h"
@@ -45,8 +47,14 @@
 #include "scenes/SceneManagerDlg.h"
 #include "scenes/SystemPlanDialog.h"
 #include "scenes/SystemPlanSetDialog.h"
+#include "app/LanguageFile.h"
+#include "platform/core/Resources.h"
+#include "res/users_ids.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/DialogSynSet.h"
@@ -60,7 +68,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,19 +171,54 @@ const GalleryEntry kGallery[] = {
     {421, "wall_power", [](GalleryContext& c) -> CDialog* { return new COpenCloseWallSetDlg(nullptr, c.wallFlags); }},
 };
 
-// Texts the program shows in one language whatever the language in use:
-// the blend mapping's row labels, the camera lists' column titles and
-// address field, the third-party device grid's port column, the preview
-// pane's paging buttons, the address-scan button, the build text and the
-// plan grid's delay column.
+// Texts the program shows in one language whatever the language in use, as
+// the program's own definition fixes them, each with its reason.
 struct FixedText {
     UINT templateId;
     const wchar_t* text;  // the start of the text
+    const char* reason;
 };
 const FixedText kFixedTexts[] = {
-    {497, L"输入"}, {526, L"名称"}, {526, L"IP地址"}, {526, L"用户名"}, {526, L"密码"}, {526, L"rtsp"},
-    {525, L"Rtsp"}, {525, L"rtsp:"}, {523, L"COM口"}, {446, L"play"}, {446, L"stop"}, {446, L"set"},
-    {351, L"travers_ip_search"}, {100, L"Build Version"}, {520, L"Delay"},
+    {497, L"输入", "blend rows: a fixed label before the port number, the same in every language"},
+    {526, L"名称", "camera list column: fixed title, not from the language file"},
+    {526, L"IP地址", "camera list column: fixed title"},
+    {526, L"用户名", "camera list column: fixed title"},
+    {526, L"密码", "camera list column: fixed title"},
+    {526, L"rtsp", "camera list column: fixed title"},
+    {525, L"Rtsp", "camera address field: the protocol's name"},
+    {525, L"rtsp:", "camera address field: the protocol's name"},
+    {523, L"COM口", "device grid's serial-port column: fixed title"},
+    {523, L"串口", "device grid's connection kinds: fixed texts in every language"},
+    {523, L"设备名称", "device dialog's checks: messages fixed in the code"},
+    {446, L"play", "preview pane's paging buttons: fixed captions"},
+    {446, L"stop", "preview pane's paging buttons: fixed captions"},
+    {446, L"set", "preview pane's paging buttons: fixed captions"},
+    {351, L"travers_ip_search", "address-scan button: the resource's own caption in every language"},
+    {100, L"Build Version", "about box: the build text's fixed label"},
+    {520, L"Delay", "plan grid's delay column: fixed title"},
+    {520, L"保存成功!", "plan settings: fixed wide texts of the dialog, not language texts"},
+    {521, L"是", "plan command editor's enable choices: fixed texts"},
+    {521, L"否", "plan command editor's enable choices: fixed texts"},
+    {521, L"拼接场景调用", "plan command kinds: fixed texts stored in the plan files"},
+    {521, L"自定义命令", "plan command kinds: fixed texts stored in the plan files"},
+    {518, L"默认CSC功能", "video property colour spaces: fixed entries in every language"},
+    {518, L"关闭CSC功能", "video property colour spaces: fixed entries in every language"},
+    {356, L"默认CSC功能", "source property colour spaces: the template's fixed entries"},
+    {356, L"关闭CSC功能", "source property colour spaces: the template's fixed entries"},
+    {529, L"红色", "colour parameter lists: texts fixed in the program"},
+    {529, L"绿色", "colour parameter lists: texts fixed in the program"},
+    {529, L"蓝色", "colour parameter lists: texts fixed in the program"},
+    {529, L"白色", "colour parameter lists: texts fixed in the program"},
+    {359, L"中文", "login's language list: the application data's names of the languages"},
+    {359, L"英文", "login's language list: the application data's names of the languages"},
+    {359, L"繁体", "login's language list: the application data's names of the languages"},
+    {359, L"俄语", "login's language list: the application data's names of the languages"},
+    {498, L"BNCoutSYN2", "3D sync sources: the device's own names"},
+    {356, L"Rec", "source property colour spaces: fixed technical entries"},
+    {356, L"RGB", "source property colour spaces: fixed technical entries"},
+    {518, L"YpbPr", "video property colour spaces: fixed technical entries"},
+    {518, L"RGB", "video property colour spaces: fixed technical entries"},
+    {352, L"YPbPr", "port list: the plain name of the port type"},
 };
 
 bool IsCjk(wchar_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
@@ -234,26 +281,153 @@ std::wstring TextOf(HWND hwnd)
     return text;
 }
 
+// The texts of a built-in language file, by "section\nkey".
+std::map<std::wstring, std::wstring> LanguageFileTexts(const std::wstring& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)  // UTF-16 after the byte-order mark
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    std::map<std::wstring, std::wstring> texts;
+    std::wstring section;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t to = text.find(L'\n', from);
+        std::wstring line = text.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from);
+        from = to == std::wstring::npos ? text.size() : to + 1;
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (line.size() > 2 && line.front() == L'[' && line.back() == L']')
+            section = line.substr(1, line.size() - 2);
+        else if (size_t equals = line.find(L" = "); equals != std::wstring::npos)
+            texts[section + L'\n' + line.substr(0, equals)] = line.substr(equals + 3);
+    }
+    return texts;
+}
+
+// The characters that set the two Chinese scripts apart, learnt from the
+// built-in simplified and traditional language files: where the same text
+// differs at a place, the simplified file's character there is one a
+// traditional text never holds, and the other way round.
+struct ScriptCharacters {
+    std::set<wchar_t> simplifiedOnly, traditionalOnly;
+};
+
+ScriptCharacters LearnScriptCharacters(const std::wstring& folder)
+{
+    const std::wstring chs = folder + L"CHN.ini", cht = folder + L"FANTI.ini";
+    EXPECT_TRUE(ExtractLanguageResource(chs.c_str()));
+    EXPECT_TRUE(ExtractLanguageResource(cht.c_str()));
+    const std::map<std::wstring, std::wstring> simplified = LanguageFileTexts(chs), traditional = LanguageFileTexts(cht);
+    ScriptCharacters script;
+    std::set<wchar_t> inSimplified, inTraditional;
+    for (const auto& [key, text] : simplified) {
+        inSimplified.insert(text.begin(), text.end());
+        auto other = traditional.find(key);
+        if (other == traditional.end() || other->second.size() != text.size())
+            continue;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != other->second[i] && IsCjk(text[i]) && IsCjk(other->second[i])) {
+                script.simplifiedOnly.insert(text[i]);
+                script.traditionalOnly.insert(other->second[i]);
+            }
+        }
+    }
+    for (const auto& [key, text] : traditional)
+        inTraditional.insert(text.begin(), text.end());
+    for (wchar_t c : inTraditional)
+        script.simplifiedOnly.erase(c);
+    for (wchar_t c : inSimplified)
+        script.traditionalOnly.erase(c);
+    EXPECT_LT(100u, script.simplifiedOnly.size());
+    EXPECT_LT(100u, script.traditionalOnly.size());
+    return script;
+}
+
+enum class Script { English, Simplified, Traditional };
+
+// A text an operator reads, with where it was read.
+struct ShownText {
+    std::string where;
+    std::wstring text;
+};
+
+void CollectListRows(HWND list, std::vector<ShownText>& texts)
+{
+    HWND header = ListView_GetHeader(list);
+    const int columns = header ? Header_GetItemCount(header) : 1;
+    for (int i = 0; header && i < columns; ++i) {
+        wchar_t text[256] = L"";
+        HDITEMW item = {};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        Header_GetItem(header, i, &item);
+        texts.push_back({"column", text});
+    }
+    const int rows = ListView_GetItemCount(list);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < std::max(columns, 1); ++column) {
+            wchar_t text[256] = L"";
+            ListView_GetItemText(list, row, column, text, 256);
+            texts.push_back({"list row", text});
+        }
+    }
+}
+
+// The entries of a combo box or list box that keeps its strings.
+void CollectEntries(HWND box, bool combo, std::vector<ShownText>& texts)
+{
+    const LONG_PTR style = ::GetWindowLongPtrW(box, GWL_STYLE);
+    const LONG_PTR ownerDrawn = combo ? (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE) : (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    const LONG_PTR hasStrings = combo ? CBS_HASSTRINGS : LBS_HASSTRINGS;
+    if ((style & ownerDrawn) && !(style & hasStrings))
+        return;
+    const int count = static_cast<int>(::SendMessageW(box, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = ::SendMessageW(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+        if (length <= 0 || length > 1024)
+            continue;
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(box, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(wcslen(text.c_str()));
+        texts.push_back({combo ? "combo entry" : "list entry", text});
+    }
+}
+
+void CollectComboExEntries(HWND box, std::vector<ShownText>& texts)
+{
+    const int count = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = L"";
+        COMBOBOXEXITEMW item = {};
+        item.mask = CBEIF_TEXT;
+        item.iItem = i;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        ::SendMessageW(box, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        texts.push_back({"combo entry", text});
+    }
+}
+
 // The texts an operator reads in a window and its visible descendants:
-// captions of dialogs, statics and buttons, list column headers and tabs.
-void CollectTexts(HWND hwnd, std::vector<std::wstring>& texts)
+// captions of dialogs, statics and buttons, the entries of combo and list
+// boxes, list columns and rows, and tabs.
+void CollectTexts(HWND hwnd, std::vector<ShownText>& texts)
 {
     const std::wstring cls = ClassOf(hwnd);
     const bool captioned = (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     if ((cls == L"#32770" && captioned) || lstrcmpiW(cls.c_str(), L"Static") == 0 || lstrcmpiW(cls.c_str(), L"Button") == 0)
-        texts.push_back(TextOf(hwnd));
-    if (cls == WC_LISTVIEWW) {
-        HWND header = ListView_GetHeader(hwnd);
-        for (int i = 0; header && i < Header_GetItemCount(header); ++i) {
-            wchar_t text[256] = L"";
-            HDITEMW item = {};
-            item.mask = HDI_TEXT;
-            item.pszText = text;
-            item.cchTextMax = 256;
-            Header_GetItem(header, i, &item);
-            texts.push_back(text);
-        }
-    }
+        texts.push_back({"caption", TextOf(hwnd)});
+    if (cls == WC_LISTVIEWW)
+        CollectListRows(hwnd, texts);
+    if (lstrcmpiW(cls.c_str(), WC_COMBOBOXEXW) == 0)
+        CollectComboExEntries(hwnd, texts);
+    else if (lstrcmpiW(cls.c_str(), L"ComboBox") == 0 && lstrcmpiW(ClassOf(::GetParent(hwnd)).c_str(), WC_COMBOBOXEXW) != 0)
+        CollectEntries(hwnd, true, texts);
+    if (lstrcmpiW(cls.c_str(), L"ListBox") == 0)
+        CollectEntries(hwnd, false, texts);
     if (cls == WC_TABCONTROLW) {
         for (int i = 0; i < TabCtrl_GetItemCount(hwnd); ++i) {
             wchar_t text[256] = L"";
@@ -262,7 +436,7 @@ void CollectTexts(HWND hwnd, std::vector<std::wstring>& texts)
             item.pszText = text;
             item.cchTextMax = 256;
             TabCtrl_GetItem(hwnd, i, &item);
-            texts.push_back(text);
+            texts.push_back({"tab", text});
         }
     }
     for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -270,18 +444,29 @@ void CollectTexts(HWND hwnd, std::vector<std::wstring>& texts)
             CollectTexts(child, texts);
 }
 
-std::vector<std::string> LanguageProblems(HWND dialog, UINT templateId, bool english)
+// Texts of another language or script than the one in use; texts holding
+// names that the test gave the wall (the window "Camera") and the user
+// ("Admin") are data.
+std::vector<std::string> LanguageProblems(const std::vector<ShownText>& texts, UINT templateId, Script script,
+                                          const ScriptCharacters& characters)
 {
-    std::vector<std::wstring> texts;
-    CollectTexts(dialog, texts);
     std::vector<std::string> problems;
-    for (const std::wstring& text : texts) {
-        if (text.empty() || IsFixedText(templateId, text))
+    for (const ShownText& shown : texts) {
+        const std::wstring& text = shown.text;
+        if (text.empty() || IsFixedText(templateId, text) || text.find(L"Camera") != std::wstring::npos ||
+            text == L"Admin")
             continue;
-        if (english && HasCjk(text))
-            problems.push_back("Chinese text in English: \"" + Utf8(text) + "\"");
-        if (!english && !HasCjk(text) && HasEnglishWord(text))
-            problems.push_back("English text in Chinese: \"" + Utf8(text) + "\"");
+        const std::string quoted = shown.where + " \"" + Utf8(text) + "\"";
+        if (script == Script::English && HasCjk(text))
+            problems.push_back("Chinese text in English: " + quoted);
+        if (script != Script::English && !HasCjk(text) && HasEnglishWord(text))
+            problems.push_back("English text in Chinese: " + quoted);
+        const std::set<wchar_t>& foreign =
+            script == Script::Traditional ? characters.simplifiedOnly : characters.traditionalOnly;
+        if (script != Script::English && std::any_of(text.begin(), text.end(), [&](wchar_t c) { return foreign.count(c); }))
+            problems.push_back(std::string(script == Script::Traditional ? "simplified text in traditional Chinese: "
+                                                                         : "traditional text in simplified Chinese: ") +
+                               quoted);
     }
     return problems;
 }
@@ -320,8 +505,28 @@ BOOL CALLBACK CollectTemplateId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
 struct Language {
     const wchar_t* file;
     const char* tag;
+    int loginEntry;      // the entry of the login's language list
+    LANGID resources;    // the resource language that entry chooses
+    Script script;
 };
 void PrintTo(const Language& language, std::ostream* out) { *out << language.tag; }
+
+// What an operator does once a dialog is open, for the message boxes it
+// raises (the dialog stays open): each step types a text into a control or,
+// without a text, presses it.
+struct BoxStep {
+    int control;
+    const wchar_t* typed = nullptr;
+};
+struct BoxPress {
+    const char* name;  // the gallery entry
+    std::vector<BoxStep> steps;
+};
+const BoxPress kBoxPresses[] = {
+    {"third_party_device", {{IDOK}}},                                            // add without a name
+    {"system_plan_set", {{IDOK}}},                                               // save
+    {"user_admin", {{IDC_USER_ADD}, {IDC_USER_NAME, L"Admin"}, {IDC_USER_SAVE}}}, // a name that exists
+};
 
 class DialogGallery : public walltest::WallTest, public testing::WithParamInterface<Language> {
 protected:
@@ -329,6 +534,13 @@ protected:
     {
         WallTest::SetUp();
         UseLanguage(GetParam().file);
+        LogInChoosingTheLanguage();
+        // The ports' default names are made in the language in use, as at a
+        // start in that language.
+        for (CInputManager* ports : {GetInputManager(), static_cast<CInputManager*>(GetOutputManager())}) {
+            ports->RemoveAllPorts();
+            ports->CreateDefaultPorts();
+        }
         Connect(walltest::kWallDevice);
         AddScreens(0, {1, 2, 3, 4});
         SetCards({0, 0});
@@ -344,9 +556,40 @@ protected:
         WallTest::TearDown();
     }
 
+    // The operator's way to a language: on a simplified-Chinese system, the
+    // login's language list chooses the resources the dialogs load from.
+    void LogInChoosingTheLanguage()
+    {
+        AfxSetUILanguage(2052);
+        testsupport::ModalDialogThread ui;
+        HWND login = ui.Start(IDD_LOGIN, [] { RunLoginDialog(); });
+        ASSERT_NE(nullptr, login);
+        testsupport::DialogDriver driver(login);
+        driver.SelectComboItem(IDC_LOGIN_LANGUAGE, GetParam().loginEntry);
+        driver.Press(IDOK);
+        EXPECT_TRUE(testsupport::WaitForClose(login));
+        ui.Close();
+        ASSERT_EQ(GetParam().resources, AfxGetUILanguage()) << "the login chose other resources";
+    }
+
+    // Boxes raised since "from", as texts to check (a caption that is the
+    // program's name is the same in every language).
+    std::vector<ShownText> BoxesSince(size_t from) const
+    {
+        std::vector<ShownText> texts;
+        const std::vector<RecordedMessageBox> boxes = m_boxes.Boxes();
+        for (size_t i = from; i < boxes.size(); ++i) {
+            texts.push_back({"message box", boxes[i].text.GetString()});
+            if (boxes[i].caption != AfxGetAppName())
+                texts.push_back({"message box caption", boxes[i].caption.GetString()});
+        }
+        return texts;
+    }
+
     tagSpliceModel m_layout;
     int m_wallFlags[kWallCount] = {1, 1, 1, 1, 1, 1};
     HWND m_host = nullptr;
+    MessageBoxRecorder m_boxes;
 };
 
 // Every dialog template in the program's resources has a gallery entry (or
@@ -366,13 +609,14 @@ TEST(DialogGalleryTable, CoversEveryTemplate)
 
 TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
 {
-    const bool english = std::wstring(GetParam().file) == L"ENG";
+    const ScriptCharacters characters = LearnScriptCharacters(m_root);
     GalleryContext context{m_page.get(), &m_layout, m_wallFlags, CWnd::FromHandle(m_host)};
     std::set<UINT> pages;
     for (const GalleryEntry& entry : kGallery) {
         SCOPED_TRACE(entry.name);
         CDialog* dialog = entry.make(context);
         CWnd* parent = entry.child ? context.host : nullptr;
+        const size_t boxesBefore = m_boxes.Count();
         if (!dialog->Create(entry.templateId, parent)) {
             ADD_FAILURE() << entry.name << " did not open";
             if (!entry.deletesItself)
@@ -391,9 +635,31 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
         testsupport::SaveScreenshot(hwnd, std::string("gallery_") + GetParam().tag + "_" + entry.name);
         std::vector<std::string> problems;
         CollectLayoutProblems(hwnd, problems);
-        const std::vector<std::string> language = LanguageProblems(hwnd, entry.templateId, english);
+        std::vector<ShownText> texts;
+        CollectTexts(hwnd, texts);
+        for (const BoxPress& press : kBoxPresses) {
+            if (std::string(press.name) == entry.name) {
+                for (const BoxStep& step : press.steps) {
+                    if (step.typed)
+                        ::SetDlgItemTextW(hwnd, step.control, step.typed);
+                    else
+                        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(step.control, BN_CLICKED),
+                                       reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, step.control)));
+                    testsupport::PumpMessages();
+                }
+                EXPECT_LT(boxesBefore, m_boxes.Count()) << "no box after the presses";
+            }
+        }
+        const std::vector<ShownText> boxes = BoxesSince(boxesBefore);
+        texts.insert(texts.end(), boxes.begin(), boxes.end());
+        const std::vector<std::string> language =
+            LanguageProblems(texts, entry.templateId, GetParam().script, characters);
         problems.insert(problems.end(), language.begin(), language.end());
-        EXPECT_EQ(std::vector<std::string>{}, problems) << entry.name;
+        // One line per problem, the texts readable as they are.
+        std::string listed;
+        for (const std::string& problem : problems)
+            listed += "\n  " + problem;
+        EXPECT_TRUE(problems.empty()) << entry.name << ":" << listed;
         CollectPageTemplates(hwnd, pages);
         ::DestroyWindow(hwnd);
         testsupport::PumpMessages();
@@ -409,7 +675,9 @@ TEST_P(DialogGallery, EveryDialogIsWholeAndInItsLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogGallery,
-                         testing::Values(Language{L"ENG", "eng"}, Language{L"CHN", "chs"}, Language{L"FANTI", "cht"}),
+                         testing::Values(Language{L"ENG", "eng", 1, 1033, Script::English},
+                                         Language{L"CHN", "chs", 0, 2052, Script::Simplified},
+                                         Language{L"FANTI", "cht", 2, 1028, Script::Traditional}),
                          [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.tag); });
 
 } // namespace
