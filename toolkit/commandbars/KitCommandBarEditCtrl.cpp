@@ -296,6 +296,26 @@ BEGIN_MESSAGE_MAP(CKitControlEditCtrl, CKitCommandBarEditCtrl)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+LRESULT CKitControlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CKitCommandBar* pBar = m_pControl != nullptr ? m_pControl->GetParent() : nullptr;
+    // A key that came through the thread's keyboard hook has been offered
+    // to the bar there already: offered again it would be handled twice
+    // (and an editing key, which the bar hands back to this window, would
+    // come round for ever).
+    const BOOL bOffered = message == WM_KEYDOWN && CKitKeyboardManager::IsKeyAlreadyDispatched(wParam, lParam);
+    if (pBar != nullptr && !bOffered) {
+        const HWND hWnd = m_hWnd;
+        LRESULT lResult = 0;
+        if (pBar->OnHookMessage(hWnd, message, wParam, lParam, lResult) == 1)
+            return lResult;
+        // The bar's handling may have closed the bar, and this window with it.
+        if (!::IsWindow(hWnd))
+            return 0;
+    }
+    return CKitCommandBarEditCtrl::WindowProc(message, wParam, lParam);
+}
+
 void CKitControlEditCtrl::OnSetFocus(CWnd* pOldWnd)
 {
     if (m_pControl != nullptr && m_pControl->IsCustomizeMode())

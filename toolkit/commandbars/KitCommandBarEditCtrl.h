@@ -78,6 +78,10 @@ public:
     void SetControl(CKitControlEdit* pControl) { m_pControl = pControl; }
     CKitControlEdit* GetControl() const { return m_pControl; }
 
+    // Every message is first offered to the bar's hook (which takes keys
+    // and the wheel while the bar tracks); one it handles goes no further.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
