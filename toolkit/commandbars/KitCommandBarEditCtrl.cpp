@@ -132,8 +132,11 @@ BOOL CKitCommandBarEditCtrl::HandleEditingKey(UINT nChar, LPARAM lParam)
     if (!bEditing || m_hWnd == nullptr)
         return FALSE;
     MSG msg = {m_hWnd, WM_KEYDOWN, nChar, lParam};
+    const BOOL bHanding = m_bHandingEditingKey;
+    m_bHandingEditingKey = TRUE;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
+    m_bHandingEditingKey = bHanding;
     return TRUE;
 }
 
@@ -300,10 +303,11 @@ LRESULT CKitControlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 {
     CKitCommandBar* pBar = m_pControl != nullptr ? m_pControl->GetParent() : nullptr;
     // A key that came through the thread's keyboard hook has been offered
-    // to the bar there already: offered again it would be handled twice
-    // (and an editing key, which the bar hands back to this window, would
-    // come round for ever).
-    const BOOL bOffered = message == WM_KEYDOWN && CKitKeyboardManager::IsKeyAlreadyDispatched(wParam, lParam);
+    // to the bar there already, and an editing key the bar (or the field
+    // control) hands to this window comes from there: offered again it would
+    // be handled twice, or come round for ever.
+    const BOOL bOffered = message == WM_KEYDOWN &&
+        (m_bHandingEditingKey || CKitKeyboardManager::IsKeyAlreadyDispatched(wParam, lParam));
     if (pBar != nullptr && !bOffered) {
         const HWND hWnd = m_hWnd;
         LRESULT lResult = 0;
