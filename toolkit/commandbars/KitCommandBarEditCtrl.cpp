@@ -132,8 +132,11 @@ BOOL CKitCommandBarEditCtrl::HandleEditingKey(UINT nChar, LPARAM lParam)
     if (!bEditing || m_hWnd == nullptr)
         return FALSE;
     MSG msg = {m_hWnd, WM_KEYDOWN, nChar, lParam};
+    const BOOL bHanding = m_bHandingEditingKey;
+    m_bHandingEditingKey = TRUE;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
+    m_bHandingEditingKey = bHanding;
     return TRUE;
 }
 
@@ -295,6 +298,27 @@ BEGIN_MESSAGE_MAP(CKitControlEditCtrl, CKitCommandBarEditCtrl)
     ON_CONTROL_REFLECT_EX(EN_CHANGE, OnEditChange)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+LRESULT CKitControlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CKitCommandBar* pBar = m_pControl != nullptr ? m_pControl->GetParent() : nullptr;
+    // A key that came through the thread's keyboard hook has been offered
+    // to the bar there already, and an editing key the bar (or the field
+    // control) hands to this window comes from there: offered again it would
+    // be handled twice, or come round for ever.
+    const BOOL bOffered = message == WM_KEYDOWN &&
+        (m_bHandingEditingKey || CKitKeyboardManager::IsKeyAlreadyDispatched(wParam, lParam));
+    if (pBar != nullptr && !bOffered) {
+        const HWND hWnd = m_hWnd;
+        LRESULT lResult = 0;
+        if (pBar->OnHookMessage(hWnd, message, wParam, lParam, lResult) == 1)
+            return lResult;
+        // The bar's handling may have closed the bar, and this window with it.
+        if (!::IsWindow(hWnd))
+            return 0;
+    }
+    return CKitCommandBarEditCtrl::WindowProc(message, wParam, lParam);
+}
 
 void CKitControlEditCtrl::OnSetFocus(CWnd* pOldWnd)
 {

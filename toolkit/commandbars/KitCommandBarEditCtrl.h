@@ -51,6 +51,8 @@ public:
     // paging keys, Ctrl+C, V, X and Z) go to it at once, so that no
     // accelerator or bar navigation takes them. TRUE when it took the key.
     BOOL HandleEditingKey(UINT nChar, LPARAM lParam);
+    // TRUE while HandleEditingKey hands a key to the window.
+    BOOL IsHandingEditingKey() const { return m_bHandingEditingKey; }
 
     // Whether a command is available now (the rules of the popup and of
     // command-UI updates).
@@ -70,6 +72,7 @@ protected:
     BOOL m_bIgnoreChange = FALSE;
     BOOL m_bRichEdit = FALSE;
     BOOL m_bRichEdit20 = FALSE;
+    BOOL m_bHandingEditingKey = FALSE;
 };
 
 class CKitControlEditCtrl : public CKitCommandBarEditCtrl {
@@ -77,6 +80,10 @@ public:
     CKitControlEditCtrl() = default;
     void SetControl(CKitControlEdit* pControl) { m_pControl = pControl; }
     CKitControlEdit* GetControl() const { return m_pControl; }
+
+    // Every message is first offered to the bar's hook (which takes keys
+    // and the wheel while the bar tracks); one it handles goes no further.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);

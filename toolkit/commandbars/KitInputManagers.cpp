@@ -122,16 +122,39 @@ BOOL CKitKeyboardManager::DispatchKey(UINT nMessage, WPARAM wParam, LPARAM lPara
     // A client may leave (or add others) while it handles the key: the
     // visit runs over a copy and skips clients that left meanwhile.
     const std::vector<CKitHookManagerHookAble*> clients = m_arrClients;
+    BOOL bSwallow = TRUE;
     for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
         if (std::find(m_arrClients.begin(), m_arrClients.end(), *it) == m_arrClients.end())
             continue;
+        // Set again before each client: a client's handling may dispatch
+        // another key meanwhile.
+        m_keyOffer = KeyOffer::Dispatching;
+        m_keyOfferWParam = wParam;
+        m_keyOfferLParam = lParam;
         LRESULT lResult = 0;
         const int nAnswer = (*it)->OnHookMessage(nullptr, nMessage, wParam, lParam, lResult);
         if (nAnswer == 1)
-            return TRUE;
-        if (nAnswer == 2)
-            return FALSE;
+            break;
+        if (nAnswer == 2) {
+            bSwallow = FALSE;
+            break;
+        }
     }
+    // A key let through now goes on to the focused window.
+    m_keyOffer = bSwallow ? KeyOffer::None : KeyOffer::LetThrough;
+    m_keyOfferWParam = wParam;
+    m_keyOfferLParam = lParam;
+    return bSwallow;
+}
+
+BOOL AFXAPI CKitKeyboardManager::IsKeyAlreadyDispatched(WPARAM wParam, LPARAM lParam)
+{
+    CKitKeyboardManager* pManager = t_keyboardManager.GetDataNA();
+    if (pManager == nullptr || pManager->m_keyOffer == KeyOffer::None || pManager->m_keyOfferWParam != wParam ||
+        pManager->m_keyOfferLParam != lParam)
+        return FALSE;
+    if (pManager->m_keyOffer == KeyOffer::LetThrough)
+        pManager->m_keyOffer = KeyOffer::None;
     return TRUE;
 }
 
@@ -140,6 +163,10 @@ LRESULT CALLBACK CKitKeyboardManager::KeyboardProc(int nCode, WPARAM wParam, LPA
     CKitKeyboardManager* pManager = t_keyboardManager.GetDataNA();
     HHOOK hHook = pManager != nullptr ? pManager->m_hHookKeyboard : nullptr;
     const BOOL bDown = (lParam & 0x80000000) == 0;
+    // A key let through earlier that no window claimed is forgotten when the
+    // next key comes.
+    if (nCode == HC_ACTION && pManager != nullptr)
+        pManager->m_keyOffer = KeyOffer::None;
     if (nCode == HC_ACTION && pManager != nullptr && pManager->HasClients() && bDown) {
         const BOOL bAltHeld = (lParam & 0x20000000) != 0;
         if (bAltHeld && wParam == VK_MENU) {

@@ -33,6 +33,13 @@ public:
     void HookCallWndProc(BOOL bSetup);
     // TRUE when the key is swallowed.
     BOOL DispatchKey(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    // Whether a key-down message now reaching a window of the calling thread
+    // is the one its manager offered to the clients already: the key being
+    // dispatched (a client may hand it to a window itself), or the one just
+    // let through to the focused window, which is recognised once. A window
+    // that offers its own messages to a bar asks this, so that a key coming
+    // through the hook is not handled twice.
+    static BOOL AFXAPI IsKeyAlreadyDispatched(WPARAM wParam, LPARAM lParam);
 
     BOOL HasClients() const { return !m_arrClients.empty(); }
     BOOL IsKeyboardHooked() const { return m_hHookKeyboard != nullptr; }
@@ -46,6 +53,12 @@ private:
     HHOOK m_hHookCallWndProc = nullptr;
     void* m_pReserved = nullptr;
     std::vector<CKitHookManagerHookAble*> m_arrClients;
+    // The key the hook offered last: none, being dispatched, or let through
+    // and not yet seen by a window.
+    enum class KeyOffer { None, Dispatching, LetThrough };
+    KeyOffer m_keyOffer = KeyOffer::None;
+    WPARAM m_keyOfferWParam = 0;
+    LPARAM m_keyOfferLParam = 0;
 };
 
 class CKitMouseManager : public CNoTrackObject {

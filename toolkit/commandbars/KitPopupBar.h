@@ -85,6 +85,10 @@ public:
     BOOL SetPopupPoint(int x, int y, LPCRECT lpExclude = nullptr);
     void MoveToPopupRect(CSize sz);
     void SetCaptionStyle(BOOL bCaption);
+    // Check marks in a column of their own, left of the images (off by
+    // default, not stored): a checked item with an image shows both.
+    void SetSeparateCheckColumn(BOOL bSeparate) { m_bSeparateCheckColumn = bSeparate; }
+    BOOL HasSeparateCheckColumn() const { return m_bSeparateCheckColumn; }
     // The animation a showing popup gets (PopupAnimation values).
     int GetAnimationKind() const;
 
@@ -207,6 +211,7 @@ public:
     BOOL m_bShowShadow;
     CRect m_rcBorders;
     BOOL m_bDoubleGripper;
+    BOOL m_bSeparateCheckColumn;
     BOOL m_bContextMenu;
     int m_nMaxHeight;
     BOOL m_bScrolling;

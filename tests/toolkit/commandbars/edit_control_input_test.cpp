@@ -4,7 +4,9 @@
 // to the window that had it, an empty field getting its hint back, spin
 // clicks and a held spin button, the buddy button (and its press cancelled
 // when another window takes the mouse), the access key (which
-// also ends keyboard tips), and the right button's cut/copy/paste menu.
+// also ends keyboard tips), the right button's cut/copy/paste menu, and the
+// field's window offering its messages to its tracking bar (a key through
+// the keyboard hook handled once).
 // They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "tests/support/clipboard_text.h"
 #include "tests/support/input_driver.h"
@@ -295,4 +298,94 @@ TEST_F(EditFixture, RightButtonMenuCutsAndPastesWithEntriesEnabledByTheSelection
         EXPECT_TRUE(edit->IsFocused());
         EXPECT_EQ(1, CKitMouseManager::GetInstance()->GetLockCount());
     }
+}
+
+// The field's window hands every message to its bar first: while the bar
+// tracks, the wheel reaches the hot field's wheel handling and a key sent to
+// the window reaches the bar; otherwise neither does.
+class WheelEdit : public CKitControlEdit {
+public:
+    BOOL HandleMouseWheel(UINT /*nFlags*/, short zDelta, CPoint /*pt*/) override
+    {
+        deltas.push_back(zDelta);
+        return TRUE;
+    }
+    std::vector<int> deltas;
+};
+
+class WheelEditFixture : public EditFixture {
+protected:
+    CKitControl* MakeField() override { return edit = wheelEdit = new WheelEdit(); }
+    WheelEdit* wheelEdit = nullptr;
+};
+
+TEST_F(WheelEditFixture, FieldWindowOffersItsMessagesToTheBarOnlyWhileItTracks)
+{
+    Layout();
+    const struct {
+        bool tracking;
+        std::vector<int> deltas;
+        std::vector<UINT> keys;
+    } cases[] = {
+        {false, {}, {}},
+        {true, {-120, 240, -120}, {'A'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tracking ? "tracking" : "not tracking");
+        if (c.tracking) {
+            edit->SetFocused(TRUE);
+            ASSERT_TRUE(bar->IsTrackingMode());
+            ASSERT_EQ(EditWindow(), ::GetFocus());
+        }
+        ASSERT_EQ(c.tracking, bar->IsTrackingMode() != FALSE);
+        wheelEdit->deltas.clear();
+        frame->barKeys.clear();
+        POINT screen = CentreOf(EditWindow());
+        ::ClientToScreen(EditWindow(), &screen);
+        const LPARAM at = MAKELPARAM(screen.x, screen.y);
+        ::SendMessageW(EditWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), at);
+        ::PostMessageW(EditWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, 240), at);
+        PumpMessages();
+        if (c.tracking) {
+            // The operator's wheel goes to the focused field's window.
+            MouseWheel(EditWindow(), CentreOf(EditWindow()), -120);
+            ASSERT_TRUE(PumpUntil([&] { return wheelEdit->deltas.size() == 3; }));
+        }
+        ::SendMessageW(EditWindow(), WM_KEYDOWN, 'A', 1);
+        PumpMessages();
+        EXPECT_EQ(c.deltas, wheelEdit->deltas);
+        EXPECT_EQ(c.keys, frame->barKeys);
+    }
+}
+
+// A key pressed in the field while its bar tracks comes through the keyboard
+// hook to the bar and then to the window: the bar sees it once, and an
+// editing key (which the bar hands to the window itself) edits once.
+TEST_F(EditFixture, KeyPressedInTheTrackingFieldIsHandledOnce)
+{
+    edit->SetEditText(L"abc");
+    Layout();
+    edit->SetFocused(TRUE);
+    ASSERT_TRUE(bar->IsTrackingMode());
+    ASSERT_EQ(EditWindow(), ::GetFocus());
+    PumpMessages();  // the posted select-all
+    PressKey(VK_END);
+    PumpMessages();
+    frame->barKeys.clear();
+    const struct {
+        WORD key;
+        const wchar_t* text;
+    } steps[] = {{VK_BACK, L"ab"}, {'Q', L"abq"}, {VK_LEFT, L"abq"}, {VK_BACK, L"aq"}};
+    std::vector<UINT> keys;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        PressKey(step.key);
+        keys.push_back(step.key);
+        ASSERT_TRUE(PumpUntil([&] { return frame->barKeys.size() >= keys.size(); }));
+        PumpMessages();
+        EXPECT_EQ(CString(step.text), WindowText());
+        EXPECT_EQ(keys, frame->barKeys);
+    }
+    EXPECT_TRUE(bar->IsTrackingMode());
+    EXPECT_EQ(EditWindow(), ::GetFocus());
 }

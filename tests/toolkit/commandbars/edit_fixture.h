@@ -1,6 +1,7 @@
 // edit_fixture.h: what the edit field and combo box tests share — a frame
-// that records the field's notifications (and may answer spin requests) and
-// holds a plain edit window that has the focus at the start, and a tool bar
+// that records the field's notifications and the keys a tracking bar reports
+// (and may answer spin requests) and holds a plain edit window that has the
+// focus at the start, and a tool bar
 // with a button and one field control (an edit here) laid out in a row.
 #pragma once
 #include <windows.h>
@@ -40,6 +41,8 @@ public:
             }
             return TRUE;
         }
+        if (message == WM_CMDBAR_BARKEYDOWN)
+            barKeys.push_back(static_cast<UINT>(reinterpret_cast<const MSG*>(wParam)->wParam));
         return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
     }
     bool Saw(int code) const
@@ -53,6 +56,7 @@ public:
     std::vector<int> codes;   // notification codes, in order
     std::vector<int> deltas;  // the signed steps of spin requests
     std::vector<DWORD> spinTimes;  // when each spin request came
+    std::vector<UINT> barKeys;  // the keys a tracking bar reported, in order
     LRESULT spinAnswer = 0;
 };
 

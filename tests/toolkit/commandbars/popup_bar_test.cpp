@@ -2,14 +2,19 @@
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
-// colour of a scrolling popup's arrows, and where its resize grip answers.
+// colour of a scrolling popup's arrows, where its resize grip answers, and
+// a checked item's mark and image in a check column of their own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -17,6 +22,7 @@
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/ImageManager.h"
 
@@ -256,6 +262,7 @@ TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
     popup->SetShowShadow(FALSE);
     popup->SetContextMenu(TRUE);
     popup->SetBordersValue(CRect(1, 2, 3, 4));
+    popup->SetSeparateCheckColumn(TRUE);
     popup->GetControls()->Add(ControlTypeButton, 300)->SetCaption(L"&Copy");
     CKitCommandBar* clone = popup->Clone(TRUE);
     ASSERT_TRUE(clone->IsKindOf(RUNTIME_CLASS(CKitPopupBar)));
@@ -263,6 +270,7 @@ TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
     EXPECT_FALSE(copy->IsShowShadow());
     EXPECT_TRUE(copy->IsContextMenu());
     EXPECT_EQ(copy->m_rcBorders, CRect(1, 2, 3, 4));
+    EXPECT_TRUE(copy->HasSeparateCheckColumn());
     ASSERT_EQ(copy->GetControlCount(), 1);
     EXPECT_EQ(copy->GetControl(0)->GetId(), 300);
     clone->InternalRelease();
@@ -408,3 +416,114 @@ TEST(PopupBarResizeGrip, TheGripIsTheStripOrTheSquareAtItsRightEnd)
 }
 
 } // namespace
+
+// A popup showing check marks in a column of their own: a checked item with
+// an image gets its mark in the first cell, as an item without an image has
+// it, and its image in the next cell; the caption starts one cell later, and
+// the row measures one cell wider for it. Without the column the image
+// stands in the first cell. In the Office look and the default look.
+TEST(PopupBarCheckColumn, CheckedItemWithAnImageShowsMarkAndImageInCellsOfTheirOwn)
+{
+    using toolkittest::StateIcons;
+    const COLORREF kBack = RGB(230, 250, 190);
+    const int kRowWidth = 200;
+    struct Box {
+        int left = INT_MAX, right = -1;  // columns, inclusive; right -1 when empty
+    };
+    for (int themeId : {1, 0}) {
+        SCOPED_TRACE(themeId == 1 ? "Office" : "default");
+        CKitPaintManager* theme = CKitPaintManager::CreateTheme(themeId);
+        theme->RefreshMetrics();
+        CKitPopupBar* popup = NewPopup();
+        theme->InternalAddRef();  // the popup takes a reference
+        popup->SetPaintManager(theme);
+        StateIcons icons;
+        icons.Manager()->InternalAddRef();
+        popup->SetImageManager(icons.Manager());
+        CKitControl* withImage = popup->GetControls()->Add(ControlTypeButton, 100);
+        CKitControl* plain = popup->GetControls()->Add(ControlTypeButton, 101);
+        for (CKitControl* control : {withImage, plain})
+            control->SetChecked(1);
+        withImage->SetIconId(StateIcons::kId);
+        const CSize cell = theme->GetPopupBarImageCellSize(popup);
+
+        auto draw = [&](CKitControl* row, BOOL column, const wchar_t* caption) {
+            popup->SetSeparateCheckColumn(column);
+            row->SetCaption(caption);
+            row->SetRect(CRect(0, 0, kRowWidth, cell.cy));
+            toolkittest::PixelCanvas canvas(kRowWidth, cell.cy, kBack);
+            theme->DrawPopupBarControl(canvas.DC(), row, TRUE);
+            return canvas.Pixels();
+        };
+        // The columns where a picture has pixels that pass a test.
+        auto columns = [&](const testsupport::WindowPixels& px, const auto& pass) {
+            Box box;
+            for (int y = 0; y < px.height; ++y)
+                for (int x = 0; x < px.width; ++x)
+                    if (pass(px, x, y)) {
+                        box.left = std::min(box.left, x);
+                        box.right = std::max(box.right, x);
+                    }
+            return box;
+        };
+        auto icon = [&](const testsupport::WindowPixels& px) {
+            return columns(px, [](const testsupport::WindowPixels& p, int x, int y) {
+                const COLORREF c = p.ColorAt(x, y);
+                return c == StateIcons::kNormal || c == StateIcons::kHot || c == StateIcons::kChecked ||
+                    c == StateIcons::kDisabled;
+            });
+        };
+        // Where the caption starts: the first column that differs from the
+        // same row drawn without a caption.
+        auto captionStart = [&](BOOL column) {
+            const testsupport::WindowPixels with = draw(withImage, column, L"Go");
+            const testsupport::WindowPixels without = draw(withImage, column, L"");
+            return columns(with, [&](const testsupport::WindowPixels& p, int x, int y) {
+                return p.At(x, y) != without.At(x, y);
+            }).left;
+        };
+
+        // The mark of a checked item without an image, in the first cell.
+        const testsupport::WindowPixels mark = draw(plain, FALSE, L"");
+        const Box markBox = columns(mark, [&](const testsupport::WindowPixels& p, int x, int y) {
+            return x < cell.cx && p.ColorAt(x, y) != kBack;
+        });
+        ASSERT_GE(markBox.right, 0);
+
+        // Without the column: the image in the first cell, over the mark box.
+        const Box iconOff = icon(draw(withImage, FALSE, L"Go"));
+        ASSERT_GE(iconOff.right, 0);
+        EXPECT_GE(iconOff.left, markBox.left);
+        EXPECT_LE(iconOff.right, markBox.right);
+
+        // With it: the first cell exactly as the item without an image has
+        // it, the image in a cell of its own right of it.
+        const testsupport::WindowPixels on = draw(withImage, TRUE, L"Go");
+        int differing = 0;
+        for (int y = 0; y < cell.cy; ++y)
+            for (int x = markBox.left; x <= markBox.right; ++x)
+                differing += on.At(x, y) != mark.At(x, y);
+        EXPECT_EQ(0, differing) << "the mark and its box in the first cell";
+        const Box iconOn = icon(on);
+        ASSERT_GE(iconOn.right, 0);
+        EXPECT_GT(iconOn.left, markBox.right);
+        EXPECT_EQ(iconOff.right - iconOff.left, iconOn.right - iconOn.left);
+
+        // The caption after the image, one cell further right; the row is
+        // measured one cell wider.
+        const int startOff = captionStart(FALSE), startOn = captionStart(TRUE);
+        EXPECT_GT(startOff, iconOff.right);
+        EXPECT_GT(startOn, iconOn.right);
+        EXPECT_EQ(cell.cx, startOn - startOff);
+        toolkittest::PixelCanvas measure(10, 10);
+        popup->SetSeparateCheckColumn(FALSE);
+        const CSize sizeOff = theme->DrawPopupBarControl(measure.DC(), withImage, FALSE);
+        popup->SetSeparateCheckColumn(TRUE);
+        const CSize sizeOn = theme->DrawPopupBarControl(measure.DC(), withImage, FALSE);
+        EXPECT_EQ(cell.cx, sizeOn.cx - sizeOff.cx);
+        EXPECT_EQ(sizeOff.cy, sizeOn.cy);
+
+        popup->InternalRelease();
+        theme->InternalRelease();
+    }
+}

@@ -350,7 +350,9 @@ CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
     const BOOL bWholeRow = m_bThinSplitArrow;
     const CRect rc = pControl->GetRect();
     const CSize szIcon = pBar->GetIconSize();
-    const CRect rcCell(rc.left, rc.top, rc.left + std::max(m_nRowHeight, static_cast<int>(szIcon.cx) + 4), rc.bottom);
+    CRect rcCell(rc.left, rc.top, rc.left + std::max(m_nRowHeight, static_cast<int>(szIcon.cx) + 4), rc.bottom);
+    const CPoint glyphCentre = rcCell.CenterPoint();
+    const CRect rcGlyph(glyphCentre.x - 10, glyphCentre.y - 10, glyphCentre.x + 10, glyphCentre.y + 10);
     CRect rcHighlight = rc;
 
     if (pControl->GetRarelyUsed()) {
@@ -366,20 +368,25 @@ CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
         DrawStateRectangle(pDC, rcCell, selected, FALSE, bEnabled, checked, FALSE, barTypePopup, barPopup);
         rcHighlight.left = rcCell.right + 1;
     }
+    // With a check column of its own the image takes the next cell, and
+    // only the mark shows the checked state.
+    const BOOL bCheckColumn = HasSeparateCheckColumn(pBar);
+    if (bCheckColumn)
+        rcCell.OffsetRect(rcCell.Width() + 1, 0);
     CKitImageManagerIcon* pImage = pControl->GetStyle() != ButtonStyleCaption && pControl->GetIconId() != 0
         ? pControl->GetImage(szIcon.cx)
         : nullptr;
     if (pImage != nullptr) {
         if (!bWholeRow)
-            DrawStateRectangle(pDC, rcCell, selected, FALSE, bEnabled, checked, FALSE, barTypeNormal, barPopup);
+            DrawStateRectangle(pDC, rcCell, selected, FALSE, bEnabled, bCheckColumn ? 0 : checked, FALSE,
+                barTypeNormal, barPopup);
         const CSize sz = FitImageSize(pImage, szIcon.cx, szIcon.cy);
         const CPoint centre = rcCell.CenterPoint();
         DrawImage(pDC, CPoint(centre.x - sz.cx / 2, centre.y - sz.cy / 2), sz, pImage, selected, FALSE, bEnabled,
             checked, FALSE);
         rcHighlight.left = rcCell.right + 1;
-    } else if (checked) {
-        const CPoint centre = rcCell.CenterPoint();
-        const CRect rcGlyph(centre.x - 10, centre.y - 10, centre.x + 10, centre.y + 10);
+    }
+    if (checked && (pImage == nullptr || bCheckColumn)) {
         const COLORREF clrGlyph = GetColor(bEnabled ? m_nMenuGlyphColor : COLOR_GRAYTEXT);
         if (type == ControlTypeRadioButton)
             DrawRadioMark(pDC, rcGlyph, clrGlyph);

@@ -326,18 +326,24 @@ CSize CKitOfficeTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOOL
     CRect rcCell(rc.left, rc.top, rc.left + cellWidth, rc.bottom);
     if (!bGripperStyle)
         rcCell.OffsetRect(m_nPopupBarTextPadding / 2, 0);
-    const CPoint centre = rcCell.CenterPoint();
-    const CRect rcMark(centre.x - (szIcon.cx + 4) / 2, centre.y - (szIcon.cy + 4) / 2,
-        centre.x - (szIcon.cx + 4) / 2 + szIcon.cx + 4, centre.y - (szIcon.cy + 4) / 2 + szIcon.cy + 4);
+    const CPoint markCentre = rcCell.CenterPoint();
+    const CRect rcMark(markCentre.x - (szIcon.cx + 4) / 2, markCentre.y - (szIcon.cy + 4) / 2,
+        markCentre.x - (szIcon.cx + 4) / 2 + szIcon.cx + 4, markCentre.y - (szIcon.cy + 4) / 2 + szIcon.cy + 4);
+    // With a check column of its own the image takes the next cell.
+    const BOOL bCheckColumn = HasSeparateCheckColumn(pBar);
+    if (bCheckColumn)
+        rcCell.OffsetRect(cellWidth, 0);
     if (checked)
         DrawStateRectangle(pDC, rcMark, selected, FALSE, bEnabled, checked, FALSE, barTypePopup, barPopup);
 
     CKitImageManagerIcon* pImage = bShowImage && pControl->GetIconId() != 0 ? pControl->GetImage(szIcon.cx) : nullptr;
     if (pImage != nullptr) {
         const CSize sz = FitImageSize(pImage, szIcon.cx, szIcon.cy);
+        const CPoint centre = rcCell.CenterPoint();
         DrawImage(pDC, CPoint(centre.x - sz.cx / 2, centre.y - sz.cy / 2), sz, pImage, selected, FALSE, bEnabled,
             checked, FALSE);
-    } else if (checked) {
+    }
+    if (checked && (pImage == nullptr || bCheckColumn)) {
         COLORREF clr = GetColor(COLOR_KIT_DISABLED);
         if (bEnabled)
             clr = CKitColorManager::IsFarColor(0, GetColor(COLOR_KIT_CHECKEDFILL), TRUE, 50) ? RGB(0, 0, 0)

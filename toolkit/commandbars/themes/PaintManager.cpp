@@ -359,10 +359,18 @@ int CKitPaintManager::GetPopupBarIconColumnWidth(CKitCommandBar* pBar)
 {
     if (pBar->GetType() != barTypePopup)
         return 0;
-    // A popup bar with a double gripper has a column two image cells wide.
+    // A popup bar with a double gripper has a column two image cells wide;
+    // so has one with a check column of its own, whose images stand in the
+    // second cell: the captions start after both.
     const auto* pPopup = pBar->IsPopupBar() ? dynamic_cast<const CKitPopupBar*>(pBar) : nullptr;
-    const int k = pPopup != nullptr && pPopup->m_bDoubleGripper ? 2 : 1;
+    const int k = pPopup != nullptr && (pPopup->m_bDoubleGripper || pPopup->HasSeparateCheckColumn()) ? 2 : 1;
     return k * GetPopupBarImageCellSize(pBar).cx + 1;
+}
+
+BOOL CKitPaintManager::HasSeparateCheckColumn(CKitCommandBar* pBar)
+{
+    const auto* pPopup = pBar != nullptr && pBar->IsPopupBar() ? dynamic_cast<const CKitPopupBar*>(pBar) : nullptr;
+    return pPopup != nullptr && pPopup->HasSeparateCheckColumn();
 }
 
 BOOL CKitPaintManager::IsFaceColorBar(CKitCommandBar* pBar)

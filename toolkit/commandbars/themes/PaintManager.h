@@ -162,6 +162,8 @@ public:
     virtual void DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip, BOOL bSetRegion);
     virtual BOOL IsFaceColorBar(CKitCommandBar* pBar);
     virtual CSize GetPopupBarImageCellSize(CKitCommandBar* pBar);
+    // Whether a popup bar shows its check marks in a column of their own.
+    static BOOL HasSeparateCheckColumn(CKitCommandBar* pBar);
     virtual int DrawControlText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bDraw,
         BOOL bSelected, BOOL bEnabled);
 
