@@ -246,7 +246,55 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     run.Close();
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_TRUE(Requests().empty() || !m_device) << "closing applies nothing";
+    EXPECT_TRUE(!m_device || Requests().empty()) << "closing applies nothing";
+}
+
+// A layout of more screens than the processor has outputs is refused before
+// the wall's windows are cleared or anything is sent; one screen per output
+// gets the apply question.
+TEST_F(WallDialogsTest, ALayoutWithMoreScreensThanOutputsIsRefusedBeforeClearing)
+{
+    Connect(walltest::kWallDevice);
+    const int outputs = GetOutputManager()->GetCount();
+    ASSERT_GT(outputs, 0);
+    ASSERT_LE(outputs, 99) << "a single row must be able to hold one screen more";
+    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    tagSpliceModel empty;
+    std::memset(&empty, 0, sizeof(empty));
+    testsupport::ModalDialogThread run;
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+        CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialog.DoModal();
+    });
+    ASSERT_NE(nullptr, hDlg);
+    DialogDriver dlg(hDlg);
+    struct Case {
+        int columns;
+        int rows;
+        bool refused;
+    };
+    const Case cases[] = {{99, 2, true}, {outputs + 1, 1, true}, {outputs, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        m_device->ClearLog();
+        const size_t boxes = m_boxes.Count();
+        if (!c.refused)
+            m_boxes.QueueAnswer(IDNO);
+        dlg.SetText(1272, std::to_wstring(c.columns).c_str());
+        dlg.SetText(1273, std::to_wstring(c.rows).c_str());
+        dlg.Click(1);
+        ASSERT_EQ(boxes + 1, m_boxes.Count());
+        CString expected = L"Apply the layout settings?";
+        if (c.refused)
+            expected.Format(L"The layout needs %d screens, but the processor has only %d outputs.", c.columns * c.rows,
+                            outputs);
+        EXPECT_EQ(expected, m_boxes.Boxes().back().text);
+        EXPECT_EQ(std::vector<std::string>{}, Requests());
+        EXPECT_EQ(1, m_page->GetWindowCount(0)) << "the wall keeps its windows";
+        EXPECT_TRUE(::IsWindowVisible(hDlg));
+    }
+    ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    run.Close();
 }
 
 // A wall of columns x rows screens of w x h on outputs 1.., no gaps.
