@@ -238,10 +238,14 @@ BOOL CPortHelpText::OnEraseBkgnd(CDC* pDC) { return CDialog::OnEraseBkgnd(pDC); 
 void CPortHelpText::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CDialog::OnShowWindow(bShow, nStatus);
-    if (bShow)
+    if (bShow) {
+        // The pointer's leaving counts only when it was on the owner to begin
+        // with (a pop-up shown for a hover).
+        m_watchPointer = PointerOnOwner();
         SetTimer(kWatchTimer, kWatchMs, nullptr);
-    else
+    } else {
         KillTimer(kWatchTimer);
+    }
 }
 
 void CPortHelpText::OnTimer(UINT_PTR nIDEvent)
@@ -270,9 +274,15 @@ bool CPortHelpText::OwnerStillShowsThePort() const
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     if (!owner || !::IsWindowVisible(owner))
         return false;
+    return !m_watchPointer || PointerOnOwner();
+}
+
+bool CPortHelpText::PointerOnOwner() const
+{
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     POINT cursor{};
-    if (!::GetCursorPos(&cursor))
-        return true;
+    if (!owner || !::GetCursorPos(&cursor))
+        return false;
     HWND under = ::WindowFromPoint(cursor);
     return under == owner || under == m_hWnd || ::IsChild(owner, under) || ::IsChild(m_hWnd, under);
 }

@@ -75,6 +75,8 @@ private:
     // While shown, the pop-up looks every kWatchMs whether its owner still
     // shows the port under the pointer, and goes when it does not.
     bool OwnerStillShowsThePort() const;
+    bool PointerOnOwner() const;
+    bool m_watchPointer = false;
     static constexpr UINT_PTR kWatchTimer = 0x5A5E;
     static constexpr UINT kWatchMs = 150;
     int PortNumber() const;
