@@ -25,6 +25,9 @@ BEGIN_MESSAGE_MAP(CPortHelpText, CDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEMOVE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_TIMER()
+    ON_WM_ACTIVATEAPP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -231,6 +234,58 @@ CString CPortHelpText::OutputTypeValue() const
 }
 
 BOOL CPortHelpText::OnEraseBkgnd(CDC* pDC) { return CDialog::OnEraseBkgnd(pDC); }
+
+void CPortHelpText::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (bShow) {
+        // The pointer's leaving counts only when it was on the owner to begin
+        // with (a pop-up shown for a hover).
+        m_watchPointer = PointerOnOwner();
+        SetTimer(kWatchTimer, kWatchMs, nullptr);
+    } else {
+        KillTimer(kWatchTimer);
+    }
+}
+
+void CPortHelpText::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kWatchTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (!OwnerStillShowsThePort())
+        ShowWindow(SW_HIDE);
+}
+
+void CPortHelpText::OnActivateApp(BOOL bActive, DWORD)
+{
+    // Another program came to the front: the pop-up does not stay above it.
+    if (!bActive && IsWindowVisible())
+        ShowWindow(SW_HIDE);
+}
+
+bool CPortHelpText::OwnerStillShowsThePort() const
+{
+    // The owner hid (its pane slid away, another page shows) or the pointer
+    // left it: nothing under the pointer is this port any more. The owner
+    // hides the pop-up itself on the moves it sees; these are the ones it
+    // never sees.
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (!owner || !::IsWindowVisible(owner))
+        return false;
+    return !m_watchPointer || PointerOnOwner();
+}
+
+bool CPortHelpText::PointerOnOwner() const
+{
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    POINT cursor{};
+    if (!owner || !::GetCursorPos(&cursor))
+        return false;
+    HWND under = ::WindowFromPoint(cursor);
+    return under == owner || under == m_hWnd || ::IsChild(owner, under) || ::IsChild(m_hWnd, under);
+}
 
 void CPortHelpText::OnMouseMove(UINT, CPoint)
 {

@@ -56,6 +56,9 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -69,6 +72,13 @@ private:
     void DrawInputRows(void* graphics);
     void DrawPortRows(void* graphics);
     void PlaceVideoParts();
+    // While shown, the pop-up looks every kWatchMs whether its owner still
+    // shows the port under the pointer, and goes when it does not.
+    bool OwnerStillShowsThePort() const;
+    bool PointerOnOwner() const;
+    bool m_watchPointer = false;
+    static constexpr UINT_PTR kWatchTimer = 0x5A5E;
+    static constexpr UINT kWatchMs = 150;
     int PortNumber() const;
 
     LayoutRect m_rects[10];

@@ -323,7 +323,9 @@ void CZelTreeCtrl::HoverSource(CPoint point)
         for (INT_PTR i = 0; i < m_portPopups.GetSize(); ++i)
             if (m_portPopups[i] && m_portPopups[i] != m_pCurSourcePopup && m_portPopups[i]->IsWindowVisible())
                 m_portPopups[i]->ShowWindow(SW_HIDE);
-        if (position != hoveredSourcePosition) {
+        // A pop-up that went on its own (the pointer left, the program lost
+        // the activation) comes back for the same port.
+        if (position != hoveredSourcePosition || !m_pCurSourcePopup->m_hWnd || !m_pCurSourcePopup->IsWindowVisible()) {
             CPopupWindowBatches::EnsureWindow(m_pCurSourcePopup, this);
             m_pCurSourcePopup->SetPort(position, 1);
             PlacePopup(m_pCurSourcePopup);
@@ -356,7 +358,7 @@ void CZelTreeCtrl::HoverOutput(CPoint point)
             m_pOutputPopup->MoveWindow(0, 0, 200, 200, TRUE);
             m_pOutputPopup->LayoutRects();
         }
-        if (position != hoveredOutputPosition) {
+        if (position != hoveredOutputPosition || !m_pOutputPopup->IsWindowVisible()) {
             m_pOutputPopup->SetPort(position, 2);
             PlacePopup(m_pOutputPopup);
             if (m_pOutputPopup->IsWindowVisible())

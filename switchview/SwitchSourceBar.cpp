@@ -365,7 +365,7 @@ void CSwitchSourceBar::TrackHotRow(CPoint point)
         if (::PtInRect(&zone, point)) {
             POINT anchor{row.right, row.top};
             ClientToScreen(&anchor);
-            if (g_nShownPopupRow != m_nHotRow) {
+            if (g_nShownPopupRow != m_nHotRow || !popup->IsWindowVisible()) {
                 page->SetPopupPort(m_rows[m_nHotRow]->GetIndex(), 1);
                 page->ShowPortPopup(TRUE, anchor.x, anchor.y);
                 popup->ShowWindow(SW_SHOW);

@@ -4,6 +4,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceCommands.h"
 #include "link/CommunicateManager.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "wall/DrawWndPage.h"
 
@@ -131,13 +132,39 @@ void CWndProperty::ShowWindowProps(int line)
     if (!window)
         return;
     ::SetDlgItemTextW(m_hWnd, 1289, window->GetName());
+    UpdateLockControls(!window->IsLocked());
+    ShowRect(window);
+}
+
+void CWndProperty::ShowRect(CDrawWndObj* window)
+{
     const CRect r = window->GetRect();
     shownX = r.left;
     shownY = r.top;
     shownWidth = r.Width();
     shownHeight = r.Height();
-    UpdateLockControls(!window->IsLocked());
     UpdateData(FALSE);
+}
+
+bool CWndProperty::FitsTheWall(const CRect& wanted, int wall) const
+{
+    // The processor shows a window only inside the wall's active area when
+    // one is on, and a rectangle past the wall's edges shows nothing there.
+    if (page->HasActiveArea(wall)) {
+        const CRect area = page->ActiveArea(wall);
+        if (wanted.left >= area.left && wanted.top >= area.top && wanted.right <= area.right &&
+            wanted.bottom <= area.bottom)
+            return true;
+        AfxMessageBox(GetLanguageText("DrawWndObj", "strMessBox1"), MB_OK);
+        return false;
+    }
+    const tagSpliceModel& model = page->GetSpliceModel();
+    if (model.wallWidth <= 0 || model.wallHeight <= 0)
+        return true;
+    if (wanted.left >= 0 && wanted.top >= 0 && wanted.right <= model.wallWidth && wanted.bottom <= model.wallHeight)
+        return true;
+    AfxMessageBox(Text("strMessBox1"), MB_OK);
+    return false;
 }
 
 void CWndProperty::ShowCrop(CDrawWndObj* window, bool alwaysShow)
@@ -247,6 +274,10 @@ void CWndProperty::OnApply()
     if (!window->CheckMinSize(wanted))
         return;
     const int wall = CurWall();
+    if (!FitsTheWall(wanted, wall)) {
+        ShowRect(window);
+        return;
+    }
     page->UpdateLoad(window, 1, wall);
     const CRect old = window->GetRect();
     window->SetWallRect(wanted);

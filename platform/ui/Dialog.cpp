@@ -309,6 +309,14 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
             || (::GetKeyState(VK_CONTROL) < 0
                 && (pMsg->wParam == VK_TAB || pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT))))
         return FALSE;
+    // Alt+F4 closes the dialog wherever the focus is. A control may eat the
+    // key instead of leaving it to the system (a drop-down list does under
+    // Wine), so the dialog sends itself the close that the system would.
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_F4 && (pMsg->lParam & (1 << 29)) != 0
+        && (GetStyle() & WS_CHILD) == 0 && pMsg->hwnd != m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd)) {
+        SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    }
     // A multi-line edit keeps Escape to itself; the dialog would not close.
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL)
         && (::GetWindowLongPtrW(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE)) {

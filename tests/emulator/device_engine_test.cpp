@@ -64,7 +64,7 @@ TEST(DeviceEngine, IdentityLinkAndProbeWords)
         {"<8X,GETR>", "<8X,GETR,0,0,0,0,0>"},  // no signal
         {"<3.2X,GETR>", "<3.2X,GETR,60,2200,1920,1125,1080>"},  // a part answers from its port
         {"<99X,GETR>", "<99X,GETR,RTER,1>"},
-        {"<GOPS,4A>", "<GOPS,4,4,1920,1080,3840,2160>"},
+        {"<GOPS,4A>", "<GOPS,4,4,1920,1080,3839,2159>"},  // right and bottom inclusive
         {"<GOPS,5A>", "<GOPS,RTER,1>"},
         {"<GOPS,1B>", "<GOPS,RTER,1>"},
         {"<9X,RIIP>", "<9X,RIIP,rtsp://127.0.0.1:8554/main>"},
@@ -130,6 +130,23 @@ TEST(DeviceEngine, WordsChangeTheState)
     EXPECT_EQ(Ask(engine, "<SWCH,2,3A>"), "<SWCH,RTOK>");
     for (uint32_t output = 1; output <= 4; ++output)
         EXPECT_EQ(engine.State().routing.at(output), 0x10003u);
+}
+
+// A screen's rectangle goes out with "SOPS" and comes back with "GOPS" with
+// the same inclusive edges; a laid-out grid answers the same way.
+TEST(DeviceEngine, ScreenRectanglesKeepInclusiveEdgesBothWays)
+{
+    DeviceEngine engine(Wall2x2());
+    RunTable(engine, {
+        {"<GOPS,1A>", "<GOPS,1,1,0,0,1919,1079>"},
+        {"<SOPS,2A,3,1930,0,3849,1079>", "<SOPS,RTOK>"},
+        {"<GOPS,2A>", "<GOPS,2,3,1930,0,3849,1079>"},
+        {"<SOPS,3A,2,0,1080,1919,2159,1,1>", "<SOPS,RTOK>"},
+        {"<GOPS,3A>", "<GOPS,3,2,0,1080,1919,2159>"},
+    });
+    const Screen& second = engine.State().walls[0].screens[1];
+    EXPECT_EQ(3850, second.right) << "kept exclusive inside, as the grid builds it";
+    EXPECT_EQ(1080, second.bottom);
 }
 
 TEST(DeviceEngine, IpInputStreamRefusals)

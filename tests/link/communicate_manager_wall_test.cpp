@@ -123,7 +123,7 @@ TEST_F(WallCommands, EveryMethodFrameResultAndOuts)
         {"RCN failed", "<RCN5,RTER,1>", [](M& m) { return ReadLayout(m, 4); }, {"<RCN5>"}, DefaultLayout(-1)},
         // The screens of wall A.
         {"GOPS", "", [](M& m) { return Screen(m, &M::GetOutputParams, tagSpliceScreen{2, kUntouched}); },
-         {"<GOPS,2A>"}, {0, 2, 2, 1920, 0, 3840, 1080}},
+         {"<GOPS,2A>"}, {0, 2, 2, 1920, 0, 3839, 1079}},
         {"GOPS failed", "<GOPS,RTER,1>",
          [](M& m) { return Screen(m, &M::GetOutputParams, tagSpliceScreen{2, kUntouched}); }, {"<GOPS,2A>"},
          {-1, 2, kUntouched, 0, 0, 0, 0}},

@@ -33,6 +33,7 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
@@ -661,12 +662,40 @@ TEST_F(MainFrameTest, WallPowerSendsTheCurrentWallsFlippedValueRaw)
     GetWallFlagTable()->Refresh();
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
+    // The button shows the wall's power as its check: on before, off after.
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    ribbon.SetActiveCategory(ribbon.FindByID(ID_WALL_POWER)->GetParentCategory());
+    ribbon.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(ribbon.FindByID(ID_WALL_POWER)->IsChecked());
+    CKitRibbonBar* kit = KitGetFacadeRibbon(ribbon);
+    ASSERT_NE(nullptr, kit);
+    CKitControl* button = kit->GetControls()->Find(0, ID_WALL_POWER, FALSE, TRUE);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(1, button->GetChecked());
+    // What the operator sees of the button: its face, checked and not.
+    const CRect face = button->GetRect();
+    auto facePixels = [&] {
+        kit->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testsupport::PumpFor(50);
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(kit->m_hWnd);
+        std::vector<uint32_t> out;
+        for (int y = face.top; y < face.bottom && y < pixels.height; ++y)
+            for (int x = face.left; x < face.right && x < pixels.width; ++x)
+                out.push_back(pixels.At(x, y));
+        return out;
+    };
+    const std::vector<uint32_t> checkedFace = facePixels();
+    testsupport::SaveScreenshot(kit->m_hWnd, "wall_power_on");
     m_device.ClearLog();
     frame->SendMessage(WM_COMMAND, ID_WALL_POWER, 0);
     const std::vector<std::string> requests = Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ("<WRPE,1,0>", requests[0]);
     EXPECT_EQ(0, GetWallFlagTable()->GetAt(0)) << "the table is read again";
+    ribbon.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_FALSE(ribbon.FindByID(ID_WALL_POWER)->IsChecked());
+    EXPECT_NE(checkedFace, facePixels()) << "the button looks the same on and off";
+    testsupport::SaveScreenshot(kit->m_hWnd, "wall_power_off");
     *GetWallFlagTable() = CWallFlagTable();
 }
 

@@ -205,6 +205,15 @@ protected:
         EXPECT_EQ(image, selected);
         return image;
     }
+    // Six HDMI inputs, ports 1 to 6.
+    void SixInputs()
+    {
+        CInputManager* inputs = GetInputManager();
+        inputs->RemoveAllPorts();
+        const wchar_t* names[] = {L"HDMI-1", L"HDMI-2", L"HDMI-3", L"HDMI-4", L"HDMI-5", L"HDMI-6"};
+        for (int i = 0; i < 6; ++i)
+            inputs->AddPort(Input(i, i + 1, names[i], 0, 6, i % 5 - 1));
+    }
     CPoint Centre(CZelTreeCtrl& tree, HTREEITEM item)
     {
         CRect text;

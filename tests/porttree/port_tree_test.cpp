@@ -15,15 +15,6 @@ namespace {
 
 class PortTrees : public PortTreeTest {
 protected:
-    // Six HDMI inputs, ports 1 to 6.
-    void SixInputs()
-    {
-        CInputManager* inputs = GetInputManager();
-        inputs->RemoveAllPorts();
-        const wchar_t* names[] = {L"HDMI-1", L"HDMI-2", L"HDMI-3", L"HDMI-4", L"HDMI-5", L"HDMI-6"};
-        for (int i = 0; i < 6; ++i)
-            inputs->AddPort(Input(i, i + 1, names[i], 0, 6, i % 5 - 1));
-    }
     // Outputs 1 to 12: 1 on wall 3, 6 on wall 2, 3 not listed, the rest free.
     void TwelveOutputs()
     {

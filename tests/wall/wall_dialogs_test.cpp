@@ -23,6 +23,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -245,7 +246,55 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     run.Close();
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_TRUE(Requests().empty() || !m_device) << "closing applies nothing";
+    EXPECT_TRUE(!m_device || Requests().empty()) << "closing applies nothing";
+}
+
+// A layout of more screens than the processor has outputs is refused before
+// the wall's windows are cleared or anything is sent; one screen per output
+// gets the apply question.
+TEST_F(WallDialogsTest, ALayoutWithMoreScreensThanOutputsIsRefusedBeforeClearing)
+{
+    Connect(walltest::kWallDevice);
+    const int outputs = GetOutputManager()->GetCount();
+    ASSERT_GT(outputs, 0);
+    ASSERT_LE(outputs, 99) << "a single row must be able to hold one screen more";
+    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    tagSpliceModel empty;
+    std::memset(&empty, 0, sizeof(empty));
+    testsupport::ModalDialogThread run;
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+        CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialog.DoModal();
+    });
+    ASSERT_NE(nullptr, hDlg);
+    DialogDriver dlg(hDlg);
+    struct Case {
+        int columns;
+        int rows;
+        bool refused;
+    };
+    const Case cases[] = {{99, 2, true}, {outputs + 1, 1, true}, {outputs, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+        m_device->ClearLog();
+        const size_t boxes = m_boxes.Count();
+        if (!c.refused)
+            m_boxes.QueueAnswer(IDNO);
+        dlg.SetText(1272, std::to_wstring(c.columns).c_str());
+        dlg.SetText(1273, std::to_wstring(c.rows).c_str());
+        dlg.Click(1);
+        ASSERT_EQ(boxes + 1, m_boxes.Count());
+        CString expected = L"Apply the layout settings?";
+        if (c.refused)
+            expected.Format(L"The layout needs %d screens, but the processor has only %d outputs.", c.columns * c.rows,
+                            outputs);
+        EXPECT_EQ(expected, m_boxes.Boxes().back().text);
+        EXPECT_EQ(std::vector<std::string>{}, Requests());
+        EXPECT_EQ(1, m_page->GetWindowCount(0)) << "the wall keeps its windows";
+        EXPECT_TRUE(::IsWindowVisible(hDlg));
+    }
+    ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    run.Close();
 }
 
 // A wall of columns x rows screens of w x h on outputs 1.., no gaps.
@@ -347,6 +396,65 @@ TEST_F(WindowPropertiesTest, TooSmallAWidthIsRefusedAndNothingSent)
     ::Sleep(100);
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(400, m_window->GetRect().Width());
+}
+
+// The wall is 1920 x 1080 wall pixels; the window stands at (100, 100) and
+// is 400 x 300. A rectangle the wall cannot show is refused with a message,
+// nothing is sent and the fields show the rectangle the window kept.
+TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    DialogDriver dlg(m_hDlg);
+    struct Case {
+        const wchar_t* x;
+        const wchar_t* y;
+        const wchar_t* width;
+        const wchar_t* height;
+        bool activeArea;  // (0, 0, 960, 540) on
+        const wchar_t* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {L"483", L"540", L"99999", L"300", false, L"Error! Window outside the wall!"},
+        {L"100", L"100", L"400", L"981", false, L"Error! Window outside the wall!"},
+        {L"-1", L"100", L"400", L"300", false, L"Error! Window outside the wall!"},
+        {L"100", L"-65535", L"400", L"300", false, L"Error! Window outside the wall!"},
+        {L"1520", L"780", L"400", L"300", false, nullptr},  // to the wall's corner
+        {L"0", L"0", L"1920", L"1080", false, nullptr},
+        {L"600", L"100", L"400", L"300", true, L"Error! Window outside active area!"},
+        {L"560", L"240", L"400", L"300", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << " x " << c.height);
+        m_recording.areaOn[0] = c.activeArea;
+        m_recording.area[0] = CRect(0, 0, 960, 540);
+        const CRect before = m_window->GetRect();
+        const size_t boxes = m_boxes.Count();
+        m_device->ClearLog();
+        dlg.SetText(1290, c.x);
+        dlg.SetText(1291, c.y);
+        dlg.SetText(1292, c.width);
+        dlg.SetText(1293, c.height);
+        dlg.Click(1302);
+        if (c.message) {
+            ASSERT_EQ(boxes + 1, m_boxes.Count());
+            EXPECT_EQ(CString(c.message), m_boxes.Boxes().back().text);
+            EXPECT_EQ(std::vector<std::string>{}, Requests());
+            EXPECT_EQ(before, m_window->GetRect());
+            EXPECT_EQ(std::to_wstring(before.left), std::wstring(dlg.Text(1290)));
+            EXPECT_EQ(std::to_wstring(before.top), std::wstring(dlg.Text(1291)));
+            EXPECT_EQ(std::to_wstring(before.Width()), std::wstring(dlg.Text(1292)));
+            EXPECT_EQ(std::to_wstring(before.Height()), std::wstring(dlg.Text(1293)));
+        } else {
+            const CRect wanted(_wtoi(c.x), _wtoi(c.y), _wtoi(c.x) + _wtoi(c.width), _wtoi(c.y) + _wtoi(c.height));
+            EXPECT_EQ(wanted, m_window->GetRect());
+            char size[64];
+            std::snprintf(size, sizeof size, "<SIZE,7A,1,0,%ld,%ld,%ld,%ld>", wanted.left, wanted.top,
+                          wanted.right - 1, wanted.bottom - 1);
+            EXPECT_EQ(std::vector<std::string>{size}, Requests());
+            EXPECT_EQ(boxes, m_boxes.Count());
+        }
+    }
+    m_recording.areaOn[0] = false;
 }
 
 TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)

@@ -34,7 +34,7 @@
 //   wall A 2x2 screen=1920x1080 outputs=1,2,3,4   screens row by row
 //        [refresh=60] [gap=h,v] [subtitles=N]      layout timing, screen gaps,
 //                                  subtitle layers
-//   window A id=1 source=3 rect=0,0,1920,1080 [layer=1]
+//   window A id=1 source=3 rect=0,0,1919,1079 [layer=1]   right and bottom inclusive
 //   route 5 3                      output 5 shows input 3
 //   feature 256 2 [at=3X]          "GFNS" answer, processor-wide or per address
 //   camera 192.168.1.64 [streams=rtsp://...,rtsp://...]   a network camera

@@ -180,7 +180,8 @@ struct OutputPort {
 };
 
 // A screen of a wall: the output that drives it and its rectangle in wall
-// pixels (right and bottom exclusive).
+// pixels (right and bottom exclusive here; "GOPS" and "SOPS" carry them
+// inclusive).
 struct Screen {
     int number = 0;            // 1-based within the wall
     uint32_t outputPort = 0;   // 0: none

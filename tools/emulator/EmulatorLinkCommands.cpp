@@ -194,7 +194,8 @@ std::string GetChannelMap(CommandContext& c)
 }
 
 // "GOPS": one screen of a wall, asked as "<n><wall letter>": screen number,
-// output port, left, top, right, bottom.
+// output port, left, top, right, bottom, with right and bottom inclusive as
+// "SOPS" carries them (a 1920 x 1080 screen at the origin answers 1919, 1079).
 std::string GetOutputParams(CommandContext& c)
 {
     int number = 0, wallIndex = 0;
@@ -203,7 +204,7 @@ std::string GetOutputParams(CommandContext& c)
     const Wall& wall = c.state.walls[static_cast<size_t>(wallIndex)];
     for (const Screen& s : wall.screens)
         if (s.number == number)
-            return c.Numbers({s.number, s.outputPort, s.left, s.top, s.right, s.bottom});
+            return c.Numbers({s.number, s.outputPort, s.left, s.top, s.right - 1, s.bottom - 1});
     return c.Error(kErrorNoSuchTarget);
 }
 

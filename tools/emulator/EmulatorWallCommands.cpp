@@ -253,7 +253,8 @@ std::string WriteLayout(CommandContext& c)
     return c.Ok();
 }
 
-// "SOPS": a screen's output port and rectangle (two further values may follow).
+// "SOPS": a screen's output port and rectangle, right and bottom inclusive
+// (two further values may follow).
 std::string SetScreen(CommandContext& c)
 {
     int number = 0;
@@ -269,8 +270,8 @@ std::string SetScreen(CommandContext& c)
         screen.outputPort = output;
         screen.left = static_cast<int>(c.Int(2));
         screen.top = static_cast<int>(c.Int(3));
-        screen.right = static_cast<int>(c.Int(4));
-        screen.bottom = static_cast<int>(c.Int(5));
+        screen.right = static_cast<int>(c.Int(4)) + 1;
+        screen.bottom = static_cast<int>(c.Int(5)) + 1;
         return c.Ok();
     }
     return c.Error(kErrorNoSuchTarget);
