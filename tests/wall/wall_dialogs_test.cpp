@@ -245,7 +245,7 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     run.Close();
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_TRUE(Requests().empty() || !m_device) << "closing applies nothing";
+    EXPECT_TRUE(!m_device || Requests().empty()) << "closing applies nothing";
 }
 
 // A wall of columns x rows screens of w x h on outputs 1.., no gaps.
