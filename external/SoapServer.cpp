@@ -189,19 +189,20 @@ Admission Admit(const SoapServerSettings& settings)
     std::lock_guard<std::mutex> lock(g_placesLock);
     const Clock::time_point now = Clock::now();
     int serving = 0, refusing = 0;
-    std::vector<ConnectionPlace*> waiting[2];  // serving, refusing
+    std::vector<ConnectionPlace*> waiting;
     for (ConnectionPlace* place : g_places) {
         if (place->closed)
             continue;
         ++(place->refusing ? refusing : serving);
-        if (place->phase == Phase::Waiting)
-            waiting[place->refusing ? 1 : 0].push_back(place);
+        if (!place->refusing && place->phase == Phase::Waiting)
+            waiting.push_back(place);
     }
-    if (serving < settings.maxConnections || CloseOneOf(waiting[0], now))
+    if (serving < settings.maxConnections || CloseOneOf(waiting, now))
         return Admission::Serve;
-    if (refusing < settings.maxRefusals || CloseOneOf(waiting[1], now))
-        return Admission::Refuse;
-    return Admission::Drop;
+    // A refusal waiting for its request is no better to close than the new
+    // connection (each has sent nothing the service read), and the new one
+    // costs nothing to close.
+    return refusing < settings.maxRefusals ? Admission::Refuse : Admission::Drop;
 }
 
 // A receive time-out for gSOAP: whole seconds, or (negative) microseconds
