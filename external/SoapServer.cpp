@@ -1,7 +1,8 @@
 // SoapServer.cpp: the server thread, the connection threads and the WSDL
 // download of the wall-control web service, and the bounds that keep it
-// available: the places of the connections, their time-outs and the size
-// and markup checks of a request as it arrives.
+// available: the places of the connections (a request once read is always
+// answered, "503" when no place serves it), their time-outs and the size and
+// markup checks of a request as it arrives.
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
@@ -21,11 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <list>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,8 +97,15 @@ struct ConnectionPlace {
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;  // invalid once gSOAP closed it
     Phase phase = Phase::Waiting;
     Clock::time_point since;      // when the phase began
-    Clock::time_point deadline;   // while reading: when the request must be in
+    // When the client's part of this exchange must be done: counted from the
+    // start of the wait for its request, for the request to arrive and (with
+    // the time the service worked on it left out) for its answer to go.
+    Clock::time_point deadline;
+    Clock::duration left{};       // of that time, what was left when the request was in
+    bool answering = false;       // the answer's time is counted
     bool closed = false;          // its place was given to a new connection
+    bool refusing = false;        // admitted beyond the places: its request is answered "503"
+    int requests = 0;             // requests read on this connection
     int idleSeconds = 0;
     int requestSeconds = 0;
     size_t received = 0;          // bytes of the current message
@@ -125,36 +133,76 @@ ConnectionPlace* PlaceOf(struct soap* soap)
     return static_cast<ConnectionPlace*>(soap->user);
 }
 
-// Frees a place for a new connection when all "limit" are taken: the
-// connection waiting longest for a request is shut down, or, when none
-// waits, the one reading its request for longest; false when every one is
-// working.
-bool MakeRoom(int limit)
+// A connection that has answered a request and waits for its next one is
+// given this long before its place may go to a new client: a client that
+// keeps its connection busy sends its next request at once, and would
+// otherwise find it closed under that request.
+constexpr auto kKeepAliveGrace = std::chrono::seconds(1);
+
+// Whether a connection may be closed to make room (under g_placesLock):
+// only while nothing of its next request has been read or waits in its
+// socket, so no request it sent can be carried out unanswered.
+bool MayClose(const ConnectionPlace& place, Clock::time_point now)
+{
+    if (place.closed || place.phase != Phase::Waiting)
+        return false;
+    if (place.requests > 0 && now - place.since < kKeepAliveGrace)
+        return false;
+    u_long pending = 0;
+    return !soap_valid_socket(place.socket) || ioctlsocket(place.socket, FIONREAD, &pending) != 0 || pending == 0;
+}
+
+// Closes the connection of a place (under g_placesLock); its thread wakes
+// from its wait, sees the end of the stream and ends. Should a request have
+// arrived all the same, it is not carried out (FinishReceive).
+void ClosePlace(ConnectionPlace& victim)
+{
+    victim.closed = true;
+    if (soap_valid_socket(victim.socket))
+        shutdown(victim.socket, SD_BOTH);
+    SetEvent(victim.ready);
+}
+
+// Closes the longest-waiting of the places that may be closed; false when
+// none may.
+bool CloseOneOf(std::vector<ConnectionPlace*>& waiting, Clock::time_point now)
+{
+    std::sort(waiting.begin(), waiting.end(),
+              [](const ConnectionPlace* a, const ConnectionPlace* b) { return a->since < b->since; });
+    for (ConnectionPlace* place : waiting) {
+        if (MayClose(*place, now)) {
+            ClosePlace(*place);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What becomes of a connection just accepted: served; read only to be
+// answered "503" (every place is taken by a connection busy with a
+// request); or closed at once, before anything of it is read (the places
+// for refusals are busy too).
+enum class Admission { Serve, Refuse, Drop };
+
+Admission Admit(const SoapServerSettings& settings)
 {
     std::lock_guard<std::mutex> lock(g_placesLock);
-    int taken = 0;
-    ConnectionPlace* oldest[2] = {nullptr, nullptr};  // waiting, reading
+    const Clock::time_point now = Clock::now();
+    int serving = 0, refusing = 0;
+    std::vector<ConnectionPlace*> waiting;
     for (ConnectionPlace* place : g_places) {
         if (place->closed)
             continue;
-        ++taken;
-        if (place->phase == Phase::Working)
-            continue;
-        ConnectionPlace*& candidate = oldest[place->phase == Phase::Waiting ? 0 : 1];
-        if (!candidate || place->since < candidate->since)
-            candidate = place;
+        ++(place->refusing ? refusing : serving);
+        if (!place->refusing && place->phase == Phase::Waiting)
+            waiting.push_back(place);
     }
-    if (taken < limit)
-        return true;
-    ConnectionPlace* victim = oldest[0] ? oldest[0] : oldest[1];
-    if (!victim)
-        return false;
-    victim->closed = true;
-    // Its thread wakes from its wait, sees the end of the stream and ends.
-    if (soap_valid_socket(victim->socket))
-        shutdown(victim->socket, SD_BOTH);
-    SetEvent(victim->ready);
-    return true;
+    if (serving < settings.maxConnections || CloseOneOf(waiting, now))
+        return Admission::Serve;
+    // A refusal waiting for its request is no better to close than the new
+    // connection (each has sent nothing the service read), and the new one
+    // costs nothing to close.
+    return refusing < settings.maxRefusals ? Admission::Refuse : Admission::Drop;
 }
 
 // A receive time-out for gSOAP: whole seconds, or (negative) microseconds
@@ -179,17 +227,14 @@ int RefuseRequest(struct soap* soap, const char* why)
 }
 
 // Counts bytes of the request being read (under g_placesLock): the first
-// ones start its deadline; a request larger than the service reads, or
-// with an element holding too many attributes, is marked for refusal.
-void Arrived(struct soap* soap, ConnectionPlace& place, const char* bytes, size_t length)
+// ones make the connection one that is reading; a request larger than the
+// service reads, or with an element holding too many attributes, is marked
+// for refusal.
+void Arrived(ConnectionPlace& place, const char* bytes, size_t length)
 {
     if (place.phase == Phase::Waiting) {
         place.phase = Phase::Reading;
         place.since = Clock::now();
-        place.deadline = place.since + std::chrono::seconds(place.requestSeconds);
-        // The runtime's own bound on a whole message counts from here, not
-        // from the start of the wait.
-        soap->start = static_cast<ULONG64>(time(nullptr));
     }
     // Bytes of the client's next requests, read with the end of this one,
     // are counted toward those (they are fed again when the next begins).
@@ -206,7 +251,8 @@ void Arrived(struct soap* soap, ConnectionPlace& place, const char* bytes, size_
 // gSOAP's callbacks on a connection follow. A message starts: the
 // connection waits for its first byte, a few seconds at most, unless the
 // client sent it with the previous request (the runtime writes each answer
-// through its receive buffer, so those bytes were put aside).
+// through its receive buffer, so those bytes were put aside). The client's
+// time for the exchange starts now.
 int PrepareReceive(struct soap* soap)
 {
     ConnectionPlace* place = PlaceOf(soap);
@@ -215,6 +261,8 @@ int PrepareReceive(struct soap* soap)
     std::lock_guard<std::mutex> lock(g_placesLock);
     place->phase = Phase::Waiting;
     place->since = Clock::now();
+    place->deadline = place->since + std::chrono::seconds(place->requestSeconds);
+    place->answering = false;
     place->received = 0;
     place->refusal = nullptr;
     place->markup.Reset();
@@ -225,7 +273,7 @@ int PrepareReceive(struct soap* soap)
         soap->bufidx = 0;
         soap->buflen = length;
         place->ahead.clear();
-        Arrived(soap, *place, soap->buf, length);
+        Arrived(*place, soap->buf, length);
         if (place->refusal)
             return RefuseRequest(soap, place->refusal);
     }
@@ -253,17 +301,6 @@ DWORD TimeoutMs(int soapTimeout)
     if (soapTimeout < 0)
         return std::max<DWORD>(1, static_cast<DWORD>((-static_cast<long long>(soapTimeout) + 999) / 1000));
     return INFINITE;
-}
-
-// The runtime's bound on a whole message, checked before each read and
-// write as its own calls do.
-bool TransferTimeUp(const struct soap* soap)
-{
-    if (!soap->transfer_timeout)
-        return false;
-    double spent = difftime(time(nullptr), static_cast<time_t>(soap->start));
-    return soap->transfer_timeout > 0 ? spent > soap->transfer_timeout
-                                      : spent > -1000000.0 * soap->transfer_timeout;
 }
 
 SOAP_SOCKET SocketOf(const struct soap* soap)
@@ -296,7 +333,7 @@ size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_
     DWORD timeoutMs = TimeoutMs(soap->recv_timeout);
     Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     for (;;) {
-        if (!soap_valid_socket(socket) || TransferTimeUp(soap))
+        if (!soap_valid_socket(socket))
             return 0;
         if (!place.signalTaken && !WaitReady(place, timeoutMs, until))
             return 0;
@@ -318,7 +355,20 @@ size_t ReadSocket(struct soap* soap, ConnectionPlace& place, char* buffer, size_
 
 int (*g_send)(struct soap*, const char*, size_t) = nullptr;
 
-// Writes the whole answer, each piece within the send time-out.
+// When the client's part of the exchange must be done, for a write: an
+// answer's first write starts the count of what the request left of it.
+Clock::time_point WriteDeadline(ConnectionPlace& place)
+{
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    if (place.phase == Phase::Working && !place.answering) {
+        place.answering = true;
+        place.deadline = Clock::now() + place.left;
+    }
+    return place.deadline;
+}
+
+// Writes the whole answer, each piece within the send time-out and all of
+// it within the exchange's deadline.
 int WriteSocket(struct soap* soap, const char* bytes, size_t size)
 {
     ConnectionPlace* place = PlaceOf(soap);
@@ -326,17 +376,22 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
         return g_send(soap, bytes, size);
     soap->errnum = 0;
     SOAP_SOCKET socket = soap_valid_socket(soap->sendsk) ? soap->sendsk : soap->socket;
-    DWORD timeoutMs = TimeoutMs(soap->send_timeout);
-    Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+    const DWORD timeoutMs = TimeoutMs(soap->send_timeout);
+    const Clock::time_point deadline = WriteDeadline(*place);
+    auto pieceUntil = [&] {
+        if (timeoutMs == INFINITE)
+            return deadline;
+        return std::min(deadline, Clock::now() + std::chrono::milliseconds(timeoutMs));
+    };
+    Clock::time_point until = pieceUntil();
     while (size > 0) {
-        if (!soap_valid_socket(socket) || TransferTimeUp(soap))
+        if (!soap_valid_socket(socket) || Clock::now() >= deadline)
             return SOAP_EOF;
         int n = send(socket, bytes, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
         if (n > 0) {
             bytes += n;
             size -= static_cast<size_t>(n);
-            // Each piece within the send time-out.
-            until = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+            until = pieceUntil();
             continue;
         }
         int error = WSAGetLastError();
@@ -347,7 +402,7 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
         // No room: the socket reports when there is (or a read's bytes
         // woke the wait, and the send is simply tried again).
         place->signalTaken = true;
-        if (!WaitReady(*place, timeoutMs, until))
+        if (!WaitReady(*place, 0, until))
             return SOAP_EOF;
     }
     return SOAP_OK;
@@ -356,7 +411,7 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
 size_t (*g_receive)(struct soap*, char*, size_t) = nullptr;
 
 // Every read from the socket: it waits the idle time for a request's first
-// byte, then only for what is left of the request's deadline. What arrives
+// byte, and never past the exchange's deadline. What arrives
 // is counted and its elements' attributes too; a request larger than the
 // service reads, or with an element holding too many attributes, is marked
 // for refusal (ReceivedBytes answers it).
@@ -367,14 +422,21 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
         return g_receive(soap, buffer, size);
     {
         std::lock_guard<std::mutex> lock(g_placesLock);
-        soap->recv_timeout = place->phase == Phase::Waiting ? place->idleSeconds
-                                                            : ReceiveTimeout(place->deadline - Clock::now());
+        Clock::time_point until = place->deadline;
+        if (place->phase == Phase::Waiting)
+            until = std::min(until, place->since + std::chrono::seconds(place->idleSeconds));
+        Clock::duration left = until - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            soap->errnum = 0;  // a time-out, as the runtime's own read reports it
+            return 0;
+        }
+        soap->recv_timeout = ReceiveTimeout(left);
     }
     size_t length = ReadSocket(soap, *place, buffer, size);
     if (length == 0)
         return 0;
     std::lock_guard<std::mutex> lock(g_placesLock);
-    Arrived(soap, *place, buffer, length);
+    Arrived(*place, buffer, length);
     return length;
 }
 
@@ -393,10 +455,11 @@ int ReceivedBytes(struct soap* soap, const char*, size_t)
     return refusal ? RefuseRequest(soap, refusal) : SOAP_OK;
 }
 
-// The request is in: the connection works on it. The receive time-out is
-// the idle time again, which the answer's keep-alive header announces.
-// Bytes already read beyond the request (a client that sends its next
-// request before this answer) are put aside for the next message.
+// The request is in: the connection works on it, and what is left of the
+// client's time waits for the answer. The receive time-out is the idle time
+// again, which the answer's keep-alive header announces. Bytes already read
+// beyond the request (a client that sends its next request before this
+// answer) are put aside for the next message.
 void RequestRead(struct soap* soap)
 {
     ConnectionPlace* place = PlaceOf(soap);
@@ -405,15 +468,31 @@ void RequestRead(struct soap* soap)
     std::lock_guard<std::mutex> lock(g_placesLock);
     place->phase = Phase::Working;
     place->since = Clock::now();
+    place->left = std::max(Clock::duration::zero(), place->deadline - place->since);
+    ++place->requests;
     soap->recv_timeout = place->idleSeconds;
     bool plain = (soap->mode & SOAP_IO) != SOAP_IO_CHUNK && !(soap->mode & SOAP_ENC_ZLIB);
     if (plain && soap->keep_alive && soap->bufidx < soap->buflen)
         place->ahead.assign(soap->buf + soap->bufidx, soap->buflen - soap->bufidx);
 }
 
+// The whole request is read; nothing of it has been carried out. A
+// connection closed to make room while its request was arriving all the
+// same is not served (its client got no answer); one admitted beyond the
+// places is answered "503".
 int FinishReceive(struct soap* soap)
 {
-    RequestRead(soap);
+    if (ConnectionPlace* place = PlaceOf(soap)) {
+        std::unique_lock<std::mutex> lock(g_placesLock);
+        if (place->closed)
+            return SOAP_EOF;
+        bool refusing = place->refusing;
+        lock.unlock();
+        RequestRead(soap);
+        if (refusing)
+            return 503;
+        return SOAP_OK;
+    }
     return SOAP_OK;
 }
 
@@ -449,7 +528,7 @@ int ParseHeader(struct soap* soap, const char* key, const char* value)
 
 // A place for a connection just accepted; its thread owns it. False when
 // the socket cannot report to an event (the connection is then dropped).
-bool AddPlace(struct soap* connection, const SoapServerSettings& settings)
+bool AddPlace(struct soap* connection, const SoapServerSettings& settings, bool refusing)
 {
     HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!ready)
@@ -464,6 +543,7 @@ bool AddPlace(struct soap* connection, const SoapServerSettings& settings)
     place->since = Clock::now();
     place->idleSeconds = settings.idleTimeout;
     place->requestSeconds = settings.requestTimeout;
+    place->refusing = refusing;
     place->ready = ready;
     connection->user = place;
     std::lock_guard<std::mutex> lock(g_placesLock);
@@ -492,14 +572,18 @@ void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
 {
     // Kept-alive connections: further requests on one follow the runtime's
     // rules ("Connection: close" or HTTP/1.0 end it) up to maxKeepAlive.
-    soap_set_mode(&listener, SOAP_IO_KEEPALIVE);
+    // The runtime counts the requests after the first against its limit,
+    // so it is given one less (and a limit of one is no keep-alive; its
+    // zero would mean none).
+    if (settings.maxKeepAlive > 1) {
+        soap_set_mode(&listener, SOAP_IO_KEEPALIVE);
+        listener.max_keep_alive = settings.maxKeepAlive - 1;
+    }
     listener.recv_timeout = settings.ioTimeout;
     listener.send_timeout = settings.ioTimeout;
-    // A client that trickles its request, or reads its answer byte by byte,
-    // is cut off too.
-    listener.transfer_timeout = settings.requestTimeout;
+    // A client that trickles its request, or reads its answer byte by
+    // byte, is cut off at its exchange's deadline (see ConnectionPlace).
     listener.accept_timeout = settings.acceptTimeout;
-    listener.max_keep_alive = settings.maxKeepAlive;
     listener.fget = SoapWsdlGet;
     // No other socket may share the port while the server holds it.
     listener.bind_flags = SO_EXCLUSIVEADDRUSE;
@@ -629,9 +713,12 @@ void SoapServerLoop()
         std::fflush(stdout);
         // Idle clients must not use up the program's threads, nor lock a
         // new client out: a place is made for it by closing the connection
-        // that has waited longest; only while every place is working on a
-        // request is the new connection closed at once.
-        if (!MakeRoom(settings.maxConnections)) {
+        // that has waited longest for a request it has sent nothing of.
+        // While every place is busy with a request, the new one is read and
+        // answered "503"; only when those places are busy too is it closed
+        // at once, before anything of it is read.
+        Admission admission = Admit(settings);
+        if (admission == Admission::Drop) {
             soap_force_closesock(&listener);
             continue;
         }
@@ -639,7 +726,7 @@ void SoapServerLoop()
         if (!copy)
             break;
         g_connections.fetch_add(1);
-        if (!AddPlace(copy, settings) || !HandOver(copy)) {
+        if (!AddPlace(copy, settings, admission == Admission::Refuse) || !HandOver(copy)) {
             // No event or no thread for it: this connection is dropped, the
             // service goes on.
             RemovePlace(copy);

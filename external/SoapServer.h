@@ -9,10 +9,12 @@
 // client that sends many pays for one connection. The service stays
 // available to a new client whatever others do: a connection may wait only
 // a few seconds for a request's first byte and a bounded time for the whole
-// request, a request is refused once it is larger than any of the eight
+// exchange, a request is refused once it is larger than any of the eight
 // operations needs or one of its elements holds too many attributes, and
 // when every place is taken the connection that has waited longest without
-// a request in hand is closed to make room.
+// having sent anything of a request is closed to make room. A request once
+// read is never dropped: it is carried out and answered, or, while every
+// place is busy with a request, answered "503" and not carried out.
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
@@ -37,13 +39,18 @@ struct SoapServerSettings {
     int acceptTimeout = 3600;   // seconds without a connection before the server ends
     int ioTimeout = 60;         // seconds one receive or send may take
     int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
-    int requestTimeout = 10;    // seconds a whole request may take to arrive, and its answer to go
+    // Seconds the client has for each exchange, from the start of the wait
+    // for its request: for the request to arrive and its answer to go (the
+    // service's own work on it not counted).
+    int requestTimeout = 10;
     int maxKeepAlive = 100;     // requests on one kept-alive connection
     // Connections served at once. A further one takes the place of the
-    // connection that has waited longest for a request (or has taken longest
-    // to send its request); while every one is working on a request, it is
-    // closed at once.
+    // connection that has waited longest without having sent anything of a
+    // request; while every one has a request in hand, it is refused.
     int maxConnections = 64;
+    // Connections refused at once: each is read and answered "503". Beyond
+    // them a new connection is closed before anything of it is read.
+    int maxRefusals = 16;
 };
 
 void SetSoapServerSettings(const SoapServerSettings& settings);

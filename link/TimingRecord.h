@@ -1,6 +1,6 @@
 // TimingRecord.h: tagTiming, the 76-byte video timing record, with its
-// validity rule and the processor's wire order of its twelve sent fields —
-// the one place that order is written down. No Windows header: the record is
+// validity rule (bounds and the clock check) and the processor's wire order
+// of its twelve sent fields — the one place that order is written down. No Windows header: the record is
 // a stored format and a wire format, and builds natively.
 #pragma once
 
@@ -35,19 +35,45 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 
 namespace timing {
 
-// h-active > 0, v-active > 0, refresh > 0, h-active < h-total, v-active <
-// v-total; each polarity 0 or 1; each front porch and sync width
-// non-negative, and front porch plus sync width within the blanking (total
-// minus active). A damaged stored or read-back record fails it.
+// The largest totals (and so actives) and refresh the processor's timings
+// take: the timing editor's ranges.
+inline constexpr int32_t kMaxTotal = 10100;
+inline constexpr int32_t kMaxRefresh = 120;
+
+// Whether the pixel clock (10 kHz units) agrees with h-total x v-total x
+// refresh. The refresh is a whole number. Read back from the processor, the
+// clock is exact and the refresh is the rate rounded (or, for a display's
+// own timing, truncated after adding 0.05), less than 1 Hz from it: the
+// difference below stays under one frame (totals). Made in the editor (or
+// by the emulator), the refresh is exact and the clock is rounded or cut to
+// 10 kHz: under one clock unit (10000). A bit flipped in any of the four
+// fields breaks both.
+inline bool ClockAgrees(const tagTiming& t)
+{
+    const int64_t frame = int64_t{t.hTotal} * t.vTotal;
+    const int64_t difference = int64_t{t.pixelClock} * 10000 - frame * t.refresh;
+    return (difference < 0 ? -difference : difference) < (frame > 10000 ? frame : 10000);
+}
+
+// 0 < h-active < h-total <= kMaxTotal, the same vertically, blanks equal to
+// totals minus actives (the timing commands send active plus blank as the
+// total), 0 < refresh <= kMaxRefresh, and a pixel clock that agrees with
+// them; each polarity 0 or 1; each front porch and sync width
+// non-negative, and front porch plus sync width within the blanking. A
+// damaged stored or read-back record fails it.
 inline bool IsValid(const tagTiming& t)
 {
     if (!(t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal))
+        return false;
+    if (t.hTotal > kMaxTotal || t.vTotal > kMaxTotal || t.refresh > kMaxRefresh || !ClockAgrees(t))
+        return false;
+    if (t.hBlank != t.hTotal - t.hActive || t.vBlank != t.vTotal - t.vActive)
         return false;
     if ((t.hSyncPolarity != 0 && t.hSyncPolarity != 1) || (t.vSyncPolarity != 0 && t.vSyncPolarity != 1))
         return false;
     if (t.hFrontPorch < 0 || t.hSyncWidth < 0 || t.vFrontPorch < 0 || t.vSyncWidth < 0)
         return false;
-    // In 64 bits: every field may hold any 32-bit value here.
+    // In 64 bits: porches and syncs may hold any 32-bit value here.
     return int64_t{t.hFrontPorch} + t.hSyncWidth <= int64_t{t.hTotal} - t.hActive
         && int64_t{t.vFrontPorch} + t.vSyncWidth <= int64_t{t.vTotal} - t.vActive;
 }

@@ -124,8 +124,10 @@ TEST(TimingRecord, ValidityAndSameness)
         bool same;
     };
     const Row rows[] = {
-        {"pixel clock", [](tagTiming& t) { t.pixelClock = 1; }, true, true},
-        {"blank and sizes", [](tagTiming& t) { t.hBlank = 1; t.vSize = 7; t.reserved3 = 255; }, true, true},
+        // 59.94 Hz read back from the processor: the whole refresh is the
+        // rate rounded, and the clock is not the one of exactly 60 Hz.
+        {"pixel clock of 59.94 Hz", [](tagTiming& t) { t.pixelClock = 14835; }, true, true},
+        {"sizes and tag", [](tagTiming& t) { t.vSize = 7; t.reserved3 = 255; }, true, true},
         {"refresh 0", [](tagTiming& t) { t.refresh = 0; }, false, false},
         {"h-active = h-total", [](tagTiming& t) { t.hTotal = t.hActive; }, false, false},
         {"v-active = v-total", [](tagTiming& t) { t.vTotal = t.vActive; }, false, false},
@@ -142,6 +144,16 @@ TEST(TimingRecord, ValidityAndSameness)
         {"v sync past the blank", [](tagTiming& t) { t.vSyncWidth = 0x40000005; }, false, false},
         {"h sync huge, sum wraps", [](tagTiming& t) { t.hFrontPorch = 0x7FFFFFFF; t.hSyncWidth = 0x7FFFFFFF; }, false,
          false},
+        // A clock that does not agree with totals x refresh, a blank that
+        // is not total minus active, and values past any the processor
+        // takes, even when the rest agrees with them.
+        {"pixel clock 1", [](tagTiming& t) { t.pixelClock = 1; }, false, true},
+        {"pixel clock of 61 Hz", [](tagTiming& t) { t.pixelClock = 15098; }, false, true},
+        {"h blank", [](tagTiming& t) { t.hBlank = 1; }, false, true},
+        {"v blank", [](tagTiming& t) { t.vBlank = 46; }, false, true},
+        {"refresh 240 with its clock", [](tagTiming& t) { t.refresh = 240; t.pixelClock = 59400; }, false, false},
+        {"h-total 10101 with its clock",
+         [](tagTiming& t) { t.hTotal = 10101; t.hBlank = 10101 - 1920; t.pixelClock = 68182; }, false, false},
     };
     for (const Row& row : rows) {
         tagTiming changed = base;

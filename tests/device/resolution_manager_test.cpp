@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,10 @@ protected:
         t.refresh = refresh;
         t.hTotal = hActive + 160;  // room for the row's porch and sync (150)
         t.vTotal = vActive + 10;
+        t.hBlank = 160;
+        t.vBlank = 10;
+        // The clock of those totals and refresh, rounded as the editor does.
+        t.pixelClock = static_cast<int32_t>((int64_t{t.hTotal} * t.vTotal * refresh + 5000) / 10000);
         return t;
     }
 
@@ -131,7 +136,7 @@ TEST_F(ResolutionManager, FileLengths)
 TEST_F(ResolutionManager, LoadMergesWithoutDuplicatesOrDegenerateRecords)
 {
     tagTiming standardCopy = StandardTimingTable[14];
-    standardCopy.pixelClock = 1;  // differs only in the clock: the same timing
+    standardCopy.pixelClock = 14835;  // differs only in the clock (59.94 Hz): the same timing
     WriteTimingFile({standardCopy, Mode(1280, 720, 50), Mode(0, 600, 60), Mode(1280, 720, 50)});
     CResolutionManager manager;
     ASSERT_TRUE(manager.Load(nullptr, TRUE));
@@ -187,6 +192,67 @@ TEST_F(ResolutionManager, LoadRefusesDamagedPolaritiesPorchesAndSyncs)
     EXPECT_GE(manager.FindTiming(Mode(1280, 720, 53)), 0);
     for (int i = 0; i < manager.GetCount(); ++i)
         EXPECT_TRUE(timing::IsValid(manager.GetTiming(i))) << i;
+}
+
+// Single flipped bits of a stored file once loaded damaged timings (v-total
+// 16,253,453, h-total 12,583,737, refresh 262,204 among 70 of 200 files):
+// a bit of the stored bytes of each field the timing commands send or
+// derive (the scrambling keeps a flip within its byte); the damaged record
+// is dropped and logged, the rest of the file loads as it was.
+TEST_F(ResolutionManager, LoadDropsRecordsDamagedByAFlippedBit)
+{
+    const std::vector<tagTiming> golden = {Mode(2560, 1440, 60), Mode(1600, 900, 50)};
+    // The standard rows with the golden records in their places, and with
+    // the second only.
+    CResolutionManager both, second;
+    for (const tagTiming& record : golden)
+        ASSERT_GE(both.AddTiming(TRUE, record), 0);
+    ASSERT_GE(second.AddTiming(TRUE, golden[1]), 0);
+    const std::vector<tagTiming> expected = List(both), stillGolden = List(second);
+    WriteTimingFile(golden);
+    const std::string stored = apptest::ReadBytes(TimingFile());
+    {
+        CResolutionManager manager;
+        ASSERT_TRUE(manager.Load(nullptr, TRUE));
+        std::vector<tagTiming> list = List(manager);
+        ASSERT_EQ(expected.size(), list.size());
+        EXPECT_EQ(0, std::memcmp(expected.data(), list.data(), list.size() * sizeof(tagTiming)));
+    }
+    struct Flip {
+        const char* field;
+        size_t offset;
+        int bit;
+    };
+    const Flip flips[] = {
+        {"pixel clock", offsetof(tagTiming, pixelClock), 10},   {"pixel clock", offsetof(tagTiming, pixelClock), 31},
+        {"h-active", offsetof(tagTiming, hActive), 0},          {"h-active", offsetof(tagTiming, hActive), 13},
+        {"h-blank", offsetof(tagTiming, hBlank), 3},            {"v-active", offsetof(tagTiming, vActive), 0},
+        {"v-active", offsetof(tagTiming, vActive), 22},         {"v-blank", offsetof(tagTiming, vBlank), 5},
+        {"h front porch", offsetof(tagTiming, hFrontPorch), 8}, {"h sync", offsetof(tagTiming, hSyncWidth), 31},
+        {"v front porch", offsetof(tagTiming, vFrontPorch), 7}, {"v sync", offsetof(tagTiming, vSyncWidth), 7},
+        {"h polarity", offsetof(tagTiming, hSyncPolarity), 1},  {"v polarity", offsetof(tagTiming, vSyncPolarity), 8},
+        {"refresh", offsetof(tagTiming, refresh), 0},           {"refresh", offsetof(tagTiming, refresh), 6},
+        {"refresh", offsetof(tagTiming, refresh), 18},          {"h-total", offsetof(tagTiming, hTotal), 0},
+        {"h-total", offsetof(tagTiming, hTotal), 23},           {"v-total", offsetof(tagTiming, vTotal), 1},
+        {"v-total", offsetof(tagTiming, vTotal), 24},
+    };
+    for (const Flip& flip : flips) {
+        SCOPED_TRACE(std::string(flip.field) + " bit " + std::to_string(flip.bit));
+        std::string bytes = stored;
+        bytes[flip.offset + flip.bit / 8] ^= static_cast<char>(1 << (flip.bit % 8));
+        apptest::WriteBytes(TimingFile(), bytes);
+        CResolutionManager manager;
+        ASSERT_TRUE(manager.Load(nullptr, TRUE));
+        // The first record is damaged; the rest of the file is what it was.
+        std::vector<tagTiming> list = List(manager);
+        ASSERT_EQ(stillGolden.size(), list.size());
+        EXPECT_EQ(0, std::memcmp(stillGolden.data(), list.data(), list.size() * sizeof(tagTiming)));
+    }
+    std::string log = apptest::ReadBytes(CString(GetLogManager()->GetFilePath()).GetString());
+    size_t dropped = 0;
+    for (size_t at = log.find("record 0 ("); at != std::string::npos; at = log.find("record 0 (", at + 1))
+        ++dropped;
+    EXPECT_EQ(std::size(flips), dropped) << log;
 }
 
 // A 2 GB file (sparse) once cost 7.5 s and 2.19 GB for its first records:

@@ -25,6 +25,18 @@ Steps:
   trickle SECONDS                    send a request one byte every SECONDS
                                      until it is sent or the server closes;
                                      the body says "sent=BYTES"
+  slow DELAY SECONDS                 connect, wait DELAY, then send a request
+                                     one byte every SECONDS, watching for the
+                                     server's close meanwhile; the body says
+                                     "closed=MS" (milliseconds from connecting)
+                                     or "answered"
+  busy CLIENTS SECONDS               CLIENTS clients each sending moveWindow
+                                     requests on a kept-alive connection
+                                     without a pause for SECONDS; a connection
+                                     closed without an answer is opened again
+                                     and the request sent again; the body says
+                                     "answered=A refused=R closed=C other=O"
+                                     (refused: status 503)
   bloat KIND COUNT [chunked]         POST a moveWindow whose element holds
                                      COUNT attributes (KIND "attributes") or
                                      namespace declarations ("namespaces"),
@@ -46,9 +58,11 @@ no answer, and the body says why.
 import os
 import random
 import resource
+import select
 import signal
 import socket
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -250,6 +264,87 @@ def trickle(host, port, seconds):
     return 200, "text/plain", ("sent=%d of %d" % (sent, len(request))).encode()
 
 
+def slow(host, port, delay, seconds):
+    request = http_post(envelope("moveWindow", VALID))
+    began = time.monotonic()
+    try:
+        with socket.create_connection((host, port), timeout=30) as s:
+            time.sleep(delay)
+            for byte in request:
+                s.sendall(bytes([byte]))
+                ready, _, _ = select.select([s], [], [], seconds)
+                if ready:
+                    data = s.recv(65536)
+                    if data:
+                        return 200, "text/plain", b"answered"
+                    break
+    except OSError:
+        pass
+    return 200, "text/plain", ("closed=%d" % round((time.monotonic() - began) * 1000)).encode()
+
+
+def busy_client(host, port, until, counts, lock):
+    request = kept_post(envelope("moveWindow", VALID))
+    mine = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
+    s = None
+    while time.monotonic() < until:
+        try:
+            if s is None:
+                s = socket.create_connection((host, port), timeout=30)
+            s.sendall(request)
+            data = b""
+            while b"\r\n\r\n" not in data:
+                chunk = s.recv(65536)
+                if not chunk:
+                    raise ConnectionError("closed")
+                data += chunk
+            head, _, rest = data.partition(b"\r\n\r\n")
+            length, close = 0, False
+            for line in head.split(b"\r\n")[1:]:
+                key, _, value = line.partition(b":")
+                key = key.strip().lower()
+                if key == b"content-length":
+                    length = int(value)
+                elif key == b"connection" and value.strip().lower() == b"close":
+                    close = True
+            while len(rest) < length:
+                chunk = s.recv(65536)
+                if not chunk:
+                    raise ConnectionError("closed")
+                rest += chunk
+            status = int(head.split()[1])
+            kind = "answered" if status == 200 else "refused" if status == 503 else "other"
+            mine[kind] += 1
+            if close or status != 200:
+                s.close()
+                s = None
+        except (OSError, ValueError, IndexError):
+            # Closed (or reset) before a whole answer came: sent again on a
+            # new connection.
+            mine["closed"] += 1
+            if s is not None:
+                s.close()
+            s = None
+    if s is not None:
+        s.close()
+    with lock:
+        for key, value in mine.items():
+            counts[key] += value
+
+
+def busy(host, port, clients, seconds):
+    counts = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
+    lock = threading.Lock()
+    until = time.monotonic() + seconds
+    threads = [threading.Thread(target=busy_client, args=(host, port, until, counts, lock)) for _ in range(clients)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    body = "answered=%(answered)d refused=%(refused)d closed=%(closed)d other=%(other)d" % counts
+    return 200, "text/plain", body.encode()
+
+
 def children_of(fields):
     out = []
     for field in fields:
@@ -420,6 +515,10 @@ def main():
             records.append((200, "text/plain", ("open=%d" % len(idle)).encode()))
         elif kind == "trickle":
             records.append(trickle(host, port, float(args[0])))
+        elif kind == "slow":
+            records.append(slow(host, port, float(args[0]), float(args[1])))
+        elif kind == "busy":
+            records.append(busy(host, port, int(args[0]), float(args[1])))
         elif kind == "bloat":
             records.append(bloat(host, port, args[0], int(args[1]), args[2:] == ["chunked"]))
         elif kind == "kept":

@@ -1,12 +1,15 @@
 // soap_service_test.cpp: the wall-control web service against a real SOAP
 // client and the emulated processor — each operation's device command, the
-// requests refused before anything is sent, malformed traffic, idle
-// clients, the signal list, the service description and the server's life.
+// requests refused before anything is sent, malformed traffic, idle, busy
+// and slow clients, the signal list, the service description and the
+// server's life.
 #include <winsock2.h>  // before every other Windows header
 
 #include "tests/external/soap_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <regex>
 
@@ -231,8 +234,10 @@ TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean
     EXPECT_TRUE(m_device->Violations().empty());
 }
 
-// Connections that hold a place without a request, or with half of one,
-// give it up to a new client at once.
+// Connections that hold a place without a request give it up to a new
+// client at once. Those holding half of one keep theirs (what a client sent
+// is never thrown away), and the new client is refused with "503" at once,
+// nothing sent.
 TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
 {
     StartDevice();
@@ -241,12 +246,13 @@ TEST_F(SoapServiceTest, HeldConnectionsMakeRoomForANewClient)
     StartService(settings);
     for (const char* hold : {"idle\t10", "partial\t10"}) {
         SCOPED_TRACE(hold);
+        const bool partial = Holds(hold, "partial");
         m_device->ClearLog();
         std::vector<Answer> answers = Run({hold, Call("moveWindow", kMove), "elapsed", "release"});
         ASSERT_EQ(4u, answers.size());
-        EXPECT_EQ(200, answers[1].status) << answers[1].body;
+        EXPECT_EQ(partial ? 503 : 200, answers[1].status) << answers[1].body;
         EXPECT_LT(std::stoi(answers[2].body), 2000) << "milliseconds to the answer";
-        EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+        EXPECT_EQ(Requests(), partial ? std::vector<std::string>{} : std::vector<std::string>{kMoveFrame});
     }
     DWORD start = GetTickCount();
     while (ActiveSoapConnections() != 0 && GetTickCount() - start < 5000)
@@ -287,6 +293,62 @@ TEST_F(SoapServiceTest, ConnectionsWithoutARequestOrWithASlowOneAreClosedInTime)
     EXPECT_TRUE(Requests().empty());
 }
 
+// More kept-alive clients than places, sending without a pause: every
+// request is answered, or refused before anything of it went to the
+// processor ("503", or its connection closed before any of it was read, and
+// then sent again). Before, a connection whose request had arrived was
+// closed to make room: its command went out and its answer was lost, 5,598
+// times in 60 s with 200 clients. ORVANTA_SOAP_LOAD="CLIENTS,SECONDS" runs
+// that many with the program's own places.
+TEST_F(SoapServiceTest, BusyClientsGetAnAnswerForEveryCommandCarriedOut)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    SoapServerSettings settings = Settings();
+    int clients = 40, seconds = 5;
+    if (const char* load = std::getenv("ORVANTA_SOAP_LOAD")) {
+        std::sscanf(load, "%d,%d", &clients, &seconds);
+    } else {
+        settings.maxConnections = 8;
+        settings.maxRefusals = 4;
+    }
+    StartService(settings);
+    std::vector<Answer> answers =
+        Run({"busy\t" + std::to_string(clients) + "\t" + std::to_string(seconds)}, (seconds + 60) * 1000);
+    ASSERT_EQ(1u, answers.size());
+    const std::string& body = answers[0].body;
+    std::cout << clients << " clients for " << seconds << " s: " << body << ", frames " << Requests().size() << "\n";
+    int answered = -1, refused = -1, closed = -1, other = -1;
+    ASSERT_EQ(4, std::sscanf(body.c_str(), "answered=%d refused=%d closed=%d other=%d", &answered, &refused, &closed,
+                             &other))
+        << body;
+    EXPECT_GT(answered, 0);
+    EXPECT_GT(refused, 0) << "more clients than places: some are refused";
+    EXPECT_EQ(0, other);
+    std::vector<std::string> requests = Requests();
+    EXPECT_EQ(static_cast<size_t>(answered), requests.size()) << "a command for each answer, and no more";
+    EXPECT_EQ(requests, std::vector<std::string>(requests.size(), kMoveFrame));
+}
+
+// A client's time for an exchange counts from when the service begins to
+// wait for its request: one that waits almost the idle time before it
+// trickles its request is closed at the deadline, not a whole request time
+// after its first byte.
+TEST_F(SoapServiceTest, ASlowClientIsClosedAtItsExchangesDeadline)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.idleTimeout = 2;
+    settings.requestTimeout = 3;
+    StartService(settings);
+    Answer answer = RunOne("slow\t1.8\t0.2");
+    ASSERT_TRUE(Holds(answer.body, "closed=")) << answer.body;
+    int elapsed = std::stoi(answer.body.substr(7));
+    std::cout << "closed after " << elapsed << " ms\n";
+    EXPECT_GE(elapsed, 2800) << "the whole request time";
+    EXPECT_LT(elapsed, 3800) << "and no more (4,800 ms before)";
+    EXPECT_TRUE(Requests().empty());
+}
+
 // An element swollen with attributes or namespace declarations, small or
 // megabytes, with a length or in chunks, is refused at once and sends
 // nothing; the service goes on answering.
@@ -321,21 +383,24 @@ TEST_F(SoapServiceTest, SwollenRequestsAreRefusedAtOnce)
 }
 
 // Requests on one kept-alive connection, one after the other or sent all at
-// once, are each answered and sent in order; after a hundred or so the
-// service ends the connection. Pipelined requests each within the size
-// limit are answered however far their sum exceeds it.
+// once, are each answered and sent in order; after the hundredth (the
+// hundred and first, before) the service ends the connection. Pipelined
+// requests each within the size limit are answered however far their sum
+// exceeds it.
 TEST_F(SoapServiceTest, KeptAliveConnectionsServeRequestAfterRequest)
 {
     StartDevice("window A id=2 source=5 rect=0,0,960,540");
     StartService();
-    std::vector<Answer> answers =
-        Run({"kept\t3", "kept\t3\tpipelined", "kept\t150", "kept\t4\tpipelined\tpad=6000"});
-    ASSERT_EQ(4u, answers.size());
+    std::vector<Answer> answers = Run({"kept\t3", "kept\t3\tpipelined", "kept\t150",
+                                       "kept\t4\tpipelined\tpad=6000", "kept\t100", "kept\t101"});
+    ASSERT_EQ(6u, answers.size());
     EXPECT_EQ("answered=3 connections=1", answers[0].body);
     EXPECT_EQ("answered=3 connections=1", answers[1].body);
     EXPECT_EQ("answered=150 connections=2", answers[2].body);
     EXPECT_EQ("answered=4 connections=1", answers[3].body);
-    EXPECT_EQ(Requests(), std::vector<std::string>(160, kMoveFrame));
+    EXPECT_EQ("answered=100 connections=1", answers[4].body);
+    EXPECT_EQ("answered=101 connections=2", answers[5].body);
+    EXPECT_EQ(Requests(), std::vector<std::string>(361, kMoveFrame));
     EXPECT_TRUE(m_device->Violations().empty());
 }
 

@@ -1,7 +1,7 @@
 // Table tests of the link's Windows-header-free codecs, built natively
 // under the sanitizers: request frames, reply status words and values, the
 // reply assembler, the text-command frames, stored-file scrambling and the
-// timing record's wire order.
+// timing record's wire order and validity.
 #include "app/FileScrambling.h"
 #include "link/DeviceFrames.h"
 #include "link/ReplyAssembler.h"
@@ -332,6 +332,54 @@ TEST(NativeTimingRecord, WireOrderRoundTrip)
     EXPECT_EQ(255, kept.reserved3);  // only the twelve sent fields change
     EXPECT_EQ(0, kept.hBlank);
     EXPECT_TRUE(timing::IsValid(t));
+}
+
+// Every single flipped bit of the fields the timing commands send or derive
+// from (bits of the clock below 2.56 MHz excepted: 1080p60 less than 1 Hz
+// off is a timing still), and the values bit flips once made of stored
+// timings, are refused; rates the processor reports as whole hertz pass.
+TEST(NativeTimingRecord, BitFlipsAreRefused)
+{
+    const int32_t wire[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 14850};
+    const tagTiming valid = timing::FromWireOrder(wire);
+    struct Field {
+        const char* name;
+        int32_t tagTiming::*field;
+        int firstBit;
+    };
+    const Field fields[] = {
+        {"pixel clock", &tagTiming::pixelClock, 8}, {"h-active", &tagTiming::hActive, 0},
+        {"h-blank", &tagTiming::hBlank, 0},         {"v-active", &tagTiming::vActive, 0},
+        {"v-blank", &tagTiming::vBlank, 0},         {"h polarity", &tagTiming::hSyncPolarity, 1},
+        {"v polarity", &tagTiming::vSyncPolarity, 1}, {"refresh", &tagTiming::refresh, 0},
+        {"h-total", &tagTiming::hTotal, 0},         {"v-total", &tagTiming::vTotal, 0},
+    };
+    for (const Field& field : fields) {
+        for (int bit = field.firstBit; bit < 32; ++bit) {
+            tagTiming flipped = valid;
+            flipped.*field.field = static_cast<int32_t>(static_cast<uint32_t>(valid.*field.field) ^ (1u << bit));
+            EXPECT_FALSE(timing::IsValid(flipped)) << field.name << " bit " << bit;
+        }
+    }
+    struct Value {
+        int32_t tagTiming::*field;
+        int32_t value;
+    };
+    const Value damaged[] = {{&tagTiming::vTotal, 16253453}, {&tagTiming::hTotal, 12583737},
+                             {&tagTiming::refresh, 262204}};
+    for (const Value& row : damaged) {
+        tagTiming t = valid;
+        t.*row.field = row.value;
+        EXPECT_FALSE(timing::IsValid(t)) << row.value;
+    }
+    // Read back as the processor reports them: the refresh rounded, or
+    // truncated after adding 0.05 (720 x 480 at 59.94 Hz is 59).
+    const int32_t ntsc[timing::kWireFieldCount] = {59, 858, 720, 16, 62, 0, 525, 480, 9, 6, 0, 2700};
+    EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(ntsc)));
+    tagTiming film = valid;
+    film.refresh = 24;
+    film.pixelClock = 5934;  // 23.976 Hz at the same totals
+    EXPECT_TRUE(timing::IsValid(film));
 }
 
 } // namespace
