@@ -76,6 +76,7 @@ private:
     void StopWinsock();
     void FillPeer();
     void SetReceiveTimeout(DWORD milliseconds);
+    void DropWaitingBytes();
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);

@@ -397,6 +397,47 @@ TEST_P(NetworkLinkInStep, DuplicatedReplyWithoutPause)
     ExpectNextThreeInStep();
 }
 
+// A reply sent twice, and the controller asks on at once: the duplicate
+// costs at most the one exchange it arrives in. A probe's reply repeats its
+// feature code, which tells a duplicate from the reply also when it arrives
+// during the next probe; a word whose reply repeats nothing ("GETR") is
+// helped by dropping what waits as the request goes out. Each of the six
+// exchanges after the duplicated one asks for another value, so a reply
+// taken one exchange late shows (it once did for all six: 777, 3000 ...).
+TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
+{
+    struct Row {
+        const char* name;
+        bool probe;
+        int duplicateAfterMs;
+    } const rows[] = {
+        {"probe, duplicate at once", true, 0},
+        {"probe, duplicate during the next probe", true, 30},
+        {"timing, duplicate at once", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_device.Misbehave(row.probe ? "GFNS" : "GETR", Misbehaviour().Twice().PieceDelay(row.duplicateAfterMs));
+        for (int i = 0; i <= 6; ++i) {
+            SCOPED_TRACE(i);
+            UINT values[16] = {};
+            if (row.probe) {
+                const UINT code = i == 0 ? 777 : 2999 + static_cast<UINT>(i);
+                values[0] = code;
+                EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));
+                EXPECT_EQ(code, values[0]);
+            } else {
+                const int refresh = 50 + i;
+                m_device.Modify([refresh](emulator::DeviceState& state) { state.FindInput(1)->timing.refresh = refresh; });
+                EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+                EXPECT_EQ(static_cast<UINT>(refresh), values[0]);
+            }
+        }
+        EXPECT_EQ(1, LinkState.load());
+        EXPECT_EQ(0u, m_boxes.Count());
+    }
+}
+
 // A raw exchange answered after its time-out: the next command, sent at
 // once, reads past the late reply to its own.
 TEST_P(NetworkLinkInStep, LateRawReplyWithoutPause)
