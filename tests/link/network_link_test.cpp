@@ -6,6 +6,7 @@
 #include "link/CommunicateManager.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/work_timeout.h"
 #include "tools/emulator/FrameCodec.h"
 
 #include <gtest/gtest.h>
@@ -401,9 +402,11 @@ TEST_P(NetworkLinkInStep, DuplicatedReplyWithoutPause)
 // costs at most the one exchange it arrives in. A probe's reply repeats its
 // feature code, which tells a duplicate from the reply also when it arrives
 // during the next probe; a word whose reply repeats nothing ("GETR") is
-// helped by dropping what waits as the request goes out. Each of the six
-// exchanges after the duplicated one asks for another value, so a reply
-// taken one exchange late shows (it once did for all six: 777, 3000 ...).
+// helped by dropping what waits as the request goes out, so there the
+// duplicate is let reach the link first (on a loaded machine the peer's
+// second send may come after the next request). Each of the six exchanges
+// after the duplicated one asks for another value, so a reply taken one
+// exchange late shows (it once did for all six: 777, 3000 ...).
 TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
 {
     struct Row {
@@ -420,6 +423,7 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
         m_device.Misbehave(row.probe ? "GFNS" : "GETR", Misbehaviour().Twice().PieceDelay(row.duplicateAfterMs));
         for (int i = 0; i <= 6; ++i) {
             SCOPED_TRACE(i);
+            const size_t sent = m_device.PiecesSent();
             UINT values[16] = {};
             if (row.probe) {
                 const UINT code = i == 0 ? 777 : 2999 + static_cast<UINT>(i);
@@ -431,6 +435,8 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
                 m_device.Modify([refresh](emulator::DeviceState& state) { state.FindInput(1)->timing.refresh = refresh; });
                 EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
                 EXPECT_EQ(static_cast<UINT>(refresh), values[0]);
+                if (i == 0)
+                    ASSERT_TRUE(testsupport::WaitUntil([&] { return m_device.PiecesSent() >= sent + 2; }, 5000));
             }
         }
         EXPECT_EQ(1, LinkState.load());
