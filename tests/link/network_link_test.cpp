@@ -377,7 +377,7 @@ TEST_P(NetworkLinkInStep, StaleFramesWithoutPause)
 // the request, the link going down with its box.
 TEST_P(NetworkLinkInStep, ATrickleOfNoiseEndsTheExchangeAtItsTimeOut)
 {
-    m_device.Misbehave("GETR", Misbehaviour().Pieces(std::vector<std::string>(12, "z")).PieceDelay(1000));
+    m_device.Misbehave("GETR", linktest::NoiseTrickle(1000, 12));
     UINT values[16] = {};
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));

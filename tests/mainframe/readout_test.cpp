@@ -330,13 +330,6 @@ TEST_F(ReadoutTest, WallOneLayoutByMode)
     EXPECT_TRUE(GetInitialManager()->GetWall1Screens().empty());
 }
 
-// A processor that answers and then, at one step of the read-out, sends
-// nothing but a noise byte every 3 s.
-emulator::Misbehaviour Trickle()
-{
-    return emulator::Misbehaviour().Pieces(std::vector<std::string>(8, "z")).PieceDelay(3000);
-}
-
 using Clock = std::chrono::steady_clock;
 
 long long MillisSince(Clock::time_point start)
@@ -358,7 +351,7 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
         if (!Manager()->IsConnected()) {
             ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
         }
-        m_device.Misbehave(word, Trickle());
+        m_device.Misbehave(word, linktest::NoiseTrickle(3000, 8));  // a noise byte every 3 s
         const size_t boxes = m_boxes.Count();
         const size_t texts = m_recorder->Texts().size();
         testsupport::AnswerProbe probe;
@@ -399,7 +392,7 @@ TEST_F(ReadoutTest, WmCloseDuringATrickleClosesTheWindow)
         CMainFrame* frame = GetMainFrame() ? GetMainFrame() : Open();
         ASSERT_NE(nullptr, frame);
         m_device.ClearLog();
-        m_device.Misbehave("GBMG", Trickle());
+        m_device.Misbehave("GBMG", linktest::NoiseTrickle(3000, 8));
         std::atomic<HWND> closed{nullptr};
         std::atomic<long long> closedAt{-1};
         const Clock::time_point start = Clock::now();
