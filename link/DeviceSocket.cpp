@@ -25,6 +25,11 @@ constexpr int kGreetingSize = 1024;
 // "超时跳出" (timed out, gave up) in GBK, as the log has always carried it.
 constexpr char kTimeoutLogLine[] = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
 constexpr char kOverflowLogLine[] = "reply longer than its buffer, link closed";
+// At most this much that waits before a request is dropped unread; a peer
+// that sends without end is left to the exchange's own time-out.
+constexpr int kMostDroppedBeforeRequest = 64 * 1024;
+// How much of the dropped bytes the log line shows.
+constexpr int kDroppedBytesLogged = 256;
 
 void WriteLog(std::string_view text)
 {
@@ -50,12 +55,11 @@ void SetBlocking(SOCKET s, bool blocking)
 
 // The reply is the frame that carries the request's address and word: the
 // sender's word, or the word at the head of the request (which may then be
-// answered by a bare status frame). A stale frame of the same word and
-// address — a duplicate or late reply read ahead of the reply to the next
-// request of that word and address — cannot be told apart: the protocol
-// carries no sequence numbers. (Draining the socket before each request
-// would narrow that gap only to frames that arrive after the request went
-// out, for a socket call per exchange; it is not done.)
+// answered by a bare status frame); where the word's reply repeats the
+// request's first argument, that too. A stale frame of the same word,
+// address and argument that arrives after the request went out cannot be
+// told from the reply: the protocol carries no sequence numbers (what
+// arrived before is dropped unread, see DropWaitingBytes).
 devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, const char* word)
 {
     devicelink::ReplyAssembler::Rules rules;
@@ -221,11 +225,34 @@ int CDeviceSocket::Close()
     return 1;
 }
 
-// Nothing is drained before a request: what waits from earlier (a late,
-// duplicated or foreign reply) is read with the reply and dropped by the
-// reply matching (ReplyRules), at no extra socket call per exchange.
+// Whatever waits on the socket before a request goes out answers nothing
+// still to come: a duplicated, late or foreign reply. Read with the next
+// reply, a duplicate of the same word and address was taken for it, and
+// every later exchange of that word stayed one reply behind; dropped here,
+// a duplicate costs at most the one exchange it arrives in. One socket
+// call when nothing waits.
+void CDeviceSocket::DropWaitingBytes()
+{
+    char chunk[kReadSize];
+    for (int dropped = 0; dropped < kMostDroppedBeforeRequest;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_socket, &readable);
+        timeval now = {0, 0};
+        if (select(0, &readable, nullptr, nullptr, &now) != 1)
+            return;
+        int received = Receive(chunk, sizeof chunk);
+        if (received <= 0)
+            return;  // a closed or failed link: the exchange finds out
+        WriteLog("stale reply dropped before the request: "
+                 + std::string(chunk, static_cast<size_t>(std::min(received, kDroppedBytesLogged))));
+        dropped += received;
+    }
+}
+
 bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
 {
+    DropWaitingBytes();
     if (m_bUdp)
         return sendto(m_socket, request, count, 0, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer)
             != SOCKET_ERROR;

@@ -46,9 +46,11 @@ public:
     int Close();
 
     // One request and its reply, assembled into "reply" (replySize bytes,
-    // cleared by the caller; its last byte stays zero). The ASCII reply is
-    // the frame that carries "word" (after the request's address, or none);
-    // other frames read before it are stale and dropped (logged). Returns the
+    // cleared by the caller; its last byte stays zero). Whatever waits on
+    // the link when the request goes out is dropped (logged). The ASCII
+    // reply is the frame that carries "word" (after the request's address,
+    // or none, and the argument its reply repeats, if any); other frames
+    // read before it are stale and dropped (logged). Returns the
     // reply's length, or 0x10000 (not open, send failed, time-out, peer
     // closed, reply too long).
     int Exchange(const char* request, int count, char* reply, int replySize, const char* word);
@@ -76,6 +78,7 @@ private:
     void StopWinsock();
     void FillPeer();
     void SetReceiveTimeout(DWORD milliseconds);
+    void DropWaitingBytes();
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);

@@ -48,6 +48,54 @@ bool BeginsWithStatus(std::string_view text)
     return false;
 }
 
+// The words whose replies repeat the request's first argument first.
+bool RepeatsFirstArgument(std::string_view word)
+{
+    for (std::string_view echoing : {"GFNS", "RSTN", "GTLQ", "GTLL", "GHXS"})
+        if (word == echoing)
+            return true;
+    return false;
+}
+
+// The first argument of the request whose text from the word on is "rest",
+// when the word's reply repeats it.
+std::string_view EchoAfterWord(std::string_view rest, std::string_view word)
+{
+    if (!RepeatsFirstArgument(word) || !BeginsWithWord(rest, word) || rest[word.size()] != ',')
+        return {};
+    return FirstField(rest.substr(word.size() + 1));
+}
+
+// A plain decimal number: digits only, at least one.
+bool IsDecimal(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// Two plain decimal numbers of the same value ("0769" is "769").
+bool SameNumber(std::string_view a, std::string_view b)
+{
+    auto significant = [](std::string_view text) {
+        size_t first = text.find_first_not_of('0');
+        return first == std::string_view::npos ? std::string_view() : text.substr(first);
+    };
+    return significant(a) == significant(b);
+}
+
+// The frame's first value after the word (the frame begins with the word
+// or an address and the word) repeats the echo, or says nothing against it.
+bool RepeatsEcho(std::string_view body, std::string_view word, std::string_view echo)
+{
+    if (!IsDecimal(echo))
+        return true;
+    size_t at = BeginsWithWord(body, word) ? 0 : body.find(',') + 1;
+    std::string_view rest = body.substr(at + word.size());
+    if (rest.empty() || rest[0] != ',')
+        return true;
+    std::string_view value = FirstField(rest.substr(1));
+    return !IsDecimal(value) || SameNumber(value, echo);
+}
+
 } // namespace
 
 RequestHead HeadOfRequest(const char* request, size_t count)
@@ -58,10 +106,12 @@ RequestHead HeadOfRequest(const char* request, size_t count)
     text.remove_prefix(1);
     std::string_view first = FirstField(text);
     if (first.empty() || !IsDigit(first[0]))
-        return {{}, first};
+        return {{}, first, EchoAfterWord(text, first)};
     if (first.size() >= text.size() || text[first.size()] != ',')
         return {};
-    return {first, FirstField(text.substr(first.size() + 1))};
+    std::string_view rest = text.substr(first.size() + 1);
+    std::string_view word = FirstField(rest);
+    return {first, word, EchoAfterWord(rest, word)};
 }
 
 RequestHead HeadOfRequest(const char* request, size_t count, std::string_view word)
@@ -71,10 +121,10 @@ RequestHead HeadOfRequest(const char* request, size_t count, std::string_view wo
         return {{}, word};
     text.remove_prefix(1);
     if (BeginsWithWord(text, word))
-        return {{}, word};
+        return {{}, word, EchoAfterWord(text, word)};
     size_t comma = text.find(',');
     if (comma != std::string_view::npos && BeginsWithWord(text.substr(comma + 1), word))
-        return {text.substr(0, comma), word};
+        return {text.substr(0, comma), word, EchoAfterWord(text.substr(comma + 1), word)};
     return {{}, word};
 }
 
@@ -85,13 +135,17 @@ bool FrameAnswers(std::string_view frame, RequestHead head, bool bareStatus)
     if (frame.empty() || frame[0] != '<')
         return false;
     std::string_view body = frame.substr(1);
-    if (BeginsWithWord(body, head.word) || (bareStatus && BeginsWithStatus(body)))
+    if (bareStatus && BeginsWithStatus(body))
         return true;
+    if (BeginsWithWord(body, head.word))
+        return RepeatsEcho(body, head.word, head.echo);
     size_t comma = body.find(',');
     if (comma == std::string_view::npos || comma == 0 || !BeginsWithWord(body.substr(comma + 1), head.word))
         return false;
     std::string_view address = body.substr(0, comma);
-    return head.address.empty() ? address.find('>') == std::string_view::npos : address == head.address;
+    bool sameAddress =
+        head.address.empty() ? address.find('>') == std::string_view::npos : address == head.address;
+    return sameAddress && RepeatsEcho(body, head.word, head.echo);
 }
 
 ReplyAssembler::ReplyAssembler(ReplyShape shape, char* buffer, size_t capacity, Rules rules)

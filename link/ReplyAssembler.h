@@ -24,10 +24,14 @@ size_t BinaryFrameLength(unsigned char byte7, unsigned char byte8);
 
 // The head of an ASCII request "<" [address ","] word ...: the address is
 // the first field when it starts with a digit (the frame types' "1X",
-// "3.2Y", "22530" ...). Both empty for any other request.
+// "3.2Y", "22530" ...). Both empty for any other request. "echo" is the
+// request's first argument when its word's reply repeats it before its
+// values ("GFNS" its feature code, "RSTN" its index, "GTLQ" and "GTLL" their
+// identifier, "GHXS" its type); empty otherwise.
 struct RequestHead {
     std::string_view address;
     std::string_view word;
+    std::string_view echo;
 };
 RequestHead HeadOfRequest(const char* request, size_t count);
 // The same when the sender knows its word: the address is what stands
@@ -38,7 +42,11 @@ RequestHead HeadOfRequest(const char* request, size_t count, std::string_view wo
 // begins with the word, or with an address and the word (the request's
 // address when it had one, any address when it had none), followed by ","
 // or ">"; with "bareStatus", also a frame that begins with a status word
-// ("<RTOK>", "<RTER,5>" ...). An empty word takes any frame.
+// ("<RTOK>", "<RTER,5>" ...). An empty word takes any frame. With an echo,
+// a frame whose first value is another decimal number than the echo's
+// answers an earlier request of the same word ("<1X,GFNS,777,1>" to
+// "<1X,GFNS,3000>"); a status word or a value that is no plain decimal
+// number there is not held against it.
 bool FrameAnswers(std::string_view frame, RequestHead head, bool bareStatus);
 
 class ReplyAssembler {
@@ -54,8 +62,9 @@ public:
         // (FrameAnswers); every complete frame before it is stale — a late,
         // duplicated or foreign reply — and is dropped, so none of its bytes
         // or status words reach the caller. An empty word: the first frame.
-        // A stale frame with the request's own word and address cannot be
-        // told from the reply: the protocol has no sequence numbers.
+        // A stale frame with the request's own word and address (and echo)
+        // cannot be told from the reply: the protocol has no sequence
+        // numbers.
         RequestHead head;
         // ASCII: also take a bare status frame ("<RTOK>") as the answer.
         bool bareStatus = false;

@@ -356,6 +356,10 @@ private:
     int m_nLinkFailures;
     bool m_linkCheckRunning = false;  // a probe is out on a worker
     bool m_refreshAfterStage = false;  // an auto-refresh came during a stage
+    // A close came while the wait box ran (its modal loop is this window's
+    // member's) or a stage's thread still used this window: the window is
+    // hidden and goes once both are over.
+    bool m_closeAfterStage = false;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).

@@ -63,6 +63,11 @@ LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
 {
     CInitialManager* readout = GetInitialManager();
     readout->EndStage();
+    if (m_closeAfterStage) {
+        if (!readout->IsStageRunning())
+            PostMessage(WM_CLOSE);
+        return 0;
+    }
     ShowWallButtons();
     if (m_refreshAfterStage && !readout->IsStageRunning()) {
         m_refreshAfterStage = false;
@@ -189,6 +194,22 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 
 void CMainFrame::OnClose()
 {
+    // Destroyed now, this window (and its wait box with it) would go from
+    // under the box's modal loop further up this thread's stack, and from
+    // under a stage's thread that still sends to it: the window leaves the
+    // screen at once, the box ends, and the close comes again when the loop
+    // has unwound and no stage runs (at the stage's end, WM_INIT_STAGE_DONE).
+    const bool boxRunning = m_waitBox.m_hWnd != nullptr && ::IsWindow(m_waitBox.m_hWnd);
+    const bool stageRunning = InitialManagerExists() && GetInitialManager()->IsStageRunning();
+    if (boxRunning || stageRunning) {
+        m_closeAfterStage = true;
+        ShowWindow(SW_HIDE);
+        if (boxRunning)
+            CloseWaitBox();
+        if (!stageRunning)
+            PostMessage(WM_CLOSE);
+        return;
+    }
     // Every record card's RTSP channel ends, each waited for, before the
     // windows it draws into go away.
     if (GetPreviewDecoderReady()) {
@@ -221,6 +242,9 @@ BOOL CMainFrame::ShowWaitMessage(BOOL show, const CString& text)
         m_waitBox.SetMessageText(text);
         return TRUE;
     }
+    // A closing window opens no box again (a transfer reopens it until done).
+    if (m_closeAfterStage)
+        return TRUE;
     // The box is the user-interface thread's: a worker that comes before it
     // opens (or after it closed) leaves only its text, never a box of its own
     // that nothing would close.

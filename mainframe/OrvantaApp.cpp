@@ -59,8 +59,10 @@ HWND MainWindow()
 }
 
 // Runs "work" on a thread of its own while this (the user-interface) thread
-// keeps answering sent messages and repainting its windows. Input and
-// posted messages wait for the end, so no command starts in between.
+// keeps answering sent messages, repainting its windows and taking a close
+// of the main window (a processor that holds the check must not keep the
+// window on the screen). Input and other posted messages wait for the end,
+// so no command starts in between.
 void RunOffWindowThread(const std::function<void()>& work)
 {
     HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -72,9 +74,13 @@ void RunOffWindowThread(const std::function<void()>& work)
         work();
         ::SetEvent(done);
     });
-    while (::MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT) == WAIT_OBJECT_0 + 1) {
+    const DWORD wake = QS_SENDMESSAGE | QS_PAINT | QS_POSTMESSAGE;
+    while (::MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, wake) == WAIT_OBJECT_0 + 1) {
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+            ::DispatchMessageW(&msg);
+        HWND main = MainWindow();
+        while (main != nullptr && ::PeekMessageW(&msg, main, WM_CLOSE, WM_CLOSE, PM_REMOVE))
             ::DispatchMessageW(&msg);
     }
     worker.join();
@@ -177,7 +183,12 @@ BOOL COrvantaApp::InitInstance()
 
 void COrvantaApp::ConnectAndReadOut()
 {
-    if (ConnectAtStartup()) {
+    const bool hadWindow = m_pMainWnd != nullptr;
+    const BOOL connected = ConnectAtStartup();
+    // The main window closed during the check: nothing more is shown or read.
+    if (hadWindow && m_pMainWnd == nullptr)
+        return;
+    if (connected) {
         GetInitialManager()->Start();
         return;
     }

@@ -1,7 +1,8 @@
 // link_fixture.h: the fixture of the device-link tests — the application
 // core's own folders (so the communication log lands in the test's folder),
-// the built-in English language file, a recording message-box sink and the
-// processor emulator on the test's own loopback address.
+// the built-in English language file, a recording message-box sink, the
+// processor emulator on the test's own loopback address, and a trickle of
+// noise from it.
 #pragma once
 
 #include "link/CommunicateManager.h"
@@ -21,6 +22,13 @@ inline const wchar_t kUnreachableText[] = L"Error! Device unreachable, check net
 inline const wchar_t kNoUdpText[] = L"The equipment to be connected doesn't support UDP mode, use TCP or UART to connect!";
 // "超时跳出" in GBK: the log line of a reply that never completed.
 inline const std::string kTimeoutLine = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
+
+// A processor that answers a request with nothing but a noise byte every
+// "periodMs", "count" times.
+inline emulator::Misbehaviour NoiseTrickle(int periodMs, size_t count)
+{
+    return emulator::Misbehaviour().Pieces(std::vector<std::string>(count, "z")).PieceDelay(periodMs);
+}
 
 class LinkTest : public apptest::AppTest {
 protected:

@@ -6,6 +6,7 @@
 #include "link/CommunicateManager.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/work_timeout.h"
 #include "tools/emulator/FrameCodec.h"
 
 #include <gtest/gtest.h>
@@ -376,7 +377,7 @@ TEST_P(NetworkLinkInStep, StaleFramesWithoutPause)
 // the request, the link going down with its box.
 TEST_P(NetworkLinkInStep, ATrickleOfNoiseEndsTheExchangeAtItsTimeOut)
 {
-    m_device.Misbehave("GETR", Misbehaviour().Pieces(std::vector<std::string>(12, "z")).PieceDelay(1000));
+    m_device.Misbehave("GETR", linktest::NoiseTrickle(1000, 12));
     UINT values[16] = {};
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
@@ -395,6 +396,52 @@ TEST_P(NetworkLinkInStep, DuplicatedReplyWithoutPause)
     EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
     EXPECT_EQ(60u, values[0]);
     ExpectNextThreeInStep();
+}
+
+// A reply sent twice, and the controller asks on at once: the duplicate
+// costs at most the one exchange it arrives in. A probe's reply repeats its
+// feature code, which tells a duplicate from the reply also when it arrives
+// during the next probe; a word whose reply repeats nothing ("GETR") is
+// helped by dropping what waits as the request goes out, so there the
+// duplicate is let reach the link first (on a loaded machine the peer's
+// second send may come after the next request). Each of the six exchanges
+// after the duplicated one asks for another value, so a reply taken one
+// exchange late shows (it once did for all six: 777, 3000 ...).
+TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
+{
+    struct Row {
+        const char* name;
+        bool probe;
+        int duplicateAfterMs;
+    } const rows[] = {
+        {"probe, duplicate at once", true, 0},
+        {"probe, duplicate during the next probe", true, 30},
+        {"timing, duplicate at once", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_device.Misbehave(row.probe ? "GFNS" : "GETR", Misbehaviour().Twice().PieceDelay(row.duplicateAfterMs));
+        for (int i = 0; i <= 6; ++i) {
+            SCOPED_TRACE(i);
+            const size_t sent = m_device.PiecesSent();
+            UINT values[16] = {};
+            if (row.probe) {
+                const UINT code = i == 0 ? 777 : 2999 + static_cast<UINT>(i);
+                values[0] = code;
+                EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));
+                EXPECT_EQ(code, values[0]);
+            } else {
+                const int refresh = 50 + i;
+                m_device.Modify([refresh](emulator::DeviceState& state) { state.FindInput(1)->timing.refresh = refresh; });
+                EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+                EXPECT_EQ(static_cast<UINT>(refresh), values[0]);
+                if (i == 0)
+                    ASSERT_TRUE(testsupport::WaitUntil([&] { return m_device.PiecesSent() >= sent + 2; }, 5000));
+            }
+        }
+        EXPECT_EQ(1, LinkState.load());
+        EXPECT_EQ(0u, m_boxes.Count());
+    }
 }
 
 // A raw exchange answered after its time-out: the next command, sent at

@@ -4,7 +4,9 @@
 // early, the wall layouts handed to the view, and the manager singletons'
 // creation rules; the dialogs' transfers behind the wait box and the switch
 // page's exchanges off the window's thread, with the window answering
-// throughout; an auto-refresh that waits for the stage's end.
+// throughout; an auto-refresh that waits for the stage's end; a processor
+// that trickles noise into a step (the read-out ends with its box, and a
+// close meanwhile takes the window off the screen at once).
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
@@ -18,6 +20,7 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
+#include "link/DeviceSocket.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/answer_probe.h"
 #include "tests/support/bitmap_file.h"
@@ -37,6 +40,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -323,6 +328,104 @@ TEST_F(ReadoutTest, WallOneLayoutByMode)
     EXPECT_EQ(0, view->page.GetScreenCount(0));
     EXPECT_EQ(0, view->layouts[0].columns);
     EXPECT_TRUE(GetInitialManager()->GetWall1Screens().empty());
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// The trickle once held each exchange as long as it came (the wait box up
+// for minutes, no error): the step's exchange ends at its time-out, and the
+// read-out with the link's error box and its failure text within 10 s,
+// whichever step the trickle meets; the window answers throughout.
+TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    for (const char* word : {"GYNC", "GBMG", "RCN1"}) {
+        SCOPED_TRACE(word);
+        if (!Manager()->IsConnected()) {
+            ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+        }
+        m_device.Misbehave(word, linktest::NoiseTrickle(3000, 8));  // a noise byte every 3 s
+        const size_t boxes = m_boxes.Count();
+        const size_t texts = m_recorder->Texts().size();
+        testsupport::AnswerProbe probe;
+        probe.Start(frame->m_hWnd);
+        const Clock::time_point start = Clock::now();
+        ASSERT_TRUE(GetInitialManager()->Start());
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 12000));
+        const long long took = MillisSince(start);
+        probe.Stop();
+        m_device.ClearMisbehaviour();
+        std::printf("trickle at %s: read-out ended after %lld ms\n", word, took);
+        EXPECT_LT(took, 10000);
+        EXPECT_GE(took, static_cast<long long>(CDeviceSocket::kReplyTimeout) - 100);
+        ASSERT_EQ(boxes + 1, m_boxes.Count());
+        EXPECT_STREQ(linktest::kUnreachableText, m_boxes.Boxes()[boxes].text);
+        std::vector<CString> shown = m_recorder->Texts();
+        EXPECT_TRUE(std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(texts), shown.end(),
+                                [](const CString& text) { return text.Find(L"failed") >= 0; }));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsWaitMessageVisible(); }, 2000));
+        EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
+        EXPECT_LT(probe.Longest(), 1000);
+    }
+}
+
+// WM_CLOSE during the trickle, posted to the wait box or to the main window,
+// takes it off the screen within a second, not at the exchange's end. The
+// main window is destroyed only after its wait box's modal loop has
+// returned and the read-out's thread has ended (it once went from under
+// both: the box's loop ran on in a deleted window object).
+TEST_F(ReadoutTest, WmCloseDuringATrickleClosesTheWindow)
+{
+    ConnectTcp();
+    for (bool mainWindow : {false, true}) {
+        SCOPED_TRACE(mainWindow ? "main window" : "wait box");
+        if (!Manager()->IsConnected()) {
+            ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+        }
+        CMainFrame* frame = GetMainFrame() ? GetMainFrame() : Open();
+        ASSERT_NE(nullptr, frame);
+        m_device.ClearLog();
+        m_device.Misbehave("GBMG", linktest::NoiseTrickle(3000, 8));
+        std::atomic<HWND> closed{nullptr};
+        std::atomic<long long> closedAt{-1};
+        const Clock::time_point start = Clock::now();
+        std::thread closer([&] {
+            // The trickle runs: the card inventory was asked for, and its
+            // first noise byte has come.
+            if (!testsupport::WaitUntil([&] { return Contains(Words(), "GBMG"); }, 10000))
+                return;
+            ::Sleep(1000);
+            HWND target = mainWindow ? frame->m_hWnd : frame->GetWaitBox().m_hWnd;
+            closed = target;
+            closedAt = MillisSince(start);
+            ::PostMessageW(target, WM_CLOSE, 0, 0);
+        });
+        const HWND frameWindow = frame->m_hWnd;
+        ASSERT_TRUE(GetInitialManager()->Start());
+        EXPECT_TRUE(::IsWindow(frameWindow)) << "destroyed inside its wait box's loop";
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return closed.load() != nullptr && (!::IsWindow(closed) || !::IsWindowVisible(closed)); }, 10000));
+        const long long goneAt = MillisSince(start);
+        closer.join();
+        ASSERT_NE(nullptr, closed.load());
+        std::printf("WM_CLOSE to the %s at %lld ms, gone at %lld ms\n", mainWindow ? "main window" : "wait box",
+                    closedAt.load(), goneAt);
+        EXPECT_LT(goneAt - closedAt, 1000);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 12000));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ::IsWindow(frameWindow) != mainWindow; }, 2000));
+        m_device.ClearMisbehaviour();
+    }
+    // The main window's end posted the quit of this thread's loop: no later
+    // modal loop must find it.
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 // Creating the managers keeps an existing one as it is.

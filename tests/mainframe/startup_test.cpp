@@ -1,7 +1,8 @@
 // Tests of the application's start-up: the connection to the last device with
 // its check against emulated processors that fail it (each ending in the
-// connection notice with the link closed), and the restart flag that skips
-// the login once.
+// connection notice with the link closed), a processor that trickles noise
+// into the check (a close meanwhile ends the start-up at once), and the
+// restart flag that skips the login once.
 #include "app/SysConfManager.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/OrvantaApp.h"
@@ -13,10 +14,13 @@
 #include "tests/support/answer_probe.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/work_timeout.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -164,6 +168,76 @@ TEST_F(StartupTest, RestartSkipsTheLoginOnceAndOtherModesDoNotConnect)
     WithDialogsAnswered([&] { started = next.InitInstance(); });
     EXPECT_FALSE(started);
     EXPECT_EQ(1, m_logins.load());
+}
+
+// A processor that passes the model check and then sends nothing but a noise
+// byte every 3 s to "RDFN": the check ends at the exchange's time-out with
+// the link's box and the notice, within 10 s. A WM_CLOSE posted to the main
+// window meanwhile takes it away at once (the check's wait took only sent
+// messages: the window ignored the close for as long as the exchange was
+// held), and nothing is shown after it.
+TEST_F(StartupTest, ATrickleDuringTheDeviceCheckEndsItAndLetsTheWindowClose)
+{
+    using Clock = std::chrono::steady_clock;
+    auto millisSince = [](Clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed meanwhile" : "left alone");
+        CSysConfManager().SetInt(L"RESTART", L"RESTART", 1);  // no login
+        m_device.ClearLog();
+        m_device.Misbehave("RDFN", linktest::NoiseTrickle(3000, 8));
+        const size_t boxes = m_boxes.Count();
+        const int notices = m_notices;
+        COrvantaApp app;
+        std::atomic<long long> askedAt{-1}, closedAt{-1}, goneAt{-1};
+        const Clock::time_point start = Clock::now();
+        std::thread closer([&] {
+            auto asked = [&] {
+                for (const std::string& request : m_device.Requests())
+                    if (request.find("RDFN") != std::string::npos)
+                        return true;
+                return false;
+            };
+            if (!testsupport::WaitUntil(asked, 10000))
+                return;
+            askedAt = millisSince(start);
+            if (!close)
+                return;
+            ::Sleep(1000);  // the trickle runs
+            CMainFrame* frame = GetMainFrame();
+            HWND main = frame ? frame->m_hWnd : nullptr;
+            closedAt = millisSince(start);
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
+            if (testsupport::WaitUntil([main] { return !::IsWindow(main) || !::IsWindowVisible(main); }, 8000))
+                goneAt = millisSince(start);
+        });
+        BOOL started = FALSE;
+        WithDialogsAnswered([&] { started = app.InitInstance(); });
+        const long long took = millisSince(start);
+        closer.join();
+        std::printf("trickle at RDFN (%s): asked at %lld ms, start-up returned at %lld ms; closed at %lld, "
+                    "gone at %lld ms\n",
+                    close ? "closed" : "left alone", askedAt.load(), took, closedAt.load(), goneAt.load());
+        EXPECT_TRUE(started);
+        ASSERT_GE(askedAt.load(), 0);
+        EXPECT_LT(took - askedAt, 10000);
+        ASSERT_EQ(boxes + 1, m_boxes.Count());
+        EXPECT_STREQ(linktest::kUnreachableText, m_boxes.Boxes()[boxes].text);
+        EXPECT_EQ(notices + (close ? 0 : 1), m_notices.load());
+        EXPECT_FALSE(Manager()->IsConnected());
+        if (close) {
+            EXPECT_GE(goneAt.load(), 0);
+            EXPECT_LT(goneAt - closedAt, 1000);
+            EXPECT_EQ(nullptr, app.m_pMainWnd);
+        }
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        testsupport::PumpMessages();
+        MSG quit;
+        ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        m_device.ClearMisbehaviour();
+    }
 }
 
 } // namespace

@@ -232,6 +232,24 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         {"<3Y,WSTN,5>", nullptr, {"<RTOK>"}, "<RTOK>", {}},
         {"<1.2X,WO3D,1>", nullptr, {"<1X,WO3D,RTOK><1.2X,WO3D,RTOK>"}, "<1.2X,WO3D,RTOK>", {"<1X,WO3D,RTOK>"}},
         {"<GCHM,0,3.1>", nullptr, {"<1X,GETR,1><GCHM,0,3>"}, "<GCHM,0,3>", {"<1X,GETR,1>"}},
+        // A reply that repeats the request's first argument answers only the
+        // request with that argument: a duplicate of the previous probe's
+        // answer is stale, however it arrives.
+        {"<1X,GFNS,3000>", "GFNS", {"<1X,GFNS,777,1>", "<1X,GFNS,3000,0>"}, "<1X,GFNS,3000,0>", {"<1X,GFNS,777,1>"}},
+        {"<1X,GFNS,3000>", nullptr, {"<1X,GFNS,777,1><1X,GFNS,3000,0>"}, "<1X,GFNS,3000,0>", {"<1X,GFNS,777,1>"}},
+        {"<GFNS,3000>", "GFNS", {"<GFNS,777,1><2X,GFNS,777,1><GFNS,3000,2>"}, "<GFNS,3000,2>",
+         {"<GFNS,777,1>", "<2X,GFNS,777,1>"}},
+        {"<3Y,RSTN,2>", nullptr, {"<3Y,RSTN,0,50><3Y,RSTN,2,40>"}, "<3Y,RSTN,2,40>", {"<3Y,RSTN,0,50>"}},
+        {"<GTLQ,5>", "GTLQ", {"<GTLQ,4,2><GTLQ,5,3>"}, "<GTLQ,5,3>", {"<GTLQ,4,2>"}},
+        // ... written with other zeros in front, or refused with a status,
+        // it still answers; a first argument that is no plain decimal number
+        // is not compared.
+        {"<1X,GFNS,0769>", "GFNS", {"<1X,GFNS,769,1>"}, "<1X,GFNS,769,1>", {}},
+        {"<1X,GFNS,3000>", "GFNS", {"<1X,GFNS,RTER,7>"}, "<1X,GFNS,RTER,7>", {}},
+        {"<1X,GFNS,3000>", "GFNS", {"<1X,GFNS>"}, "<1X,GFNS>", {}},
+        {"<GFNS,0x329>", "GFNS", {"<GFNS,809,1>"}, "<GFNS,809,1>", {}},
+        // A word whose reply repeats nothing: the first value decides nothing.
+        {"<1X,GETR>", "GETR", {"<1X,GETR,60,2200>"}, "<1X,GETR,60,2200>", {}},
     };
     for (const Row& row : rows) {
         std::string request = row.request;

@@ -538,6 +538,7 @@ bool ProcessorEmulator::Answer(Channel& channel, std::vector<ScanEvent>& events,
                 // that does not wait shows in the same read.
                 if (!channel.Send(piece.bytes))
                     return false;
+                ++m_piecesSent;
                 continue;
             }
             Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(piece.delayBeforeMs);
@@ -554,6 +555,7 @@ bool ProcessorEmulator::Answer(Channel& channel, std::vector<ScanEvent>& events,
             }
             if (!channel.Send(piece.bytes))
                 return false;
+            ++m_piecesSent;
         }
         if (response.close)
             return false;

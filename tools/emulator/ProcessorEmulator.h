@@ -59,6 +59,9 @@ public:
 
     // TCP connections accepted so far, and those still open.
     int ConnectionsAccepted() const { return m_accepted.load(); }
+    // Reply pieces sent so far (a duplicate counts as a piece of its own):
+    // a test waits for one to be on the wire rather than sleeping.
+    size_t PiecesSent() const { return m_piecesSent.load(); }
     int OpenConnections() const;
     std::string LastError() const;
 
@@ -83,6 +86,7 @@ private:
     bool m_winsock = false;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_accepted{0};
+    std::atomic<size_t> m_piecesSent{0};
     uintptr_t m_listenSocket;
     std::thread m_acceptThread;
     std::thread m_udpThread;
