@@ -356,12 +356,21 @@ TEST_F(SceneCommands, PagedReadIsNeverSplitByAnotherThread)
     ConnectTcp();
     StoreScene(kWallA, 5, 33);
     std::atomic<bool> done{false};
+    std::atomic<int> calls{0};
     std::thread other([&] {
-        while (!done.load())
+        while (!done.load()) {
             Manager()->GetDeviceStatus(kFixed, 1);
+            ++calls;
+        }
     });
-    for (int i = 0; i < 5; ++i)
+    // At least five paged reads, and on until the other thread has had the
+    // link between them: under load it may not get its turn in the first five.
+    int paged = 0;
+    const int callsBefore = calls.load();
+    while (paged < 5 || (calls.load() - callsBefore < 2 && paged < 200)) {
         EXPECT_EQ(0, CallAndRead(*Manager(), 5, kWallA, 1).result);
+        ++paged;
+    }
     done = true;
     other.join();
 
@@ -380,7 +389,7 @@ TEST_F(SceneCommands, PagedReadIsNeverSplitByAnotherThread)
         i += read.size() - 1;
         ++reads;
     }
-    EXPECT_EQ(5, reads);
+    EXPECT_EQ(paged, reads);
     EXPECT_GT(others, 0);
     EXPECT_TRUE(m_device.Violations().empty());
 }
