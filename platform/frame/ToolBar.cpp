@@ -341,11 +341,12 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT)
                 return CDRF_NOTIFYITEMDRAW;
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-                // A checked button is drawn on the light checked face, whatever the bar's colour.
+                // A checked or hot button is drawn on the control's light face,
+                // whatever the bar's colour: its caption must read there too.
                 const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
-                const bool checked = (pDraw->nmcd.uItemState & CDIS_CHECKED) != 0;
-                pDraw->clrText = checked ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
-                                         : colors.barText;
+                const bool light = (pDraw->nmcd.uItemState & (CDIS_CHECKED | CDIS_HOT)) != 0;
+                pDraw->clrText = light ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
+                                       : colors.barText;
                 return CDRF_DODEFAULT;
             }
         }

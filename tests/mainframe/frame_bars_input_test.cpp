@@ -254,17 +254,20 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     EXPECT_EQ(start + slider->GetZoomIncrement(), slider->GetPos());
 
     // Escape gives the focus back to the view; Shift+F6 from there goes to
-    // the source pane left of it, and Shift+F6 from the scene bar goes
-    // round to the status bar.
+    // the source pane left of it. Round from the status bar, F6 passes the
+    // scene bar (wall 2 has no scenes, so it has no button to press) and
+    // stops on the wall bar; Shift+F6 from there goes round to the status bar.
     Key(VK_ESCAPE);
     EXPECT_EQ(view->m_hWnd, ::GetFocus());
     Chord(VK_SHIFT, VK_F6);
     PumpFor(150);
     EXPECT_EQ(frame->GetSourceTree().m_hWnd, ::GetFocus());
     Key(VK_F6);
+    EXPECT_EQ(view->m_hWnd, ::GetFocus());
     Key(VK_F6);
+    EXPECT_EQ(status.m_hWnd, ::GetFocus());
     Key(VK_F6);
-    ASSERT_EQ(scenes, ::GetFocus());
+    ASSERT_EQ(walls, ::GetFocus());
     Chord(VK_SHIFT, VK_F6);
     PumpFor(150);
     EXPECT_EQ(status.m_hWnd, ::GetFocus());

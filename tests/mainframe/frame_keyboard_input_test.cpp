@@ -5,9 +5,9 @@
 // Tab and Shift+Tab choose the wall's windows in layer order, drawn as a
 // mouse selection is, and the window commands then act on the chosen one;
 // F6 stops once on each region that shows the focus, in the order the
-// regions stand in now; a tool bar's keyboard-hot button goes back to its
-// plain look when the focus leaves. It drives the shared pointer and the
-// focus, so this program runs alone.
+// regions stand in now; a tool bar's keyboard-hot button shows its caption
+// and goes back to its plain look when the focus leaves. It drives the
+// shared pointer and the focus, so this program runs alone.
 #include "device/InputManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
@@ -338,6 +338,10 @@ TEST_F(FrameKeyboardInputTest, AToolBarsKeyboardHotButtonLooksPlainOnceTheFocusL
         }
         ASSERT_EQ(walls, ::GetFocus());
         ASSERT_EQ(0, ::SendMessageW(walls, TB_GETHOTITEM, 0, 0)) << "the keyboard marks the first button";
+        // While marked its caption reads on the hot face.
+        ::UpdateWindow(walls);
+        const RECT caption = {button.left + 2, button.bottom - 18, button.right - 2, button.bottom - 2};
+        EXPECT_GT(testsupport::TextContrastIn(testsupport::CaptureClient(walls), caption), 3.0);
         testsupport::SaveScreenshot(frame->m_hWnd, std::string("toolbar_keyboard_hot_") + (c.key == VK_F6 ? "f6" : "esc"));
         PressKey(c.key);
         PumpFor(150);
