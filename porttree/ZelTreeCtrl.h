@@ -4,8 +4,9 @@
 // onto the wall view opens a window of a source or binds an output to a
 // screen, a double click switches the selected window's source or binds the
 // selected screen, hovering shows the port pop-up beside the pane, the
-// right button opens the port's menu (ZelTreeMenus.cpp), and the read-out
-// hides the source tree and restores its selection around a re-read.
+// right button opens the port's menu (ZelTreeMenus.cpp; the Menu key the
+// selected port's), and the read-out hides the source tree and restores its
+// selection around a re-read.
 #pragma once
 
 #include "platform/core/Array.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class CImageList;
 class CPortHelpText;
@@ -102,6 +104,12 @@ protected:
     // Hit-tests the cursor, selects the item, sets the current port and
     // opens the item's port menu; nothing without an item.
     void OpenContextMenu();
+    // The keyboard's menu (the Menu key, Shift+F10): the selected item's
+    // port menu, opened inside its label; nothing without a selection.
+    void OpenSelectionMenu();
+    void OpenMenuOf(HTREEITEM item, POINT at);
+    // Where the port menus open: the point the open chose, else the cursor.
+    POINT MenuPoint() const;
     afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
@@ -132,4 +140,5 @@ private:
     void DeleteOutputMappings();
 
     CPortTreeHost* m_pHost = nullptr;
+    std::optional<POINT> m_menuPoint;  // while a menu opened by OpenMenuOf runs
 };

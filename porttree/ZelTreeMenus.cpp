@@ -28,6 +28,8 @@
 #include "ports/SourcePropertyDlg.h"
 #include "wall/GridView.h"
 
+#include <algorithm>
+
 using namespace porttree;
 
 namespace {
@@ -86,7 +88,14 @@ std::optional<int> ReadValue(int (CCommunicateManager::*read)(UINT, int, int&), 
 
 // ---- Opening ----------------------------------------------------------------------------
 
-void CZelTreeCtrl::OnContextMenu(CWnd*, CPoint) { OpenContextMenu(); }
+void CZelTreeCtrl::OnContextMenu(CWnd*, CPoint point)
+{
+    // (-1, -1): the Menu key or Shift+F10, which belong to the selection.
+    if (point.x == -1 && point.y == -1)
+        OpenSelectionMenu();
+    else
+        OpenContextMenu();
+}
 
 void CZelTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
 {
@@ -96,22 +105,48 @@ void CZelTreeCtrl::OnRightClick(NMHDR*, LRESULT* pResult)
 
 void CZelTreeCtrl::OpenContextMenu()
 {
-    // The cursor, not the message's point: a keyboard menu key has none.
+    // The cursor, not the message's point: the tree view raises the menu
+    // from its own loop, after the press.
     POINT cursor = cursorSource();
     CPoint point(cursor);
     ScreenToClient(&point);
     HTREEITEM item = HitTest(point);
     if (!item)
         return;
+    OpenMenuOf(item, cursor);
+}
+
+void CZelTreeCtrl::OpenSelectionMenu()
+{
+    HTREEITEM item = GetSelectedItem();
+    if (!item)
+        return;
+    EnsureVisible(item);
+    CRect label;
+    if (!GetItemRect(item, &label, TRUE))
+        return;
+    // Inside the item's label, as a list places its keyboard menu.
+    const int d = std::min(label.Height() / 2, label.Width() / 2);
+    CPoint at(label.left + d, label.top + label.Height() / 2);
+    ClientToScreen(&at);
+    OpenMenuOf(item, at);
+}
+
+void CZelTreeCtrl::OpenMenuOf(HTREEITEM item, POINT at)
+{
     m_hContextItem = item;
     SelectItem(item);
     SetCurrentPort(item);
     SetFocus();
+    m_menuPoint = at;
     if (m_nTreeKind == kSourceTree)
         ShowInputPortMenu(GetItemPosition(item));
     else
         ShowOutputPortMenu();
+    m_menuPoint.reset();
 }
+
+POINT CZelTreeCtrl::MenuPoint() const { return m_menuPoint ? *m_menuPoint : cursorSource(); }
 
 // ---- The input port menu ----------------------------------------------------------------
 
@@ -144,7 +179,7 @@ void CZelTreeCtrl::ShowInputPortMenu(int position)
     values.switchMode = inputs->GetSwitchSetting3(position);
     values.refreshAvailable = m_pHost && m_pHost->CanRefreshSources();
 
-    POINT cursor = cursorSource();
+    POINT cursor = MenuPoint();
     UINT chosen = Track(DecideInputPortMenu(values, CardModelNames()), cursor, owner, manager);
     if (chosen != 0 && !RunChannelTablePass(chosen, position, port))
         RunInputCommand(chosen, position, port, cursor);
@@ -318,7 +353,7 @@ void CZelTreeCtrl::ShowOutputPortMenu()
     OutputMenuValues values;
     values.colourFlag = outputs->GetSupports816(index);
     values.feature832 = GetAudioCommandHelper().SupportsFeature832(std::to_string(index) + "Y");
-    POINT cursor = cursorSource();
+    POINT cursor = MenuPoint();
     UINT chosen = Track(DecideOutputPortMenu(values), cursor, owner, manager);
     if (chosen != 0)
         RunOutputCommand(chosen, index, cursor);

@@ -19,6 +19,13 @@ CDrawScreenObj::~CDrawScreenObj() { page = nullptr; }
 
 void CDrawScreenObj::OnContextMenu(int, int)
 {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ShowContextMenuAt(cursor);
+}
+
+void CDrawScreenObj::ShowContextMenuAt(POINT at)
+{
     CWallViewHost* view = page ? page->GetView() : nullptr;
     if (!view || !view->GetViewHwnd() || view->GetWorkMode() == 1)
         return;
@@ -29,10 +36,8 @@ void CDrawScreenObj::OnContextMenu(int, int)
         return;
     ::AppendMenuW(menu, MF_STRING, 35153, GetLanguageText("DrawScreenObj", "strSetActiveArea"));
     ::AppendMenuW(menu, MF_STRING, 35157, GetLanguageText("DrawScreenObj", "strCancelActiveArea"));
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
     // Through the frame's pop-up tracker: the menu looks like the program's others.
-    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y,
+    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y,
                                     view->GetViewHwnd());
     ::DestroyMenu(menu);
     OnContextCommand(chosen);

@@ -33,6 +33,8 @@ public:
 
     // The screen's menu (the wall's active area) at the cursor.
     virtual void OnContextMenu(int x, int y);
+    // The same menu opened at a screen point (the keyboard's, at the screen).
+    void ShowContextMenuAt(POINT screen);
     virtual void Select(int x, int y);
     // A chosen menu command: 35153 the active-area dialog (by the view),
     // 35157 the wall's active area reset on the processor.

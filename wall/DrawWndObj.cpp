@@ -578,6 +578,13 @@ void CDrawWndObj::OnDoubleClick(int x, int y)
 
 void CDrawWndObj::ShowContextMenu()
 {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ShowContextMenuAt(cursor);
+}
+
+void CDrawWndObj::ShowContextMenuAt(POINT at)
+{
     CWallViewHost* view = page ? page->GetView() : nullptr;
     if (!view || !view->GetViewHwnd())
         return;
@@ -601,10 +608,8 @@ void CDrawWndObj::ShowContextMenu()
         UINT flags = MF_STRING | (item.command == 32924 && locked ? MF_CHECKED : 0);
         ::AppendMenuW(menu, flags, item.command, GetLanguageText("DrawWndObj", item.key));
     }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
     // Through the frame's pop-up tracker: the menu looks like the program's others.
-    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, cursor.x, cursor.y,
+    UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y,
                                     view->GetViewHwnd());
     ::DestroyMenu(menu);
     OnContextCommand(chosen);

@@ -126,6 +126,8 @@ public:
     void ResetDragState();
     void OnDoubleClick(int x, int y);
     void ShowContextMenu();
+    // The same menu opened at a screen point (the keyboard's, at the window).
+    void ShowContextMenuAt(POINT screen);
     // A chosen context-menu command (what ShowContextMenu does after tracking).
     void OnContextCommand(UINT command);
 

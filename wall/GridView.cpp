@@ -18,6 +18,7 @@
 #include <gdiplus.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -40,6 +41,8 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_CONTEXTMENU()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
     ON_WM_DROPFILES()
     ON_MESSAGE(WM_WALL_LAYOUT, OnWallLayout)
     ON_MESSAGE(WM_WALL_SCREENS, OnWallScreens)
@@ -591,6 +594,12 @@ void CGridView::OnDraw(CDC* pDC)
         // The paint DC may carry the scroll origin; the copy goes to the client.
         ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
     }
+    // The keyboard's focus, as every focused region shows it.
+    if (::GetFocus() == m_hWnd) {
+        CRect edge = client;
+        edge.DeflateRect(1, 1);
+        ::DrawFocusRect(dc, &edge);
+    }
 
     if (GetMainWindowHandle() && layouts[curWall].rows == 0) {
         const CString tip = GetLanguageText("GridView", "strTitleTip");
@@ -633,10 +642,54 @@ void CGridView::OnLButtonDblClk(UINT, CPoint point)
     Default();
 }
 
-void CGridView::OnContextMenu(CWnd*, CPoint)
+void CGridView::OnContextMenu(CWnd*, CPoint point)
 {
+    // (-1, -1): the Menu key or Shift+F10, which belong to the selection,
+    // not to whatever lies under the pointer.
+    if (point.x == -1 && point.y == -1) {
+        ShowSelectionMenu();
+        return;
+    }
     const CPoint at = CursorInView();
     tracker.OnContextMenu(at.x, at.y);
+}
+
+void CGridView::ShowSelectionMenu()
+{
+    if (workMode == 1)
+        return;
+    CDrawWndObj* window = page.GetSelectedWindow();
+    CDrawScreenObj* screen = window ? nullptr : page.GetSelectedScreen();
+    if (!window && !screen)
+        return;
+    // The part of the object the client area shows (the client's corner
+    // when none does), the menu inside it as a list places its own.
+    CRect rect = window ? window->GetViewRect() : CRect(screen->GetViewRectInt());
+    rect.OffsetRect(-scrollPos.x, -scrollPos.y);
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    CRect shown;
+    if (!shown.IntersectRect(&rect, &client))
+        shown = CRect(client.left, client.top, client.left + 10, client.top + 10);
+    const int d = std::min(shown.Height() / 2, shown.Width() / 2);
+    POINT at = {shown.left + d, shown.top + shown.Height() / 2};
+    ::ClientToScreen(m_hWnd, &at);
+    if (window)
+        window->ShowContextMenuAt(at);
+    else
+        screen->ShowContextMenuAt(at);
+}
+
+void CGridView::OnSetFocus(CWnd* pOldWnd)
+{
+    CScrollView::OnSetFocus(pOldWnd);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CGridView::OnKillFocus(CWnd* pNewWnd)
+{
+    CScrollView::OnKillFocus(pNewWnd);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 CPoint CGridView::CursorInView() const
@@ -652,7 +705,14 @@ CPoint CGridView::CursorInView() const
 
 BOOL CGridView::PreTranslateMessage(MSG* pMsg)
 {
-    // The arrow keys nudge the selected window and still go on.
+    // The arrow keys nudge the selected window and still go on. Tab and
+    // Shift+Tab choose the next or previous window in layer order, as on
+    // any canvas of objects, so the window commands reach every window.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && workMode != 1 && pMsg->hwnd == m_hWnd
+        && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        page.SelectNextWindow(::GetKeyState(VK_SHIFT) < 0);
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN) {
         switch (pMsg->wParam) {
         case VK_UP:

@@ -134,6 +134,9 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    // The view shows that it has the keyboard focus (F6 stops here).
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     // wParam: one layout record for wall 1.
     afx_msg LRESULT OnWallLayout(WPARAM wParam, LPARAM lParam);
@@ -178,6 +181,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The keyboard's context menu (the Menu key, Shift+F10): the selected
+    // window's, else the selected screen's, opened inside it.
+    void ShowSelectionMenu();
     // Steps 2 to 7 of the scale: wall and content size, placement, scroll sizes.
     void PlaceWall();
     void PlaceWallOnce();

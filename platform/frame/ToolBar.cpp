@@ -39,6 +39,22 @@ public:
     void SetText(LPCTSTR) override {}
 };
 
+// The keyboard marks a button hot (F6, the arrows) and the control clears
+// that mark only when the pointer leaves it: once the focus has gone, no
+// button of the bar stays drawn hot.
+constexpr UINT_PTR kFocusMarkSubclassId = 1;
+LRESULT CALLBACK FocusMarkProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    const LRESULT result = ::DefSubclassProc(hWnd, message, wParam, lParam);
+    if (message == WM_KILLFOCUS) {
+        POINT pointer = {};
+        ::GetCursorPos(&pointer);
+        if (::WindowFromPoint(pointer) != hWnd)
+            ::SendMessageW(hWnd, TB_SETHOTITEM, WPARAM(-1), 0);
+    }
+    return result;
+}
+
 TBBUTTON ButtonAt(HWND hWnd, int nIndex)
 {
     TBBUTTON button = {};
@@ -76,6 +92,7 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
         DestroyWindow();
         return FALSE;
     }
+    ::SetWindowSubclass(m_hWndToolBar, FocusMarkProc, kFocusMarkSubclassId, 0);
     ::SendMessageW(m_hWndToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(m_hWndToolBar, TB_SETMAXTEXTROWS, 0, 0);
     AfxUseHoverTimeForTips(reinterpret_cast<HWND>(::SendMessageW(m_hWndToolBar, TB_GETTOOLTIPS, 0, 0)));
@@ -324,11 +341,12 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT)
                 return CDRF_NOTIFYITEMDRAW;
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-                // A checked button is drawn on the light checked face, whatever the bar's colour.
+                // A checked or hot button is drawn on the control's light face,
+                // whatever the bar's colour: its caption must read there too.
                 const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
-                const bool checked = (pDraw->nmcd.uItemState & CDIS_CHECKED) != 0;
-                pDraw->clrText = checked ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
-                                         : colors.barText;
+                const bool light = (pDraw->nmcd.uItemState & (CDIS_CHECKED | CDIS_HOT)) != 0;
+                pDraw->clrText = light ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
+                                       : colors.barText;
                 return CDRF_DODEFAULT;
             }
         }

@@ -5,7 +5,8 @@
 // pictures, text labels under the pictures, a gripper, and command updates
 // per button, a tip per button. Clicking a button sends its command to the
 // frame; with the keyboard focus, the arrows move among the buttons and
-// Enter or Space sends the hot button's command.
+// Enter or Space sends the hot button's command; the keyboard's hot button
+// goes back to its plain look when the focus leaves the bar.
 #pragma once
 
 #include <windows.h>

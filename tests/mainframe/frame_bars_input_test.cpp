@@ -171,12 +171,14 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     view->SetFocus();
     ASSERT_EQ(0, view->GetCurWall());
 
-    // F6, F6: the quick-scene bar with its first button marked; Right and
-    // Enter call scene 2.
+    // F6 goes in reading order: from the view to the status bar below it,
+    // then round to the quick-scene bar (left of the wall bar above the
+    // view) with its first button marked; Right and Enter call scene 2.
     HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
     HWND scenes = frame->GetQuickSceneBar().GetToolBarCtrl();
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
     Key(VK_F6);
-    ASSERT_EQ(walls, ::GetFocus());
+    ASSERT_EQ(status.m_hWnd, ::GetFocus());
     Key(VK_F6);
     ASSERT_EQ(scenes, ::GetFocus());
     EXPECT_EQ(0, ::SendMessageW(scenes, TB_GETHOTITEM, 0, 0));
@@ -186,9 +188,14 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     EXPECT_TRUE(PumpUntil([&] { return frame->CommandState().curQuickScene == 2; }, 2000)) << "scene 2 called";
     testsupport::SaveScreenshot(frame->m_hWnd, "frame_bars_keyboard_scene");
 
-    // Shift+F6: back to the wall bar; Right and Enter show wall 2.
+    // F6 to the wall bar, Shift+F6 back to the scene bar, F6 again: the
+    // wall bar's first button marked; Right and Enter show wall 2.
+    Key(VK_F6);
+    ASSERT_EQ(walls, ::GetFocus());
     Chord(VK_SHIFT, VK_F6);
     PumpFor(150);
+    ASSERT_EQ(scenes, ::GetFocus());
+    Key(VK_F6);
     ASSERT_EQ(walls, ::GetFocus());
     EXPECT_EQ(0, ::SendMessageW(walls, TB_GETHOTITEM, 0, 0));
     Key(VK_RIGHT);
@@ -199,7 +206,6 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     // On to the source pane: Ctrl+Tab shows the plan page, Ctrl+Shift+Tab
     // the source list again, the focus on the page shown.
     CMFCBaseTabCtrl* pages = frame->GetSourcePane().GetUnderlyingWindow();
-    Key(VK_F6);
     Key(VK_F6);
     ASSERT_EQ(frame->GetSourceTree().m_hWnd, ::GetFocus());
     ASSERT_EQ(0, pages->GetActiveTab());
@@ -221,12 +227,13 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     EXPECT_EQ(0, pages->GetActiveTab());
     EXPECT_EQ(frame->GetSourceTree().m_hWnd, ::GetFocus());
 
-    // On to the status bar (the output pane is hidden), the grid-line check
-    // marked first; Tab to the slider,
+    // On past the view (right of the pane) to the status bar (the output
+    // pane is hidden), the grid-line check marked first; Tab to the slider,
     // then Right and + zoom in, - zooms out, as its buttons do.
-    CMFCRibbonStatusBar& status = frame->GetStatusBar();
     auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.FindElement(ID_ZOOM_SLIDER));
     ASSERT_NE(nullptr, slider);
+    Key(VK_F6);
+    ASSERT_EQ(view->m_hWnd, ::GetFocus());
     Key(VK_F6);
     ASSERT_EQ(status.m_hWnd, ::GetFocus());
     ASSERT_NE(nullptr, status.GetFocusedElement());
@@ -246,10 +253,21 @@ TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
     Key(VK_SUBTRACT);
     EXPECT_EQ(start + slider->GetZoomIncrement(), slider->GetPos());
 
-    // Escape gives the focus back to the view; Shift+F6 from there goes
-    // round to the status bar.
+    // Escape gives the focus back to the view; Shift+F6 from there goes to
+    // the source pane left of it. Round from the status bar, F6 passes the
+    // scene bar (wall 2 has no scenes, so it has no button to press) and
+    // stops on the wall bar; Shift+F6 from there goes round to the status bar.
     Key(VK_ESCAPE);
     EXPECT_EQ(view->m_hWnd, ::GetFocus());
+    Chord(VK_SHIFT, VK_F6);
+    PumpFor(150);
+    EXPECT_EQ(frame->GetSourceTree().m_hWnd, ::GetFocus());
+    Key(VK_F6);
+    EXPECT_EQ(view->m_hWnd, ::GetFocus());
+    Key(VK_F6);
+    EXPECT_EQ(status.m_hWnd, ::GetFocus());
+    Key(VK_F6);
+    ASSERT_EQ(walls, ::GetFocus());
     Chord(VK_SHIFT, VK_F6);
     PumpFor(150);
     EXPECT_EQ(status.m_hWnd, ::GetFocus());

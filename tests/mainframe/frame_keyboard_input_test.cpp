@@ -1,0 +1,361 @@
+// The main window by keyboard from any focus, under real keys (SendInput),
+// against the emulator's 2 x 2 wall: Alt and F10 show the ribbon's key tips
+// from either port tree; the Menu key and Shift+F10 open the menu of the
+// selected port or wall window, at it, whatever lies under the pointer;
+// Tab and Shift+Tab choose the wall's windows in layer order, drawn as a
+// mouse selection is, and the window commands then act on the chosen one;
+// F6 stops once on each region that shows the focus, in the order the
+// regions stand in now; a tool bar's keyboard-hot button shows its caption
+// and goes back to its plain look when the focus leaves. It drives the
+// shared pointer and the focus, so this program runs alone.
+#include "device/InputManager.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/WindowAccessors.h"
+#include "mainframe/MainFrm.h"
+#include "platform/frame/ContextMenuManager.h"
+#include "startup/InitialManager.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "tools/emulator/DeviceDescription.h"
+#include "wall/DrawWndObj.h"
+#include "wall/DrawWndPage.h"
+#include "wall/GridView.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PressKey;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+// What the menu tracker was asked: how often, and where; it answers the
+// command the test chose.
+int g_trackCalls = 0;
+POINT g_trackedAt = {};
+UINT g_choice = 0;
+
+UINT RecordingTracker(HMENU, UINT, int x, int y, HWND)
+{
+    ++g_trackCalls;
+    g_trackedAt = {x, y};
+    return g_choice;
+}
+
+void ShiftChord(WORD key)
+{
+    testsupport::KeyButton(VK_SHIFT, true);
+    PressKey(key);
+    testsupport::KeyButton(VK_SHIFT, false);
+}
+
+class FrameKeyboardInputTest : public frametest::FrameTest {
+protected:
+    FrameKeyboardInputTest() : FrameTest("OrvantaKeysInput.") {}
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        SetLoggedInUserLevel(2);
+        CInitialManager::pauseScale = 0.02;
+        GetInitialManager()->CreateManagers();
+        m_device.Modify([](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            emulator::PresetDevice("wall2x2", state);
+        });
+        g_trackCalls = 0;
+        g_choice = 0;
+        AfxSetPopupTracker(&RecordingTracker);
+        ConnectTcp();
+        frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+        frame->SetForegroundWindow();
+        ASSERT_TRUE(GetInitialManager()->Start());
+        view = GetGridView();
+        ASSERT_NE(nullptr, view);
+        page = view->GetWallPage();
+        ASSERT_TRUE(PumpUntil([&] { return page->GetCurWindowCount() == 3; }, 5000)) << "the wall's windows";
+        PumpFor(200);
+    }
+
+    void TearDown() override
+    {
+        if (CKitCommandBarSite* site = KitGetFacadeRibbonSite(frame->GetRibbonBar()))
+            site->HideKeyboardTips();
+        AfxSetPopupTracker(nullptr);
+        testsupport::ParkPointer();
+        FrameTest::TearDown();
+        CInitialManager::pauseScale = 1.0;
+    }
+
+    // The wall's windows in layer order, bottom first.
+    std::vector<CDrawWndObj*> Windows() const
+    {
+        std::vector<CDrawWndObj*> list;
+        CWndArray* windows = page->GetCurWindowArray();
+        for (INT_PTR i = 0; i < windows->GetSize(); ++i)
+            list.push_back(windows->GetAt(i));
+        return list;
+    }
+    // A window's rectangle in the view's client coordinates.
+    CRect ClientRect(CDrawWndObj* window) const
+    {
+        CRect rect = window->GetViewRect();
+        rect.OffsetRect(-view->GetScrollPosition());
+        return rect;
+    }
+
+    CMainFrame* frame = nullptr;
+    CGridView* view = nullptr;
+    CDrawWndPage* page = nullptr;
+};
+
+TEST_F(FrameKeyboardInputTest, AltAndFTenShowTheKeyTipsFromEitherPortTree)
+{
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+    CKitCommandBarSite* site = KitGetFacadeRibbonSite(frame->GetRibbonBar());
+    ASSERT_NE(nullptr, ribbon);
+    ASSERT_NE(nullptr, site);
+    struct Case {
+        const char* name;
+        int category;  // the output pane shows with the second category
+        CZelTreeCtrl& tree;
+        WORD key;
+    };
+    const Case cases[] = {{"source tree, Alt", 0, frame->GetSourceTree(), VK_MENU},
+                          {"source tree, F10", 0, frame->GetSourceTree(), VK_F10},
+                          {"output tree, Alt", 1, frame->GetOutputTree(), VK_MENU},
+                          {"output tree, F10", 1, frame->GetOutputTree(), VK_F10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->GetRibbonBar().SetActiveCategory(frame->GetRibbonBar().GetCategory(c.category));
+        PumpFor(100);
+        ASSERT_TRUE(c.tree.IsWindowVisible());
+        CRect label;
+        ASSERT_TRUE(c.tree.GetItemRect(c.tree.GetRootItem(), &label, TRUE));
+        testsupport::MouseClickInOneGo(c.tree.m_hWnd, label.CenterPoint());
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == c.tree.m_hWnd; }, 2000));
+        PressKey(c.key);
+        EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTipLevel(ribbon) == 1; }, 3000)) << "no key tips";
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return site->GetKeyboardTips().empty() && !ribbon->IsTrackingMode(); }, 3000));
+    }
+}
+
+TEST_F(FrameKeyboardInputTest, TheMenuKeyOpensTheSelectedPortsMenuAtItNotThePointers)
+{
+    struct Case {
+        const char* name;
+        int category;
+        CZelTreeCtrl& tree;
+        bool shiftFTen;  // else the Menu key
+    };
+    const Case cases[] = {{"source tree, Menu key", 0, frame->GetSourceTree(), false},
+                          {"source tree, Shift+F10", 0, frame->GetSourceTree(), true},
+                          {"output tree, Menu key", 1, frame->GetOutputTree(), false},
+                          {"output tree, Shift+F10", 1, frame->GetOutputTree(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->GetRibbonBar().SetActiveCategory(frame->GetRibbonBar().GetCategory(c.category));
+        PumpFor(100);
+        CZelTreeCtrl& tree = c.tree;
+        ASSERT_TRUE(tree.IsWindowVisible());
+        // The third port selected by a click, the pointer then over the first.
+        HTREEITEM first = tree.GetRootItem();
+        HTREEITEM third = tree.GetNextSiblingItem(tree.GetNextSiblingItem(first));
+        ASSERT_NE(nullptr, third);
+        CRect firstLabel, thirdLabel;
+        ASSERT_TRUE(tree.GetItemRect(first, &firstLabel, TRUE));
+        ASSERT_TRUE(tree.GetItemRect(third, &thirdLabel, TRUE));
+        testsupport::MouseClickInOneGo(tree.m_hWnd, thirdLabel.CenterPoint());
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == tree.m_hWnd && tree.GetSelectedItem() == third; }, 2000));
+        testsupport::PlacePointer(tree.m_hWnd, firstLabel.CenterPoint());
+        g_trackCalls = 0;
+        if (c.shiftFTen)
+            ShiftChord(VK_F10);
+        else
+            PressKey(VK_APPS);
+        ASSERT_TRUE(PumpUntil([] { return g_trackCalls > 0; }, 3000)) << "no menu opened";
+        EXPECT_EQ(1, g_trackCalls);
+        EXPECT_EQ(third, tree.GetSelectedItem()) << "the selection stays";
+        const int port = tree.PortNumberOfItem(third);
+        EXPECT_EQ(port, c.category == 0 ? CurrentSourceNumber.load() : CurrentOutputNumber.load())
+            << "the menu is the selected port's";
+        CRect screenLabel = thirdLabel;
+        tree.ClientToScreen(&screenLabel);
+        EXPECT_TRUE(screenLabel.PtInRect(g_trackedAt)) << "the menu opens at the selected port";
+    }
+}
+
+TEST_F(FrameKeyboardInputTest, TheMenuKeyOpensTheSelectedWindowsMenuAtItNotThePointers)
+{
+    std::vector<CDrawWndObj*> windows = Windows();
+    CDrawWndObj* bottom = windows.front();
+    CDrawWndObj* top = windows.back();
+    page->SelectWindow(bottom);
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    // The pointer rests on the top window, away from the selected one's
+    // visible part.
+    testsupport::PlacePointer(view->m_hWnd, ClientRect(top).CenterPoint());
+    g_choice = 32924;  // "Lock the window"
+    for (bool shiftFTen : {false, true}) {
+        SCOPED_TRACE(shiftFTen ? "Shift+F10" : "Menu key");
+        g_trackCalls = 0;
+        const int locked = bottom->locked;
+        if (shiftFTen)
+            ShiftChord(VK_F10);
+        else
+            PressKey(VK_APPS);
+        ASSERT_TRUE(PumpUntil([] { return g_trackCalls > 0; }, 3000)) << "no menu opened";
+        EXPECT_EQ(1, g_trackCalls);
+        EXPECT_NE(locked, bottom->locked) << "the selected window's command";
+        EXPECT_FALSE(top->locked) << "not the window under the pointer";
+        CRect rect = ClientRect(bottom);
+        view->ClientToScreen(&rect);
+        EXPECT_TRUE(rect.PtInRect(g_trackedAt)) << "the menu opens at the selected window";
+    }
+}
+
+TEST_F(FrameKeyboardInputTest, TabAndShiftTabChooseTheWallsWindowsInLayerOrderForTheWindowCommands)
+{
+    const std::vector<CDrawWndObj*> windows = Windows();
+    ASSERT_EQ(windows.back(), page->GetSelectedWindow()) << "the read-out selects the top window";
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    // The title bar's face: light for the selected window, dark otherwise;
+    // each window's left end of its title bar is visible on this wall.
+    auto titleIsLight = [&](CDrawWndObj* window) {
+        view->UpdateWindow();
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(view->m_hWnd);
+        const CRect rect = ClientRect(window);
+        return GetRValue(pixels.ColorAt(rect.left + 4, rect.top + 3)) > 150;
+    };
+    struct Step {
+        bool backward;
+        size_t selected;  // index in layer order
+    };
+    const Step steps[] = {{false, 0}, {false, 1}, {true, 0}, {true, 2}, {false, 0}};
+    for (const Step& step : steps) {
+        if (step.backward)
+            ShiftChord(VK_TAB);
+        else
+            PressKey(VK_TAB);
+        SCOPED_TRACE(step.selected);
+        ASSERT_TRUE(PumpUntil([&] { return page->GetSelectedWindow() == windows[step.selected]; }, 2000));
+        for (size_t i = 0; i < windows.size(); ++i)
+            EXPECT_EQ(i == step.selected, titleIsLight(windows[i])) << "window " << i << " drawn as selected";
+    }
+    EXPECT_EQ(view->m_hWnd, ::GetFocus()) << "Tab stays in the wall";
+    testsupport::SaveScreenshot(frame->m_hWnd, "wall_tab_selection");
+
+    // Bring top by its key tips acts on the window Tab chose.
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+    CKitCommandBarSite* site = KitGetFacadeRibbonSite(frame->GetRibbonBar());
+    PressKey(VK_MENU);
+    ASSERT_TRUE(PumpUntil([&] { return site->GetKeyboardTipLevel(ribbon) == 1; }, 3000));
+    for (WORD key : {WORD('M'), WORD('B'), WORD('T')}) {
+        PressKey(key);
+        PumpFor(100);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Windows().back() == windows[0]; }, 3000)) << "the chosen window on top";
+}
+
+TEST_F(FrameKeyboardInputTest, FSixStopsOnceOnEachRegionShowingFocusInTheOrderTheyStandNow)
+{
+    // No scene is stored, so the quick-scene bar has no button to press and
+    // is no stop; the output and preview panes are not shown.
+    HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
+    HWND tree = frame->GetSourceTree().m_hWnd;
+    HWND status = frame->GetStatusBar().m_hWnd;
+    auto cycle = [&]() {
+        std::vector<HWND> stops;
+        for (int i = 0; i < 4; ++i) {
+            PressKey(VK_F6);
+            PumpFor(150);
+            stops.push_back(::GetFocus());
+        }
+        return stops;
+    };
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    // The focused view shows it: a focus rectangle along its edge.
+    view->UpdateWindow();
+    const testsupport::WindowPixels focused = testsupport::CaptureClient(view->m_hWnd);
+    // Reading order: the wall bar above, the source pane left of the view,
+    // the status bar below.
+    EXPECT_EQ((std::vector<HWND>{status, walls, tree, view->m_hWnd}), cycle());
+    testsupport::SaveScreenshot(frame->m_hWnd, "frame_f6_view_focus");
+    PressKey(VK_F6);
+    PumpFor(150);
+    ASSERT_EQ(status, ::GetFocus());
+    view->UpdateWindow();
+    const testsupport::WindowPixels unfocused = testsupport::CaptureClient(view->m_hWnd);
+    int differing = 0;
+    for (int x = 1; x < focused.width - 1; ++x)
+        differing += focused.At(x, 1) != unfocused.At(x, 1);
+    EXPECT_GT(differing, focused.width / 4) << "the view's edge shows the focus";
+
+    // The source pane docked on the right: it now comes after the view.
+    frame->DockPane(&frame->GetSourcePane(), AFX_IDW_DOCKBAR_RIGHT);
+    PumpFor(200);
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    EXPECT_EQ((std::vector<HWND>{tree, status, walls, view->m_hWnd}), cycle());
+}
+
+TEST_F(FrameKeyboardInputTest, AToolBarsKeyboardHotButtonLooksPlainOnceTheFocusLeaves)
+{
+    HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
+    RECT button = {};
+    ASSERT_TRUE(::SendMessageW(walls, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button)));
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    ::UpdateWindow(walls);
+    const testsupport::WindowPixels plain = testsupport::CaptureClient(walls);
+    struct Case {
+        const char* name;
+        WORD key;  // leaves the bar
+    };
+    for (const Case& c : {Case{"Escape", VK_ESCAPE}, Case{"F6", VK_F6}}) {
+        SCOPED_TRACE(c.name);
+        view->SetFocus();
+        while (::GetFocus() != walls && ::GetFocus() != nullptr) {
+            PressKey(VK_F6);
+            PumpFor(150);
+            if (::GetFocus() == view->m_hWnd)
+                break;
+        }
+        ASSERT_EQ(walls, ::GetFocus());
+        ASSERT_EQ(0, ::SendMessageW(walls, TB_GETHOTITEM, 0, 0)) << "the keyboard marks the first button";
+        // While marked its caption reads on the hot face.
+        ::UpdateWindow(walls);
+        const RECT caption = {button.left + 2, button.bottom - 18, button.right - 2, button.bottom - 2};
+        EXPECT_GT(testsupport::TextContrastIn(testsupport::CaptureClient(walls), caption), 3.0);
+        testsupport::SaveScreenshot(frame->m_hWnd, std::string("toolbar_keyboard_hot_") + (c.key == VK_F6 ? "f6" : "esc"));
+        PressKey(c.key);
+        PumpFor(150);
+        ASSERT_NE(walls, ::GetFocus());
+        EXPECT_EQ(-1, ::SendMessageW(walls, TB_GETHOTITEM, 0, 0));
+        ::UpdateWindow(walls);
+        const testsupport::WindowPixels after = testsupport::CaptureClient(walls);
+        int differing = 0;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x)
+                differing += plain.At(x, y) != after.At(x, y);
+        EXPECT_EQ(0, differing) << "the button looks as before the keyboard came";
+        testsupport::SaveScreenshot(frame->m_hWnd, std::string("toolbar_after_keyboard_") + (c.key == VK_F6 ? "f6" : "esc"));
+    }
+}
+
+} // namespace
