@@ -88,8 +88,7 @@ CKitPopupBar::CKitPopupBar()
     : m_pControlPopup(nullptr), m_ptPopup(0, 0), m_rcExclude(0, 0, 0, 0), m_popupFlags(0), m_bDynamicLayout(FALSE),
       m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bHasHidden(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
       m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
-      m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bSeparateCheckColumn(FALSE),
-      m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
+      m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
       m_nFirstVisible(0), m_nLastVisible(0), m_scrollDown{CRect(0, 0, 0, 0), 0, kTimerScrollDown},
       m_scrollUp{CRect(0, 0, 0, 0), 0, kTimerScrollUp}
 {
@@ -237,7 +236,6 @@ void CKitPopupBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
     m_rcBorders = pPopup->m_rcBorders;
     m_bContextMenu = pPopup->m_bContextMenu;
     m_bDoubleGripper = pPopup->m_bDoubleGripper;
-    m_bSeparateCheckColumn = pPopup->m_bSeparateCheckColumn;
 }
 
 // ---- where the popup appears ----

@@ -85,10 +85,11 @@ public:
     BOOL SetPopupPoint(int x, int y, LPCRECT lpExclude = nullptr);
     void MoveToPopupRect(CSize sz);
     void SetCaptionStyle(BOOL bCaption);
-    // Check marks in a column of their own, left of the images (off by
-    // default, not stored): a checked item with an image shows both.
-    void SetSeparateCheckColumn(BOOL bSeparate) { m_bSeparateCheckColumn = bSeparate; }
-    BOOL HasSeparateCheckColumn() const { return m_bSeparateCheckColumn; }
+    // Check marks in a column of their own, left of the images: the stored
+    // "DoubleGripper" setting, which makes the icon column two cells wide
+    // (a checked item with an image shows both).
+    void SetSeparateCheckColumn(BOOL bSeparate) { m_bDoubleGripper = bSeparate; }
+    BOOL HasSeparateCheckColumn() const { return m_bDoubleGripper; }
     // The animation a showing popup gets (PopupAnimation values).
     int GetAnimationKind() const;
 
@@ -211,7 +212,6 @@ public:
     BOOL m_bShowShadow;
     CRect m_rcBorders;
     BOOL m_bDoubleGripper;
-    BOOL m_bSeparateCheckColumn;
     BOOL m_bContextMenu;
     int m_nMaxHeight;
     BOOL m_bScrolling;

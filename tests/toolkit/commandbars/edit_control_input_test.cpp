@@ -6,7 +6,7 @@
 // when another window takes the mouse), the access key (which
 // also ends keyboard tips), the right button's cut/copy/paste menu, and the
 // field's window offering its messages to its tracking bar (a key through
-// the keyboard hook handled once).
+// the keyboard hook, or sent straight to the window, handled once).
 // They drive the real pointer (placed by each test): they run alone.
 #include <windows.h>
 
@@ -388,4 +388,23 @@ TEST_F(EditFixture, KeyPressedInTheTrackingFieldIsHandledOnce)
     }
     EXPECT_TRUE(bar->IsTrackingMode());
     EXPECT_EQ(EditWindow(), ::GetFocus());
+}
+
+// An editing key sent straight to the tracking field's window (not through
+// the keyboard hook) goes to the bar, which hands it back to the window: it
+// edits once and the bar sees it once, instead of going round between them.
+TEST_F(EditFixture, EditingKeySentToTheTrackingFieldsWindowEditsOnce)
+{
+    edit->SetEditText(L"abc");
+    Layout();
+    edit->SetFocused(TRUE);
+    ASSERT_TRUE(bar->IsTrackingMode());
+    PumpMessages();  // the posted select-all
+    ::SendMessageW(EditWindow(), EM_SETSEL, 3, 3);
+    frame->barKeys.clear();
+    ::SendMessageW(EditWindow(), WM_KEYDOWN, VK_BACK, 1);
+    PumpMessages();
+    EXPECT_EQ(CString(L"ab"), WindowText());
+    EXPECT_EQ(std::vector<UINT>{VK_BACK}, frame->barKeys);
+    EXPECT_TRUE(bar->IsTrackingMode());
 }

@@ -2,8 +2,9 @@
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
-// colour of a scrolling popup's arrows, where its resize grip answers, and
-// a checked item's mark and image in a check column of their own.
+// colour of a scrolling popup's arrows, where its resize grip answers,
+// a checked item's mark and image in a check column of their own, and which
+// labels keep the icon column before their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -415,6 +416,29 @@ TEST(PopupBarResizeGrip, TheGripIsTheStripOrTheSquareAtItsRightEnd)
     popup->InternalRelease();
 }
 
+// A popup drawn by the theme of an id, with the state icons as its images.
+struct ThemedPopup {
+    explicit ThemedPopup(int themeId) : theme(CKitPaintManager::CreateTheme(themeId))
+    {
+        theme->RefreshMetrics();
+        theme->InternalAddRef();  // the popup takes a reference
+        popup->SetPaintManager(theme);
+        icons.Manager()->InternalAddRef();
+        popup->SetImageManager(icons.Manager());
+    }
+    ~ThemedPopup()
+    {
+        popup->InternalRelease();
+        theme->InternalRelease();
+    }
+    ThemedPopup(const ThemedPopup&) = delete;
+    ThemedPopup& operator=(const ThemedPopup&) = delete;
+
+    CKitPaintManager* theme;
+    CKitPopupBar* popup = NewPopup();
+    toolkittest::StateIcons icons;
+};
+
 } // namespace
 
 // A popup showing check marks in a column of their own: a checked item with
@@ -432,14 +456,9 @@ TEST(PopupBarCheckColumn, CheckedItemWithAnImageShowsMarkAndImageInCellsOfTheirO
     };
     for (int themeId : {1, 0}) {
         SCOPED_TRACE(themeId == 1 ? "Office" : "default");
-        CKitPaintManager* theme = CKitPaintManager::CreateTheme(themeId);
-        theme->RefreshMetrics();
-        CKitPopupBar* popup = NewPopup();
-        theme->InternalAddRef();  // the popup takes a reference
-        popup->SetPaintManager(theme);
-        StateIcons icons;
-        icons.Manager()->InternalAddRef();
-        popup->SetImageManager(icons.Manager());
+        ThemedPopup themed(themeId);
+        CKitPaintManager* theme = themed.theme;
+        CKitPopupBar* popup = themed.popup;
         CKitControl* withImage = popup->GetControls()->Add(ControlTypeButton, 100);
         CKitControl* plain = popup->GetControls()->Add(ControlTypeButton, 101);
         for (CKitControl* control : {withImage, plain})
@@ -522,8 +541,41 @@ TEST(PopupBarCheckColumn, CheckedItemWithAnImageShowsMarkAndImageInCellsOfTheirO
         const CSize sizeOn = theme->DrawPopupBarControl(measure.DC(), withImage, FALSE);
         EXPECT_EQ(cell.cx, sizeOn.cx - sizeOff.cx);
         EXPECT_EQ(sizeOff.cy, sizeOn.cy);
+    }
+}
 
-        popup->InternalRelease();
-        theme->InternalRelease();
+// With the label indent switched off, a label's caption starts at the row's
+// left unless the label shows an image: one with an image and a style that
+// shows it keeps the icon column before its caption; a caption-only label
+// shows none, so its caption is not indented either.
+TEST(PopupBarLabel, OnlyALabelThatShowsItsImageKeepsTheIconColumn)
+{
+    using toolkittest::StateIcons;
+    ThemedPopup themed(1);
+    CKitPaintManager* theme = themed.theme;
+    theme->m_bOffsetPopupLabelText = FALSE;
+    CKitControl* label = themed.popup->GetControls()->Add(ControlTypeLabel, 100);
+    label->SetCaption(L"Recent");
+    const int column = theme->GetPopupBarIconColumnWidth(themed.popup);
+    ASSERT_GT(column, 1);
+    toolkittest::PixelCanvas measure(10, 10);
+    const int plainWidth = theme->DrawPopupBarControl(measure.DC(), label, FALSE).cx;
+
+    const struct {
+        int style;
+        UINT iconId;
+        int gutter;
+    } rows[] = {
+        {ButtonStyleAutomatic, 0, 0},
+        {ButtonStyleCaption, 0, 0},
+        {ButtonStyleAutomatic, StateIcons::kId, column - 1},
+        {ButtonStyleIconAndCaption, StateIcons::kId, column - 1},
+        {ButtonStyleCaption, StateIcons::kId, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "style " << row.style << " icon " << row.iconId);
+        label->SetStyle(row.style);
+        label->SetIconId(static_cast<int>(row.iconId));
+        EXPECT_EQ(plainWidth + row.gutter, theme->DrawPopupBarControl(measure.DC(), label, FALSE).cx);
     }
 }

@@ -5,8 +5,8 @@
 // schemas, original controls, the menu bar's document menus, a loaded tool
 // bar merged by its original controls (also when a store is loaded into a
 // live tool bar), damaged stores that must leave the
-// live bars untouched (popups linking bars into a cycle among them), and
-// walks through popups that end on a bar cycle.
+// live bars untouched (popups linking bars into a cycle among them), walks
+// through popups that end on a bar cycle, and a popup's check column.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -302,6 +302,25 @@ TEST(StateExchange, PopupNamingNoLoadedBarKeepsItsPendingId)
     auto* popup = static_cast<CKitControlPopup*>(back.bar->GetControl(0));
     EXPECT_EQ(nullptr, popup->GetCommandBar());
     EXPECT_EQ(7u, popup->GetPendingBarId());
+}
+
+// A popup that shows its check marks in a column of their own keeps that
+// column across a store: it is the popup's "DoubleGripper" setting.
+TEST(StateExchange, APopupsCheckColumnComesBackAsItsDoubleGripper)
+{
+    for (const BOOL column : {FALSE, TRUE}) {
+        SCOPED_TRACE(column);
+        auto* out = new CKitPopupBar();
+        out->SetSeparateCheckColumn(column);
+        const Bytes bytes = Store(out);
+        auto* back = new CKitPopupBar();
+        back->SetSeparateCheckColumn(!column);
+        ASSERT_TRUE(Load(back, bytes));
+        EXPECT_EQ(column, back->HasSeparateCheckColumn());
+        EXPECT_EQ(column, back->m_bDoubleGripper);
+        out->InternalRelease();
+        back->InternalRelease();
+    }
 }
 
 TEST(StateExchange, ControlKindsComeBackAsTheirOwnClassWithTheirKeys)

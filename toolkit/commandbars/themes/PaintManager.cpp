@@ -359,11 +359,11 @@ int CKitPaintManager::GetPopupBarIconColumnWidth(CKitCommandBar* pBar)
 {
     if (pBar->GetType() != barTypePopup)
         return 0;
-    // A popup bar with a double gripper has a column two image cells wide;
-    // so has one with a check column of its own, whose images stand in the
-    // second cell: the captions start after both.
+    // A popup bar with a double gripper has a column two image cells wide:
+    // its check marks stand in the first, its images in the second, and the
+    // captions start after both.
     const auto* pPopup = pBar->IsPopupBar() ? dynamic_cast<const CKitPopupBar*>(pBar) : nullptr;
-    const int k = pPopup != nullptr && (pPopup->m_bDoubleGripper || pPopup->HasSeparateCheckColumn()) ? 2 : 1;
+    const int k = pPopup != nullptr && pPopup->m_bDoubleGripper ? 2 : 1;
     return k * GetPopupBarImageCellSize(pBar).cx + 1;
 }
 

@@ -507,7 +507,10 @@ CSize CKitPaintManager::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
     const int type = pControl->GetType();
     int cellHeight = szCell.cy;
     if (type == ControlTypeLabel) {
-        if (!m_bOffsetPopupLabelText && (pControl->GetIconId() == 0 || pControl->GetImage(0) == nullptr))
+        // A caption-only label shows no image even when it has one.
+        const BOOL bShowsImage = pControl->GetStyle() != ButtonStyleCaption && pControl->GetIconId() != 0 &&
+            pControl->GetImage(0) != nullptr;
+        if (!m_bOffsetPopupLabelText && !bShowsImage)
             gutter = 0;
         if (pControl->GetStyle() == ButtonStyleCaption)
             cellHeight = m_nRowHeight;
