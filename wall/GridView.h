@@ -72,16 +72,16 @@ public:
     CSize GetTotalScrollSize() const { return totalSize; }
     void ConvertActiveArea();
     // Lays out and creates the screens of a wall from the processor's records.
-    void BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count);
+    void BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count) override;
     // The matrix switch page's item size level, 1 to 3 ("ZoomLevel").
     void SetZoomLevel(int level);
     // The state the command rules look at, taken now.
     ViewCommandState CommandState() const;
     // The matrix switch page (null when no factory was registered), shown
     // in work mode 1; RedrawSwitchPage lays it out again and repaints it.
-    CSwitchPageBase* GetSwitchPage() { return switchPage.get(); }
+    CSwitchPageBase* GetSwitchPage() override { return switchPage.get(); }
     void ShowSwitchPage(bool show);
-    void RedrawSwitchPage();
+    void RedrawSwitchPage() override;
 
     CDrawWndPage page;
     CDrawWndTracker tracker;
