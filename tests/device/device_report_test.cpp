@@ -124,6 +124,25 @@ TEST_F(DeviceReport, UncreatableFileWritesNothing)
     CDlgDeviceInfoList dialog;
     dialog.WriteDeviceReport();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((ConfigFolder() + L"DeviceInfo\\no\\such\\folder").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((ConfigFolder() + L"DeviceInfo\\no").c_str()));
+    // A report that cannot be kept is not gathered: the cards are not asked.
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(DeviceReport, AReportThatCannotBeRewrittenIsKeptAsItWas)
+{
+    Connect("chassis 1x2\n"
+            "card slot=1 type=3dsync\n");
+    CreateFolderPath(DeviceFolder().c_str());
+    const std::string earlier = "an earlier report";
+    std::ofstream(ReportPath(), std::ios::binary) << earlier;
+    ASSERT_TRUE(SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    CDlgDeviceInfoList dialog;
+    dialog.WriteDeviceReport();
+    SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ifstream in(ReportPath(), std::ios::binary);
+    EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    EXPECT_TRUE(Requests().empty());
 }
 
 class CardAbout : public DeviceTest {};
