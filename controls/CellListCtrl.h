@@ -98,12 +98,6 @@ public:
     }
 
 private:
-    // Whether the key is down now (GetKeyState).
-    static bool KeyDown(int key);
-    // The header menu's column list (after a separator when the menu has
-    // items) and the profile submenu (false when there are no profiles).
-    void AppendColumnItems(HMENU menu, int firstId);
-    bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
     COleDropTargetWnd<TList>* m_pTarget;
 };
 
@@ -337,4 +331,10 @@ protected:
     bool m_bRetagging = false;  // rows carry their old indexes (ReorderRows)
     COleDropTargetWnd<CCellListCtrl>* m_pDropTarget = nullptr;  // owned
     Clock m_clock;
+    // Whether the key is down now (GetKeyState).
+    static bool KeyDown(int key);
+    // The header menu's column list (after a separator when the menu has
+    // items) and the profile submenu (false when there are no profiles).
+    void AppendColumnItems(HMENU menu, int firstId);
+    bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
 };

@@ -3,7 +3,7 @@
 // the list opens.
 #include "controls/CellListCtrl.h"
 
-#include <algorithm>
+#include <vector>
 
 // ---- Columns --------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // CellListCtrlDrag.cpp: CCellListCtrl's row drag and drop.
 #include "controls/CellListCtrl.h"
 
-#include <algorithm>
+#include <vector>
 
 // ---- Row drag and drop --------------------------------------------------------------------------
 

@@ -2,7 +2,6 @@
 #include "controls/CellListCtrl.h"
 
 #include <algorithm>
-#include <cwctype>
 
 // ---- Editing -----------------------------------------------------------------------------
 

@@ -2,7 +2,10 @@
 // for each cell's text as it draws).
 #include "controls/CellListCtrl.h"
 
+#include "platform/ui/DC.h"
+
 #include <algorithm>
+#include <vector>
 
 // ---- Owner-data lists ------------------------------------------------------------------------
 

@@ -27,7 +27,6 @@
 #include "wall/DrawWndPage.h"
 #include "wall/SwitchPageBase.h"
 #include "wall/WallViewHost.h"
-#include "wall/SwitchPageBase.h"
 #include "wall/WallFlagTable.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // view implements it; the model works without one (wall 0 is current, no
 // active area, nothing to repaint), so the model can be driven on its own.
 // The windows and workers above the wall (preview windows, the port tree,
-// the switch page, the start-up read-out) reach the view through it too, so
-// only the main window knows the view's class.
+// the switch page, the start-up read-out) reach the view through it and the
+// view's messages below, so only the main window knows the view's class.
 #pragma once
 
 #include "app/WallViewMode.h"
@@ -13,6 +13,16 @@
 #include "platform/core/Geometry.h"
 
 #include <windows.h>
+
+// The view's messages. Sources and ports: wParam points to an int. Window
+// lists: wParam the ints (nine per window), lParam points to their count.
+inline constexpr UINT WM_SET_WINDOW_SOURCE = 0x401;    // a new source for the selected window
+inline constexpr UINT WM_BIND_SCREEN_OUTPUT = 0x402;   // wParam: one tagSpliceScreen
+inline constexpr UINT WM_WALL_LAYOUT = 0x40A;          // wParam: wall 1's layout record
+inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen records and their count
+inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
+inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
+inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
 
 class CDrawWndPage;
 class CSwitchPageBase;
