@@ -135,12 +135,14 @@ TEST_F(DeviceReport, AReportThatCannotBeRewrittenIsKeptAsItWas)
             "card slot=1 type=3dsync\n");
     CreateFolderPath(DeviceFolder().c_str());
     const std::string earlier = "an earlier report";
-    std::ofstream(ReportPath(), std::ios::binary) << earlier;
-    ASSERT_TRUE(SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    std::ofstream(ReportPath().c_str(), std::ios::binary) << earlier;
+    // Another program holds the report open and shares it with no one.
+    HANDLE held = ::CreateFileW(ReportPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
     CDlgDeviceInfoList dialog;
     dialog.WriteDeviceReport();
-    SetFileAttributesW(ReportPath().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::ifstream in(ReportPath(), std::ios::binary);
+    ::CloseHandle(held);
+    std::ifstream in(ReportPath().c_str(), std::ios::binary);
     EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     EXPECT_TRUE(Requests().empty());
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr UINT kAsk = WM_APP + 1;
 int g_paints = 0;
+HANDLE g_painted = nullptr;  // set by each paint
 
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -22,6 +23,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         ::BeginPaint(window, &paint);
         ::EndPaint(window, &paint);
         ++g_paints;
+        ::SetEvent(g_painted);
         return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -49,18 +51,24 @@ TEST(SentMessageWait, AnswersSentCallsAndRepaintsOnlyWhenAsked)
         HWND window = MakeWindow();
         ASSERT_NE(nullptr, window);
         const int paintsBefore = g_paints;
+        g_painted = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
         HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         LRESULT answer = 0;
-        // The other thread spoils the window, then calls it and waits for the
-        // answer: the wait must answer it, or both threads would hang.
+        DWORD paintWait = WAIT_FAILED;
+        // The other thread calls the window and waits for the answer (the
+        // wait must answer it, or both threads would hang), then spoils it and
+        // ends the wait once it was repainted; when no repaint is asked for,
+        // it ends the wait after a while without one.
         std::thread other([&] {
-            ::InvalidateRect(window, nullptr, FALSE);
             answer = ::SendMessageW(window, kAsk, 0, 0);
+            ::InvalidateRect(window, nullptr, FALSE);
+            paintWait = ::WaitForSingleObject(g_painted, mode == SentMessageWait::AlsoPaint ? 10000 : 200);
             ::SetEvent(done);
         });
-        EXPECT_TRUE(WaitAnsweringSentMessages(done, mode, 10000));
+        EXPECT_TRUE(WaitAnsweringSentMessages(done, mode, 20000));
         other.join();
         EXPECT_EQ(42, answer);
+        EXPECT_EQ(mode == SentMessageWait::AlsoPaint ? WAIT_OBJECT_0 : WAIT_TIMEOUT, paintWait);
         RECT update{};
         const bool stillSpoilt = ::GetUpdateRect(window, &update, FALSE) != FALSE;
         if (mode == SentMessageWait::AlsoPaint) {
@@ -71,6 +79,7 @@ TEST(SentMessageWait, AnswersSentCallsAndRepaintsOnlyWhenAsked)
             EXPECT_TRUE(stillSpoilt);
         }
         ::CloseHandle(done);
+        ::CloseHandle(g_painted);
         ::DestroyWindow(window);
     }
 }
