@@ -252,10 +252,17 @@ protected:
     // The mouse position of the message being handled, in client coordinates.
     virtual CPoint CursorPoint() const;
     virtual void ApplyGridStyles();
-    // The header menu's column list (after a separator when the menu has
-    // items) and the profile submenu (false when there are no profiles).
-    void AppendColumnItems(HMENU menu, int firstId);
-    bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
+    // An entry a derived list puts at the top of the header menu; one that
+    // is not shown keeps its command id, so the ids after it stay put.
+    struct HeaderMenuEntry {
+        bool shown = true;
+        CString text;
+        std::function<void()> run;
+    };
+    // The header menu of column "col": the extra entries (ids 3 on), the
+    // column editor (1), the column picker (2) or else the column list, the
+    // profile submenu and "reset columns"; tracks it and runs the choice.
+    void TrackHeaderMenu(int x, int y, int col, const std::vector<HeaderMenuEntry>& extras);
     bool OnTipText(const NMHDR* hdr);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void RelayToCellTips(UINT message, WPARAM wParam, LPARAM lParam);
@@ -324,4 +331,10 @@ protected:
     bool m_bRetagging = false;  // rows carry their old indexes (ReorderRows)
     COleDropTargetWnd<CCellListCtrl>* m_pDropTarget = nullptr;  // owned
     Clock m_clock;
+    // Whether the key is down now (GetKeyState).
+    static bool KeyDown(int key);
+    // The header menu's column list (after a separator when the menu has
+    // items) and the profile submenu (false when there are no profiles).
+    void AppendColumnItems(HMENU menu, int firstId);
+    bool AppendProfileItems(HMENU menu, int firstId, std::vector<CString>& names);
 };

@@ -287,55 +287,25 @@ void CCellListCtrlGroups::ShowGridMenu(CWnd* /*window*/, int x, int y)
 
 void CCellListCtrlGroups::ShowHeaderMenu(CWnd* /*window*/, int x, int y, int col)
 {
-    HMENU menu = ::CreatePopupMenu();
-    const int count = GetHeaderColumnCount();
+    CString groupBy;
     if (col != -1) {
-        CString title;
-        CellTextOf(-1, col, title);
-        ::AppendMenuW(menu, MF_STRING, 3, (CString(kGroupBy) + title).GetString());
+        CellTextOf(-1, col, groupBy);
+        groupBy = CString(kGroupBy) + groupBy;
     }
-    if (IsGroupViewOn())
-        ::AppendMenuW(menu, MF_STRING, 4, kDisableGrouping);
-    CString text;
-    if (QueryColumnEditorItem(col, text))
-        ::AppendMenuW(menu, MF_STRING, 1, text.GetString());
-    if (QueryColumnPickerItem(text))
-        ::AppendMenuW(menu, MF_STRING, 2, text.GetString());
-    else
-        AppendColumnItems(menu, 6);
-    std::vector<CString> names;
-    const bool profiles = AppendProfileItems(menu, count + 7, names);
-    if (QueryResetColumnsItem(text)) {
-        if (!profiles)
-            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuW(menu, MF_STRING, 5, text.GetString());
-    }
-    const int command = static_cast<int>(TrackMenu(menu, x, y));
-    ::DestroyMenu(menu);
-    if (command == 1) {
-        OpenColumnEditor(col);
-    } else if (command == 2) {
-        OpenColumnPicker();
-    } else if (command == 3) {
-        BuildGroupsFromColumn(col);
-    } else if (command == 4) {
-        // Ungrouped, the list shows the row that stood at the top.
-        const std::vector<GridGroupModel::Line> lines = m_model.DisplayLines();
-        int topRow = -1;
-        for (size_t i = static_cast<size_t>(std::max(0, m_nFirstLine)); i < lines.size() && topRow == -1; ++i)
-            if (!lines[i].isHeader)
-                topRow = lines[i].row;
-        RemoveAllGroups();
-        EnsureVisible(0, FALSE);
-        if (topRow > 0)
-            Scroll(CSize(0, topRow * LineHeight()));
-    } else if (command == 5) {
-        ResetColumnsToDefault();
-    } else if (command >= 6 && command < 6 + count) {
-        SetColumnShown(command - 6, !IsColumnShown(command - 6));
-    } else if (command >= count + 7 && command - count - 7 < static_cast<int>(names.size())) {
-        ActivateColumnProfile(names[command - count - 7]);
-    }
+    TrackHeaderMenu(x, y, col,
+        {{col != -1, groupBy, [this, col] { BuildGroupsFromColumn(col); }},
+         {IsGroupViewOn(), kDisableGrouping, [this] {
+              // Ungrouped, the list shows the row that stood at the top.
+              const std::vector<GridGroupModel::Line> lines = m_model.DisplayLines();
+              int topRow = -1;
+              for (size_t i = static_cast<size_t>(std::max(0, m_nFirstLine)); i < lines.size() && topRow == -1; ++i)
+                  if (!lines[i].isHeader)
+                      topRow = lines[i].row;
+              RemoveAllGroups();
+              EnsureVisible(0, FALSE);
+              if (topRow > 0)
+                  Scroll(CSize(0, topRow * LineHeight()));
+          }}});
 }
 
 void CCellListCtrlGroups::OnContextMenu(CWnd* pWnd, CPoint point)

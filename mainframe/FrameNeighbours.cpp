@@ -7,7 +7,7 @@
 #include "mainframe/MainFrm.h"
 
 #include "admin/BackupRestoreDlg.h"
-#include "link/ConnectConfigDlg.h"
+#include "connect/ConnectConfigDlg.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "ports/OnOffScreenSet.h"

@@ -2,7 +2,7 @@
 // (no Windows header).
 #include "mainframe/FrameWorkerRules.h"
 
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewLayout.h"
 
 #include <algorithm>
 #include <string>

@@ -33,9 +33,9 @@
 #include "wall/GridView.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
-#include "media/preview/DlgEchoMainWnd.h"
-#include "media/preview/PreviewDlg.h"
-#include "media/preview/PreviewFrameServices.h"
+#include "preview/DlgEchoMainWnd.h"
+#include "preview/PreviewDlg.h"
+#include "preview/PreviewFrameServices.h"
 
 #include <atomic>
 

@@ -13,7 +13,7 @@
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
 #include "link/CommunicateManager.h"
-#include "link/ConnectConfigDlg.h"
+#include "connect/ConnectConfigDlg.h"
 #include "link/DlgConnectNotice.h"
 #include "link/LanDiscovery.h"
 #include "mainframe/MainFrameIds.h"
@@ -23,6 +23,7 @@
 #include "platform/app/DocTemplate.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SentMessageWait.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
@@ -74,15 +75,7 @@ void RunOffWindowThread(const std::function<void()>& work)
         work();
         ::SetEvent(done);
     });
-    const DWORD wake = QS_SENDMESSAGE | QS_PAINT | QS_POSTMESSAGE;
-    while (::MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, wake) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
-            ::DispatchMessageW(&msg);
-        HWND main = MainWindow();
-        while (main != nullptr && ::PeekMessageW(&msg, main, WM_CLOSE, WM_CLOSE, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-    }
+    WaitAnsweringSentMessages(done, SentMessageWait::AlsoPaint, INFINITE, MainWindow());
     worker.join();
     ::CloseHandle(done);
 }

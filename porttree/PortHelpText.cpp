@@ -4,7 +4,7 @@
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
-#include "app/UpperWindows.h"
+#include "app/WallViewMode.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
@@ -12,7 +12,6 @@
 #include "media/RtspPlayer.h"
 #include "porttree/PortTreeText.h"
 #include "res/porttree_ids.h"
-#include "wall/GridView.h"
 
 #include <gdiplus.h>
 
@@ -34,15 +33,7 @@ namespace {
 
 const char kSection[] = "PortHelpText";
 
-// The wall view's work mode when the view exists, else 0.
-int ViewWorkMode()
-{
-    HWND view = GetWallViewHandle();
-    CGridView* grid = view ? dynamic_cast<CGridView*>(CWnd::FromHandle(view)) : nullptr;
-    return grid ? grid->GetWorkMode() : 0;
-}
-
-CInputManager* DefaultManager() { return ViewWorkMode() == 1 ? GetMatrixInputManager() : GetInputManager(); }
+CInputManager* DefaultManager() { return GetWallViewWorkMode() == 1 ? GetMatrixInputManager() : GetInputManager(); }
 
 bool PreviewRunning()
 {

@@ -14,7 +14,7 @@
 #include <string>
 
 class CWnd;
-class CGridView;
+class CWallViewHost;
 
 namespace porttree {
 // To the main window after every refill of the source tree: rebuild the
@@ -46,7 +46,7 @@ public:
     // The main window's active view, whatever it is; null when none.
     virtual CWnd* GetActiveView() = 0;
     // The active view when it is the wall view, else null.
-    virtual CGridView* GetWallView() = 0;
+    virtual CWallViewHost* GetWallView() = 0;
 
     // ---- Data of other subsystems
     // Wall input port numbers (decimal) to the front-matrix output feeding them.

@@ -33,7 +33,7 @@ CWnd* CPortTreePanes::GetTreePane(int treeKind)
 
 CWnd* CPortTreePanes::GetActiveView() { return m_windows.activeView ? m_windows.activeView() : nullptr; }
 
-CGridView* CPortTreePanes::GetWallView() { return m_windows.wallView ? m_windows.wallView() : nullptr; }
+CWallViewHost* CPortTreePanes::GetWallView() { return m_windows.wallView ? m_windows.wallView() : nullptr; }
 
 std::map<std::string, std::string> CPortTreePanes::GetFrontMatrixAssociations()
 {

@@ -20,7 +20,7 @@ public:
         CWnd* sourcePane = nullptr;  // the pop-ups are placed beside these
         CWnd* outputPane = nullptr;
         std::function<CWnd*()> activeView;        // the main window's active view
-        std::function<CGridView*()> wallView;     // that view when it is the wall view
+        std::function<CWallViewHost*()> wallView;    // that view when it is the wall view
         std::function<std::map<std::string, std::string>()> frontMatrixLabels;  // may be empty
         std::function<bool()> canRefreshSources;  // may be empty: no re-read
         std::function<void()> refreshSources;
@@ -38,7 +38,7 @@ public:
     CString AppendOutputCaption(const CString& text, int outputIndex) override;
     CWnd* GetTreePane(int treeKind) override;
     CWnd* GetActiveView() override;
-    CGridView* GetWallView() override;
+    CWallViewHost* GetWallView() override;
     std::map<std::string, std::string> GetFrontMatrixAssociations() override;
     bool CanRefreshSources() override;
     void RefreshSources() override;

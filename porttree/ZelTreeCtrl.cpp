@@ -17,7 +17,8 @@
 #include "porttree/PortTreeText.h"
 #include "porttree/PopupWindowBatches.h"
 #include "res/porttree_ids.h"
-#include "wall/GridView.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallViewHost.h"
 
 std::atomic<int> CurrentOutputNumber{-1};
 
@@ -235,9 +236,10 @@ void CZelTreeCtrl::DropOutput(HTREEITEM hItem)
 {
     int port = PortNumberOfItem(hItem);
     CurrentOutputNumber = port;
-    if (CGridView* view = m_pHost ? m_pHost->GetWallView() : nullptr) {
+    CWallViewHost* view = m_pHost ? m_pHost->GetWallView() : nullptr;
+    if (CDrawWndPage* page = view ? view->GetWallPage() : nullptr) {
         int current = view->GetCurWall();
-        if (view->page.GetWindowCount(current) > 0) {
+        if (page->GetWindowCount(current) > 0) {
             AfxShowMessageBox(m_hWnd, GetLanguageText(kSection, "strMessBox12"), L"", MB_OK);
             return;
         }

@@ -26,7 +26,8 @@
 #include "ports/PortCommandHelpers.h"
 #include "ports/VolumeSetDlg.h"
 #include "ports/SourcePropertyDlg.h"
-#include "wall/GridView.h"
+#include "wall/DrawWndPage.h"
+#include "wall/WallViewHost.h"
 
 #include <algorithm>
 
@@ -378,8 +379,9 @@ void CZelTreeCtrl::RunOutputCommand(unsigned command, int outputIndex, POINT cur
             caption = m_pHost->AppendOutputCaption(caption, outputs->GetPortId(outputIndex));
         if (m_hContextItem)
             SetItemText(m_hContextItem, caption);
-        if (CGridView* view = m_pHost ? m_pHost->GetWallView() : nullptr)
-            view->page.Redraw(1);
+        if (CWallViewHost* view = m_pHost ? m_pHost->GetWallView() : nullptr)
+            if (CDrawWndPage* page = view->GetWallPage())
+                page->Redraw(1);
         return;
     }
     case kCmdDeleteOutputMappings:
@@ -402,11 +404,12 @@ void CZelTreeCtrl::RunOutputCommand(unsigned command, int outputIndex, POINT cur
 
 void CZelTreeCtrl::DeleteOutputMappings()
 {
-    CGridView* view = m_pHost ? m_pHost->GetWallView() : nullptr;
-    if (!view)
+    CWallViewHost* view = m_pHost ? m_pHost->GetWallView() : nullptr;
+    CDrawWndPage* page = view ? view->GetWallPage() : nullptr;
+    if (!page)
         return;
     int current = view->GetCurWall();
-    if (view->page.GetWindowCount(current) > 0) {
+    if (page->GetWindowCount(current) > 0) {
         AfxShowMessageBox(m_hWnd, Text("strMessBox10"), L"", MB_OK);
         return;
     }
@@ -419,9 +422,9 @@ void CZelTreeCtrl::DeleteOutputMappings()
         AfxShowMessageBox(m_hWnd, Text("strMessBox11"), L"", MB_OK);
         return;
     }
-    int count = view->page.GetScreenCount(wall);
+    int count = page->GetScreenCount(wall);
     for (int i = 0; i < count; ++i) {
-        CDrawScreenObj* screen = view->page.GetScreenAt(i, wall);
+        CDrawScreenObj* screen = page->GetScreenAt(i, wall);
         if (!screen || screen->outputPort != CurrentOutputNumber.load())
             continue;
         screen->SetOutPort(-1);
@@ -436,7 +439,7 @@ void CZelTreeCtrl::DeleteOutputMappings()
         record.right = rect.X + rect.Width - 1;
         record.bottom = rect.Y + rect.Height - 1;
         GetCommunicateManager()->SetOutputParams(22530, 1, wall, record);
-        view->page.Redraw(1);
+        page->Redraw(1);
         if (m_pHost)
             m_pHost->UpdateOutputTreeTexts();
     }

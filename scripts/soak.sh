@@ -11,5 +11,5 @@ start_display_and_wineserver
 mkdir -p "$BUILD/testtmp"
 cd "$BUILD"
 ORVANTA_TEST_TMP="Z:$BUILD/testtmp" ORVANTA_SCREENSHOTS="Z:$BUILD/screenshots" \
-    "$BUILD/wine-run" "$BUILD/tests/media/media_preview_soak_test.exe" \
+    "$BUILD/wine-run" "$BUILD/tests/preview/preview_soak_test.exe" \
     --gtest_also_run_disabled_tests --gtest_filter='PreviewSoak.*'

@@ -20,11 +20,13 @@
 #include "overlays/BgImageStore.h"
 #include "overlays/SubtitleStore.h"
 #include "platform/app/WinApp.h"
+#include "platform/core/SentMessageWait.h"
 #include "ports/RedrawGuard.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
-#include "wall/GridView.h"
+#include "wall/DrawWndPage.h"
 #include "wall/SwitchPageBase.h"
+#include "wall/WallViewHost.h"
 #include "wall/WallFlagTable.h"
 
 #include <cstdio>
@@ -80,10 +82,10 @@ void OnWindowThread(const std::function<void()>& call)
 }
 
 // The wall view (a window of the user-interface thread), or null.
-CGridView* WallView()
+CWallViewHost* WallView()
 {
     HWND handle = GetWallViewHandle();
-    return handle ? dynamic_cast<CGridView*>(CWnd::FromHandlePermanent(handle)) : nullptr;
+    return handle ? dynamic_cast<CWallViewHost*>(CWnd::FromHandlePermanent(handle)) : nullptr;
 }
 
 // A layout's screen count; a layout beyond any wall the view can show (or
@@ -245,14 +247,14 @@ BOOL CInitialManager::Start()
     CWaitCursor wait;
     {
         std::optional<CRedrawGuard> guard;
-        if (CGridView* view = WallView())
-            guard.emplace(view);
+        if (CWallViewHost* view = WallView())
+            guard.emplace(view->GetViewHwnd());
         SetStage(1);
         StartStage(TRUE);
     }
     if (CReadoutWindows* windows = GetReadoutWindows())
         windows->FillSourceTree();
-    if (CGridView* view = WallView())
+    if (CWallViewHost* view = WallView())
         view->RedrawSwitchPage();
     StartSoapServer();
     return TRUE;
@@ -281,7 +283,7 @@ void CInitialManager::EndStage()
     if (windows)
         windows->ShowWaitMessage(FALSE, CString());
     OnWindowThread([] {
-        if (CGridView* view = WallView())
+        if (CWallViewHost* view = WallView())
             view->RedrawSwitchPage();
     });
     if (m_stage == 1) {
@@ -341,9 +343,7 @@ void CInitialManager::RunTransferStage(int stage, HWND dialog, const std::functi
             break;
         // No box (another one is up): the transfer's calls on this thread
         // are still answered.
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        WaitAnsweringSentMessages(nullptr, SentMessageWait::AnswerOnly, 10);
     }
     worker.join();
     ++m_transferGeneration;
@@ -408,7 +408,7 @@ bool CInitialManager::RunStage1()
     }
     ReadSwitchPage(kMatrixReadVolumes | kMatrixFillOutputTree | kMatrixReadChannelMap);
     Pause(200);
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     if (!(view && view->GetWorkMode() == 1) && !GetBaseSceneManager()->ReadAllWallWindows()) {
         ReportFailure("strProcess6");
         return false;
@@ -438,7 +438,7 @@ void CInitialManager::ReadSwitchPage(unsigned steps)
     HWND viewHandle = GetWallViewHandle();
     if (!viewHandle)
         return;
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     CSwitchPageBase* page = view ? view->GetSwitchPage() : nullptr;
     if (!page || !page->m_hWnd)
         return;
@@ -500,9 +500,8 @@ void CInitialManager::RunBusyStage(int stage)
 BOOL CInitialManager::ReadWallLayout()
 {
     ReadWall1Layout();
-    CGridView* view = WallView();
     for (int wall = 1; wall < 6; ++wall)
-        ReadWallNLayout(wall, view ? &view->layouts[wall] : nullptr);
+        ReadWallNLayout(wall);
     if (CReadoutWindows* windows = GetReadoutWindows())
         windows->RefreshOutputTree();
     return TRUE;
@@ -510,20 +509,24 @@ BOOL CInitialManager::ReadWallLayout()
 
 void CInitialManager::ReadWall1Layout()
 {
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     tagSpliceModel layout;
     OnWindowThread([view] {
         if (!view)
             return;
-        view->page.DeleteAllScreens(0);
-        view->page.DeleteAllWindows(0);
-        ZeroFirstSeven(view->layouts[0]);
+        if (CDrawWndPage* page = view->GetWallPage()) {
+            page->DeleteAllScreens(0);
+            page->DeleteAllWindows(0);
+        }
+        tagSpliceModel cleared = view->GetSpliceModel(0);
+        ZeroFirstSeven(cleared);
+        view->SetSpliceModel(0, cleared);
     });
     ZeroFirstSeven(layout);
     bool read = GetCommunicateManager()->ReadSpliceConfig(0, 0, layout) == 0;
-    HWND viewHandle = view ? view->m_hWnd : nullptr;
+    HWND viewHandle = view ? view->GetViewHwnd() : nullptr;
     if (read && view) {
-        OnWindowThread([view, &layout] { view->layouts[0] = layout; });
+        OnWindowThread([view, &layout] { view->SetSpliceModel(0, layout); });
         ::SendMessageW(viewHandle, WM_WALL_LAYOUT, reinterpret_cast<WPARAM>(&layout), 0);
     }
     int count = read ? ScreenCount(layout) : 0;
@@ -538,17 +541,17 @@ void CInitialManager::ReadWall1Layout()
     });
 }
 
-void CInitialManager::ReadWallNLayout(int wall, tagSpliceModel* layout)
+void CInitialManager::ReadWallNLayout(int wall)
 {
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     // The read goes into a copy of the view's record (first seven ints
     // cleared) that replaces the record afterwards, read or not: the view's
     // record is the user-interface thread's.
-    tagSpliceModel record = layout ? *layout : tagSpliceModel();
+    tagSpliceModel record = view ? view->GetSpliceModel(wall) : tagSpliceModel();
     ZeroFirstSeven(record);
     bool read = GetCommunicateManager()->ReadSpliceConfigN(0, 0, record, wall) == 0;
-    if (layout)
-        OnWindowThread([layout, &record] { *layout = record; });
+    if (view)
+        OnWindowThread([view, wall, &record] { view->SetSpliceModel(wall, record); });
     if (read) {
         int count = ScreenCount(record);
         std::vector<tagSpliceScreen> screens = ReadScreens(record, count, wall);
@@ -564,17 +567,16 @@ void CInitialManager::ReadActiveArea(int wall)
 {
     int l = 0, t = 0, r = 0, b = 0;
     int result = GetCommunicateManager()->GetActiveArea(wall, l, t, r, b);
-    CGridView* view = WallView();
+    CWallViewHost* view = WallView();
     OnWindowThread([view, wall, result, l, t, r, b] {
         if (!view)
             return;
         if (result != 0) {
             view->SetActiveAreaOn(wall, FALSE);
-            view->activeArea[wall] = CRect(0, 0, 0, 0);
-            view->activeAreaView[wall] = CRect(0, 0, 0, 0);
+            view->SetActiveAreaRects(wall, CRect(0, 0, 0, 0), CRect(0, 0, 0, 0));
             return;
         }
-        view->activeArea[wall] = CRect(l, t, r, b);
+        view->SetActiveAreaRects(wall, CRect(l, t, r, b), view->GetActiveAreaView(wall));
         if (l == 0 && t == 0 && r == 0 && b == 0) {
             view->SetActiveAreaOn(wall, FALSE);
             return;
@@ -587,6 +589,6 @@ void CInitialManager::ReadActiveArea(int wall)
                    ::MulDiv(r, numerator, denominator), ::MulDiv(b, numerator, denominator));
         CPoint origin = view->GetWallDrawRect().TopLeft();
         area.OffsetRect(origin.x, origin.y);
-        view->activeAreaView[wall] = area;
+        view->SetActiveAreaRects(wall, CRect(l, t, r, b), area);
     });
 }

@@ -91,7 +91,7 @@ public:
     // The six wall layouts to the wall view (always TRUE).
     BOOL ReadWallLayout();
     void ReadWall1Layout();
-    void ReadWallNLayout(int wall, tagSpliceModel* layout);
+    void ReadWallNLayout(int wall);
     // The screens of wall 1 from the last read-out, and their count.
     const std::vector<tagSpliceScreen>& GetWall1Screens() const { return m_wall1Screens; }
 

@@ -16,7 +16,7 @@
 #include "ports/PortCommandHelpers.h"
 #include "switchview/SwitchFonts.h"
 #include "switchview/SwitchPaintBuffer.h"
-#include "wall/GridView.h"
+#include "wall/WallViewHost.h"
 
 #include <gdiplus.h>
 
@@ -98,7 +98,7 @@ int PictureHeight(UINT id)
 
 int ZoomLevel()
 {
-    return CGridView::zoomLevel;
+    return GetViewZoomLevel();
 }
 
 std::unique_ptr<CSwitchPageBase> MakeCSwitchPage() { return std::make_unique<CSwitchPage>(); }

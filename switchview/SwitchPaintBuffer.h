@@ -13,6 +13,8 @@ class Bitmap;
 class Graphics;
 }
 
+class CKitDibCanvas;
+
 class CSwitchPaintBuffer {
 public:
     // A buffer of width x height over "target", filled with "background".
@@ -35,9 +37,9 @@ private:
     HDC m_target;
     int m_x, m_y;
     int m_width, m_height;
-    HDC m_memory = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
+    // The 32-bit DIB section in its memory DC that GDI+ draws into.
+    std::unique_ptr<CKitDibCanvas> m_canvas;
+    bool m_ready = false;
     std::unique_ptr<Gdiplus::Bitmap> m_surface;
     std::unique_ptr<Gdiplus::Graphics> m_graphics;
 };

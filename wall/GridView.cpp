@@ -82,6 +82,7 @@ END_MESSAGE_MAP()
 
 int CGridView::showGridLines = 1;
 int CGridView::zoomLevel = 3;
+int GetViewZoomLevel() { return CGridView::zoomLevel; }
 std::function<bool()> CGridView::controlKeyQuery;
 std::function<CPoint()> CGridView::cursorQuery;
 

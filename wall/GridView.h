@@ -21,16 +21,6 @@
 
 #include <functional>
 
-// The view's messages. Sources and ports: wParam points to an int. Window
-// lists: wParam the ints (nine per window), lParam points to their count.
-inline constexpr UINT WM_SET_WINDOW_SOURCE = 0x401;    // a new source for the selected window
-inline constexpr UINT WM_BIND_SCREEN_OUTPUT = 0x402;   // wParam: one tagSpliceScreen
-inline constexpr UINT WM_WALL_LAYOUT = 0x40A;          // wParam: wall 1's layout record
-inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen records and their count
-inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
-inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
-inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
-
 class CGridView : public CScrollView, public CWallViewHost {
     DECLARE_DYNCREATE(CGridView)
 public:
@@ -72,16 +62,16 @@ public:
     CSize GetTotalScrollSize() const { return totalSize; }
     void ConvertActiveArea();
     // Lays out and creates the screens of a wall from the processor's records.
-    void BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count);
+    void BuildScreens(tagSpliceScreen* records, const tagSpliceModel& layout, int wall, int count) override;
     // The matrix switch page's item size level, 1 to 3 ("ZoomLevel").
     void SetZoomLevel(int level);
     // The state the command rules look at, taken now.
     ViewCommandState CommandState() const;
     // The matrix switch page (null when no factory was registered), shown
     // in work mode 1; RedrawSwitchPage lays it out again and repaints it.
-    CSwitchPageBase* GetSwitchPage() { return switchPage.get(); }
+    CSwitchPageBase* GetSwitchPage() override { return switchPage.get(); }
     void ShowSwitchPage(bool show);
-    void RedrawSwitchPage();
+    void RedrawSwitchPage() override;
 
     CDrawWndPage page;
     CDrawWndTracker tracker;

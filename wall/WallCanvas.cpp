@@ -2,6 +2,7 @@
 // GDI objects it keeps: fonts by face, the button pictures.
 #include "wall/WallCanvas.h"
 
+#include "toolkit/drawing/DibCanvas.h"
 #include "wall/DrawWndPage.h"
 
 #include <gdiplus.h>
@@ -57,47 +58,26 @@ const ButtonPicture& CachedPicture(int resourceId)
 
 } // namespace
 
-CWallPaintBuffer::~CWallPaintBuffer() { Release(); }
-
-void CWallPaintBuffer::Release()
-{
-    if (m_dc) {
-        ::SelectObject(m_dc, m_oldBitmap);
-        ::DeleteDC(m_dc);
-    }
-    if (m_bitmap)
-        ::DeleteObject(m_bitmap);
-    m_dc = nullptr;
-    m_bitmap = nullptr;
-    m_oldBitmap = nullptr;
-    m_bits = nullptr;
-    m_width = m_height = 0;
-}
+CWallPaintBuffer::CWallPaintBuffer() = default;
+CWallPaintBuffer::~CWallPaintBuffer() = default;
 
 HDC CWallPaintBuffer::Prepare(int width, int height)
 {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
-    if (m_dc && width == m_width && height == m_height)
-        return m_dc;
-    Release();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-    if (!m_bitmap || !m_bits) {
-        Release();
+    if (m_canvas && width == m_canvas->Width() && height == m_canvas->Height())
+        return m_canvas->Handle();
+    m_canvas.reset();
+    auto canvas = std::make_unique<CKitDibCanvas>(width, height);
+    if (!canvas->IsValid())
         return nullptr;
-    }
-    m_dc = ::CreateCompatibleDC(nullptr);
-    m_oldBitmap = ::SelectObject(m_dc, m_bitmap);
-    m_width = width;
-    m_height = height;
-    return m_dc;
+    m_canvas = std::move(canvas);
+    return m_canvas->Handle();
 }
+
+void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nullptr; }
+int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
+int CWallPaintBuffer::Height() const { return m_canvas ? m_canvas->Height() : 0; }
 
 CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll)
     : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll)

@@ -21,13 +21,15 @@ class Bitmap;
 class Graphics;
 }
 
+class CKitDibCanvas;
+
 // The view's memory bitmap: a 32-bit top-down DIB section of the client
 // size selected into a memory context, kept from one paint to the next and
 // made again only when the size changes (making it costs more under Wine
 // than painting a busy wall).
 class CWallPaintBuffer {
 public:
-    CWallPaintBuffer() = default;
+    CWallPaintBuffer();
     ~CWallPaintBuffer();
     CWallPaintBuffer(const CWallPaintBuffer&) = delete;
     CWallPaintBuffer& operator=(const CWallPaintBuffer&) = delete;
@@ -35,18 +37,12 @@ public:
     // The memory context holding a bitmap of at least 1 x 1 and the given
     // size; null when it cannot be made.
     HDC Prepare(int width, int height);
-    void* Bits() const { return m_bits; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    void* Bits() const;
+    int Width() const;
+    int Height() const;
 
 private:
-    void Release();
-
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
-    void* m_bits = nullptr;
-    int m_width = 0, m_height = 0;
+    std::unique_ptr<CKitDibCanvas> m_canvas;
 };
 
 class CWallCanvas {

@@ -3,24 +3,36 @@
 // records, repainting, and the view commands a window hands on). The wall
 // view implements it; the model works without one (wall 0 is current, no
 // active area, nothing to repaint), so the model can be driven on its own.
-// The windows above the wall (port dialogs, preview windows) reach the view
-// through it too, so they need nothing of the view's class.
+// The windows and workers above the wall (preview windows, the port tree,
+// the switch page, the start-up read-out) reach the view through it and the
+// view's messages below, so only the main window knows the view's class.
 #pragma once
 
+#include "app/WallViewMode.h"
 #include "link/CommandRecords.h"
 #include "platform/core/Geometry.h"
 
 #include <windows.h>
 
-class CDrawWndPage;
+// The view's messages. Sources and ports: wParam points to an int. Window
+// lists: wParam the ints (nine per window), lParam points to their count.
+inline constexpr UINT WM_SET_WINDOW_SOURCE = 0x401;    // a new source for the selected window
+inline constexpr UINT WM_BIND_SCREEN_OUTPUT = 0x402;   // wParam: one tagSpliceScreen
+inline constexpr UINT WM_WALL_LAYOUT = 0x40A;          // wParam: wall 1's layout record
+inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen records and their count
+inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
+inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
+inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
 
-class CWallViewHost {
+class CDrawWndPage;
+class CSwitchPageBase;
+
+class CWallViewHost : public CWallViewMode {
 public:
     virtual ~CWallViewHost() = default;
 
     virtual int GetCurWall() const = 0;
-    // 1 matrix mode, 2 wall mode.
-    virtual int GetWorkMode() const = 0;
+    // GetWorkMode (CWallViewMode): 1 matrix mode, 2 wall mode.
     // The wall's active area: on/off, in wall pixels, in view pixels.
     virtual bool IsActiveAreaOn(int wall) const = 0;
     virtual CRect GetActiveArea(int wall) const = 0;
@@ -52,7 +64,18 @@ public:
     virtual CDrawWndPage* GetWallPage() { return nullptr; }
     virtual double GetScale() const { return 1.0; }
     virtual CRect GetWallDrawRect() const { return CRect(); }
+    // Lays out and creates the screens of a wall from the processor's records.
+    virtual void BuildScreens(tagSpliceScreen* /*records*/, const tagSpliceModel& /*layout*/, int /*wall*/,
+                              int /*count*/) {}
+    // The matrix switch page the view shows in work mode 1 (null without
+    // one); RedrawSwitchPage lays it out again and repaints it.
+    virtual CSwitchPageBase* GetSwitchPage() { return nullptr; }
+    virtual void RedrawSwitchPage() {}
     // A view command handled before the call returns (32915 close the
     // selected window, 32917 its properties, 35153 the active-area dialog).
     virtual void SendViewCommand(UINT id) = 0;
 };
+
+// The switch page's item size level, 1 to 3 ("ZoomLevel"), which every wall
+// view shares.
+int GetViewZoomLevel();

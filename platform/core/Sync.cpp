@@ -1,6 +1,7 @@
 // Sync.cpp: the synchronisation objects of Sync.h, each a thin layer over its
 // Win32 kernel object.
 #include "platform/core/Sync.h"
+#include "platform/core/SentMessageWait.h"
 
 #include "platform/core/Debug.h"
 
@@ -155,12 +156,37 @@ BOOL CSingleLock::Unlock(LONG lCount, LPLONG lpPrevCount)
 
 void WaitAnsweringSentMessages(HANDLE handle)
 {
+    WaitAnsweringSentMessages(handle, SentMessageWait::AnswerOnly, INFINITE);
+}
+
+bool WaitAnsweringSentMessages(HANDLE handle, SentMessageWait mode, DWORD timeoutMs, HWND closeOf)
+{
+    const bool paint = mode == SentMessageWait::AlsoPaint;
+    const DWORD count = handle != nullptr ? 1 : 0;
+    const ULONGLONG start = ::GetTickCount64();
     for (;;) {
-        // Calls already waiting are answered first: the wait below wakes
-        // only for calls that arrive after it starts.
+        // Calls (and paints) already waiting are answered first: the wait
+        // below wakes only for those that arrive after it starts.
         MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        if (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0 + 1)
-            return;
+        if (paint) {
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE))
+                ::DispatchMessageW(&msg);
+        } else {
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        while (closeOf != nullptr && ::PeekMessageW(&msg, closeOf, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        DWORD left = INFINITE;
+        if (timeoutMs != INFINITE) {
+            const ULONGLONG spent = ::GetTickCount64() - start;
+            if (spent >= timeoutMs)
+                return count != 0 && ::WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+            left = static_cast<DWORD>(timeoutMs - spent);
+        }
+        const DWORD result = ::MsgWaitForMultipleObjects(count, count ? &handle : nullptr, FALSE, left,
+                                                         QS_SENDMESSAGE | (paint ? QS_PAINT : 0) |
+                                                             (closeOf != nullptr ? QS_POSTMESSAGE : 0));
+        if (result != WAIT_OBJECT_0 + count)
+            return count != 0 && result == WAIT_OBJECT_0;
     }
 }

@@ -124,6 +124,27 @@ TEST_F(DeviceReport, UncreatableFileWritesNothing)
     CDlgDeviceInfoList dialog;
     dialog.WriteDeviceReport();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((ConfigFolder() + L"DeviceInfo\\no\\such\\folder").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((ConfigFolder() + L"DeviceInfo\\no").c_str()));
+    // A report that cannot be kept is not gathered: the cards are not asked.
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(DeviceReport, AReportThatCannotBeRewrittenIsKeptAsItWas)
+{
+    Connect("chassis 1x2\n"
+            "card slot=1 type=3dsync\n");
+    CreateFolderPath(DeviceFolder().c_str());
+    const std::string earlier = "an earlier report";
+    std::ofstream(ReportPath().c_str(), std::ios::binary) << earlier;
+    // Another program holds the report open and shares it with no one.
+    HANDLE held = ::CreateFileW(ReportPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    CDlgDeviceInfoList dialog;
+    dialog.WriteDeviceReport();
+    ::CloseHandle(held);
+    std::ifstream in(ReportPath().c_str(), std::ios::binary);
+    EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    EXPECT_TRUE(Requests().empty());
 }
 
 class CardAbout : public DeviceTest {};

@@ -67,7 +67,7 @@ private:
     CKitMarkupParser* m_pParser = nullptr;
     CKitMarkupObject* m_pRoot = nullptr;
     CKitMarkupObject* m_pPendingValue = nullptr;
-    std::vector<wchar_t> m_text;  // the text buffer, grown as the Part's rule says
+    std::vector<wchar_t> m_text;  // the text buffer: grown by 256 characters, or to fit a longer piece
     size_t m_nTextLength = 0;
     bool m_bWhiteSpace = false;
     int m_nExtensionDepth = 0;

@@ -355,9 +355,12 @@ TEST_F(RangeControls, ProgressFillIsClampedToItsRange)
     EXPECT_EQ(face, canvas.At(11, 15));
 }
 
-// Every look on one sheet, for a person to look at.
+// Every look on one sheet, for a person to look at; each part draws inside
+// its own rectangle only, and a bar's fill grows with its position.
 TEST_F(RangeControls, Sheet)
 {
+    const COLORREF white = RGB(255, 255, 255);
+    std::vector<CRect> parts;
     PixelCanvas canvas(420, 240, RGB(255, 255, 255));
     CKitScrollBarPaintManager flat(theme), themed(theme3);
     flat.RefreshMetrics();
@@ -372,12 +375,14 @@ TEST_F(RangeControls, Sheet)
         ScrollOwner sheetOwner(bar.paint);
         sheetOwner.SetScrollBarStyle(bar.look);
         sheetOwner.SetBar(CRect(x, 10, x + 17, 210), TRUE);
+        parts.push_back(CRect(x, 10, x + 17, 210));
         sheetOwner.SetRange(0, 99, bar.page, 30);
         bar.paint->DrawScrollBar(canvas.DC(), &sheetOwner);
         x += 30;
     }
     ScrollOwner slider(theme->GetSliderPaintManager());
     slider.SetBar(CRect(170, 10, 400, 26), FALSE);
+    parts.push_back(CRect(170, 10, 400, 26));
     slider.SetRange(0, 100, 0, 70);
     const int ticks[] = {0, 25, 50, 75, 100};
     slider.SetTicks(ticks, 5);
@@ -390,10 +395,44 @@ TEST_F(RangeControls, Sheet)
             if (pos == 100)
                 progress.SetRange(0, 40);  // past the maximum
             pTheme->GetProgressPaintManager()->DrawProgress(canvas.DC(), &progress);
+            parts.push_back(CRect(170, y, 400, y + 16));
             y += 26;
         }
     }
-    EXPECT_FALSE(SavePixels(canvas.Pixels(), "range_controls").empty());
+    const testsupport::WindowPixels pixels = canvas.Pixels();
+    EXPECT_FALSE(SavePixels(pixels, "range_controls").empty());
+
+    // Every part drew something, and nothing lies outside the parts.
+    int drawnOutside = 0;
+    for (int py = 0; py < pixels.height; ++py)
+        for (int px = 0; px < pixels.width; ++px) {
+            bool inside = false;
+            for (const CRect& part : parts)
+                inside = inside || part.PtInRect(CPoint(px, py));
+            drawnOutside += !inside && pixels.ColorAt(px, py) != white;
+        }
+    EXPECT_EQ(0, drawnOutside);
+    for (const CRect& part : parts)
+        EXPECT_LT(pixels.CountColor(part, white), part.Width() * part.Height()) << part.left << "," << part.top;
+
+    // Per look: the full bar (past its maximum) shows the fill colour at its
+    // middle row's centre; at 35 of 100 about 35 % of that row has it, at 0
+    // none of it.
+    const size_t firstProgress = parts.size() - 6;
+    for (size_t look = 0; look < 2; ++look) {
+        SCOPED_TRACE(look == 0 ? "flat" : "themed");
+        const CRect empty = parts[firstProgress + 3 * look], part = parts[firstProgress + 3 * look + 1],
+                    full = parts[firstProgress + 3 * look + 2];
+        const int middle = full.CenterPoint().y;
+        const COLORREF fill = pixels.ColorAt(full.CenterPoint().x, middle);
+        auto filled = [&](const CRect& bar) {
+            return pixels.CountColor(CRect(bar.left, bar.CenterPoint().y, bar.right, bar.CenterPoint().y + 1), fill);
+        };
+        const int fullRow = filled(full);
+        EXPECT_GT(fullRow, full.Width() * 8 / 10);
+        EXPECT_NEAR(fullRow * 35 / 100, filled(part), 4);
+        EXPECT_EQ(0, filled(empty));
+    }
 }
 
 } // namespace

@@ -393,7 +393,8 @@ TEST_F(SkinnedProgressBar, MissingPictures)
     }
 }
 
-// Sliders and progress bars in their states, for a person to look at.
+// Sliders and progress bars in their states, for a person to look at; each
+// strip shows the state it was given from the skin's pictures.
 TEST_F(SkinnedProgressBar, Sheet)
 {
     RangeSkin skin;
@@ -422,7 +423,49 @@ TEST_F(SkinnedProgressBar, Sheet)
         ::BitBlt(sheet.Handle(), 0, y, 200, 30, shot.Handle(), 0, 0, SRCCOPY);
         y += 30;
     }
-    EXPECT_FALSE(testsupport::SavePixels(sheet.Pixels(), "resource_range_themes").empty());
+    const testsupport::WindowPixels pixels = sheet.Pixels();
+    EXPECT_FALSE(testsupport::SavePixels(pixels, "resource_range_themes").empty());
+
+    // The sliders: the cold one in the pictures' first states, the hot thumb
+    // and the hot down button in their second; the thumb follows the
+    // position (30 left of 70).
+    auto strip = [](int index) { return CRect(0, 40 * index, 220, 40 * index + 40); };
+    auto count = [&](int index, COLORREF colour) { return pixels.CountColor(strip(index), colour); };
+    EXPECT_GT(count(0, R::thumbFaces[0]), 0);
+    EXPECT_GT(count(0, R::upFaces[0]), 0);
+    EXPECT_GT(count(0, R::downFaces[0]), 0);
+    EXPECT_EQ(0, count(1, R::thumbFaces[0]));
+    EXPECT_GT(count(1, R::thumbFaces[1]), 0);
+    EXPECT_EQ(0, count(2, R::downFaces[0]));
+    EXPECT_GT(count(2, R::downFaces[1]), 0);
+    EXPECT_GT(count(3, R::thumbFaces[0]), 0);
+    auto thumbLeft = [&](int index) {
+        for (int x = 0; x < 220; ++x)
+            for (int row = 0; row < 40; ++row)
+                if (pixels.ColorAt(x, 40 * index + row) == R::thumbFaces[index == 1 ? 1 : 0])
+                    return x;
+        return -1;
+    };
+    EXPECT_LT(thumbLeft(0), thumbLeft(1));
+
+    // The progress bars at 0, 3, 60 and 100 of 100: the chunk grows with the
+    // position, none at 0; the glow follows it until the bar is full.
+    const CRect bar = progress->GetRect();
+    std::vector<int> chunks;
+    for (int i = 0; i < 4; ++i) {
+        const int top = 40 * 4 + 30 * i;
+        const CRect row(bar.left + 2, top + bar.top + 5, bar.right - 2, top + bar.top + 6);
+        int chunk = 0;
+        for (int column = 0; column < 20; ++column)
+            chunk += pixels.CountColor(row, R::ChunkColumn(column));
+        chunks.push_back(chunk);
+        EXPECT_EQ(i < 3, pixels.CountColor(row, R::glow) > 0) << i;
+    }
+    EXPECT_EQ(0, chunks[0]);
+    EXPECT_LT(chunks[0], chunks[1]);
+    EXPECT_LT(chunks[1], chunks[2]);
+    EXPECT_LT(chunks[2], chunks[3]);
+    EXPECT_EQ(bar.Width() - 4, chunks[3]);
 }
 
 } // namespace

@@ -58,10 +58,30 @@ TEST(WinThemeWrapper, ThemedButtonDrawsAndNamesItsTheme)
 TEST(WinThemeWrapper, CompositionFallsBackWhenTheSystemHasNone)
 {
     // Under Wine composition is off; on Windows it may be on. Either way the
-    // calls answer through the looked-up entries without failing the process.
-    BOOL enabled = CKitWinThemeWrapper::DwmIsCompositionEnabled();
-    EXPECT_TRUE(enabled == TRUE || enabled == FALSE);
-    LRESULT result = 0;
-    CKitWinThemeWrapper::DwmDefWindowProc(nullptr, WM_NCHITTEST, 0, 0, &result);
-    CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(nullptr, 0, 0, 0, 0);
+    // wrapper answers what the system's own entry answers (FALSE or E_FAIL
+    // when there is no such entry), so it is asked here directly as well.
+    HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+    auto entry = [dwm](const char* name) { return dwm ? ::GetProcAddress(dwm, name) : nullptr; };
+    BOOL systemEnabled = FALSE;
+    if (auto isEnabled = reinterpret_cast<HRESULT(WINAPI*)(BOOL*)>(entry("DwmIsCompositionEnabled")))
+        if (FAILED(isEnabled(&systemEnabled)))
+            systemEnabled = FALSE;
+    EXPECT_EQ(systemEnabled, CKitWinThemeWrapper::DwmIsCompositionEnabled());
+
+    LRESULT result = 0x5A5A;
+    HRESULT expected = E_FAIL;
+    LRESULT expectedResult = 0x5A5A;
+    if (auto defProc = reinterpret_cast<BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)>(entry("DwmDefWindowProc")))
+        expected = defProc(nullptr, WM_NCHITTEST, 0, 0, &expectedResult);
+    EXPECT_EQ(expected, CKitWinThemeWrapper::DwmDefWindowProc(nullptr, WM_NCHITTEST, 0, 0, &result));
+    EXPECT_EQ(expectedResult, result);
+
+    HRESULT expectedExtend = E_FAIL;
+    if (auto extend = reinterpret_cast<HRESULT(WINAPI*)(HWND, const MARGINS*)>(entry("DwmExtendFrameIntoClientArea"))) {
+        MARGINS margins = {1, 2, 3, 4};
+        expectedExtend = extend(nullptr, &margins);
+    }
+    EXPECT_EQ(expectedExtend, CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(nullptr, 1, 2, 3, 4));
+    if (dwm)
+        ::FreeLibrary(dwm);
 }

@@ -1,6 +1,6 @@
 // PreviewDlg.cpp: the preview pane, its tiles and the single-signal window
 // (see PreviewDlg.h).
-#include "media/preview/PreviewDlg.h"
+#include "preview/PreviewDlg.h"
 
 #include "app/LanguageText.h"
 #include "app/UpperWindows.h"
@@ -9,8 +9,8 @@
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
-#include "media/preview/PreviewFrameServices.h"
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewFrameServices.h"
+#include "preview/PreviewLayout.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "res/preview_ids.h"

@@ -1,13 +1,13 @@
 // DlgRecordSet.cpp: the preview card settings (see DlgRecordSet.h).
-#include "media/preview/DlgRecordSet.h"
+#include "preview/DlgRecordSet.h"
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
-#include "media/preview/PreviewFrameServices.h"
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewFrameServices.h"
+#include "preview/PreviewLayout.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "res/preview_ids.h"

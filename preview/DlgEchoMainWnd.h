@@ -4,7 +4,7 @@
 // ("SMNR" region of the current wall; re-opens the echo window).
 #pragma once
 
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewLayout.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 

@@ -1,8 +1,8 @@
 // PreviewFrameServices.cpp: the registered main-window services of the
 // preview windows (see PreviewFrameServices.h).
-#include "media/preview/PreviewFrameServices.h"
+#include "preview/PreviewFrameServices.h"
 
-#include "media/preview/PreviewDlg.h"
+#include "preview/PreviewDlg.h"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
 // PreviewLayout.cpp: the preview windows' arithmetic (see PreviewLayout.h).
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewLayout.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // preview pane, the "set" re-grid, sub-windows, the echo scaling, and the
 // preview card settings' MAC text and box rules. No Windows header: it
 // also runs natively.
-#include "media/preview/PreviewLayout.h"
+#include "preview/PreviewLayout.h"
 
 #include <gtest/gtest.h>
 

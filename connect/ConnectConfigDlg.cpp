@@ -1,7 +1,7 @@
 // ConnectConfigDlg.cpp: the connection dialog — connecting and the device
 // check, the two network searches, the processor's network settings and
 // its serial baud rate.
-#include "link/ConnectConfigDlg.h"
+#include "connect/ConnectConfigDlg.h"
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"

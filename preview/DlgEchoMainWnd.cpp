@@ -1,6 +1,6 @@
 // DlgEchoMainWnd.cpp: the echo window, its children and the echo settings
 // (see DlgEchoMainWnd.h).
-#include "media/preview/DlgEchoMainWnd.h"
+#include "preview/DlgEchoMainWnd.h"
 
 #include "app/LanguageText.h"
 #include "app/UpperWindows.h"
@@ -9,8 +9,8 @@
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
-#include "media/preview/PreviewDlg.h"
-#include "media/preview/PreviewFrameServices.h"
+#include "preview/PreviewDlg.h"
+#include "preview/PreviewFrameServices.h"
 #include "platform/core/Sync.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"

@@ -1,7 +1,7 @@
 // Window tests of the connection dialog and the connection notice: the
 // dialog runs modally on a worker thread and the test drives it as a user
 // would, against the emulator on the test's own loopback address.
-#include "link/ConnectConfigDlg.h"
+#include "connect/ConnectConfigDlg.h"
 #include "link/DeviceDiscovery.h"
 #include "link/DlgConnectNotice.h"
 #include "app/SysConfManager.h"

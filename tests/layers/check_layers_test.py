@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+# The layer check itself: on a small tree held to the project's own table,
+# an include planted up the order, across one layer or out of the table is
+# found and named by file and line; downward, same-folder and listed
+# exceptional includes pass.
+#   check_layers_test.py SOURCE_ROOT
+import os
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
+import check_layers  # noqa: E402
+
+TABLE = os.path.join(ROOT, 'docs', 'layers.txt')
+
+# Headers every planted file may name.
+HEADERS = ['platform/core/Sync.h', 'link/LinkLock.h', 'wall/WallViewHost.h', 'media/RtspPlayer.h',
+           'overlays/Logo.h', 'toolkit/ribbon/KitRibbonBar.h', 'toolkit/commandbars/KitControl.h',
+           'res/connect_ids.h', 'preview/PreviewDlg.h', 'mainframe/MainFrm.h']
+
+# (planted file, its include line, the problem expected or None)
+CASES = [
+    ('link/Planted.cpp', '#include "platform/core/Sync.h"', None),
+    ('link/Planted.cpp', '#include "LinkLock.h"', None),
+    ('wall/Planted.cpp', '#include "../media/RtspPlayer.h"', None),
+    ('mainframe/Planted.cpp', '#include "preview/PreviewDlg.h"', None),
+    ('toolkit/commandbars/Planted.cpp', '#include "toolkit/ribbon/KitRibbonBar.h"', None),
+    ('link/Planted.cpp', '#include "wall/WallViewHost.h"', 'link/Planted.cpp:2: link includes wall/WallViewHost.h'),
+    ('link/Planted.h', '  #  include "../wall/WallViewHost.h"', 'link/Planted.h:2: link includes wall/WallViewHost.h'),
+    ('media/Planted.cpp', '#include "overlays/Logo.h"', 'media/Planted.cpp:2: media includes overlays/Logo.h'),
+    ('wall/Planted.cpp', '#include "preview/PreviewDlg.h"', 'wall/Planted.cpp:2: wall includes preview/PreviewDlg.h'),
+    ('toolkit/drawing/Planted.cpp', '#include "res/connect_ids.h"', 'toolkit/drawing/Planted.cpp:2: toolkit/drawing includes res/connect_ids.h'),
+    ('toolkit/ribbon/Planted.cpp', '#include "mainframe/MainFrm.h"', 'toolkit/ribbon/Planted.cpp:2: toolkit/ribbon includes mainframe/MainFrm.h'),
+    ('platform/core/Planted.cpp', '#include "toolkit/commandbars/KitControl.h"', 'platform/core/Planted.cpp:2: platform/core includes'),
+    ('toolkit/Planted.cpp', '#include "link/LinkLock.h"', 'toolkit/Planted.cpp: in no layer'),
+]
+
+
+def plant(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'w', encoding='utf-8') as out:
+            out.write(text)
+
+
+class LayerCheck(unittest.TestCase):
+    def setUp(self):
+        self.table, errors = check_layers.read_table(TABLE)
+        self.assertEqual(errors, [])
+
+    def test_each_planted_include_is_judged_by_the_order(self):
+        for path, line, expected in CASES:
+            with self.subTest(path=path, line=line), tempfile.TemporaryDirectory() as root:
+                plant(root, {header: '// header\n' for header in HEADERS})
+                plant(root, {path: '// planted\n' + line + '\n'})
+                problems = check_layers.check(root, self.table)
+                if expected is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertTrue(problems[0].startswith(expected), problems)
+
+    def test_a_generated_header_outside_the_tree_is_not_judged(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant(root, {'external/Soap.cpp': '#include "soapH.h"\n#include "../../outside.h"\n'})
+            self.assertEqual(check_layers.check(root, self.table), [])
+
+    def test_a_malformed_table_is_refused(self):
+        with tempfile.TemporaryDirectory() as root:
+            table = os.path.join(root, 'layers.txt')
+            plant(root, {'layers.txt': 'app\nlink app\nexcept link wall\nexcept link -> nowhere\n'})
+            _, errors = check_layers.read_table(table)
+            self.assertEqual(len(errors), 3, errors)
+
+
+if __name__ == '__main__':
+    unittest.main()
