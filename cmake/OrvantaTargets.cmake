@@ -62,8 +62,12 @@ set(ORVANTA_UNIT_PROGRAM_TIMEOUT 900)
 # orvanta_test_compile_options(TARGET): test code is built without debug
 # information. The test programs are linked without it (below), so it only
 # cost time: a third of a test source's compile time went into writing it.
+# (-DORVANTA_TEST_DEBUG_INFO=ON keeps it, to step through a test's own code.)
+option(ORVANTA_TEST_DEBUG_INFO "Compile test code with debug information" OFF)
 function(orvanta_test_compile_options target)
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+    if(NOT ORVANTA_TEST_DEBUG_INFO)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+    endif()
 endfunction()
 
 set(ORVANTA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
