@@ -86,7 +86,8 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # binds or writes must be its own (tests/support/test_paths.h). SERIAL tests
 # run alone (they move the real pointer or press real keys), as do DISPLAY
 # programs built from an *_input_test.cpp and the single window tests
-# ORVANTA_ALONE_TESTS names.
+# ORVANTA_ALONE_TESTS names. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
+# names keep one process per case, as window tests do.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
@@ -113,7 +114,7 @@ function(orvanta_test name)
             endif()
         endforeach()
     endif()
-    if(NOT A_DISPLAY)
+    if(NOT A_DISPLAY AND NOT name MATCHES "${ORVANTA_PER_CASE_PROGRAMS}")
         add_test(NAME ${name} COMMAND ${name})
         # The whole program has the time its slowest cases had each.
         set_tests_properties(${name} PROPERTIES
