@@ -8,10 +8,12 @@ include(GoogleTest)
 # core and window headers are compiled once, by orvanta_platform_core, and
 # every project library reuses that (test programs reuse the same headers
 # with GoogleTest's, compiled once by orvanta_test_support). They are
-# included ahead of every C++ source of those targets. Configure with
-# -DORVANTA_PRECOMPILED_HEADERS=OFF to check that every file still includes
-# what it uses.
-option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" ON)
+# included ahead of every C++ source of those targets, so they are off
+# until every source compiles with windows.h ahead of it: a Windows-free
+# source may use a name windows.h also declares (a test calling its own
+# MulDiv through a using-directive finds Windows' MulDiv too).
+# -DORVANTA_PRECOMPILED_HEADERS=ON turns them on.
+option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).
     <winsock2.h> <windows.h> <commctrl.h>
