@@ -2,29 +2,102 @@
 # folder, and GoogleTest executables that CTest runs under Wine.
 include(GoogleTest)
 
+# Precompiled headers. A Windows source preprocesses to some 150-200
+# thousand lines, half of them windows.h, before its own code: the Windows
+# headers, the standard library's common headers and the class library's
+# core and window headers are compiled once, by orvanta_platform_core, and
+# every project library reuses that (test programs reuse the same headers
+# with GoogleTest's, compiled once by orvanta_test_support). They are
+# included ahead of every C++ source of those targets, so they are off
+# until every source compiles with windows.h ahead of it: a Windows-free
+# source may use a name windows.h also declares (a test calling its own
+# MulDiv through a using-directive finds Windows' MulDiv too).
+# -DORVANTA_PRECOMPILED_HEADERS=ON turns them on.
+option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
+set(ORVANTA_PCH_HEADERS
+    # winsock2.h must come before windows.h (which would bring winsock.h).
+    <winsock2.h> <windows.h> <commctrl.h>
+    <algorithm> <array> <atomic> <cstdarg> <cstdint> <cstring> <functional> <map> <memory>
+    <mutex> <string> <unordered_map> <utility> <vector>
+    ${CMAKE_SOURCE_DIR}/platform/core/CString.h ${CMAKE_SOURCE_DIR}/platform/core/Object.h
+    ${CMAKE_SOURCE_DIR}/platform/core/CmdTarget.h ${CMAKE_SOURCE_DIR}/platform/core/Geometry.h
+    ${CMAKE_SOURCE_DIR}/platform/core/Debug.h ${CMAKE_SOURCE_DIR}/platform/core/Exceptions.h
+    ${CMAKE_SOURCE_DIR}/platform/core/Archive.h ${CMAKE_SOURCE_DIR}/platform/core/CollectionElements.h
+    ${CMAKE_SOURCE_DIR}/platform/core/Array.h
+    ${CMAKE_SOURCE_DIR}/platform/ui/WindowMessages.h ${CMAKE_SOURCE_DIR}/platform/ui/MessageMap.h
+    ${CMAKE_SOURCE_DIR}/platform/ui/Wnd.h ${CMAKE_SOURCE_DIR}/platform/ui/GdiObject.h
+    ${CMAKE_SOURCE_DIR}/platform/ui/DC.h)
+
+# orvanta_precompiled_headers(TARGET OWNER [EXTRA headers...]): TARGET
+# compiles the common headers (and EXTRA) when it is OWNER, else reuses
+# OWNER's. A reusing target must compile with the owner's flags and with no
+# macro the headers read defined differently (GCC, told -Winvalid-pch,
+# warns and reads the headers themselves if one is).
+function(orvanta_precompiled_headers target owner)
+    if(NOT ORVANTA_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    if(target STREQUAL owner)
+        # C++ sources only (a ">" inside a generator expression is written $<ANGLE-R>).
+        set(headers)
+        foreach(header IN LISTS ORVANTA_PCH_HEADERS ARGN)
+            string(REPLACE ">" "$<ANGLE-R>" header "${header}")
+            list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+        endforeach()
+        target_precompile_headers(${target} PRIVATE ${headers})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    endif()
+endfunction()
+
 # orvanta_library(NAME SOURCES... [LIBS libs...])
 function(orvanta_library name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PUBLIC ${A_LIBS})
+    orvanta_precompiled_headers(${name} orvanta_platform_core)
+endfunction()
+
+# A program of pure-logic tests runs all its cases in one process.
+set(ORVANTA_UNIT_PROGRAM_TIMEOUT 900)
+
+# orvanta_test_compile_options(TARGET): test code is built without debug
+# information. The test programs are linked without it (below), so it only
+# cost time: a third of a test source's compile time went into writing it.
+# (-DORVANTA_TEST_DEBUG_INFO=ON keeps it, to step through a test's own code.)
+option(ORVANTA_TEST_DEBUG_INFO "Compile test code with debug information" OFF)
+function(orvanta_test_compile_options target)
+    if(NOT ORVANTA_TEST_DEBUG_INFO)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
+    endif()
 endfunction()
 
 set(ORVANTA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 
 # orvanta_test(NAME SOURCES... [LIBS libs...] [DISPLAY] [SERIAL] [LABELS labels...])
-# Every test case becomes its own CTest test (its own process), so tests run
-# in parallel and anything one binds or writes must be its own. DISPLAY marks
-# tests that open windows: ./test runs them under Xvfb when there is no screen,
-# and they keep the shared pointer parked. SERIAL tests run alone (they move
-# the real pointer or press real keys), as do DISPLAY programs built from an
-# *_input_test.cpp and the single tests ORVANTA_ALONE_TESTS names.
+# DISPLAY marks programs that open windows: ./test runs them under Xvfb when
+# there is no screen, and they keep the shared pointer parked. Each of their
+# test cases is a CTest test of its own (its own process, named
+# "Suite.Case"), so a window one case leaves or the focus it takes cannot
+# spoil the next. A program without DISPLAY (label "unit": no window, no
+# display, no real pointer) is one CTest test named after the program
+# (e.g. "link_network_link_test"), all its cases in one process: a Wine
+# start costs more than most such cases, and GoogleTest's output, shown on
+# a failure, names the failing case. Tests run in parallel, so anything one
+# binds or writes must be its own (tests/support/test_paths.h). SERIAL tests
+# run alone (they move the real pointer or press real keys), as do DISPLAY
+# programs built from an *_input_test.cpp and the single window tests
+# ORVANTA_ALONE_TESTS names. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
+# names keep one process per case, as window tests do.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
     # dialog templates, language files), as Orvanta.exe does.
     add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
     target_link_libraries(${name} PRIVATE orvanta_test_support ${A_LIBS})
+    orvanta_test_compile_options(${name})
+    orvanta_precompiled_headers(${name} orvanta_test_support)
     # A test program without its debug information is a tenth of the size:
     # a hundred of them would otherwise fill the disk of a build machine.
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
@@ -42,6 +115,16 @@ function(orvanta_test name)
                 set(A_SERIAL TRUE)
             endif()
         endforeach()
+    endif()
+    if(NOT A_DISPLAY AND NOT name MATCHES "${ORVANTA_PER_CASE_PROGRAMS}")
+        add_test(NAME ${name} COMMAND ${name})
+        # The whole program has the time its slowest cases had each.
+        set_tests_properties(${name} PROPERTIES
+            LABELS "${labels}"
+            TIMEOUT ${ORVANTA_UNIT_PROGRAM_TIMEOUT}
+            RUN_SERIAL ${A_SERIAL}
+            ENVIRONMENT "${environment}")
+        return()
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
