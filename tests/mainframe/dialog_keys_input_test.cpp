@@ -2,7 +2,7 @@
 // modal dialogs: Escape cancels a dialog unless the dialog keeps it for
 // itself (then it stays open), and Alt+F4 closes every one of them.
 #include "external/ThirdPartyDeviceDlg.h"
-#include "link/ConnectConfigDlg.h"
+#include "connect/ConnectConfigDlg.h"
 #include "ports/InputConfigDlg.h"
 #include "ports/OutputConfigDlg.h"
 #include "ports/TestPatternDlg.h"
