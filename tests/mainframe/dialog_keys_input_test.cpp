@@ -1,8 +1,8 @@
 // Escape and Alt+F4 pressed as the operator presses them (real keys) in the
 // modal dialogs: Escape cancels a dialog unless the dialog keeps it for
 // itself (then it stays open), and Alt+F4 closes every one of them.
-#include "external/ThirdPartyDeviceDlg.h"
 #include "connect/ConnectConfigDlg.h"
+#include "external/ThirdPartyDeviceDlg.h"
 #include "ports/InputConfigDlg.h"
 #include "ports/OutputConfigDlg.h"
 #include "ports/TestPatternDlg.h"
