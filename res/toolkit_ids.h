@@ -1,11 +1,5 @@
-// toolkit_ids.h: resource ids of the control toolkit's own pictures (the
-// toolkit fixes these numbers).
+// toolkit_ids.h: resource ids of the control toolkit's own pictures, as the
+// toolkit fixes them.
 #pragma once
 
-#define KIT_IDC_DRAGMOVE 9308
-#define KIT_IDC_DRAGCOPY 9309
-#define KIT_IDC_DRAGNONE 9310
-#define KIT_IDC_HSPLITBAR 9970
-#define KIT_IDC_VSPLITBAR 9971
-#define KIT_IDC_HAND 9973
-#define KIT_IDB_MDIICONS 9102
+#include "toolkit/drawing/KitResourceIds.h"

@@ -1,12 +1,31 @@
-// CommandBarServices.cpp: the popup-bar factory and the scroll-bar drag
-// rectangle (see CommandBarServices.h).
+// CommandBarServices.cpp: the popup-bar factory, menus shown as popup bars
+// and the scroll-bar drag rectangle (see CommandBarServices.h).
 #include "toolkit/commandbars/CommandBarServices.h"
+
+#include "platform/ui/Menu.h"
+#include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/controls/KitControlServices.h"
+#include "toolkit/drawing/ImageManager.h"
 
 #include <utility>
 
 namespace {
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
+
+// The controls show their menus through the command bars once these are in
+// the program; the toolkit library makes the linker keep this object (see
+// toolkit/CMakeLists.txt), so the hand-over is in place before any window.
+struct PopupMenuTrackerInstaller {
+    PopupMenuTrackerInstaller() { SetKitPopupMenuTracker(&TrackToolkitPopupMenu); }
+};
+const PopupMenuTrackerInstaller g_popupMenuTrackerInstaller;
 } // namespace
+
+extern "C" {
+// Referenced by the link options of the toolkit library alone.
+extern const int orvanta_keep_command_bar_services;
+const int orvanta_keep_command_bar_services = 1;
+}
 
 void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)
 {
@@ -16,6 +35,30 @@ void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)
 CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite)
 {
     return g_pfnPopupBarFactory != nullptr ? g_pfnPopupBarFactory(pSite) : nullptr;
+}
+
+BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap, BOOL bNoNotify)
+{
+    if (CKitPaintManager::GetCurrent() == nullptr)
+        SetGlobalPaintManager(0);
+    if (CKitPaintManager::GetCurrent() == nullptr)
+        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
+    CKitPopupBar* pPopup = CreatePopupBarObject(nullptr);
+    if (pPopup == nullptr)
+        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
+    if (nIDBitmap > 0) {
+        CKitImageManager* pImageManager = new CKitImageManager();
+        UINT nIDs = 0;
+        pImageManager->SetIconsFromToolBarResource(static_cast<UINT>(nIDBitmap), nullptr, nIDs);
+        pPopup->SetImageManager(pImageManager);
+    }
+    if (!pPopup->FillFromMenu(pMenu, TRUE)) {
+        pPopup->InternalRelease();
+        return 0;
+    }
+    const int result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
+    pPopup->InternalRelease();
+    return static_cast<BOOL>(result);
 }
 
 void AFXAPI CalcTrackDragRect(KIT_SCROLLBARTRACKINFO* pSBTrack)

@@ -1,6 +1,6 @@
-// CommandBarServices.h: what the drawing services and controls use of the
-// command bars — the process-wide command-bar paint manager (PaintManager.h),
-// the factory of popup bars made for a menu, and the scroll-bar thumb drag
+// CommandBarServices.h: services of the command bars — the process-wide
+// command-bar paint manager (PaintManager.h), the factory of popup bars made
+// for a menu, a menu shown as a popup bar, and the scroll-bar thumb drag
 // rectangle. Until the popup bars install their factory (KitPopupBar.h), no
 // popup bar can be made and callers take their plain platform road.
 #pragma once
@@ -10,6 +10,8 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 
 class CKitCommandBarSite;
+class CMenu;
+class CWnd;
 class CKitPopupBar;
 
 // Popup bars (KitPopupBar.h) are made through a factory the command bars
@@ -19,6 +21,13 @@ void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory);
 // A new popup bar of a site (may be null) with one reference for the caller;
 // null while no factory is installed.
 CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite);
+
+// Shows a menu: as a toolkit popup bar when a command-bar paint manager can
+// be had, else with the platform's popup menu. nIDBitmap > 0 gives the bar
+// the tool-bar icons of that id. Returns the tracking result. The controls
+// reach it through KitTrackPopupMenu, which the command bars hand it to.
+BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap = 0,
+    BOOL bNoNotify = FALSE);
 
 // Position of a scroll bar's parts, in pixels.
 struct KIT_SCROLLBARPOSINFO {

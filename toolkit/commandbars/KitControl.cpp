@@ -734,9 +734,9 @@ void CKitControl::SetAction(CKitControlAction* pAction)
 
 void CKitControl::OnActionChanged(int nProperty)
 {
-    if (nProperty == 0)
+    if (nProperty == kActionEnabled)
         OnEnabledChanged();
-    else if (nProperty == 3)
+    else if (nProperty == kActionCaption)
         OnCaptionChanged();
 }
 
@@ -884,9 +884,9 @@ void CKitControlAction::SetCaption(LPCTSTR lpszCaption)
         strCaption = strCaption.Left(nTab);
     if (strCaption == m_strCaption)
         return;
-    NotifyChanging(3);
+    NotifyChanging(kActionCaption);
     m_strCaption = strCaption;
-    NotifyChanged(3);
+    NotifyChanged(kActionCaption);
     DelayLayoutAll();
 }
 
@@ -913,9 +913,9 @@ void CKitControlAction::SetEnabled(BOOL bEnabled)
 {
     if (m_bEnabled == bEnabled)
         return;
-    NotifyChanging(0);
+    NotifyChanging(kActionEnabled);
     m_bEnabled = bEnabled;
-    NotifyChanged(0);
+    NotifyChanged(kActionEnabled);
     for (CKitControl* pControl : m_arrControls)
         pControl->RedrawParent(TRUE);
 }
@@ -924,9 +924,9 @@ void CKitControlAction::SetChecked(BOOL bChecked)
 {
     if (m_bChecked == bChecked)
         return;
-    NotifyChanging(1);
+    NotifyChanging(kActionChecked);
     m_bChecked = bChecked;
-    NotifyChanged(1);
+    NotifyChanged(kActionChecked);
     for (CKitControl* pControl : m_arrControls)
         pControl->RedrawParent(TRUE);
 }
@@ -935,9 +935,9 @@ void CKitControlAction::SetVisible(BOOL bVisible)
 {
     if (m_bVisible == bVisible)
         return;
-    NotifyChanging(2);
+    NotifyChanging(kActionVisible);
     m_bVisible = bVisible;
-    NotifyChanged(2);
+    NotifyChanged(kActionVisible);
     DelayLayoutAll();
 }
 

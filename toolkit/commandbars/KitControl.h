@@ -299,6 +299,15 @@ protected:
     CSize m_szIcon;
 };
 
+// Which property of an action changes, as its controls are told of it.
+enum KitActionProperty : int {
+    kActionEnabled = 0,
+    kActionChecked = 1,
+    kActionVisible = 2,
+    kActionCaption = 3,
+    kActionHint = 4,
+};
+
 // One command description shared by the controls of one id.
 class CKitControlAction : public CCmdTarget {
     DECLARE_DYNAMIC(CKitControlAction)

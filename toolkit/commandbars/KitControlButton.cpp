@@ -261,7 +261,7 @@ void CKitControlCustom::OnCalcDynamicItems(DWORD dwMode)
 void CKitControlCustom::OnActionChanged(int nProperty)
 {
     CKitControlButton::OnActionChanged(nProperty);
-    if (nProperty == 2 && m_hwndControl != nullptr)
+    if (nProperty == kActionVisible && m_hwndControl != nullptr)
         UpdateWindowVisibility();
 }
 

@@ -20,8 +20,6 @@ IMPLEMENT_KIT_CONTROL(CKitControlComboBox, CKitControlPopup)
 
 namespace {
 
-const int kActionVisible = 2;
-const int kActionHint = 4;
 // The shell's flag that lets Tab pick a suggestion.
 const DWORD kShellUseTab = 0x8;
 

@@ -24,8 +24,6 @@ namespace {
 const UINT_PTR kTimerSpin = 435;
 const UINT kSpinFirstDelay = 530;
 const UINT kSpinRepeat = 100;
-const int kActionVisible = 2;
-const int kActionHint = 4;
 
 editmath::Rect ToMath(const CRect& rc) { return editmath::Rect{rc.left, rc.top, rc.right, rc.bottom}; }
 CRect FromMath(const editmath::Rect& rc) { return CRect(rc.left, rc.top, rc.right, rc.bottom); }

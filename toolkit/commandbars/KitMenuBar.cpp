@@ -11,7 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
-#include "res/toolkit_ids.h"
+#include "toolkit/drawing/KitResourceIds.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"

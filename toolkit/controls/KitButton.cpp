@@ -39,7 +39,7 @@ END_MESSAGE_MAP()
 
 CKitButton::CKitButton()
     : m_nPushState(0), m_bHot(FALSE), m_pTheme(nullptr), m_nChecked(0), m_bFlatStyle(FALSE), m_bUseVisualStyle(TRUE),
-      m_nImageAlignment(0xF00), m_nBorderGap(4), m_nPushButtonStyle(0), m_nImageGap(3), m_nTextImageRelation(3),
+      m_nImageAlignment(0xF00), m_nBorderGap(4), m_nPushButtonStyle(0), m_nImageGap(3), m_nTextImageRelation(kImageBeforeText),
       m_pIcon(nullptr), m_nGroupBoxStyle(0), m_bShowFocus(TRUE), m_hBuddyEdit(nullptr),
       m_pToolTipContext(new CKitToolTipContext()), m_pMarkupContext(nullptr), m_pMarkupElement(nullptr)
 {

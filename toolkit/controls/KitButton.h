@@ -21,6 +21,15 @@ class CKitToolTipContext;
 // The parent's WM_COMMAND notification code of a drop-down press.
 #define KIT_BN_DROPDOWN 7
 
+// Where a button puts its icon against its caption.
+enum KitTextImageRelation : int {
+    kImageIndependent = 0,  // icon and caption each aligned in the whole content
+    kImageAboveText = 1,
+    kTextAboveImage = 2,
+    kImageBeforeText = 3,
+    kTextBeforeImage = 4,
+};
+
 class CKitButton : public CButton {
     DECLARE_DYNAMIC(CKitButton)
 public:

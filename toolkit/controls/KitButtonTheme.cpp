@@ -293,13 +293,13 @@ void CKitButtonTheme::CalcLayout(CDC* pDC, CKitButton* pButton, LPRECT lpCaption
     int relation = pButton->GetTextImageRelation();
     CSize icon = pButton->GetImageSize();
     if (icon == CSize(0, 0) || text.IsEmpty())
-        relation = 0;
+        relation = kImageIndependent;
     const int imageGap = pButton->GetImageGap();
-    if (relation == 1 || relation == 2)
+    if (relation == kImageAboveText || relation == kTextAboveImage)
         icon.cy += imageGap;
-    if (relation == 3 || relation == 4)
+    if (relation == kImageBeforeText || relation == kTextBeforeImage)
         icon.cx += imageGap;
-    const int available = rc.Width() - ((relation == 3 || relation == 4) ? icon.cx : 0);
+    const int available = rc.Width() - ((relation == kImageBeforeText || relation == kTextBeforeImage) ? icon.cx : 0);
     CSize caption(0, 0);
     if (!text.IsEmpty() && pButton->m_pMarkupElement != nullptr) {
         SetMarkupDefaultFont(pButton->m_pMarkupContext,
@@ -311,7 +311,7 @@ void CKitButtonTheme::CalcLayout(CDC* pDC, CKitButton* pButton, LPRECT lpCaption
         ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &calc, flags | DT_CALCRECT);
         caption = CSize(std::min(int(calc.Width()), available), calc.Height());
     }
-    if (relation == 0) {
+    if (relation == kImageIndependent) {
         if (lpCaption != nullptr)
             icon = CSize(0, 0);
         else
@@ -343,24 +343,24 @@ void CKitButtonTheme::CalcLayout(CDC* pDC, CKitButton* pButton, LPRECT lpCaption
     }
     const UINT vIcon = imageAlign & BS_VCENTER, hIcon = imageAlign & BS_CENTER;
     switch (relation) {
-    case 1:
+    case kImageAboveText:
         ptIcon.y = vIcon == BS_TOP ? rc.top : vIcon == BS_BOTTOM ? rc.bottom - caption.cy - icon.cy
                                                                 : (rc.top + rc.bottom - caption.cy - icon.cy) / 2;
         ptText.y = std::max(int(ptText.y), int(ptIcon.y + icon.cy));
         break;
-    case 2:
+    case kTextAboveImage:
         ptIcon.y = (vIcon == BS_TOP ? rc.top + caption.cy : vIcon == BS_BOTTOM ? rc.bottom - icon.cy
                                                            : (rc.top + rc.bottom + caption.cy - icon.cy) / 2)
             + imageGap;
         if (ptText.y + imageGap + caption.cy > ptIcon.y)
             ptText.y = ptIcon.y - imageGap - caption.cy;
         break;
-    case 3:
+    case kImageBeforeText:
         ptIcon.x = hIcon == BS_LEFT ? rc.left : hIcon == BS_RIGHT ? rc.right - caption.cx - icon.cx
                                                                  : (rc.left + rc.right - caption.cx - icon.cx) / 2;
         ptText.x = std::max(int(ptText.x), int(ptIcon.x + icon.cx));
         break;
-    case 4:
+    case kTextBeforeImage:
         ptIcon.x = (hIcon == BS_LEFT ? rc.left + caption.cx : hIcon == BS_RIGHT ? rc.right - icon.cx
                                                              : (rc.left + rc.right + caption.cx - icon.cx) / 2)
             + imageGap;

@@ -96,11 +96,22 @@ BOOL KitLoadToolkitMenu(CMenu& menu, UINT nIDResource)
     return CKitResourceManager::Instance()->LoadMenu(&menu, nIDResource);
 }
 
+namespace {
+PFNKITTRACKPOPUPMENU g_pfnTrackPopupMenu = nullptr;
+} // namespace
+
+void SetKitPopupMenuTracker(PFNKITTRACKPOPUPMENU pfnTracker)
+{
+    g_pfnTrackPopupMenu = pfnTracker;
+}
+
 UINT KitTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pWndOwner, UINT nIDToolbarImages,
     BOOL bNoNotify)
 {
-    return UINT(TrackToolkitPopupMenu(CMenu::FromHandle(hMenu), nFlags, x, y, pWndOwner, int(nIDToolbarImages),
-        bNoNotify));
+    CMenu* pMenu = CMenu::FromHandle(hMenu);
+    if (g_pfnTrackPopupMenu == nullptr)
+        return UINT(pMenu->TrackPopupMenu(nFlags, x, y, pWndOwner, nullptr));
+    return UINT(g_pfnTrackPopupMenu(pMenu, nFlags, x, y, pWndOwner, int(nIDToolbarImages), bNoNotify));
 }
 
 CString KitGetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault)

@@ -53,7 +53,11 @@ void KitDrawTriangle(CDC* pDC, POINT pt0, POINT pt1, POINT pt2, COLORREF clr);
 // it is not there.
 BOOL KitLoadToolkitMenu(CMenu& menu, UINT nIDResource);
 // Shows a popup menu the toolkit way (popup bar when a paint manager
-// exists, else the platform menu); the command chosen, or 0.
+// exists, else the platform menu); the command chosen, or 0. The command
+// bars install the popup-bar road; until then the platform menu shows it.
+typedef BOOL (*PFNKITTRACKPOPUPMENU)(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap,
+    BOOL bNoNotify);
+void SetKitPopupMenuTracker(PFNKITTRACKPOPUPMENU pfnTracker);
 UINT KitTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, CWnd* pWndOwner,
     UINT nIDToolbarImages, BOOL bNoNotify);
 

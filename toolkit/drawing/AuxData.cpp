@@ -4,6 +4,7 @@
 
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/KitResourceIds.h"
 #include "toolkit/drawing/ModuleServices.h"
 #include "toolkit/drawing/ResourceManager.h"
 
@@ -62,18 +63,18 @@ void CKitAuxData::LoadSysCursors()
 {
     CKitResourceManager* rm = CKitResourceManager::Instance();
     // Loaded in this order; the first that fails leaves it and the rest null.
-    if ((m_hcurDragNone = rm->LoadCursor(9310)) == nullptr)
+    if ((m_hcurDragNone = rm->LoadCursor(KIT_IDC_DRAGNONE)) == nullptr)
         return;
-    if ((m_hcurDragMove = rm->LoadCursor(9308)) == nullptr)
+    if ((m_hcurDragMove = rm->LoadCursor(KIT_IDC_DRAGMOVE)) == nullptr)
         return;
-    if ((m_hcurDragCopy = rm->LoadCursor(9309)) == nullptr)
+    if ((m_hcurDragCopy = rm->LoadCursor(KIT_IDC_DRAGCOPY)) == nullptr)
         return;
     m_hcurHand = ::LoadCursorW(nullptr, IDC_HAND);
-    if (m_hcurHand == nullptr && (m_hcurHand = rm->LoadCursor(9973)) == nullptr)
+    if (m_hcurHand == nullptr && (m_hcurHand = rm->LoadCursor(KIT_IDC_HAND)) == nullptr)
         return;
-    if ((m_hcurHSplitBar = rm->LoadCursor(9970)) == nullptr)
+    if ((m_hcurHSplitBar = rm->LoadCursor(KIT_IDC_HSPLITBAR)) == nullptr)
         return;
-    if ((m_hcurVSplitBar = rm->LoadCursor(9971)) == nullptr)
+    if ((m_hcurVSplitBar = rm->LoadCursor(KIT_IDC_VSPLITBAR)) == nullptr)
         return;
     m_hcurMove = ::LoadCursorW(nullptr, IDC_SIZEALL);
 }

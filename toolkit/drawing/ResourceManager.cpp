@@ -1,5 +1,5 @@
-// ResourceManager.cpp: the toolkit resource manager, its language table and
-// the popup-menu helper (see ResourceManager.h).
+// ResourceManager.cpp: the toolkit resource manager and its language table
+// (see ResourceManager.h).
 #include "toolkit/drawing/ResourceManager.h"
 
 #include "platform/core/Exceptions.h"
@@ -7,9 +7,6 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
-#include "toolkit/commandbars/CommandBarServices.h"
-#include "toolkit/commandbars/KitPopupBar.h"
-#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -313,28 +310,4 @@ CResourceW2A::CResourceW2A(LPCWSTR lpszText) : m_lpszText(nullptr)
 CResourceW2A::~CResourceW2A()
 {
     delete[] m_lpszText;
-}
-
-BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap, BOOL bNoNotify)
-{
-    if (CKitPaintManager::GetCurrent() == nullptr)
-        SetGlobalPaintManager(0);
-    if (CKitPaintManager::GetCurrent() == nullptr)
-        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
-    CKitPopupBar* pPopup = CreatePopupBarObject(nullptr);
-    if (pPopup == nullptr)
-        return pMenu->TrackPopupMenu(nFlags, x, y, pWnd, nullptr);
-    if (nIDBitmap > 0) {
-        CKitImageManager* pImageManager = new CKitImageManager();
-        UINT nIDs = 0;
-        pImageManager->SetIconsFromToolBarResource(static_cast<UINT>(nIDBitmap), nullptr, nIDs);
-        pPopup->SetImageManager(pImageManager);
-    }
-    if (!pPopup->FillFromMenu(pMenu, TRUE)) {
-        pPopup->InternalRelease();
-        return 0;
-    }
-    const int result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
-    pPopup->InternalRelease();
-    return static_cast<BOOL>(result);
 }

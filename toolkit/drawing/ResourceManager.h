@@ -1,9 +1,7 @@
 // ResourceManager.h: CKitResourceManager, the toolkit's one road to its
 // resources (strings, menus, bitmaps, cursors, icons, dialog templates, HTML),
 // the resource language with its code page, the font character set, and
-// message boxes that follow the language's reading order; and
-// TrackToolkitPopupMenu, which shows a menu as a toolkit popup bar when the
-// command bars can paint one, else as a plain popup menu.
+// message boxes that follow the language's reading order.
 #pragma once
 #include <windows.h>
 
@@ -91,8 +89,3 @@ private:
     LPSTR m_lpszText;
 };
 
-// Shows a menu: as a toolkit popup bar when a command-bar paint manager can
-// be had, else with the platform's popup menu. nIDBitmap > 0 gives the bar
-// the tool-bar icons of that id. Returns the tracking result.
-BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap = 0,
-    BOOL bNoNotify = FALSE);

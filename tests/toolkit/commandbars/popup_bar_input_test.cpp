@@ -1,7 +1,8 @@
 // Popup bars shown by the toolkit's popup-menu routine and driven with real
 // keys and clicks (the keyboard manager's hook sees only those): choosing
 // with the keyboard answers the id instead of sending the command, Escape
-// answers 0 and leaves no popup, a click sends the command to the owner;
+// answers 0 and leaves no popup, a click sends the command to the owner,
+// the controls' menu routine takes the same road;
 // where popups appear in a 1024 x 768 work area, at a point and beside their
 // owner items, and sub-menus near the right edge opening to the left. The
 // tests place the pointer themselves: they run alone. Popups do not animate
@@ -39,6 +40,7 @@
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/controls/KitControlServices.h"
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/drawing/SystemServices.h"
 
@@ -146,6 +148,28 @@ TEST_F(PopupBarInputTest, KeysChooseTheSecondItemAndItsIdIsAnsweredNotSent)
     PumpMessages();
     EXPECT_TRUE(frame->commands.empty());
     EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
+}
+
+TEST_F(PopupBarInputTest, TheControlsMenuRoutineShowsAPopupBarToo)
+{
+    // The controls (edit, header) show their menus through the routine the
+    // command bars install in every program: a popup bar, not the platform menu.
+    CMenu menu;
+    ThreeItems(menu);
+    Script script;
+    script.Add(OnePopupShown);
+    script.Add([] {
+        PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+        return true;
+    });
+    script.Start();
+    const UINT result = KitTrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 200, 150, frame, 0, FALSE);
+    script.Stop();
+    EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(result, 101u);
+    EXPECT_TRUE(VisiblePopups().empty());
 }
 
 TEST_F(PopupBarInputTest, EscapeAnswersNothingAndLeavesNoPopup)
