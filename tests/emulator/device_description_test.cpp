@@ -65,6 +65,19 @@ TEST(DeviceDescription, Wall2x2PresetShowsWallsScenesAndRouting)
     EXPECT_EQ(large.outputs.size(), 64u);
     for (const Wall& wall : large.walls)
         EXPECT_FALSE(wall.windows.empty());
+
+    // The full walls: 64 windows each, side by side inside the wall, no two alike.
+    DeviceState full;
+    ASSERT_TRUE(PresetDevice("sixwalls64x64", full));
+    for (const Wall& wall : full.walls) {
+        ASSERT_EQ(wall.windows.size(), 64u);
+        const int width = wall.columns * 1920, height = wall.rows * 1080;
+        EXPECT_EQ(wall.windows.back().right, width - 1);
+        EXPECT_EQ(wall.windows.back().bottom, height - 1);
+        EXPECT_EQ(wall.windows[9].left, width / 8);
+        EXPECT_EQ(wall.windows[9].top, height / 8);
+    }
+    EXPECT_EQ(full.scenes.at({0, 1}).windows.size(), 64u);
 }
 
 TEST(DeviceDescription, AFewLinesDescribeAProcessor)

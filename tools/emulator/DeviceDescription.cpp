@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace emulator {
 
@@ -142,9 +143,40 @@ struct Preset {
 };
 const std::string kSixWalls64Usable = std::string(kSixWalls64) + UsableOutputs(64);
 
+// The same processor with its walls full: an 8 x 8 grid of 64 windows on each
+// wall in place of the one or two it shows, each on its own layer, sources
+// taken in turn (its stored scene then holds them too): the heaviest read-out
+// and drawing the program meets.
+std::string SixWallsOf64Windows()
+{
+    const int rowsOf[] = {4, 4, 2, 2, 2, 2};  // every wall is four screens wide
+    std::string generated;
+    for (int wall = 0; wall < 6; ++wall) {
+        const int width = 4 * 1920, height = rowsOf[wall] * 1080;
+        for (int n = 0; n < 64; ++n) {
+            const int column = n % 8, row = n / 8;
+            generated += "window " + std::string(1, static_cast<char>('A' + wall)) + " id=" + std::to_string(n + 1) +
+                         " source=" + std::to_string(n + 1) + " rect=" + std::to_string(column * width / 8) + "," +
+                         std::to_string(row * height / 8) + "," + std::to_string((column + 1) * width / 8 - 1) +
+                         "," + std::to_string((row + 1) * height / 8 - 1) + " layer=" + std::to_string(n + 1) + "\n";
+        }
+    }
+    std::string text;
+    std::istringstream lines(kSixWalls64Usable);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window ", 0) != 0)
+            text += line + "\n";
+        else if (!generated.empty())
+            text += std::exchange(generated, std::string());
+    }
+    return text;
+}
+const std::string kSixWallsOf64Windows = SixWallsOf64Windows();
+
 const Preset kPresets[] = {{"wall2x2", kWall2x2.c_str()},
                            {"wall2x2-blank", kWall2x2Blank},
                            {"sixwalls64", kSixWalls64Usable.c_str()},
+                           {"sixwalls64x64", kSixWallsOf64Windows.c_str()},
                            {"bare", kBare}};
 
 // One line cut into positional arguments and key=value options.

@@ -71,6 +71,8 @@ bool DescribeDevice(std::string_view text, DeviceState& state, std::string* erro
 //   "sixwalls64": 64 inputs, 64 outputs, six walls (two of 4 x 4, four of
 //              2 x 4 screens) with a window each or more, a scene, a routing;
 //              every output usable.
+//   "sixwalls64x64": the same processor with 64 windows on every wall (an
+//              8 x 8 grid, each window on its own layer), its scene likewise.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);
 std::vector<std::string> PresetNames();
