@@ -43,6 +43,7 @@ public:
     bool GetShowGridLines() const override { return showGridLines != 0; }
     void RefreshWall() override;
     void InvalidateView() override;
+    void InvalidateViewRect(const CRect& rect) override;
     HWND GetViewHwnd() const override { return m_hWnd; }
     CPoint GetScrollPosition() const override { return scrollPos; }
     void SendViewCommand(UINT id) override;
@@ -186,6 +187,10 @@ private:
     void Scroll(int bar, UINT code, UINT thumb);
 
     CWallPaintBuffer paintBuffer;
+    // Whether the paint buffer holds the last paint of the wall, and at which
+    // scroll position: only then may a paint redraw part of it.
+    bool paintBufferKept = false;
+    CPoint paintBufferScroll;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output
