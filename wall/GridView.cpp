@@ -584,20 +584,17 @@ void CGridView::OnDraw(CDC* pDC)
                                               Gdiplus::Point(visible.right, visible.bottom),
                                               Gdiplus::Color(255, 120, 150, 223), Gdiplus::Color(255, 180, 245, 255));
         g.FillRectangle(&gradient, Gdiplus::Rect(visible.left, visible.top, visible.Width(), visible.Height()));
-        paintBufferKept = false;
         return;
     }
 
     // The paint goes through one memory bitmap of the client size, so that
     // a wall with many windows does not flicker. The bitmap is a 32-bit DIB
     // section, so that GDI+, where a face needs it, draws into the same
-    // pixels as GDI. It keeps the last paint: when only part of the client
-    // is invalid (a window dragged), only that part is drawn again and copied.
+    // pixels as GDI. When only part of the client is invalid (a window
+    // dragged), only what meets that part is drawn, and only it is copied.
     CRect area = visible;
-    const bool kept = paintBufferKept && paintBufferScroll == scrollPos && paintBuffer.Width() == client.Width() &&
-                      paintBuffer.Height() == client.Height() && ::WindowFromDC(dc) == m_hWnd;
     CRect invalid;
-    if (kept && ::GetClipBox(dc, &invalid) != ERROR && !invalid.IsRectEmpty())
+    if (::WindowFromDC(dc) == m_hWnd && ::GetClipBox(dc, &invalid) != ERROR && !invalid.IsRectEmpty())
         area.IntersectRect(&visible, &invalid);
     const bool whole = area == visible;
     POINT origin;
@@ -618,8 +615,6 @@ void CGridView::OnDraw(CDC* pDC)
         // The paint DC may carry the scroll origin; the copy goes to the client.
         ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory, area.left,
                  area.top, SRCCOPY);
-        paintBufferKept = true;
-        paintBufferScroll = scrollPos;
     }
     // The keyboard's focus, as every focused region shows it.
     if (::GetFocus() == m_hWnd) {

@@ -187,10 +187,6 @@ private:
     void Scroll(int bar, UINT code, UINT thumb);
 
     CWallPaintBuffer paintBuffer;
-    // Whether the paint buffer holds the last paint of the wall, and at which
-    // scroll position: only then may a paint redraw part of it.
-    bool paintBufferKept = false;
-    CPoint paintBufferScroll;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output
