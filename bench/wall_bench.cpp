@@ -174,9 +174,10 @@ double Median(std::vector<double> values)
 
 // Drags the topmost window of the current wall by up to 40 pixels, step by
 // step; each iteration times one drag step (the mouse move, the model change
-// and the repaint it causes) and one whole repaint of the blitting window,
-// in turns, so that the machine's load weighs alike on both. Reports the
-// step's median and 95th percentile and the ratio of the medians.
+// and the repaint it causes), one whole repaint of the blitting window and
+// one whole repaint of the view, in turns, so that the machine's load weighs
+// alike on all. Reports the step's median and 95th percentile, and the
+// medians of the step and of the view's whole repaint over the blit's.
 void RunDragSteps(benchmark::State& state, CGridView* view)
 {
     HWND hwnd = view->GetViewHwnd();
@@ -190,35 +191,44 @@ void RunDragSteps(benchmark::State& state, CGridView* view)
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
-    std::vector<double> steps, moves, blits;
+    std::vector<double> steps, moves, blits, wholes;
     int dx = 0;
     for (auto _ : state) {
         dx = (dx + 1) % 40;
-        LARGE_INTEGER a, m, b, c, d;
-        const bool blitFirst = steps.size() % 2 == 1;
-        if (blitFirst) {
-            ::QueryPerformanceCounter(&c);
-            Paint(blit);
-            ::QueryPerformanceCounter(&d);
+        // The three timings take turns at going first.
+        const int first = static_cast<int>(steps.size() % 3);
+        for (int k = 0; k < 3; ++k) {
+            LARGE_INTEGER a, m, b;
+            switch ((first + k) % 3) {
+            case 0:
+                ::QueryPerformanceCounter(&a);
+                ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
+                ::QueryPerformanceCounter(&m);
+                ::UpdateWindow(hwnd);
+                ::QueryPerformanceCounter(&b);
+                steps.push_back(Millis(a, b));
+                moves.push_back(Millis(a, m));
+                break;
+            case 1:
+                ::QueryPerformanceCounter(&a);
+                Paint(blit);
+                ::QueryPerformanceCounter(&b);
+                blits.push_back(Millis(a, b));
+                break;
+            default:
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                wholes.push_back(Millis(a, b));
+                break;
+            }
         }
-        ::QueryPerformanceCounter(&a);
-        ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
-        ::QueryPerformanceCounter(&m);
-        ::UpdateWindow(hwnd);
-        ::QueryPerformanceCounter(&b);
-        if (!blitFirst) {
-            ::QueryPerformanceCounter(&c);
-            Paint(blit);
-            ::QueryPerformanceCounter(&d);
-        }
-        steps.push_back(Millis(a, b));
-        moves.push_back(Millis(a, m));
-        blits.push_back(Millis(c, d));
     }
     state.counters["move_median_ms"] = Median(moves);
     state.counters["blit_median_ms"] = Median(blits);
     state.counters["median_ms"] = Median(steps);
     state.counters["ratio"] = Median(steps) / Median(blits);
+    state.counters["whole_ratio"] = Median(wholes) / Median(blits);
     std::sort(steps.begin(), steps.end());
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;

@@ -630,10 +630,16 @@ protected:
         Repaint();
     }
 
-    // What the view shows now, then after a whole repaint: they must agree.
+    // What the view shows now, then after a whole repaint of fresh faces:
+    // they must agree.
     void ExpectAsAWholeRepaint(const std::string& what)
     {
         const testsupport::WindowPixels partial = testsupport::CaptureClient(m_hwnd);
+        // Without kept faces (two ends of a paint with none drawn forget
+        // them all), the whole repaint draws every face anew.
+        m_view->page.faceCache.EndPaint();
+        m_view->page.faceCache.EndPaint();
+        ASSERT_EQ(0, m_view->page.faceCache.Count());
         Repaint();
         EXPECT_EQ("", FirstDifference(partial, testsupport::CaptureClient(m_hwnd))) << what;
     }
