@@ -172,13 +172,13 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Drags the topmost window of the current wall by up to 40 pixels, step by
-// step; each iteration times one drag step (the mouse move, the model change
+// Drags the topmost window of the current wall (or its bottom-right corner)
+// by up to 40 pixels, step by step; each iteration times one drag step (the mouse move, the model change
 // and the repaint it causes), one whole repaint of the blitting window and
 // one whole repaint of the view, in turns, so that the machine's load weighs
 // alike on all. Reports the step's median and 95th percentile, and the
 // medians of the step and of the view's whole repaint over the blit's.
-void RunDragSteps(benchmark::State& state, CGridView* view)
+void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = false)
 {
     HWND hwnd = view->GetViewHwnd();
     HWND blit = MakeBlitWindow();
@@ -187,7 +187,8 @@ void RunDragSteps(benchmark::State& state, CGridView* view)
     CDrawWndTracker::tickSource = [&] { return tick; };
     CWndArray* windows = view->page.GetWindowArray(0);
     CDrawWndObj* dragged = windows->GetAt(windows->GetSize() - 1);
-    const CPoint start = dragged->viewRect.CenterPoint();
+    // The centre moves the window; its bottom-right corner resizes it.
+    const CPoint start = byCorner ? dragged->viewRect.BottomRight() - CSize(2, 2) : dragged->viewRect.CenterPoint();
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
@@ -246,6 +247,16 @@ void BM_DragStep6x6(benchmark::State& state)
     RunDragSteps(state, view);
 }
 BENCHMARK(BM_DragStep6x6)->Arg(16)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The same with 64 windows, the topmost resized by its corner.
+void BM_DragStep6x6Resize(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, 64);
+    RunDragSteps(state, view, true);
+}
+BENCHMARK(BM_DragStep6x6Resize)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // The six walls of the emulator's "sixwalls64x64" device, 64 windows each;
 // the first (4 x 4 screens) is shown.

@@ -212,6 +212,14 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         const bool sameSize = face.picture && face.picture->Width() == rect.Width() &&
                               face.picture->Height() == rect.Height();
         if (face.picture && !sameSize) {
+            // A face whose size changes at every step (a window resized) is
+            // drawn straight onto the canvas, its picture left as it is; once
+            // a size holds for two paints, the picture is made at that size.
+            if (face.drawnSize != rect.Size()) {
+                face.drawnSize = rect.Size();
+                paint(canvas);
+                return;
+            }
             m_pixels -= static_cast<long long>(face.picture->Width()) * face.picture->Height();
             face.picture.reset();
         }
@@ -240,6 +248,7 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             m_pixels += pixels;
         face.picture = std::move(picture);
         face.key = key;
+        face.drawnSize = rect.Size();
     }
     ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), face.picture->Prepare(rect.Width(), rect.Height()), 0,
              0, SRCCOPY);

@@ -120,6 +120,8 @@ private:
     struct Face {
         std::wstring key;
         std::unique_ptr<CWallPaintBuffer> picture;
+        // The size the face was last drawn at, with or without its picture.
+        CSize drawnSize{-1, -1};
         bool used = false;
     };
     std::map<const void*, Face> m_faces;

@@ -650,26 +650,28 @@ TEST_F(WallViewPartialPaintTest, ADragStepRepaintsWhereTheWindowWasAndIsAsAWhole
     ASSERT_EQ(1, CGridView::showGridLines);
     struct Case {
         int window;
-        CPoint press, step;
+        CPoint press, to;
+        CRect after;
     };
-    // The lowest window under another, one under the locked window, one on
-    // the turned screen.
-    for (const Case& c : {Case{0, CPoint(100, 120), CPoint(13, 7)}, Case{1, CPoint(320, 200), CPoint(-9, 11)},
-                          Case{3, CPoint(800, 480), CPoint(5, -6)}}) {
+    // The lowest window under another, one under the locked window (moved,
+    // then resized by its corner), one on the turned screen.
+    for (const Case& c : {Case{0, CPoint(100, 120), CPoint(113, 127), CRect(53, 57, 353, 257)},
+                          Case{1, CPoint(320, 200), CPoint(311, 211), CRect(261, 141, 611, 341)},
+                          Case{1, CPoint(608, 338), CPoint(625, 331), CRect(261, 141, 625, 331)},
+                          Case{3, CPoint(800, 480), CPoint(805, 474), CRect(625, 349, 925, 524)}}) {
         CDrawWndObj* window = m_view->page.GetWindowAt(c.window, 0);
         ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.press.x, c.press.y));
         ::UpdateWindow(m_hwnd);
         m_tick += 100;
         const CRect before = window->viewRect;
-        const CPoint to = c.press + c.step;
-        ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-        ASSERT_EQ(before + c.step, window->viewRect) << c.window;
+        ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.to.x, c.to.y));
+        ASSERT_EQ(c.after, window->viewRect) << c.window;
         CRect invalid;
         ::GetUpdateRect(m_hwnd, &invalid, FALSE);
         EXPECT_EQ(before | window->viewRect, invalid) << "only where the window was and is, " << c.window;
         ::UpdateWindow(m_hwnd);
         ExpectAsAWholeRepaint("window " + std::to_string(c.window));
-        ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.to.x, c.to.y));
         testsupport::PumpMessages();
     }
 }
