@@ -1,7 +1,8 @@
 // Cost of the wall view's hot paths under Wine: one drag step (a mouse move
-// to the view, the model change, a full repaint of the client) on a 6 x 6
-// wall with 64 windows, reported as median and 95th percentile; and the
-// paint of a 100 x 100 wall.
+// to the view, the model change, the repaint it causes) against a whole
+// repaint of a window that only blits, on a 6 x 6 wall with 16, 64 and 256
+// windows and on the six full walls of the emulator's "sixwalls64x64"
+// device; and the paint of a 100 x 100 wall.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -9,11 +10,13 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
+#include "tools/emulator/DeviceDescription.h"
 #include "wall/GridView.h"
 
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,36 +26,6 @@ double Millis(LARGE_INTEGER from, LARGE_INTEGER to)
     LARGE_INTEGER frequency;
     ::QueryPerformanceFrequency(&frequency);
     return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
-}
-
-// A view of 1000 x 600 showing wall 1 as columns x rows 1920 x 1080 screens.
-CGridView* MakeView(int columns, int rows)
-{
-    auto* view = new CGridView;
-    view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
-                   nullptr);
-    view->page.DeleteAllScreens(0);
-    tagSpliceModel& layout = view->layouts[0];
-    layout.columns = columns;
-    layout.rows = rows;
-    layout.alignLines1 = columns;
-    layout.alignLines2 = rows;
-    layout.wallWidth = columns * 1920;
-    layout.wallHeight = rows * 1080;
-    layout.timing.hActive = 1920;
-    layout.timing.vActive = 1080;
-    for (int i = 0; i < columns * rows; ++i) {
-        auto* screen = new CDrawScreenObj(&view->page);
-        screen->SetNumber(i + 1);
-        screen->SetOutPort(-1);
-        screen->SetName(L"Screen");
-        screen->SetWallRect((i % columns) * 1920, (i / columns) * 1080, 1920, 1080);
-        view->page.AddScreen(screen, 0);
-    }
-    view->RecalcLayout();
-    for (int i = 0; i < columns * rows; ++i)
-        view->page.GetScreenAt(i, 0)->UpdateViewRect();
-    return view;
 }
 
 void Paint(HWND hwnd)
@@ -72,59 +45,229 @@ void Setup()
     done = true;
 }
 
-void BM_DragStep6x6With64Windows(benchmark::State& state)
+// Screens of 1920 x 1080, columns x rows, on the given wall of the view.
+void AddScreens(CGridView* view, int wall, int columns, int rows)
 {
-    Setup();
-    CGridView* view = MakeView(6, 6);
-    HWND hwnd = view->GetViewHwnd();
-    // 64 windows of one screen each, overlapping in layers over the wall.
-    for (int k = 0; k < 64; ++k) {
-        auto* window = new CDrawWndObj(&view->page, 1 + k % 4, k + 1);
-        window->id = k + 1;
-        window->layer = k + 1;
-        window->colour = CDrawWndPage::WindowColour(1 + k % 4);
-        window->SetName(L"Source[1]");
-        // The English captions, as the language file gives them.
-        const wchar_t* captions[6] = {L"Tahoma", L"Signal Source:", L"WindowID:", L"Hierarchy level:",
-                                      L"Window position:", L"Window Size:"};
-        for (int i = 0; i < 6; ++i)
-            window->captions[i] = captions[i];
-        const int x = (k % 8) * 1400, y = (k / 8) * 780;
-        window->SetWallRect(CRect(x, y, x + 1920, y + 1080));
-        window->SaveRects();
-        view->page.GetWindowArray(0)->Add(window);
+    view->page.DeleteAllScreens(wall);
+    tagSpliceModel& layout = view->layouts[wall];
+    layout.columns = columns;
+    layout.rows = rows;
+    layout.alignLines1 = columns;
+    layout.alignLines2 = rows;
+    layout.wallWidth = columns * 1920;
+    layout.wallHeight = rows * 1080;
+    layout.timing.hActive = 1920;
+    layout.timing.vActive = 1080;
+    for (int i = 0; i < columns * rows; ++i) {
+        auto* screen = new CDrawScreenObj(&view->page);
+        screen->SetNumber(i + 1);
+        screen->SetOutPort(-1);
+        screen->SetName(L"Screen");
+        screen->SetWallRect((i % columns) * 1920, (i / columns) * 1080, 1920, 1080);
+        view->page.AddScreen(screen, wall);
     }
+}
+
+// A view of 1000 x 600 showing wall 1 as columns x rows 1920 x 1080 screens.
+CGridView* MakeView(int columns, int rows)
+{
+    auto* view = new CGridView;
+    view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
+                   nullptr);
+    AddScreens(view, 0, columns, rows);
+    view->RecalcLayout();
+    for (int i = 0; i < columns * rows; ++i)
+        view->page.GetScreenAt(i, 0)->UpdateViewRect();
+    return view;
+}
+
+// A window of the given wall rectangle on the wall, on its own layer, with
+// the English captions the language file gives.
+void AddWindow(CGridView* view, int wall, int id, int source, const CRect& rect)
+{
+    auto* window = new CDrawWndObj(&view->page, source, id);
+    window->id = id;
+    window->layer = id;
+    window->colour = CDrawWndPage::WindowColour(source);
+    window->SetName(L"Source[1]");
+    const wchar_t* captions[6] = {L"Tahoma", L"Signal Source:", L"WindowID:", L"Hierarchy level:",
+                                  L"Window position:", L"Window Size:"};
+    for (int i = 0; i < 6; ++i)
+        window->captions[i] = captions[i];
+    window->SetWallRect(rect);
+    window->SaveRects();
+    view->page.GetWindowArray(wall)->Add(window);
+}
+
+// "count" windows of one screen each (a square number), overlapping in
+// layers over the 6 x 6 wall: a grid of sqrt(count) x sqrt(count) steps.
+void AddOverlappingWindows(CGridView* view, int count)
+{
+    const int side = static_cast<int>(std::lround(std::sqrt(count)));
+    for (int k = 0; k < count; ++k) {
+        const int x = (k % side) * (11200 / side), y = (k / side) * (6240 / side);
+        AddWindow(view, 0, k + 1, 1 + k % 4, CRect(x, y, x + 1920, y + 1080));
+    }
+}
+
+// The walls and windows of an emulator preset, as the read-out would give
+// them to the view (the screens without output ports, as above).
+void AddPresetWalls(CGridView* view, const char* preset)
+{
+    emulator::DeviceState device;
+    emulator::PresetDevice(preset, device);
+    for (int wall = 0; wall < static_cast<int>(device.walls.size()) && wall < kWallCount; ++wall) {
+        const emulator::Wall& w = device.walls[wall];
+        if (w.rows == 0)
+            continue;
+        AddScreens(view, wall, w.columns, w.rows);
+        for (const emulator::Window& window : w.windows)
+            AddWindow(view, wall, window.id, 1 + static_cast<int>(window.source) % 4,
+                      CRect(window.left, window.top, window.right + 1, window.bottom + 1));
+    }
+    view->RecalcLayout();
+    for (int i = 0; i < view->page.GetScreenArray(0)->GetSize(); ++i)
+        view->page.GetScreenAt(i, 0)->UpdateViewRect();
+}
+
+// The reference of a drag step: a window of the view's size whose paint only
+// copies a kept 32-bit bitmap of its client, as the view's paint ends.
+LRESULT CALLBACK BlitWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    static HDC memory = [] {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1000, -600, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        ::SelectObject(dc, ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ::PatBlt(dc, 0, 0, 1000, 600, WHITENESS);
+        return dc;
+    }();
+    if (message == WM_ERASEBKGND)
+        return TRUE;
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(hwnd, &paint);
+    ::BitBlt(dc, 0, 0, 1000, 600, memory, 0, 0, SRCCOPY);
+    ::EndPaint(hwnd, &paint);
+    return 0;
+}
+
+HWND MakeBlitWindow()
+{
+    WNDCLASSW type{};
+    type.lpfnWndProc = BlitWindowProc;
+    type.hInstance = ::GetModuleHandleW(nullptr);
+    type.lpszClassName = L"WallBenchBlit";
+    ::RegisterClassW(&type);
+    // Beside the view, on the 1920 x 1080 display, so neither covers the other.
+    return ::CreateWindowExW(0, L"WallBenchBlit", L"blit", WS_POPUP | WS_VISIBLE, 1000, 0, 1000, 600, nullptr,
+                             nullptr, type.hInstance, nullptr);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Drags the topmost window of the current wall (or its bottom-right corner)
+// by up to 40 pixels, step by step; each iteration times one drag step (the mouse move, the model change
+// and the repaint it causes), one whole repaint of the blitting window and
+// one whole repaint of the view, in turns, so that the machine's load weighs
+// alike on all. Reports the step's median and 95th percentile, and the
+// medians of the step and of the view's whole repaint over the blit's.
+void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = false)
+{
+    HWND hwnd = view->GetViewHwnd();
+    HWND blit = MakeBlitWindow();
+    Paint(blit);
     DWORD tick = 1000;
     CDrawWndTracker::tickSource = [&] { return tick; };
-    CDrawWndObj* dragged = view->page.GetWindowAt(63, 0);
-    const CPoint start = dragged->viewRect.CenterPoint();
+    CWndArray* windows = view->page.GetWindowArray(0);
+    CDrawWndObj* dragged = windows->GetAt(windows->GetSize() - 1);
+    // The centre moves the window; its bottom-right corner resizes it.
+    const CPoint start = byCorner ? dragged->viewRect.BottomRight() - CSize(2, 2) : dragged->viewRect.CenterPoint();
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
-    std::vector<double> steps;
-    std::vector<double> moves;
+    std::vector<double> steps, moves, blits, wholes;
     int dx = 0;
     for (auto _ : state) {
         dx = (dx + 1) % 40;
-        LARGE_INTEGER a, m, b;
-        ::QueryPerformanceCounter(&a);
-        ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
-        ::QueryPerformanceCounter(&m);
-        ::UpdateWindow(hwnd);
-        ::QueryPerformanceCounter(&b);
-        steps.push_back(Millis(a, b));
-        moves.push_back(Millis(a, m));
+        // The three timings take turns at going first.
+        const int first = static_cast<int>(steps.size() % 3);
+        for (int k = 0; k < 3; ++k) {
+            LARGE_INTEGER a, m, b;
+            switch ((first + k) % 3) {
+            case 0:
+                ::QueryPerformanceCounter(&a);
+                ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
+                ::QueryPerformanceCounter(&m);
+                ::UpdateWindow(hwnd);
+                ::QueryPerformanceCounter(&b);
+                steps.push_back(Millis(a, b));
+                moves.push_back(Millis(a, m));
+                break;
+            case 1:
+                ::QueryPerformanceCounter(&a);
+                Paint(blit);
+                ::QueryPerformanceCounter(&b);
+                blits.push_back(Millis(a, b));
+                break;
+            default:
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                wholes.push_back(Millis(a, b));
+                break;
+            }
+        }
     }
-    std::sort(moves.begin(), moves.end());
-    state.counters["move_median_ms"] = moves[moves.size() / 2];
+    state.counters["move_median_ms"] = Median(moves);
+    state.counters["blit_median_ms"] = Median(blits);
+    state.counters["median_ms"] = Median(steps);
+    state.counters["ratio"] = Median(steps) / Median(blits);
+    state.counters["whole_ratio"] = Median(wholes) / Median(blits);
     std::sort(steps.begin(), steps.end());
-    state.counters["median_ms"] = steps[steps.size() / 2];
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;
     ::ReleaseCapture();
+    ::DestroyWindow(blit);
     ::DestroyWindow(hwnd);
 }
-BENCHMARK(BM_DragStep6x6With64Windows)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// A 6 x 6 wall with 16, 64 or 256 overlapping windows.
+void BM_DragStep6x6(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, static_cast<int>(state.range(0)));
+    RunDragSteps(state, view);
+}
+BENCHMARK(BM_DragStep6x6)->Arg(16)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The same with 64 windows, the topmost resized by its corner.
+void BM_DragStep6x6Resize(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, 64);
+    RunDragSteps(state, view, true);
+}
+BENCHMARK(BM_DragStep6x6Resize)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The six walls of the emulator's "sixwalls64x64" device, 64 windows each;
+// the first (4 x 4 screens) is shown.
+void BM_DragStepSixWallsOf64(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(1, 1);
+    AddPresetWalls(view, "sixwalls64x64");
+    RunDragSteps(state, view);
+}
+BENCHMARK(BM_DragStepSixWallsOf64)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 void BM_Paint100x100Wall(benchmark::State& state)
 {

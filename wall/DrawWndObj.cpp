@@ -409,9 +409,12 @@ void CDrawWndObj::TrackMove(int x, int y)
         dragPoint = CPoint(x, y);
     }
     if (dragMode & (kDragLeft | kDragTop | kDragRight | kDragBottom | kDragMove)) {
+        // Only where the window was and is now changes: the view paints that
+        // part alone.
+        const CRect before = viewRect;
         SetWallRect(r);
         if (page)
-            page->Redraw(0);
+            page->RedrawArea(before | viewRect);
     }
     HitTest(x, y, FALSE);
 }

@@ -443,6 +443,12 @@ void CDrawWndPage::Redraw(int full)
         view->InvalidateView();
 }
 
+void CDrawWndPage::RedrawArea(const CRect& rect)
+{
+    if (view)
+        view->InvalidateViewRect(rect);
+}
+
 CRect CDrawWndPage::GetVisibleRect() const
 {
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;

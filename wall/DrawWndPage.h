@@ -114,6 +114,8 @@ public:
     static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
     void Redraw(int full);
+    // Repaints the part of the view that shows rect (view coordinates).
+    void RedrawArea(const CRect& rect);
     CRect GetVisibleRect() const;
     BOOL IsRectVisible(const CRect& rect) const;
 

@@ -287,6 +287,15 @@ void CGridView::InvalidateView()
     RefreshWall();
 }
 
+void CGridView::InvalidateViewRect(const CRect& rect)
+{
+    if (!m_hWnd)
+        return;
+    CRect client = rect;
+    client.OffsetRect(-scrollPos.x, -scrollPos.y);
+    ::InvalidateRect(m_hWnd, &client, FALSE);
+}
+
 void CGridView::SendViewCommand(UINT id)
 {
     // Closing the selected window, its properties and the screen's active
@@ -581,19 +590,31 @@ void CGridView::OnDraw(CDC* pDC)
     // The paint goes through one memory bitmap of the client size, so that
     // a wall with many windows does not flicker. The bitmap is a 32-bit DIB
     // section, so that GDI+, where a face needs it, draws into the same
-    // pixels as GDI.
+    // pixels as GDI. When only part of the client is invalid (a window
+    // dragged), only what meets that part is drawn, and only it is copied.
+    CRect area = visible;
+    CRect invalid;
+    if (::WindowFromDC(dc) == m_hWnd && ::GetClipBox(dc, &invalid) != ERROR && !invalid.IsRectEmpty())
+        area.IntersectRect(&visible, &invalid);
+    const bool whole = area == visible;
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
     if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height())) {
         ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
+        if (!whole)
+            ::IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
         {
-            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos);
-            canvas.Fill(visible, FaceColour{255, 235, 240, 235});
+            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
+                               whole ? CRect() : area);
+            canvas.Fill(area, FaceColour{255, 235, 240, 235});
             page.Draw(canvas);
         }
+        if (!whole)
+            ::SelectClipRgn(memory, nullptr);
         ::GdiFlush();
         // The paint DC may carry the scroll origin; the copy goes to the client.
-        ::BitBlt(dc, 0, 0, client.Width(), client.Height(), memory, scrollPos.x, scrollPos.y, SRCCOPY);
+        ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory, area.left,
+                 area.top, SRCCOPY);
     }
     // The keyboard's focus, as every focused region shows it.
     if (::GetFocus() == m_hWnd) {

@@ -43,6 +43,7 @@ public:
     bool GetShowGridLines() const override { return showGridLines != 0; }
     void RefreshWall() override;
     void InvalidateView() override;
+    void InvalidateViewRect(const CRect& rect) override;
     HWND GetViewHwnd() const override { return m_hWnd; }
     CPoint GetScrollPosition() const override { return scrollPos; }
     void SendViewCommand(UINT id) override;

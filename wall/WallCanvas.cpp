@@ -79,8 +79,8 @@ void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nul
 int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
 int CWallPaintBuffer::Height() const { return m_canvas ? m_canvas->Height() : 0; }
 
-CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll)
-    : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll)
+CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll, const CRect& area)
+    : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll), m_area(area)
 {
 }
 
@@ -88,6 +88,14 @@ CWallCanvas::~CWallCanvas()
 {
     if (m_plus)
         m_plus->Flush(gp::FlushIntentionSync);
+    if (m_oldFont)
+        ::SelectObject(m_dc, m_oldFont);
+}
+
+bool CWallCanvas::Meets(const CRect& rect) const
+{
+    return m_area.IsRectEmpty() || (rect.left < m_area.right && m_area.left < rect.right && rect.top < m_area.bottom &&
+                                     m_area.top < rect.bottom);
 }
 
 HDC CWallCanvas::Gdi()
@@ -115,6 +123,9 @@ gp::Graphics* CWallCanvas::Plus()
         } else {
             m_plus = std::make_unique<gp::Graphics>(m_dc);
         }
+        // GDI+ drawing into the pixels does not see the dc's clipping.
+        if (!m_area.IsRectEmpty())
+            m_plus->SetClip(gp::Rect(m_area.left, m_area.top, m_area.Width(), m_area.Height()));
     }
     if (m_gdiDrew) {
         ::GdiFlush();
@@ -163,13 +174,20 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
                      static_cast<int>(std::ceil(box.x + box.width)), static_cast<int>(std::ceil(box.y + box.height)));
     if (clip.IsRectEmpty())
         return;
-    HGDIOBJ old = ::SelectObject(dc, CachedFont(face));
+    // Under Wine each font selection costs a look-up of its own: a wall
+    // paint draws a few faces over dozens of strings.
+    HFONT font = CachedFont(face);
+    if (font != m_font) {
+        HGDIOBJ old = ::SelectObject(dc, font);
+        if (!m_oldFont)
+            m_oldFont = old;
+        m_font = font;
+        ::SetBkMode(dc, TRANSPARENT);
+    }
     ::SetTextColor(dc, Rgb(colour));
-    ::SetBkMode(dc, TRANSPARENT);
     // Text laid out in a box starts a sixth of the em (2 pixels) inside it,
     // as the faces have always shown it.
     ::ExtTextOutW(dc, clip.left + 2, clip.top, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
-    ::SelectObject(dc, old);
 }
 
 void CWallCanvas::Picture(int resourceId, int x, int y)
@@ -188,20 +206,36 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
     const bool kept = face.picture && face.key == key && face.picture->Width() == rect.Width() &&
                       face.picture->Height() == rect.Height();
     if (!kept) {
-        if (face.picture)
+        // A picture of the same size is drawn over again: under Wine freeing
+        // a bitmap costs more than drawing a face, and a moving window's face
+        // changes (its position line) at every step.
+        const bool sameSize = face.picture && face.picture->Width() == rect.Width() &&
+                              face.picture->Height() == rect.Height();
+        if (face.picture && !sameSize) {
+            // A face whose size changes at every step (a window resized) is
+            // drawn straight onto the canvas, its picture left as it is; once
+            // a size holds for two paints, the picture is made at that size.
+            if (face.drawnSize != rect.Size()) {
+                face.drawnSize = rect.Size();
+                paint(canvas);
+                return;
+            }
             m_pixels -= static_cast<long long>(face.picture->Width()) * face.picture->Height();
-        face.picture.reset();
+            face.picture.reset();
+        }
         face.key.clear();
-        if (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget) {
+        if (!face.picture && (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget)) {
             paint(canvas);
             return;
         }
-        auto picture = std::make_unique<CWallPaintBuffer>();
+        auto picture = face.picture ? std::move(face.picture) : std::make_unique<CWallPaintBuffer>();
         HDC dc = picture->Prepare(rect.Width(), rect.Height());
         if (!dc) {
             paint(canvas);
             return;
         }
+        if (sameSize)
+            ::PatBlt(dc, 0, 0, rect.Width(), rect.Height(), BLACKNESS);  // as a new bitmap starts
         // The picture's origin is the face's top-left corner in view coordinates.
         ::SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
         {
@@ -210,9 +244,11 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         }
         ::SetViewportOrgEx(dc, 0, 0, nullptr);
         ::GdiFlush();
-        m_pixels += pixels;
+        if (!sameSize)
+            m_pixels += pixels;
         face.picture = std::move(picture);
         face.key = key;
+        face.drawnSize = rect.Size();
     }
     ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), face.picture->Prepare(rect.Width(), rect.Height()), 0,
              0, SRCCOPY);

@@ -3,7 +3,8 @@
 // pixels. Solid fills, frames, gradients, text and the button pictures go
 // through GDI, which under Wine is many times faster than GDI+ drawing in
 // software; GDI+ draws only what it adds (half-transparent faces, turned
-// screens). Switching between the two flushes the one that drew last.
+// screens). Switching between the two flushes the one that drew last. A
+// canvas may paint only part of the view: its callers skip what lies outside.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -50,7 +51,9 @@ public:
     // dc: drawn on in view coordinates (its viewport origin carries minus
     // the scroll position). bits: its pixels when it holds a 32-bit top-down
     // DIB section of width x height, else null (GDI+ then draws on the dc).
-    CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll);
+    // area: the part of the view being painted (view coordinates), the dc
+    // already clipped to it; empty when the whole dc is.
+    CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll, const CRect& area = CRect());
     ~CWallCanvas();
     CWallCanvas(const CWallCanvas&) = delete;
     CWallCanvas& operator=(const CWallCanvas&) = delete;
@@ -60,6 +63,12 @@ public:
     // The GDI+ graphics in view coordinates, with GDI drawing finished;
     // null when GDI+ cannot start.
     Gdiplus::Graphics* Plus();
+
+    // Whether the whole dc is being painted, and whether a rectangle (view
+    // coordinates) meets the part being painted.
+    bool PaintsWhole() const { return m_area.IsRectEmpty(); }
+    bool Meets(const CRect& rect) const;
+    const CRect& Area() const { return m_area; }
 
     // ---- GDI helpers (view coordinates; colours opaque)
     void Fill(const CRect& rect, const FaceColour& colour);
@@ -77,6 +86,11 @@ private:
     void* m_bits;
     int m_width, m_height;
     CPoint m_scroll;
+    CRect m_area;
+    // The font selected by Text (null before the first) and the dc's own,
+    // put back at the end: a font is selected once per face, not per string.
+    HFONT m_font = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
     std::unique_ptr<Gdiplus::Graphics> m_plus;
     bool m_plusDrew = false;
@@ -93,7 +107,8 @@ public:
     void Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
               const std::function<void(CWallCanvas&)>& paint);
     // Forgets the faces not drawn since the last call (windows closed, moved
-    // off the view or to another wall).
+    // off the view or to another wall); called after whole paints only, as
+    // a partial one skips the faces outside it.
     void EndPaint();
     int Count() const { return static_cast<int>(m_faces.size()); }
 
@@ -105,6 +120,8 @@ private:
     struct Face {
         std::wstring key;
         std::unique_ptr<CWallPaintBuffer> picture;
+        // The size the face was last drawn at, with or without its picture.
+        CSize drawnSize{-1, -1};
         bool used = false;
     };
     std::map<const void*, Face> m_faces;

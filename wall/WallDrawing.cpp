@@ -3,8 +3,9 @@
 // title bar, frame, name and info lines, the lock shade, the title-bar
 // buttons), or in live-video mode the placement of each window's video child.
 // Opaque faces are drawn with GDI; GDI+ draws the half-transparent faces of
-// locked windows and turned screens. Screens and windows off the view, and
-// windows under 20 px, are skipped before anything is drawn for them.
+// locked windows and turned screens. Screens and windows off the view or
+// off the part being painted, and windows under 20 px, are skipped before
+// anything is drawn for them.
 #include "wall/DrawWndPage.h"
 
 #include "device/DeviceManagers.h"
@@ -250,7 +251,7 @@ void CDrawWndObj::FaceTexts(CString lines[6]) const
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas)
 {
-    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
+    if (!page || !page->IsRectVisible(viewRect) || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
         viewRect.Height() < kMinWindowSize)
         return;
     if (locked) {
@@ -387,16 +388,23 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     if (!screenArray || !windowArray)
         return;
 
-    // A screen off the visible part draws nothing (a turned one is kept:
-    // its picture may reach past its rectangle).
+    // A screen off the part being painted draws nothing (a turned one is
+    // kept: its picture may reach past its rectangle; a selected screen's
+    // outline reaches 3 pixels past it).
     const CRect visible = GetVisibleRect();
     const bool cull = !visible.IsRectEmpty();
+    CRect painted = visible;
+    if (!canvas.PaintsWhole() && cull) {
+        CRect area = canvas.Area();
+        area.InflateRect(3, 3);
+        painted.IntersectRect(&visible, &area);
+    }
     for (INT_PTR i = 0; i < screenArray->GetSize(); ++i) {
         CDrawScreenObj* screen = screenArray->GetAt(i);
         const ScreenRectF& r = screen->viewRect;
         if (cull && screen->rotation % 360 == 0 &&
-            (r.X > visible.right || r.Y > visible.bottom || r.X + r.Width < visible.left ||
-             r.Y + r.Height < visible.top))
+            (r.X > painted.right || r.Y > painted.bottom || r.X + r.Width < painted.left ||
+             r.Y + r.Height < painted.top))
             continue;
         screen->DrawScreen(canvas);
         screen->DrawOutline(canvas);
@@ -406,7 +414,8 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
         DrawGridLines(canvas, wall, cull ? visible : CRect());
 
     // Modes 2 and 4 paint every window's face; otherwise windows with live
-    // video place their video child instead.
+    // video place their video child instead. Faces outside the part being
+    // painted are skipped (their video children are placed all the same).
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     for (INT_PTR i = 0; i < windowArray->GetSize(); ++i) {
@@ -415,7 +424,8 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
         else
             windowArray->GetAt(i)->Draw(canvas);
     }
-    faceCache.EndPaint();
+    if (canvas.PaintsWhole())
+        faceCache.EndPaint();
 }
 
 void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible)

@@ -57,6 +57,9 @@ public:
     virtual void RefreshWall() = 0;
     // Invalidates the whole client area (with erase).
     virtual void InvalidateView() = 0;
+    // Invalidates the part of the client that shows rect (view coordinates):
+    // the view then paints that part alone.
+    virtual void InvalidateViewRect(const CRect& /*rect*/) { InvalidateView(); }
     virtual HWND GetViewHwnd() const = 0;
     virtual CPoint GetScrollPosition() const = 0;
     // The wall model the view owns (null without one), the scale the shown

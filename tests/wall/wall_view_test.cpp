@@ -1,6 +1,7 @@
 // Tests of the wall view: the fit of the current wall into the client area,
-// the painted wall (pixels and a screenshot), and mouse gestures posted to
-// the real window ending in the commands the emulated processor receives.
+// the painted wall (pixels and a screenshot, a partial repaint against a
+// whole one), and mouse gestures posted to the real window ending in the
+// commands the emulated processor receives.
 #include "app/AppMessages.h"
 #include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
@@ -17,8 +18,10 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -588,6 +591,107 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
     for (int y = 390; y < 396; ++y)
         for (int x = 522; x < 700; ++x)
             ASSERT_EQ(Packed(kScreenFill), pixels.At(x, y)) << x << "," << y;
+}
+
+// The first pixel where two pictures of the client differ, as "x,y: a b";
+// empty when they are alike.
+std::string FirstDifference(const testsupport::WindowPixels& a, const testsupport::WindowPixels& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return "sizes differ";
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                char text[64];
+                std::snprintf(text, sizeof(text), "%d,%d: %06x %06x", x, y, a.At(x, y), b.At(x, y));
+                return text;
+            }
+    return std::string();
+}
+
+// A view that repaints part of the wall (a drag step, an invalidated
+// rectangle) must show what a whole repaint shows: windows partly inside,
+// texts across its edge, layers over each other, a locked (half-transparent)
+// and a turned screen's face, the selected screen's outline, the grid lines.
+class WallViewPartialPaintTest : public WallViewTest {
+protected:
+    void SetUp() override
+    {
+        WallViewTest::SetUp();
+        // 2 x 2 of 1920 x 1080 at scale 0.25: wall (0, 0) at view (20, 30).
+        LayOutWall(1920, 1080);
+        m_view->page.GetScreenAt(1, 0)->SetOutPort(-1);
+        m_view->page.GetScreenAt(2, 0)->SetSelected(1);
+        m_view->page.GetScreenAt(3, 0)->SetRotation(180);
+        PutWindow(m_view, 1, 1, CRect(80, 80, 1280, 880))->SetColour(RGB(200, 10, 250));    // view (40, 50, 340, 250)
+        PutWindow(m_view, 2, 2, CRect(1000, 400, 2400, 1200))->SetColour(RGB(40, 40, 250)); // view (270, 130, 620, 330)
+        PutWindow(m_view, 3, 3, CRect(1600, 800, 2800, 1600))->SetLocked(1);                // view (420, 230, 720, 430)
+        PutWindow(m_view, 4, 4, CRect(2400, 1300, 3600, 2000));                             // view (620, 355, 920, 530)
+        Repaint();
+    }
+
+    // What the view shows now, then after a whole repaint of fresh faces:
+    // they must agree.
+    void ExpectAsAWholeRepaint(const std::string& what)
+    {
+        const testsupport::WindowPixels partial = testsupport::CaptureClient(m_hwnd);
+        // Without kept faces (two ends of a paint with none drawn forget
+        // them all), the whole repaint draws every face anew.
+        m_view->page.faceCache.EndPaint();
+        m_view->page.faceCache.EndPaint();
+        ASSERT_EQ(0, m_view->page.faceCache.Count());
+        Repaint();
+        EXPECT_EQ("", FirstDifference(partial, testsupport::CaptureClient(m_hwnd))) << what;
+    }
+};
+
+TEST_F(WallViewPartialPaintTest, ADragStepRepaintsWhereTheWindowWasAndIsAsAWholeRepaintWould)
+{
+    ASSERT_EQ(1, CGridView::showGridLines);
+    struct Case {
+        int window;
+        CPoint press, to;
+        CRect after;
+    };
+    // The lowest window under another, one under the locked window (moved,
+    // then resized by its corner), one on the turned screen.
+    for (const Case& c : {Case{0, CPoint(100, 120), CPoint(113, 127), CRect(53, 57, 353, 257)},
+                          Case{1, CPoint(320, 200), CPoint(311, 211), CRect(261, 141, 611, 341)},
+                          Case{1, CPoint(608, 338), CPoint(625, 331), CRect(261, 141, 625, 331)},
+                          Case{3, CPoint(800, 480), CPoint(805, 474), CRect(625, 349, 925, 524)}}) {
+        CDrawWndObj* window = m_view->page.GetWindowAt(c.window, 0);
+        ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.press.x, c.press.y));
+        ::UpdateWindow(m_hwnd);
+        m_tick += 100;
+        const CRect before = window->viewRect;
+        ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.to.x, c.to.y));
+        ASSERT_EQ(c.after, window->viewRect) << c.window;
+        CRect invalid;
+        ::GetUpdateRect(m_hwnd, &invalid, FALSE);
+        EXPECT_EQ(before | window->viewRect, invalid) << "only where the window was and is, " << c.window;
+        ::UpdateWindow(m_hwnd);
+        ExpectAsAWholeRepaint("window " + std::to_string(c.window));
+        ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.to.x, c.to.y));
+        testsupport::PumpMessages();
+    }
+}
+
+TEST_F(WallViewPartialPaintTest, AnInvalidatedRectangleIsDrawnAgainAsAWholeRepaintWould)
+{
+    // Each rectangle is spoilt on the display first, so that whatever the
+    // partial paint leaves out shows.
+    for (const CRect& area : {CRect(300, 140, 460, 300),    // windows 2 and 3 cut, their texts across the edges
+                              CRect(600, 400, 700, 560),    // the turned screen, windows 3 and 4 cut
+                              CRect(100, 295, 400, 305),    // the selected screen's top outline, window 1's bottom
+                              CRect(100, 280, 400, 299)}) { // above the selected screen: its outline reaches in
+        HDC dc = ::GetDC(m_hwnd);
+        ::SetDCBrushColor(dc, RGB(255, 0, 255));
+        ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+        ::ReleaseDC(m_hwnd, dc);
+        ::InvalidateRect(m_hwnd, &area, FALSE);
+        ::UpdateWindow(m_hwnd);
+        ExpectAsAWholeRepaint(std::to_string(area.left) + "," + std::to_string(area.top));
+    }
 }
 
 TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)
