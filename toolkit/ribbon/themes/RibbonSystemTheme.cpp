@@ -1,12 +1,13 @@
 // RibbonSystemTheme.cpp: the system-colour ribbon painter. Every drawing
-// builds its markup text, parses it, renders it and releases the element:
-// the system colours a markup names are read while it renders, so a colour
-// change shows at the next paint without any cache to refresh. The groups
-// area and the caption band, as wide as the ribbon, are rendered on a narrow
-// strip and stretched.
+// builds its markup text; a text is parsed once, and its render is kept and
+// shown again while its text, size, the pixels under it and the system
+// colours stay the same (a change of any renders it afresh). The groups area
+// and the caption band, as wide as the ribbon, are rendered on a narrow strip
+// and stretched.
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/ui/DC.h"
@@ -142,6 +143,20 @@ void CKitRibbonSystemTheme::RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszM
 {
     if (lpszMarkup == nullptr || pDC == nullptr || pDC->m_hDC == nullptr)
         return;
+    const BOOL bKept = m_keptRenders.Draw(pDC->m_hDC, rc, lpszMarkup, [this, lpszMarkup](HDC hDC, const RECT& rcAt) {
+        CDC dc;
+        dc.Attach(hDC);
+        RenderRibbonMarkupAfresh(&dc, CRect(rcAt), lpszMarkup);
+        dc.Detach();
+    });
+    if (!bKept)
+        RenderRibbonMarkupAfresh(pDC, rc, lpszMarkup);
+}
+
+void CKitRibbonSystemTheme::RenderRibbonMarkupAfresh(CDC* pDC, CRect rc, LPCWSTR lpszMarkup)
+{
+    if (lpszMarkup == nullptr || pDC == nullptr || pDC->m_hDC == nullptr)
+        return;
     auto found = m_parsed.find(lpszMarkup);
     if (found == m_parsed.end()) {
         if (m_parsed.size() >= kMaxParsedMarkup)
@@ -161,6 +176,7 @@ void CKitRibbonSystemTheme::RefreshMetrics()
 {
     CKitRibbonPaintManager::RefreshMetrics();
     ReleaseParsedMarkup();  // system fonts and colours are taken when a text is parsed
+    m_keptRenders.Clear();
     m_clrRibbonFace = ::GetSysColor(COLOR_BTNFACE);
     m_clrRibbonInactiveFace = m_clrRibbonFace;
     m_clrMinimizedFrameEdgeShadow = m_clrRecentFileListEdgeShadow = ::GetSysColor(COLOR_BTNSHADOW);
@@ -307,15 +323,22 @@ void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR
     const int nStrip = 2 * nEnd + 1;
     const int cx = rc.Width(), cy = rc.Height();
     HDC hDC = pDC != nullptr ? pDC->m_hDC : nullptr;
-    HDC hStrip = hDC != nullptr && nEnd >= 0 && cx > nStrip && cy > 0 ? ::CreateCompatibleDC(hDC) : nullptr;
-    HBITMAP hBitmap = hStrip != nullptr ? ::CreateCompatibleBitmap(hDC, nStrip, cy) : nullptr;
-    if (hBitmap == nullptr) {
-        if (hStrip != nullptr)
-            ::DeleteDC(hStrip);
+    if (hDC == nullptr || nEnd < 0 || cx <= nStrip || cy <= 0) {
         RenderRibbonMarkup(pDC, rc, lpszMarkup);
         return;
     }
-    HGDIOBJ hOld = ::SelectObject(hStrip, hBitmap);
+    // The strip is kept between drawings (made and dropped at each one it
+    // cost a memory mapping and unmapping under Wine), grown as needed.
+    if (m_pStrip == nullptr || m_pStrip->Width() < nStrip || m_pStrip->Height() < cy)
+        m_pStrip = std::make_unique<CKitDibCanvas>(
+            std::max(nStrip, m_pStrip != nullptr ? m_pStrip->Width() : 0),
+            std::max(cy, m_pStrip != nullptr ? m_pStrip->Height() : 0));
+    if (!m_pStrip->IsValid()) {
+        m_pStrip.reset();
+        RenderRibbonMarkup(pDC, rc, lpszMarkup);
+        return;
+    }
+    HDC hStrip = m_pStrip->Handle();
     const int xRight = rc.right - nEnd;
     ::BitBlt(hStrip, 0, 0, nEnd + 1, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::BitBlt(hStrip, nEnd + 1, 0, nEnd, cy, hDC, xRight, rc.top, SRCCOPY);
@@ -328,9 +351,6 @@ void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR
     const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
     ::StretchBlt(hDC, rc.left + nEnd, rc.top, cx - 2 * nEnd, cy, hStrip, nEnd, 0, 1, cy, SRCCOPY);
     ::SetStretchBltMode(hDC, nOldMode);
-    ::SelectObject(hStrip, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hStrip);
 }
 
 void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/, CRect rcGroups,
@@ -398,7 +418,7 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();
         const CRect rcBand(rcQuick.left - 14, rcQuick.top + 4, rcQuick.right - 3, rcQuick.top + nRow);
-        RenderRibbonMarkup(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
+        RenderRibbonMarkupAfresh(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
     }
     CKitCommandBarSite* pSite = pRibbon->GetSite();
     CWnd* pSiteWnd = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
@@ -444,7 +464,7 @@ void CKitRibbonSystemTheme::FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibb
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();
         const CRect rcBand(rcQuick.left - 14, 2, rcQuick.right - 3, nRow - 2);
-        RenderRibbonMarkup(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
+        RenderRibbonMarkupAfresh(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
     }
     if (!pRibbon->GetContextHeaders().empty())
         DrawContextTabHeaders(pDC, pRibbon);

@@ -1,0 +1,120 @@
+// KeptMarkupRenders.cpp: pictures of markup renders kept between drawings of
+// the ribbon (see KeptMarkupRenders.h).
+#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Past this many kept pictures they are all let go (the groups make new
+// sizes as the window is sized).
+constexpr size_t kMaxKept = 64;
+// A render larger than this is not kept (a picture costs 8 bytes a pixel).
+constexpr int kMaxKeptPixels = 1 << 19;
+// The system colours a markup text may name.
+constexpr int kSystemColors = COLOR_MENUBAR + 1;
+
+// Groups of one size lie over different pixels (the groups area's ends): the
+// pixels under a render are part of its key, by their hash.
+uint64_t HashRows(const uint32_t* pPixels, size_t stride, size_t cx, size_t cy)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t y = 0; y < cy; ++y)
+        for (size_t x = 0; x < cx; ++x)
+            hash = (hash ^ pPixels[y * stride + x]) * 1099511628211ull;
+    return hash;
+}
+
+std::wstring KeyOf(const std::wstring& strText, int cx, int cy, uint64_t underHash)
+{
+    return std::to_wstring(cx) + L"x" + std::to_wstring(cy) + L"/" + std::to_wstring(underHash) + L":" + strText;
+}
+
+}  // namespace
+
+BOOL CKitKeptMarkupRenders::CanKeep(HDC hDC, int cx, int cy)
+{
+    if (hDC == nullptr || cx <= 0 || cy <= 0 || cx > kMaxKeptPixels / cy)
+        return FALSE;
+    XFORM xf = {};
+    return ::GetObjectType(hDC) == OBJ_MEMDC && ::GetLayout(hDC) == 0 && ::GetMapMode(hDC) == MM_TEXT
+        && (::GetGraphicsMode(hDC) == GM_COMPATIBLE
+            || (::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0
+                && xf.eDx == 0 && xf.eDy == 0));
+}
+
+BOOL CKitKeptMarkupRenders::PrepareScratch(int cx, int cy)
+{
+    if (m_scratch != nullptr && m_scratch->IsValid() && m_scratch->Width() >= cx && m_scratch->Height() >= cy)
+        return TRUE;
+    const int w = std::max(cx, m_scratch != nullptr ? m_scratch->Width() : 0);
+    const int h = std::max(cy, m_scratch != nullptr ? m_scratch->Height() : 0);
+    m_scratch = std::make_unique<CKitDibCanvas>(w, h);
+    return m_scratch->IsValid();
+}
+
+BOOL CKitKeptMarkupRenders::SystemColorsChanged()
+{
+    std::vector<COLORREF> colors(kSystemColors);
+    for (int i = 0; i < kSystemColors; ++i)
+        colors[static_cast<size_t>(i)] = ::GetSysColor(i);
+    if (colors == m_sysColors)
+        return FALSE;
+    m_sysColors.swap(colors);
+    return TRUE;
+}
+
+void CKitKeptMarkupRenders::Clear()
+{
+    m_entries.clear();
+    m_scratch.reset();
+}
+
+BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& strText, const RenderFunction& render)
+{
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (!CanKeep(hDC, cx, cy) || !PrepareScratch(cx, cy))
+        return FALSE;
+    if (SystemColorsChanged())
+        m_entries.clear();
+    HDC hScratch = m_scratch->Handle();
+    ::BitBlt(hScratch, 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    const size_t stride = static_cast<size_t>(m_scratch->Width()), row = static_cast<size_t>(cx);
+    const uint32_t* pUnder = m_scratch->Pixels();
+    const std::wstring key = KeyOf(strText, cx, cy, HashRows(pUnder, stride, row, static_cast<size_t>(cy)));
+    auto found = m_entries.find(key);
+    if (found != m_entries.end()) {
+        const CEntry& entry = found->second;
+        BOOL bSame = TRUE;
+        for (size_t y = 0; bSame && y < static_cast<size_t>(cy); ++y)
+            bSame = std::memcmp(pUnder + y * stride, entry.under.data() + y * row, row * 4) == 0;
+        if (bSame) {
+            ::BitBlt(hDC, rc.left, rc.top, cx, cy, entry.picture->Handle(), 0, 0, SRCCOPY);
+            ++m_nReused;
+            return TRUE;
+        }
+    }
+    auto picture = std::make_unique<CKitDibCanvas>(cx, cy);
+    if (!picture->IsValid())
+        return FALSE;
+    std::vector<uint32_t> under(row * static_cast<size_t>(cy));
+    for (size_t y = 0; y < static_cast<size_t>(cy); ++y)
+        std::memcpy(under.data() + y * row, pUnder + y * stride, row * 4);
+    // The render may draw past the rectangle's right and bottom edges on the
+    // wider scratch; only the rectangle is shown.
+    const int nSaved = ::SaveDC(hScratch);
+    ::IntersectClipRect(hScratch, 0, 0, cx, cy);
+    render(hScratch, RECT{0, 0, cx, cy});
+    ::RestoreDC(hScratch, nSaved);
+    ::BitBlt(picture->Handle(), 0, 0, cx, cy, hScratch, 0, 0, SRCCOPY);
+    ::BitBlt(hDC, rc.left, rc.top, cx, cy, hScratch, 0, 0, SRCCOPY);
+    ++m_nRendered;
+    if (found == m_entries.end() && m_entries.size() >= kMaxKept)
+        m_entries.clear();
+    CEntry& entry = m_entries[key];
+    entry.under.swap(under);
+    entry.picture = std::move(picture);
+    return TRUE;
+}
