@@ -19,16 +19,19 @@ constexpr int kSystemColors = COLOR_MENUBAR + 1;
 // pixels under a render are part of its key, by their hash.
 uint64_t HashRows(const uint32_t* pPixels, size_t stride, size_t cx, size_t cy)
 {
-    uint64_t hash = 1469598103934665603ull;
-    for (size_t y = 0; y < cy; ++y)
-        for (size_t x = 0; x < cx; ++x)
-            hash = (hash ^ pPixels[y * stride + x]) * 1099511628211ull;
+    uint64_t hash = 1469598103934665603ull ^ (cx << 32) ^ cy;
+    for (size_t y = 0; y < cy; ++y) {
+        const uint32_t* pRow = pPixels + y * stride;
+        size_t x = 0;
+        for (; x + 1 < cx; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, pRow + x, sizeof(pair));
+            hash = (hash ^ pair) * 1099511628211ull;
+        }
+        if (x < cx)
+            hash = (hash ^ pRow[x]) * 1099511628211ull;
+    }
     return hash;
-}
-
-std::wstring KeyOf(const std::wstring& strText, int cx, int cy, uint64_t underHash)
-{
-    return std::to_wstring(cx) + L"x" + std::to_wstring(cy) + L"/" + std::to_wstring(underHash) + L":" + strText;
 }
 
 }  // namespace
@@ -68,6 +71,7 @@ BOOL CKitKeptMarkupRenders::SystemColorsChanged()
 void CKitKeptMarkupRenders::Clear()
 {
     m_entries.clear();
+    m_nKept = 0;
     m_scratch.reset();
 }
 
@@ -76,17 +80,20 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     if (!CanKeep(hDC, cx, cy) || !PrepareScratch(cx, cy))
         return FALSE;
-    if (SystemColorsChanged())
+    if (SystemColorsChanged()) {
         m_entries.clear();
+        m_nKept = 0;
+    }
     HDC hScratch = m_scratch->Handle();
     ::BitBlt(hScratch, 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::GdiFlush();
     const size_t stride = static_cast<size_t>(m_scratch->Width()), row = static_cast<size_t>(cx);
     const uint32_t* pUnder = m_scratch->Pixels();
-    const std::wstring key = KeyOf(strText, cx, cy, HashRows(pUnder, stride, row, static_cast<size_t>(cy)));
-    auto found = m_entries.find(key);
-    if (found != m_entries.end()) {
-        const CEntry& entry = found->second;
+    const uint64_t hash = HashRows(pUnder, stride, row, static_cast<size_t>(cy));
+    std::vector<CEntry>& entries = m_entries[strText];
+    for (const CEntry& entry : entries) {
+        if (entry.cx != cx || entry.cy != cy || entry.hash != hash)
+            continue;
         BOOL bSame = TRUE;
         for (size_t y = 0; bSame && y < static_cast<size_t>(cy); ++y)
             bSame = std::memcmp(pUnder + y * stride, entry.under.data() + y * row, row * 4) == 0;
@@ -99,9 +106,13 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     auto picture = std::make_unique<CKitDibCanvas>(cx, cy);
     if (!picture->IsValid())
         return FALSE;
-    std::vector<uint32_t> under(row * static_cast<size_t>(cy));
+    CEntry entry;
+    entry.cx = cx;
+    entry.cy = cy;
+    entry.hash = hash;
+    entry.under.resize(row * static_cast<size_t>(cy));
     for (size_t y = 0; y < static_cast<size_t>(cy); ++y)
-        std::memcpy(under.data() + y * row, pUnder + y * stride, row * 4);
+        std::memcpy(entry.under.data() + y * row, pUnder + y * stride, row * 4);
     // The render may draw past the rectangle's right and bottom edges on the
     // wider scratch; only the rectangle is shown.
     const int nSaved = ::SaveDC(hScratch);
@@ -111,10 +122,12 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     ::BitBlt(picture->Handle(), 0, 0, cx, cy, hScratch, 0, 0, SRCCOPY);
     ::BitBlt(hDC, rc.left, rc.top, cx, cy, hScratch, 0, 0, SRCCOPY);
     ++m_nRendered;
-    if (found == m_entries.end() && m_entries.size() >= kMaxKept)
-        m_entries.clear();
-    CEntry& entry = m_entries[key];
-    entry.under.swap(under);
     entry.picture = std::move(picture);
+    if (m_nKept >= kMaxKept) {
+        m_entries.clear();
+        m_nKept = 0;
+    }
+    m_entries[strText].push_back(std::move(entry));
+    ++m_nKept;
     return TRUE;
 }

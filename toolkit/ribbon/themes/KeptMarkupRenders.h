@@ -37,13 +37,16 @@ public:
     BOOL Draw(HDC hDC, const RECT& rc, const std::wstring& strText, const RenderFunction& render);
     // Lets every kept picture go.
     void Clear();
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCount() const { return m_nKept; }
     // Draws that showed a kept picture, and renders made, since the start.
     int GetReuseCount() const { return m_nReused; }
     int GetRenderCount() const { return m_nRendered; }
 
 private:
     struct CEntry {
+        int cx = 0;
+        int cy = 0;
+        uint64_t hash = 0;            // of under
         std::vector<uint32_t> under;  // the pixels it was drawn over
         std::unique_ptr<CKitDibCanvas> picture;
     };
@@ -51,7 +54,8 @@ private:
     BOOL PrepareScratch(int cx, int cy);
     BOOL SystemColorsChanged();
 
-    std::unordered_map<std::wstring, CEntry> m_entries;
+    std::unordered_map<std::wstring, std::vector<CEntry>> m_entries;  // by text
+    int m_nKept = 0;
     std::unique_ptr<CKitDibCanvas> m_scratch;  // grows to the largest render
     std::vector<COLORREF> m_sysColors;         // those the kept pictures show
     int m_nReused = 0;
