@@ -47,48 +47,75 @@ BOOL CKitKeptMarkupRenders::CanKeep(HDC hDC, int cx, int cy)
                 && xf.eDx == 0 && xf.eDy == 0));
 }
 
-BOOL CKitKeptMarkupRenders::PrepareScratch(int cx, int cy)
+BOOL CKitKeptMarkupRenders::PrepareScratch(HDC hDC, int cx, int cy)
 {
-    if (m_scratch != nullptr && m_scratch->IsValid() && m_scratch->Width() >= cx && m_scratch->Height() >= cy)
+    if (m_pUnder != nullptr && m_pUnder->IsValid() && m_pUnder->Width() >= cx && m_pUnder->Height() >= cy)
         return TRUE;
-    const int w = std::max(cx, m_scratch != nullptr ? m_scratch->Width() : 0);
-    const int h = std::max(cy, m_scratch != nullptr ? m_scratch->Height() : 0);
-    m_scratch = std::make_unique<CKitDibCanvas>(w, h);
-    return m_scratch->IsValid();
+    const int w = std::max(cx, m_pUnder != nullptr ? m_pUnder->Width() : 0);
+    const int h = std::max(cy, m_pUnder != nullptr ? m_pUnder->Height() : 0);
+    ReleaseScratch();
+    m_pUnder = std::make_unique<CKitDibCanvas>(w, h);
+    m_hScratchDC = ::CreateCompatibleDC(hDC);
+    m_hScratch = ::CreateCompatibleBitmap(hDC, w, h);
+    if (!m_pUnder->IsValid() || m_hScratchDC == nullptr || m_hScratch == nullptr) {
+        ReleaseScratch();
+        return FALSE;
+    }
+    m_hOldScratch = ::SelectObject(m_hScratchDC, m_hScratch);
+    return TRUE;
+}
+
+void CKitKeptMarkupRenders::ReleaseScratch()
+{
+    if (m_hScratchDC != nullptr) {
+        if (m_hOldScratch != nullptr)
+            ::SelectObject(m_hScratchDC, m_hOldScratch);
+        ::DeleteDC(m_hScratchDC);
+    }
+    if (m_hScratch != nullptr)
+        ::DeleteObject(m_hScratch);
+    m_hScratchDC = nullptr;
+    m_hScratch = nullptr;
+    m_hOldScratch = nullptr;
+    m_pUnder.reset();
 }
 
 BOOL CKitKeptMarkupRenders::SystemColorsChanged()
 {
     std::vector<COLORREF> colors(kSystemColors);
-    for (int i = 0; i < kSystemColors; ++i)
-        colors[static_cast<size_t>(i)] = ::GetSysColor(i);
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors[i] = ::GetSysColor(static_cast<int>(i));
     if (colors == m_sysColors)
         return FALSE;
     m_sysColors.swap(colors);
     return TRUE;
 }
 
+CKitKeptMarkupRenders::~CKitKeptMarkupRenders()
+{
+    ReleaseScratch();
+}
+
 void CKitKeptMarkupRenders::Clear()
 {
     m_entries.clear();
     m_nKept = 0;
-    m_scratch.reset();
+    ReleaseScratch();
 }
 
 BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& strText, const RenderFunction& render)
 {
     const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    if (!CanKeep(hDC, cx, cy) || !PrepareScratch(cx, cy))
+    if (!CanKeep(hDC, cx, cy) || !PrepareScratch(hDC, cx, cy))
         return FALSE;
     if (SystemColorsChanged()) {
         m_entries.clear();
         m_nKept = 0;
     }
-    HDC hScratch = m_scratch->Handle();
-    ::BitBlt(hScratch, 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
+    ::BitBlt(m_pUnder->Handle(), 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::GdiFlush();
-    const size_t stride = static_cast<size_t>(m_scratch->Width()), row = static_cast<size_t>(cx);
-    const uint32_t* pUnder = m_scratch->Pixels();
+    const size_t stride = static_cast<size_t>(m_pUnder->Width()), row = static_cast<size_t>(cx);
+    const uint32_t* pUnder = m_pUnder->Pixels();
     const uint64_t hash = HashRows(pUnder, stride, row, static_cast<size_t>(cy));
     std::vector<CEntry>& entries = m_entries[strText];
     for (const CEntry& entry : entries) {
@@ -113,12 +140,13 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     entry.under.resize(row * static_cast<size_t>(cy));
     for (size_t y = 0; y < static_cast<size_t>(cy); ++y)
         std::memcpy(entry.under.data() + y * row, pUnder + y * stride, row * 4);
-    // The render may draw past the rectangle's right and bottom edges on the
-    // wider scratch; only the rectangle is shown.
-    const int nSaved = ::SaveDC(hScratch);
-    ::IntersectClipRect(hScratch, 0, 0, cx, cy);
+    // Rendered on a bitmap like the DC's own (the markup engine's edges come
+    // out a little otherwise on a DIB section), without a clip (likewise);
+    // it may draw past the rectangle's right and bottom edges on the wider
+    // scratch, and only the rectangle is shown.
+    HDC hScratch = m_hScratchDC;
+    ::BitBlt(hScratch, 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
     render(hScratch, RECT{0, 0, cx, cy});
-    ::RestoreDC(hScratch, nSaved);
     ::BitBlt(picture->Handle(), 0, 0, cx, cy, hScratch, 0, 0, SRCCOPY);
     ::BitBlt(hDC, rc.left, rc.top, cx, cy, hScratch, 0, 0, SRCCOPY);
     ++m_nRendered;

@@ -27,6 +27,7 @@ public:
     using RenderFunction = std::function<void(HDC hDC, const RECT& rc)>;
 
     CKitKeptMarkupRenders() = default;
+    ~CKitKeptMarkupRenders();
     CKitKeptMarkupRenders(const CKitKeptMarkupRenders&) = delete;
     CKitKeptMarkupRenders& operator=(const CKitKeptMarkupRenders&) = delete;
 
@@ -51,12 +52,18 @@ private:
         std::unique_ptr<CKitDibCanvas> picture;
     };
     static BOOL CanKeep(HDC hDC, int cx, int cy);
-    BOOL PrepareScratch(int cx, int cy);
+    BOOL PrepareScratch(HDC hDC, int cx, int cy);
+    void ReleaseScratch();
     BOOL SystemColorsChanged();
 
     std::unordered_map<std::wstring, std::vector<CEntry>> m_entries;  // by text
     int m_nKept = 0;
-    std::unique_ptr<CKitDibCanvas> m_scratch;  // grows to the largest render
+    // Grown to the largest render: the pixels under it, read, and the
+    // bitmap it is rendered on, like the DC's own.
+    std::unique_ptr<CKitDibCanvas> m_pUnder;
+    HDC m_hScratchDC = nullptr;
+    HBITMAP m_hScratch = nullptr;
+    HGDIOBJ m_hOldScratch = nullptr;
     std::vector<COLORREF> m_sysColors;         // those the kept pictures show
     int m_nReused = 0;
     int m_nRendered = 0;

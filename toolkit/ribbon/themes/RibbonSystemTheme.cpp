@@ -284,6 +284,7 @@ CString QuickAccessBandMarkup(int nWidth, int nRowHeight)
 
 void CKitRibbonSystemTheme::FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon)
 {
+    m_hGroupsAreaDC = nullptr;
     CRect rc;
     pRibbon->GetClientRect(&rc);
     CKitCommandBarSite* pSite = pRibbon->GetSite();
@@ -309,6 +310,9 @@ namespace {
 constexpr int kGroupsAreaEnd = 8;
 // The caption row's band has no rounded ends: a column each for safety.
 constexpr int kCaptionEnd = 1;
+// A group's frames: margins of up to two, corners of two, a column of
+// smoothing.
+constexpr int kGroupEnd = 6;
 
 }  // namespace
 
@@ -357,10 +361,27 @@ void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/,
     CKitRibbonTab* /*pSelected*/)
 {
     RenderRibbonMarkupAcross(pDC, rcGroups, GroupsAreaMarkup(), kGroupsAreaEnd);
+    m_hGroupsAreaDC = pDC != nullptr ? pDC->m_hDC : nullptr;
+    m_rcGroupsArea = rcGroups;
+}
+
+void CKitRibbonSystemTheme::RenderGroupMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup)
+{
+    // A group's frames and caption band, like the groups area, are the same
+    // in every column but a few at each end; over the groups area's middle,
+    // which is the same along the row, they are rendered on a strip too.
+    const BOOL bOverAreaMiddle = pDC != nullptr && pDC->m_hDC == m_hGroupsAreaDC && rc.top >= m_rcGroupsArea.top
+        && rc.bottom <= m_rcGroupsArea.bottom && rc.left + kGroupEnd >= m_rcGroupsArea.left + kGroupsAreaEnd
+        && rc.right - kGroupEnd <= m_rcGroupsArea.right - kGroupsAreaEnd;
+    if (bOverAreaMiddle)
+        RenderRibbonMarkupAcross(pDC, rc, lpszMarkup, kGroupEnd);
+    else
+        RenderRibbonMarkup(pDC, rc, lpszMarkup);
 }
 
 void CKitRibbonSystemTheme::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* /*pGroup*/, CKitPopupToolBar* pPopup)
 {
+    m_hGroupsAreaDC = nullptr;
     CRect rc;
     pPopup->GetClientRect(&rc);
     pDC->SetBkMode(TRANSPARENT);
@@ -484,24 +505,24 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
             + light + L"'/><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
             + L"'/>" + Framed(L"Margin='0,0,1,1' CornerRadius='2'", Solid(L"#5FFFFFFF"),
                 L"BorderThickness='1' BorderBrush='" + dark + L"'") + L"</Grid>";
-        RenderRibbonMarkup(pDC, rcGroup, s.c_str());
+        RenderGroupMarkup(pDC, rcGroup, s.c_str());
         const std::wstring band = L"<Border Margin='1,0,2,2'>"
             + BorderBackground(Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}}, L"0,-0.4"))
             + L"</Border>";
-        RenderRibbonMarkup(pDC, rcCaption, band.c_str());
+        RenderGroupMarkup(pDC, rcCaption, band.c_str());
         const std::wstring edge = L"<Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
             + L"'/>";
-        RenderRibbonMarkup(pDC, rcGroup, edge.c_str());
+        RenderGroupMarkup(pDC, rcGroup, edge.c_str());
     } else {
         const std::wstring s = L"<Grid><Border Margin='1,1,0,0' CornerRadius='2' BorderThickness='1' BorderBrush='"
             + light + L"'/><Border Margin='0,0,1,1' CornerRadius='2' BorderThickness='1' BorderBrush='" + dark
             + L"'/></Grid>";
-        RenderRibbonMarkup(pDC, rcGroup, s.c_str());
+        RenderGroupMarkup(pDC, rcGroup, s.c_str());
         const std::wstring band = L"<Border Margin='1,0,2,2'>"
             + BorderBackground(
                 Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}}, L"0,-0.2", L"0,1.2"))
             + L"</Border>";
-        RenderRibbonMarkup(pDC, rcCaption, band.c_str());
+        RenderGroupMarkup(pDC, rcCaption, band.c_str());
     }
     DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
 }

@@ -65,10 +65,16 @@ public:
 
 private:
     void ReleaseParsedMarkup();
+    // A group's markup: on a strip when it lies over the middle of the
+    // groups area last filled on the same DC, else as RenderRibbonMarkup.
+    void RenderGroupMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
 
     CKitMarkupContext* m_pMarkupContext;
     // The parsed trees by their text (null: the text does not parse).
     std::unordered_map<std::wstring, CKitMarkupUIElement*> m_parsed;
     CKitKeptMarkupRenders m_keptRenders;
     std::unique_ptr<CKitDibCanvas> m_pStrip;  // the narrow strip of RenderRibbonMarkupAcross
+    // The groups area the current drawing filled (none outside one).
+    HDC m_hGroupsAreaDC = nullptr;
+    CRect m_rcGroupsArea;
 };
