@@ -177,6 +177,7 @@ void CKitRibbonSystemTheme::RefreshMetrics()
     CKitRibbonPaintManager::RefreshMetrics();
     ReleaseParsedMarkup();  // system fonts and colours are taken when a text is parsed
     m_keptRenders.Clear();
+    m_keptGroupFrames.Clear();
     m_clrRibbonFace = ::GetSysColor(COLOR_BTNFACE);
     m_clrRibbonInactiveFace = m_clrRibbonFace;
     m_clrMinimizedFrameEdgeShadow = m_clrRecentFileListEdgeShadow = ::GetSysColor(COLOR_BTNSHADOW);
@@ -499,8 +500,37 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
         return;
     const CRect rcGroup = pGroup->GetRect();
     const CRect rcCaption(rcGroup.left, rcGroup.bottom - m_nGroupCaptionHeight, rcGroup.right, rcGroup.bottom);
+    const BOOL bHot = pGroup->IsHotGroup();
+    // The frames and the caption band are kept as one picture: the texts
+    // follow from the hot state and the caption height alone.
+    const std::wstring key = std::wstring(bHot ? L"hot group frame " : L"group frame ")
+        + std::to_wstring(m_nGroupCaptionHeight);
+    const BOOL bKept = pDC != nullptr
+        && m_keptGroupFrames.Draw(pDC->m_hDC, rcGroup, key, [&](HDC hDC, const RECT& rc) {
+               // The copy lies over the groups area as the group does.
+               const HDC hArea = m_hGroupsAreaDC;
+               const CRect rcArea = m_rcGroupsArea;
+               if (hArea == pDC->m_hDC) {
+                   m_hGroupsAreaDC = hDC;
+                   m_rcGroupsArea.OffsetRect(rc.left - rcGroup.left, rc.top - rcGroup.top);
+               }
+               CDC dc;
+               dc.Attach(hDC);
+               DrawGroupFrame(&dc, CRect(rc), bHot);
+               dc.Detach();
+               m_hGroupsAreaDC = hArea;
+               m_rcGroupsArea = rcArea;
+           });
+    if (!bKept)
+        DrawGroupFrame(pDC, rcGroup, bHot);
+    DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
+}
+
+void CKitRibbonSystemTheme::DrawGroupFrame(CDC* pDC, CRect rcGroup, BOOL bHot)
+{
+    const CRect rcCaption(rcGroup.left, rcGroup.bottom - m_nGroupCaptionHeight, rcGroup.right, rcGroup.bottom);
     const std::wstring light = Sys(L"ControlLightLightBrush"), dark = Sys(L"ControlDarkBrush");
-    if (pGroup->IsHotGroup()) {
+    if (bHot) {
         const std::wstring s = L"<Grid><Border Margin='1,1,0,0' CornerRadius='2' BorderThickness='1' BorderBrush='"
             + light + L"'/><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
             + L"'/>" + Framed(L"Margin='0,0,1,1' CornerRadius='2'", Solid(L"#5FFFFFFF"),
@@ -524,7 +554,6 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
             + L"</Border>";
         RenderGroupMarkup(pDC, rcCaption, band.c_str());
     }
-    DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
 }
 
 CSize CKitRibbonSystemTheme::DrawGroupOptionButton(CDC* pDC, CKitControl* pControl, BOOL bDraw)

@@ -68,11 +68,16 @@ private:
     // A group's markup: on a strip when it lies over the middle of the
     // groups area last filled on the same DC, else as RenderRibbonMarkup.
     void RenderGroupMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
+    // A group's frames and caption band.
+    void DrawGroupFrame(CDC* pDC, CRect rcGroup, BOOL bHot);
 
     CKitMarkupContext* m_pMarkupContext;
     // The parsed trees by their text (null: the text does not parse).
     std::unordered_map<std::wstring, CKitMarkupUIElement*> m_parsed;
     CKitKeptMarkupRenders m_keptRenders;
+    // Each group's frames and band as one picture (apart from m_keptRenders:
+    // drawing one renders through that).
+    CKitKeptMarkupRenders m_keptGroupFrames;
     std::unique_ptr<CKitDibCanvas> m_pStrip;  // the narrow strip of RenderRibbonMarkupAcross
     // The groups area the current drawing filled (none outside one).
     HDC m_hGroupsAreaDC = nullptr;
