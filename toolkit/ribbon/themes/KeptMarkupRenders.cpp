@@ -7,11 +7,13 @@
 
 namespace {
 
-// Past this many kept pictures they are all let go (the groups make new
-// sizes as the window is sized).
-constexpr size_t kMaxKept = 64;
-// A render larger than this is not kept (a picture costs 8 bytes a pixel).
-constexpr int kMaxKeptPixels = 1 << 19;
+// Past this many kept pictures, or pixels in them (each costs 8 bytes: the
+// picture and what lay under it), they are all let go: the groups make new
+// sizes as the window is sized.
+constexpr int kMaxKept = 64;
+constexpr size_t kMaxKeptPixels = size_t(1) << 21;
+// A render larger than this is not kept.
+constexpr int kMaxKeptRender = 1 << 19;
 // The system colours a markup text may name.
 constexpr int kSystemColors = COLOR_MENUBAR + 1;
 
@@ -38,7 +40,7 @@ uint64_t HashRows(const uint32_t* pPixels, size_t stride, size_t cx, size_t cy)
 
 BOOL CKitKeptMarkupRenders::CanKeep(HDC hDC, int cx, int cy)
 {
-    if (hDC == nullptr || cx <= 0 || cy <= 0 || cx > kMaxKeptPixels / cy)
+    if (hDC == nullptr || cx <= 0 || cy <= 0 || cx > kMaxKeptRender / cy)
         return FALSE;
     XFORM xf = {};
     return ::GetObjectType(hDC) == OBJ_MEMDC && ::GetLayout(hDC) == 0 && ::GetMapMode(hDC) == MM_TEXT
@@ -100,6 +102,7 @@ void CKitKeptMarkupRenders::Clear()
 {
     m_entries.clear();
     m_nKept = 0;
+    m_nKeptPixels = 0;
     ReleaseScratch();
 }
 
@@ -111,6 +114,7 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     if (SystemColorsChanged()) {
         m_entries.clear();
         m_nKept = 0;
+        m_nKeptPixels = 0;
     }
     ::BitBlt(m_pUnder->Handle(), 0, 0, cx, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::GdiFlush();
@@ -151,10 +155,12 @@ BOOL CKitKeptMarkupRenders::Draw(HDC hDC, const RECT& rc, const std::wstring& st
     ::BitBlt(hDC, rc.left, rc.top, cx, cy, hScratch, 0, 0, SRCCOPY);
     ++m_nRendered;
     entry.picture = std::move(picture);
-    if (m_nKept >= kMaxKept) {
+    if (m_nKept >= kMaxKept || m_nKeptPixels + entry.under.size() > kMaxKeptPixels) {
         m_entries.clear();
         m_nKept = 0;
+        m_nKeptPixels = 0;
     }
+    m_nKeptPixels += entry.under.size();
     m_entries[strText].push_back(std::move(entry));
     ++m_nKept;
     return TRUE;

@@ -58,6 +58,7 @@ private:
 
     std::unordered_map<std::wstring, std::vector<CEntry>> m_entries;  // by text
     int m_nKept = 0;
+    size_t m_nKeptPixels = 0;
     // Grown to the largest render: the pixels under it, read, and the
     // bitmap it is rendered on, like the DC's own.
     std::unique_ptr<CKitDibCanvas> m_pUnder;
