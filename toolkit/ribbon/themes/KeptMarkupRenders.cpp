@@ -42,8 +42,13 @@ BOOL CKitKeptMarkupRenders::CanKeep(HDC hDC, int cx, int cy)
 {
     if (hDC == nullptr || cx <= 0 || cy <= 0 || cx > kMaxKeptRender / cy)
         return FALSE;
+    // Only into 32-bit pictures: the pixels read and shown back stay exact.
+    BITMAP bm = {};
+    HGDIOBJ hBitmap = ::GetObjectType(hDC) == OBJ_MEMDC ? ::GetCurrentObject(hDC, OBJ_BITMAP) : nullptr;
+    if (hBitmap == nullptr || ::GetObjectW(hBitmap, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != 32)
+        return FALSE;
     XFORM xf = {};
-    return ::GetObjectType(hDC) == OBJ_MEMDC && ::GetLayout(hDC) == 0 && ::GetMapMode(hDC) == MM_TEXT
+    return ::GetLayout(hDC) == 0 && ::GetMapMode(hDC) == MM_TEXT
         && (::GetGraphicsMode(hDC) == GM_COMPATIBLE
             || (::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0
                 && xf.eDx == 0 && xf.eDy == 0));

@@ -20,8 +20,9 @@
 // the text is rendered afresh and kept. So a kept picture never
 // outlives what it shows (a resize, a look, a colour or a state change all
 // change one of those); it only saves rendering the same picture again.
-// Only for texts that draw inside their rectangle, into memory DCs without
-// mirroring or a world transform (Draw answers FALSE for anything else).
+// Only for texts that draw inside their rectangle, into memory DCs of 32-bit
+// pictures without mirroring or a world transform (Draw answers FALSE for
+// anything else).
 class CKitKeptMarkupRenders {
 public:
     using RenderFunction = std::function<void(HDC hDC, const RECT& rc)>;
