@@ -1,8 +1,11 @@
-// Start-up cost of the main window's frame: creating and showing a frame with
-// a ribbon, a status bar, two docking panes and a tool bar, up to the first
-// paint of every bar and pane.
+// The main window's frame: the start-up cost of creating and showing a frame
+// with a ribbon, a status bar, two docking panes and a tool bar, up to the
+// first paint of every bar and pane; and a whole repaint of its ribbon against
+// the whole repaint of a window of the same size that only blits.
 #include <windows.h>
 #include <commctrl.h>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/TreeCtrl.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
 namespace {
@@ -109,6 +113,126 @@ void BM_CreateAndShowFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CreateAndShowFrame)->Unit(benchmark::kMillisecond);
+
+// A window whose paint is one BitBlt of a kept bitmap of its size: the least
+// a window of that size can cost to repaint.
+LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hWnd, &ps);
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    static HBITMAP s_hbm = nullptr;
+    static SIZE s_size = {};
+    HDC hMem = ::CreateCompatibleDC(hDC);
+    if (s_hbm == nullptr || s_size.cx != rc.right || s_size.cy != rc.bottom) {
+        if (s_hbm != nullptr)
+            ::DeleteObject(s_hbm);
+        s_hbm = ::CreateCompatibleBitmap(hDC, rc.right, rc.bottom);
+        s_size = {rc.right, rc.bottom};
+        HGDIOBJ hOld = ::SelectObject(hMem, s_hbm);
+        for (int x = 0; x < rc.right; x += 16)
+            ::PatBlt(hMem, x, 0, 8, rc.bottom, (x / 16) % 2 ? BLACKNESS : WHITENESS);
+        ::SelectObject(hMem, hOld);
+    }
+    HGDIOBJ hOld = ::SelectObject(hMem, s_hbm);
+    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, hMem, 0, 0, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
+// A whole repaint: for the ribbon its own whole redraw (what a change of its
+// state asks), which draws every part again rather than showing its last
+// picture; for the blitting window the whole window made invalid.
+double TimeWholeRepaint(HWND hWnd, CKitRibbonBar* pRibbon)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (pRibbon != nullptr)
+        pRibbon->Redraw(nullptr, FALSE);
+    else
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+    ::UpdateWindow(hWnd);
+    ::GdiFlush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A whole repaint of the shown ribbon divided by a whole repaint of a
+// blitting window of the ribbon's size, timed alternately in one run with the
+// order changing every iteration. "ratio" is the figure.
+void BM_RibbonDrawAgainstBlit(benchmark::State& state)
+{
+    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    KitInstallRibbonFacadeBackEnd();
+    auto* pFrame = new CBenchFrame;
+    if (!pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 800))) {
+        state.SkipWithError("frame creation failed");
+        return;
+    }
+    pFrame->ShowWindow(SW_SHOW);
+    ::RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->m_ribbon);
+    if (pRibbon == nullptr) {
+        state.SkipWithError("no toolkit ribbon");
+        pFrame->DestroyWindow();
+        return;
+    }
+    const HWND hRibbon = pRibbon->GetSafeHwnd();
+    RECT rc;
+    ::GetClientRect(hRibbon, &rc);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = BlitWndProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"OrvantaBenchBlit";
+    ::RegisterClassW(&wc);
+    // Beside the frame, so neither covers the other.
+    const HWND hBlit = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 820, rc.right, rc.bottom,
+        nullptr, nullptr, wc.hInstance, nullptr);
+    ::UpdateWindow(hBlit);
+    for (int i = 0; i < 3; ++i) {  // settle first-paint work (icons, parsed texts)
+        TimeWholeRepaint(hRibbon, pRibbon);
+        TimeWholeRepaint(hBlit, nullptr);
+    }
+    double ribbon = 0, blit = 0, ribbonKernel = 0, ribbonUser = 0;
+    auto timeRibbon = [&] {
+        FILETIME created, exited, kernel0, user0, kernel1, user1;
+        ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel0, &user0);
+        ribbon += TimeWholeRepaint(hRibbon, pRibbon);
+        ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel1, &user1);
+        auto ticks = [](const FILETIME& ft) { return double(ULARGE_INTEGER{{ft.dwLowDateTime, ft.dwHighDateTime}}.QuadPart); };
+        ribbonKernel += ticks(kernel1) - ticks(kernel0);
+        ribbonUser += ticks(user1) - ticks(user0);
+    };
+    bool bRibbonFirst = true;
+    for (auto _ : state) {
+        if (bRibbonFirst) {
+            timeRibbon();
+            blit += TimeWholeRepaint(hBlit, nullptr);
+        } else {
+            blit += TimeWholeRepaint(hBlit, nullptr);
+            timeRibbon();
+        }
+        bRibbonFirst = !bRibbonFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["ribbon_ms"] = ribbon / n;
+    state.counters["blit_ms"] = blit / n;
+    state.counters["ratio"] = blit > 0 ? ribbon / blit : 0;
+    // The share of the ribbon's thread time spent in the kernel (coarse: the
+    // thread times tick in scheduler quanta).
+    state.counters["ribbon_kernel_share"] = ribbonKernel + ribbonUser > 0 ? ribbonKernel / (ribbonKernel + ribbonUser) : 0;
+    state.counters["width"] = rc.right;
+    state.counters["height"] = rc.bottom;
+    ::DestroyWindow(hBlit);
+    pFrame->DestroyWindow();
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+}
+BENCHMARK(BM_RibbonDrawAgainstBlit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -70,6 +70,7 @@ void CKitCommandBarAnimation::DeleteCache()
         ::DeleteObject(m_hbmCache);
     m_hbmCache = nullptr;
     m_szCache = {0, 0};
+    m_bCacheWhole = FALSE;
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -88,31 +89,34 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     const int cx = std::max(rcClient.Width(), 1), cy = std::max(rcClient.Height(), 1);
     if (m_hbmCache != nullptr && (m_szCache.cx != cx || m_szCache.cy != cy))
         DeleteCache();
+    // The bitmap lives as long as the bar keeps its size: made and dropped
+    // at every paint it was a good part of a paint's cost (under Wine each
+    // one is memory mapped and unmapped).
+    if (m_hbmCache == nullptr) {
+        m_hbmCache = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
+        m_szCache = {cx, cy};
+        m_bCacheWhole = FALSE;
+    }
 
     if (!m_bImageCache && !IsAnimationEnabled()) {
-        DeleteCache();
-        // One buffer per paint, so controls never flicker over the face.
-        HBITMAP hbm = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
-        {
-            SelectedBitmap buffer(pDC->m_hDC, hbm);
-            ::IntersectClipRect(buffer.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
-            DrawBar(buffer.Handle(), rcPaint);
-            ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), buffer.Handle(),
-                rcPaint.left, rcPaint.top, SRCCOPY);
-        }
-        ::DeleteObject(hbm);
+        // A buffer per paint, so controls never flicker over the face; only
+        // the painted area of it is current.
+        SelectedBitmap buffer(pDC->m_hDC, m_hbmCache);
+        ::IntersectClipRect(buffer.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+        DrawBar(buffer.Handle(), rcPaint);
+        ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), buffer.Handle(),
+            rcPaint.left, rcPaint.top, SRCCOPY);
+        m_bCacheWhole = FALSE;
         ClearAnimations();
-    } else if (m_bInvalid || m_hbmCache == nullptr) {
-        if (m_hbmCache == nullptr) {
-            m_hbmCache = ::CreateCompatibleBitmap(pDC->m_hDC, cx, cy);
-            m_szCache = {cx, cy};
+    } else if (m_bInvalid || !m_bCacheWhole) {
+        if (!m_bCacheWhole)
             rcPaint = rcClient;
-        }
         SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
         ::IntersectClipRect(cache.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         DrawBar(cache.Handle(), rcPaint);
         ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(),
             rcPaint.left, rcPaint.top, SRCCOPY);
+        m_bCacheWhole = TRUE;
         ClearAnimations();
     } else {
         SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
@@ -123,8 +127,9 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
 
 void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
 {
+    // A whole redraw draws the whole picture again into the kept bitmap.
     if (pArea == nullptr)
-        DeleteCache();
+        m_bCacheWhole = FALSE;
 
     CRect rcClient;
     m_pBar->GetClientRect(&rcClient);
@@ -132,7 +137,7 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
     if (pArea != nullptr)
         rcArea.IntersectRect(pArea, rcClient);
 
-    if (pArea != nullptr && m_hbmCache != nullptr && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
+    if (pArea != nullptr && HasCache() && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
         CClientDC dcClient(m_pBar);
         HBITMAP hbmNew = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
         {
@@ -208,7 +213,7 @@ void CKitCommandBarAnimation::DrawStep(HDC hDC, CAnimateInfo* pInfo)
     const RECT& rc = pInfo->m_rc;
     const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     if (pInfo->m_nStep >= kSteps) {
-        if (m_hbmCache != nullptr) {
+        if (HasCache()) {
             SelectedBitmap cache(hDC, m_hbmCache);
             ::BitBlt(hDC, rc.left, rc.top, cx, cy, cache.Handle(), rc.left, rc.top, SRCCOPY);
         }

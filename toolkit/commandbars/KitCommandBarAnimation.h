@@ -1,7 +1,8 @@
-// KitCommandBarAnimation.h: how a command bar paints. Without animation each
-// paint is double-buffered. With animation (the bar's own switch or the paint
-// manager's) or with image caching (the ribbon), the bar keeps one bitmap of
-// its whole client area; a changed area is drawn into it at once and shown as
+// KitCommandBarAnimation.h: how a command bar paints, through one bitmap of
+// its client area kept while its size stays. Without animation each paint is
+// double-buffered through it. With animation (the bar's own switch or the
+// paint manager's) or with image caching (the ribbon), the bitmap holds the
+// bar's whole picture; a changed area is drawn into it at once and shown as
 // a cross-fade from the old picture to the new one in six 50 ms steps.
 #pragma once
 #include <windows.h>
@@ -53,7 +54,7 @@ public:
     void SetImageCache(BOOL bImageCache) { m_bImageCache = bImageCache; }
 
     // What is running, for the bar's owner and its tests.
-    BOOL HasCache() const { return m_hbmCache != nullptr; }
+    BOOL HasCache() const { return m_hbmCache != nullptr && m_bCacheWhole; }
     int GetAnimationCount() const { return static_cast<int>(m_arrAnimations.size()); }
     BOOL IsTimerRunning() const { return m_nTimer != 0; }
     const CAnimateInfo* GetAnimation(int i) const { return m_arrAnimations[static_cast<size_t>(i)]; }
@@ -68,6 +69,7 @@ private:
     HBITMAP m_hbmCache = nullptr;
     SIZE m_szCache = {0, 0};
     BOOL m_bInvalid = FALSE;
+    BOOL m_bCacheWhole = FALSE;  // the bitmap holds the whole current picture
     UINT_PTR m_nTimer = 0;
     BOOL m_bAnimation = FALSE;
     BOOL m_bImageCache = FALSE;

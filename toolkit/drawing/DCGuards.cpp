@@ -55,6 +55,14 @@ void CKitFontDC::SetFont(CFont* pFont)
 {
     if (m_pDC == nullptr || pFont == nullptr)
         return;
+    // Selecting the font already selected changes nothing but costs (under
+    // Wine a font selection looks the font up again); nor is there anything
+    // to put back for it.
+    if (::GetCurrentObject(m_pDC->m_hDC, OBJ_FONT) == pFont->m_hObject) {
+        if (m_hOldFont == nullptr)
+            m_hOldFont = pFont->m_hObject;
+        return;
+    }
     HGDIOBJ hReplaced = ::SelectObject(m_pDC->m_hDC, pFont->m_hObject);
     if (m_hOldFont == nullptr)
         m_hOldFont = hReplaced;
@@ -63,7 +71,8 @@ void CKitFontDC::SetFont(CFont* pFont)
 void CKitFontDC::ReleaseFont()
 {
     if (m_pDC != nullptr && m_hOldFont != nullptr) {
-        ::SelectObject(m_pDC->m_hDC, m_hOldFont);
+        if (::GetCurrentObject(m_pDC->m_hDC, OBJ_FONT) != m_hOldFont)
+            ::SelectObject(m_pDC->m_hDC, m_hOldFont);
         m_hOldFont = nullptr;
     }
 }

@@ -735,11 +735,15 @@ void CKitRibbonBar::SetHighlightedGroup(CKitRibbonGroup* pGroup)
 {
     if (m_pHighlightedGroup == pGroup)
         return;
-    if (m_pHighlightedGroup != nullptr && GetSafeHwnd() != nullptr) {
-        const CRect rc = m_pHighlightedGroup->GetRect();
+    // The group left is redrawn once it is no longer the highlighted one: an
+    // animated redraw draws at once, and drawn before it showed the
+    // highlight still.
+    CKitRibbonGroup* pLeft = m_pHighlightedGroup;
+    m_pHighlightedGroup = pGroup;
+    if (pLeft != nullptr && GetSafeHwnd() != nullptr) {
+        const CRect rc = pLeft->GetRect();
         Redraw(&rc, TRUE);
     }
-    m_pHighlightedGroup = pGroup;
     if (pGroup != nullptr && GetSafeHwnd() != nullptr) {
         const CRect rc = pGroup->GetRect();
         Redraw(&rc, TRUE);

@@ -4,13 +4,16 @@
 // the tab frame of each tab state, the button-group markup's ends, the round
 // system button (and again over the menu that covers it), the caption row's
 // active and inactive colours and title, the minimized ribbon's edge lines, the collapsed group button's width,
-// that drawing twice gives the same pixels (nothing kept between drawings
-// changes the picture), and that the groups area and caption band drawn
-// from a narrow strip give the pixels of their markups rendered whole.
+// that drawing twice gives the same pixels, that the groups area and caption
+// band drawn from a narrow strip give the pixels of their markups rendered
+// whole, and that the renders kept between drawings never outlive what they
+// show (after resizes, pointer moves, caption, face, tab and look changes
+// the ribbon shows what a fresh painter draws).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "tests/toolkit/ribbon/ribbon_frame_fixture.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -507,3 +511,124 @@ TEST_F(SystemThemeTest, ASkinnedPaintManagerKeepsThePictureRibbonPainter)
 }
 
 }  // namespace
+
+// The painter keeps its markup renders (and the bar its picture) between
+// drawings. After each change, shown the way the ribbon shows it (its own
+// redraw where the change asks for one), the ribbon's pixels are those a
+// fresh painter draws in the same state: no kept picture outlives what it
+// shows. The changes follow each other, so each starts from pictures kept
+// in the state before.
+TEST_F(SystemThemeTest, AfterEachChangeTheRibbonShowsWhatAFreshPainterDraws)
+{
+    BuildAndShow();
+    CKitRibbonGroup* windows = ribbon->GetTab(0)->GetGroups()->GetAt(1);
+    int nTheme = 0;
+    COLORREF clrFace = Sys(COLOR_BTNFACE);
+    auto shown = [&] {
+        // A cross-fade to the new picture runs to its end first.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return !ribbon->GetAnimation()->IsTimerRunning(); }));
+        ribbon->UpdateWindow();
+        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    };
+    auto wholeRedraw = [&] {
+        ribbon->Redraw(nullptr, FALSE);
+        return shown();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the frame narrower", [&] {
+             frame->SetWindowPos(nullptr, 0, 0, 640, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             frame->RecalcLayout();
+         }},
+        {"the pointer over a group", [&] {
+             const CRect rc = windows->GetRect();
+             ribbon->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 3, rc.bottom - 5));
+         }},
+        {"the pointer off the groups", [&] { ribbon->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); }},
+        {"a longer group caption", [&] {
+             windows->SetCaption(L"Windows and their layouts");
+             ribbon->DelayLayout();
+             ribbon->Redraw(nullptr, FALSE);
+         }},
+        {"another face colour (a look change)", [&] {
+             clrFace = RGB(214, 200, 178);
+             Theme()->m_clrRibbonFace = clrFace;
+             ribbon->Redraw(nullptr, FALSE);
+         }},
+        {"the other tab", [&] { ribbon->SelectTab(1); }},
+        {"the first tab again", [&] { ribbon->SelectTab(0); }},
+        {"the frame wider", [&] {
+             frame->SetWindowPos(nullptr, 0, 0, 900, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             frame->RecalcLayout();
+         }},
+        {"the Office look", [&] {
+             nTheme = 1;
+             clrFace = Sys(COLOR_BTNFACE);
+             site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
+             ribbon->Redraw(nullptr, FALSE);
+         }},
+        {"the system look again", [&] {
+             nTheme = 0;
+             site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
+             ribbon->Redraw(nullptr, FALSE);
+         }},
+    };
+    wholeRedraw();
+    wholeRedraw();  // every kept picture made and shown once
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const testsupport::WindowPixels kept = shown();
+        CKitRibbonSystemTheme* warm = Theme();
+        ASSERT_NE(warm, nullptr);
+        EXPECT_GT(warm->GetKeptRenders().GetCount(), 0);
+        // The same state from a painter that has kept nothing.
+        site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
+        Theme()->m_clrRibbonFace = clrFace;
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        ASSERT_EQ(kept.rgb.size(), fresh.rgb.size());
+        int differing = 0;
+        for (size_t i = 0; i < kept.rgb.size(); ++i)
+            differing += kept.rgb[i] != fresh.rgb[i];
+        EXPECT_EQ(differing, 0);
+        wholeRedraw();  // the fresh painter keeps its own pictures for the next change
+    }
+}
+
+// The same text in a box of the same size over other pixels, or after the
+// system colours it names changed, is rendered afresh: a kept picture is
+// shown only over the pixels it was drawn over, with the colours of its time.
+TEST_F(SystemThemeTest, AKeptRenderIsShownOnlyOverThePixelsAndColoursItWasDrawnWith)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    const CString text = CKitRibbonSystemTheme::TabMarkup(TRUE, FALSE, FALSE);
+    const CRect box(4, 4, 64, 28);
+    auto render = [&](COLORREF background, BOOL bKept) {
+        Canvas canvas(70, 32, background);
+        if (bKept) {
+            theme->RenderRibbonMarkup(&canvas.dc, box, text);
+        } else {
+            CKitRibbonSystemTheme fresh(site.GetPaintManager());
+            fresh.RenderRibbonMarkupAfresh(&canvas.dc, box, text);
+        }
+        return canvas.All();
+    };
+    const COLORREF backgrounds[] = {RGB(200, 200, 200), RGB(30, 60, 90), RGB(200, 200, 200)};
+    for (COLORREF background : backgrounds) {
+        SCOPED_TRACE(testing::Message() << std::hex << background);
+        EXPECT_TRUE(render(background, TRUE) == render(background, FALSE));
+    }
+    // A changed system colour (the tab's frame is the dark edge colour).
+    const int index = COLOR_BTNSHADOW;
+    const COLORREF saved = Sys(index), changed = RGB(200, 30, 30);
+    ::SetSysColors(1, &index, &changed);
+    theme->RefreshMetrics();  // as a colour change tells the painter
+    const std::vector<DWORD> kept = render(backgrounds[0], TRUE), fresh = render(backgrounds[0], FALSE);
+    ::SetSysColors(1, &index, &saved);
+    theme->RefreshMetrics();
+    EXPECT_TRUE(kept == fresh);
+}

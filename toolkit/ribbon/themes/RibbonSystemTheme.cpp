@@ -1,12 +1,13 @@
 // RibbonSystemTheme.cpp: the system-colour ribbon painter. Every drawing
-// builds its markup text, parses it, renders it and releases the element:
-// the system colours a markup names are read while it renders, so a colour
-// change shows at the next paint without any cache to refresh. The groups
-// area and the caption band, as wide as the ribbon, are rendered on a narrow
-// strip and stretched.
+// builds its markup text; a text is parsed once, and its render is kept and
+// shown again while its text, size, the pixels under it and the system
+// colours stay the same (a change of any renders it afresh). The groups area
+// and the caption band, as wide as the ribbon, are rendered on a narrow strip
+// and stretched.
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/ui/DC.h"
@@ -142,6 +143,20 @@ void CKitRibbonSystemTheme::RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszM
 {
     if (lpszMarkup == nullptr || pDC == nullptr || pDC->m_hDC == nullptr)
         return;
+    const BOOL bKept = m_keptRenders.Draw(pDC->m_hDC, rc, lpszMarkup, [this, lpszMarkup](HDC hDC, const RECT& rcAt) {
+        CDC dc;
+        dc.Attach(hDC);
+        RenderRibbonMarkupAfresh(&dc, CRect(rcAt), lpszMarkup);
+        dc.Detach();
+    });
+    if (!bKept)
+        RenderRibbonMarkupAfresh(pDC, rc, lpszMarkup);
+}
+
+void CKitRibbonSystemTheme::RenderRibbonMarkupAfresh(CDC* pDC, CRect rc, LPCWSTR lpszMarkup)
+{
+    if (lpszMarkup == nullptr || pDC == nullptr || pDC->m_hDC == nullptr)
+        return;
     auto found = m_parsed.find(lpszMarkup);
     if (found == m_parsed.end()) {
         if (m_parsed.size() >= kMaxParsedMarkup)
@@ -161,6 +176,8 @@ void CKitRibbonSystemTheme::RefreshMetrics()
 {
     CKitRibbonPaintManager::RefreshMetrics();
     ReleaseParsedMarkup();  // system fonts and colours are taken when a text is parsed
+    m_keptRenders.Clear();
+    m_keptGroupFrames.Clear();
     m_clrRibbonFace = ::GetSysColor(COLOR_BTNFACE);
     m_clrRibbonInactiveFace = m_clrRibbonFace;
     m_clrMinimizedFrameEdgeShadow = m_clrRecentFileListEdgeShadow = ::GetSysColor(COLOR_BTNSHADOW);
@@ -268,6 +285,7 @@ CString QuickAccessBandMarkup(int nWidth, int nRowHeight)
 
 void CKitRibbonSystemTheme::FillRibbonBar(CDC* pDC, CKitRibbonBar* pRibbon)
 {
+    m_hGroupsAreaDC = nullptr;
     CRect rc;
     pRibbon->GetClientRect(&rc);
     CKitCommandBarSite* pSite = pRibbon->GetSite();
@@ -293,6 +311,9 @@ namespace {
 constexpr int kGroupsAreaEnd = 8;
 // The caption row's band has no rounded ends: a column each for safety.
 constexpr int kCaptionEnd = 1;
+// A group's frames: margins of up to two, corners of two, a column of
+// smoothing.
+constexpr int kGroupEnd = 6;
 
 }  // namespace
 
@@ -307,15 +328,22 @@ void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR
     const int nStrip = 2 * nEnd + 1;
     const int cx = rc.Width(), cy = rc.Height();
     HDC hDC = pDC != nullptr ? pDC->m_hDC : nullptr;
-    HDC hStrip = hDC != nullptr && nEnd >= 0 && cx > nStrip && cy > 0 ? ::CreateCompatibleDC(hDC) : nullptr;
-    HBITMAP hBitmap = hStrip != nullptr ? ::CreateCompatibleBitmap(hDC, nStrip, cy) : nullptr;
-    if (hBitmap == nullptr) {
-        if (hStrip != nullptr)
-            ::DeleteDC(hStrip);
+    if (hDC == nullptr || nEnd < 0 || cx <= nStrip || cy <= 0) {
         RenderRibbonMarkup(pDC, rc, lpszMarkup);
         return;
     }
-    HGDIOBJ hOld = ::SelectObject(hStrip, hBitmap);
+    // The strip is kept between drawings (made and dropped at each one it
+    // cost a memory mapping and unmapping under Wine), grown as needed.
+    if (m_pStrip == nullptr || m_pStrip->Width() < nStrip || m_pStrip->Height() < cy)
+        m_pStrip = std::make_unique<CKitDibCanvas>(
+            std::max(nStrip, m_pStrip != nullptr ? m_pStrip->Width() : 0),
+            std::max(cy, m_pStrip != nullptr ? m_pStrip->Height() : 0));
+    if (!m_pStrip->IsValid()) {
+        m_pStrip.reset();
+        RenderRibbonMarkup(pDC, rc, lpszMarkup);
+        return;
+    }
+    HDC hStrip = m_pStrip->Handle();
     const int xRight = rc.right - nEnd;
     ::BitBlt(hStrip, 0, 0, nEnd + 1, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::BitBlt(hStrip, nEnd + 1, 0, nEnd, cy, hDC, xRight, rc.top, SRCCOPY);
@@ -328,19 +356,33 @@ void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR
     const int nOldMode = ::SetStretchBltMode(hDC, COLORONCOLOR);
     ::StretchBlt(hDC, rc.left + nEnd, rc.top, cx - 2 * nEnd, cy, hStrip, nEnd, 0, 1, cy, SRCCOPY);
     ::SetStretchBltMode(hDC, nOldMode);
-    ::SelectObject(hStrip, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hStrip);
 }
 
 void CKitRibbonSystemTheme::FillGroupsArea(CDC* pDC, CKitRibbonBar* /*pRibbon*/, CRect rcGroups,
     CKitRibbonTab* /*pSelected*/)
 {
     RenderRibbonMarkupAcross(pDC, rcGroups, GroupsAreaMarkup(), kGroupsAreaEnd);
+    m_hGroupsAreaDC = pDC != nullptr ? pDC->m_hDC : nullptr;
+    m_rcGroupsArea = rcGroups;
+}
+
+void CKitRibbonSystemTheme::RenderGroupMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup)
+{
+    // A group's frames and caption band, like the groups area, are the same
+    // in every column but a few at each end; over the groups area's middle,
+    // which is the same along the row, they are rendered on a strip too.
+    const BOOL bOverAreaMiddle = pDC != nullptr && pDC->m_hDC == m_hGroupsAreaDC && rc.top >= m_rcGroupsArea.top
+        && rc.bottom <= m_rcGroupsArea.bottom && rc.left + kGroupEnd >= m_rcGroupsArea.left + kGroupsAreaEnd
+        && rc.right - kGroupEnd <= m_rcGroupsArea.right - kGroupsAreaEnd;
+    if (bOverAreaMiddle)
+        RenderRibbonMarkupAcross(pDC, rc, lpszMarkup, kGroupEnd);
+    else
+        RenderRibbonMarkup(pDC, rc, lpszMarkup);
 }
 
 void CKitRibbonSystemTheme::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* /*pGroup*/, CKitPopupToolBar* pPopup)
 {
+    m_hGroupsAreaDC = nullptr;
     CRect rc;
     pPopup->GetClientRect(&rc);
     pDC->SetBkMode(TRANSPARENT);
@@ -398,7 +440,7 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();
         const CRect rcBand(rcQuick.left - 14, rcQuick.top + 4, rcQuick.right - 3, rcQuick.top + nRow);
-        RenderRibbonMarkup(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
+        RenderRibbonMarkupAfresh(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
     }
     CKitCommandBarSite* pSite = pRibbon->GetSite();
     CWnd* pSiteWnd = pSite != nullptr ? pSite->GetSiteWindow() : nullptr;
@@ -444,7 +486,7 @@ void CKitRibbonSystemTheme::FillRibbonCaptionArea(CDC* pDC, CKitRibbonBar* pRibb
     if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
         const int nRow = pRibbon->GetQuickAccessHeight();
         const CRect rcBand(rcQuick.left - 14, 2, rcQuick.right - 3, nRow - 2);
-        RenderRibbonMarkup(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
+        RenderRibbonMarkupAfresh(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
     }
     if (!pRibbon->GetContextHeaders().empty())
         DrawContextTabHeaders(pDC, pRibbon);
@@ -458,32 +500,60 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
         return;
     const CRect rcGroup = pGroup->GetRect();
     const CRect rcCaption(rcGroup.left, rcGroup.bottom - m_nGroupCaptionHeight, rcGroup.right, rcGroup.bottom);
+    const BOOL bHot = pGroup->IsHotGroup();
+    // The frames and the caption band are kept as one picture: the texts
+    // follow from the hot state and the caption height alone.
+    const std::wstring key = std::wstring(bHot ? L"hot group frame " : L"group frame ")
+        + std::to_wstring(m_nGroupCaptionHeight);
+    const BOOL bKept = pDC != nullptr
+        && m_keptGroupFrames.Draw(pDC->m_hDC, rcGroup, key, [&](HDC hDC, const RECT& rc) {
+               // The copy lies over the groups area as the group does.
+               const HDC hArea = m_hGroupsAreaDC;
+               const CRect rcArea = m_rcGroupsArea;
+               if (hArea == pDC->m_hDC) {
+                   m_hGroupsAreaDC = hDC;
+                   m_rcGroupsArea.OffsetRect(rc.left - rcGroup.left, rc.top - rcGroup.top);
+               }
+               CDC dc;
+               dc.Attach(hDC);
+               DrawGroupFrame(&dc, CRect(rc), bHot);
+               dc.Detach();
+               m_hGroupsAreaDC = hArea;
+               m_rcGroupsArea = rcArea;
+           });
+    if (!bKept)
+        DrawGroupFrame(pDC, rcGroup, bHot);
+    DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
+}
+
+void CKitRibbonSystemTheme::DrawGroupFrame(CDC* pDC, CRect rcGroup, BOOL bHot)
+{
+    const CRect rcCaption(rcGroup.left, rcGroup.bottom - m_nGroupCaptionHeight, rcGroup.right, rcGroup.bottom);
     const std::wstring light = Sys(L"ControlLightLightBrush"), dark = Sys(L"ControlDarkBrush");
-    if (pGroup->IsHotGroup()) {
+    if (bHot) {
         const std::wstring s = L"<Grid><Border Margin='1,1,0,0' CornerRadius='2' BorderThickness='1' BorderBrush='"
             + light + L"'/><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
             + L"'/>" + Framed(L"Margin='0,0,1,1' CornerRadius='2'", Solid(L"#5FFFFFFF"),
                 L"BorderThickness='1' BorderBrush='" + dark + L"'") + L"</Grid>";
-        RenderRibbonMarkup(pDC, rcGroup, s.c_str());
+        RenderGroupMarkup(pDC, rcGroup, s.c_str());
         const std::wstring band = L"<Border Margin='1,0,2,2'>"
             + BorderBackground(Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}}, L"0,-0.4"))
             + L"</Border>";
-        RenderRibbonMarkup(pDC, rcCaption, band.c_str());
+        RenderGroupMarkup(pDC, rcCaption, band.c_str());
         const std::wstring edge = L"<Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
             + L"'/>";
-        RenderRibbonMarkup(pDC, rcGroup, edge.c_str());
+        RenderGroupMarkup(pDC, rcGroup, edge.c_str());
     } else {
         const std::wstring s = L"<Grid><Border Margin='1,1,0,0' CornerRadius='2' BorderThickness='1' BorderBrush='"
             + light + L"'/><Border Margin='0,0,1,1' CornerRadius='2' BorderThickness='1' BorderBrush='" + dark
             + L"'/></Grid>";
-        RenderRibbonMarkup(pDC, rcGroup, s.c_str());
+        RenderGroupMarkup(pDC, rcGroup, s.c_str());
         const std::wstring band = L"<Border Margin='1,0,2,2'>"
             + BorderBackground(
                 Gradient({{0, Sys(L"ControlColor")}, {1, Sys(L"ControlDarkColor")}}, L"0,-0.2", L"0,1.2"))
             + L"</Border>";
-        RenderRibbonMarkup(pDC, rcCaption, band.c_str());
+        RenderGroupMarkup(pDC, rcCaption, band.c_str());
     }
-    DrawGroupCaptionText(pDC, pGroup, rcCaption, 2);
 }
 
 CSize CKitRibbonSystemTheme::DrawGroupOptionButton(CDC* pDC, CKitControl* pControl, BOOL bDraw)

@@ -4,9 +4,12 @@
 // short markup texts. The plain command-bar paint managers make it on first
 // use; skinned paint managers keep the picture-drawing ribbon painter.
 #pragma once
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "toolkit/drawing/DibCanvas.h"
+#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 class CKitMarkupContext;
@@ -37,14 +40,22 @@ public:
     BOOL DrawButtonGroupControl(CDC* pDC, CKitControl* pControl) override;
 
     // Renders the markup into rc. A text is parsed once and its tree kept
-    // (the same few texts come back at every drawing); each drawing measures
-    // and arranges the whole tree afresh, so it draws what a fresh parse draws.
+    // (the same few texts come back at every drawing); each render measures
+    // and arranges the whole tree afresh, so it draws what a fresh parse
+    // draws. Into a memory DC the picture is kept and shown again while the
+    // text, rc's size, the pixels under rc and the system colours are the
+    // same, so it shows what a fresh render shows; the text must draw inside rc.
     void RenderRibbonMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
+    // Always renders (for texts that may draw past rc).
+    void RenderRibbonMarkupAfresh(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
     // The same for a markup that is the same in every column but nEnd at
     // each end (vertical gradients): rendered on a strip of both ends and one
     // middle column, the middle stretched across; drawn over a background
     // that is the same along the row.
     void RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR lpszMarkup, int nEnd);
+
+    // The kept renders, for tests.
+    const CKitKeptMarkupRenders& GetKeptRenders() const { return m_keptRenders; }
 
     // The markup texts, exposed so that their drawing can be checked alone.
     static CString AFXAPI GroupsAreaMarkup();
@@ -54,8 +65,21 @@ public:
 
 private:
     void ReleaseParsedMarkup();
+    // A group's markup: on a strip when it lies over the middle of the
+    // groups area last filled on the same DC, else as RenderRibbonMarkup.
+    void RenderGroupMarkup(CDC* pDC, CRect rc, LPCWSTR lpszMarkup);
+    // A group's frames and caption band.
+    void DrawGroupFrame(CDC* pDC, CRect rcGroup, BOOL bHot);
 
     CKitMarkupContext* m_pMarkupContext;
     // The parsed trees by their text (null: the text does not parse).
     std::unordered_map<std::wstring, CKitMarkupUIElement*> m_parsed;
+    CKitKeptMarkupRenders m_keptRenders;
+    // Each group's frames and band as one picture (apart from m_keptRenders:
+    // drawing one renders through that).
+    CKitKeptMarkupRenders m_keptGroupFrames;
+    std::unique_ptr<CKitDibCanvas> m_pStrip;  // the narrow strip of RenderRibbonMarkupAcross
+    // The groups area the current drawing filled (none outside one).
+    HDC m_hGroupsAreaDC = nullptr;
+    CRect m_rcGroupsArea;
 };
