@@ -96,14 +96,15 @@ TEST_F(VideoWindowTest, TheTooltipIsMadeOnceWithTheWindowAsItWas)
     window->SetWallRect(CRect(0, 0, 1920, 1080));
     window->UpdateInfoText(3);
     CString tip;
-    Video(window)->toolTip.GetText(tip, Video(window), 0);
+    ASSERT_NE(nullptr, Video(window)->toolTip);
+    Video(window)->toolTip->GetText(tip, Video(window), 0);
     EXPECT_EQ(CString(L"WindowID:3\nSignal Source:Source[5]\nHierarchy level:2\nWindow position:<1920,0>\n"
                       L"Window Size:<1920*1080>"),
               tip);
 
     CDrawWndObj* none = PutWindow(0, 5, CRect(0, 0, 960, 540));
     none->UpdateInfoText(0);
-    EXPECT_EQ(nullptr, Video(none)->toolTip.m_hWnd) << "window id 0 never gets a tooltip";
+    EXPECT_EQ(nullptr, Video(none)->toolTip) << "window id 0 never gets a tooltip";
 }
 
 TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
