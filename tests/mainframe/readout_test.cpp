@@ -141,6 +141,17 @@ protected:
         return GetMainFrame();
     }
 
+    // The emulator as one of its presets, connected, and the frame open.
+    CMainFrame* OpenWithPreset(const char* preset)
+    {
+        m_device.Modify([preset](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            emulator::PresetDevice(preset, state);
+        });
+        ConnectTcp();
+        return Open();
+    }
+
     // Stage 1 from start to its end message, on this (the window's) thread.
     void RunStage1()
     {
@@ -588,12 +599,7 @@ TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
 
 TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
 {
-    m_device.Modify([](emulator::DeviceState& state) {
-        state = emulator::DeviceState();
-        emulator::PresetDevice("sixwalls64", state);
-    });
-    ConnectTcp();
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenWithPreset("sixwalls64");
     ASSERT_NE(nullptr, frame);
     testsupport::AnswerProbe probe;
     probe.Start(frame->m_hWnd);
@@ -617,12 +623,7 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
 // shown wall, its tooltip.
 TEST_F(ReadoutTest, SixWallsOf64WindowsAreRebuiltWhileTheWindowAnswers)
 {
-    m_device.Modify([](emulator::DeviceState& state) {
-        state = emulator::DeviceState();
-        emulator::PresetDevice("sixwalls64x64", state);
-    });
-    ConnectTcp();
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenWithPreset("sixwalls64x64");
     ASSERT_NE(nullptr, frame);
     CGridView* view = GetGridView();
     ASSERT_NE(nullptr, view);
