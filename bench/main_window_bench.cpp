@@ -5,10 +5,11 @@
 // its thread's stack is sampled meanwhile for bench/start_profile.py; with
 // ORVANTA_FIRST_PAINT_SHOT, the first window's picture is kept). And
 // the window's answers during the start-up read-out of an emulated processor
-// ("sixwalls64", "wall2x2"): a probe thread sends it WM_NULL
-// (SendMessageTimeout) every 50 ms while stage 1 runs as the start-up runs
-// it, and while the whole start-up after the window shows runs (the
-// connection with its device check, then the read-out). With
+// ("sixwalls64", "sixwalls64x64", "wall2x2"): a probe thread sends it
+// WM_NULL (SendMessageTimeout) every 50 ms while stage 1 runs as the
+// start-up runs it, and from the window's first show through the whole
+// start-up (the first paint, the connection with its device check, then the
+// read-out). With
 // ORVANTA_STALL_TRACE set, a sampler walks the window thread's stack every
 // 5 ms and each late answer is written to the error stream with the
 // addresses most often on the stack meanwhile (scripts/stall_trace.sh names
@@ -199,15 +200,21 @@ private:
 };
 
 struct AnswerFigures {
-    std::vector<double> within, longest, stalls;
+    std::vector<double> within, longest, first, longestAfterFirst, over250, stalls;
     void Add(const testsupport::AnswerProbe& probe)
     {
         within.push_back(probe.ShareWithin(100));
         longest.push_back(probe.Longest());
         const std::vector<double> answers = probe.Answers();
-        stalls.push_back(static_cast<double>(std::count_if(answers.begin(), answers.end(), [](double a) { return a > 500; })));
+        first.push_back(answers.empty() ? 0.0 : answers.front());
+        longestAfterFirst.push_back(answers.size() < 2 ? 0.0 : *std::max_element(answers.begin() + 1, answers.end()));
+        auto over = [&answers](double ms) {
+            return static_cast<double>(std::count_if(answers.begin(), answers.end(), [ms](double a) { return a > ms; }));
+        };
+        over250.push_back(over(250));
+        stalls.push_back(over(500));
     }
-    // Medians of the runs.
+    // Medians of the runs, and the range of the share and of the longest answer.
     void Report(benchmark::State& state) const
     {
         auto median = [](std::vector<double> values) {
@@ -216,9 +223,25 @@ struct AnswerFigures {
             std::sort(values.begin(), values.end());
             return values[values.size() / 2];
         };
+        auto least = [](const std::vector<double>& values) {
+            return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+        };
+        auto most = [](const std::vector<double>& values) {
+            return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+        };
         state.counters["within_100ms"] = median(within);
+        state.counters["within_100ms_min"] = least(within);
+        state.counters["within_100ms_max"] = most(within);
         state.counters["ratio_to_goal"] = median(within) / 0.99;
         state.counters["longest_ms"] = median(longest);
+        state.counters["longest_ms_min"] = least(longest);
+        state.counters["longest_ms_max"] = most(longest);
+        // The first answer waits for the window's first paint (from its
+        // first show on); the longest after it is the read-out's.
+        state.counters["first_answer_ms"] = median(first);
+        state.counters["longest_after_first_ms"] = median(longestAfterFirst);
+        state.counters["longest_after_first_ms_max"] = most(longestAfterFirst);
+        state.counters["over_250ms"] = median(over250);
         state.counters["over_500ms"] = median(stalls);
     }
 };
@@ -246,10 +269,47 @@ bool PrepareDevice(benchmark::State& state, const char* preset, std::unique_ptr<
     return true;
 }
 
-// The start-up after the main window shows, as the program runs it: the
-// connection with its device check, then the read-out behind the wait box,
-// the trees and the switch page. The probe asks from the window's first
-// paint to the start-up's end.
+// Starts a probe on the main window the moment it is first shown (its
+// WM_SHOWWINDOW, inside the document template's opening), so that the
+// answers count the first paint and everything after it, as the operator
+// meets them. A hook on the calling thread's sent messages, for its life.
+class ProbeFromFirstShow {
+public:
+    explicit ProbeFromFirstShow(testsupport::AnswerProbe& probe)
+    {
+        s_probe = &probe;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~ProbeFromFirstShow()
+    {
+        if (m_hook != nullptr)
+            ::UnhookWindowsHookEx(m_hook);
+        s_probe = nullptr;
+    }
+    ProbeFromFirstShow(const ProbeFromFirstShow&) = delete;
+    ProbeFromFirstShow& operator=(const ProbeFromFirstShow&) = delete;
+    bool Started() const { return s_probe == nullptr; }
+
+private:
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_probe != nullptr && call->message == WM_SHOWWINDOW && call->wParam != 0
+            && dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(call->hwnd)) != nullptr) {
+            s_probe->Start(call->hwnd);
+            s_probe = nullptr;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline testsupport::AnswerProbe* s_probe = nullptr;
+    HHOOK m_hook = nullptr;
+};
+
+// The start-up from the main window's first show, as the program runs it:
+// the first paint, the connection with its device check, then the read-out
+// behind the wait box, the trees and the switch page. The probe asks from
+// the window's first show to the start-up's end.
 void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
 {
     std::unique_ptr<emulator::ProcessorEmulator> processor;
@@ -257,15 +317,16 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
         return;
     AnswerFigures figures;
     for (auto _ : state) {
-        auto app = std::make_unique<CBenchApp>();
-        if (!app->InitInstance() || !app->m_pMainWnd) {
-            state.SkipWithError("no main window");
-            break;
-        }
-        PumpAll();
         testsupport::AnswerProbe probe;
         StallTrace trace(preset);
-        probe.Start(app->m_pMainWnd->m_hWnd);
+        auto app = std::make_unique<CBenchApp>();
+        {
+            ProbeFromFirstShow firstShow(probe);
+            if (!app->InitInstance() || !app->m_pMainWnd || !firstShow.Started()) {
+                state.SkipWithError("no main window, or it never showed");
+                break;
+            }
+        }
         app->ConnectAndReadOut();
         probe.Stop();
         trace.Write(probe);
@@ -285,11 +346,14 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
     figures.Report(state);
 }
 BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64, "sixwalls64")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64x64, "sixwalls64x64")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, wall2x2, "wall2x2")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Stage 1 of the preset's processor behind the frame's wait box, the probe
 // asking all along. Counters: the share of answers within 100 ms (and its
-// ratio to the goal of 99 %), the longest answer, the answers over 500 ms.
+// ratio to the goal of 99 %), the longest answer, the first answer and the
+// longest after it, the answers over 250 and over 500 ms (medians of the
+// runs; the share and the longest with their least and most).
 void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
 {
     std::unique_ptr<emulator::ProcessorEmulator> processor;
@@ -320,6 +384,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
     figures.Report(state);
 }
 BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, sixwalls64, "sixwalls64")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, sixwalls64x64, "sixwalls64x64")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, wall2x2, "wall2x2")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

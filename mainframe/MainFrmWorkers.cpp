@@ -147,7 +147,10 @@ void PlacePreviewPictures(int currentWall)
             CWndArray* windows = view->page.GetWindowArray(wall);
             for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize(); ++i) {
                 CDrawWndObj* window = windows->GetAt(i);
-                // A split source's own binding thread may still be at work.
+                // The pictures bound below are the video child's (a rebuilt
+                // window may not have it yet); a split source's own binding
+                // thread may still be at work.
+                window->MakeVideoChild();
                 window->FinishVideoThread();
                 frameworkers::PlacementWindow seen;
                 seen.wall = wall;

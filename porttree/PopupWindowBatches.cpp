@@ -3,23 +3,12 @@
 
 #include "porttree/PortHelpText.h"
 
-#include <map>
-
-namespace {
-
-// The thread timers' owners (all on the user-interface thread).
-std::map<UINT_PTR, CPopupWindowBatches*>& Timers()
-{
-    static std::map<UINT_PTR, CPopupWindowBatches*> timers;
-    return timers;
-}
-
-} // namespace
+CPopupWindowBatches::CPopupWindowBatches() : m_idle([this] { return RunBatch(); }) {}
 
 CPopupWindowBatches::~CPopupWindowBatches()
 {
     Stop();
-    Disarm();
+    m_idle.Disarm();
     for (CPortHelpText* popup : m_retired) {
         if (popup->m_hWnd)
             popup->DestroyWindow();
@@ -33,7 +22,7 @@ void CPopupWindowBatches::Start(const PopupList* popups, CWnd* parent)
     m_popups = popups;
     m_parent = parent;
     if (Pending())
-        Arm();
+        m_idle.Arm();
 }
 
 void CPopupWindowBatches::Stop()
@@ -41,7 +30,7 @@ void CPopupWindowBatches::Stop()
     m_popups = nullptr;
     m_parent = nullptr;
     if (m_retired.empty())
-        Disarm();
+        m_idle.Disarm();
 }
 
 void CPopupWindowBatches::Retire(CPortHelpText* popup)
@@ -51,7 +40,7 @@ void CPopupWindowBatches::Retire(CPortHelpText* popup)
     if (popup->m_hWnd && popup->IsWindowVisible())
         popup->ShowWindow(SW_HIDE);
     m_retired.push_back(popup);
-    Arm();
+    m_idle.Arm();
 }
 
 void CPopupWindowBatches::EnsureWindow(CPortHelpText* popup, CWnd* parent)
@@ -90,34 +79,6 @@ bool CPopupWindowBatches::RunBatch(DWORD budgetMs)
     }
     const bool done = !Pending();
     if (done)
-        Disarm();
+        m_idle.Disarm();
     return done;
-}
-
-void CPopupWindowBatches::Arm()
-{
-    if (m_timer)
-        return;
-    m_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &CPopupWindowBatches::OnTimer);
-    if (m_timer)
-        Timers()[m_timer] = this;
-}
-
-void CPopupWindowBatches::Disarm()
-{
-    if (!m_timer)
-        return;
-    ::KillTimer(nullptr, m_timer);
-    Timers().erase(m_timer);
-    m_timer = 0;
-}
-
-void CALLBACK CPopupWindowBatches::OnTimer(HWND, UINT, UINT_PTR id, DWORD)
-{
-    auto found = Timers().find(id);
-    if (found == Timers().end()) {
-        ::KillTimer(nullptr, id);
-        return;
-    }
-    found->second->RunBatch();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/Array.h"
+#include "platform/ui/IdleBatches.h"
 
 #include <windows.h>
 
@@ -20,7 +21,7 @@ class CPopupWindowBatches {
 public:
     using PopupList = CArray<CPortHelpText*, CPortHelpText*>;
 
-    CPopupWindowBatches() = default;
+    CPopupWindowBatches();
     // Stops, and deletes every retired pop-up.
     ~CPopupWindowBatches();
     CPopupWindowBatches(const CPopupWindowBatches&) = delete;
@@ -43,15 +44,11 @@ public:
     bool Pending() const;
 
     // A batch stops after this time (well below what an operator notices).
-    static constexpr DWORD kBatchMs = 25;
+    static constexpr DWORD kBatchMs = CIdleBatches::kBatchMs;
 
 private:
-    void Arm();
-    void Disarm();
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
-
     const PopupList* m_popups = nullptr;
     CWnd* m_parent = nullptr;
     std::vector<CPortHelpText*> m_retired;
-    UINT_PTR m_timer = 0;
+    CIdleBatches m_idle;
 };

@@ -328,8 +328,7 @@ int CBaseSceneManager::ReadAllWallWindows()
         }
         CWallViewHost* view = SceneView();
         if (HWND hwnd = view ? view->GetViewHwnd() : nullptr)
-            ::SendMessageW(hwnd, WallWindowListMessage(wall), reinterpret_cast<WPARAM>(values),
-                           reinterpret_cast<LPARAM>(&count));
+            SendWallWindowList(hwnd, values, count, wall);
         delete[] values;
     }
     return 1;

@@ -40,8 +40,7 @@ void SceneLoopCallThread(int scene, int wall)
     CWallViewHost* view = page ? page->GetView() : nullptr;
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;
     if (result == 0 && hwnd)
-        ::SendMessageW(hwnd, WallWindowListMessage(wall), reinterpret_cast<WPARAM>(values),
-                       reinterpret_cast<LPARAM>(&count));
+        SendWallWindowList(hwnd, values, count, wall);
     delete[] values;
     if (view)
         view->RefreshWall();

@@ -1,5 +1,6 @@
 // SceneMessages.h: the messages the scene stores and tours send to the wall
-// view. Each is sent, never posted: the payload lives only for the call.
+// view, and the send of a window list with its crops. Each is sent, never
+// posted: the payload lives only for the call.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,12 @@ inline UINT WallWindowListMessage(int wall)
 {
     return wall == 0 ? WM_WALL_WINDOW_LIST : WM_WALL_WINDOW_LIST_2 + static_cast<UINT>(wall - 1);
 }
+
+// Sends a wall's window list to the view from a worker: the windows' crops
+// are read here first, on the worker's thread, and handed to the view just
+// before the list (WM_WALL_WINDOW_CROPS), so that the view's rebuild asks
+// the processor nothing.
+void SendWallWindowList(HWND view, const int* list, int count, int wall);
 
 // The matrix routing of a called matrix scene: WPARAM the int32 list,
 // LPARAM a pointer to its int32 count.

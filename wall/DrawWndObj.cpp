@@ -98,7 +98,11 @@ int SendCloseWindow(int id)
     return GetCommunicateManager()->CloseWindow(kPlaceholderAddress, 1, id, CurrentWallOf(CDrawWndPage::Current()));
 }
 
-CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId)
+CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId) : CDrawWndObj(owner, sourceId, videoId, true)
+{
+}
+
+CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool makeVideoChild)
     : page(owner), id(0), source(sourceId), layer(0), deviceValue(0), name{}, colour(0), locked(0), selected(0),
       crop{}, displayAreaCount(0), maximized(0), fitted(0), dragPoint(-1, -1), dragMode(kDragIdle), splitType(-1),
       previewCard(-1), videoWnd(nullptr), pictures{}, videoBound(0)
@@ -107,7 +111,10 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId)
     displayAreaCount = inputs->GetDisplayAreaCount(source);
     splitType = inputs->GetPreviewChannel(source);
     previewCard = inputs->GetPreviewCard(source);
-    videoWnd = GetWallVideoServices()->CreateVideoChild(page ? page->GetView() : nullptr, source, videoId, pictures, 4);
+    videoChildDue = true;
+    dueVideoId = videoId;
+    if (makeVideoChild)
+        MakeVideoChild();
     for (int i = 0; i < 6; ++i)
         captions[i] = GetLanguageText("DrawWndObj", kCaptionKeys[i]);
 }
@@ -756,8 +763,14 @@ void CDrawWndObj::Close()
 void CDrawWndObj::UpdateInfoText(int windowId)
 {
     CWallVideoServices* services = GetWallVideoServices();
-    if (videoWnd)
+    if (videoWnd) {
         services->UpdateVideoChild(videoWnd, source, windowId);
+    } else if (videoChildDue) {
+        // The child to come takes the id, and the tooltip as it would be now.
+        dueInfoId = windowId;
+        if (dueTipText.IsEmpty())
+            dueTipText = CVideoBackgroundWnd::InfoTipText(windowId);
+    }
     CInputManager* inputs = GetInputManager();
     displayAreaCount = inputs->GetDisplayAreaCount(source);
     splitType = inputs->GetPreviewChannel(source);
@@ -767,6 +780,8 @@ void CDrawWndObj::UpdateInfoText(int windowId)
             view->RefreshWall();
     if (services->GetPreviewMode() != 1 || displayAreaCount <= 0)
         return;
+    // Live video plays in the child and its pictures: they are needed now.
+    MakeVideoChild();
     tagPortRect areas[kDisplayAreaCount] = {};
     if (!inputs->CopyDisplayAreas(source, areas))
         return;
@@ -815,8 +830,24 @@ void CDrawWndObj::FinishVideoThread()
     }
 }
 
+void CDrawWndObj::MakeVideoChild()
+{
+    if (!videoChildDue)
+        return;
+    videoChildDue = false;
+    CWallVideoServices* services = GetWallVideoServices();
+    videoWnd = services->CreateVideoChild(page ? page->GetView() : nullptr, source, dueVideoId, pictures, 4);
+    if (videoWnd && dueInfoId != 0)
+        services->UpdateVideoChildTip(videoWnd, source, dueInfoId, dueTipText);
+    dueInfoId = 0;
+    dueTipText.Empty();
+}
+
 void CDrawWndObj::RecreateVideoChild(int pictureCount)
 {
+    videoChildDue = false;
+    dueInfoId = 0;
+    dueTipText.Empty();
     FinishVideoThread();
     CWallVideoServices* services = GetWallVideoServices();
     if (videoWnd)

@@ -65,6 +65,10 @@ CString SourceText(int source);
 class CDrawWndObj : public CCmdTarget {
 public:
     CDrawWndObj(CDrawWndPage* page, int source, int videoId);
+    // Without its video child yet (makeVideoChild false): a rebuilt wall's
+    // windows get theirs later, in idle-time batches or when they need it
+    // (MakeVideoChild).
+    CDrawWndObj(CDrawWndPage* page, int source, int videoId, bool makeVideoChild);
     ~CDrawWndObj() override;
     CDrawWndObj(const CDrawWndObj&) = delete;
     CDrawWndObj& operator=(const CDrawWndObj&) = delete;
@@ -159,6 +163,11 @@ public:
     void UpdateInfoText(int windowId);
     // Destroys the video child and makes a new one (pictureCount pictures).
     void RecreateVideoChild(int pictureCount);
+    // Makes the video child with its four pictures when it is still to be
+    // made, with the tooltip UpdateInfoText fixed meanwhile. Whatever binds
+    // or places the window's video calls it first.
+    void MakeVideoChild();
+    bool IsVideoChildDue() const { return videoChildDue; }
     // Waits for the binding thread, if one runs, and takes its result into
     // videoBound: nothing may release or destroy the pictures before it.
     void FinishVideoThread();
@@ -191,6 +200,13 @@ public:
     HWND pictures[4];
     int videoBound;
     CString captions[6];
+    // The video child is still to be made (MakeVideoChild) for the id it
+    // was constructed with, and what UpdateInfoText left for it meanwhile:
+    // the window id and the tooltip text as they were then.
+    bool videoChildDue = false;
+    int dueVideoId = 0;
+    int dueInfoId = 0;
+    CString dueTipText;
 
     // The binding of a split source's pictures, on a thread of its own: it
     // works on copies (card, areas, picture handles) and only sets "bound".

@@ -20,13 +20,15 @@ int CDrawWndPage::lockAll = 0;
 
 CDrawWndPage* CDrawWndPage::Current() { return g_page.load(); }
 
-CDrawWndPage::CDrawWndPage() : view(nullptr), loadTable(nullptr), loadCount(0)
+CDrawWndPage::CDrawWndPage()
+    : view(nullptr), loadTable(nullptr), loadCount(0), videoChildBatches([this] { return MakeDueVideoChildren(); })
 {
     g_page = this;
 }
 
 CDrawWndPage::~CDrawWndPage()
 {
+    videoChildBatches.Disarm();
     for (int wall = 0; wall < kWallCount; ++wall)
         DeleteAllWindows(wall);
     for (int wall = 0; wall < kWallCount; ++wall)
@@ -413,9 +415,31 @@ void CDrawWndPage::ShowVideoWindows()
     for (int wall = 0; wall < kWallCount; ++wall)
         for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i) {
             CDrawWndObj* window = windows[wall][i];
-            if (window->displayAreaCount > 0 && window->videoWnd)
+            if (window->displayAreaCount <= 0)
+                continue;
+            window->MakeVideoChild();
+            if (window->videoWnd)
                 ::ShowWindow(window->videoWnd, SW_SHOW);
         }
+}
+
+bool CDrawWndPage::MakeDueVideoChildren(DWORD budgetMs)
+{
+    const DWORD start = ::GetTickCount();
+    const int current = IsWallIndex(GetCurWall()) ? GetCurWall() : 0;
+    for (int step = 0; step < kWallCount; ++step) {
+        const int wall = (current + step) % kWallCount;
+        for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i) {
+            CDrawWndObj* window = windows[wall][i];
+            if (!window->IsVideoChildDue())
+                continue;
+            if (::GetTickCount() - start >= budgetMs)
+                return false;
+            window->MakeVideoChild();
+        }
+    }
+    videoChildBatches.Disarm();
+    return true;
 }
 
 void CDrawWndPage::ReleaseAllVideo()

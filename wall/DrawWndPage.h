@@ -13,6 +13,7 @@
 #include "platform/core/Array.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/Geometry.h"
+#include "platform/ui/IdleBatches.h"
 #include "wall/DrawScreenObj.h"
 #include "wall/DrawWndObj.h"
 #include "wall/WallCanvas.h"
@@ -34,6 +35,13 @@ struct tagOutputCardLoad {
     int ports[4];
     int load;
 };
+
+// A window's crop as the sender of a window list read it ("RICT").
+struct tagWindowCropRead {
+    int id;
+    int crop[4];
+};
+using WindowCropList = std::vector<tagWindowCropRead>;
 
 using CWndArray = CArray<CDrawWndObj*, CDrawWndObj*>;
 using CScreenArray = CArray<CDrawScreenObj*, CDrawScreenObj*>;
@@ -147,6 +155,19 @@ public:
     void BindScreenOutput(const tagSpliceScreen& record);
     void RebuildWallFromList(const int* list, int count, int wall);
     void LoadWindowsFromBuffer(const int* list, int count, int wall);
+    // The crops of a device window list's windows, in list order: "RICT"
+    // for each, in one transaction, on the calling thread (any; it touches
+    // no window). A worker that hands a wall's list to the view reads them
+    // first and hands them over too (SetReadCrops), so that the rebuild on
+    // the user-interface thread makes no exchange.
+    static WindowCropList ReadWindowCrops(const int* list, int count, int wall);
+    // Crops read for the wall's next rebuild: it takes them, in list order,
+    // for the windows whose ids match and asks the processor for the others.
+    void SetReadCrops(int wall, WindowCropList crops);
+    // Makes the video children a rebuild left to be made (the current
+    // wall's first) until the time is up; true when none is left. Runs in
+    // idle-time batches after each rebuild; tests call it to finish.
+    bool MakeDueVideoChildren(DWORD budgetMs = CIdleBatches::kBatchMs);
 
     // ---- Screen layout
     void SetSpliceModel(const tagSpliceModel& model) { layout = model; }
@@ -201,6 +222,10 @@ public:
 
     // The open windows' faces as last painted.
     CWallFaceCache faceCache;
+    // Per wall, the crops read for its next rebuild (SetReadCrops).
+    WindowCropList readCrops[kWallCount];
+    // Makes the rebuilt windows' video children when the thread is idle.
+    CIdleBatches videoChildBatches;
 
     // New windows take it as their lock flag.
     static int lockAll;

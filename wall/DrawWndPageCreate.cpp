@@ -1,6 +1,7 @@
 // DrawWndPageCreate.cpp: new windows (at a view point, from a rubber band),
 // a new source for the selected window, an output bound to the selected
-// screen, and the rebuild of a wall from the processor's window list.
+// screen, and the rebuild of a wall from the processor's window list (with
+// the crops a worker read for it).
 #include "wall/DrawWndPage.h"
 
 #include "app/LanguageText.h"
@@ -10,7 +11,10 @@
 #include "platform/core/MessageBox.h"
 #include "wall/WallVideoServices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 CDrawWndObj* CDrawWndPage::MakeNewWindow(int source)
 {
@@ -115,29 +119,67 @@ void CDrawWndPage::BindScreenOutput(const tagSpliceScreen& record)
     Redraw(1);
 }
 
+WindowCropList CDrawWndPage::ReadWindowCrops(const int* list, int count, int wall)
+{
+    WindowCropList crops;
+    if (wall < 0 || wall >= kWallCount)
+        return crops;
+    CCommunicateManager* link = GetCommunicateManager();
+    CLinkTransaction hold(link->GetLinkLock());
+    // The records as the rebuild reads them (nine values, marker 1).
+    for (int offset = 0; list && offset + kDeviceRecordInts <= count && list[offset] == 1;
+         offset += kDeviceRecordInts) {
+        tagWindowCropRead read{list[offset + 1], {0, 0, 0, 0}};
+        link->ReadWindowTable(22530, 1, read.id, wall, read.crop[0], read.crop[1], read.crop[2], read.crop[3]);
+        crops.push_back(read);
+    }
+    return crops;
+}
+
+void CDrawWndPage::SetReadCrops(int wall, WindowCropList crops)
+{
+    if (wall >= 0 && wall < kWallCount)
+        readCrops[wall] = std::move(crops);
+}
+
 void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
 {
     if (wall < 0 || wall >= kWallCount)
         return;
     DeleteAllWindows(wall);
+    // Crops a worker read with the list; they serve this rebuild only.
+    const WindowCropList read = std::move(readCrops[wall]);
+    readCrops[wall].clear();
     CCommunicateManager* link = GetCommunicateManager();
-    // The crop queries (and any "SHUT") of one rebuild go out as one transaction.
-    {
-    CLinkTransaction hold(link->GetLinkLock());
+    // The crop queries (and any "SHUT") of one rebuild go out as one
+    // transaction, taken at its first exchange: with every crop read
+    // already the rebuild does not wait for the link at all.
+    std::optional<CLinkTransaction> hold;
+    auto exchange = [&] {
+        if (!hold)
+            hold.emplace(link->GetLinkLock());
+        return link;
+    };
     int offset = 0;
-    while (true) {
-        CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
+    for (size_t record = 0;; ++record) {
+        // The windows' video children come later (MakeDueVideoChildren):
+        // six native windows each held the thread for most of a second per
+        // wall of 64 windows.
+        CDrawWndObj* window = new CDrawWndObj(this, 0, 0, false);
         if (window->ReadDeviceRecord(list, count, offset) < 0) {
             delete window;
             break;
         }
         if (checkArea && HasActiveArea(wall) && !IsRectInside(ActiveArea(wall), window->wallRect)) {
-            link->CloseWindow(22530, 1, window->id, wall);
+            exchange()->CloseWindow(22530, 1, window->id, wall);
             delete window;
             continue;
         }
-        link->ReadWindowTable(22530, 1, window->id, wall, window->crop[0], window->crop[1], window->crop[2],
-                              window->crop[3]);
+        if (record < read.size() && read[record].id == window->id)
+            std::copy(std::begin(read[record].crop), std::end(read[record].crop), window->crop);
+        else
+            exchange()->ReadWindowTable(22530, 1, window->id, wall, window->crop[0], window->crop[1],
+                                        window->crop[2], window->crop[3]);
         if (!InsertWindowByLayerOnWall(window, wall)) {
             delete window;
             continue;
@@ -145,9 +187,10 @@ void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
         window->UpdateInfoText(window->id);
         UpdateLoad(window, 0, wall);
     }
-    }
+    hold.reset();
     if (windows[wall].GetSize() > 0)
         SelectWindowOnWall(windows[wall][windows[wall].GetSize() - 1], wall);
+    videoChildBatches.Arm();
 }
 
 void CDrawWndPage::RebuildWallFromList(const int* list, int count, int wall)

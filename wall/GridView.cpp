@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(0x852, OnWindowListWall4)
     ON_MESSAGE(0x853, OnWindowListWall5)
     ON_MESSAGE(0x854, OnWindowListWall6)
+    ON_MESSAGE(WM_WALL_WINDOW_CROPS, OnWindowCrops)
     ON_MESSAGE(WM_LOAD_WINDOW_SCENE_FILE, OnLoadSceneFile)
     ON_MESSAGE(WM_SAVE_WINDOW_SCENE_FILE, OnSaveSceneFile)
     ON_MESSAGE(WM_DROP_SOURCE, OnDropSource)
@@ -956,6 +957,13 @@ LRESULT CGridView::OnWindowListWall5(WPARAM wParam, LPARAM lParam)
 LRESULT CGridView::OnWindowListWall6(WPARAM wParam, LPARAM lParam)
 {
     RebuildWall(wParam, lParam, 5);
+    return 0;
+}
+
+LRESULT CGridView::OnWindowCrops(WPARAM wParam, LPARAM lParam)
+{
+    if (const auto* crops = reinterpret_cast<const WindowCropList*>(lParam))
+        page.SetReadCrops(static_cast<int>(wParam), *crops);
     return 0;
 }
 

@@ -141,6 +141,8 @@ protected:
     afx_msg LRESULT OnWindowListWall4(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWindowListWall5(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWindowListWall6(WPARAM wParam, LPARAM lParam);
+    // wParam: a wall; lParam: the WindowCropList read for its next window list.
+    afx_msg LRESULT OnWindowCrops(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadSceneFile(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSaveSceneFile(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDropSource(WPARAM wParam, LPARAM lParam);

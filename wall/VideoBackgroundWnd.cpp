@@ -9,6 +9,9 @@
 #include "media/RtspPlayer.h"
 #include "wall/DrawWndPage.h"
 
+#include <map>
+#include <memory>
+
 CDrawWndObj* CVideoBackgroundWnd::pressedWindow = nullptr;
 
 IMPLEMENT_DYNAMIC(CVideoBackgroundWnd, CWnd)
@@ -21,6 +24,7 @@ BEGIN_MESSAGE_MAP(CVideoBackgroundWnd, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SHOWWINDOW()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -29,6 +33,52 @@ CDrawWndObj* FindOwnWindow(int windowId)
 {
     CDrawWndPage* page = CDrawWndPage::Current();
     return page ? page->FindWindowById(windowId, page->GetCurWall()) : nullptr;
+}
+
+// One tooltip control per view for all its video children: a control of
+// its own for each of a wall's 64 windows was a native window each, made
+// while the window's thread rebuilt the wall. Made with the first tool and
+// destroyed with the last; used on the user-interface thread only.
+struct SharedTip {
+    CToolTipCtrl control;
+    int tools = 0;
+};
+
+std::map<HWND, std::unique_ptr<SharedTip>>& SharedTips()
+{
+    static std::map<HWND, std::unique_ptr<SharedTip>> tips;
+    return tips;
+}
+
+CToolTipCtrl* AcquireSharedTip(HWND view)
+{
+    std::unique_ptr<SharedTip>& tip = SharedTips()[view];
+    if (!tip)
+        tip = std::make_unique<SharedTip>();
+    if (!tip->control.m_hWnd) {
+        if (!tip->control.Create(CWnd::FromHandle(view), 0)) {
+            SharedTips().erase(view);
+            return nullptr;
+        }
+        tip->control.SetMaxTipWidth(360);
+        tip->control.SetTipBkColor(RGB(250, 250, 240));
+        tip->control.SetTipTextColor(RGB(80, 50, 40));
+        tip->control.Activate(TRUE);
+        tip->control.SetDelayTime(100);
+    }
+    ++tip->tools;
+    return &tip->control;
+}
+
+void ReleaseSharedTip(HWND view)
+{
+    auto found = SharedTips().find(view);
+    if (found == SharedTips().end() || --found->second->tools > 0)
+        return;
+    // The view's end may have taken the control's window with it already.
+    if (found->second->control.m_hWnd)
+        found->second->control.DestroyWindow();
+    SharedTips().erase(found);
 }
 
 } // namespace
@@ -104,13 +154,11 @@ void CVideoBackgroundWnd::OnShowWindow(BOOL, UINT)
     CreateInfoTip();
 }
 
-void CVideoBackgroundWnd::CreateInfoTip()
+CString CVideoBackgroundWnd::InfoTipText(int windowId)
 {
-    if (toolTip.m_hWnd || windowId == 0)
-        return;
-    CDrawWndObj* w = FindOwnWindow(windowId);
+    CDrawWndObj* w = windowId != 0 ? FindOwnWindow(windowId) : nullptr;
     if (!w)
-        return;
+        return CString();
     CString text;
     text.Format(L"%s%d\n%s%s\n%s%d\n%s<%d,%d>\n%s<%d*%d>",
                 static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndID")), w->id,
@@ -119,20 +167,46 @@ void CVideoBackgroundWnd::CreateInfoTip()
                 static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndPos")), w->wallRect.left, w->wallRect.top,
                 static_cast<LPCWSTR>(GetLanguageText("DrawWndObj", "strWndSize")), w->wallRect.Width(),
                 w->wallRect.Height());
-    if (!toolTip.Create(this, 0))
+    return text;
+}
+
+void CVideoBackgroundWnd::CreateInfoTip() { CreateInfoTip(CString()); }
+
+void CVideoBackgroundWnd::CreateInfoTip(const CString& fixedText)
+{
+    if (toolTip || windowId == 0 || !m_hWnd)
         return;
-    toolTip.SetMaxTipWidth(360);
-    toolTip.AddTool(this, text, nullptr, 0);
-    toolTip.SetTipBkColor(RGB(250, 250, 240));
-    toolTip.SetTipTextColor(RGB(80, 50, 40));
-    toolTip.Activate(TRUE);
-    toolTip.SetDelayTime(100);
+    const CString text = fixedText.IsEmpty() ? InfoTipText(windowId) : fixedText;
+    HWND view = ::GetParent(m_hWnd);
+    if (text.IsEmpty() || !view)
+        return;
+    CToolTipCtrl* shared = AcquireSharedTip(view);
+    if (!shared)
+        return;
+    if (!shared->AddTool(this, text, nullptr, 0)) {
+        ReleaseSharedTip(view);
+        return;
+    }
+    toolTip = shared;
+    m_tipView = view;
+}
+
+void CVideoBackgroundWnd::OnDestroy()
+{
+    if (toolTip) {
+        if (toolTip->m_hWnd)
+            toolTip->DelTool(this);
+        toolTip = nullptr;
+        ReleaseSharedTip(m_tipView);
+        m_tipView = nullptr;
+    }
+    CWnd::OnDestroy();
 }
 
 BOOL CVideoBackgroundWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (toolTip.m_hWnd)
-        toolTip.RelayEvent(pMsg);
+    if (toolTip && toolTip->m_hWnd)
+        toolTip->RelayEvent(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -192,6 +266,17 @@ void CRecordCardVideoServices::UpdateVideoChild(HWND child, int source, int wind
     video->source = source;
     video->windowId = windowId;
     video->CreateInfoTip();
+}
+
+void CRecordCardVideoServices::UpdateVideoChildTip(HWND child, int source, int windowId, LPCWSTR tipText)
+{
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+    if (!video)
+        return;
+    video->source = source;
+    video->windowId = windowId;
+    if (tipText && *tipText)
+        video->CreateInfoTip(CString(tipText));
 }
 
 void CRecordCardVideoServices::SetSingleVideo(HWND child, int flag)

@@ -2,7 +2,8 @@
 // view that lies over a wall window and carries its live video. It paints
 // nothing, hands presses, moves and releases to the view at the same screen
 // position, passes double clicks to its window object and shows a tooltip
-// with the window's id, source, layer, position and size (made once).
+// with the window's id, source, layer, position and size (made once; each
+// child is one tool of a tooltip control its view's children share).
 // CRecordCardVideoServices is the wall's live-video services over it and
 // the record-card controller.
 #pragma once
@@ -21,13 +22,20 @@ public:
     // The tooltip, when there is none yet and the window object with this
     // id is on the current wall.
     void CreateInfoTip();
+    // The same with a text fixed earlier (InfoTipText); empty: as above.
+    void CreateInfoTip(const CString& text);
+    // The tooltip's text for the window object with this id on the current
+    // wall as it is now; empty when the id is 0 or no such window is there.
+    static CString InfoTipText(int windowId);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     int source = 0;
     int windowId = 0;
     // 1 once the whole child is bound to a record card as one picture.
     int singleVideo = 0;
-    CToolTipCtrl toolTip;
+    // The tooltip control of the view's children once this child is one of
+    // its tools (its whole client area); null before.
+    CToolTipCtrl* toolTip = nullptr;
 
     // The window object the last press or double click on any video child
     // found; a window object clears it when its gesture ends.
@@ -41,6 +49,7 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -48,6 +57,9 @@ private:
     CPoint ToViewClient(CPoint point) const;
     // Sends the mouse message to the view at the same screen position.
     void ForwardToView(UINT message, UINT flags, CPoint point);
+
+    // The view whose shared tooltip holds this child's tool.
+    HWND m_tipView = nullptr;
 };
 
 // Live video through the record-card controller and the RTSP player; the
@@ -62,6 +74,7 @@ public:
     HWND CreateVideoChild(CWallViewHost* view, int source, int windowId, HWND* pictures, int pictureCount) override;
     void DestroyVideoChild(HWND child) override;
     void UpdateVideoChild(HWND child, int source, int windowId) override;
+    void UpdateVideoChildTip(HWND child, int source, int windowId, LPCWSTR tipText) override;
     void SetSingleVideo(HWND child, int flag) override;
     // Asks the main window to place the pictures (WM_PLACE_PREVIEW_WINDOWS).
     void StartPreviewPlacement() override;

@@ -343,6 +343,7 @@ void CDrawWndObj::Draw(CWallCanvas& canvas)
     }
     if (GetWallVideoServices()->GetPreviewMode() != 1)
         return;
+    MakeVideoChild();  // a rebuilt window's, when its batch has not come yet
     if (!inputs->GetDisplayAreas(source) || !videoWnd || !::IsWindow(videoWnd))
         return;
     HWND insertAfter = HWND_TOP;

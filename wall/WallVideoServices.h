@@ -33,6 +33,9 @@ public:
     virtual void DestroyVideoChild(HWND /*child*/) {}
     // Tells the child its window id, source and text (the tooltip).
     virtual void UpdateVideoChild(HWND /*child*/, int /*source*/, int /*windowId*/) {}
+    // The same for a child made after its window's info text was set: the
+    // tooltip gets the text fixed then (none when that is empty).
+    virtual void UpdateVideoChildTip(HWND /*child*/, int /*source*/, int /*windowId*/, LPCWSTR /*tipText*/) {}
     // The child's single-video flag (bound as one picture).
     virtual void SetSingleVideo(HWND /*child*/, int /*flag*/) {}
     // Starts the placement of the preview windows on the outputs.

@@ -23,6 +23,10 @@ inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen record
 inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
 inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
 inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
+// The crops a worker read for the window list it sends next for a wall
+// (CDrawWndPage::ReadWindowCrops): wParam the wall, lParam a WindowCropList
+// (wall/DrawWndPage.h), copied for the wall's next rebuild.
+inline constexpr UINT WM_WALL_WINDOW_CROPS = WM_APP + 0x121;
 
 class CDrawWndPage;
 class CSwitchPageBase;

@@ -6,7 +6,8 @@
 // page's exchanges off the window's thread, with the window answering
 // throughout; an auto-refresh that waits for the stage's end; a processor
 // that trickles noise into a step (the read-out ends with its box, and a
-// close meanwhile takes the window off the screen at once).
+// close meanwhile takes the window off the screen at once); six walls of 64
+// windows rebuilt while the window answers.
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
@@ -33,6 +34,7 @@
 #include "wall/GridView.h"
 #include "wall/LayoutDialogMath.h"
 #include "wall/SpliceApply.h"
+#include "wall/VideoBackgroundWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,17 @@ protected:
         m_recorder = std::make_unique<RecordingWindows>(GetReadoutWindows());
         SetReadoutWindows(m_recorder.get());
         return GetMainFrame();
+    }
+
+    // The emulator as one of its presets, connected, and the frame open.
+    CMainFrame* OpenWithPreset(const char* preset)
+    {
+        m_device.Modify([preset](emulator::DeviceState& state) {
+            state = emulator::DeviceState();
+            emulator::PresetDevice(preset, state);
+        });
+        ConnectTcp();
+        return Open();
     }
 
     // Stage 1 from start to its end message, on this (the window's) thread.
@@ -586,12 +599,7 @@ TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
 
 TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
 {
-    m_device.Modify([](emulator::DeviceState& state) {
-        state = emulator::DeviceState();
-        emulator::PresetDevice("sixwalls64", state);
-    });
-    ConnectTcp();
-    CMainFrame* frame = Open();
+    CMainFrame* frame = OpenWithPreset("sixwalls64");
     ASSERT_NE(nullptr, frame);
     testsupport::AnswerProbe probe;
     probe.Start(frame->m_hWnd);
@@ -604,6 +612,54 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
     const std::vector<std::string> words = Words();
     EXPECT_EQ(64, std::count(words.begin(), words.end(), "GCHM"));
     ExpectAnsweredThroughout(probe.Answers());
+}
+
+// Six walls of 64 windows each handed to the view as the read-out hands
+// them (from a worker): the window keeps answering while the walls are
+// rebuilt, since the crops are read on the worker and the windows' children
+// come in idle time (each wall held the window's thread for half a second
+// or more when the rebuild made them, and asked the crops, itself).
+// Afterwards every window has its crop query, its video child and, on the
+// shown wall, its tooltip.
+TEST_F(ReadoutTest, SixWallsOf64WindowsAreRebuiltWhileTheWindowAnswers)
+{
+    CMainFrame* frame = OpenWithPreset("sixwalls64x64");
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    m_device.ClearLog();
+
+    testsupport::AnswerProbe probe;
+    probe.Start(frame->m_hWnd);
+    std::atomic<int> read{-1};
+    std::thread worker([&] { read = GetBaseSceneManager()->ReadAllWallWindows(); });
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return read.load() >= 0; }, 60000));
+    probe.Stop();
+    worker.join();
+
+    ASSERT_EQ(1, read.load());
+    for (int wall = 0; wall < kWallCount; ++wall)
+        EXPECT_EQ(64, view->page.GetWindowCount(wall)) << wall;
+    const std::vector<std::string> words = Words();
+    EXPECT_EQ(6 * 64, std::count(words.begin(), words.end(), "RICT"));
+    ASSERT_GE(probe.Answers().size(), 5u);
+    EXPECT_LT(probe.Longest(), 250.0) << probe.Answers().size() << " asks";
+
+    auto childrenMade = [&] {
+        for (int wall = 0; wall < kWallCount; ++wall)
+            for (int i = 0; i < view->page.GetWindowCount(wall); ++i)
+                if (!view->page.GetWindowAt(i, wall)->videoWnd)
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(testsupport::PumpUntil(childrenMade, 30000));
+    CDrawWndObj* last = view->page.GetWindowAt(63, view->GetCurWall());
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(last->videoWnd));
+    ASSERT_NE(nullptr, video);
+    ASSERT_NE(nullptr, video->toolTip);
+    CString tip;
+    video->toolTip->GetText(tip, video, 0);
+    EXPECT_EQ(0, tip.Find(L"WindowID:64\n")) << tip.GetString();
 }
 
 TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)

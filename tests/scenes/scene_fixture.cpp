@@ -8,6 +8,10 @@ namespace {
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* view = reinterpret_cast<SceneTestView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (view && view->page && message == WM_WALL_WINDOW_CROPS) {
+        view->page->SetReadCrops(static_cast<int>(wParam), *reinterpret_cast<const WindowCropList*>(lParam));
+        return 0;
+    }
     bool wallList = message == WM_WALL_WINDOW_LIST || (message >= WM_WALL_WINDOW_LIST_2 && message <= 0x854);
     if (view && (wallList || message == WM_MATRIX_ROUTING)) {
         const int* values = reinterpret_cast<const int*>(wParam);

@@ -1,8 +1,8 @@
 // scene_fixture.h: the fixture of the scene store and tour tests — the wall
 // fixture (folders, emulator, wall page) with a view that has a real window:
-// the window takes the wall window lists and the matrix routing the stores
-// and tours send, rebuilds the wall from a list as the wall view does, and
-// records what came.
+// the window takes the wall window lists (with the crops read for them) and
+// the matrix routing the stores and tours send, rebuilds the wall from a
+// list as the wall view does, and records what came.
 #pragma once
 
 #include "scenes/BaseSceneManager.h"

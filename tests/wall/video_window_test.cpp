@@ -1,13 +1,18 @@
-// Tests of the wall windows' video children: the tooltip made once, a drag
-// started on the video area, and the live-video binding in preview mode 1
-// (one picture, or a split source's pictures bound on a thread and laid out
-// by split type), with the record-card calls recorded.
+// Tests of the wall windows' video children: the tooltip made once, the
+// children of a rebuilt wall made later in idle time as they would have been
+// at the rebuild (one tooltip control for all), a drag started on the video
+// area, and the live-video binding in preview mode 1 (one picture, or a split
+// source's pictures bound on a thread and laid out by split type), with the
+// record-card calls recorded.
 #include "tests/support/message_pump.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
 #include "wall/VideoBackgroundWnd.h"
 
+#include <commctrl.h>
+
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -96,14 +101,92 @@ TEST_F(VideoWindowTest, TheTooltipIsMadeOnceWithTheWindowAsItWas)
     window->SetWallRect(CRect(0, 0, 1920, 1080));
     window->UpdateInfoText(3);
     CString tip;
-    Video(window)->toolTip.GetText(tip, Video(window), 0);
+    ASSERT_NE(nullptr, Video(window)->toolTip);
+    Video(window)->toolTip->GetText(tip, Video(window), 0);
     EXPECT_EQ(CString(L"WindowID:3\nSignal Source:Source[5]\nHierarchy level:2\nWindow position:<1920,0>\n"
                       L"Window Size:<1920*1080>"),
               tip);
 
     CDrawWndObj* none = PutWindow(0, 5, CRect(0, 0, 960, 540));
     none->UpdateInfoText(0);
-    EXPECT_EQ(nullptr, Video(none)->toolTip.m_hWnd) << "window id 0 never gets a tooltip";
+    EXPECT_EQ(nullptr, Video(none)->toolTip) << "window id 0 never gets a tooltip";
+}
+
+// The tooltip controls owned by a window (the tooltips of its children's tools).
+int ToolTipControlsOwnedBy(HWND owner)
+{
+    struct Count {
+        HWND owner;
+        int found;
+    } count{owner, 0};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM lParam) {
+            auto* c = reinterpret_cast<Count*>(lParam);
+            wchar_t name[64] = {};
+            ::GetClassNameW(hwnd, name, 64);
+            HWND owner = ::GetWindow(hwnd, GW_OWNER);
+            if (std::wstring(name) == TOOLTIPS_CLASSW && (owner == c->owner || ::GetParent(owner) == c->owner))
+                ++c->found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.found;
+}
+
+// A wall of 64 windows rebuilt from the processor's list: the windows are
+// there at once and their video children come later, when the thread is
+// idle, each as it would have been made at the rebuild: the id, four
+// pictures, and a tooltip with the window as it was then (this one moves
+// before its child comes). One tooltip control serves them all.
+TEST_F(VideoWindowTest, ARebuiltWallsWindowsGetTheirChildrenLaterAsTheyWereAtTheRebuild)
+{
+    m_services.mode = 4;
+    std::vector<int> list;
+    for (int n = 0; n < 64; ++n) {
+        const int left = (n % 8) * 480, top = (n / 8) * 270;
+        list.insert(list.end(), {1, n + 1, 1 + n % 4, n + 1, 0, left, top, left + 479, top + 269});
+    }
+    m_view->page.RebuildWallFromList(list.data(), static_cast<int>(list.size()), 0);
+    ASSERT_EQ(64, m_view->page.GetWindowCount(0));
+    CDrawWndObj* first = m_view->page.GetWindowAt(0, 0);
+    EXPECT_EQ(nullptr, first->videoWnd) << "no native window made inside the rebuild";
+    EXPECT_EQ(0, ToolTipControlsOwnedBy(m_hwnd));
+    first->SetWallRect(CRect(960, 540, 1440, 810));
+
+    auto made = [&] {
+        for (int i = 0; i < 64; ++i)
+            if (!m_view->page.GetWindowAt(i, 0)->videoWnd)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(testsupport::PumpUntil(made, 10000)) << "the idle-time batches make every child";
+    for (int i = 0; i < 64; ++i) {
+        CDrawWndObj* window = m_view->page.GetWindowAt(i, 0);
+        SCOPED_TRACE(i);
+        ASSERT_NE(nullptr, Video(window));
+        EXPECT_EQ(m_hwnd, ::GetParent(window->videoWnd));
+        EXPECT_EQ(1000, ::GetDlgCtrlID(window->videoWnd));
+        EXPECT_EQ(window->id, Video(window)->windowId);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(window->videoWnd, ::GetParent(window->pictures[k]));
+            EXPECT_EQ(5556 + k, ::GetDlgCtrlID(window->pictures[k]));
+        }
+        ASSERT_NE(nullptr, Video(window)->toolTip);
+        EXPECT_EQ(Video(first)->toolTip, Video(window)->toolTip);
+    }
+    EXPECT_EQ(1, ToolTipControlsOwnedBy(m_hwnd));
+    CString tip;
+    Video(first)->toolTip->GetText(tip, Video(first), 0);
+    EXPECT_EQ(CString(L"WindowID:1\nSignal Source:Source[1]\nHierarchy level:1\nWindow position:<0,0>\n"
+                      L"Window Size:<480*270>"),
+              tip);
+
+    // Closing windows takes their tools out; the control goes with the last.
+    m_view->page.RemoveWindow(first);
+    EXPECT_EQ(63, Video(m_view->page.GetWindowAt(0, 0))->toolTip->GetToolCount());
+    m_view->page.DeleteAllWindows(0);
+    EXPECT_EQ(0, ToolTipControlsOwnedBy(m_hwnd));
 }
 
 TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)

@@ -1,6 +1,10 @@
-// Tests of window creation, the wall rebuild, layers, ids and the commands
-// a window sends when a gesture ends, against the emulated processor.
+// Tests of window creation, the wall rebuild (with crops read beforehand by
+// the list's sender), layers, ids and the commands a window sends when a
+// gesture ends, against the emulated processor.
 #include "tests/wall/wall_fixture.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -85,6 +89,47 @@ TEST_F(WindowTest, RebuildFromTheDeviceListKeepsLayersAndReadsCrops)
     EXPECT_EQ(3u, Requests().size());  // the third record is asked for, then dropped
     m_page->RebuildWallFromList(list, 17, 0);
     EXPECT_EQ(1, m_page->GetWindowCount(0));
+}
+
+// A worker reads the crops of a list on its own thread and hands them over
+// with it: the rebuild then asks the processor nothing, and the windows hold
+// the same crops as if it had asked. Crops read for other windows (another
+// list, another order) are not taken: those windows are asked for as before.
+TEST_F(WindowTest, CropsReadWithTheListReachTheRebuiltWindowsWithoutAnExchange)
+{
+    const int list[] = {1, 4, 2, 3, 0, 0, 0, 959, 539, 1, 7, 1, 5, 0, 960, 0, 1919, 539};
+    m_device->Modify([](emulator::DeviceState& s) {
+        for (int id : {4, 7}) {
+            emulator::Window w;
+            w.id = id;
+            w.source = 1;
+            w.layer = id;
+            w.right = w.bottom = 99;
+            w.cut = {id, 10 * id, 100 + id, 200 + id};
+            s.walls[0].windows.push_back(w);
+        }
+    });
+    const WindowCropList crops = CDrawWndPage::ReadWindowCrops(list, 18, 0);
+    ASSERT_EQ(2u, crops.size());
+    EXPECT_EQ((std::vector<std::string>{"<RICT,4A>", "<RICT,7A>"}), Requests());
+
+    m_device->ClearLog();
+    m_page->SetReadCrops(0, crops);
+    m_page->RebuildWallFromList(list, 18, 0);
+    ASSERT_EQ(2, m_page->GetWindowCount(0));
+    EXPECT_TRUE(Requests().empty()) << Requests().front();
+    const int expected[2][4] = {{4, 40, 104, 204}, {7, 70, 107, 207}};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(std::equal(std::begin(expected[i]), std::end(expected[i]), m_page->GetWindowAt(i, 0)->crop)) << i;
+
+    // The read crops served that rebuild only; crops of other ids are asked again.
+    m_page->RebuildWallFromList(list, 18, 0);
+    EXPECT_EQ(2u, Requests("RICT").size());
+    m_device->ClearLog();
+    m_page->SetReadCrops(0, {{7, {1, 1, 1, 1}}, {4, {2, 2, 2, 2}}});
+    m_page->RebuildWallFromList(list, 18, 0);
+    EXPECT_EQ((std::vector<std::string>{"<RICT,4A>", "<RICT,7A>"}), Requests());
+    EXPECT_EQ(104, m_page->GetWindowAt(0, 0)->crop[2]);
 }
 
 TEST_F(WindowTest, DeviceRecordCaptions)
