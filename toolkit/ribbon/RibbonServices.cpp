@@ -1,10 +1,12 @@
 // RibbonServices.cpp: what the ribbon hands the command bars below it — how
-// the ribbon's look (theme id 6) is made, and the skin's gallery, zoom-slider
-// and progress-bar painters of every resource theme.
+// the ribbon's look (theme id 6) is made, how a ribbon paint manager draws a
+// group's control, and the skin's gallery, zoom-slider and progress-bar
+// painters of every resource theme.
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/ribbon/ResourceGalleryTheme.h"
 #include "toolkit/ribbon/ResourceRangeThemes.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 #include "toolkit/ribbon/themes/RibbonTheme.h"
 
 namespace {
@@ -12,6 +14,11 @@ namespace {
 CKitPaintManager* AFXAPI CreateRibbonTheme()
 {
     return new CKitRibbonTheme();
+}
+
+BOOL AFXAPI DrawRibbonGroupControl(CKitRibbonPaintManager* pRibbon, CDC* pDC, CKitControl* pControl)
+{
+    return pRibbon->DrawButtonGroupControl(pDC, pControl);
 }
 
 CKitControlGalleryPaintManager* AFXAPI CreateGalleryResourceTheme(CKitResourceTheme* pTheme)
@@ -35,6 +42,7 @@ struct RibbonServicesInstaller {
     RibbonServicesInstaller()
     {
         SetRibbonThemeFactory(&CreateRibbonTheme);
+        SetRibbonGroupControlPainter(&DrawRibbonGroupControl);
         SetResourceThemePartsFactory(
             {&CreateGalleryResourceTheme, &CreateSliderResourceTheme, &CreateProgressResourceTheme});
     }

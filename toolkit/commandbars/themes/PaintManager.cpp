@@ -56,9 +56,10 @@ void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 static PFNCREATERIBBONPAINTMANAGER g_pfnCreateRibbonPaintManager = nullptr;
 static PFNRIBBONPAINTMANAGEROP g_pfnRefreshRibbonPaintManager = nullptr;
 static PFNRIBBONPAINTMANAGEROP g_pfnReleaseRibbonPaintManager = nullptr;
-static PFNRIBBONDRAWGROUPCONTROL g_pfnDrawRibbonGroupControl = nullptr;
-// How the ribbon's look is made (set by the ribbon).
+// How the ribbon's look is made and a ribbon paint manager draws a group's
+// control (set by the ribbon).
 static PFNCREATEPAINTMANAGER g_pfnCreateRibbonTheme = nullptr;
+static PFNRIBBONDRAWGROUPCONTROL g_pfnDrawRibbonGroupControl = nullptr;
 
 CKitPaintManager::CKitPaintManager()
     : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
@@ -414,12 +415,11 @@ CKitRibbonPaintManager* CKitPaintManager::GetRibbonPaintManager()
 }
 
 void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
-    PFNRIBBONPAINTMANAGEROP pfnRelease, PFNRIBBONDRAWGROUPCONTROL pfnDrawGroupControl)
+    PFNRIBBONPAINTMANAGEROP pfnRelease)
 {
     g_pfnCreateRibbonPaintManager = pfnCreate;
     g_pfnRefreshRibbonPaintManager = pfnRefresh;
     g_pfnReleaseRibbonPaintManager = pfnRelease;
-    g_pfnDrawRibbonGroupControl = pfnDrawGroupControl;
 }
 
 BOOL CKitPaintManager::DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl)
@@ -432,6 +432,11 @@ BOOL CKitPaintManager::DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl
 void AFXAPI SetRibbonThemeFactory(PFNCREATEPAINTMANAGER pfnCreate)
 {
     g_pfnCreateRibbonTheme = pfnCreate;
+}
+
+void AFXAPI SetRibbonGroupControlPainter(PFNRIBBONDRAWGROUPCONTROL pfnDrawGroupControl)
+{
+    g_pfnDrawRibbonGroupControl = pfnDrawGroupControl;
 }
 
 // ---- drawing by colour index ----

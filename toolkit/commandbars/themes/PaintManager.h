@@ -329,16 +329,17 @@ CKitPaintManager* AFXAPI GetGlobalPaintManager();
 // Exit handler: releases the process-wide paint manager.
 void AFXAPI ReleaseGlobalPaintManager();
 // The ribbon (a layer above) says how a paint manager makes its ribbon
-// paint manager on first use, refreshes it with itself, releases it, and has
-// it draw the background of a ribbon group's control.
+// paint manager on first use, refreshes it with itself and releases it.
 typedef CKitRibbonPaintManager*(AFXAPI* PFNCREATERIBBONPAINTMANAGER)(CKitPaintManager* pOwner);
 typedef void(AFXAPI* PFNRIBBONPAINTMANAGEROP)(CKitRibbonPaintManager* pRibbonPaintManager);
+void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
+    PFNRIBBONPAINTMANAGEROP pfnRelease);
+// The ribbon's own services, handed over by the ribbon (RibbonServices.cpp,
+// kept in every program that links the toolkit): how its look (theme id 6)
+// is made — until then theme 6 makes the default look — and how a ribbon
+// paint manager draws the background of a ribbon group's control.
+typedef CKitPaintManager*(AFXAPI* PFNCREATEPAINTMANAGER)();
 typedef BOOL(AFXAPI* PFNRIBBONDRAWGROUPCONTROL)(CKitRibbonPaintManager* pRibbonPaintManager, CDC* pDC,
     CKitControl* pControl);
-void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
-    PFNRIBBONPAINTMANAGEROP pfnRelease, PFNRIBBONDRAWGROUPCONTROL pfnDrawGroupControl);
-// The ribbon's look (theme id 6) is the ribbon's own: it says how one is
-// made (RibbonServices.cpp, kept in every program that links the toolkit).
-// Until it has, theme 6 makes the default look.
-typedef CKitPaintManager*(AFXAPI* PFNCREATEPAINTMANAGER)();
 void AFXAPI SetRibbonThemeFactory(PFNCREATEPAINTMANAGER pfnCreate);
+void AFXAPI SetRibbonGroupControlPainter(PFNRIBBONDRAWGROUPCONTROL pfnDrawGroupControl);

@@ -739,15 +739,9 @@ void AFXAPI ReleaseRibbonPaintManager(CKitRibbonPaintManager* pRibbon)
     pRibbon->InternalRelease();
 }
 
-BOOL AFXAPI DrawRibbonGroupControl(CKitRibbonPaintManager* pRibbon, CDC* pDC, CKitControl* pControl)
-{
-    return pRibbon->DrawButtonGroupControl(pDC, pControl);
-}
-
 }  // namespace
 
 void AFXAPI InstallRibbonPaintManagerFactory()
 {
-    SetRibbonPaintManagerFactory(&CreateRibbonPaintManager, &RefreshRibbonPaintManager, &ReleaseRibbonPaintManager,
-        &DrawRibbonGroupControl);
+    SetRibbonPaintManagerFactory(&CreateRibbonPaintManager, &RefreshRibbonPaintManager, &ReleaseRibbonPaintManager);
 }
