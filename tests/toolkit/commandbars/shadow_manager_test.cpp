@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/ShadowMath.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DibCanvas.h"
 
 using namespace testsupport;
 
@@ -78,8 +79,8 @@ TEST_F(ShadowManagerTest, AlphaBandsAlongTheRightAndBottomEdges)
     EXPECT_FALSE(right->HasRegion());
 }
 
-// What a layered band hands the system, read from the bitmap in its source
-// DC as shown, the top row first.
+// What a layered band hands the system, copied through GDI from its source
+// DC as the system reads it: the top row first, alpha kept.
 struct LayeredBand {
     HWND hWnd = nullptr;
     SIZE size = {};
@@ -87,22 +88,17 @@ struct LayeredBand {
 };
 std::vector<LayeredBand> g_bands;
 
-BOOL WINAPI CaptureBand(HWND hWnd, HDC, POINT*, SIZE* pSize, HDC hdcSource, POINT*, COLORREF, BLENDFUNCTION*,
-    DWORD)
+BOOL WINAPI CaptureBand(HWND hWnd, HDC, POINT*, SIZE* pSize, HDC hdcSource, POINT* pSource, COLORREF,
+    BLENDFUNCTION*, DWORD)
 {
     LayeredBand band;
     band.hWnd = hWnd;
     band.size = *pSize;
-    DIBSECTION dib = {};
-    HGDIOBJ hBitmap = ::GetCurrentObject(hdcSource, OBJ_BITMAP);
-    if (::GetObjectW(hBitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits != nullptr) {
-        const auto* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-        const bool bottomUp = dib.dsBmih.biHeight > 0;
-        for (int y = 0; y < pSize->cy; ++y) {
-            const int row = bottomUp ? dib.dsBm.bmHeight - 1 - y : y;
-            band.pixels.insert(band.pixels.end(), bits + static_cast<size_t>(row) * dib.dsBm.bmWidth,
-                bits + static_cast<size_t>(row) * dib.dsBm.bmWidth + pSize->cx);
-        }
+    CKitDibCanvas copy(pSize->cx, pSize->cy);
+    if (copy.IsValid()
+        && ::BitBlt(copy.Handle(), 0, 0, pSize->cx, pSize->cy, hdcSource, pSource->x, pSource->y, SRCCOPY)) {
+        ::GdiFlush();
+        band.pixels.assign(copy.Pixels(), copy.Pixels() + copy.Count());
     }
     g_bands.push_back(band);
     return TRUE;
