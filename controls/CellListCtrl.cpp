@@ -646,21 +646,29 @@ bool CCellListCtrl::SelectionTextOf(CString& text, bool withHeader) const
     return true;
 }
 
-bool CCellListCtrl::CopySelectionToClipboard()
+HGLOBAL CCellListCtrl::GlobalTextOf(const CString& text)
 {
-    CString text;
-    if (!SelectionTextOf(text, true))
-        return false;
     const size_t bytes = (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t);
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
     void* target = memory != nullptr ? ::GlobalLock(memory) : nullptr;
     if (target == nullptr) {
         if (memory != nullptr)
             ::GlobalFree(memory);
-        return false;
+        return nullptr;
     }
     memcpy(target, text.GetString(), bytes);
     ::GlobalUnlock(memory);
+    return memory;
+}
+
+bool CCellListCtrl::CopySelectionToClipboard()
+{
+    CString text;
+    if (!SelectionTextOf(text, true))
+        return false;
+    HGLOBAL memory = GlobalTextOf(text);
+    if (memory == nullptr)
+        return false;
     if (!::OpenClipboard(m_hWnd)) {
         ::GlobalFree(memory);
         return false;

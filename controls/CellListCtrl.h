@@ -238,6 +238,9 @@ public:
     COleDropTargetWnd<CCellListCtrl>* GetDropTarget() const { return m_pDropTarget; }
 
 protected:
+    // A movable global block holding the text and its closing null, for the
+    // clipboard and a drag's data; null when it cannot be made.
+    static HGLOBAL GlobalTextOf(const CString& text);
     // Tracks a popup menu and returns the chosen command (0 for none).
     virtual UINT TrackMenu(HMENU menu, int x, int y);
     virtual int ClickStartsEdit(int row, int col, CPoint point, bool doubleClick);

@@ -42,16 +42,9 @@ DROPEFFECT CCellListCtrl::RunDragDrop(COleDataSource* dataSource, COleDropSource
     CString text;
     if (SendMessage(LVM_GETSELECTEDCOUNT) == 0 || !DragTextOf(text))
         return DROPEFFECT_NONE;
-    const size_t bytes = (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t);
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* target = memory != nullptr ? ::GlobalLock(memory) : nullptr;
-    if (target == nullptr) {
-        if (memory != nullptr)
-            ::GlobalFree(memory);
+    HGLOBAL memory = GlobalTextOf(text);
+    if (memory == nullptr)
         return DROPEFFECT_NONE;
-    }
-    memcpy(target, text.GetString(), bytes);
-    ::GlobalUnlock(memory);
     dataSource->CacheGlobalData(CF_UNICODETEXT, memory);
     return dataSource->DoDragDrop(effects, nullptr, dropSource);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # The layer check itself: on a small tree held to the project's own table,
 # an include planted up the order, across one layer or out of the table is
-# found and named by file and line; downward, same-folder and listed
-# exceptional includes pass.
+# found and named by file and line (the toolkit's folders too); downward and
+# same-folder includes pass, and so does one a table lists as an exception.
 #   check_layers_test.py SOURCE_ROOT
 import os
 import sys
@@ -26,11 +26,12 @@ CASES = [
     ('link/Planted.cpp', '#include "LinkLock.h"', None),
     ('wall/Planted.cpp', '#include "../media/RtspPlayer.h"', None),
     ('mainframe/Planted.cpp', '#include "preview/PreviewDlg.h"', None),
-    ('toolkit/commandbars/Planted.cpp', '#include "toolkit/ribbon/KitRibbonBar.h"', None),
     ('link/Planted.cpp', '#include "wall/WallViewHost.h"', 'link/Planted.cpp:2: link includes wall/WallViewHost.h'),
     ('link/Planted.h', '  #  include "../wall/WallViewHost.h"', 'link/Planted.h:2: link includes wall/WallViewHost.h'),
     ('media/Planted.cpp', '#include "overlays/Logo.h"', 'media/Planted.cpp:2: media includes overlays/Logo.h'),
     ('wall/Planted.cpp', '#include "preview/PreviewDlg.h"', 'wall/Planted.cpp:2: wall includes preview/PreviewDlg.h'),
+    ('toolkit/commandbars/Planted.cpp', '#include "toolkit/ribbon/KitRibbonBar.h"',
+     'toolkit/commandbars/Planted.cpp:2: toolkit/commandbars includes toolkit/ribbon/KitRibbonBar.h'),
     ('toolkit/drawing/Planted.cpp', '#include "res/connect_ids.h"', 'toolkit/drawing/Planted.cpp:2: toolkit/drawing includes res/connect_ids.h'),
     ('toolkit/ribbon/Planted.cpp', '#include "mainframe/MainFrm.h"', 'toolkit/ribbon/Planted.cpp:2: toolkit/ribbon includes mainframe/MainFrm.h'),
     ('platform/core/Planted.cpp', '#include "toolkit/commandbars/KitControl.h"', 'platform/core/Planted.cpp:2: platform/core includes'),
@@ -67,6 +68,17 @@ class LayerCheck(unittest.TestCase):
         with tempfile.TemporaryDirectory() as root:
             plant(root, {'external/Soap.cpp': '#include "soapH.h"\n#include "../../outside.h"\n'})
             self.assertEqual(check_layers.check(root, self.table), [])
+
+    def test_an_include_listed_as_an_exception_passes_and_no_other(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant(root, {'layers.txt': 'app\nlink\nwall\nexcept app -> link\n',
+                         'link/LinkLock.h': '// header\n', 'wall/WallViewHost.h': '// header\n',
+                         'app/Planted.cpp': '#include "link/LinkLock.h"\n#include "wall/WallViewHost.h"\n'})
+            table, errors = check_layers.read_table(os.path.join(root, 'layers.txt'))
+            self.assertEqual(errors, [])
+            problems = check_layers.check(root, table)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertTrue(problems[0].startswith('app/Planted.cpp:2: app includes wall/WallViewHost.h'), problems)
 
     def test_a_malformed_table_is_refused(self):
         with tempfile.TemporaryDirectory() as root:

@@ -3,8 +3,10 @@
 #include "tests/mainframe/frame_fixture.h"
 
 #include "mainframe/WindowAccessors.h"
+#include "startup/InitialManager.h"
 #include "tests/mainframe/frame_test_app.h"
 #include "tests/support/message_pump.h"
+#include "tools/emulator/DeviceDescription.h"
 
 #include <shlwapi.h>
 
@@ -29,6 +31,18 @@ void FrameTest::TearDown()
     CloseFrame();
     DeleteProfile();
     LinkTest::TearDown();
+    CInitialManager::pauseScale = 1.0;
+}
+
+void FrameTest::UseWallDevice()
+{
+    SetLoggedInUserLevel(2);
+    CInitialManager::pauseScale = 0.02;
+    GetInitialManager()->CreateManagers();
+    m_device.Modify([](emulator::DeviceState& state) {
+        state = emulator::DeviceState();
+        emulator::PresetDevice("wall2x2", state);
+    });
 }
 
 CMainFrame* FrameTest::OpenFrame()

@@ -25,6 +25,11 @@ protected:
     // Closes the frame and deletes the profile.
     void TearDown() override;
 
+    // For a test on the device with walls: the user logged in at level 2, the
+    // start's pauses cut to a fiftieth (TearDown restores them), the managers
+    // made and the emulator holding a fresh "wall2x2" preset.
+    void UseWallDevice();
+
     // Runs the application's start; the frame once its messages are handled.
     CMainFrame* OpenFrame();
     void CloseFrame();

@@ -21,7 +21,6 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
-#include "tools/emulator/DeviceDescription.h"
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
 #include "wall/GridView.h"
@@ -65,13 +64,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetLoggedInUserLevel(2);
-        CInitialManager::pauseScale = 0.02;
-        GetInitialManager()->CreateManagers();
-        m_device.Modify([](emulator::DeviceState& state) {
-            state = emulator::DeviceState();
-            emulator::PresetDevice("wall2x2", state);
-        });
+        UseWallDevice();
         g_trackCalls = 0;
         g_choice = 0;
         AfxSetPopupTracker(&RecordingTracker);
@@ -95,7 +88,6 @@ protected:
         AfxSetPopupTracker(nullptr);
         testsupport::ParkPointer();
         FrameTest::TearDown();
-        CInitialManager::pauseScale = 1.0;
     }
 
     // The wall's windows in layer order, bottom first.

@@ -22,7 +22,6 @@
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitPopupMenuTracker.h"
-#include "tools/emulator/DeviceDescription.h"
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
 #include "wall/GridView.h"
@@ -59,13 +58,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetLoggedInUserLevel(2);
-        CInitialManager::pauseScale = 0.02;
-        GetInitialManager()->CreateManagers();
-        m_device.Modify([](emulator::DeviceState& state) {
-            state = emulator::DeviceState();
-            emulator::PresetDevice("wall2x2", state);
-        });
+        UseWallDevice();
         g_tracked.clear();
         g_trackCalls = 0;
         AfxSetPopupTracker(&RecordingTracker);
@@ -75,7 +68,6 @@ protected:
     {
         AfxSetPopupTracker(nullptr);
         FrameTest::TearDown();
-        CInitialManager::pauseScale = 1.0;
     }
 };
 

@@ -40,16 +40,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetLoggedInUserLevel(2);
-        CInitialManager::pauseScale = 0.02;
-        GetInitialManager()->CreateManagers();
-        UsePreset("wall2x2");
-    }
-
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        CInitialManager::pauseScale = 1.0;
+        UseWallDevice();
     }
 
     void UsePreset(const char* preset)

@@ -1,5 +1,5 @@
-// CommandBarServices.cpp: the popup-bar factory, menus shown as popup bars
-// and the scroll-bar drag rectangle (see CommandBarServices.h).
+// CommandBarServices.cpp: the popup-bar factory and menus shown as popup
+// bars (see CommandBarServices.h).
 #include "toolkit/commandbars/CommandBarServices.h"
 
 #include "platform/ui/Menu.h"
@@ -7,7 +7,6 @@
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/drawing/ImageManager.h"
 
-#include <utility>
 
 namespace {
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
@@ -59,22 +58,4 @@ BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, 
     const int result = TrackPopupBar(pPopup, bNoNotify ? (nFlags | TPM_NONOTIFY) : nFlags, x, y, pWnd);
     pPopup->InternalRelease();
     return static_cast<BOOL>(result);
-}
-
-void AFXAPI CalcTrackDragRect(KIT_SCROLLBARTRACKINFO* pSBTrack)
-{
-    const KIT_SCROLLBARPOSINFO* p = pSBTrack->pSBInfo;
-    int thickness = p->pxRight - p->pxLeft;
-    int thumb = ::GetSystemMetrics(p->fVert ? SM_CYVTHUMB : SM_CXHTHUMB);
-    RECT rc;
-    rc.left = p->pxLeft - 8 * thickness;
-    rc.right = p->pxRight + 8 * thickness;
-    rc.top = p->pxTop - 2 * thumb;
-    rc.bottom = p->pxBottom + 2 * thumb;
-    if (!p->fVert) {
-        // The position record names the bar's axes as for a vertical bar.
-        std::swap(rc.left, rc.top);
-        std::swap(rc.right, rc.bottom);
-    }
-    pSBTrack->rcTrack = rc;
 }

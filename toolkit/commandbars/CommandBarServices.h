@@ -1,13 +1,14 @@
 // CommandBarServices.h: services of the command bars — the process-wide
 // command-bar paint manager (PaintManager.h), the factory of popup bars made
-// for a menu, a menu shown as a popup bar, and the scroll-bar thumb drag
-// rectangle. Until the popup bars install their factory (KitPopupBar.h), no
+// for a menu and a menu shown as a popup bar (and, from the drawing
+// services, the scroll-bar thumb drag rectangle). Until the popup bars install their factory (KitPopupBar.h), no
 // popup bar can be made and callers take their plain platform road.
 #pragma once
 #include <windows.h>
 
 #include "platform/core/CmdTarget.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ScrollBarDrag.h"
 
 class CKitCommandBarSite;
 class CMenu;
@@ -28,46 +29,3 @@ CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite);
 // reach it through KitTrackPopupMenu, which the command bars hand it to.
 BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap = 0,
     BOOL bNoNotify = FALSE);
-
-// Position of a scroll bar's parts, in pixels.
-struct KIT_SCROLLBARPOSINFO {
-    int posMin;
-    int posMax;
-    int page;
-    int pos;
-    int pxTop;
-    int pxBottom;
-    int pxLeft;
-    int pxRight;
-    int cpxThumb;
-    int pxUpArrow;
-    int pxDownArrow;
-    int pxStart;
-    int pxThumbBottom;
-    int pxThumbTop;
-    int pxPopup;
-    int cpx;
-    int pxMin;
-    int pxMax;
-    int ht;
-    BOOL fVert;
-};
-
-// A scroll bar whose thumb is being dragged.
-struct KIT_SCROLLBARTRACKINFO {
-    BOOL fHitOld;
-    int cmdSB;
-    UINT_PTR hTimerSB;
-    int dpxThumb;
-    int pxOld;
-    int posOld;
-    int posNew;
-    HWND hWndTrack;
-    BOOL bTrackThumb;
-    RECT rcTrack;
-    KIT_SCROLLBARPOSINFO* pSBInfo;
-};
-
-// The drag rectangle: the bar widened across by eight bar thicknesses and
-// lengthened at each end by twice the system thumb size.
-void AFXAPI CalcTrackDragRect(KIT_SCROLLBARTRACKINFO* pSBTrack);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageMap.h"
 #include "toolkit/commandbars/ShadowMath.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DibCanvas.h"
 
 namespace {
 const int kKindShowAlways = 0x01;  // shown whatever the system says; the lighter shadow
@@ -290,32 +291,14 @@ void CKitShadowManager::CShadowWnd::UpdateLayered(int cx, int cy)
 {
     const std::vector<uint32_t> pixels = shadowmath::BandPixels(m_nKind, cx, cy, m_pManager->m_clrShadow,
         (m_pManager->m_nShadowKind & kKindShowAlways) != 0);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;  // bottom-up
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HDC hdcScreen = ::GetDC(nullptr);
-    HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
-    HBITMAP hBitmap = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hBitmap != nullptr && pBits != nullptr) {
-        uint32_t* pDest = static_cast<uint32_t*>(pBits);
-        for (int y = 0; y < cy; ++y)
-            std::memcpy(pDest + static_cast<size_t>(cy - 1 - y) * cx, pixels.data() + static_cast<size_t>(y) * cx,
-                sizeof(uint32_t) * cx);
-        HGDIOBJ hOld = ::SelectObject(hdcMem, hBitmap);
-        SIZE size = {cx, cy};
-        POINT ptSource = {0, 0};
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        m_pManager->m_pfnUpdateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, hdcMem, &ptSource, 0, &blend,
-            ULW_ALPHA);
-        ::SelectObject(hdcMem, hOld);
-    }
-    if (hBitmap != nullptr)
-        ::DeleteObject(hBitmap);
-    ::DeleteDC(hdcMem);
-    ::ReleaseDC(nullptr, hdcScreen);
+    CKitDibCanvas canvas(cx, cy);
+    if (!canvas.IsValid())
+        return;
+    // The band's rows run from the top, as the canvas's do.
+    std::memcpy(canvas.Pixels(), pixels.data(), sizeof(uint32_t) * canvas.Count());
+    SIZE size = {cx, cy};
+    POINT ptSource = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    m_pManager->m_pfnUpdateLayeredWindow(GetSafeHwnd(), nullptr, nullptr, &size, canvas.Handle(), &ptSource, 0, &blend,
+        ULW_ALPHA);
 }

@@ -12,6 +12,7 @@
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/drawing/ToolInfo.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ CKitToolTipContextToolTip* g_pHookOwner = nullptr;
 bool AnyMouseButtonDown()
 {
     return ::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0 || ::GetKeyState(VK_MBUTTON) < 0;
-}
-
-wchar_t* DuplicateText(LPCTSTR text)
-{
-    const size_t length = text != nullptr ? wcslen(text) : 0;
-    wchar_t* copy = static_cast<wchar_t*>(calloc(length + 1, sizeof(wchar_t)));
-    if (copy != nullptr && length > 0)
-        memcpy(copy, text, length * sizeof(wchar_t));
-    return copy;
 }
 
 bool IsMouseRelayMessage(UINT message)
@@ -855,12 +847,7 @@ void CKitToolTipContext::HideTip()
 
 void CKitToolTipContext::FillToolInfo(TOOLINFO* pToolInfo, HWND hWnd, const RECT& rect, UINT_PTR nId, LPCTSTR lpszText)
 {
-    if (pToolInfo == nullptr || pToolInfo->cbSize < KIT_TOOLINFO_SIZE)
-        return;
-    pToolInfo->hwnd = hWnd;
-    pToolInfo->uId = nId;
-    pToolInfo->rect = rect;
-    pToolInfo->lpszText = DuplicateText(lpszText);
+    KitFillToolInfo(pToolInfo, hWnd, rect, nId, lpszText);
 }
 
 void CKitToolTipContext::FillToolInfoEx(TOOLINFO* pToolInfo, HWND hWnd, const RECT& rect, UINT_PTR nId,
@@ -871,8 +858,8 @@ void CKitToolTipContext::FillToolInfoEx(TOOLINFO* pToolInfo, HWND hWnd, const RE
         return;
     ToolTipExtraInfo* extra = reinterpret_cast<ToolTipExtraInfo*>(pToolInfo->lParam);
     if (lpszTitle != nullptr && *lpszTitle != 0 && lpszDescription != nullptr && *lpszDescription != 0) {
-        extra->lpszTitle = DuplicateText(lpszTitle);
-        extra->lpszDescription = DuplicateText(lpszDescription);
+        extra->lpszTitle = KitDuplicateToolText(lpszTitle);
+        extra->lpszDescription = KitDuplicateToolText(lpszDescription);
     }
     extra->pImageManager = pImageManager;
 }

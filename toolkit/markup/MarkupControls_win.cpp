@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ScrollBarDrag.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupControls.h"

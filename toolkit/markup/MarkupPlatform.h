@@ -43,7 +43,17 @@ CKitMarkupDrawingContext* MarkupCreateDrawingContext(CKitMarkupContext* pContext
 tagLOGFONTW* MarkupCreateDefaultFont();
 void MarkupFreeDefaultFont(tagLOGFONTW* pFont);
 
-// The context's tooltip context, and what it is asked.
+// The context's tooltip context, and what it is asked. The tips are shown by
+// the controls' tooltip context, a layer above: the controls hand the markup
+// how to make, feed and release one (KitMarkupToolTip.cpp, kept in every
+// program that links the toolkit). Until they have, a context has none.
+struct MarkupTooltipServices {
+    CKitMarkupContext::CTooltipContext* (*pfnCreate)(CKitMarkupContext* pContext);
+    void (*pfnDestroy)(CKitMarkupContext::CTooltipContext* pTooltipContext);
+    void (*pfnFilterMessage)(CKitMarkupContext::CTooltipContext* pTooltipContext, HWND__* hWnd, unsigned message,
+                             uintptr_t wParam, intptr_t lParam);
+};
+void MarkupSetTooltipServices(const MarkupTooltipServices& services);
 CKitMarkupContext::CTooltipContext* MarkupCreateTooltipContext(CKitMarkupContext* pContext);
 void MarkupDestroyTooltipContext(CKitMarkupContext::CTooltipContext* pTooltipContext);
 void MarkupFilterTooltipMessage(CKitMarkupContext::CTooltipContext* pTooltipContext, HWND__* hWnd, unsigned message,

@@ -10,9 +10,9 @@
 
 #include <cstring>
 
-#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/drawing/ToolInfo.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupElements.h"
 #include "toolkit/markup/MarkupGdiPlus.h"
@@ -80,32 +80,26 @@ tagLOGFONTW* MarkupCreateDefaultFont() {
 void MarkupFreeDefaultFont(tagLOGFONTW* pFont) { ::operator delete(pFont); }
 
 // ---------------------------------------------------------------------------
-// The context's tooltip context: tips come from the markup tree.
+// The context's tooltip context, made by the controls
 
-class CKitMarkupContext::CTooltipContext : public CKitToolTipContext {
-public:
-    explicit CTooltipContext(CKitMarkupContext* pContext) : m_pMarkupContext(pContext) { SetStyle(7); }
-    INT_PTR ToolHitTest(CWnd*, CPoint point, TOOLINFO* pToolInfo) override {
-        return m_pMarkupContext->OnToolHitTest({point.x, point.y}, pToolInfo);
-    }
+namespace {
+MarkupTooltipServices g_tooltipServices = {};
+}  // namespace
 
-private:
-    CKitMarkupContext* m_pMarkupContext;
-};
+void MarkupSetTooltipServices(const MarkupTooltipServices& services) { g_tooltipServices = services; }
 
 CKitMarkupContext::CTooltipContext* MarkupCreateTooltipContext(CKitMarkupContext* pContext) {
-    return new CKitMarkupContext::CTooltipContext(pContext);
+    return g_tooltipServices.pfnCreate ? g_tooltipServices.pfnCreate(pContext) : nullptr;
 }
 
 void MarkupDestroyTooltipContext(CKitMarkupContext::CTooltipContext* pTooltipContext) {
-    if (pTooltipContext) pTooltipContext->InternalRelease();
+    if (pTooltipContext && g_tooltipServices.pfnDestroy) g_tooltipServices.pfnDestroy(pTooltipContext);
 }
 
 void MarkupFilterTooltipMessage(CKitMarkupContext::CTooltipContext* pTooltipContext, HWND hWnd, unsigned message,
                                 uintptr_t wParam, intptr_t lParam) {
-    if (!pTooltipContext || !hWnd) return;
-    pTooltipContext->FilterMessage(CWnd::FromHandle(hWnd), message, static_cast<WPARAM>(wParam),
-                                   static_cast<LPARAM>(lParam));
+    if (!pTooltipContext || !hWnd || !g_tooltipServices.pfnFilterMessage) return;
+    g_tooltipServices.pfnFilterMessage(pTooltipContext, hWnd, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -116,8 +110,8 @@ intptr_t CKitMarkupContext::OnToolHitTest(const MarkupPointI&, tagTOOLINFOW* pTo
     if (!pElement) return -1;
     auto* pText = MarkupCast<CKitMarkupString>(pElement->GetValue(CKitMarkupInputElement::m_pToolTipProperty));
     MarkupRect rc = GetClientBoundingRect(pElement);
-    CKitToolTipContext::FillToolInfo(pToolInfo, m_hWndHost, *reinterpret_cast<const RECT*>(&rc),
-                                     reinterpret_cast<UINT_PTR>(pElement), pText->GetValue());
+    const RECT rect{rc.left, rc.top, rc.right, rc.bottom};
+    KitFillToolInfo(pToolInfo, m_hWndHost, rect, reinterpret_cast<UINT_PTR>(pElement), pText->GetValue());
     return reinterpret_cast<intptr_t>(pElement);
 }
 

@@ -421,15 +421,33 @@ TEST_F(Classic3dTheme, DefaultSeparatorsAndTearOffGripper)
     EXPECT_EQ(CSize(8, 8), theme->DrawCommandBarSeparator(canvas.DC(), bar, nullptr, FALSE));
 }
 
+// An 8 x 8 icon of one ink colour, id 1 of an image manager of its own.
+struct InkIcon {
+    explicit InkIcon(COLORREF ink) : hIcon(toolkittest::SolidIcon(8, ink)), image(hIcon, FALSE)
+    {
+        if (manager.SetIcon(image, 1, CSize(8, 8)))
+            icon = manager.GetImage(1, 8);
+    }
+    ~InkIcon()
+    {
+        image.Clear();
+        ::DestroyIcon(hIcon);
+    }
+    InkIcon(const InkIcon&) = delete;
+    InkIcon& operator=(const InkIcon&) = delete;
+
+    CKitImageManager manager;
+    HICON hIcon;
+    CKitImageManagerImage image;
+    CKitImageManagerIcon* icon = nullptr;
+};
+
 TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
 {
     UseTheme(0);
-    CKitImageManager manager;
     const COLORREF ink = RGB(0, 128, 0);
-    HICON hIcon = toolkittest::SolidIcon(8, ink);
-    CKitImageManagerImage image(hIcon, FALSE);
-    ASSERT_TRUE(manager.SetIcon(image, 1, CSize(8, 8)));
-    CKitImageManagerIcon* icon = manager.GetImage(1, 8);
+    InkIcon picture(ink);
+    CKitImageManagerIcon* icon = picture.icon;
     ASSERT_NE(nullptr, icon);
     PixelCanvas canvas(20, 20, kBackground);
     const CSize sz(8, 8);
@@ -456,19 +474,14 @@ TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
     canvas.Fill(kBackground);
     theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, FALSE, FALSE, TRUE, 2);
     EXPECT_EQ(kShadow, canvas.At(6, 6));
-    image.Clear();
-    ::DestroyIcon(hIcon);
 }
 
 TEST_F(Classic3dTheme, DefaultImagesSinkOnlyWhenThePressedImageIsDrawn)
 {
     UseTheme(0);
-    CKitImageManager manager;
     const COLORREF ink = RGB(0, 128, 0);
-    HICON hIcon = toolkittest::SolidIcon(8, ink);
-    CKitImageManagerImage image(hIcon, FALSE);
-    ASSERT_TRUE(manager.SetIcon(image, 1, CSize(8, 8)));
-    CKitImageManagerIcon* icon = manager.GetImage(1, 8);
+    InkIcon picture(ink);
+    CKitImageManagerIcon* icon = picture.icon;
     ASSERT_NE(nullptr, icon);
     // An open popup and a checked state come before pressing, so their
     // images stay in place; only the pressed image moves 1 px.
@@ -490,8 +503,6 @@ TEST_F(Classic3dTheme, DefaultImagesSinkOnlyWhenThePressedImageIsDrawn)
         EXPECT_EQ(c.shifted ? kBackground : ink, canvas.At(4, 4)) << c.what;
         EXPECT_EQ(c.shifted ? ink : kBackground, canvas.At(12, 12)) << c.what;
     }
-    image.Clear();
-    ::DestroyIcon(hIcon);
 }
 
 TEST_F(Classic3dTheme, DefaultFieldsAndSpinButtons)

@@ -1,11 +1,12 @@
-// Popup drop shadows on real windows: where the bands lie, that they hide,
-// show and die with their popup, follow its growth, cut out the owner
+// Popup drop shadows on real windows: where the bands lie and what a
+// layered band shows, that they hide, show and die with their popup, follow its growth, cut out the owner
 // control's rectangle, are left out when the system says so, and that the
 // paint manager owns the manager.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/Wnd.h"
@@ -13,8 +14,10 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitShadowManager.h"
+#include "toolkit/commandbars/ShadowMath.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DibCanvas.h"
 
 using namespace testsupport;
 
@@ -74,6 +77,51 @@ TEST_F(ShadowManagerTest, AlphaBandsAlongTheRightAndBottomEdges)
     EXPECT_NE(0u, right->GetExStyle() & WS_EX_LAYERED);
     EXPECT_NE(0u, right->GetExStyle() & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(right->HasRegion());
+}
+
+// What a layered band hands the system, copied through GDI from its source
+// DC as the system reads it: the top row first, alpha kept.
+struct LayeredBand {
+    HWND hWnd = nullptr;
+    SIZE size = {};
+    std::vector<uint32_t> pixels;
+};
+std::vector<LayeredBand> g_bands;
+
+BOOL WINAPI CaptureBand(HWND hWnd, HDC, POINT*, SIZE* pSize, HDC hdcSource, POINT* pSource, COLORREF,
+    BLENDFUNCTION*, DWORD)
+{
+    LayeredBand band;
+    band.hWnd = hWnd;
+    band.size = *pSize;
+    CKitDibCanvas copy(pSize->cx, pSize->cy);
+    if (copy.IsValid()
+        && ::BitBlt(copy.Handle(), 0, 0, pSize->cx, pSize->cy, hdcSource, pSource->x, pSource->y, SRCCOPY)) {
+        ::GdiFlush();
+        band.pixels.assign(copy.Pixels(), copy.Pixels() + copy.Count());
+    }
+    g_bands.push_back(band);
+    return TRUE;
+}
+
+TEST_F(ShadowManagerTest, ALayeredBandShowsTheBandsPixelsTopRowFirst)
+{
+    g_bands.clear();
+    manager->m_pfnUpdateLayeredWindow = &CaptureBand;
+    manager->SetShadowColor(RGB(40, 80, 120));
+    manager->SetShadow(popup);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "right band" : "bottom band");
+        ASSERT_NE(nullptr, Shadow(kind));
+        auto last = std::find_if(g_bands.rbegin(), g_bands.rend(),
+            [&](const LayeredBand& b) { return b.hWnd == Shadow(kind)->GetSafeHwnd(); });
+        ASSERT_NE(g_bands.rend(), last);
+        const LayeredBand& band = *last;
+        EXPECT_EQ(kind == 0 ? 4 : 200, band.size.cx);
+        EXPECT_EQ(kind == 0 ? 296 : 4, band.size.cy);
+        // The fixture's kind 1 is the lighter shadow.
+        EXPECT_EQ(shadowmath::BandPixels(kind, band.size.cx, band.size.cy, RGB(40, 80, 120), true), band.pixels);
+    }
 }
 
 TEST_F(ShadowManagerTest, ShadowsHideShowAndDieWithThePopup)

@@ -1,5 +1,6 @@
 // Markup captions: parsing a caption into an element of its context, the
-// texts that stay plain, releasing, and a button that re-parses its caption.
+// texts that stay plain, releasing, a context's tooltip context, and a
+// button that re-parses its caption.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/controls/controls_fixture.h"
@@ -11,6 +12,7 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupElements.h"
+#include "toolkit/markup/MarkupPlatform.h"
 
 using toolkittest::ControlsFixture;
 
@@ -41,6 +43,18 @@ TEST(MarkupCaption, ParsesIntoAnElementOfTheContextOrStaysPlain)
     ReleaseMarkupContext(pContext);
     EXPECT_EQ(nullptr, pContext);
     ReleaseMarkupContext(pContext);  // nothing to do
+}
+
+// The controls hand the markup its tooltip context from an object nothing
+// else refers to: a program that links the toolkit must still have it.
+TEST(MarkupCaption, AMarkupContextGetsItsTooltipContextFromTheControls)
+{
+    CKitMarkupContext* pContext = CreateMarkupContext(nullptr);
+    ASSERT_NE(nullptr, pContext);
+    CKitMarkupContext::CTooltipContext* pTooltipContext = MarkupCreateTooltipContext(pContext);
+    EXPECT_NE(nullptr, pTooltipContext);
+    MarkupDestroyTooltipContext(pTooltipContext);
+    ReleaseMarkupContext(pContext);
 }
 
 class MarkupCaptionButton : public ControlsFixture {};

@@ -18,6 +18,7 @@
 #include "platform/core/Resources.h"
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
+#include "tests/toolkit/ribbon/tab_popup.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -352,13 +353,7 @@ TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
     // A right release in a minimized ribbon's tab popup: the menu of the
     // copy under it, while the popup stays open; none in the customize
     // button's own popup.
-    ribbon->SetRibbonMinimized(TRUE);
-    frame->RecalcLayout();
-    frame->SetActiveWindow();
-    testsupport::PumpMessages();
-    CKitRibbonControlTab* tabs = ribbon->GetControlTab();
-    tabs->ShowTabPopup(FALSE);
-    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
+    CKitRibbonTabPopupToolBar* popup = ribbontest::OpenTabPopup(frame, ribbon);
     ASSERT_NE(popup, nullptr);
     CKitControl* copyOfCut = popup->GetControls()->FindById(6002);
     ASSERT_NE(copyOfCut, nullptr);

@@ -7,6 +7,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/ribbon/tab_popup.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -101,13 +102,8 @@ TEST_F(TabPopupTest, AGroupControlsTipInThePopupIsPlacedAgainstItsGroupsRow)
     site.SetToolTipContext(context);
     site.GetOptions()->bShowPopupToolTips = TRUE;
     context->ShowTitleAndDescription(TRUE);
-    ribbon->SetRibbonMinimized(TRUE);
-    frame->RecalcLayout();
-    frame->SetActiveWindow();
-    testsupport::PumpMessages();
+    CKitRibbonTabPopupToolBar* popup = ribbontest::OpenTabPopup(frame, ribbon);
     CKitRibbonControlTab* tabs = ribbon->GetControlTab();
-    tabs->ShowTabPopup(FALSE);
-    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->GetToolTipContext(), context);
     CKitControl* control = popup->GetTab()->GetGroups()->GetAt(0)->GetAt(0);
@@ -127,13 +123,8 @@ TEST_F(TabPopupTest, AGroupControlsTipInThePopupIsPlacedAgainstItsGroupsRow)
 
 TEST_F(TabPopupTest, AMinimizedRibbonsTabOpensItsPopupBelowTheTab)
 {
-    ribbon->SetRibbonMinimized(TRUE);
-    frame->RecalcLayout();
-    frame->SetActiveWindow();
-    testsupport::PumpMessages();
+    CKitRibbonTabPopupToolBar* popup = ribbontest::OpenTabPopup(frame, ribbon);
     CKitRibbonControlTab* tabs = ribbon->GetControlTab();
-    tabs->ShowTabPopup(FALSE);
-    auto* popup = dynamic_cast<CKitRibbonTabPopupToolBar*>(tabs->GetCommandBar());
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->GetSafeHwnd(), nullptr);
     EXPECT_TRUE(popup->IsWindowVisible());

@@ -19,7 +19,6 @@
 #include "toolkit/commandbars/themes/GalleryPaintManager.h"
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
-#include "toolkit/ribbon/themes/RibbonTheme.h"
 #include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/commandbars/themes/VisualStudio6Theme.h"
 #include "toolkit/drawing/ColorManager.h"
@@ -57,6 +56,10 @@ void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 static PFNCREATERIBBONPAINTMANAGER g_pfnCreateRibbonPaintManager = nullptr;
 static PFNRIBBONPAINTMANAGEROP g_pfnRefreshRibbonPaintManager = nullptr;
 static PFNRIBBONPAINTMANAGEROP g_pfnReleaseRibbonPaintManager = nullptr;
+// How the ribbon's look is made and a ribbon paint manager draws a group's
+// control (set by the ribbon).
+static PFNCREATEPAINTMANAGER g_pfnCreateRibbonTheme = nullptr;
+static PFNRIBBONDRAWGROUPCONTROL g_pfnDrawRibbonGroupControl = nullptr;
 
 CKitPaintManager::CKitPaintManager()
     : m_clrStatusTextColor(0), m_clrStatusTextGrayColor(0), m_clrMessageBarText(0), m_bThickCheckMark(FALSE),
@@ -419,6 +422,23 @@ void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, 
     g_pfnReleaseRibbonPaintManager = pfnRelease;
 }
 
+BOOL CKitPaintManager::DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl)
+{
+    // Only a ribbon paint manager already made: drawing never makes one.
+    return m_pRibbonPaintManager != nullptr && pControl->GetRibbonGroup() != nullptr
+        && g_pfnDrawRibbonGroupControl != nullptr && g_pfnDrawRibbonGroupControl(m_pRibbonPaintManager, pDC, pControl);
+}
+
+void AFXAPI SetRibbonThemeFactory(PFNCREATEPAINTMANAGER pfnCreate)
+{
+    g_pfnCreateRibbonTheme = pfnCreate;
+}
+
+void AFXAPI SetRibbonGroupControlPainter(PFNRIBBONDRAWGROUPCONTROL pfnDrawGroupControl)
+{
+    g_pfnDrawRibbonGroupControl = pfnDrawGroupControl;
+}
+
 // ---- drawing by colour index ----
 
 void CKitPaintManager::DrawRectangle(CDC* pDC, CRect rc, int nBorder, int nFill)
@@ -496,7 +516,7 @@ CKitPaintManager* AFXAPI CKitPaintManager::CreateTheme(int nThemeId)
         pTheme = new CKitResourceTheme();
         break;
     case 6:
-        pTheme = new CKitRibbonTheme();
+        pTheme = g_pfnCreateRibbonTheme != nullptr ? g_pfnCreateRibbonTheme() : new CKitDefaultTheme();
         break;
     case 7:
         pTheme = new CKitVisualStudio2008Theme();

@@ -16,7 +16,6 @@
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
-#include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 namespace {
 int BarTypeOf(CKitControl* pControl)
@@ -78,13 +77,6 @@ CSize CKitPaintManager::DrawControl(CDC* pDC, CKitControl* pControl, BOOL bDraw)
 }
 
 // ---- states and colours ----
-
-BOOL CKitPaintManager::DrawRibbonGroupBackground(CDC* pDC, CKitControl* pControl)
-{
-    // Only a ribbon paint manager already made: drawing never makes one.
-    return m_pRibbonPaintManager != nullptr && pControl->GetRibbonGroup() != nullptr
-        && m_pRibbonPaintManager->DrawButtonGroupControl(pDC, pControl);
-}
 
 void CKitPaintManager::DrawControlBackground(CDC* pDC, CKitControl* pControl)
 {

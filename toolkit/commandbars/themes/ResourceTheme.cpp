@@ -12,12 +12,15 @@
 #include "toolkit/commandbars/KitShadowManager.h"
 #include "toolkit/commandbars/KitStatusBar.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
+#include "toolkit/commandbars/themes/GalleryPaintManager.h"
+#include "toolkit/commandbars/themes/ProgressPaintManager.h"
+#include "toolkit/commandbars/themes/ScrollBarPaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ResourceImages.h"
-#include "toolkit/ribbon/ResourceGalleryTheme.h"
-#include "toolkit/ribbon/ResourceRangeThemes.h"
 
 namespace {
+
+KIT_RESOURCE_THEME_PARTS g_parts = {};
 
 const COLORREF kUnset = COLORREF(-1);
 const COLORREF kTransparent = RGB(255, 0, 255);
@@ -60,12 +63,23 @@ CKitResourceTheme::CKitResourceTheme()
     m_bThinSplitArrow = TRUE;
     m_pImages = GetGlobalResourceImages();
     // The gallery, slider and progress bar are drawn from the skin too.
-    delete m_pGalleryPaintManager;
-    m_pGalleryPaintManager = new CKitControlGalleryResourceTheme(this);
-    delete m_pSliderPaintManager;
-    m_pSliderPaintManager = new CKitSliderResourceTheme(this);
-    delete m_pProgressPaintManager;
-    m_pProgressPaintManager = new CKitProgressResourceTheme(this);
+    if (g_parts.pfnCreateGallery != nullptr) {
+        delete m_pGalleryPaintManager;
+        m_pGalleryPaintManager = g_parts.pfnCreateGallery(this);
+    }
+    if (g_parts.pfnCreateSlider != nullptr) {
+        delete m_pSliderPaintManager;
+        m_pSliderPaintManager = g_parts.pfnCreateSlider(this);
+    }
+    if (g_parts.pfnCreateProgress != nullptr) {
+        delete m_pProgressPaintManager;
+        m_pProgressPaintManager = g_parts.pfnCreateProgress(this);
+    }
+}
+
+void AFXAPI SetResourceThemePartsFactory(const KIT_RESOURCE_THEME_PARTS& parts)
+{
+    g_parts = parts;
 }
 
 CKitResourceTheme::~CKitResourceTheme()

@@ -5,9 +5,9 @@
 // by the process-wide skin set (GetGlobalResourceImages). A key the skin
 // lacks keeps the Office 2003 colour already in place; a missing picture
 // leaves its part undrawn. Its galleries, zoom slider and progress bar are
-// drawn from the skin's pictures too (ResourceGalleryTheme.h,
-// ResourceRangeThemes.h). Also the icons a skinned
-// frame's caption shows.
+// drawn from the skin's pictures too, by painters the ribbon makes
+// (SetResourceThemePartsFactory). Also the icons a skinned frame's caption
+// shows.
 #pragma once
 
 #include "toolkit/commandbars/themes/Office2003Theme.h"
@@ -63,6 +63,17 @@ protected:
 
     CKitResourceImages* m_pImages;
 };
+
+// The skin's gallery, zoom-slider and progress-bar painters belong to the
+// ribbon (a layer above); it says how a resource theme makes them
+// (RibbonServices.cpp, kept in every program that links the toolkit).
+// Until it has, a resource theme keeps the plain painters.
+struct KIT_RESOURCE_THEME_PARTS {
+    CKitControlGalleryPaintManager*(AFXAPI* pfnCreateGallery)(CKitResourceTheme* pTheme);
+    CKitSliderPaintManager*(AFXAPI* pfnCreateSlider)(CKitResourceTheme* pTheme);
+    CKitProgressPaintManager*(AFXAPI* pfnCreateProgress)(CKitResourceTheme* pTheme);
+};
+void AFXAPI SetResourceThemePartsFactory(const KIT_RESOURCE_THEME_PARTS& parts);
 
 // The picture of a part name from the process-wide skin set, for painters
 // that have no theme of their own to ask.

@@ -1,0 +1,58 @@
+// RibbonServices.cpp: what the ribbon hands the command bars below it — how
+// the ribbon's look (theme id 6) is made, how a ribbon paint manager draws a
+// group's control, and the skin's gallery, zoom-slider and progress-bar
+// painters of every resource theme.
+#include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/commandbars/themes/ResourceTheme.h"
+#include "toolkit/ribbon/ResourceGalleryTheme.h"
+#include "toolkit/ribbon/ResourceRangeThemes.h"
+#include "toolkit/ribbon/themes/RibbonPaintManager.h"
+#include "toolkit/ribbon/themes/RibbonTheme.h"
+
+namespace {
+
+CKitPaintManager* AFXAPI CreateRibbonTheme()
+{
+    return new CKitRibbonTheme();
+}
+
+BOOL AFXAPI DrawRibbonGroupControl(CKitRibbonPaintManager* pRibbon, CDC* pDC, CKitControl* pControl)
+{
+    return pRibbon->DrawButtonGroupControl(pDC, pControl);
+}
+
+CKitControlGalleryPaintManager* AFXAPI CreateGalleryResourceTheme(CKitResourceTheme* pTheme)
+{
+    return new CKitControlGalleryResourceTheme(pTheme);
+}
+
+CKitSliderPaintManager* AFXAPI CreateSliderResourceTheme(CKitResourceTheme* pTheme)
+{
+    return new CKitSliderResourceTheme(pTheme);
+}
+
+CKitProgressPaintManager* AFXAPI CreateProgressResourceTheme(CKitResourceTheme* pTheme)
+{
+    return new CKitProgressResourceTheme(pTheme);
+}
+
+// Installed before any theme can be made: the toolkit library makes the
+// linker keep this object (see toolkit/CMakeLists.txt) in every program.
+struct RibbonServicesInstaller {
+    RibbonServicesInstaller()
+    {
+        SetRibbonThemeFactory(&CreateRibbonTheme);
+        SetRibbonGroupControlPainter(&DrawRibbonGroupControl);
+        SetResourceThemePartsFactory(
+            {&CreateGalleryResourceTheme, &CreateSliderResourceTheme, &CreateProgressResourceTheme});
+    }
+};
+const RibbonServicesInstaller g_ribbonServicesInstaller;
+
+} // namespace
+
+extern "C" {
+// Referenced by the link options of the toolkit library alone.
+extern const int orvanta_keep_ribbon_services;
+const int orvanta_keep_ribbon_services = 1;
+}
