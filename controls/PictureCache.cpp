@@ -42,6 +42,11 @@ bool ResourcePngSize(UINT id, SIZE& size)
     return true;
 }
 
+SIZE SizeOf(Gdiplus::Image* image)
+{
+    return image ? SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())} : SIZE{};
+}
+
 } // namespace
 
 SIZE GetCachedPictureSize(UINT id)
@@ -49,16 +54,13 @@ SIZE GetCachedPictureSize(UINT id)
     {
         std::lock_guard<std::mutex> guard(CacheLock());
         auto found = Cache().find(id);
-        if (found != Cache().end()) {
-            Gdiplus::Image* image = found->second;
-            return image ? SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())} : SIZE{};
-        }
+        if (found != Cache().end())
+            return SizeOf(found->second);
     }
     SIZE size{};
     if (ResourcePngSize(id, size))
         return size;
-    Gdiplus::Image* image = GetCachedPicture(id);
-    return image ? SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())} : SIZE{};
+    return SizeOf(GetCachedPicture(id));
 }
 
 Gdiplus::Image* GetCachedPicture(UINT id)
