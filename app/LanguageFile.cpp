@@ -17,7 +17,12 @@ namespace {
 BOOL UseBuiltInEnglish()
 {
     CString path = GetTempFolder() + L"Config\\ENG.ini";
-    if (!ExtractLanguageResource(path))
+    // Written only when it is not the built-in text already: a language
+    // file written in the last seconds is read afresh at every lookup (its
+    // time may not have moved yet), and the main window makes hundreds of
+    // them while it opens, at every start of a program folder that has no
+    // language list.
+    if (!FileHoldsResource(path, IDR_LANG_ENG, L"ini") && !ExtractLanguageResource(path))
         return FALSE;
     SetLanguageFilePath(path);
     return TRUE;

@@ -1,10 +1,14 @@
-// ResourceFiles.cpp: a resource's bytes to a file.
+// ResourceFiles.cpp: a resource's bytes to a file, and whether a file
+// holds them already.
 #include "app/ResourceFiles.h"
 
 #include "app/AppEnvironment.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/ScopedHandle.h"
+
+#include <cstring>
+#include <vector>
 
 BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
 {
@@ -34,4 +38,24 @@ BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
     BOOL ok = ::WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
     ok = file.Close() && ok;
     return ok;
+}
+
+bool FileHoldsResource(LPCWSTR path, UINT id, LPCWSTR type)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC resource = path ? FindResourceW(module, MAKEINTRESOURCEW(id), type) : nullptr;
+    HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return false;
+    const DWORD size = SizeofResource(module, resource);
+    CScopedHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER length{};
+    if (!file.IsValid() || !GetFileSizeEx(file.Get(), &length) || length.QuadPart != size)
+        return false;
+    std::vector<char> held(size);
+    DWORD read = 0;
+    return (size == 0 || (ReadFile(file.Get(), held.data(), size, &read, nullptr) && read == size))
+        && std::memcmp(held.data(), bytes, size) == 0;
 }

@@ -1,5 +1,6 @@
 // ResourceFiles.h: writing a resource built into the program out to a file
-// (the built-in language files, the default application data).
+// (the built-in language files, the default application data), and
+// comparing a file with one.
 #pragma once
 
 #include <windows.h>
@@ -10,3 +11,7 @@
 // "加载资源失败 " or "不能加载内存 " (OK button) and answers FALSE; a file
 // that cannot be created or written answers FALSE without a message.
 BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type);
+
+// True when the file at "path" holds exactly the bytes of resource "id" of
+// "type" (no message when either is missing).
+bool FileHoldsResource(LPCWSTR path, UINT id, LPCWSTR type);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -188,10 +189,13 @@ void BM_LogTwoLines(benchmark::State& state)
 }
 BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The three side by side, one after the other in every iteration, so that
-// the machine's load drifts alike for all: a raw ping-pong to the emulator,
-// the network link's exchange alone, and a whole SendCommand (frame, lock,
-// exchange, two log lines, reply values). Counters in microseconds.
+// The three side by side in every iteration, so that the machine's load
+// drifts alike for all: a raw ping-pong to the emulator, the network link's
+// exchange alone, and a whole SendCommand (frame, lock, exchange, two log
+// lines, reply values). The one that goes first rotates from iteration to
+// iteration: work a measurement leaves behind (the link's deferred log
+// lines, the emulator's recording) then lands on each of the others alike
+// instead of always on the raw ping-pong. Counters in microseconds.
 void BM_LinkVersusRaw(benchmark::State& state)
 {
     Emulator();
@@ -208,34 +212,46 @@ void BM_LinkVersusRaw(benchmark::State& state)
         return;
     }
     using Clock = std::chrono::steady_clock;
-    Clock::duration rawTime{}, socketTime{}, linkTime{};
     std::string frame;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        send(raw, kRequest.data(), static_cast<int>(kRequest.size()), 0);
-        ReadFrame(raw, frame);
-        auto t1 = Clock::now();
+    auto rawExchange = [&] {
+        return send(raw, kRequest.data(), static_cast<int>(kRequest.size()), 0) > 0 && ReadFrame(raw, frame);
+    };
+    auto socketExchange = [&] {
         char reply[devicelink::kNumericBufferSize] = {};
-        manager->GetNetworkLink().Exchange(kRequest.data(), static_cast<int>(kRequest.size()), reply, sizeof reply,
-                                           "GETR");
-        auto t2 = Clock::now();
+        return !(manager->GetNetworkLink().Exchange(kRequest.data(), static_cast<int>(kRequest.size()), reply,
+                                                    sizeof reply, "GETR") & 0x10000);
+    };
+    auto linkExchange = [&] {
         UINT values[16] = {};
-        if (manager->SendCommand("GETR", values, 0, 2, 1, 16) != 3) {
+        return manager->SendCommand("GETR", values, 0, 2, 1, 16) == 3;
+    };
+    struct Measured {
+        std::function<bool()> exchange;
+        Clock::duration time{};
+    } measured[3] = {{rawExchange}, {socketExchange}, {linkExchange}};
+    size_t first = 0;
+    for (auto _ : state) {
+        bool ok = true;
+        for (size_t k = 0; k < 3; ++k) {
+            Measured& m = measured[(first + k) % 3];
+            auto t0 = Clock::now();
+            ok = m.exchange() && ok;
+            m.time += Clock::now() - t0;
+        }
+        first = (first + 1) % 3;
+        if (!ok) {
             state.SkipWithError("wrong reply");
             break;
         }
-        auto t3 = Clock::now();
-        rawTime += t1 - t0;
-        socketTime += t2 - t1;
-        linkTime += t3 - t2;
     }
     double n = static_cast<double>(state.iterations());
     auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
-    state.counters["raw_us"] = us(rawTime);
-    state.counters["socket_us"] = us(socketTime);
-    state.counters["link_us"] = us(linkTime);
-    state.counters["socket_ratio"] = us(socketTime) / us(rawTime);
-    state.counters["link_ratio"] = us(linkTime) / us(rawTime);
+    const double rawUs = us(measured[0].time), socketUs = us(measured[1].time), linkUs = us(measured[2].time);
+    state.counters["raw_us"] = rawUs;
+    state.counters["socket_us"] = socketUs;
+    state.counters["link_us"] = linkUs;
+    state.counters["socket_ratio"] = socketUs / rawUs;
+    state.counters["link_ratio"] = linkUs / rawUs;
     manager->Disconnect();
     closesocket(raw);
 }

@@ -1,9 +1,10 @@
-// Benchmark of the read-out's stage 1 against the emulated large processor
-// (6 walls, 64 inputs, 64 outputs) over loopback TCP, from the stage
-// thread's start to its end. Beside it the limit the stage cannot beat: its
-// fixed pauses (1000 ms at the start, 8 x 200 ms between steps, 3000 ms on
-// the final text) plus one round trip per exchange it made, each costing
-// what one exchange with this emulator costs when measured alone.
+// Benchmark of the read-out's stage 1 against the emulated large processors
+// (6 walls, 64 inputs, 64 outputs; once with a few windows a wall, once with
+// 64) over loopback TCP, from the stage thread's start to its end. Beside it
+// the limit the stage cannot beat: its fixed pauses (1000 ms at the start,
+// 8 x 200 ms between steps, 3000 ms on the final text) plus one round trip
+// per exchange it made, each costing what one exchange with this emulator
+// costs when measured alone around that stage.
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -15,8 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,19 +32,30 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-emulator::DeviceState LargeProcessor()
+// One exchange's round trip, averaged over a run of them.
+double RoundTripMs(CCommunicateManager* link)
 {
-    emulator::DeviceState state;
-    emulator::PresetDevice("sixwalls64", state);
-    return state;
+    const int probes = 200;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < probes; ++i)
+        link->ReadModelCode(CCommunicateManager::kConnectAddress, 1);
+    return Milliseconds(Clock::now() - start) / probes;
 }
 
 // One stage 1 per iteration on the benchmark's thread (no windows: texts go
-// nowhere). Reports the stage's time, the exchanges it made, one exchange's
-// round trip and the limit.
-void BM_StageOneSixWalls64(benchmark::State& state)
+// nowhere), against the preset named. The round trip is measured right
+// before and right after every stage, so each stage is held against what an
+// exchange cost while it ran. Reports every stage's time and ratio
+// ("stage<n>_ms", "ratio<n>"), their median ratio, the exchanges a stage
+// made and the round trip.
+void BM_StageOne(benchmark::State& state, const char* preset)
 {
-    emulator::ProcessorEmulator device(LargeProcessor());
+    emulator::DeviceState description;
+    if (!emulator::PresetDevice(preset, description)) {
+        state.SkipWithError("no such preset");
+        return;
+    }
+    emulator::ProcessorEmulator device(std::move(description));
     if (!device.Listen(kAddress)) {
         state.SkipWithError("the emulator could not listen");
         return;
@@ -53,33 +69,41 @@ void BM_StageOneSixWalls64(benchmark::State& state)
         state.SkipWithError("no link to the emulator");
         return;
     }
-    // One exchange alone, averaged.
-    const int probes = 200;
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < probes; ++i)
-        link->ReadModelCode(CCommunicateManager::kConnectAddress, 1);
-    double roundTripMs = Milliseconds(Clock::now() - start) / probes;
-
-    double stageMs = 0, limitMs = 0;
+    std::vector<double> ratios;
+    double roundTripMs = 0;
     size_t exchanges = 0;
     for (auto _ : state) {
+        const double before = RoundTripMs(link);
         device.ClearLog();
         std::atomic<int> stage{1};
         Clock::time_point begin = Clock::now();
         InitialStageThread(&stage);
-        stageMs = Milliseconds(Clock::now() - begin);
+        const double stageMs = Milliseconds(Clock::now() - begin);
         exchanges = device.RequestCount();
-        limitMs = kFixedPausesMs + static_cast<double>(exchanges) * roundTripMs;
+        const double after = RoundTripMs(link);
+        roundTripMs = (before + after) / 2;
+        const double limitMs = kFixedPausesMs + static_cast<double>(exchanges) * roundTripMs;
         state.SetIterationTime(stageMs / 1000.0);
+        ratios.push_back(stageMs / limitMs);
+        const std::string n = std::to_string(ratios.size());
+        state.counters["stage" + n + "_ms"] = stageMs;
+        state.counters["ratio" + n] = ratios.back();
     }
-    state.counters["stage_ms"] = stageMs;
-    state.counters["limit_ms"] = limitMs;
-    state.counters["ratio"] = limitMs > 0 ? stageMs / limitMs : 0;
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["ratio"] = sorted.empty() ? 0 : sorted[sorted.size() / 2];
     state.counters["exchanges"] = static_cast<double>(exchanges);
     state.counters["round_trip_ms"] = roundTripMs;
     link->Disconnect();
 }
-BENCHMARK(BM_StageOneSixWalls64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_StageOne, sixwalls64, "sixwalls64")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_StageOne, sixwalls64x64, "sixwalls64x64")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -1,8 +1,10 @@
 // Start-up of Orvanta.exe with no processor: from CreateProcess to its main
 // window shown (the login skipped, as after a restart), beside a trivial
-// Win32 window program in the same Wine (this program started with
-// "--window"). Reports both in milliseconds and their ratio; median of the
-// repetitions (5). "--program=PATH" measures another build of the program.
+// Win32 window program of its own (trivial_window.exe, built beside this
+// benchmark and linked with nothing of the application) started the same
+// way in the same Wine, the two taking turns. Reports both in milliseconds
+// and their ratio; median of the repetitions (5). "--program=PATH" measures
+// another build of the program.
 #include <windows.h>
 
 #include "app/ProcessGlobals.h"
@@ -16,6 +18,8 @@
 namespace {
 
 std::wstring g_program;  // the Orvanta.exe measured
+
+std::wstring BenchFolder() { return CGlobalManager().GetExeFolder().GetString(); }
 
 struct Shown {
     DWORD process = 0;
@@ -73,15 +77,22 @@ double StartToWindowMs(const std::wstring& program, const std::wstring& argument
 
 void BM_StartToMainWindow(benchmark::State& state)
 {
-    wchar_t self[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring trivialProgram = BenchFolder() + L"trivial_window.exe";
+    // Which of the two starts first alternates from repetition to
+    // repetition: what one leaves behind (Wine tearing its process down)
+    // then weighs on both alike.
+    static int repetition = 0;
+    const bool trivialFirst = repetition++ % 2 == 1;
     double program = 0, trivial = 0;
     std::string windowClass;
     for (auto _ : state) {
+        if (trivialFirst)
+            trivial = StartToWindowMs(trivialProgram, L"");
         // As after a language change: no login dialog before the window.
         CSysConfManager().SetInt(L"RESTART", L"RESTART", 1);
         program = StartToWindowMs(g_program, L"", &windowClass);
-        trivial = StartToWindowMs(self, L"--window");
+        if (!trivialFirst)
+            trivial = StartToWindowMs(trivialProgram, L"");
         if (program < 0 || trivial < 0) {
             state.SkipWithError("no main window appeared");
             break;
@@ -95,32 +106,11 @@ void BM_StartToMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
-// The trivial program: one window, shown and painted, then a message loop.
-int RunTrivialWindow()
-{
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"OrvantaTrivialWindow";
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    ::RegisterClassW(&windowClass);
-    HWND window = ::CreateWindowW(windowClass.lpszClassName, L"trivial", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                                  nullptr, nullptr, windowClass.hInstance, nullptr);
-    ::ShowWindow(window, SW_SHOW);
-    ::UpdateWindow(window);
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
-        ::DispatchMessageW(&msg);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--window") == 0)
-        return RunTrivialWindow();
-    g_program = std::wstring(CGlobalManager().GetExeFolder().GetString()) + L"..\\bin\\Orvanta.exe";
+    g_program = BenchFolder() + L"..\\bin\\Orvanta.exe";
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--program=", 10) == 0) {
             std::string path = argv[i] + 10;

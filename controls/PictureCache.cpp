@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "app/DisplayHelpers.h"
+#include "controls/PngSize.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -25,7 +27,41 @@ std::map<UINT, Gdiplus::Image*>& Cache()
     return *cache;
 }
 
+// The size in the header of the "PNG" resource "id"; false when there is
+// no such resource or its header is not a PNG one.
+bool ResourcePngSize(UINT id, SIZE& size)
+{
+    HMODULE module = AfxGetResourceHandle();
+    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    uint32_t width = 0, height = 0;
+    if (!bytes || !ReadPngSize(bytes, ::SizeofResource(module, resource), width, height))
+        return false;
+    size = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
+    return true;
+}
+
+SIZE SizeOf(Gdiplus::Image* image)
+{
+    return image ? SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())} : SIZE{};
+}
+
 } // namespace
+
+SIZE GetCachedPictureSize(UINT id)
+{
+    {
+        std::lock_guard<std::mutex> guard(CacheLock());
+        auto found = Cache().find(id);
+        if (found != Cache().end())
+            return SizeOf(found->second);
+    }
+    SIZE size{};
+    if (ResourcePngSize(id, size))
+        return size;
+    return SizeOf(GetCachedPicture(id));
+}
 
 Gdiplus::Image* GetCachedPicture(UINT id)
 {

@@ -5,6 +5,7 @@
 #include "app/LanguageText.h"
 #include "link/CommunicateManager.h"
 #include "link/LinkLock.h"
+#include "platform/core/LateBoundEntry.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -193,8 +194,11 @@ DWORD WINAPI ArpProbeThread(LPVOID parameter)
     if (CArpProber* prober = g_prober.load()) {
         answered = prober->Probe(destination, g_arpSource, mac);
     } else {
+        // The helper library is loaded by the first sweep, not at the
+        // program's start.
+        static auto* const sendArp = LateBoundEntry<decltype(::SendARP)>(L"iphlpapi.dll", "SendARP");
         ULONG length = sizeof mac;
-        answered = SendARP(destination, g_arpSource, mac, &length) == NO_ERROR;
+        answered = sendArp != nullptr && sendArp(destination, g_arpSource, mac, &length) == NO_ERROR;
     }
     if (answered) {
         EnterCriticalSection(&g_arpLock);

@@ -5,6 +5,7 @@
 #include "media/RtspPlayer.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/LateBoundEntry.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Sync.h"
 
@@ -618,9 +619,14 @@ void CreateChannelRenderTarget(int channel, const Region& region, HWND window)
 
 bool CreateD2DFactory()
 {
+    // The graphics library (and the device stack behind it) is loaded by
+    // the first card that shows video, not at the program's start.
+    using CreateFactory = HRESULT WINAPI(D2D1_FACTORY_TYPE, REFIID, const D2D1_FACTORY_OPTIONS*, void**);
+    static auto* const createFactory = LateBoundEntry<CreateFactory>(L"d2d1.dll", "D2D1CreateFactory");
     ID2D1Factory* factory = nullptr;
-    HRESULT result = D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory), nullptr,
-                                       reinterpret_cast<void**>(&factory));
+    HRESULT result = createFactory != nullptr ? createFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, __uuidof(ID2D1Factory),
+                                                              nullptr, reinterpret_cast<void**>(&factory))
+                                              : E_NOINTERFACE;
     // A failed creation is reported: without a factory no picture can be
     // drawn, and the caller tells the operator rather than showing black.
     if (FAILED(result) || factory == nullptr)

@@ -84,17 +84,11 @@ CString StoredOutputName(CSysConfManager& names, const std::optional<std::set<in
     return names.GetMatrixOutPortName(number);
 }
 
-int PictureWidth(UINT id)
-{
-    Gdiplus::Image* image = GetCachedPicture(id);
-    return image ? static_cast<int>(image->GetWidth()) : 0;
-}
+// Sizes only: the layout is made while the main window opens, with the
+// page hidden, and needs no picture decoded.
+int PictureWidth(UINT id) { return static_cast<int>(GetCachedPictureSize(id).cx); }
 
-int PictureHeight(UINT id)
-{
-    Gdiplus::Image* image = GetCachedPicture(id);
-    return image ? static_cast<int>(image->GetHeight()) : 0;
-}
+int PictureHeight(UINT id) { return static_cast<int>(GetCachedPictureSize(id).cy); }
 
 int ZoomLevel()
 {

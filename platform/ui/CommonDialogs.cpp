@@ -1,6 +1,7 @@
 // CommonDialogs.cpp: the file, font and colour dialogs and the folder browser.
 #include "platform/ui/CommonDialogs.h"
 
+#include "platform/core/LateBoundEntry.h"
 #include "platform/ui/DC.h"
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
@@ -61,7 +62,14 @@ INT_PTR CFileDialog::DoModal()
 {
     m_ofn.hwndOwner = OwnerForModal();
     m_ofn.hInstance = nullptr;
-    BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
+    // The common dialogs' library is loaded when a dialog first opens, not
+    // at the program's start; without it the dialog answers a cancel.
+    static auto* const getOpenFileName =
+        LateBoundEntry<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static auto* const getSaveFileName =
+        LateBoundEntry<decltype(::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    auto* const show = m_bOpenFileDialog ? getOpenFileName : getSaveFileName;
+    BOOL ok = show != nullptr && show(&m_ofn);
     PostModal();
     return ok ? IDOK : IDCANCEL;
 }
@@ -154,7 +162,8 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC* pdcPrinter, 
 INT_PTR CFontDialog::DoModal()
 {
     m_cf.hwndOwner = OwnerForModal();
-    BOOL ok = ::ChooseFontW(&m_cf);
+    static auto* const chooseFont = LateBoundEntry<decltype(::ChooseFontW)>(L"comdlg32.dll", "ChooseFontW");
+    BOOL ok = chooseFont != nullptr && chooseFont(&m_cf);
     PostModal();
     return ok ? IDOK : IDCANCEL;
 }
@@ -175,7 +184,8 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd)
 INT_PTR CColorDialog::DoModal()
 {
     m_cc.hwndOwner = OwnerForModal();
-    BOOL ok = ::ChooseColorW(&m_cc);
+    static auto* const chooseColor = LateBoundEntry<decltype(::ChooseColorW)>(L"comdlg32.dll", "ChooseColorW");
+    BOOL ok = chooseColor != nullptr && chooseColor(&m_cc);
     PostModal();
     return ok ? IDOK : IDCANCEL;
 }

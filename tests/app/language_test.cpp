@@ -28,6 +28,33 @@ using apptest::ReadBytes;
 
 class Language : public AppTest {};
 
+FILETIME HourAgo()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old{};
+    old.LowPart = now.dwLowDateTime;
+    old.HighPart = now.dwHighDateTime;
+    old.QuadPart -= 3600ULL * 10000000ULL;
+    return FILETIME{old.LowPart, old.HighPart};
+}
+
+void SetWriteTime(const std::wstring& path, const FILETIME& time)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+ULONGLONG WriteTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 TEST_F(Language, EachFileAnswersInItsLanguage)
 {
     struct Case {
@@ -110,22 +137,11 @@ TEST_F(Language, AChangedFileAnswersWithItsNewTexts)
 {
     std::wstring path = m_root + L"changing.ini";
     // An hour old, as an installed file is; the same time on every write.
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER old{};
-    old.LowPart = now.dwLowDateTime;
-    old.HighPart = now.dwHighDateTime;
-    old.QuadPart -= 3600ULL * 10000000ULL;
-    const FILETIME aged{old.LowPart, old.HighPart};
+    const FILETIME aged = HourAgo();
     auto writeAged = [&](const wchar_t* value, bool ageIt) {
         WritePrivateProfileStringW(L"S", L"k", value, path.c_str());
-        if (!ageIt)
-            return;
-        HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file);
-        SetFileTime(file, nullptr, nullptr, &aged);
-        CloseHandle(file);
+        if (ageIt)
+            SetWriteTime(path, aged);
     };
     SetLanguageFilePath(path.c_str());
     writeAged(L"one", true);
@@ -158,6 +174,34 @@ TEST_F(Language, ChoiceUsesTheProgramFolderFileOrFallsBackToBuiltInEnglish)
         EXPECT_STREQ(L"Preview card", GetLanguageText("GlobalDefines", "strRecordCard"));
     }
     CAppData::Instance().m_LanguageFileName.clear();
+}
+
+// The fallback file is written again only when it is not the built-in text:
+// a file written moments ago is read afresh at every lookup, and the main
+// window makes hundreds of them while it opens.
+TEST_F(Language, TheFallbackIsRewrittenOnlyWhenItDiffersFromTheBuiltInText)
+{
+    CAppData::Instance().m_LanguageFileName.clear();
+    const std::wstring fallback = m_root + L"Temp\\Config\\ENG.ini";
+    int missing = 0;
+    ASSERT_TRUE(LoadLanguageFile(&missing));
+    const std::string builtIn = ReadBytes(fallback);
+    ASSERT_NE(std::string::npos, builtIn.find("[BaseFileManager]"));
+
+    const FILETIME aged = HourAgo();
+    SetWriteTime(fallback, aged);
+    EXPECT_TRUE(LoadLanguageFile(&missing));
+    EXPECT_EQ((ULONGLONG{aged.dwHighDateTime} << 32) | aged.dwLowDateTime, WriteTime(fallback)) << "rewritten";
+    EXPECT_STREQ(fallback.c_str(), GetLanguageFilePath());
+    EXPECT_STREQ(L"Preview card", GetLanguageText("GlobalDefines", "strRecordCard"));
+
+    for (const std::string& other : {std::string("[GlobalDefines]\r\nstrRecordCard=x\r\n"), builtIn + " ",
+                                     builtIn.substr(0, builtIn.size() - 1) + "?", std::string()}) {
+        apptest::WriteBytes(fallback, other);
+        SetWriteTime(fallback, aged);
+        EXPECT_TRUE(LoadLanguageFile(&missing));
+        EXPECT_TRUE(ReadBytes(fallback) == builtIn) << "not restored from: " << other.substr(0, 40);
+    }
 }
 
 TEST_F(Language, BuiltInFileIsChosenByTheFileNameAlone)

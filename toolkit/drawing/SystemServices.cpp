@@ -5,11 +5,20 @@
 #include <mmsystem.h>
 
 #include "platform/app/WinApp.h"
+#include "platform/core/LateBoundEntry.h"
 #include "platform/core/Thread.h"
 #include "platform/ui/Wnd.h"
 
 namespace {
 const HMODULE kUnusable = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-1));
+
+// The sound library is loaded by the first menu sound, not at the
+// program's start.
+auto* PlaySoundEntry()
+{
+    static auto* const play = LateBoundEntry<decltype(::PlaySoundW)>(L"winmm.dll", "PlaySoundW");
+    return play;
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -320,16 +329,16 @@ DWORD WINAPI CMenuSoundPlayer::ThreadProc(LPVOID pParam)
         if (sound != 0) {
             if (self->m_pfnHook != nullptr)
                 self->m_pfnHook(sound);
-            else
-                ::PlaySoundW(sound == 1 ? L"MenuCommand" : L"MenuPopup", nullptr,
-                    SND_ALIAS | SND_NODEFAULT | SND_NOWAIT);
+            else if (auto* const play = PlaySoundEntry())
+                play(sound == 1 ? L"MenuCommand" : L"MenuPopup", nullptr, SND_ALIAS | SND_NODEFAULT | SND_NOWAIT);
         }
         ::WaitForSingleObject(self->m_hEvent, INFINITE);
         if (self->m_bStop)
             break;
         ::ResetEvent(self->m_hEvent);
     }
-    ::PlaySoundW(nullptr, nullptr, SND_PURGE);
+    if (auto* const play = PlaySoundEntry())
+        play(nullptr, nullptr, SND_PURGE);
     return 0;
 }
 
