@@ -342,7 +342,7 @@ TEST_F(CommunicateManager, TheLinkCheckProbesOnlyWhenNothingWasAnsweredSinceTheL
     };
     // The first check after an answered exchange needs no probe.
     m_device.ClearLog();
-    Manager()->GetDeviceStatus(CCommunicateManager::kConnectAddress, 1);
+    GetCommunicateManager()->GetDeviceStatus(CCommunicateManager::kConnectAddress, 1);
     EXPECT_EQ(1, Manager()->CheckLink());
     EXPECT_EQ(0, probes());
     // Nothing since: "RQZT", answered 1408.
