@@ -7,8 +7,8 @@
 
 #include <vector>
 
-// Callers give the placeholder address with frame type 1. A group 0 to 5 is a wall
-// ("5A"), 20 the matrix scenes ("5N"). Each method holds the link for
+// Callers give the placeholder address with frame type 1. A group 0 to 5 is
+// a wall ("5A"), 20 the matrix scenes ("5N"). Each method holds the link for
 // all its exchanges. Window lists are 9 ints per window (marker, id,
 // source, layer, further value, left, top, right, bottom); contents 5
 // per window; both new[] arrays that the caller deletes.

@@ -1,16 +1,17 @@
 // CommunicateManagerWall.h: CWallCommandSet, the communication manager's wall
-// and window commands (CommunicateManagerWall.cpp), and the preview hold and
-// matrix-input hooks they consult.
+// and window commands (CommunicateManagerWall.cpp), with the hooks they
+// consult (WallCommandHooks.h).
 #pragma once
 
 #include "link/CommandRecords.h"
 #include "link/CommunicateManagerCore.h"
+#include "link/WallCommandHooks.h"
 
 #include <vector>
 
-// A wall index 0 to 5 is written as the letter "A" to "F" after a window or screen number.
-// The window commands send nothing and answer 0 while the preview
-// controller holds them (SetPreviewHoldQuery).
+// A wall index 0 to 5 is written as the letter "A" to "F" after a window or
+// screen number. The window commands send nothing and answer 0 while the
+// preview controller holds them (SetPreviewHoldQuery).
 class CWallCommandSet : public virtual CCommunicateCore {
 public:
     // "OPEN", "MOVE", "SIZE" "%d%c,%s,%d,%d,%d,%d,%d": window, wall letter,
@@ -81,21 +82,3 @@ public:
 
 // The manager's wall commands, made on first use (GetCommunicateManager).
 CWallCommandSet* GetWallCommandSet();
-
-// The preview card controller holds the window commands ("OPEN", "MOVE",
-// "SIZE", "SHUT", "MOVS", "MOVZ") while its display mode is 1 and its second
-// flag 0; it answers through this query (null: never held).
-using PreviewHoldQuery = bool (*)();
-void SetPreviewHoldQuery(PreviewHoldQuery query);
-
-// What the matrix switch needs of a matrix input port: its level, its
-// lettered flag and its sub-port index (1 is "A").
-struct MatrixInputTraits {
-    int level = 0;
-    int lettered = 0;
-    int subIndex = 0;
-};
-// Finds an input among the matrix inputs (false: not one of them). The
-// device model registers it; without one every input is "not found".
-using MatrixInputLookup = bool (*)(UINT input, MatrixInputTraits& traits);
-void SetMatrixInputLookup(MatrixInputLookup lookup);
