@@ -12,7 +12,11 @@ include(GoogleTest)
 # until every source compiles with windows.h ahead of it: a Windows-free
 # source may use a name windows.h also declares (a test calling its own
 # MulDiv through a using-directive finds Windows' MulDiv too).
-# -DORVANTA_PRECOMPILED_HEADERS=ON turns them on.
+# -DORVANTA_PRECOMPILED_HEADERS=ON turns them on. They stay off by default
+# for ccache's sake as well: with them the link library's 26 sources took
+# 326 s cold against 282 s without (one job, a loaded machine), and a second
+# clone, all cache hits, 69 s against 5 s, since every hit must preprocess
+# its source with the precompiled header.
 option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).

@@ -6,10 +6,11 @@
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
 #include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "link/DeviceDiscovery.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -173,7 +174,7 @@ void CConnectConfigDlg::ApplyTexts()
         if (!text.IsEmpty())
             SetDlgItemText(t.id, text);
     }
-    bool open = GetCommunicateManager()->IsConnected();
+    bool open = GetDeviceCommandSet()->IsConnected();
     m_connect.SetWindowText(Text(open ? "strBtnText2" : "strBtnText1"));
     m_connect.SetChecked(open ? 1 : 0);
 }
@@ -199,7 +200,7 @@ BOOL CConnectConfigDlg::OnInitDialog()
     UpdateData(FALSE);
 
     CString ports;
-    GetCommunicateManager()->EnumerateComPorts(ports);
+    GetDeviceCommandSet()->EnumerateComPorts(ports);
     int start = 0;
     for (CString name = ports.Tokenize(L",", start); start >= 0; name = ports.Tokenize(L",", start))
         if (!name.IsEmpty())
@@ -298,7 +299,7 @@ void CConnectConfigDlg::OnAdvanced()
         OnDetect();
         int index = 0;
         // A failed read leaves the list as it is.
-        if (GetCommunicateManager()->GetComRate(index) == 0 && index >= 1 && index <= 7)
+        if (GetDeviceCommandSet()->GetComRate(index) == 0 && index >= 1 && index <= 7)
             m_baudRates.SetCurSel(index - 1);
     }
     ToggleAdvanced();
@@ -329,12 +330,12 @@ void CConnectConfigDlg::OnConnect()
 {
     if (g_neighbours.prepareForDeviceChange)
         g_neighbours.prepareForDeviceChange();
-    if (GetCommunicateManager()->IsConnected())
+    if (GetDeviceCommandSet()->IsConnected())
         DisconnectDevice();
     else
         ConnectDevice();
     ApplyTexts();
-    bool open = GetCommunicateManager()->IsConnected();
+    bool open = GetDeviceCommandSet()->IsConnected();
     if (g_neighbours.setStatusText && g_neighbours.setStatusText(Text(open ? "strConnected" : "strNonConnected"))
         && open)
         EndDialog(IDOK);
@@ -345,7 +346,7 @@ void CConnectConfigDlg::OnConnect()
 void CConnectConfigDlg::ConnectDevice()
 {
     UpdateData(TRUE);
-    CCommunicateManager* manager = GetCommunicateManager();
+    CDeviceCommandSet* manager = GetDeviceCommandSet();
     if (m_nLinkKind == 0) {
         manager->ConnectNetwork(AddressText(m_address), m_nProtocol == 1);
     } else {
@@ -372,8 +373,8 @@ void CConnectConfigDlg::ConnectDevice()
 
 BOOL CConnectConfigDlg::CheckDevice()
 {
-    CCommunicateManager* manager = GetCommunicateManager();
-    const UINT address = CCommunicateManager::kConnectAddress;
+    CDeviceCommandSet* manager = GetDeviceCommandSet();
+    const UINT address = CDeviceCommandSet::kConnectAddress;
     if (manager->ReadModelCode(address, 1) != kSupportedModelCode) {
         ShowBox(MB_ICONERROR, "strMessBox13", "strMessBox8");
         return FALSE;
@@ -410,8 +411,8 @@ BOOL CConnectConfigDlg::CheckDevice()
 
 void CConnectConfigDlg::DisconnectDevice()
 {
-    GetCommunicateManager()->Disconnect();
-    if (GetCommunicateManager()->IsConnected())
+    GetDeviceCommandSet()->Disconnect();
+    if (GetDeviceCommandSet()->IsConnected())
         ShowBox(MB_ICONERROR, "strMessBox12", "strMessBox11");
     else
         ShowBox(MB_ICONINFORMATION, "strMessBox10", "strMessBox11");
@@ -452,7 +453,7 @@ void CConnectConfigDlg::OnScanAddresses()
     HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     std::vector<tagLanDevice> found(kLanDeviceCapacity);
     int count = 0;
-    GetCommunicateManager()->DiscoverDevices(found.data(), count);
+    GetDeviceCommandSet()->DiscoverDevices(found.data(), count);
     m_results.SetRedraw(FALSE);
     m_results.DeleteAllItems();
     for (int r = 0; r < count; ++r) {
@@ -489,12 +490,12 @@ void CConnectConfigDlg::OnResultDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CConnectConfigDlg::OnDetect()
 {
-    if (!GetCommunicateManager()->IsConnected()) {
+    if (!GetDeviceCommandSet()->IsConnected()) {
         ShowNotConnected();
         return;
     }
     int block[18] = {};
-    if (GetCommunicateManager()->ReadNetworkSettings(CCommunicateManager::kConnectAddress, 1, block) == -1) {
+    if (GetDeviceCommandSet()->ReadNetworkSettings(CDeviceCommandSet::kConnectAddress, 1, block) == -1) {
         ShowBox(MB_ICONERROR, "strMessBox1", "strMessBox2");
         return;
     }
@@ -540,7 +541,7 @@ bool CConnectConfigDlg::ReadNetworkFields(int (&values)[18])
 
 void CConnectConfigDlg::OnUpdateNetwork()
 {
-    if (!GetCommunicateManager()->IsConnected()) {
+    if (!GetDeviceCommandSet()->IsConnected()) {
         ShowNotConnected();
         return;
     }
@@ -550,7 +551,7 @@ void CConnectConfigDlg::OnUpdateNetwork()
         ShowBox(MB_ICONERROR, "strMessBox4", "strMessBox18");
         return;
     }
-    if (GetCommunicateManager()->WriteNetworkSettings(CCommunicateManager::kConnectAddress, 1, values) != 0)
+    if (GetDeviceCommandSet()->WriteNetworkSettings(CDeviceCommandSet::kConnectAddress, 1, values) != 0)
         ShowBox(MB_ICONERROR, "strMessBox5", "strMessBox18");
     else
         ShowBox(MB_ICONINFORMATION, "strMessBox6", "strMessBox18");
@@ -564,7 +565,7 @@ void CConnectConfigDlg::OnApplyBaud()
         s = 0;
     int target = s + 1;
     int rate = kBaudRates[s];
-    CCommunicateManager* manager = GetCommunicateManager();
+    CDeviceCommandSet* manager = GetDeviceCommandSet();
     auto succeed = [&] {
         CSysConfManager().SetInt(SysConfKeys::LastComRate, rate);
         SetDlgItemInt(IDC_EDIT_CUR_BAUD, static_cast<UINT>(rate), FALSE);

@@ -5,11 +5,11 @@
 #include "device/DeviceManagers.h"
 #include "device/DeviceModelHost.h"
 #include "device/PortCaches.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 
 CardQueryResult QueryCard(UINT address, int frameKind)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CDeviceCommandSet* link = GetDeviceCommandSet();
     CLinkTransaction hold(link->GetLinkLock());
     CardQueryResult card;
     card.functionCode = link->ReadDeviceInfo(address, frameKind);
@@ -23,7 +23,7 @@ CardQueryResult QueryCard(UINT address, int frameKind)
 
 CardQueryResult QueryProcessorCard()
 {
-    return QueryCard(CCommunicateManager::kConnectAddress, kFrameProcessor);
+    return QueryCard(CDeviceCommandSet::kConnectAddress, kFrameProcessor);
 }
 
 DeviceReportCards QueryReportCards()

@@ -9,7 +9,7 @@
 #include "device/DeviceModelHost.h"
 #include "device/MachinePanelDlg.h"
 #include "link/CardAbout.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TextContrast.h"
@@ -203,7 +203,7 @@ CDlgDeviceInfoList::CardRow CDlgDeviceInfoList::AddCardRow(int list, int row, in
     for (const std::wstring& cell : cells)
         control->SetItemText(row, column++, cell.c_str());
     if (list == kOutputList) {
-        CCommunicateManager* link = GetCommunicateManager();
+        CDeviceCommandSet* link = GetDeviceCommandSet();
         const int temperature = link->GetTemperature(address, frameKind);
         CString text = LoadText(224);
         if (temperature != -1)
@@ -226,7 +226,7 @@ void CDlgDeviceInfoList::FillLists()
     CCtrlCard* inventory = GetCtrlCard();
     m_problemCards.clear();
     for (int i = 0; i < inventory->GetSystemCardCount(); ++i)
-        AddCardRow(kSystemList, i, inventory->GetSystemCard(i).slot, nullptr, CCommunicateManager::kConnectAddress,
+        AddCardRow(kSystemList, i, inventory->GetSystemCard(i).slot, nullptr, CDeviceCommandSet::kConnectAddress,
                    kFrameProcessor);
     for (int i = 0; i < inventory->GetInputCardCount(); ++i) {
         const _BSAECARDINFO card = inventory->GetInputCard(i);
@@ -293,7 +293,7 @@ void CDlgDeviceInfoList::FillErrorList()
 
 void CDlgDeviceInfoList::OnSketchMap()
 {
-    if (!GetCommunicateManager()->IsConnected()) {
+    if (!GetDeviceCommandSet()->IsConnected()) {
         AfxMessageBox(L"please connect!");
         return;
     }

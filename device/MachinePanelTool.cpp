@@ -1,7 +1,7 @@
 // MachinePanelTool.cpp: reading the chassis picture's description.
 #include "device/MachinePanelTool.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 
 CMachinePanelTool::CMachinePanelTool() : m_pictures(false) {}
 
@@ -9,7 +9,7 @@ CMachinePanelTool::~CMachinePanelTool() = default;
 
 CMachinePanelTool* CMachinePanelTool::ReadPanel()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CDeviceCommandSet* link = GetDeviceCommandSet();
     std::lock_guard<std::mutex> hold(m_lock);
     m_panel.slots.clear();
     // The result is not examined: after a failure the previous values stay.

@@ -4,7 +4,7 @@
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
 #include "external/BatchFileGrammar.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/LinkLock.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Exceptions.h"
@@ -86,7 +86,7 @@ void RunBatchEntry(const std::wstring& entry)
     std::string request = AfxWideToAnsi(entry.c_str(), static_cast<int>(entry.size()));
     char reply[kReplyBufferSize];
     std::memset(reply, 0, sizeof(reply));
-    CCommunicateManager* manager = GetCommunicateManager();
+    CCommunicateCore* manager = GetCommunicateCore();
     // A line with "<" and no ">" after it is an empty command: an exchange
     // of no bytes only runs into the receive time-out, which drops the
     // link for every later command, so nothing is exchanged for it.

@@ -11,7 +11,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "external/SoapRequestText.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -61,7 +61,7 @@ int CheckScene(struct soap* soap, int scene, int group)
 // Sends the command word with the text; the device's answer is not looked at.
 void SendText(const char* word, char (&text)[kCommandTextSize])
 {
-    GetCommunicateManager()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
+    GetSceneCommandSet()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
 }
 
 // "OPEN" and "MOVE": window, source, 0, then the rectangle as received.
@@ -140,7 +140,7 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
         return fault;
     int* windows = nullptr;
     int count = 0;
-    GetCommunicateManager()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
+    GetSceneCommandSet()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
     delete[] windows;  // the answer carries no windows
     return SOAP_OK;
 }
@@ -150,7 +150,7 @@ int ns__savescene(struct soap* soap, int iSceneID, int wallID, int& result)
     result = 0;
     if (int fault = CheckScene(soap, iSceneID, wallID))
         return fault;
-    GetCommunicateManager()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID);
+    GetSceneCommandSet()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID);
     return SOAP_OK;
 }
 

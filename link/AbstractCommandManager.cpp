@@ -1,7 +1,7 @@
 // AbstractCommandManager.cpp: the text command layer over SendRawString.
 #include "link/AbstractCommandManager.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 
 CAbstractCommandManager::CAbstractCommandManager()
 {
@@ -28,7 +28,7 @@ CAbstractCommandManager::SendResult CAbstractCommandManager::SendCommand(std::ve
                                                                          std::string address)
 {
     std::string frame = devicelink::BuildTextFrame(args, word, address);
-    std::vector<char> reply = GetCommunicateManager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+    std::vector<char> reply = GetCommunicateCore()->SendRawString(frame.data(), static_cast<int>(frame.size()));
     if (reply.empty())
         return SendResult(false, address, {});
     return SendResult(true, address, devicelink::SplitReply(std::string_view(reply.data(), reply.size())));

@@ -1,7 +1,7 @@
 // AyncSendQueue.cpp: CAyncSendQueue and its worker thread.
 #include "link/AyncSendQueue.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 
 #include <windows.h>
 
@@ -38,7 +38,7 @@ void CAyncSendQueue::SendLoop()
         std::vector<char> frame;
         while (!m_stop.load() && m_ring.pop(frame)) {
             OutputDebugStringA(TraceText(frame).c_str());
-            GetCommunicateManager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+            GetCommunicateCore()->SendRawString(frame.data(), static_cast<int>(frame.size()));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

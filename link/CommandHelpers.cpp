@@ -6,7 +6,7 @@
 #include "link/AbstractCommandManager.h"
 #include "link/CommandOnlySet.h"
 #include "link/CommandSupportFunction.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/DeviceFrames.h"
 
 #include <boost/any.hpp>
@@ -44,7 +44,7 @@ CCommandHandleToUI::ColorParams CCommandHandleToUI::ReadColorParams(int output)
 {
     // Thirteen requests in a row: another thread's command waits for the
     // end rather than slipping in between.
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     ColorParams params(false, {});
     CAbstractCommandManager& layer = CAbstractCommandManager::Instance();
     CAbstractCommandManager::SendResult sent = layer.SendCommand({}, "RCMS", OutputAddress(output));
@@ -137,7 +137,7 @@ boost::optional<int> C3DModeCommandHelper::Read3DOutputMode(int port)
 boost::optional<int> C3DModeCommandHelper::Get3DModeChecked(int port)
 {
     // The probe and the read belong together: nothing may come between.
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     if (!Is3DModeSupported(port))
         return boost::none;
     return Read3DOutputMode(port);

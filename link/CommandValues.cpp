@@ -72,17 +72,17 @@ bool TextBuffer::Set(const std::string& text)
     return true;
 }
 
-int SendText(CCommunicateManager& link, const char* word, const std::string& text, int frameType, UINT address)
+int SendText(CCommunicateCore& link, const char* word, const std::string& text, int frameType, UINT address)
 {
     TextBuffer buffer;
     if (!buffer.Set(text))
-        return CCommunicateManager::kFailure;
+        return CCommunicateCore::kFailure;
     return link.SendCommandWithText(word, buffer.Data(), 1, frameType, address);
 }
 
 namespace {
 
-int Read(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int Read(CCommunicateCore& link, const char* word, int frameType, UINT address,
          std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first, bool always)
 {
     CommandValues values(parameters);
@@ -100,19 +100,19 @@ int Read(CCommunicateManager& link, const char* word, int frameType, UINT addres
 
 } // namespace
 
-int ReadValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
                std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
 {
     return Read(link, word, frameType, address, parameters, outs, first, false);
 }
 
-int ReadValuesAlways(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadValuesAlways(CCommunicateCore& link, const char* word, int frameType, UINT address,
                      std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
 {
     return Read(link, word, frameType, address, parameters, outs, first, true);
 }
 
-int ReadFirstValue(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadFirstValue(CCommunicateCore& link, const char* word, int frameType, UINT address,
                    std::initializer_list<int> parameters)
 {
     CommandValues values(parameters);
@@ -120,7 +120,7 @@ int ReadFirstValue(CCommunicateManager& link, const char* word, int frameType, U
     return Failed(result) ? -1 : values.Reply(1);
 }
 
-int SendValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int SendValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
                std::initializer_list<int> parameters)
 {
     CommandValues values(parameters);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "link/CommandResult.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 
 #include <initializer_list>
 #include <memory>
@@ -22,15 +22,15 @@ inline int RuleF(int result) { return Failed(result) ? -1 : 0; }
 // N: anything but "RTOK" fails.
 inline int RuleN(int result) { return result != 0 ? -1 : 0; }
 // S: as N, but "RTNS" is passed on as -2.
-inline int RuleS(int result) { return result == CCommunicateManager::kNotSupported ? -2 : RuleN(result); }
+inline int RuleS(int result) { return result == CCommunicateCore::kNotSupported ? -2 : RuleN(result); }
 // B: the failure bit alone.
-inline int RuleB(int result) { return result & CCommunicateManager::kFailure; }
+inline int RuleB(int result) { return result & CCommunicateCore::kFailure; }
 
 // The 8192-value array of a numeric command, cleared on construction:
 // parameters go out from the front, reply values come back in it.
 class CommandValues {
 public:
-    static constexpr int kCapacity = CCommunicateManager::kValueCapacity;
+    static constexpr int kCapacity = CCommunicateCore::kValueCapacity;
 
     CommandValues() : m_values(new UINT[kCapacity]()) {}
     explicit CommandValues(std::initializer_list<int> parameters) : CommandValues()
@@ -53,11 +53,11 @@ public:
     int Reply(int n) const { return n >= 1 && n <= kCapacity ? static_cast<int>(m_values[n - 1]) : 0; }
 
     // The exchange with SendCommand or SendCommandPlain.
-    int Send(CCommunicateManager& link, const char* word, int frameType, UINT address)
+    int Send(CCommunicateCore& link, const char* word, int frameType, UINT address)
     {
         return link.SendCommand(word, Data(), m_count, frameType, address);
     }
-    int SendPlain(CCommunicateManager& link, const char* word, int frameType, UINT address)
+    int SendPlain(CCommunicateCore& link, const char* word, int frameType, UINT address)
     {
         return link.SendCommandPlain(word, Data(), m_count, frameType, address);
     }
@@ -70,14 +70,14 @@ private:
 // The text slots of the text-fields sender, cleared.
 class TextFields {
 public:
-    static constexpr int kCapacity = CCommunicateManager::kValueCapacity;
+    static constexpr int kCapacity = CCommunicateCore::kValueCapacity;
 
     TextFields();
     ~TextFields();
     TextFields(const TextFields&) = delete;
     TextFields& operator=(const TextFields&) = delete;
 
-    int Send(CCommunicateManager& link, const char* word, const std::string& text, int frameType, UINT address)
+    int Send(CCommunicateCore& link, const char* word, const std::string& text, int frameType, UINT address)
     {
         return link.SendCommandTextFields(word, text.c_str(), m_slots.get(), kCapacity, frameType, address);
     }
@@ -106,20 +106,20 @@ private:
 
 // Sends "text" with SendCommandWithText (text flag set); a text that does
 // not fit the buffer is not sent (0x10000).
-int SendText(CCommunicateManager& link, const char* word, const std::string& text, int frameType, UINT address);
+int SendText(CCommunicateCore& link, const char* word, const std::string& text, int frameType, UINT address);
 
 // A numeric command whose reply values from "first" on (counted from 1) go
 // to the outs in order, unless the exchange failed. Rule F.
-int ReadValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
                std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1);
 // The same, copying the outs also after a failure (zeros then). Rule F.
-int ReadValuesAlways(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadValuesAlways(CCommunicateCore& link, const char* word, int frameType, UINT address,
                      std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1);
 // Rule V: -1 when the exchange failed, else reply value 1.
-int ReadFirstValue(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int ReadFirstValue(CCommunicateCore& link, const char* word, int frameType, UINT address,
                    std::initializer_list<int> parameters);
 // A numeric set command: the sender's result.
-int SendValues(CCommunicateManager& link, const char* word, int frameType, UINT address,
+int SendValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
                std::initializer_list<int> parameters);
 
 // ---- Formatting
@@ -132,6 +132,6 @@ std::string PortText(UINT port);
 
 // The fixed form of the processor-wide commands.
 inline constexpr int kProcessorFrame = 1;
-inline constexpr UINT kPlaceholder = CCommunicateManager::kConnectAddress;
+inline constexpr UINT kPlaceholder = CCommunicateCore::kConnectAddress;
 
 } // namespace commandset

@@ -1,5 +1,6 @@
-// CommunicateManager.cpp: CCommunicateManager — framing, exchanging, logging
-// and reading replies; connecting and disconnecting the device link.
+// CommunicateManager.cpp: the link core of CCommunicateManager — framing,
+// exchanging, logging and reading replies; connecting and disconnecting the
+// device link — and the manager's accessors.
 #include "link/CommunicateManager.h"
 
 #include "app/LanguageText.h"
@@ -18,6 +19,20 @@ ManagerSingleton<CCommunicateManager> g_communicateManager;
 CCommunicateManager* GetCommunicateManager()
 {
     return g_communicateManager.Get();
+}
+
+CCommunicateCore* GetCommunicateCore() { return GetCommunicateManager(); }
+CDeviceCommandSet* GetDeviceCommandSet() { return GetCommunicateManager(); }
+CSceneCommandSet* GetSceneCommandSet() { return GetCommunicateManager(); }
+CWallCommandSet* GetWallCommandSet() { return GetCommunicateManager(); }
+CPortCommandSet* GetPortCommandSet() { return GetCommunicateManager(); }
+COverlayCommandSet* GetOverlayCommandSet() { return GetCommunicateManager(); }
+
+void DeleteCommunicateManager()
+{
+    if (CCommunicateManager* manager = g_communicateManager.Peek())
+        manager->Disconnect();
+    g_communicateManager.Delete();
 }
 
 namespace {
@@ -52,15 +67,15 @@ void WriteLinkLog(std::string_view text)
 
 IMPLEMENT_DYNAMIC(CCommunicateManager, CObject)
 
-CCommunicateManager::CCommunicateManager() : m_nLogoFeature(513), m_bFastPoll(0)
+CCommunicateCore::CCommunicateCore() : m_nLogoFeature(513), m_bFastPoll(0)
 {
     m_serial.SetFastPollFlag(&m_bFastPoll);
     m_discovery.SetDeviceLink(0);
 }
 
-CCommunicateManager::~CCommunicateManager() = default;
+CCommunicateCore::~CCommunicateCore() = default;
 
-int CCommunicateManager::ExchangeForReply(const FrameBuilder& frame, char* reply, int replySize, const char* word,
+int CCommunicateCore::ExchangeForReply(const FrameBuilder& frame, char* reply, int replySize, const char* word,
                                           CDeviceSocket* networkLink, bool serialToo)
 {
     int result = ExchangeFrame(frame, reply, replySize, word, networkLink, serialToo);
@@ -72,14 +87,14 @@ int CCommunicateManager::ExchangeForReply(const FrameBuilder& frame, char* reply
     return result;
 }
 
-int CCommunicateManager::RefuseLongFrame(const char* word)
+int CCommunicateCore::RefuseLongFrame(const char* word)
 {
     std::string line = std::string("frame too long for its buffer, not sent: ") + word;
     WriteLinkLog(line);
     return kLinkFailure;
 }
 
-int CCommunicateManager::ExchangeFrame(const FrameBuilder& frame, char* reply, int replySize, const char* word,
+int CCommunicateCore::ExchangeFrame(const FrameBuilder& frame, char* reply, int replySize, const char* word,
                                        CDeviceSocket* networkLink, bool serialToo)
 {
     // The discovery link is a socket of its own: probing other hosts never
@@ -100,7 +115,7 @@ int CCommunicateManager::ExchangeFrame(const FrameBuilder& frame, char* reply, i
     return result;
 }
 
-int CCommunicateManager::SendNumeric(const char* word, UINT* values, int count, int frameType, UINT address,
+int CCommunicateCore::SendNumeric(const char* word, UINT* values, int count, int frameType, UINT address,
                                      int valueCapacity, HeadTypes heads, ParameterRule rule, bool signedFields,
                                      CDeviceSocket* networkLink, bool serialToo)
 {
@@ -122,28 +137,28 @@ int CCommunicateManager::SendNumeric(const char* word, UINT* values, int count, 
                              static_cast<size_t>(valueCapacity > 0 ? valueCapacity : 0), signedFields);
 }
 
-int CCommunicateManager::SendCommand(const char* word, UINT* values, int count, int frameType, UINT address,
+int CCommunicateCore::SendCommand(const char* word, UINT* values, int count, int frameType, UINT address,
                                      int valueCapacity)
 {
     return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::UpTo8,
                        ParameterRule::SplitExceptCountedWords, false, &m_network, true);
 }
 
-int CCommunicateManager::SendCommandOnLink(const char* word, UINT* values, CDeviceSocket& link, int count,
+int CCommunicateCore::SendCommandOnLink(const char* word, UINT* values, CDeviceSocket& link, int count,
                                            int frameType, UINT address, int valueCapacity)
 {
     return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::UpTo7,
                        ParameterRule::SplitExceptWedi, false, &link, false);
 }
 
-int CCommunicateManager::SendCommandPlain(const char* word, UINT* values, int count, int frameType, UINT address,
+int CCommunicateCore::SendCommandPlain(const char* word, UINT* values, int count, int frameType, UINT address,
                                           int valueCapacity)
 {
     return SendNumeric(word, values, count, frameType, address, valueCapacity, HeadTypes::Types1236,
                        ParameterRule::Plain, true, &m_network, true);
 }
 
-int CCommunicateManager::SendCommandWithText(const char* word, char* buffer, int textFlag, int frameType,
+int CCommunicateCore::SendCommandWithText(const char* word, char* buffer, int textFlag, int frameType,
                                              UINT address)
 {
     if (LinkState.load() == 0)
@@ -170,7 +185,7 @@ int CCommunicateManager::SendCommandWithText(const char* word, char* buffer, int
                           kTextBufferSize);
 }
 
-int CCommunicateManager::SendCommandTextFields(const char* word, const char* text, TextSlot* slots, int slotCount,
+int CCommunicateCore::SendCommandTextFields(const char* word, const char* text, TextSlot* slots, int slotCount,
                                                int frameType, UINT address)
 {
     if (LinkState.load() == 0)
@@ -188,7 +203,7 @@ int CCommunicateManager::SendCommandTextFields(const char* word, const char* tex
                                static_cast<size_t>(slotCount > 0 ? slotCount : 0));
 }
 
-int CCommunicateManager::SendCommandRaw(const char* word, char* buffer, int textLength, int frameType, UINT address)
+int CCommunicateCore::SendCommandRaw(const char* word, char* buffer, int textLength, int frameType, UINT address)
 {
     if (LinkState.load() == 0)
         return kLinkFailure;
@@ -210,7 +225,7 @@ int CCommunicateManager::SendCommandRaw(const char* word, char* buffer, int text
     return result;
 }
 
-std::vector<char> CCommunicateManager::SendRawString(const char* bytes, int count)
+std::vector<char> CCommunicateCore::SendRawString(const char* bytes, int count)
 {
     if (LinkState.load() == 0)
         return {};
@@ -239,12 +254,12 @@ std::vector<char> CCommunicateManager::SendRawString(const char* bytes, int coun
     return std::vector<char>(reply, reply + received);
 }
 
-std::vector<char> CCommunicateManager::SendRawStringCopy(const char* bytes, int count)
+std::vector<char> CCommunicateCore::SendRawStringCopy(const char* bytes, int count)
 {
     return SendRawString(bytes, count);
 }
 
-int CCommunicateManager::CheckLink()
+int CCommunicateCore::CheckLink()
 {
     if (!IsConnected())
         return 0;
@@ -271,7 +286,7 @@ int CCommunicateManager::CheckLink()
     return count >= 1 && count < kLinkFailure && values[0] == kUdpModelCode ? 1 : 0;
 }
 
-int CCommunicateManager::OpenSerial(int portIndex, DWORD baud)
+int CCommunicateCore::OpenSerial(int portIndex, DWORD baud)
 {
     CLinkTransaction hold(m_linkLock);
     int opened = m_serial.Open(portIndex, baud, 8, ONESTOPBIT, NOPARITY);
@@ -279,7 +294,7 @@ int CCommunicateManager::OpenSerial(int portIndex, DWORD baud)
     return opened;
 }
 
-int CCommunicateManager::ConnectNetwork(const CString& address, bool udp)
+int CCommunicateCore::ConnectNetwork(const CString& address, bool udp)
 {
     // The UDP check is several exchanges in a row: no other thread may use
     // the link between them.
@@ -304,7 +319,7 @@ int CCommunicateManager::ConnectNetwork(const CString& address, bool udp)
     return made;
 }
 
-void CCommunicateManager::Disconnect()
+void CCommunicateCore::Disconnect()
 {
     {
         CLinkTransaction hold(m_linkLock);
@@ -320,17 +335,17 @@ void CCommunicateManager::Disconnect()
         listener();
 }
 
-int CCommunicateManager::ReadModelCode()
+int CCommunicateCore::ReadModelCode()
 {
     return ReadModelCode(kConnectAddress, 1);
 }
 
-int CCommunicateManager::SetUdpMode()
+int CCommunicateCore::SetUdpMode()
 {
     return SetUdpMode(kConnectAddress, 1);
 }
 
-void CCommunicateManager::EnumerateComPorts(CString& list)
+void CCommunicateCore::EnumerateComPorts(CString& list)
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key)
@@ -340,7 +355,7 @@ void CCommunicateManager::EnumerateComPorts(CString& list)
     RegCloseKey(key);
 }
 
-void CCommunicateManager::EnumerateComPortsFrom(HKEY key, CString& list)
+void CCommunicateCore::EnumerateComPortsFrom(HKEY key, CString& list)
 {
     DWORD valueCount = 0, longestName = 0, longestData = 0;
     if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount, &longestName,

@@ -1,5 +1,7 @@
 // CommunicateManagerDevice.cpp: the command methods for the processor itself, its
 // cards, its network and serial settings, feature probes and resets.
+#include "link/CommunicateManagerDevice.h"
+
 #include "link/CommandValues.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ int ReadNetworkBlock(int result, const CommandValues& values, int (&block)[kNetw
     return 0;
 }
 
-int WriteNetworkBlock(CCommunicateManager& link, int frameType, UINT address, const int (&block)[kNetworkValues])
+int WriteNetworkBlock(CCommunicateCore& link, int frameType, UINT address, const int (&block)[kNetworkValues])
 {
     CommandValues values;
     for (int value : block)
@@ -33,41 +35,41 @@ int WriteNetworkBlock(CCommunicateManager& link, int frameType, UINT address, co
 
 } // namespace
 
-int CCommunicateManager::ReadModelCode(UINT address, int frameType)
+int CCommunicateCore::ReadModelCode(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "RQZT", frameType, address, {});
 }
 
-int CCommunicateManager::ReadModelCodeOnLink(UINT address, int frameType, CDeviceSocket& link)
+int CDeviceCommandSet::ReadModelCodeOnLink(UINT address, int frameType, CDeviceSocket& link)
 {
     CommandValues values;
     int result = SendCommandOnLink("RQZT", values.Data(), link, 0, frameType, address);
     return Failed(result) ? -1 : values.Reply(1);
 }
 
-int CCommunicateManager::ReadDeviceInfo(UINT address, int frameType)
+int CDeviceCommandSet::ReadDeviceInfo(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "RDFN", frameType, address, {186});
 }
 
-int CCommunicateManager::ReadDeviceInfoOnLink(UINT address, int frameType, CDeviceSocket& link)
+int CDeviceCommandSet::ReadDeviceInfoOnLink(UINT address, int frameType, CDeviceSocket& link)
 {
     CommandValues values({192});
     int result = SendCommandOnLink("RDFN", values.Data(), link, values.Count(), frameType, address);
     return Failed(result) ? -1 : values.Reply(1);
 }
 
-int CCommunicateManager::GetDeviceStatus(UINT address, int frameType)
+int CDeviceCommandSet::GetDeviceStatus(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "GSTA", frameType, address, {});
 }
 
-int CCommunicateManager::ReadDeviceCode(UINT address, int frameType, int (&code)[4])
+int CDeviceCommandSet::ReadDeviceCode(UINT address, int frameType, int (&code)[4])
 {
     return ReadValues(*this, "RCOD", frameType, address, {}, {&code[0], &code[1], &code[2], &code[3]});
 }
 
-int CCommunicateManager::SetUdpMode(UINT address, int frameType)
+int CCommunicateCore::SetUdpMode(UINT address, int frameType)
 {
     CommandValues values;
     int result = values.Send(*this, "UDPS", frameType, address);
@@ -76,38 +78,38 @@ int CCommunicateManager::SetUdpMode(UINT address, int frameType)
     return values.Reply(1);
 }
 
-int CCommunicateManager::GetComRate(int& rateIndex)
+int CDeviceCommandSet::GetComRate(int& rateIndex)
 {
     return ReadValues(*this, "GCOM", kProcessorFrame, kPlaceholder, {}, {&rateIndex});
 }
 
-int CCommunicateManager::SetComRate(int rateIndex)
+int CDeviceCommandSet::SetComRate(int rateIndex)
 {
     return RuleF(SendValues(*this, "SCOM", kProcessorFrame, kPlaceholder, {rateIndex}));
 }
 
-int CCommunicateManager::ReadNetworkSettings(UINT address, int frameType, int (&block)[18])
+int CDeviceCommandSet::ReadNetworkSettings(UINT address, int frameType, int (&block)[18])
 {
     CommandValues values;
     return ReadNetworkBlock(values.Send(*this, "RNET", frameType, address), values, block);
 }
 
-int CCommunicateManager::ReadCardNetworkSettings(int, int frameType, UINT address, int (&block)[18])
+int CDeviceCommandSet::ReadCardNetworkSettings(int, int frameType, UINT address, int (&block)[18])
 {
     return ReadNetworkSettings(address, frameType, block);
 }
 
-int CCommunicateManager::WriteNetworkSettings(UINT address, int frameType, const int (&block)[18])
+int CDeviceCommandSet::WriteNetworkSettings(UINT address, int frameType, const int (&block)[18])
 {
     return WriteNetworkBlock(*this, frameType, address, block);
 }
 
-int CCommunicateManager::WriteCardNetworkSettings(int, int frameType, UINT address, const int (&block)[18])
+int CDeviceCommandSet::WriteCardNetworkSettings(int, int frameType, UINT address, const int (&block)[18])
 {
     return WriteNetworkBlock(*this, frameType, address, block);
 }
 
-int CCommunicateManager::GetChassisInfo(int& chassisCode, int& value2, int& value3, int*)
+int CDeviceCommandSet::GetChassisInfo(int& chassisCode, int& value2, int& value3, int*)
 {
     int first = 0;
     int result = ReadValues(*this, "GBMG", kProcessorFrame, kPlaceholder, {}, {&first, &value2, &value3});
@@ -116,7 +118,7 @@ int CCommunicateManager::GetChassisInfo(int& chassisCode, int& value2, int& valu
     return result;
 }
 
-int CCommunicateManager::GetChassisInfoEx(int& chassisCode, int& value3, int& value2, int& value4, int& value5)
+int CDeviceCommandSet::GetChassisInfoEx(int& chassisCode, int& value3, int& value2, int& value4, int& value5)
 {
     int first = 0, second = 0, third = 0;
     int result = ReadValues(*this, "GBMG", kProcessorFrame, kPlaceholder, {},
@@ -129,17 +131,17 @@ int CCommunicateManager::GetChassisInfoEx(int& chassisCode, int& value3, int& va
     return result;
 }
 
-int CCommunicateManager::ReadSlotInfo(int slot, int& cardType, int& value3)
+int CDeviceCommandSet::ReadSlotInfo(int slot, int& cardType, int& value3)
 {
     return ReadValues(*this, "RSMG", kProcessorFrame, kPlaceholder, {slot}, {&cardType, &value3}, 2);
 }
 
-int CCommunicateManager::ReadSlotInfoEx(int slot, int& cardType, int& value3, int& value4)
+int CDeviceCommandSet::ReadSlotInfoEx(int slot, int& cardType, int& value3, int& value4)
 {
     return ReadValues(*this, "RSMG", kProcessorFrame, kPlaceholder, {slot}, {&cardType, &value3, &value4}, 2);
 }
 
-int CCommunicateManager::GetCardInfo(int, int, int parameter, int& countA, int& countB, std::vector<int>& listA,
+int CDeviceCommandSet::GetCardInfo(int, int, int parameter, int& countA, int& countB, std::vector<int>& listA,
                                      std::vector<int>& listB)
 {
     CommandValues values({parameter});
@@ -163,50 +165,50 @@ int CCommunicateManager::GetCardInfo(int, int, int parameter, int& countA, int& 
     return 0;
 }
 
-int CCommunicateManager::GetCardType(UINT address, int frameType, int& cardType)
+int CDeviceCommandSet::GetCardType(UINT address, int frameType, int& cardType)
 {
     return ReadValues(*this, "GCTP", frameType, address, {}, {&cardType});
 }
 
-int CCommunicateManager::ReadCardId(UINT address, int frameType)
+int CDeviceCommandSet::ReadCardId(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "RDID", frameType, address, {});
 }
 
-int CCommunicateManager::GetCardVersion(UINT address, int frameType, int& fpgaVersion, int& firmwareVersion,
+int CDeviceCommandSet::GetCardVersion(UINT address, int frameType, int& fpgaVersion, int& firmwareVersion,
                                         int& suffixCode)
 {
     return ReadValues(*this, "GVER", frameType, address, {}, {&fpgaVersion, &firmwareVersion, &suffixCode});
 }
 
-int CCommunicateManager::GetFirmwareDate(UINT address, int frameType, int& first, int& second)
+int CDeviceCommandSet::GetFirmwareDate(UINT address, int frameType, int& first, int& second)
 {
     return ReadValues(*this, "GFWD", frameType, address, {}, {&first, &second});
 }
 
-int CCommunicateManager::GetReadyState(UINT address, int frameType)
+int CDeviceCommandSet::GetReadyState(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "GRDY", frameType, address, {});
 }
 
-int CCommunicateManager::GetRunState(UINT address, int frameType)
+int CDeviceCommandSet::GetRunState(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "GRUN", frameType, address, {});
 }
 
-int CCommunicateManager::GetTemperature(UINT address, int frameType)
+int CDeviceCommandSet::GetTemperature(UINT address, int frameType)
 {
     CommandValues values({0});
     int result = values.Send(*this, "GTMP", frameType, address);
     return Failed(result) ? -1 : values.Reply(2);
 }
 
-int CCommunicateManager::GetSyncState(UINT address, int frameType)
+int CDeviceCommandSet::GetSyncState(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "GYNC", frameType, address, {0});
 }
 
-int CCommunicateManager::GetFeature(UINT address, int frameType, int feature)
+int CDeviceCommandSet::GetFeature(UINT address, int frameType, int feature)
 {
     CommandValues values({feature});
     int result = values.Send(*this, "GFNS", frameType, address);
@@ -215,7 +217,7 @@ int CCommunicateManager::GetFeature(UINT address, int frameType, int feature)
     return values.Reply(2) == 1 ? 0 : -2;
 }
 
-int CCommunicateManager::ProbeSceneFeature(UINT address, int frameType)
+int CCommunicateCore::ProbeSceneFeature(UINT address, int frameType)
 {
     CommandValues values({256});
     int result = values.Send(*this, "GFNS", frameType, address);
@@ -224,23 +226,23 @@ int CCommunicateManager::ProbeSceneFeature(UINT address, int frameType)
     return values.Reply(2) == 2 ? 0 : 0xFE;
 }
 
-int CCommunicateManager::ResetPort(UINT address, int frameType)
+int CDeviceCommandSet::ResetPort(UINT address, int frameType)
 {
     return RuleN(SendValues(*this, "RSTF", frameType, address, {}));
 }
 
-int CCommunicateManager::GetBypassPortSettings(int& baudRate, int& parityIndex, int& stopBitCode)
+int CDeviceCommandSet::GetBypassPortSettings(int& baudRate, int& parityIndex, int& stopBitCode)
 {
     return ReadValues(*this, "GBYP", kProcessorFrame, kPlaceholder, {}, {&baudRate, &parityIndex, &stopBitCode});
 }
 
-int CCommunicateManager::SetBypassPort(int baudRate, int parityIndex, int stopBitCode, int dataBits)
+int CDeviceCommandSet::SetBypassPort(int baudRate, int parityIndex, int stopBitCode, int dataBits)
 {
     std::string text = Format("%d,%d,%d,%d", baudRate, parityIndex, stopBitCode, dataBits);
     return RuleN(SendText(*this, "SBYP", text, kProcessorFrame, kPlaceholder));
 }
 
-int CCommunicateManager::SendBypassData(int hexMode, const CString& code)
+int CDeviceCommandSet::SendBypassData(int hexMode, const CString& code)
 {
     CStringA ansi(code);
     std::string text = Format("%d,%s", hexMode, ansi.GetString());

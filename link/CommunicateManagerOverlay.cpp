@@ -3,6 +3,8 @@
 // pulls streams from, and its 3D-sync cards; with the two bitmap uploads
 // that go out in chunks of raw bytes.
 #include "link/AyncSendQueue.h"
+#include "link/CommunicateManagerOverlay.h"
+
 #include "link/CommandValues.h"
 
 #include "platform/core/CString.h"
@@ -20,7 +22,7 @@ constexpr int kMaxPreviewCards = 4;
 std::string LayerId(int layer, int wall) { return Format("%d%c", layer, WallLetter(wall)); }
 
 // A subtitle word for layer "layer" (counted from 1) and its values: B.
-int SubtitleCommand(CCommunicateManager& link, const char* word, int frameType, UINT address, int wall, int layer,
+int SubtitleCommand(CCommunicateCore& link, const char* word, int frameType, UINT address, int wall, int layer,
                     std::initializer_list<int> values)
 {
     std::string text = LayerId(layer, wall);
@@ -52,11 +54,11 @@ std::string LogoHead(UINT port, int position, int count)
 // sender would turn "192.168.1.64" into a number (its "." rule) and cut a
 // location at 31 characters.
 struct TextReply {
-    int result = CCommunicateManager::kFailure;
+    int result = CCommunicateCore::kFailure;
     std::vector<std::string> fields;
 };
 
-TextReply ReadTextReply(CCommunicateManager& link, const char* word, const std::string& text, int frameType,
+TextReply ReadTextReply(CCommunicateCore& link, const char* word, const std::string& text, int frameType,
                         UINT address)
 {
     TextBuffer buffer;
@@ -71,11 +73,11 @@ TextReply ReadTextReply(CCommunicateManager& link, const char* word, const std::
     size_t at = answer.find(word);
     bool fields = at != std::string_view::npos && at + 4 < answer.size() && answer[at + 4] == ',';
     reply.result = carries("RTOK")                 ? 0
-                   : carries("RTNS")               ? CCommunicateManager::kNotSupported
-                   : carries("RTER")               ? CCommunicateManager::kDeviceError
+                   : carries("RTNS")               ? CCommunicateCore::kNotSupported
+                   : carries("RTER")               ? CCommunicateCore::kDeviceError
                    : !fields                       ? 0
-                                                   : CCommunicateManager::kFailure;
-    if (reply.result != CCommunicateManager::kFailure)
+                                                   : CCommunicateCore::kFailure;
+    if (reply.result != CCommunicateCore::kFailure)
         return reply;
     std::string_view rest = answer.substr(at + 5);
     rest = rest.substr(0, rest.find('>'));
@@ -93,7 +95,7 @@ CString AnsiText(const std::string& text)
 
 } // namespace
 
-int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
+int CCommunicateCore::ExchangeUploadChunk(const std::string& frame)
 {
     if (LinkState.load() == 0)
         return kFailure;
@@ -119,7 +121,7 @@ int CCommunicateManager::ExchangeUploadChunk(const std::string& frame)
     return 0;
 }
 
-int CCommunicateManager::GetLogoParams(UINT address, int frameType, int (&logo)[7])
+int COverlayCommandSet::GetLogoParams(UINT address, int frameType, int (&logo)[7])
 {
     // A failed read leaves the record cleared, never the caller's old values.
     std::fill(std::begin(logo), std::end(logo), 0);
@@ -128,27 +130,27 @@ int CCommunicateManager::GetLogoParams(UINT address, int frameType, int (&logo)[
     return result == 0 ? 0 : kFailure;
 }
 
-int CCommunicateManager::SetLogoTransparency(UINT address, int frameType, int transparency)
+int COverlayCommandSet::SetLogoTransparency(UINT address, int frameType, int transparency)
 {
     return RuleF(SendValues(*this, "SLGB", frameType, address, {transparency}));
 }
 
-int CCommunicateManager::SetLogoEnable(UINT address, int frameType, int enable)
+int COverlayCommandSet::SetLogoEnable(UINT address, int frameType, int enable)
 {
     return RuleF(SendValues(*this, "SLGE", frameType, address, {enable}));
 }
 
-int CCommunicateManager::SetLogoPosition(UINT address, int frameType, int x, int y)
+int COverlayCommandSet::SetLogoPosition(UINT address, int frameType, int x, int y)
 {
     return RuleF(SendText(*this, "SLGP", Format("%d,%d", x, y), frameType, address));
 }
 
-int CCommunicateManager::SetLogoSize(UINT address, int frameType, int width, int height)
+int COverlayCommandSet::SetLogoSize(UINT address, int frameType, int width, int height)
 {
     return RuleF(SendValues(*this, "SLGZ", frameType, address, {width, height}));
 }
 
-int CCommunicateManager::UploadLogo(UINT port, int, const BYTE* bytes, int count)
+int COverlayCommandSet::UploadLogo(UINT port, int, const BYTE* bytes, int count)
 {
     // The chunks of one bitmap follow each other on the link without a
     // foreign command between them.
@@ -163,13 +165,13 @@ int CCommunicateManager::UploadLogo(UINT port, int, const BYTE* bytes, int count
     return 0;
 }
 
-int CCommunicateManager::GetSubtitleLayerCount(UINT address, int frameType, int wall, int& count)
+int COverlayCommandSet::GetSubtitleLayerCount(UINT address, int frameType, int wall, int& count)
 {
     ReadValuesAlways(*this, "GTLN", frameType, address, {wall + 1}, {&count}, 2);
     return 0;
 }
 
-int CCommunicateManager::GetSubtitleParams(UINT address, int frameType, int wall, int layer, int (&record)[12])
+int COverlayCommandSet::GetSubtitleParams(UINT address, int frameType, int wall, int layer, int (&record)[12])
 {
     std::fill(std::begin(record), std::end(record), 0);
     TextFields fields;
@@ -182,55 +184,55 @@ int CCommunicateManager::GetSubtitleParams(UINT address, int frameType, int wall
     return 0;
 }
 
-int CCommunicateManager::SetSubtitleEnable(UINT address, int frameType, int wall, int layer, int value)
+int COverlayCommandSet::SetSubtitleEnable(UINT address, int frameType, int wall, int layer, int value)
 {
     return SubtitleCommand(*this, "STLE", frameType, address, wall, layer, {value});
 }
 
-int CCommunicateManager::SetSubtitlePosition(UINT address, int frameType, int wall, int layer, int value1,
+int COverlayCommandSet::SetSubtitlePosition(UINT address, int frameType, int wall, int layer, int value1,
                                              int value2)
 {
     return SubtitleCommand(*this, "STLP", frameType, address, wall, layer, {value1, value2});
 }
 
-int CCommunicateManager::SetSubtitleMove(UINT address, int frameType, int wall, int layer, int value1, int value2)
+int COverlayCommandSet::SetSubtitleMove(UINT address, int frameType, int wall, int layer, int value1, int value2)
 {
     return SubtitleCommand(*this, "STLM", frameType, address, wall, layer, {value1, value2});
 }
 
-int CCommunicateManager::SetSubtitleRoll(UINT address, int frameType, int wall, int layer, int value)
+int COverlayCommandSet::SetSubtitleRoll(UINT address, int frameType, int wall, int layer, int value)
 {
     return SubtitleCommand(*this, "STLR", frameType, address, wall, layer, {value});
 }
 
-int CCommunicateManager::SetSubtitleBackground(UINT address, int frameType, int wall, int layer, int value1,
+int COverlayCommandSet::SetSubtitleBackground(UINT address, int frameType, int wall, int layer, int value1,
                                                int value2)
 {
     return SubtitleCommand(*this, "STLB", frameType, address, wall, layer, {value1, value2});
 }
 
-int CCommunicateManager::SetSubtitleText(UINT address, int frameType, int wall, int layer, int width, int height)
+int COverlayCommandSet::SetSubtitleText(UINT address, int frameType, int wall, int layer, int width, int height)
 {
     return SubtitleCommand(*this, "STLT", frameType, address, wall, layer + 1, {width, height, 1});
 }
 
-int CCommunicateManager::SetSubtitleTextEx(UINT address, int frameType, int wall, int layer, int width, int height,
+int COverlayCommandSet::SetSubtitleTextEx(UINT address, int frameType, int wall, int layer, int width, int height,
                                            int value1, int value2)
 {
     return SubtitleCommand(*this, "STLT", frameType, address, wall, layer + 1, {width, height, value1, value2, 1});
 }
 
-int CCommunicateManager::SetSubtitleFont(UINT address, int frameType, int wall, int layer, int width, int height)
+int COverlayCommandSet::SetSubtitleFont(UINT address, int frameType, int wall, int layer, int width, int height)
 {
     return SubtitleCommand(*this, "STLZ", frameType, address, wall, layer + 1, {width, height});
 }
 
-int CCommunicateManager::SetSubtitleColor(UINT address, int frameType, int wall, int layer, int colour1, int colour2)
+int COverlayCommandSet::SetSubtitleColor(UINT address, int frameType, int wall, int layer, int colour1, int colour2)
 {
     return SubtitleCommand(*this, "STLC", frameType, address, wall, layer + 1, {colour1, colour2});
 }
 
-int CCommunicateManager::UploadSubtitle(int, int, int wall, int layer, const BYTE* bits, int count)
+int COverlayCommandSet::UploadSubtitle(int, int, int wall, int layer, const BYTE* bits, int count)
 {
     std::vector<std::string> frames;
     for (int position = 0; bits && position < count; position += kUploadChunk) {
@@ -258,13 +260,13 @@ int CCommunicateManager::UploadSubtitle(int, int, int wall, int layer, const BYT
     return 0;
 }
 
-int CCommunicateManager::GetBackgroundState(UINT address, int frameType, int wall, int& state)
+int COverlayCommandSet::GetBackgroundState(UINT address, int frameType, int wall, int& state)
 {
     ReadValuesAlways(*this, "GBGN", frameType, address, {wall + 1}, {&state}, 2);
     return 0;
 }
 
-int CCommunicateManager::GetMonitorState(int, int frameType, int& cards)
+int COverlayCommandSet::GetMonitorState(int, int frameType, int& cards)
 {
     CommandValues values;
     int result = values.Send(*this, "GMNN", frameType, static_cast<UINT>(cards));
@@ -276,18 +278,18 @@ int CCommunicateManager::GetMonitorState(int, int frameType, int& cards)
     return 0;
 }
 
-int CCommunicateManager::GetMonitorTable(UINT address, int frameType, int kind, int& value2, int& value3,
+int COverlayCommandSet::GetMonitorTable(UINT address, int frameType, int kind, int& value2, int& value3,
                                          int& value4)
 {
     return ReadValuesAlways(*this, "GMNT", frameType, address, {kind}, {&value2, &value3, &value4}, 2);
 }
 
-int CCommunicateManager::GetMonitorPort(UINT address, int frameType, int card, int& value2, int& value3)
+int COverlayCommandSet::GetMonitorPort(UINT address, int frameType, int card, int& value2, int& value3)
 {
     return ReadValuesAlways(*this, "GMNP", frameType, address, {card}, {&value2, &value3}, 2);
 }
 
-int CCommunicateManager::GetMonitorInfo(UINT address, int frameType, int value1, int value2, int& recordFirst,
+int COverlayCommandSet::GetMonitorInfo(UINT address, int frameType, int value1, int value2, int& recordFirst,
                                         int& kind, int& a, int& b, int& c, int& d)
 {
     CommandValues values({value1, value2});
@@ -305,29 +307,29 @@ int CCommunicateManager::GetMonitorInfo(UINT address, int frameType, int value1,
     return 0;
 }
 
-int CCommunicateManager::GetMonitorRegion(UINT address, int frameType, int channel, int& value2, int& value3,
+int COverlayCommandSet::GetMonitorRegion(UINT address, int frameType, int channel, int& value2, int& value3,
                                           int& value4, int& value5)
 {
     return ReadValues(*this, "GMNR", frameType, address, {channel}, {&value2, &value3, &value4, &value5}, 2);
 }
 
-int CCommunicateManager::SetMonitorMode(UINT address, int frameType, int value1, int value2, int value3)
+int COverlayCommandSet::SetMonitorMode(UINT address, int frameType, int value1, int value2, int value3)
 {
     return RuleN(SendValues(*this, "SMNM", frameType, address, {value1, value2, value3}));
 }
 
-int CCommunicateManager::SetMonitorPort(UINT address, int frameType, int value1, int value2, int value3)
+int COverlayCommandSet::SetMonitorPort(UINT address, int frameType, int value1, int value2, int value3)
 {
     return RuleN(SendValues(*this, "SMNP", frameType, address, {value1, value2, value3}));
 }
 
-int CCommunicateManager::SetMonitorRegion(UINT address, int frameType, int channel, int value2, int value3,
+int COverlayCommandSet::SetMonitorRegion(UINT address, int frameType, int channel, int value2, int value3,
                                           int value4, int value5)
 {
     return RuleF(SendValues(*this, "SMNR", frameType, address, {channel, value2, value3, value4, value5}));
 }
 
-int CCommunicateManager::SetMonitorTable(UINT address, int frameType, int kind, int value1, int value2, int value3)
+int COverlayCommandSet::SetMonitorTable(UINT address, int frameType, int kind, int value1, int value2, int value3)
 {
     CommandValues values({kind});
     if (kind >= 1 && kind <= 4)
@@ -339,12 +341,12 @@ int CCommunicateManager::SetMonitorTable(UINT address, int frameType, int kind, 
     return RuleF(values.Send(*this, "SMNT", frameType, address));
 }
 
-int CCommunicateManager::GetCameraName(UINT address, int frameType, int& count)
+int COverlayCommandSet::GetCameraName(UINT address, int frameType, int& count)
 {
     return ReadValues(*this, "OVNM", frameType, address, {}, {&count});
 }
 
-int CCommunicateManager::GetCameraAddress(UINT address, int frameType, int camera, CString& text)
+int COverlayCommandSet::GetCameraAddress(UINT address, int frameType, int camera, CString& text)
 {
     TextReply reply = ReadTextReply(*this, "OVIP", Format("%d", camera), frameType, address);
     // The address follows the camera number. A reply with fields is not a
@@ -354,7 +356,7 @@ int CCommunicateManager::GetCameraAddress(UINT address, int frameType, int camer
     return reply.result == 0 ? 0 : -1;
 }
 
-int CCommunicateManager::GetCameraStream(UINT address, int frameType, int camera, int& count,
+int COverlayCommandSet::GetCameraStream(UINT address, int frameType, int camera, int& count,
                                          std::vector<CString>& streams)
 {
     TextReply reply = ReadTextReply(*this, "OVRP", Format("%d", camera), frameType, address);
@@ -371,19 +373,19 @@ int CCommunicateManager::GetCameraStream(UINT address, int frameType, int camera
     return reply.result == 0 ? 0 : -1;
 }
 
-int CCommunicateManager::GetCameraTiming(UINT address, int frameType, int camera, int stream, int& value3,
+int COverlayCommandSet::GetCameraTiming(UINT address, int frameType, int camera, int stream, int& value3,
                                          int& value4, int& value5)
 {
     return ReadValues(*this, "OVTM", frameType, address, {camera, stream}, {&value3, &value4, &value5}, 3);
 }
 
-int CCommunicateManager::GetCameraMode(UINT address, int frameType, int camera, int stream, int& value3,
+int COverlayCommandSet::GetCameraMode(UINT address, int frameType, int camera, int stream, int& value3,
                                        int& value4, int& value5)
 {
     return ReadValues(*this, "OVMD", frameType, address, {camera, stream}, {&value3, &value4, &value5}, 3);
 }
 
-int CCommunicateManager::SetCameraLogin(UINT address, int frameType, int camera, const CString& user,
+int COverlayCommandSet::SetCameraLogin(UINT address, int frameType, int camera, const CString& user,
                                         const CString& password)
 {
     CStringA ansiUser(user), ansiPassword(password);
@@ -391,44 +393,44 @@ int CCommunicateManager::SetCameraLogin(UINT address, int frameType, int camera,
     return RuleN(SendText(*this, "OVPW", text, frameType, address));
 }
 
-int CCommunicateManager::Get3DSyncCount(UINT address, int frameType, int& count)
+int COverlayCommandSet::Get3DSyncCount(UINT address, int frameType, int& count)
 {
     return ReadValues(*this, "GSYN", frameType, address, {}, {&count});
 }
 
-int CCommunicateManager::Get3DSyncSettings(UINT address, int frameType, int& version, int& inputState,
+int COverlayCommandSet::Get3DSyncSettings(UINT address, int frameType, int& version, int& inputState,
                                            int& highTime, int& lowTime)
 {
     return ReadValues(*this, "GSYS", frameType, address, {}, {&version, &inputState, &highTime, &lowTime});
 }
 
-int CCommunicateManager::Get3DSyncPort(UINT address, int frameType, int (&record)[10])
+int COverlayCommandSet::Get3DSyncPort(UINT address, int frameType, int (&record)[10])
 {
     return ReadValues(*this, "GSYP", frameType, address, {},
                       {&record[4], &record[5], &record[6], &record[7], &record[8], &record[9]});
 }
 
-int CCommunicateManager::Set3DSyncMode(UINT address, int frameType, int source, int mode)
+int COverlayCommandSet::Set3DSyncMode(UINT address, int frameType, int source, int mode)
 {
     return RuleF(SendValues(*this, "SSYM", frameType, address, {source, mode}));
 }
 
-int CCommunicateManager::Set3DSyncDelay(UINT address, int frameType, int delay)
+int COverlayCommandSet::Set3DSyncDelay(UINT address, int frameType, int delay)
 {
     return RuleF(SendValues(*this, "SSYD", frameType, address, {delay}));
 }
 
-int CCommunicateManager::Set3DSyncWidth(UINT address, int frameType, int width)
+int COverlayCommandSet::Set3DSyncWidth(UINT address, int frameType, int width)
 {
     return RuleF(SendValues(*this, "SSYW", frameType, address, {width}));
 }
 
-int CCommunicateManager::Set3DSyncV(UINT address, int frameType, int inverted)
+int COverlayCommandSet::Set3DSyncV(UINT address, int frameType, int inverted)
 {
     return RuleF(SendValues(*this, "SSYV", frameType, address, {inverted}));
 }
 
-int CCommunicateManager::Set3DSyncG(UINT address, int frameType, int edge)
+int COverlayCommandSet::Set3DSyncG(UINT address, int frameType, int edge)
 {
     return RuleF(SendValues(*this, "SSYG", frameType, address, {edge}));
 }

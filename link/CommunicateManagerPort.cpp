@@ -2,6 +2,8 @@
 // signal and switch modes, crop, EDID, colour space, analogue sampling,
 // brightness and phase, test patterns and on-screen display, background and
 // window colours, and the stream address of IP inputs.
+#include "link/CommunicateManagerPort.h"
+
 #include "link/CommandValues.h"
 
 #include <algorithm>
@@ -49,20 +51,20 @@ void SetTotals(tagTiming& t)
     t.vTotal = t.vActive + t.vBlank;
 }
 
-int ReadFour(CCommunicateManager& link, const char* word, int frameType, UINT address, int (&out)[4])
+int ReadFour(CCommunicateCore& link, const char* word, int frameType, UINT address, int (&out)[4])
 {
     return ReadValues(link, word, frameType, address, {}, {&out[0], &out[1], &out[2], &out[3]});
 }
 
 } // namespace
 
-int CCommunicateManager::GetPortTiming(UINT address, int frameType, tagTiming& timing)
+int CPortCommandSet::GetPortTiming(UINT address, int frameType, tagTiming& timing)
 {
     return ReadValues(*this, "GETR", frameType, address, {},
                       {&timing.refresh, &timing.hTotal, &timing.hActive, &timing.vTotal, &timing.vActive});
 }
 
-int CCommunicateManager::ReadInputTiming(UINT address, int frameType, int first, tagTiming& timing)
+int CPortCommandSet::ReadInputTiming(UINT address, int frameType, int first, tagTiming& timing)
 {
     CommandValues values({first});
     if (Failed(values.Send(*this, "RINT", frameType, address)))
@@ -72,7 +74,7 @@ int CCommunicateManager::ReadInputTiming(UINT address, int frameType, int first,
     return 0;
 }
 
-int CCommunicateManager::WriteInputTiming(UINT address, int frameType, int first, tagTiming& timing)
+int CPortCommandSet::WriteInputTiming(UINT address, int frameType, int first, tagTiming& timing)
 {
     SetTotals(timing);
     CommandValues values({first});
@@ -80,7 +82,7 @@ int CCommunicateManager::WriteInputTiming(UINT address, int frameType, int first
     return RuleN(values.Send(*this, "WINT", frameType, address));
 }
 
-int CCommunicateManager::ReadOutputParams(UINT address, int frameType, tagTiming& timing)
+int CPortCommandSet::ReadOutputParams(UINT address, int frameType, tagTiming& timing)
 {
     CommandValues values;
     if (Failed(values.Send(*this, "ROUT", frameType, address)))
@@ -90,7 +92,7 @@ int CCommunicateManager::ReadOutputParams(UINT address, int frameType, tagTiming
     return 0;
 }
 
-int CCommunicateManager::WriteOutputParams(UINT address, int frameType, tagTiming& timing)
+int CPortCommandSet::WriteOutputParams(UINT address, int frameType, tagTiming& timing)
 {
     SetTotals(timing);
     CommandValues values({1});
@@ -98,7 +100,7 @@ int CCommunicateManager::WriteOutputParams(UINT address, int frameType, tagTimin
     return RuleN(values.Send(*this, "WOUT", frameType, address));
 }
 
-int CCommunicateManager::ReadOutputEdid(UINT address, int frameType, tagTiming& timing)
+int CPortCommandSet::ReadOutputEdid(UINT address, int frameType, tagTiming& timing)
 {
     CommandValues values;
     if (Failed(values.Send(*this, "REDN", frameType, address)))
@@ -117,42 +119,42 @@ int CCommunicateManager::ReadOutputEdid(UINT address, int frameType, tagTiming& 
     return 0;
 }
 
-int CCommunicateManager::ReadResolution(UINT address, int frameType, int& first, int& second)
+int CPortCommandSet::ReadResolution(UINT address, int frameType, int& first, int& second)
 {
     return ReadValues(*this, "RRTN", frameType, address, {}, {&first, &second});
 }
 
-int CCommunicateManager::WriteResolution(UINT address, int frameType, int code)
+int CPortCommandSet::WriteResolution(UINT address, int frameType, int code)
 {
     return RuleF(SendValues(*this, "WRTN", frameType, address, {code}));
 }
 
-int CCommunicateManager::GetPortMode(UINT address, int frameType, int& mode)
+int CPortCommandSet::GetPortMode(UINT address, int frameType, int& mode)
 {
     return ReadValues(*this, "GPMD", frameType, address, {}, {&mode});
 }
 
-int CCommunicateManager::SetPortMode(UINT address, int frameType, const int& mode)
+int CPortCommandSet::SetPortMode(UINT address, int frameType, const int& mode)
 {
     return SendValues(*this, "SPMD", frameType, address, {mode});
 }
 
-int CCommunicateManager::GetPortMode3(UINT address, int frameType, int& mode)
+int CPortCommandSet::GetPortMode3(UINT address, int frameType, int& mode)
 {
     return ReadValues(*this, "GPM3", frameType, address, {}, {&mode});
 }
 
-int CCommunicateManager::ReadPortMode3(UINT address, int frameType, int& mode)
+int CPortCommandSet::ReadPortMode3(UINT address, int frameType, int& mode)
 {
     return ReadValues(*this, "RPM3", frameType, address, {}, {&mode});
 }
 
-int CCommunicateManager::WritePortMode3(UINT address, int frameType, int mode)
+int CPortCommandSet::WritePortMode3(UINT address, int frameType, int mode)
 {
     return RuleN(SendValues(*this, "WPM3", frameType, address, {mode}));
 }
 
-int CCommunicateManager::ReadInputMode(UINT address, int frameType, int& first, std::vector<int>& further,
+int CPortCommandSet::ReadInputMode(UINT address, int frameType, int& first, std::vector<int>& further,
                                        int& furtherCount)
 {
     CommandValues values;
@@ -170,28 +172,28 @@ int CCommunicateManager::ReadInputMode(UINT address, int frameType, int& first, 
     return 0;
 }
 
-int CCommunicateManager::GetRates(UINT address, int frameType, int& rates)
+int CPortCommandSet::GetRates(UINT address, int frameType, int& rates)
 {
     return ReadValues(*this, "GRTS", frameType, address, {}, {&rates});
 }
 
-int CCommunicateManager::GetOutputFunction(UINT address, int frameType, int output, int& function)
+int CPortCommandSet::GetOutputFunction(UINT address, int frameType, int output, int& function)
 {
     return ReadValues(*this, "GOFN", frameType, address, {output}, {&function}, 2);
 }
 
-int CCommunicateManager::ReadInputCut(UINT address, int frameType, int& startX, int& startY, int& width,
+int CPortCommandSet::ReadInputCut(UINT address, int frameType, int& startX, int& startY, int& width,
                                       int& height)
 {
     return ReadValues(*this, "RCUT", frameType, address, {}, {&startX, &startY, &width, &height});
 }
 
-int CCommunicateManager::WriteInputCut(UINT address, int frameType, int startX, int startY, int width, int height)
+int CPortCommandSet::WriteInputCut(UINT address, int frameType, int startX, int startY, int width, int height)
 {
     return RuleN(SendValues(*this, "WCUT", frameType, address, {startX, startY, width, height}));
 }
 
-int CCommunicateManager::WriteEdid(UINT address, int frameType, const int* values, int count)
+int CPortCommandSet::WriteEdid(UINT address, int frameType, const int* values, int count)
 {
     CommandValues out;
     for (int i = 0; values && i < count && i < CommandValues::kCapacity; ++i)
@@ -199,57 +201,57 @@ int CCommunicateManager::WriteEdid(UINT address, int frameType, const int* value
     return RuleN(out.Send(*this, "WEDI", frameType, address));
 }
 
-int CCommunicateManager::ReadInputColorSpace(UINT address, int frameType, int& colorSpace)
+int CPortCommandSet::ReadInputColorSpace(UINT address, int frameType, int& colorSpace)
 {
     return ReadValues(*this, "RICS", frameType, address, {}, {&colorSpace});
 }
 
-int CCommunicateManager::WriteInputColorSpace(UINT address, int frameType, int colorSpace)
+int CPortCommandSet::WriteInputColorSpace(UINT address, int frameType, int colorSpace)
 {
     return RuleS(SendValues(*this, "WICS", frameType, address, {colorSpace}));
 }
 
-int CCommunicateManager::AutoAdjustSource(UINT address, int frameType, int (&sampling)[4])
+int CPortCommandSet::AutoAdjustSource(UINT address, int frameType, int (&sampling)[4])
 {
     return ReadFour(*this, "ATO1", frameType, address, sampling);
 }
 
-int CCommunicateManager::ReadPositionParams1(UINT address, int frameType, int (&sampling)[4])
+int CPortCommandSet::ReadPositionParams1(UINT address, int frameType, int (&sampling)[4])
 {
     return ReadFour(*this, "RPM1", frameType, address, sampling);
 }
 
-int CCommunicateManager::WritePositionParams1(UINT address, int frameType, const int (&sampling)[4])
+int CPortCommandSet::WritePositionParams1(UINT address, int frameType, const int (&sampling)[4])
 {
     return RuleS(SendValues(*this, "WPM1", frameType, address, {sampling[0], sampling[1], sampling[2], sampling[3]}));
 }
 
-int CCommunicateManager::ReadSourceParams1(UINT address, int frameType, int (&sampling)[4])
+int CPortCommandSet::ReadSourceParams1(UINT address, int frameType, int (&sampling)[4])
 {
     return ReadFour(*this, "RST1", frameType, address, sampling);
 }
 
-int CCommunicateManager::ReadPositionParams2(UINT address, int frameType, int& brightness, int& contrast)
+int CPortCommandSet::ReadPositionParams2(UINT address, int frameType, int& brightness, int& contrast)
 {
     return ReadValues(*this, "RPM2", frameType, address, {}, {&brightness, &contrast});
 }
 
-int CCommunicateManager::WritePositionParams2(UINT address, int frameType, int brightness, int contrast)
+int CPortCommandSet::WritePositionParams2(UINT address, int frameType, int brightness, int contrast)
 {
     return RuleS(SendValues(*this, "WPM2", frameType, address, {brightness, contrast}));
 }
 
-int CCommunicateManager::ReadSourceParams2(UINT address, int frameType, int& brightness, int& contrast)
+int CPortCommandSet::ReadSourceParams2(UINT address, int frameType, int& brightness, int& contrast)
 {
     return ReadValues(*this, "RST2", frameType, address, {}, {&brightness, &contrast});
 }
 
-int CCommunicateManager::ReadPhase(UINT address, int frameType, int& phase)
+int CPortCommandSet::ReadPhase(UINT address, int frameType, int& phase)
 {
     return ReadValues(*this, "RPHS", frameType, address, {}, {&phase});
 }
 
-int CCommunicateManager::WritePhase(UINT address, int frameType, int& phase)
+int CPortCommandSet::WritePhase(UINT address, int frameType, int& phase)
 {
     CommandValues values({phase});
     int result = values.Send(*this, "WPHS", frameType, address);
@@ -261,7 +263,7 @@ int CCommunicateManager::WritePhase(UINT address, int frameType, int& phase)
     return 0;
 }
 
-int CCommunicateManager::ReadInputSwitchMode(UINT address, int frameType, int& out1, int& out2, int& out3,
+int CPortCommandSet::ReadInputSwitchMode(UINT address, int frameType, int& out1, int& out2, int& out3,
                                              int& out4)
 {
     CommandValues values;
@@ -278,13 +280,13 @@ int CCommunicateManager::ReadInputSwitchMode(UINT address, int frameType, int& o
     return 0;
 }
 
-int CCommunicateManager::WriteInputSwitchMode(UINT address, int frameType, int setting1, int setting2,
+int CPortCommandSet::WriteInputSwitchMode(UINT address, int frameType, int setting1, int setting2,
                                               int setting3, int mode)
 {
     return RuleF(SendValues(*this, "WBKP", frameType, address, {setting1, setting2, setting3, mode}));
 }
 
-int CCommunicateManager::SetTestPattern(UINT address, int frameType, const tagTestPattern& pattern)
+int CPortCommandSet::SetTestPattern(UINT address, int frameType, const tagTestPattern& pattern)
 {
     int mode = pattern.mode;
     if (mode != 0 && mode != 2 && mode != 3 && mode != 4)
@@ -299,28 +301,28 @@ int CCommunicateManager::SetTestPattern(UINT address, int frameType, const tagTe
     return values.Send(*this, word, frameType, address) != 0 ? -1 : 0;
 }
 
-int CCommunicateManager::CloseOsd(UINT address, int frameType)
+int CPortCommandSet::CloseOsd(UINT address, int frameType)
 {
     return RuleN(SendValues(*this, "COSD", frameType, address, {}));
 }
 
-int CCommunicateManager::SetOsd(UINT address, int frameType, int value)
+int CPortCommandSet::SetOsd(UINT address, int frameType, int value)
 {
     return RuleN(SendValues(*this, "YOSD", frameType, address, {16, value}));
 }
 
-int CCommunicateManager::SetBackgroundColor(UINT address, int frameType, int value1, int value2, int value3,
+int CPortCommandSet::SetBackgroundColor(UINT address, int frameType, int value1, int value2, int value3,
                                             int value4)
 {
     return RuleF(SendValues(*this, "SBGC", frameType, address, {value1, value2, value3, value4}));
 }
 
-int CCommunicateManager::SetWindowColor(UINT address, int frameType, int first, int value2, int value3, int value4)
+int CPortCommandSet::SetWindowColor(UINT address, int frameType, int first, int value2, int value3, int value4)
 {
     return RuleF(SendValues(*this, "SWDC", frameType, address, {first, value2, value3, value4}));
 }
 
-int CCommunicateManager::ReadCameraIp(UINT address, int frameType, CString& streamAddress)
+int CPortCommandSet::ReadCameraIp(UINT address, int frameType, CString& streamAddress)
 {
     TextBuffer buffer;
     int result = SendCommandWithText("RIIP", buffer.Data(), 0, frameType, address);
@@ -332,7 +334,7 @@ int CCommunicateManager::ReadCameraIp(UINT address, int frameType, CString& stre
     return result;
 }
 
-int CCommunicateManager::WriteCameraIp(UINT address, int frameType, const CString& streamAddress)
+int CPortCommandSet::WriteCameraIp(UINT address, int frameType, const CString& streamAddress)
 {
     CStringA ansi(streamAddress);
     return SendText(*this, "WIIP", ansi.GetString(), frameType, address);

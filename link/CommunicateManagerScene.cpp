@@ -3,6 +3,8 @@
 // processor answers in one block or in pages of 32 windows stays hidden
 // from the callers; every method keeps the link for all its exchanges, so
 // no other thread's command lands between its pages.
+#include "link/CommunicateManagerScene.h"
+
 #include "link/CommandValues.h"
 
 #include <algorithm>
@@ -59,14 +61,14 @@ void CollectFields(const TextFields& fields, int first, int count, int idRemaind
 
 } // namespace
 
-int CCommunicateManager::CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count,
+int CSceneCommandSet::CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count,
                                             int wantValues, int readOnly, int group, int query)
 {
     int* unusedContents = nullptr;
     return CallScene(address, frameType, scene, values, count, unusedContents, wantValues, readOnly, group, query, 0);
 }
 
-int CCommunicateManager::CallScene(UINT address, int frameType, int scene, int*& values, int& count,
+int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& values, int& count,
                                    int*& contents, int wantValues, int readOnly, int group, int query,
                                    int contentsFlag)
 {
@@ -144,7 +146,7 @@ int CCommunicateManager::CallScene(UINT address, int frameType, int scene, int*&
     return 0;
 }
 
-int CCommunicateManager::GetWindowNames(UINT address, int frameType, int group, int scene, int& windowCount)
+int CSceneCommandSet::GetWindowNames(UINT address, int frameType, int group, int scene, int& windowCount)
 {
     std::string text = IsWallGroup(group) ? SceneId(scene, group) : std::string();
     TextFields fields;
@@ -154,14 +156,14 @@ int CCommunicateManager::GetWindowNames(UINT address, int frameType, int group, 
     return 0;
 }
 
-int CCommunicateManager::SetWindowNames(UINT address, int frameType, int scene, int group, int windowCount)
+int CSceneCommandSet::SetWindowNames(UINT address, int frameType, int scene, int group, int windowCount)
 {
     TextFields fields;
     std::string text = Format("%d%c,%d", scene, WallLetter(group), windowCount);
     return Failed(fields.Send(*this, "SWNN", text, frameType, address)) ? -1 : 0;
 }
 
-int CCommunicateManager::SaveScene(UINT address, int frameType, int group, const std::vector<SaveSceneInfo*>& windows)
+int CSceneCommandSet::SaveScene(UINT address, int frameType, int group, const std::vector<SaveSceneInfo*>& windows)
 {
     // The scene number comes from the first record: an empty list names no
     // scene, and nothing is sent.
@@ -207,7 +209,7 @@ int CCommunicateManager::SaveScene(UINT address, int frameType, int group, const
     return 0;
 }
 
-int CCommunicateManager::SaveSceneNumber(UINT address, int frameType, int scene, int group)
+int CSceneCommandSet::SaveSceneNumber(UINT address, int frameType, int scene, int group)
 {
     int result = SendText(*this, "SAVE", SceneId(scene, group), frameType, address);
     if (result == kDeviceError)
@@ -215,7 +217,7 @@ int CCommunicateManager::SaveSceneNumber(UINT address, int frameType, int scene,
     return result != 0 ? -1 : 0;
 }
 
-int CCommunicateManager::ReadSceneName(UINT address, int frameType, int scene, int group, CString& name)
+int CSceneCommandSet::ReadSceneName(UINT address, int frameType, int scene, int group, CString& name)
 {
     TextBuffer buffer;
     std::string id = SceneId(scene, group);
@@ -234,7 +236,7 @@ int CCommunicateManager::ReadSceneName(UINT address, int frameType, int scene, i
     return name.IsEmpty() ? kFailure : 0;
 }
 
-int CCommunicateManager::WriteSceneName(UINT address, int frameType, int scene, int group, int kind,
+int CSceneCommandSet::WriteSceneName(UINT address, int frameType, int scene, int group, int kind,
                                         const CString& name)
 {
     std::string oem;

@@ -2,6 +2,8 @@
 // layout of a wall — windows, source cuts, the splice configuration of each
 // wall, its screens, active area, synchronisation, aligning lines, on/off
 // flags, blend mapping and the matrix switch.
+#include "link/CommunicateManagerWall.h"
+
 #include "link/CommandValues.h"
 
 #include <atomic>
@@ -24,7 +26,7 @@ bool IsWall(int wall) { return wall >= 0 && wall <= 5; }
 std::string WindowId(int window, int wall) { return Format("%d%c", window, WallLetter(wall)); }
 
 // A window command: nothing goes out while the preview holds the windows.
-int WindowCommand(CCommunicateManager& link, const char* word, const std::string& text, int frameType,
+int WindowCommand(CCommunicateCore& link, const char* word, const std::string& text, int frameType,
                   UINT address)
 {
     if (PreviewHolds())
@@ -40,7 +42,7 @@ std::string WindowText(int window, int wall, UINT source, int value, int left, i
 
 // "RCN1" to "RCN6": value 1 must be 1, values 2-13 the output timing,
 // 14-19 the grid, gaps and aligning lines, 20 (when sent) the mode.
-int ReadLayout(CCommunicateManager& link, int wall, tagSpliceModel& layout, int notEnabled)
+int ReadLayout(CCommunicateCore& link, int wall, tagSpliceModel& layout, int notEnabled)
 {
     CommandValues values;
     int result = values.Send(link, Format("RCN%d", wall + 1).c_str(), kProcessorFrame, kPlaceholder);
@@ -74,7 +76,7 @@ int ReadLayout(CCommunicateManager& link, int wall, tagSpliceModel& layout, int 
 
 // "WCN1" to "WCN6": the same order, so a layout read and written back is
 // unchanged. The sender keeps these values plain.
-int WriteLayout(CCommunicateManager& link, int wall, const tagSpliceModel& layout, int first)
+int WriteLayout(CCommunicateCore& link, int wall, const tagSpliceModel& layout, int first)
 {
     if (!IsWall(wall))
         return -1;
@@ -90,7 +92,7 @@ int WriteLayout(CCommunicateManager& link, int wall, const tagSpliceModel& layou
 // -2 for "RTNS", -1 for a failed exchange, else 0.
 int AreaResult(int result)
 {
-    if (result == CCommunicateManager::kNotSupported)
+    if (result == CCommunicateCore::kNotSupported)
         return -2;
     return RuleF(result);
 }
@@ -120,43 +122,43 @@ void SetMatrixInputLookup(MatrixInputLookup lookup)
     g_matrixInputs.store(lookup);
 }
 
-int CCommunicateManager::OpenWindow(UINT address, int frameType, int window, UINT source, int value, int left,
+int CWallCommandSet::OpenWindow(UINT address, int frameType, int window, UINT source, int value, int left,
                                     int top, int right, int bottom, int wall)
 {
     return WindowCommand(*this, "OPEN", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
                          address);
 }
 
-int CCommunicateManager::MoveWindow(UINT address, int frameType, int window, UINT source, int value, int left,
+int CWallCommandSet::MoveWindow(UINT address, int frameType, int window, UINT source, int value, int left,
                                     int top, int right, int bottom, int wall)
 {
     return WindowCommand(*this, "MOVE", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
                          address);
 }
 
-int CCommunicateManager::SizeWindow(UINT address, int frameType, int window, UINT source, int value, int left,
+int CWallCommandSet::SizeWindow(UINT address, int frameType, int window, UINT source, int value, int left,
                                     int top, int right, int bottom, int wall)
 {
     return WindowCommand(*this, "SIZE", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
                          address);
 }
 
-int CCommunicateManager::CloseWindow(UINT address, int frameType, int window, int wall)
+int CWallCommandSet::CloseWindow(UINT address, int frameType, int window, int wall)
 {
     return WindowCommand(*this, "SHUT", WindowId(window, wall), frameType, address);
 }
 
-int CCommunicateManager::MoveWindowSource(UINT address, int frameType, int window, UINT source, int wall)
+int CWallCommandSet::MoveWindowSource(UINT address, int frameType, int window, UINT source, int wall)
 {
     return WindowCommand(*this, "MOVS", WindowId(window, wall) + "," + PortText(source), frameType, address);
 }
 
-int CCommunicateManager::MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall)
+int CWallCommandSet::MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall)
 {
     return WindowCommand(*this, "MOVZ", Format("%s,%d", WindowId(window, wall).c_str(), layer), frameType, address);
 }
 
-int CCommunicateManager::WriteWindowProperties(UINT address, int frameType, int window, int wall, UINT source,
+int CWallCommandSet::WriteWindowProperties(UINT address, int frameType, int window, int wall, UINT source,
                                                int hStart, int vStart, int width, int height)
 {
     std::string text = Format("%s,%s,%d,%d,%d,%d", WindowId(window, wall).c_str(), PortText(source).c_str(), hStart,
@@ -164,7 +166,7 @@ int CCommunicateManager::WriteWindowProperties(UINT address, int frameType, int 
     return RuleN(SendText(*this, "WICT", text, frameType, address));
 }
 
-int CCommunicateManager::ReadWindowTable(UINT address, int frameType, int window, int wall, int& hStart,
+int CWallCommandSet::ReadWindowTable(UINT address, int frameType, int window, int wall, int& hStart,
                                          int& vStart, int& width, int& height)
 {
     TextFields fields;
@@ -177,49 +179,49 @@ int CCommunicateManager::ReadWindowTable(UINT address, int frameType, int window
     return result == kDeviceError ? kDeviceError : 0;
 }
 
-int CCommunicateManager::ReadSpliceConfig(int, int, tagSpliceModel& layout)
+int CWallCommandSet::ReadSpliceConfig(int, int, tagSpliceModel& layout)
 {
     return ReadLayout(*this, 0, layout, -1);
 }
 
-int CCommunicateManager::ReadSpliceConfigN(int, int, tagSpliceModel& layout, int wall)
+int CWallCommandSet::ReadSpliceConfigN(int, int, tagSpliceModel& layout, int wall)
 {
     if (!IsWall(wall))
         return -1;
     return ReadLayout(*this, wall, layout, -2);
 }
 
-int CCommunicateManager::WriteSpliceConfig1(int, int, const tagSpliceModel& layout, int first)
+int CWallCommandSet::WriteSpliceConfig1(int, int, const tagSpliceModel& layout, int first)
 {
     return WriteLayout(*this, 0, layout, first);
 }
 
-int CCommunicateManager::WriteSpliceConfigN(int, int, const tagSpliceModel& layout, int first, int wall)
+int CWallCommandSet::WriteSpliceConfigN(int, int, const tagSpliceModel& layout, int first, int wall)
 {
     return WriteLayout(*this, wall, layout, first);
 }
 
-int CCommunicateManager::WriteSpliceConfig3(int, int, const tagSpliceModel& layout, int first)
+int CWallCommandSet::WriteSpliceConfig3(int, int, const tagSpliceModel& layout, int first)
 {
     return WriteLayout(*this, 2, layout, first);
 }
 
-int CCommunicateManager::WriteSpliceConfig4(int, int, const tagSpliceModel& layout, int first)
+int CWallCommandSet::WriteSpliceConfig4(int, int, const tagSpliceModel& layout, int first)
 {
     return WriteLayout(*this, 3, layout, first);
 }
 
-int CCommunicateManager::WriteSpliceConfig5(int, int, const tagSpliceModel& layout, int first)
+int CWallCommandSet::WriteSpliceConfig5(int, int, const tagSpliceModel& layout, int first)
 {
     return WriteLayout(*this, 4, layout, first);
 }
 
-int CCommunicateManager::WriteSpliceConfig6(int, int, const tagSpliceModel& layout, int first)
+int CWallCommandSet::WriteSpliceConfig6(int, int, const tagSpliceModel& layout, int first)
 {
     return WriteLayout(*this, 5, layout, first);
 }
 
-int CCommunicateManager::GetOutputParams(UINT address, int frameType, int wall, tagSpliceScreen& screen)
+int CWallCommandSet::GetOutputParams(UINT address, int frameType, int wall, tagSpliceScreen& screen)
 {
     TextFields fields;
     if (Failed(fields.Send(*this, "GOPS", WindowId(screen.number, wall), frameType, address)))
@@ -232,7 +234,7 @@ int CCommunicateManager::GetOutputParams(UINT address, int frameType, int wall, 
     return 0;
 }
 
-int CCommunicateManager::SetOutputParams(UINT address, int frameType, int wall, tagSpliceScreen& screen)
+int CWallCommandSet::SetOutputParams(UINT address, int frameType, int wall, tagSpliceScreen& screen)
 {
     if (screen.outputPort == -1)
         screen.outputPort = 0;
@@ -241,7 +243,7 @@ int CCommunicateManager::SetOutputParams(UINT address, int frameType, int wall, 
     return RuleN(SendText(*this, "SOPS", text, frameType, address));
 }
 
-int CCommunicateManager::SetOutputParamsEx(UINT address, int frameType, int wall, tagSpliceScreen& screen,
+int CWallCommandSet::SetOutputParamsEx(UINT address, int frameType, int wall, tagSpliceScreen& screen,
                                            int extra1, int extra2)
 {
     if (screen.outputPort == -1)
@@ -251,7 +253,7 @@ int CCommunicateManager::SetOutputParamsEx(UINT address, int frameType, int wall
     return RuleN(SendText(*this, "SOPS", text, frameType, address));
 }
 
-int CCommunicateManager::GetActiveArea(int wall, int& left, int& top, int& right, int& bottom)
+int CWallCommandSet::GetActiveArea(int wall, int& left, int& top, int& right, int& bottom)
 {
     CommandValues values({wall + 1});
     int result = AreaResult(values.Send(*this, "GACT", kProcessorFrame, kPlaceholder));
@@ -266,23 +268,23 @@ int CCommunicateManager::GetActiveArea(int wall, int& left, int& top, int& right
     return 0;
 }
 
-int CCommunicateManager::SetActiveArea(int wall, int left, int top, int width, int height)
+int CWallCommandSet::SetActiveArea(int wall, int left, int top, int width, int height)
 {
     CommandValues values({wall + 1, left, top, left + width - 1, top + height - 1});
     return AreaResult(values.SendPlain(*this, "SACT", kProcessorFrame, kPlaceholder));
 }
 
-int CCommunicateManager::GetSyncSettings(int& first, int& mode, int& inputPort, int& fourth)
+int CWallCommandSet::GetSyncSettings(int& first, int& mode, int& inputPort, int& fourth)
 {
     return ReadValues(*this, "GYNC", kProcessorFrame, kPlaceholder, {first}, {&first, &mode, &inputPort, &fourth});
 }
 
-int CCommunicateManager::SetSync(int first, int mode, int inputPort, int fourth)
+int CWallCommandSet::SetSync(int first, int mode, int inputPort, int fourth)
 {
     return RuleF(SendValues(*this, "SYNC", kProcessorFrame, kPlaceholder, {first, mode, inputPort, fourth}));
 }
 
-int CCommunicateManager::ReadResolutionBlock(UINT address, int frameType, int screen, int wall, int& code)
+int CWallCommandSet::ReadResolutionBlock(UINT address, int frameType, int screen, int wall, int& code)
 {
     TextFields fields;
     if (Failed(fields.Send(*this, "RRTN", WindowId(screen, wall), frameType, address)))
@@ -291,34 +293,34 @@ int CCommunicateManager::ReadResolutionBlock(UINT address, int frameType, int sc
     return 0;
 }
 
-int CCommunicateManager::WriteResolutionBlock(UINT address, int frameType, int screen, int wall, int code)
+int CWallCommandSet::WriteResolutionBlock(UINT address, int frameType, int screen, int wall, int code)
 {
     return RuleN(SendText(*this, "WRTN", Format("%s,%d", WindowId(screen, wall).c_str(), code), frameType, address));
 }
 
-int CCommunicateManager::WriteWallAlignLines(int wall, int vertical, int horizontal)
+int CWallCommandSet::WriteWallAlignLines(int wall, int vertical, int horizontal)
 {
     return RuleF(SendValues(*this, "WLGN", kProcessorFrame, kPlaceholder, {wall + 1, vertical, horizontal}));
 }
 
-int CCommunicateManager::ReadWallState(UINT address, int frameType, int wall, int& state)
+int CWallCommandSet::ReadWallState(UINT address, int frameType, int wall, int& state)
 {
     ReadValuesAlways(*this, "RRPE", frameType, address, {wall + 1}, {&state}, 2);
     return 0;
 }
 
-int CCommunicateManager::WriteBlendMap(UINT address, int frameType, int output, int input)
+int CWallCommandSet::WriteBlendMap(UINT address, int frameType, int output, int input)
 {
     return RuleF(SendValues(*this, "WGMP", frameType, address, {output, input}));
 }
 
-int CCommunicateManager::SwitchInput(UINT address, int frameType, UINT input, int, int output, int mode)
+int CWallCommandSet::SwitchInput(UINT address, int frameType, UINT input, int, int output, int mode)
 {
     std::string text = Format("%d,%s,%d", mode, SwitchInputText(input).c_str(), output);
     return RuleN(SendText(*this, "SWCH", text, frameType, address));
 }
 
-int CCommunicateManager::SwitchOutput(UINT address, int frameType, UINT input, int, int mode)
+int CWallCommandSet::SwitchOutput(UINT address, int frameType, UINT input, int, int mode)
 {
     std::string inputText = input == 0 ? std::string("0") : SwitchInputText(input);
     return RuleN(SendText(*this, "SWCH", Format("%d,%s", mode, inputText.c_str()), frameType, address));

@@ -1,9 +1,9 @@
 // DeviceDiscovery.cpp: the ARP sweep and the identification of the hosts
-// that answered (CCommunicateManager::DiscoverDevices), and the UDP tools.
+// that answered (CDeviceCommandSet::DiscoverDevices), and the UDP tools.
 #include "link/DeviceDiscovery.h"
 
 #include "app/LanguageText.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "link/LinkLock.h"
 #include "platform/core/LateBoundEntry.h"
 
@@ -217,7 +217,7 @@ DWORD WINAPI ArpProbeThread(LPVOID parameter)
     return lastDot ? static_cast<DWORD>(std::atoi(lastDot + 1)) : 0;
 }
 
-void CCommunicateManager::DiscoverDevices(tagLanDevice* devices, int& count)
+void CDeviceCommandSet::DiscoverDevices(tagLanDevice* devices, int& count)
 {
     std::string local = DiscoveryLocalAddress();
     if (local.empty() || ToNetworkAddress(local) == INADDR_NONE) {

@@ -1,7 +1,7 @@
 // DeviceDiscovery.h: finding processors on the local network — the ARP
 // sweep's probe thread and its prober, the UDP broadcast and unicast
 // exchanges, and the addresses both use. The sweep itself is
-// CCommunicateManager::DiscoverDevices.
+// CDeviceCommandSet::DiscoverDevices.
 //
 // For an operator the sweep covers the /24 of the host's first IPv4 address
 // and the broadcast goes to 255.255.255.255. Tests (and the run script, by

@@ -5,22 +5,21 @@
 #include "mainframe/MainFrm.h"
 
 #include "app/DisplayHelpers.h"
-#include "app/UpperWindows.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
+#include "app/UpperWindows.h"
 #include "app/UserManager.h"
+#include "controls/RenameDlg.h"
 #include "device/DeviceManagers.h"
 #include "device/DeviceModelHost.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
-#include "startup/InitialManager.h"
-#include "controls/RenameDlg.h"
-#include "media/RecordCardCtrl.h"
-#include "media/RtspPlayer.h"
-#include "media/StreamAddressHost.h"
+#include "link/CommunicateManagerCore.h"
 #include "mainframe/LookApply.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
+#include "media/RecordCardCtrl.h"
+#include "media/RtspPlayer.h"
+#include "media/StreamAddressHost.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -30,8 +29,9 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
-#include "wall/GridView.h"
+#include "startup/InitialManager.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "wall/GridView.h"
 
 #include "preview/DlgEchoMainWnd.h"
 #include "preview/PreviewDlg.h"
@@ -260,7 +260,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
     windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
     // The source tree's refresh re-reads the sources: stage 2 of the read-out.
-    windows.canRefreshSources = [] { return GetCommunicateManager()->IsConnected(); };
+    windows.canRefreshSources = [] { return GetCommunicateCore()->IsConnected(); };
     windows.refreshSources = [] {
         CInitialManager* readout = GetInitialManager();
         readout->SetStage(2);

@@ -242,7 +242,7 @@ public:
     // The about box, modal (35167).
     afx_msg void OnAbout();
 
-    // The link check's probe (CCommunicateManager::CheckLink unless a test
+    // The link check's probe (CCommunicateCore::CheckLink unless a test
     // puts another in) and its period.
     static std::function<int()> linkProbe;
     static UINT linkCheckPeriod;

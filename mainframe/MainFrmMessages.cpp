@@ -5,8 +5,7 @@
 #include "mainframe/MainFrm.h"
 
 #include "app/LanguageText.h"
-#include "link/CommunicateManager.h"
-#include "startup/InitialManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
 #include "media/RecordCardCtrl.h"
@@ -14,6 +13,7 @@
 #include "platform/core/MessageBox.h"
 #include "ports/InputConfigDlg.h"
 #include "ports/OutputConfigDlg.h"
+#include "startup/InitialManager.h"
 #include "wall/GridView.h"
 
 #include <memory>
@@ -125,7 +125,7 @@ LRESULT CMainFrame::OnHighlightRibbonListItem(WPARAM, LPARAM) { return 0; }
 
 void CMainFrame::OnLinkCheckTimer()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     if (!link->IsConnected()) {
         KillTimer(TIMER_LINK_CHECK);
         return;
@@ -140,7 +140,7 @@ void CMainFrame::OnLinkCheckTimer()
         return;
     HWND self = m_hWnd;
     m_linkCheckRunning = m_workers.Start([self] {
-        const int good = GetCommunicateManager()->CheckLink();
+        const int good = GetCommunicateCore()->CheckLink();
         ::PostMessageW(self, WM_LINK_CHECK_RESULT, static_cast<WPARAM>(good), 0);
     });
 }
@@ -154,7 +154,7 @@ LRESULT CMainFrame::OnLinkCheckAnswer(WPARAM wParam, LPARAM)
 
 void CMainFrame::OnLinkCheckResult(int good)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     if (!link->IsConnected()) {
         KillTimer(TIMER_LINK_CHECK);
         return;

@@ -11,7 +11,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
 #include "mainframe/FrameWorkerRules.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr UINT kAddress = CCommunicateManager::kConnectAddress;
+constexpr UINT kAddress = CSceneCommandSet::kConnectAddress;
 constexpr int kFrameType = 1;
 // The matrix scenes' group on the processor ("N") and in the headers.
 constexpr int kMatrixHeaderGroup = 7;
@@ -93,7 +93,7 @@ int ReadStoredScenes(CMainFrame& frame, HWND window, CFrameWorkers& workers, con
         else
             readout.store->ClearGroup(readout.headerGroup);
     });
-    CCommunicateManager* link = GetCommunicateManager();
+    CSceneCommandSet* link = GetSceneCommandSet();
     for (int n = 1; n <= kMaxSceneNumber; ++n) {
         if (workers.Stopping())
             return -1;

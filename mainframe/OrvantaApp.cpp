@@ -12,8 +12,8 @@
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
-#include "link/CommunicateManager.h"
 #include "connect/ConnectConfigDlg.h"
+#include "link/CommunicateManagerDevice.h"
 #include "link/DlgConnectNotice.h"
 #include "link/LanDiscovery.h"
 #include "mainframe/MainFrameIds.h"
@@ -199,8 +199,8 @@ BOOL COrvantaApp::ConnectAtStartup()
     CString address = settings.GetString(L"DefaultAdddresss", L"DefaultIP", L"192.168.1.200");
     int transport = settings.GetInt(L"TCPorUDP", L"TCPorUDP", 0);
     int mode = settings.GetInt(L"DefaultAdddresss", L"LastMode", 0);
-    CCommunicateManager* link = GetCommunicateManager();
-    const UINT device = CCommunicateManager::kConnectAddress;
+    CDeviceCommandSet* link = GetDeviceCommandSet();
+    const UINT device = CDeviceCommandSet::kConnectAddress;
     // The exchanges run off this thread (the connection alone waits for the
     // processor's greeting); the boxes, the ribbon and the files stay here,
     // in the check's order.

@@ -3,7 +3,7 @@
 
 #include "app/ManagerAccessors.h"
 #include "link/CommandHandleToUI.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/MyTool.h"
 
 #include <cstdio>
@@ -52,6 +52,6 @@ CStringA CRunStateHelper::QueryRunState(int index, std::optional<uint32_t> addre
     char frame[128];
     int length = target.empty() ? std::snprintf(frame, sizeof frame, "<GDRS,%d>", index)
                                 : std::snprintf(frame, sizeof frame, "<%s,GDRS,%d>", target.c_str(), index);
-    std::vector<char> reply = GetCommunicateManager()->SendRawString(frame, length);
+    std::vector<char> reply = GetCommunicateCore()->SendRawString(frame, length);
     return CStringA(reply.data(), static_cast<int>(reply.size()));
 }

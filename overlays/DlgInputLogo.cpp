@@ -9,7 +9,7 @@
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "link/MyTool.h"
 #include "overlays/LogoLayout.h"
 #include "overlays/ShowImageDlg.h"
@@ -288,7 +288,7 @@ void CDlgInputLogo::OnPositionApply()
         x = static_cast<int>(GetDlgItemInt(kEditX, nullptr, TRUE));
         y = static_cast<int>(GetDlgItemInt(kEditY, nullptr, TRUE));
     }
-    if (GetCommunicateManager()->SetLogoPosition(PortNumber(port), kFrameKind, x, y) != 0) {
+    if (GetOverlayCommandSet()->SetLogoPosition(PortNumber(port), kFrameKind, x, y) != 0) {
         LogoBox(m_hWnd, L"设置台标位置失败！", MB_ICONEXCLAMATION);
         return;
     }
@@ -302,7 +302,7 @@ void CDlgInputLogo::OnShownClicked()
     if (port < 0)
         return;
     int shown = IsDlgButtonChecked(kShown) == BST_CHECKED ? 1 : 0;
-    if (GetCommunicateManager()->SetLogoEnable(PortNumber(port), kFrameKind, shown) != 0) {
+    if (GetOverlayCommandSet()->SetLogoEnable(PortNumber(port), kFrameKind, shown) != 0) {
         LogoBox(m_hWnd, L"设置台标使能失败！", MB_ICONEXCLAMATION);
         return;
     }
@@ -315,7 +315,7 @@ void CDlgInputLogo::OnTransparencyChanged()
     if (port < 0)
         return;
     int index = static_cast<int>(SendDlgItemMessage(kTransparency, CB_GETCURSEL, 0, 0));
-    if (GetCommunicateManager()->SetLogoTransparency(PortNumber(port), kFrameKind, index) != 0) {
+    if (GetOverlayCommandSet()->SetLogoTransparency(PortNumber(port), kFrameKind, index) != 0) {
         LogoBox(m_hWnd, L"设置台标透明度失败！", MB_ICONEXCLAMATION);
         return;
     }
@@ -329,7 +329,7 @@ void CDlgInputLogo::OnTransparentBackground()
         return;
     int value = IsDlgButtonChecked(kBackgroundYes) == BST_CHECKED ? 0 : -1;
     std::string frame = logo::SlgrFrame(PortNumber(port), value);
-    GetCommunicateManager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+    GetOverlayCommandSet()->SendRawString(frame.data(), static_cast<int>(frame.size()));
 }
 
 // ---- Font, picture and background colour ------------------------------------------
@@ -583,7 +583,7 @@ void CDlgInputLogo::OnApply()
     // this thread; the boxes of its outcome come after the box has closed.
     enum class Outcome { Sent, UploadFailed, SizeFailed } outcome = Outcome::Sent;
     RunTransferStage(kStageLogoUpload, m_hWnd, [&] {
-        CCommunicateManager* link = GetCommunicateManager();
+        COverlayCommandSet* link = GetOverlayCommandSet();
         link->SendRawString(slgt.data(), static_cast<int>(slgt.size()));
         link->SendRawString(slgr.data(), static_cast<int>(slgr.size()));
         if (link->UploadLogo(number, kFrameKind, pixels.data(), static_cast<int>(pixels.size())) != 0)

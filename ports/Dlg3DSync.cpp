@@ -4,7 +4,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/PortCaches.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DataExchange.h"
@@ -160,7 +160,7 @@ void CDlg3DsyncPort::OnDetect()
         return;
     // Read into a copy: the cache keeps what was read at start-up.
     tag3dSyncPort record = *cached;
-    CCommunicateManager* link = GetCommunicateManager();
+    COverlayCommandSet* link = GetOverlayCommandSet();
     int version = 0, signal = 0, high = 0, low = 0;
     if (link->Get3DSyncSettings(static_cast<UINT>(m_nPort), kSyncFrame, version, signal, high, low) == 0) {
         record.version = version;
@@ -182,7 +182,7 @@ void CDlg3DsyncPort::OnApplyMode()
         return;
     int source = SourceValueOfItem(m_source.GetCurSel());
     int mode = m_mode.GetCurSel();
-    if (GetCommunicateManager()->Set3DSyncMode(static_cast<UINT>(m_nPort), kSyncFrame, source, mode) != 0) {
+    if (GetOverlayCommandSet()->Set3DSyncMode(static_cast<UINT>(m_nPort), kSyncFrame, source, mode) != 0) {
         ShowApplyFailed();
         return;
     }
@@ -198,7 +198,7 @@ void CDlg3DsyncPort::OnApplyDelay()
         return;
     int delay = EditValue(m_delay);
     int width = EditValue(m_width);
-    CCommunicateManager* link = GetCommunicateManager();
+    COverlayCommandSet* link = GetOverlayCommandSet();
     if (link->Set3DSyncDelay(static_cast<UINT>(m_nPort), kSyncFrame, delay) != 0) {
         ShowApplyFailed();
         return;
@@ -221,7 +221,7 @@ void CDlg3DsyncPort::OnPolarityChanged()
     int polarity = m_polarity.GetCurSel();
     if (polarity == record->outputInverted)
         return;
-    if (GetCommunicateManager()->Set3DSyncV(static_cast<UINT>(m_nPort), kSyncFrame, polarity) != 0) {
+    if (GetOverlayCommandSet()->Set3DSyncV(static_cast<UINT>(m_nPort), kSyncFrame, polarity) != 0) {
         ShowApplyFailed();
         return;
     }
@@ -236,7 +236,7 @@ void CDlg3DsyncPort::OnEdgeChanged()
     int edge = m_edge.GetCurSel();
     if (edge == record->syncEdge)
         return;
-    if (GetCommunicateManager()->Set3DSyncG(static_cast<UINT>(m_nPort), kSyncFrame, edge) != 0) {
+    if (GetOverlayCommandSet()->Set3DSyncG(static_cast<UINT>(m_nPort), kSyncFrame, edge) != 0) {
         ShowApplyFailed();
         return;
     }
@@ -251,7 +251,7 @@ void CDlg3DsyncPort::OnDelaySpin(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     const int old = EditValue(m_delay);
     const int value = SpunValue(old, reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
-    if (GetCommunicateManager()->Set3DSyncDelay(static_cast<UINT>(m_nPort), kSyncFrame, value) != 0) {
+    if (GetOverlayCommandSet()->Set3DSyncDelay(static_cast<UINT>(m_nPort), kSyncFrame, value) != 0) {
         ShowApplyFailed();
         SetEditValue(m_delay, old);
         return;
@@ -269,7 +269,7 @@ void CDlg3DsyncPort::OnWidthSpin(NMHDR* pNMHDR, LRESULT* pResult)
     const int old = EditValue(m_width);
     const int value = SpunValue(old, reinterpret_cast<NMUPDOWN*>(pNMHDR)->iDelta);
     if (record->outputMode == 3) {
-        if (GetCommunicateManager()->Set3DSyncWidth(static_cast<UINT>(m_nPort), kSyncFrame, value) != 0) {
+        if (GetOverlayCommandSet()->Set3DSyncWidth(static_cast<UINT>(m_nPort), kSyncFrame, value) != 0) {
             ShowApplyFailed();
             SetEditValue(m_width, old);
             return;

@@ -5,7 +5,7 @@
 #include "device/CtrlCard.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -67,7 +67,7 @@ BOOL CDlgIpCardSet::OnInitDialog()
     const int count = cards->GetInputCardCount();
     for (int i = 0; i < count; ++i) {
         int number = cards->GetInputCard(i).number;
-        int id = GetCommunicateManager()->ReadCardId(static_cast<UINT>(number), kCardFrame);
+        int id = GetDeviceCommandSet()->ReadCardId(static_cast<UINT>(number), kCardFrame);
         if (id == kIpCardId || id == kIpCardId4K)
             AddCardRow(number);
     }
@@ -109,7 +109,7 @@ void CDlgIpCardSet::AddCardRow(int cardNumber)
     m_list.SetItemText(row, 1, name ? name : L"");
     // A failed read shows zeros.
     int block[18] = {};
-    GetCommunicateManager()->ReadNetworkSettings(static_cast<UINT>(cardNumber), kCardFrame, block);
+    GetDeviceCommandSet()->ReadNetworkSettings(static_cast<UINT>(cardNumber), kCardFrame, block);
     NetworkSettings record{};
     for (size_t i = 0; i < record.size(); ++i)
         record[i] = block[i];
@@ -129,7 +129,7 @@ int CDlgIpCardSet::WriteRow(int row)
     int block[18];
     for (size_t i = 0; i < record->size(); ++i)
         block[i] = (*record)[i];
-    return GetCommunicateManager()->WriteNetworkSettings(static_cast<UINT>(m_cardNumbers[row]), kCardFrame, block);
+    return GetDeviceCommandSet()->WriteNetworkSettings(static_cast<UINT>(m_cardNumbers[row]), kCardFrame, block);
 }
 
 void CDlgIpCardSet::OnApply()

@@ -4,7 +4,7 @@
 #include "app/LanguageText.h"
 #include "device/InputManager.h"
 #include "device/ResolutionManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -102,7 +102,7 @@ BOOL CInCutDlg::OnInitDialog()
 
 void CInCutDlg::ReadAllCuts()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     int count = m_pInputs->GetCount();
     for (int i = 0; i < count; ++i) {
         if (!Listed(m_pInputs, i))
@@ -344,7 +344,7 @@ void CInCutDlg::MarkRow(int row, bool success)
 
 void CInCutDlg::ApplyCheckedCuts()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     for (int row : portlist::CheckedRows(m_list)) {
         int values[4];
         for (int c = 0; c < 4; ++c)
@@ -370,7 +370,7 @@ void CInCutDlg::OnOK()
 
 void CInCutDlg::OnCancelCut()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     for (int row : portlist::CheckedRows(m_list)) {
         int port = GetRowPort(row);
         bool ok = link->WriteInputCut(static_cast<UINT>(m_pInputs->GetPortNumber(port)), kInputAddress, 0, 0, 0, 0) == 0;

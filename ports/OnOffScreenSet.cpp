@@ -4,12 +4,12 @@
 
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/DataExchange.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DataExchange.h"
 #include "ports/ScreenPowerSender.h"
 #include "ports/ScreenPowerText.h"
 #include "res/peripherals_ids.h"
@@ -27,7 +27,7 @@ constexpr int kLoopOutNarrowing = 330;  // pixels the loop-out form cuts off
 CString DefaultComPortList()
 {
     CString list;
-    GetCommunicateManager()->EnumerateComPorts(list);
+    GetDeviceCommandSet()->EnumerateComPorts(list);
     return list;
 }
 
@@ -137,7 +137,7 @@ BOOL COnOffScreenSet::OnInitDialog()
     CheckDlgButton(IDC_SCREEN_HEX, settings.GetInt(SysConfKeys::LastHexMode) == 1 ? BST_CHECKED : BST_UNCHECKED);
     // Shown the next time the loop-out settings are shown.
     int baud = m_nBaudRate, parity = m_nParity, stopBits = m_nStopBits;
-    if (GetCommunicateManager()->GetBypassPortSettings(baud, parity, stopBits) != -1) {
+    if (GetDeviceCommandSet()->GetBypassPortSettings(baud, parity, stopBits) != -1) {
         m_nBaudRate = baud;
         m_nParity = parity;
         m_nStopBits = stopBits;
@@ -268,7 +268,7 @@ void COnOffScreenSet::OnApply()
     CSysConfManager settings;
     if (m_nMode == 0) {
         // The fourth value is the data bits the loop-out view shows (8).
-        if (GetCommunicateManager()->SetBypassPort(baud, parityIndex, stopBits, dataBits) == -1)
+        if (GetDeviceCommandSet()->SetBypassPort(baud, parityIndex, stopBits, dataBits) == -1)
             AfxMessageBox(Text("strMessBox1"));
         else
             AfxMessageBox(Text("strMessBox2"));
@@ -360,7 +360,7 @@ void COnOffScreenSet::OnTestCommand()
                 Sender().SendTextToScreenPort(line);
             Sleep(pause);
         } else {
-            if (GetCommunicateManager()->SendBypassData(hex ? 1 : 0, line) != -1)
+            if (GetDeviceCommandSet()->SendBypassData(hex ? 1 : 0, line) != -1)
                 Sleep(100);
             Sleep(pause);
         }

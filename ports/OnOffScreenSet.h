@@ -25,7 +25,7 @@ public:
     void ImportCommandFile(const CString& path);
 
     // The computer's serial ports, each name preceded by ","
-    // (CCommunicateManager::EnumerateComPorts unless a test puts another in).
+    // (CCommunicateCore::EnumerateComPorts unless a test puts another in).
     static CString (*listComPorts)();
 
     int m_nBaudRate;     // 9600 at construction

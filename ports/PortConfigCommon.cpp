@@ -5,7 +5,7 @@
 #include "app/SysConfManager.h"
 #include "device/InputManager.h"
 #include "device/Timing.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DataExchange.h"
@@ -303,7 +303,7 @@ void CPortConfigDlgBase::ResetRows(bool checkedOnly)
     CRedrawGuard guard(&PortList());
     ResetResultColumn();
     SendToRows(checkedOnly, m_timings.GetTiming(m_current), nullptr, [this](int port) {
-        return GetCommunicateManager()->ResetPort(static_cast<UINT>(PortModel().GetPortNumber(port)), m_frame) == 0;
+        return GetDeviceCommandSet()->ResetPort(static_cast<UINT>(PortModel().GetPortNumber(port)), m_frame) == 0;
     });
 }
 

@@ -6,7 +6,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/ui/DataExchange.h"
 #include "ports/PortDialogSupport.h"
 
@@ -156,7 +156,7 @@ void CPortReSetDlg::OnReset()
     UpdateData(TRUE);
     portlist::RowResults results;
     for (int row : portlist::CheckedRows(list)) {
-        int result = GetCommunicateManager()->ResetPort(RowAddress(tab, row), kTabs[tab].frameType);
+        int result = GetDeviceCommandSet()->ResetPort(RowAddress(tab, row), kTabs[tab].frameType);
         results.emplace_back(row, result == 0);
     }
     portlist::ShowResults(list, kResultColumn, results, Text("strFailed"), Text("strSuccess"));

@@ -6,7 +6,7 @@
 #include "app/ManagerAccessors.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 #include "ports/ScreenPowerText.h"
@@ -120,7 +120,7 @@ void CScreenPowerSender::SendPowerList(Power power)
             else
                 SendTextToScreenPort(command);
         } else {
-            if (GetCommunicateManager()->SendBypassData(hex, command) == -1)
+            if (GetDeviceCommandSet()->SendBypassData(hex, command) == -1)
                 return;
             Sleep(100);
         }

@@ -4,7 +4,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ScrollBar.h"
@@ -88,7 +88,7 @@ BOOL CSourcePropertyDlg::OnInitDialog()
         m_colourSpace.AddString(item);
     SetupSliders();
     int code = 0;
-    if (GetCommunicateManager()->ReadInputColorSpace(Port(), kInputAddress, code) != 0)
+    if (GetPortCommandSet()->ReadInputColorSpace(Port(), kInputAddress, code) != 0)
         code = 0;
     m_colourSpace.SetCurSel(portdialogs::ColourSpaceIndexOfCode(code));
     EnableBySignalType();
@@ -199,7 +199,7 @@ LRESULT CSourcePropertyDlg::OnSliderReleased(WPARAM wParam, LPARAM)
     auto* released = reinterpret_cast<CMySliderCtrl*>(wParam);
     int i = released ? SliderIndexOf(released->m_hWnd) : -1;
     ReadEdits();
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     // These sends report nothing, whatever the result.
     if (i == kBrightness || i == kContrast) {
         link->WritePositionParams2(Port(), kInputAddress, m_values[kBrightness], m_values[kContrast]);
@@ -221,7 +221,7 @@ void CSourcePropertyDlg::ReadPicture(bool defaults)
 {
     ReadEdits();
     int brightness = 0, contrast = 0;
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     int result = defaults ? link->ReadSourceParams2(Port(), kInputAddress, brightness, contrast)
                           : link->ReadPositionParams2(Port(), kInputAddress, brightness, contrast);
     if (result != 0) {
@@ -248,7 +248,7 @@ void CSourcePropertyDlg::OnPictureApply()
 {
     ReadEdits();
     // "RTNS" (not supported) counts as success.
-    if (GetCommunicateManager()->WritePositionParams2(Port(), kInputAddress, m_values[kBrightness],
+    if (GetPortCommandSet()->WritePositionParams2(Port(), kInputAddress, m_values[kBrightness],
                                                       m_values[kContrast]) == -1) {
         Fail(Text("strMessBox3"), Text("strMessBox2"));
         return;
@@ -256,11 +256,11 @@ void CSourcePropertyDlg::OnPictureApply()
     ShowSliders(kBrightness, kContrast);
 }
 
-void CSourcePropertyDlg::ReadSampling(int (CCommunicateManager::*read)(UINT, int, int (&)[4]), const char* captionKey)
+void CSourcePropertyDlg::ReadSampling(int (CPortCommandSet::*read)(UINT, int, int (&)[4]), const char* captionKey)
 {
     ReadEdits();
     int sampling[4] = {};
-    if ((GetCommunicateManager()->*read)(Port(), kInputAddress, sampling) != 0) {
+    if ((GetPortCommandSet()->*read)(Port(), kInputAddress, sampling) != 0) {
         Fail(Text("strMessBox4"), Text(captionKey));
         return;
     }
@@ -272,24 +272,24 @@ void CSourcePropertyDlg::ReadSampling(int (CCommunicateManager::*read)(UINT, int
 
 void CSourcePropertyDlg::OnSamplingRestore()
 {
-    ReadSampling(&CCommunicateManager::ReadSourceParams1, "strMessBox5");
+    ReadSampling(&CPortCommandSet::ReadSourceParams1, "strMessBox5");
 }
 
 void CSourcePropertyDlg::OnSamplingAuto()
 {
-    ReadSampling(&CCommunicateManager::AutoAdjustSource, "strMessBox6");
+    ReadSampling(&CPortCommandSet::AutoAdjustSource, "strMessBox6");
 }
 
 void CSourcePropertyDlg::OnSamplingDetect()
 {
-    ReadSampling(&CCommunicateManager::ReadPositionParams1, "strMessBox7");
+    ReadSampling(&CPortCommandSet::ReadPositionParams1, "strMessBox7");
 }
 
 void CSourcePropertyDlg::OnSamplingApply()
 {
     ReadEdits();
     const int sampling[4] = {m_values[kLeft], m_values[kTop], m_values[kWidth], m_values[kHeight]};
-    if (GetCommunicateManager()->WritePositionParams1(Port(), kInputAddress, sampling) == -1) {
+    if (GetPortCommandSet()->WritePositionParams1(Port(), kInputAddress, sampling) == -1) {
         Fail(Text("strMessBox8"), Text("strMessBox9"));
         return;
     }
@@ -300,7 +300,7 @@ void CSourcePropertyDlg::OnColourSpaceSetup()
 {
     ReadEdits();
     int code = portdialogs::ColourSpaceCodeOfIndex(m_colourSpace.GetCurSel());
-    if (GetCommunicateManager()->WriteInputColorSpace(Port(), kInputAddress, code) == -1)
+    if (GetPortCommandSet()->WriteInputColorSpace(Port(), kInputAddress, code) == -1)
         Fail(Text("strMessBox10"), Text("strMessBox11"));
 }
 
@@ -308,7 +308,7 @@ void CSourcePropertyDlg::OnPhaseDetect()
 {
     ReadEdits();
     int phase = 0;
-    if (GetCommunicateManager()->ReadPhase(Port(), kInputAddress, phase) != 0) {
+    if (GetPortCommandSet()->ReadPhase(Port(), kInputAddress, phase) != 0) {
         Fail(Text("strMessBox12"), Text("strMessBox13"));
         return;
     }
@@ -321,7 +321,7 @@ void CSourcePropertyDlg::OnPhaseApply()
 {
     ReadEdits();
     int phase = m_values[kPhase];
-    if (GetCommunicateManager()->WritePhase(Port(), kInputAddress, phase) == -1) {
+    if (GetPortCommandSet()->WritePhase(Port(), kInputAddress, phase) == -1) {
         Fail(Text("strMessBox14"), Text("strMessBox15"));
         return;
     }

@@ -10,7 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 
-class CCommunicateManager;
+class CPortCommandSet;
 
 class CSourcePropertyDlg : public CDialog {
 public:
@@ -62,7 +62,7 @@ private:
     // Reads brightness and contrast with "RST2" or "RPM2".
     void ReadPicture(bool defaults);
     // Reads the sampling window with "RST1", "ATO1" or "RPM1".
-    void ReadSampling(int (CCommunicateManager::*read)(UINT, int, int (&)[4]), const char* captionKey);
+    void ReadSampling(int (CPortCommandSet::*read)(UINT, int, int (&)[4]), const char* captionKey);
     void Fail(const CString& text, const CString& caption);
     int SliderIndexOf(HWND slider) const;
     UINT Port() const { return static_cast<UINT>(m_nPortNumber); }

@@ -5,7 +5,7 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "link/CommandRecords.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/GdiObject.h"
@@ -202,7 +202,7 @@ void CTestPatternDlg::SendToCheckedPorts(int tab, bool resetFirst, const Sender&
 
 void CTestPatternDlg::OnSend(UINT id)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     auto pattern = [this](bool cancel) {
         // The grid flag is read when the send starts (after the controls).
         tagTestPattern record;

@@ -2,7 +2,7 @@
 #include "ports/VolumeSetDlg.h"
 
 #include "app/LanguageText.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "ports/PortCommandHelpers.h"
@@ -118,7 +118,7 @@ BOOL CVideoProDlg::OnInitDialog()
 void CVideoProDlg::OnSet()
 {
     const int code = ColorSpaceCode(m_list.GetCurSel());
-    const int result = GetCommunicateManager()->WriteInputColorSpace(static_cast<UINT>(m_nPortNumber), kInputAddress, code);
+    const int result = GetPortCommandSet()->WriteInputColorSpace(static_cast<UINT>(m_nPortNumber), kInputAddress, code);
     if (result == -1)
         AfxShowMessageBox(m_hWnd, GetLanguageText("SourcePropertyDlg", "strMessBox10"),
                           GetLanguageText("SourcePropertyDlg", "strMessBox11"), MB_OK | MB_ICONERROR);

@@ -6,14 +6,14 @@
 #include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
-#include "preview/PreviewDlg.h"
-#include "preview/PreviewFrameServices.h"
 #include "platform/core/Sync.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
+#include "preview/PreviewDlg.h"
+#include "preview/PreviewFrameServices.h"
 #include "res/preview_ids.h"
 #include "wall/DrawWndPage.h"
 #include "wall/WallViewHost.h"
@@ -277,7 +277,7 @@ DWORD WINAPI EchoWorkerThread(LPVOID parameter)
                 child->m_bound = 1;
                 ++bound;
             }
-            if (bound > 0 && GetCommunicateManager()->IsConnected())
+            if (bound > 0 && GetOverlayCommandSet()->IsConnected())
                 ctrl->StartCardStream(card);
         }
     }
@@ -324,7 +324,7 @@ BOOL CDlgEchoSet::OnInitDialog()
     }
     m_walls.SetCurSel(wall);
     int left = 0, top = 0, right = 0, bottom = 0;
-    GetCommunicateManager()->GetMonitorRegion(0, kNoAddress, wall + 1, left, top, right, bottom);
+    GetOverlayCommandSet()->GetMonitorRegion(0, kNoAddress, wall + 1, left, top, right, bottom);
     if (left == 0 && top == 0 && right == 0 && bottom == 0 && view != nullptr) {
         const tagSpliceModel layout = view->GetSpliceModel(wall);
         right = layout.wallWidth;
@@ -351,7 +351,7 @@ void CDlgEchoSet::OnOK()
     const int height = static_cast<int>(GetDlgItemInt(IDC_ECHO_HEIGHT, nullptr, TRUE));
     CWallViewHost* view = WallView();
     const int wall = view != nullptr ? view->GetCurWall() : 0;
-    GetCommunicateManager()->SetMonitorRegion(0, kNoAddress, wall + 1, x, y, x + width, y + height);
+    GetOverlayCommandSet()->SetMonitorRegion(0, kNoAddress, wall + 1, x, y, x + width, y + height);
     CPreviewFrameServices& frame = GetPreviewFrameServices();
     if (IsDlgButtonChecked(IDC_ECHO_TURN_OFF)) {
         GetRecordCardCtrl()->previewMode = 4;

@@ -6,13 +6,13 @@
 #include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
-#include "preview/PreviewFrameServices.h"
-#include "preview/PreviewLayout.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
+#include "preview/PreviewFrameServices.h"
+#include "preview/PreviewLayout.h"
 #include "res/preview_ids.h"
 #include "res/resource.h"
 
@@ -199,7 +199,7 @@ LRESULT CPreviewChildDlg::OnOpenSignalShow(WPARAM, LPARAM)
     CPreviewFrameServices& frame = GetPreviewFrameServices();
     frame.ClearPreviewBindings();
     const int cardNumber = m_pane != nullptr ? m_pane->GetCurrentCard() : 1;
-    GetCommunicateManager()->SetMonitorMode(0, kNoAddress, cardNumber, 3, m_port);
+    GetOverlayCommandSet()->SetMonitorMode(0, kNoAddress, cardNumber, 3, m_port);
     GetRecordCardCtrl()->previewMode = 3;
     const int card = GetInputManager()->GetPreviewCard(m_port);
     // A window still open from an earlier double-click gives way.
@@ -434,7 +434,7 @@ void CPreviewDlg::BindTiles()
         for (CPreviewChildDlg* tile : m_tiles[card])
             if (PortHasDisplayAreas(tile->GetPort()))
                 BindPort(card, tile->GetPort(), tile->GetKind(), tile->m_hWnd, tile->SubWindows());
-    if (!GetCommunicateManager()->IsConnected() || GetRecordCardCtrl()->StartAllCardStreams())
+    if (!GetOverlayCommandSet()->IsConnected() || GetRecordCardCtrl()->StartAllCardStreams())
         if (HWND frame = GetMainWindowHandle())
             ::PostMessageW(frame, WM_PREVIEW_TILES_BOUND, 0, 0);
 }
@@ -483,7 +483,7 @@ void CDlgSignalShow::OnShowWindow(BOOL bShow, UINT nStatus)
     // The card now shows only this input, at full size.
     const recordCard& card = *ctrl->cards[m_cardIndex];
     AddChannelWindow(m_cardIndex, 0, 0, card.width, card.height, m_hWnd);
-    if (GetCommunicateManager()->IsConnected())
+    if (GetOverlayCommandSet()->IsConnected())
         ctrl->StartCardStream(m_cardIndex);
 }
 
@@ -499,7 +499,7 @@ void CDlgSignalShow::OnClose()
     ctrl->previewMode = 1;
     const int cards = static_cast<int>(ctrl->cards.size());
     for (int number = 1; number <= cards; ++number)
-        GetCommunicateManager()->SetMonitorMode(0, kNoAddress, number, 1, 0);
+        GetOverlayCommandSet()->SetMonitorMode(0, kNoAddress, number, 1, 0);
     HWND self = m_hWnd;
     if (m_cardIndex >= 0 && m_cardIndex < kRtspChannelCount) {
         ctrl->ReleaseWindows(m_cardIndex, &self, 1);

@@ -6,7 +6,7 @@
 #include "app/AtomicSave.h"
 #include "app/LanguageText.h"
 #include "app/ProcessGlobals.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
 #include "platform/core/MessageBox.h"
 #include "scenes/SceneMessages.h"
 #include "wall/DrawWndPage.h"
@@ -306,7 +306,7 @@ int CBaseSceneManager::CallScene(int number, int wall)
         return 0;
     int* values = nullptr;
     int count = 0;
-    int result = GetCommunicateManager()->CallSceneReadNames(kDeviceAddress, 1, number, values, count, 1, 0, wall, 0);
+    int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, number, values, count, 1, 0, wall, 0);
     if (result == 0) {
         if (CDrawWndPage* page = CDrawWndPage::Current())
             page->LoadWindowsFromBuffer(values, count, wall);
@@ -320,7 +320,7 @@ int CBaseSceneManager::ReadAllWallWindows()
     for (int wall = 0; wall < kSceneGroupCount; ++wall) {
         int* values = nullptr;
         int count = 0;
-        int result = GetCommunicateManager()->CallSceneReadNames(kDeviceAddress, 1, 0, values, count, 1,
+        int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, 0, values, count, 1,
                                                                  wall == 0 ? 0 : 1, wall, 0);
         if (result != 0) {
             delete[] values;

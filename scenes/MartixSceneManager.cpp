@@ -3,7 +3,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/ProcessGlobals.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
 #include "scenes/SceneMessages.h"
 #include "wall/DrawWndPage.h"
 
@@ -68,7 +68,7 @@ int CMartixSceneManager::CallScene(int number)
 {
     int* values = nullptr;
     int count = 0;
-    int result = GetCommunicateManager()->CallSceneReadNames(22530, 1, number, values, count, 1, 0,
+    int result = GetSceneCommandSet()->CallSceneReadNames(22530, 1, number, values, count, 1, 0,
                                                              kMatrixSceneGroup, 0);
     if (result == 0) {
         CDrawWndPage* page = CDrawWndPage::Current();

@@ -1,7 +1,7 @@
 // SceneLoopCtrl.cpp: the tour lists, the workers and the scene calls.
 #include "scenes/SceneLoopCtrl.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SceneMessages.h"
 #include "wall/DrawWndPage.h"
@@ -25,7 +25,7 @@ void CallOnProcessor(int scene, int group)
 {
     int* values = nullptr;
     int count = 0;
-    GetCommunicateManager()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, group, 0);
+    GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, group, 0);
     delete[] values;
 }
 
@@ -35,7 +35,7 @@ void SceneLoopCallThread(int scene, int wall)
 {
     int* values = nullptr;
     int count = 0;
-    int result = GetCommunicateManager()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, wall, 0);
+    int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, wall, 0);
     CDrawWndPage* page = CDrawWndPage::Current();
     CWallViewHost* view = page ? page->GetView() : nullptr;
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;

@@ -8,7 +8,7 @@
 #include "app/UserManager.h"
 #include "external/ChildDialogScrollWin.h"
 #include "external/ThirdPartyDevice.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "res/plans_ids.h"
@@ -204,7 +204,7 @@ void CSystemPlanDialog::ExecuteRecord(CPlanCommdInfo record)
     plans::Target target = plans::ClassifyTarget(record.m_controlDev,
                                                  GetLanguageText("DlgSystemPlanSet", "strController").GetString(),
                                                  GetLanguageText("DlgSystemPlanSet", "strLoopDev").GetString());
-    CCommunicateManager* link = GetCommunicateManager();
+    CDeviceCommandSet* link = GetDeviceCommandSet();
     auto sendBypass = [&](int hexMode, const CString& code) {
         size_t length = CStringA(code).GetLength() + 2;
         if (length >= kBypassTextLimit) {

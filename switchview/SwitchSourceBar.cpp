@@ -8,7 +8,7 @@
 #include "controls/PictureCache.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "platform/ui/Image.h"
 #include "porttree/PortHelpText.h"
 #include "switchview/SwitchFonts.h"
@@ -608,7 +608,7 @@ void CSwitchSourceBar::CommitRename()
         inputs->SetPortName(i, name);
         InvalidateRow(m_nRenameRow);
         int cardType = 0;
-        if (GetCommunicateManager()->GetCardType(static_cast<UINT>(port), 2, cardType) == 0) {
+        if (GetDeviceCommandSet()->GetCardType(static_cast<UINT>(port), 2, cardType) == 0) {
             CSysConfManager names;
             names.SetFilePath(GetPortNameFilePath());
             CString type;

@@ -262,7 +262,7 @@ TEST_F(BackupDialogs, RestoreReplaysTheSetOnAFreshProcessor)
     });
     Backup();
     emulator::DeviceState original = m_device->State();
-    GetCommunicateManager()->Disconnect();
+    GetCommunicateCore()->Disconnect();
     m_device->Stop();
 
     // The fresh processor: the same build, its wall and scenes cleared.
@@ -309,7 +309,7 @@ TEST_F(BackupDialogs, RestoreToOtherPortCountsSendsNothing)
 {
     ConnectAndRead(Processor());
     Backup();
-    GetCommunicateManager()->Disconnect();
+    GetCommunicateCore()->Disconnect();
     m_device->Stop();
     ConnectAndRead(Processor(20));
     Run<CRestoreDlg>([&](DialogDriver& d) {

@@ -217,7 +217,7 @@ public:
                             KEY_ALL_ACCESS, nullptr, &m_key, nullptr) != ERROR_SUCCESS)
             return;
         CString listed;
-        CCommunicateManager::EnumerateComPortsFrom(m_key, listed);
+        CCommunicateCore::EnumerateComPortsFrom(m_key, listed);
         listed += L",";
         for (const std::wstring& port : ports) {
             if (listed.Find((L"," + port + L",").c_str()) >= 0)

@@ -88,7 +88,7 @@ TEST_F(CardInventory, Failures)
     EXPECT_EQ(0, cards->GetSystemCardCount());
     EXPECT_EQ(4u, Requests("RSMG").size());
 
-    ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
+    ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Misbehave("GBMG", Misbehaviour().Error(2), 1);
     EXPECT_FALSE(cards->Refresh());
     EXPECT_EQ(0, cards->GetInputCardCount());

@@ -11,7 +11,7 @@
 #include "device/DeviceModelHost.h"
 #include "device/OutputManager.h"
 #include "device/PortCaches.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_paths.h"
@@ -51,9 +51,7 @@ protected:
 
     void TearDown() override
     {
-        if (CCommunicateManager* manager = g_communicateManager.Peek())
-            manager->Disconnect();
-        g_communicateManager.Delete();
+        DeleteCommunicateManager();
         if (m_device)
             m_device->Stop();
         DeleteDeviceManagers();
@@ -73,7 +71,7 @@ protected:
         m_device = std::make_unique<emulator::ProcessorEmulator>(state);
         std::string address = testsupport::OwnLoopbackAddress();
         ASSERT_TRUE(m_device->Listen(address)) << m_device->LastError();
-        ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(address.c_str()), false));
+        ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(address.c_str()), false));
         m_device->ClearLog();
     }
 

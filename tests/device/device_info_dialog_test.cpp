@@ -200,7 +200,7 @@ TEST_F(DeviceInfoDialog, SketchMapNeedsTheLink)
     std::thread user([&] {
         HWND hDlg = WaitForDialog(CDlgDeviceInfoList::IDD);
         ASSERT_NE(nullptr, hDlg);
-        GetCommunicateManager()->Disconnect();
+        GetCommunicateCore()->Disconnect();
         DialogDriver(hDlg).Press(kSketchMap);
         EXPECT_TRUE(m_boxes.WaitForCount(1));
         ::PostMessageW(hDlg, WM_CLOSE, 0, 0);

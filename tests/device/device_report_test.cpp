@@ -170,7 +170,7 @@ TEST_F(CardAbout, CardNumbersAndReadyMask)
     m_device->Misbehave("GBDN", Misbehaviour().NoReply(), 1);
     CCommandHandleToUI::C3DSynCard::Instance().ReadOwnCardNumbers(numbers);
     EXPECT_TRUE(numbers.empty());
-    ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
+    ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Misbehave("GRDY", Misbehaviour().Error(1), 1);
     EXPECT_EQ(0, CCommandHandleToUI::CAudioCard::Instance().ReadReadyMask(5));
 }

@@ -148,7 +148,7 @@ TEST_F(IpInput, NoReplyAndLongAddresses)
 
     // An address of 200 characters or more that the device reports is
     // stored empty; an unanswered or refused "RIIP" keeps the stored one.
-    ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
+    ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Modify([](emulator::DeviceState& state) { state.inputs[1].streamUrl = "rtsp://" + std::string(193, 'a'); });
     m_host.ok = false;
     GetInputManager()->EditIpInputUrl(1, 0, 0);

@@ -460,7 +460,7 @@ TEST_F(PortReadout, DroppedLinkEndsTheDetails)
 
     // ReadFromDevice stops there too: no trees, no groups.
     m_host.sourceTreeFills = 0;
-    ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
+    ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Misbehave("GETR", Misbehaviour().DropConnection(), 1);
     EXPECT_EQ(0, inputs->ReadFromDevice());
     EXPECT_EQ(0, m_host.sourceTreeFills);

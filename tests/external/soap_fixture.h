@@ -7,7 +7,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "external/SoapServer.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_paths.h"
@@ -80,9 +80,7 @@ protected:
 
     void TearDown() override
     {
-        if (CCommunicateManager* manager = g_communicateManager.Peek())
-            manager->Disconnect();
-        g_communicateManager.Delete();
+        DeleteCommunicateManager();
         if (m_device)
             m_device->Stop();
         g_inputManager.Delete();
@@ -99,7 +97,7 @@ protected:
         ASSERT_TRUE(emulator::DescribeDevice(description, state, &error)) << error;
         m_device = std::make_unique<emulator::ProcessorEmulator>(state);
         ASSERT_TRUE(m_device->Listen(m_address)) << m_device->LastError();
-        ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(m_address.c_str()), false));
+        ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(m_address.c_str()), false));
         m_device->ClearLog();
     }
 

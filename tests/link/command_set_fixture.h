@@ -30,6 +30,9 @@ struct MethodRow {
 
 class CommandSetTest : public LinkTest {
 protected:
+    // The whole manager: the rows call every topic's methods.
+    CCommunicateManager* Manager() { return GetCommunicateManager(); }
+
     // Runs every row on a fresh frame log; a scripted reply answers the one
     // (first) request of the row.
     void RunRows(const std::vector<MethodRow>& rows)

@@ -2,7 +2,7 @@
 // real TCP: the frames each sender puts on the wire, how replies read back,
 // failures (no link, dropped link, frames and replies too long for their
 // buffers) and eight threads sharing one link.
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "tests/link/link_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST_F(CommunicateManager, ReplyInTwoSegmentsIsAssembled)
 {
     ConnectTcp();
     m_device.Misbehave("GETR", Misbehaviour().Pieces({"<1X,GE", "TR,1920,1080,60>"}));
-    UINT values[CCommunicateManager::kValueCapacity] = {};
+    UINT values[CCommunicateCore::kValueCapacity] = {};
     int result = Manager()->SendCommand("GETR", values, 0, 2, 1);
     EXPECT_EQ("<1X,GETR>", LastRequest());
     ASSERT_EQ(3, result);
@@ -86,7 +86,7 @@ TEST_F(CommunicateManager, FrameAndReplyTable)
     for (const NumericRow& row : rows) {
         SCOPED_TRACE(row.frame + " answered " + row.reply);
         m_device.Misbehave(row.word, Misbehaviour().Reply(row.reply));
-        UINT values[CCommunicateManager::kValueCapacity] = {};
+        UINT values[CCommunicateCore::kValueCapacity] = {};
         std::copy(row.parameters.begin(), row.parameters.end(), values);
         int result = Manager()->SendCommand(row.word, values, static_cast<int>(row.parameters.size()), row.frameType,
                                             row.address);
@@ -103,7 +103,7 @@ TEST_F(CommunicateManager, FrameAndReplyTable)
 TEST_F(CommunicateManager, OtherSendersFramesAndReplies)
 {
     ConnectTcp();
-    UINT values[CCommunicateManager::kValueCapacity] = {};
+    UINT values[CCommunicateCore::kValueCapacity] = {};
 
     // The discovery link: types up to 7, only WEDI plain.
     CDeviceSocket& discovery = Manager()->GetDiscoveryLink();
@@ -245,7 +245,7 @@ TEST_F(CommunicateManager, FramesAndRepliesLongerThanTheirBuffers)
     EXPECT_EQ(0x10000, Manager()->SendCommandRaw("WRAW", buffer, 100, 1, 0));
     std::string tooLong(devicelink::kRawStringBufferSize, 'b');
     EXPECT_TRUE(Manager()->SendRawString(tooLong.data(), static_cast<int>(tooLong.size())).empty());
-    static UINT many[CCommunicateManager::kValueCapacity];
+    static UINT many[CCommunicateCore::kValueCapacity];
     std::fill(std::begin(many), std::end(many), 0x7FFFFFFFu);
     EXPECT_EQ(0x10000, Manager()->SendCommand("WMNY", many, 300, 1, 0));
     EXPECT_EQ(0u, m_device.RequestCount());
@@ -342,7 +342,7 @@ TEST_F(CommunicateManager, TheLinkCheckProbesOnlyWhenNothingWasAnsweredSinceTheL
     };
     // The first check after an answered exchange needs no probe.
     m_device.ClearLog();
-    Manager()->GetDeviceStatus(CCommunicateManager::kConnectAddress, 1);
+    GetDeviceCommandSet()->GetDeviceStatus(CCommunicateCore::kConnectAddress, 1);
     EXPECT_EQ(1, Manager()->CheckLink());
     EXPECT_EQ(0, probes());
     // Nothing since: "RQZT", answered 1408.

@@ -1,6 +1,7 @@
 // Tests of LAN discovery: the reply parsers, the ARP sweep with a prober
 // that answers chosen loopback hosts (the emulator playing the processors),
 // the real SendARP path, and the UDP broadcast and unicast exchanges.
+#include "link/CommunicateManagerDevice.h"
 #include "link/DeviceDiscovery.h"
 #include "tests/link/link_fixture.h"
 
@@ -128,7 +129,7 @@ protected:
     std::vector<tagLanDevice> Discover(int& count)
     {
         std::vector<tagLanDevice> devices(kLanDeviceCapacity);
-        Manager()->DiscoverDevices(devices.data(), count);
+        GetDeviceCommandSet()->DiscoverDevices(devices.data(), count);
         return devices;
     }
 };

@@ -5,7 +5,7 @@
 // noise from it.
 #pragma once
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_paths.h"
@@ -42,9 +42,7 @@ protected:
 
     void TearDown() override
     {
-        if (CCommunicateManager* manager = g_communicateManager.Peek())
-            manager->Disconnect();
-        g_communicateManager.Delete();
+        DeleteCommunicateManager();
         m_device.Stop();
         AppTest::TearDown();
     }
@@ -57,7 +55,7 @@ protected:
         ASSERT_EQ(1, LinkState.load());
     }
 
-    CCommunicateManager* Manager() { return GetCommunicateManager(); }
+    CCommunicateCore* Manager() { return GetCommunicateCore(); }
 
     // The request frames the emulator received, in order.
     std::vector<std::string> Requests() const { return m_device.Requests(); }

@@ -3,7 +3,7 @@
 // frames, the long wait of "SAVE"), connecting, the UDP mode and closing.
 #include <winsock2.h>  // before every other Windows header
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/work_timeout.h"

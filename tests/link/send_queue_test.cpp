@@ -2,7 +2,7 @@
 // subtitle frames return at once and go out in order; two producers at the
 // same time lose and corrupt nothing.
 #include "link/AyncSendQueue.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "tests/link/link_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // two COM ports, the emulated processor on one end and the link on the other
 // (a missing socat is a failure: the set-up installs it); the port list from
 // the registry.
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/SerialPort.h"
 #include "link/SerialPortOther.h"
 #include "tests/link/link_fixture.h"
@@ -258,7 +258,7 @@ TEST(SerialPortList, ListsEveryPortOfTheKey)
     set(L"\\Device\\Serial1", L"COM100");
     set(L"\\Device\\Serial2", L"COM3");
     CString list = L"start";
-    CCommunicateManager::EnumerateComPortsFrom(key, list);
+    CCommunicateCore::EnumerateComPortsFrom(key, list);
     RegCloseKey(key);
     RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
     EXPECT_STREQ(L"start,COM1,COM100,COM3", list);

@@ -10,6 +10,7 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
+#include "link/CommunicateManagerDevice.h"
 #include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
@@ -333,7 +334,7 @@ TEST_F(MainFrameTest, TheLinkCheckProbesOnlyAnIdleLinkAndDisconnectsASilentOneOn
     std::atomic<bool> busyDone{false};
     std::thread busy([&] {
         for (int i = 0; i < 3; ++i)
-            Manager()->GetDeviceStatus(CCommunicateManager::kConnectAddress, 1);
+            GetDeviceCommandSet()->GetDeviceStatus(CDeviceCommandSet::kConnectAddress, 1);
         busyDone = true;
     });
     EXPECT_TRUE(testsupport::PumpUntil([&] { return busyDone.load(); }, 10000));

@@ -95,7 +95,7 @@ protected:
         }
         m_device = std::make_unique<emulator::ProcessorEmulator>(state);
         ASSERT_TRUE(m_device->Listen(address)) << m_device->LastError();
-        ASSERT_TRUE(GetCommunicateManager()->ConnectNetwork(CString(address.c_str()), false));
+        ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(address.c_str()), false));
         ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
         CRecordCardCtrl* ctrl = GetRecordCardCtrl();
         ctrl->startPause = 0;

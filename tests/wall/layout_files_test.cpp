@@ -1,6 +1,7 @@
 // Tests of the wall layout's stored forms (".lts" bytes, ".ini" edge texts,
 // the pair of files per wall) and of the layout commands' value lists.
 #include "app/SysConfManager.h"
+#include "link/CommunicateManager.h"
 #include "wall/SpliceLayoutFile.h"
 #include "wall/SpliceLayoutStore.h"
 

@@ -1,6 +1,7 @@
 // Tests of the output-card load estimate: weights and the limit of 8, one
 // count per card, fitting a rectangle to a screen with room, releasing a wall,
 // and the processor's own refusal of an overloaded card.
+#include "link/CommunicateManager.h"
 #include "tests/wall/wall_fixture.h"
 
 #include "tools/emulator/WallRules.h"

@@ -7,6 +7,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
+#include "link/WallCommandHooks.h"
 #include "tests/device/device_fixture.h"
 #include "wall/DrawWndPage.h"
 

@@ -4,7 +4,7 @@
 // synchronisation dialog with its two pickers.
 #include "device/InputManager.h"
 #include "device/Timing.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "ports/ResolutionEditDlg.h"
 #include "ports/SyncPickers.h"
 #include "tests/support/dialog_driver.h"
