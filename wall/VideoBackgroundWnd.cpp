@@ -7,10 +7,12 @@
 #include "app/UpperWindows.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
+#include "platform/ui/IdleBatches.h"
 #include "wall/DrawWndPage.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 CDrawWndObj* CVideoBackgroundWnd::pressedWindow = nullptr;
 
@@ -31,7 +33,8 @@ namespace {
 
 CDrawWndObj* FindOwnWindow(int windowId)
 {
-    CDrawWndPage* page = CDrawWndPage::Current();
+    // A retired child has id 0: it belongs to no window any more.
+    CDrawWndPage* page = windowId != 0 ? CDrawWndPage::Current() : nullptr;
     return page ? page->FindWindowById(windowId, page->GetCurWall()) : nullptr;
 }
 
@@ -79,6 +82,29 @@ void ReleaseSharedTip(HWND view)
     if (found->second->control.m_hWnd)
         found->second->control.DestroyWindow();
     SharedTips().erase(found);
+}
+
+// Children whose window is gone, hidden and detached at once, destroyed in
+// idle-time batches: destroying a cleared wall's 64 children (five native
+// windows each) inside the one message that clears it held the thread for
+// a quarter of a second or more per wall. User-interface thread only.
+std::vector<CVideoBackgroundWnd*>& RetiredChildren()
+{
+    static std::vector<CVideoBackgroundWnd*> retired;
+    return retired;
+}
+
+CIdleBatches& RetiredChildBatches()
+{
+    static CIdleBatches batches([] { return CRecordCardVideoServices::DestroyRetiredVideoChildren(); });
+    return batches;
+}
+
+void DestroyVideoChildNow(CVideoBackgroundWnd* video, HWND child)
+{
+    if (::IsWindow(child))
+        ::DestroyWindow(child);
+    delete video;
 }
 
 } // namespace
@@ -191,15 +217,36 @@ void CVideoBackgroundWnd::CreateInfoTip(const CString& fixedText)
     m_tipView = view;
 }
 
+void CVideoBackgroundWnd::DropInfoTip()
+{
+    if (!toolTip)
+        return;
+    if (toolTip->m_hWnd)
+        toolTip->DelTool(this);
+    toolTip = nullptr;
+    ReleaseSharedTip(m_tipView);
+    m_tipView = nullptr;
+}
+
+void CVideoBackgroundWnd::Retire()
+{
+    // Nothing of its window may show or answer through it any more: no
+    // tooltip, no id (a press finds no window), not on the screen, and not
+    // found under the video children's control id.
+    DropInfoTip();
+    windowId = 0;
+    source = 0;
+    singleVideo = 0;
+    if (m_hWnd) {
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_ID, 0);
+    }
+}
+
 void CVideoBackgroundWnd::OnDestroy()
 {
-    if (toolTip) {
-        if (toolTip->m_hWnd)
-            toolTip->DelTool(this);
-        toolTip = nullptr;
-        ReleaseSharedTip(m_tipView);
-        m_tipView = nullptr;
-    }
+    DropInfoTip();
     CWnd::OnDestroy();
 }
 
@@ -251,12 +298,33 @@ HWND CRecordCardVideoServices::CreateVideoChild(CWallViewHost* view, int source,
 
 void CRecordCardVideoServices::DestroyVideoChild(HWND child)
 {
-    CWnd* wnd = CWnd::FromHandlePermanent(child);
-    auto* video = dynamic_cast<CVideoBackgroundWnd*>(wnd);
-    if (::IsWindow(child))
-        ::DestroyWindow(child);
-    delete video;
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+    if (!video || !::IsWindow(child) || ::GetWindowThreadProcessId(child, nullptr) != ::GetCurrentThreadId()) {
+        DestroyVideoChildNow(video, child);
+        return;
+    }
+    video->Retire();
+    RetiredChildren().push_back(video);
+    RetiredChildBatches().Arm();
 }
+
+bool CRecordCardVideoServices::DestroyRetiredVideoChildren(DWORD budgetMs)
+{
+    const DWORD start = ::GetTickCount();
+    std::vector<CVideoBackgroundWnd*>& retired = RetiredChildren();
+    while (!retired.empty()) {
+        if (::GetTickCount() - start >= budgetMs)
+            return false;
+        CVideoBackgroundWnd* video = retired.back();
+        retired.pop_back();
+        // The view's end may have taken the window with it already.
+        DestroyVideoChildNow(video, video->m_hWnd);
+    }
+    RetiredChildBatches().Disarm();
+    return true;
+}
+
+size_t CRecordCardVideoServices::RetiredVideoChildCount() { return RetiredChildren().size(); }
 
 void CRecordCardVideoServices::UpdateVideoChild(HWND child, int source, int windowId)
 {

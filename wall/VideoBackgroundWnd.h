@@ -5,9 +5,11 @@
 // with the window's id, source, layer, position and size (made once; each
 // child is one tool of a tooltip control its view's children share).
 // CRecordCardVideoServices is the wall's live-video services over it and
-// the record-card controller.
+// the record-card controller; a retired child is hidden at once and
+// destroyed in idle time.
 #pragma once
 
+#include "platform/ui/IdleBatches.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/Wnd.h"
 #include "wall/WallVideoServices.h"
@@ -27,6 +29,9 @@ public:
     // The tooltip's text for the window object with this id on the current
     // wall as it is now; empty when the id is 0 or no such window is there.
     static CString InfoTipText(int windowId);
+    // Detaches the child from its window for good: hidden, without its
+    // tooltip tool, window id and control id (it waits to be destroyed).
+    void Retire();
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     int source = 0;
@@ -57,6 +62,8 @@ private:
     CPoint ToViewClient(CPoint point) const;
     // Sends the mouse message to the view at the same screen position.
     void ForwardToView(UINT message, UINT flags, CPoint point);
+    // Takes this child's tool out of the view's shared tooltip.
+    void DropInfoTip();
 
     // The view whose shared tooltip holds this child's tool.
     HWND m_tipView = nullptr;
@@ -72,7 +79,13 @@ public:
     void ReleaseWindows(int card, HWND* handles, int count) override;
     void AddChannelWindow(int card, const RECT& area, HWND window) override;
     HWND CreateVideoChild(CWallViewHost* view, int source, int windowId, HWND* pictures, int pictureCount) override;
+    // Retires the child (CVideoBackgroundWnd::Retire) and destroys it, with
+    // its pictures, in an idle-time batch; at once off its own thread.
     void DestroyVideoChild(HWND child) override;
+    // Destroys retired children until the time is up; true when none is
+    // left. Runs in idle-time batches; tests call it to finish.
+    static bool DestroyRetiredVideoChildren(DWORD budgetMs = CIdleBatches::kBatchMs);
+    static size_t RetiredVideoChildCount();
     void UpdateVideoChild(HWND child, int source, int windowId) override;
     void UpdateVideoChildTip(HWND child, int source, int windowId, LPCWSTR tipText) override;
     void SetSingleVideo(HWND child, int flag) override;

@@ -7,7 +7,7 @@
 // throughout; an auto-refresh that waits for the stage's end; a processor
 // that trickles noise into a step (the read-out ends with its box, and a
 // close meanwhile takes the window off the screen at once); six walls of 64
-// windows rebuilt while the window answers.
+// windows rebuilt, and cleared and rebuilt again, while the window answers.
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -614,6 +615,59 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
     ExpectAnsweredThroughout(probe.Answers());
 }
 
+// Reads every wall's window list on a worker, as the read-out does, while
+// this thread pumps and the probe asks the frame; 1 when all were read.
+int ReadAllWallsWhileProbing(CMainFrame* frame, testsupport::AnswerProbe& probe)
+{
+    probe.Start(frame->m_hWnd);
+    std::atomic<int> read{-1};
+    std::thread worker([&] { read = GetBaseSceneManager()->ReadAllWallWindows(); });
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return read.load() >= 0; }, 60000));
+    probe.Stop();
+    worker.join();
+    return read.load();
+}
+
+bool AllVideoChildrenMade(CGridView* view)
+{
+    for (int wall = 0; wall < kWallCount; ++wall)
+        for (int i = 0; i < view->page.GetWindowCount(wall); ++i)
+            if (!view->page.GetWindowAt(i, wall)->videoWnd)
+                return false;
+    return true;
+}
+
+// The last window of the shown wall has its child, with its id and tooltip.
+void ExpectLastWindowsTip(CGridView* view)
+{
+    CDrawWndObj* last = view->page.GetWindowAt(63, view->GetCurWall());
+    ASSERT_NE(nullptr, last);
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(last->videoWnd));
+    ASSERT_NE(nullptr, video);
+    EXPECT_EQ(64, video->windowId);
+    ASSERT_NE(nullptr, video->toolTip);
+    CString tip;
+    video->toolTip->GetText(tip, video, 0);
+    EXPECT_EQ(0, tip.Find(L"WindowID:64\n")) << tip.GetString();
+}
+
+// The view's video children that are not a current window's: visible ones
+// (or any at all with "visibleOnly" false).
+int StrayVideoChildren(CGridView* view, bool visibleOnly)
+{
+    std::set<HWND> current;
+    for (int wall = 0; wall < kWallCount; ++wall)
+        for (int i = 0; i < view->page.GetWindowCount(wall); ++i)
+            current.insert(view->page.GetWindowAt(i, wall)->videoWnd);
+    int stray = 0;
+    for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+        if (video && !current.count(child) && (!visibleOnly || ::IsWindowVisible(child)))
+            ++stray;
+    }
+    return stray;
+}
+
 // Six walls of 64 windows each handed to the view as the read-out hands
 // them (from a worker): the window keeps answering while the walls are
 // rebuilt, since the crops are read on the worker and the windows' children
@@ -630,14 +684,8 @@ TEST_F(ReadoutTest, SixWallsOf64WindowsAreRebuiltWhileTheWindowAnswers)
     m_device.ClearLog();
 
     testsupport::AnswerProbe probe;
-    probe.Start(frame->m_hWnd);
-    std::atomic<int> read{-1};
-    std::thread worker([&] { read = GetBaseSceneManager()->ReadAllWallWindows(); });
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return read.load() >= 0; }, 60000));
-    probe.Stop();
-    worker.join();
+    ASSERT_EQ(1, ReadAllWallsWhileProbing(frame, probe));
 
-    ASSERT_EQ(1, read.load());
     for (int wall = 0; wall < kWallCount; ++wall)
         EXPECT_EQ(64, view->page.GetWindowCount(wall)) << wall;
     const std::vector<std::string> words = Words();
@@ -645,21 +693,57 @@ TEST_F(ReadoutTest, SixWallsOf64WindowsAreRebuiltWhileTheWindowAnswers)
     ASSERT_GE(probe.Answers().size(), 5u);
     EXPECT_LT(probe.Longest(), 250.0) << probe.Answers().size() << " asks";
 
-    auto childrenMade = [&] {
-        for (int wall = 0; wall < kWallCount; ++wall)
-            for (int i = 0; i < view->page.GetWindowCount(wall); ++i)
-                if (!view->page.GetWindowAt(i, wall)->videoWnd)
-                    return false;
-        return true;
-    };
-    ASSERT_TRUE(testsupport::PumpUntil(childrenMade, 30000));
-    CDrawWndObj* last = view->page.GetWindowAt(63, view->GetCurWall());
-    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(last->videoWnd));
-    ASSERT_NE(nullptr, video);
-    ASSERT_NE(nullptr, video->toolTip);
-    CString tip;
-    video->toolTip->GetText(tip, video, 0);
-    EXPECT_EQ(0, tip.Find(L"WindowID:64\n")) << tip.GetString();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return AllVideoChildrenMade(view); }, 30000));
+    ExpectLastWindowsTip(view);
+}
+
+// A second read-out of the same six full walls clears each wall's 64
+// windows with their video children (five native windows each) before the
+// rebuild: the window keeps answering, no retired child stays visible at
+// any moment (nor keeps a window's id or a tooltip), none is left once the
+// thread has been idle, and the new windows get children of their own.
+TEST_F(ReadoutTest, SixFullWallsAreClearedAndRebuiltWhileTheWindowAnswers)
+{
+    CMainFrame* frame = OpenWithPreset("sixwalls64x64");
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    testsupport::AnswerProbe first;
+    ASSERT_EQ(1, ReadAllWallsWhileProbing(frame, first));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return AllVideoChildrenMade(view); }, 30000));
+    std::set<HWND> old;
+    for (int wall = 0; wall < kWallCount; ++wall)
+        for (int i = 0; i < view->page.GetWindowCount(wall); ++i)
+            old.insert(view->page.GetWindowAt(i, wall)->videoWnd);
+    ASSERT_EQ(6u * 64u, old.size());
+
+    testsupport::AnswerProbe probe;
+    ASSERT_EQ(1, ReadAllWallsWhileProbing(frame, probe));
+    EXPECT_EQ(0, StrayVideoChildren(view, true));
+    for (HWND child : old) {
+        auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+        if (!video)
+            continue;  // destroyed already
+        EXPECT_EQ(0, video->windowId);
+        EXPECT_EQ(nullptr, video->toolTip);
+    }
+    ASSERT_GE(probe.Answers().size(), 5u);
+    EXPECT_LT(probe.Longest(), 250.0) << probe.Answers().size() << " asks";
+
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return AllVideoChildrenMade(view) && StrayVideoChildren(view, false) == 0; }, 30000));
+    for (HWND child : old)
+        EXPECT_FALSE(::IsWindow(child) && CWnd::FromHandlePermanent(child)) << "a retired child outlived its batch";
+    for (int wall = 0; wall < kWallCount; ++wall) {
+        ASSERT_EQ(64, view->page.GetWindowCount(wall)) << wall;
+        for (int i = 0; i < 64; ++i) {
+            CDrawWndObj* window = view->page.GetWindowAt(i, wall);
+            auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(window->videoWnd));
+            ASSERT_NE(nullptr, video) << wall << "/" << i;
+            EXPECT_EQ(window->id, video->windowId) << wall << "/" << i;
+        }
+    }
+    ExpectLastWindowsTip(view);
 }
 
 TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
