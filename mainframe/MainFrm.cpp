@@ -560,8 +560,13 @@ HICON CMainFrame::LoadFrameIcon(UINT id, int size)
 
 HICON CMainFrame::PanelIcon(int index)
 {
+    auto found = m_panelIcons.find(index);
+    if (found != m_panelIcons.end())
+        return found->second;
     HICON icon = m_PanelImages.GetSafeHandle() != nullptr ? m_PanelImages.ExtractIcon(index) : nullptr;
-    if (icon != nullptr)
+    if (icon != nullptr) {
         m_icons.Add(icon);
+        m_panelIcons.emplace(index, icon);
+    }
     return icon;
 }

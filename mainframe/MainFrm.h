@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 
 #include "controls/WaittingMsg.h"
 #include "mainframe/CommandRules.h"
@@ -361,6 +362,8 @@ private:
     // hidden and goes once both are over.
     bool m_closeAfterStage = false;
     CArray<HICON, HICON> m_icons;  // loaded for the ribbon, destroyed with the frame
+    // One icon per picture of the panel strip, shared by the panels showing it.
+    std::map<int, HICON> m_panelIcons;
     CPreviewDlg* m_pPreviewDlg = nullptr;
     // The pane holding the preview is shown (and its video windows bound).
     int m_bPreviewShown = 0;

@@ -312,6 +312,7 @@ void CMainFrame::CreateRibbon()
         site->GetOptions()->bShowKeyboardTips = TRUE;
     m_wndRibbonBar.EnablePrintPreview(FALSE);
     m_PanelImages.DeleteImageList();
+    m_panelIcons.clear();  // the icons themselves live on with the frame
     m_PanelImages.Create(IDB_PANEL_IMAGES, 16, 0, RGB(255, 0, 255));
     BuildApplicationMenu();
 

@@ -515,14 +515,36 @@ void CMFCRibbonMainPanel::AddToBottom(CMFCRibbonMainPanelButton* pElem)
 CMFCRibbonCategory::CMFCRibbonCategory(CMFCRibbonBar* pParentRibbonBar, LPCTSTR lpszName,
                                        UINT uiSmallImagesResID, UINT uiLargeImagesResID,
                                        CSize sizeSmallImage, CSize sizeLargeImage)
-    : m_pParentRibbonBar(pParentRibbonBar), m_strName(lpszName), m_bIsVisible(TRUE),
-      m_rectTab(0, 0, 0, 0)
+    : m_pParentRibbonBar(pParentRibbonBar), m_strName(lpszName), m_uiSmallImagesResID(uiSmallImagesResID),
+      m_uiLargeImagesResID(uiLargeImagesResID), m_sizeSmallImage(sizeSmallImage), m_sizeLargeImage(sizeLargeImage),
+      m_bIsVisible(TRUE), m_rectTab(0, 0, 0, 0)
 {
-    // The pictures' transparent colour is magenta, as in every strip of the program.
-    if (uiSmallImagesResID != 0)
-        m_SmallImages.Create(uiSmallImagesResID, sizeSmallImage.cx, 0, RGB(255, 0, 255));
-    if (uiLargeImagesResID != 0)
-        m_LargeImages.Create(uiLargeImagesResID, sizeLargeImage.cx, 0, RGB(255, 0, 255));
+}
+
+namespace {
+
+// Loads a category's strip once; the pictures' transparent colour is
+// magenta, as in every strip of the program.
+CImageList& LoadedStrip(CImageList& list, UINT& uiResID, int cx)
+{
+    if (uiResID != 0) {
+        const UINT id = uiResID;
+        uiResID = 0;  // one try: a missing strip stays empty
+        list.Create(id, cx, 0, RGB(255, 0, 255));
+    }
+    return list;
+}
+
+}  // namespace
+
+CImageList& CMFCRibbonCategory::GetSmallImages()
+{
+    return LoadedStrip(m_SmallImages, m_uiSmallImagesResID, m_sizeSmallImage.cx);
+}
+
+CImageList& CMFCRibbonCategory::GetLargeImages()
+{
+    return LoadedStrip(m_LargeImages, m_uiLargeImagesResID, m_sizeLargeImage.cx);
 }
 
 CMFCRibbonCategory::~CMFCRibbonCategory()

@@ -377,8 +377,10 @@ public:
     LPCTSTR GetKeys() const { return m_strKeys; }
     CMFCRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
     BOOL IsVisible() const { return m_bIsVisible; }
-    CImageList& GetSmallImages() { return m_SmallImages; }
-    CImageList& GetLargeImages() { return m_LargeImages; }
+    // The strips load on first use: most categories draw their buttons from
+    // icons of their own and never look at them.
+    CImageList& GetSmallImages();
+    CImageList& GetLargeImages();
     CRect GetTabRect() const { return m_rectTab; }
 
     // ---- Implementation ------------------------------------------------------------
@@ -388,6 +390,10 @@ public:
     CArray<CMFCRibbonPanel*, CMFCRibbonPanel*> m_arPanels;
     CImageList m_SmallImages;
     CImageList m_LargeImages;
+    UINT m_uiSmallImagesResID;  // 0 once loaded (or when none)
+    UINT m_uiLargeImagesResID;
+    CSize m_sizeSmallImage;
+    CSize m_sizeLargeImage;
     BOOL m_bIsVisible;
     CRect m_rectTab;
 };
