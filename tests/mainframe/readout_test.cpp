@@ -391,8 +391,10 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
 }
 
 // WM_CLOSE during the trickle, posted to the wait box or to the main window,
-// takes it off the screen well before the exchange's end (about five seconds
-// after the close): within three, for a loaded machine. The
+// takes it off the screen before the exchange's end (five seconds after the
+// close, which comes a second after the request): half a second before it at
+// the latest, so the suite's heaviest neighbours cannot fail a sound close
+// (3.5 s seen beside them; 40 ms alone). The
 // main window is destroyed only after its wait box's modal loop has
 // returned and the read-out's thread has ended (it once went from under
 // both: the box's loop ran on in a deleted window object).
@@ -432,7 +434,8 @@ TEST_F(ReadoutTest, WmCloseDuringATrickleClosesTheWindow)
         ASSERT_NE(nullptr, closed.load());
         std::printf("WM_CLOSE to the %s at %lld ms, gone at %lld ms\n", mainWindow ? "main window" : "wait box",
                     closedAt.load(), goneAt);
-        EXPECT_LT(goneAt - closedAt, 3000);
+        constexpr long long kExchangeEndAfterClose = static_cast<long long>(CDeviceSocket::kReplyTimeout) - 1000;
+        EXPECT_LT(goneAt - closedAt, kExchangeEndAfterClose - 500);
         EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 12000));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return ::IsWindow(frameWindow) != mainWindow; }, 2000));
         m_device.ClearMisbehaviour();
