@@ -92,18 +92,28 @@ BEGIN_MESSAGE_MAP(CBenchFrame, CFrameWndEx)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
+// The frame made, shown and painted whole; null (the run marked) when it
+// cannot be made. It deletes itself when destroyed.
+CBenchFrame* ShowFrame(benchmark::State& state)
+{
+    auto* pFrame = new CBenchFrame;
+    if (!pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 800))) {
+        state.SkipWithError("frame creation failed");
+        return nullptr;
+    }
+    pFrame->ShowWindow(SW_SHOW);
+    ::RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return pFrame;
+}
+
 void BM_CreateAndShowFrame(benchmark::State& state)
 {
     CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
     KitInstallRibbonFacadeBackEnd();  // the ribbon as the program shows it
     for (auto _ : state) {
-        auto* pFrame = new CBenchFrame;
-        if (!pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 800))) {
-            state.SkipWithError("frame creation failed");
+        CBenchFrame* pFrame = ShowFrame(state);
+        if (pFrame == nullptr)
             return;
-        }
-        pFrame->ShowWindow(SW_SHOW);
-        ::RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         state.PauseTiming();
         pFrame->DestroyWindow();  // deletes itself
         MSG msg;
@@ -167,13 +177,9 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
 {
     CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
     KitInstallRibbonFacadeBackEnd();
-    auto* pFrame = new CBenchFrame;
-    if (!pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1280, 800))) {
-        state.SkipWithError("frame creation failed");
+    CBenchFrame* pFrame = ShowFrame(state);
+    if (pFrame == nullptr)
         return;
-    }
-    pFrame->ShowWindow(SW_SHOW);
-    ::RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->m_ribbon);
     if (pRibbon == nullptr) {
         state.SkipWithError("no toolkit ribbon");

@@ -98,25 +98,19 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
         m_bCacheWhole = FALSE;
     }
 
-    if (!m_bImageCache && !IsAnimationEnabled()) {
-        // A buffer per paint, so controls never flicker over the face; only
-        // the painted area of it is current.
-        SelectedBitmap buffer(pDC->m_hDC, m_hbmCache);
-        ::IntersectClipRect(buffer.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
-        DrawBar(buffer.Handle(), rcPaint);
-        ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), buffer.Handle(),
-            rcPaint.left, rcPaint.top, SRCCOPY);
-        m_bCacheWhole = FALSE;
-        ClearAnimations();
-    } else if (m_bInvalid || !m_bCacheWhole) {
-        if (!m_bCacheWhole)
+    // Without an image cache or animations the bitmap is a buffer per paint,
+    // so controls never flicker over the face, and only the painted area of
+    // it is current; with them it keeps the whole picture, drawn whole once.
+    const bool keepsPicture = m_bImageCache || IsAnimationEnabled();
+    if (!keepsPicture || m_bInvalid || !m_bCacheWhole) {
+        if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
-        SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
-        ::IntersectClipRect(cache.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
-        DrawBar(cache.Handle(), rcPaint);
-        ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(),
+        SelectedBitmap bitmap(pDC->m_hDC, m_hbmCache);
+        ::IntersectClipRect(bitmap.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+        DrawBar(bitmap.Handle(), rcPaint);
+        ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), bitmap.Handle(),
             rcPaint.left, rcPaint.top, SRCCOPY);
-        m_bCacheWhole = TRUE;
+        m_bCacheWhole = keepsPicture;
         ClearAnimations();
     } else {
         SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
