@@ -13,10 +13,17 @@ include(GoogleTest)
 # source may use a name windows.h also declares (a test calling its own
 # MulDiv through a using-directive finds Windows' MulDiv too).
 # -DORVANTA_PRECOMPILED_HEADERS=ON turns them on. They stay off by default
-# for ccache's sake as well: with them the link library's 26 sources took
-# 326 s cold against 282 s without (one job, a loaded machine), and a second
-# clone, all cache hits, 69 s against 5 s, since every hit must preprocess
-# its source with the precompiled header.
+# because they do not pay with ccache (scripts/pch-measure.sh: the toolkit,
+# the platform libraries and three test programs, 278 sources, each build a
+# fresh clone with a private cache, -j4, load about 9 on 8 cores). Cold, with
+# them 524 s wall and 1905 s processor time, without 574 s and 2062 s: only
+# 8 % less: a Windows source compiles 2-3 s faster, but each miss opens the
+# 189 MB header twice (ccache preprocesses, then GCC compiles). A second fresh
+# clone from the warm cache, all hits (276 direct; the headers' own builds
+# hit by preprocessing), 21 s and 68 s against 14 s and 48 s. GCC writes a
+# header's bytes differently on each run, so a fresh clone's sources hit only
+# because the header's own build was a hit too: should that entry be missing
+# from the cache, every source misses.
 option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).
