@@ -8,7 +8,10 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerPort.h"
+#include "link/CommunicateManagerScene.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DataExchange.h"
@@ -22,7 +25,7 @@
 namespace {
 
 BackupNeighbours g_neighbours;
-constexpr UINT kAddress = CCommunicateManager::kConnectAddress;
+constexpr UINT kAddress = CCommunicateCore::kConnectAddress;
 
 CString BackupText(const char* key)
 {
@@ -40,11 +43,6 @@ DWORD WINAPI WaitThread(LPVOID parameter)
     if (g_neighbours.showWaitMessage)
         g_neighbours.showWaitMessage(TRUE, *text);
     return 0;
-}
-
-CCommunicateManager* Link()
-{
-    return GetCommunicateManager();
 }
 
 } // namespace
@@ -80,7 +78,7 @@ BOOL CBackupAndRestoreDlg::OnInitDialog()
     HICON icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    if (Link()->IsConnected()) {
+    if (GetCommunicateCore()->IsConnected()) {
         m_bDeviceParams = 1;
         GetDlgItem(IDC_CHECK_HARDWARE_PARAM)->ShowWindow(SW_SHOW);
     }
@@ -171,7 +169,7 @@ void CBackupAndRestoreDlg::ShowBackupError(const char* key)
 void CBackupAndRestoreDlg::OnOK()
 {
     UpdateData(TRUE);
-    if (!Link()->IsConnected()) {
+    if (!GetCommunicateCore()->IsConnected()) {
         AfxShowMessageBox(m_hWnd, BackupText("strMessBox1"), BackupText("strMessBox2"), MB_ICONINFORMATION);
         return;
     }
@@ -204,7 +202,7 @@ BOOL CBackupAndRestoreDlg::BackupScenes()
             int* values = nullptr;
             int* contents = nullptr;
             int count = 0;
-            int result = Link()->CallScene(kAddress, 1, scene, values, count, contents, 1, 1, wall, 0, 1);
+            int result = GetSceneCommandSet()->CallScene(kAddress, 1, scene, values, count, contents, 1, 1, wall, 0, 1);
             std::unique_ptr<int[]> ownValues(values), ownContents(contents);
             if (result != 0)
                 return FALSE;
@@ -244,7 +242,7 @@ BOOL CBackupAndRestoreDlg::BackupWallLayouts()
         // Each wall starts from the defaults: a wall the processor does not
         // describe never repeats the wall before it.
         tagSpliceModel model;
-        if (Link()->ReadSpliceConfigN(0, 0, model, wall) == -1)
+        if (GetWallCommandSet()->ReadSpliceConfigN(0, 0, model, wall) == -1)
             return FALSE;
         std::vector<tagSpliceScreen> screens;
         long long count = static_cast<long long>(model.columns) * model.rows;
@@ -253,7 +251,7 @@ BOOL CBackupAndRestoreDlg::BackupWallLayouts()
         for (int n = 0; n < count; ++n) {
             tagSpliceScreen screen;
             screen.number = n + 1;
-            Link()->GetOutputParams(kAddress, 1, wall, screen);
+            GetWallCommandSet()->GetOutputParams(kAddress, 1, wall, screen);
             screen.resolutionCode = 0;
             screens.push_back(screen);
         }
@@ -274,31 +272,31 @@ BOOL CBackupAndRestoreDlg::BackupPorts()
         std::memset(&r, 0, sizeof r);
         r.port = inputs->GetPortRecord(static_cast<int>(i));
         UINT port = static_cast<UINT>(r.port.portNumber);
-        if (Link()->GetCardType(port, 2, r.cardType) == -1) {
+        if (GetDeviceCommandSet()->GetCardType(port, 2, r.cardType) == -1) {
             ShowBackupError("strMessBox4");
             return FALSE;
         }
         int mode3 = 0;
-        bool mode3Read = r.cardType == 128 && Link()->GetPortMode3(port, 2, mode3) != -1;
+        bool mode3Read = r.cardType == 128 && GetPortCommandSet()->GetPortMode3(port, 2, mode3) != -1;
         if (!HasAnalogueSettings(r.cardType, mode3Read, mode3))
             continue;
-        if (Link()->ReadPositionParams2(port, 2, r.brightness, r.contrast) == -1) {
+        if (GetPortCommandSet()->ReadPositionParams2(port, 2, r.brightness, r.contrast) == -1) {
             ShowBackupError("strMessBox5");
             return FALSE;
         }
         r.brightness = ClampValue(r.brightness, 0, 100);
         r.contrast = ClampValue(r.contrast, 0, 100);
-        if (Link()->ReadPositionParams1(port, 2, r.sampling) == -1) {
+        if (GetPortCommandSet()->ReadPositionParams1(port, 2, r.sampling) == -1) {
             ShowBackupError("strMessBox6");
             return FALSE;
         }
-        if (Link()->ReadPhase(port, 2, r.phase) == -1) {
+        if (GetPortCommandSet()->ReadPhase(port, 2, r.phase) == -1) {
             ShowBackupError("strMessBox7");
             return FALSE;
         }
         r.phase = ClampValue(r.phase, 0, 32);
         int colorSpace = 0;
-        if (Link()->ReadInputColorSpace(port, 2, colorSpace) == -1) {
+        if (GetPortCommandSet()->ReadInputColorSpace(port, 2, colorSpace) == -1) {
             ShowBackupError("strMessBox8");
             return FALSE;
         }
@@ -314,7 +312,7 @@ BOOL CBackupAndRestoreDlg::BackupPorts()
         tagPortBackup& r = out[j];
         std::memset(&r, 0, sizeof r);
         r.port = outputs->GetPortRecord(static_cast<int>(j));
-        if (Link()->GetCardType(static_cast<UINT>(r.port.portNumber), 3, r.cardType) == -1) {
+        if (GetDeviceCommandSet()->GetCardType(static_cast<UINT>(r.port.portNumber), 3, r.cardType) == -1) {
             ShowBackupError("strMessBox9");
             return FALSE;
         }
@@ -431,14 +429,14 @@ BOOL CRestoreDlg::ReadAndCheckSet()
         }
         int cardType = -1;  // a failed read keeps the previous port's type
         for (size_t i = 0; i < m_inputs.size(); ++i) {
-            Link()->GetCardType(static_cast<UINT>(m_inputs[i].port.portNumber), 2, cardType);
+            GetDeviceCommandSet()->GetCardType(static_cast<UINT>(m_inputs[i].port.portNumber), 2, cardType);
             if (cardType != m_inputs[i].cardType) {
                 ShowRestoreError("strMessBox9");
                 return FALSE;
             }
         }
         for (size_t j = 0; j < m_outputs.size(); ++j) {
-            Link()->GetCardType(static_cast<UINT>(m_outputs[j].port.portNumber), 3, cardType);
+            GetDeviceCommandSet()->GetCardType(static_cast<UINT>(m_outputs[j].port.portNumber), 3, cardType);
             if (cardType != m_outputs[j].cardType) {
                 ShowRestoreError("strMessBox10");
                 return FALSE;
@@ -466,10 +464,10 @@ BOOL CRestoreDlg::RestoreWallLayouts()
 {
     for (int wall = 0; wall < kBackupWalls; ++wall) {
         WallLayoutFile& layout = m_layouts[wall];
-        if (Link()->WriteSpliceConfigN(0, 0, layout.model, 1, wall) != 0)
+        if (GetWallCommandSet()->WriteSpliceConfigN(0, 0, layout.model, 1, wall) != 0)
             return FALSE;
         for (tagSpliceScreen& screen : layout.screens)
-            Link()->SetOutputParams(kAddress, 1, wall, screen);
+            GetWallCommandSet()->SetOutputParams(kAddress, 1, wall, screen);
     }
     return TRUE;
 }
@@ -486,7 +484,7 @@ BOOL CRestoreDlg::RestoreScenes()
             std::vector<SaveSceneInfo*> windows;
             for (SaveSceneInfo& info : scene)
                 windows.push_back(&info);
-            if (Link()->SaveScene(kAddress, 1, wall, windows) != 0)
+            if (GetSceneCommandSet()->SaveScene(kAddress, 1, wall, windows) != 0)
                 return FALSE;
         }
     }
@@ -502,14 +500,14 @@ BOOL CRestoreDlg::RestorePorts()
         inputs->SetPortRecord(r.port, static_cast<int>(i));
         UINT port = static_cast<UINT>(r.port.portNumber);
         int mode3 = 0;
-        bool mode3Read = r.cardType == 128 && Link()->GetPortMode3(port, 2, mode3) != -1;
+        bool mode3Read = r.cardType == 128 && GetPortCommandSet()->GetPortMode3(port, 2, mode3) != -1;
         if (!HasAnalogueSettings(r.cardType, mode3Read, mode3))
             continue;
-        Link()->WritePositionParams2(port, 2, r.brightness, r.contrast);
-        Link()->WritePositionParams1(port, 2, r.sampling);
+        GetPortCommandSet()->WritePositionParams2(port, 2, r.brightness, r.contrast);
+        GetPortCommandSet()->WritePositionParams1(port, 2, r.sampling);
         int phase = r.phase;
-        Link()->WritePhase(port, 2, phase);
-        Link()->WriteInputColorSpace(port, 2, ColorSpaceCode(r.colorSpaceIndex));
+        GetPortCommandSet()->WritePhase(port, 2, phase);
+        GetPortCommandSet()->WriteInputColorSpace(port, 2, ColorSpaceCode(r.colorSpaceIndex));
     }
     for (size_t j = 0; j < m_outputs.size(); ++j)
         outputs->SetPortRecord(m_outputs[j].port, static_cast<int>(j));
@@ -564,7 +562,7 @@ void CRestoreDlg::OnOK()
 {
     UpdateData(TRUE);
     GetDlgItemText(IDC_BACKUP_PATH, m_folder);
-    if (!Link()->IsConnected()) {
+    if (!GetCommunicateCore()->IsConnected()) {
         AfxShowMessageBox(m_hWnd, RestoreText("strMessBox1"), RestoreText("strMessBox2"), MB_ICONINFORMATION);
         return;
     }

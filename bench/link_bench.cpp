@@ -7,7 +7,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/ManagerAccessors.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "link/DeviceFrames.h"
 #include "link/ReplyAssembler.h"
 #include "tests/support/unix_program.h"
@@ -142,7 +142,7 @@ BENCHMARK(BM_RawPingPongEmulator)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_LinkExchange(benchmark::State& state)
 {
     Emulator();
-    CCommunicateManager* manager = GetCommunicateManager();
+    CCommunicateCore* manager = GetCommunicateCore();
     if (!manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
         state.SkipWithError("no connection");
         return;
@@ -162,7 +162,7 @@ BENCHMARK(BM_LinkExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_SocketExchange(benchmark::State& state)
 {
     Emulator();
-    CCommunicateManager* manager = GetCommunicateManager();
+    CCommunicateCore* manager = GetCommunicateCore();
     if (!manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
         state.SkipWithError("no connection");
         return;
@@ -206,7 +206,7 @@ void BM_LinkVersusRaw(benchmark::State& state)
     ioctlsocket(raw, FIONREAD, &available);
     if (available)
         recv(raw, greeting, sizeof greeting, 0);
-    CCommunicateManager* manager = GetCommunicateManager();
+    CCommunicateCore* manager = GetCommunicateCore();
     if (raw == INVALID_SOCKET || !manager->ConnectNetwork(CString(kEmulatorAddress), false)) {
         state.SkipWithError("no connection");
         return;

@@ -32,7 +32,7 @@
 #include "app/OrvantaDoc.h"
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "startup/InitialManager.h"
 #include "tests/support/answer_probe.h"
 #include "tests/support/screenshot.h"
@@ -332,8 +332,8 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
         trace.Write(probe);
         figures.Add(probe);
         state.PauseTiming();
-        const bool connected = GetCommunicateManager()->IsConnected();
-        GetCommunicateManager()->Disconnect();
+        const bool connected = GetCommunicateCore()->IsConnected();
+        GetCommunicateCore()->Disconnect();
         app->m_pMainWnd->DestroyWindow();
         PumpAll();
         app.reset();
@@ -362,7 +362,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
     AnswerFigures figures;
     for (auto _ : state) {
         auto app = std::make_unique<CBenchApp>();
-        if (!app->InitInstance() || !app->m_pMainWnd || !GetCommunicateManager()->ConnectNetwork(L"127.0.78.2", false)) {
+        if (!app->InitInstance() || !app->m_pMainWnd || !GetCommunicateCore()->ConnectNetwork(L"127.0.78.2", false)) {
             state.SkipWithError("no main window or no link");
             break;
         }
@@ -375,7 +375,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
         trace.Write(probe);
         figures.Add(probe);
         state.PauseTiming();
-        GetCommunicateManager()->Disconnect();
+        GetCommunicateCore()->Disconnect();
         app->m_pMainWnd->DestroyWindow();
         PumpAll();
         app.reset();

@@ -9,7 +9,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/LanguageFile.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "startup/InitialManager.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
@@ -33,12 +33,12 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // One exchange's round trip, averaged over a run of them.
-double RoundTripMs(CCommunicateManager* link)
+double RoundTripMs(CCommunicateCore* link)
 {
     const int probes = 200;
     Clock::time_point start = Clock::now();
     for (int i = 0; i < probes; ++i)
-        link->ReadModelCode(CCommunicateManager::kConnectAddress, 1);
+        link->ReadModelCode(CCommunicateCore::kConnectAddress, 1);
     return Milliseconds(Clock::now() - start) / probes;
 }
 
@@ -64,7 +64,7 @@ void BM_StageOne(benchmark::State& state, const char* preset)
     LoadLanguageFile(&english);
     CInitialManager* manager = GetInitialManager();
     manager->CreateManagers();
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     if (!link->ConnectNetwork(CString(kAddress), false)) {
         state.SkipWithError("no link to the emulator");
         return;

@@ -12,7 +12,7 @@
 
 #include "app/AppEnvironment.h"
 #include "external/SoapServer.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tests/support/unix_program.h"
 #include "tools/emulator/ProcessorEmulator.h"
@@ -177,12 +177,12 @@ struct Tally {
 // exchange after the other, for "duration".
 void LinkRound(Clock::duration duration, Tally& tally)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     Clock::time_point start = Clock::now(), end = start + duration;
     while (Clock::now() < end) {
         char text[8192];
         std::strcpy(text, kMoveText);
-        if (link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateManager::kConnectAddress) == 0)
+        if (link->SendCommandWithText("MOVE", text, 1, 1, CCommunicateCore::kConnectAddress) == 0)
             ++tally.answered;
         else
             ++tally.failed;
@@ -333,7 +333,7 @@ int InterleavedFrames()
 bool Ready(benchmark::State& state)
 {
     Device();
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     if (!link->IsConnected() && !link->ConnectNetwork(CString(kAddress), false)) {
         state.SkipWithError("no connection to the emulator");
         return false;

@@ -6,7 +6,10 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "link/CommandResult.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerOverlay.h"
+#include "link/CommunicateManagerPort.h"
+#include "link/CommunicateManagerWall.h"
 
 #include <algorithm>
 
@@ -14,7 +17,10 @@ namespace devicecmd {
 
 namespace {
 
-CCommunicateManager* Link() { return GetCommunicateManager(); }
+CDeviceCommandSet* DeviceSet() { return GetDeviceCommandSet(); }
+CPortCommandSet* PortSet() { return GetPortCommandSet(); }
+COverlayCommandSet* OverlaySet() { return GetOverlayCommandSet(); }
+CWallCommandSet* WallSet() { return GetWallCommandSet(); }
 
 using commandset::Failed;
 
@@ -45,7 +51,7 @@ bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint3
 {
     int inCount = 0, outCount = 0;
     std::vector<int> inputList, outputList;
-    if (Link()->GetCardInfo(0, 0, parameter, inCount, outCount, inputList, outputList) != 0)
+    if (DeviceSet()->GetCardInfo(0, 0, parameter, inCount, outCount, inputList, outputList) != 0)
         return false;
     if (inputCount)
         *inputCount = inCount;
@@ -56,39 +62,45 @@ bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint3
     return true;
 }
 
-bool GetCardType(int frameType, UINT address, int& type) { return Link()->GetCardType(address, frameType, type) == 0; }
+bool GetCardType(int frameType, UINT address, int& type)
+{
+    return DeviceSet()->GetCardType(address, frameType, type) == 0;
+}
 
-bool GetPortMode(UINT input, int& mode) { return Link()->GetPortMode(input, kInput, mode) == 0; }
+bool GetPortMode(UINT input, int& mode) { return PortSet()->GetPortMode(input, kInput, mode) == 0; }
 
-bool GetPortMode3(UINT input, int& mode) { return Link()->GetPortMode3(input, kInput, mode) == 0; }
+bool GetPortMode3(UINT input, int& mode) { return PortSet()->GetPortMode3(input, kInput, mode) == 0; }
 
-bool ReadPortMode3(UINT input, int& mode) { return Link()->ReadPortMode3(input, kInput, mode) == 0; }
+bool ReadPortMode3(UINT input, int& mode) { return PortSet()->ReadPortMode3(input, kInput, mode) == 0; }
 
-bool GetPortTiming(UINT input, tagTiming& timing) { return Link()->GetPortTiming(input, kInput, timing) == 0; }
+bool GetPortTiming(UINT input, tagTiming& timing) { return PortSet()->GetPortTiming(input, kInput, timing) == 0; }
 
 bool ReadInputSwitchMode(UINT input, int outs[4])
 {
-    return Link()->ReadInputSwitchMode(input, kInput, outs[0], outs[1], outs[2], outs[3]) == 0;
+    return PortSet()->ReadInputSwitchMode(input, kInput, outs[0], outs[1], outs[2], outs[3]) == 0;
 }
 
 int ReadCameraIp(UINT input, CString& address)
 {
     // An error reply carries its code, not an address.
     CString text;
-    int result = Link()->ReadCameraIp(input, kInput, text);
+    int result = PortSet()->ReadCameraIp(input, kInput, text);
     if (!Failed(result))
         address = text;
     return result;
 }
 
-int WriteCameraIp(UINT input, const CString& address) { return Link()->WriteCameraIp(input, kInput, address); }
+int WriteCameraIp(UINT input, const CString& address) { return PortSet()->WriteCameraIp(input, kInput, address); }
 
-int GetFeature(int frameType, UINT address, int feature) { return Link()->GetFeature(address, frameType, feature); }
+int GetFeature(int frameType, UINT address, int feature)
+{
+    return DeviceSet()->GetFeature(address, frameType, feature);
+}
 
 int GetLogoParams(UINT input, int out[7])
 {
     int logo[7] = {};
-    int result = Link()->GetLogoParams(input, kInput, logo);
+    int result = OverlaySet()->GetLogoParams(input, kInput, logo);
     if (result == 0)
         std::copy(std::begin(logo), std::end(logo), out);
     return result;
@@ -96,48 +108,51 @@ int GetLogoParams(UINT input, int out[7])
 
 bool GetOutputFunction(int output, int& value)
 {
-    return Link()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
+    return PortSet()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
 }
 
-bool GetRates(int output, int& value) { return Link()->GetRates(static_cast<UINT>(output), kOutput, value) == 0; }
+bool GetRates(int output, int& value) { return PortSet()->GetRates(static_cast<UINT>(output), kOutput, value) == 0; }
 
 bool ReadResolution(int output, int& first, int& second)
 {
-    return Link()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
+    return PortSet()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
 }
 
 int WriteEdid(UINT input, const std::vector<int>& values)
 {
-    return Link()->WriteEdid(input, kInput, values.data(), static_cast<int>(values.size()));
+    return PortSet()->WriteEdid(input, kInput, values.data(), static_cast<int>(values.size()));
 }
 
-int ResetPort(int frameType, UINT address) { return Link()->ResetPort(address, frameType); }
+int ResetPort(int frameType, UINT address) { return DeviceSet()->ResetPort(address, frameType); }
 
 int SwitchInput(UINT input, int kind, int output, int mode)
 {
-    return Link()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
+    return WallSet()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
 }
 
 int SwitchOutput(UINT input, int kind, int mode)
 {
-    return Link()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
+    return WallSet()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
 }
 
-bool GetChassisInfo(int& code, int& columns, int& rows) { return Link()->GetChassisInfo(code, columns, rows) == 0; }
+bool GetChassisInfo(int& code, int& columns, int& rows)
+{
+    return DeviceSet()->GetChassisInfo(code, columns, rows) == 0;
+}
 
-bool ReadSlotInfo(int slot, int& type, int& number) { return Link()->ReadSlotInfo(slot, type, number) == 0; }
+bool ReadSlotInfo(int slot, int& type, int& number) { return DeviceSet()->ReadSlotInfo(slot, type, number) == 0; }
 
-bool Get3DSyncCount(int& count) { return Link()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0; }
+bool Get3DSyncCount(int& count) { return OverlaySet()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0; }
 
 bool Get3DSyncSettings(int card, int out[4])
 {
-    return Link()->Get3DSyncSettings(static_cast<UINT>(card), k3dSyncCard, out[0], out[1], out[2], out[3]) == 0;
+    return OverlaySet()->Get3DSyncSettings(static_cast<UINT>(card), k3dSyncCard, out[0], out[1], out[2], out[3]) == 0;
 }
 
 bool Get3DSyncPort(int card, int out[6])
 {
     int record[10] = {};
-    if (Link()->Get3DSyncPort(static_cast<UINT>(card), k3dSyncCard, record) != 0)
+    if (OverlaySet()->Get3DSyncPort(static_cast<UINT>(card), k3dSyncCard, record) != 0)
         return false;
     std::copy(record + 4, record + 10, out);
     return true;

@@ -14,7 +14,7 @@
 #include "device/PortNumbers.h"
 #include "link/CommandHandleToUI.h"
 #include "link/CommandSupportFunction.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
@@ -345,7 +345,7 @@ int CInputManager::ReadWallInputs()
 
 int CInputManager::ReadPortDetails()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CCommunicateCore* link = GetCommunicateCore();
     CInputManager* wallInputs = GetInputManager();
     int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -452,7 +452,7 @@ int CInputManager::RefreshPortTiming(int index)
 {
     if (index < 0 || index >= GetCount())
         return 0;
-    if (!GetCommunicateManager()->IsConnected())
+    if (!GetCommunicateCore()->IsConnected())
         return 1;
     UINT port = static_cast<UINT>(GetPortNumber(index));
     int signalType = 0;

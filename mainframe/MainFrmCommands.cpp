@@ -13,7 +13,8 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "external/DlgShellMode.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerScene.h"
+#include "link/CommunicateManagerWall.h"
 #include "connect/ConnectConfigDlg.h"
 #include "mainframe/FrameDialogs.h"
 #include "mainframe/MainFrameIds.h"
@@ -47,7 +48,7 @@ namespace {
 
 CString FrameText(const char* key) { return GetLanguageText("MainFrm", key); }
 
-constexpr UINT kDeviceAddress = CCommunicateManager::kConnectAddress;
+constexpr UINT kDeviceAddress = CCommunicateCore::kConnectAddress;
 
 // Runs a modal dialog built with the frame as its parent; its result is not used.
 template <class Dialog>
@@ -332,7 +333,7 @@ void CMainFrame::OnRefresh()
     int* values = nullptr;
     int count = 0;
     const int result =
-        GetCommunicateManager()->CallSceneReadNames(kDeviceAddress, 1, 0, values, count, 1, 1, wall, 0);
+        GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, 0, values, count, 1, 1, wall, 0);
     if (result == 0)
         view->page.LoadWindowsFromBuffer(values, count, wall);
     delete[] values;
@@ -384,7 +385,7 @@ void CMainFrame::OnResetActiveArea()
     const int wall = view->GetCurWall();
     if (!view->IsActiveAreaOn(wall))
         return;
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     const CString caption = FrameText("strMessBox9");
     if (link->SetActiveArea(wall, 0, 0, 0, 0) != 0) {
         MessageBox(FrameText("strMessBox10"), caption, MB_OK | MB_ICONERROR);
@@ -429,7 +430,7 @@ void CMainFrame::OnUnmapOutputs()
         record.top = rect.Y;
         record.right = rect.X + rect.Width - 1;
         record.bottom = rect.Y + rect.Height - 1;
-        GetCommunicateManager()->SetOutputParams(kDeviceAddress, 1, wall, record);
+        GetWallCommandSet()->SetOutputParams(kDeviceAddress, 1, wall, record);
     }
     view->RefreshWall();
     RefreshOutputTree();
@@ -526,7 +527,7 @@ void CMainFrame::SetSyncTarget(int target)
 {
     if (m_nSyncMode == target)
         return;
-    if (GetCommunicateManager()->SetSync(1, target, -1, -1) == 0)
+    if (GetWallCommandSet()->SetSync(1, target, -1, -1) == 0)
         m_nSyncMode = target;
 }
 

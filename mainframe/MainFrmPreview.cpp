@@ -8,7 +8,8 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerOverlay.h"
+#include "link/CommunicateManagerWall.h"
 #include "mainframe/FrameWorkerRules.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
@@ -145,7 +146,7 @@ LRESULT CMainFrame::OnRecordCardsReady(WPARAM, LPARAM)
 LRESULT CMainFrame::OpenNewPreviewPane()
 {
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
-    if (GetCommunicateManager()->IsConnected())
+    if (GetCommunicateCore()->IsConnected())
         ctrl->LayoutRecordWindows(1);
     if (ctrl->cardCount < 1 || ctrl->cardCount > 4 || ctrl->cards.empty()) {
         AfxShowMessageBox(m_hWnd, GetLanguageText("MainFrm", "strMessBox11"),
@@ -174,10 +175,10 @@ LRESULT CMainFrame::StartEcho()
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
     CGridView* view = GetGridView();
     const int wall = view != nullptr ? view->GetCurWall() : 0;
-    if (GetCommunicateManager()->IsConnected()) {
+    if (GetCommunicateCore()->IsConnected()) {
         if (!ctrl->LayoutRecordWindows(2))
             return -1;
-        GetCommunicateManager()->GetMonitorRegion(0, kNoAddress, wall + 1, ctrl->echoLeft, ctrl->echoTop,
+        GetOverlayCommandSet()->GetMonitorRegion(0, kNoAddress, wall + 1, ctrl->echoLeft, ctrl->echoTop,
                                                   ctrl->echoRight, ctrl->echoBottom);
     }
     SetPreviewFrameServices(&g_previewServices);
@@ -379,13 +380,13 @@ void CMainFrame::OnSyncToScreen()
     // every window's picture reaches the record cards.
     SendCloseWindow(0);
     ::Sleep(kWindowCommandPauseMs);
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     for (int wall = 0; wall < kWallCount; ++wall) {
         CWndArray* windows = view->page.GetWindowArray(wall);
         for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize(); ++i) {
             const CDrawWndObj* window = windows->GetAt(i);
             const CRect r = window->GetRect();
-            link->OpenWindow(CCommunicateManager::kConnectAddress, 1, window->GetId(),
+            link->OpenWindow(CCommunicateCore::kConnectAddress, 1, window->GetId(),
                              static_cast<UINT>(window->GetSource()), 0, r.left, r.top, r.right - 1, r.bottom - 1,
                              wall);
             ::Sleep(kWindowCommandPauseMs);

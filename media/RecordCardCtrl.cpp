@@ -5,7 +5,8 @@
 #include "app/UpperWindows.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "media/RtspPlayer.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void CRecordCardCtrl::DeleteCards()
 int CRecordCardCtrl::ReadCards()
 {
     DeleteCards();
-    CCommunicateManager* link = GetCommunicateManager();
+    COverlayCommandSet* link = GetOverlayCommandSet();
     if (link->GetMonitorState(0, kNoAddress, cardCount) != 0)
         return 0;
     for (int k = 1; k <= cardCount; ++k) {
@@ -76,7 +77,7 @@ int CRecordCardCtrl::ReadCards()
         link->GetMonitorTable(static_cast<UINT>(k), kCardAddress, 2, card->bitRate, unused, unused);
         link->GetMonitorTable(static_cast<UINT>(k), kCardAddress, 3, card->tableValue3, unused, unused);
         link->GetMonitorTable(static_cast<UINT>(k), kCardAddress, 4, card->refreshRate, card->width, card->height);
-        link->ReadCardNetworkSettings(0, kCardAddress, static_cast<UINT>(k), card->network);
+        GetDeviceCommandSet()->ReadCardNetworkSettings(0, kCardAddress, static_cast<UINT>(k), card->network);
         link->GetMonitorPort(0, kNoAddress, k, card->rows, card->columns);
         cards.push_back(card);
     }
@@ -85,7 +86,7 @@ int CRecordCardCtrl::ReadCards()
 
 void CRecordCardCtrl::LayoutCard(int index, int mode)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    COverlayCommandSet* link = GetOverlayCommandSet();
     CInputManager* inputs = GetInputManager();
     int number = index + 1;
     if (mode != 3 && mode != 4)
@@ -159,7 +160,7 @@ int CRecordCardCtrl::LayoutRecordWindows(int mode)
         record.displayAreaCount = 0;
         inputs->SetPortRecord(record, i);
     }
-    if (GetCommunicateManager()->GetMonitorState(0, kNoAddress, cardCount) != 0)
+    if (GetOverlayCommandSet()->GetMonitorState(0, kNoAddress, cardCount) != 0)
         return 0;
     for (int l = 0; l < cardCount; ++l)
         LayoutCard(l, mode);

@@ -1,7 +1,8 @@
 // BgImageStore.cpp: the background-image store and its read from the processor.
 #include "overlays/BgImageStore.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerOverlay.h"
 
 ManagerSingleton<BgImageStore> g_bgImageStore;
 
@@ -12,10 +13,10 @@ BgImageStore* GetBgImageStore()
 
 int BgImageStore::ReadFromDevice()
 {
-    CCommunicateManager* link = GetCommunicateManager();
-    const UINT address = CCommunicateManager::kConnectAddress;
+    COverlayCommandSet* link = GetOverlayCommandSet();
+    const UINT address = CCommunicateCore::kConnectAddress;
     m_values.clear();
-    int probe = link->GetFeature(address, 1, kFeature);
+    int probe = GetDeviceCommandSet()->GetFeature(address, 1, kFeature);
     if (probe != 0)
         return probe;
     m_valid = true;

@@ -1,7 +1,8 @@
 // SubtitleStore.cpp: the subtitle store and its read from the processor.
 #include "overlays/SubtitleStore.h"
 
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerOverlay.h"
 
 ManagerSingleton<SubtitleStore> g_subtitleStore;
 
@@ -36,10 +37,10 @@ void SubtitleStore::Clear()
 
 int SubtitleStore::ReadFromDevice()
 {
-    CCommunicateManager* link = GetCommunicateManager();
-    const UINT address = CCommunicateManager::kConnectAddress;
+    COverlayCommandSet* link = GetOverlayCommandSet();
+    const UINT address = CCommunicateCore::kConnectAddress;
     Clear();
-    int probe = link->GetFeature(address, 1, kFeature);
+    int probe = GetDeviceCommandSet()->GetFeature(address, 1, kFeature);
     if (probe != 0)
         return probe;
     m_valid = 1;

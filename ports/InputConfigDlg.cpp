@@ -6,7 +6,8 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "ports/InputModeColumn.h"
@@ -71,7 +72,7 @@ void CInputConfigDlg::ReadUnreadTimings()
         if (m_ports->GetPortTiming(i).reserved3 != 255)
             continue;
         tagTiming timing{};
-        GetCommunicateManager()->ReadInputTiming(static_cast<UINT>(m_ports->GetPortNumber(i)), Frame(), 0, timing);
+        GetPortCommandSet()->ReadInputTiming(static_cast<UINT>(m_ports->GetPortNumber(i)), Frame(), 0, timing);
         m_ports->SetPortTiming(i, timing);
     }
 }
@@ -96,7 +97,7 @@ void CInputConfigDlg::FillPortList()
 {
     CRedrawGuard guard(&m_list);
     SetUpColumns();
-    CCommunicateManager* link = GetCommunicateManager();
+    CDeviceCommandSet* link = GetDeviceCommandSet();
     const int count = m_ports->GetCount();
     for (int i = 0; i < count; ++i) {
         const int number = m_ports->GetPortNumber(i);
@@ -168,7 +169,7 @@ bool CInputConfigDlg::ApplyCheckedRows()
     };
     const auto send = [&](int port) {
         tagTiming sent = timing;
-        return GetCommunicateManager()->WriteInputTiming(static_cast<UINT>(m_ports->GetPortNumber(port)), Frame(), 0,
+        return GetPortCommandSet()->WriteInputTiming(static_cast<UINT>(m_ports->GetPortNumber(port)), Frame(), 0,
                                                          sent) == 0;
     };
     if (!SendToRows(true, timing, accept, send))

@@ -5,7 +5,8 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "ports/RedrawGuard.h"
@@ -91,7 +92,7 @@ BOOL COutputConfigDlg::OnInitDialog()
 
 void COutputConfigDlg::ReadOutputState()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     const int count = m_ports->GetCount();
     for (int i = 0; i < count; ++i) {
         const UINT number = static_cast<UINT>(m_ports->GetPortNumber(i));
@@ -101,7 +102,7 @@ void COutputConfigDlg::ReadOutputState()
             m_ports->SetPortTiming(i, timing);
         }
         int cardType = -1;
-        if (link->GetCardType(number, Frame(), cardType) != 0)
+        if (GetDeviceCommandSet()->GetCardType(number, Frame(), cardType) != 0)
             cardType = -1;
         m_ports->SetCardType(i, cardType);
     }
@@ -134,7 +135,7 @@ void COutputConfigDlg::FillPortList()
         m_list.SetItemText(i, 2, timingText);
         if (m_ports->GetOutputType(i) == 3) {
             int mode = 0;
-            GetCommunicateManager()->ReadResolution(static_cast<UINT>(m_ports->GetPortNumber(i)), Frame(), mode,
+            GetPortCommandSet()->ReadResolution(static_cast<UINT>(m_ports->GetPortNumber(i)), Frame(), mode,
                                                     angle);
             m_ports->SetRotation(i, angle);
             const CString text = RotationText(angle);
@@ -244,7 +245,7 @@ void COutputConfigDlg::OnRotationSelected()
     const CString text = RotationText(angle);
     if (angle == m_ports->GetRotation(row)) {
         m_list.SetItemText(row, kRotationColumn, text);
-    } else if (GetCommunicateManager()->WriteResolution(static_cast<UINT>(m_ports->GetPortNumber(row)),
+    } else if (GetPortCommandSet()->WriteResolution(static_cast<UINT>(m_ports->GetPortNumber(row)),
                                                         Frame(), angle) != 0) {
         MessageBox(L"该分辨率下不支持该角度旋转！", L"旋转角度设置", MB_ICONSTOP);
     } else {
@@ -293,7 +294,7 @@ void COutputConfigDlg::ApplyCheckedRows()
     const tagTiming timing = m_timings.GetTiming(m_current);
     SendToRows(true, timing, nullptr, [&](int port) {
         tagTiming sent = timing;
-        return GetCommunicateManager()->WriteOutputParams(static_cast<UINT>(m_ports->GetPortNumber(port)), Frame(),
+        return GetPortCommandSet()->WriteOutputParams(static_cast<UINT>(m_ports->GetPortNumber(port)), Frame(),
                                                           sent) == 0;
     });
     RecordLastApplied(m_timings.FormatTiming(timing));
@@ -307,7 +308,7 @@ void COutputConfigDlg::OnReadSecondaryTiming()
         return;
     }
     tagTiming timing{};
-    if (GetCommunicateManager()->ReadOutputEdid(static_cast<UINT>(m_ports->GetPortNumber(row)), Frame(),
+    if (GetPortCommandSet()->ReadOutputEdid(static_cast<UINT>(m_ports->GetPortNumber(row)), Frame(),
                                                 timing) != 0) {
         AfxMessageBox(Text("strMessBox4"));
         return;

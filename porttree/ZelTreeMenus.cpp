@@ -14,7 +14,9 @@
 #include "link/CommandHandleToUI.h"
 #include "link/CommandHelpers.h"
 #include "link/CommandRecords.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerPort.h"
+#include "link/CommunicateManagerWall.h"
 #include "media/CameraListDlg.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
@@ -77,10 +79,11 @@ void Box(CWnd* owner, const CString& text, const CString& caption, UINT icon)
     AfxShowMessageBox(owner ? owner->m_hWnd : nullptr, text, caption, MB_OK | icon);
 }
 
-std::optional<int> ReadValue(int (CCommunicateManager::*read)(UINT, int, int&), int port)
+template <class CommandSet>
+std::optional<int> ReadValue(CommandSet* commands, int (CommandSet::*read)(UINT, int, int&), int port)
 {
     int value = 0;
-    if ((GetCommunicateManager()->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
+    if ((commands->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
         return std::nullopt;
     return value;
 }
@@ -158,13 +161,13 @@ void CZelTreeCtrl::ShowInputPortMenu(int position)
     if (!manager || !owner)
         return;
     CInputManager* inputs = GetInputManager();
-    CCommunicateManager* link = GetCommunicateManager();
+    CDeviceCommandSet* link = GetDeviceCommandSet();
     int port = inputs->GetPortNumber(position);
 
     InputMenuValues values;
-    values.modeCode = ReadValue(&CCommunicateManager::GetPortMode3, port);
-    values.signalCode = ReadValue(&CCommunicateManager::ReadPortMode3, port);
-    values.cardType = ReadValue(&CCommunicateManager::GetCardType, CurrentSourceNumber.load());
+    values.modeCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, port);
+    values.signalCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::ReadPortMode3, port);
+    values.cardType = ReadValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, CurrentSourceNumber.load());
     values.portKind = inputs->GetPortKind(position);
     values.cardId = link->ReadCardId(static_cast<UINT>(port), kInputAddress);
     values.namingLevel = inputs->GetPortLevel(position);
@@ -197,7 +200,7 @@ bool CZelTreeCtrl::RunChannelTablePass(unsigned command, int position, int port)
         if (static_cast<unsigned>(row.commandId) != command)
             continue;
         matched = true;
-        if (GetCommunicateManager()->WritePortMode3(static_cast<UINT>(port), kInputAddress, code) != 0) {
+        if (GetPortCommandSet()->WritePortMode3(static_cast<UINT>(port), kInputAddress, code) != 0) {
             Box(this, Text("strMessBox3"), Text("strMessBox2"), MB_ICONERROR);
             continue;
         }
@@ -215,7 +218,7 @@ bool CZelTreeCtrl::RunChannelTablePass(unsigned command, int position, int port)
 void CZelTreeCtrl::RunInputCommand(unsigned command, int position, int port, POINT cursor)
 {
     CInputManager* inputs = GetInputManager();
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     int written = 0, recorded = 0;
     ChannelCommand channel{};
     if (ForcedFormatCode(command, written, recorded)) {
@@ -438,7 +441,7 @@ void CZelTreeCtrl::DeleteOutputMappings()
         record.top = rect.Y;
         record.right = rect.X + rect.Width - 1;
         record.bottom = rect.Y + rect.Height - 1;
-        GetCommunicateManager()->SetOutputParams(22530, 1, wall, record);
+        GetWallCommandSet()->SetOutputParams(22530, 1, wall, record);
         page->Redraw(1);
         if (m_pHost)
             m_pHost->UpdateOutputTreeTexts();

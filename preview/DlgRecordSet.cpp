@@ -4,7 +4,8 @@
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerOverlay.h"
 #include "media/RecordCardCtrl.h"
 #include "preview/PreviewFrameServices.h"
 #include "preview/PreviewLayout.h"
@@ -197,7 +198,7 @@ void CDlgRecordSet::OnSetup()
     if (i < 0 || i >= static_cast<int>(ctrl->cards.size()) || i >= static_cast<int>(m_netBlocks.size()))
         return;
     recordCard& card = *ctrl->cards[i];
-    CCommunicateManager* link = GetCommunicateManager();
+    COverlayCommandSet* link = GetOverlayCommandSet();
     const UINT number = static_cast<UINT>(i + 1);
 
     std::fill(std::begin(card.network), std::end(card.network), 0);
@@ -211,7 +212,7 @@ void CDlgRecordSet::OnSetup()
     for (size_t k = 0; k < pieces.size() && k < 6; ++k)
         card.network[kMac + k] = HexTextToInt(pieces[k].c_str());
     if (!std::equal(std::begin(card.network), std::end(card.network), m_netBlocks[i].begin())) {
-        if (link->WriteCardNetworkSettings(0, kCardAddress, number, card.network) != 0)
+        if (GetDeviceCommandSet()->WriteCardNetworkSettings(0, kCardAddress, number, card.network) != 0)
             PlainBox(L"Set WNET Fail!");
         std::copy(std::begin(card.network), std::end(card.network), m_netBlocks[i].begin());
     }

@@ -106,8 +106,8 @@ void ZeroFirstSeven(tagSpliceModel& layout)
 
 std::vector<tagSpliceScreen> ReadScreens(const tagSpliceModel& layout, int count, int wall)
 {
-    CCommunicateManager* link = GetCommunicateManager();
-    const UINT address = CCommunicateManager::kConnectAddress;
+    CWallCommandSet* link = GetWallCommandSet();
+    const UINT address = CCommunicateCore::kConnectAddress;
     std::vector<tagSpliceScreen> screens(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         tagSpliceScreen& screen = screens[static_cast<size_t>(i)];
@@ -242,7 +242,7 @@ void CInitialManager::DestroyManagers()
 
 BOOL CInitialManager::Start()
 {
-    if (!GetCommunicateManager()->IsConnected())
+    if (!GetCommunicateCore()->IsConnected())
         return FALSE;
     CWaitCursor wait;
     {
@@ -262,7 +262,7 @@ BOOL CInitialManager::Start()
 
 BOOL CInitialManager::StartStage(BOOL show)
 {
-    if (!GetCommunicateManager()->IsConnected())
+    if (!GetCommunicateCore()->IsConnected())
         return FALSE;
     ++m_stageThreads;
     HANDLE thread = ::CreateThread(nullptr, 0, InitialStageThread, &m_stage, 0, nullptr);
@@ -381,7 +381,7 @@ void CInitialManager::RunStage(int stage)
 bool CInitialManager::RunStage1()
 {
     int first = 1, mode = 0, input = 0, fourth = 0;
-    GetCommunicateManager()->GetSyncSettings(first, mode, input, fourth);
+    GetWallCommandSet()->GetSyncSettings(first, mode, input, fourth);
     if (CReadoutWindows* windows = GetReadoutWindows())
         windows->SetSyncMode(mode);
     Show("strProcess1");
@@ -478,7 +478,7 @@ void CInitialManager::RunStage4()
     Pause(100);
     GetInputManager()->ResetAllPorts();
     Show("strProcess12");
-    GetCommunicateManager()->ResetPort(CCommunicateManager::kConnectAddress, 1);
+    GetDeviceCommandSet()->ResetPort(CCommunicateCore::kConnectAddress, 1);
     Pause(100);
     Show("strProcess13");
     Pause(3000);
@@ -523,7 +523,7 @@ void CInitialManager::ReadWall1Layout()
         view->SetSpliceModel(0, cleared);
     });
     ZeroFirstSeven(layout);
-    bool read = GetCommunicateManager()->ReadSpliceConfig(0, 0, layout) == 0;
+    bool read = GetWallCommandSet()->ReadSpliceConfig(0, 0, layout) == 0;
     HWND viewHandle = view ? view->GetViewHwnd() : nullptr;
     if (read && view) {
         OnWindowThread([view, &layout] { view->SetSpliceModel(0, layout); });
@@ -549,7 +549,7 @@ void CInitialManager::ReadWallNLayout(int wall)
     // record is the user-interface thread's.
     tagSpliceModel record = view ? view->GetSpliceModel(wall) : tagSpliceModel();
     ZeroFirstSeven(record);
-    bool read = GetCommunicateManager()->ReadSpliceConfigN(0, 0, record, wall) == 0;
+    bool read = GetWallCommandSet()->ReadSpliceConfigN(0, 0, record, wall) == 0;
     if (view)
         OnWindowThread([view, wall, &record] { view->SetSpliceModel(wall, record); });
     if (read) {
@@ -566,7 +566,7 @@ void CInitialManager::ReadWallNLayout(int wall)
 void CInitialManager::ReadActiveArea(int wall)
 {
     int l = 0, t = 0, r = 0, b = 0;
-    int result = GetCommunicateManager()->GetActiveArea(wall, l, t, r, b);
+    int result = GetWallCommandSet()->GetActiveArea(wall, l, t, r, b);
     CWallViewHost* view = WallView();
     OnWindowThread([view, wall, result, l, t, r, b] {
         if (!view)

@@ -11,7 +11,8 @@
 #include "device/OutputManager.h"
 #include "link/CommandHandleToUI.h"
 #include "link/MyTool.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerPort.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
@@ -61,10 +62,11 @@ void AppendItems(HMENU menu, const std::vector<SourceMenuItem>& items)
     }
 }
 
-std::optional<int> ReadValue(int (CCommunicateManager::*read)(UINT, int, int&), int port)
+template <class CommandSet>
+std::optional<int> ReadValue(CommandSet* commands, int (CommandSet::*read)(UINT, int, int&), int port)
 {
     int value = 0;
-    if ((GetCommunicateManager()->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
+    if ((commands->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
         return std::nullopt;
     return value;
 }
@@ -97,14 +99,14 @@ void CSwitchSourceBar::ShowContextMenu()
     const int i = hot->GetIndex();
     const int n = inputs->GetPortNumber(i);
     SourceMenuValues values;
-    values.modeCode = ReadValue(&CCommunicateManager::GetPortMode3, n);
-    values.cardType = ReadValue(&CCommunicateManager::GetCardType, n);
+    values.modeCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
+    values.cardType = ReadValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, n);
     values.signalType = inputs->GetSignalType(under);
     values.portKind = inputs->GetPortKind(under);
     values.namingLevel = inputs->GetPortLevel(i);
     values.portTypeCode = inputs->GetCardType(i);
     if (values.cardType && *values.cardType == 254 && (values.namingLevel == 0 || values.namingLevel == 1)) {
-        values.channelMode = ReadValue(&CCommunicateManager::GetPortMode3, n);
+        values.channelMode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
         values.channels = CCommandHandleToUI::Instance().GetInputChannels(n);
     }
     if (values.namingLevel == 0) {
@@ -127,7 +129,7 @@ void CSwitchSourceBar::ShowContextMenu()
 void CSwitchSourceBar::RunMenuCommand(unsigned command, int i, int n)
 {
     CInputManager* inputs = GetMatrixInputManager();
-    CCommunicateManager* link = GetCommunicateManager();
+    CPortCommandSet* link = GetPortCommandSet();
     CSwitchPage* page = Page();
     int code = 0;
     if (ForcedModeCode(command, code)) {
@@ -189,7 +191,7 @@ bool CSwitchSourceBar::SwitchInputChannel(unsigned command, int i, int n)
     for (const auto& [code, row] : CardModelNames()) {
         if (static_cast<unsigned>(row.commandId) != command)
             continue;
-        if (GetCommunicateManager()->WritePortMode3(static_cast<UINT>(n), kInputAddress, code) != 0) {
+        if (GetPortCommandSet()->WritePortMode3(static_cast<UINT>(n), kInputAddress, code) != 0) {
             Box(this, kTreeSection, "strMessBox3", "strMessBox2");
         } else {
             CInputManager* inputs = GetMatrixInputManager();

@@ -4,7 +4,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
 
@@ -60,7 +60,7 @@ CDialogSynSet::CDialogSynSet(CWnd* parent) : CDialog(IDD, parent), chosenInput(0
 BOOL CDialogSynSet::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     const std::string probe = "<GFNS,0x329>";
     const std::vector<char> reply = link->SendRawString(probe.data(), static_cast<int>(probe.size()));
     int feature = 0;
@@ -103,7 +103,7 @@ void CDialogSynSet::OnApply()
         mode = 2;
     if (WorkMode() != 1)
         source = 0;
-    if (GetCommunicateManager()->SetSync(group, mode, source, option) < 0) {
+    if (GetWallCommandSet()->SetSync(group, mode, source, option) < 0) {
         AfxShowMessageBox(m_hWnd, Text("strMessBox11"), Text("strMessBox12"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -114,7 +114,7 @@ void CDialogSynSet::OnApply()
 void CDialogSynSet::OnRead()
 {
     int readGroup = 1, readMode = 0, readSource = 0;
-    if (GetCommunicateManager()->GetSyncSettings(readGroup, readMode, readSource, option) < 0) {
+    if (GetWallCommandSet()->GetSyncSettings(readGroup, readMode, readSource, option) < 0) {
         AfxShowMessageBox(m_hWnd, Text("strMessBox14"), Text("strMessBox15"), MB_OK | MB_ICONERROR);
         return;
     }

@@ -3,7 +3,7 @@
 
 #include "app/LanguageText.h"
 #include "device/DeviceCommands.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
 
@@ -73,7 +73,7 @@ BOOL CDlgActiveAreaSet::OnInitDialog()
     SetInt(1410, reference.bottom - reference.top);
 
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (GetCommunicateManager()->GetActiveArea(wall, left, top, right, bottom) == 0 && view)
+    if (GetWallCommandSet()->GetActiveArea(wall, left, top, right, bottom) == 0 && view)
         view->SetActiveAreaRects(wall, CRect(left, top, right, bottom), view->GetActiveAreaView(wall));
     if (view && view->IsActiveAreaOn(wall)) {
         const CRect area = view->GetActiveArea(wall);
@@ -97,7 +97,7 @@ void CDlgActiveAreaSet::OnApplyDefault()
 
 void CDlgActiveAreaSet::CloseAllWindows()
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     link->CloseWindow(devicecmd::kPlaceholderAddress, 1, 0, wall);
     if (m_page)
         m_page->DeleteAllWindows(wall);
@@ -112,7 +112,7 @@ void CDlgActiveAreaSet::OnOK()
         return;
     }
     const CRect wallRect(x, y, x + width, y + height);
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     CWallViewHost* view = m_page ? m_page->GetView() : nullptr;
     const int result = link->SetActiveArea(wall, x, y, width, height);
     if (result == 0) {

@@ -5,7 +5,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceManagers.h"
 #include "device/PortCaches.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/ui/DataExchange.h"
 
 #include <commctrl.h>
@@ -57,7 +57,7 @@ void CDlgBlendSet::PressCell(POINT point)
     if (k >= outputs->GetCount() || row >= inputs->GetCount())
         return;
     const int outputPort = outputs->GetPort(k);
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     if (grid.GetItemText(row, column) == kMark) {
         if (link->WriteBlendMap(devicecmd::kPlaceholderAddress, 1, outputPort, 0) != 0)
             return;

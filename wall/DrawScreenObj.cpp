@@ -2,7 +2,7 @@
 #include "wall/DrawScreenObj.h"
 
 #include "app/LanguageText.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndObj.h"
@@ -56,7 +56,7 @@ void CDrawScreenObj::OnContextCommand(UINT command)
         return;
     const int wall = page->GetCurWall();
     if (view->IsActiveAreaOn(wall)) {
-        CCommunicateManager* link = GetCommunicateManager();
+        CWallCommandSet* link = GetWallCommandSet();
         if (link->SetActiveArea(wall, 0, 0, 0, 0) != 0) {
             AfxShowMessageBox(view->GetViewHwnd(), GetLanguageText("DrawScreenObj", "strMessBox2"),
                               GetLanguageText("DrawScreenObj", "strCancelActiveArea"), MB_OK | MB_ICONERROR);
@@ -129,7 +129,7 @@ int CDrawScreenObj::SendScreenParams()
 {
     int wall = page ? page->GetCurWall() : 0;
     tagSpliceScreen record = ScreenParams();
-    return GetCommunicateManager()->SetOutputParams(22530, 1, wall, record);
+    return GetWallCommandSet()->SetOutputParams(22530, 1, wall, record);
 }
 
 RECT CDrawScreenObj::GetViewRectInt() const

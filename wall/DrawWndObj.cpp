@@ -7,7 +7,7 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndPage.h"
@@ -95,7 +95,7 @@ CString SourceText(int source)
 
 int SendCloseWindow(int id)
 {
-    return GetCommunicateManager()->CloseWindow(kPlaceholderAddress, 1, id, CurrentWallOf(CDrawWndPage::Current()));
+    return GetWallCommandSet()->CloseWindow(kPlaceholderAddress, 1, id, CurrentWallOf(CDrawWndPage::Current()));
 }
 
 CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId) : CDrawWndObj(owner, sourceId, videoId, true)
@@ -670,34 +670,34 @@ void CDrawWndObj::OnContextCommand(UINT command)
 int CDrawWndObj::SendOpen()
 {
     UpdateInfoText(id);
-    return GetCommunicateManager()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+    return GetWallCommandSet()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
                                                wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
                                                CurrentWallOf(page));
 }
 
 int CDrawWndObj::SendMove()
 {
-    return GetCommunicateManager()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+    return GetWallCommandSet()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
                                                wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
                                                CurrentWallOf(page));
 }
 
 int CDrawWndObj::SendSize()
 {
-    return GetCommunicateManager()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+    return GetWallCommandSet()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
                                                wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
                                                CurrentWallOf(page));
 }
 
 int CDrawWndObj::SendSource()
 {
-    return GetCommunicateManager()->MoveWindowSource(kPlaceholderAddress, 1, id, static_cast<UINT>(source),
+    return GetWallCommandSet()->MoveWindowSource(kPlaceholderAddress, 1, id, static_cast<UINT>(source),
                                                      CurrentWallOf(page));
 }
 
 int CDrawWndObj::SendLayer()
 {
-    return GetCommunicateManager()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page));
+    return GetWallCommandSet()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page));
 }
 
 BOOL CDrawWndObj::FitToScreens()

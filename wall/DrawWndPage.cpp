@@ -2,7 +2,6 @@
 // selection, closing, lock-all, emptying a wall and the video children.
 #include "wall/DrawWndPage.h"
 
-#include "link/CommunicateManager.h"
 #include "wall/WallGeometry.h"
 #include "wall/WallVideoServices.h"
 

@@ -7,7 +7,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "wall/WallVideoServices.h"
 
@@ -124,7 +124,7 @@ WindowCropList CDrawWndPage::ReadWindowCrops(const int* list, int count, int wal
     WindowCropList crops;
     if (wall < 0 || wall >= kWallCount)
         return crops;
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     CLinkTransaction hold(link->GetLinkLock());
     // The records as the rebuild reads them (nine values, marker 1).
     for (int offset = 0; list && offset + kDeviceRecordInts <= count && list[offset] == 1;
@@ -150,7 +150,7 @@ void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
     // Crops a worker read with the list; they serve this rebuild only.
     const WindowCropList read = std::move(readCrops[wall]);
     readCrops[wall].clear();
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     // The crop queries (and any "SHUT") of one rebuild go out as one
     // transaction, taken at its first exchange: with every crop read
     // already the rebuild does not wait for the link at all.

@@ -7,7 +7,7 @@
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScopedHandle.h"
 #include "wall/WndSceneFile.h"
@@ -99,7 +99,7 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
     const CRect bounds = GetScreenBounds(wall);
     const WndSceneWallArea area{bounds.left, bounds.top, bounds.right, bounds.bottom};
     {
-        CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+        CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
         DeleteAllWindows(wall);
         SendCloseWindow(0);
         int offset = kWndSceneHeaderSize + 1;

@@ -7,7 +7,7 @@
 #include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void CDrawWndPage::LayoutDefaultScreens()
     const double w = layout.timing.hActive, h = layout.timing.vActive;
     const double fx = layout.wallWidth > 0 ? static_cast<double>(drawRect.Width()) / layout.wallWidth : 0;
     const double fy = layout.wallHeight > 0 ? static_cast<double>(drawRect.Height()) / layout.wallHeight : 0;
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     for (int i = 0; i < layout.rows; ++i) {
         for (int j = 0; j < layout.columns; ++j) {
             CDrawScreenObj* screen = GetScreenAt(i * layout.columns + j, 0);
@@ -88,7 +88,7 @@ void CDrawWndPage::CreateScreensFromRecords(const tagSpliceScreen* records, int 
 {
     DeleteAllScreens(0);
     COutputManager* outputs = GetOutputManager();
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     for (int i = 0; records && i < count; ++i) {
         int index = outputs->FindIndexByNumber(records[i].outputPort);
         int port = -1;
@@ -136,7 +136,7 @@ void CDrawWndPage::AssignOutputsAndCreateScreens(const tagSpliceScreen* records,
             outputs->SetWallIndex(index, wall);
         }
     }
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     for (int i = 0; records && i < count; ++i) {
         int port = i < static_cast<int>(chosen.size()) ? chosen[i] : -1;
         CDrawScreenObj* screen = MakeScreen(records[i], port);
@@ -155,7 +155,7 @@ void CDrawWndPage::ApplyScreenRectsOnWall(const tagSpliceScreen* records, int co
 {
     if (wall < 0 || wall >= kWallCount)
         return;
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     for (int i = 0; records && i < count && i < screens[wall].GetSize(); ++i) {
         CDrawScreenObj* screen = screens[wall][i];
         ScreenRect old = screen->wallRect;
@@ -167,7 +167,7 @@ void CDrawWndPage::ApplyScreenRectsOnWall(const tagSpliceScreen* records, int co
         screen->SetSelected(0);
         if (old.X != r.left || old.Y != r.top || old.X + old.Width != r.right || old.Y + old.Height != r.bottom) {
             tagSpliceScreen sent{screen->number, screen->outputPort, r.left, r.top, r.right - 1, r.bottom - 1, 0};
-            GetCommunicateManager()->SetOutputParamsEx(22530, 1, wall, sent, 1, 1);
+            GetWallCommandSet()->SetOutputParamsEx(22530, 1, wall, sent, 1, 1);
         }
     }
 }
@@ -181,13 +181,13 @@ void CDrawWndPage::ApplyScreenRotationsOnWall(const int* values, int count, int 
 {
     if (wall < 0 || wall >= kWallCount)
         return;
-    CLinkTransaction hold(GetCommunicateManager()->GetLinkLock());
+    CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
     for (int i = 0; values && i < count && i < screens[wall].GetSize(); ++i) {
         CDrawScreenObj* screen = screens[wall][i];
         if (screen->rotation == values[i])
             continue;
         screen->SetRotation(values[i]);
-        GetCommunicateManager()->WriteResolutionBlock(22530, 1, screen->number, wall, values[i]);
+        GetWallCommandSet()->WriteResolutionBlock(22530, 1, screen->number, wall, values[i]);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "wall/DrawScreenObj.h"
 #include "wall/DrawWndPage.h"
@@ -31,7 +31,7 @@ int Box(const CString& text, const CString& caption, UINT type)
 
 int WriteLayout(int wall, const tagSpliceModel& layout)
 {
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     switch (wall) {
     case 0: return link->WriteSpliceConfig1(0, 0, layout, 1);
     case 1: return link->WriteSpliceConfigN(0, 0, layout, 1, 1);
@@ -76,7 +76,7 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
 {
     tagSpliceModel& s = input.settings;
     const int wall = input.wall;
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     CWallViewHost* view = page.GetView();
 
     // Everything that can refuse the layout is asked before anything is

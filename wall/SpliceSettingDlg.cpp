@@ -6,7 +6,8 @@
 #include "device/InputManager.h"
 #include "device/MachinePanelTool.h"
 #include "device/OutputManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ScrollBar.h"
@@ -177,9 +178,9 @@ BOOL CSpliceSettingDlg::OnInitDialog()
     }
     AttachIllustration([this] { ConfirmPendingChanges(); });
 
-    CCommunicateManager* link = GetCommunicateManager();
+    CWallCommandSet* link = GetWallCommandSet();
     int chassis = -1, value2 = 0, value3 = 0;
-    link->GetChassisInfo(chassis, value2, value3);
+    GetDeviceCommandSet()->GetChassisInfo(chassis, value2, value3);
     if (chassis == 15 || chassis == 3 || chassis == 0)
         EnableItems({1407, 1409}, false);
     if (wall != 0)
@@ -478,7 +479,7 @@ void CSpliceSettingDlg::OnUpdateGridLines()
     CSysConfManager settings;
     settings.SetInt(L"LastSpliceModel", L"LastTryHorzAligningLine", alignColumns);
     settings.SetInt(L"LastSpliceModel", L"LastTryVertAligningLine", alignRows);
-    GetCommunicateManager()->WriteWallAlignLines(CurWall(), alignRows, alignColumns);
+    GetWallCommandSet()->WriteWallAlignLines(CurWall(), alignRows, alignColumns);
 }
 
 void CSpliceSettingDlg::OnSnapSettings()
@@ -556,7 +557,7 @@ void CSpliceSettingDlg::OnSyncApply()
         AfxShowMessageBox(m_hWnd, Text("strMessBox11"), Text("strMessBox12"), MB_OK | MB_ICONERROR);
         return;
     }
-    if (GetCommunicateManager()->SetSync(syncGroup, syncMode, syncInput, syncOption) < 0) {
+    if (GetWallCommandSet()->SetSync(syncGroup, syncMode, syncInput, syncOption) < 0) {
         AfxShowMessageBox(m_hWnd, Text("strMessBox11"), Text("strMessBox12"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -567,7 +568,7 @@ void CSpliceSettingDlg::OnSyncApply()
 void CSpliceSettingDlg::OnSyncRead()
 {
     int group = 1, readMode = 0, source = 0;
-    if (GetCommunicateManager()->GetSyncSettings(group, readMode, source, syncOption) < 0) {
+    if (GetWallCommandSet()->GetSyncSettings(group, readMode, source, syncOption) < 0) {
         AfxShowMessageBox(m_hWnd, Text("strMessBox14"), Text("strMessBox15"), MB_OK | MB_ICONERROR);
         return;
     }

@@ -5,7 +5,8 @@
 #include "app/ManagerAccessors.h"
 #include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerDevice.h"
+#include "link/CommunicateManagerWall.h"
 #include "platform/ui/DataExchange.h"
 
 #include <cstdio>
@@ -17,9 +18,9 @@ CWallFlagTable* GetWallFlagTable() { return g_wallFlagTable.Get(); }
 void CWallFlagTable::Refresh()
 {
     values.clear();
-    CCommunicateManager* link = GetCommunicateManager();
-    const UINT address = CCommunicateManager::kConnectAddress;
-    if (link->GetFeature(address, 1, kFeature) != 0) {
+    CWallCommandSet* link = GetWallCommandSet();
+    const UINT address = CCommunicateCore::kConnectAddress;
+    if (GetDeviceCommandSet()->GetFeature(address, 1, kFeature) != 0) {
         valid = false;
         return;
     }
@@ -42,7 +43,7 @@ void ToggleWallOnOff(int wall)
     const int old = table->GetAt(wall);
     char text[64];
     const int length = std::snprintf(text, sizeof(text), "<WRPE,%d,%d>", wall + 1, old == 0 ? 1 : 0);
-    GetCommunicateManager()->SendRawString(text, length);
+    GetCommunicateCore()->SendRawString(text, length);
     table->Refresh();
 }
 

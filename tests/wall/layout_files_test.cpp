@@ -1,7 +1,7 @@
 // Tests of the wall layout's stored forms (".lts" bytes, ".ini" edge texts,
 // the pair of files per wall) and of the layout commands' value lists.
 #include "app/SysConfManager.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "wall/SpliceLayoutFile.h"
 #include "wall/SpliceLayoutStore.h"
 
@@ -168,7 +168,7 @@ TEST_F(LayoutStoreTest, LayoutCommandsCarryTheRecordsValues)
     layout.alignLines1 = 6;
     layout.alignLines2 = 4;
     layout.mode = 0;
-    ASSERT_EQ(0, GetCommunicateManager()->WriteSpliceConfig3(0, 0, layout, 1));
+    ASSERT_EQ(0, GetWallCommandSet()->WriteSpliceConfig3(0, 0, layout, 1));
     std::vector<std::string> frames = Requests("WCN3");
     ASSERT_EQ(1u, frames.size());
     const tagTiming& t = layout.timing;
@@ -183,7 +183,7 @@ TEST_F(LayoutStoreTest, LayoutCommandsCarryTheRecordsValues)
                                     "<RCN2,1,60,2200,1920,88,44,1,1125,1080,4,5,1,14850,2,3,-20,0,4,6>"));
     tagSpliceModel read;
     read.mode = 9;
-    ASSERT_EQ(0, GetCommunicateManager()->ReadSpliceConfigN(0, 0, read, 1));
+    ASSERT_EQ(0, GetWallCommandSet()->ReadSpliceConfigN(0, 0, read, 1));
     EXPECT_EQ(0, read.mode);
     EXPECT_EQ(3, read.columns);
     EXPECT_EQ(2, read.rows);
@@ -193,7 +193,7 @@ TEST_F(LayoutStoreTest, LayoutCommandsCarryTheRecordsValues)
     EXPECT_EQ(3 * 1920, read.wallWidth);
     m_device->Misbehave("RCN2", emulator::Misbehaviour().Reply(
                                     "<RCN2,2,60,2200,1920,88,44,1,1125,1080,4,5,1,14850,2,3,-20,0,4,6,0>"));
-    EXPECT_EQ(-2, GetCommunicateManager()->ReadSpliceConfigN(0, 0, read, 1));
+    EXPECT_EQ(-2, GetWallCommandSet()->ReadSpliceConfigN(0, 0, read, 1));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Tests of the output-card load estimate: weights and the limit of 8, one
 // count per card, fitting a rectangle to a screen with room, releasing a wall,
 // and the processor's own refusal of an overloaded card.
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerWall.h"
 #include "tests/wall/wall_fixture.h"
 
 #include "tools/emulator/WallRules.h"
@@ -142,10 +142,10 @@ TEST_F(OutputLoadTest, ProcessorRefusesAnOverloadedCard)
         device += "window A id=" + std::to_string(id) + " source=1 rect=0,0,99,99 layer=" + std::to_string(id) + "\n";
     Connect(device);
     EXPECT_EQ(8, emulator::CardLoads(m_device->State(), 0)[3]);
-    EXPECT_EQ(-1, GetCommunicateManager()->OpenWindow(22530, 1, 9, 1, 0, 0, 0, 99, 99, 0));
+    EXPECT_EQ(-1, GetWallCommandSet()->OpenWindow(22530, 1, 9, 1, 0, 0, 0, 99, 99, 0));
     EXPECT_NE(std::string::npos, m_device->Frames().back().reply.find("RTER,4"));
     // Elsewhere on the same card too.
-    EXPECT_EQ(-1, GetCommunicateManager()->OpenWindow(22530, 1, 9, 1, 0, 960, 540, 1000, 600, 0));
+    EXPECT_EQ(-1, GetWallCommandSet()->OpenWindow(22530, 1, 9, 1, 0, 960, 540, 1000, 600, 0));
     EXPECT_EQ(8u, m_device->State().walls[0].windows.size());
 }
 

@@ -5,7 +5,7 @@
 #include "app/ProcessGlobals.h"
 #include "device/PortCaches.h"
 #include "device/Timing.h"
-#include "link/CommunicateManager.h"
+#include "link/CommunicateManagerCore.h"
 #include "res/wall_dialogs_ids.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/layout_check.h"
@@ -147,7 +147,7 @@ TEST_F(WallDialogsTest, DecliningSendsNothingAndChangesNothing)
 TEST_F(WallDialogsTest, WithoutALinkTheWallIsRebuiltAndTheFilesWritten)
 {
     Connect(walltest::kWallDevice);
-    GetCommunicateManager()->Disconnect();
+    GetCommunicateCore()->Disconnect();
     m_device->ClearLog();
     m_boxes.QueueAnswer(IDYES);
     SpliceApplyInput input = TwoScreens(0);
