@@ -18,9 +18,9 @@
 // a value in matching quotes ('...' or "...") loses them.
 class CLanguageTable {
 public:
-    // Reads the file anew; an unreadable or empty file leaves the table
-    // empty (every text missing).
-    void Load(const CString& path);
+    // Reads the file anew; an empty file leaves the table empty (every text
+    // missing). FALSE (and an empty table) when the file cannot be read.
+    bool Load(const CString& path);
     // Reads the file's bytes (as they are on disk).
     void Parse(const std::string& bytes);
 

@@ -101,7 +101,11 @@ CString GetLanguageText(const char* section, const char* key)
         return ReadLanguageText(path, section, key);
     std::lock_guard<std::mutex> hold(g_cache.lock);
     if (g_cache.path != path || std::memcmp(&g_cache.written, &written, sizeof written) != 0 || g_cache.size != size) {
-        g_cache.texts.Load(path);
+        if (!g_cache.texts.Load(path)) {
+            // Not readable just now (held by a writer): asked again next time.
+            g_cache.path.Empty();
+            return ReadLanguageText(path, section, key);
+        }
         g_cache.path = path;
         g_cache.written = written;
         g_cache.size = size;

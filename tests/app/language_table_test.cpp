@@ -1,6 +1,7 @@
 // Tests of the language file read into memory: every lookup answers what
 // GetPrivateProfileStringW answers for the same file (odd lines, each
-// encoding), the file is read once, and a language change takes effect.
+// encoding), the file is read once (and again once a writer lets it go),
+// and a language change takes effect.
 #include "app/LanguageTable.h"
 #include "app/LanguageText.h"
 #include "tests/app/app_test_environment.h"
@@ -170,6 +171,19 @@ TEST_F(LanguageTable, TheLanguageFileIsReadOnce)
     EXPECT_STREQ(L"Close", GetLanguageText("Other", "strClose"));
     EXPECT_STREQ(L"", GetLanguageText("Other", "strMissing"));
     CloseHandle(locked);
+}
+
+// A file held by another program when first asked for (a writer mid-way)
+// answers with its texts once it is free, not with empty texts for good.
+TEST_F(LanguageTable, AFileHeldWhenFirstReadIsReadWhenFree)
+{
+    const std::wstring path = InstalledFile(m_root + L"held.ini", "[MainFrm]\r\nstrOpen=Open\r\n");
+    SetLanguageFilePath(path.c_str());
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_STREQ(L"", GetLanguageText("MainFrm", "strOpen"));
+    CloseHandle(held);
+    EXPECT_STREQ(L"Open", GetLanguageText("MainFrm", "strOpen"));
 }
 
 TEST_F(LanguageTable, ALanguageChangeTakesEffect)
