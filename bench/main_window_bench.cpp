@@ -272,18 +272,21 @@ bool PrepareDevice(benchmark::State& state, const char* preset, std::unique_ptr<
 // Starts a probe on the main window the moment it is first shown (its
 // WM_SHOWWINDOW, inside the document template's opening), so that the
 // answers count the first paint and everything after it, as the operator
-// meets them. A hook on the calling thread's sent messages, for its life.
+// meets them. A hook on the calling thread's sent messages, removed once
+// the show is seen: under Wine every message sent meanwhile would call it
+// (and the next hook) through the system, a cost the program has not.
 class ProbeFromFirstShow {
 public:
     explicit ProbeFromFirstShow(testsupport::AnswerProbe& probe)
     {
         s_probe = &probe;
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
+        s_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
     }
     ~ProbeFromFirstShow()
     {
-        if (m_hook != nullptr)
-            ::UnhookWindowsHookEx(m_hook);
+        if (s_hook != nullptr)
+            ::UnhookWindowsHookEx(s_hook);
+        s_hook = nullptr;
         s_probe = nullptr;
     }
     ProbeFromFirstShow(const ProbeFromFirstShow&) = delete;
@@ -294,16 +297,19 @@ private:
     static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const LRESULT result = ::CallNextHookEx(nullptr, code, wParam, lParam);
         if (code == HC_ACTION && s_probe != nullptr && call->message == WM_SHOWWINDOW && call->wParam != 0
             && dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(call->hwnd)) != nullptr) {
             s_probe->Start(call->hwnd);
             s_probe = nullptr;
+            ::UnhookWindowsHookEx(s_hook);
+            s_hook = nullptr;
         }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        return result;
     }
 
     static inline testsupport::AnswerProbe* s_probe = nullptr;
-    HHOOK m_hook = nullptr;
+    static inline HHOOK s_hook = nullptr;
 };
 
 // The start-up from the main window's first show, as the program runs it:
