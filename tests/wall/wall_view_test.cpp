@@ -593,15 +593,26 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
             ASSERT_EQ(Packed(kScreenFill), pixels.At(x, y)) << x << "," << y;
 }
 
+// Whether the pixel lies on the keyboard focus's dotted edge, one pixel in
+// from the client's border.
+bool OnFocusEdge(const testsupport::WindowPixels& picture, int x, int y)
+{
+    const bool across = x >= 1 && x <= picture.width - 2;
+    const bool down = y >= 1 && y <= picture.height - 2;
+    return (across && (y == 1 || y == picture.height - 2)) || (down && (x == 1 || x == picture.width - 2));
+}
+
 // The first pixel where two pictures of the client differ, as "x,y: a b";
-// empty when they are alike.
+// empty when they are alike. The focus edge is left out: another program on
+// the display may take the keyboard focus between the two pictures, and the
+// repaint that follows it may not have come yet when the first is taken.
 std::string FirstDifference(const testsupport::WindowPixels& a, const testsupport::WindowPixels& b)
 {
     if (a.width != b.width || a.height != b.height)
         return "sizes differ";
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.At(x, y) != b.At(x, y)) {
+            if (a.At(x, y) != b.At(x, y) && !OnFocusEdge(a, x, y)) {
                 char text[64];
                 std::snprintf(text, sizeof(text), "%d,%d: %06x %06x", x, y, a.At(x, y), b.At(x, y));
                 return text;
