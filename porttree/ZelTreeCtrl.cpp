@@ -409,6 +409,8 @@ void CZelTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     bool selectedUnfocused = (nmcd.uItemState & CDIS_SELECTED) && !focused;
     switch (nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+        m_hPaintedItem = nullptr;
+        m_nPaintedPosition = -1;
         *pResult = CDRF_NOTIFYITEMDRAW;
         return;
     case CDDS_ITEMPREPAINT:
@@ -446,9 +448,27 @@ void CZelTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     }
 }
 
+int CZelTreeCtrl::PaintedItemPosition(HTREEITEM hItem)
+{
+    if (m_hPaintedItem != nullptr) {
+        int position = m_nPaintedPosition;
+        for (HTREEITEM item = m_hPaintedItem; item; item = GetNextVisibleItem(item), ++position) {
+            if (item == hItem) {
+                m_hPaintedItem = item;
+                m_nPaintedPosition = position;
+                return position;
+            }
+        }
+    }
+    // The first item of the paint, or one drawn out of order: from the root.
+    m_nPaintedPosition = GetItemPosition(hItem);
+    m_hPaintedItem = m_nPaintedPosition >= 0 ? hItem : nullptr;
+    return m_nPaintedPosition;
+}
+
 void CZelTreeCtrl::DrawRoleBadge(HDC hdc, HTREEITEM hItem, const RECT& text)
 {
-    HBITMAP badge = RoleBadge(GetInputManager()->GetSwitchSetting1(GetItemPosition(hItem)));
+    HBITMAP badge = RoleBadge(GetInputManager()->GetSwitchSetting1(PaintedItemPosition(hItem)));
     if (!badge)
         return;
     BITMAP info{};

@@ -131,6 +131,12 @@ private:
     void DropSource(int position);
     void DropOutput(HTREEITEM hItem);
     void DrawRoleBadge(HDC hdc, HTREEITEM hItem, const RECT& text);
+    // GetItemPosition while the tree paints: the control draws its items
+    // top to bottom, so each is looked for from the one drawn before it,
+    // not from the root (a paint of n items asks n, not n * n / 2, times).
+    int PaintedItemPosition(HTREEITEM hItem);
+    HTREEITEM m_hPaintedItem = nullptr;  // the item last looked up this paint
+    int m_nPaintedPosition = -1;         // and its position
     CWnd* ActiveView() const;
     // The menu actions (ZelTreeMenus.cpp).
     void RunInputCommand(unsigned command, int position, int port, POINT cursor);

@@ -289,6 +289,34 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     OnUpdateFrameTitle(TRUE);
 }
 
+namespace {
+
+bool IsOwnedBy(HWND hWnd, HWND hOwner)
+{
+    for (HWND owner = ::GetWindow(hWnd, GW_OWNER); owner != nullptr; owner = ::GetWindow(owner, GW_OWNER)) {
+        if (owner == hOwner)
+            return true;
+    }
+    return false;
+}
+
+// Whether raising the window would change nothing: it is active, and above
+// it lie only always-on-top windows and its own (which stay above it). A
+// show that activates leaves it so; under Wine raising it again still
+// restacks it.
+bool IsActiveAndFirst(HWND hWnd)
+{
+    if (::GetActiveWindow() != hWnd)
+        return false;
+    for (HWND above = ::GetWindow(hWnd, GW_HWNDPREV); above != nullptr; above = ::GetWindow(above, GW_HWNDPREV)) {
+        if (!(::GetWindowLongPtrW(above, GWL_EXSTYLE) & WS_EX_TOPMOST) && !IsOwnedBy(above, hWnd))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
     if (nCmdShow == -1) {
@@ -300,7 +328,7 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
     if (nCmdShow != -1) {
         ShowWindow(nCmdShow);
         if (GetParent() == nullptr && nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNA
-            && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE)
+            && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWMINNOACTIVE && !IsActiveAndFirst(m_hWnd))
             BringWindowToTop();
     }
 }

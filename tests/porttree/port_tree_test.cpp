@@ -391,4 +391,51 @@ TEST_F(PortTrees, TreesWithBadgesAndTheOwnSelectionColours)
     EXPECT_TRUE(orange);
 }
 
+// A repaint of a long, scrolled source tree: each role badge lies beside
+// its own input's label, and the items are found from the one drawn before
+// (the positions asked of the control grow with the items, not their square).
+TEST_F(PortTrees, BadgesOfAScrolledLongTreeFollowTheirInputs)
+{
+    CInputManager* inputs = GetInputManager();
+    inputs->RemoveAllPorts();
+    const int count = 60;
+    for (int i = 0; i < count; ++i) {
+        CString name;
+        name.Format(L"HDMI-%d", i + 1);
+        inputs->AddPort(Input(i, i + 1, name, 0, 6, i % 3 == 0 ? -1 : i % 4));
+    }
+    FillSourceTree();
+    std::vector<HTREEITEM> items = TopItems(m_source);
+    ASSERT_EQ(static_cast<int>(items.size()), count);
+    m_source.EnsureVisible(items[45]);
+
+    static HWND s_tree = nullptr;
+    static int s_asks = 0;
+    s_tree = m_source.m_hWnd;
+    s_asks = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == s_tree && call->message == TVM_GETNEXTITEM)
+            ++s_asks;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }, nullptr, ::GetCurrentThreadId());
+    m_source.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::UnhookWindowsHookEx(hook);
+
+    testsupport::WindowPixels pixels = testsupport::CaptureClient(m_source.m_hWnd);
+    CRect client;
+    m_source.GetClientRect(&client);
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        CRect text;
+        if (!m_source.GetItemRect(items[i], &text, TRUE) || text.bottom <= 0 || text.top >= client.bottom)
+            continue;
+        ++drawn;
+        const bool badge = pixels.At(text.right + 2, text.top + 2) != 0xFFFFFFu;
+        EXPECT_EQ(badge, i % 3 != 0) << "input " << i + 1;
+    }
+    EXPECT_GT(drawn, 5);
+    EXPECT_LT(s_asks, 2 * count) << drawn << " items drawn";
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // (view → document → frame → application); menu items updated as their
 // popup opens; bar layout and idle updates in the application's loop; the
 // scroll view's range, scrolling and painting; status messages;
-// accelerators; documents written and read through Serialize.
+// accelerators; documents written and read through Serialize; a shown
+// frame raised only when something lies above it.
 #include "platform/app/DocManager.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/Document.h"
@@ -24,8 +25,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -556,6 +559,78 @@ TEST(SdiApplication, FileNamedOnTheCommandLineOpensThroughTheTemplate)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+    PumpMessages();
+}
+
+// Notes the z-order requests windows get that neither show nor move them:
+// raises, as BringWindowToTop makes them.
+class RaiseCounter {
+public:
+    RaiseCounter()
+    {
+        s_raised.clear();
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, OnMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~RaiseCounter() { ::UnhookWindowsHookEx(m_hook); }
+    RaiseCounter(const RaiseCounter&) = delete;
+    RaiseCounter& operator=(const RaiseCounter&) = delete;
+    int Raises(HWND hWnd) const { return static_cast<int>(std::count(s_raised.begin(), s_raised.end(), hWnd)); }
+
+private:
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+            if (!(pos->flags & (SWP_NOZORDER | SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+                s_raised.push_back(call->hwnd);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline std::vector<HWND> s_raised;
+    HHOOK m_hook = nullptr;
+};
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND above = ::GetWindow(lower, GW_HWNDPREV); above != nullptr; above = ::GetWindow(above, GW_HWNDPREV)) {
+        if (above == upper)
+            return true;
+    }
+    return false;
+}
+
+// The frame the start-up shows is active and above the other programs'
+// windows; a frame shown again from behind another window is raised and
+// activated. One that the show already left active on top is not raised a
+// second time (under Wine that restacks its window: a tenth of the main
+// window's first show).
+TEST(SdiApplication, AShownFrameIsActiveOnTopAndRaisedOnlyFromBehind)
+{
+    g_seen = Seen();
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        CRect(20, 20, 300, 200), nullptr, 0));
+    ::SetActiveWindow(other.m_hWnd);
+    CSdiApp app;
+    RaiseCounter raises;
+    ASSERT_TRUE(app.InitInstance());
+    HWND frame = app.m_pMainWnd->GetSafeHwnd();
+    EXPECT_EQ(::GetActiveWindow(), frame);
+    EXPECT_TRUE(IsAbove(frame, other.m_hWnd));
+    EXPECT_EQ(raises.Raises(frame), 0) << "the show left it on top";
+
+    ::SetWindowPos(other.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetActiveWindow(other.m_hWnd);
+    ASSERT_TRUE(IsAbove(other.m_hWnd, frame));
+    static_cast<CFrameWnd*>(app.m_pMainWnd)->ActivateFrame(SW_SHOW);
+    EXPECT_EQ(::GetActiveWindow(), frame);
+    EXPECT_TRUE(IsAbove(frame, other.m_hWnd));
+    EXPECT_EQ(raises.Raises(frame), 1);
+
+    app.m_pMainWnd->DestroyWindow();
+    other.DestroyWindow();
     PumpMessages();
 }
 
