@@ -1,13 +1,13 @@
-// LanguageText.cpp: lookups in the language file through the profile
-// functions, remembered while the file stays as it was.
+// LanguageText.cpp: lookups in the language file, read into memory once
+// and kept while the file stays as it was.
 #include "app/LanguageText.h"
+
+#include "app/LanguageTable.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <mutex>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,15 +15,15 @@ namespace {
 std::mutex g_languagePathLock;
 CString g_languageFilePath;
 
-// The texts read so far from one file, as long as its time and size are
-// the ones they were read at: a window fill asks for the same few texts for
-// every port, and each profile read opens the file again.
+// The texts of one file, as long as its time and size are the ones it was
+// read at: the main window alone looks up over a hundred texts while it
+// opens, and each profile read opens the file again.
 struct TextCache {
     std::mutex lock;
     CString path;
     FILETIME written{};
     ULONGLONG size = 0;
-    std::unordered_map<std::string, CString> texts;
+    CLanguageTable texts;
 };
 TextCache g_cache;
 
@@ -99,20 +99,18 @@ CString GetLanguageText(const char* section, const char* key)
         return CString();
     if (RecentlyWritten(written))
         return ReadLanguageText(path, section, key);
-    std::string name = std::string(section) + '\n' + key;
     std::lock_guard<std::mutex> hold(g_cache.lock);
     if (g_cache.path != path || std::memcmp(&g_cache.written, &written, sizeof written) != 0 || g_cache.size != size) {
-        g_cache.texts.clear();
+        if (!g_cache.texts.Load(path)) {
+            // Not readable just now (held by a writer): asked again next time.
+            g_cache.path.Empty();
+            return ReadLanguageText(path, section, key);
+        }
         g_cache.path = path;
         g_cache.written = written;
         g_cache.size = size;
     }
-    auto found = g_cache.texts.find(name);
-    if (found != g_cache.texts.end())
-        return found->second;
-    CString text = ReadLanguageText(path, section, key);
-    g_cache.texts.emplace(std::move(name), text);
-    return text;
+    return g_cache.texts.Find(CString(section), CString(key));
 }
 
 CString GetLanguageText(const LanguageKey& key)

@@ -1,6 +1,6 @@
 // LanguageText.h: user-interface texts by (section, key) from the language
-// file in use. Nothing is cached: each lookup reads the file again, so it is
-// safe from any thread.
+// file in use. The file is read once and kept while its time and size stay
+// as they were (a changed file is read again); safe from any thread.
 #pragma once
 
 #include "platform/core/CString.h"

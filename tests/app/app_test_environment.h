@@ -64,6 +64,27 @@ inline void WriteSparseFile(const std::wstring& path, const std::string& head, l
     CloseHandle(file);
 }
 
+// An hour before now, as an installed file's time is.
+inline FILETIME HourAgo()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old{};
+    old.LowPart = now.dwLowDateTime;
+    old.HighPart = now.dwHighDateTime;
+    old.QuadPart -= 3600ULL * 10000000ULL;
+    return FILETIME{old.LowPart, old.HighPart};
+}
+
+inline void SetWriteTime(const std::wstring& path, const FILETIME& time)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
 inline bool Exists(const std::wstring& path)
 {
     DrainLog();

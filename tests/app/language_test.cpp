@@ -24,29 +24,11 @@ namespace {
 
 using apptest::AppTest;
 using apptest::Exists;
+using apptest::HourAgo;
 using apptest::ReadBytes;
+using apptest::SetWriteTime;
 
 class Language : public AppTest {};
-
-FILETIME HourAgo()
-{
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER old{};
-    old.LowPart = now.dwLowDateTime;
-    old.HighPart = now.dwHighDateTime;
-    old.QuadPart -= 3600ULL * 10000000ULL;
-    return FILETIME{old.LowPart, old.HighPart};
-}
-
-void SetWriteTime(const std::wstring& path, const FILETIME& time)
-{
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    SetFileTime(file, nullptr, nullptr, &time);
-    CloseHandle(file);
-}
 
 ULONGLONG WriteTime(const std::wstring& path)
 {
