@@ -263,11 +263,14 @@ int ScenePanelFixedCount()
     return 0;
 }
 
-// A button with a frame icon loaded at 32 and at 16 pixels: the ribbon
-// takes the sizes as given instead of reading them back from the icons.
-CMFCRibbonButton* IconButton(UINT id, const CString& text, HICON largeIcon, HICON smallIcon)
+// A button with a frame icon at 32 and at 16 pixels, each loaded when the
+// ribbon first asks for it (a tab not shown at start-up loads none): the
+// ribbon takes the sizes as given instead of reading them back from the icons.
+CMFCRibbonButton* IconButton(UINT id, const CString& text, UINT iconId,
+                             const std::function<HICON(UINT, int)>& icon)
 {
-    auto* button = new CMFCRibbonButton(id, text, largeIcon, FALSE, smallIcon);
+    auto* button = new CMFCRibbonButton(id, text);
+    button->SetIconLoader([icon, iconId](BOOL large) { return icon(iconId, large ? 32 : 16); });
     button->SetIconSizes(CSize(32, 32), CSize(16, 16));
     return button;
 }
@@ -286,7 +289,7 @@ void AddPowerPanel(CMFCRibbonCategory* category, HICON panelIcon)
 // own key carries its panel's text.
 template <size_t N>
 void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const std::function<HICON(int)>& panelIcon,
-               const std::function<HICON(int, int)>& icon)
+               const std::function<HICON(UINT, int)>& icon)
 {
     for (const PanelRow& row : table) {
         CMFCRibbonPanel* panel = KeyedPanel(
@@ -298,7 +301,7 @@ void AddPanels(CMFCRibbonCategory* category, const PanelRow (&table)[N], const s
             else if (element.kind == Kind::CheckBox)
                 panel->Add(new CMFCRibbonCheckBox(element.id, text));
             else
-                panel->Add(IconButton(element.id, text, icon(element.icon, 32), icon(element.icon, 16)));
+                panel->Add(IconButton(element.id, text, static_cast<UINT>(element.icon), icon));
         }
     }
 }
@@ -319,7 +322,7 @@ void CMainFrame::CreateRibbon()
     m_pMainCategory = KeyedCategory(
         m_wndRibbonBar.AddCategory(FrameText("strRibbonMainPage"), IDB_MAIN_SMALL, IDB_MAIN_LARGE), "strRibbonMainPage");
     auto panelIcon = [this](int index) { return PanelIcon(index); };
-    auto icon = [this](int id, int size) { return LoadFrameIcon(static_cast<UINT>(id), size); };
+    std::function<HICON(UINT, int)> icon = [this](UINT id, int size) { return LoadFrameIcon(id, size); };
     int level = GetLoggedInUserLevel();
     if (level == 5) {
         CMFCRibbonPanel* panel =
@@ -352,7 +355,7 @@ void CMainFrame::CreateRibbon()
     AddPanels(setting, kSettingPanels, panelIcon, icon);
     CString sync = GetLanguageText("SpliceSettingDlg", "strMessBox12");
     KeyedPanel(setting->AddPanel(sync), "strMessBox12")->Add(
-        IconButton(ID_SYNC_SETTINGS, sync, LoadFrameIcon(617, 32), LoadFrameIcon(617, 16)));
+        IconButton(ID_SYNC_SETTINGS, sync, 617, icon));
     // The matrix synchronisation choices have no place of their own: a
     // panel of their own at the end of the setup category.
     CMFCRibbonPanel* syncStatus = KeyedPanel(setting->AddPanel(FrameText("strSynStatus")), "strSynStatus");

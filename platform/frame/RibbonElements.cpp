@@ -222,7 +222,29 @@ BOOL CMFCRibbonButton::IsLarge() const
 {
     if (m_bCompact)
         return FALSE;
-    return m_bForceLarge || m_nLargeImageIndex >= 0 || m_hIcon != nullptr;
+    return m_bForceLarge || m_nLargeImageIndex >= 0 || HasIcon();
+}
+
+HICON CMFCRibbonButton::GetIcon(BOOL bLargeIcon) const
+{
+    if (m_iconLoader) {
+        if (!bLargeIcon && !m_bSmallIconLoaded) {
+            m_bSmallIconLoaded = TRUE;
+            m_hIconSmall = m_iconLoader(FALSE);
+        }
+        if ((bLargeIcon || m_hIconSmall == nullptr) && !m_bIconLoaded) {
+            m_bIconLoaded = TRUE;
+            m_hIcon = m_iconLoader(TRUE);
+        }
+    }
+    return bLargeIcon || m_hIconSmall == nullptr ? m_hIcon : m_hIconSmall;
+}
+
+CSize CMFCRibbonButton::GetIconSize(BOOL bLargeIcon) const
+{
+    if (!bLargeIcon)
+        GetIcon(FALSE);  // whether a small icon exists decides
+    return bLargeIcon || m_hIconSmall == nullptr ? m_sizeIcon : m_sizeIconSmall;
 }
 
 void CMFCRibbonButton::SetImageIndex(int nIndex, BOOL bLargeImage)

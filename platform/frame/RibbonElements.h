@@ -16,6 +16,9 @@
 #include "platform/core/Geometry.h"
 #include "platform/ui/ImageList.h"
 
+#include <functional>
+#include <utility>
+
 class CFrameWnd;
 class CMFCRibbonBar;
 class CMFCRibbonCategory;
@@ -136,7 +139,8 @@ public:
     void SetCompactMode(BOOL bCompact = TRUE) { m_bCompact = bCompact; }
     int GetImageIndex(BOOL bLargeImage) const { return bLargeImage ? m_nLargeImageIndex : m_nSmallImageIndex; }
     void SetImageIndex(int nIndex, BOOL bLargeImage);
-    HICON GetIcon(BOOL bLargeIcon = TRUE) const { return bLargeIcon || m_hIconSmall == nullptr ? m_hIcon : m_hIconSmall; }
+    // The small icon falls back to the large one.
+    HICON GetIcon(BOOL bLargeIcon = TRUE) const;
     // The sizes the icons were loaded at, when the caller knows them (zero:
     // unknown): reading an icon's size back costs a copy of its bitmaps.
     void SetIconSizes(CSize sizeIcon, CSize sizeIconSmall)
@@ -144,10 +148,14 @@ public:
         m_sizeIcon = sizeIcon;
         m_sizeIconSmall = sizeIconSmall;
     }
-    CSize GetIconSize(BOOL bLargeIcon = TRUE) const
-    {
-        return bLargeIcon || m_hIconSmall == nullptr ? m_sizeIcon : m_sizeIconSmall;
-    }
+    CSize GetIconSize(BOOL bLargeIcon = TRUE) const;
+    // Icons loaded when first asked for (the loader is called with TRUE for
+    // the large one, FALSE for the small one, once each; whoever made the
+    // loader owns what it returns): a button on a tab not shown yet costs
+    // no icon loads. The button counts as one with icons from here on.
+    void SetIconLoader(std::function<HICON(BOOL bLarge)> loader) { m_iconLoader = std::move(loader); }
+    // TRUE when the button shows icons of its own (not list images).
+    BOOL HasIcon() const { return m_hIcon != nullptr || m_iconLoader != nullptr; }
     // A button with sub-items and an id of its own runs its command from
     // its upper (picture) part and opens the list from the rest; with
     // FALSE the whole button opens the list.
@@ -166,8 +174,9 @@ public:
 
     int m_nSmallImageIndex;
     int m_nLargeImageIndex;
-    HICON m_hIcon;
-    HICON m_hIconSmall;
+    // Filled on first use when a loader is set.
+    mutable HICON m_hIcon;
+    mutable HICON m_hIconSmall;
     CSize m_sizeIcon;
     CSize m_sizeIconSmall;
     BOOL m_bAutoDestroyIcon;
@@ -175,6 +184,11 @@ public:
     BOOL m_bCompact;
     BOOL m_bIsDefaultCommand;
     CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*> m_arSubItems;
+
+private:
+    std::function<HICON(BOOL)> m_iconLoader;
+    mutable BOOL m_bIconLoaded = FALSE;
+    mutable BOOL m_bSmallIconLoaded = FALSE;
 };
 
 class CMFCRibbonCheckBox : public CMFCRibbonBaseElement {

@@ -542,7 +542,7 @@ BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElem
         if (bLargeIcon && !bLarge)
             continue;
         IconSource& source = sources[bLargeIcon ? 1 : 0];
-        if (pButton->m_hIcon != nullptr) {
+        if (pButton->HasIcon()) {
             source.hIcon = pButton->GetIcon(bLargeIcon);
             source.size = pButton->GetIconSize(bLargeIcon);
             continue;

@@ -6,7 +6,8 @@
 // restoring, large captions on two lines, the application button's system
 // menu with each command once and its pictures, a panel's picture given to its group
 // when the group first collapses, and icons whose sizes are given at load
-// registered as the same pictures as icons whose sizes are read back.
+// registered as the same pictures as icons whose sizes are read back, and
+// icons from a loader loaded when their tab first shows.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <algorithm>
@@ -330,6 +331,61 @@ TEST_F(FacadeTest, IconsOfGivenSizesMakeThePicturesOfMeasuredIcons)
     }
     for (HICON icon : icons)
         ::DestroyIcon(icon);
+}
+
+// A button whose icons come from a loader loads none until its tab first
+// shows (a tab never opened costs no icon loads), each size once, and then
+// shows the pictures of a button given the same icons ready.
+TEST_F(FacadeTest, IconsFromALoaderComeWhenTheirTabFirstShows)
+{
+    const HICON large = toolkittest::SolidIcon(32, RGB(200, 40, 40));
+    const HICON smallIcon = toolkittest::SolidIcon(16, RGB(40, 40, 200));
+    std::vector<BOOL> loads;
+    auto* lazy = new CMFCRibbonButton(ID_ZOOM + 60, L"Lazy");
+    lazy->SetIconLoader([&](BOOL bLarge) {
+        loads.push_back(bLarge);
+        return bLarge ? large : smallIcon;
+    });
+    lazy->SetIconSizes(CSize(32, 32), CSize(16, 16));
+    auto* ready = new CMFCRibbonButton(ID_ZOOM + 61, L"Ready", large, FALSE, smallIcon);
+    ready->SetIconSizes(CSize(32, 32), CSize(16, 16));
+    CMFCRibbonPanel* panel = frame->view->AddPanel(L"Loaded");
+    panel->Add(lazy);
+    panel->Add(ready);
+    frame->RecalcLayout();
+    PumpFor(30);
+    EXPECT_TRUE(lazy->IsLarge());  // a button with a loader counts as one with icons
+    EXPECT_TRUE(loads.empty());
+
+    ribbon->SelectTab(1);
+    PumpFor(30);
+    std::sort(loads.begin(), loads.end());
+    EXPECT_EQ(loads, (std::vector<BOOL>{FALSE, TRUE}));
+    EXPECT_EQ(lazy->GetIcon(TRUE), large);
+    EXPECT_EQ(lazy->GetIcon(FALSE), smallIcon);
+    EXPECT_EQ(loads.size(), 2u);
+    CKitControl* lazyControl = KitGetFacadeControl(frame->ribbon, lazy);
+    CKitControl* readyControl = KitGetFacadeControl(frame->ribbon, ready);
+    ASSERT_NE(lazyControl, nullptr);
+    ASSERT_NE(readyControl, nullptr);
+    EXPECT_EQ(lazyControl->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    CKitImageManager* images = KitGetFacadeRibbonSite(frame->ribbon)->GetImageManager();
+    for (int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        CKitImageManagerIcon* lazyPicture = images->GetImage(UINT(lazyControl->GetIconId()), size);
+        CKitImageManagerIcon* readyPicture = images->GetImage(UINT(readyControl->GetIconId()), size);
+        ASSERT_NE(lazyPicture, nullptr);
+        ASSERT_NE(readyPicture, nullptr);
+        EXPECT_TRUE(PicturePixels(lazyPicture, size) == PicturePixels(readyPicture, size));
+    }
+    // A loader without a small icon: the small one is the large one.
+    CMFCRibbonButton noSmall(ID_ZOOM + 62, L"No small");
+    noSmall.SetIconLoader([&](BOOL bLarge) { return bLarge ? large : nullptr; });
+    EXPECT_EQ(noSmall.GetIcon(FALSE), large);
+    noSmall.SetIconSizes(CSize(32, 32), CSize(16, 16));
+    EXPECT_EQ(noSmall.GetIconSize(FALSE), CSize(32, 32));
+    ::DestroyIcon(large);
+    ::DestroyIcon(smallIcon);
 }
 
 }  // namespace
