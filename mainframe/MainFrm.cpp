@@ -303,7 +303,7 @@ BOOL CMainFrame::CreateTreeImages()
     for (UINT id : kIcons) {
         HICON icon = static_cast<HICON>(
             ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, LR_SHARED));
-        m_treeImages.Add(icon);
+        m_treeImages.AddIconBitmaps(icon);
     }
     return TRUE;
 }

@@ -225,13 +225,34 @@ BOOL CMFCRibbonButton::IsLarge() const
     return m_bForceLarge || m_nLargeImageIndex >= 0 || HasIcon();
 }
 
+void CMFCRibbonButton::SetIconLoader(std::function<HICON(BOOL bLarge)> loader)
+{
+    m_iconLoader = std::move(loader);
+    m_smallIconLoad = std::make_shared<SmallIconLoad>();
+    m_smallIconLoad->loader = m_iconLoader;
+}
+
+HICON CMFCRibbonButton::SmallIconLoad::Get()
+{
+    if (!bLoaded) {
+        bLoaded = TRUE;
+        hIcon = loader(FALSE);
+    }
+    return hIcon;
+}
+
+std::function<HICON()> CMFCRibbonButton::GetPendingSmallIcon() const
+{
+    if (!m_iconLoader || m_smallIconLoad->bLoaded)
+        return nullptr;
+    return [load = m_smallIconLoad] { return load->Get(); };
+}
+
 HICON CMFCRibbonButton::GetIcon(BOOL bLargeIcon) const
 {
     if (m_iconLoader) {
-        if (!bLargeIcon && !m_bSmallIconLoaded) {
-            m_bSmallIconLoaded = TRUE;
-            m_hIconSmall = m_iconLoader(FALSE);
-        }
+        if (!bLargeIcon || m_smallIconLoad->bLoaded)  // (perhaps loaded by a holder)
+            m_hIconSmall = m_smallIconLoad->Get();
         if ((bLargeIcon || m_hIconSmall == nullptr) && !m_bIconLoaded) {
             m_bIconLoaded = TRUE;
             m_hIcon = m_iconLoader(TRUE);

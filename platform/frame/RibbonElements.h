@@ -17,6 +17,7 @@
 #include "platform/ui/ImageList.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class CFrameWnd;
@@ -153,7 +154,12 @@ public:
     // the large one, FALSE for the small one, once each; whoever made the
     // loader owns what it returns): a button on a tab not shown yet costs
     // no icon loads. The button counts as one with icons from here on.
-    void SetIconLoader(std::function<HICON(BOOL bLarge)> loader) { m_iconLoader = std::move(loader); }
+    void SetIconLoader(std::function<HICON(BOOL bLarge)> loader);
+    // The small icon as loaded once, shared with the button, while it has
+    // not been asked for (empty otherwise): for a holder that registers the
+    // small picture only when it is first drawn, after the button may be
+    // gone. It gives nullptr where the loader has no small icon.
+    std::function<HICON()> GetPendingSmallIcon() const;
     // TRUE when the button shows icons of its own (not list images).
     BOOL HasIcon() const { return m_hIcon != nullptr || m_iconLoader != nullptr; }
     // A button with sub-items and an id of its own runs its command from
@@ -186,9 +192,16 @@ public:
     CArray<CMFCRibbonBaseElement*, CMFCRibbonBaseElement*> m_arSubItems;
 
 private:
+    // The small icon's load, shared with whoever took GetPendingSmallIcon.
+    struct SmallIconLoad {
+        std::function<HICON(BOOL)> loader;
+        BOOL bLoaded = FALSE;
+        HICON hIcon = nullptr;
+        HICON Get();
+    };
     std::function<HICON(BOOL)> m_iconLoader;
+    std::shared_ptr<SmallIconLoad> m_smallIconLoad;
     mutable BOOL m_bIconLoaded = FALSE;
-    mutable BOOL m_bSmallIconLoaded = FALSE;
 };
 
 class CMFCRibbonCheckBox : public CMFCRibbonBaseElement {

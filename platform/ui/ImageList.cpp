@@ -200,6 +200,20 @@ int CImageList::Add(HICON hIcon)
     return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon);
 }
 
+int CImageList::AddIconBitmaps(HICON hIcon)
+{
+    ICONINFO info = {};
+    if (hIcon == nullptr || !::GetIconInfo(hIcon, &info))
+        return -1;
+    // A monochrome icon (its mask bitmap holding both halves) goes the slow way.
+    const int nIndex = info.hbmColor != nullptr ? ::ImageList_Add(m_hImageList, info.hbmColor, info.hbmMask)
+                                                : ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon);
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return nIndex;
+}
+
 BOOL CImageList::Remove(int nImage)
 {
     return ::ImageList_Remove(m_hImageList, nImage);

@@ -53,6 +53,10 @@ public:
     int Add(CBitmap* pbmImage, CBitmap* pbmMask);
     int Add(CBitmap* pbmImage, COLORREF crMask);
     int Add(HICON hIcon);
+    // The icon added from its colour and mask bitmaps (ImageList_Add): the
+    // same picture as Add(HICON) in a 32-bit list with a mask, at a fraction
+    // of its cost under Wine. -1 where it cannot be added.
+    int AddIconBitmaps(HICON hIcon);
     BOOL Remove(int nImage);
     BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
     int Replace(int nImage, HICON hIcon);

@@ -162,6 +162,50 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_administrator");
 }
 
+// The tree's pictures, drawn on a light and a dark ground, are those of the
+// same icons added whole (ImageList_AddIcon).
+TEST_F(MainFrameTest, TheTreesPicturesAreTheIconsAddedWhole)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CImageList& drawn = frame->GetTreeImages();
+    static const UINT kIcons[] = {369, 368, 371, 428, 429, 430, 431, 432, 433, 434};
+    CImageList whole;
+    ASSERT_TRUE(whole.Create(32, 32, ILC_COLOR32 | ILC_MASK, 10, 0));
+    for (UINT id : kIcons)
+        whole.Add(static_cast<HICON>(
+            ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, LR_SHARED)));
+    ASSERT_EQ(whole.GetImageCount(), drawn.GetImageCount());
+    auto picture = [](CImageList& list, int index, COLORREF ground) {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        HBRUSH brush = ::CreateSolidBrush(ground);
+        RECT all = {0, 0, 32, 32};
+        ::FillRect(dc, &all, brush);
+        ::ImageList_Draw(list.GetSafeHandle(), index, dc, 0, 0, ILD_NORMAL);
+        ::GdiFlush();
+        std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + 32 * 32);
+        ::SelectObject(dc, old);
+        ::DeleteObject(brush);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        return pixels;
+    };
+    for (int i = 0; i < whole.GetImageCount(); ++i) {
+        for (COLORREF ground : {RGB(255, 255, 255), RGB(20, 40, 60)}) {
+            SCOPED_TRACE(testing::Message() << "icon " << kIcons[i] << " ground " << ground);
+            const std::vector<DWORD> expected = picture(whole, i, ground);
+            EXPECT_TRUE(picture(drawn, i, ground) == expected);
+            // A picture, not the bare ground.
+            EXPECT_NE(std::count(expected.begin(), expected.end(), expected[0]), 32 * 32);
+        }
+    }
+}
+
 TEST_F(MainFrameTest, TheApplicationButtonsSystemMenuListsEachCommandOnce)
 {
     CMainFrame* frame = Open(2);

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -58,10 +59,72 @@ BOOL CKitImageManager::IsDrawReverse(CDC* pDC) const
     return m_nDrawReverse == 2 && pDC != nullptr && GetDCLayout(pDC->GetSafeHdc()) != 0;
 }
 
-CKitImageManagerIconSet* CKitImageManager::GetIconSet(UINT nCommand) const
+CKitImageManagerIconSet* CKitImageManager::FindIconSet(UINT nCommand) const
 {
     auto it = m_mapImages.find(nCommand);
     return it != m_mapImages.end() ? it->second : nullptr;
+}
+
+CKitImageManagerIconSet* CKitImageManager::GetIconSet(UINT nCommand) const
+{
+    LoadOnDemand(nCommand, -1);  // the caller may look at any size
+    return FindIconSet(nCommand);
+}
+
+const std::map<UINT, CKitImageManagerIconSet*>& CKitImageManager::GetIconSets() const
+{
+    while (!m_onDemand.empty())
+        LoadOnDemand(m_onDemand.begin()->first, -1);
+    return m_mapImages;
+}
+
+void CKitImageManager::SetIconOnDemand(UINT nCommand, int nWidth, std::function<void()> load)
+{
+    m_onDemand[nCommand].emplace_back(nWidth, std::move(load));
+}
+
+void CKitImageManager::LoadOnDemand(UINT nCommand, int nWidth) const
+{
+    if (m_onDemand.empty())
+        return;
+    auto it = m_onDemand.find(nCommand);
+    if (it == m_onDemand.end())
+        return;
+    // The widths present: a pending one matters where it is asked for, or
+    // where it would be the nearest, smallest or largest.
+    CKitImageManagerIconSet* pSet = FindIconSet(nCommand);
+    std::vector<int> present;
+    if (pSet != nullptr)
+        for (CKitImageManagerIcon* pIcon : pSet->GetIcons())
+            present.push_back(pIcon->GetWidth());
+    auto matters = [&](int pending) {
+        if (nWidth < 0 || present.empty())
+            return true;
+        const auto [low, high] = std::minmax_element(present.begin(), present.end());
+        if (nWidth == 0)
+            return pending < *low;
+        if (nWidth == 1)
+            return pending > *high;
+        if (std::find(present.begin(), present.end(), nWidth) != present.end())
+            return false;
+        return std::none_of(present.begin(), present.end(),
+                            [&](int width) { return std::abs(width - nWidth) < std::abs(pending - nWidth); });
+    };
+    std::vector<std::function<void()>> loads;
+    std::vector<std::pair<int, std::function<void()>>>& pending = it->second;
+    for (auto entry = pending.begin(); entry != pending.end();) {
+        if (matters(entry->first)) {
+            loads.push_back(std::move(entry->second));
+            entry = pending.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    if (pending.empty())
+        m_onDemand.erase(it);
+    // Taken out first: a load adds through SetIcon and may look the command up.
+    for (const std::function<void()>& load : loads)
+        load();
 }
 
 CKitImageManagerImageList* CKitImageManager::FindImageList(UINT nCommand) const
@@ -75,7 +138,8 @@ CKitImageManagerImageList* CKitImageManager::FindImageList(UINT nCommand) const
 
 CKitImageManagerIcon* CKitImageManager::GetImage(UINT nCommand, int nWidth) const
 {
-    if (CKitImageManagerIconSet* pSet = GetIconSet(nCommand))
+    LoadOnDemand(nCommand, nWidth);
+    if (CKitImageManagerIconSet* pSet = FindIconSet(nCommand))
         return pSet->GetIcon(static_cast<UINT>(nWidth), TRUE);
     if (CKitImageManagerImageList* pList = FindImageList(nCommand))
         return pList->GetIcon(nCommand);
@@ -84,7 +148,8 @@ CKitImageManagerIcon* CKitImageManager::GetImage(UINT nCommand, int nWidth) cons
 
 BOOL CKitImageManager::IsIconAvailable(UINT nCommand, int nWidth) const
 {
-    CKitImageManagerIconSet* pSet = GetIconSet(nCommand);
+    LoadOnDemand(nCommand, nWidth);
+    CKitImageManagerIconSet* pSet = FindIconSet(nCommand);
     if (pSet != nullptr && pSet->GetIcon(static_cast<UINT>(nWidth), FALSE) != nullptr)
         return TRUE;
     CKitImageManagerImageList* pList = FindImageList(nCommand);
@@ -111,7 +176,7 @@ BOOL CKitImageManager::SetIcon(CKitImageManagerImage& image, UINT nCommand, CSiz
     if (szIcon == CSize(0, 0))
         return FALSE;
     UINT width = static_cast<UINT>(szIcon.cx);
-    if (CKitImageManagerIconSet* pSet = GetIconSet(nCommand)) {
+    if (CKitImageManagerIconSet* pSet = FindIconSet(nCommand)) {
         switch (nState) {
         case kitImageNormal: pSet->SetNormalIcon(image, width); break;
         case kitImageDisabled: pSet->SetDisabledIcon(image, width); break;
@@ -375,6 +440,7 @@ void CKitImageManager::RefreshAll()
 
 void CKitImageManager::RemoveAll()
 {
+    m_onDemand.clear();
     for (auto& [id, pSet] : m_mapImages) {
         pSet->RemoveAll();
         pSet->InternalRelease();

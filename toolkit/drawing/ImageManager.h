@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -268,11 +269,16 @@ public:
     BOOL IsIconAvailable(UINT nCommand, int nWidth) const;
     CKitImageManagerImageList* FindImageList(UINT nCommand) const;
     CKitImageManagerIconSet* GetIconSet(UINT nCommand) const;
-    const std::map<UINT, CKitImageManagerIconSet*>& GetIconSets() const { return m_mapImages; }
+    const std::map<UINT, CKitImageManagerIconSet*>& GetIconSets() const;
     CKitImageManagerResource* GetResource(CSize szIcon);
 
     // Adding
     BOOL SetIcon(CKitImageManagerImage& image, UINT nCommand, CSize szIcon = CSize(0, 0), int nState = 0);
+    // A size of a command's picture registered only when first asked for:
+    // load (which adds it at nWidth with SetIcon) runs before any look-up of
+    // the command whose answer the picture could change, so what is drawn
+    // is the same as when it had been added at once.
+    void SetIconOnDemand(UINT nCommand, int nWidth, std::function<void()> load);
     BOOL SetIconFromResource(LPCWSTR lpszResourceName, UINT nCommand, CSize szIcon = CSize(0, 0), int nState = 0);
     BOOL SetIconsFromGroupResource(HMODULE hModule, LPCWSTR lpszResourceName, UINT nCommand, CSize szIcon,
         int nState);
@@ -310,8 +316,15 @@ public:
     static BOOL AFXAPI LoadToolBarResource(UINT nIDResource, std::vector<UINT>& arrCommands, CSize& szButton);
 
 protected:
+    // The command's set without running its pending loads.
+    CKitImageManagerIconSet* FindIconSet(UINT nCommand) const;
+    // Runs the command's pending loads that could change a look-up at
+    // nWidth (0 the smallest, 1 the largest, -1 any: all of them).
+    void LoadOnDemand(UINT nCommand, int nWidth) const;
+
     COLORREF m_clrMask;
     std::map<UINT, CKitImageManagerIconSet*> m_mapImages;
+    mutable std::map<UINT, std::vector<std::pair<int, std::function<void()>>>> m_onDemand;
     std::vector<CKitImageManagerImageList*> m_arrImageList;
     std::map<DWORD, CKitImageManagerResource*> m_mapResources;
 };

@@ -179,6 +179,9 @@ private:
         HIMAGELIST hList = nullptr;
         int nIndex = -1;
         CSize size;  // the picture's size where it is known (zero: unknown)
+        // A large button's small icon, not loaded yet: loaded and registered
+        // when the small picture is first looked up.
+        std::function<HICON()> later;
         BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr; }
     };
     static BOOL FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge, IconSource sources[2]);
@@ -189,7 +192,12 @@ private:
     void ReserveIcons(int nSmall, int nLarge);
     // Registers the icon at nSize (scaled to it where its size, given or
     // read, differs).
-    int AddIcon(HICON hIcon, int nSize, int nIconId, CSize sizeKnown = CSize());
+    int AddIcon(HICON hIcon, int nSize, int nIconId, CSize sizeKnown = CSize())
+    {
+        return AddIcon(m_pImages, hIcon, nSize, nIconId, sizeKnown);
+    }
+    // The same into a given image manager (a later load may outlive this).
+    static int AddIcon(CKitImageManager* pImages, HICON hIcon, int nSize, int nIconId, CSize sizeKnown);
     void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
     void SelectActiveTab();
     // Hands the controls' places, the groups' and the tabs' back to the facade.
@@ -508,7 +516,8 @@ std::vector<const void*> CKitRibbonFacadeBackEnd::Structure() const
     return s;
 }
 
-int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId, CSize sizeKnown)
+int CKitRibbonFacadeBackEnd::AddIcon(CKitImageManager* pImages, HICON hIcon, int nSize, int nIconId,
+                                     CSize sizeKnown)
 {
     if (hIcon == nullptr)
         return 0;
@@ -522,12 +531,12 @@ int CKitRibbonFacadeBackEnd::AddIcon(HICON hIcon, int nSize, int nIconId, CSize 
     image.m_nWidth = size.cx;
     image.m_nHeight = size.cy;
     if (image.GetExtent() == CSize(nSize, nSize))
-        return m_pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
+        return pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize)) ? nIconId : 0;
     HICON hScaled = static_cast<HICON>(::CopyImage(hIcon, IMAGE_ICON, nSize, nSize, 0));
     if (hScaled == nullptr)
         return 0;
     CKitImageManagerImage scaled(hScaled, TRUE);
-    const BOOL bSet = m_pImages->SetIcon(scaled, UINT(nIconId), CSize(nSize, nSize));
+    const BOOL bSet = pImages->SetIcon(scaled, UINT(nIconId), CSize(nSize, nSize));
     ::DestroyIcon(hScaled);
     return bSet ? nIconId : 0;
 }
@@ -543,6 +552,13 @@ BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElem
             continue;
         IconSource& source = sources[bLargeIcon ? 1 : 0];
         if (pButton->HasIcon()) {
+            if (!bLargeIcon && bLarge) {
+                source.later = pButton->GetPendingSmallIcon();
+                if (source.later) {
+                    source.size = pButton->m_sizeIconSmall;
+                    continue;
+                }
+            }
             source.hIcon = pButton->GetIcon(bLargeIcon);
             source.size = pButton->GetIconSize(bLargeIcon);
             continue;
@@ -596,6 +612,21 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
             if (hFromList != nullptr)
                 ::DestroyIcon(hFromList);
         }
+    }
+    if (sources[0].later) {
+        // A large button draws its small picture only where its group
+        // shrinks: the small icon is loaded then, as the button would (the
+        // large one standing in where there is none).
+        auto addSmall = [pImages = m_pImages, later = sources[0].later, small = sources[0].size, large = sources[1],
+                         nIconId] {
+            if (HICON hIcon = later())
+                return AddIcon(pImages, hIcon, 16, nIconId, small) != 0;
+            return large.hIcon != nullptr && AddIcon(pImages, large.hIcon, 16, nIconId, large.size) != 0;
+        };
+        if (bAny)
+            m_pImages->SetIconOnDemand(UINT(nIconId), 16, [addSmall] { addSmall(); });
+        else
+            bAny = addSmall();
     }
     const int nResult = bAny ? nIconId : 0;
     m_iconIds[key] = nResult;

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Archive.h"
@@ -206,6 +207,53 @@ TEST(ImageManager, LookupByWidth)
     EXPECT_EQ(manager.GetIconSet(11), nullptr);
     hot.Clear();
     ::DeleteObject(h);
+}
+
+// A size registered on demand loads before exactly the look-ups whose
+// answer it changes, once, and not before the others.
+TEST(ImageManager, ASizeOnDemandLoadsBeforeTheLookUpsItChanges)
+{
+    struct Case {
+        const char* lookUp;
+        std::function<void(CKitImageManager&)> run;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the present size", [](CKitImageManager& m) { m.GetImage(9, 32); }, false},
+        {"the present size, available", [](CKitImageManager& m) { m.IsIconAvailable(9, 32); }, false},
+        {"the largest", [](CKitImageManager& m) { m.GetImage(9, 1); }, false},
+        {"another command", [](CKitImageManager& m) { m.GetImage(10, 16); }, false},
+        {"the pending size", [](CKitImageManager& m) { m.GetImage(9, 16); }, true},
+        {"the pending size, available", [](CKitImageManager& m) { m.IsIconAvailable(9, 16); }, true},
+        {"the smallest", [](CKitImageManager& m) { m.GetImage(9, 0); }, true},
+        {"nearer the pending size", [](CKitImageManager& m) { m.GetImage(9, 20); }, true},
+        {"as near to both", [](CKitImageManager& m) { m.GetImage(9, 24); }, true},
+        {"the whole set", [](CKitImageManager& m) { m.GetIconSet(9); }, true},
+        {"every set", [](CKitImageManager& m) { m.GetIconSets(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookUp);
+        CKitImageManager manager;
+        FileAlpha(manager, 9, 32, 0xFF000000);
+        FileAlpha(manager, 10, 16, 0xFF000000);
+        int loads = 0;
+        manager.SetIconOnDemand(9, 16, [&] {
+            ++loads;
+            FileAlpha(manager, 9, 16, 0xFF000000);
+        });
+        c.run(manager);
+        EXPECT_EQ(loads, c.loads ? 1 : 0);
+        EXPECT_EQ(manager.GetImage(9, 16)->GetWidth(), 16);  // loaded now if not before
+        EXPECT_EQ(manager.GetImage(9, 16)->GetWidth(), 16);
+        EXPECT_EQ(loads, 1);
+    }
+    // Removing everything drops what was pending.
+    CKitImageManager manager;
+    bool loaded = false;
+    manager.SetIconOnDemand(9, 16, [&] { loaded = true; });
+    manager.RemoveAll();
+    EXPECT_EQ(manager.GetImage(9, 16), nullptr);
+    EXPECT_FALSE(loaded);
 }
 
 TEST(ImageManager, IcoFileFilesEveryWidthUnderOneId)

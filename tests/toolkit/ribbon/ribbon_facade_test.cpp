@@ -334,8 +334,10 @@ TEST_F(FacadeTest, IconsOfGivenSizesMakeThePicturesOfMeasuredIcons)
 }
 
 // A button whose icons come from a loader loads none until its tab first
-// shows (a tab never opened costs no icon loads), each size once, and then
-// shows the pictures of a button given the same icons ready.
+// shows (a tab never opened costs no icon loads); a large one loads only its
+// large icon then and the small one when its small picture is first looked
+// up, each once, and shows the pictures of a button given the same icons
+// ready.
 TEST_F(FacadeTest, IconsFromALoaderComeWhenTheirTabFirstShows)
 {
     const HICON large = toolkittest::SolidIcon(32, RGB(200, 40, 40));
@@ -359,25 +361,27 @@ TEST_F(FacadeTest, IconsFromALoaderComeWhenTheirTabFirstShows)
 
     ribbon->SelectTab(1);
     PumpFor(30);
-    std::sort(loads.begin(), loads.end());
-    EXPECT_EQ(loads, (std::vector<BOOL>{FALSE, TRUE}));
-    EXPECT_EQ(lazy->GetIcon(TRUE), large);
-    EXPECT_EQ(lazy->GetIcon(FALSE), smallIcon);
-    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads, (std::vector<BOOL>{TRUE}));
     CKitControl* lazyControl = KitGetFacadeControl(frame->ribbon, lazy);
     CKitControl* readyControl = KitGetFacadeControl(frame->ribbon, ready);
     ASSERT_NE(lazyControl, nullptr);
     ASSERT_NE(readyControl, nullptr);
     EXPECT_EQ(lazyControl->GetStyle(), ButtonStyleIconAndCaptionBelow);
     CKitImageManager* images = KitGetFacadeRibbonSite(frame->ribbon)->GetImageManager();
-    for (int size : {16, 32}) {
+    for (int size : {32, 16}) {
         SCOPED_TRACE(size);
         CKitImageManagerIcon* lazyPicture = images->GetImage(UINT(lazyControl->GetIconId()), size);
         CKitImageManagerIcon* readyPicture = images->GetImage(UINT(readyControl->GetIconId()), size);
         ASSERT_NE(lazyPicture, nullptr);
         ASSERT_NE(readyPicture, nullptr);
+        EXPECT_EQ(lazyPicture->GetWidth(), size);  // not the other size scaled
         EXPECT_TRUE(PicturePixels(lazyPicture, size) == PicturePixels(readyPicture, size));
     }
+    EXPECT_EQ(loads, (std::vector<BOOL>{TRUE, FALSE}));
+    // The button and the ribbon share the one small load.
+    EXPECT_EQ(lazy->GetIcon(TRUE), large);
+    EXPECT_EQ(lazy->GetIcon(FALSE), smallIcon);
+    EXPECT_EQ(loads.size(), 2u);
     // A loader without a small icon: the small one is the large one.
     CMFCRibbonButton noSmall(ID_ZOOM + 62, L"No small");
     noSmall.SetIconLoader([&](BOOL bLarge) { return bLarge ? large : nullptr; });
