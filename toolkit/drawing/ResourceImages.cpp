@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kBufferSize = 512;
+// Above this many pixels a keyed part takes the system's transparent blit
+// rather than growing the kept canvases further.
+constexpr long long kKeyedDrawMaxPixels = 4096LL * 1024;
 
 kitskin::Rect ToSkin(const RECT& r)
 {
@@ -172,6 +175,8 @@ void CKitResourceImage::DrawPartClipped(CDC* pDC, const CRect& rcDest, const CRe
         DrawPart(pDC, rcDest, rcSrc, rcSizingMargins);
         return;
     }
+    if (DrawPartKeyed(pDC, rcDest, rcSrc, rcSizingMargins, clrTransparent))
+        return;
     HDC hdc = pDC->GetSafeHdc();
     HBITMAP hBitmap = ::CreateCompatibleBitmap(hdc, rcDest.Width(), rcDest.Height());
     CDC dc;
@@ -183,6 +188,47 @@ void CKitResourceImage::DrawPartClipped(CDC* pDC, const CRect& rcDest, const CRe
     TransparentBlitImage(nullptr, hdc, rcDest, dc.m_hDC, rcBuffer, clrTransparent);
     ::SelectObject(dc.m_hDC, old);
     ::DeleteObject(hBitmap);
+}
+
+BOOL CKitResourceImage::DrawPartKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
+    const CRect& rcSizingMargins, COLORREF clrTransparent)
+{
+    // Only a plain 32-bit memory DC is read back exactly as it is written:
+    // other devices, mirrored or transformed ones take the system's blit.
+    HDC hdc = pDC->GetSafeHdc();
+    const int cx = rcDest.Width(), cy = rcDest.Height();
+    BITMAP bm = {};
+    if (hdc == nullptr || cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > kKeyedDrawMaxPixels
+        || ::GetObjectType(hdc) != OBJ_MEMDC || ::GetObjectW(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof(bm), &bm) == 0
+        || bm.bmBitsPixel != 32 || GetDCLayout(hdc) != 0 || ::GetMapMode(hdc) != MM_TEXT
+        || ::GetGraphicsMode(hdc) != GM_COMPATIBLE)
+        return FALSE;
+    CCriticalSectionGuard lock(&m_pImages->m_cs);
+    CKitDibCanvas* pPart = m_pImages->KeyedCanvas(0, cx, cy);
+    CKitDibCanvas* pBack = m_pImages->KeyedCanvas(1, cx, cy);
+    if (pPart == nullptr || pBack == nullptr)
+        return FALSE;
+    CDC part;
+    part.Attach(pPart->Handle());
+    part.FillSolidRect(0, 0, cx, cy, clrTransparent);
+    DrawPart(&part, CRect(0, 0, cx, cy), rcSrc, rcSizingMargins);
+    part.Detach();
+    ::BitBlt(pBack->Handle(), 0, 0, cx, cy, hdc, rcDest.left, rcDest.top, SRCCOPY);
+    ::GdiFlush();
+    // What a transparent blit leaves: the part's pixels but the key's, and
+    // no alpha over the whole rectangle (its mask blits clear that byte).
+    const uint32_t key = (GetRValue(clrTransparent) << 16) | (GetGValue(clrTransparent) << 8)
+        | GetBValue(clrTransparent);
+    for (int y = 0; y < cy; ++y) {
+        const uint32_t* from = pPart->Pixels() + static_cast<size_t>(y) * pPart->Width();
+        uint32_t* to = pBack->Pixels() + static_cast<size_t>(y) * pBack->Width();
+        for (int x = 0; x < cx; ++x) {
+            const uint32_t color = from[x] & 0x00FFFFFFu;
+            to[x] = color == key ? (to[x] & 0x00FFFFFFu) : color;
+        }
+    }
+    ::BitBlt(hdc, rcDest.left, rcDest.top, cx, cy, pBack->Handle(), 0, 0, SRCCOPY);
+    return TRUE;
 }
 
 void CKitResourceImage::DrawPartAlpha(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
@@ -270,6 +316,18 @@ CKitResourceImages::~CKitResourceImages()
     if (m_pConnection != nullptr)
         m_pConnection->InternalRelease();
     ::DeleteCriticalSection(&m_cs);
+}
+
+CKitDibCanvas* CKitResourceImages::KeyedCanvas(int nIndex, int cx, int cy)
+{
+    std::unique_ptr<CKitDibCanvas>& canvas = m_keyedCanvases[nIndex];
+    if (canvas == nullptr || canvas->Width() < cx || canvas->Height() < cy) {
+        const int width = canvas != nullptr ? std::max(canvas->Width(), cx) : cx;
+        const int height = canvas != nullptr ? std::max(canvas->Height(), cy) : cy;
+        canvas.reset();
+        canvas = std::make_unique<CKitDibCanvas>(width, height);
+    }
+    return canvas->IsValid() ? canvas.get() : nullptr;
 }
 
 CKitResourceImages* AFXAPI GetGlobalResourceImages()

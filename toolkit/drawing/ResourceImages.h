@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/Geometry.h"
 #include "platform/ui/DC.h"
+#include "toolkit/drawing/DibCanvas.h"
 #include "toolkit/drawing/SkinMath.h"
 
 class CKitResourceImages;
@@ -44,6 +46,14 @@ public:
         COLORREF clrTransparent, DWORD dwFlags);
 
 protected:
+    // DrawPartClipped on a 32-bit memory DC: the part drawn over its key on
+    // a kept canvas and merged with the pixels under it in memory, which is
+    // what the system's transparent blit leaves there at a fraction of its
+    // cost (under Wine each one makes, maps and frees two bitmaps and two
+    // DCs). FALSE, drawing nothing, for any other DC.
+    BOOL DrawPartKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
+        COLORREF clrTransparent);
+
     std::vector<uint32_t> m_pixels;  // bottom-up rows
     BOOL m_bAlpha;
     BOOL m_bPremultiplied;
@@ -90,6 +100,10 @@ public:
     CBitmapDC m_dc;
     HBITMAP m_hbmBuffer;
     uint32_t* m_pBufferBits;
+    // The two kept canvases of keyed drawing (0 the part, 1 what lies under
+    // it), at least cx by cy, grown as needed; null when none can be made.
+    // Used under the lock.
+    CKitDibCanvas* KeyedCanvas(int nIndex, int cx, int cy);
 
 protected:
     CString m_strIniFileName;
@@ -100,6 +114,7 @@ protected:
     CKitNotifyConnection* m_pConnection;
     kitskin::IniValues m_values;
     std::map<CString, CKitResourceImage*> m_mapImages;
+    std::unique_ptr<CKitDibCanvas> m_keyedCanvases[2];
 };
 
 CKitResourceImages* AFXAPI GetGlobalResourceImages();

@@ -1,6 +1,10 @@
 // Skin pictures: nine-slice drawing keeps the borders, source rectangles are
-// kept inside the picture, and the skin description's values.
+// kept inside the picture, a part drawn over its transparent colour leaves
+// what the system's transparent blit leaves, and the skin description's values.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/BitmapServices.h"
@@ -24,7 +28,160 @@ CKitResourceImage* MakePicture(CKitResourceImages* set)
     return image;
 }
 
+// A 12x12 picture of two 6-row states: a magenta (transparent) ground with
+// a red frame, a colour one step from magenta and a blue 2x2 centre.
+CKitResourceImage* MakeKeyedPicture(CKitResourceImages* set)
+{
+    PixelCanvas canvas(12, 12, RGB(255, 0, 255));
+    for (int top : {0, 6}) {
+        canvas.DC()->FillSolidRect(1, top + 1, 10, 1, RGB(255, 0, 0));
+        canvas.DC()->FillSolidRect(1, top + 4, 10, 1, top == 0 ? RGB(255, 0, 254) : RGB(0, 128, 0));
+        canvas.DC()->FillSolidRect(5, top + 2, 2, 2, RGB(0, 0, 255));
+    }
+    HBITMAP copy = static_cast<HBITMAP>(::CopyImage(canvas.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    CKitResourceImage* image = new CKitResourceImage(set);
+    EXPECT_TRUE(image->SetBitmap(copy, FALSE));
+    ::DeleteObject(copy);
+    return image;
+}
+
+// A 32-bit bitmap of the screen's kind selected into a memory DC, filled
+// with a pattern of every byte (alpha too), read back whole.
+class DeviceBitmap {
+public:
+    DeviceBitmap(int cx, int cy) : m_cx(cx), m_cy(cy)
+    {
+        HDC screen = ::GetDC(nullptr);
+        m_bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+        m_dc = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(nullptr, screen);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        std::vector<uint32_t> pattern(static_cast<size_t>(cx) * cy);
+        for (size_t i = 0; i < pattern.size(); ++i)
+            pattern[i] = static_cast<uint32_t>(i * 2654435761u);
+        BITMAPINFO info = Info();
+        ::SetDIBits(m_dc, m_bitmap, 0, cy, pattern.data(), &info, DIB_RGB_COLORS);
+    }
+    ~DeviceBitmap()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+        ::DeleteObject(m_bitmap);
+    }
+    DeviceBitmap(const DeviceBitmap&) = delete;
+    DeviceBitmap& operator=(const DeviceBitmap&) = delete;
+    HDC Handle() const { return m_dc; }
+    std::vector<uint32_t> Pixels() const
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(m_cx) * m_cy);
+        BITMAPINFO info = Info();
+        ::SelectObject(m_dc, m_old);
+        ::GetDIBits(m_dc, m_bitmap, 0, m_cy, pixels.data(), &info, DIB_RGB_COLORS);
+        ::SelectObject(m_dc, m_bitmap);
+        return pixels;
+    }
+
+private:
+    BITMAPINFO Info() const
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = m_cx;
+        info.bmiHeader.biHeight = -m_cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        return info;
+    }
+
+    int m_cx, m_cy;
+    HBITMAP m_bitmap = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+// The keyed drawing as the system's transparent blit does it: the part on
+// its key in a bitmap of the target's kind, blitted without the key.
+void DrawThroughTransparentBlit(CKitResourceImage* image, HDC target, const CRect& dest, const CRect& source,
+    const CRect& margins, COLORREF key)
+{
+    HBITMAP part = ::CreateCompatibleBitmap(target, dest.Width(), dest.Height());
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(target));
+    HGDIOBJ old = ::SelectObject(dc.m_hDC, part);
+    dc.FillSolidRect(0, 0, dest.Width(), dest.Height(), key);
+    image->DrawPart(&dc, CRect(0, 0, dest.Width(), dest.Height()), source, margins);
+    const RECT whole = {0, 0, dest.Width(), dest.Height()};
+    EXPECT_TRUE(TransparentBlitImage(nullptr, target, dest, dc.m_hDC, whole, key));
+    ::SelectObject(dc.m_hDC, old);
+    ::DeleteObject(part);
+}
+
 } // namespace
+
+// Skin parts over a transparent colour are drawn on every look's paint: the
+// toolkit merges them in memory on plain memory DCs. Whatever the DC's clip,
+// origin, mirroring or kind, every byte left must be the transparent blit's.
+TEST(ResourceImages, KeyedPartLeavesWhatTheTransparentBlitLeaves)
+{
+    CKitResourceImages* set = GetGlobalResourceImages();
+    CKitResourceImage* image = MakeKeyedPicture(set);
+    const struct {
+        const char* name;
+        CRect dest, source, margins;
+        bool clip, origin, mirrored, dib;
+    } cases[] = {
+        {"true size", CRect(3, 4, 15, 10), CRect(0, 0, 12, 6), CRect(0, 0, 0, 0), false, false, false, false},
+        {"stretched state", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), false, false, false, false},
+        {"clipped", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), true, false, false, false},
+        {"moved origin", CRect(-4, 3, 30, 20), CRect(0, 0, 12, 6), CRect(3, 1, 3, 1), false, true, false, false},
+        {"past the edges", CRect(30, 25, 60, 50), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), false, false, false, false},
+        {"mirrored", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), false, false, true, false},
+        {"DIB section", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> results[2];
+        for (int way = 0; way < 2; ++way) {
+            DeviceBitmap device(48, 32);
+            PixelCanvas canvas(48, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 48; ++x)
+                    canvas.SetRaw(x, y, static_cast<uint32_t>((y * 48 + x) * 2654435761u));
+            HDC hdc = c.dib ? canvas.Handle() : device.Handle();
+            if (c.clip)
+                ::IntersectClipRect(hdc, 10, 5, 30, 20);
+            if (c.origin)
+                ::SetViewportOrgEx(hdc, 7, 2, nullptr);
+            if (c.mirrored)
+                ::SetLayout(hdc, LAYOUT_RTL);
+            CDC dc;
+            dc.Attach(hdc);
+            if (way == 0)
+                DrawThroughTransparentBlit(image, hdc, c.dest, c.source, c.margins, RGB(255, 0, 255));
+            else
+                image->DrawPartClipped(&dc, c.dest, c.source, c.margins, RGB(255, 0, 255));
+            dc.Detach();
+            ::SetLayout(hdc, 0);
+            ::SetViewportOrgEx(hdc, 0, 0, nullptr);
+            ::SelectClipRgn(hdc, nullptr);
+            if (c.dib) {
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 48; ++x)
+                        results[way].push_back(canvas.RawAt(x, y));
+            } else {
+                results[way] = device.Pixels();
+            }
+        }
+        ASSERT_EQ(results[0].size(), results[1].size()) << c.name;
+        int differing = 0;
+        for (size_t i = 0; i < results[0].size(); ++i) {
+            if (results[0][i] != results[1][i] && differing++ < 3)
+                ADD_FAILURE() << c.name << ": pixel " << i % 48 << "," << i / 48 << " " << std::hex << results[1][i]
+                              << " where the blit leaves " << results[0][i];
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+    image->InternalRelease();
+}
 
 TEST(ResourceImages, NineSliceKeepsBordersAndStretchesTheCentre)
 {
