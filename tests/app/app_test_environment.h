@@ -147,11 +147,15 @@ protected:
     // Writes the built-in language file "name" ("ENG", "CHN", "FANTI") into
     // the test folder and makes it the language file in use; resources
     // (string tables, dialog templates) then load in the same language, as
-    // after the login dialog, so no window mixes two languages.
+    // after the login dialog, so no window mixes two languages. The file
+    // gets an installed file's time, an hour ago: a language file written
+    // in the last seconds is read afresh at every lookup, which would make
+    // a test's first seconds slower than the program's ever are.
     std::wstring UseLanguage(const std::wstring& name)
     {
         std::wstring path = m_root + L"Lang\\" + name + L".ini";
         EXPECT_TRUE(ExtractLanguageResource(path.c_str()));
+        SetWriteTime(path, HourAgo());
         SetLanguageFilePath(path.c_str());
         AfxSetUILanguage(name == L"ENG" ? 1033 : name == L"FANTI" ? 1028 : 2052);
         return path;
