@@ -17,11 +17,6 @@ namespace devicecmd {
 
 namespace {
 
-CDeviceCommandSet* DeviceSet() { return GetDeviceCommandSet(); }
-CPortCommandSet* PortSet() { return GetPortCommandSet(); }
-COverlayCommandSet* OverlaySet() { return GetOverlayCommandSet(); }
-CWallCommandSet* WallSet() { return GetWallCommandSet(); }
-
 using commandset::Failed;
 
 // The matrix switch writes a lettered sub-port or a part of an input by
@@ -51,7 +46,7 @@ bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint3
 {
     int inCount = 0, outCount = 0;
     std::vector<int> inputList, outputList;
-    if (DeviceSet()->GetCardInfo(0, 0, parameter, inCount, outCount, inputList, outputList) != 0)
+    if (GetDeviceCommandSet()->GetCardInfo(0, 0, parameter, inCount, outCount, inputList, outputList) != 0)
         return false;
     if (inputCount)
         *inputCount = inCount;
@@ -64,43 +59,49 @@ bool GetCardInfo(int parameter, std::vector<uint32_t>& inputs, std::vector<uint3
 
 bool GetCardType(int frameType, UINT address, int& type)
 {
-    return DeviceSet()->GetCardType(address, frameType, type) == 0;
+    return GetDeviceCommandSet()->GetCardType(address, frameType, type) == 0;
 }
 
-bool GetPortMode(UINT input, int& mode) { return PortSet()->GetPortMode(input, kInput, mode) == 0; }
+bool GetPortMode(UINT input, int& mode) { return GetPortCommandSet()->GetPortMode(input, kInput, mode) == 0; }
 
-bool GetPortMode3(UINT input, int& mode) { return PortSet()->GetPortMode3(input, kInput, mode) == 0; }
+bool GetPortMode3(UINT input, int& mode) { return GetPortCommandSet()->GetPortMode3(input, kInput, mode) == 0; }
 
-bool ReadPortMode3(UINT input, int& mode) { return PortSet()->ReadPortMode3(input, kInput, mode) == 0; }
+bool ReadPortMode3(UINT input, int& mode) { return GetPortCommandSet()->ReadPortMode3(input, kInput, mode) == 0; }
 
-bool GetPortTiming(UINT input, tagTiming& timing) { return PortSet()->GetPortTiming(input, kInput, timing) == 0; }
+bool GetPortTiming(UINT input, tagTiming& timing)
+{
+    return GetPortCommandSet()->GetPortTiming(input, kInput, timing) == 0;
+}
 
 bool ReadInputSwitchMode(UINT input, int outs[4])
 {
-    return PortSet()->ReadInputSwitchMode(input, kInput, outs[0], outs[1], outs[2], outs[3]) == 0;
+    return GetPortCommandSet()->ReadInputSwitchMode(input, kInput, outs[0], outs[1], outs[2], outs[3]) == 0;
 }
 
 int ReadCameraIp(UINT input, CString& address)
 {
     // An error reply carries its code, not an address.
     CString text;
-    int result = PortSet()->ReadCameraIp(input, kInput, text);
+    int result = GetPortCommandSet()->ReadCameraIp(input, kInput, text);
     if (!Failed(result))
         address = text;
     return result;
 }
 
-int WriteCameraIp(UINT input, const CString& address) { return PortSet()->WriteCameraIp(input, kInput, address); }
+int WriteCameraIp(UINT input, const CString& address)
+{
+    return GetPortCommandSet()->WriteCameraIp(input, kInput, address);
+}
 
 int GetFeature(int frameType, UINT address, int feature)
 {
-    return DeviceSet()->GetFeature(address, frameType, feature);
+    return GetDeviceCommandSet()->GetFeature(address, frameType, feature);
 }
 
 int GetLogoParams(UINT input, int out[7])
 {
     int logo[7] = {};
-    int result = OverlaySet()->GetLogoParams(input, kInput, logo);
+    int result = GetOverlayCommandSet()->GetLogoParams(input, kInput, logo);
     if (result == 0)
         std::copy(std::begin(logo), std::end(logo), out);
     return result;
@@ -108,51 +109,61 @@ int GetLogoParams(UINT input, int out[7])
 
 bool GetOutputFunction(int output, int& value)
 {
-    return PortSet()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
+    return GetPortCommandSet()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
 }
 
-bool GetRates(int output, int& value) { return PortSet()->GetRates(static_cast<UINT>(output), kOutput, value) == 0; }
+bool GetRates(int output, int& value)
+{
+    return GetPortCommandSet()->GetRates(static_cast<UINT>(output), kOutput, value) == 0;
+}
 
 bool ReadResolution(int output, int& first, int& second)
 {
-    return PortSet()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
+    return GetPortCommandSet()->ReadResolution(static_cast<UINT>(output), kOutput, first, second) == 0;
 }
 
 int WriteEdid(UINT input, const std::vector<int>& values)
 {
-    return PortSet()->WriteEdid(input, kInput, values.data(), static_cast<int>(values.size()));
+    return GetPortCommandSet()->WriteEdid(input, kInput, values.data(), static_cast<int>(values.size()));
 }
 
-int ResetPort(int frameType, UINT address) { return DeviceSet()->ResetPort(address, frameType); }
+int ResetPort(int frameType, UINT address) { return GetDeviceCommandSet()->ResetPort(address, frameType); }
 
 int SwitchInput(UINT input, int kind, int output, int mode)
 {
-    return WallSet()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
+    return GetWallCommandSet()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
 }
 
 int SwitchOutput(UINT input, int kind, int mode)
 {
-    return WallSet()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
+    return GetWallCommandSet()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
 }
 
 bool GetChassisInfo(int& code, int& columns, int& rows)
 {
-    return DeviceSet()->GetChassisInfo(code, columns, rows) == 0;
+    return GetDeviceCommandSet()->GetChassisInfo(code, columns, rows) == 0;
 }
 
-bool ReadSlotInfo(int slot, int& type, int& number) { return DeviceSet()->ReadSlotInfo(slot, type, number) == 0; }
+bool ReadSlotInfo(int slot, int& type, int& number)
+{
+    return GetDeviceCommandSet()->ReadSlotInfo(slot, type, number) == 0;
+}
 
-bool Get3DSyncCount(int& count) { return OverlaySet()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0; }
+bool Get3DSyncCount(int& count)
+{
+    return GetOverlayCommandSet()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0;
+}
 
 bool Get3DSyncSettings(int card, int out[4])
 {
-    return OverlaySet()->Get3DSyncSettings(static_cast<UINT>(card), k3dSyncCard, out[0], out[1], out[2], out[3]) == 0;
+    return GetOverlayCommandSet()->Get3DSyncSettings(static_cast<UINT>(card), k3dSyncCard, out[0], out[1], out[2],
+                                                     out[3]) == 0;
 }
 
 bool Get3DSyncPort(int card, int out[6])
 {
     int record[10] = {};
-    if (OverlaySet()->Get3DSyncPort(static_cast<UINT>(card), k3dSyncCard, record) != 0)
+    if (GetOverlayCommandSet()->Get3DSyncPort(static_cast<UINT>(card), k3dSyncCard, record) != 0)
         return false;
     std::copy(record + 4, record + 10, out);
     return true;

@@ -2,9 +2,12 @@
 // the port dialogs and the switch page share for one-line questions to the
 // processor — CPortCommandHelper (feature 848, the double-input state),
 // CAudioCommandHelper (feature 832/833, the volume) and
-// CTimingLimitCommandHelper (the input timing limits). None shows a message
-// or changes a model; each call is one blocking exchange of the text layer.
+// CTimingLimitCommandHelper (the input timing limits) — and ReadInputValue,
+// one value of an input port through a command set's method. None shows a
+// message or changes a model; each call is one blocking exchange.
 #pragma once
+
+#include <windows.h>
 
 #include <array>
 #include <cstdint>
@@ -43,6 +46,19 @@ public:
 };
 
 class C3DModeCommandHelper;
+
+// The value that `read` of the command set gives for input port `port`
+// (frame type 2, "<%dX," / "<%d.%dX,"); nothing when the read fails.
+// For example ReadInputValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n).
+template <class CommandSet>
+std::optional<int> ReadInputValue(CommandSet* commands, int (CommandSet::*read)(UINT, int, int&), int port)
+{
+    constexpr int kInputFrame = 2;
+    int value = 0;
+    if ((commands->*read)(static_cast<UINT>(port), kInputFrame, value) != 0)
+        return std::nullopt;
+    return value;
+}
 
 // The one instance of each, built on first use and kept until exit.
 CPortCommandHelper& GetPortCommandHelper();

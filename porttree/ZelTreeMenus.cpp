@@ -79,15 +79,6 @@ void Box(CWnd* owner, const CString& text, const CString& caption, UINT icon)
     AfxShowMessageBox(owner ? owner->m_hWnd : nullptr, text, caption, MB_OK | icon);
 }
 
-template <class CommandSet>
-std::optional<int> ReadValue(CommandSet* commands, int (CommandSet::*read)(UINT, int, int&), int port)
-{
-    int value = 0;
-    if ((commands->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 // ---- Opening ----------------------------------------------------------------------------
@@ -165,9 +156,10 @@ void CZelTreeCtrl::ShowInputPortMenu(int position)
     int port = inputs->GetPortNumber(position);
 
     InputMenuValues values;
-    values.modeCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, port);
-    values.signalCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::ReadPortMode3, port);
-    values.cardType = ReadValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, CurrentSourceNumber.load());
+    values.modeCode = ReadInputValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, port);
+    values.signalCode = ReadInputValue(GetPortCommandSet(), &CPortCommandSet::ReadPortMode3, port);
+    values.cardType =
+        ReadInputValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, CurrentSourceNumber.load());
     values.portKind = inputs->GetPortKind(position);
     values.cardId = link->ReadCardId(static_cast<UINT>(port), kInputAddress);
     values.namingLevel = inputs->GetPortLevel(position);

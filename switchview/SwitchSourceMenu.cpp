@@ -62,15 +62,6 @@ void AppendItems(HMENU menu, const std::vector<SourceMenuItem>& items)
     }
 }
 
-template <class CommandSet>
-std::optional<int> ReadValue(CommandSet* commands, int (CommandSet::*read)(UINT, int, int&), int port)
-{
-    int value = 0;
-    if ((commands->*read)(static_cast<UINT>(port), kInputAddress, value) != 0)
-        return std::nullopt;
-    return value;
-}
-
 void Box(CWnd* owner, const char* section, const char* text, const char* caption)
 {
     AfxShowMessageBox(owner ? owner->m_hWnd : nullptr, GetLanguageText(section, text),
@@ -99,14 +90,14 @@ void CSwitchSourceBar::ShowContextMenu()
     const int i = hot->GetIndex();
     const int n = inputs->GetPortNumber(i);
     SourceMenuValues values;
-    values.modeCode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
-    values.cardType = ReadValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, n);
+    values.modeCode = ReadInputValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
+    values.cardType = ReadInputValue(GetDeviceCommandSet(), &CDeviceCommandSet::GetCardType, n);
     values.signalType = inputs->GetSignalType(under);
     values.portKind = inputs->GetPortKind(under);
     values.namingLevel = inputs->GetPortLevel(i);
     values.portTypeCode = inputs->GetCardType(i);
     if (values.cardType && *values.cardType == 254 && (values.namingLevel == 0 || values.namingLevel == 1)) {
-        values.channelMode = ReadValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
+        values.channelMode = ReadInputValue(GetPortCommandSet(), &CPortCommandSet::GetPortMode3, n);
         values.channels = CCommandHandleToUI::Instance().GetInputChannels(n);
     }
     if (values.namingLevel == 0) {
