@@ -137,8 +137,12 @@ function(orvanta_test name)
             ENVIRONMENT "${environment}")
         return()
     endif()
+    # Listed once, right after the link, while the build runs other steps
+    # beside it: listed when CTest starts instead, the hundred programs of a
+    # fresh build folder started one after another for a minute before the
+    # first test ran.
     gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_MODE POST_BUILD
         DISCOVERY_TIMEOUT 120
         TEST_LIST ${name}_TESTS)
     # The discovered tests' file writes every item of a property given to
