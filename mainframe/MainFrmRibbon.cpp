@@ -265,13 +265,15 @@ int ScenePanelFixedCount()
 
 // A button with a frame icon at 32 and at 16 pixels, each loaded when the
 // ribbon first asks for it (a tab not shown at start-up loads none): the
-// ribbon takes the sizes as given instead of reading them back from the icons.
+// ribbon takes the sizes as given instead of reading them back from the
+// icons, and draws its pictures from the icon resource's own pixels.
 CMFCRibbonButton* IconButton(UINT id, const CString& text, UINT iconId,
                              const std::function<HICON(UINT, int)>& icon)
 {
     auto* button = new CMFCRibbonButton(id, text);
     button->SetIconLoader([icon, iconId](BOOL large) { return icon(iconId, large ? 32 : 16); });
     button->SetIconSizes(CSize(32, 32), CSize(16, 16));
+    button->SetIconResource(iconId);
     return button;
 }
 

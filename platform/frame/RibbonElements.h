@@ -160,6 +160,12 @@ public:
     // small picture only when it is first drawn, after the button may be
     // gone. It gives nullptr where the loader has no small icon.
     std::function<HICON()> GetPendingSmallIcon() const;
+    // The program's icon resource the loader's icons come from (0: none
+    // named): a holder that keeps pictures of its own can read their pixels
+    // straight from it instead of asking for the icons, which under Wine
+    // cost most of a tab's first show to make.
+    void SetIconResource(UINT nResource) { m_nIconResource = nResource; }
+    UINT GetIconResource() const { return m_nIconResource; }
     // TRUE when the button shows icons of its own (not list images).
     BOOL HasIcon() const { return m_hIcon != nullptr || m_iconLoader != nullptr; }
     // A button with sub-items and an id of its own runs its command from
@@ -202,6 +208,7 @@ private:
     std::function<HICON(BOOL)> m_iconLoader;
     std::shared_ptr<SmallIconLoad> m_smallIconLoad;
     mutable BOOL m_bIconLoaded = FALSE;
+    UINT m_nIconResource = 0;
 };
 
 class CMFCRibbonCheckBox : public CMFCRibbonBaseElement {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/core/Resources.h"
 #include "platform/frame/RibbonBar.h"
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/DC.h"
@@ -178,11 +179,16 @@ private:
         HICON hIcon = nullptr;
         HIMAGELIST hList = nullptr;
         int nIndex = -1;
+        // The program's icon resource the button's icons come from: the
+        // pictures are read from it, and no icon is made.
+        UINT nResource = 0;
         CSize size;  // the picture's size where it is known (zero: unknown)
         // A large button's small icon, not loaded yet: loaded and registered
         // when the small picture is first looked up.
         std::function<HICON()> later;
-        BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr; }
+        // The same for a small picture read from nResource.
+        BOOL bResourceLater = FALSE;
+        BOOL IsEmpty() const { return hIcon == nullptr && hList == nullptr && nResource == 0; }
     };
     static BOOL FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge, IconSource sources[2]);
     // Registers the element's pictures under a fresh picture id (0: none).
@@ -198,6 +204,10 @@ private:
     }
     // The same into a given image manager (a later load may outlive this).
     static int AddIcon(CKitImageManager* pImages, HICON hIcon, int nSize, int nIconId, CSize sizeKnown);
+    // Registers the program's icon resource at nSize: the pixels of its
+    // picture of that size, else the icon the system makes of it at that
+    // size (as a loader of the resource would have given).
+    static BOOL AddIconResource(CKitImageManager* pImages, UINT nResource, int nSize, int nIconId);
     void Bind(CKitControl* pControl, CMFCRibbonBaseElement* pElement);
     void SelectActiveTab();
     // Hands the controls' places, the groups' and the tabs' back to the facade.
@@ -246,9 +256,14 @@ private:
     // panel's icon), registered when the group first shows collapsed.
     std::map<CKitRibbonGroup*, HICON> m_pendingGroupIcons;
     // The picture id each set of pictures was registered under.
-    using IconKey = std::tuple<HICON, HIMAGELIST, int, HICON, HIMAGELIST, int>;
+    using IconKey = std::tuple<HICON, HIMAGELIST, int, UINT, HICON, HIMAGELIST, int, UINT>;
     std::map<IconKey, int> m_iconIds;
-    static IconKey GroupIconKey(HICON hIcon) { return IconKey{hIcon, nullptr, -2, hIcon, nullptr, -2}; }
+    static IconKey GroupIconKey(HICON hIcon) { return IconKey{hIcon, nullptr, -2, 0, hIcon, nullptr, -2, 0}; }
+    static IconKey KeyOf(const IconSource sources[2])
+    {
+        return IconKey{sources[0].hIcon, sources[0].hList, sources[0].nIndex, sources[0].nResource,
+                       sources[1].hIcon, sources[1].hList, sources[1].nIndex, sources[1].nResource};
+    }
     std::vector<const CMFCRibbonCategory*> m_iconCategories;  // what m_iconIds was made for
     int m_nNextIconId = kFirstIconId;
     const CMFCVisualManager* m_pLook = nullptr;
@@ -541,6 +556,20 @@ int CKitRibbonFacadeBackEnd::AddIcon(CKitImageManager* pImages, HICON hIcon, int
     return bSet ? nIconId : 0;
 }
 
+BOOL CKitRibbonFacadeBackEnd::AddIconResource(CKitImageManager* pImages, UINT nResource, int nSize, int nIconId)
+{
+    const HMODULE hModule = AfxGetResourceHandle();
+    CKitImageManagerImage image;
+    if (image.LoadIconResource(hModule, MAKEINTRESOURCEW(nResource), nSize, nSize, TRUE))
+        return pImages->SetIcon(image, UINT(nIconId), CSize(nSize, nSize));
+    HICON hIcon =
+        static_cast<HICON>(::LoadImageW(hModule, MAKEINTRESOURCEW(nResource), IMAGE_ICON, nSize, nSize, 0));
+    const BOOL bSet = AddIcon(pImages, hIcon, nSize, nIconId, CSize(nSize, nSize)) != 0;
+    if (hIcon != nullptr)
+        ::DestroyIcon(hIcon);
+    return bSet;
+}
+
 BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElement, BOOL bLarge,
                                               IconSource sources[2])
 {
@@ -551,6 +580,11 @@ BOOL CKitRibbonFacadeBackEnd::FindIconSources(const CMFCRibbonBaseElement* pElem
         if (bLargeIcon && !bLarge)
             continue;
         IconSource& source = sources[bLargeIcon ? 1 : 0];
+        if (pButton->HasIcon() && pButton->GetIconResource() != 0) {
+            source.nResource = pButton->GetIconResource();
+            source.bResourceLater = !bLargeIcon && bLarge;
+            continue;
+        }
         if (pButton->HasIcon()) {
             if (!bLargeIcon && bLarge) {
                 source.later = pButton->GetPendingSmallIcon();
@@ -594,8 +628,7 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
         return 0;
     // The same pictures keep their id from one build to the next: making the
     // image manager's copies is the costly part of a build.
-    const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex, sources[1].hIcon, sources[1].hList,
-                      sources[1].nIndex};
+    const IconKey key = KeyOf(sources);
     auto found = m_iconIds.find(key);
     if (found != m_iconIds.end())
         return found->second;
@@ -604,7 +637,10 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
     for (int size = 0; size < 2; ++size) {
         const IconSource& source = sources[size];
         const int nSize = size == 1 ? 32 : 16;
-        if (source.hIcon != nullptr) {
+        if (source.nResource != 0) {
+            if (!source.bResourceLater)
+                bAny |= AddIconResource(m_pImages, source.nResource, nSize, nIconId);
+        } else if (source.hIcon != nullptr) {
             bAny |= AddIcon(source.hIcon, nSize, nIconId, source.size) != 0;
         } else if (source.hList != nullptr) {
             HICON hFromList = ::ImageList_GetIcon(source.hList, source.nIndex, ILD_TRANSPARENT);
@@ -613,7 +649,16 @@ int CKitRibbonFacadeBackEnd::AddIcons(const CMFCRibbonBaseElement* pElement, BOO
                 ::DestroyIcon(hFromList);
         }
     }
-    if (sources[0].later) {
+    if (sources[0].bResourceLater) {
+        // As below: the small picture is read when first looked up.
+        auto addSmall = [pImages = m_pImages, nResource = sources[0].nResource, nIconId] {
+            return AddIconResource(pImages, nResource, 16, nIconId);
+        };
+        if (bAny)
+            m_pImages->SetIconOnDemand(UINT(nIconId), 16, [addSmall] { addSmall(); });
+        else
+            bAny = addSmall();
+    } else if (sources[0].later) {
         // A large button draws its small picture only where its group
         // shrinks: the small icon is loaded then, as the button would (the
         // large one standing in where there is none).
@@ -763,7 +808,7 @@ void CKitRibbonFacadeBackEnd::BuildSystemMenu()
         if (!keys.IsEmpty())
             pSystem->SetKeyboardTip(keys);
         if (HBITMAP hBitmap = pButton->GetImage()) {
-            const IconKey key{nullptr, reinterpret_cast<HIMAGELIST>(hBitmap), -3, nullptr, nullptr, -3};
+            const IconKey key{nullptr, reinterpret_cast<HIMAGELIST>(hBitmap), -3, 0, nullptr, nullptr, -3, 0};
             auto found = m_iconIds.find(key);
             if (found == m_iconIds.end()) {
                 BITMAP info = {};
@@ -913,12 +958,11 @@ void CKitRibbonFacadeBackEnd::EnsureTabIcons(CKitRibbonTab* pTab)
         IconSource sources[2];
         if (ElementOf(entry.pControl) != entry.pElement || !FindIconSources(entry.pElement, entry.bLarge, sources))
             continue;
-        const IconKey key{sources[0].hIcon, sources[0].hList, sources[0].nIndex,
-                          sources[1].hIcon, sources[1].hList, sources[1].nIndex};
+        const IconKey key = KeyOf(sources);
         if (m_iconIds.count(key) != 0 || !fresh.insert(key).second)
             continue;
         for (int size = 0; size < 2; ++size)
-            nCells[size] += sources[size].IsEmpty() ? 0 : 1;
+            nCells[size] += sources[size].IsEmpty() || sources[size].bResourceLater ? 0 : 1;
     }
     ReserveIcons(nCells[0], nCells[1]);
     for (const PendingIcon& entry : pending) {

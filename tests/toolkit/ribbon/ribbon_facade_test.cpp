@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Resources.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "platform/frame/VisualManager.h"
 #include "tests/support/ribbon_click.h"
@@ -390,6 +391,80 @@ TEST_F(FacadeTest, IconsFromALoaderComeWhenTheirTabFirstShows)
     EXPECT_EQ(noSmall.GetIconSize(FALSE), CSize(32, 32));
     ::DestroyIcon(large);
     ::DestroyIcon(smallIcon);
+}
+
+// The colours of an icon laid over white (each pixel's colour at its own
+// opacity, the white showing through the rest), with each pixel's opacity.
+std::vector<std::pair<COLORREF, int>> IconOverWhite(HICON icon, int size)
+{
+    ICONINFO info = {};
+    std::vector<std::pair<COLORREF, int>> pixels;
+    if (!::GetIconInfo(icon, &info))
+        return pixels;
+    BITMAPINFO format = {};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB};
+    std::vector<DWORD> bits(static_cast<size_t>(size) * size);
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, info.hbmColor, 0, size, bits.data(), &format, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    for (DWORD pixel : bits) {
+        const int alpha = pixel >> 24;
+        auto over = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+        pixels.emplace_back(RGB(over((pixel >> 16) & 0xFF), over((pixel >> 8) & 0xFF), over(pixel & 0xFF)), alpha);
+    }
+    return pixels;
+}
+
+// A button that names the icon resource its loader reads is drawn from the
+// resource's own pixels: its loader is never called for the ribbon, each
+// size is the resource's picture of that size (the small one read when
+// first looked up), and a half-transparent edge shows the face behind it.
+TEST_F(FacadeTest, IconsOfANamedResourceAreReadFromItWithoutTheLoader)
+{
+    const UINT kResource = 635;  // one of the program's ribbon icons (32 and 16 pixels)
+    int loads = 0;
+    auto* named = new CMFCRibbonButton(ID_ZOOM + 63, L"Named");
+    named->SetIconLoader([&](BOOL) {
+        ++loads;
+        return static_cast<HICON>(nullptr);
+    });
+    named->SetIconSizes(CSize(32, 32), CSize(16, 16));
+    named->SetIconResource(kResource);
+    frame->view->AddPanel(L"Named")->Add(named);
+    frame->RecalcLayout();
+    ribbon->SelectTab(1);
+    PumpFor(30);
+    CKitControl* control = KitGetFacadeControl(frame->ribbon, named);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetStyle(), ButtonStyleIconAndCaptionBelow);
+    CKitImageManager* images = KitGetFacadeRibbonSite(frame->ribbon)->GetImageManager();
+    for (int size : {32, 16}) {
+        SCOPED_TRACE(size);
+        CKitImageManagerIcon* picture = images->GetImage(UINT(control->GetIconId()), size);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetWidth(), size);  // not the other size scaled
+        const HICON icon = static_cast<HICON>(
+            ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kResource), IMAGE_ICON, size, size, 0));
+        ASSERT_NE(icon, nullptr);
+        const std::vector<std::pair<COLORREF, int>> expected = IconOverWhite(icon, size);
+        ::DestroyIcon(icon);
+        const std::vector<DWORD> drawn = PicturePixels(picture, size);
+        ASSERT_EQ(drawn.size(), expected.size());
+        int halfTransparent = 0, off = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const COLORREF want = expected[i].first;
+            halfTransparent += expected[i].second > 0 && expected[i].second < 255 ? 1 : 0;
+            const DWORD got = drawn[i];
+            const int dr = int((got >> 16) & 0xFF) - GetRValue(want), dg = int((got >> 8) & 0xFF) - GetGValue(want),
+                      db = int(got & 0xFF) - GetBValue(want);
+            off += std::abs(dr) > 1 || std::abs(dg) > 1 || std::abs(db) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "pixels not the icon over white";
+        EXPECT_GT(halfTransparent, 0) << "the icon has half-transparent edges to show";
+    }
+    EXPECT_EQ(loads, 0);
 }
 
 }  // namespace
