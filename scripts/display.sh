@@ -57,12 +57,12 @@ WINESERVER_OURS=0
 # of its own, so a test there shares no pointer, focus, activation or
 # top-most window with the tests on the main display, which go on meanwhile.
 # start_seats N starts N of them and writes CTest's resource file
-# (SEATS_SPEC; the resource "seats", one slot each, named by the display's
+# (SEATS_RESOURCES; the resource "seats", one slot each, named by the display's
 # number); scripts/wine-run puts a test given a seat on it.
 SEAT_XVFB_PIDS=()
 SEAT_KEEPER_PIDS=()
 SEAT_PREFIXES=()
-SEATS_SPEC=""
+SEATS_RESOURCES=""
 start_seats() {
     local count="$1" n ids=() prefix recipe i
     local keeper="$BUILD/tests/support/session_desktop.exe"
@@ -99,8 +99,8 @@ start_seats() {
         ids+=("{\"id\":\"$n\",\"slots\":1}")
     done
     [ ${#ids[@]} -gt 0 ] || return 1
-    SEATS_SPEC="$BUILD/seats.json"
-    printf '{"version":{"major":1,"minor":0},"local":[{"seats":[%s]}]}\n' "$(IFS=,; echo "${ids[*]}")" > "$SEATS_SPEC"
+    SEATS_RESOURCES="$BUILD/seats.json"
+    printf '{"version":{"major":1,"minor":0},"local":[{"seats":[%s]}]}\n' "$(IFS=,; echo "${ids[*]}")" > "$SEATS_RESOURCES"
     say "${#ids[@]} extra seat(s) for the tests that run alone on a display"
 }
 
