@@ -97,9 +97,15 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # start costs more than most such cases, and GoogleTest's output, shown on
 # a failure, names the failing case. Tests run in parallel, so anything one
 # binds or writes must be its own (tests/support/test_paths.h). SERIAL tests
-# run alone (they move the real pointer or press real keys), as do DISPLAY
-# programs built from an *_input_test.cpp and the single window tests
-# ORVANTA_ALONE_TESTS names. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
+# run alone on their display (they move the real pointer or press real
+# keys), as do DISPLAY programs built from an *_input_test.cpp and the single
+# window tests ORVANTA_ALONE_TESTS names: when ./test has started extra seats
+# (a display, a Wine prefix and a wineserver each, announced by the
+# variable ORVANTA_SEATS when CTest reads the tests) each such test takes a
+# seat of its own, CTest's resource "seats", while the other tests go on on
+# the main display; without seats they run alone. The tests
+# ORVANTA_TIMED_ALONE_TESTS names time the window's answers: they always run
+# alone on the machine. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
 # names keep one process per case, as window tests do.
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -156,11 +162,17 @@ if(@name@_TESTS)
     set_tests_properties(${@name@_TESTS} PROPERTIES
         LABELS [=[@labels@]=]
         TIMEOUT 300
-        RUN_SERIAL @A_SERIAL@
         ENVIRONMENT [=[@environment@]=])
+    set(alone_program "@A_SERIAL@")
     foreach(test IN LISTS @name@_TESTS)
-        if(test MATCHES [=[@ORVANTA_ALONE_TESTS@]=])
+        if(test MATCHES [=[@ORVANTA_TIMED_ALONE_TESTS@]=])
             set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+        elseif(alone_program OR test MATCHES [=[@ORVANTA_ALONE_TESTS@]=])
+            if(DEFINED ENV{ORVANTA_SEATS})
+                set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS seats:1)
+            else()
+                set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+            endif()
         endif()
     endforeach()
 endif()

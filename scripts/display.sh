@@ -51,7 +51,64 @@ WINESERVER_OURS=0
     fi
 }
 
+# Extra seats for the tests that must be alone on a display (they move the
+# real pointer, press real keys, take the activation or read the screen):
+# each seat is a virtual display, a copy of the Wine prefix and a wineserver
+# of its own, so a test there shares no pointer, focus, activation or
+# top-most window with the tests on the main display, which go on meanwhile.
+# start_seats N starts N of them and writes CTest's resource file
+# (SEATS_RESOURCES; the resource "seats", one slot each, named by the display's
+# number); scripts/wine-run puts a test given a seat on it.
+SEAT_XVFB_PIDS=()
+SEAT_KEEPER_PIDS=()
+SEAT_PREFIXES=()
+SEATS_RESOURCES=""
+start_seats() {
+    local count="$1" n ids=() prefix recipe i
+    local keeper="$BUILD/tests/support/session_desktop.exe"
+    for n in $(seq 90 140); do
+        [ ${#ids[@]} -ge "$count" ] && break
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        local pid=$!
+        for i in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+        if ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+            kill "$pid" 2>/dev/null || true
+            continue
+        fi
+        SEAT_XVFB_PIDS+=("$pid")
+        # Made once per build folder and display number, from the same
+        # template as the build's own prefix (scripts/wine-prefix.sh).
+        prefix="$WINEPREFIX-seat$n"
+        recipe="$(cd "$WINE_TEMPLATE" && ls -d .orvanta-* 2>/dev/null | head -1)"
+        if [ -z "$recipe" ] || [ ! -f "$prefix/$recipe" ]; then
+            rm -rf "$prefix"
+            step "copy the Wine prefix for seat :$n" cp -a "$WINE_TEMPLATE" "$prefix"
+        fi
+        SEAT_PREFIXES+=("$prefix")
+        DISPLAY=":$n" WINEPREFIX="$prefix" wineserver -p 2>/dev/null || true
+        DISPLAY=":$n" WINEPREFIX="$prefix" "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
+        if [ -f "$keeper" ]; then
+            local ready="$prefix/session-desktop.ready"
+            rm -f "$ready"
+            DISPLAY=":$n" WINEPREFIX="$prefix" "$ROOT/scripts/wine-run" "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
+            SEAT_KEEPER_PIDS+=($!)
+            for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+        fi
+        command -v xdotool >/dev/null && DISPLAY=":$n" xdotool mousemove 1919 1079 || true
+        ids+=("{\"id\":\"$n\",\"slots\":1}")
+    done
+    [ ${#ids[@]} -gt 0 ] || return 1
+    SEATS_RESOURCES="$BUILD/seats.json"
+    printf '{"version":{"major":1,"minor":0},"local":[{"seats":[%s]}]}\n' "$(IFS=,; echo "${ids[*]}")" > "$SEATS_RESOURCES"
+    say "${#ids[@]} extra seat(s) for the tests that run alone on a display"
+}
+
 stop_session() {
+    local pid prefix
+    for pid in "${SEAT_KEEPER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for prefix in "${SEAT_PREFIXES[@]}"; do WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; done
+    for pid in "${SEAT_XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "$DESKTOP_KEEPER_PID" ] && kill "$DESKTOP_KEEPER_PID" 2>/dev/null || true
     [ "$WINESERVER_OURS" = 1 ] && wineserver -k 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
