@@ -23,7 +23,10 @@ include(GoogleTest)
 # hit by preprocessing), 21 s and 68 s against 14 s and 48 s. GCC writes a
 # header's bytes differently on each run, so a fresh clone's sources hit only
 # because the header's own build was a hit too: should that entry be missing
-# from the cache, every source misses.
+# from the cache, every source misses. With ccache in depend mode (no
+# preprocessing on a miss) a single compile takes half as long with them,
+# but six at a time spend twice the kernel time and end later than without
+# (52 sources: 54 s against 51 s).
 option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).
