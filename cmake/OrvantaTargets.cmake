@@ -103,10 +103,11 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # run alone on their display (they move the real pointer or press real
 # keys), as do DISPLAY programs built from an *_input_test.cpp and the single
 # window tests ORVANTA_ALONE_TESTS names: when ./test has started extra seats
-# (a display, a Wine prefix and a wineserver each, announced by the
-# variable ORVANTA_SEATS when CTest reads the tests) each such test takes a
-# seat of its own, CTest's resource "seats", while the other tests go on on
-# the main display; without seats they run alone. The tests
+# (a display, a Wine prefix and a wineserver each; their count is the
+# variable ORVANTA_SEATS when CTest reads the tests) each such test is given
+# a seat in turn (ORVANTA_SEAT) and runs alone on it (a lock per seat),
+# while the other tests go on on the main display; without seats they run
+# alone. The tests
 # ORVANTA_TIMED_ALONE_TESTS names time the window's answers: they always run
 # alone on the machine. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
 # names keep one process per case, as window tests do.
@@ -171,8 +172,16 @@ if(@name@_TESTS)
         if(test MATCHES [=[@ORVANTA_TIMED_ALONE_TESTS@]=])
             set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
         elseif(alone_program OR test MATCHES [=[@ORVANTA_ALONE_TESTS@]=])
-            if(DEFINED ENV{ORVANTA_SEATS})
-                set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS seats:1)
+            if("$ENV{ORVANTA_SEATS}" MATCHES "^[1-9][0-9]*$")
+                # The seats in turn; one seat's tests run one at a time.
+                if(NOT DEFINED orvanta_seat_turn)
+                    set(orvanta_seat_turn 0)
+                endif()
+                math(EXPR seat "${orvanta_seat_turn} % $ENV{ORVANTA_SEATS} + 1")
+                math(EXPR orvanta_seat_turn "${orvanta_seat_turn} + 1")
+                set_tests_properties(${test} PROPERTIES
+                    RESOURCE_LOCK orvanta_seat_${seat}
+                    ENVIRONMENT ORVANTA_SEAT=${seat})
             else()
                 set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
             endif()

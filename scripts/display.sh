@@ -5,21 +5,27 @@
 
 XVFB_PID=""
 WINESERVER_OURS=0
+# start_xvfb N: starts a virtual display :N unless one holds its lock, and
+# waits until it answers (STARTED_XVFB_PID); returns 1 when it does not.
+STARTED_XVFB_PID=""
+start_xvfb() {
+    local n="$1" i
+    [ -e "/tmp/.X$n-lock" ] && return 1
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    STARTED_XVFB_PID=$!
+    for i in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill "$STARTED_XVFB_PID" 2>/dev/null || true
+    return 1
+}
 DESKTOP_KEEPER_PID=""
 start_display_and_wineserver() {
     if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
         local n
         for n in $(seq 90 140); do
-            [ -e "/tmp/.X$n-lock" ] && continue
-            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
+            start_xvfb "$n" || continue
+            XVFB_PID=$STARTED_XVFB_PID
             export DISPLAY=":$n"
-            local i
-            for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-            xdpyinfo >/dev/null 2>&1 && break
-            kill "$XVFB_PID" 2>/dev/null || true
-            XVFB_PID=""
-WINESERVER_OURS=0
+            break
         done
         [ -n "$XVFB_PID" ] || fail "could not start Xvfb"
         say "virtual display $DISPLAY (Xvfb)"
@@ -56,27 +62,21 @@ WINESERVER_OURS=0
 # each seat is a virtual display, a copy of the Wine prefix and a wineserver
 # of its own, so a test there shares no pointer, focus, activation or
 # top-most window with the tests on the main display, which go on meanwhile.
-# start_seats N starts N of them and writes CTest's resource file
-# (SEATS_RESOURCES; the resource "seats", one slot each, named by the display's
-# number); scripts/wine-run puts a test given a seat on it.
+# start_seats N starts up to N of them; SEAT_DISPLAYS lists their display
+# numbers. ./test announces them to CTest (ORVANTA_SEATS, the count), which
+# hands each such test one seat in turn (ORVANTA_SEAT, from 1) and runs the
+# tests of one seat one at a time; scripts/wine-run puts the test there.
 SEAT_XVFB_PIDS=()
 SEAT_KEEPER_PIDS=()
 SEAT_PREFIXES=()
-SEATS_RESOURCES=""
+SEAT_DISPLAYS=()
 start_seats() {
-    local count="$1" n ids=() prefix recipe i
+    local count="$1" n prefix recipe i
     local keeper="$BUILD/tests/support/session_desktop.exe"
     for n in $(seq 90 140); do
-        [ ${#ids[@]} -ge "$count" ] && break
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-        local pid=$!
-        for i in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-        if ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-            kill "$pid" 2>/dev/null || true
-            continue
-        fi
-        SEAT_XVFB_PIDS+=("$pid")
+        [ ${#SEAT_DISPLAYS[@]} -ge "$count" ] && break
+        start_xvfb "$n" || continue
+        SEAT_XVFB_PIDS+=("$STARTED_XVFB_PID")
         # Made once per build folder and display number, from the same
         # template as the build's own prefix (scripts/wine-prefix.sh).
         prefix="$WINEPREFIX-seat$n"
@@ -96,12 +96,10 @@ start_seats() {
             for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
         fi
         command -v xdotool >/dev/null && DISPLAY=":$n" xdotool mousemove 1919 1079 || true
-        ids+=("{\"id\":\"$n\",\"slots\":1}")
+        SEAT_DISPLAYS+=("$n")
     done
-    [ ${#ids[@]} -gt 0 ] || return 1
-    SEATS_RESOURCES="$BUILD/seats.json"
-    printf '{"version":{"major":1,"minor":0},"local":[{"seats":[%s]}]}\n' "$(IFS=,; echo "${ids[*]}")" > "$SEATS_RESOURCES"
-    say "${#ids[@]} extra seat(s) for the tests that run alone on a display"
+    [ ${#SEAT_DISPLAYS[@]} -gt 0 ] || return 1
+    say "${#SEAT_DISPLAYS[@]} extra seat(s) for the tests that run alone on a display"
 }
 
 stop_session() {
