@@ -8,26 +8,25 @@ include(GoogleTest)
 # core and window headers are compiled once, by orvanta_platform_core, and
 # every project library reuses that (test programs reuse the same headers
 # with GoogleTest's, compiled once by orvanta_test_support). They are
-# included ahead of every C++ source of those targets, so they are off
-# until every source compiles with windows.h ahead of it: a Windows-free
-# source may use a name windows.h also declares (a test calling its own
-# MulDiv through a using-directive finds Windows' MulDiv too).
-# -DORVANTA_PRECOMPILED_HEADERS=ON turns them on. They stay off by default
-# because they do not pay with ccache (scripts/pch-measure.sh: the toolkit,
-# the platform libraries and three test programs, 278 sources, each build a
-# fresh clone with a private cache, -j4, load about 9 on 8 cores). Cold, with
-# them 524 s wall and 1905 s processor time, without 574 s and 2062 s: only
-# 8 % less: a Windows source compiles 2-3 s faster, but each miss opens the
-# 189 MB header twice (ccache preprocesses, then GCC compiles). A second fresh
-# clone from the warm cache, all hits (276 direct; the headers' own builds
-# hit by preprocessing), 21 s and 68 s against 14 s and 48 s. GCC writes a
-# header's bytes differently on each run, so a fresh clone's sources hit only
-# because the header's own build was a hit too: should that entry be missing
-# from the cache, every source misses. With ccache in depend mode (no
-# preprocessing on a miss) a single compile takes half as long with them,
-# but six at a time spend twice the kernel time and end later than without
-# (52 sources: 54 s against 51 s).
-option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" OFF)
+# included ahead of every C++ source of those targets, the Windows-free ones
+# too: the native build (tests/native) still compiles those without any
+# Windows header and runs their tests, so they stay free of it. A
+# Windows-free source that meets a name windows.h also declares must name
+# its own function with its namespace (a call through a using-directive
+# would be ambiguous).
+# They are on because a build must fit a two-core machine: a sample of 52
+# sources (30 of the product, 22 tests), each time with an empty ccache in
+# depend mode, two at a time on two cores took 97-99 s with them and
+# 145-161 s without (a third less); six at a time on six cores 47.8 s
+# against 47.5 s (even: the six compiles' kernel time, each mapping the
+# 189 MB header, eats what they save). A single compile takes half as long
+# (wall/DrawWndPageLoad.cpp: 1.6 s against 3.4 s). GCC writes a header's
+# bytes differently on each run, so a fresh clone's sources hit in ccache
+# only because the header's own build was a hit too: should that entry be
+# missing from the cache, every source misses once.
+# scripts/pch-measure.sh compares whole builds with and without them;
+# -DORVANTA_PRECOMPILED_HEADERS=OFF turns them off.
+option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" ON)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).
     <winsock2.h> <windows.h> <commctrl.h>

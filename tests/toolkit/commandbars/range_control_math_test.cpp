@@ -20,12 +20,12 @@ ScrollGeometry Vertical(ScrollRange range, int arrow = 17, int fixedThumb = 0, R
 
 TEST(RangeControlMath, MulDivRoundsLikeThePlatform)
 {
-    EXPECT_EQ(17, MulDiv(166, 10, 100));  // 16.6
-    EXPECT_EQ(3, MulDiv(5, 1, 2));        // half away from zero
-    EXPECT_EQ(-3, MulDiv(-5, 1, 2));
-    EXPECT_EQ(-3, MulDiv(5, 1, -2));
-    EXPECT_EQ(-1, MulDiv(7, 3, 0));
-    EXPECT_EQ(-1, MulDiv(INT_MAX, 4, 2));  // does not fit
+    EXPECT_EQ(17, rangemath::MulDiv(166, 10, 100));  // 16.6
+    EXPECT_EQ(3, rangemath::MulDiv(5, 1, 2));        // half away from zero
+    EXPECT_EQ(-3, rangemath::MulDiv(-5, 1, 2));
+    EXPECT_EQ(-3, rangemath::MulDiv(5, 1, -2));
+    EXPECT_EQ(-1, rangemath::MulDiv(7, 3, 0));
+    EXPECT_EQ(-1, rangemath::MulDiv(INT_MAX, 4, 2));  // does not fit
 }
 
 TEST(RangeControlMath, GeometryOfVerticalAndHorizontalBars)
@@ -45,7 +45,7 @@ TEST(RangeControlMath, GeometryOfVerticalAndHorizontalBars)
 
     g = Vertical({0, 99, 0, 45});  // no page: the thumb keeps the arrow size
     EXPECT_EQ(17, g.cpxThumb);
-    EXPECT_EQ(17 + MulDiv(45, 149, 99), g.pxThumbTop);
+    EXPECT_EQ(17 + rangemath::MulDiv(45, 149, 99), g.pxThumbTop);
 
     g = Vertical({0, 99, 10, 500});  // the position is clamped into the range
     EXPECT_EQ(99, g.pos);
@@ -66,7 +66,7 @@ TEST(RangeControlMath, GeometryOfVerticalAndHorizontalBars)
     EXPECT_EQ(11, h.cpxThumb);  // the slider's fixed thumb
     EXPECT_EQ(26, h.pxMin);
     EXPECT_EQ(57, h.cpx);
-    EXPECT_EQ(26 + MulDiv(100, 57, 200), h.pxThumbTop);
+    EXPECT_EQ(26 + rangemath::MulDiv(100, 57, 200), h.pxThumbTop);
     EXPECT_EQ((Rect{30, 5, 40, 21}), AxisRect(h, 30, 40));
 }
 
@@ -137,7 +137,7 @@ TEST(RangeControlMath, ThumbPixelToPosition)
     const ScrollGeometry g = Vertical({0, 99, 10, 0});  // track 17..166, 149 long
     EXPECT_EQ(0, PixelToPosition(g, 10));
     EXPECT_EQ(0, PixelToPosition(g, 17));
-    EXPECT_EQ(MulDiv(99 - 9, 50, 149), PixelToPosition(g, 67));
+    EXPECT_EQ(rangemath::MulDiv(99 - 9, 50, 149), PixelToPosition(g, 67));
     EXPECT_EQ(90, PixelToPosition(g, 166));  // the last page: maximum - page + 1
     EXPECT_EQ(90, PixelToPosition(g, 400));
     EXPECT_EQ(17, ClampThumbPixel(g, -50));
