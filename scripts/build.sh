@@ -21,5 +21,10 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 fi
 say "building"
+# The build runs each window-test program under Wine to list its cases: one
+# wineserver serves the whole build (on demand, a two-core build's listings
+# came seconds apart, and one met a server that was ending).
+start_wineserver
+trap '[ "$WINESERVER_OURS" = 1 ] && wineserver -k 2>/dev/null || true' EXIT
 step "build" cmake --build "$BUILD" -j "$JOBS"
 say "build took $((SECONDS - start)) s"

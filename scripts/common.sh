@@ -24,3 +24,18 @@ step() {
     local name="$1"; shift
     "$@" || fail "$name (command: $*)"
 }
+
+# start_wineserver [ERRFILE]: one wineserver for this prefix until it is
+# told to end (wineserver -k), so a program starts in ~0.05 s and never
+# meets a server that is ending (one started on demand ends a few seconds
+# after its last program, and a program connecting then fails: "wine client
+# error:0: recvmsg: Connection reset by peer"). WINESERVER_OURS=1 when this
+# started it (it fails when one already serves the prefix; that one will do).
+# Wine's own background processes are started now, detached from our
+# output: started by a later program they would inherit its pipes and keep
+# them open, and whoever reads that program's output would wait for ever.
+WINESERVER_OURS=0
+start_wineserver() {
+    wineserver -p 2>>"${1:-/dev/null}" && WINESERVER_OURS=1 || true
+    "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
+}

@@ -4,7 +4,6 @@
 # start_display_and_wineserver, and stop_session from an EXIT trap.
 
 XVFB_PID=""
-WINESERVER_OURS=0
 # start_xvfb N: starts a virtual display :N unless one holds its lock, and
 # waits until it answers (STARTED_XVFB_PID); returns 1 when it does not.
 STARTED_XVFB_PID=""
@@ -30,16 +29,11 @@ start_display_and_wineserver() {
         [ -n "$XVFB_PID" ] || fail "could not start Xvfb"
         say "virtual display $DISPLAY (Xvfb)"
     fi
-    # One wineserver for the whole run: a process then starts in ~0.05 s.
-    # (It fails when one already serves this prefix; that one will do.)
-    # In wine-run's diagnosis mode its complaints (protocol errors) are kept.
+    # One wineserver for the whole run (scripts/common.sh). In wine-run's
+    # diagnosis mode its complaints (protocol errors) are kept.
     local server_err=/dev/null
     [ -n "${ORVANTA_WINE_STATUS_DIR:-}" ] && server_err="$ORVANTA_WINE_STATUS_DIR/wineserver.stderr"
-    wineserver -p 2>>"$server_err" && WINESERVER_OURS=1 || true
-    # Start Wine's own background processes now, detached from our output:
-    # started by the first test instead, they would inherit its pipes and
-    # keep them open, and the test's reader would wait for ever.
-    "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
+    start_wineserver "$server_err"
     # The same holds for the desktop process (explorer.exe /desktop), which
     # Wine starts for the first program that asks for the desktop window,
     # with that program's standard error, and ends a second after its last
