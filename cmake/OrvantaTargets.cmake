@@ -29,17 +29,21 @@ include(GoogleTest)
 option(ORVANTA_PRECOMPILED_HEADERS "Compile the common headers once" ON)
 set(ORVANTA_PCH_HEADERS
     # winsock2.h must come before windows.h (which would bring winsock.h).
+    # The project's headers are named from the top folder, not by their full
+    # path: the generated header then reads the same in every clone, and so
+    # ccache finds the compiled header a clone at another path compiled
+    # (with full paths every fresh clone compiled everything again).
     <winsock2.h> <windows.h> <commctrl.h>
     <algorithm> <array> <atomic> <cstdarg> <cstdint> <cstring> <functional> <map> <memory>
     <mutex> <string> <unordered_map> <utility> <vector>
-    ${CMAKE_SOURCE_DIR}/platform/core/CString.h ${CMAKE_SOURCE_DIR}/platform/core/Object.h
-    ${CMAKE_SOURCE_DIR}/platform/core/CmdTarget.h ${CMAKE_SOURCE_DIR}/platform/core/Geometry.h
-    ${CMAKE_SOURCE_DIR}/platform/core/Debug.h ${CMAKE_SOURCE_DIR}/platform/core/Exceptions.h
-    ${CMAKE_SOURCE_DIR}/platform/core/Archive.h ${CMAKE_SOURCE_DIR}/platform/core/CollectionElements.h
-    ${CMAKE_SOURCE_DIR}/platform/core/Array.h
-    ${CMAKE_SOURCE_DIR}/platform/ui/WindowMessages.h ${CMAKE_SOURCE_DIR}/platform/ui/MessageMap.h
-    ${CMAKE_SOURCE_DIR}/platform/ui/Wnd.h ${CMAKE_SOURCE_DIR}/platform/ui/GdiObject.h
-    ${CMAKE_SOURCE_DIR}/platform/ui/DC.h)
+    [["platform/core/CString.h"]] [["platform/core/Object.h"]]
+    [["platform/core/CmdTarget.h"]] [["platform/core/Geometry.h"]]
+    [["platform/core/Debug.h"]] [["platform/core/Exceptions.h"]]
+    [["platform/core/Archive.h"]] [["platform/core/CollectionElements.h"]]
+    [["platform/core/Array.h"]]
+    [["platform/ui/WindowMessages.h"]] [["platform/ui/MessageMap.h"]]
+    [["platform/ui/Wnd.h"]] [["platform/ui/GdiObject.h"]]
+    [["platform/ui/DC.h"]])
 
 # orvanta_precompiled_headers(TARGET OWNER [EXTRA headers...]): TARGET
 # compiles the common headers (and EXTRA) when it is OWNER, else reuses
