@@ -206,8 +206,8 @@ say "deps: cache $CACHE"
 # single processor (fetching, unpacking, its configure script or CMake's
 # checks, the install), and one after another they left a two-processor
 # machine half idle (all seven on two processors, nothing cached: 373 s
-# side by side, 682 s one after another). Each writes its install prefix
-# to a file of its own.
+# side by side; one after another, beside a build on the other
+# processors, 682 s). Each writes its install prefix to a file of its own.
 lanes="$BUILD/deps.lanes"
 rm -rf "$lanes" && mkdir -p "$lanes"
 pids=()
