@@ -41,14 +41,23 @@ start_display_and_wineserver() {
     # keeper holds the desktop for the whole session, with no pipes
     # (tests/support/session_desktop.cpp); without it the first window test
     # of a run passed and then waited for its time-out.
-    local keeper="$BUILD/tests/support/session_desktop.exe" ready="$BUILD/session-desktop.ready" i
-    if [ -f "$keeper" ]; then
-        rm -f "$ready"
-        "$ROOT/scripts/wine-run" "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
-        DESKTOP_KEEPER_PID=$!
-        for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
-        [ -e "$ready" ] || say "the desktop keeper did not start: a window test may keep its output open"
-    fi
+    start_desktop_keeper "$BUILD/session-desktop.ready"
+    DESKTOP_KEEPER_PID=$STARTED_KEEPER_PID
+}
+
+# start_desktop_keeper READY: starts the desktop's keeper on DISPLAY in
+# WINEPREFIX and waits until it has written the file READY (at most ten
+# seconds); STARTED_KEEPER_PID is its process, empty when the build has no
+# keeper.
+start_desktop_keeper() {
+    local keeper="$BUILD/tests/support/session_desktop.exe" ready="$1" i
+    STARTED_KEEPER_PID=
+    [ -f "$keeper" ] || return 0
+    rm -f "$ready"
+    "$ROOT/scripts/wine-run" "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
+    STARTED_KEEPER_PID=$!
+    for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+    [ -e "$ready" ] || say "the desktop keeper of $DISPLAY did not start: a window test may keep its output open"
 }
 
 # Extra seats for the tests that must be alone on a display (they move the
@@ -65,8 +74,7 @@ SEAT_KEEPER_PIDS=()
 SEAT_PREFIXES=()
 SEAT_DISPLAYS=()
 start_seats() {
-    local count="$1" n prefix recipe i
-    local keeper="$BUILD/tests/support/session_desktop.exe"
+    local count="$1" n prefix recipe
     for n in $(seq 90 140); do
         [ ${#SEAT_DISPLAYS[@]} -ge "$count" ] && break
         start_xvfb "$n" || continue
@@ -80,15 +88,11 @@ start_seats() {
             step "copy the Wine prefix for seat :$n" cp -a "$WINE_TEMPLATE" "$prefix"
         fi
         SEAT_PREFIXES+=("$prefix")
-        DISPLAY=":$n" WINEPREFIX="$prefix" wineserver -p 2>/dev/null || true
-        DISPLAY=":$n" WINEPREFIX="$prefix" "$ROOT/scripts/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
-        if [ -f "$keeper" ]; then
-            local ready="$prefix/session-desktop.ready"
-            rm -f "$ready"
-            DISPLAY=":$n" WINEPREFIX="$prefix" "$ROOT/scripts/wine-run" "$keeper" "Z:$ready" </dev/null >/dev/null 2>&1 &
-            SEAT_KEEPER_PIDS+=($!)
-            for i in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
-        fi
+        # The seat's server is ended by stop_session through SEAT_PREFIXES,
+        # not as the main display's (the subshell keeps WINESERVER_OURS).
+        (export DISPLAY=":$n" WINEPREFIX="$prefix"; start_wineserver)
+        DISPLAY=":$n" WINEPREFIX="$prefix" start_desktop_keeper "$prefix/session-desktop.ready"
+        [ -n "$STARTED_KEEPER_PID" ] && SEAT_KEEPER_PIDS+=("$STARTED_KEEPER_PID")
         command -v xdotool >/dev/null && DISPLAY=":$n" xdotool mousemove 1919 1079 || true
         SEAT_DISPLAYS+=("$n")
     done
