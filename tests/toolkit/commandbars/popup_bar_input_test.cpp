@@ -905,7 +905,10 @@ TEST_F(PopupBarInputTest, ExpandingPlaysTheMenuSoundAndUnfoldsTheOldPictureIntoT
             return true;
         });
         script.Add([&] {
-            if (!popup->IsExpanded() || ::GetUpdateRect(popup->GetSafeHwnd(), nullptr, FALSE))
+            // The sound is played by the player's own thread: wait for it,
+            // as for the repaint, rather than race it.
+            if (!popup->IsExpanded() || ::GetUpdateRect(popup->GetSafeHwnd(), nullptr, FALSE) ||
+                g_menuPopupSounds < 2)
                 return false;
             EXPECT_EQ(g_menuPopupSounds, 2);
             EXPECT_EQ(theme->downward.size(), row.animations);
