@@ -220,7 +220,10 @@ failed=0
 for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
 done
-[ $failed = 0 ] || fail "deps: a library did not build (its error is above)"
+if [ $failed != 0 ]; then
+    rm -rf "$lanes"
+    fail "deps: a library did not build (its error is above)"
+fi
 out="$BUILD/deps.cmake.tmp"
 echo "# Written by scripts/deps.sh: install prefixes of the third-party libraries." >"$out"
 for entry in "${DEPS[@]}"; do
