@@ -67,12 +67,65 @@ function(orvanta_precompiled_headers target owner)
     endif()
 endfunction()
 
+# Batched compiles. A library's sources are compiled a few at a time, each
+# batch one translation unit that includes them in turn: what their headers
+# declare beyond the precompiled ones is parsed, and the inline functions
+# they share are instantiated and optimised, once per batch instead of once
+# per source. scripts/batch_sources.py chooses the batches: sources that
+# would meet through a name of internal linkage (the same helper in two
+# files, or one's helper named in the other) are kept apart, and a source
+# with a file-scope using-directive or a macro of its own ends its batch;
+# the test Build.BatchesShareNoInternalName checks a build folder's batches
+# against the sources as they are. The batch files include the sources by
+# their path from the top folder, so they read the same in every clone and
+# ccache finds what another clone compiled. -DORVANTA_BATCHED_BUILD=OFF
+# compiles every source on its own (an edit then recompiles only its file).
+option(ORVANTA_BATCHED_BUILD "Compile the product's libraries in batches of sources" ON)
+set(ORVANTA_BATCH_SIZE 8 CACHE STRING "Sources per batch of a batched library")
+
+# orvanta_batch_sources(TARGET SOURCES...): compiles TARGET's sources from
+# the source tree in batches (scripts/batch_sources.py chooses them); the
+# others (generated ones, and those marked SKIP_UNITY_BUILD_INCLUSION) on
+# their own.
+find_program(PYTHON3 python3 REQUIRED)
+function(orvanta_batch_sources target)
+    set(members)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${path}")
+        file(RELATIVE_PATH in_build "${CMAKE_BINARY_DIR}" "${path}")
+        get_source_file_property(alone "${path}" SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT path MATCHES "\\.cpp$" OR relative MATCHES "^\\.\\." OR NOT in_build MATCHES "^\\.\\." OR alone)
+            continue()
+        endif()
+        list(APPEND members "${relative}")
+        set_source_files_properties("${path}" PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
+    if(NOT members)
+        return()
+    endif()
+    execute_process(
+        COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/scripts/batch_sources.py write ${CMAKE_SOURCE_DIR}
+            ${CMAKE_CURRENT_BINARY_DIR}/batches ${target} ${ORVANTA_BATCH_SIZE} ${members}
+        OUTPUT_VARIABLE batches OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "Could not batch ${target}'s sources")
+    endif()
+    string(REPLACE "\n" ";" batches "${batches}")
+    target_sources(${target} PRIVATE ${batches})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/batch_sources.py)
+endfunction()
+
 # orvanta_library(NAME SOURCES... [LIBS libs...])
 function(orvanta_library name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PUBLIC ${A_LIBS})
     orvanta_precompiled_headers(${name} orvanta_platform_core)
+    if(ORVANTA_BATCHED_BUILD)
+        orvanta_batch_sources(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+    endif()
 endfunction()
 
 # A program of pure-logic tests runs all its cases in one process.
