@@ -74,7 +74,7 @@ endfunction()
 # per source. scripts/batch_sources.py chooses the batches: sources that
 # would meet through a name of internal linkage (the same helper in two
 # files, or one's helper named in the other) are kept apart, and a source
-# with a file-scope using-directive or a macro of its own ends its batch;
+# with a using-directive, #define, #undef or #pragma ends its batch;
 # the test Build.BatchesShareNoInternalName checks a build folder's batches
 # against the sources as they are. The batch files include the sources by
 # their path from the top folder, so they read the same in every clone and

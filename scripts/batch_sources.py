@@ -9,8 +9,8 @@
 #   meet a redefinition, an ambiguity, or, worst, an overload that silently
 #   wins its call. Sources are kept apart when one's internal names appear
 #   among the other's identifiers (either way round);
-# - a file-scope `using namespace` or a `#define`: such a source is the last
-#   of its batch.
+# - a `using namespace`, a `#define`, `#undef` or `#pragma`: such a source is
+#   the last of its batch.
 # The scan is lexical (comments and literals dropped, braces followed); it
 # reads only what these rules need.
 #
@@ -41,7 +41,7 @@ class Scan:
     identifier it uses, and whether it must close its batch."""
 
     def __init__(self, text):
-        self.closes = bool(re.search(r'^\s*#\s*define\b', text, re.M))
+        self.closes = bool(re.search(r'^\s*#\s*(define|undef|pragma)\b', text, re.M))
         code = DROP.sub(' ', text)
         code = re.sub(r'^\s*#.*?(?<!\\)$', ' ', code, flags=re.M | re.S)
         self.tokens = TOKEN.findall(code)
@@ -243,7 +243,7 @@ def check(root, build):
                         print('%s: %s and %s share %s' % (name, earlier, later, ', '.join(sorted(names))))
                         failures += 1
                 if b.closes and k != len(scans) - 1:
-                    print('%s: %s must end its batch (using namespace or #define)' % (name, later))
+                    print('%s: %s must end its batch (using namespace, #define, #undef or #pragma)' % (name, later))
                     failures += 1
     return 1 if failures else 0
 

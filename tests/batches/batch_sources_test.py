@@ -2,9 +2,9 @@
 # The batching of a library's sources: sources that would meet through a
 # name of internal linkage (the same helper, a helper one of them calls as
 # the system's function, an overload that would silently win a call) land
-# in different batches; a source with a file-scope `using namespace` or a
-# `#define` ends its batch; names in comments and strings do not count; the
-# check finds a stale batch.
+# in different batches; a source with a `using namespace`, a `#define`, an
+# `#undef` or a `#pragma` ends its batch; names in comments and strings do
+# not count; the check finds a stale batch.
 #   batch_sources_test.py SOURCE_ROOT
 import io
 import os
@@ -79,7 +79,8 @@ class Batching(unittest.TestCase):
                                  [['a.cpp', 'b.cpp']] if together else [['a.cpp'], ['b.cpp']])
 
     def test_a_using_directive_or_a_define_ends_the_batch(self):
-        for closing in ('using namespace portconfig;\n', '#define PORT_GETTER(x) x\n'):
+        for closing in ('using namespace portconfig;\n', '#define PORT_GETTER(x) x\n', '#undef min\n',
+                        '#pragma GCC diagnostic ignored "-Wunused"\n'):
             with self.subTest(closing=closing), tempfile.TemporaryDirectory() as root:
                 plant(root, {'a.cpp': closing + 'void A() {}\n'})
                 plant(root, {'%s.cpp' % c: PLAIN % i for i, c in enumerate('bcd')})
