@@ -89,7 +89,7 @@ class Scan:
             if t in (';', '{'):
                 internal = 'anon' in scopes or (statement[:1] == ['static'])
                 if internal:
-                    self._declared(statement, opens=(t == '{'), at=i)
+                    self._declared(statement, opens=(t == '{'))
                 if t == '{':
                     # An enumeration's body: its enumerators are names of
                     # the scope the enumeration is declared in.
@@ -121,10 +121,9 @@ class Scan:
                 expect = False
             i += 1
 
-    def _declared(self, statement, opens, at):
+    def _declared(self, statement, opens):
         if not statement:
             return
-        words = [w for w in statement if w not in SKIP]
         for k, w in enumerate(statement):
             if w in KEYWORDS and '(' not in statement[:k]:
                 rest = [x for x in statement[k + 1:] if x not in SKIP and x != 'class']
@@ -164,7 +163,7 @@ class Scan:
                     break
                 if re.match(r'[A-Za-z_]', w) and w not in SKIP:
                     name = w
-            if name and words:
+            if name:
                 self.internal.add(name)
 
 
