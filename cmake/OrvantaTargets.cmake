@@ -135,16 +135,19 @@ set(ORVANTA_UNIT_PROGRAM_TIMEOUT 900)
 # information. The test programs are linked without it (below), so it only
 # cost time: a third of a test source's compile time went into writing it.
 # (-DORVANTA_TEST_DEBUG_INFO=ON keeps it, to step through a test's own code.)
-# It is also optimised less (-O1; the product's libraries it tests keep
+# It is also optimised less (-Og; the product's libraries it tests keep
 # -O2): with the common headers precompiled, optimising is a large part of
-# what is left of a test source's compile, and -O1 takes a sixth to a fifth
-# off it (25 test sources on two cores: 42 s against 49-54 s). A test's
-# time goes into the product's code and Wine, not into its own code.
+# what is left of a test source's compile, and -O1 took a sixth to a fifth
+# off it (25 test sources on two cores: 42 s against 49-54 s), -Og another
+# eighth (24 test sources, eight at a time: 96 processor-seconds against
+# 109). -O0 saves less than -Og and writes objects five times the size
+# (every inline helper kept). A test's time goes into the product's code
+# and Wine, not into its own code.
 # The test programs' precompiled header is compiled with the same options
 # by its owner (orvanta_test_support), as the sources that use it are.
 option(ORVANTA_TEST_DEBUG_INFO "Compile test code with debug information" OFF)
 function(orvanta_test_compile_options target)
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Og>)
     if(NOT ORVANTA_TEST_DEBUG_INFO)
         target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-g0>)
     endif()

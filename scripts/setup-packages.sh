@@ -14,7 +14,7 @@ source "$(dirname "$0")/common.sh"
 # preloader reserves that page, and Wine's other ranges, first.
 PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    cmake ninja-build nasm ccache pkg-config make dpkg-dev lld
+    cmake ninja-build nasm ccache pkg-config make dpkg-dev lld-16
     wine wine64 wine64-preloader xvfb xauth x11-utils imagemagick xcompmgr xdotool
     fonts-wqy-microhei fonts-wine
     socat python3 curl opencc locales iproute2 util-linux
