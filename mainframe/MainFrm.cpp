@@ -220,6 +220,10 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    // The frame is laid out once, as the hold ends, with everything in it
+    // made: each bar and pane docked, shown or hidden meanwhile would lay it
+    // out again (and measure the ribbon), though nothing reads the places.
+    LayoutHold hold(*this);
     if (CFrameWndEx::OnCreate(lpCreateStruct) == -1) {
         AfxMessageBox(L"CFrameWndEx::OnCreate!");
         return -1;
@@ -291,7 +295,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndRibbonBar.SetQuickAccessCommands(CList<UINT, UINT>());
     if (GetLoggedInUserLevel() == 5)
         m_wndSourceTree.EnableWindow(FALSE);
-    RecalcLayout();
     return 0;
 }
 

@@ -97,8 +97,8 @@ public:
 
     // ---- Structure
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // Held while a tool bar is filled in (LayoutHold): made once when the
-    // filling ends.
+    // Held while the frame is made and while a tool bar is filled in
+    // (LayoutHold): made once when the last hold ends.
     void RecalcLayout(BOOL bNotify = TRUE) override;
     // F6 among the view, the bars, the panes and the status bar; Ctrl+Tab
     // among a pane's pages (MainFrmKeyboard.cpp).
