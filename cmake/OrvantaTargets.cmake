@@ -130,6 +130,9 @@ endfunction()
 
 # A program of pure-logic tests runs all its cases in one process.
 set(ORVANTA_UNIT_PROGRAM_TIMEOUT 900)
+# CTest starts the tests of the highest COST first; the timings of an
+# earlier run in the same build folder give the others theirs (seconds).
+set(ORVANTA_LONG_TEST_COST 1000)
 
 # orvanta_test_compile_options(TARGET): test code is built without debug
 # information. The test programs are linked without it (below), so it only
@@ -177,7 +180,9 @@ file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 # alone. The tests
 # ORVANTA_TIMED_ALONE_TESTS names time the window's answers: they always run
 # alone on the machine. The pure-logic programs ORVANTA_PER_CASE_PROGRAMS
-# names keep one process per case, as window tests do.
+# names keep one process per case, as window tests do. The tests and
+# programs ORVANTA_LONG_TESTS names are started first (a COST above any
+# test's time in seconds).
 function(orvanta_test name)
     cmake_parse_arguments(A "DISPLAY;SERIAL" "" "SOURCES;LIBS;LABELS" ${ARGN})
     # Test programs carry the program's own resources (string tables,
@@ -212,6 +217,9 @@ function(orvanta_test name)
             TIMEOUT ${ORVANTA_UNIT_PROGRAM_TIMEOUT}
             RUN_SERIAL ${A_SERIAL}
             ENVIRONMENT "${environment}")
+        if(name MATCHES "${ORVANTA_LONG_TESTS}")
+            set_tests_properties(${name} PROPERTIES COST ${ORVANTA_LONG_TEST_COST})
+        endif()
         return()
     endif()
     # Listed once, right after the link, while the build runs other steps
@@ -236,6 +244,9 @@ if(@name@_TESTS)
         ENVIRONMENT [=[@environment@]=])
     set(alone_program "@A_SERIAL@")
     foreach(test IN LISTS @name@_TESTS)
+        if(test MATCHES [=[@ORVANTA_LONG_TESTS@]=])
+            set_tests_properties(${test} PROPERTIES COST @ORVANTA_LONG_TEST_COST@)
+        endif()
         if(test MATCHES [=[@ORVANTA_TIMED_ALONE_TESTS@]=])
             set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
         elseif(alone_program OR test MATCHES [=[@ORVANTA_ALONE_TESTS@]=])
