@@ -209,6 +209,9 @@ public:
     void ShowKeyboardTips(CKitCommandBar* pBar, int nLevel = 1);
     void HideKeyboardTips();
     int GetKeyboardTipLevel(const CKitCommandBar* pBar) const;
+    // Puts the bar at a tip level without showing tips, as a chosen tip
+    // does (a key that chose a control directly): Escape steps back from it.
+    void SetKeyboardTipLevel(CKitCommandBar* pBar, int nLevel);
     void AddKeyboardTip(CKitCommandBarKeyboardTip* pTip);
     const std::vector<CKitCommandBarKeyboardTip*>& GetKeyboardTips() const { return m_arrKeyboardTips; }
     CKitCommandBar* GetKeyboardTipBar() const { return m_pKeyboardTipBar; }

@@ -197,6 +197,13 @@ int CKitCommandBarSite::GetKeyboardTipLevel(const CKitCommandBar* pBar) const
     return pBar != nullptr && pBar == m_pKeyboardTipBar ? m_nKeyboardTipLevel : 0;
 }
 
+void CKitCommandBarSite::SetKeyboardTipLevel(CKitCommandBar* pBar, int nLevel)
+{
+    HideKeyboardTips();
+    m_pKeyboardTipBar = pBar;
+    m_nKeyboardTipLevel = pBar != nullptr ? nLevel : 0;
+}
+
 void CKitCommandBarSite::HideKeyboardTips()
 {
     // Taken out first: destroying a window may lead back here.

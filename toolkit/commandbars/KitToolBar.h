@@ -102,7 +102,7 @@ public:
     // it, asks whether to take the new default (unless preferNewDefaults);
     // a loaded bar without original controls leaves this bar's own. TRUE
     // when the loaded layout was taken, FALSE when the bar kept its own.
-    BOOL ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
+    virtual BOOL ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
 
     // Replaces the controls by buttons for the ids (0: the next one begins a
     // group), letting the site window supply or change each one.

@@ -502,13 +502,11 @@ void CKitRibbonBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
     m_bShowQuickAccessBelow = pSource->m_bShowQuickAccessBelow;
     m_bMinimized = pSource->m_bMinimized;
     if (pSource->m_bCustomizable) {
-        // The bar's settings, not the command bar's copy of the controls:
-        // that would replace the whole collection, the tab row included,
-        // and unbind the groups' controls from their groups.
-        m_nBarID = pSource->m_nBarID;
-        m_strTitle = pSource->m_strTitle;
-        m_bCustomizable = TRUE;
-        m_pSite = pSource->m_pSite;
+        // The menu bar's copy: the settings and the source's storable
+        // tab-row controls (the ribbon's collection keeps its fixed ones, the
+        // tab control among them); the groups' controls go with it and come
+        // back with the tabs' copy.
+        CKitMenuBar::CopyFrom(pSource, bRecursive);
         m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
         // The system button is a copy of the source's (none when it has none).
         CKitControl* pSourceButton = pSource->GetSystemButton();
@@ -523,6 +521,14 @@ void CKitRibbonBar::CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive)
     for (int i = 0; i < pSourceQuick->GetCount(); ++i)
         m_pQuickAccessControls->AddClone(pSourceQuick->GetAt(i), -1, bRecursive);
     DelayLayout();
+}
+
+BOOL CKitRibbonBar::ApplyLoadedState(CKitToolBar* pLoaded, BOOL /*bPreferNewDefaults*/)
+{
+    if (pLoaded == nullptr || pLoaded == this)
+        return FALSE;
+    CopyFrom(pLoaded, FALSE);
+    return TRUE;
 }
 
 CKitCommandBar* CKitRibbonBar::Clone(BOOL bRecursive)

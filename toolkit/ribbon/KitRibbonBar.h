@@ -136,10 +136,15 @@ public:
     // properties (a loaded one replaces the current button).
     void ExchangeSystemButton(CKitPropExchange* pPX);
     // Only another ribbon copies into a ribbon: its quick-access position,
-    // minimized state and quick-access controls, and, when customizable, its
-    // settings, tabs and system button.
+    // minimized state and quick-access controls, and, when customizable, the
+    // menu bar's copy (settings and the storable tab-row controls; the fixed
+    // ones stay), its tabs and system button.
     void CopyFrom(CKitCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
+    // A loaded ribbon is copied as it is (CopyFrom, not recursive): its
+    // tabs are the ribbon's layout, never measured against the tool bar's
+    // original controls, and nobody is asked.
+    BOOL ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults) override;
     // A customizable ribbon lists and relinks every control's popup bar as
     // any command bar does; otherwise only the quick-access controls' count.
     void CollectForSave(int* pNextId, CKitCommandBarList* pList, CKitPropExchangeParam* pParam) override;
@@ -186,6 +191,8 @@ public:
     // Builds and tracks the context menu at a client point of the
     // control's bar.
     void ShowContextMenu(CPoint point, CKitControl* pControl);
+    // The same at a screen point.
+    void TrackControlContextMenu(CPoint ptScreen, CKitControl* pControl);
     virtual BOOL CanAddToQuickAccess(CKitControl* pControl) const;
     void ShowContextMenuFor(CKitCommandBar* pBar, CPoint point) override;
     void SetQuickAccessBelow(BOOL bBelow);

@@ -200,12 +200,19 @@ void CKitRibbonBar::ShowContextMenu(CPoint point, CKitControl* pControl)
     if (pControl == nullptr)
         return;
     CKitCommandBar* pBar = pControl->GetParent() != nullptr ? pControl->GetParent() : this;
+    if (pBar->GetSafeHwnd() != nullptr)
+        pBar->ClientToScreen(&point);
+    TrackControlContextMenu(point, pControl);
+}
+
+void CKitRibbonBar::TrackControlContextMenu(CPoint ptScreen, CKitControl* pControl)
+{
+    CKitCommandBar* pBar = pControl->GetParent() != nullptr ? pControl->GetParent() : this;
+    CPoint point = ptScreen;
     // The control may leave its bar while the menu tracks.
     pControl->InternalAddRef();
     CKitPopupBar* pPopup = CreateControlContextMenu(pControl);
     if (pPopup != nullptr) {
-        if (pBar->GetSafeHwnd() != nullptr)
-            pBar->ClientToScreen(&point);
         if (pPopup->GetControls()->GetVisibleCount() > 0) {
             UINT nFlags = TPM_RIGHTBUTTON;
             if (pBar != this)
@@ -246,12 +253,16 @@ void CKitRibbonBar::ShowContextMenuFor(CKitCommandBar* pBar, CPoint point)
         if (pGroup != nullptr && pGroup->GetCaptionRect().PtInRect(ptClient))
             pControl = pGroup->GetControlGroupPopup();
     }
+    // The other bar's tracking ends (a popup closes, its window goes) and
+    // the menu shows where the button was released; the control lives on
+    // with the closed popup's bar.
+    if (pControl != nullptr)
+        pControl->InternalAddRef();
+    pBar->SetTrackingMode(trackingOff, TRUE, FALSE);
     if (pControl == nullptr)
         return;
-    // The bar stops following the mouse; it stays open under the menu.
-    pBar->SetPopupedIndex(-1);
-    pBar->ClearHot();
-    ShowContextMenu(ptClient, pControl);
+    TrackControlContextMenu(point, pControl);
+    pControl->InternalRelease();
 }
 
 // ---- the menu's commands ----

@@ -497,9 +497,12 @@ BOOL CKitRibbonBar::PreviewQuickAccessDigit(UINT chAccel)
             continue;
         if (!pControl->GetEnabled())
             return FALSE;
+        // As its tip chosen: the ribbon stands at the group level, so that
+        // Escape brings the tabs' tips back.
         if (CKitCommandBarSite* pSite = GetSite()) {
             pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);
+            pSite->SetKeyboardTipLevel(this, 2);
         }
         SetTrackingMode(trackingOn, FALSE, TRUE);
         SetHotIndex(pControl->GetIndex(), TRUE);

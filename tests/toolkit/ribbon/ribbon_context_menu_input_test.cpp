@@ -1,6 +1,7 @@
 // The ribbon with the real pointer: the right button on a group's control
 // opens its context menu, whose "Add" item puts a copy on the quick access
-// bar; the right button on a tab opens the tab row's menu, whose "Minimize"
+// bar (in a minimized ribbon's tab popup too, which closes under the menu);
+// the right button on a tab opens the tab row's menu, whose "Minimize"
 // item minimizes the ribbon; the wheel over the ribbon switches tabs, and
 // elsewhere only while the ribbon tracks. The tests move the pointer: they
 // run alone.
@@ -9,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "platform/app/FrameWnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/ribbon/tab_popup.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -80,11 +83,18 @@ protected:
     // a loop of its own on this one).
     bool RightClickAndChoose(CPoint point, int id, const char* shot)
     {
+        return RightClickAndChooseIn(ribbon->GetSafeHwnd(), point, id, shot, [] {});
+    }
+    // The same in another window of the ribbon (a client point of it);
+    // onMenu runs on the second thread once the menu shows.
+    bool RightClickAndChooseIn(HWND target, CPoint point, int id, const char* shot,
+        const std::function<void()>& onMenu)
+    {
         frame->menu = nullptr;
         bool chosen = false;
         const bool ended = DriveBeside(
             [&] {
-                QueueMouseClick(ribbon->GetSafeHwnd(), point, true);
+                QueueMouseClick(target, point, true);
                 CKitCommandBar* menu = nullptr;
                 if (!WaitFor([&] {
                         menu = frame->menu;
@@ -93,6 +103,7 @@ protected:
                     }))
                     return;
                 ::Sleep(100);
+                onMenu();
                 CKitControl* item = menu->GetControls()->FindById(id);
                 if (item == nullptr || !item->IsVisible())
                     return;
@@ -121,6 +132,28 @@ TEST_F(RibbonContextMenuInput, TheRightButtonOpensAControlsMenuAndATabsMenu)
     ASSERT_TRUE(RightClickAndChoose(ribbon->GetTab(1)->GetRect().CenterPoint(), 9612, "ribbon_context_menu_tab"));
     EXPECT_TRUE(PumpUntil([&] { return ribbon->IsRibbonMinimized() == TRUE; }, 2000));
     EXPECT_EQ(ribbon->m_pContextMenuControl, ribbon->GetControlTab());
+}
+
+// A right click in a minimized ribbon's tab popup closes the popup (its
+// tracking ends) and shows the menu of the control under the pointer, whose
+// "Add" puts a copy of that control on the quick access bar.
+TEST_F(RibbonContextMenuInput, TheRightButtonInATabPopupClosesItAndOpensTheControlsMenu)
+{
+    CKitRibbonTabPopupToolBar* popup = ribbontest::OpenTabPopup(frame, ribbon);
+    ASSERT_NE(popup, nullptr);
+    const HWND hwndPopup = popup->GetSafeHwnd();
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(hwndPopup) != FALSE; }, 2000));
+    CKitControl* copyOfPaste = popup->GetControls()->FindById(5001);
+    ASSERT_NE(copyOfPaste, nullptr);
+    ASSERT_NE(copyOfPaste, paste);
+    std::atomic<bool> openUnderMenu{true};
+    ASSERT_TRUE(RightClickAndChooseIn(hwndPopup, copyOfPaste->GetRect().CenterPoint(), 9606,
+        "ribbon_context_menu_tab_popup",
+        [&] { openUnderMenu = ::IsWindow(hwndPopup) && ::IsWindowVisible(hwndPopup); }));
+    EXPECT_FALSE(openUnderMenu);
+    EXPECT_FALSE(popup->IsTrackingMode());
+    EXPECT_TRUE(PumpUntil([&] { return ribbon->GetQuickAccessControls()->GetCount() == 2; }, 2000));
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->GetAt(1)->GetId(), 5001);
 }
 
 TEST_F(RibbonContextMenuInput, TheWheelOverTheRibbonSwitchesTabsAndElsewhereOnlyWhileItTracks)

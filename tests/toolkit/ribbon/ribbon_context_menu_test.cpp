@@ -350,9 +350,9 @@ TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
     EXPECT_EQ(ribbon->OnHookMessage(nullptr, WM_KEYDOWN, key, keyData, result), 1);
     EXPECT_FALSE(ribbon->IsTrackingMode());
 
-    // A right release in a minimized ribbon's tab popup: the menu of the
-    // copy under it, while the popup stays open; none in the customize
-    // button's own popup.
+    // A right release in a minimized ribbon's tab popup: the popup's
+    // tracking ends and the menu of the copy under it shows; none in the
+    // customize button's own popup.
     CKitRibbonTabPopupToolBar* popup = ribbontest::OpenTabPopup(frame, ribbon);
     ASSERT_NE(popup, nullptr);
     CKitControl* copyOfCut = popup->GetControls()->FindById(6002);
@@ -362,7 +362,8 @@ TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
     popup->ClientToScreen(&point);
     ribbon->ShowContextMenuFor(popup, point);
     EXPECT_EQ(ribbon->m_pContextMenuControl, copyOfCut);
-    EXPECT_TRUE(popup->IsWindowVisible());
+    EXPECT_FALSE(popup->IsTrackingMode());
+    EXPECT_EQ(popup->GetSafeHwnd(), nullptr);
     site.CloseAllTracking();
     testsupport::PumpMessages();
     ribbon->SetRibbonMinimized(FALSE);

@@ -2,7 +2,8 @@
 // system button's tips, a tab's letter selects it and shows its group
 // controls' tips (placed by their rows, on the screen over the controls),
 // Escape steps back to the tabs and then leaves, and a control's letters run
-// it. The tests type real keys and place the pointer: they run alone.
+// it; a quick-access digit chooses its control at the second level. The
+// tests type real keys and place the pointer: they run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,13 +18,16 @@
 #include "tests/support/screenshot.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
@@ -194,6 +198,41 @@ TEST_F(RibbonKeyboardTips, ATipOfAControlInACollapsedGroupOpensTheGroupsPopupWit
     PressKey('A');
     EXPECT_TRUE(PumpUntil([&] { return !frame->commands.empty(); }, 2000));
     EXPECT_EQ((std::vector<UINT>{5314}), frame->commands);
+}
+
+// The tips fixture with a popup on the quick access bar.
+class RibbonQuickAccessDigit : public RibbonKeyboardTips {
+protected:
+    void Populate() override
+    {
+        RibbonKeyboardTips::Populate();
+        layouts = ribbon->GetQuickAccessControls()->Add(ControlTypePopup, 5401);
+        layouts->SetCaption(L"Layouts");
+        auto* menu = static_cast<CKitPopupBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject());
+        menu->GetControls()->Add(ControlTypeButton, 5402)->SetCaption(L"&Two by two");
+        static_cast<CKitControlPopup*>(layouts)->SetCommandBar(menu);
+    }
+    CKitControl* layouts = nullptr;
+};
+
+// A digit (Alt+1, offered to the ribbon while no bar tracks) chooses its
+// quick-access control as the control's tip would: the ribbon stands at the
+// second tip level, so that, the control's popup closed, Escape brings the
+// first level's tips back instead of leaving.
+TEST_F(RibbonQuickAccessDigit, ADigitChoosesItsControlAtTheSecondTipLevel)
+{
+    ASSERT_TRUE(ribbon->PreviewAccelerator('1'));
+    EXPECT_EQ(2, site.GetKeyboardTipLevel(ribbon));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    ASSERT_TRUE(PumpUntil([&] { return layouts->IsPopupOpen() == TRUE; }, 2000));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return layouts->IsPopupOpen() == FALSE; }, 2000));
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
+    EXPECT_EQ((Texts{L"1", L"H", L"V", L"F"}), Shown());
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_EQ(0, beeps);
 }
 
 } // namespace
