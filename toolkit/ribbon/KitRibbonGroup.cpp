@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlCombo.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -657,6 +658,28 @@ void CKitRibbonGroup::EndLayout(CDC* /*pDC*/)
     m_arrLayoutControls.clear();
 }
 
+namespace {
+
+// The label width of an edit or a combo box (-1 for any other control).
+int LabelWidthOf(CKitControl* pControl)
+{
+    if (auto* pEdit = dynamic_cast<CKitControlEdit*>(pControl))
+        return pEdit->GetLabelWidth();
+    if (auto* pCombo = dynamic_cast<CKitControlComboBox*>(pControl))
+        return pCombo->GetLabelWidth();
+    return -1;
+}
+
+void SetLabelWidthOf(CKitControl* pControl, int nWidth)
+{
+    if (auto* pEdit = dynamic_cast<CKitControlEdit*>(pControl))
+        pEdit->SetLabelWidth(nWidth);
+    else if (auto* pCombo = dynamic_cast<CKitControlComboBox*>(pControl))
+        pCombo->SetLabelWidth(nWidth);
+}
+
+}  // namespace
+
 void CKitRibbonGroup::AlignEditLabels()
 {
     // Edits and combo boxes stacked in one column (consecutive records with
@@ -669,11 +692,9 @@ void CKitRibbonGroup::AlignEditLabels()
             ++end;
         int nWidest = -1;
         for (size_t j = i; j < end; ++j)
-            if (auto* pField = dynamic_cast<CKitControlEdit*>(m_arrLayoutControls[j]))
-                nWidest = std::max(nWidest, pField->GetLabelWidth());
-        for (size_t j = i; j < end && end - i > 1; ++j)
-            if (auto* pField = dynamic_cast<CKitControlEdit*>(m_arrLayoutControls[j]))
-                pField->SetLabelWidth(nWidest);
+            nWidest = std::max(nWidest, LabelWidthOf(m_arrLayoutControls[j]));
+        for (size_t j = i; j < end && end - i > 1 && nWidest >= 0; ++j)
+            SetLabelWidthOf(m_arrLayoutControls[j], nWidest);
         i = end;
     }
 }

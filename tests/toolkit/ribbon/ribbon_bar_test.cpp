@@ -22,6 +22,7 @@
 #include "platform/core/File.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
+#include "tests/support/message_box_recorder.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
@@ -31,6 +32,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControlCombo.h"
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -274,6 +276,18 @@ TEST_F(RibbonTest, SelectingATabAsksTheSiteFirstAndAVetoKeepsEverything)
     frame->codes.clear();
     ribbon->SelectTab(1);
     EXPECT_TRUE(frame->codes.empty());
+}
+
+TEST_F(RibbonTest, HidingTheSelectedTabSelectsTheFirstSelectableOne)
+{
+    BuildTwoTabs();
+    ribbon->AddTab(L"&Wall", 3);
+    Show();
+    ribbon->SelectTab(2);
+    ribbon->GetTab(0)->SetVisible(FALSE);  // not the selected one: nothing moves
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(2));
+    ribbon->GetTab(2)->SetVisible(FALSE);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
 }
 
 TEST_F(RibbonTest, DoubleClickOnTheSelectedTabMinimizesAndRestores)
@@ -587,30 +601,41 @@ TEST_F(RibbonTest, AQuickAccessCopyOfAGroupButtonOutlivesItsGroup)
     EXPECT_EQ(quick->GetGroup(), reborn);
 }
 
-TEST_F(RibbonTest, StackedEditsShareTheWidestLabel)
+TEST_F(RibbonTest, StackedEditsAndComboBoxesShareTheWidestLabel)
 {
     BuildTwoTabs();
     CKitRibbonGroup* fields = ribbon->GetTab(0)->GetGroups()->Add(L"Fields", 104);
     auto* first = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5401, L"Name"));
     auto* second = dynamic_cast<CKitControlEdit*>(fields->Add(ControlTypeEdit, 5402, L"Address"));
+    auto* combo = dynamic_cast<CKitControlComboBox*>(fields->Add(ControlTypeComboBox, 5403, L"Postal district"));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    ASSERT_NE(combo, nullptr);
     for (CKitControlEdit* field : {first, second}) {
         field->SetWidth(160);
         field->ShowLabel(TRUE);
     }
-    // Measured alone, the longer caption has the wider label.
+    combo->SetWidth(160);
+    combo->SetStyle(ButtonStyleCaption);  // shows its label
+    // Measured alone, the longer caption has the wider label; the combo
+    // box's is the widest of the column.
     CClientDC dc(nullptr);
     first->GetSize(&dc);
     second->GetSize(&dc);
+    combo->GetSize(&dc);
     const int nameLabel = first->GetLabelWidth();
     const int addressLabel = second->GetLabelWidth();
+    const int districtLabel = combo->GetLabelWidth();
     ASSERT_GT(addressLabel, nameLabel);
+    ASSERT_GT(districtLabel, addressLabel);
     Show();
     ASSERT_EQ(first->GetRect().left, second->GetRect().left);
     ASSERT_EQ(first->GetRect().right, second->GetRect().right);
-    EXPECT_EQ(first->GetLabelWidth(), addressLabel);
-    EXPECT_EQ(second->GetLabelWidth(), addressLabel);
+    ASSERT_EQ(combo->GetRect().left, second->GetRect().left);
+    ASSERT_EQ(combo->GetRect().right, second->GetRect().right);
+    EXPECT_EQ(first->GetLabelWidth(), districtLabel);
+    EXPECT_EQ(second->GetLabelWidth(), districtLabel);
+    EXPECT_EQ(combo->GetLabelWidth(), districtLabel);
 }
 
 TEST_F(RibbonTest, TabsGroupsAndTheirControlsRoundTrip)
@@ -719,6 +744,81 @@ TEST_F(RibbonTest, ACustomizableRibbonCopiesItsTabsAndKeepsTheCopysTabRow)
     }
     plain->InternalRelease();
     copy->InternalRelease();
+}
+
+// A customizable copy takes the source's free tab-row controls, as a menu
+// bar's copy does (a right-aligned one too), and drops the copy's own; the
+// fixed ones (tab control, customize and more buttons) stay, once each.
+TEST_F(RibbonTest, ACustomizableCopyTakesTheSourcesTabRowControlsAndKeepsItsFixedOnes)
+{
+    BuildTwoTabs();
+    ribbon->SetCustomizable(TRUE);
+    CKitControl* help = ribbon->GetControls()->Add(ControlTypeButton, 5500);
+    help->SetCaption(L"Help");
+    help->SetFlags(help->GetFlags() | 0x01);  // right of the tabs
+    CKitRibbonBar* target = new CKitRibbonBar();
+    target->SetSite(&site);
+    target->GetControls()->Add(ControlTypeButton, 5600)->SetCaption(L"Old");
+    target->CopyFrom(ribbon, TRUE);
+    auto* clone = static_cast<CKitRibbonBar*>(ribbon->Clone(TRUE));
+    auto count = [](CKitRibbonBar* bar, int id) {
+        int n = 0;
+        for (int i = 0; i < bar->GetControlCount(); ++i)
+            n += bar->GetControl(i)->GetId() == id;
+        return n;
+    };
+    for (CKitRibbonBar* copy : {target, clone}) {
+        SCOPED_TRACE(copy == target ? "CopyFrom" : "Clone");
+        CKitControl* copied = copy->GetControls()->FindById(5500);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, help);
+        EXPECT_EQ(copied->GetParent(), copy);
+        EXPECT_EQ(copied->GetCaption(), CString(L"Help"));
+        EXPECT_EQ(copied->GetFlags() & 0x01, 0x01u);
+        EXPECT_EQ(copied->GetRibbonGroup(), nullptr);
+        EXPECT_EQ(copy->GetControls()->FindById(5600), nullptr);
+        for (int id : {KIT_ID_RIBBONCONTROLTAB, KIT_ID_RIBBONQUICKACCESSCUSTOMIZE, KIT_ID_RIBBONQUICKACCESSMORE})
+            EXPECT_EQ(count(copy, id), 1) << id;
+        EXPECT_EQ(copy->GetControls()->FindById(KIT_ID_RIBBONCONTROLTAB), copy->GetControlTab());
+        ASSERT_EQ(copy->GetTabCount(), 2);
+        CKitRibbonGroup* clipboard = copy->GetTab(0)->GetGroups()->GetAt(0);
+        ASSERT_EQ(clipboard->GetCount(), 6);
+        EXPECT_EQ(clipboard->GetAt(0)->GetRibbonGroup(), clipboard);
+        EXPECT_EQ(count(copy, 5001), 1);
+    }
+    // Copied once more, nothing doubles.
+    target->CopyFrom(ribbon, TRUE);
+    EXPECT_EQ(count(target, 5500), 1);
+    EXPECT_EQ(count(target, 5001), 1);
+    clone->InternalRelease();
+    target->InternalRelease();
+}
+
+// A ribbon read from a store is copied into the live one as it is: neither
+// measured against the tool bar's original controls (which would refuse it
+// or ask the operator) nor recursive.
+TEST_F(RibbonTest, ALoadedRibbonIsTakenWithoutAskingWhateverItsOriginalControls)
+{
+    BuildTwoTabs();
+    ribbon->SetCustomizable(TRUE);
+    ribbon->GetControls()->CreateOriginalControls();
+    CKitRibbonBar* loaded = new CKitRibbonBar();
+    loaded->SetSite(&site);
+    loaded->SetCustomizable(TRUE);
+    loaded->AddTab(L"&Stored", 9)->GetGroups()->Add(L"Kept", 900)->Add(ControlTypeButton, 5901, L"Kept");
+    loaded->GetControls()->Add(ControlTypeButton, 5700)->SetCaption(L"Then");
+    loaded->GetControls()->CreateOriginalControls();
+    loaded->GetControls()->Add(ControlTypeButton, 5701)->SetCaption(L"Since");  // customized since
+    loaded->m_bShowQuickAccessBelow = TRUE;
+    MessageBoxRecorder boxes;
+    CKitToolBar* live = ribbon;
+    EXPECT_TRUE(live->ApplyLoadedState(loaded, FALSE));
+    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(ribbon->GetTabCount(), 1);
+    EXPECT_EQ(ribbon->GetTab(0)->GetCaption(), CString(L"&Stored"));
+    EXPECT_NE(ribbon->GetControls()->FindById(5701), nullptr);
+    EXPECT_TRUE(ribbon->m_bShowQuickAccessBelow);
+    loaded->InternalRelease();
 }
 
 // A customizable ribbon stores whether it has a system button, and its
@@ -1009,7 +1109,13 @@ TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
     const CRect first = clipboard->GetAt(0)->GetRect();
     EXPECT_GT(px.CountColor(first, RGB(40, 120, 40)), 32 * 32 / 2);
 
-    // Narrower: small buttons and a collapsed group's button.
+    // Narrower: small buttons and a collapsed group's button, which shows
+    // its group's picture.
+    const COLORREF kGroupPicture = RGB(200, 40, 40);
+    CKitImageManagerImage picture(toolkittest::SolidIcon(16, kGroupPicture), FALSE);
+    images->SetIcon(picture, 7100, CSize(16, 16));
+    for (int g = 0; g < 3; ++g)
+        Group(0, g)->SetIconId(7100);
     ribbon->SetMinimumVisibleWidth(100);
     SetFrameSize(170, 300);
     ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -1022,6 +1128,7 @@ TEST_F(RibbonTest, LooksOfTheSkinnedRibbon)
     ASSERT_NE(collapsed, nullptr);
     const CRect button = collapsed->GetControlGroupPopup()->GetRect();
     EXPECT_EQ(narrow.ColorAt(button.left + 3, button.top + 3), kGroupButton);
+    EXPECT_GT(narrow.CountColor(button, kGroupPicture), 16 * 16 / 2);
 }
 
 TEST_F(RibbonTest, ANewSystemButtonReplacesTheOldAtTheFrontAndNoneLeavesTheTabRowAtTwo)

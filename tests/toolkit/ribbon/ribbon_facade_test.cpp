@@ -5,7 +5,7 @@
 // the facade's both ways, a double click on the selected tab minimizing and
 // restoring, large captions on two lines, the application button's system
 // menu with each command once and its pictures, a panel's picture given to its group
-// when the group first collapses, and icons whose sizes are given at load
+// when the group first collapses and shown on the group's button, and icons whose sizes are given at load
 // registered as the same pictures as icons whose sizes are read back, and
 // icons from a loader loaded when their tab first shows.
 #include "tests/toolkit/ribbon/facade_fixture.h"
@@ -261,6 +261,11 @@ TEST_F(FacadeTest, APanelsPictureIsGivenToItsGroupWhenTheGroupFirstCollapses)
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->GetExtent(), CSize(size, size));
     }
+    // And the group's button shows it: the picture's green on the screen.
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testsupport::SaveScreenshot(ribbon->GetSafeHwnd(), "ribbon_facade_collapsed_group");
+    const testsupport::WindowPixels px = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    EXPECT_GT(px.CountColor(shapes->GetControlGroupPopup()->GetRect(), RGB(30, 110, 60)), 16 * 16 / 2);
 }
 
 // The pixels of a registered picture drawn on white.

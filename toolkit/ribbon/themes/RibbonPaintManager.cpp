@@ -297,6 +297,17 @@ void CKitRibbonPaintManager::DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGr
     pDC->DrawText(strCaption, rcText, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
+CKitImageManagerIcon* AFXAPI CKitRibbonPaintManager::GetGroupPopupImage(CKitControl* pControl)
+{
+    auto* pPopup = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
+    CKitRibbonGroup* pGroup = pPopup != nullptr ? pPopup->GetGroup() : nullptr;
+    CKitImageManager* pImages = pControl->GetImageManager();
+    if (pGroup != nullptr && pGroup->GetIconId() > 0 && pImages != nullptr)
+        if (CKitImageManagerIcon* pImage = pImages->GetImage(UINT(pGroup->GetIconId()), 0))
+            return pImage;
+    return pControl->GetImage(0);
+}
+
 CSize CKitRibbonPaintManager::DrawGroupPopupButton(CDC* pDC, CKitControl* pControl, BOOL bDraw)
 {
     auto* pPopup = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
@@ -332,7 +343,7 @@ CSize CKitRibbonPaintManager::DrawGroupPopupButton(CDC* pDC, CKitControl* pContr
     } else {
         DrawSkinPart(pDC, L"RIBBONGROUPBUTTON", rc, nState, 3, CRect(5, 5, 5, 5));
     }
-    if (CKitImageManagerIcon* pImage = pControl->GetImage(0)) {
+    if (CKitImageManagerIcon* pImage = GetGroupPopupImage(pControl)) {
         const CSize szImage = pImage->GetExtent();
         CPoint pt((rc.left + rc.right - szImage.cx) / 2, rc.top + 4);
         if (szImage.cx < 20) {

@@ -128,6 +128,10 @@ public:
     static BOOL AFXAPI HasSkinPart(const CString& strName);
     static CSize AFXAPI GetSkinPartSize(const CString& strName, int nCount);
 
+    // The picture of the button that stands for a collapsed group: its
+    // group's icon at its natural width, else the button's own picture.
+    static CKitImageManagerIcon* AFXAPI GetGroupPopupImage(CKitControl* pControl);
+
     // A group's caption, centred in its caption band (inset by nInsetY at
     // top and bottom), clear of the option button.
     void DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGroup, CRect rcCaption, int nInsetY);

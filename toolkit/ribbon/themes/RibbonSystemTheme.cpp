@@ -616,7 +616,7 @@ CSize CKitRibbonSystemTheme::DrawGroupPopupButton(CDC* pDC, CKitControl* pContro
     const std::wstring s = L"<Grid><Border Margin='1,1,2,2' CornerRadius='2' BorderThickness='1' BorderBrush='" + light
         + L"'/>" + inner + L"</Grid>";
     RenderRibbonMarkup(pDC, rc, s.c_str());
-    if (CKitImageManagerIcon* pImage = pControl->GetImage(0)) {
+    if (CKitImageManagerIcon* pImage = GetGroupPopupImage(pControl)) {
         const CSize szImage = pImage->GetExtent();
         const CPoint pt((rc.left + rc.right - szImage.cx) / 2, rc.top + (szImage.cx < 20 ? 9 : 4));
         m_pPaintManager->DrawImage(pDC, pt, szImage, pImage, FALSE, FALSE);
