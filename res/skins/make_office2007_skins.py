@@ -714,6 +714,30 @@ def gallery_parts(P):
     return parts
 
 
+def backstage_parts(P):
+    """The backstage view: its top edge, the menu column's face with the
+    column's right edge, a command under the pointer (0 normal, 1 pressed,
+    2 disabled), a tab (0 under the pointer, 1 active, 2 active under the
+    pointer, 3 disabled) and the notch of the active tab towards its page.
+    The active tab carries white text: its face is the look's accent."""
+    parts = {}
+    parts["BACKSTAGETOPBORDER"] = vgrad(8, 2, P["accent"], darker(P["accent"], 0.15))
+    column = hgrad(132, 8, lighter(P["accent_light"], 0.7), lighter(P["accent_light"], 0.5))
+    for y in range(column.h):
+        column.put(column.w - 1, y, P["groups_border"])
+    parts["BACKSTAGEMENUBACKGROUND"] = column
+    w, h = 24, 24
+    parts["BACKSTAGEMENUCOMMAND"] = stack([state_face(HOT, w, h), state_face(PRESSED, w, h),
+                                           disabled_face(w, h, P)])
+    active = lambda top, bottom: panel(w, h, top, bottom, darker(P["accent"], 0.25), 0, "")
+    parts["BACKSTAGEMENUPAGE"] = stack([state_face(HOT, w, h), active(lighter(P["accent"], 0.1), P["accent"]),
+                                        active(P["accent"], darker(P["accent"], 0.15)), disabled_face(w, h, P)])
+    notch = ["      #", "     ##", "    ###", "   ####", "  #####", " ######", "#######",
+             " ######", "  #####", "   ####", "    ###", "     ##", "      #"]
+    parts["BACKSTAGEMENUPAGEGLYPH"] = centred_glyph(7, 13, notch, (255, 255, 255))
+    return parts
+
+
 def cut(pic, state, h):
     p = Pic(pic.w, h)
     for y in range(h):
@@ -725,7 +749,7 @@ def cut(pic, state, h):
 def all_parts(look):
     P = PALETTES[look]
     parts = {}
-    for make in (ribbon_parts, frame_parts, bar_parts, gallery_parts):
+    for make in (ribbon_parts, frame_parts, bar_parts, gallery_parts, backstage_parts):
         parts.update(make(P))
     parts.update(context_parts())
     return parts
@@ -757,7 +781,7 @@ def colour_table(look):
             "MenuPopupSeparator": rgb((197, 197, 197)), "MenuPopupGripperShadow": rgb((197, 197, 197)),
             "MenuPopupText": rgb(black), "MenuPopupGripper": rgb(P["menu_gripper"]),
             "MenuPopupExpandedGripperLight": rgb((240, 240, 240)), "MenuPopupExpandedGripperDark": rgb((225, 225, 225)),
-            "ControlHighlightText": rgb(black),
+            "ControlHighlightText": rgb(black), "BackstageMenuTextColor": rgb(text),
         },
         "Window": {
             "WindowFrame": rgb(P["border"]), "ButtonFace": rgb(P["groups_top"]),

@@ -231,7 +231,9 @@ void CKitRibbonBackstageView::RecalcLayout()
 
     const int nCommandHeight = CDpiHelper::ScaleY(16, 96) + 10;
     const int nTabHeight = CDpiHelper::ScaleY(30, 96) + 7;
-    m_nMenuWidth = std::max<int>(m_nMenuWidth, CDpiHelper::ScaleX(132, 96));
+    // Measured afresh each time: a caption that got shorter (or a control
+    // hidden since) narrows the column again.
+    m_nMenuWidth = CDpiHelper::ScaleX(132, 96);
     CClientDC dc(this);
     CKitImageManager* pImages = GetImageManager();
     for (int i = 0; i < GetControlCount(); ++i) {

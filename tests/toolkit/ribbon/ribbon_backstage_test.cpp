@@ -9,7 +9,8 @@
 // the ribbon answers that it is, with its controls disabled; a press on the
 // ribbon's tab row or the ribbon leaving tracking closes it. Property pages
 // learn when they stop and start being the shown page; in context-help mode
-// the view leaves keys alone; a command's custom icon widens the menu.
+// the view leaves keys alone; the menu column follows its captions both
+// ways, and a command's custom icon widens it.
 #include "tests/toolkit/ribbon/backstage_fixture.h"
 
 #include <string>
@@ -351,6 +352,28 @@ TEST_F(BackstageTest, InContextHelpModeEscapeInAPageEditLeavesTheViewOpen)
     EXPECT_TRUE(view->PreTranslateMessage(&msg));
     testsupport::PumpMessages();
     EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+}
+
+// The menu column is measured afresh at every layout: a caption that grew
+// widens it (the page moves along), and once the caption is short again the
+// column is back to its width of 132 pixels at 96 dpi.
+TEST_F(BackstageTest, TheMenuColumnFollowsItsCaptionsBothWays)
+{
+    info->SetDefaultItem(TRUE);
+    ASSERT_TRUE(view->Popup(button));
+    const int base = view->GetMenuWidth();
+    ASSERT_GE(base, 132);
+    save->SetCaption(L"Save the wall layout of every screen under a new name");
+    view->RecalcLayout();
+    const int wide = view->GetMenuWidth();
+    EXPECT_GT(wide, base);
+    EXPECT_EQ(PageRectInView().left, wide);
+    save->SetCaption(L"&Save");
+    view->RecalcLayout();
+    EXPECT_EQ(view->GetMenuWidth(), base);
+    EXPECT_EQ(PageRectInView().left, base);
+    EXPECT_EQ(save->GetRect().right, base - 6);
+    EXPECT_EQ(info->GetRect().right, base);
 }
 
 // A command's icon widens the menu column by the icon and its gap, whichever

@@ -2,8 +2,9 @@
 // and colour the skinned themes ask for is in it (with the state bands and
 // room for the sizing margins they draw it with), nothing a frame, ribbon,
 // popup and tool bar draw asks for in vain, and each look's pixels on screen
-// are its pictures'. Also the system button's two skinned forms: the round
-// button in the frame's corner and the image-only file tab.
+// are its pictures' (the backstage view's too). Also the system button's two
+// skinned forms: the round button in the frame's corner and the image-only
+// file tab.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/KitRibbonBackstageView.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
@@ -118,6 +120,10 @@ std::vector<Part> SkinParts()
         {L"CONTROLGALLERYSCROLLTHUMBGRIPPERHORIZONTAL", 3, 0, 0, 0, 0}, {L"SLIDERTRACK", 1, 0, 0, 0, 0},
         {L"SLIDERTICK", 1, 0, 0, 0, 0}, {L"SLIDERUP", 3, 0, 0, 0, 0}, {L"SLIDERDOWN", 3, 0, 0, 0, 0},
         {L"SLIDERTHUMB", 3, 0, 0, 0, 0}, {L"PROGRESSTRACK", 1, 2, 2, 2, 2}, {L"PROGRESSCHUNK", 1, 2, 2, 2, 2},
+        // The backstage view.
+        {L"BACKSTAGETOPBORDER", 1, 0, 0, 0, 0}, {L"BACKSTAGEMENUBACKGROUND", 1, 0, 0, 0, 0},
+        {L"BACKSTAGEMENUCOMMAND", 3, 2, 2, 2, 2}, {L"BACKSTAGEMENUPAGE", 4, 2, 2, 2, 2},
+        {L"BACKSTAGEMENUPAGEGLYPH", 1, 0, 0, 0, 0},
     };
     for (const wchar_t* kind : {L"CLOSE", L"MINIMIZE", L"MAXIMIZE", L"RESTORE"}) {
         parts.push_back({std::wstring(L"FRAMECAPTION") + kind + L"BUTTON", 2, 3, 3, 3, 3});
@@ -146,7 +152,7 @@ const struct {
                     L"RecentFileListBackground", L"RibbonText", L"RibbonGrayText", L"ControlEditNormal",
                     L"ControlEditSelected", L"MenuPopupSeparator", L"MenuPopupGripperShadow", L"MenuPopupText",
                     L"MenuPopupGripper", L"MenuPopupExpandedGripperLight", L"MenuPopupExpandedGripperDark",
-                    L"ControlHighlightText"}},
+                    L"ControlHighlightText", L"BackstageMenuTextColor"}},
     {L"Window", {L"WindowFrame", L"ButtonFace", L"BorderActive0", L"BorderActive1", L"BorderActive2",
                     L"BorderActive3", L"BorderInactive0", L"BorderInactive1", L"BorderInactive2", L"BorderInactive3",
                     L"CaptionTextActive", L"CaptionTextActiveTitle", L"CaptionTextInActive", L"HighlightSelected",
@@ -319,6 +325,65 @@ TEST_P(ProgramSkin, TheFrameRibbonPopupAndToolBarDrawFromIt)
     barFrame->DestroyWindow();
 
     // Nothing drawn above asked the skin for a part it lacks.
+    EXPECT_EQ(std::vector<std::wstring>(), SkinCache::Missing());
+}
+
+// The backstage view in each look: the menu column and the top edge are the
+// skin's pictures, the active tab's white caption reads on its face and a
+// command's caption on the column, and nothing is asked for in vain.
+TEST_P(ProgramSkin, TheBackstageViewDrawsItsMenuColumnFromIt)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"backstage", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(30, 30, 630, 430)));
+    const HWND page = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, frame->GetSafeHwnd(), nullptr,
+        nullptr, nullptr);
+    {
+        CKitCommandBarSite site(frame);
+        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
+        auto* ribbon = new CKitRibbonBar();
+        ribbon->SetSite(&site);
+        ribbon->SetPositionValue(barTop);
+        ribbon->AddTab(L"&Home", 1);
+        CKitRibbonControlSystemButton* button = ribbon->AddSystemButton(7000);
+        button->SetCaption(L"&File");
+        ASSERT_TRUE(ribbon->CreateToolBarWindow(frame, FALSE));
+        frame->RecalcLayout();
+        auto* view = new CKitRibbonBackstageView();
+        view->SetSite(&site);
+        CKitControl* save = view->GetControls()->Add(new CKitRibbonBackstageCommand(), 8001);
+        save->SetCaption(L"&Save the layout");
+        CKitControl* info = view->GetControls()->Add(new CKitRibbonBackstageTab(page), 8002);
+        info->SetCaption(L"&Information");
+        info->SetDefaultItem(TRUE);
+        button->SetCommandBar(view);
+        ASSERT_TRUE(view->Popup(button));
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testsupport::PumpMessages();
+        testsupport::SaveScreenshot(frame->GetSafeHwnd(), "ribbon_skin_backstage_" + LookName());
+        const testsupport::WindowPixels px = testsupport::CaptureClient(view->GetSafeHwnd());
+        const int column = view->GetMenuWidth();
+        const CPoint inColumn(column / 2, px.height - 8);
+        EXPECT_NE(RGB(255, 255, 255), px.ColorAt(inColumn.x, inColumn.y));
+        EXPECT_EQ(PartPixel(L"BACKSTAGEMENUBACKGROUND", CSize(column, px.height - 2), CRect(0, 0, 0, 0),
+                      CPoint(inColumn.x, inColumn.y - 2)),
+            px.ColorAt(inColumn.x, inColumn.y));
+        EXPECT_EQ(PartPixel(L"BACKSTAGETOPBORDER", CSize(px.width, 2), CRect(0, 0, 0, 0), CPoint(column + 20, 0)),
+            px.ColorAt(column + 20, 0));
+        // The captions, clear of the active tab's notch at its right.
+        CRect infoText = info->GetRect();
+        infoText.DeflateRect(21, 2, 12, 2);
+        CRect saveText = save->GetRect();
+        saveText.DeflateRect(15, 2, 2, 2);
+        EXPECT_GE(testsupport::TextContrastIn(px, infoText), 3.0);
+        EXPECT_GE(testsupport::TextContrastIn(px, saveText), 3.0);
+        view->Close();
+        testsupport::PumpMessages();
+        ribbon->DestroyWindow();
+        ribbon->InternalRelease();
+    }
+    ::DestroyWindow(page);
+    frame->DestroyWindow();
     EXPECT_EQ(std::vector<std::wstring>(), SkinCache::Missing());
 }
 
