@@ -3,7 +3,43 @@
 
 #include "platform/ui/Wnd.h"
 
+namespace {
+
+// The message-only window whose posted messages carry the calls.
+LRESULT CALLBACK RunPostedCall(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    auto* call = reinterpret_cast<std::function<void()>*>(lParam);
+    (*call)();
+    delete call;
+    return 0;
+}
+
+HWND PostedCallWindow()
+{
+    thread_local HWND hWnd = nullptr;
+    if (hWnd == nullptr) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = RunPostedCall;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OrvantaTestPostedCall";
+        ::RegisterClassW(&wc);
+        hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+            nullptr);
+    }
+    return hWnd;
+}
+
+} // namespace
+
 namespace testsupport {
+
+void PostCall(std::function<void()> call)
+{
+    ::PostMessageW(PostedCallWindow(), WM_APP, 0,
+        reinterpret_cast<LPARAM>(new std::function<void()>(std::move(call))));
+}
 
 void PumpMessages()
 {

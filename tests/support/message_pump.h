@@ -1,6 +1,6 @@
 // message_pump.h: the tests' one message pump — run this thread's queue
 // now, or until a condition holds, or answer only what other threads send
-// to it until then.
+// to it until then; a call run by whichever loop reads the queue next.
 #pragma once
 
 #include <windows.h>
@@ -26,5 +26,10 @@ void PumpFor(DWORD ms);
 // first. For waiting on a thread that may send to this thread's windows,
 // without running what they posted.
 bool AnswerSentUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// Posts "call" to this thread's queue: it runs when a loop of this thread
+// (the test's pump, or a modal loop the test started) dispatches it, so a
+// test can act in the middle of such a loop.
+void PostCall(std::function<void()> call);
 
 } // namespace testsupport

@@ -1,0 +1,25 @@
+// freed_memory_trap.h: makes a use of freed memory fail at once. While a
+// trap lives, every block the program takes with operator new gets pages of
+// its own, and its release takes the pages away for good: a later read or
+// write of the block faults there and then, instead of reading whatever the
+// heap put in its place, and the program ends naming the fault and the test
+// (a crash ends the test). The test programs' operator new and delete are
+// this file's: outside a trap they are plain malloc and free.
+#pragma once
+
+#include <cstddef>
+
+namespace testsupport {
+
+class FreedMemoryTrap {
+public:
+    FreedMemoryTrap();
+    ~FreedMemoryTrap();
+    FreedMemoryTrap(const FreedMemoryTrap&) = delete;
+    FreedMemoryTrap& operator=(const FreedMemoryTrap&) = delete;
+
+    // Whether the block came from a trap (and so faults once released).
+    static bool IsTrapped(const void* block);
+};
+
+} // namespace testsupport
