@@ -636,7 +636,10 @@ BOOL CKitControl::CustomizeStartResize(CPoint point)
         return FALSE;
     CKitCommandBar* pParent = m_pParent;
     CKitCommandBarSite* pSite = pParent->GetSite();
+    // The loop below dispatches other windows' messages, which may take the
+    // control off its bar or destroy the bar: both stay alive until the end.
     InternalAddRef();
+    pParent->InternalAddRef();
     if (pSite != nullptr)
         pSite->SetCustomizeSelection(nullptr);
     pParent->Redraw();
@@ -655,7 +658,11 @@ BOOL CKitControl::CustomizeStartResize(CPoint point)
     InvertResizeFrame(hdc, rcNew);
     BOOL bAccept = FALSE;
     MSG msg;
-    while (::GetCapture() == pParent->GetSafeHwnd()) {
+    // A destroyed bar has no window (and no capture) any more.
+    auto holdsCapture = [pParent] {
+        return pParent->GetSafeHwnd() != nullptr && ::GetCapture() == pParent->GetSafeHwnd();
+    };
+    while (holdsCapture()) {
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
@@ -680,22 +687,27 @@ BOOL CKitControl::CustomizeStartResize(CPoint point)
         InvertResizeFrame(hdc, rcNew);
     }
     InvertResizeFrame(hdc, rcNew);
-    if (::GetCapture() == pParent->GetSafeHwnd())
+    if (holdsCapture())
         ::ReleaseCapture();
     if (bLocked)
         ::LockWindowUpdate(nullptr);
     ::ReleaseDC(hDesktop, hdc);
-    if (pSite != nullptr)
-        pSite->SetCustomizeSelection(this);
-    if (bAccept && rcNew.Width() != rcStart.Width()) {
-        int nWidth = rcNew.Width();
-        if (pParent->IsPopupBar() && GetPaintManager() != nullptr)
-            nWidth -= GetPaintManager()->GetPopupBarIconColumnWidth(pParent);
-        SetWidth(nWidth);
-        pParent->Relayout();
+    // A control taken off its bar, or a bar destroyed meanwhile, is neither
+    // selected again nor resized.
+    if (m_pParent == pParent && pParent->GetSafeHwnd() != nullptr) {
+        if (pSite != nullptr)
+            pSite->SetCustomizeSelection(this);
+        if (bAccept && rcNew.Width() != rcStart.Width()) {
+            int nWidth = rcNew.Width();
+            if (pParent->IsPopupBar() && GetPaintManager() != nullptr)
+                nWidth -= GetPaintManager()->GetPopupBarIconColumnWidth(pParent);
+            SetWidth(nWidth);
+            pParent->Relayout();
+        }
+        pParent->Redraw();
     }
-    pParent->Redraw();
-    InternalRelease();
+    pParent->InternalRelease();
+    InternalRelease();  // this control may be gone now
     return TRUE;
 }
 
