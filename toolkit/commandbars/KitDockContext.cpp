@@ -63,8 +63,20 @@ void AFXAPI CKitDockContext::KeepOnScreen(CRect& rc, const CRect& rcWork)
         rc.OffsetRect(rcWork.left + 10 - rc.right, 0);
 }
 
+// Whether the bar's window (while it has one) holds the mouse capture.
+BOOL CKitDockContext::BarHoldsCapture() const
+{
+    HWND hWnd = m_pBar->GetSafeHwnd();
+    return hWnd != nullptr && ::GetCapture() == hWnd;
+}
+
 void CKitDockContext::StartDrag(POINT pt)
 {
+    // The drag's loop dispatches other windows' messages, and the site may
+    // remove the bar meanwhile (a torn-off bar hidden during its drag): the
+    // bar, and with it this context, stays alive until the drag has ended.
+    CKitToolBar* pBar = m_pBar;
+    pBar->InternalAddRef();
     const CRect rcDockedBefore = m_rcDocked;
     const int nSideBefore = m_nDockSide;
     const BOOL bWasFloating = m_pBar->GetPosition() == barFloating;
@@ -83,28 +95,40 @@ void CKitDockContext::StartDrag(POINT pt)
     Track();
     pMouse->UnlockMouseMove();
 
-    if (m_pBar->GetPosition() == barFloating)
-        m_ptFloating = m_rcFloatDrag.TopLeft();
-    if (!bWasFloating) {
-        // A double-click then returns the bar to where it was docked before.
-        m_rcDocked = rcDockedBefore;
-        m_nDockSide = nSideBefore;
+    // A bar removed meanwhile has no window and no place to remember.
+    if (m_pBar->GetSafeHwnd() != nullptr) {
+        if (m_pBar->GetPosition() == barFloating)
+            m_ptFloating = m_rcFloatDrag.TopLeft();
+        if (!bWasFloating) {
+            // A double-click then returns the bar to where it was docked before.
+            m_rcDocked = rcDockedBefore;
+            m_nDockSide = nSideBefore;
+        }
     }
     m_nMode = 0;
+    pBar->InternalRelease();  // may delete the bar and this context: nothing follows
 }
 
 int CKitDockContext::StartResize(int nHitTest, POINT pt)
 {
+    // As for a drag: the bar and this context outlive the loop.
+    CKitToolBar* pBar = m_pBar;
+    pBar->InternalAddRef();
     m_nMode = nHitTest;
     m_ptLast = pt;
     m_rcFloatDrag = WindowRect(m_pBar);
     Track();
     m_nMode = 0;
-    m_rcFloatDrag = WindowRect(m_pBar);
-    if (m_pBar->GetPosition() == barFloating)
-        m_ptFloating = m_rcFloatDrag.TopLeft();
-    m_pBar->SetMRUWidth(m_rcFloatDrag.Width());
-    return m_rcFloatDrag.Width();
+    int nWidth = 0;
+    if (m_pBar->GetSafeHwnd() != nullptr) {
+        m_rcFloatDrag = WindowRect(m_pBar);
+        if (m_pBar->GetPosition() == barFloating)
+            m_ptFloating = m_rcFloatDrag.TopLeft();
+        m_pBar->SetMRUWidth(m_rcFloatDrag.Width());
+        nWidth = m_rcFloatDrag.Width();
+    }
+    pBar->InternalRelease();  // may delete the bar and this context: nothing follows
+    return nWidth;
 }
 
 void CKitDockContext::Track()
@@ -118,7 +142,7 @@ void CKitDockContext::Track()
         return;
     }
     CPoint ptPreviousMove(0, 0);
-    while (::GetCapture() == m_pBar->GetSafeHwnd()) {
+    while (BarHoldsCapture()) {
         MSG msg;
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -149,7 +173,7 @@ void CKitDockContext::Track()
         }
         pSite->RecalcLayoutIfPending();
     }
-    if (::GetCapture() == m_pBar->GetSafeHwnd())
+    if (BarHoldsCapture())
         ::ReleaseCapture();
     pSite->GetOptions()->bDirty = TRUE;
 }

@@ -4,7 +4,9 @@
 // edges, and toggles a bar between its last docked place and its last
 // floating place. It remembers where the bar was docked and where it last
 // floated. A drag runs its own message loop with the mouse captured by the
-// bar's window; Escape ends it where the last move put the bar.
+// bar's window; Escape ends it where the last move put the bar. A drag or
+// resize holds a reference on the bar (which owns this context) until it
+// ends, so the site may remove the bar meanwhile.
 #pragma once
 #include <windows.h>
 
@@ -40,6 +42,7 @@ public:
     static void AFXAPI BringPointIn(CRect& rc, POINT pt);
 
 protected:
+    BOOL BarHoldsCapture() const;
     void Move(int x, int y);
     void Resize(int x, int y);
     void Stretch(int x, int y);

@@ -2,7 +2,9 @@
 // the side it is dragged to, floats where no dock bar catches it (when it
 // may float; otherwise it stays), keeps the place of the last move when
 // Escape ends the drag, floats and docks again on a double-click, and a
-// floating bar sized by its left edge keeps its right edge. The drag loop
+// floating bar sized by its left edge keeps its right edge; a torn-off bar
+// hidden (and so removed) during its own drag or resize is not touched once
+// it is gone. The drag loop
 // holds the test thread from the press to the release, so a second thread
 // drives the pointer and waits each time for what the bar did.
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/docking_fixture.h"
@@ -286,6 +289,31 @@ TEST_F(DockingInput, AFloatingBarSizedByItsLeftEdgeKeepsItsRightEdge)
     // Laid out again, it keeps the width it was given.
     second->Relayout();
     EXPECT_EQ(ScreenRect(second).Width(), after.Width());
+}
+
+// The loop dispatches what other windows were sent: a torn-off bar hidden
+// meanwhile is removed by the site and released. The loop ends with the
+// bar's window, and nothing of the gone bar or of its dock context (which
+// the bar owned) is read afterwards: the trap makes such a read end the
+// program.
+TEST_F(DockingInput, ATornOffBarHiddenDuringItsOwnDragOrResizeGoesUntouched)
+{
+    testsupport::FreedMemoryTrap trap;
+    for (const bool resize : {false, true}) {
+        SCOPED_TRACE(resize ? "resize" : "drag");
+        CKitToolBar* torn = AddBar(L"Torn", 3, 48300);
+        torn->SetTearOff(TRUE);
+        ASSERT_TRUE(torn->SetPosition(barFloating));
+        const CPoint at = ScreenRect(torn).TopLeft() + CPoint(1, 8);
+        PostCall([torn] { torn->SetVisible(FALSE); });
+        if (resize)
+            torn->GetDockContext()->StartResize(HTLEFT, at);
+        else
+            torn->GetDockContext()->StartDrag(at);
+        PumpMessages();
+        EXPECT_EQ(site->IndexOfBar(torn), -1);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
 }
 
 } // namespace
