@@ -219,6 +219,11 @@ CKitMouseManager* AFXAPI CKitMouseManager::GetInstance()
     return t_mouseManager.GetData();
 }
 
+CKitMouseManager* AFXAPI CKitMouseManager::GetExistingInstance()
+{
+    return t_mouseManager.GetDataNA();
+}
+
 void AFXAPI CKitMouseManager::ForgetBar(CKitCommandBar* pBar)
 {
     CKitMouseManager* pManager = t_mouseManager.GetDataNA();

@@ -71,6 +71,8 @@ public:
     ~CKitMouseManager() override;
 
     static CKitMouseManager* AFXAPI GetInstance();
+    // The calling thread's manager when it has one (null otherwise).
+    static CKitMouseManager* AFXAPI GetExistingInstance();
     // A bar that goes away leaves the calling thread's manager (if any).
     static void AFXAPI ForgetBar(CKitCommandBar* pBar);
 

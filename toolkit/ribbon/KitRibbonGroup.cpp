@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/KitControlGallery.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
@@ -387,8 +388,34 @@ void CKitRibbonGroup::OnAdded()
     }
 }
 
+void CKitRibbonGroup::ClosePopupsShowingGroup()
+{
+    // An open popup of this group (its own button's, or a quick access
+    // copy's) draws and names its tips through the group, its collection and
+    // its tab, which may all go with it: it closes first. Closing one may
+    // close others, so the list is taken again after each.
+    CKitMouseManager* pMouse = CKitMouseManager::GetExistingInstance();
+    for (BOOL bClosed = TRUE; pMouse != nullptr && bClosed;) {
+        bClosed = FALSE;
+        for (CKitCommandBar* pBar : pMouse->GetTrackedBars()) {
+            auto* pPopup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(pBar);
+            if (pPopup == nullptr || pPopup->GetSourceGroup() != this)
+                continue;
+            CKitControl* pOwner = pPopup->GetOwnerControl();
+            CKitCommandBar* pParent = pOwner != nullptr ? pOwner->GetParent() : nullptr;
+            if (pParent != nullptr && pParent->GetPopupedIndex() == pOwner->GetIndex())
+                pParent->SetPopupedIndex(-1);
+            if (pMouse->IsTrackedBar(pPopup))
+                pPopup->SetTrackingMode(trackingOff, TRUE, FALSE);
+            bClosed = !pMouse->IsTrackedBar(pPopup);
+            break;
+        }
+    }
+}
+
 void CKitRibbonGroup::OnRemoved()
 {
+    ClosePopupsShowingGroup();
     RemoveAll();
     for (CKitControl* pButton : {static_cast<CKitControl*>(m_pControlGroupPopup),
              static_cast<CKitControl*>(m_pControlGroupOption)}) {

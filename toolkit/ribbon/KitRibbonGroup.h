@@ -170,6 +170,8 @@ protected:
     ribbonlayout::Measure Measurer(CDC* pDC);
     // Puts a control into the host's controls before the option button.
     void AddToHost(CKitControl* pControl, int nPosition);
+    // Closes every open popup that shows this group (before it goes).
+    void ClosePopupsShowingGroup();
     // The label widths of stacked edits and combo boxes made equal.
     void AlignEditLabels();
     // The controls that take part in a pass (visible apart from 0x02).

@@ -3,21 +3,25 @@
 // (also through a copied popup button) that shows the same group, keyboard
 // tips named as on the ribbon of which only the copy's show (another
 // group's tip runs nothing from here), and arrows and Enter between the
-// copy's controls by where they stand. The popups must stay open, which a window of a test
+// copy's controls by where they stand; a popup open when its group goes
+// (its tab deleted) closes first. The popups must stay open, which a window of a test
 // beside could end by taking the activation: the tests run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/ribbon/group_gallery_fixture.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/controls/KitMaskEdit.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroupPopup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -217,4 +221,80 @@ TEST_F(GroupPopupTest, ArrowsMoveBetweenTheCopysControlsAndEnterRunsOne)
     testsupport::PressKey(VK_RETURN);
     testsupport::PumpUntil([&] { return !frame->commands.empty(); }, 2000);
     EXPECT_EQ(frame->commands, (std::vector<UINT>{5302}));
+}
+
+namespace {
+
+// The tabs and groups are made in the trap: a read of them once they are
+// gone ends the program.
+class GroupPopupOfAGoneGroup : public GroupPopupTest {
+protected:
+    void SetUp() override
+    {
+        trap.emplace();
+        GroupPopupTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GroupPopupTest::TearDown();
+        trap.reset();
+    }
+    // Opens the scenes group's popup through its own button or through a
+    // copy of it on the quick access bar, then deletes the group's tab.
+    void OpenAndDeleteTheTab(bool quickAccessCopy)
+    {
+        Show();
+        CKitControl* opener = scenes->GetControlGroupPopup();
+        CKitRibbonGroupPopupToolBar* popup = nullptr;
+        if (quickAccessCopy) {
+            opener = ribbon->GetQuickAccessControls()->AddClone(opener, -1, TRUE);
+            ASSERT_NE(opener, nullptr);
+            SetWidth(800);
+            ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+            ASSERT_TRUE(ribbon->SetPopupedIndex(opener->GetIndex()));
+            testsupport::PumpMessages();
+            popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(opener->GetCommandBar());
+        } else {
+            popup = OpenScenes(FALSE);
+        }
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->GetSourceGroup(), scenes);
+        HWND popupWindow = popup->GetSafeHwnd();
+        ASSERT_TRUE(::IsWindowVisible(popupWindow));
+
+        ASSERT_TRUE(ribbon->GetControlTab()->DeleteItem(0));
+        scenes = nullptr;
+        // Were it still open, it would paint now, and could show its tips.
+        if (::IsWindow(popupWindow))
+            ::RedrawWindow(popupWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        testsupport::PumpMessages();
+        if (::IsWindowVisible(popupWindow))
+            site.ShowKeyboardTips(popup, 1);
+        EXPECT_FALSE(::IsWindowVisible(popupWindow));
+        EXPECT_EQ(ribbon->GetPopupedIndex(), -1);
+        if (quickAccessCopy) {
+            ASSERT_EQ(ribbon->GetQuickAccessControls()->IndexOf(opener), 0);
+            ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+            EXPECT_FALSE(ribbon->SetPopupedIndex(opener->GetIndex())) << "nothing to open";
+            ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+        }
+    }
+
+    std::optional<testsupport::FreedMemoryTrap> trap;
+};
+
+}  // namespace
+
+// The popup draws (and names its tips) through the group's tab and
+// collection: deleting the tab while it is open closes it first, whether
+// the group's own button opened it or a copy of the button on the quick
+// access bar did (the copy stays, and opens nothing).
+TEST_F(GroupPopupOfAGoneGroup, DeletingItsTabClosesThePopupOfTheGroupsButton)
+{
+    OpenAndDeleteTheTab(false);
+}
+
+TEST_F(GroupPopupOfAGoneGroup, DeletingItsTabClosesThePopupOfAQuickAccessCopy)
+{
+    OpenAndDeleteTheTab(true);
 }
