@@ -421,12 +421,25 @@ void CKitControlEdit::OnClick(BOOL bKeyboard, CPoint pt)
         SetFocused(TRUE);
 }
 
+namespace {
+// Whether the bar still has the window it had when a loop began, and that
+// window holds the mouse capture (a destroyed bar has neither).
+BOOL BarHoldsCapture(const CKitCommandBar* pBar, HWND hBar)
+{
+    return pBar->GetSafeHwnd() == hBar && ::GetCapture() == hBar;
+}
+} // namespace
+
 void CKitControlEdit::TrackBuddyButton()
 {
     CKitCommandBar* pBar = m_pParent;
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
         return;
+    // The loop dispatches other windows' messages, which may take the field
+    // off its bar or destroy the bar: both stay alive until the end.
     InternalAddRef();
+    pBar->InternalAddRef();
+    const HWND hBar = pBar->GetSafeHwnd();
     pBar->SetHotIndex(-1, 0);
     pBar->SetHotIndex(m_nIndex, 0);
     m_nPressed = m_nSelected = 6;
@@ -437,7 +450,7 @@ void CKitControlEdit::TrackBuddyButton()
     // Only a release over the button presses it: a capture taken away by
     // another window cancels the press.
     BOOL bReleased = FALSE;
-    while (::GetCapture() == pBar->m_hWnd) {
+    while (BarHoldsCapture(pBar, hBar)) {
         MSG msg;
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -445,13 +458,13 @@ void CKitControlEdit::TrackBuddyButton()
         }
         if (msg.message == WM_LBUTTONUP) {
             bReleased = TRUE;
-            if (msg.hwnd == pBar->m_hWnd) {
+            if (msg.hwnd == hBar) {
                 const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
                 bInside = rcBuddy.PtInRect(pt);
             }
             break;
         }
-        if (msg.message == WM_MOUSEMOVE && msg.hwnd == pBar->m_hWnd) {
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == hBar) {
             const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             const BOOL bNow = rcBuddy.PtInRect(pt);
             if (bNow != bInside) {
@@ -464,14 +477,18 @@ void CKitControlEdit::TrackBuddyButton()
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    if (::GetCapture() == pBar->m_hWnd)
+    if (BarHoldsCapture(pBar, hBar))
         ::ReleaseCapture();
     m_nPressed = 0;
     m_nSelected = 1;
-    RedrawParent(FALSE);
-    if (bReleased && bInside)
+    // A field taken off its bar, or a bar destroyed meanwhile, is not pressed.
+    const BOOL bOnBar = m_pParent == pBar && pBar->GetSafeHwnd() == hBar;
+    if (bOnBar)
+        RedrawParent(FALSE);
+    if (bOnBar && bReleased && bInside)
         NotifySite(KIT_EDIT_BUDDYBUTTON);
-    InternalRelease();
+    pBar->InternalRelease();
+    InternalRelease();  // this field may be gone now
 }
 
 void CKitControlEdit::TrackSpinButtons(CPoint point)
@@ -479,7 +496,10 @@ void CKitControlEdit::TrackSpinButtons(CPoint point)
     CKitCommandBar* pBar = m_pParent;
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr)
         return;
+    // As for the buddy button: the field and its bar outlive the loop.
     InternalAddRef();
+    pBar->InternalAddRef();
+    const HWND hBar = pBar->GetSafeHwnd();
     const editmath::Rect spin = ToMath(GetSpinButtonRect());
     const BOOL bUp = editmath::SpinUpperHalf(spin).Contains(point.x, point.y);
     const int nPart = bUp ? 4 : 5;
@@ -493,7 +513,7 @@ void CKitControlEdit::TrackSpinButtons(CPoint point)
     DWORD dwHoldStart = ::GetTickCount();
     BOOL bSelected = TRUE;
     BOOL bFirstTick = TRUE;
-    while (::GetCapture() == pBar->m_hWnd) {
+    while (BarHoldsCapture(pBar, hBar)) {
         MSG msg;
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -501,7 +521,7 @@ void CKitControlEdit::TrackSpinButtons(CPoint point)
         }
         if (msg.message == WM_LBUTTONUP)
             break;
-        if (msg.message == WM_TIMER && msg.hwnd == pBar->m_hWnd && msg.wParam == kTimerSpin) {
+        if (msg.message == WM_TIMER && msg.hwnd == hBar && msg.wParam == kTimerSpin) {
             if (bSelected)
                 Spin(editmath::SpinStepForHold(::GetTickCount() - dwHoldStart), nDirection);
             if (bFirstTick) {
@@ -510,7 +530,7 @@ void CKitControlEdit::TrackSpinButtons(CPoint point)
             }
             continue;
         }
-        if (msg.message == WM_MOUSEMOVE && msg.hwnd == pBar->m_hWnd) {
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == hBar) {
             const CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             const BOOL bNow = rcTracked.PtInRect(pt);
             if (bNow != bSelected) {
@@ -524,15 +544,19 @@ void CKitControlEdit::TrackSpinButtons(CPoint point)
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    pBar->KillTimer(kTimerSpin);
+    if (::IsWindow(hBar))
+        ::KillTimer(hBar, kTimerSpin);
     m_nPressed = 0;
-    if (::GetCapture() == pBar->m_hWnd)
+    if (BarHoldsCapture(pBar, hBar))
         ::ReleaseCapture();
-    RedrawParent(FALSE);
-    // A focused field keeps the bar tracking for itself.
-    if (pBar->GetType() != barTypePopup && !m_bFocused)
-        pBar->SetTrackingMode(trackingOff, FALSE, FALSE);
-    InternalRelease();
+    if (m_pParent == pBar && pBar->GetSafeHwnd() == hBar) {
+        RedrawParent(FALSE);
+        // A focused field keeps the bar tracking for itself.
+        if (pBar->GetType() != barTypePopup && !m_bFocused)
+            pBar->SetTrackingMode(trackingOff, FALSE, FALSE);
+    }
+    pBar->InternalRelease();
+    InternalRelease();  // this field may be gone now
 }
 
 // ---- settings that follow the bar ----

@@ -3,7 +3,8 @@
 // away, typing, Escape giving back the text from focus time and the focus
 // to the window that had it, an empty field getting its hint back, spin
 // clicks and a held spin button, the buddy button (and its press cancelled
-// when another window takes the mouse), the access key (which
+// when another window takes the mouse; a bar destroyed while either is
+// held ends the press untouched), the access key (which
 // also ends keyboard tips), the right button's cut/copy/paste menu, and the
 // field's window offering its messages to its tracking bar (a key through
 // the keyboard hook, or sent straight to the window, handled once).
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "tests/support/clipboard_text.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/edit_fixture.h"
@@ -212,6 +215,75 @@ TEST_F(EditFixture, BuddyButtonWhoseCaptureIsTakenAwayReportsNoPress)
     ::ReleaseCapture();
     EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
     EXPECT_EQ(1, edit->GetSelected());
+}
+
+namespace {
+// Once a button of the field is held, its bar is destroyed (its last
+// reference released) by what the press's loop dispatches.
+CKitCommandBar* g_doomedBar = nullptr;
+bool g_barDestroyed = false;
+void CALLBACK DestroyTheBarOnceHeld(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (g_heldEdit->GetPressed() == 0)
+        return;
+    ::KillTimer(nullptr, nId);
+    g_doomedBar->DestroyWindow();
+    g_doomedBar->InternalRelease();
+    g_barDestroyed = true;
+}
+
+// The bar and its field are made in the trap: a read of them once they are
+// gone ends the program.
+class EditOnADestroyedBar : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        trap.emplace();
+        EditFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        EditFixture::TearDown();
+        trap.reset();
+    }
+    // Holds the left button at a point of the field until the bar is gone,
+    // then releases it.
+    void HoldUntilTheBarGoes(POINT client)
+    {
+        POINT screen = client;
+        ::ClientToScreen(bar->m_hWnd, &screen);
+        g_doomedBar = bar;
+        g_heldEdit = edit;
+        g_barDestroyed = false;
+        bar = nullptr;
+        edit = nullptr;
+        ::SetTimer(nullptr, 0, 20, DestroyTheBarOnceHeld);
+        PlacePointer(screen);
+        MouseButton(::GetDesktopWindow(), screen, true);
+        EXPECT_TRUE(PumpUntil([] { return g_barDestroyed; }));
+        MouseButton(::GetDesktopWindow(), screen, false);
+        PumpFor(100);
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+
+    std::optional<FreedMemoryTrap> trap;
+};
+} // namespace
+
+TEST_F(EditOnADestroyedBar, ASpinButtonHeldAsItsBarGoes)
+{
+    edit->ShowSpinButtons(TRUE);
+    Layout();
+    const CRect spin = edit->GetSpinButtonRect();
+    HoldUntilTheBarGoes(POINT{spin.CenterPoint().x, spin.top + 2});
+}
+
+TEST_F(EditOnADestroyedBar, ABuddyButtonHeldAsItsBarGoesReportsNoPress)
+{
+    edit->SetBuddyButtonId(77);
+    Layout();
+    HoldUntilTheBarGoes(edit->GetBuddyButtonRect().CenterPoint());
+    EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
 }
 
 TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)

@@ -91,8 +91,10 @@ protected:
     void TearDown() override
     {
         CKitMouseManager::GetInstance()->CloseAllTracked();
-        bar->DestroyWindow();
-        bar->InternalRelease();
+        if (bar != nullptr) {  // a test may have destroyed it
+            bar->DestroyWindow();
+            bar->InternalRelease();
+        }
         other.DestroyWindow();
         frame->DestroyWindow();
         site->InternalRelease();
