@@ -756,7 +756,11 @@ void CKitControlGallery::OnClick(BOOL bKeyboard, CPoint pt)
     if (nPart == rangemath::kHitPopup) {
         m_pParent->SetPopupedIndex(m_nIndex, FALSE);
     } else if (nPart != rangemath::kHitNone) {
+        // The scroll bar's loop dispatches other windows' messages, which may
+        // take the gallery off its bar: it stays alive until the loop ends.
+        InternalAddRef();
         PerformTrack(m_pParent->GetSafeHwnd(), pt, &m_spi, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        InternalRelease();  // this gallery may be gone now
     } else if (m_nHotItem != -1 && !m_bKeyboardSelected) {
         m_ptPressed = pt;
         m_bPressed = TRUE;

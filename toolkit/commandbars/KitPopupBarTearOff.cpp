@@ -292,6 +292,9 @@ void CKitPopupBar::DragResizePopup()
     int cx = cxStart, cy = cyStart;
     CPoint ptLast;
     ::GetCursorPos(&ptLast);
+    // The loop dispatches other windows' messages, which may take the gallery
+    // off this popup: it stays alive (and is sized) until the loop ends.
+    pGallery->InternalAddRef();
     RunDragLoop(ptLast, [&](CPoint pt) {
         cx += bRightToLeft ? ptLast.x - pt.x : pt.x - ptLast.x;
         cy += pt.y - ptLast.y;
@@ -308,4 +311,5 @@ void CKitPopupBar::DragResizePopup()
             pGallery->SetHeight(cyStart);
         ResizePopupWindow();
     });
+    pGallery->InternalRelease();
 }

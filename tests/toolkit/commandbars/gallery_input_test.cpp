@@ -7,7 +7,8 @@
 // release, and lets go of one the site removed during the drag; a drag let
 // go over an item leaves that item hot; a popup closed with its gripper hot
 // opens with it plain; a popup's resize grip resizes its gallery, never
-// below its minimum, and Escape restores the size the drag began with; a
+// below its minimum, and Escape restores the size the drag began with (a
+// gallery taken off the popup during the drag is held until it ends); a
 // scrolling popup keeps its grip at the bottom of what it shows. A second
 // thread drives the pointer while this one runs the modal loops. A click
 // on the popup button of the in-bar column opens the gallery's popup over
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <string>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/gallery_fixture.h"
@@ -141,6 +143,54 @@ TEST_F(GalleryInput, HeldScrollArrowRepeatsAtOnceAfterFourFifthsThenEveryTenth)
     EXPECT_EQ(static_cast<int>(calls.size()) * 20, gallery->GetScrollOffset());
     EXPECT_EQ(nullptr, gallery->GetTrackInfo());
     EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+namespace {
+// Once an arrow is held, the gallery is taken off its bar (and its last
+// reference released) by what the scroll bar's loop dispatches.
+CKitCommandBar* g_trackedBar = nullptr;
+gallerytest::LoggingGallery* g_trackedGallery = nullptr;
+std::atomic<bool> g_trackedRemoved{false};
+void CALLBACK RemoveTheGalleryOnceTracking(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (g_trackedGallery->GetTrackInfo() == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    g_trackedBar->GetControls()->Remove(g_trackedGallery);
+    g_trackedRemoved = true;
+}
+} // namespace
+
+// The held arrow's loop goes on with the gallery it began with until the
+// release, and nothing of it is read once it is gone (made in the trap,
+// such a read ends the program).
+TEST_F(GalleryInput, AGalleryTakenOffItsBarWhileAnArrowIsHeldLivesUntilTheRelease)
+{
+    FreedMemoryTrap trap;
+    const std::string many(200, 'I');
+    AddGallery(many.c_str(), 60, TRUE);
+    const KIT_SCROLLBARGEOMETRY* g = gallery->GetScrollBarInfo();
+    const CPoint down((g->rc.left + g->rc.right) / 2, g->pxUpArrow + 9);
+    ASSERT_EQ(rangemath::kHitDownArrow, gallery->HitTest(down));
+    g_trackedBar = bar;
+    g_trackedGallery = gallery;
+    g_trackedRemoved = false;
+    gallery = nullptr;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, RemoveTheGalleryOnceTracking);
+    PlacePointer(bar->m_hWnd, down);
+    bool steps[2] = {};
+    EXPECT_TRUE(DriveBeside(
+        [&] {
+            MouseButton(bar->m_hWnd, down, true);
+            steps[0] = WaitFor([] { return g_trackedRemoved.load(); });
+            MouseButton(bar->m_hWnd, down, false);
+            steps[1] = WaitFor(NoCapture);
+        },
+        [] {}));
+    ::KillTimer(nullptr, timer);
+    for (bool step : steps)
+        EXPECT_TRUE(step);
+    EXPECT_EQ(bar->GetControls()->FindById(200), nullptr);
 }
 
 TEST_F(GalleryInput, PopupTornOffByItsGripperFloatsAToolBarThatGivesWayOverTheGripper)
@@ -314,6 +364,58 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
     EXPECT_GE(g->GetCustomizeMinHeight(), 32);
     EXPECT_FALSE(shot.empty());
     EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    popup->InternalRelease();
+}
+
+namespace {
+// Once the resize loop runs, the gallery is taken off the popup (and its
+// last reference released) by what the loop dispatches.
+CKitPopupBar* g_resizedPopup = nullptr;
+CKitControl* g_resizedGallery = nullptr;
+std::atomic<bool> g_galleryRemoved{false};
+void CALLBACK RemoveTheGalleryOnceResizing(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (!g_resizedPopup->m_bDragLoop)
+        return;
+    ::KillTimer(nullptr, nId);
+    g_resizedPopup->GetControls()->Remove(g_resizedGallery);
+    g_galleryRemoved = true;
+}
+} // namespace
+
+// The moves that follow size the gallery the drag began with, which is
+// not read once it is gone (made in the trap, such a read ends the program).
+TEST_F(GalleryInput, AGalleryTakenOffThePopupDuringItsResizeLivesUntilTheDragEnds)
+{
+    FreedMemoryTrap trap;
+    CKitPopupBar* popup = CreatePopupBarObject(site);
+    g_resizedGallery = AddResizableGallery(popup);
+    popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"More colours...");
+    g_resizedPopup = popup;
+    g_galleryRemoved = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, RemoveTheGalleryOnceResizing);
+    bool steps[3] = {};
+    TrackBeside(popup, [&] {
+        steps[0] = WaitFor([&] { return Visible(popup); });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        const CRect grip = popup->GetResizeGripRect();
+        const CPoint at(grip.right - 4, grip.top + 5);
+        MouseMove(h, at);
+        MouseButton(h, at, true);
+        steps[1] = WaitFor([] { return g_galleryRemoved.load(); });
+        MouseMove(h, at + CPoint(20, 15));
+        MouseMove(h, at + CPoint(40, 30));
+        MouseButton(h, at + CPoint(40, 30), false);
+        steps[2] = WaitFor(NoCapture);
+        PressKey(VK_ESCAPE);
+        WaitFor([&] { return !Visible(popup); });
+    });
+    ::KillTimer(nullptr, timer);
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_TRUE(steps[i]) << "step " << i;
+    EXPECT_EQ(popup->GetControls()->FindById(200), nullptr);
     popup->InternalRelease();
 }
 
