@@ -11,6 +11,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "toolkit/commandbars/KitBarLinks.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -224,68 +225,6 @@ void CKitControlPopup::ExchangeProperties(CKitPropExchange* pPX)
         ExchangeIntProperty(pPX, L"Style", m_nStyle, 0);
 }
 
-namespace {
-
-// The bar a popup control opens, or the one its pending id names in the list.
-CKitCommandBar* LinkedBar(CKitControl* pControl, const CKitCommandBarList* pList)
-{
-    if (CKitCommandBar* pBar = pControl->GetCommandBar())
-        return pBar;
-    auto* pPopup = dynamic_cast<CKitControlPopup*>(pControl);
-    if (pPopup == nullptr || pPopup->GetPendingBarId() == 0 || pList == nullptr)
-        return nullptr;
-    return pList->FindBarId(pPopup->GetPendingBarId());
-}
-
-// Whether linking pPopup to pBar would close a cycle: pPopup lies in pBar
-// or in a bar reached from it through linked or pending popups. A store
-// that asks for that is damaged; followed, every walk through the popups
-// (comparing, finding, copying) would go round for ever.
-BOOL IsCyclicLink(const CKitControl* pPopup, CKitCommandBar* pBar, const CKitCommandBarList* pList)
-{
-    std::vector<CKitCommandBar*> arrToVisit{pBar};
-    std::vector<CKitCommandBar*> arrVisited;
-    while (!arrToVisit.empty()) {
-        CKitCommandBar* pVisit = arrToVisit.back();
-        arrToVisit.pop_back();
-        if (std::find(arrVisited.begin(), arrVisited.end(), pVisit) != arrVisited.end())
-            continue;
-        arrVisited.push_back(pVisit);
-        for (CKitControls* pControls = pVisit->GetControls(); pControls != nullptr;
-             pControls = pControls->GetOriginalControls()) {
-            for (int i = 0; i < pControls->GetCount(); ++i) {
-                CKitControl* pControl = pControls->GetAt(i);
-                if (pControl == pPopup)
-                    return TRUE;
-                if (CKitCommandBar* pNext = LinkedBar(pControl, pList))
-                    arrToVisit.push_back(pNext);
-            }
-        }
-    }
-    return FALSE;
-}
-
-// Whether any popup of the bars would link into a cycle among them.
-BOOL HasCyclicLinks(const CKitCommandBarList& bars)
-{
-    for (int i = 0; i < bars.GetCount(); ++i) {
-        for (CKitControls* pControls = bars.GetAt(i)->GetControls(); pControls != nullptr;
-             pControls = pControls->GetOriginalControls()) {
-            for (int j = 0; j < pControls->GetCount(); ++j) {
-                auto* pPopup = dynamic_cast<CKitControlPopup*>(pControls->GetAt(j));
-                if (pPopup == nullptr || pPopup->GetPendingBarId() == 0)
-                    continue;
-                CKitCommandBar* pTarget = bars.FindBarId(pPopup->GetPendingBarId());
-                if (pTarget != nullptr && IsCyclicLink(pPopup, pTarget, &bars))
-                    return TRUE;
-            }
-        }
-    }
-    return FALSE;
-}
-
-} // namespace
-
 void CKitControlPopup::RestoreCommandBarLink(CKitCommandBarList* pList)
 {
     if (m_nPendingBarId == 0 || pList == nullptr)
@@ -293,8 +232,10 @@ void CKitControlPopup::RestoreCommandBarLink(CKitCommandBarList* pList)
     CKitCommandBar* pBar = pList->FindBarId(m_nPendingBarId);
     if (pBar == nullptr)
         return;  // no such bar was loaded: the id stays pending
-    if (IsCyclicLink(this, pBar, pList))
+    if (KitIsCyclicPopupLink(this, pBar, pList))
         return;  // a popup inside the bar it would open: refused, the id stays pending
+    if (m_pCommandBar != nullptr)
+        CKitBarLinkPass::Changed();  // the popup opens another bar than before
     pBar->InternalAddRef();
     SetCommandBar(pBar);
     m_nPendingBarId = 0;
@@ -697,7 +638,7 @@ BOOL AFXAPI KitLoadCommandBarState(CKitCommandBar* pBar, CKitPropExchange* pPX)
         return FALSE;
     CKitCommandBarList read;
     read.Add(pScratch);
-    if (HasCyclicLinks(read)) {
+    if (KitHasCyclicPopupLinks(read)) {
         pScratch->InternalRelease();
         return FALSE;
     }
@@ -733,7 +674,7 @@ BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExch
     CKitCommandBarList read;
     for (CKitCommandBar* pRead : scratch)
         read.Add(pRead);
-    if (HasCyclicLinks(read)) {
+    if (KitHasCyclicPopupLinks(read)) {
         for (CKitCommandBar* pRead : scratch)
             pRead->InternalRelease();
         return FALSE;
@@ -743,6 +684,7 @@ BOOL AFXAPI KitLoadCommandBarsState(const CKitCommandBarList& bars, CKitPropExch
         scratch[static_cast<size_t>(i)]->InternalRelease();
     }
     CKitCommandBarList& list = const_cast<CKitCommandBarList&>(bars);
+    CKitBarLinkPass pass(bars);
     for (int i = 0; i < bars.GetCount(); ++i)
         bars.GetAt(i)->NotifyAllControls(&list);
     return TRUE;

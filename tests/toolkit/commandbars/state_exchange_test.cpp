@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "platform/core/Archive.h"
@@ -1147,6 +1148,52 @@ TEST(StateExchange, CyclicPopupLinksAreRefusedAtLoad)
             auto* popup = static_cast<CKitControlPopup*>(read.GetAt(i)->GetControl(1));
             EXPECT_EQ(nullptr, popup->GetCommandBar());
             EXPECT_EQ(store.bars[static_cast<size_t>(i)].second, popup->GetPendingBarId());
+        }
+    }
+}
+
+ULONGLONG ThreadTimeMs()
+{
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& t) { return ((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+// Thousands of bars are refused or taken at once: the check walked every bar
+// for every popup with a linear search at each step (a ring of 2,000 bars
+// took 5.2 s to refuse, a chain of them 15.5 s to take).
+TEST(StateExchange, ThousandsOfLinkedBarsAreCheckedInLinearTime)
+{
+    const UINT kBars = 2000;
+    for (const bool ring : {false, true}) {
+        SCOPED_TRACE(ring ? "a ring of bars, each opening the next" : "a chain of bars, each opening the next");
+        CyclicStore store{"", {}};
+        for (UINT id = 1; id <= kBars; ++id)
+            store.bars.emplace_back(id, id < kBars ? id + 1 : ring ? 1 : kBars + 1);
+        const Bytes bytes = StoreBars(store);
+        CKitCommandBarList live;
+        for (UINT i = 0; i < kBars; ++i) {
+            CKitCommandBar* bar = new CKitCommandBar();
+            bar->SetBarID(i + 1);
+            live.Add(bar);
+            bar->InternalRelease();
+        }
+        // The thread's processor time, which other work on the machine does
+        // not stretch as it stretches the time on the clock.
+        const ULONGLONG before = ThreadTimeMs();
+        const BOOL loaded = LoadBars(live, bytes);
+        const ULONGLONG took = ThreadTimeMs() - before;
+        std::cout << (ring ? "refused" : "taken") << " in " << took << " ms of processor time\n";
+        EXPECT_LT(took, 1500u);  // a tenth of what the old check took; a quiet machine needs under 0.2 s
+        EXPECT_EQ(!ring, loaded != FALSE);
+        if (!ring) {
+            // Each popup opens the next bar; the last names none that was loaded.
+            for (UINT i = 0; i + 1 < kBars; i += 499)
+                EXPECT_EQ(live.GetAt(static_cast<int>(i) + 1), live.GetAt(static_cast<int>(i))->GetControl(1)->GetCommandBar());
+            auto* last = static_cast<CKitControlPopup*>(live.GetAt(static_cast<int>(kBars) - 1)->GetControl(1));
+            EXPECT_EQ(nullptr, last->GetCommandBar());
+            EXPECT_EQ(kBars + 1, last->GetPendingBarId());
         }
     }
 }
