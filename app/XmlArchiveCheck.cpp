@@ -1,11 +1,12 @@
 // XmlArchiveCheck.cpp: the count check of an XML archive, made over the text
-// the archive library decodes from the file's bytes and tokenised as it reads it.
+// the archive library decodes from the file's bytes and tokenised as it reads
+// it, up to where its reading ends.
 #include "app/XmlArchiveCheck.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -15,45 +16,12 @@ namespace {
 // uses one, so the check needs only to know it is none of them.
 constexpr char kWideCharacter = '\x80';
 
-// The text the archive's UTF-8 reader hands the tag parser. It takes a
-// sequence of one to six bytes by its lead byte alone and adds up the
-// continuation bits without asking for the shortest form, into the 16 bits
-// of a Windows wchar_t: "\xC1\xA3" and "\xF0\x90\x81\xA3" are both "c" to
-// it. A check over the raw bytes would miss such an end tag where the
-// parser sees it. A lead byte of 0x80-0xBF, 0xFE or 0xFF, or a byte other
-// than 0x80-0xBF where a continuation belongs, stops the reader (the
-// archive fails there), and so does a sequence cut off by the end: the
-// text ends before it.
-std::string DecodeAsTheArchiveReads(std::string_view bytes)
-{
-    std::string text;
-    text.reserve(bytes.size());
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-        if ((lead >= 0x80 && lead <= 0xBF) || lead >= 0xFE)
-            break;
-        const int continuations = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : lead < 0xFC ? 4 : 5;
-        static constexpr unsigned char kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-        if (at + continuations >= bytes.size())
-            break;
-        uint16_t unit = static_cast<uint16_t>(lead - kLeadMarks[continuations]);
-        bool whole = true;
-        for (int i = 1; i <= continuations; ++i) {
-            const unsigned char next = static_cast<unsigned char>(bytes[at + i]);
-            if (next < 0x80 || next > 0xBF) {
-                whole = false;
-                break;
-            }
-            unit = static_cast<uint16_t>(unit * 64 + (next - 0x80));
-        }
-        if (!whole)
-            break;
-        text.push_back(unit < 0x80 ? static_cast<char>(unit) : kWideCharacter);
-        at += 1 + continuations;
-    }
-    return text;
-}
+// Ctrl-Z: the stores open their archives as text, and the text-mode read
+// ends the file at this byte, before anything is decoded.
+constexpr char kTextEnd = '\x1A';
+
+// The archive's root element: the library reads nothing after its end tag.
+constexpr std::string_view kArchiveRoot = "boost_serialization";
 
 // The library's white space inside tags: space, tab, carriage return, line feed.
 bool IsTagSpace(char c)
@@ -73,6 +41,100 @@ bool IsEndTag(std::string_view xml, size_t at, std::string_view name)
         ++next;
     return next < xml.size() && xml[next] == '>';
 }
+
+// Bytes in a sequence of the archive's UTF-8 reader by its lead byte; 0 for
+// a byte that starts none.
+size_t SequenceLength(unsigned char lead)
+{
+    if ((lead >= 0x80 && lead <= 0xBF) || lead >= 0xFE)
+        return 0;
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+}
+
+// The text the archive's reader hands its tag parser, decoded from the
+// file's bytes part by part (a file is not held whole), up to where the
+// reading ends. The UTF-8 reader takes a sequence of one to six bytes by
+// its lead byte alone and adds up the continuation bits without asking for
+// the shortest form, into the 16 bits of a Windows wchar_t: "\xC1\xA3" and
+// "\xF0\x90\x81\xA3" are both "c" to it. A check over the raw bytes would
+// miss such an end tag where the parser sees it. A lead byte of 0x80-0xBF,
+// 0xFE or 0xFF, or a byte other than 0x80-0xBF where a continuation belongs,
+// stops the reader (the archive fails there), and so does a sequence cut off
+// by the end: the text ends before it. It ends too at a Ctrl-Z byte and at
+// the end tag of the archive's root: nothing after either is read, and an
+// item there must not back a count.
+class ArchiveText {
+public:
+    // Decodes the next part of the file; false once the reading has ended.
+    bool Feed(std::string_view bytes)
+    {
+        if (m_ended)
+            return false;
+        const size_t cut = bytes.find(kTextEnd);
+        bytes = bytes.substr(0, cut);
+        size_t at = 0;
+        if (!m_partial.empty()) {
+            size_t missing = SequenceLength(static_cast<unsigned char>(m_partial[0])) - m_partial.size();
+            at = std::min(missing, bytes.size());
+            m_partial.append(bytes.substr(0, at));
+            if (at == missing && !Decode(m_partial))
+                m_ended = true;
+            if (at == missing)
+                m_partial.clear();
+        }
+        while (!m_ended && at < bytes.size()) {
+            size_t length = SequenceLength(static_cast<unsigned char>(bytes[at]));
+            if (length == 0) {
+                m_ended = true;
+            } else if (at + length > bytes.size()) {
+                m_partial.assign(bytes.substr(at));
+                at = bytes.size();
+            } else {
+                m_ended = !Decode(bytes.substr(at, length));
+                at += length;
+            }
+        }
+        if (cut != std::string_view::npos)
+            m_ended = true;
+        return !m_ended;
+    }
+
+    std::string_view Text() const { return m_text; }
+
+private:
+    // One whole sequence; false when it stops the reading.
+    bool Decode(std::string_view sequence)
+    {
+        static constexpr unsigned char kLeadMarks[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+        uint16_t unit = static_cast<uint16_t>(static_cast<unsigned char>(sequence[0]) - kLeadMarks[sequence.size()]);
+        for (size_t i = 1; i < sequence.size(); ++i) {
+            const unsigned char next = static_cast<unsigned char>(sequence[i]);
+            if (next < 0x80 || next > 0xBF)
+                return false;
+            unit = static_cast<uint16_t>(unit * 64 + (next - 0x80));
+        }
+        m_text.push_back(unit < 0x80 ? static_cast<char>(unit) : kWideCharacter);
+        return unit != '>' || !EndRootAtTheClose();
+    }
+
+    // After a ">": when it closes the root's end tag, the text ends before
+    // that tag and true is returned.
+    bool EndRootAtTheClose()
+    {
+        size_t at = m_text.size() - 1;
+        while (at > 0 && IsTagSpace(m_text[at - 1]))
+            --at;
+        const size_t length = 2 + kArchiveRoot.size();
+        if (at < length || !IsEndTag(m_text, at - length, kArchiveRoot))
+            return false;
+        m_text.resize(at - length);
+        return true;
+    }
+
+    std::string m_text;
+    std::string m_partial;  // the start of a sequence the next part completes
+    bool m_ended = false;
+};
 
 // Offsets of every "</name ... >" end tag, ascending.
 std::vector<size_t> EndTagOffsets(std::string_view xml, std::string_view name)
@@ -110,12 +172,9 @@ bool ReadCount(std::string_view text, unsigned long long maxCount, unsigned long
     return true;
 }
 
-} // namespace
-
-bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount)
+// The check over the archive's text.
+bool CountsAreSane(std::string_view xml, unsigned long long maxCount)
 {
-    const std::string decoded = DecodeAsTheArchiveReads(bytes);
-    const std::string_view xml = decoded;
     const std::vector<size_t> items = EndTagOffsets(xml, "item");
     for (size_t end : EndTagOffsets(xml, "count")) {
         size_t open = xml.rfind('>', end);
@@ -132,11 +191,29 @@ bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount)
     return true;
 }
 
+} // namespace
+
+bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount)
+{
+    ArchiveText text;
+    text.Feed(bytes);
+    return CountsAreSane(text.Text(), maxCount);
+}
+
+constexpr size_t kFilePartBytes = 64 * 1024;
+
 bool ArchiveFileCountsAreSane(const std::filesystem::path& path, unsigned long long maxCount)
 {
     std::ifstream raw(path, std::ios::in | std::ios::binary);
     if (!raw.is_open())
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
-    return ArchiveCountsAreSane(bytes, maxCount);
+    // Read part by part: what follows the end of the archive (a file may
+    // hold megabytes there) is never read.
+    ArchiveText text;
+    std::vector<char> part(kFilePartBytes);
+    while (raw.read(part.data(), static_cast<std::streamsize>(part.size())) || raw.gcount() > 0) {
+        if (!text.Feed(std::string_view(part.data(), static_cast<size_t>(raw.gcount()))))
+            break;
+    }
+    return CountsAreSane(text.Text(), maxCount);
 }

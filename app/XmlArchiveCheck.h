@@ -17,7 +17,9 @@ inline constexpr unsigned long long kMaxArchiveCount = 100000;
 // alike, in any spelling the reader decodes to it, whatever the start tag
 // is called) is a number the library reads as at most "maxCount"
 // — digits with an optional "+", white space after them — and no more than
-// the "</item>" end tags that follow it in the file.
+// the "</item>" end tags that follow it in the archive: before the end tag
+// of its root element and before a Ctrl-Z byte (where a text-mode read of the
+// file ends).
 bool ArchiveCountsAreSane(std::string_view bytes, unsigned long long maxCount = kMaxArchiveCount);
 // The same check over the bytes of a file; false when it cannot be opened.
 bool ArchiveFileCountsAreSane(const std::filesystem::path& path, unsigned long long maxCount = kMaxArchiveCount);

@@ -221,6 +221,35 @@ TEST_F(AppData, HostileCountsAreRefusedWithTheBoxAndCostNoMemory)
     }
 }
 
+// Items after the end of the archive are never read, so they back no count:
+// 100,000 of them once let a count of 100,000 through, and the library
+// reserved room for as many entries (5 to 29 MB) before it failed.
+TEST_F(AppData, ItemsAfterTheArchiveBackNoCount)
+{
+    std::string golden = ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML");
+    size_t count = golden.find("<count>2</count>");
+    ASSERT_NE(std::string::npos, count);
+    const std::string rootEnd = "</boost_serialization>\r\n";
+    std::string body = golden.substr(0, count) + "<count>100000</count>" + golden.substr(count + 16);
+    ASSERT_EQ(rootEnd, body.substr(body.size() - rootEnd.size()));
+    body.resize(body.size() - rootEnd.size());
+    std::string trailing;
+    for (int i = 0; i < 100000; ++i)
+        trailing += "<item></item>";
+    for (const std::string& file : {body + rootEnd + trailing, body + "\x1A" + trailing + rootEnd}) {
+        SCOPED_TRACE(file.find('\x1A') == std::string::npos ? "after the root's end" : "after a Ctrl-Z");
+        WriteBytes(File(), file);
+        MessageBoxRecorder boxes;
+        CAppData data;
+        data.m_LanguageList = {L"kept"};
+        size_t growth = testsupport::MemoryGrowthDuring([&] { data.LoadFrom(File()); });
+        EXPECT_LE(growth, testsupport::kMegabyte);
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_STREQ(L"配置文件错误!", boxes.Boxes()[0].text);
+        EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
+    }
+}
+
 TEST_F(AppData, MissingFileIsSilentAndChangesNothing)
 {
     MessageBoxRecorder boxes;

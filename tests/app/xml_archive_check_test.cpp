@@ -103,4 +103,26 @@ TEST(XmlArchiveCheck, ItemsAreCountedByTheirEndTagsAfterTheCount)
     EXPECT_FALSE(ArchiveCountsAreSane("5</count>"));  // no start tag before it
 }
 
+// Only the archive is read: the library stops at the end tag of its root,
+// and a text-mode read of the file at a Ctrl-Z byte. Items after either once
+// let a count through that the archive did not back; the library reserved
+// room for 100,000 entries before it failed.
+TEST(XmlArchiveCheck, ItemsAfterTheEndOfTheArchiveDoNotCount)
+{
+    const std::string archive = "<boost_serialization signature=\"serialization::archive\">"
+                                "<devs><count>2</count><item></item>";
+    const std::string after = "<item></item>";
+    const char* const ends[] = {"</boost_serialization>", "</boost_serialization \r\n>",
+                                "</\xC1\xA2oost_serialization>",  // "b" in two bytes
+                                "\x1A", "</devs>\x1A</boost_serialization>"};
+    for (const char* end : ends) {
+        EXPECT_FALSE(ArchiveCountsAreSane(archive + end + after)) << end;
+        EXPECT_TRUE(ArchiveCountsAreSane(archive + after + end + after)) << end;
+    }
+    // A longer form of Ctrl-Z is a character like any other; an end tag of
+    // another name ends nothing.
+    EXPECT_TRUE(ArchiveCountsAreSane(archive + "\xC0\x9A" + after));
+    EXPECT_TRUE(ArchiveCountsAreSane(archive + "</boost_serializationx>" + after));
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // the verdict is the same for every spelling of the text that the archive's
 // UTF-8 reader decodes alike: its ASCII characters spelled again in the
 // overlong forms the reader takes, so the check cannot see other tags than
-// the parser.
+// the parser. Ctrl-Z keeps its one byte: the text-mode read ends at that
+// byte, before any decoding, and not at a longer form of it.
 #include "app/XmlArchiveCheck.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     respelled.reserve(xml.size() * 2);
     for (size_t i = 0; i < xml.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(xml[i]);
-        if (c < 0x80 && ((seed >> (i % 4)) & 1))
+        if (c < 0x80 && c != 0x1A && ((seed >> (i % 4)) & 1))
             respelled += Respelled(c, static_cast<int>((seed >> 4) + i) % 6);
         else
             respelled += xml[i];
