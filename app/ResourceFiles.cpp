@@ -3,6 +3,7 @@
 #include "app/ResourceFiles.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/ScopedHandle.h"
@@ -31,13 +32,10 @@ BOOL WriteResourceToFile(LPCWSTR path, UINT id, LPCWSTR type)
     DWORD size = SizeofResource(module, resource);
     if (!path || !CreateFolderPath(path))
         return FALSE;
-    CScopedHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return FALSE;
-    DWORD written = 0;
-    BOOL ok = ::WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
-    ok = file.Close() && ok;
-    return ok;
+    // Written beside the file and moved over it: the file is rewritten at
+    // every login (the application data) and language change, and a kill
+    // in the middle must leave the old file, not an empty one.
+    return SaveFileAtomically(path, bytes, size);
 }
 
 bool FileHoldsResource(LPCWSTR path, UINT id, LPCWSTR type)

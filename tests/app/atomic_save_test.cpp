@@ -7,7 +7,9 @@
 #include "app/AtomicSave.h"
 #include "app/BaseFileManager.h"
 #include "app/IniFile.h"
+#include "app/ResourceFiles.h"
 #include "platform/core/ScopedHandle.h"
+#include "res/resource.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/app/save_child_contents.h"
 #include "tests/support/message_box_recorder.h"
@@ -127,6 +129,19 @@ TEST_F(AtomicSave, KilledAppDataSaveLeavesALoadableFile)
         EXPECT_EQ(0u, boxes.Count());
         EXPECT_EQ(2000u, loaded.m_LanguageList.size());
         EXPECT_TRUE(loaded.m_SubTitleText == L"first" || loaded.m_SubTitleText == L"second");
+    });
+}
+
+// The built-in language files and the application data are written out of
+// the program's resources (at login, on a language change): that write once
+// cut the file to nothing before writing it.
+TEST_F(AtomicSave, KilledResourceWriteLeavesTheOldOrTheNewFile)
+{
+    std::wstring path = Folder() + L"Config\\ENG.ini";
+    KillDuringSaves(L"resource", path, [&] {
+        EXPECT_TRUE(FileHoldsResource(path.c_str(), IDR_LANG_ENG, L"ini") ||
+                    FileHoldsResource(path.c_str(), IDR_LANG_CHN, L"ini"))
+            << ReadBytes(path).size() << " bytes";
     });
 }
 

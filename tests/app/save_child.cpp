@@ -1,11 +1,14 @@
 // save_child.cpp: a program that saves one store over and over until it is
 // killed; the atomic-save tests start it and kill it at random moments.
-// Arguments: the kind of store ("file", "ini", "appdata"), the file, and
-// the name of an event it sets once the first save is done.
+// Arguments: the kind of store ("file", "ini", "appdata", "resource": the
+// English and Chinese built-in language files in turn), the file, and the
+// name of an event it sets once the first save is done.
 #include "app/AppData.h"
 #include "app/BaseFileManager.h"
 #include "app/IniFile.h"
+#include "app/ResourceFiles.h"
 #include "platform/core/ScopedHandle.h"
+#include "res/resource.h"
 #include "tests/app/save_child_contents.h"
 
 #include <windows.h>
@@ -54,6 +57,9 @@ int wmain(int argc, wchar_t** argv)
                     return 4;
         } else if (kind == L"appdata") {
             if (!savechild::AppDataContents(second).SaveTo(path))
+                return 4;
+        } else if (kind == L"resource") {
+            if (!WriteResourceToFile(path.c_str(), second ? IDR_LANG_CHN : IDR_LANG_ENG, L"ini"))
                 return 4;
         } else {
             return 2;
