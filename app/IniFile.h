@@ -1,6 +1,11 @@
 // IniFile.h: CIniFile, one INI file read and written through the profile
 // functions; a file it creates starts with the UTF-16 byte-order mark, so
 // the profile functions keep writing UTF-16 and any language survives.
+// Each write goes to a temporary copy beside the file that is then moved
+// over it. A write killed before its move leaves that copy behind; reads
+// leave it (they run on every setting asked for, and a scan of the folder
+// each time would cost more than the copy), and the next successful write
+// removes it.
 #pragma once
 
 #include "platform/core/CString.h"

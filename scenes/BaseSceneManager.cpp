@@ -127,6 +127,10 @@ BOOL CBaseSceneManager::Load(LPCWSTR path, BOOL unscramble)
 {
     SetFilePath(DefaultFilePath());
     CString file = path ? CString(path) : GetFilePath();
+    // A save killed before its move left its temporary file beside the
+    // store (as large as the store); the next save would remove it, but a
+    // store that is only read would keep it.
+    RemoveStaleTemporaries(file);
     std::vector<SceneRecord> records;
     BOOL read = ReadStoreFile(file, unscramble, records);
     std::lock_guard<std::recursive_mutex> hold(m_lock);

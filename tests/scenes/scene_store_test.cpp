@@ -297,6 +297,7 @@ TEST_F(SceneTest, KillingAWriterNeverLeavesADamagedFile)
                            L"\" --gtest_also_run_disabled_tests --gtest_filter=SceneTest.DISABLED_SaveLoopChild";
     SetEnvironmentVariableW(L"SCENE_SAVE_TARGET", target.c_str());
     std::mt19937 random(20);
+    CString lastChild;
     for (int run = 0; run < 12; ++run) {
         STARTUPINFOW startup = {sizeof startup};
         PROCESS_INFORMATION process = {};
@@ -311,8 +312,19 @@ TEST_F(SceneTest, KillingAWriterNeverLeavesADamagedFile)
         CloseHandle(process.hThread);
         std::string now = ReadBytes(target);
         EXPECT_TRUE(now == versions[0] || now == versions[1]) << "run " << run << ": " << now.size() << " bytes";
+        lastChild.Format(L"%s.%lx-%lx.tmp", target.c_str(), process.dwProcessId, process.dwThreadId);
     }
     SetEnvironmentVariableW(L"SCENE_SAVE_TARGET", nullptr);
+
+    // What a save killed before its move leaves (kills land there in some
+    // rounds only): the next load of the store removes it.
+    WriteBytes(lastChild.GetString(), versions[0]);
+    ASSERT_TRUE(store->Load(target.c_str(), TRUE));
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((target + L".*.tmp").c_str(), &found);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "left behind: " << CStringA(found.cFileName).GetString();
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST_F(SceneTest, MatrixStoreKeepsOneGroup)
