@@ -1,7 +1,12 @@
 // SoapOperations.cpp: the eight operations of the wall-control web service.
 // Each window operation becomes one device command through the device link;
 // the scene operations call or save a scene; the signal list names the wall
-// input ports. Answers carry no result from the processor.
+// input ports. Answers carry no result from the processor, but a command
+// that could not be sent (no link, the processor gone or silent) is not
+// reported as done: "result" is -1, and a scene call answers with a fault.
+// The processor's own refusal of a command is not reported.
+// Each command waits for its turn on the device link no longer than its
+// request's deadline (SoapLinkTurns.h); later, it is answered "503".
 //
 // Every text and number of a request is checked before anything is sent: a
 // request that would put another frame, field or data block on the wire, or
@@ -10,6 +15,7 @@
 
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
+#include "external/SoapLinkTurns.h"
 #include "external/SoapRequestText.h"
 #include "link/CommunicateManagerScene.h"
 
@@ -58,10 +64,23 @@ int CheckScene(struct soap* soap, int scene, int group)
     return SOAP_OK;
 }
 
-// Sends the command word with the text; the device's answer is not looked at.
-void SendText(const char* word, char (&text)[kCommandTextSize])
+// The answer's "result" for a command that could not be sent: no link, or
+// the exchange failed (the processor answered nothing usable).
+constexpr int kCommandFailed = -1;
+
+// The runtime status for a request whose turn on the link came after its
+// deadline: the runtime answers it "503 Service Unavailable".
+constexpr int kLinkTooLate = 503;
+
+// Sends the command word with the text in the request's turn on the link.
+int SendText(struct soap* soap, const char* word, char (&text)[kCommandTextSize], int& result)
 {
-    GetSceneCommandSet()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
+    CSoapLinkTurn turn(soap);
+    if (!turn.Held())
+        return kLinkTooLate;
+    int sent = GetSceneCommandSet()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
+    result = sent == CCommunicateCore::kFailure ? kCommandFailed : 0;
+    return SOAP_OK;
 }
 
 // "OPEN" and "MOVE": window, source, 0, then the rectangle as received.
@@ -76,8 +95,7 @@ int PlaceWindow(struct soap* soap, const char* word, int left, int top, int righ
     char text[kCommandTextSize];
     if (!FormatCommandText(text, "%s,%s,%d,%d,%d,%d,%d", Winid, sourceID, 0, left, top, right, bottom))
         return Refuse(soap, "the command text is too long");
-    SendText(word, text);
-    return SOAP_OK;
+    return SendText(soap, word, text, result);
 }
 
 } // namespace
@@ -102,8 +120,7 @@ int ns__shutWindow(struct soap* soap, char* Winid, int& result)
     char text[kCommandTextSize];
     if (!FormatCommandText(text, "%s", Winid))
         return Refuse(soap, "the command text is too long");
-    SendText("SHUT", text);
-    return SOAP_OK;
+    return SendText(soap, "SHUT", text, result);
 }
 
 int ns__MoveWindowLVL(struct soap* soap, char* Winid, int z, int& result)
@@ -116,8 +133,7 @@ int ns__MoveWindowLVL(struct soap* soap, char* Winid, int z, int& result)
     char text[kCommandTextSize];
     if (!FormatCommandText(text, "%s,%d", Winid, z))
         return Refuse(soap, "the command text is too long");
-    SendText("MOVZ", text);
-    return SOAP_OK;
+    return SendText(soap, "MOVZ", text, result);
 }
 
 int ns__MoveWindowSignl(struct soap* soap, char* Winid, char* signlID, int& result)
@@ -128,8 +144,7 @@ int ns__MoveWindowSignl(struct soap* soap, char* Winid, char* signlID, int& resu
     char text[kCommandTextSize];
     if (!FormatCommandText(text, "%s,%s", Winid, signlID))
         return Refuse(soap, "the command text is too long");
-    SendText("MOVS", text);
-    return SOAP_OK;
+    return SendText(soap, "MOVS", text, result);
 }
 
 int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsceneResponse& response)
@@ -138,10 +153,17 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
     response.buf_out.item = nullptr;
     if (int fault = CheckScene(soap, iSceneID, wallID))
         return fault;
+    CSoapLinkTurn turn(soap);
+    if (!turn.Held())
+        return kLinkTooLate;
     int* windows = nullptr;
     int count = 0;
-    GetSceneCommandSet()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
+    int called =
+        GetSceneCommandSet()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
     delete[] windows;  // the answer carries no windows
+    // Its answer has no result to say so: a scene not called is a fault.
+    if (called != 0)
+        return soap_receiver_fault(soap, "the scene could not be called on the processor", nullptr);
     return SOAP_OK;
 }
 
@@ -150,7 +172,12 @@ int ns__savescene(struct soap* soap, int iSceneID, int wallID, int& result)
     result = 0;
     if (int fault = CheckScene(soap, iSceneID, wallID))
         return fault;
-    GetSceneCommandSet()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID);
+    CSoapLinkTurn turn(soap);
+    if (!turn.Held())
+        return kLinkTooLate;
+    // -1: the link failed (the processor's refusal is 0x10001).
+    if (GetSceneCommandSet()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID) == -1)
+        result = kCommandFailed;
     return SOAP_OK;
 }
 

@@ -1,8 +1,9 @@
 // SoapServer.cpp: the server thread, the connection threads and the WSDL
 // download of the wall-control web service, and the bounds that keep it
 // available: the places of the connections (a request once read is always
-// answered, "503" when no place serves it), their time-outs and the size and
-// markup checks of a request as it arrives.
+// answered, "503" when no place serves it), their time-outs and deadlines,
+// the size and markup checks of a request as it arrives, and an accept loop
+// that one failed connection does not end.
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
@@ -97,9 +98,11 @@ struct ConnectionPlace {
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;  // invalid once gSOAP closed it
     Phase phase = Phase::Waiting;
     Clock::time_point since;      // when the phase began
+    Clock::time_point accepted;   // when the connection was accepted
     // When the client's part of this exchange must be done: counted from the
-    // start of the wait for its request, for the request to arrive and (with
-    // the time the service worked on it left out) for its answer to go.
+    // start of the wait for its request (the first from the accept), for the
+    // request to arrive and take its turn on the device link and (with the
+    // device exchange left out) for its answer to go.
     Clock::time_point deadline;
     Clock::duration left{};       // of that time, what was left when the request was in
     bool answering = false;       // the answer's time is counted
@@ -261,7 +264,10 @@ int PrepareReceive(struct soap* soap)
     std::lock_guard<std::mutex> lock(g_placesLock);
     place->phase = Phase::Waiting;
     place->since = Clock::now();
-    place->deadline = place->since + std::chrono::seconds(place->requestSeconds);
+    // A connection's first request counts from its accept: its client sent
+    // it then, and it may have waited for a connection thread since.
+    place->deadline = (place->requests == 0 ? place->accepted : place->since) +
+                      std::chrono::seconds(place->requestSeconds);
     place->answering = false;
     place->received = 0;
     place->refusal = nullptr;
@@ -540,7 +546,7 @@ bool AddPlace(struct soap* connection, const SoapServerSettings& settings, bool 
     }
     auto* place = new ConnectionPlace;
     place->socket = connection->socket;
-    place->since = Clock::now();
+    place->since = place->accepted = Clock::now();
     place->idleSeconds = settings.idleTimeout;
     place->requestSeconds = settings.requestTimeout;
     place->refusing = refusing;
@@ -658,6 +664,16 @@ int ActiveSoapConnections()
     return g_connections.load();
 }
 
+bool SoapRequestDeadline(const struct soap* soap, std::chrono::steady_clock::time_point& deadline)
+{
+    const ConnectionPlace* place = soap ? static_cast<const ConnectionPlace*>(soap->user) : nullptr;
+    if (!place)
+        return false;
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    deadline = place->deadline;
+    return true;
+}
+
 DWORD WINAPI SoapServerThread(LPVOID)
 {
     SoapServerLoop();
@@ -667,44 +683,93 @@ DWORD WINAPI SoapServerThread(LPVOID)
     return 0;
 }
 
-void SoapServerLoop()
+namespace {
+
+// Binds and listens on the settings' port; false (said once in the log for
+// each new error) when it cannot.
+bool Listen(struct soap& listener, const SoapServerSettings& settings)
 {
-    SoapServerSettings settings = GetSoapServerSettings();
-    struct soap listener;
-    soap_init(&listener);
-    ApplySettings(listener, settings);
     const char* host = settings.host.empty() ? nullptr : settings.host.c_str();
-    if (!soap_valid_socket(soap_bind(&listener, host, settings.port, settings.backlog))) {
-        // The port is taken (another program holds it) or cannot be bound:
-        // the operator learns why the service does not answer.
-        // Said once for each new error: every read-out tries again, and a
-        // port held for hours would fill the log with the same line.
-        int error = listener.errnum ? listener.errnum : -1;
-        if (g_bindError.exchange(error) != error) {
-            char line[160];
-            int length =
-                std::snprintf(line, sizeof line,
-                              "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
-                              host ? host : "*", settings.port, error);
-            GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
-            std::fprintf(stderr, "%s\n", line);
-        }
-        soap_done(&listener);
-        return;
+    if (soap_valid_socket(soap_bind(&listener, host, settings.port, settings.backlog))) {
+        g_bindError.store(0);
+        return true;
     }
-    g_bindError.store(0);
-    g_state.store(SoapServerState::Listening);
+    // The port is taken (another program holds it) or cannot be bound:
+    // the operator learns why the service does not answer.
+    // Said once for each new error: every read-out tries again, and a
+    // port held for hours would fill the log with the same line.
+    int error = listener.errnum ? listener.errnum : -1;
+    if (g_bindError.exchange(error) != error) {
+        char line[160];
+        int length =
+            std::snprintf(line, sizeof line,
+                          "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
+                          host ? host : "*", settings.port, error);
+        GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
+        std::fprintf(stderr, "%s\n", line);
+    }
+    return false;
+}
+
+// What became of the listening socket after a failed accept. An accept
+// fails for one connection when its client reset it before it was taken (a
+// client that closes with a zero linger), or when a socket option cannot be
+// set on it: the listening socket then still listens. Closed (its handle no
+// longer names a socket) it is gone.
+enum class Listening { Yes, No, Gone };
+
+Listening ListeningState(SOAP_SOCKET master)
+{
+    if (!soap_valid_socket(master))
+        return Listening::Gone;
+    BOOL listening = FALSE;
+    int length = sizeof listening;
+    if (getsockopt(master, SOL_SOCKET, SO_ACCEPTCONN, reinterpret_cast<char*>(&listening), &length) != 0)
+        return WSAGetLastError() == WSAENOTSOCK ? Listening::Gone : Listening::No;
+    return listening ? Listening::Yes : Listening::No;
+}
+
+// Errors of the connection being accepted, after which the next accept may
+// follow at once; any other (no socket or memory left for the moment) is
+// given a pause, so that the loop does not spin while it lasts.
+bool IsConnectionError(int error)
+{
+    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAETIMEDOUT || error == WSAENETRESET ||
+           error == WSAEINTR || error == WSAEWOULDBLOCK;
+}
+constexpr DWORD kAcceptErrorPauseMs = 50;
+
+enum class ListenEnd { TimedOut, SocketGone, NoCopy };
+
+// Accepts connections and hands each to a connection thread until no
+// connection came for the accept time-out, the listening socket is gone, or
+// no context can be copied for a connection.
+ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& settings)
+{
     for (;;) {
         SOAP_SOCKET socket = soap_accept(&listener);
         if (!soap_valid_socket(socket)) {
-            if (listener.errnum != 0) {
-                // A socket error ends the service, not the whole program.
-                soap_print_fault(&listener, stderr);
-            } else {
+            if (listener.errnum == 0) {
                 std::printf("server timed out\n");
                 std::fflush(stdout);
+                return ListenEnd::TimedOut;
             }
-            break;
+            Listening state = ListeningState(listener.master);
+            if (state != Listening::Yes) {
+                soap_print_fault(&listener, stderr);
+                // A closed handle's number may already name another socket
+                // or file: it is not closed again.
+                if (state == Listening::Gone)
+                    listener.master = SOAP_INVALID_SOCKET;
+                return ListenEnd::SocketGone;
+            }
+            // That connection is ended (the runtime closed it); the others
+            // and the service go on.
+            std::fprintf(stderr, "web service: a connection failed as it was accepted (socket error %d)\n",
+                         listener.errnum);
+            if (!IsConnectionError(listener.errnum))
+                Sleep(kAcceptErrorPauseMs);
+            continue;
         }
         unsigned int ip = static_cast<unsigned int>(listener.ip);
         std::printf("accepts socket %d connection from IP %d.%d.%d.%d\n", static_cast<int>(socket),
@@ -724,7 +789,7 @@ void SoapServerLoop()
         }
         struct soap* copy = soap_copy(&listener);
         if (!copy)
-            break;
+            return ListenEnd::NoCopy;
         g_connections.fetch_add(1);
         if (!AddPlace(copy, settings, admission == Admission::Refuse) || !HandOver(copy)) {
             // No event or no thread for it: this connection is dropped, the
@@ -735,7 +800,41 @@ void SoapServerLoop()
             soap_free(copy);
         }
     }
-    soap_done(&listener);
+}
+
+// Binding again after the listening socket vanished: a few tries a second
+// apart, for a port that the system has not quite let go of yet.
+constexpr int kRebindTries = 5;
+constexpr DWORD kRebindPauseMs = 1000;
+
+} // namespace
+
+void SoapServerLoop()
+{
+    SoapServerSettings settings = GetSoapServerSettings();
+    for (int tries = 0;;) {
+        struct soap listener;
+        soap_init(&listener);
+        ApplySettings(listener, settings);
+        if (!Listen(listener, settings)) {
+            soap_done(&listener);
+            if (tries == 0 || ++tries >= kRebindTries) {
+                g_state.store(SoapServerState::Stopped);
+                return;
+            }
+            Sleep(kRebindPauseMs);
+            continue;
+        }
+        g_state.store(SoapServerState::Listening);
+        ListenEnd end = AcceptConnections(listener, settings);
+        soap_done(&listener);
+        if (end != ListenEnd::SocketGone)
+            break;
+        // The service must not stay down until the next read-out: it
+        // listens again on its own.
+        g_state.store(SoapServerState::Starting);
+        tries = 1;
+    }
     g_state.store(SoapServerState::Stopped);
 }
 

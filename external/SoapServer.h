@@ -14,18 +14,23 @@
 // when every place is taken the connection that has waited longest without
 // having sent anything of a request is closed to make room. A request once
 // read is never dropped: it is carried out and answered, or, while every
-// place is busy with a request, answered "503" and not carried out.
+// place is busy with a request or when its deadline passed while it waited
+// for the device link behind others (SoapLinkTurns.h), answered "503" and not
+// carried out.
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
 // nothing. The server ends after an hour without a connection; the next
-// read-out starts it again. A server that cannot bind its port (another
-// program holds it) says so in the communication log and ends; the next
-// read-out tries again.
+// read-out starts it again. An accept that fails for one connection (its
+// client reset it before it was taken) ends that connection only; should the
+// listening socket itself be gone, the server binds its port again at once.
+// A server that cannot bind its port (another program holds it) says so in
+// the communication log and ends; the next read-out tries again.
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 
 struct soap;
@@ -40,8 +45,11 @@ struct SoapServerSettings {
     int ioTimeout = 60;         // seconds one receive or send may take
     int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
     // Seconds the client has for each exchange, from the start of the wait
-    // for its request: for the request to arrive and its answer to go (the
-    // service's own work on it not counted).
+    // for its request (for a connection's first, from its accept): for the
+    // request to arrive, to take its turn on the
+    // device link (a request still waiting then is answered "503" and not
+    // carried out) and for its answer to go (the device exchange itself not
+    // counted).
     int requestTimeout = 10;
     int maxKeepAlive = 100;     // requests on one kept-alive connection
     // Connections served at once. A further one takes the place of the
@@ -70,6 +78,10 @@ int SoapServerBindError();
 // Connection threads at work now (a closed connection's thread counts until
 // it has ended).
 int ActiveSoapConnections();
+// When the request being served on a connection must have taken the device
+// link by: its exchange's deadline. False (the time unchanged) for a context
+// that is not a connection of the server.
+bool SoapRequestDeadline(const struct soap* soap, std::chrono::steady_clock::time_point& deadline);
 // The largest message the service reads; a larger one is refused.
 constexpr unsigned kMaxSoapMessageBytes = 8 * 1024;
 

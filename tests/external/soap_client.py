@@ -37,6 +37,20 @@ Steps:
                                      and the request sent again; the body says
                                      "answered=A refused=R closed=C other=O"
                                      (refused: status 503)
+  deadlines CLIENTS SECONDS TIMEOUT  CLIENTS clients each sending moveWindow
+                                     requests on a kept-alive connection
+                                     without a pause for SECONDS, each with a
+                                     window id of its own ("<N>A"), giving up
+                                     on a request after TIMEOUT seconds from
+                                     its sending without its answer; the body says
+                                     "answered=A refused=R gaveup=G
+                                     slowest=MS ids=N,N,..." (the numbers of
+                                     the requests given up on, with "f" after
+                                     those that were the first on their
+                                     connection)
+  reset COUNT                        open COUNT connections and close each at
+                                     once with a zero linger (a reset), as
+                                     fast as they can be made
   bloat KIND COUNT [chunked]         POST a moveWindow whose element holds
                                      COUNT attributes (KIND "attributes") or
                                      namespace declarations ("namespaces"),
@@ -61,6 +75,7 @@ import resource
 import select
 import signal
 import socket
+import struct
 import sys
 import threading
 import time
@@ -332,6 +347,99 @@ def busy_client(host, port, until, counts, lock):
             counts[key] += value
 
 
+def read_status(s):
+    """Reads one answer of a kept-alive connection; (status, close)."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = s.recv(65536)
+        if not chunk:
+            raise ConnectionError("closed")
+        data += chunk
+    head, _, rest = data.partition(b"\r\n\r\n")
+    length, close = 0, False
+    for line in head.split(b"\r\n")[1:]:
+        key, _, value = line.partition(b":")
+        key = key.strip().lower()
+        if key == b"content-length":
+            length = int(value)
+        elif key == b"connection" and value.strip().lower() == b"close":
+            close = True
+    while len(rest) < length:
+        chunk = s.recv(65536)
+        if not chunk:
+            raise ConnectionError("closed")
+        rest += chunk
+    return int(head.split()[1]), close
+
+
+def deadline_client(host, port, first, until, timeout, counts, gave_up, lock):
+    mine = {"answered": 0, "refused": 0, "slowest": 0}
+    mine_gave_up = []
+    number = first
+    s = None
+    while time.monotonic() < until:
+        number += 1
+        children = [(n, "%dA" % number if n == "Winid" else v) for n, v in VALID]
+        first = s is None
+        try:
+            if s is None:
+                s = socket.create_connection((host, port), timeout=timeout)
+            # The request's time counts from its sending, as a client's
+            # read time-out does (connecting has a time-out of its own).
+            sent = time.monotonic()
+            s.settimeout(max(0.001, sent + timeout - time.monotonic()))
+            s.sendall(kept_post(envelope("moveWindow", children)))
+            status, close = read_status(s)
+            mine["slowest"] = max(mine["slowest"], round((time.monotonic() - sent) * 1000))
+            mine["answered" if status == 200 else "refused"] += 1
+            if close or status != 200:
+                s.close()
+                s = None
+        except (OSError, ValueError, IndexError):
+            # No answer in time (or the connection ended without one): the
+            # client gives up on this request and opens a new connection.
+            mine_gave_up.append("%d%s" % (number, "f" if first else ""))
+            if s is not None:
+                s.close()
+            s = None
+    if s is not None:
+        s.close()
+    with lock:
+        counts["answered"] += mine["answered"]
+        counts["refused"] += mine["refused"]
+        counts["slowest"] = max(counts["slowest"], mine["slowest"])
+        gave_up.extend(mine_gave_up)
+
+
+def deadlines(host, port, clients, seconds, timeout):
+    counts = {"answered": 0, "refused": 0, "slowest": 0}
+    gave_up = []
+    lock = threading.Lock()
+    until = time.monotonic() + seconds
+    threads = [threading.Thread(target=deadline_client,
+                                args=(host, port, (i + 1) * 1000000, until, timeout, counts, gave_up, lock))
+               for i in range(clients)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    body = "answered=%d refused=%d gaveup=%d slowest=%d ids=%s" % (
+        counts["answered"], counts["refused"], len(gave_up), counts["slowest"], ",".join(gave_up))
+    return 200, "text/plain", body.encode()
+
+
+def reset(host, port, count):
+    for _ in range(count):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        try:
+            s.connect((host, port))
+        except OSError:
+            pass
+        s.close()
+    return 200, "text/plain", ("reset=%d" % count).encode()
+
+
 def busy(host, port, clients, seconds):
     counts = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
     lock = threading.Lock()
@@ -519,6 +627,10 @@ def main():
             records.append(slow(host, port, float(args[0]), float(args[1])))
         elif kind == "busy":
             records.append(busy(host, port, int(args[0]), float(args[1])))
+        elif kind == "deadlines":
+            records.append(deadlines(host, port, int(args[0]), float(args[1]), float(args[2])))
+        elif kind == "reset":
+            records.append(reset(host, port, int(args[0])))
         elif kind == "bloat":
             records.append(bloat(host, port, args[0], int(args[1]), args[2:] == ["chunked"]))
         elif kind == "kept":

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <regex>
+#include <set>
 
 namespace soaptest {
 namespace {
@@ -159,16 +160,38 @@ TEST_F(SoapServiceTest, SoapVersionTwelveFaultsSpeakTwelve)
     EXPECT_TRUE(Holds(answer.body, "SOAP-ENV:Reason")) << answer.body;
 }
 
-TEST_F(SoapServiceTest, WithoutALinkEveryOperationStillAnswersZero)
+// A command the processor never got is not reported as done: "result" -1,
+// or a fault for the scene call, whose answer has no result. With the
+// processor gone every request once answered 0 and none reached it.
+TEST_F(SoapServiceTest, CommandsThatCouldNotBeSentAreAnsweredAsFailed)
 {
-    StartService();
-    std::vector<Answer> answers = Run({Call("moveWindow", kMove), Call("shutWindow", {{"Winid", "2A"}}),
-                                       Call("savescene", {{"iSceneID", "1"}, {"wallID", "0"}}),
-                                       Call("callscene", {{"iSceneID", "1"}, {"wallID", "0"}})});
-    for (const Answer& answer : answers)
-        EXPECT_EQ(200, answer.status) << answer.body;
-    EXPECT_TRUE(Holds(answers[0].body, "<result>0</result>"));
-    EXPECT_TRUE(Holds(answers[2].body, "<result>0</result>"));
+    const std::vector<std::string> steps = {
+        Call("moveWindow", kMove),
+        Call("openWindow", kMove),
+        Call("shutWindow", {{"Winid", "2A"}}),
+        Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "3"}}),
+        Call("MoveWindowSignl", {{"Winid", "2A"}, {"signlID", "4"}}),
+        Call("savescene", {{"iSceneID", "1"}, {"wallID", "0"}}),
+        Call("callscene", {{"iSceneID", "1"}, {"wallID", "0"}}),
+    };
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "the processor stopped" : "no link");
+        if (connected) {
+            StartDevice("window A id=2 source=5 rect=0,0,960,540");
+            m_device->Stop();
+        }
+        if (GetSoapServerState() != SoapServerState::Listening)
+            StartService();
+        std::vector<Answer> answers = Run(steps);
+        ASSERT_EQ(steps.size(), answers.size());
+        for (size_t i = 0; i + 1 < answers.size(); ++i) {
+            SCOPED_TRACE(steps[i]);
+            EXPECT_EQ(200, answers[i].status) << answers[i].body;
+            EXPECT_TRUE(Holds(answers[i].body, "<result>-1</result>")) << answers[i].body;
+        }
+        EXPECT_EQ(500, answers.back().status) << answers.back().body;
+        EXPECT_TRUE(Holds(answers.back().body, "faultstring")) << answers.back().body;
+    }
 }
 
 tagBasePort Port(int number, int level, int part = 0, int subPart = 0)
@@ -349,6 +372,87 @@ TEST_F(SoapServiceTest, ASlowClientIsClosedAtItsExchangesDeadline)
     EXPECT_TRUE(Requests().empty());
 }
 
+// A request's deadline counts its wait for the device link: one still
+// waiting at its deadline is answered "503" and never carried out, however
+// long the link stays busy. It was carried out once the link came free,
+// long after its client had given up.
+TEST_F(SoapServiceTest, ARequestStillWaitingForTheLinkAtItsDeadlineIsRefusedAndNeverSent)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.requestTimeout = 1;
+    StartService(settings);
+    std::vector<Answer> answers;
+    {
+        // Another part of the program holds the link meanwhile.
+        CLinkTransaction busy(GetCommunicateCore()->GetLinkLock());
+        answers = Run({Call("moveWindow", kMove), "elapsed"});
+    }
+    ASSERT_EQ(2u, answers.size());
+    EXPECT_EQ(503, answers[0].status) << answers[0].body;
+    EXPECT_LT(std::stoi(answers[1].body), 2500) << "milliseconds to the refusal";
+    DWORD start = GetTickCount();
+    while (ActiveSoapConnections() != 0 && GetTickCount() - start < 5000)
+        Sleep(10);
+    EXPECT_TRUE(Requests().empty()) << "carried out after its deadline";
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+}
+
+// Many kept-alive clients on a slow processor: the requests take the link
+// in turn, and none is carried out after its client gave up on it (more
+// than a hundred were in a minute with 1,000 clients, before).
+// ORVANTA_SOAP_DEADLINES="CLIENTS,SECONDS" runs that many with the
+// program's own settings and a client that waits 30 s.
+TEST_F(SoapServiceTest, NoCommandIsCarriedOutAfterItsClientGaveUp)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    int clients = 60, seconds = 5;
+    double clientTimeout = 5;
+    if (const char* load = std::getenv("ORVANTA_SOAP_DEADLINES")) {
+        std::sscanf(load, "%d,%d", &clients, &seconds);
+        clientTimeout = 30;
+    } else {
+        settings.requestTimeout = 1;
+        m_device->Misbehave("MOVE", emulator::Misbehaviour().Delay(100), 0);
+    }
+    StartService(settings);
+    Answer answer = Run({"deadlines\t" + std::to_string(clients) + "\t" + std::to_string(seconds) + "\t" +
+                         std::to_string(clientTimeout)},
+                        (seconds + 120) * 1000)
+                        .at(0);
+    DWORD start = GetTickCount();
+    while (ActiveSoapConnections() != 0 && GetTickCount() - start < 20000)
+        Sleep(10);
+    const std::string& body = answer.body;
+    size_t ids = body.find(" ids=");
+    ASSERT_NE(std::string::npos, ids) << body;
+    std::vector<std::string> requests = Requests();
+    std::set<std::string> carried;
+    for (const std::string& frame : requests)
+        carried.insert(frame.substr(6, frame.find(',', 6) - 6));  // "<MOVE,<N>A,..."
+    int late = 0, lateFirst = 0;
+    std::string list = body.substr(ids + 5);
+    for (size_t at = 0; at < list.size();) {
+        size_t comma = list.find(',', at);
+        std::string id = list.substr(at, comma - at);
+        const bool first = !id.empty() && id.back() == 'f';
+        if (first)
+            id.pop_back();
+        if (carried.count(id + "A")) {
+            ++late;
+            lateFirst += first;
+        }
+        at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    std::cout << clients << " clients for " << seconds << " s: " << body.substr(0, ids) << ", frames "
+              << requests.size() << ", carried out after the client gave up: " << late << " (" << lateFirst
+              << " the first of a new connection)\n";
+    EXPECT_EQ(0, late);
+    EXPECT_EQ(0u, std::count_if(requests.begin(), requests.end(),
+                                [](const std::string& frame) { return frame.rfind("<MOVE,", 0) != 0; }));
+}
+
 // An element swollen with attributes or namespace declarations, small or
 // megabytes, with a length or in chunks, is refused at once and sends
 // nothing; the service goes on answering.
@@ -440,6 +544,66 @@ TEST_F(SoapServiceTest, OneServerRunsHoweverOftenItIsStarted)
     StartService();
     EXPECT_FALSE(StartSoapServer());
     EXPECT_FALSE(StartSoapServer());
+    EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+    EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+// Clients that reset their connection before the service took it (closed
+// with a zero linger) make that accept fail: it ends that connection only.
+// Such an accept error once ended the service until the next read-out, and
+// every valid request after it was refused.
+TEST_F(SoapServiceTest, ConnectionsResetBeforeTheyAreTakenLeaveTheServiceAnswering)
+{
+    StartDevice();
+    StartService();
+    std::vector<std::string> steps = {"reset\t50"};
+    for (int i = 0; i < 100; ++i)
+        steps.push_back(Call("moveWindow", kMove));
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(steps.size(), answers.size());
+    int answered = 0;
+    for (size_t i = 1; i < answers.size(); ++i)
+        answered += answers[i].status == 200;
+    EXPECT_EQ(100, answered);
+    EXPECT_EQ(Requests(), std::vector<std::string>(100, kMoveFrame));
+    EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+}
+
+// The socket of this process that listens on the address and port; an
+// invalid one when there is none.
+SOCKET ListeningSocket(const std::string& address, int port)
+{
+    for (UINT_PTR handle = 4; handle < 0x10000; handle += 4) {
+        sockaddr_in bound = {};
+        int length = sizeof bound;
+        if (getsockname(static_cast<SOCKET>(handle), reinterpret_cast<sockaddr*>(&bound), &length) != 0 ||
+            bound.sin_family != AF_INET || bound.sin_port != htons(static_cast<u_short>(port)) ||
+            bound.sin_addr.s_addr != inet_addr(address.c_str()))
+            continue;
+        BOOL listening = FALSE;
+        length = sizeof listening;
+        if (getsockopt(static_cast<SOCKET>(handle), SOL_SOCKET, SO_ACCEPTCONN, reinterpret_cast<char*>(&listening),
+                       &length) == 0 &&
+            listening)
+            return static_cast<SOCKET>(handle);
+    }
+    return INVALID_SOCKET;
+}
+
+// Should its listening socket be gone, the service listens again by itself
+// instead of waiting for the next read-out.
+TEST_F(SoapServiceTest, AServerWhoseListeningSocketIsGoneListensAgain)
+{
+    StartDevice();
+    StartService();
+    SOCKET listening = ListeningSocket(m_address, kTestPort);
+    ASSERT_NE(INVALID_SOCKET, listening);
+    ASSERT_EQ(0, closesocket(listening));
+    DWORD start = GetTickCount();
+    while (ListeningSocket(m_address, kTestPort) == INVALID_SOCKET && GetTickCount() - start < 10000)
+        Sleep(20);
+    ASSERT_NE(INVALID_SOCKET, ListeningSocket(m_address, kTestPort)) << "not listening again";
     EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
