@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "platform/ui/Wnd.h"
+#include "toolkit/markup/ToolkitStartup.h"
 
-const UINT KIT_WM_HOOKMANAGER_SINKREMOVED = ::RegisterWindowMessageW(L"WM_HOOKMANAGER_SINKREMOVED");
+// A reference to the start-up's variable is bound before any dynamic
+// initialisation, so no order among the toolkit's files matters.
+const unsigned& KIT_WM_HOOKMANAGER_SINKREMOVED = WM_HOOKMANAGER_SINKREMOVED;
 
 CKitHookManager* CKitHookManager::s_pInstance = nullptr;
 

@@ -32,7 +32,9 @@ public:
 // Sent to a window whose sink goes away: wParam the procedure leaving,
 // lParam the procedure it would restore. A subclasser that sits on top and
 // answers non-zero has taken lParam over as its own previous procedure.
-extern const UINT KIT_WM_HOOKMANAGER_SINKREMOVED;
+// Registered once, at the toolkit's start-up (toolkit/markup/ToolkitStartup.h);
+// this names the same variable, so it holds the identifier whenever read.
+extern const unsigned& KIT_WM_HOOKMANAGER_SINKREMOVED;
 
 class CKitHookManager {
 public:
