@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace devicelink {
 
@@ -40,12 +41,19 @@ bool BeginsWithWord(std::string_view text, std::string_view word)
         && (text[word.size()] == ',' || text[word.size()] == '>');
 }
 
+constexpr std::string_view kStatusWords[] = {"RTOK", "RTNS", "RTER", "NOLK", "NOPW"};
+
 bool BeginsWithStatus(std::string_view text)
 {
-    for (std::string_view status : {"RTOK", "RTNS", "RTER", "NOLK", "NOPW"})
+    for (std::string_view status : kStatusWords)
         if (BeginsWithWord(text, status))
             return true;
     return false;
+}
+
+bool IsStatusWord(std::string_view text)
+{
+    return std::find(std::begin(kStatusWords), std::end(kStatusWords), text) != std::end(kStatusWords);
 }
 
 // The words whose replies repeat the request's first argument first.
@@ -83,7 +91,9 @@ bool SameNumber(std::string_view a, std::string_view b)
 }
 
 // The frame's first value after the word (the frame begins with the word
-// or an address and the word) repeats the echo, or says nothing against it.
+// or an address and the word) repeats a decimal echo, or is a status word,
+// or is missing. Any other text there is no reply to this request: a
+// cut-off frame that another ran into ("<1X,GFNS,"5"<1X,GFNS,6010,1>").
 bool RepeatsEcho(std::string_view body, std::string_view word, std::string_view echo)
 {
     if (!IsDecimal(echo))
@@ -93,7 +103,9 @@ bool RepeatsEcho(std::string_view body, std::string_view word, std::string_view 
     if (rest.empty() || rest[0] != ',')
         return true;
     std::string_view value = FirstField(rest.substr(1));
-    return !IsDecimal(value) || SameNumber(value, echo);
+    if (IsDecimal(value))
+        return SameNumber(value, echo);
+    return value.empty() || IsStatusWord(value);
 }
 
 } // namespace
@@ -183,65 +195,99 @@ bool ReplyAssembler::Store(char c)
 
 ReplyAssembler::Progress ReplyAssembler::FeedAscii(char c)
 {
-    if (m_length == 0 && c != '<')
+    if (m_openFrames == 0 && c != '<')
         return Progress::More;  // noise (or a stale end) before the frame
-    // A frame holds no second "<" outside its data blocks: what is stored is
-    // a cut-off stale frame, and this "<" starts the next one. Taken whole,
-    // "<1X,GFNS,77<1X,GFNS,3200,0>" would answer with the stale values.
-    if (c == '<' && m_length > 0 && m_blockLeft == 0)
-        DropStale();
     if (!Store(c))
         return Progress::Overflow;
-    if (m_blockLeft > 0) {
-        --m_blockLeft;
-        return Progress::More;
+    const size_t at = m_length - 1;
+    bool inBlock = false;
+    bool answered = false;
+    size_t answering = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_openFrames; ++i) {
+        OpenFrame frame = m_frames[i];
+        if (frame.blockLeft > 0) {
+            --frame.blockLeft;  // data: neither ">" nor "<" nor a quote counts
+            inBlock = true;
+            m_frames[kept++] = frame;
+            continue;
+        }
+        bool answers = false;
+        if (StepFrame(frame, c, at, answers))
+            m_frames[kept++] = frame;
+        if (answers) {
+            answered = true;
+            answering = frame.start;  // a frame begun later, inside, wins
+        }
     }
-    if (c == '"' && m_rules.dataBlocks && m_length >= 2 && m_buffer[m_length - 2] != ',') {
-        CheckDataBlockStart();
-        if (m_blockLeft > m_capacity - m_length)
-            return Progress::Overflow;
-    }
-    if (c != '>')
-        return Progress::More;
-    return EndOfFrame();
-}
-
-// A whole frame is stored: the reply, or a stale frame to drop.
-ReplyAssembler::Progress ReplyAssembler::EndOfFrame()
-{
-    std::string_view frame(m_buffer, m_length);
-    if (FrameAnswers(frame, m_rules.head, m_rules.bareStatus))
-        return Progress::Complete;
-    DropStale();
+    m_openFrames = kept;
+    if (answered)
+        return TakeReply(answering);
+    // A "<" starts a frame: the first, one after a cut-off stale frame, or
+    // one that may be the reply inside a stale frame's data block.
+    if (c == '<' && (kept == 0 || (m_rules.restartAtOpen && inBlock)) && kept < kMostOpenFrames)
+        m_frames[m_openFrames++] = OpenFrame{at, 0};
+    DropBefore(m_openFrames == 0 ? m_length : m_frames[0].start);
     return Progress::More;
 }
 
-// The stored bytes are a stale frame (whole or cut off): reported, then gone.
-void ReplyAssembler::DropStale()
+bool ReplyAssembler::StepFrame(OpenFrame& frame, char c, size_t at, bool& answered)
 {
-    ++m_staleFrames;
-    if (m_rules.onStale)
-        m_rules.onStale(std::string_view(m_buffer, m_length));
-    std::memset(m_buffer, 0, m_length);  // callers read the reply up to a zero
-    m_length = 0;
+    // A frame holds no second "<" outside its data blocks: it is a cut-off
+    // stale frame, and the "<" starts the next one. Taken whole,
+    // "<1X,GFNS,77<1X,GFNS,3200,0>" would answer with the stale values.
+    if (c == '<')
+        return !m_rules.restartAtOpen;
+    if (c == '"' && m_rules.dataBlocks && at > frame.start && m_buffer[at - 1] != ',')
+        frame.blockLeft = DataBlockAt(frame.start);
+    if (c != '>')
+        return true;
+    std::string_view whole(m_buffer + frame.start, at + 1 - frame.start);
+    answered = FrameAnswers(whole, m_rules.head, m_rules.bareStatus);
+    return false;  // the reply, or a stale frame to drop
 }
 
-// The closing quote of ,"n": the n bytes after it are data.
-void ReplyAssembler::CheckDataBlockStart()
+// The frame that begins at "start" is the reply: whatever lies before it
+// is stale.
+ReplyAssembler::Progress ReplyAssembler::TakeReply(size_t start)
 {
-    std::string_view stored(m_buffer, m_length);
+    m_openFrames = 0;
+    DropBefore(start);
+    return Progress::Complete;
+}
+
+// The bytes before "start" belong to no open frame: stale frames (whole or
+// cut off), reported, then gone.
+void ReplyAssembler::DropBefore(size_t start)
+{
+    if (start == 0)
+        return;
+    ++m_staleFrames;
+    if (m_rules.onStale)
+        m_rules.onStale(std::string_view(m_buffer, start));
+    std::memmove(m_buffer, m_buffer + start, m_length - start);
+    std::memset(m_buffer + m_length - start, 0, start);  // callers read the reply up to a zero
+    m_length -= start;
+    for (size_t i = 0; i < m_openFrames; ++i)
+        m_frames[i].start -= start;
+}
+
+// At the closing quote of ,"n" in the frame that begins at "start": n, the
+// bytes of data that follow (0 when the quote closes no count). A count
+// that cannot fit is not refused here: a stale frame may announce it, and
+// the reply that runs into it still fits; a reply that does not ends the
+// exchange when the buffer is full.
+size_t ReplyAssembler::DataBlockAt(size_t start) const
+{
+    std::string_view stored(m_buffer + start, m_length - start);
     size_t comma = stored.rfind(',');
     if (comma == std::string_view::npos || comma + 2 >= stored.size() || stored[comma + 1] != '"')
-        return;
+        return 0;
     size_t n = 0;
-    bool digits = false;
-    for (size_t i = comma + 2; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i) {
-        digits = true;
-        if (n <= m_capacity)  // anything larger overflows anyway
+    for (size_t i = comma + 2; i < stored.size() && IsDigit(stored[i]); ++i)
+        if (n <= m_capacity)  // anything larger cannot fit anyway
             n = n * 10 + static_cast<size_t>(stored[i] - '0');
-    }
-    if (digits)
-        m_blockLeft = n;
+    return n;
 }
 
 ReplyAssembler::Progress ReplyAssembler::FeedBinary(char c)

@@ -1,6 +1,7 @@
 // ReplyAssembler.h: turns the bytes a link reads into exactly one reply
 // frame — ASCII frames up to ">" (with counted data blocks; the one that
-// answers the request, others dropped as stale), binary "<" 0xC3 frames by
+// answers the request, others dropped as stale, also a stale frame cut off
+// inside a data block that the reply ran into), binary "<" 0xC3 frames by
 // their length field, and raw replies. No Windows header: it builds natively
 // and can be fuzzed.
 #pragma once
@@ -42,11 +43,11 @@ RequestHead HeadOfRequest(const char* request, size_t count, std::string_view wo
 // begins with the word, or with an address and the word (the request's
 // address when it had one, any address when it had none), followed by ","
 // or ">"; with "bareStatus", also a frame that begins with a status word
-// ("<RTOK>", "<RTER,5>" ...). An empty word takes any frame. With an echo,
-// a frame whose first value is another decimal number than the echo's
-// answers an earlier request of the same word ("<1X,GFNS,777,1>" to
-// "<1X,GFNS,3000>"); a status word or a value that is no plain decimal
-// number there is not held against it.
+// ("<RTOK>", "<RTER,5>" ...). An empty word takes any frame. With an echo
+// that is a plain decimal number, the frame's first value must be that
+// number ("<1X,GFNS,777,1>" answers an earlier "<1X,GFNS,777>", not
+// "<1X,GFNS,3000>"; "<1X,GFNS,"5"..." is a cut-off frame run into by
+// another), or a status word, or missing.
 bool FrameAnswers(std::string_view frame, RequestHead head, bool bareStatus);
 
 class ReplyAssembler {
@@ -65,11 +66,25 @@ public:
         // A stale frame with the request's own word and address (and echo)
         // cannot be told from the reply: the protocol has no sequence
         // numbers.
+        //
+        // A "<" inside a data block may be data, or the start of the reply
+        // after a stale frame cut off inside its block ("<1X,GETR,"16"" and
+        // then the reply): both are followed, and a frame begun there that
+        // answers wins over the frame around it. So a data block that holds
+        // a whole answering frame (a name "<RSCN,5A>" in the reply to
+        // "<RSCN,5A>") is read as that frame: names are not built so, stale
+        // fragments are.
         RequestHead head;
         // ASCII: also take a bare status frame ("<RTOK>") as the answer.
         bool bareStatus = false;
         // ASCII: ,"n" starts a data block of n bytes in which ">" is data.
         bool dataBlocks = true;
+        // ASCII: a second "<" outside a data block starts the frame anew
+        // (what was stored is a cut-off stale frame). Off, every byte after
+        // the first "<" is stored and the first ">" ends the reply: the
+        // serial form, which has neither data blocks nor stale frames to
+        // tell apart, and whose replies may carry "<" in a name.
+        bool restartAtOpen = true;
         // Told each stale frame as it is dropped (may be empty).
         std::function<void(std::string_view frame)> onStale;
     };
@@ -87,19 +102,34 @@ public:
     size_t StaleFrames() const { return m_staleFrames; }
 
 private:
+    // One frame being read: where its "<" is stored, and how many bytes of
+    // its data block are still to come.
+    struct OpenFrame {
+        size_t start = 0;
+        size_t blockLeft = 0;
+    };
+    // Frames begun inside the data blocks of frames around them: nested
+    // blocks only, so a few; a "<" past this many starts no frame.
+    static constexpr size_t kMostOpenFrames = 8;
+
     Progress FeedAscii(char c);
-    Progress EndOfFrame();
-    void DropStale();
+    // The byte just stored at "at", for one open frame: false when it ends
+    // that frame (cut off, or complete without answering); "answered" set
+    // when it completes the frame and the frame answers.
+    bool StepFrame(OpenFrame& frame, char c, size_t at, bool& answered);
+    Progress TakeReply(size_t start);
+    void DropBefore(size_t start);
     Progress FeedBinary(char c);
     bool Store(char c);
-    void CheckDataBlockStart();
+    size_t DataBlockAt(size_t start) const;
 
     ReplyShape m_shape;
     char* m_buffer;
     size_t m_capacity;
     Rules m_rules;
     size_t m_length = 0;
-    size_t m_blockLeft = 0;  // data-block bytes still to come
+    OpenFrame m_frames[kMostOpenFrames];  // by start, the outermost first
+    size_t m_openFrames = 0;
     size_t m_staleFrames = 0;
 };
 

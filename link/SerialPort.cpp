@@ -158,7 +158,10 @@ int CSerialPort::Transact(const char* request, int count, char* reply, int reply
     Purge();
     devicelink::ReplyShape shape = devicelink::ShapeOfRequest(request, static_cast<size_t>(count));
     devicelink::ReplyAssembler::Rules rules;
-    rules.dataBlocks = false;  // the serial reply ends at its first ">"
+    // The serial reply is every byte from the first "<" to the first ">":
+    // no data blocks, and a later "<" (in a scene name) is kept.
+    rules.dataBlocks = false;
+    rules.restartAtOpen = false;
     devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), rules);
     Write(request, count);
     Sleep(2);

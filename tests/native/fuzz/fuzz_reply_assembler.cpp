@@ -1,6 +1,8 @@
 // Fuzz target: the reply assembler fed arbitrary bytes in arbitrary pieces,
-// for each reply shape, with and without reply matching, into a small
-// buffer; the reply must stay inside it.
+// for each reply shape, with and without reply matching, data blocks and
+// the second-"<" rule, into a small buffer; the reply must stay inside it,
+// an ASCII reply must be one frame "<...>", and the buffer must hold
+// nothing past the reply.
 #include "link/ReplyAssembler.h"
 
 #include <cstdint>
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rules.head = {(data[0] & 16) ? "1X" : "", "GETR"};
     rules.bareStatus = (data[0] & 32) != 0;
     rules.dataBlocks = (data[0] & 8) == 0;
+    rules.restartAtOpen = (data[0] & 64) == 0;
     devicelink::ReplyAssembler assembler(shape, buffer.data(), capacity, rules);
     const char* bytes = reinterpret_cast<const char*>(data + 2);
     size_t left = size - 2;
@@ -29,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto progress = assembler.Feed(bytes, piece);
         if (assembler.Length() > capacity)
             __builtin_trap();
+        if (progress == devicelink::ReplyAssembler::Progress::Complete
+            && shape == devicelink::ReplyShape::Ascii) {
+            size_t length = assembler.Length();
+            if (length < 2 || buffer[0] != '<' || buffer[length - 1] != '>')
+                __builtin_trap();
+            for (size_t i = length; i < buffer.size(); ++i)
+                if (buffer[i] != '\0')
+                    __builtin_trap();
+        }
         if (progress != devicelink::ReplyAssembler::Progress::More)
             break;
         bytes += piece;
