@@ -98,7 +98,7 @@ BOOL CResolutionManager::Load(LPCWSTR path, BOOL unscramble)
         tagTiming record;
         std::memcpy(&record, records + i, sizeof record);
         // A damaged file must not offer nonsense modes to the dialogs.
-        if (!timing::IsValid(record)) {
+        if (!timing::IsSoundRecord(record)) {
             CString message;
             message.Format(L"%s: record %d (%d x %d @%dHz) is not a valid timing and is dropped",
                            file.GetString(), i, record.hActive, record.vActive, record.refresh);

@@ -20,7 +20,7 @@ public:
     void LoadBasicTimings();
 
     // Merges the timing file's records into the list (those it has already
-    // are skipped; records failing timing::IsValid are dropped and logged;
+    // are skipped; records failing timing::IsSoundRecord are dropped and logged;
     // only the first kMaxStoredTimings records are read, the rest logged);
     // false when the file is missing or shorter than one record. A null
     // path reads the per-device file.

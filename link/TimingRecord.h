@@ -1,7 +1,8 @@
-// TimingRecord.h: tagTiming, the 76-byte video timing record, with its
-// validity rule (bounds and the clock check) and the processor's wire order
-// of its twelve sent fields — the one place that order is written down. No Windows header: the record is
-// a stored format and a wire format, and builds natively.
+// TimingRecord.h: tagTiming, the 76-byte video timing record, with its two
+// validity rules (a timing at all; a stored record that bears no damage)
+// and the processor's wire order of its twelve sent fields — the one place
+// that order is written down. No Windows header: the record is a stored
+// format and a wire format, and builds natively.
 #pragma once
 
 #include <cstddef>
@@ -35,35 +36,53 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 
 namespace timing {
 
-// The largest totals (and so actives) and refresh the processor's timings
-// take: the timing editor's ranges.
-inline constexpr int32_t kMaxTotal = 10100;
-inline constexpr int32_t kMaxRefresh = 120;
-
-// Whether the pixel clock (10 kHz units) agrees with h-total x v-total x
-// refresh. The refresh is a whole number. Read back from the processor, the
-// clock is exact and the refresh is the rate rounded (or, for a display's
-// own timing, truncated after adding 0.05), less than 1 Hz from it: the
-// difference below stays under one frame (totals). Made in the editor (or
-// by the emulator), the refresh is exact and the clock is rounded or cut to
-// 10 kHz: under one clock unit (10000). A bit flipped in any of the four
-// fields breaks both.
-inline bool ClockAgrees(const tagTiming& t)
-{
-    const int64_t frame = int64_t{t.hTotal} * t.vTotal;
-    const int64_t difference = int64_t{t.pixelClock} * 10000 - frame * t.refresh;
-    return (difference < 0 ? -difference : difference) < (frame > 10000 ? frame : 10000);
-}
-
-// 0 < h-active < h-total <= kMaxTotal, the same vertically, blanks equal to
-// totals minus actives (the timing commands send active plus blank as the
-// total), 0 < refresh <= kMaxRefresh, and a pixel clock that agrees with
-// them; each polarity 0 or 1; each front porch and sync width
-// non-negative, and front porch plus sync width within the blanking. A
-// damaged stored or read-back record fails it.
+// Whether a timing is one at all: 0 < h-active < h-total, 0 < v-active <
+// v-total and refresh > 0. The rule on every timing the processor reports
+// and the operator picks: whatever a real source or display has passes —
+// interlaced modes (whose refresh is the field rate, twice what the clock
+// and totals give), any rate a source reports, a clock the processor
+// leaves 0.
 inline bool IsValid(const tagTiming& t)
 {
-    if (!(t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal))
+    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
+}
+
+// The largest totals and refresh a stored record may hold: beyond every
+// display mode there is, and far below what a flipped high bit makes.
+inline constexpr int32_t kMaxTotal = 16384;
+inline constexpr int32_t kMaxRefresh = 1000;
+
+// Whether the pixel clock (10 kHz units) agrees with h-total x v-total x
+// refresh, for a progressive mode or an interlaced one (whose refresh, the
+// field rate, is twice the frame rate); a clock of 0 (not known) agrees.
+// The refresh is a whole number. Read back from the processor, the clock
+// is exact and the refresh is the rate rounded (or, for a display's own
+// timing, truncated after adding 0.05), less than 1 Hz from it: the
+// difference below stays under one frame (totals). Made in the editor (or
+// by the emulator), the refresh is exact and the clock is rounded or cut
+// to 10 kHz: under one clock unit (10000). A bit flipped in any of the
+// four fields breaks both.
+inline bool ClockAgrees(const tagTiming& t)
+{
+    if (t.pixelClock == 0)
+        return true;
+    const int64_t frame = int64_t{t.hTotal} * t.vTotal;
+    const int64_t tolerance = frame > 10000 ? frame : 10000;
+    const int64_t clock = int64_t{t.pixelClock} * 10000;
+    auto within = [tolerance](int64_t difference) { return (difference < 0 ? -difference : difference) < tolerance; };
+    return within(clock - frame * t.refresh) || within(2 * clock - frame * t.refresh);
+}
+
+// The rule on a record read back from a stored file, where a bit flipped
+// on the disc must not offer a nonsense mode: IsValid, totals up to
+// kMaxTotal and refresh up to kMaxRefresh, blanks equal to totals minus
+// actives (every timing this program keeps has them so), a pixel clock
+// that agrees with them; each polarity 0 or 1; each front porch and sync
+// width non-negative, and front porch plus sync width within the blanking.
+// A record without a clock keeps only its refresh unchecked.
+inline bool IsSoundRecord(const tagTiming& t)
+{
+    if (!IsValid(t))
         return false;
     if (t.hTotal > kMaxTotal || t.vTotal > kMaxTotal || t.refresh > kMaxRefresh || !ClockAgrees(t))
         return false;

@@ -191,7 +191,7 @@ TEST_F(ResolutionManager, LoadRefusesDamagedPolaritiesPorchesAndSyncs)
     EXPECT_EQ(19, manager.GetCount());
     EXPECT_GE(manager.FindTiming(Mode(1280, 720, 53)), 0);
     for (int i = 0; i < manager.GetCount(); ++i)
-        EXPECT_TRUE(timing::IsValid(manager.GetTiming(i))) << i;
+        EXPECT_TRUE(timing::IsSoundRecord(manager.GetTiming(i))) << i;
 }
 
 // Single flipped bits of a stored file once loaded damaged timings (v-total

@@ -183,7 +183,10 @@ TEST(NativeReplyAssembler, AsciiBinaryAndRaw)
     EXPECT_EQ("<1X,RAWW,\"5\"a>b<c>", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"5\"a>b<c>"}, "RAWW"));
     EXPECT_EQ("more", Assemble(ReplyShape::Ascii, {"<1X,GETR,1"}, "GETR"));
     EXPECT_EQ("overflow", Assemble(ReplyShape::Ascii, {"<1X,GETR,12345678"}, "GETR", 8));
-    EXPECT_EQ("overflow", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"99999\"abc"}, "RAWW", 64));
+    // A count past the buffer ends the exchange when the buffer is full, not
+    // before: a stale frame may announce it, and the reply run into it fits.
+    EXPECT_EQ("more", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"99999\"abc"}, "RAWW", 64));
+    EXPECT_EQ("overflow", Assemble(ReplyShape::Ascii, {"<1X,RAWW,\"99999\"abc", std::string(64, 'x')}, "RAWW", 64));
 
     std::string binary = std::string("<\xC3\x01\x02\x03\x04\x05", 7) + '\x90' + '\x01';
     binary += std::string(0x90 + 256 + 11 - binary.size() - 1, '>');
@@ -250,6 +253,25 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         {"<GFNS,0x329>", "GFNS", {"<GFNS,809,1>"}, "<GFNS,809,1>", {}},
         // A word whose reply repeats nothing: the first value decides nothing.
         {"<1X,GETR>", "GETR", {"<1X,GETR,60,2200>"}, "<1X,GETR,60,2200>", {}},
+        // A stale frame cut off inside a data block it opened: the reply
+        // that runs into the block is found there, whether the block ends
+        // inside it, with it, or past it, and whatever the stale head.
+        {"<1X,GFNS,6010>", "GFNS", {"<1X,GFNS,\"5\"", "<1X,GFNS,6010,1>"}, "<1X,GFNS,6010,1>", {"<1X,GFNS,\"5\""}},
+        {"<1X,GETR>", "GETR", {"<1X,GETR,\"1\"<1X,GETR,60,2200,1920>"}, "<1X,GETR,60,2200,1920>",
+         {"<1X,GETR,\"1\""}},
+        {"<1X,GFNS,6010>", "GFNS", {"<1X,GFNS,\"16\"", "<1X,GFNS,6010,1>"}, "<1X,GFNS,6010,1>",
+         {"<1X,GFNS,\"16\""}},
+        {"<1X,GWNM,5A,1,2>", nullptr, {"<1X,GWNM,\"3\"", "<1X,GWNM,5A,1,2,1,2>"}, "<1X,GWNM,5A,1,2,1,2>",
+         {"<1X,GWNM,\"3\""}},
+        {"<1X,GWNM,5A,1,2>", nullptr, {"<1X,GWNM,\"40\"<1X,GWNM,5A,1,2,1,2>"}, "<1X,GWNM,5A,1,2,1,2>",
+         {"<1X,GWNM,\"40\""}},
+        {"<RSCN,5A>", "RSCN", {"<2X,SWCH,\"9\"<RSCN,5A,4,\"3\"a<b>"}, "<RSCN,5A,4,\"3\"a<b>", {"<2X,SWCH,\"9\""}},
+        {"<9X,GETR>", "GETR", {"<1X,SWCH,\"3\"ab", "<9X,GETR,30>"}, "<9X,GETR,30>", {"<1X,SWCH,\"3\"ab"}},
+        // ... while a "<" in a data block of the reply itself is data.
+        {"<RSCN,5A>", "RSCN", {"<RSCN,5A,4,\"5\"a<b>c>"}, "<RSCN,5A,4,\"5\"a<b>c>", {}},
+        {"<RSCN,5A>", "RSCN", {"<RSCN,5A,4,\"9\"<1X,GE<c>>"}, "<RSCN,5A,4,\"9\"<1X,GE<c>>", {}},
+        // A value in the echo's place that is no number: a cut-off frame.
+        {"<1X,GFNS,6010>", "GFNS", {"<1X,GFNS,x1,1>", "<1X,GFNS,6010,1>"}, "<1X,GFNS,6010,1>", {"<1X,GFNS,x1,1>"}},
     };
     for (const Row& row : rows) {
         std::string request = row.request;
@@ -272,6 +294,31 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         // The buffer holds nothing of a dropped frame past the reply.
         if (reply != "more")
             EXPECT_EQ(reply, std::string(buffer.data())) << row.request;
+    }
+}
+
+// The serial form: no data blocks, no second-"<" rule; every byte after
+// the first "<" is kept up to the first ">", in whatever pieces it comes.
+TEST(NativeReplyAssembler, SerialFormKeepsEveryByteToTheFirstClose)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"<RSCN,5A,4,\"3\"a<b>"},
+        {"zz<RSCN,5A,4,", "\"3\"a", "<", "b>tail"},
+        {"<RSCN,5A,4,\"3\"a<b", ">"},
+    };
+    for (const auto& pieces : cases) {
+        std::vector<char> buffer(64, '\0');
+        ReplyAssembler::Rules rules;
+        rules.dataBlocks = false;
+        rules.restartAtOpen = false;
+        ReplyAssembler assembler(ReplyShape::Ascii, buffer.data(), buffer.size() - 1, rules);
+        std::string reply = "more";
+        for (const std::string& piece : pieces)
+            if (assembler.Feed(piece.data(), piece.size()) == ReplyAssembler::Progress::Complete) {
+                reply.assign(buffer.data(), assembler.Length());
+                break;
+            }
+        EXPECT_EQ("<RSCN,5A,4,\"3\"a<b>", reply) << pieces[0];
     }
 }
 
@@ -352,14 +399,43 @@ TEST(NativeTimingRecord, WireOrderRoundTrip)
     EXPECT_TRUE(timing::IsValid(t));
 }
 
-// Every single flipped bit of the fields the timing commands send or derive
-// from (bits of the clock below 2.56 MHz excepted: 1080p60 less than 1 Hz
-// off is a timing still), and the values bit flips once made of stored
-// timings, are refused; rates the processor reports as whole hertz pass.
-TEST(NativeTimingRecord, BitFlipsAreRefused)
+// What the processor reports passes as it is; a stored record passes the
+// stricter rule only without damage: every single flipped bit of the
+// fields the timing commands send or derive (bits of the clock below 2.56
+// MHz excepted: 1080p60 less than 1 Hz off is a timing still), and the
+// values bit flips once made of stored timings, are refused.
+TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
 {
-    const int32_t wire[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 14850};
-    const tagTiming valid = timing::FromWireOrder(wire);
+    // Wire order: refresh, h-total, h-active, h-front, h-sync, h-pol,
+    // v-total, v-active, v-front, v-sync, v-pol, clock.
+    struct Mode {
+        const char* name;
+        int32_t wire[timing::kWireFieldCount];
+    } modes[] = {
+        {"1080p60", {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 14850}},
+        {"1080i60 (field rate)", {60, 2200, 1920, 88, 44, 1, 1125, 1080, 2, 5, 1, 7425}},
+        {"1080p144", {144, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 35640}},
+        {"2160p120", {120, 4400, 3840, 176, 88, 1, 2250, 2160, 8, 10, 1, 118800}},
+        {"1080p60 without a clock", {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, 0}},
+        // Read back as the processor reports them: the refresh rounded, or
+        // truncated after adding 0.05 (720 x 480 at 59.94 Hz is 59).
+        {"480p59.94", {59, 858, 720, 16, 62, 0, 525, 480, 9, 6, 0, 2700}},
+        {"1080p23.976", {24, 2750, 1920, 638, 44, 1, 1125, 1080, 4, 5, 1, 7417}},
+    };
+    for (const Mode& mode : modes) {
+        tagTiming t = timing::FromWireOrder(mode.wire);
+        EXPECT_TRUE(timing::IsValid(t)) << mode.name;
+        EXPECT_TRUE(timing::IsSoundRecord(t)) << mode.name;
+    }
+    // What the processor may report beside them: an interlaced mode's
+    // lines per field, a total past any stored record's bound.
+    const int32_t field[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 562, 540, 2, 5, 1, 7425};
+    EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(field)));
+    const int32_t wide[timing::kWireFieldCount] = {24, 20000, 7680, 0, 0, 1, 4500, 4320, 0, 0, 1, 0};
+    EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(wide)));
+    EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(wide)));
+
+    const tagTiming valid = timing::FromWireOrder(modes[0].wire);
     struct Field {
         const char* name;
         int32_t tagTiming::*field;
@@ -376,7 +452,7 @@ TEST(NativeTimingRecord, BitFlipsAreRefused)
         for (int bit = field.firstBit; bit < 32; ++bit) {
             tagTiming flipped = valid;
             flipped.*field.field = static_cast<int32_t>(static_cast<uint32_t>(valid.*field.field) ^ (1u << bit));
-            EXPECT_FALSE(timing::IsValid(flipped)) << field.name << " bit " << bit;
+            EXPECT_FALSE(timing::IsSoundRecord(flipped)) << field.name << " bit " << bit;
         }
     }
     struct Value {
@@ -388,16 +464,8 @@ TEST(NativeTimingRecord, BitFlipsAreRefused)
     for (const Value& row : damaged) {
         tagTiming t = valid;
         t.*row.field = row.value;
-        EXPECT_FALSE(timing::IsValid(t)) << row.value;
+        EXPECT_FALSE(timing::IsSoundRecord(t)) << row.value;
     }
-    // Read back as the processor reports them: the refresh rounded, or
-    // truncated after adding 0.05 (720 x 480 at 59.94 Hz is 59).
-    const int32_t ntsc[timing::kWireFieldCount] = {59, 858, 720, 16, 62, 0, 525, 480, 9, 6, 0, 2700};
-    EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(ntsc)));
-    tagTiming film = valid;
-    film.refresh = 24;
-    film.pixelClock = 5934;  // 23.976 Hz at the same totals
-    EXPECT_TRUE(timing::IsValid(film));
 }
 
 } // namespace
