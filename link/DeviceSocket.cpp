@@ -285,14 +285,25 @@ int CDeviceSocket::Receive(char* buffer, int size)
     return recv(m_socket, buffer, size, 0);
 }
 
-// A read that waits no longer than the deadline; 0 once it has passed.
+// A read that waits no longer than the deadline (give or take
+// kTimeoutSlackMs); 0 once it has passed. The socket's time-out is set
+// again only when it is that much off what is left: most exchanges read
+// with the one they found, at no socket call of their own; a read that it
+// ends early is simply made again.
 int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 {
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-        return 0;
-    SetReceiveTimeout(static_cast<DWORD>(deadline - now));
-    return Receive(buffer, size);
+    for (;;) {
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return 0;
+        DWORD left = static_cast<DWORD>(deadline - now);
+        if (m_receiveTimeout == 0 || m_receiveTimeout > left + kTimeoutSlackMs
+            || m_receiveTimeout + kTimeoutSlackMs < left)
+            SetReceiveTimeout(left);
+        int received = Receive(buffer, size);
+        if (received != SOCKET_ERROR || WSAGetLastError() != WSAETIMEDOUT)
+            return received;
+    }
 }
 
 // A reply that did not come (or did not fit): the link goes down.
@@ -365,56 +376,49 @@ int CDeviceSocket::ExchangeSimple(const char* request, int count, char* reply, i
     if (!SendRequest(request, count, SendMode::Once))
         return 0;
     bool longWait = RequestContains(request, count, "SAVE") || RequestContains(request, count, "SVBG");
-    DWORD timeout = longWait ? kSaveTimeout : kReplyTimeout;
-    SetReceiveTimeout(timeout);
+    // Like the framed exchanges it ends at its time-out counted from the
+    // request, whatever trickles in; and it reads on as soon as bytes come,
+    // so a reply in several pieces is whole when its last piece is (a pause
+    // between reads once cost a second per piece, and let a trickle hold
+    // the link for four time-outs).
+    ULONGLONG deadline = GetTickCount64() + (longWait ? kSaveTimeout : kReplyTimeout);
     if (devicelink::ShapeOfRequest(request, static_cast<size_t>(count)) != devicelink::ReplyShape::Ascii)
-        return ReceiveSimple(reply, replySize);
+        return ReceiveSimple(deadline, reply, replySize);
     // A frame request: its reply is the frame that answers it (stale frames
-    // read before it are dropped); a reply still incomplete after a read is
-    // read again a second later, four reads at most.
+    // read before it are dropped).
     devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr);
     rules.dataBlocks = false;
     devicelink::ReplyAssembler assembler(devicelink::ReplyShape::Ascii, reply, static_cast<size_t>(replySize - 1),
                                          std::move(rules));
-    ULONGLONG deadline = GetTickCount64() + timeout;
     char chunk[kReadSize];
-    for (int incompleteReads = 0;;) {
-        int received = Receive(chunk, std::min(kReadSize, replySize - 1));
+    for (;;) {
+        int received = ReceiveBefore(deadline, chunk, std::min(kReadSize, replySize - 1));
         if (received <= 0)
             break;
         if (assembler.Feed(chunk, static_cast<size_t>(received)) != devicelink::ReplyAssembler::Progress::More)
             break;  // the reply, or as much of it as fits
-        if (assembler.Length() == 0) {
-            // Only stale frames or noise so far: read on, within the time-out.
-            if (GetTickCount64() >= deadline)
-                break;
-            continue;
-        }
-        Sleep(1000);
-        if (++incompleteReads == 4)
-            break;
     }
     return static_cast<int>(assembler.Length());
 }
 
-// The simple exchange of a request that is no ASCII frame: up to four reads
-// a second apart, appended, until a ">" is among the first 2048 bytes.
-int CDeviceSocket::ReceiveSimple(char* reply, int replySize)
+// The simple exchange of a request that is no ASCII frame: the reads are
+// appended until a ">" is among the first 2048 bytes, 2048 bytes are
+// stored, or the deadline has passed.
+int CDeviceSocket::ReceiveSimple(ULONGLONG deadline, char* reply, int replySize)
 {
     int stored = 0;
     int room = replySize - 1;
-    for (int read = 0; read < 4; ++read) {
+    for (;;) {
         int want = std::min(kReadSize, room - stored);
         if (want <= 0)
             break;
-        int received = Receive(reply + stored, want);
+        int received = ReceiveBefore(deadline, reply + stored, want);
         if (received <= 0)
             break;
         stored += received;
         int head = std::min(stored, kReadSize);
         if (stored >= kReadSize || std::memchr(reply, '>', static_cast<size_t>(head)))
             break;
-        Sleep(1000);
     }
     return stored;
 }

@@ -60,16 +60,20 @@ public:
     int ExchangeBytes(const char* request, int count, char* reply, int replySize);
     // As ExchangeBytes, logging the request in hex before each send attempt.
     int ExchangeBlock(const char* request, int count, char* reply, int replySize);
-    // Sends once and reads, up to four reads a second apart, until the frame
-    // that answers the request (as ExchangeBytes matches it) came; returns
-    // its bytes' count (what came of it when it stays incomplete). A request
-    // that is no ASCII frame gets whatever the reads bring up to a ">".
-    // Shows nothing, logs only stale frames, and leaves the link as it is.
+    // Sends once and reads until the frame that answers the request (as
+    // ExchangeBytes matches it) came, or its time-out counted from the
+    // request passed; returns its bytes' count (what came of it when it
+    // stays incomplete). A request that is no ASCII frame gets whatever the
+    // reads bring up to a ">". Shows nothing, logs only stale frames, and
+    // leaves the link as it is.
     int ExchangeSimple(const char* request, int count, char* reply, int replySize);
 
     // Receive time-outs (ms): every reply, a request containing "SAVE".
     static constexpr DWORD kReplyTimeout = 6000;
     static constexpr DWORD kSaveTimeout = 30000;
+    // How far a read may wait past its exchange's deadline before the
+    // socket's time-out is set anew.
+    static constexpr DWORD kTimeoutSlackMs = 50;
 
 private:
     enum class SendMode { Once, Whole, WholeLogged };
@@ -82,7 +86,7 @@ private:
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
-    int ReceiveSimple(char* reply, int replySize);
+    int ReceiveSimple(ULONGLONG deadline, char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
                        SendMode mode, bool boxOnSendFailure);
     int FailExchange(const char* logLine);
