@@ -240,6 +240,46 @@ TEST(Misbehaviour, ShapesTheReply)
     EXPECT_EQ(delayed.pieces[1].delayBeforeMs, 50);
 }
 
+// Every reply cut into segments, after noise, on top of any order: the
+// bytes stay those of the reply, only the sends and pauses change.
+TEST(Misbehaviour, PacingCutsEveryReply)
+{
+    const std::string reply = "<1X,GETR,60,2200>";  // 17 bytes
+    struct PaceCase {
+        const char* name;
+        ReplyPacing pacing;
+        const Misbehaviour* order;
+        std::vector<std::string> pieces;
+        std::vector<int> pauses;
+    };
+    const Misbehaviour delayed = Misbehaviour().Delay(300);
+    const Misbehaviour twice = Misbehaviour().Twice().PieceDelay(20);
+    const PaceCase cases[] = {
+        {"whole", ReplyPacing{}, nullptr, {reply}, {0}},
+        {"two", ReplyPacing{2, 50, ""}, nullptr, {"<1X,GETR", ",60,2200>"}, {0, 50}},
+        {"four", ReplyPacing{4, 5, ""}, nullptr, {"<1X,", "GETR", ",60,", "2200>"}, {0, 5, 5, 5}},
+        {"three", ReplyPacing{3, 1, ""}, nullptr, {"<1X,G", "ETR,60", ",2200>"}, {0, 1, 1}},
+        {"noise", ReplyPacing{1, 0, "\r\n#"}, nullptr, {"\r\n#" + reply}, {0}},
+        {"noise, two", ReplyPacing{2, 9, "zz>"}, nullptr, {"zz><1X,GET", "R,60,2200>"}, {0, 9}},
+        {"an order's delay kept", ReplyPacing{2, 50, ""}, &delayed, {"<1X,GETR", ",60,2200>"}, {300, 50}},
+        {"each send cut", ReplyPacing{2, 7, ""}, &twice, {"<1X,GETR", ",60,2200>", "<1X,GETR", ",60,2200>"},
+         {0, 7, 20, 7}},
+    };
+    for (const PaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Response response = PaceResponse(ShapeResponse(reply, c.order, "1X", "GETR"), c.pacing);
+        std::vector<std::string> pieces;
+        std::vector<int> pauses;
+        for (const Emission& piece : response.pieces) {
+            pieces.push_back(piece.bytes);
+            pauses.push_back(piece.delayBeforeMs);
+        }
+        EXPECT_EQ(c.pieces, pieces);
+        EXPECT_EQ(c.pauses, pauses);
+    }
+    EXPECT_TRUE(PaceResponse(Response{}, ReplyPacing{2, 50, "x"}).pieces.empty());  // no reply, no noise
+}
+
 TEST(Misbehaviour, RefusalsLeaveTheStateAloneAndOrdersRunOut)
 {
     DeviceEngine engine(Wall2x2());

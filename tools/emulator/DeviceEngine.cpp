@@ -37,6 +37,12 @@ void DeviceEngine::ClearMisbehaviour()
     m_orders.clear();
 }
 
+void DeviceEngine::SetReplyPacing(ReplyPacing pacing)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pacing = std::move(pacing);
+}
+
 std::vector<LoggedFrame> DeviceEngine::Frames() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -178,7 +184,8 @@ Response DeviceEngine::Process(const RequestFrame& request, Transport transport,
                                          : context.NotSupported();
             }
         }
-        response = ShapeResponse(reply, order ? &orderCopy : nullptr, request.address.text, request.word);
+        response = PaceResponse(ShapeResponse(reply, order ? &orderCopy : nullptr, request.address.text, request.word),
+                                m_pacing);
         logged.reply = response.AllBytes();
         copy = logged;
     }

@@ -79,6 +79,9 @@ public:
     // every one from now on. Orders queue: the first that matches is used.
     void Misbehave(const std::string& word, Misbehaviour order, int times = 1);
     void ClearMisbehaviour();
+    // How every reply travels from now on (cut into segments, after noise),
+    // on every transport; ReplyPacing() (the default) sends each whole.
+    void SetReplyPacing(ReplyPacing pacing);
 
     // ---- frame log
     std::vector<LoggedFrame> Frames() const;
@@ -121,6 +124,7 @@ private:
     DeviceState m_state;
     const CommandTable& m_table;
     std::vector<Order> m_orders;
+    ReplyPacing m_pacing;
     std::vector<LoggedFrame> m_log;
     std::vector<Violation> m_violations;
     std::map<std::pair<Transport, int>, bool> m_intruded;

@@ -98,4 +98,25 @@ Response ShapeResponse(const std::string& reply, const Misbehaviour* order,
     return response;
 }
 
+Response PaceResponse(Response response, const ReplyPacing& pacing)
+{
+    if (pacing.ChangesNothing() || response.pieces.empty())
+        return response;
+    response.pieces.front().bytes.insert(0, pacing.noise);
+    const size_t segments = static_cast<size_t>(std::max(pacing.segments, 1));
+    std::vector<Emission> paced;
+    for (Emission& send : response.pieces) {
+        const size_t size = send.bytes.size();
+        const size_t count = std::max<size_t>(1, std::min(segments, size));
+        size_t from = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t to = size * (i + 1) / count;
+            paced.push_back({send.bytes.substr(from, to - from), i == 0 ? send.delayBeforeMs : pacing.pauseMs});
+            from = to;
+        }
+    }
+    response.pieces = std::move(paced);
+    return response;
+}
+
 } // namespace emulator

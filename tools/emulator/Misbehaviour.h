@@ -1,7 +1,9 @@
 // Misbehaviour.h: how the emulated processor can be told to answer badly —
 // not at all, late, in pieces, cut short, for another word, after noise,
 // with a status word, or by dropping the connection — and how a reply is
-// turned into what goes on the wire under such an order. No Windows header.
+// turned into what goes on the wire under such an order; and how every reply
+// travels whatever the orders (cut into segments, after noise). No Windows
+// header.
 #pragma once
 
 #include <optional>
@@ -86,5 +88,21 @@ struct Response {
 // status replies. A null order sends the answer as it is.
 Response ShapeResponse(const std::string& reply, const Misbehaviour* order,
                        std::string_view address, std::string_view word);
+
+// How every reply travels, whatever the orders: each send cut into
+// "segments" sends of near-equal size, "pauseMs" apart (the way a network or
+// a serial-to-Ethernet converter may deliver it), after "noise" (bytes
+// outside any frame, sent with the first segment).
+struct ReplyPacing {
+    int segments = 1;
+    int pauseMs = 0;
+    std::string noise;
+
+    bool ChangesNothing() const { return segments <= 1 && noise.empty(); }
+};
+
+// The response with the pacing applied: the noise in front of its first
+// send, and every send cut (the first segment keeps the send's own pause).
+Response PaceResponse(Response response, const ReplyPacing& pacing);
 
 } // namespace emulator

@@ -8,6 +8,7 @@
 //   ASSERT_TRUE(device.Listen(testsupport::OwnLoopbackAddress()));  // TCP; or
 //   device.Listen(address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp);
 //   device.Misbehave("GETR", emulator::Misbehaviour().SplitAt({6}));
+//   device.SetReplyPacing({2, 50});  // every reply in two sends 50 ms apart
 //   ... talk to it ...
 //   EXPECT_EQ(device.Requests(), (std::vector<std::string>{"<1X,GETR>"}));
 //   EXPECT_TRUE(device.Violations().empty());

@@ -6,6 +6,10 @@
 //   OrvantaEmulator.exe --listen 127.0.0.2 [--port 62452] [--no-udp]
 //                       [--serial COM7 [--baud 115200]]
 //                       [--preset wall2x2 | --state FILE] [--quiet]
+//                       [--segments N [--segment-pause MS]] [--noise TEXT]
+// --segments cuts every reply into N sends MS apart (default 50), as a
+// network or a serial-to-Ethernet converter may deliver it; --noise sends
+// TEXT (no "<" in it) in front of every reply.
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
 
@@ -48,7 +52,8 @@ int Usage(const char* why)
 {
     std::fprintf(stderr,
                  "%s\nusage: OrvantaEmulator --listen ADDRESS [--port N] [--no-udp] [--serial COMn [--baud N]]\n"
-                 "                       [--preset NAME | --state FILE] [--quiet]\npresets:",
+                 "                       [--preset NAME | --state FILE] [--quiet]\n"
+                 "                       [--segments N [--segment-pause MS]] [--noise TEXT]\npresets:",
                  why);
     for (const std::string& name : emulator::PresetNames())
         std::fprintf(stderr, " %s", name.c_str());
@@ -63,6 +68,8 @@ int main(int argc, char** argv)
     std::string listen, serial, preset = "wall2x2", stateFile;
     unsigned long port = emulator::kDevicePort, baud = 115200;
     bool quiet = false, udp = true;
+    emulator::ReplyPacing pacing;
+    pacing.pauseMs = 50;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -82,6 +89,12 @@ int main(int argc, char** argv)
             quiet = true;
         else if (arg == "--no-udp")
             udp = false;
+        else if (arg == "--segments")
+            pacing.segments = std::atoi(value().c_str());
+        else if (arg == "--segment-pause")
+            pacing.pauseMs = std::atoi(value().c_str());
+        else if (arg == "--noise")
+            pacing.noise = value();
         else
             return Usage(("unknown argument " + arg).c_str());
     }
@@ -89,6 +102,10 @@ int main(int argc, char** argv)
         return Usage("nothing to answer on: give --listen and/or --serial");
     if (port == 0 || port > 65535)
         return Usage("bad port");
+    if (pacing.segments < 1 || pacing.pauseMs < 0)
+        return Usage("bad --segments or --segment-pause");
+    if (pacing.noise.find('<') != std::string::npos)
+        return Usage("--noise must not hold a \"<\": that starts a frame");
 
     emulator::DeviceState state;
     if (!stateFile.empty()) {
@@ -105,6 +122,7 @@ int main(int argc, char** argv)
     }
 
     emulator::ProcessorEmulator device(state);
+    device.SetReplyPacing(pacing);
     if (!quiet) {
         device.SetObserver([](const emulator::LoggedFrame& frame) {
             const char* kind = frame.kind == emulator::LoggedFrame::Noise    ? " noise"
