@@ -1,6 +1,8 @@
 // Tests of the network link against the emulated processor: how a reply is
-// assembled from what arrives (noise, stale replies, data blocks, binary
-// frames, the long wait of "SAVE"), connecting, the UDP mode and closing.
+// assembled from what arrives (noise, stale replies and fragments, data
+// blocks, binary frames, replies in segments, the long wait of "SAVE"), a
+// trickle ending every path at its time-out, connecting, the UDP mode and
+// closing.
 #include <winsock2.h>  // before every other Windows header
 
 #include "link/CommunicateManagerCore.h"
@@ -142,16 +144,43 @@ TEST_F(NetworkLink, QuickConnectAndBlockExchange)
                                                 "0x32,0x22,0x3E,0x3E,0x3E,\r\n"));
 }
 
-// A raw-string exchange reads again a second later while no ">" came.
-TEST_F(NetworkLink, SimpleExchangeReadsUntilTheReplyEnds)
+// A trickle that starts a frame held the raw path for up to four time-outs
+// ("<", then "#" every 3 s, came back as "<##" after 10 s): every path ends
+// at its time-out counted from the request, whatever trickles in. The
+// framed path closes the link; the raw one (the text layer's, and the send
+// queue's) leaves it open.
+TEST_F(NetworkLink, ATrickleEndsEveryPathAtItsTimeOut)
 {
     ConnectTcp();
-    m_device.Misbehave("RSTN", Misbehaviour().Reply("<3Y,RSTN,0,50>").SplitAt({6}).PieceDelay(100));
-    std::string frame = "<3Y,RSTN,0>";
-    auto start = std::chrono::steady_clock::now();
-    std::vector<char> reply = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
-    EXPECT_EQ("<3Y,RSTN,0,50>", std::string(reply.begin(), reply.end()));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    const long long timeout = CDeviceSocket::kReplyTimeout;
+    struct Row {
+        const char* name;
+        const char* word;  // the emulator's word for the request
+        std::string request;
+        bool framed;
+    } const rows[] = {
+        {"raw string, a frame", "GETR", "<1X,GETR>", false},
+        {"raw string, no frame", emulator::kRawWord, "GETR?", false},
+        {"framed", "GETR", "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_device.Misbehave(row.word, Misbehaviour().Pieces({"<", "#", "#", "#"}).PieceDelay(2500));
+        auto start = std::chrono::steady_clock::now();
+        if (row.framed) {
+            UINT values[16] = {};
+            EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+        } else {
+            Manager()->SendRawString(row.request.data(), static_cast<int>(row.request.size()));
+        }
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_GE(took.count(), timeout - 100);
+        EXPECT_LT(took.count(), timeout + 500);
+        m_device.Stop();  // the rest of the trickle goes nowhere
+        m_device.ClearMisbehaviour();
+        ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+        ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+    }
 }
 
 // "SAVE" may take the device long: its reply is waited for 30 s, not 6 s.
@@ -490,6 +519,72 @@ TEST_P(NetworkLinkInStep, StaleFeatureValueAheadOfTheReply)
     std::vector<char> raw = Manager()->SendRawString(probe.data(), static_cast<int>(probe.size()));
     EXPECT_EQ(std::string(rawTruth.begin(), rawTruth.end()), std::string(raw.begin(), raw.end()));
     ExpectNextThreeInStep();
+}
+
+// A reply cut into segments (as a network or a serial-to-Ethernet converter
+// delivers it) is whole as soon as its last segment is in, on the framed
+// path and on the raw one (the text layer's, where a pause between reads
+// once cost a second a segment), with noise in front of it too.
+TEST_P(NetworkLinkInStep, RepliesInSegmentsAreWholeWithTheirLastSegment)
+{
+    UINT values[16] = {769};
+    ASSERT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+    const UINT feature = values[1];
+    const int pauseMs = 50;
+    struct Pace {
+        int segments;
+        const char* noise;
+    } const paces[] = {{2, ""}, {3, ""}, {8, ""}, {2, "\r\n#>"}};
+    for (const Pace& pace : paces) {
+        SCOPED_TRACE(std::to_string(pace.segments) + " segments" + (*pace.noise ? " after noise" : ""));
+        m_device.SetReplyPacing({pace.segments, pauseMs, pace.noise});
+        // The last segment comes (segments - 1) pauses after the first.
+        const auto budget = std::chrono::milliseconds((pace.segments - 1) * pauseMs + 400);
+        auto start = std::chrono::steady_clock::now();
+        values[0] = 769;
+        EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+        EXPECT_EQ(feature, values[1]);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
+        start = std::chrono::steady_clock::now();
+        std::string frame = "<9X,GETR>";
+        std::vector<char> raw = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+        EXPECT_EQ("<9X,GETR,30,2150,1920,1123,1080>", std::string(raw.begin(), raw.end()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, budget);
+    }
+    m_device.SetReplyPacing({});
+    ExpectNextThreeInStep();
+    EXPECT_TRUE(m_device.Violations().empty());
+}
+
+// A stale frame cut off inside a data block it opened, just ahead of the
+// reply (in its segment or one of its own): the reply was swallowed by the
+// block (a time-out, the link dropped) or glued to it (a probe answered
+// with four values, the first 0, as success). Each exchange reads its own
+// reply, and the next three theirs.
+TEST_P(NetworkLinkInStep, StaleFragmentsOpeningADataBlock)
+{
+    UINT values[16] = {769};
+    ASSERT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+    const UINT feature = values[1];
+    const std::string fragments[] = {"<9X,GFNS,\"5\"", "<9X,GFNS,\"16\"", "<9X,GFNS,\"900\"", "<9X,GETR,\"1\"",
+                                     "<9X,GETR,\"3\"ab", "<9X,GFNS,\"1", "<9X,GFNS,RTE"};
+    for (const std::string& fragment : fragments) {
+        for (bool ownSegment : {false, true}) {
+            SCOPED_TRACE(fragment + (ownSegment ? ", a segment of its own" : ", in the reply's segment"));
+            Misbehaviour order = Misbehaviour().NoiseBefore(fragment);
+            if (ownSegment)
+                order.SplitAt({fragment.size()}).PieceDelay(0);
+            m_device.Misbehave("GFNS", order);
+            values[0] = 769;
+            EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+            EXPECT_EQ(769u, values[0]);
+            EXPECT_EQ(feature, values[1]);
+            m_device.Misbehave("GETR", order);
+            EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
+            EXPECT_EQ(30u, values[0]);
+            ExpectNextThreeInStep();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpAndUdp, NetworkLinkInStep, ::testing::Values(false, true),

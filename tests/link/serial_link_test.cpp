@@ -3,6 +3,7 @@
 // (a missing socat is a failure: the set-up installs it); the port list from
 // the registry.
 #include "link/CommunicateManagerCore.h"
+#include "link/CommunicateManagerScene.h"
 #include "link/SerialPort.h"
 #include "link/SerialPortOther.h"
 #include "tests/link/link_fixture.h"
@@ -72,6 +73,27 @@ TEST_F(SerialLink, CommandsRoundTripOnTheSerialLine)
     std::string frame = "<1X,GFNS,774>";
     std::vector<char> reply = Manager()->SendRawString(frame.data(), static_cast<int>(frame.size()));
     EXPECT_EQ("<1X,GFNS,774,2>", std::string(reply.begin(), reply.end()));
+    EXPECT_EQ(2, LinkState.load());
+}
+
+// A serial reply is every byte from its first "<" to its first ">": a
+// scene name holding a "<" once lost what came before it (the name read
+// as missing, shown as "Scene N"), whole or in pieces.
+TEST_F(SerialLink, ASceneNameWithAnOpeningBracketKeepsItsText)
+{
+    ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+    ASSERT_TRUE(Manager()->OpenSerial(m_line.IndexA(), 115200));
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.scenes[{0, 5}].name = "a<b";
+        state.scenes[{0, 5}].nameKind = 4;
+    });
+    for (int segments : {1, 3}) {
+        SCOPED_TRACE(segments);
+        m_device.SetReplyPacing({segments, 30, ""});
+        CString name;
+        EXPECT_EQ(0, GetSceneCommandSet()->ReadSceneName(22530, 1, 5, 0, name));
+        EXPECT_EQ(CString(L"a<b"), name);
+    }
     EXPECT_EQ(2, LinkState.load());
 }
 
