@@ -1,6 +1,8 @@
 // Benchmark of the read-out's stage 1 against the emulated large processors
 // (6 walls, 64 inputs, 64 outputs; once with a few windows a wall, once with
-// 64) over loopback TCP, from the stage thread's start to its end. Beside it
+// 64) over loopback TCP, from the stage thread's start to its end; and of
+// the small and the large processor over TCP and UDP with every reply whole,
+// in two and in four segments 50 ms apart. Beside it
 // the limit the stage cannot beat: its fixed pauses (1000 ms at the start,
 // 8 x 200 ms between steps, 3000 ms on the final text) plus one round trip
 // per exchange it made, each costing what one exchange with this emulator
@@ -48,7 +50,7 @@ double RoundTripMs(CCommunicateCore* link)
 // exchange cost while it ran. Reports every stage's time and ratio
 // ("stage<n>_ms", "ratio<n>"), their median ratio, the exchanges a stage
 // made and the round trip.
-void BM_StageOne(benchmark::State& state, const char* preset)
+void BM_StageOne(benchmark::State& state, const char* preset, bool udp = false, int segments = 1)
 {
     emulator::DeviceState description;
     if (!emulator::PresetDevice(preset, description)) {
@@ -56,7 +58,8 @@ void BM_StageOne(benchmark::State& state, const char* preset)
         return;
     }
     emulator::ProcessorEmulator device(std::move(description));
-    if (!device.Listen(kAddress)) {
+    if (!device.Listen(kAddress, udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp
+                                     : emulator::ProcessorEmulator::ListenMode::Tcp)) {
         state.SkipWithError("the emulator could not listen");
         return;
     }
@@ -65,7 +68,7 @@ void BM_StageOne(benchmark::State& state, const char* preset)
     CInitialManager* manager = GetInitialManager();
     manager->CreateManagers();
     CCommunicateCore* link = GetCommunicateCore();
-    if (!link->ConnectNetwork(CString(kAddress), false)) {
+    if (!link->ConnectNetwork(CString(kAddress), udp)) {
         state.SkipWithError("no link to the emulator");
         return;
     }
@@ -75,10 +78,12 @@ void BM_StageOne(benchmark::State& state, const char* preset)
     for (auto _ : state) {
         const double before = RoundTripMs(link);
         device.ClearLog();
+        device.SetReplyPacing({segments, 50, ""});
         std::atomic<int> stage{1};
         Clock::time_point begin = Clock::now();
         InitialStageThread(&stage);
         const double stageMs = Milliseconds(Clock::now() - begin);
+        device.SetReplyPacing({});
         exchanges = device.RequestCount();
         const double after = RoundTripMs(link);
         roundTripMs = (before + after) / 2;
@@ -104,6 +109,25 @@ BENCHMARK_CAPTURE(BM_StageOne, sixwalls64x64, "sixwalls64x64")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// Whole replies and replies in segments, over TCP and UDP: the pauses a
+// segmented reply adds are 50 ms x (segments - 1) an exchange, no more.
+#define READOUT_PACED(name, preset, udp, segments)                                                                 \
+    BENCHMARK_CAPTURE(BM_StageOne, name, preset, udp, segments)                                                    \
+        ->UseManualTime()                                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                            \
+        ->Iterations(1)
+READOUT_PACED(wall2x2_tcp_whole, "wall2x2", false, 1);
+READOUT_PACED(wall2x2_tcp_two, "wall2x2", false, 2);
+READOUT_PACED(wall2x2_tcp_four, "wall2x2", false, 4);
+READOUT_PACED(wall2x2_udp_whole, "wall2x2", true, 1);
+READOUT_PACED(wall2x2_udp_two, "wall2x2", true, 2);
+READOUT_PACED(wall2x2_udp_four, "wall2x2", true, 4);
+READOUT_PACED(sixwalls64_tcp_whole, "sixwalls64", false, 1);
+READOUT_PACED(sixwalls64_tcp_two, "sixwalls64", false, 2);
+READOUT_PACED(sixwalls64_tcp_four, "sixwalls64", false, 4);
+READOUT_PACED(sixwalls64_udp_whole, "sixwalls64", true, 1);
+READOUT_PACED(sixwalls64_udp_two, "sixwalls64", true, 2);
+READOUT_PACED(sixwalls64_udp_four, "sixwalls64", true, 4);
 
 } // namespace
 

@@ -7,7 +7,8 @@
 // throughout; an auto-refresh that waits for the stage's end; a processor
 // that trickles noise into a step (the read-out ends with its box, and a
 // close meanwhile takes the window off the screen at once); six walls of 64
-// windows rebuilt, and cleared and rebuilt again, while the window answers.
+// windows rebuilt, and cleared and rebuilt again, while the window answers;
+// the read-out with every reply in two segments, over TCP and UDP.
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
@@ -772,3 +773,45 @@ TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
     // are read ("GWNN" on this processor's paged protocol).
     EXPECT_TRUE(testsupport::PumpUntil([&] { return Contains(Words(), "GWNN"); }, 5000)) << Joined(Words());
 }
+
+// The read-out with every reply cut in two segments 50 ms apart (as a
+// network or a serial-to-Ethernet converter may deliver it), over TCP and
+// UDP: the same requests and the same end as with whole replies, and no
+// more time than the pauses add — within 1.5 x of the whole-reply time plus
+// 50 ms an exchange. A pause between reads once cost a second after each of
+// 77 replies of a small device's read-out.
+class ReadoutInSegments : public ReadoutTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadoutInSegments, CostsOnlyTheSegmentsPauses)
+{
+    const bool udp = GetParam();
+    ASSERT_TRUE(m_device.Listen(m_address, udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp
+                                               : emulator::ProcessorEmulator::ListenMode::Tcp))
+        << m_device.LastError();
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), udp));
+    ASSERT_NE(nullptr, Open());
+
+    auto timedStage = [this](std::vector<std::string>& requests) {
+        auto start = std::chrono::steady_clock::now();
+        RunStage1();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        requests = m_device.Requests();
+        EXPECT_EQ(3, GetInitialManager()->GetStage());
+        return seconds;
+    };
+    std::vector<std::string> whole, split;
+    const double wholeSeconds = timedStage(whole);
+    m_device.SetReplyPacing({2, 50, ""});
+    const double splitSeconds = timedStage(split);
+    m_device.SetReplyPacing({});
+
+    EXPECT_EQ(whole, split);
+    const double limit = 1.5 * (wholeSeconds + 0.05 * static_cast<double>(whole.size()));
+    EXPECT_LT(splitSeconds, limit) << whole.size() << " exchanges, " << wholeSeconds << " s whole";
+    std::printf("read-out of wall2x2 over %s: %zu exchanges, %.2f s whole, %.2f s in two segments\n",
+                udp ? "UDP" : "TCP", whole.size(), wholeSeconds, splitSeconds);
+    EXPECT_TRUE(m_device.Violations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpAndUdp, ReadoutInSegments, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Udp" : "Tcp"; });
