@@ -464,8 +464,9 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
                 m_device.Modify([refresh](emulator::DeviceState& state) { state.FindInput(1)->timing.refresh = refresh; });
                 EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
                 EXPECT_EQ(static_cast<UINT>(refresh), values[0]);
-                if (i == 0)
+                if (i == 0) {
                     ASSERT_TRUE(testsupport::WaitUntil([&] { return m_device.PiecesSent() >= sent + 2; }, 5000));
+                }
             }
         }
         EXPECT_EQ(1, LinkState.load());
