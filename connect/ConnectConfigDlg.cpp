@@ -385,7 +385,7 @@ BOOL CConnectConfigDlg::CheckDevice()
         hint.LoadString(134);
         AfxShowMessageBox(m_hWnd, hot, hot, MB_ICONERROR);
         AfxShowMessageBox(m_hWnd, hint, hint, MB_OK);
-        manager->SendRawString("<CTMP>", 6);
+        manager->ClearOverTemperature();
         return FALSE;
     }
     int function = manager->ReadDeviceInfo(address, 1);
@@ -425,7 +425,7 @@ void CConnectConfigDlg::OnSearch()
     m_results.SetRedraw(FALSE);
     m_results.DeleteAllItems();
     int row = 0;
-    for (const std::string& reply : UdpBroadcastExchange("<RNET>")) {
+    for (const std::string& reply : BroadcastNetworkQuery()) {
         std::vector<std::string> fields = SplitRnetReply(reply);
         if (fields.size() != 19)
             continue;
@@ -437,7 +437,7 @@ void CConnectConfigDlg::OnSearch()
         m_results.SetItemText(row, 3, CString(FormatMacAddress(fields).c_str()));
         m_results.SetItemText(row, 1, CString(ip.c_str()));
         m_results.SetItemText(row, 2, CString(FormatRnetNetmask(fields).c_str()));
-        std::vector<int> function = ParseRdfnReply(UdpUnicastExchange(ip, "<RDFN>"));
+        std::vector<int> function = ParseRdfnReply(QueryDeviceFunctionAt(ip));
         if (!function.empty())
             m_results.SetItemText(row, 4, DeviceKindText(static_cast<int>(static_cast<unsigned>(function[0]) >> 24), true));
         ++row;

@@ -3,6 +3,7 @@
 #include "link/CommunicateManagerDevice.h"
 
 #include "link/CommandValues.h"
+#include "link/RawFrames.h"
 
 #include <algorithm>
 
@@ -62,6 +63,23 @@ int CDeviceCommandSet::ReadDeviceInfoOnLink(UINT address, int frameType, CDevice
 int CDeviceCommandSet::GetDeviceStatus(UINT address, int frameType)
 {
     return ReadFirstValue(*this, "GSTA", frameType, address, {});
+}
+
+void CDeviceCommandSet::ClearOverTemperature()
+{
+    const std::string frame = devicelink::ClearOverTemperatureFrame();
+    SendRawString(frame.data(), static_cast<int>(frame.size()));
+}
+
+std::vector<char> CDeviceCommandSet::QueryRunStateText(const std::string& target, int index)
+{
+    const std::string frame = devicelink::RunStateFrame(target, index);
+    return SendRawString(frame.data(), static_cast<int>(frame.size()));
+}
+
+void CDeviceCommandSet::SendControllerText(const std::string& bytes)
+{
+    SendRawString(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 int CDeviceCommandSet::ReadDeviceCode(UINT address, int frameType, int (&code)[4])

@@ -6,6 +6,7 @@
 #include "link/CommunicateManagerOverlay.h"
 
 #include "link/CommandValues.h"
+#include "link/RawFrames.h"
 
 #include "platform/core/CString.h"
 
@@ -433,4 +434,18 @@ int COverlayCommandSet::Set3DSyncV(UINT address, int frameType, int inverted)
 int COverlayCommandSet::Set3DSyncG(UINT address, int frameType, int edge)
 {
     return RuleF(SendValues(*this, "SSYG", frameType, address, {edge}));
+}
+
+void COverlayCommandSet::SetLogoBox(UINT port, int boxWidth, int boxHeight, int contentWidth, int contentHeight,
+                                    uint32_t deviceColor)
+{
+    const std::string frame =
+        devicelink::LogoBoxFrame(port, boxWidth, boxHeight, contentWidth, contentHeight, deviceColor);
+    SendRawString(frame.data(), static_cast<int>(frame.size()));
+}
+
+void COverlayCommandSet::SetLogoBackground(UINT port, int value)
+{
+    const std::string frame = devicelink::LogoBackgroundFrame(port, value);
+    SendRawString(frame.data(), static_cast<int>(frame.size()));
 }

@@ -19,6 +19,10 @@ public:
     int SetLogoEnable(UINT address, int frameType, int enable);
     int SetLogoPosition(UINT address, int frameType, int x, int y);
     int SetLogoSize(UINT address, int frameType, int width, int height);
+    // "SLGT" box and content sides with the colour, and "SLGR" background
+    // (0 transparent, -1 not) of input "port", as raw text; replies not read.
+    void SetLogoBox(UINT port, int boxWidth, int boxHeight, int contentWidth, int contentHeight, uint32_t deviceColor);
+    void SetLogoBackground(UINT port, int value);
     // "WLGD": the logo bitmap in chunks of 384 raw bytes to input "port"
     // (frame type X), holding the link throughout. 0 when every chunk was
     // answered "RTOK", -2 at the first that was not, 0x10000 without a link.

@@ -5,6 +5,7 @@
 #include "link/CommunicateManagerWall.h"
 
 #include "link/CommandValues.h"
+#include "link/RawFrames.h"
 
 #include <atomic>
 
@@ -324,4 +325,16 @@ int CWallCommandSet::SwitchOutput(UINT address, int frameType, UINT input, int, 
 {
     std::string inputText = input == 0 ? std::string("0") : SwitchInputText(input);
     return RuleN(SendText(*this, "SWCH", Format("%d,%s", mode, inputText.c_str()), frameType, address));
+}
+
+void CWallCommandSet::SetWallPower(int wallFromOne, int on)
+{
+    const std::string frame = devicelink::WallPowerFrame(wallFromOne, on);
+    SendRawString(frame.data(), static_cast<int>(frame.size()));
+}
+
+std::vector<char> CWallCommandSet::ProbeSyncFeature()
+{
+    const std::string frame = devicelink::SyncFeatureProbeFrame();
+    return SendRawString(frame.data(), static_cast<int>(frame.size()));
 }

@@ -22,6 +22,11 @@ public:
                    int bottom, int wall);
     int SizeWindow(UINT address, int frameType, int window, UINT source, int value, int left, int top, int right,
                    int bottom, int wall);
+    // "<WRPE,wall,on>" as raw text, wall counted from 1; the reply is not
+    // read.
+    void SetWallPower(int wallFromOne, int on);
+    // "<GFNS,0x329>" as raw text: the whole reply, empty after a failure.
+    std::vector<char> ProbeSyncFeature();
     // "SHUT" "%d%c" (window 0: before the active area changes). N.
     int CloseWindow(UINT address, int frameType, int window, int wall);
     // "MOVS" "%d%c,%s": a new source. N.

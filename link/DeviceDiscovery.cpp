@@ -317,3 +317,13 @@ std::string UdpUnicastExchange(const std::string& address, const std::string& re
     closesocket(s);
     return text;
 }
+
+std::vector<std::string> BroadcastNetworkQuery()
+{
+    return UdpBroadcastExchange("<RNET>");
+}
+
+std::string QueryDeviceFunctionAt(const std::string& address)
+{
+    return UdpUnicastExchange(address, "<RDFN>");
+}

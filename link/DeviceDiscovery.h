@@ -53,3 +53,7 @@ inline constexpr unsigned short kUdpDevicePort = 62452;
 std::vector<std::string> UdpBroadcastExchange(const std::string& request);
 // Sends "request" to one device and returns its reply text; empty on failure.
 std::string UdpUnicastExchange(const std::string& address, const std::string& request);
+// The search of the connection dialog: "<RNET>" to every processor on the
+// network, and "<RDFN>" to one of them.
+std::vector<std::string> BroadcastNetworkQuery();
+std::string QueryDeviceFunctionAt(const std::string& address);

@@ -233,7 +233,7 @@ BOOL COrvantaApp::ConnectAtStartup()
         AfxShowMessageBox(MainWindow(), hot, hot, MB_OK | MB_ICONERROR);
         CString hint = StringResource(134);
         AfxShowMessageBox(MainWindow(), hint, hint, MB_OK);
-        RunOffWindowThread([link] { link->SendRawString("<CTMP>", 6); });
+        RunOffWindowThread([link] { link->ClearOverTemperature(); });
         return refuse();
     }
     if ((static_cast<unsigned>(function) >> 24) != kDeviceTypeCode)

@@ -3,10 +3,8 @@
 
 #include "app/ManagerAccessors.h"
 #include "link/CommandHandleToUI.h"
-#include "link/CommunicateManagerCore.h"
+#include "link/CommunicateManagerDevice.h"
 #include "link/MyTool.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -48,10 +46,6 @@ unsigned CRunStateHelper::GetRunStateCount(std::optional<uint32_t> address, int 
 
 CStringA CRunStateHelper::QueryRunState(int index, std::optional<uint32_t> address, int kind)
 {
-    std::string target = RunStateAddressText(address, kind);
-    char frame[128];
-    int length = target.empty() ? std::snprintf(frame, sizeof frame, "<GDRS,%d>", index)
-                                : std::snprintf(frame, sizeof frame, "<%s,GDRS,%d>", target.c_str(), index);
-    std::vector<char> reply = GetCommunicateCore()->SendRawString(frame, length);
+    std::vector<char> reply = GetDeviceCommandSet()->QueryRunStateText(RunStateAddressText(address, kind), index);
     return CStringA(reply.data(), static_cast<int>(reply.size()));
 }

@@ -328,8 +328,7 @@ void CDlgInputLogo::OnTransparentBackground()
     if (port < 0)
         return;
     int value = IsDlgButtonChecked(kBackgroundYes) == BST_CHECKED ? 0 : -1;
-    std::string frame = logo::SlgrFrame(PortNumber(port), value);
-    GetOverlayCommandSet()->SendRawString(frame.data(), static_cast<int>(frame.size()));
+    GetOverlayCommandSet()->SetLogoBackground(PortNumber(port), value);
 }
 
 // ---- Font, picture and background colour ------------------------------------------
@@ -573,9 +572,8 @@ void CDlgInputLogo::OnApply()
     }
 
     const UINT number = PortNumber(port);
-    const std::string slgt = logo::SlgtFrame(number, boxWidth, boxHeight, contentWidth, contentHeight,
-                                             logo::ToDeviceColor(m_backgroundColor.GetColor()));
-    const std::string slgr = logo::SlgrFrame(number, transparent ? 0 : -1);
+    const uint32_t deviceColor = logo::ToDeviceColor(m_backgroundColor.GetColor());
+    const int background = transparent ? 0 : -1;
     const int width = m_nBufferWidth, height = m_nBufferHeight;
     const std::vector<uint8_t> pixels = std::move(m_pixels);
     EndBusy();
@@ -584,8 +582,8 @@ void CDlgInputLogo::OnApply()
     enum class Outcome { Sent, UploadFailed, SizeFailed } outcome = Outcome::Sent;
     RunTransferStage(kStageLogoUpload, m_hWnd, [&] {
         COverlayCommandSet* link = GetOverlayCommandSet();
-        link->SendRawString(slgt.data(), static_cast<int>(slgt.size()));
-        link->SendRawString(slgr.data(), static_cast<int>(slgr.size()));
+        link->SetLogoBox(number, boxWidth, boxHeight, contentWidth, contentHeight, deviceColor);
+        link->SetLogoBackground(number, background);
         if (link->UploadLogo(number, kFrameKind, pixels.data(), static_cast<int>(pixels.size())) != 0)
             outcome = Outcome::UploadFailed;
         else if (link->SetLogoSize(number, kFrameKind, width, height) != 0)

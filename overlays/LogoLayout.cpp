@@ -1,7 +1,5 @@
-// LogoLayout.cpp: sizes, pixel packing and frames of the input logo.
+// LogoLayout.cpp: sizes and pixel packing of the input logo.
 #include "overlays/LogoLayout.h"
-
-#include <cstdio>
 
 namespace logo {
 
@@ -20,19 +18,6 @@ int SteppedSide(int side, bool rounding, int smallest)
         if (side <= step)
             return step;
     return side;
-}
-
-// The address part of an input frame: "%dX" of the whole port value (of its
-// low 16 bits when "lowOnly"), or "%d.%dX" of its low and high 16 bits when
-// any of bits 16-23 is set.
-std::string InputAddress(uint32_t port, bool lowOnly)
-{
-    char text[32];
-    if (port & 0x00FF0000u)
-        std::snprintf(text, sizeof(text), "%d.%dX", static_cast<int>(port & 0xFFFFu), static_cast<int>(port >> 16));
-    else
-        std::snprintf(text, sizeof(text), "%dX", static_cast<int>(lowOnly ? port & 0xFFFFu : port));
-    return text;
 }
 
 } // namespace
@@ -75,20 +60,6 @@ std::vector<uint8_t> PackPixels(const uint32_t* pixels, int sourceWidth, int hei
 uint32_t ToDeviceColor(uint32_t colorref)
 {
     return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
-
-std::string SlgtFrame(uint32_t port, int boxWidth, int boxHeight, int contentWidth, int contentHeight,
-                      uint32_t deviceColor)
-{
-    char values[96];
-    std::snprintf(values, sizeof(values), ",%d,%d,%d,%d,%d>", boxWidth, boxHeight, contentWidth, contentHeight,
-                  static_cast<int>(deviceColor));
-    return "<" + InputAddress(port, false) + ",SLGT" + values;
-}
-
-std::string SlgrFrame(uint32_t port, int value)
-{
-    return "<" + InputAddress(port, true) + ",SLGR," + std::to_string(value) + ">";
 }
 
 std::vector<std::wstring> SplitLines(const std::wstring& text)

@@ -1,6 +1,7 @@
 // LogoLayout.h: the arithmetic of an input logo — the box sizes the
 // processor takes, the three-bytes-a-pixel buffer built from a captured
-// bitmap, and the pre-formatted "SLGT" and "SLGR" frames. No Windows header.
+// bitmap, and its lines of text. No Windows header. (Its "SLGT" and "SLGR"
+// frames are built in the link.)
 #pragma once
 
 #include <cstdint>
@@ -39,12 +40,6 @@ inline size_t BufferSize(int sourceWidth, int height)
 // The platform colour 0x00BBGGRR as the device's 0xRRGGBB.
 uint32_t ToDeviceColor(uint32_t colorref);
 
-// "<%dX,SLGT,..." (or "<%d.%dX,..." when any of bits 16-23 of the port is
-// set): box width, box height, content width, content height, colour.
-std::string SlgtFrame(uint32_t port, int boxWidth, int boxHeight, int contentWidth, int contentHeight,
-                      uint32_t deviceColor);
-// "<%dX,SLGR,%d>" with 0 (background transparent) or -1.
-std::string SlgrFrame(uint32_t port, int value);
 
 // Splits a logo text into lines at every "\n"; a run of "\n" is one break
 // (a "\r" before a "\n" stays in its line). Leading and trailing breaks

@@ -219,7 +219,7 @@ void CSystemPlanDialog::ExecuteRecord(CPlanCommdInfo record)
             LogRefusedCommand("controller", bytes.size());
             return;
         }
-        link->SendRawString(bytes.data(), static_cast<int>(bytes.size()));
+        link->SendControllerText(bytes);
     };
 
     if (!text.empty() && text[0] == '#') {

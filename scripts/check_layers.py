@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-# Holds every `#include "…"` of the product to the folder layers of
-# docs/layers.txt: an include may only run down the order (or name a known
-# exception). Prints each offending line and exits 1 when there is one.
+# Holds every `#include "…"` and `#include <…>` of the product to the folder
+# layers of docs/layers.txt: an include may only run down the order (or name
+# a known exception). Also holds device frames to the link: outside `link/`
+# (and the emulator, which answers them) no code spells a frame or sends raw
+# text. Prints each offending line and exits 1 when there is one.
 #   check_layers.py SOURCE_ROOT [TABLE]
 import os
 import re
 import sys
 
 SOURCE_SUFFIXES = ('.h', '.hpp', '.inl', '.c', '.cpp', '.rc')
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# A string literal that starts a device frame ("<WORD…", "<3X,WORD…",
+# "<%s,WORD…"), and a call that sends raw text.
+FRAME_LITERAL = re.compile(r'"<(?:[^",>]*,)?[A-Z][A-Z0-9]{3}[,>]')
+RAW_SEND = re.compile(r'\bSendRawString(?:Copy)?\s*\(')
+# Where frames may be built and sent raw.
+FRAME_HOMES = ('link/', 'tools/')
 
 
 class Table:
@@ -69,10 +77,11 @@ def product_files(root, table):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, '/')
 
 
-def resolve(root, including, target):
+def resolve(root, including, target, angle=False):
     """The included file as a path relative to the root, or None when it is
-    not in the source tree (a generated header of the build folder)."""
-    for base in (os.path.dirname(including), ''):
+    not in the source tree (a generated header of the build folder, or a
+    system header). An angle include is looked for from the root only."""
+    for base in ([''] if angle else [os.path.dirname(including), '']):
         candidate = os.path.normpath(os.path.join(base, target)).replace(os.sep, '/')
         if not candidate.startswith('../') and os.path.isfile(os.path.join(root, candidate)):
             return candidate
@@ -91,7 +100,10 @@ def check(root, table):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                included = resolve(root, path, match.group(1))
+                if match.group(1) is not None:
+                    included = resolve(root, path, match.group(1))
+                else:
+                    included = resolve(root, path, match.group(2), angle=True)
                 if included is None:
                     continue
                 target = table.folder_of(included)
@@ -103,6 +115,27 @@ def check(root, table):
     return problems
 
 
+def code_of(line):
+    """The line without its // comment (a "//" inside a string is rare
+    enough in this code to be taken as a comment too)."""
+    return line.split('//', 1)[0]
+
+
+def check_frames(root, table):
+    problems = []
+    for path in product_files(root, table):
+        if path.startswith(FRAME_HOMES) or path.endswith('.rc'):
+            continue
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as text:
+            for number, line in enumerate(text, 1):
+                code = code_of(line)
+                if code.lstrip().startswith('*'):
+                    continue
+                if FRAME_LITERAL.search(code) or RAW_SEND.search(code):
+                    problems.append(f'{path}:{number}: a device frame outside the link')
+    return problems
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__ or 'usage: check_layers.py SOURCE_ROOT [TABLE]', file=sys.stderr)
@@ -110,11 +143,11 @@ def main(argv):
     root = argv[1]
     table_path = argv[2] if len(argv) == 3 else os.path.join(root, 'docs', 'layers.txt')
     table, errors = read_table(table_path)
-    problems = errors + check(root, table)
+    problems = errors + check(root, table) + check_frames(root, table)
     for problem in problems:
         print(problem)
     if problems:
-        print(f'{len(problems)} include(s) against the layers of {table_path}')
+        print(f'{len(problems)} line(s) against the layers of {table_path}')
         return 1
     return 0
 

@@ -61,8 +61,7 @@ BOOL CDialogSynSet::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWallCommandSet* link = GetWallCommandSet();
-    const std::string probe = "<GFNS,0x329>";
-    const std::vector<char> reply = link->SendRawString(probe.data(), static_cast<int>(probe.size()));
+    const std::vector<char> reply = link->ProbeSyncFeature();
     int feature = 0;
     std::vector<std::string> fields(1);
     for (char c : reply) {

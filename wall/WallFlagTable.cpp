@@ -9,7 +9,6 @@
 #include "link/CommunicateManagerWall.h"
 #include "platform/ui/DataExchange.h"
 
-#include <cstdio>
 
 ManagerSingleton<CWallFlagTable> g_wallFlagTable;
 
@@ -41,9 +40,7 @@ void ToggleWallOnOff(int wall)
 {
     CWallFlagTable* table = GetWallFlagTable();
     const int old = table->GetAt(wall);
-    char text[64];
-    const int length = std::snprintf(text, sizeof(text), "<WRPE,%d,%d>", wall + 1, old == 0 ? 1 : 0);
-    GetCommunicateCore()->SendRawString(text, length);
+    GetWallCommandSet()->SetWallPower(wall + 1, old == 0 ? 1 : 0);
     table->Refresh();
 }
 

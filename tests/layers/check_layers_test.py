@@ -2,7 +2,9 @@
 # The layer check itself: on a small tree held to the project's own table,
 # an include planted up the order, across one layer or out of the table is
 # found and named by file and line (the toolkit's folders too); downward and
-# same-folder includes pass, and so does one a table lists as an exception.
+# same-folder includes pass, and so does one a table lists as an exception;
+# an angle include of a project folder is judged the same way. A device
+# frame spelled or sent raw outside the link is found too.
 #   check_layers_test.py SOURCE_ROOT
 import os
 import sys
@@ -36,6 +38,20 @@ CASES = [
     ('toolkit/ribbon/Planted.cpp', '#include "mainframe/MainFrm.h"', 'toolkit/ribbon/Planted.cpp:2: toolkit/ribbon includes mainframe/MainFrm.h'),
     ('platform/core/Planted.cpp', '#include "toolkit/commandbars/KitControl.h"', 'platform/core/Planted.cpp:2: platform/core includes'),
     ('toolkit/Planted.cpp', '#include "link/LinkLock.h"', 'toolkit/Planted.cpp: in no layer'),
+    ('link/Planted.cpp', '#include <wall/WallViewHost.h>', 'link/Planted.cpp:2: link includes wall/WallViewHost.h'),
+    ('wall/Planted.cpp', '#include <link/LinkLock.h>', None),
+    ('link/Planted.cpp', '#include <vector>', None),
+]
+
+# (planted file, its text, lines reported) for frames outside the link.
+FRAME_CASES = [
+    ('wall/Planted.cpp', 'void F() { Send("<WRPE,1,0>"); }\n', [1]),
+    ('scenes/Planted.cpp', 'const char* f = "<%s,GDRS,%d>";\n', [1]),
+    ('mainframe/Planted.cpp', 'x->SendRawString(b, n);\n', [1]),
+    ('connect/Planted.cpp', '// sends "<CTMP>"\nint a;\n', []),
+    ('toolkit/markup/Planted.cpp', 'const char* t = "<Border><TextBlock/>";\n', []),
+    ('link/Planted.cpp', 'SendRawString("<CTMP>", 6);\n', []),
+    ('tools/emulator/Planted.cpp', 'Reply("<RTOK>");\n', []),
 ]
 
 
@@ -63,6 +79,13 @@ class LayerCheck(unittest.TestCase):
                 else:
                     self.assertEqual(len(problems), 1, problems)
                     self.assertTrue(problems[0].startswith(expected), problems)
+
+    def test_a_frame_spelled_or_sent_raw_outside_the_link_is_found(self):
+        for path, text, lines in FRAME_CASES:
+            with self.subTest(path=path, text=text), tempfile.TemporaryDirectory() as root:
+                plant(root, {path: text})
+                problems = check_layers.check_frames(root, self.table)
+                self.assertEqual(problems, [f'{path}:{line}: a device frame outside the link' for line in lines])
 
     def test_a_generated_header_outside_the_tree_is_not_judged(self):
         with tempfile.TemporaryDirectory() as root:

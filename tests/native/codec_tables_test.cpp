@@ -1,9 +1,10 @@
 // Table tests of the link's Windows-header-free codecs, built natively
 // under the sanitizers: request frames, reply status words and values, the
-// reply assembler, the text-command frames, stored-file scrambling and the
+// reply assembler, the text-command frames, the ready-text frames, stored-file scrambling and the
 // timing record's wire order and validity.
 #include "app/FileScrambling.h"
 #include "link/DeviceFrames.h"
+#include "link/RawFrames.h"
 #include "link/ReplyAssembler.h"
 #include "link/TextCommandFrames.h"
 #include "link/TimingRecord.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace devicelink;
@@ -353,6 +355,23 @@ TEST(NativeTextCommandFrames, FramesAndReplyClasses)
         if (row.replyClass == kReplyData)
             EXPECT_EQ(row.data, pieces) << row.reply;
     }
+}
+
+// The frames sent as ready text, byte for byte as the processor reads them.
+TEST(NativeRawFrames, ReadyTextFrames)
+{
+    const std::pair<std::string, const char*> rows[] = {
+        {WallPowerFrame(1, 1), "<WRPE,1,1>"},
+        {WallPowerFrame(6, 0), "<WRPE,6,0>"},
+        {ClearOverTemperatureFrame(), "<CTMP>"},
+        {SyncFeatureProbeFrame(), "<GFNS,0x329>"},
+        {RunStateFrame("", 3), "<GDRS,3>"},
+        {RunStateFrame("2.1X", 0), "<2.1X,GDRS,0>"},
+        {LogoBoxFrame(3, 64, 64, 30, 16, 0x112233), "<3X,SLGT,64,64,30,16,1122867>"},
+        {LogoBackgroundFrame(5 | (1u << 24), 0), "<5X,SLGR,0>"},
+    };
+    for (const auto& [frame, expected] : rows)
+        EXPECT_EQ(frame, expected);
 }
 
 TEST(NativeScrambling, RoundTripsInPlaceAndBetweenBuffers)

@@ -2,6 +2,7 @@
 // without the steps of 16, the size refusals, the pixel buffer's byte
 // layout and right-edge filling, the pre-formatted frames, line splitting
 // and measuring, and the saved bitmap file's bytes.
+#include "link/RawFrames.h"
 #include "overlays/LogoLayout.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,12 @@ TEST(LogoLayout, PixelsAreRedGreenBlueRowsWithWhiteBeyondTheEdge)
 TEST(LogoLayout, Frames)
 {
     EXPECT_EQ(logo::ToDeviceColor(0x00332211), 0x112233u);
-    EXPECT_EQ(logo::SlgtFrame(3, 64, 64, 30, 16, 0x112233), "<3X,SLGT,64,64,30,16,1122867>");
-    EXPECT_EQ(logo::SlgtFrame(3 | (1u << 16), 128, 64, 128, 64, 0), "<3.1X,SLGT,128,64,128,64,0>");
-    EXPECT_EQ(logo::SlgrFrame(3, 0), "<3X,SLGR,0>");
-    EXPECT_EQ(logo::SlgrFrame(3 | (1u << 16), -1), "<3.1X,SLGR,-1>");
+    EXPECT_EQ(devicelink::LogoBoxFrame(3, 64, 64, 30, 16, 0x112233), "<3X,SLGT,64,64,30,16,1122867>");
+    EXPECT_EQ(devicelink::LogoBoxFrame(3 | (1u << 16), 128, 64, 128, 64, 0), "<3.1X,SLGT,128,64,128,64,0>");
+    EXPECT_EQ(devicelink::LogoBackgroundFrame(3, 0), "<3X,SLGR,0>");
+    EXPECT_EQ(devicelink::LogoBackgroundFrame(3 | (1u << 16), -1), "<3.1X,SLGR,-1>");
     // Bits above 23 alone do not make a sub-port; "SLGR" writes the low 16 bits.
-    EXPECT_EQ(logo::SlgrFrame(5 | (1u << 24), 0), "<5X,SLGR,0>");
+    EXPECT_EQ(devicelink::LogoBackgroundFrame(5 | (1u << 24), 0), "<5X,SLGR,0>");
 }
 
 TEST(LogoLayout, LinesAndWidths)
