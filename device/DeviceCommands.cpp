@@ -109,7 +109,7 @@ int GetLogoParams(UINT input, int out[7])
 
 bool GetOutputFunction(int output, int& value)
 {
-    return GetPortCommandSet()->GetOutputFunction(kPlaceholderAddress, kProcessor, output, value) == 0;
+    return GetPortCommandSet()->GetOutputFunction(CCommunicateCore::kConnectAddress, kProcessor, output, value) == 0;
 }
 
 bool GetRates(int output, int& value)
@@ -131,12 +131,12 @@ int ResetPort(int frameType, UINT address) { return GetDeviceCommandSet()->Reset
 
 int SwitchInput(UINT input, int kind, int output, int mode)
 {
-    return GetWallCommandSet()->SwitchInput(kPlaceholderAddress, kProcessor, input, kind, output, mode);
+    return GetWallCommandSet()->SwitchInput(CCommunicateCore::kConnectAddress, kProcessor, input, kind, output, mode);
 }
 
 int SwitchOutput(UINT input, int kind, int mode)
 {
-    return GetWallCommandSet()->SwitchOutput(kPlaceholderAddress, kProcessor, input, kind, mode);
+    return GetWallCommandSet()->SwitchOutput(CCommunicateCore::kConnectAddress, kProcessor, input, kind, mode);
 }
 
 bool GetChassisInfo(int& code, int& columns, int& rows)
@@ -151,7 +151,7 @@ bool ReadSlotInfo(int slot, int& type, int& number)
 
 bool Get3DSyncCount(int& count)
 {
-    return GetOverlayCommandSet()->Get3DSyncCount(kPlaceholderAddress, kProcessor, count) == 0;
+    return GetOverlayCommandSet()->Get3DSyncCount(CCommunicateCore::kConnectAddress, kProcessor, count) == 0;
 }
 
 bool Get3DSyncSettings(int card, int out[4])

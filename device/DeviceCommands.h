@@ -19,11 +19,10 @@
 namespace devicecmd {
 
 // Frame types of the addresses.
-inline constexpr int kProcessor = 1;  // no address; callers give 22530
+inline constexpr int kProcessor = 1;  // no address; callers give the link's connect address
 inline constexpr int kInput = 2;      // "nX" / "n.mX"
 inline constexpr int kOutput = 3;     // "nY"
 inline constexpr int k3dSyncCard = 7; // "nT"
-inline constexpr UINT kPlaceholderAddress = 22530;
 
 // "GCMG" (fixed): the card status list — input statuses, then output
 // statuses. F; the lists hold no more values than the reply carried. The

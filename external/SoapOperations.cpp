@@ -30,7 +30,6 @@ namespace {
 
 // Frames of the service carry no address (frame type 1, the placeholder).
 constexpr int kFrameType = 1;
-constexpr UINT kAddress = 0x5802;
 
 int Refuse(struct soap* soap, const std::string& why)
 {
@@ -78,7 +77,7 @@ int SendText(struct soap* soap, const char* word, char (&text)[kCommandTextSize]
     CSoapLinkTurn turn(soap);
     if (!turn.Held())
         return kLinkTooLate;
-    int sent = GetSceneCommandSet()->SendCommandWithText(word, text, 1, kFrameType, kAddress);
+    int sent = GetSceneCommandSet()->SendCommandWithText(word, text, 1, kFrameType, CCommunicateCore::kConnectAddress);
     result = sent == CCommunicateCore::kFailure ? kCommandFailed : 0;
     return SOAP_OK;
 }
@@ -159,7 +158,8 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
     int* windows = nullptr;
     int count = 0;
     int called =
-        GetSceneCommandSet()->CallSceneReadNames(kAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID, 0);
+        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID,
+                                                 0);
     delete[] windows;  // the answer carries no windows
     // Its answer has no result to say so: a scene not called is a fault.
     if (called != 0)
@@ -176,7 +176,7 @@ int ns__savescene(struct soap* soap, int iSceneID, int wallID, int& result)
     if (!turn.Held())
         return kLinkTooLate;
     // -1: the link failed (the processor's refusal is 0x10001).
-    if (GetSceneCommandSet()->SaveSceneNumber(kAddress, kFrameType, iSceneID, wallID) == -1)
+    if (GetSceneCommandSet()->SaveSceneNumber(CCommunicateCore::kConnectAddress, kFrameType, iSceneID, wallID) == -1)
         result = kCommandFailed;
     return SOAP_OK;
 }

@@ -433,7 +433,7 @@ void CZelTreeCtrl::DeleteOutputMappings()
         record.top = rect.Y;
         record.right = rect.X + rect.Width - 1;
         record.bottom = rect.Y + rect.Height - 1;
-        GetWallCommandSet()->SetOutputParams(22530, 1, wall, record);
+        GetWallCommandSet()->SetOutputParams(CCommunicateCore::kConnectAddress, 1, wall, record);
         page->Redraw(1);
         if (m_pHost)
             m_pHost->UpdateOutputTreeTexts();

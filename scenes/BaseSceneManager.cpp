@@ -19,7 +19,6 @@ CBaseSceneManager* GetBaseSceneManager() { return g_baseSceneManager.Get(); }
 
 namespace {
 
-constexpr UINT kDeviceAddress = 22530;
 
 CWallViewHost* SceneView()
 {
@@ -310,7 +309,8 @@ int CBaseSceneManager::CallScene(int number, int wall)
         return 0;
     int* values = nullptr;
     int count = 0;
-    int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, number, values, count, 1, 0, wall, 0);
+    int result =
+        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, number, values, count, 1, 0, wall, 0);
     if (result == 0) {
         if (CDrawWndPage* page = CDrawWndPage::Current())
             page->LoadWindowsFromBuffer(values, count, wall);
@@ -324,8 +324,8 @@ int CBaseSceneManager::ReadAllWallWindows()
     for (int wall = 0; wall < kSceneGroupCount; ++wall) {
         int* values = nullptr;
         int count = 0;
-        int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, 0, values, count, 1,
-                                                                 wall == 0 ? 0 : 1, wall, 0);
+        int result = GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, 0, values, count, 1,
+                                                              wall == 0 ? 0 : 1, wall, 0);
         if (result != 0) {
             delete[] values;
             return 0;

@@ -68,8 +68,8 @@ int CMartixSceneManager::CallScene(int number)
 {
     int* values = nullptr;
     int count = 0;
-    int result = GetSceneCommandSet()->CallSceneReadNames(22530, 1, number, values, count, 1, 0,
-                                                             kMatrixSceneGroup, 0);
+    int result = GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, number, values, count, 1, 0,
+                                                          kMatrixSceneGroup, 0);
     if (result == 0) {
         CDrawWndPage* page = CDrawWndPage::Current();
         CWallViewHost* view = page ? page->GetView() : nullptr;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr UINT kDeviceAddress = 22530;
 constexpr int kListCount = 6;
 // How long a worker of an empty list waits before it looks again.
 constexpr auto kEmptyListWait = std::chrono::milliseconds(200);
@@ -25,7 +24,8 @@ void CallOnProcessor(int scene, int group)
 {
     int* values = nullptr;
     int count = 0;
-    GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, group, 0);
+    GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, scene, values, count, 1, 0, group,
+                                             0);
     delete[] values;
 }
 
@@ -35,7 +35,8 @@ void SceneLoopCallThread(int scene, int wall)
 {
     int* values = nullptr;
     int count = 0;
-    int result = GetSceneCommandSet()->CallSceneReadNames(kDeviceAddress, 1, scene, values, count, 1, 0, wall, 0);
+    int result =
+        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, scene, values, count, 1, 0, wall, 0);
     CDrawWndPage* page = CDrawWndPage::Current();
     CWallViewHost* view = page ? page->GetView() : nullptr;
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kSection = "SceneManagerDlg";
-constexpr UINT kDummyAddress = 22530;
 constexpr int kNameKind = 4;
 constexpr int kLongestName = 8;
 constexpr wchar_t kShortcutMark[] = L"√";
@@ -43,7 +42,8 @@ CString Truncated(const CString& text, int length) { return text.GetLength() > l
 void SceneSaveThread(tagSceneSaveRequest request)
 {
     CSceneDialogHost* host = GetSceneDialogHost();
-    const int result = GetSceneCommandSet()->SaveSceneNumber(kDummyAddress, 1, request.scene, request.wall);
+    const int result =
+        GetSceneCommandSet()->SaveSceneNumber(CCommunicateCore::kConnectAddress, 1, request.scene, request.wall);
     auto* pair = new std::array<int32_t, 2>{request.scene, request.wall};
     const char* key = result == 0 ? "strMessBox7" : result == CSceneCommandSet::kDeviceError ? "strMessBox5" : "strMessBox6";
     ::Sleep(1000);
@@ -416,7 +416,7 @@ LRESULT CSceneManagerDlg::OnSceneSaveResult(WPARAM wParam, LPARAM lParam)
         return 1;
     const int scene = (*pair)[0];
     const int wall = (*pair)[1];
-    GetSceneCommandSet()->WriteSceneName(kDummyAddress, 1, scene, wall, kNameKind, m_sceneName);
+    GetSceneCommandSet()->WriteSceneName(CCommunicateCore::kConnectAddress, 1, scene, wall, kNameKind, m_sceneName);
     CSceneHeadInfo* head = m_sceneManager->FindScene(scene, wall);
     if (head == nullptr) {
         auto* added = new CSceneHeadInfo;
@@ -464,7 +464,7 @@ void CSceneManagerDlg::ApplyChanges()
         head->ButtonIcon = head->ListIcon = RowImage(row);
         head->Shortcut = m_sceneList.GetItemText(row, 2).Find(kShortcutMark) >= 0 ? 1 : 0;
         if (name != head->GetName())
-            GetSceneCommandSet()->WriteSceneName(kDummyAddress, 1, number, wall, kNameKind, name);
+            GetSceneCommandSet()->WriteSceneName(CCommunicateCore::kConnectAddress, 1, number, wall, kNameKind, name);
         head->SetName(name);
         if (row < kQuickSceneButtons)
             host->SetQuickSceneText(row, name);

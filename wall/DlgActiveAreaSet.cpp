@@ -98,7 +98,7 @@ void CDlgActiveAreaSet::OnApplyDefault()
 void CDlgActiveAreaSet::CloseAllWindows()
 {
     CWallCommandSet* link = GetWallCommandSet();
-    link->CloseWindow(devicecmd::kPlaceholderAddress, 1, 0, wall);
+    link->CloseWindow(CCommunicateCore::kConnectAddress, 1, 0, wall);
     if (m_page)
         m_page->DeleteAllWindows(wall);
     SendCloseWindow(0);

@@ -59,14 +59,14 @@ void CDlgBlendSet::PressCell(POINT point)
     const int outputPort = outputs->GetPort(k);
     CWallCommandSet* link = GetWallCommandSet();
     if (grid.GetItemText(row, column) == kMark) {
-        if (link->WriteBlendMap(devicecmd::kPlaceholderAddress, 1, outputPort, 0) != 0)
+        if (link->WriteBlendMap(CCommunicateCore::kConnectAddress, 1, outputPort, 0) != 0)
             return;
         grid.SetItemText(row, column, L"");
         outputs->SetPortValue(0, k);
         return;
     }
     const int inputPort = inputs->GetPort(row);
-    if (link->WriteBlendMap(devicecmd::kPlaceholderAddress, 1, outputPort, inputPort) != 0)
+    if (link->WriteBlendMap(CCommunicateCore::kConnectAddress, 1, outputPort, inputPort) != 0)
         return;
     for (int j = 0; j < grid.GetItemCount(); ++j)
         grid.SetItemText(j, column, j == row ? kMark : L"");

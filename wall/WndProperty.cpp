@@ -238,7 +238,7 @@ void CWndProperty::OnCropClicked()
     CDrawWndObj* window = WindowOfLine(m_list.GetCurSel());
     if (!window)
         return;
-    if (GetWallCommandSet()->WriteWindowProperties(devicecmd::kPlaceholderAddress, 1, window->GetId(), CurWall(),
+    if (GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), CurWall(),
                                                        static_cast<UINT>(window->GetSource()), 0, 0, 0, 0) != 0)
         return;
     for (int i = 0; i < 4; ++i) {
@@ -301,7 +301,7 @@ void CWndProperty::OnApply()
         BOOL ok = FALSE;
         values[i] = static_cast<int>(::GetDlgItemInt(m_hWnd, kCropFields[i], &ok, TRUE));
     }
-    if (GetWallCommandSet()->WriteWindowProperties(devicecmd::kPlaceholderAddress, 1, window->GetId(), wall,
+    if (GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), wall,
                                                        static_cast<UINT>(window->GetSource()), values[0], values[1],
                                                        values[2], values[3]) == 0)
         for (int i = 0; i < 4; ++i)
