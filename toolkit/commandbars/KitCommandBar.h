@@ -81,7 +81,9 @@ public:
     virtual void SetVisible(BOOL /*bVisible*/) {}
     virtual BOOL IsVisible() const { return FALSE; }
     virtual BOOL SetPosition(int /*nPosition*/) { return FALSE; }
-    virtual void OnCustomizeDragEnter(CKitControl* pDataObject, CPoint point);
+    // Answers the drop effect the bar offers (DROPEFFECT_NONE: it refuses
+    // the control, and the drag manager does not make it the target).
+    virtual DWORD OnCustomizeDragEnter(CKitControl* pDataObject, CPoint point);
     virtual void OnCustomizeDragLeave();
     virtual DWORD OnCustomizeDragOver(CKitControl* pDataObject, CPoint point);
     virtual void OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag);

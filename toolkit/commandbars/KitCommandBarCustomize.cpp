@@ -86,10 +86,10 @@ void CKitCommandBar::FindDropIndex(CKitControl* pDataObject, CPoint point, CRect
         rcMark.SetRectEmpty();
 }
 
-void CKitCommandBar::OnCustomizeDragEnter(CKitControl* pDataObject, CPoint point)
+DWORD CKitCommandBar::OnCustomizeDragEnter(CKitControl* pDataObject, CPoint point)
 {
     m_rcMarker.SetRectEmpty();
-    OnCustomizeDragOver(pDataObject, point);
+    return OnCustomizeDragOver(pDataObject, point);
 }
 
 void CKitCommandBar::OnCustomizeDragLeave()
@@ -135,7 +135,13 @@ void CKitCommandBar::OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect
     BOOL bAfter = FALSE;
     FindDropIndex(pDataObject, ptDrop, rcMark, nIndex, bAfter);
     CKitControl* pFound = GetControl(nIndex);
-    if (pFound == pDataObject) {
+    DWORD dwOffered = DROPEFFECT_MOVE;
+    if (!pDataObject->IsCustomizeDragOverAvail(this, ptDrop, &dwOffered)) {
+        // The control refuses this bar (a popup into its own submenu, a
+        // custom control onto a tool bar): nothing is inserted, as after a
+        // drop on no bar.
+        dropEffect = kDropNone;
+    } else if (pFound == pDataObject) {
         if (std::abs(ptDrop.x - ptDrag.x) > 4 || std::abs(ptDrop.y - ptDrag.y) > 4)
             pDataObject->SetBeginGroup(bAfter && nIndex != 0);
         dropEffect = 5;

@@ -84,11 +84,13 @@ void CKitCustomizeDragManager::DragOver(CPoint ptScreen)
         pHit->OnCustomizeDragOver(m_pControl, ToClient(pHit, ptScreen));
     } else {
         LeaveTarget();
-        pHit->OnCustomizeDragEnter(m_pControl, ToClient(pHit, ptScreen));
+        // The bar takes the drop only when it offers an effect: it refuses
+        // a control that may not go there (a popup into its own submenu).
         // Bars that may not be customized take no drops unless the site
         // lets every bar be customized.
-        const BOOL bAccepts = pHit->IsCustomizable() ||
-            (m_pSite != nullptr && m_pSite->GetOptions()->bCustomizeNonCustomizable);
+        const DWORD dwEffect = pHit->OnCustomizeDragEnter(m_pControl, ToClient(pHit, ptScreen));
+        const BOOL bAccepts = dwEffect != DROPEFFECT_NONE &&
+            (pHit->IsCustomizable() || (m_pSite != nullptr && m_pSite->GetOptions()->bCustomizeNonCustomizable));
         if (bAccepts && IsRegistered(pHit))
             m_pTarget = pHit;
     }

@@ -568,9 +568,10 @@ void CKitRibbonBar::OnCustomizeDrop(CKitControl* pDataObject, DWORD& dropEffect,
     BOOL bAfter = FALSE;
     FindDropIndex(pDataObject, ptDrop, rcMark, nIndex, bAfter);
     CKitControl* pTarget = GetControl(nIndex);
-    if (pTarget == nullptr) {
-        // A refused place: nothing is inserted, so a moved control must stay
-        // where it came from.
+    DWORD dwOffered = DROPEFFECT_MOVE;
+    if (pTarget == nullptr || !pDataObject->IsCustomizeDragOverAvail(this, ptDrop, &dwOffered)) {
+        // A refused place, or a control that may not go onto the ribbon:
+        // nothing is inserted.
         dropEffect = 0;
     } else if (pTarget == pDataObject) {
         if (std::abs(ptDrop.x - ptDrag.x) > 4 || std::abs(ptDrop.y - ptDrag.y) > 4)

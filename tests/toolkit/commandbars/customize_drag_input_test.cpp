@@ -23,6 +23,8 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControlButton.h"
+#include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitCustomizeDragManager.h"
 #include "toolkit/commandbars/KitInputManagers.h"
@@ -35,7 +37,11 @@ namespace {
 // A drop target that logs the calls it gets and keeps the drop effect.
 class TargetBar : public CKitCommandBar {
 public:
-    void OnCustomizeDragEnter(CKitControl*, CPoint) override { m_log.push_back("enter"); }
+    DWORD OnCustomizeDragEnter(CKitControl*, CPoint) override
+    {
+        m_log.push_back("enter");
+        return DROPEFFECT_MOVE;
+    }
     void OnCustomizeDragLeave() override { m_log.push_back("leave"); }
     DWORD OnCustomizeDragOver(CKitControl*, CPoint) override
     {
@@ -323,6 +329,73 @@ TEST_F(CustomizeByMouse, ADraggedControlMovesCopiesOrStays)
         EXPECT_EQ(c.customize, site.IsCustomizeMode());
         EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
     }
+}
+
+// Bars that the dragged control refuses take no drop: a popup control's
+// own submenu, and a tool bar for a control hosting a window (those go
+// into popup bars only). The drag loop is the one a press on a control or
+// the customize dialog starts; the operator drags with the real pointer
+// from the source bar and releases over the bar.
+TEST_F(CustomizeByMouse, ARefusedBarTakesNoDrop)
+{
+    MakeBars();
+    site.SetCustomizeMode(TRUE);
+    auto* popup = dynamic_cast<CKitControlPopup*>(source->GetControls()->Add(ControlTypePopup, 150));
+    ASSERT_NE(popup, nullptr);
+    popup->SetRect(CRect(70, 5, 100, 25));
+    // The popup's submenu, open below the source bar: a popup bar of one command.
+    auto* submenu = new CKitCommandBar();
+    submenu->SetType(barTypePopup);
+    submenu->SetSite(&site);
+    submenu->GetControls()->Add(ControlTypeButton, 151)->SetRect(CRect(5, 5, 95, 25));
+    ASSERT_TRUE(submenu->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), L"submenu", WS_POPUP | WS_VISIBLE,
+        CRect(300, 100, 400, 160), &frame, 0));
+    popup->SetCommandBar(submenu);  // takes our reference
+    auto* custom = new CKitControlCustom();  // as the customize dialog lists it
+
+    struct Case {
+        const char* name;
+        CKitControl* dragged;
+        BOOL fromOutside;
+        CKitCommandBar* to;
+        int result;
+        std::vector<int> submenuIds;
+        std::vector<int> targetIds;
+    };
+    const Case cases[] = {
+        {"a popup onto its own submenu", popup, FALSE, submenu, 0, {151}, {201}},
+        {"a custom control onto a tool bar", custom, TRUE, target, 0, {151}, {201}},
+        {"a custom control into a popup bar", custom, TRUE, submenu, 1, {0, 151}, {201}},
+        {"a popup onto another bar", popup, FALSE, target, 2, {0, 151}, {201, 150}},
+    };
+    const HWND hSource = source->GetSafeHwnd();
+    const HWND hFrame = frame.GetSafeHwnd();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hTo = c.to->GetSafeHwnd();
+        const CPoint to(60, 15);
+        PlacePointer(hSource, {85, 15});
+        int result = -1;
+        bool took = false, gaveBack = false;
+        const bool ended = DriveBeside(
+            [&] {
+                took = WaitFor([&] { return CaptureOfThisThread() == hFrame; });
+                MouseButton(hSource, {85, 15}, true);
+                MouseMoveReadBy(hTo, {to.x - 10, to.y}, hFrame);
+                MouseMoveReadBy(hTo, to, hFrame);
+                MouseButton(hTo, to, false);
+                gaveBack = WaitFor([&] { return CaptureOfThisThread() == nullptr; });
+            },
+            [&] { result = site.GetDragManager()->DoDrag(c.dragged, c.fromOutside); });
+        PumpFor(50);
+        EXPECT_TRUE(ended && took && gaveBack);
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.submenuIds, Ids(submenu));
+        EXPECT_EQ(c.targetIds, Ids(target));
+        EXPECT_EQ(nullptr, site.GetDragManager()->GetTarget());
+    }
+    custom->InternalRelease();
+    submenu->DestroyWindow();
 }
 
 TEST_F(CustomizeByMouse, TheRightButtonSelectsTheControlAndShowsTheSitesMenuThere)
