@@ -850,9 +850,12 @@ INT_PTR CKitCommandBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
         if (GetControl(i)->IsPopupOpen())
             return -1;
     }
+    // A locked mouse manager (a focused field, a drag or a modal loop under
+    // way) holds every bar's tips back.
     const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
     if (pMouse != nullptr &&
-        (pMouse->IsLocked(this) || (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
+        (pMouse->GetLockCount() > 0 || pMouse->IsLocked(this) ||
+            (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
         return -1;
     CKitCommandBarSite* pSite = GetSite();
     if (pSite != nullptr && !pSite->GetOptions()->bShowToolTips)

@@ -25,6 +25,7 @@
 #include "tests/toolkit/commandbars/edit_fixture.h"
 #include "tests/toolkit/popup_script.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/controls/KitToolTipContext.h"
 
 using namespace edittest;
 using namespace testsupport;
@@ -115,6 +116,36 @@ TEST_F(EditFixture, ClickEmptiesTheHintAndEscapeRestoresTextAndFocus)
     EXPECT_TRUE(frame->Saw(KIT_EDIT_KILLFOCUS));
     EXPECT_FALSE(bar->IsTrackingMode());
     EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+}
+
+// While the operator types in a field its bar shows no tips for its other
+// controls: the focused field holds the mouse manager locked.
+TEST_F(EditFixture, AFocusedFieldHoldsBackItsBarsTips)
+{
+    Layout();
+    CKitControl* go = bar->GetControl(0);
+    go->SetTooltip(L"Go now");
+    const CPoint onGo = go->GetRect().CenterPoint();
+    auto tipAt = [&] {
+        TOOLINFO info = {};
+        info.cbSize = KIT_TOOLINFO_SIZE;
+        const INT_PTR hit = bar->OnToolHitTest(onGo, &info);
+        if (info.lpszText != nullptr && info.lpszText != LPSTR_TEXTCALLBACKW)
+            ::free(info.lpszText);
+        return hit;
+    };
+    EXPECT_EQ(101, tipAt());
+
+    MouseClick(EditWindow(), CentreOf(EditWindow()));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == EditWindow(); }));
+    PumpMessages();
+    ASSERT_GT(CKitMouseManager::GetInstance()->GetLockCount(), 0);
+    EXPECT_EQ(-1, tipAt());
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.m_hWnd; }));
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
+    EXPECT_EQ(101, tipAt());
 }
 
 TEST_F(EditFixture, ClickOnTheSpinButtonsStepsOnceAndLeavesTheFocus)
