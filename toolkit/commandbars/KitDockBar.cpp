@@ -263,7 +263,8 @@ int CKitDockBar::LayoutRowWrapping(std::vector<CKitToolBar*> bars, int x, int y,
         int nFailed = -1;
         const int nThickness = LayoutRow(bars, x, y, nLength, bHorizontal, phDWP, &nFailed);
         if (nThickness < 0) {
-            overflow.insert(overflow.begin(), bars[nFailed]);
+            // The next row lists its bars in the order they left this one.
+            overflow.push_back(bars[nFailed]);
             bars.erase(bars.begin() + nFailed);
             continue;
         }
@@ -308,18 +309,18 @@ int CKitDockBar::LayoutRow(const std::vector<CKitToolBar*>& bars, int x, int y, 
     };
 
     // Left to right: a bar that overlaps the one before it gives way when it
-    // comes later in the row's list, or when the one before moved too.
+    // comes later in the row's list, or when the one before moved too. A bar
+    // that overlaps nothing stays, so the next one is not pushed on its
+    // account.
     int nEdge = 0, nPrevious = -1;
     BOOL bMoved = TRUE;
     for (DOCK_INFO& info : infos) {
-        if (info.rcBar.left < nEdge) {
-            if (info.nIndex > nPrevious || bMoved) {
-                move(info.rcBar, nEdge);
-                bMoved = TRUE;
-            } else {
-                bMoved = FALSE;
-            }
+        BOOL bThisMoved = FALSE;
+        if (info.rcBar.left < nEdge && (info.nIndex > nPrevious || bMoved)) {
+            move(info.rcBar, nEdge);
+            bThisMoved = TRUE;
         }
+        bMoved = bThisMoved;
         nEdge = info.rcBar.right;
         nPrevious = info.nIndex;
     }
@@ -329,14 +330,12 @@ int CKitDockBar::LayoutRow(const std::vector<CKitToolBar*>& bars, int x, int y, 
     bMoved = TRUE;
     for (int k = static_cast<int>(infos.size()) - 1; k >= 0; --k) {
         DOCK_INFO& info = infos[k];
-        if (info.rcBar.right > nEdge) {
-            if (bMoved || info.nIndex > nPrevious) {
-                move(info.rcBar, nEdge - (info.rcBar.right - info.rcBar.left));
-                bMoved = TRUE;
-            } else {
-                bMoved = FALSE;
-            }
+        BOOL bThisMoved = FALSE;
+        if (info.rcBar.right > nEdge && (bMoved || info.nIndex > nPrevious)) {
+            move(info.rcBar, nEdge - (info.rcBar.right - info.rcBar.left));
+            bThisMoved = TRUE;
         }
+        bMoved = bThisMoved;
         nEdge = info.rcBar.left;
         nPrevious = info.nIndex;
     }

@@ -215,6 +215,16 @@ TEST_F(RowLayout, OverlappingBarsKeepTheOrderOfTheirPlaces)
     LayOut(640);
     EXPECT_EQ(Left(second), 0);
     EXPECT_EQ(Left(first), ScreenRect(second).Width());
+
+    // Later in the row's list and lying to the left, with room before it:
+    // it is pulled left to end at the first's left edge, and the first,
+    // which overlapped nothing before it, keeps its place.
+    const int secondWidth = ScreenRect(second).Width();
+    Place(second, 40);
+    Place(first, secondWidth + 27);  // listed first now; the second overlaps it by 13
+    ASSERT_EQ(LayOut(640), (std::vector<Row>{{first, second}}));
+    EXPECT_EQ(Left(first), secondWidth + 27);
+    EXPECT_EQ(Left(second), 27);
 }
 
 TEST_F(RowLayout, ATooLongRowShrinksBarsThatMayHideControlsElseWraps)
@@ -242,6 +252,38 @@ TEST_F(RowLayout, ATooLongRowShrinksBarsThatMayHideControlsElseWraps)
     EXPECT_EQ(HiddenByWrap(second), 0);
     // The rows themselves are unchanged: wrapping is the layout's only.
     EXPECT_EQ(Rows(Dock(barTop)), (std::vector<Row>{{second, first}}));
+}
+
+// Bars that leave a too-long row form the next row in the order they left
+// it: the right-most first. There the one that left later, lying to the
+// left, gives way to the one that left first.
+TEST_F(RowLayout, BarsLeavingARowFormTheNextInTheOrderTheyLeft)
+{
+    CKitToolBar* third = AddBar(L"Extra", 2, 48300);
+    site->DockBarAt(second, barBottom);
+    site->DockBarAt(third, barBottom);
+    first->SetFlags(0, 0x20);  // may not hide controls: wraps at once
+    auto widthOf = [](CKitToolBar* bar) { return bar->CalcDockedSize(32767, LM_HORZ | LM_HORZDOCK, 0).cx; };
+    const int a = widthOf(first), b = widthOf(second), c = widthOf(third);
+    ASSERT_GT(a, c + 20);
+    // b and c fit side by side in the row, a and b do not.
+    const int length = b + c + 20;
+    const int bLeft = b, cLeft = b + 10;  // the third overlaps the second
+    Place(third, cLeft);
+    Place(second, bLeft);
+    Place(first, 0);
+    LayOut(640);
+    CRect rcDock;
+    Dock(barTop)->GetClientRect(&rcDock);
+    ASSERT_EQ(LayOut(640 - rcDock.Width() + length), (std::vector<Row>{{first, second, third}}));
+    Dock(barTop)->GetClientRect(&rcDock);
+    ASSERT_EQ(rcDock.Width(), length);
+
+    EXPECT_GT(Top(second), Top(first));
+    EXPECT_EQ(Top(second), Top(third));
+    EXPECT_EQ(Left(third), cLeft);   // left first: keeps its place
+    EXPECT_EQ(Left(second), cLeft - b);  // pulled left to end at the third's left edge
+    third->DestroyWindow();
 }
 
 TEST_F(DockingFrame, FindDockBarAtCatchesPointsWithinTwentyPixels)
