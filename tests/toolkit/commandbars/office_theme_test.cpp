@@ -5,6 +5,8 @@
 // of separators and grippers.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/FrameWnd.h"
@@ -287,6 +289,47 @@ TEST_F(OfficeTheme, SeparatorsAndGrippersMeasure)
     EXPECT_EQ(RGB(100, 110, 120), shot.ColorAt(4, 5));
     EXPECT_EQ(RGB(100, 110, 120), shot.ColorAt(5, 7));
     EXPECT_NE(RGB(100, 110, 120), shot.ColorAt(4, 6));
+}
+
+// A command-list item (a customize list) takes the site's size for popup
+// images when it sets one, else the small image size: never the size of
+// the bar the control stands on (here a bar of 40 x 40 images). Both list
+// looks measure alike.
+TEST_F(OfficeTheme, CommandListItemsTakeThePopupImageSize)
+{
+    theme->RefreshMetrics();
+    CKitPaintManager* defaultTheme = CKitPaintManager::CreateTheme(0);
+    defaultTheme->RefreshMetrics();
+    bar->SetIconSize(CSize(40, 40));
+    CKitControl* control = bar->GetControl(0);
+    const int row = theme->GetRowHeight();
+    const CSize small = theme->GetIconSize(FALSE);
+    struct Case {
+        const char* name;
+        CSize popupIcons;  // the site's setting (0 x 0: none)
+        CSize image;       // the size the item should measure by
+    };
+    const Case cases[] = {
+        {"no popup image size", CSize(0, 0), small},
+        {"popup images of 24 x 24", CSize(24, 24), CSize(24, 24)},
+    };
+    PixelCanvas canvas(200, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        site->GetOptions()->szPopupIcons = c.popupIcons;
+        const CSize expected(std::max<int>(row + 4, c.image.cx + 4), std::max<int>(row, c.image.cy + 6));
+        EXPECT_EQ(expected, theme->DrawCommandListItem(canvas.DC(), control, CRect(0, 0, 200, 60), FALSE, FALSE,
+                                nullptr));
+        EXPECT_EQ(expected, defaultTheme->DrawCommandListItem(canvas.DC(), control, CRect(0, 0, 200, 60), FALSE,
+                                FALSE, nullptr));
+        // Drawn, the Office item's icon column is the cell and one pixel more.
+        theme->DrawCommandListItem(canvas.DC(), control, CRect(0, 0, 200, 60), FALSE, TRUE, nullptr);
+        const testsupport::WindowPixels shot = canvas.Pixels();
+        EXPECT_EQ(RGB(220, 220, 210), shot.ColorAt(expected.cx, 30));
+        EXPECT_EQ(RGB(252, 252, 249), shot.ColorAt(expected.cx + 1, 30));
+    }
+    site->GetOptions()->szPopupIcons = CSize(0, 0);
+    defaultTheme->InternalRelease();
 }
 
 } // namespace

@@ -206,8 +206,7 @@ void CKitDefaultTheme::DrawSplitButtonFrame(CDC* pDC, CKitControl* pControl, CRe
 CSize CKitDefaultTheme::DrawCommandListItem(CDC* pDC, CKitControl* pControl, CRect rc, BOOL bSelected, BOOL bDraw,
     CKitImageManager* /*pImageManager*/)
 {
-    CKitCommandBar* pBar = pControl->GetParent();
-    const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
+    const CSize szImage = CommandListImageSize(pControl);
     const CSize szItem = CommandListItemSize(pControl);
     const int c = szItem.cx, h = szItem.cy;
     if (!bDraw)

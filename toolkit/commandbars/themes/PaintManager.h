@@ -295,6 +295,10 @@ public:
 
 protected:
     BOOL ClearTypeApplies() const;
+    // The image size of a command-list item: the site's own size for popup
+    // images when it sets one, else the small image size. A list shows its
+    // commands as a menu does, whatever bar a control stands on.
+    CSize CommandListImageSize(CKitControl* pControl) const;
     // The image cell width and the item height of a command-list item.
     CSize CommandListItemSize(CKitControl* pControl) const;
     // The small up and down triangles of an edit's spin buttons, centred in

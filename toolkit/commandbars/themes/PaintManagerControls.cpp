@@ -10,8 +10,10 @@
 
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KitCommandBar.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControlFields.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManagerMath.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -717,10 +719,21 @@ void CKitPaintManager::DrawDropDownArrow(CDC* pDC, CKitControl* /*pControl*/, CP
 
 // ---- parts the themes share ----
 
+CSize CKitPaintManager::CommandListImageSize(CKitControl* pControl) const
+{
+    CKitControls* pControls = pControl != nullptr ? pControl->GetControls() : nullptr;
+    CKitCommandBarSite* pSite = pControls != nullptr ? pControls->GetSite() : nullptr;
+    if (pSite != nullptr) {
+        const SIZE sz = pSite->GetOptions()->szPopupIcons;
+        if (sz.cx != 0 || sz.cy != 0)
+            return CSize(sz);
+    }
+    return GetIconSize(FALSE);
+}
+
 CSize CKitPaintManager::CommandListItemSize(CKitControl* pControl) const
 {
-    CKitCommandBar* pBar = pControl->GetParent();
-    const CSize szImage = pBar != nullptr ? pBar->GetIconSize() : GetIconSize(FALSE);
+    const CSize szImage = CommandListImageSize(pControl);
     return CSize(std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4),
         std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6));
 }
