@@ -1198,6 +1198,9 @@ std::unique_ptr<CRibbonBackEnd> CreateFacadeBackEnd()
 void AFXAPI KitInstallRibbonFacadeBackEnd()
 {
     AfxSetRibbonBackEndFactory(&CreateFacadeBackEnd);
+    // From here on every paint manager makes its ribbon painter when first
+    // asked, before any ribbon bar exists (a look may tint it first).
+    InstallRibbonPaintManagerFactory();
 }
 
 std::unique_ptr<CRibbonBackEnd> AFXAPI KitCreateRibbonFacadeBackEnd()

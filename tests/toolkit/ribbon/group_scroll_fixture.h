@@ -37,7 +37,7 @@ protected:
         skin.AddStates(L"RIBBONGROUPSSCROLLLEFT", 12, 12, std::vector<COLORREF>(3, kScrollLeft), kScrollLeft);
         skin.AddStates(L"RIBBONGROUPSSCROLLRIGHT", 12, 12, std::vector<COLORREF>(3, kScrollRight), kScrollRight);
         ASSERT_TRUE(skin.Load());
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.SetPaintManager(CKitPaintManager::CreateTheme(5));  // the skin theme: the skin draws the ribbon
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
         ASSERT_TRUE(frame->Create(nullptr, L"groups", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 1220, 420)));
         site.SetSiteWindow(frame);

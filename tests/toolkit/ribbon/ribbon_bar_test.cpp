@@ -146,7 +146,7 @@ protected:
     void SetUp() override
     {
         LoadRibbonSkin(skin);
-        MakeFrame(std::vector<int>(std::begin(kLargeIds), std::end(kLargeIds)), CRect(20, 20, 820, 420));
+        MakeFrame(std::vector<int>(std::begin(kLargeIds), std::end(kLargeIds)), CRect(20, 20, 820, 420), 5);
     }
 
     // Two tabs: "Home" with groups of 6, 6 and 3 large buttons, "View" with

@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -33,6 +34,16 @@ using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
 namespace {
+
+// Once the program has installed the ribbon, a paint manager makes its
+// ribbon painter when first asked, though no ribbon bar exists yet.
+TEST(RibbonInstalled, APaintManagerMakesItsRibbonPainterBeforeAnyRibbon)
+{
+    KitInstallRibbonFacadeBackEnd();
+    CKitPaintManager* theme = CKitPaintManager::CreateTheme(1);
+    EXPECT_NE(nullptr, theme->GetRibbonPaintManager());
+    theme->InternalRelease();
+}
 
 TEST_F(FacadeTest, TheElementModelBecomesTabsGroupsAndControls)
 {

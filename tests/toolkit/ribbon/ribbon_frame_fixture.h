@@ -24,15 +24,16 @@ namespace ribbontest {
 template <class Frame>
 class RibbonFrameFixture : public testing::Test {
 protected:
-    // Call from SetUp, after anything the paint manager must find loaded (a skin).
-    void MakeFrame(const std::vector<int>& iconIds, const CRect& place)
+    // Call from SetUp, after anything the paint manager must find loaded (a
+    // skin, drawn by a skin theme: 5).
+    void MakeFrame(const std::vector<int>& iconIds, const CRect& place, int nTheme = 0)
     {
         images = new CKitImageManager();
         for (int id : iconIds) {
             CKitImageManagerImage image(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
             images->SetIcon(image, UINT(id), CSize(32, 32));
         }
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.SetPaintManager(CKitPaintManager::CreateTheme(nTheme));
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
         site.SetImageManager(images);
         ASSERT_TRUE(frame->Create(nullptr, L"ribbon", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, place));

@@ -71,7 +71,7 @@ protected:
             CKitImageManagerImage image(toolkittest::SolidIcon(16, kIcon), FALSE);
             images->SetIcon(image, UINT(kFirstId + i), CSize(16, 16));
         }
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.SetPaintManager(CKitPaintManager::CreateTheme(5));  // the skin theme: the skin draws the ribbon
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
         site.GetOptions()->bShowKeyboardTips = TRUE;
         site.SetImageManager(images);

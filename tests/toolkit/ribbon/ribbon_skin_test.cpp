@@ -29,6 +29,7 @@
 #include "toolkit/ribbon/KitRibbonBackstageView.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
+#include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 using toolkittest::PixelCanvas;
 
@@ -539,6 +540,39 @@ TEST_F(SkinnedSystemButton, TheFileTabShowsItsCaptionOrOnlyItsPicture)
     Draw(large, rc);
     EXPECT_LE(large.Pixels().CountColor(rc, kPicture), 16 * 16);
     EXPECT_GT(large.Pixels().CountColor(rc, kPicture), 0);
+}
+
+// The ribbon painter a paint manager makes follows its own theme: the
+// skin's picture painter for a skin theme, the system-colour painter for a
+// plain theme, with a skin loaded or not.
+TEST(RibbonPainterOfATheme, FollowsTheThemeNotTheLoadedSkin)
+{
+    InstallRibbonPaintManagerFactory();
+    struct Case {
+        int themeId;
+        bool skinLoaded;
+        bool skinPainter;
+    };
+    const Case cases[] = {
+        {0, false, false}, {1, true, false}, {2, true, false}, {3, true, false}, {5, true, true}, {6, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "theme " << c.themeId << (c.skinLoaded ? ", skin loaded" : ""));
+        if (c.skinLoaded)
+            LoadLook(kLooks[0]);
+        else
+            GetGlobalResourceImages()->SetHandle(nullptr, nullptr);
+        ASSERT_EQ(c.skinLoaded, GetGlobalResourceImages()->IsLoaded() != FALSE);
+        CKitPaintManager* theme = CKitPaintManager::CreateTheme(c.themeId);
+        CKitRibbonPaintManager* painter = theme->GetRibbonPaintManager();
+        ASSERT_NE(nullptr, painter);
+        EXPECT_EQ(!c.skinPainter, dynamic_cast<CKitRibbonSystemTheme*>(painter) != nullptr);
+        EXPECT_EQ(painter, theme->GetRibbonPaintManager());  // made once
+        if (c.skinPainter)
+            EXPECT_EQ(GetGlobalResourceImages()->GetColor(L"Ribbon", L"RibbonFace"), painter->GetRibbonFace());
+        theme->InternalRelease();
+    }
+    GetGlobalResourceImages()->SetHandle(nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ProgramSkin, testing::ValuesIn(kLooks),

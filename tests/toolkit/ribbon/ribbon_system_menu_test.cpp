@@ -101,7 +101,7 @@ protected:
         skin.AddStates(L"FRAMESYSTEMBUTTON", 60, 60, {kRoundFace, kRoundFace, kRoundFace}, kFrameEdge);
         skin.AddStates(L"RIBBONSYSTEMMENUBUTTON", 12, 12, {kStripButton, kStripButton}, kFrameEdge);
         ASSERT_TRUE(skin.Load());
-        site.SetPaintManager(CKitPaintManager::CreateTheme(0));
+        site.SetPaintManager(CKitPaintManager::CreateTheme(5));  // the skin theme: the skin draws the ribbon
         site.GetOptions()->bDisableCommandIfNoHandler = FALSE;
         ASSERT_TRUE(frame->Create(nullptr, L"system menu", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
             CRect(40, 40, 840, 440)));

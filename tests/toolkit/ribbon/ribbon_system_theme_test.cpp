@@ -501,12 +501,13 @@ TEST_F(SystemThemeTest, ASkinnedPaintManagerKeepsThePictureRibbonPainter)
     ASSERT_NE(painter, nullptr);
     EXPECT_EQ(dynamic_cast<CKitRibbonSystemTheme*>(painter), nullptr);
     skinned->InternalRelease();
-    // A plain paint manager while a skin is loaded keeps it too.
+    // A plain paint manager draws its ribbon in system colours even while a
+    // skin is loaded.
     toolkittest::SkinModule skin;
     skin.SetIni("[Ribbon]\r\nRibbonFace = 200 215 235\r\n");
     ASSERT_TRUE(skin.Load());
     CKitPaintManager* plain = CKitPaintManager::CreateTheme(0);
-    EXPECT_EQ(dynamic_cast<CKitRibbonSystemTheme*>(plain->GetRibbonPaintManager()), nullptr);
+    EXPECT_NE(dynamic_cast<CKitRibbonSystemTheme*>(plain->GetRibbonPaintManager()), nullptr);
     plain->InternalRelease();
 }
 

@@ -731,9 +731,10 @@ namespace {
 
 CKitRibbonPaintManager* AFXAPI CreateRibbonPaintManager(CKitPaintManager* pOwner)
 {
-    // A loaded skin keeps the picture painter for the plain paint managers
-    // too: programs that load a skin and keep a plain theme draw with it.
-    const BOOL bSkinned = dynamic_cast<CKitResourceTheme*>(pOwner) != nullptr || GetGlobalResourceImages()->IsLoaded();
+    // The skin themes draw the ribbon from the skin's pictures; a plain
+    // theme draws it in system colours, whether a skin is loaded or not (a
+    // skin's pictures would clash with the plain theme's bars and menus).
+    const BOOL bSkinned = dynamic_cast<CKitResourceTheme*>(pOwner) != nullptr;
     CKitRibbonPaintManager* pRibbon =
         bSkinned ? new CKitRibbonPaintManager(pOwner) : new CKitRibbonSystemTheme(pOwner);
     pRibbon->RefreshMetrics();
