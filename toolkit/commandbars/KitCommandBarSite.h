@@ -269,6 +269,9 @@ public:
     void SetToolBarContextMenu(CKitCommandBar* pPopup);
     CKitCommandBar* GetToolBarContextMenu() const { return m_pToolBarContextMenu; }
     void ShowToolBarContextMenu(CPoint ptScreen);
+    // A right click on a bar or a dock bar at a screen point: the bar
+    // context menu's owner tracks it there.
+    void ShowBarsContextMenu(int x, int y) { ShowToolBarContextMenu(CPoint(x, y)); }
 
     // Makes a plain bar of this site (one reference for the caller).
     CKitCommandBar* CreateCommandBarObject();

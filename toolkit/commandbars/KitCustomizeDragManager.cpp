@@ -158,10 +158,16 @@ int CKitCustomizeDragManager::DoDrag(CKitControl* pControl, BOOL bFromOutside)
             }
             break;
         }
-        case WM_LBUTTONUP:
+        case WM_LBUTTONUP: {
+            // The drop lands where the button went up, which may lie past
+            // the last move.
+            CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            if (msg.hwnd != nullptr && ::ClientToScreen(msg.hwnd, &pt))
+                ptLast = pt;
             bDrop = TRUE;
             bEnded = TRUE;
             break;
+        }
         case WM_RBUTTONDOWN:
             nResult = dragCancelled;
             bEnded = TRUE;

@@ -487,7 +487,7 @@ void CKitDockBar::OnRButtonDown(UINT /*nFlags*/, CPoint point)
     if (m_pSite == nullptr)
         return;
     ClientToScreen(&point);
-    m_pSite->ShowToolBarContextMenu(point);
+    m_pSite->ShowBarsContextMenu(point.x, point.y);
 }
 
 LRESULT CKitDockBar::OnNcHitTest(WPARAM /*wParam*/, LPARAM /*lParam*/)

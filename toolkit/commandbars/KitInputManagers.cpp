@@ -29,6 +29,13 @@ BOOL IsButtonPress(UINT nMessage)
     }
 }
 
+// The presses a tracking bar's own loop may close its menus on; a middle
+// press on a frame reaches the menus through the mouse hook instead.
+BOOL IsClosingPress(UINT nMessage)
+{
+    return nMessage != WM_NCMBUTTONDOWN && IsButtonPress(nMessage);
+}
+
 BOOL IsMove(UINT nMessage)
 {
     return nMessage == WM_MOUSEMOVE || nMessage == WM_NCMOUSEMOVE;
@@ -274,9 +281,11 @@ void CKitMouseManager::RemoveTrackedBar(CKitCommandBar* pBar)
     if (it == m_arrTracked.end())
         return;
     m_arrTracked.erase(it);
+    // A bar that stops tracking ends any release it was to swallow, though
+    // others still track.
+    m_bIgnoreNextButtonUp = FALSE;
     if (m_arrTracked.empty()) {
         ResetLastPoint();
-        m_bIgnoreNextButtonUp = FALSE;
         m_bMenusExpanded = FALSE;
     }
 }
@@ -358,7 +367,7 @@ CKitCommandBar* CKitMouseManager::FindTrackedBarAt(POINT ptScreen) const
 
 BOOL CKitMouseManager::ShouldCloseOnClick(CKitCommandBar* pBar, const MSG* pMsg) const
 {
-    if (pMsg == nullptr || !IsButtonPress(pMsg->message))
+    if (pMsg == nullptr || !IsClosingPress(pMsg->message))
         return FALSE;
     POINT pt;
     ::GetCursorPos(&pt);

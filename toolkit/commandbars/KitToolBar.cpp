@@ -740,7 +740,7 @@ void CKitToolBar::OnRButtonDown(UINT nFlags, CPoint point)
     ClearHot();
     Redraw(nullptr, TRUE);
     ClientToScreen(&point);
-    pSite->ShowToolBarContextMenu(point);
+    pSite->ShowBarsContextMenu(point.x, point.y);
 }
 
 void CKitToolBar::OnNcLButtonDown(UINT nHitTest, CPoint point)

@@ -157,6 +157,17 @@ TEST_F(CustomizeDrag, NoTargetAndNoMove)
     EXPECT_EQ(std::vector<std::string>{"enter"}, target->m_log);
 }
 
+// The drop lands where the button goes up, past the last move.
+TEST_F(CustomizeDrag, TheDropLandsWhereTheButtonIsReleased)
+{
+    Post(WM_MOUSEMOVE, MK_LBUTTON, 100, 210);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, 110, 212);
+    Post(WM_LBUTTONUP, 0, 140, 216);
+    EXPECT_EQ(2, manager->DoDrag(control, FALSE));
+    EXPECT_EQ((std::vector<std::string>{"enter", "over", "drop"}), target->m_log);
+    EXPECT_EQ(CPoint(140 - 50, 216 - 200), target->m_ptDrop);
+}
+
 TEST_F(CustomizeDrag, LeavingTheTargetAndTheCursors)
 {
     HCURSOR noDrop = ::LoadCursorW(nullptr, IDC_NO);

@@ -237,6 +237,12 @@ TEST_F(InputManagers, AClickClosesTheMenusOnlyOutsideBarsTrustedAndInputMethodWi
     MSG move = {target, WM_MOUSEMOVE};
     EXPECT_TRUE(mouse->ShouldCloseOnClick(&outer, &press));
     EXPECT_FALSE(mouse->ShouldCloseOnClick(&outer, &move));
+    // Of the middle button only a press in a client area (the mouse hook
+    // closes the menus on a non-client one).
+    MSG middle = {target, WM_MBUTTONDOWN};
+    MSG ncMiddle = {target, WM_NCMBUTTONDOWN};
+    EXPECT_TRUE(mouse->ShouldCloseOnClick(&outer, &middle));
+    EXPECT_FALSE(mouse->ShouldCloseOnClick(&outer, &ncMiddle));
     MouseMove(trusted, {20, 20});
     EXPECT_FALSE(mouse->ShouldCloseOnClick(&outer, &press));
     MouseMove(outer.GetSafeHwnd(), {20, 20});
@@ -271,6 +277,27 @@ TEST_F(InputManagers, TheReleaseOfTheButtonThatOpenedAPopupIsSwallowed)
     EXPECT_FALSE(mouse->IsIgnoreNextButtonUp());
 
     MouseClick(target, {30, 30});  // the next release reaches the window
+    EXPECT_EQ(1, g_counts.lbuttonUp);
+}
+
+// A popup that stops tracking ends the release it was to swallow, though
+// the menu it opened from still tracks: that release then reaches the
+// window under the pointer.
+TEST_F(InputManagers, APopupLeavingTrackingEndsTheSwallowedRelease)
+{
+    mouse->AddTrackedBar(&outer);
+    mouse->AddTrackedBar(&inner);
+    mouse->SetIgnoreNextButtonUp(TRUE);
+    mouse->RemoveTrackedBar(&inner);
+    EXPECT_TRUE(mouse->IsTrackedBar(&outer));
+    EXPECT_FALSE(mouse->IsIgnoreNextButtonUp());
+
+    MouseMove(target, {30, 30});
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &up, sizeof(up));
+    PumpFor(50);
     EXPECT_EQ(1, g_counts.lbuttonUp);
 }
 
