@@ -1,5 +1,6 @@
 // KitStatusBar.cpp: the references a status bar and its panes keep on their
-// markup, images and image manager (see KitStatusBar.h).
+// markup, images and image manager, and the message box of a message bar
+// (see KitStatusBar.h).
 #include "toolkit/commandbars/KitStatusBar.h"
 
 #include "toolkit/controls/KitMarkupCaption.h"
@@ -63,4 +64,35 @@ void CKitStatusBar::SetImageManager(CKitImageManager* pImageManager)
     if (m_pImageManager != nullptr)
         m_pImageManager->InternalRelease();
     m_pImageManager = pImageManager;
+}
+
+CKitMessageBarButton* CKitMessageBar::AddButton(UINT nId, const CRect& rc)
+{
+    m_arrButtons.push_back(std::make_unique<CKitMessageBarButton>(nId, rc));
+    return m_arrButtons.back().get();
+}
+
+CKitMessageBarButton* CKitMessageBar::GetButton(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetButtonCount() ? m_arrButtons[static_cast<size_t>(nIndex)].get() : nullptr;
+}
+
+CKitMessageBarButton* CKitMessageBar::FindButton(UINT nId) const
+{
+    for (const auto& button : m_arrButtons)
+        if (button->GetId() == nId)
+            return button.get();
+    return nullptr;
+}
+
+CRect CKitMessageBar::GetMessageRect() const
+{
+    CRect rc = m_rcClient;
+    rc.left += m_rcMargins.left;
+    rc.top += m_rcMargins.top;
+    rc.right -= m_rcMargins.right;
+    rc.bottom -= m_rcMargins.bottom;
+    if (FindButton(SC_CLOSE) != nullptr)
+        rc.right -= 18;
+    return rc;
 }

@@ -150,20 +150,6 @@ private:
     CKitImageManager* m_pImageManager = nullptr;
 };
 
-// The strip above a document that shows one message and a few buttons.
-class CKitMessageBar {
-public:
-    void GetClientRect(LPRECT lpRect) const { *lpRect = m_rcClient; }
-    void SetClientRect(const CRect& rc) { m_rcClient = rc; }
-    // The box that holds the message, inside the client rectangle.
-    CRect GetMessageRect() const { return m_rcMessage; }
-    void SetMessageRect(const CRect& rc) { m_rcMessage = rc; }
-
-private:
-    CRect m_rcClient = CRect(0, 0, 0, 0);
-    CRect m_rcMessage = CRect(0, 0, 0, 0);
-};
-
 class CKitMessageBarButton {
 public:
     CKitMessageBarButton(UINT nId, const CRect& rc) : m_nId(nId), m_rc(rc) {}
@@ -183,3 +169,39 @@ private:
     BOOL m_bPressed = FALSE;
     BOOL m_bHot = FALSE;
 };
+
+// The strip above a document that shows one message and a few buttons.
+// The message box is laid out from the client rectangle, the bar's inner
+// margins and its buttons, so it follows the bar whenever either changes.
+class CKitMessageBar {
+public:
+    CKitMessageBar() = default;
+    CKitMessageBar(const CKitMessageBar&) = delete;
+    CKitMessageBar& operator=(const CKitMessageBar&) = delete;
+
+    void GetClientRect(LPRECT lpRect) const { *lpRect = m_rcClient; }
+    void SetClientRect(const CRect& rc) { m_rcClient = rc; }
+    // Space kept free inside the client rectangle around the message box
+    // (left, top, right, bottom).
+    CRect GetMargins() const { return m_rcMargins; }
+    void SetMargins(const CRect& rc) { m_rcMargins = rc; }
+
+    // A new button at the end; the bar owns it.
+    CKitMessageBarButton* AddButton(UINT nId, const CRect& rc);
+    int GetButtonCount() const { return static_cast<int>(m_arrButtons.size()); }
+    // Null out of range.
+    CKitMessageBarButton* GetButton(int nIndex) const;
+    // The first button with the id, or null.
+    CKitMessageBarButton* FindButton(UINT nId) const;
+
+    // The box that holds the message: the client rectangle less the
+    // margins, and less 18 pixels more on the right while the bar has a
+    // close button (SC_CLOSE), whose cross stands there.
+    CRect GetMessageRect() const;
+
+private:
+    CRect m_rcClient = CRect(0, 0, 0, 0);
+    CRect m_rcMargins = CRect(0, 0, 0, 0);
+    std::vector<std::unique_ptr<CKitMessageBarButton>> m_arrButtons;
+};
+

@@ -255,7 +255,7 @@ TEST(Office2003Theme, MessageBarBoxAndStatusBarGripper)
     CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
     CKitMessageBar messageBar;
     messageBar.SetClientRect(CRect(0, 0, 100, 30));
-    messageBar.SetMessageRect(CRect(10, 5, 90, 25));
+    messageBar.SetMargins(CRect(10, 5, 10, 5));  // the box (10, 5, 90, 25)
     PixelCanvas canvas(100, 30, RGB(1, 1, 1));
     theme->FillMessageBar(canvas.DC(), &messageBar);
     const COLORREF shadow = theme->m_clrBarShadow.GetEffectiveColor();

@@ -321,7 +321,7 @@ TEST(ResourceTheme, BarsAndButtonsAreReadFromTheirObjects)
     // rectangle.
     CKitMessageBar messageBar;
     messageBar.SetClientRect(CRect(0, 0, 80, 30));
-    messageBar.SetMessageRect(CRect(4, 4, 76, 26));
+    messageBar.SetMargins(CRect(4, 4, 4, 4));  // the box (4, 4, 76, 26)
     PixelCanvas bar(80, 30);
     theme->FillMessageBar(bar.DC(), &messageBar);
     EXPECT_EQ(C::messageFace, bar.At(0, 10));

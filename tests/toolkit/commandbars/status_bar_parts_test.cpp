@@ -1,7 +1,8 @@
 // The status-bar and message-bar parts every look starts from: a pane's
 // background, its image and text (plain or markup) placed by alignment and
 // drawn in the pane's or the look's colours, pane buttons, switch panes, pane borders, the two
-// bars' faces and the message bar's buttons with the close cross.
+// bars' faces, the message box laid out from its bar's margins and close
+// button, and the message bar's buttons with the close cross.
 #include <windows.h>
 
 #include <vssym32.h>
@@ -303,7 +304,7 @@ TEST_F(StatusBarParts, PaneBordersAndTheBarsFaces)
 
     CKitMessageBar message;
     message.SetClientRect(CRect(0, 0, 100, 30));
-    message.SetMessageRect(CRect(10, 5, 90, 25));
+    message.SetMargins(CRect(10, 5, 10, 5));  // the box (10, 5, 90, 25)
     PixelCanvas strip(100, 30, kBack);
     theme->FillMessageBar(strip.DC(), &message);
     EXPECT_EQ(kFace, strip.At(2, 2));
@@ -344,6 +345,35 @@ TEST_F(StatusBarParts, WithTheStatusStyleBordersAndFaceAreItsParts)
                 differing += reference.At(x, y) != styled.At(x, y);
         EXPECT_EQ(0, differing) << "part " << p.part;
     }
+}
+
+// The message box is laid out from the bar: its client rectangle less its
+// margins, and less 18 pixels on the right while a close button (found by
+// id among the bar's buttons) stands there; the face draws that box.
+TEST_F(StatusBarParts, MessageBoxFollowsTheMarginsAndTheCloseButton)
+{
+    CKitMessageBar message;
+    message.SetClientRect(CRect(0, 0, 120, 30));
+    message.SetMargins(CRect(6, 4, 8, 3));
+    EXPECT_EQ(CRect(6, 4, 112, 27), message.GetMessageRect());
+    message.AddButton(IDOK, CRect(80, 5, 100, 25));
+    EXPECT_EQ(CRect(6, 4, 112, 27), message.GetMessageRect()) << "another button leaves the box as it is";
+    CKitMessageBarButton* close = message.AddButton(SC_CLOSE, CRect(96, 7, 112, 23));
+    EXPECT_EQ(close, message.FindButton(SC_CLOSE));
+    EXPECT_EQ(nullptr, message.GetButton(2));
+    EXPECT_EQ(CRect(6, 4, 94, 27), message.GetMessageRect());
+    message.SetClientRect(CRect(0, 0, 150, 30));
+    EXPECT_EQ(CRect(6, 4, 124, 27), message.GetMessageRect()) << "the box follows the bar's size";
+
+    message.SetClientRect(CRect(0, 0, 120, 30));
+    PixelCanvas strip(120, 30, kBack);
+    theme->FillMessageBar(strip.DC(), &message);
+    EXPECT_EQ(kShadow, strip.At(6, 4));
+    EXPECT_EQ(kShadow, strip.At(93, 26));
+    EXPECT_EQ(kInfo, strip.At(92, 15));
+    EXPECT_EQ(kFace, strip.At(94, 15)) << "the close button's room is the bar's face";
+    EXPECT_EQ(kFace, strip.At(110, 15));
+    EXPECT_EQ(kFace, strip.At(5, 15));
 }
 
 TEST_F(StatusBarParts, MessageBarButtonsByStateAndTheCloseCross)
