@@ -2,7 +2,8 @@
 // the glass it extends into the client area (the caption, and with its
 // switch on the top dock bar too, following that bar's height), and a
 // hyperlink on a bar docked on the glass drawing its text for glass (seen in
-// the records of a metafile: Wine composes no glass pixels). Wine
+// the records of a metafile: Wine composes no glass pixels), and a button's
+// picture there drawn opaque (seen in the alpha of the pixels). Wine
 // has no desktop composition, so a test site makes a hook that reports it on
 // and records the glass margins it applies.
 #include <windows.h>
@@ -14,9 +15,12 @@
 #include "tests/support/message_pump.h"
 #include "platform/ui/DC.h"
 #include "tests/toolkit/commandbars/docking_fixture.h"
+#include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControlKinds.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -139,5 +143,36 @@ TEST_F(GlassFrame, AHyperlinkOnTheGlassDrawsItsTextForGlass)
     const Records plain = RecordsOfDrawing(link);
     EXPECT_EQ(1, plain.text);
     EXPECT_EQ(0, plain.copies);
+    first->SetPositionValue(barTop);
+}
+
+// A button's picture on a bar docked on the glass is drawn opaque: where it
+// stands the pixels get alpha 255, or the glass would show through it. Off
+// the glass it is drawn as on any face, and the picture keeps no mark of it.
+TEST_F(GlassFrame, AButtonsPictureOnTheGlassIsDrawnOpaque)
+{
+    using toolkittest::StateIcons;
+    StateIcons icons;
+    icons.Manager()->InternalAddRef();  // the bar takes a reference
+    first->SetImageManager(icons.Manager());
+    CKitControl* button = first->GetControls()->Add(ControlTypeButton, StateIcons::kId);
+    button->SetStyle(ButtonStyleIcon);
+    button->SetRect(CRect(0, 0, 24, 22));
+    ASSERT_TRUE(CKitPaintManager::IsControlOnFrameGlass(button));
+    const struct {
+        const char* what;
+        int position;
+        uint32_t alpha;
+    } cases[] = {{"on the glass", barTop, 0xFF}, {"off the glass", barBottom, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        first->SetPositionValue(c.position);
+        toolkittest::PixelCanvas canvas(24, 22, RGB(0, 0, 0));  // black with alpha 0, as the glass is
+        first->GetPaintManager()->DrawControl(canvas.DC(), button, TRUE);
+        EXPECT_EQ(StateIcons::kNormal, canvas.At(12, 11));
+        EXPECT_EQ(c.alpha, canvas.RawAt(12, 11) >> 24);
+        EXPECT_EQ(0u, canvas.RawAt(1, 11) >> 24) << "beside the picture the glass stays";
+        EXPECT_FALSE(icons.Icon()->m_bDrawComposited);
+    }
     first->SetPositionValue(barTop);
 }

@@ -379,9 +379,15 @@ CSize CKitPaintManager::DrawToolBarControl(CDC* pDC, CKitControl* pControl, BOOL
     }
     const BOOL bArrow = type == ControlTypePopup || type == ControlTypeButtonPopup ||
         type == ControlTypeSplitButtonPopup;
+    // On glass an image is drawn opaque: drawn as on a plain face, its
+    // pixels would keep the glass's transparency and vanish.
+    const BOOL bOnGlass = bDraw && IsControlOnFrameGlass(pControl);
     auto drawImage = [&](CPoint pt, CSize sz) {
+        const BOOL bComposited = pImage->m_bDrawComposited;
+        pImage->m_bDrawComposited = bOnGlass;
         DrawImage(pDC, pt, sz, pImage, pControl->GetSelected(), pControl->GetPressed(), bEnabled,
             pControl->GetChecked(), pControl->IsPopupOpen(), TRUE);
+        pImage->m_bDrawComposited = bComposited;
     };
 
     if (style == ButtonStyleIconAndCaptionBelow) {
