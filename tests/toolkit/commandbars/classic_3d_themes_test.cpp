@@ -1,9 +1,9 @@
 // The three-dimensional looks: the default look's raised, sunken and
-// halftoned buttons by state, its popup rows, fields and spin buttons; the
-// double gripper; the native look with visual styles off (the default look
-// with whole-row popup highlights) and on (the tool bar style's button
-// states, the menu style's bullets, the rebar face of the top dock bar); an
-// edit's buddy button.
+// halftoned buttons by state, its popup rows, fields (a combo's on a popup
+// too) and spin buttons; the dialog-bar gripper and the double gripper; the
+// native look with visual styles off (the default look with whole-row popup
+// highlights) and on (the tool bar style's button states, the menu style's
+// bullets, the rebar face of the top dock bar); an edit's buddy button.
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -225,6 +225,65 @@ TEST_F(Classic3dTheme, DefaultGripperMeasuresSixWithOneRaisedBar)
     EXPECT_EQ(kLight, shot.ColorAt(3, 12));
     EXPECT_EQ(kShadow, shot.ColorAt(5, 12));
     EXPECT_NE(kLight, shot.ColorAt(7, 12));
+}
+
+// A combo box on a popup bar: its label is the menu row's caption, and the
+// field, its drop-down button and the field's frame are drawn over the row
+// as on a tool bar, in the default look and the two that take it over.
+TEST_F(Classic3dTheme, PopupBarComboDrawsItsFieldButtonAndFrame)
+{
+    const COLORREF kWindow = RGB(255, 254, 230);
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    auto* combo = static_cast<CKitControlComboBox*>(bar->GetControls()->Add(ControlTypeComboBox, 300));
+    ASSERT_NE(nullptr, combo);
+    combo->SetCaption(L"Size");
+    combo->SetWidth(120);
+    const struct {
+        const char* what;
+        int theme;
+        bool stylesOff;
+        int selected;
+    } cases[] = {
+        {"default", 0, false, 0},
+        {"default, hot", 0, false, 1},
+        {"visual studio 6", 8, false, 0},
+        {"native without styles", 3, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stylesOff)
+            TurnVisualStylesOff();
+        UseTheme(c.theme);
+        theme->SetCustomColor(COLOR_WINDOW, kWindow);
+        combo->SetSelectedValue(c.selected);
+        PixelCanvas scratch(4, 4);
+        const CSize size = theme->DrawComboBoxControl(scratch.DC(), combo, FALSE);
+        combo->SetRect(CRect(0, 0, size.cx, 22));
+        PixelCanvas canvas(size.cx, 22, kBackground);
+        theme->DrawControl(canvas.DC(), combo, TRUE);
+        testsupport::SavePixels(canvas.Pixels(), "classic_popup_combo");
+        const int field = combo->GetLabelWidth(), button = size.cx - combo->GetThumbWidth();
+        ASSERT_GT(field, 0);
+        ASSERT_LT(field + 10, button);
+        // The field: filled inside its frame; the frame sunken when hot,
+        // else the face just inside its edge.
+        EXPECT_EQ(kWindow, canvas.At(field + 3, 5));
+        EXPECT_EQ(kWindow, canvas.At(button - 2, 17));
+        if (c.selected)
+            EXPECT_EQ(kShadow, canvas.At(field, 11));
+        EXPECT_EQ(kFace, canvas.At(field + 1, 11));
+        // The drop-down button in (left + 1, top + 2, right - 2, bottom - 2):
+        // a face with a light edge.
+        EXPECT_EQ(kLight, canvas.At(button + 1, 11));
+        EXPECT_EQ(kFace, canvas.At(button + 3, 4));
+        // The label is still the row's caption, left of the field.
+        int label = 0;
+        for (int y = 0; y < 22; ++y)
+            for (int x = theme->GetPopupBarIconColumnWidth(bar); x < field; ++x)
+                label += canvas.At(x, y) != kBackground && canvas.At(x, y) != kHighlight;
+        EXPECT_GT(label, 0);
+    }
 }
 
 TEST_F(Classic3dTheme, DefaultPopupRowHighlightsRightOfTheCheckCell)

@@ -423,16 +423,22 @@ CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
 CSize CKitDefaultTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComboBox, BOOL bDraw)
 {
     CKitCommandBar* pBar = pComboBox->GetParent();
-    if (!bDraw || pBar == nullptr || pBar->GetType() == barTypePopup)
+    if (!bDraw || pBar == nullptr)
         return CKitPaintManager::DrawComboBoxControl(pDC, pComboBox, bDraw);
+    // On a popup bar the label is drawn as a menu row (which may highlight
+    // the whole row), so it goes first and the field is drawn over it.
+    const BOOL bPopupBar = pBar->GetType() == barTypePopup;
+    if (bPopupBar)
+        CKitPaintManager::DrawComboBoxControl(pDC, pComboBox, TRUE);
     const BOOL bEnabled = pComboBox->GetEnabled() != 0;
     CRect F = pComboBox->GetRect();
     F.left += pComboBox->GetLabelWidth();
     const CRect B(F.right - pComboBox->GetThumbWidth(), F.top, F.right, F.bottom);
     if (bEnabled)
         pDC->FillSolidRect(CRect(F.left + 1, F.top + 1, F.right - 1, F.bottom - 1), GetEditBackColor(pComboBox));
-    DrawFieldIconAndLabel(pDC, pComboBox,
-        pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
+    if (!bPopupBar)
+        DrawFieldIconAndLabel(pDC, pComboBox,
+            pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
     DrawComboDropDownButton(pDC, B, bEnabled, pComboBox->GetSelected(), pComboBox->IsPopupOpen());
     DrawControlEditFrame(pDC, F, bEnabled, pComboBox->GetSelected());
     pComboBox->DrawComboText(pDC, pComboBox->GetTextRect());
