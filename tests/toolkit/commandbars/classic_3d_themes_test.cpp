@@ -8,6 +8,8 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/FrameWnd.h"
@@ -225,6 +227,27 @@ TEST_F(Classic3dTheme, DefaultGripperMeasuresSixWithOneRaisedBar)
     EXPECT_EQ(kLight, shot.ColorAt(3, 12));
     EXPECT_EQ(kShadow, shot.ColorAt(5, 12));
     EXPECT_NE(kLight, shot.ColorAt(7, 12));
+}
+
+// A dialog bar's caption gripper is one raised bar from (3, 3) down to the
+// height it answers, not down the whole bar (its hosted window lies below).
+TEST_F(Classic3dTheme, DialogBarGripperEndsAtItsAnsweredHeight)
+{
+    bar->MoveWindow(0, 0, 300, 60);
+    for (int id : {0, 8}) {
+        SCOPED_TRACE(testing::Message() << "theme " << id);
+        UseTheme(id);
+        PixelCanvas canvas(12, 60, kBackground);
+        const CSize size = theme->DrawCommandBarGripper(canvas.DC(), bar, TRUE);
+        EXPECT_EQ(CSize(6, std::max(22, theme->GetRowHeight() + 4)), size);
+        EXPECT_EQ(kLight, canvas.At(3, 10));
+        EXPECT_EQ(kShadow, canvas.At(5, 10));
+        EXPECT_EQ(kLight, canvas.At(4, 3));
+        EXPECT_EQ(kShadow, canvas.At(4, size.cy - 1));
+        EXPECT_EQ(kBackground, canvas.At(4, size.cy));
+        EXPECT_EQ(kBackground, canvas.At(4, 55));
+        EXPECT_EQ(kBackground, canvas.At(6, 10));
+    }
 }
 
 // A combo box on a popup bar: its label is the menu row's caption, and the

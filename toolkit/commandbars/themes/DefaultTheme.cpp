@@ -131,14 +131,13 @@ CSize CKitDefaultTheme::DrawFloatingBarCaption(CDC* pDC, CKitCommandBar* pBar, B
     }
 }
 
-CSize CKitDefaultTheme::DrawCommandBarGripper(CDC* pDC, CKitCommandBar* pBar, BOOL bDraw)
+CSize CKitDefaultTheme::DrawCommandBarGripper(CDC* pDC, CKitCommandBar* /*pBar*/, BOOL bDraw)
 {
+    // The gripper stands in the caption strip whose height it answers, not
+    // down the whole bar: the dialog bar's hosted window lies below that strip.
     const int height = std::max(22, m_nRowHeight + 4);
-    if (bDraw) {
-        CRect rc;
-        pBar->GetClientRect(&rc);
-        DrawRaised(pDC, CRect(3, 3, 6, rc.Height()));
-    }
+    if (bDraw)
+        DrawRaised(pDC, CRect(3, 3, 6, height));
     return CSize(6, height);
 }
 
