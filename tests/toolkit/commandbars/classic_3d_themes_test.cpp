@@ -694,18 +694,42 @@ TEST_F(Classic3dTheme, NativeDisabledBulletTakesTheMenuStylesDisabledState)
             differing += enabled.At(x, y) != disabled.At(x, y);
     if (differing == 0)
         GTEST_SKIP() << "the menu style draws both bullets alike";
-    // The callers pass the grey text colour for a disabled item's bullet.
+    // The item's state picks the bullet, whatever colour it is given.
     const struct {
-        COLORREF clr;
+        BOOL enabled;
         PixelCanvas* reference;
-    } cases[] = {{theme->GetColor(COLOR_MENUTEXT), &enabled}, {theme->GetColor(COLOR_GRAYTEXT), &disabled}};
-    for (const auto& c : cases) {
-        PixelCanvas shot(20, 20, kBackground);
-        native->DrawRadioMark(shot.DC(), rc, c.clr);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
-                ASSERT_EQ(c.reference->At(x, y), shot.At(x, y)) << x << "," << y;
-    }
+    } cases[] = {{TRUE, &enabled}, {FALSE, &disabled}};
+    for (const auto& c : cases)
+        for (COLORREF clr : {theme->GetColor(COLOR_MENUTEXT), theme->GetColor(COLOR_GRAYTEXT)}) {
+            PixelCanvas shot(20, 20, kBackground);
+            native->DrawRadioMark(shot.DC(), rc, clr, c.enabled);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ASSERT_EQ(c.reference->At(x, y), shot.At(x, y)) << c.enabled << " " << x << "," << y;
+        }
+
+    // A disabled radio item on a popup: its bullet stays the disabled one
+    // when the grey text colour is also the menu text colour.
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    CKitControl* radio = bar->GetControls()->Add(ControlTypeRadioButton, 300);
+    ASSERT_NE(nullptr, radio);
+    radio->SetCaption(L"Go");
+    radio->SetStyle(ButtonStyleCaption);
+    radio->SetRect(CRect(0, 0, 200, 22));
+    radio->SetChecked(1);
+    radio->SetEnabled(FALSE);
+    const int centre = theme->GetPopupBarImageCellSize(bar).cx / 2;
+    const CRect glyph(centre - 10, 1, centre + 10, 21);
+    PixelCanvas distinct(200, 22, kBackground), alike(200, 22, kBackground);
+    theme->DrawPopupBarControl(distinct.DC(), radio, TRUE);
+    theme->SetCustomColor(COLOR_GRAYTEXT, theme->GetColor(COLOR_MENUTEXT));
+    theme->DrawPopupBarControl(alike.DC(), radio, TRUE);
+    int changed = 0;
+    for (int y = glyph.top; y < glyph.bottom; ++y)
+        for (int x = glyph.left; x < glyph.right; ++x)
+            changed += distinct.At(x, y) != alike.At(x, y);
+    EXPECT_EQ(0, changed) << "the bullet changed with the colours";
 }
 
 TEST_F(Classic3dTheme, NativeRebarFaceFillsTheTopDockBarOnly)

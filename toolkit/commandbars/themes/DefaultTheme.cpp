@@ -387,7 +387,7 @@ CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
     if (checked && (pImage == nullptr || bCheckColumn)) {
         const COLORREF clrGlyph = GetColor(bEnabled ? m_nMenuGlyphColor : COLOR_GRAYTEXT);
         if (type == ControlTypeRadioButton)
-            DrawRadioMark(pDC, rcGlyph, clrGlyph);
+            DrawRadioMark(pDC, rcGlyph, clrGlyph, bEnabled);
         else
             DrawCheckMark(pDC, rcGlyph, clrGlyph, bEnabled);
     }

@@ -435,13 +435,10 @@ void CKitNativeXPTheme::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOO
         CKitDefaultTheme::DrawCheckMark(pDC, rcCheck, clr, bEnabled);
 }
 
-void CKitNativeXPTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
+void CKitNativeXPTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled)
 {
-    // The bullet is told no enabled state: a disabled item's bullet comes in
-    // the grey text colour, and the menu style has a bullet of its own for it.
-    const BOOL bDisabled = clr == GetColor(COLOR_GRAYTEXT) && clr != GetColor(m_nMenuGlyphColor);
-    if (!IsOpen(m_themeMenu) || !Drew(m_themeMenu, pDC, kMenuPopupCheck, bDisabled ? 4 : 3, rcCheck))
-        CKitDefaultTheme::DrawRadioMark(pDC, rcCheck, clr);
+    if (!IsOpen(m_themeMenu) || !Drew(m_themeMenu, pDC, kMenuPopupCheck, bEnabled ? 3 : 4, rcCheck))
+        CKitDefaultTheme::DrawRadioMark(pDC, rcCheck, clr, bEnabled);
 }
 
 void CKitNativeXPTheme::FillIconColumn(CDC* pDC, int x, int y, int cx, int cy, BOOL /*bExpanded*/)

@@ -31,7 +31,7 @@ public:
     void FillIconColumn(CDC* pDC, int x, int y, int cx, int cy, BOOL bExpanded) override;
     int GetThemeKind() const override { return 3; }
     void DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
-    void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
+    void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
     void DrawGlyphControl(CDC* pDC, CKitControl* pControl) override;
     int GetPopupBarIconColumnWidth(CKitCommandBar* pBar) override;
 

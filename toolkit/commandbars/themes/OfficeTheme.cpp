@@ -349,7 +349,7 @@ CSize CKitOfficeTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOOL
             clr = CKitColorManager::IsFarColor(0, GetColor(COLOR_KIT_CHECKEDFILL), TRUE, 50) ? RGB(0, 0, 0)
                                                                                              : RGB(255, 255, 255);
         if (type == ControlTypeRadioButton)
-            DrawRadioMark(pDC, rcMark, clr);
+            DrawRadioMark(pDC, rcMark, clr, bEnabled);
         else
             DrawCheckMark(pDC, rcMark, clr, bEnabled);
     }

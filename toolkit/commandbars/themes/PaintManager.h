@@ -141,8 +141,10 @@ public:
     virtual int GetControlTextOrientation(CKitControl* pControl);
     virtual void UpdateFonts();
     virtual void UpdateColors();
+    // The tick and the bullet of a checked item, in the caller's colour; the
+    // item's enabled state picks a look's own disabled mark where it has one.
     virtual void DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE);
-    virtual void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr);
+    virtual void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE);
     virtual void DrawExpandArrow(CDC* pDC, CRect rc, COLORREF clr);
     virtual void DrawGlyphControl(CDC* pDC, CKitControl* pControl);
     virtual void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,

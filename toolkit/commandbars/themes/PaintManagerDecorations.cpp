@@ -245,7 +245,7 @@ void CKitPaintManager::DrawCheckGlyph(CDC* pDC, CRect rcCheck, COLORREF clr)
     }
 }
 
-void CKitPaintManager::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
+void CKitPaintManager::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL /*bEnabled*/)
 {
     const CPoint c = rcCheck.CenterPoint();
     DrawAntialiasedDisc(pDC, c.x - 3, c.y - 3, c.x + 3, c.y + 3, clr, clr);

@@ -518,10 +518,10 @@ void CKitRibbonTheme::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL 
         CKitPaintManager::DrawCheckMark(pDC, rcCheck, clr, bEnabled);
 }
 
-void CKitRibbonTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr)
+void CKitRibbonTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled)
 {
     if (!DrawCentredState(LoadImage(L"MENUCHECKEDITEMMARK"), pDC, rcCheck, 2, 4))
-        CKitPaintManager::DrawRadioMark(pDC, rcCheck, clr);
+        CKitPaintManager::DrawRadioMark(pDC, rcCheck, clr, bEnabled);
 }
 
 void CKitRibbonTheme::DrawSplitPopupSeparator(CDC* pDC, CKitControl* pControl)

@@ -56,7 +56,7 @@ public:
     int GetThemeKind() const override { return 6; }
     void UpdateFonts() override;
     void DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
-    void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr) override;
+    void DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled = TRUE) override;
     void DrawDropDownArrow(CDC* pDC, CKitControl* pControl, CPoint pt, BOOL bSelected, BOOL bPopuped,
         BOOL bEnabled, BOOL bVert) override;
     void DrawKeyboardTip(CDC* pDC, CKitCommandBarKeyboardTip* pTip, BOOL bSetRegion) override;
