@@ -309,6 +309,38 @@ TEST_F(Classic3dTheme, PopupBarComboDrawsItsFieldButtonAndFrame)
     }
 }
 
+// An edit box on a popup bar in the default look: like a combo's, its label
+// is the menu row's caption, right of the icon column, and the field follows.
+TEST_F(Classic3dTheme, PopupBarEditLabelStandsRightOfTheIconColumn)
+{
+    const COLORREF kWindow = RGB(255, 254, 230);
+    UseTheme(0);
+    theme->SetCustomColor(COLOR_WINDOW, kWindow);
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    auto* edit = static_cast<CKitControlEdit*>(bar->GetControls()->Add(ControlTypeEdit, 300));
+    ASSERT_NE(nullptr, edit);
+    edit->SetCaption(L"Size");
+    edit->SetWidth(120);
+    PixelCanvas scratch(4, 4);
+    const CSize size = theme->DrawEditControl(scratch.DC(), edit, FALSE);
+    edit->SetRect(CRect(0, 0, size.cx, 22));
+    PixelCanvas canvas(size.cx, 22, kBackground);
+    theme->DrawControl(canvas.DC(), edit, TRUE);
+    const int column = theme->GetPopupBarIconColumnWidth(bar), field = edit->GetLabelWidth();
+    ASSERT_LT(column, field);
+    int inColumn = 0, label = 0;
+    for (int y = 0; y < 22; ++y) {
+        for (int x = 0; x < column - 1; ++x)
+            inColumn += canvas.At(x, y) != kBackground;
+        for (int x = column; x < field; ++x)
+            label += canvas.At(x, y) != kBackground;
+    }
+    EXPECT_EQ(0, inColumn) << "the label stands in the icon column";
+    EXPECT_GT(label, 0);
+    EXPECT_EQ(kWindow, canvas.At(field + 3, 5));
+}
+
 TEST_F(Classic3dTheme, DefaultPopupRowHighlightsRightOfTheCheckCell)
 {
     UseTheme(0);

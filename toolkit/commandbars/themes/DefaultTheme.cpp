@@ -449,6 +449,10 @@ CSize CKitDefaultTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     CKitCommandBar* pBar = pEdit->GetParent();
     if (!bDraw || pBar == nullptr)
         return CKitPaintManager::DrawEditControl(pDC, pEdit, bDraw);
+    // On a popup bar the label is a menu row, as a combo box's is.
+    const BOOL bPopupBar = pBar->GetType() == barTypePopup;
+    if (bPopupBar)
+        CKitPaintManager::DrawEditControl(pDC, pEdit, TRUE);
     const BOOL bEnabled = pEdit->GetEnabled() != 0;
     CRect F = pEdit->GetRect();
     F.left += pEdit->GetLabelWidth();
@@ -457,7 +461,9 @@ CSize CKitDefaultTheme::DrawEditControl(CDC* pDC, CKitControlEdit* pEdit, BOOL b
     DrawControlEditFrame(pDC, F, bEnabled, pEdit->GetSelected());
     if (pEdit->IsSpinButtonsVisible())
         DrawEditSpinButtons(pDC, pEdit);
-    DrawFieldIconAndLabel(pDC, pEdit, pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
+    if (!bPopupBar)
+        DrawFieldIconAndLabel(pDC, pEdit,
+            pEdit->GetIconId() != 0 ? pEdit->GetImage(pEdit->GetIconSize().cx) : nullptr);
     DrawEditBuddyButton(pDC, pEdit);
     return CSize(0, 0);
 }
