@@ -1,7 +1,8 @@
 // KitStatusBar.h: CKitStatusBar, CKitStatusBarPane and CKitStatusBarSwitch,
 // what the paint manager reads of a status bar while it draws one (the
 // window that lays the panes out and hit-tests them is its owner's); and
-// CKitMessageBar with CKitMessageBarButton, the same for a message bar.
+// CKitMessageBar with CKitMessageBarButton, the same for a message bar,
+// which also lays out its message box from its margins and buttons.
 #pragma once
 #include <windows.h>
 
