@@ -18,8 +18,9 @@
 CString DeviceKindText(int typeCode, bool udpSearch);
 
 // What the dialog asks of the main window, the wall view, the scene
-// managers and the login. Those register here; unset entries do nothing
-// (the user level then counts as 0, an administrator).
+// managers and the login; the main window registers them all. An unset
+// entry does nothing, except the user level, which is then read from the
+// current user (0, everything shown, before anybody logged in).
 struct ConnectDialogNeighbours {
     void (*prepareForDeviceChange)() = nullptr;      // wall 1, sync flag, record previews stopped
     bool (*setStatusText)(const CString&) = nullptr;  // false: no status element
