@@ -1,4 +1,5 @@
-// IntegerListQuery.cpp: CCommandHandleToUI::QueryIntegerList, one question to
+// IntegerListQuery.cpp: CCommandHandleToUI::QueryIntegerList (in a file of its
+// own for its number parsing), one question to
 // the processor through the text command layer, read as a fixed number of
 // signed 32-bit integers.
 #include "link/AbstractCommandManager.h"
