@@ -305,7 +305,9 @@ int CalcWidth(GroupLayout& g, const GroupMetrics& m, const Measure& measure)
 bool Reduce(GroupLayout& g, const GroupMetrics& m, int level, int overflow)
 {
     if (g.captionWidth > g.contentWidth) {
-        if (level != 2 || g.contentWidth <= 16)
+        // Narrowing the caption is a change of level 2 like any other: a
+        // group that may not reach that level keeps its whole caption.
+        if (level != 2 || m.allowedReductions <= 2 || g.contentWidth <= 16)
             return false;
         g.captionWidth = std::max(g.contentWidth, g.captionWidth - overflow);
         return true;

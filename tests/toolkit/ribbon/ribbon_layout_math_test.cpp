@@ -254,6 +254,20 @@ TEST(RibbonReduction, ACaptionWiderThanItsControlsNarrowsFirstAtLevelTwo)
     EXPECT_EQ(widths[0], 100);
 }
 
+TEST(RibbonReduction, ACaptionNarrowsOnlyInAGroupAllowedLevelTwo)
+{
+    for (int allowed : {0, 1, 2, 3}) {
+        SCOPED_TRACE(allowed);
+        SimGroup wide = Buttons("wide", 3);
+        wide.captionWidth = 200;
+        wide.metrics.allowedReductions = allowed;
+        std::vector<SimGroup> groups = {wide};
+        std::vector<int> widths;
+        LayOut(groups, 190, &widths);
+        EXPECT_EQ(widths[0], allowed > 2 ? 190 : 200);
+    }
+}
+
 TEST(RibbonReduction, MediumColumnsAndGalleries)
 {
     // Level 1 turns a mixed run with a large control into medium; a gallery
