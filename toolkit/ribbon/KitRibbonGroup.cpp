@@ -536,7 +536,9 @@ int CKitRibbonGroup::GetCaptionWidth(CDC* pDC)
     strCaption.Remove(L'&');
     CKitFontDC font(pDC, pRibbon->GetGroupCaptionFont());
     int cx = pDC->GetTextExtent(strCaption).cx;
-    if (m_bShowOptionButton)
+    // The option button takes its corner of the caption only where it is
+    // drawn: a collapsed group shows none.
+    if (IsOptionButtonShown())
         cx += pRibbon->GetGroupCaptionHeight();
     return cx;
 }

@@ -2,7 +2,8 @@
 // and the minimum frame size, selecting tabs through the site's -552 / -551
 // (and the veto), minimizing by double-clicking the selected tab, groups
 // reducing one run at a time as the frame narrows, a one-control group that
-// never collapses, a collapsed group's popup holding an unreduced copy, and
+// never collapses, a collapsed group's popup holding an unreduced copy, a
+// collapsed group's caption measured without its option button's corner, and
 // how it looks in a small skin (pixel probes and screenshots), a new
 // system button replacing the old one at the front of the controls, copies
 // and stores of the system button and quick access bar, the bars a fixed
@@ -40,6 +41,7 @@
 #include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
+#include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
@@ -518,6 +520,36 @@ TEST_F(RibbonTest, AGroupWhoseControlsKeepTheirOwnStyleStillCollapses)
     for (int i = 0; i < editing->GetCount(); ++i)
         EXPECT_EQ(editing->GetAt(i)->GetStyle(), ButtonStyleIconAndCaptionBelow);
     EXPECT_TRUE(editing->GetControlGroupPopup()->IsVisible());
+}
+
+// A group's caption keeps a corner for its option button only while the
+// button shows: not while the group is collapsed into its popup button. A
+// group whose caption is wider than its controls comes back from being
+// collapsed as wide as it was before.
+TEST_F(RibbonTest, TheOptionButtonsCornerCountsOnlyWhileItShows)
+{
+    CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
+    CKitRibbonGroup* group = home->GetGroups()->Add(L"Windows of every wall and every screen", 100);
+    group->ShowOptionButton(TRUE);
+    group->Add(ControlTypeButton, 5001, L"Open");
+    group->Add(ControlTypeButton, 5002, L"Close");
+    ribbon->SetMinimumVisibleWidth(40);
+    Show();
+    ASSERT_FALSE(group->IsReduced());
+    const int wide = group->GetRect().Width();
+    for (int width = 400; width >= 60 && !group->IsReduced(); width -= 20)
+        SetFrameSize(width, 400);
+    ASSERT_TRUE(group->IsReduced());
+    CClientDC dc(ribbon);
+    const int text = [&] {
+        CKitFontDC font(&dc, Metrics()->GetGroupCaptionFont());
+        return int(dc.GetTextExtent(L"Windows of every wall and every screen").cx);
+    }();
+    EXPECT_EQ(group->GetCaptionWidth(&dc), text);
+    SetFrameSize(800, 400);
+    ASSERT_FALSE(group->IsReduced());
+    EXPECT_EQ(group->GetCaptionWidth(&dc), text + Metrics()->GetGroupCaptionHeight());
+    EXPECT_EQ(group->GetRect().Width(), wide);
 }
 
 // A copy of a collapsed group's button on the quick access bar stands for
