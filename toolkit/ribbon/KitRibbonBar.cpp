@@ -586,6 +586,15 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
     return FALSE;
 }
 
+BOOL CKitRibbonBar::AreKeyboardCuesShown() const
+{
+    // A site whose options turn access keys off underlines none of them.
+    const CKitCommandBarSite* pSite = GetSite();
+    if (pSite != nullptr && pSite->GetOptions()->keyboardCuesUse == 2)
+        return FALSE;
+    return CKitMenuBar::AreKeyboardCuesShown();
+}
+
 // ---- drawing ----
 
 void CKitRibbonBar::FillCommandBar(CDC* pDC)

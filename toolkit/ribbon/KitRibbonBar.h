@@ -155,6 +155,7 @@ public:
     // Alt enters keyboard tracking on the tab row; a tab's access key
     // selects that tab. Never with Ctrl down.
     BOOL PreviewAccelerator(UINT chAccel) override;
+    BOOL AreKeyboardCuesShown() const override;
     // The frame lays its bars out again (the ribbon's height may change).
     void Relayout() override;
     // While the backstage view is open the ribbon's controls are disabled.

@@ -6,7 +6,8 @@
 // collapsed group's caption measured without its option button's corner, and
 // how it looks in a small skin (pixel probes and screenshots), a new
 // system button replacing the old one at the front of the controls, copies
-// and stores of the system button and quick access bar, the bars a fixed
+// and stores of the system button and quick access bar, access keys the
+// site's options turn off, the bars a fixed
 // ribbon lists for storing, reset, customize selection of groups and tabs,
 // group controls' tips against the groups row, and a group popup's layout
 // with its redraws held.
@@ -351,6 +352,44 @@ TEST_F(RibbonTest, AltEntersTheTabRowAndAnAccessKeySelectsItsTab)
     EXPECT_EQ(ribbon->GetControlTab()->HandleKeyDown(VK_RIGHT, 0), 1);
     EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+}
+
+// The tabs' access keys are underlined while the site shows keyboard cues,
+// unless the site's options turn access keys off: then the tab row looks as
+// with the cues hidden.
+TEST_F(RibbonTest, AccessKeysAreUnderlinedUnlessTheSiteTurnsThemOff)
+{
+    BuildTwoTabs();
+    Show();
+    const CRect tab = ribbon->GetTab(1)->GetRect();  // "&View"
+    auto tabPixels = [&] {
+        // As the site redraws its bars when an option changes.
+        site.RedrawVisibleBars();
+        ribbon->UpdateWindow();
+        const testsupport::WindowPixels px = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+        std::vector<uint32_t> v;
+        for (int y = tab.top; y < tab.bottom; ++y)
+            for (int x = tab.left; x < tab.right; ++x)
+                v.push_back(px.At(x, y));
+        return v;
+    };
+    ASSERT_TRUE(site.IsKeyboardCuesVisible());
+    EXPECT_TRUE(ribbon->AreKeyboardCuesShown());
+    const std::vector<uint32_t> underlined = tabPixels();
+
+    site.GetOptions()->keyboardCuesUse = 2;
+    EXPECT_FALSE(ribbon->AreKeyboardCuesShown());
+    const std::vector<uint32_t> switchedOff = tabPixels();
+
+    site.GetOptions()->keyboardCuesUse = 0;
+    site.SetHideKeyboardCuesMode(TRUE);
+    site.ShowKeyboardCues(FALSE);
+    EXPECT_FALSE(ribbon->AreKeyboardCuesShown());
+    const std::vector<uint32_t> hidden = tabPixels();
+    site.SetHideKeyboardCuesMode(FALSE);
+
+    EXPECT_NE(underlined, hidden);
+    EXPECT_EQ(switchedOff, hidden);
 }
 
 TEST_F(RibbonTest, TheTabRowIsAPageTabListWhoseChildrenAreTheTabs)
