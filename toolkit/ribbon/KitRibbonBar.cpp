@@ -580,6 +580,12 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
                 pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);
         }
+        // The key stands for the tab's tip at the first level: a ribbon that
+        // was already tracking by the mouse takes the keyboard's part too, so
+        // that Escape in the tab's popup steps back to the tab row.
+        m_bKeyboardSelect = TRUE;
+        if (pSite != nullptr)
+            pSite->SetKeyboardTipLevel(this, 1);
         SelectTabByKeyboard(pTab);
         return TRUE;
     }

@@ -2,8 +2,10 @@
 // system button's tips, a tab's letter selects it and shows its group
 // controls' tips (placed by their rows, on the screen over the controls),
 // Escape steps back to the tabs and then leaves, and a control's letters run
-// it; a quick-access digit chooses its control at the second level. The
-// tests type real keys and place the pointer: they run alone.
+// it; a quick-access digit chooses its control at the second level; Alt
+// with a tab's access key typed in a field of a minimized ribbon's popup
+// takes the ribbon to the keyboard. The tests type real keys and place the
+// pointer: they run alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,57 @@ TEST_F(RibbonQuickAccessDigit, ADigitChoosesItsControlAtTheSecondTipLevel)
     ASSERT_TRUE(PumpUntil([&] { return site.GetKeyboardTipLevel(ribbon) == 1; }, 2000));
     EXPECT_EQ((Texts{L"1", L"H", L"V", L"F"}), Shown());
     EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_EQ(0, beeps);
+}
+
+class RibbonMinimizedField : public RibbonTipsFixture {
+protected:
+    void Populate() override
+    {
+        CKitRibbonGroup* find = ribbon->AddTab(L"&Home", 1)->GetGroups()->Add(L"Find", 100);
+        field = find->Add(ControlTypeEdit, 5501, L"Scene");
+        field->SetWidth(120);
+        ribbon->AddTab(L"&View", 2)->GetGroups()->Add(L"Zoom", 200)->Add(ControlTypeButton, 5101, L"Zoom");
+        ribbon->SetRibbonMinimized(TRUE);
+    }
+    CKitCommandBar* TabPopup() const
+    {
+        CKitCommandBar* popup = ribbon->GetControlTab()->GetCommandBar();
+        return popup != nullptr && popup->GetSafeHwnd() != nullptr && popup->IsWindowVisible() ? popup : nullptr;
+    }
+    CKitControl* field = nullptr;
+};
+
+// Alt with a tab's access key typed in a field of the minimized ribbon's tab
+// popup (opened by the mouse, so the ribbon tracks for the mouse) opens the
+// other tab's popup as from the keyboard: Escape closes that popup and steps
+// back to the tab row, and only a second Escape leaves.
+TEST_F(RibbonMinimizedField, AnAccessKeyTypedInAPopupsFieldTakesTheRibbonToTheKeyboard)
+{
+    MouseClick(ribbon->GetSafeHwnd(), ribbon->GetTab(0)->GetRect().CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return TabPopup() != nullptr; }, 2000));
+    CKitCommandBar* popup = TabPopup();
+    CKitControl* copy = popup->GetControls()->FindById(5501);
+    ASSERT_NE(copy, nullptr);
+    // Into the edit box, right of the label.
+    MouseClick(popup->GetSafeHwnd(), CPoint(copy->GetRect().right - 20, copy->GetRect().CenterPoint().y));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() != nullptr && ::GetParent(::GetFocus()) == popup->GetSafeHwnd(); },
+        2000));
+    ASSERT_TRUE(ribbon->IsTrackingMode());
+
+    KeyButton(VK_MENU, true);
+    PressKey('V');
+    KeyButton(VK_MENU, false);
+    ASSERT_TRUE(PumpUntil([&] { return ribbon->GetSelectedTab() == ribbon->GetTab(1) && TabPopup() != nullptr; }, 2000));
+    EXPECT_EQ(1, site.GetKeyboardTipLevel(ribbon));
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return TabPopup() == nullptr; }, 2000));
+    testsupport::PumpMessages();
+    EXPECT_TRUE(ribbon->IsTrackingMode());
+    EXPECT_EQ(ribbon->GetControlTab()->GetIndex(), ribbon->GetHotIndex());
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 2000));
     EXPECT_EQ(0, beeps);
 }
 
