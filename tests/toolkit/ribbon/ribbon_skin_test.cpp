@@ -491,6 +491,15 @@ TEST_F(SkinnedSystemButton, TheRoundFaceTakesItsSizeAndStateAndShowsTheWindowsBi
     Draw(canvas, CRect(0, -10, 50, 40));
     EXPECT_EQ(kEdge, canvas.At(25, 5));
     EXPECT_EQ(kSmall[0], canvas.At(25, 43));
+
+    // With the tabs hidden the button stands within the caption: round
+    // still, not the file tab.
+    ribbon->SetTabsVisible(FALSE);
+    PixelCanvas hidden(70, 70, kBack);
+    Draw(hidden, CRect(0, 0, 50, 50));
+    EXPECT_EQ(kEdge, hidden.At(25, 5));
+    EXPECT_EQ(kSmall[0], hidden.At(25, 7));
+    EXPECT_EQ(0, hidden.Pixels().CountColor(CRect(0, 0, 50, 50), kFile[0]));
 }
 
 TEST_F(SkinnedSystemButton, TheButtonsOwnPictureStandsOnTheFaceOrAloneWhenWider)

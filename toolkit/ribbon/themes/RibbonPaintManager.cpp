@@ -469,12 +469,11 @@ void CKitRibbonPaintManager::FillGroupPopupBar(CDC* pDC, CKitRibbonGroup* pGroup
 
 void CKitRibbonPaintManager::DrawSystemButton(CDC* pDC, CKitControl* pControl, CRect rc)
 {
-    // The round button stands in the frame's corner when the ribbon draws
-    // the caption and the button straddles it and the tab row; otherwise it
-    // is the file tab at the start of the tab row.
+    // The round button stands in the caption whenever the ribbon shows one:
+    // straddling it and the tab row, or, with the tabs hidden, within it.
+    // Otherwise it is the file tab at the start of the tab row.
     auto* pRibbon = dynamic_cast<CKitRibbonBar*>(pControl->GetParent());
-    if (pRibbon != nullptr && pRibbon->IsCaptionShown() && pRibbon->m_bTabsVisible
-        && pControl->GetStyle() == ButtonStyleAutomatic)
+    if (pRibbon != nullptr && pRibbon->IsCaptionShown() && pControl->GetStyle() == ButtonStyleAutomatic)
         DrawFrameSystemButton(pDC, pControl, pRibbon, rc);
     else
         DrawFileButton(pDC, pControl, rc);
