@@ -4,7 +4,8 @@
 // the window's styles allow (none without a system menu, restore when
 // maximized), each with the system menu's text as its tip and posting its
 // system command; the title follows the window text; the caption answers
-// hit codes like a frame's; moving the quick access bar repaints the
+// hit codes like a frame's; the window's icon stands at its left unless
+// the round system button does; moving the quick access bar repaints the
 // frame; the frame draws its own caption again while the
 // ribbon is hidden, and for good once the ribbon goes.
 #include <windows.h>
@@ -16,9 +17,11 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonCaption.h"
+#include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 using toolkittest::RibbonCaptionFrame;
@@ -260,6 +263,38 @@ TEST_F(RibbonCaption, APressWhereTheIconStandsOpensTheSystemMenu)
     EXPECT_EQ(at.x, f.frame->systemMenus[1].x);
     EXPECT_FALSE(f.ribbon->OnCaptionRButtonUp(f.CaptionButton(SC_CLOSE)->GetRect().CenterPoint()));
     EXPECT_EQ(2u, f.frame->systemMenus.size());
+}
+
+// The window's small icon stands at the caption's left unless the round
+// system button takes that corner; a system button that is a file tab stands
+// in the tab row and leaves the icon where it is.
+TEST_F(RibbonCaption, TheWindowsIconStandsInTheCaptionUnlessTheRoundButtonDoes)
+{
+    RibbonCaptionFrame f;
+    const COLORREF kIcon = RGB(30, 160, 90);
+    HICON icon = toolkittest::SolidIcon(16, kIcon);
+    f.frame->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    auto iconPixels = [&] {
+        f.Relayout();
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        const CRect caption = f.ribbon->GetCaptionRect();
+        const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+        const CRect at(CPoint(caption.left + f.Hook()->GetBorderWidth() + 1, caption.top + (caption.Height() - cy) / 2),
+            CSize(cx, cy));
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd()).CountColor(at, kIcon);
+    };
+    const int whole = iconPixels();
+    EXPECT_GT(whole, 16 * 16 / 2) << "no system button";
+
+    CKitRibbonControlSystemButton* button = f.ribbon->AddSystemButton(7000);
+    button->SetCaption(L"&File");
+    button->SetStyle(ButtonStyleCaption);
+    EXPECT_EQ(whole, iconPixels()) << "a file tab";
+
+    button->SetStyle(ButtonStyleAutomatic);
+    EXPECT_EQ(0, iconPixels()) << "the round button";
+    ::DestroyIcon(icon);
 }
 
 TEST_F(RibbonCaption, TheTitleFollowsTheWindowText)

@@ -60,8 +60,11 @@ void CKitRibbonPaintManager::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRi
     CKitCommandBarsFrameHook* pHook = pRibbon->GetFrameHook();
     CWnd* pSite = pRibbon->GetSiteWindow();
     CKitControl* pSystemButton = pRibbon->GetSystemButton();
-    const BOOL bSystemButton = pSystemButton != nullptr && pSystemButton->IsVisible();
-    if (!bSystemButton && pHook != nullptr && pSite != nullptr) {
+    // Only the round button takes the icon's corner; a file tab stands in
+    // the tab row and leaves the caption its icon.
+    const BOOL bSystemButtonInCaption =
+        pSystemButton != nullptr && pSystemButton->IsVisible() && pSystemButton->GetStyle() == ButtonStyleAutomatic;
+    if (!bSystemButtonInCaption && pHook != nullptr && pSite != nullptr) {
         // The window's small icon at the left, where the frame's own stood.
         const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
         const CRect rcIcon(CPoint(rc.left + pHook->GetBorderWidth() + 1, rc.top + (rc.Height() - cy) / 2), CSize(cx, cy));
