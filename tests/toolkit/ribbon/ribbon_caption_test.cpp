@@ -5,7 +5,8 @@
 // maximized), each with the system menu's text as its tip and posting its
 // system command; the title follows the window text; the caption answers
 // hit codes like a frame's; the window's icon stands at its left unless
-// the round system button does; moving the quick access bar repaints the
+// the round system button does; a context header's caption steps down in a
+// maximised frame; moving the quick access bar repaints the
 // frame; the frame draws its own caption again while the
 // ribbon is hidden, and for good once the ribbon goes.
 #include <windows.h>
@@ -401,6 +402,50 @@ TEST_F(RibbonCaption, ContextHeadersStandInTheCaptionAndTheTitleStepsAside)
     f.ribbon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     f.ribbon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(f.ribbon->GetTab(2), f.ribbon->GetSelectedTab());
+}
+
+// A maximised frame's borders lie off the screen, and the band's top with
+// them: a context header's caption steps down by the border less 2.
+TEST_F(RibbonCaption, AContextHeadersCaptionStepsDownInAMaximisedFrame)
+{
+    RibbonCaptionFrame f;
+    f.ribbon->AddTab(L"Format", 3)->SetContextTab(3, L"Picture Tools");
+    f.Relayout();
+    CKitRibbonPaintManager* painter = f.site.GetPaintManager()->GetRibbonPaintManager();
+    // The first row of the header's caption below the header's top.
+    auto textTop = [&]() -> int {
+        f.Relayout();
+        const auto& headers = f.ribbon->GetContextHeaders();
+        if (headers.size() != 1)
+            return -1;
+        CKitRibbonTabContextHeader* header = headers[0];
+        const CRect rc = header->m_rcHeader;
+        auto draw = [&](toolkittest::PixelCanvas& canvas) {
+            // The header may reach into the border above the client area.
+            ::SetViewportOrgEx(canvas.Handle(), 0, 20, nullptr);
+            painter->DrawContextTabHeaders(canvas.DC(), f.ribbon);
+        };
+        toolkittest::PixelCanvas withText(rc.right + 10, rc.bottom + 40);
+        draw(withText);
+        const CString caption = header->m_strCaption;
+        header->m_strCaption.Empty();
+        toolkittest::PixelCanvas without(rc.right + 10, rc.bottom + 40);
+        draw(without);
+        header->m_strCaption = caption;
+        for (int y = rc.top; y < rc.bottom + 6; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (withText.At(x, y + 20) != without.At(x, y + 20))
+                    return int(y - rc.top);
+        return -1;
+    };
+    const int restored = textTop();
+    ASSERT_GE(restored, 0);
+    f.frame->ShowWindow(SW_MAXIMIZE);
+    const int maximised = textTop();
+    f.frame->ShowWindow(SW_RESTORE);
+    ASSERT_GE(maximised, 0);
+    EXPECT_EQ(maximised - restored, f.Hook()->GetBorderWidth() - 2);
+    EXPECT_EQ(textTop(), restored);
 }
 
 TEST(RibbonCaptionFlatFrame, TheTabRowIsCaptionWhereNoTabLies)

@@ -431,6 +431,13 @@ void CKitRibbonPaintManager::DrawContextTabHeaders(CDC* pDC, CKitRibbonBar* pRib
         DrawSkinPart(pDC, strName, pHeader->m_rcHeader, 0, 1, CRect(2, 4, 2, 2));
         CRect rcText = pHeader->m_rcHeader;
         rcText.left += 6;
+        // A maximised frame pushes its borders off the screen, and the
+        // caption band's top with them: the title steps down as the window
+        // title does.
+        CWnd* pSite = pRibbon->GetSiteWindow();
+        if (CKitCommandBarsFrameHook* pHook = pRibbon->GetFrameHook();
+            pHook != nullptr && pSite != nullptr && (pSite->GetStyle() & WS_MAXIMIZE) != 0)
+            rcText.OffsetRect(0, pHook->GetBorderWidth() - 2);
         if (IsRectOnGlass(pRibbon, pHeader->m_rcHeader)) {
             DrawCaptionTextOnGlass(pDC, rcText, pHeader->m_strCaption, pRibbon->GetSiteWindow(),
                 pRibbon->GetFrameHook()->IsActive());
