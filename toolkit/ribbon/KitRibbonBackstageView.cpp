@@ -358,7 +358,8 @@ void CKitRibbonBackstageView::DrawMenuItem(CDC* pDC, CKitControl* pControl, COLO
         CKitFontDC font(pDC, &m_fontCommand);
         if (pIcon != nullptr) {
             const CSize sz(CDpiHelper::ScaleX(16, 120), CDpiHelper::ScaleY(16, 120));
-            pIcon->DrawIconImageSized(pDC, CPoint(rcText.left, (rcText.top + rcText.bottom - sz.cy) / 2), sz);
+            pIcon->DrawIconImageScaled(pDC, CPoint(rcText.left, (rcText.top + rcText.bottom - sz.cy) / 2),
+                bEnabled ? pIcon->GetNormalIcon() : pIcon->GetDisabledIcon(TRUE), sz);
             rcText.left += sz.cx + 7;
         }
         pDC->DrawText(pControl->GetCaption(), rcText, DT_SINGLELINE | DT_VCENTER | DT_HIDEPREFIX);

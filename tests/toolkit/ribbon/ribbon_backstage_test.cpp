@@ -10,7 +10,8 @@
 // ribbon's tab row or the ribbon leaving tracking closes it. Property pages
 // learn when they stop and start being the shown page; in context-help mode
 // the view leaves keys alone; the menu column follows its captions both
-// ways, and a command's custom icon widens it.
+// ways, a command's custom icon widens it, and a disabled command's icon
+// is drawn disabled.
 #include "tests/toolkit/ribbon/backstage_fixture.h"
 
 #include <string>
@@ -208,6 +209,33 @@ TEST_F(BackstageTest, TheMenuColumnAndTopBorderComeFromTheTheme)
     EXPECT_EQ(px.ColorAt(view->GetMenuWidth() + 20, px.height - 3), RGB(255, 255, 255));
     // The captions are drawn in the theme's menu text colour.
     EXPECT_GT(px.CountColor(save->GetRect(), RGB(255, 255, 255)), 5);
+}
+
+// A command's icon is drawn in its disabled look while the command is
+// disabled, as its caption is.
+TEST_F(BackstageTest, ADisabledCommandsIconIsDrawnDisabled)
+{
+    const COLORREF kIcon = RGB(40, 120, 40);
+    CKitImageManager* images = new CKitImageManager();
+    for (UINT id : {8001u, 8003u}) {
+        CKitImageManagerImage image(toolkittest::SolidIcon(16, kIcon), FALSE);
+        images->SetIcon(image, id, CSize(16, 16));
+    }
+    site.SetImageManager(images);
+    ASSERT_TRUE(view->Popup(button));
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testsupport::PumpMessages();
+    const testsupport::WindowPixels px = testsupport::CaptureClient(view->GetSafeHwnd());
+    // The icon's place: 15 in from the item's left, centred in its height.
+    auto iconRect = [](CKitControl* control) {
+        const CRect rc = control->GetRect();
+        const int top = (rc.top + 2 + rc.bottom - 2 - 16) / 2;
+        return CRect(rc.left + 15, top, rc.left + 15 + 16, top + 16);
+    };
+    EXPECT_EQ(16 * 16, px.CountColor(iconRect(save), kIcon)) << "enabled";
+    const CRect disabled = iconRect(locked);
+    EXPECT_EQ(0, px.CountColor(disabled, kIcon)) << "disabled";
+    EXPECT_GT(16 * 16 - px.CountColor(disabled, kMenuBackground), 16 * 16 / 2) << "drawn, in its disabled look";
 }
 
 TEST_F(BackstageTest, TheSystemButtonLeadsTheControlsInThePlaceOfItsStyle)
