@@ -590,6 +590,29 @@ TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
     EXPECT_EQ(kShadow, canvas.At(6, 6));
 }
 
+// With grey disabled images on, a disabled image without a disabled variant
+// of its own is drawn from one made in the disabled-image colours when
+// coloured disabled images is on, else from a grey one.
+TEST_F(Classic3dTheme, DefaultMakesColouredDisabledImagesWhenAskedTo)
+{
+    UseTheme(0);
+    auto* look = static_cast<CKitDefaultTheme*>(theme);
+    look->m_bGrayDisabledIcons = TRUE;
+    look->m_clrDisabledIcon.SetStandardColors(RGB(255, 0, 0), RGB(0, 0, 255));
+    COLORREF drawn[2] = {};
+    for (const BOOL colourize : {FALSE, TRUE}) {
+        InkIcon picture(RGB(0, 128, 0));
+        ASSERT_NE(nullptr, picture.icon);
+        look->m_bColorizeDisabledIcons = colourize;
+        PixelCanvas canvas(20, 20, kBackground);
+        theme->DrawImage(canvas.DC(), CPoint(4, 4), CSize(8, 8), picture.icon, FALSE, FALSE, FALSE);
+        drawn[colourize] = canvas.At(8, 8);
+    }
+    EXPECT_TRUE(GetRValue(drawn[0]) == GetGValue(drawn[0]) && GetGValue(drawn[0]) == GetBValue(drawn[0]))
+        << std::hex << drawn[0];
+    EXPECT_NE(GetRValue(drawn[1]), GetGValue(drawn[1])) << std::hex << drawn[1];
+}
+
 TEST_F(Classic3dTheme, DefaultImagesSinkOnlyWhenThePressedImageIsDrawn)
 {
     UseTheme(0);
