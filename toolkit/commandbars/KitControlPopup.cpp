@@ -26,6 +26,13 @@ CKitControlPopup::CKitControlPopup() : m_bPopup(FALSE), m_pCommandBar(nullptr), 
     m_controlType = ControlTypePopup;
 }
 
+CKitControlPopup* CKitControlPopup::CreateControlPopup(int controlType)
+{
+    auto* pPopup = static_cast<CKitControlPopup*>(RUNTIME_CLASS(CKitControlPopup)->CreateObject());
+    pPopup->m_controlType = controlType;
+    return pPopup;
+}
+
 CKitControlPopup::~CKitControlPopup()
 {
     SetCommandBar(nullptr);

@@ -12,6 +12,10 @@ class CKitControlPopup : public CKitControlButton {
 public:
     CKitControlPopup();
     ~CKitControlPopup() override;
+    // A popup control of the given kind (popup, button popup or split
+    // button popup); the collection makes its popups with it, also when
+    // filling from a menu.
+    static CKitControlPopup* CreateControlPopup(int controlType);
 
     // Overrides of the control.
     BOOL IsEqual(CKitControl* pOther) const override;

@@ -185,7 +185,7 @@ CKitControl* CKitControls::CreateControl(int controlType, int nId, BOOL bTempora
     case ControlTypePopup:
     case ControlTypeButtonPopup:
     case ControlTypeSplitButtonPopup:
-        return Make<CKitControlPopup>();
+        return CKitControlPopup::CreateControlPopup(controlType);
     case ControlTypeComboBox:
         return Make<CKitControlComboBox>();
     case ControlTypeEdit:

@@ -131,6 +131,18 @@ TEST(Controls, ChangeTypeReplacesUnlessBothArePopupKinds)
     EXPECT_EQ(nullptr, c->ChangeType(7, ControlTypeButton));
 }
 
+// A popup control is made of the kind asked for, each of the three.
+TEST(Controls, CreateControlPopupMakesTheKindAskedFor)
+{
+    for (const int kind : {ControlTypePopup, ControlTypeButtonPopup, ControlTypeSplitButtonPopup}) {
+        CKitControlPopup* popup = CKitControlPopup::CreateControlPopup(kind);
+        ASSERT_NE(nullptr, popup);
+        EXPECT_EQ(kind, popup->GetType());
+        EXPECT_EQ(nullptr, popup->GetCommandBar());
+        popup->InternalRelease();
+    }
+}
+
 TEST(Controls, AddByTypeCreatesTheKindTheIdAsksFor)
 {
     TestBar t;
