@@ -62,8 +62,8 @@ void CDlgInputPassWordAndUserName::OnOK()
 {
     UpdateData(TRUE);
     CString user, password;
-    GetDlgItemText(IDC_LOGIN_USER, user);
-    GetDlgItemText(IDC_LOGIN_PASSWORD, password);
+    GetDlgItemText(IDC_STREAM_LOGIN_USER, user);
+    GetDlgItemText(IDC_STREAM_LOGIN_PASSWORD, password);
     const std::wstring address = LoginPromptAddress(user.GetString(), password.GetString(), m_address.GetString());
     const int port = GetInputManager()->GetPortNumber(m_portIndex, FALSE);
     const int result = devicecmd::WriteCameraIp(static_cast<UINT>(port), CString(address.c_str()));
@@ -87,8 +87,8 @@ void CDlgInputPassWordAndUserName::OnOK()
         EndDialog(IDOK);
         return;
     }
-    SetDlgItemText(IDC_LOGIN_USER, L"");
-    SetDlgItemText(IDC_LOGIN_PASSWORD, L"");
-    if (CWnd* edit = GetDlgItem(IDC_LOGIN_USER))
+    SetDlgItemText(IDC_STREAM_LOGIN_USER, L"");
+    SetDlgItemText(IDC_STREAM_LOGIN_PASSWORD, L"");
+    if (CWnd* edit = GetDlgItem(IDC_STREAM_LOGIN_USER))
         edit->SetFocus();
 }

@@ -16,7 +16,8 @@
 // The layout illustration's screen pictures and the window list's padlocks.
 #define IDB_LAYOUT_SCREEN 373
 #define IDB_LAYOUT_SCREEN_SELECTED 374
-#define IDI_WINDOW_UNLOCKED 324
+// The open padlock keeps clear of the nine scene icons (317 to 325).
+#define IDI_WINDOW_UNLOCKED 370
 #define IDI_WINDOW_LOCKED 375
 
 // The screen wall settings' "Rotation Angle" label: shown only beside a

@@ -6,6 +6,7 @@
 #include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DataExchange.h"
+#include "res/wall_dialogs_ids.h"
 #include "wall/DrawWndPage.h"
 
 #include <commctrl.h>
@@ -70,7 +71,7 @@ BOOL CWndProperty::OnInitDialog()
     for (int id : {1298, 1299, 1300, 1301})
         ::SendDlgItemMessageW(m_hWnd, id, UDM_SETRANGE32, static_cast<WPARAM>(-65535), 65535);
     m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
-    for (int id : {324, 375})
+    for (int id : {IDI_WINDOW_UNLOCKED, IDI_WINDOW_LOCKED})
         if (HICON icon = LoadSmallIcon(id))
             m_images.Add(icon);
     FillWindowList();

@@ -303,8 +303,8 @@ TEST_F(CameraDialogs, LoginPromptShowsEachRefusalThenAsksToRetry)
             }
             m_device->Misbehave("WIIP", row.answer, 1);
             size_t before = m_boxes.Count();
-            driver.SetText(IDC_LOGIN_USER, row.user);
-            driver.SetText(IDC_LOGIN_PASSWORD, row.password);
+            driver.SetText(IDC_STREAM_LOGIN_USER, row.user);
+            driver.SetText(IDC_STREAM_LOGIN_PASSWORD, row.password);
             driver.Press(IDOK);
             // The prompt's boxes, up to its question (an unanswered write
             // also raises the link's own box, which is not the prompt's).
@@ -321,8 +321,8 @@ TEST_F(CameraDialogs, LoginPromptShowsEachRefusalThenAsksToRetry)
             if (last)
                 break;
             ::Sleep(100);
-            editsAfterRetry.push_back(std::wstring(driver.Text(IDC_LOGIN_USER).GetString()) +
-                                      driver.Text(IDC_LOGIN_PASSWORD).GetString());
+            editsAfterRetry.push_back(std::wstring(driver.Text(IDC_STREAM_LOGIN_USER).GetString()) +
+                                      driver.Text(IDC_STREAM_LOGIN_PASSWORD).GetString());
         }
         closedByNo = testsupport::WaitForClose(login, 20000);
     });

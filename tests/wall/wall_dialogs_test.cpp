@@ -457,6 +457,72 @@ TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
     m_recording.areaOn[0] = false;
 }
 
+// An icon resource drawn 16 x 16 through an image list, as the window list
+// draws its lines' icons, on the list's background.
+testsupport::WindowPixels DrawnIcon(int id)
+{
+    testsupport::WindowPixels out;
+    HICON icon = static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    if (!icon)
+        return out;
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ImageList_AddIcon(images, icon);
+    ::DestroyIcon(icon);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, 16, 16};
+    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_WINDOW));
+    ImageList_Draw(images, 0, dc, 0, 0, ILD_NORMAL);
+    ::GdiFlush();
+    out.width = out.height = 16;
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    out.rgb.assign(p, p + 256);
+    for (uint32_t& v : out.rgb)
+        v &= 0xFFFFFF;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ImageList_Destroy(images);
+    return out;
+}
+
+// How many pixels inside the border (where a focus frame may lie) agree.
+int SameInnerPixels(const testsupport::WindowPixels& a, int ax, int ay, const testsupport::WindowPixels& b)
+{
+    int same = 0;
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 15; ++x)
+            same += a.At(ax + x, ay + y) == b.At(x, y);
+    return same;
+}
+
+// The window list marks an unlocked window with the open padlock, not with
+// the scene picture that once shared its resource id.
+TEST_F(WindowPropertiesTest, AnUnlockedWindowShowsTheOpenPadlock)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    HWND list = ::GetDlgItem(m_hDlg, 1294);
+    const testsupport::WindowPixels padlock = DrawnIcon(IDI_WINDOW_UNLOCKED);
+    const testsupport::WindowPixels sceneEight = DrawnIcon(324);
+    ASSERT_EQ(16, padlock.width);
+    ASSERT_EQ(16, sceneEight.width);
+    ::RedrawWindow(m_hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testsupport::PumpFor(300);
+    RECT line{};
+    ASSERT_NE(LB_ERR, ::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line)));
+    const testsupport::WindowPixels shown = testsupport::CaptureClient(list);
+    ASSERT_GE(shown.width, line.left + 16);
+    ASSERT_GE(shown.height, line.top + 16);
+    EXPECT_LT(SameInnerPixels(shown, line.left, line.top, sceneEight), 14 * 14 / 2) << "scene 8's picture";
+    EXPECT_EQ(14 * 14, SameInnerPixels(shown, line.left, line.top, padlock));
+    Snapshot(m_hDlg, "wall_window_properties_unlocked");
+}
+
 TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
 {
     ASSERT_NE(nullptr, m_hDlg);
