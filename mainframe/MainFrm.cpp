@@ -6,6 +6,7 @@
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
+#include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "app/UserManager.h"
@@ -38,6 +39,7 @@
 #include "preview/PreviewFrameServices.h"
 
 #include <atomic>
+#include <cwchar>
 
 namespace {
 
@@ -160,9 +162,11 @@ CMainFrame::CMainFrame()
     SetWallFrameServices(&m_wallServices);
     CSysConfManager config;
     m_nWallSetState[0] = 1;
-    const wchar_t* keys[] = {L"wall2", L"wall3", L"wall4", L"wall5", L"wall6"};
-    for (int i = 0; i < 5; ++i)
-        m_nWallSetState[i + 1] = config.GetInt(L"WallSetState", keys[i], 0);
+    for (int i = 1; i < kWallCount; ++i) {
+        wchar_t key[16];
+        std::swprintf(key, 16, SysConfKeys::WallSetStateFormat, i + 1);
+        m_nWallSetState[i] = config.GetInt(SysConfKeys::WallSetStateSection, key, SysConfKeys::WallSetStateDefault);
+    }
 }
 
 CMainFrame::~CMainFrame()
@@ -422,8 +426,9 @@ BOOL CMainFrame::CreateWallScreenBar()
                 text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
             m_wndWallScreenBar.SetButtonText(i, text);
         }
-        for (int i = 1; i < kWallCount; ++i)
-            m_wndWallScreenBar.SetButtonInfo(i, ID_WALL_SCREEN_FIRST + i, TBBS_BUTTON, i);
+        // Walls switched off in an earlier run stay off: the bar offers what
+        // the on/off settings dialog shows checked.
+        ApplyWallSetState();
         m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
         ShowWallButtons();
     }

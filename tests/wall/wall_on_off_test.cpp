@@ -55,6 +55,7 @@ TEST_F(WallOnOffTest, WithoutTheFeatureTheTableIsEmptyAndNothingIsRead)
 TEST_F(WallOnOffTest, DialogClicksWriteAtOnceAndCancelKeepsThem)
 {
     CSysConfManager().SetInt(L"WallSetState", L"wall3", 1);
+    CSysConfManager().SetInt(L"WallSetState", L"wall4", 0);
     int flags[6] = {};
     auto run = std::async(std::launch::async, [&] {
         COpenCloseWallSetDlg dialog(nullptr, flags);
@@ -64,7 +65,8 @@ TEST_F(WallOnOffTest, DialogClicksWriteAtOnceAndCancelKeepsThem)
     ASSERT_NE(nullptr, hDlg);
     testsupport::DialogDriver dlg(hDlg);
     EXPECT_EQ(1, dlg.Check(1403));
-    EXPECT_EQ(0, dlg.Check(1402)) << "a fresh wall is off";
+    EXPECT_EQ(1, dlg.Check(1402)) << "a wall never switched is on, as the wall bar offers it";
+    EXPECT_EQ(0, dlg.Check(1404)) << "a wall switched off stays off";
     EXPECT_EQ(1, flags[0]);
     EXPECT_EQ(1, flags[2]);
     dlg.SetCheck(1403, false);
