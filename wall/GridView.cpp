@@ -219,6 +219,18 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
     SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
     scrollPos = GetDeviceScrollPosition();
     CScrollView::OnSize(nType, cx, cy);
+    // A fitted wall is fitted again: maximised, the window kept the small
+    // window's scale until another wall was chosen. Placing the wall may
+    // show or hide the scroll bars and size the client again meanwhile.
+    if (fitsClient && !m_fitting && cx > 0 && cy > 0) {
+        m_fitting = true;
+        RecalcLayout();
+        m_fitting = false;
+        RefreshWall();
+        return;
+    }
+    if (m_fitting)
+        return;
     SetScale(scale);
 }
 
@@ -374,11 +386,13 @@ void CGridView::RecalcLayout()
             scale = kMinScale;
     }
     PlaceWall();
+    fitsClient = true;
     GetWallFrameServices()->SetZoomIndicator(scale);
 }
 
 void CGridView::SetScale(double value)
 {
+    fitsClient = false;
     const BOOL redraw = m_hWnd != nullptr;
     if (redraw)
         ::SendMessage(m_hWnd, WM_SETREDRAW, FALSE, 0);

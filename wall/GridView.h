@@ -83,6 +83,10 @@ public:
     CSize pageSize;
     CSize lineSize;
     double scale;
+    // The scale is the fit of the wall to the client (RecalcLayout) and a
+    // resize fits it again; a zoom the operator chose (the slider, Ctrl and
+    // the wheel) stays through resizes. False until the first fit.
+    bool fitsClient = false;
     int curWall;
     int activeAreaOn[kWallCount];
     CRect activeArea[kWallCount];
@@ -189,6 +193,8 @@ private:
     void Scroll(int bar, UINT code, UINT thumb);
 
     CWallPaintBuffer paintBuffer;
+    // A resize is fitting the wall (OnSize): the sizes it causes itself wait.
+    bool m_fitting = false;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output

@@ -151,4 +151,32 @@ TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
     EXPECT_EQ((std::vector<int>{1, 1, 0, 1, 1}), driver.get()) << "walls 2 to 6";
 }
 
+TEST_F(FrameWallInputTest, MaximisingFitsTheWallAndAChosenZoomStays)
+{
+    CMainFrame* frame = OpenReadOut("wall2x2", 700, 500);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    view->RecalcLayout();
+    const double small = view->GetScale();
+
+    ASSERT_TRUE(ClickMaximizeBox(frame->m_hWnd)) << "no maximise box on the caption";
+    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(frame->m_hWnd) != FALSE; }, 3000));
+    PumpFor(200);
+    const double maximised = view->GetScale();
+    EXPECT_GT(maximised, small * 1.2) << "the wall kept the small window's zoom";
+    view->RecalcLayout();
+    EXPECT_DOUBLE_EQ(view->GetScale(), maximised) << "the wall is not fitted to the maximised window";
+    testsupport::SaveScreenshot(frame->m_hWnd, "wall_fitted_maximised");
+
+    // A zoom the operator chose (the status bar's slider sets the scale)
+    // stays when the window is restored.
+    view->SetScale(maximised / 2);
+    const double chosen = view->GetScale();
+    ASSERT_TRUE(ClickMaximizeBox(frame->m_hWnd)) << "no restore box on the caption";
+    ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(frame->m_hWnd) == FALSE; }, 3000));
+    PumpFor(200);
+    EXPECT_DOUBLE_EQ(chosen, view->GetScale());
+}
+
 } // namespace
