@@ -89,7 +89,7 @@ protected:
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
 {
-    CSysConfManager().SetInt(L"WallSetState", L"wall3", 1);
+    CSysConfManager().SetInt(L"WallSetState", L"wall3", 0);
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
     CRect window;
@@ -97,8 +97,8 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_GE(window.Width(), 800);
     EXPECT_GE(window.Height(), 600);
     EXPECT_EQ(1, frame->GetWallSetState(0));  // wall 1 is always on
-    EXPECT_EQ(0, frame->GetWallSetState(1));
-    EXPECT_EQ(1, frame->GetWallSetState(2));
+    EXPECT_EQ(1, frame->GetWallSetState(1));  // never switched: on
+    EXPECT_EQ(0, frame->GetWallSetState(2));
 
     // Ribbon: main page, configuration, setup, management; no quick-access button.
     ASSERT_EQ(4, VisibleCategories(frame));
