@@ -760,6 +760,20 @@ void CDrawWndObj::Close()
         page->CloseSelectedWindow();
 }
 
+CString CDrawWndObj::InfoTip() const
+{
+    if (id == 0)
+        return CString();
+    if (videoWnd) {
+        const std::wstring made = GetWallVideoServices()->GetVideoChildTip(videoWnd);
+        if (!made.empty())
+            return CString(made.c_str());
+    }
+    if (videoChildDue && !dueTipText.IsEmpty())
+        return dueTipText;
+    return CVideoBackgroundWnd::InfoTipText(id);
+}
+
 void CDrawWndObj::UpdateInfoText(int windowId)
 {
     CWallVideoServices* services = GetWallVideoServices();

@@ -17,6 +17,7 @@
 
 #include <gdiplus.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -740,8 +741,52 @@ CPoint CGridView::CursorInView() const
     return ToView(CPoint(cursor));
 }
 
+void CGridView::TrackWindowTip(const MSG* pMsg)
+{
+    if (pMsg->hwnd != m_hWnd || pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST)
+        return;
+    const CPoint client(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
+    const CPoint at = ToView(client);
+    CDrawWndObj* window = workMode != 1 ? tracker.HitTestWindow(at.x, at.y, FALSE) : nullptr;
+    const int id = window ? window->id : 0;
+    CRect rect;
+    if (window) {
+        rect = window->viewRect;
+        rect.OffsetRect(-scrollPos.x, -scrollPos.y);
+    }
+    if (!m_windowTip.m_hWnd) {
+        if (!window || !m_windowTip.Create(this, 0))
+            return;
+        // The look of the video children's tips.
+        m_windowTip.SetMaxTipWidth(360);
+        m_windowTip.SetTipBkColor(RGB(250, 250, 240));
+        m_windowTip.SetTipTextColor(RGB(80, 50, 40));
+        m_windowTip.SetDelayTime(100);
+        m_windowTip.AddTool(this, L"", CRect(), 1);
+        m_windowTip.Activate(TRUE);
+    }
+    if (id != m_tipWindowId) {
+        // Another window (or none): the shown tip goes, the next one waits
+        // its delay over the new window.
+        m_windowTip.SendMessage(TTM_POP, 0, 0);
+        const CString text = window ? window->InfoTip() : CString();
+        m_windowTip.UpdateTipText(text, this, 1);
+        if (text.IsEmpty())
+            rect.SetRectEmpty();
+        m_tipWindowId = id;
+        m_tipRect = CRect(-1, -1, -1, -1);
+    }
+    if (rect != m_tipRect) {
+        m_windowTip.SetToolRect(this, 1, rect);
+        m_tipRect = rect;
+    }
+}
+
 BOOL CGridView::PreTranslateMessage(MSG* pMsg)
 {
+    TrackWindowTip(pMsg);
+    if (m_windowTip.m_hWnd && pMsg->hwnd == m_hWnd)
+        m_windowTip.RelayEvent(pMsg);
     // The arrow keys nudge the selected window and still go on. Tab and
     // Shift+Tab choose the next or previous window in layer order, as on
     // any canvas of objects, so the window commands reach every window.

@@ -12,6 +12,7 @@
 
 #include "link/CommandRecords.h"
 #include "platform/app/ScrollView.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "wall/DrawWndPage.h"
 #include "wall/DrawWndTracker.h"
 #include "wall/SwitchPageBase.h"
@@ -191,6 +192,15 @@ private:
     CPoint CursorInView() const;
     void RebuildWall(WPARAM wParam, LPARAM lParam, int wall);
     void Scroll(int bar, UINT code, UINT thumb);
+
+    // The tip of the window under the pointer (its id, source, layer,
+    // position and size): one tool over that window's rectangle, moved to
+    // the next window the pointer meets. A window's video child carries the
+    // same tip while it shows live video and lies over the window.
+    void TrackWindowTip(const MSG* pMsg);
+    CToolTipCtrl m_windowTip;
+    int m_tipWindowId = 0;
+    CRect m_tipRect;
 
     CWallPaintBuffer paintBuffer;
     // A resize is fitting the wall (OnSize): the sizes it causes itself wait.

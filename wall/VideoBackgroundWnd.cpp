@@ -347,6 +347,16 @@ void CRecordCardVideoServices::UpdateVideoChildTip(HWND child, int source, int w
         video->CreateInfoTip(CString(tipText));
 }
 
+std::wstring CRecordCardVideoServices::GetVideoChildTip(HWND child)
+{
+    auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child));
+    if (!video || !video->toolTip || !video->toolTip->m_hWnd)
+        return std::wstring();
+    CString text;
+    video->toolTip->GetText(text, video, 0);
+    return std::wstring(text.GetString());
+}
+
 void CRecordCardVideoServices::SetSingleVideo(HWND child, int flag)
 {
     if (auto* video = dynamic_cast<CVideoBackgroundWnd*>(CWnd::FromHandlePermanent(child)))

@@ -88,6 +88,7 @@ public:
     static size_t RetiredVideoChildCount();
     void UpdateVideoChild(HWND child, int source, int windowId) override;
     void UpdateVideoChildTip(HWND child, int source, int windowId, LPCWSTR tipText) override;
+    std::wstring GetVideoChildTip(HWND child) override;
     void SetSingleVideo(HWND child, int flag) override;
     // Asks the main window to place the pictures (WM_PLACE_PREVIEW_WINDOWS).
     void StartPreviewPlacement() override;

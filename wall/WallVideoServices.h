@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 class CWallViewHost;
 
 class CWallVideoServices {
@@ -36,6 +38,8 @@ public:
     // The same for a child made after its window's info text was set: the
     // tooltip gets the text fixed then (none when that is empty).
     virtual void UpdateVideoChildTip(HWND /*child*/, int /*source*/, int /*windowId*/, LPCWSTR /*tipText*/) {}
+    // The text of the child's tooltip as it was made (empty: none made).
+    virtual std::wstring GetVideoChildTip(HWND /*child*/) { return std::wstring(); }
     // The child's single-video flag (bound as one picture).
     virtual void SetSingleVideo(HWND /*child*/, int /*flag*/) {}
     // Starts the placement of the preview windows on the outputs.

@@ -115,6 +115,31 @@ protected:
     }
 };
 
+// The first visible tooltip of this thread whose text starts with "prefix".
+HWND ShownTip(const std::wstring& prefix)
+{
+    struct Search {
+        const std::wstring* prefix;
+        HWND found;
+    } search{&prefix, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            wchar_t cls[64] = L"", text[512] = L"";
+            ::GetClassNameW(hWnd, cls, 64);
+            ::GetWindowTextW(hWnd, text, 512);
+            if (std::wstring(cls) == TOOLTIPS_CLASSW && ::IsWindowVisible(hWnd)
+                && std::wstring(text).rfind(*s->prefix, 0) == 0) {
+                s->found = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
 {
     // Walls never switched are on; wall 4 was switched off in an earlier run.
@@ -150,6 +175,64 @@ TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
         << "the settings dialog did not open";
     EXPECT_EQ((std::vector<int>{1, 1, 0, 1, 1}), driver.get()) << "walls 2 to 6";
 }
+
+struct TipPreset {
+    const char* name;
+};
+
+void PrintTo(const TipPreset& preset, std::ostream* out) { *out << preset.name; }
+
+class WindowTips : public FrameWallInputTest, public testing::WithParamInterface<TipPreset> {};
+
+TEST_P(WindowTips, ThePointerOnAWindowsBodyShowsItsTip)
+{
+    CMainFrame* frame = OpenReadOut(GetParam().name, 1280, 800);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    // A window whose body shows in the client area, uncovered at the
+    // middle of its body (below the title bar).
+    CWndArray* windows = view->page.GetCurWindowArray();
+    const CPoint scroll = view->GetScrollPosition();
+    CRect client;
+    view->GetClientRect(&client);
+    CDrawWndObj* top = nullptr;
+    POINT body = {};
+    for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize() && top == nullptr; ++i) {
+        CDrawWndObj* w = windows->GetAt(i);
+        const CRect rect = w->GetViewRect();
+        const POINT p = {rect.CenterPoint().x, rect.top + 18 + (rect.Height() - 18) / 2};
+        if (rect.Height() > 24 && client.PtInRect(CPoint(p.x - scroll.x, p.y - scroll.y))
+            && view->tracker.HitTestWindow(p.x, p.y, FALSE) == w) {
+            top = w;
+            body = POINT{p.x - scroll.x, p.y - scroll.y};
+        }
+    }
+    ASSERT_NE(nullptr, top) << "no window shows its body";
+
+    const std::wstring prefix =
+        std::wstring(GetLanguageText("DrawWndObj", "strWndID").GetString()) + std::to_wstring(top->id) + L"\n";
+    testsupport::PlacePointer(view->m_hWnd, POINT{body.x - 3, body.y});
+    // The last step as input the window's own loop reads (with its
+    // pre-translation, as the program's loop does).
+    testsupport::MouseMove(view->m_hWnd, body);
+    HWND tip = nullptr;
+    PumpUntil([&] { return (tip = ShownTip(prefix)) != nullptr; }, 3000);
+    ASSERT_NE(nullptr, tip) << "no tip after 3 s on window " << top->id;
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(tip, text, 512);
+    EXPECT_EQ(std::wstring(CVideoBackgroundWnd::InfoTipText(top->id).GetString()), std::wstring(text));
+    testsupport::SaveScreenshot(frame->m_hWnd, std::string("wall_window_tip_") + GetParam().name);
+
+    // Off the windows the tip goes.
+    testsupport::ParkPointer();
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip); }, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, WindowTips, testing::Values(TipPreset{"wall2x2"}, TipPreset{"sixwalls64x64"}),
+                         [](const testing::TestParamInfo<TipPreset>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FrameWallInputTest, MaximisingFitsTheWallAndAChosenZoomStays)
 {
