@@ -11,6 +11,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/modal_dialog.h"
+#include "tests/support/screenshot.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/DialogSynSet.h"
 #include "wall/SpliceSettingDlg.h"
@@ -109,6 +110,49 @@ TEST_F(DialogKeysTest, EscapeCancelsUnlessTheDialogKeepsIt)
     }
 }
 
+// The save dialog starts in the scene's name with the proposed name chosen,
+// so the operator sees where typing goes and types over it; Enter saves
+// nothing and leaves the dialog open however often it is pressed (the
+// dialog ends only through Close or the caption's close box).
+TEST_F(DialogKeysTest, SaveSceneStartsInTheChosenNameAndEnterLeavesItOpen)
+{
+    testsupport::ModalDialogThread run;
+    HWND hDlg = Open(run, kDialogs[5]);
+    ASSERT_NE(nullptr, hDlg);
+    HWND name = ::GetDlgItem(hDlg, 1069);
+    ASSERT_NE(nullptr, name);
+    GUITHREADINFO info{sizeof(info)};
+    ASSERT_TRUE(::GetGUIThreadInfo(::GetWindowThreadProcessId(hDlg, nullptr), &info));
+    EXPECT_EQ(name, info.hwndFocus) << "focus on control " << ::GetDlgCtrlID(info.hwndFocus);
+    wchar_t proposed[64] = L"";
+    ::GetWindowTextW(name, proposed, 64);
+    EXPECT_EQ(std::wstring(L"Scene1"), proposed);
+    DWORD from = 0, to = 0;
+    ::SendMessageW(name, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(0u, from);
+    EXPECT_EQ(std::wcslen(proposed), to) << "the proposed name is chosen whole";
+    // Shown: the chosen text is drawn in the selection colour.
+    ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testsupport::PumpFor(200);
+    const testsupport::WindowPixels shown = testsupport::CaptureClient(name);
+    EXPECT_GT(shown.CountColor(RECT{0, 0, shown.width, shown.height}, ::GetSysColor(COLOR_HIGHLIGHT)), 20);
+    testsupport::SaveScreenshot(hDlg, "scene_save_start");
+
+    for (int press = 1; press <= 3; ++press) {
+        testsupport::PressKey(VK_RETURN);
+        testsupport::PumpFor(200);
+        EXPECT_FALSE(run.Ended()) << "Enter " << press << " ended the dialog";
+    }
+    EXPECT_TRUE(Requests().empty()) << "Enter saved: " << (Requests().empty() ? "" : Requests()[0]);
+    // Typing goes where the focus shows, over the chosen name.
+    testsupport::PressKey('B');
+    testsupport::PumpFor(200);
+    wchar_t typed[64] = L"";
+    ::GetWindowTextW(name, typed, 64);
+    EXPECT_EQ(std::wstring(L"b"), typed);
+    CloseIfOpen(run, hDlg);
+}
+
 TEST_F(DialogKeysTest, AltF4ClosesEveryDialog)
 {
     for (const KeyCase& c : kDialogs) {
@@ -125,3 +169,4 @@ TEST_F(DialogKeysTest, AltF4ClosesEveryDialog)
 }
 
 } // namespace
+
