@@ -748,9 +748,11 @@ void CGridView::TrackWindowTip(const MSG* pMsg)
     const CPoint client(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
     const CPoint at = ToView(client);
     CDrawWndObj* window = workMode != 1 ? tracker.HitTestWindow(at.x, at.y, FALSE) : nullptr;
-    const int id = window ? window->id : 0;
+    // Told apart by their texts: ids repeat on other walls and after a
+    // rebuild, and the text names the window.
+    const CString text = window ? window->InfoTip() : CString();
     CRect rect;
-    if (window) {
+    if (!text.IsEmpty()) {
         rect = window->viewRect;
         rect.OffsetRect(-scrollPos.x, -scrollPos.y);
     }
@@ -765,15 +767,12 @@ void CGridView::TrackWindowTip(const MSG* pMsg)
         m_windowTip.AddTool(this, L"", CRect(), 1);
         m_windowTip.Activate(TRUE);
     }
-    if (id != m_tipWindowId) {
+    if (text != m_tipText) {
         // Another window (or none): the shown tip goes, the next one waits
         // its delay over the new window.
         m_windowTip.SendMessage(TTM_POP, 0, 0);
-        const CString text = window ? window->InfoTip() : CString();
         m_windowTip.UpdateTipText(text, this, 1);
-        if (text.IsEmpty())
-            rect.SetRectEmpty();
-        m_tipWindowId = id;
+        m_tipText = text;
         m_tipRect = CRect(-1, -1, -1, -1);
     }
     if (rect != m_tipRect) {

@@ -199,7 +199,7 @@ private:
     // same tip while it shows live video and lies over the window.
     void TrackWindowTip(const MSG* pMsg);
     CToolTipCtrl m_windowTip;
-    int m_tipWindowId = 0;
+    CString m_tipText;
     CRect m_tipRect;
 
     CWallPaintBuffer paintBuffer;

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,43 +191,48 @@ TEST_P(WindowTips, ThePointerOnAWindowsBodyShowsItsTip)
     ASSERT_NE(nullptr, frame);
     CGridView* view = GetGridView();
     ASSERT_NE(nullptr, view);
-    // A window whose body shows in the client area, uncovered at the
-    // middle of its body (below the title bar).
+    // Two windows whose bodies show in the client area, uncovered at the
+    // middle of the body (below the title bar).
     CWndArray* windows = view->page.GetCurWindowArray();
     const CPoint scroll = view->GetScrollPosition();
     CRect client;
     view->GetClientRect(&client);
-    CDrawWndObj* top = nullptr;
-    POINT body = {};
-    for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize() && top == nullptr; ++i) {
+    std::vector<std::pair<CDrawWndObj*, POINT>> shown;
+    for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize() && shown.size() < 2; ++i) {
         CDrawWndObj* w = windows->GetAt(i);
         const CRect rect = w->GetViewRect();
         const POINT p = {rect.CenterPoint().x, rect.top + 18 + (rect.Height() - 18) / 2};
         if (rect.Height() > 24 && client.PtInRect(CPoint(p.x - scroll.x, p.y - scroll.y))
-            && view->tracker.HitTestWindow(p.x, p.y, FALSE) == w) {
-            top = w;
-            body = POINT{p.x - scroll.x, p.y - scroll.y};
+            && view->tracker.HitTestWindow(p.x, p.y, FALSE) == w)
+            shown.push_back({w, POINT{p.x - scroll.x, p.y - scroll.y}});
+    }
+    ASSERT_EQ(2u, shown.size()) << "fewer than two windows show their bodies";
+
+    // Resting on each in turn, the tip names the window under the pointer.
+    for (size_t k = 0; k < shown.size(); ++k) {
+        CDrawWndObj* window = shown[k].first;
+        const POINT body = shown[k].second;
+        const std::wstring prefix = std::wstring(GetLanguageText("DrawWndObj", "strWndID").GetString())
+            + std::to_wstring(window->id) + L"\n";
+        if (k == 0)
+            testsupport::PlacePointer(view->m_hWnd, POINT{body.x - 3, body.y});
+        // The last step as input the window's own loop reads (with its
+        // pre-translation, as the program's loop does).
+        testsupport::MouseMove(view->m_hWnd, body);
+        HWND tip = nullptr;
+        PumpUntil([&] { return (tip = ShownTip(prefix)) != nullptr; }, 3000);
+        ASSERT_NE(nullptr, tip) << "no tip after 3 s on window " << window->id;
+        wchar_t text[512] = L"";
+        ::GetWindowTextW(tip, text, 512);
+        EXPECT_EQ(std::wstring(CVideoBackgroundWnd::InfoTipText(window->id).GetString()), std::wstring(text));
+        if (k == 0)
+            testsupport::SaveScreenshot(frame->m_hWnd, std::string("wall_window_tip_") + GetParam().name);
+        if (k + 1 == shown.size()) {
+            // Off the windows the tip goes.
+            testsupport::ParkPointer();
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip); }, 3000));
         }
     }
-    ASSERT_NE(nullptr, top) << "no window shows its body";
-
-    const std::wstring prefix =
-        std::wstring(GetLanguageText("DrawWndObj", "strWndID").GetString()) + std::to_wstring(top->id) + L"\n";
-    testsupport::PlacePointer(view->m_hWnd, POINT{body.x - 3, body.y});
-    // The last step as input the window's own loop reads (with its
-    // pre-translation, as the program's loop does).
-    testsupport::MouseMove(view->m_hWnd, body);
-    HWND tip = nullptr;
-    PumpUntil([&] { return (tip = ShownTip(prefix)) != nullptr; }, 3000);
-    ASSERT_NE(nullptr, tip) << "no tip after 3 s on window " << top->id;
-    wchar_t text[512] = L"";
-    ::GetWindowTextW(tip, text, 512);
-    EXPECT_EQ(std::wstring(CVideoBackgroundWnd::InfoTipText(top->id).GetString()), std::wstring(text));
-    testsupport::SaveScreenshot(frame->m_hWnd, std::string("wall_window_tip_") + GetParam().name);
-
-    // Off the windows the tip goes.
-    testsupport::ParkPointer();
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip); }, 3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, WindowTips, testing::Values(TipPreset{"wall2x2"}, TipPreset{"sixwalls64x64"}),
