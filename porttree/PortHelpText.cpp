@@ -127,7 +127,21 @@ CPortHelpText::~CPortHelpText()
     m_pVideoWnd = nullptr;
 }
 
-BOOL CPortHelpText::CreatePopup(CWnd* pParent) { return Create(IDD_PORT_HELP_TEXT, pParent); }
+BOOL CPortHelpText::CreatePopup(CWnd* pParent)
+{
+    // A pop-up's owner is the top-level window of the parent given, which
+    // stays up while the tree or strip inside it hides: the watch follows
+    // the window the pop-up was made for.
+    m_hShownFor = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
+    return Create(IDD_PORT_HELP_TEXT, pParent);
+}
+
+HWND CPortHelpText::ShownFor() const
+{
+    if (m_hShownFor != nullptr && ::IsWindow(m_hShownFor))
+        return m_hShownFor;
+    return ::GetWindow(m_hWnd, GW_OWNER);
+}
 
 BOOL CPortHelpText::OnInitDialog()
 {
@@ -230,8 +244,8 @@ void CPortHelpText::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CDialog::OnShowWindow(bShow, nStatus);
     if (bShow) {
-        // The pointer's leaving counts only when it was on the owner to begin
-        // with (a pop-up shown for a hover).
+        // The pointer's leaving counts only when it was on the window the
+        // pop-up is for to begin with (a pop-up shown for a hover).
         m_watchPointer = PointerOnOwner();
         SetTimer(kWatchTimer, kWatchMs, nullptr);
     } else {
@@ -258,11 +272,11 @@ void CPortHelpText::OnActivateApp(BOOL bActive, DWORD)
 
 bool CPortHelpText::OwnerStillShowsThePort() const
 {
-    // The owner hid (its pane slid away, another page shows) or the pointer
-    // left it: nothing under the pointer is this port any more. The owner
-    // hides the pop-up itself on the moves it sees; these are the ones it
-    // never sees.
-    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    // The window the pop-up is for hid (its pane slid away, another page
+    // shows) or the pointer left it: nothing under the pointer is this port
+    // any more. That window hides the pop-up itself on the moves it sees;
+    // these are the ones it never sees.
+    HWND owner = ShownFor();
     if (!owner || !::IsWindowVisible(owner))
         return false;
     return !m_watchPointer || PointerOnOwner();
@@ -270,7 +284,7 @@ bool CPortHelpText::OwnerStillShowsThePort() const
 
 bool CPortHelpText::PointerOnOwner() const
 {
-    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    HWND owner = ShownFor();
     POINT cursor{};
     if (!owner || !::GetCursorPos(&cursor))
         return false;

@@ -72,11 +72,15 @@ private:
     void DrawInputRows(void* graphics);
     void DrawPortRows(void* graphics);
     void PlaceVideoParts();
-    // While shown, the pop-up looks every kWatchMs whether its owner still
-    // shows the port under the pointer, and goes when it does not.
+    // While shown, the pop-up looks every kWatchMs whether the window it was
+    // made for still shows the port under the pointer, and goes when it does
+    // not.
     bool OwnerStillShowsThePort() const;
     bool PointerOnOwner() const;
     bool m_watchPointer = false;
+    // The window the pop-up was made for (the tree, the page or the strip).
+    HWND ShownFor() const;
+    HWND m_hShownFor = nullptr;
     static constexpr UINT_PTR kWatchTimer = 0x5A5E;
     static constexpr UINT kWatchMs = 150;
     int PortNumber() const;
