@@ -37,6 +37,8 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
 #include "wall/GridView.h"
 #include "wall/WallFlagTable.h"
 
@@ -85,6 +87,31 @@ protected:
     {
         return frame->GetRibbonBar().GetCategory(index)->GetName();
     }
+
+    // The quick access bar shows, with no button on it: only its customize
+    // button, inside the ribbon and clear of the tabs.
+    static void ExpectAnEmptyQuickAccessBarShown(CMainFrame* frame)
+    {
+        EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
+        CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+        ASSERT_NE(nullptr, ribbon);
+        frame->ShowWindow(SW_SHOW);
+        frame->RecalcLayout();
+        PumpMessages();
+        EXPECT_EQ(0, ribbon->GetQuickAccessControls()->GetCount());
+        CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
+        ASSERT_NE(nullptr, customize);
+        EXPECT_TRUE(customize->IsVisible());
+        const CRect rect = customize->GetRect();
+        CRect client;
+        ribbon->GetClientRect(&client);
+        CRect inside;
+        EXPECT_FALSE(rect.IsRectEmpty());
+        inside.IntersectRect(rect, client);
+        EXPECT_EQ(rect, inside) << "inside the ribbon";
+        for (int i = 0; i < ribbon->GetTabCount(); ++i)
+            EXPECT_FALSE(inside.IntersectRect(rect, ribbon->GetTab(i)->GetRect())) << "clear of tab " << i;
+    }
 };
 
 TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
@@ -108,7 +135,7 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_STREQ(configScreen, CategoryName(frame, 1));
     EXPECT_STREQ(L"Setup", CategoryName(frame, 2));
     EXPECT_STREQ(L"Management Tool", CategoryName(frame, 3));
-    EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
+    ExpectAnEmptyQuickAccessBarShown(frame);
     EXPECT_EQ(9, frame->GetMainCategory()->GetPanelCount());
     EXPECT_EQ(frame->GetMainCategory(), frame->GetRibbonBar().GetCategory(0));
     // The device-dependent elements are already there: nothing to add.
@@ -238,7 +265,7 @@ TEST_F(MainFrameTest, SceneAndNormalUsersGetTheirOwnRibbon)
     ASSERT_NE(nullptr, GetGridView());
     EXPECT_FALSE(GetGridView()->IsWindowEnabled()) << "a scene user sees the wall but cannot edit it";
     EXPECT_EQ(nullptr, frame->GetMainCategory()->FindByID(ID_SCENE_OPEN, FALSE));
-    EXPECT_EQ(0, frame->GetRibbonBar().GetQuickAccessCommandCount());
+    ExpectAnEmptyQuickAccessBarShown(frame);
     EXPECT_FALSE(frame->GetSourceTree().IsWindowEnabled());
     // The application menu's Open still holds only the label.
     auto* menuOpen = dynamic_cast<CMFCRibbonButton*>(frame->GetRibbonBar().GetMainPanel()->FindByID(ID_SCENE_OPEN));

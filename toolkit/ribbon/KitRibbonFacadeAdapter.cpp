@@ -897,7 +897,9 @@ void CKitRibbonFacadeBackEnd::BuildQuickAccess()
         Bind(pControl, pShown != nullptr && pShown != pSource ? pShown : pSource);
         m_quickControls.push_back(pControl);
     }
-    m_pRibbon->m_bShowQuickAccess = m_pBar->GetQuickAccessCommandCount() > 0;
+    // The bar shows even with no command on it, as the platform's ribbon
+    // shows it: its customize button is where the operator adds them.
+    m_pRibbon->m_bShowQuickAccess = TRUE;
 }
 
 void CKitRibbonFacadeBackEnd::Rebuild()
