@@ -552,6 +552,13 @@ void CMainFrame::OnApplicationLook(UINT id)
     ApplyApplicationLook(id);
     if (id >= ID_VIEW_APPLOOK_OFF_2003)
         CDockingManager::SetDockingMode(DT_SMART);
+    // The ribbon measures its tabs, groups and captions in the look's fonts
+    // and metrics, and its height may change with them: laid out again, it
+    // shows what a start in this look shows.
+    if (m_wndRibbonBar.GetSafeHwnd() != nullptr) {
+        m_wndRibbonBar.RecalcLayout();
+        RecalcLayout();
+    }
     RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
     if (CWinAppEx* app = AppEx())
         app->WriteInt(L"ApplicationLook", static_cast<int>(id));

@@ -576,6 +576,47 @@ TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndIsBackAfterARestart)
     EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2003)));
 }
 
+TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
+{
+    // The frame as the operator sees it: placed, painted, nothing pending.
+    auto show = [](CMainFrame* frame) {
+        frame->SetWindowPos(&CWnd::wndTop, 0, 0, 1100, 720, SWP_SHOWWINDOW);
+        frame->RecalcLayout();
+        PumpMessages();
+        frame->RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+        PumpMessages();
+    };
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    show(frame);
+    // Each look chosen in the frame started in the look before it; the chosen
+    // look is the profile's, so the next start is in it.
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        frame->SendMessage(WM_COMMAND, look, 0);
+        show(frame);
+        const int switchedHeight = frame->GetRibbonBar().CalcFixedLayout(FALSE, TRUE).cy;
+        const testsupport::WindowPixels switched = testsupport::CaptureClient(frame->GetRibbonBar().m_hWnd);
+        Close();
+        frame = Open(2);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_EQ(look, frame->GetApplicationLook());
+        show(frame);
+        EXPECT_EQ(frame->GetRibbonBar().CalcFixedLayout(FALSE, TRUE).cy, switchedHeight) << "the ribbon's height";
+        const testsupport::WindowPixels fresh = testsupport::CaptureClient(frame->GetRibbonBar().m_hWnd);
+        ASSERT_EQ(fresh.width, switched.width);
+        ASSERT_EQ(fresh.height, switched.height);
+        int differing = 0;
+        for (size_t i = 0; i < fresh.rgb.size(); ++i)
+            differing += fresh.rgb[i] != switched.rgb[i];
+        EXPECT_EQ(0, differing);
+        if (differing != 0) {
+            testsupport::SavePixels(switched, "ribbon_look_switched_to_" + std::to_string(look));
+            testsupport::SavePixels(fresh, "ribbon_look_started_in_" + std::to_string(look));
+        }
+    }
+}
+
 // ---- Small dialogs and the run-state log --------------------------------------------------
 
 TEST_F(MainFrameTest, TimerDialogRefusesIntervalsBelowTenAndStoresTheInterval)

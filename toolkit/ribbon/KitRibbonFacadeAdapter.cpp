@@ -1115,6 +1115,8 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
     // when the frame measures it.
     if (rectClient.IsRectEmpty())
         return;
+    // A new look measures otherwise: the ribbon takes it before it is placed.
+    const BOOL bNewLook = ApplyLookIfChanged();
     CRect rc = rectClient;
     for (int pass = 0; pass < 3; ++pass) {
         m_bSyncing = TRUE;
@@ -1139,6 +1141,10 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
             break;
         bar.GetClientRect(&rc);
     }
+    // What it drew in the old look is kept no longer (as when the look comes
+    // with a repaint).
+    if (bNewLook)
+        m_pRibbon->Redraw(nullptr, TRUE);
     // The content decides the ribbon's height (groups shown or not, the quick
     // access row): the frame places its bars again when it changed.
     if (!m_bFrameLayout && GetHeight(bar) != rc.Height()) {
