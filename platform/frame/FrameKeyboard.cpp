@@ -148,9 +148,11 @@ bool CFrameKeyboard::Inside(HWND hWnd) const
 
 BOOL CFrameKeyboard::RouteSystemKey(const MSG* pMsg)
 {
-    if (!Inside(pMsg->hwnd))
+    // The frame's own window as well: with the focus on it, its keys are
+    // the frame's keys too.
+    HWND hFrame = m_pFrame != nullptr ? m_pFrame->GetSafeHwnd() : nullptr;
+    if (hFrame == nullptr || (pMsg->hwnd != hFrame && !Inside(pMsg->hwnd)))
         return FALSE;
-    HWND hFrame = m_pFrame->m_hWnd;
     const bool repeat = (pMsg->lParam & (1 << 30)) != 0;
     const bool altDown = (pMsg->lParam & (1 << 29)) != 0;
     auto contextMenu = [pMsg] {
@@ -177,15 +179,30 @@ BOOL CFrameKeyboard::RouteSystemKey(const MSG* pMsg)
         }
         return FALSE;
     case WM_SYSKEYUP:
-        if ((pMsg->wParam == VK_MENU || pMsg->wParam == VK_F10) && m_bMenuKeyArmed) {
+        if (pMsg->wParam == VK_MENU || pMsg->wParam == VK_F10) {
+            // Only a press the frame saw begin, with no key between, opens
+            // the key tips. The release of one that began elsewhere (Alt
+            // held through the Alt+F4 that closed a dialog, then repeating
+            // here) is not left to the system either: it would take it for
+            // Alt pressed alone and open them.
+            const bool armed = m_bMenuKeyArmed;
             m_bMenuKeyArmed = false;
-            ::SendMessageW(hFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            if (armed)
+                ::SendMessageW(hFrame, WM_SYSCOMMAND, SC_KEYMENU, 0);
             return TRUE;
         }
         m_bMenuKeyArmed = false;
         return FALSE;
     case WM_KEYDOWN:
         m_bMenuKeyArmed = false;
+        return FALSE;
+    case WM_KEYUP:
+        // Alt let go with Ctrl down comes as a plain key: the system would
+        // take that release for Alt pressed alone as well.
+        if (pMsg->wParam == VK_MENU) {
+            m_bMenuKeyArmed = false;
+            return TRUE;
+        }
         return FALSE;
     default:
         return FALSE;

@@ -8,6 +8,7 @@
 // pointer: they run alone.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
+#include "res/about_ids.h"
 #include "res/scenes_ids.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/dialog_driver.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,12 @@ protected:
     bool TipsOfLevel(int level) const
     {
         return PumpUntil([&] { return site->GetKeyboardTipLevel(ribbon) == level; }, 3000);
+    }
+    static std::string FocusClass()
+    {
+        char name[128] = "";
+        ::GetClassNameA(::GetFocus(), name, sizeof(name));
+        return name;
     }
     bool FocusInFrame() const
     {
@@ -221,6 +229,96 @@ TEST_P(RibbonKeyboardInputTest, FTenShowsTheTipsAndRightMovesTheSelectedTab)
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 3000));
     EXPECT_TRUE(FocusInFrame());
+}
+
+TEST_P(RibbonKeyboardInputTest, AltFFourClosingADialogShowsNoKeyTips)
+{
+    // A dialog opened as the operator opens it, then closed by Alt+F4: Alt
+    // held, F4 closes it, the held Alt repeats over the frame and comes up
+    // there. The about box has the focus on its button, the scene dialog on
+    // its list.
+    struct Dialog {
+        const char* name;
+        UINT command;
+        UINT templateId;
+        const wchar_t* keys;  // its key tips on the main tab
+    };
+    const Dialog dialogs[] = {{"about box", ID_ABOUT, IDD_ABOUTBOX, L"AB"},
+                              {"scene dialog", ID_SCENE_OPEN, IDD_SCENE_MANAGER_DLG, L"O"}};
+    enum class How { Command, KeyTips, Click };
+    auto tipLevel = [this](int level) {
+        return testsupport::WaitFor([&] { return site->GetKeyboardTipLevel(ribbon) == level; });
+    };
+    for (const Dialog& d : dialogs) {
+        for (How how : {How::Command, How::KeyTips, How::Click}) {
+            SCOPED_TRACE(testing::Message() << d.name << ", opened by "
+                                            << (how == How::Command ? "its command"
+                                                : how == How::KeyTips ? "its key tips"
+                                                                      : "a click on its button"));
+            HWND dialog = nullptr;
+            bool closed = false;
+            bool altHeld = false;
+            const bool ended = testsupport::DriveBeside(
+                [&] {
+                    if (how == How::KeyTips) {
+                        PressKey(VK_MENU);
+                        if (!tipLevel(1))
+                            return;
+                        Type(L"M");
+                        if (!tipLevel(2))
+                            return;
+                        Type(d.keys);
+                    } else if (how == How::Click) {
+                        CMFCRibbonBaseElement* button = frame->GetRibbonBar().FindByID(d.command);
+                        if (button == nullptr)
+                            return;
+                        testsupport::QueueMouseClick(frame->GetRibbonBar().m_hWnd, button->GetRect().CenterPoint());
+                    }
+                    dialog = testsupport::WaitForDialog(d.templateId, 10000);
+                    if (dialog == nullptr || !testsupport::WaitFor([&] { return ::GetForegroundWindow() == dialog; }))
+                        return;
+                    testsupport::KeyButton(VK_MENU, true);
+                    altHeld = true;
+                    PressKey(VK_F4);
+                    closed = testsupport::WaitForClose(dialog);
+                    // As the operator lets go: once the frame has the focus back.
+                    testsupport::WaitFor([&] {
+                        GUITHREADINFO gti{sizeof(gti)};
+                        ::GetGUIThreadInfo(::GetWindowThreadProcessId(frame->m_hWnd, nullptr), &gti);
+                        return !::IsWindow(dialog) && gti.hwndFocus != nullptr
+                            && (gti.hwndFocus == frame->m_hWnd || ::IsChild(frame->m_hWnd, gti.hwndFocus));
+                    });
+                },
+                [&] {
+                    if (how == How::Command)
+                        frame->SendMessage(WM_COMMAND, d.command, 0);
+                });
+            if (altHeld && !closed)
+                testsupport::KeyButton(VK_MENU, false);
+            ASSERT_TRUE(ended);
+            ASSERT_NE(nullptr, dialog);
+            ASSERT_TRUE(closed) << "Alt+F4 closes the dialog";
+            // Held on, Alt repeats over the frame, then comes up there; the
+            // frame's own loop reads them. The repeat comes as the keyboard
+            // gives it: Wine takes its state of an injected key from the X
+            // server when the focus moves, which never saw this Alt, so an
+            // injected second press would read as a new one.
+            ::PostMessageW(::GetFocus(), WM_SYSKEYDOWN, VK_MENU, 0x60380001);
+            testsupport::KeyButton(VK_MENU, false);
+            // Alone, Alt shows the tips as soon as its release is read: here
+            // they must not come.
+            EXPECT_FALSE(
+                PumpUntil([&] { return !site->GetKeyboardTips().empty() || ribbon->IsTrackingMode(); }, 1500))
+                << "key tips after Alt+F4; the focus on " << FocusClass();
+            site->HideKeyboardTips();
+            PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 1000);
+            testsupport::PlacePointer(frame->m_hWnd, {100, 500});
+        }
+    }
+    // Alt pressed alone in the frame still shows them.
+    EXPECT_TRUE(FocusInFrame());
+    PressKey(VK_MENU);
+    EXPECT_TRUE(TipsOfLevel(1));
 }
 
 std::string LanguageName(const testing::TestParamInfo<const wchar_t*>& info)
