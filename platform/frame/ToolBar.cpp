@@ -52,6 +52,9 @@ LRESULT CALLBACK FocusMarkProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         if (::WindowFromPoint(pointer) != hWnd)
             ::SendMessageW(hWnd, TB_SETHOTITEM, WPARAM(-1), 0);
     }
+    // The keyboard's button carries a focus mark while the bar has the focus.
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+        ::InvalidateRect(hWnd, nullptr, TRUE);
     return result;
 }
 
@@ -347,11 +350,32 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 const bool light = (pDraw->nmcd.uItemState & (CDIS_CHECKED | CDIS_HOT)) != 0;
                 pDraw->clrText = light ? textcontrast::TextColorFor(colors.text, ::GetSysColor(COLOR_BTNHIGHLIGHT))
                                        : colors.barText;
+                // A checked button looks as a hot one does: the keyboard's
+                // button gets a focus mark on top, or the focus would not
+                // show on the current wall's button.
+                return IsKeyboardButton(pDraw->nmcd.rc) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+            }
+            if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+                if (IsKeyboardButton(pDraw->nmcd.rc)) {
+                    RECT mark = pDraw->nmcd.rc;
+                    ::InflateRect(&mark, -3, -3);
+                    ::DrawFocusRect(pDraw->nmcd.hdc, &mark);
+                }
                 return CDRF_DODEFAULT;
             }
         }
     }
     return CPane::WindowProc(message, wParam, lParam);
+}
+
+bool CMFCToolBar::IsKeyboardButton(const RECT& item) const
+{
+    if (m_hWndToolBar == nullptr || ::GetFocus() != m_hWndToolBar)
+        return false;
+    const int hot = int(::SendMessageW(m_hWndToolBar, TB_GETHOTITEM, 0, 0));
+    RECT rect = {};
+    return hot >= 0 && ::SendMessageW(m_hWndToolBar, TB_GETITEMRECT, hot, reinterpret_cast<LPARAM>(&rect))
+        && ::EqualRect(&rect, &item);
 }
 
 BOOL CMFCToolBar::OnEraseBkgnd(CDC* pDC)

@@ -84,6 +84,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     int GripperWidth() const { return (m_dwStyle & CBRS_GRIPPER) ? 8 : 0; }
+    // Whether the item is the button the keyboard marked while the bar has the focus.
+    bool IsKeyboardButton(const RECT& item) const;
     void Resize();
 
     HWND m_hWndToolBar;

@@ -306,6 +306,60 @@ TEST_F(FrameKeyboardInputTest, FSixStopsOnceOnEachRegionShowingFocusInTheOrderTh
     EXPECT_EQ((std::vector<HWND>{tree, status, walls, view->m_hWnd}), cycle());
 }
 
+TEST_F(FrameKeyboardInputTest, EveryFSixStopShowsTheFocusTheCheckedWallButtonToo)
+{
+    HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
+    HWND tree = frame->GetSourceTree().m_hWnd;
+    HWND status = frame->GetStatusBar().m_hWnd;
+    // The first wall button is the current wall's: checked.
+    const UINT firstWall = UINT(frame->GetWallScreenBar().GetItemID(0));
+    frame->GetWallScreenBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    ASSERT_TRUE(::SendMessageW(walls, TB_ISBUTTONCHECKED, firstWall, 0));
+    auto picture = [](HWND region) {
+        ::RedrawWindow(region, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpFor(50);
+        return testsupport::CaptureClient(region);
+    };
+    auto differing = [](const testsupport::WindowPixels& a, const testsupport::WindowPixels& b, const RECT& area) {
+        int n = 0;
+        for (int y = area.top; y < area.bottom && y < a.height && y < b.height; ++y)
+            for (int x = area.left; x < area.right && x < a.width && x < b.width; ++x)
+                n += a.At(x, y) != b.At(x, y);
+        return n;
+    };
+    // Each region as it looks without the focus (the view's with the focus
+    // on the status bar).
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    struct Stop {
+        const char* name;
+        HWND region;
+        testsupport::WindowPixels unfocused;
+    };
+    std::vector<Stop> stops = {{"status bar", status, picture(status)},
+                               {"wall bar", walls, picture(walls)},
+                               {"source tree", tree, picture(tree)},
+                               {"view", view->m_hWnd, {}}};
+    for (Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        PressKey(VK_F6);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == stop.region; }, 2000));
+        PumpFor(100);
+        if (stop.region == view->m_hWnd)
+            continue;  // its focus rectangle: FSixStopsOnceOnEachRegionShowingFocusInTheOrderTheyStandNow
+        const testsupport::WindowPixels focused = picture(stop.region);
+        RECT area = {0, 0, focused.width, focused.height};
+        if (stop.region == walls) {
+            // The keyboard's stop is the checked first button: it must not
+            // look as it does checked without the focus.
+            ASSERT_EQ(0, ::SendMessageW(walls, TB_GETHOTITEM, 0, 0));
+            ASSERT_TRUE(::SendMessageW(walls, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&area)));
+            testsupport::SaveScreenshot(frame->m_hWnd, "frame_f6_wall_bar_focus");
+        }
+        EXPECT_GT(differing(stop.unfocused, focused, area), 20) << "the focus does not show";
+    }
+}
+
 TEST_F(FrameKeyboardInputTest, AToolBarsKeyboardHotButtonLooksPlainOnceTheFocusLeaves)
 {
     HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
