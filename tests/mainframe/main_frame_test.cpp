@@ -578,13 +578,22 @@ TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndIsBackAfterARestart)
 
 TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
 {
-    // The frame as the operator sees it: placed, painted, nothing pending.
+    // The frame as the operator sees it: placed, the wall fitted to the view
+    // as it now is (its zoom otherwise follows the sizes the view had
+    // before), painted, nothing pending.
     auto show = [](CMainFrame* frame) {
         frame->SetWindowPos(&CWnd::wndTop, 0, 0, 1100, 720, SWP_SHOWWINDOW);
         frame->RecalcLayout();
         PumpMessages();
+        GetGridView()->RecalcLayout();
+        GetGridView()->RefreshWall();
         frame->RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
         PumpMessages();
+    };
+    auto ribbonHeight = [](CMainFrame* frame) {
+        CRect ribbon;
+        frame->GetRibbonBar().GetWindowRect(&ribbon);
+        return ribbon.Height();
     };
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
@@ -595,15 +604,15 @@ TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
         SCOPED_TRACE(testing::Message() << "look " << look);
         frame->SendMessage(WM_COMMAND, look, 0);
         show(frame);
-        const int switchedHeight = frame->GetRibbonBar().CalcFixedLayout(FALSE, TRUE).cy;
-        const testsupport::WindowPixels switched = testsupport::CaptureClient(frame->GetRibbonBar().m_hWnd);
+        const int switchedHeight = ribbonHeight(frame);
+        const testsupport::WindowPixels switched = testsupport::CaptureClient(frame->m_hWnd);
         Close();
         frame = Open(2);
         ASSERT_NE(nullptr, frame);
         ASSERT_EQ(look, frame->GetApplicationLook());
         show(frame);
-        EXPECT_EQ(frame->GetRibbonBar().CalcFixedLayout(FALSE, TRUE).cy, switchedHeight) << "the ribbon's height";
-        const testsupport::WindowPixels fresh = testsupport::CaptureClient(frame->GetRibbonBar().m_hWnd);
+        EXPECT_EQ(ribbonHeight(frame), switchedHeight);
+        const testsupport::WindowPixels fresh = testsupport::CaptureClient(frame->m_hWnd);
         ASSERT_EQ(fresh.width, switched.width);
         ASSERT_EQ(fresh.height, switched.height);
         int differing = 0;
@@ -611,8 +620,8 @@ TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
             differing += fresh.rgb[i] != switched.rgb[i];
         EXPECT_EQ(0, differing);
         if (differing != 0) {
-            testsupport::SavePixels(switched, "ribbon_look_switched_to_" + std::to_string(look));
-            testsupport::SavePixels(fresh, "ribbon_look_started_in_" + std::to_string(look));
+            testsupport::SavePixels(switched, "look_switched_to_" + std::to_string(look));
+            testsupport::SavePixels(fresh, "look_started_in_" + std::to_string(look));
         }
     }
 }
