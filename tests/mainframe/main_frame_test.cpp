@@ -615,9 +615,22 @@ TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
         const testsupport::WindowPixels fresh = testsupport::CaptureClient(frame->m_hWnd);
         ASSERT_EQ(fresh.width, switched.width);
         ASSERT_EQ(fresh.height, switched.height);
+        // The view's edge shows whether it has the focus (a rectangle 3
+        // pixels in), which other windows on the display may take
+        // meanwhile: it is left out.
+        CRect view;
+        GetGridView()->GetWindowRect(&view);
+        frame->ScreenToClient(&view);
+        CRect inner = view;
+        inner.DeflateRect(5, 5);
         int differing = 0;
-        for (size_t i = 0; i < fresh.rgb.size(); ++i)
-            differing += fresh.rgb[i] != switched.rgb[i];
+        for (int y = 0; y < fresh.height; ++y)
+            for (int x = 0; x < fresh.width; ++x) {
+                const CPoint point(x, y);
+                if (view.PtInRect(point) && !inner.PtInRect(point))
+                    continue;
+                differing += fresh.At(x, y) != switched.At(x, y);
+            }
         EXPECT_EQ(0, differing);
         if (differing != 0) {
             testsupport::SavePixels(switched, "look_switched_to_" + std::to_string(look));
