@@ -1,8 +1,9 @@
 // The source tree's port pop-up in the main window, against the emulator's
 // 2 x 2 wall, under the real pointer: it stays while the pointer rests on
-// its port and goes when the tree no longer shows that port — the ribbon's
-// next tab hides the source pane, the pointer goes to the wall view and
-// clicks there, the pinned-away pane slides out. The frame around the tree
+// its port and goes when the tree no longer shows that port — the
+// navigation pane shows its next page, the ribbon's next tab hides the
+// source pane, the pointer goes to the wall view and clicks there, the
+// pinned-away pane slides out. The frame around the tree
 // stays up all the while. It drives the shared pointer: it runs alone.
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
@@ -102,6 +103,16 @@ protected:
         PumpFor(100);
     }
 
+    // A click on one of the navigation (source) pane's page buttons.
+    void ClickPage(int index)
+    {
+        CMFCOutlookBarTabCtrl& pages = frame->GetSourcePane().GetTabs();
+        ASSERT_GT(pages.GetTabsNum(), index);
+        testsupport::MouseClick(pages.m_hWnd, pages.GetTabButtonRect(index).CenterPoint());
+        PumpFor(100);
+        ASSERT_EQ(index, pages.GetActiveTab());
+    }
+
     // A point of the wall view away from the panes, in its client coordinates.
     CPoint InTheView()
     {
@@ -121,6 +132,11 @@ TEST_F(FramePortPopupInputTest, ThePopUpGoesWhenTheTreeNoLongerShowsItsPort)
         std::function<void()> undo;
     };
     const Case cases[] = {
+        {"the navigation pane shows its next page", [this] { ClickPage(1); },
+         [this] {
+             ClickPage(0);
+             ASSERT_TRUE(PumpUntil([&] { return frame->GetSourceTree().IsWindowVisible() != FALSE; }, 2000));
+         }},
         {"the ribbon's next tab hides the source pane", [this] { ClickTab(1); },
          [this] {
              ClickTab(0);
