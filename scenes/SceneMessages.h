@@ -5,16 +5,11 @@
 
 #include <windows.h>
 
-// A wall's window list for the view to rebuild the wall from: WPARAM the
-// int32 list (nine values per window), LPARAM a pointer to its int32 count.
-// 0x40C for wall 1, 0x850 to 0x854 for walls 2 to 6.
-inline constexpr UINT WM_WALL_WINDOW_LIST = 0x40C;
-inline constexpr UINT WM_WALL_WINDOW_LIST_2 = 0x850;
+#include "wall/WallViewHost.h"
 
-inline UINT WallWindowListMessage(int wall)
-{
-    return wall == 0 ? WM_WALL_WINDOW_LIST : WM_WALL_WINDOW_LIST_2 + static_cast<UINT>(wall - 1);
-}
+// A wall's window list for the view to rebuild the wall from
+// (WallWindowListMessage, wall/WallViewHost.h): WPARAM the int32 list (nine
+// values per window), LPARAM a pointer to its int32 count.
 
 // Sends a wall's window list to the view from a worker: the windows' crops
 // are read here first, on the worker's thread, and handed to the view just

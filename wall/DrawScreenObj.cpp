@@ -7,6 +7,7 @@
 #include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
+#include "wall/ViewCommandIds.h"
 
 #include <cstring>
 
@@ -34,8 +35,8 @@ void CDrawScreenObj::ShowContextMenuAt(POINT at)
     HMENU menu = ::CreatePopupMenu();
     if (!menu)
         return;
-    ::AppendMenuW(menu, MF_STRING, 35153, GetLanguageText("DrawScreenObj", "strSetActiveArea"));
-    ::AppendMenuW(menu, MF_STRING, 35157, GetLanguageText("DrawScreenObj", "strCancelActiveArea"));
+    ::AppendMenuW(menu, MF_STRING, ID_ACTIVE_AREA_DIALOG, GetLanguageText("DrawScreenObj", "strSetActiveArea"));
+    ::AppendMenuW(menu, MF_STRING, ID_ACTIVE_AREA_RESET, GetLanguageText("DrawScreenObj", "strCancelActiveArea"));
     // Through the frame's pop-up tracker: the menu looks like the program's others.
     UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y,
                                     view->GetViewHwnd());
@@ -48,11 +49,11 @@ void CDrawScreenObj::OnContextCommand(UINT command)
     CWallViewHost* view = page ? page->GetView() : nullptr;
     if (!view)
         return;
-    if (command == 35153) {
-        view->SendViewCommand(35153);
+    if (command == ID_ACTIVE_AREA_DIALOG) {
+        view->SendViewCommand(ID_ACTIVE_AREA_DIALOG);
         return;
     }
-    if (command != 35157)
+    if (command != ID_ACTIVE_AREA_RESET)
         return;
     const int wall = page->GetCurWall();
     if (view->IsActiveAreaOn(wall)) {

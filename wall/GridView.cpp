@@ -13,6 +13,7 @@
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"
 #include "wall/WallCanvas.h"
+#include "wall/ViewCommandIds.h"
 #include "wall/WallFrameServices.h"
 
 #include <gdiplus.h>
@@ -49,12 +50,12 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(WM_WALL_SCREENS, OnWallScreens)
     ON_MESSAGE(WM_SET_WINDOW_SOURCE, OnSetWindowSource)
     ON_MESSAGE(WM_BIND_SCREEN_OUTPUT, OnBindScreenOutput)
-    ON_MESSAGE(0x40C, OnWindowListWall1)
-    ON_MESSAGE(0x850, OnWindowListWall2)
-    ON_MESSAGE(0x851, OnWindowListWall3)
-    ON_MESSAGE(0x852, OnWindowListWall4)
-    ON_MESSAGE(0x853, OnWindowListWall5)
-    ON_MESSAGE(0x854, OnWindowListWall6)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST, OnWindowListWall1)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST_2, OnWindowListWall2)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST_2 + 1, OnWindowListWall3)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST_2 + 2, OnWindowListWall4)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST_2 + 3, OnWindowListWall5)
+    ON_MESSAGE(WM_WALL_WINDOW_LIST_6, OnWindowListWall6)
     ON_MESSAGE(WM_WALL_WINDOW_CROPS, OnWindowCrops)
     ON_MESSAGE(WM_LOAD_WINDOW_SCENE_FILE, OnLoadSceneFile)
     ON_MESSAGE(WM_SAVE_WINDOW_SCENE_FILE, OnSaveSceneFile)
@@ -65,21 +66,21 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(kMatrixRoutingMessage, OnMatrixRouting)
     ON_MESSAGE(WM_MATRIX_READOUT, OnMatrixReadout)
     ON_NOTIFY(NM_DBLCLK, CSwitchPageBase::kOutputTreeId, OnOutputTreeDblClk)
-    ON_COMMAND(32914, OnNewWindow)
-    ON_COMMAND(32915, OnCloseWindow)
-    ON_COMMAND(32916, OnClearWindows)
-    ON_COMMAND(32918, OnBringToTop)
-    ON_COMMAND(32919, OnSendToBottom)
-    ON_COMMAND(32920, OnLayerUp)
-    ON_COMMAND(32921, OnLayerDown)
-    ON_COMMAND(32922, OnLockAll)
-    ON_COMMAND(32925, OnShowGridLines)
-    ON_COMMAND(32906, OnSwitchLanguage)
-    ON_COMMAND(32917, OnWindowProperties)
-    ON_COMMAND(32923, OnLayoutPlan)
-    ON_COMMAND(35169, OnScreenWallSettings)
-    ON_COMMAND(35153, OnActiveAreaSettings)
-    ON_UPDATE_COMMAND_UI_RANGE(32906, 35197, OnUpdateViewCommand)
+    ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
+    ON_COMMAND(ID_WINDOW_CLOSE, OnCloseWindow)
+    ON_COMMAND(ID_WINDOW_CLEAR, OnClearWindows)
+    ON_COMMAND(ID_WINDOW_TOP, OnBringToTop)
+    ON_COMMAND(ID_WINDOW_BOTTOM, OnSendToBottom)
+    ON_COMMAND(ID_WINDOW_UP, OnLayerUp)
+    ON_COMMAND(ID_WINDOW_DOWN, OnLayerDown)
+    ON_COMMAND(ID_WINDOW_LOCK, OnLockAll)
+    ON_COMMAND(ID_GRID_LINES, OnShowGridLines)
+    ON_COMMAND(ID_SWITCH_LANGUAGE, OnSwitchLanguage)
+    ON_COMMAND(ID_WINDOW_PROPERTY, OnWindowProperties)
+    ON_COMMAND(ID_SPLIT_SET, OnLayoutPlan)
+    ON_COMMAND(ID_SCREEN_WALL_SET, OnScreenWallSettings)
+    ON_COMMAND(ID_ACTIVE_AREA_DIALOG, OnActiveAreaSettings)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SWITCH_LANGUAGE, ID_SYNC_SETTINGS, OnUpdateViewCommand)
 END_MESSAGE_MAP()
 
 int CGridView::showGridLines = 1;
@@ -314,12 +315,12 @@ void CGridView::SendViewCommand(UINT id)
 {
     // Closing the selected window, its properties and the screen's active
     // area are the view commands a window or a screen hands on.
-    if (id == 32915) {
+    if (id == ID_WINDOW_CLOSE) {
         page.CloseSelectedWindow();
         InvalidateView();
-    } else if (id == 32917) {
+    } else if (id == ID_WINDOW_PROPERTY) {
         OnWindowProperties();
-    } else if (id == 35153) {
+    } else if (id == ID_ACTIVE_AREA_DIALOG) {
         OnActiveAreaSettings();
     }
 }

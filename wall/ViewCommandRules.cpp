@@ -2,61 +2,69 @@
 // ViewCommandRules.h).
 #include "wall/ViewCommandRules.h"
 
-const unsigned kViewRuleCommandIds[] = {32914, 35128, 35168, 35158, 35159, 35169, 32915, 32916, 32917, 32918,
-                                        32919, 32920, 32921, 32922, 32923, 32925, 32906, 35195, 35160, 35161,
-                                        35162, 35163, 35164, 35172, 35173, 35174, 35175, 35181, 35182, 35183,
-                                        35187, 35191, 35194, 35197};
+#include "wall/ViewCommandIds.h"
+
+const unsigned kViewRuleCommandIds[] = {
+    ID_WINDOW_NEW, ID_OUTPUT_MAP, ID_CANCEL_OUTPUT_MAP, ID_SET_ACTIVE_AREA, ID_CANCEL_ACTIVE_AREA,
+    ID_SCREEN_WALL_SET, ID_WINDOW_CLOSE, ID_WINDOW_CLEAR, ID_WINDOW_PROPERTY, ID_WINDOW_TOP,
+    ID_WINDOW_BOTTOM, ID_WINDOW_UP, ID_WINDOW_DOWN, ID_WINDOW_LOCK, ID_SPLIT_SET,
+    ID_GRID_LINES, ID_SWITCH_LANGUAGE, ID_CLOCK_SET, ID_RECORD_SETTINGS, ID_PREVIEW_WINDOW,
+    ID_SYNC_TO_SCREEN, ID_ECHO_WINDOW, ID_ECHO_SETTINGS, ID_IP_CARD_SET, ID_MODE_SWITCH,
+    ID_SNAP_TO_WINDOW, ID_SNAP_TO_GRID, ID_SNAP_TO_BOTH, ID_SYNC_TO_BOARD, ID_ASYNC,
+    ID_SUBTITLE_SET, ID_BACKGROUND_IMAGE_SET, ID_WALL_POWER, ID_SYNC_SETTINGS};
 const int kViewRuleCommandCount = static_cast<int>(sizeof(kViewRuleCommandIds) / sizeof(kViewRuleCommandIds[0]));
 
 CommandUiState ViewCommandUi(unsigned id, const ViewCommandState& s)
 {
     const bool notMatrix = s.workMode != 1;
     switch (id) {
-    case 32914: case 35128: case 35168: case 35158: case 35159: case 35169:
+    case ID_WINDOW_NEW: case ID_OUTPUT_MAP: case ID_CANCEL_OUTPUT_MAP:
+    case ID_SET_ACTIVE_AREA: case ID_CANCEL_ACTIVE_AREA: case ID_SCREEN_WALL_SET:
         return CommandRule(notMatrix);
-    case 32915: case 32916: case 32917: case 32918: case 32919: case 32920: case 32921:
+    case ID_WINDOW_CLOSE: case ID_WINDOW_CLEAR: case ID_WINDOW_PROPERTY: case ID_WINDOW_TOP:
+    case ID_WINDOW_BOTTOM: case ID_WINDOW_UP: case ID_WINDOW_DOWN:
         return CommandRule(s.windowCount >= 1 && notMatrix);
-    case 32922:
+    case ID_WINDOW_LOCK:
         return CommandRule(notMatrix, CommandCheck(s.lockAll == 1));
-    case 32923:
+    case ID_SPLIT_SET:
         return CommandRule(!s.wallSetDialogOpen && notMatrix);
-    case 32925:
+    case ID_GRID_LINES:
         return CommandRule(true, CommandCheck(s.showGridLines != 0));
-    case 32906: case 35195:
+    case ID_SWITCH_LANGUAGE: case ID_CLOCK_SET:
         return CommandRule(true);
-    case 35160:
+    case ID_RECORD_SETTINGS:
         return CommandRule(s.recordCardCount >= 1);
-    case 35161:
+    case ID_PREVIEW_WINDOW:
         return CommandRule(s.recordCardCount >= 1, CommandCheck(s.previewMode == 1));
-    case 35162:
+    case ID_SYNC_TO_SCREEN:
         return CommandRule(s.previewMode == 1 && notMatrix, CommandCheck(s.syncToDevice != 0));
-    case 35163:
+    case ID_ECHO_WINDOW:
         return CommandRule(s.recordCardCount >= 1 && s.previewFlag != 0 && notMatrix, CommandCheck(s.previewMode == 2));
-    case 35164:
+    case ID_ECHO_SETTINGS:
         return CommandRule(s.previewMode == 2 && notMatrix);
-    case 35172:
+    case ID_IP_CARD_SET:
         return CommandRule(s.hasIpCardInput);
-    case 35173:
+    case ID_MODE_SWITCH:
         return CommandRule(s.modeLock == 0);
-    case 35174:
+    case ID_SNAP_TO_WINDOW:
         return CommandRule(notMatrix, CommandCheck(s.snap.snapToWindows != 0));
-    case 35175:
+    case ID_SNAP_TO_GRID:
         return CommandRule(notMatrix, CommandCheck(s.snap.snapToGridLines != 0));
-    case 35181:
+    case ID_SNAP_TO_BOTH:
         return CommandRule(notMatrix, CommandCheck(s.snap.snapToWindowsAndGridLines != 0));
-    case 35182:
+    case ID_SYNC_TO_BOARD:
         return CommandRule(!notMatrix, CommandCheck(s.syncMode == 2));
-    case 35183:
+    case ID_ASYNC:
         return CommandRule(!notMatrix, CommandCheck(s.syncMode == 0));
-    case 35187:
+    case ID_SUBTITLE_SET:
         return CommandRule(s.subtitlesOnWall);
-    case 35191:
+    case ID_BACKGROUND_IMAGE_SET:
         return CommandRule(s.backgroundOnWall);
-    case 35194:
+    case ID_WALL_POWER:
         if (s.curWall != 0 || !s.wallFlagValid)
             return CommandRule(false);
         return CommandRule(true, CommandCheck(s.wallFlagValue > 0));
-    case 35197:
+    case ID_SYNC_SETTINGS:
         if (s.curWall != 0)
             return CommandRule(false);
         // Chassis kind 15 leaves the button as the platform has it.

@@ -23,6 +23,16 @@ inline constexpr UINT WM_WALL_SCREENS = 0x40B;         // wall 1's screen record
 inline constexpr UINT WM_DROP_SOURCE = 0x40F;          // a source dropped at the cursor
 inline constexpr UINT WM_DROP_OUTPUT = 0x410;          // an output port dropped at the cursor
 inline constexpr UINT WM_REFRESH_INPUT_DETAILS = 0x7E9;  // no payload
+// A wall's window list for the view to rebuild the wall from (sent by the
+// scene stores and tours): 0x40C for wall 1, 0x850 to 0x854 for walls 2 to 6.
+inline constexpr UINT WM_WALL_WINDOW_LIST = 0x40C;
+inline constexpr UINT WM_WALL_WINDOW_LIST_2 = 0x850;
+inline constexpr UINT WM_WALL_WINDOW_LIST_6 = 0x854;
+
+inline UINT WallWindowListMessage(int wall)
+{
+    return wall == 0 ? WM_WALL_WINDOW_LIST : WM_WALL_WINDOW_LIST_2 + static_cast<UINT>(wall - 1);
+}
 // The crops a worker read for the window list it sends next for a wall
 // (CDrawWndPage::ReadWindowCrops): wParam the wall, lParam a WindowCropList
 // (wall/DrawWndPage.h), copied for the wall's next rebuild.

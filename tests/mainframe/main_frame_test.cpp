@@ -456,7 +456,7 @@ TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)
     CMFCRibbonCategory* config = ribbon.GetCategory(1);
     CMFCRibbonCategory* setting = ribbon.GetCategory(2);
     // Take away what the device read-out would bring back.
-    for (UINT id : {ID_SET_ACTIVE_AREA, ID_3D_SYNC_CARD})
+    for (UINT id : {UINT{ID_SET_ACTIVE_AREA}, UINT{ID_3D_SYNC_CARD}})
         ASSERT_TRUE(setting->RemovePanel(setting->GetPanelIndex(setting->FindPanelWithElem(ribbon.FindByID(id)))));
     CMFCRibbonPanel* output = config->GetPanel(0);
     ASSERT_TRUE(output->Remove(output->GetIndex(ribbon.FindByID(ID_SCREEN_WALL_SET))));

@@ -12,7 +12,7 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         view->page->SetReadCrops(static_cast<int>(wParam), *reinterpret_cast<const WindowCropList*>(lParam));
         return 0;
     }
-    bool wallList = message == WM_WALL_WINDOW_LIST || (message >= WM_WALL_WINDOW_LIST_2 && message <= 0x854);
+    bool wallList = message == WM_WALL_WINDOW_LIST || (message >= WM_WALL_WINDOW_LIST_2 && message <= WM_WALL_WINDOW_LIST_6);
     if (view && (wallList || message == WM_MATRIX_ROUTING)) {
         const int* values = reinterpret_cast<const int*>(wParam);
         int count = *reinterpret_cast<const int*>(lParam);
