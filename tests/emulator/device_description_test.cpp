@@ -2,6 +2,8 @@
 // processor ./run starts, a few lines describe another, and a bad line is
 // reported with its number.
 #include "tools/emulator/DeviceDescription.h"
+#include "tools/emulator/DeviceEngine.h"
+#include "tools/emulator/WallRules.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,29 @@ TEST(DeviceDescription, Wall2x2PresetShowsWallsScenesAndRouting)
         EXPECT_EQ(wall.windows[9].top, height / 8);
     }
     EXPECT_EQ(full.scenes.at({0, 1}).windows.size(), 64u);
+}
+
+// The full walls are walls the processor takes changes on: no output card
+// carries more than it can show, and a window moved or resized within its
+// screen, or a layer change, is accepted (with four screens to a card every
+// change on them was refused as an overload).
+TEST(DeviceDescription, FullWallsTakeWindowChanges)
+{
+    DeviceState full;
+    ASSERT_TRUE(PresetDevice("sixwalls64x64", full));
+    for (const auto& [card, load] : CardLoads(full))
+        EXPECT_LE(load, kMaxOutputCardLoad) << "card in slot " << card;
+    uint32_t fitted = 0;
+    for (const OutputPort& output : full.outputs)
+        fitted += output.status == 1;
+    EXPECT_EQ(fitted, 64u) << "the controller still reads 64 outputs";
+
+    DeviceEngine engine(full);
+    for (const char* request : {"<MOVE,20A,20,0,3400,1380,4359,1919>", "<MOVE,1F,1,0,10,10,969,279>",
+                                "<SIZE,1D,1,0,0,0,900,269>", "<MOVZ,1B,64>"}) {
+        const std::string reply = engine.Process(ParseAsciiFrame(request), Transport::Tcp, 1).AllBytes();
+        EXPECT_NE(reply.find("RTOK"), std::string::npos) << request << " " << reply;
+    }
 }
 
 TEST(DeviceDescription, AFewLinesDescribeAProcessor)

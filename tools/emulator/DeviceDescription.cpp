@@ -147,29 +147,61 @@ const std::string kSixWalls64Usable = std::string(kSixWalls64) + UsableOutputs(6
 // wall in place of the one or two it shows, each on its own layer, sources
 // taken in turn (its stored scene then holds them too): the heaviest read-out
 // and drawing the program meets.
+//
+// An output card shows at most 8 weighted layers, and the grid puts 4
+// windows on every screen of a 4 x 4 wall and 8 on every screen of a 2 x 4
+// one: with four screens to a card the processor would refuse every window
+// change on these walls. So each screen has an output card of its own (64
+// output cards in a 9 x 9 chassis), driven from the card's first output;
+// the card's other three outputs are not fitted (no port in the status
+// lists), so the controller still reads 64 outputs.
 std::string SixWallsOf64Windows()
 {
     const int rowsOf[] = {4, 4, 2, 2, 2, 2};  // every wall is four screens wide
-    std::string generated;
+    constexpr int kFirstOutputSlot = 18;      // after the system card and 16 input cards
+    std::string cards, walls, windows, outputs;
+    int screen = 0;  // over all walls: screen n is driven by output card n + 1
     for (int wall = 0; wall < 6; ++wall) {
+        const std::string letter(1, static_cast<char>('A' + wall));
+        std::string list;
+        for (int s = 0; s < 4 * rowsOf[wall]; ++s, ++screen) {
+            cards += "card slot=" + std::to_string(kFirstOutputSlot + screen) +
+                     " type=output ports=4 id=0x7321 model=0x7321\n";
+            const int first = 4 * screen + 1;
+            list += (s ? "," : "") + std::to_string(first);
+            outputs += "output " + std::to_string(first) + " function=2\n";
+            for (int spare = first + 1; spare < first + 4; ++spare)
+                outputs += "output " + std::to_string(spare) + " status=0 matrix=0\n";
+        }
+        walls += "wall " + letter + " " + std::to_string(rowsOf[wall]) + "x4 screen=1920x1080 outputs=" + list + "\n";
         const int width = 4 * 1920, height = rowsOf[wall] * 1080;
         for (int n = 0; n < 64; ++n) {
             const int column = n % 8, row = n / 8;
-            generated += "window " + std::string(1, static_cast<char>('A' + wall)) + " id=" + std::to_string(n + 1) +
-                         " source=" + std::to_string(n + 1) + " rect=" + std::to_string(column * width / 8) + "," +
-                         std::to_string(row * height / 8) + "," + std::to_string((column + 1) * width / 8 - 1) +
-                         "," + std::to_string((row + 1) * height / 8 - 1) + " layer=" + std::to_string(n + 1) + "\n";
+            windows += "window " + letter + " id=" + std::to_string(n + 1) + " source=" + std::to_string(n + 1) +
+                       " rect=" + std::to_string(column * width / 8) + "," + std::to_string(row * height / 8) + "," +
+                       std::to_string((column + 1) * width / 8 - 1) + "," + std::to_string((row + 1) * height / 8 - 1) +
+                       " layer=" + std::to_string(n + 1) + "\n";
         }
     }
+    // The rest of the processor as "sixwalls64" describes it, its output
+    // cards, walls and windows replaced in their places.
     std::string text;
-    std::istringstream lines(kSixWalls64Usable);
+    std::istringstream lines(kSixWalls64);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("window ", 0) != 0)
+        if (line.rfind("#", 0) == 0)
+            text += "# A large processor: 9 x 9 slots, 64 inputs, an output card per screen, six full walls.\n";
+        else if (line.rfind("chassis ", 0) == 0)
+            text += "chassis 9x9 code=30 order=1 orientation=0\n";
+        else if (line.rfind("card ", 0) == 0 && line.find("type=output") != std::string::npos)
+            text += std::exchange(cards, std::string());
+        else if (line.rfind("wall ", 0) == 0)
+            text += std::exchange(walls, std::string());
+        else if (line.rfind("window ", 0) == 0)
+            text += std::exchange(windows, std::string());
+        else
             text += line + "\n";
-        else if (!generated.empty())
-            text += std::exchange(generated, std::string());
     }
-    return text;
+    return text + outputs;
 }
 const std::string kSixWallsOf64Windows = SixWallsOf64Windows();
 

@@ -71,8 +71,11 @@ bool DescribeDevice(std::string_view text, DeviceState& state, std::string* erro
 //   "sixwalls64": 64 inputs, 64 outputs, six walls (two of 4 x 4, four of
 //              2 x 4 screens) with a window each or more, a scene, a routing;
 //              every output usable.
-//   "sixwalls64x64": the same processor with 64 windows on every wall (an
-//              8 x 8 grid, each window on its own layer), its scene likewise.
+//   "sixwalls64x64": the same walls with 64 windows on every wall (an
+//              8 x 8 grid, each window on its own layer), its scene likewise;
+//              each screen on an output card of its own (64 cards in a 9 x 9
+//              chassis, the first output of each fitted), so that no card
+//              carries more than the 8 weighted layers it can show.
 //   "bare":    identity only: no cards, ports or walls.
 bool PresetDevice(std::string_view name, DeviceState& state);
 std::vector<std::string> PresetNames();
