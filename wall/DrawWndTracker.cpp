@@ -8,6 +8,8 @@
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
 
+#include <algorithm>
+
 std::function<DWORD()> CDrawWndTracker::tickSource;
 bool CDrawWndTracker::autoFitting = false;
 std::function<bool()> CDrawWndTracker::shiftKeyQuery;
@@ -252,8 +254,12 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
     const bool shift = shiftKeyQuery ? shiftKeyQuery() : (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
     CRect r = selected->wallRect;
     if (shift) {
-        r.right += dRight;
-        r.bottom += dBottom;
+        // A window keeps at least one wall pixel each way: shrinking further
+        // would send a negative size, and it changes nothing to send.
+        r.right = std::max(r.right + dRight, r.left + 1);
+        r.bottom = std::max(r.bottom + dBottom, r.top + 1);
+        if (r == selected->wallRect)
+            return;
         selected->SetWallRect(r);
         selected->SendSize();
     } else {

@@ -458,6 +458,36 @@ TEST_F(WallViewGestureTest, ArrowKeysNudgeTheSelectedWindowAndGoOn)
               Requests());
 }
 
+// Shift with an arrow shrinks a window down to one wall pixel and no
+// further: a width or height below 1 is never made nor sent.
+TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
+{
+    struct Case {
+        WORD key;
+        CRect start;
+        std::vector<std::string> sent;  // for three presses
+        CRect end;
+    };
+    const Case cases[] = {
+        {VK_LEFT, CRect(100, 100, 102, 200), {"<SIZE,1A,1,0,100,100,100,199>"}, CRect(100, 100, 101, 200)},
+        {VK_UP, CRect(100, 100, 300, 101), {}, CRect(100, 100, 300, 101)},
+        {VK_LEFT, CRect(0, 0, 1, 1), {}, CRect(0, 0, 1, 1)},
+    };
+    CDrawWndTracker::shiftKeyQuery = [] { return true; };
+    for (const Case& c : cases) {
+        m_view->page.DeleteAllWindows(0);
+        CDrawWndObj* window = PutWindow(m_view, 1, 1, c.start);
+        m_view->page.SelectWindow(window);
+        m_device->ClearLog();
+        for (int i = 0; i < 3; ++i)
+            ::PostMessageW(m_hwnd, WM_KEYDOWN, c.key, 0);
+        testsupport::PumpFor(50);
+        EXPECT_EQ(c.sent, Requests()) << c.start.Width() << "x" << c.start.Height();
+        EXPECT_EQ(c.end, window->wallRect);
+    }
+    CDrawWndTracker::shiftKeyQuery = nullptr;
+}
+
 TEST_F(WallViewGestureTest, WindowListsRebuildTheirWall)
 {
     int list[9] = {1, 7, 2, 1, 0, 0, 0, 1919, 1079};
