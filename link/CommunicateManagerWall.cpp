@@ -27,12 +27,29 @@ bool IsWall(int wall) { return wall >= 0 && wall <= 5; }
 std::string WindowId(int window, int wall) { return Format("%d%c", window, WallLetter(wall)); }
 
 // A window command: nothing goes out while the preview holds the windows.
+// The answer of a refusal is kept for the caller, who puts the window back
+// and tells the operator why.
 int WindowCommand(CCommunicateCore& link, const char* word, const std::string& text, int frameType,
-                  UINT address)
+                  UINT address, WindowCommandAnswer* answer = nullptr)
 {
+    if (answer)
+        *answer = WindowCommandAnswer();
     if (PreviewHolds())
         return 0;
-    return RuleN(SendText(link, word, text, frameType, address));
+    TextBuffer buffer;
+    if (!buffer.Set(text))
+        return RuleN(CCommunicateCore::kFailure);
+    const int result = link.SendCommandWithText(word, buffer.Data(), 1, frameType, address);
+    // "RTER" (its code comes back in the first byte) and the negative status
+    // answers are the processor's word; a failed exchange says nothing of
+    // what it did.
+    if (answer && (result == CCommunicateCore::kDeviceError || result < 0)) {
+        answer->refused = true;
+        answer->notSupported = result == CCommunicateCore::kNotSupported;
+        if (result == CCommunicateCore::kDeviceError)
+            answer->errorCode = static_cast<unsigned char>(buffer.Data()[0]);
+    }
+    return RuleN(result);
 }
 
 std::string WindowText(int window, int wall, UINT source, int value, int left, int top, int right, int bottom)
@@ -124,24 +141,24 @@ void SetMatrixInputLookup(MatrixInputLookup lookup)
 }
 
 int CWallCommandSet::OpenWindow(UINT address, int frameType, int window, UINT source, int value, int left,
-                                    int top, int right, int bottom, int wall)
+                                    int top, int right, int bottom, int wall, WindowCommandAnswer* answer)
 {
     return WindowCommand(*this, "OPEN", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
-                         address);
+                         address, answer);
 }
 
 int CWallCommandSet::MoveWindow(UINT address, int frameType, int window, UINT source, int value, int left,
-                                    int top, int right, int bottom, int wall)
+                                    int top, int right, int bottom, int wall, WindowCommandAnswer* answer)
 {
     return WindowCommand(*this, "MOVE", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
-                         address);
+                         address, answer);
 }
 
 int CWallCommandSet::SizeWindow(UINT address, int frameType, int window, UINT source, int value, int left,
-                                    int top, int right, int bottom, int wall)
+                                    int top, int right, int bottom, int wall, WindowCommandAnswer* answer)
 {
     return WindowCommand(*this, "SIZE", WindowText(window, wall, source, value, left, top, right, bottom), frameType,
-                         address);
+                         address, answer);
 }
 
 int CWallCommandSet::CloseWindow(UINT address, int frameType, int window, int wall)
@@ -154,9 +171,11 @@ int CWallCommandSet::MoveWindowSource(UINT address, int frameType, int window, U
     return WindowCommand(*this, "MOVS", WindowId(window, wall) + "," + PortText(source), frameType, address);
 }
 
-int CWallCommandSet::MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall)
+int CWallCommandSet::MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall,
+                                     WindowCommandAnswer* answer)
 {
-    return WindowCommand(*this, "MOVZ", Format("%s,%d", WindowId(window, wall).c_str(), layer), frameType, address);
+    return WindowCommand(*this, "MOVZ", Format("%s,%d", WindowId(window, wall).c_str(), layer), frameType, address,
+                         answer);
 }
 
 int CWallCommandSet::WriteWindowProperties(UINT address, int frameType, int window, int wall, UINT source,

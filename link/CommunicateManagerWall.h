@@ -9,19 +9,30 @@
 
 #include <vector>
 
+// How the processor answered a window command it did not take: "refused"
+// for an answer other than "RTOK" ("RTER" with its code, "RTNS", ...); a
+// command that got no usable answer (no link, no reply) is not refused, nor
+// one the preview holds back.
+struct WindowCommandAnswer {
+    bool refused = false;
+    bool notSupported = false;  // "RTNS"
+    int errorCode = 0;          // the code after "RTER"; 0 for another refusal
+};
+
 // A wall index 0 to 5 is written as the letter "A" to "F" after a window or
 // screen number. The window commands send nothing and answer 0 while the
 // preview controller holds them (SetPreviewHoldQuery).
 class CWallCommandSet : public virtual CCommunicateCore {
 public:
     // "OPEN", "MOVE", "SIZE" "%d%c,%s,%d,%d,%d,%d,%d": window, wall letter,
-    // source, the further value, left, top, right - 1, bottom - 1. N.
+    // source, the further value, left, top, right - 1, bottom - 1. N. A
+    // refusal is described in *answer when one is given.
     int OpenWindow(UINT address, int frameType, int window, UINT source, int value, int left, int top, int right,
-                   int bottom, int wall);
+                   int bottom, int wall, WindowCommandAnswer* answer = nullptr);
     int MoveWindow(UINT address, int frameType, int window, UINT source, int value, int left, int top, int right,
-                   int bottom, int wall);
+                   int bottom, int wall, WindowCommandAnswer* answer = nullptr);
     int SizeWindow(UINT address, int frameType, int window, UINT source, int value, int left, int top, int right,
-                   int bottom, int wall);
+                   int bottom, int wall, WindowCommandAnswer* answer = nullptr);
     // "<WRPE,wall,on>" as raw text, wall counted from 1; the reply is not
     // read.
     void SetWallPower(int wallFromOne, int on);
@@ -31,8 +42,9 @@ public:
     int CloseWindow(UINT address, int frameType, int window, int wall);
     // "MOVS" "%d%c,%s": a new source. N.
     int MoveWindowSource(UINT address, int frameType, int window, UINT source, int wall);
-    // "MOVZ" "%d%c,%d": a new layer. N.
-    int MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall);
+    // "MOVZ" "%d%c,%d": a new layer. N; a refusal as above.
+    int MoveWindowLayer(UINT address, int frameType, int window, int layer, int wall,
+                        WindowCommandAnswer* answer = nullptr);
     // "WICT" "%d%c,%s,%d,%d,%d,%d": source and its cut. N (no preview hold).
     int WriteWindowProperties(UINT address, int frameType, int window, int wall, UINT source, int hStart, int vStart,
                               int width, int height);

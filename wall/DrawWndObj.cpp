@@ -568,6 +568,9 @@ void CDrawWndObj::FinishMoveOrResize(bool move)
         SendMove();
     else
         SendSize();
+    // A change the processor refused is not shown as done.
+    if (refused)
+        TakeBack(prevWallRect);
     ResetDragState();
 }
 
@@ -667,26 +670,40 @@ void CDrawWndObj::OnContextCommand(UINT command)
     }
 }
 
+int CDrawWndObj::Answered(int result, const WindowCommandAnswer& answer)
+{
+    refused = answer.refused;
+    if (refused && page)
+        page->NoteWindowRefusal(answer);
+    return result;
+}
+
 int CDrawWndObj::SendOpen()
 {
     UpdateInfoText(id);
-    return GetWallCommandSet()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
-                                               CurrentWallOf(page));
+    WindowCommandAnswer answer;
+    const int result = GetWallCommandSet()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
+    return Answered(result, answer);
 }
 
 int CDrawWndObj::SendMove()
 {
-    return GetWallCommandSet()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
-                                               CurrentWallOf(page));
+    WindowCommandAnswer answer;
+    const int result = GetWallCommandSet()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
+    return Answered(result, answer);
 }
 
 int CDrawWndObj::SendSize()
 {
-    return GetWallCommandSet()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                               wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
-                                               CurrentWallOf(page));
+    WindowCommandAnswer answer;
+    const int result = GetWallCommandSet()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
+                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
+    return Answered(result, answer);
 }
 
 int CDrawWndObj::SendSource()
@@ -697,7 +714,23 @@ int CDrawWndObj::SendSource()
 
 int CDrawWndObj::SendLayer()
 {
-    return GetWallCommandSet()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page));
+    WindowCommandAnswer answer;
+    const int result =
+        GetWallCommandSet()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page), &answer);
+    return Answered(result, answer);
+}
+
+void CDrawWndObj::TakeBack(const CRect& wallBefore)
+{
+    if (!page) {
+        SetWallRect(wallBefore);
+        return;
+    }
+    const int wall = page->GetCurWall();
+    page->UpdateLoad(this, 1, wall);
+    SetWallRect(wallBefore);
+    page->UpdateLoad(this, 0, wall);
+    page->Redraw(0);
 }
 
 BOOL CDrawWndObj::FitToScreens()
@@ -705,6 +738,7 @@ BOOL CDrawWndObj::FitToScreens()
     if (locked || !page)
         return FALSE;
     SaveRects();
+    const int wasFitted = fitted, wasMaximized = maximized;
     const int wall = page->GetCurWall();
     page->UpdateLoad(this, 1, wall);
     if (!page->FitToGrid(this)) {
@@ -712,7 +746,12 @@ BOOL CDrawWndObj::FitToScreens()
         return FALSE;
     }
     page->UpdateLoad(this, 0, wall);
-    SendSize();
+    if (SendSize() != 0 && refused) {
+        fitted = wasFitted;
+        maximized = wasMaximized;
+        TakeBack(prevWallRect);
+        return FALSE;
+    }
     fitted = 1;
     maximized = 0;
     return TRUE;
@@ -723,9 +762,15 @@ BOOL CDrawWndObj::Maximize()
     if (locked || !page)
         return FALSE;
     SaveRects();
+    const int wasFitted = fitted, wasMaximized = maximized;
     if (!page->MaximizeWindow(this))
         return FALSE;
-    SendSize();
+    if (SendSize() != 0 && refused) {
+        fitted = wasFitted;
+        maximized = wasMaximized;
+        TakeBack(prevWallRect);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -734,9 +779,10 @@ void CDrawWndObj::RestorePrevious()
     if (locked || !page)
         return;
     CRect before = viewRect;
+    const CRect wallBefore = wallRect;
     page->RestorePreviousRect(this);
-    if (viewRect != before)
-        SendSize();
+    if (viewRect != before && SendSize() != 0 && refused)
+        TakeBack(wallBefore);
 }
 
 void CDrawWndObj::RestoreNormal()
@@ -744,9 +790,14 @@ void CDrawWndObj::RestoreNormal()
     if (locked || !page)
         return;
     CRect before = viewRect;
+    const CRect wallBefore = wallRect;
+    const int wasFitted = fitted, wasMaximized = maximized;
     page->RestoreNormalRect(this);
-    if (viewRect != before)
-        SendSize();
+    if (viewRect != before && SendSize() != 0 && refused) {
+        fitted = wasFitted;
+        maximized = wasMaximized;
+        TakeBack(wallBefore);
+    }
 }
 
 void CDrawWndObj::Close()

@@ -17,6 +17,8 @@
 #include <memory>
 #include <thread>
 
+struct WindowCommandAnswer;
+
 // A function-like macro of winuser.h that would rename GetNextWindow below.
 #ifdef GetNextWindow
 #undef GetNextWindow
@@ -147,11 +149,20 @@ public:
     void FaceTexts(CString lines[6]) const;
 
     // ---- Commands
+    // "OPEN", "MOVE", "SIZE" and "MOVZ" note a refusal by the processor for
+    // the operator (the page hands it to the view) and keep it for the
+    // caller, who takes the change back (WasRefused).
     int SendOpen();
     int SendMove();
     int SendSize();
     int SendSource();
     int SendLayer();
+    // Whether the processor refused the last of those commands (an answer
+    // other than "RTOK"; no answer at all is no refusal).
+    bool WasRefused() const { return refused; }
+    // Back to a wall rectangle the processor still has, after a refused move
+    // or size, with its output-card load moved along; repainted.
+    void TakeBack(const CRect& wallBefore);
     BOOL FitToScreens();
     BOOL Maximize();
     void RestorePrevious();
@@ -203,6 +214,8 @@ public:
     HWND videoWnd;
     HWND pictures[4];
     int videoBound;
+    // The processor refused the last window command this window sent.
+    bool refused = false;
     CString captions[6];
     // The video child is still to be made (MakeVideoChild) for the id it
     // was constructed with, and what UpdateInfoText left for it meanwhile:
@@ -237,4 +250,6 @@ private:
     // Steps 5 and 6 of the release: checks, then "MOVE" or "SIZE".
     void FinishMoveOrResize(bool move);
     void PutBack();
+    // The result of a window command, its refusal noted and kept.
+    int Answered(int result, const WindowCommandAnswer& answer);
 };

@@ -4,8 +4,11 @@
 
 #include "wall/WallGeometry.h"
 #include "wall/WallVideoServices.h"
+#include "wall/WindowRefusals.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -235,7 +238,40 @@ INT_PTR IndexOf(CWndArray& array, CDrawWndObj* window)
     return -1;
 }
 
+// The current wall's windows in layer order with their layers, kept before
+// a layer change to put back what the processor refuses.
+struct LayerOrder {
+    std::vector<std::pair<CDrawWndObj*, int>> windows;
+
+    explicit LayerOrder(const CWndArray& array)
+    {
+        for (INT_PTR k = 0; k < array.GetSize(); ++k)
+            windows.emplace_back(array[k], array[k]->layer);
+    }
+    void PutBack(CWndArray& array) const
+    {
+        for (size_t k = 0; k < windows.size(); ++k) {
+            array[static_cast<INT_PTR>(k)] = windows[k].first;
+            windows[k].first->layer = windows[k].second;
+        }
+    }
+};
+
+// "MOVZ" for the window; when the processor refuses it, the wall's order
+// goes back as it was.
+void SendLayerOrPutBack(CDrawWndObj* window, CWndArray& array, const LayerOrder& before)
+{
+    if (window->SendLayer() != 0 && window->WasRefused())
+        before.PutBack(array);
+}
+
 } // namespace
+
+void CDrawWndPage::NoteWindowRefusal(const WindowCommandAnswer& answer)
+{
+    if (view)
+        view->ReportWindowRefusal(WindowRefusalReason(answer));
+}
 
 void CDrawWndPage::LayerDown(CDrawWndObj* window)
 {
@@ -243,12 +279,13 @@ void CDrawWndPage::LayerDown(CDrawWndObj* window)
     INT_PTR i = window ? IndexOf(array, window) : -1;
     if (array.GetSize() < 2 || i < 1)
         return;
+    const LayerOrder before(array);
     CDrawWndObj* neighbour = array[i - 1];
     array[i - 1] = window;
     array[i] = neighbour;
     neighbour->layer = static_cast<int>(i + 1);
     window->layer = static_cast<int>(i);
-    window->SendLayer();
+    SendLayerOrPutBack(window, array, before);
     Redraw(0);
 }
 
@@ -258,12 +295,13 @@ void CDrawWndPage::LayerUp(CDrawWndObj* window)
     INT_PTR i = window ? IndexOf(array, window) : -1;
     if (array.GetSize() < 2 || i < 0 || i > array.GetSize() - 2)
         return;
+    const LayerOrder before(array);
     CDrawWndObj* neighbour = array[i + 1];
     array[i + 1] = window;
     array[i] = neighbour;
     neighbour->layer = static_cast<int>(i + 1);
     window->layer = static_cast<int>(i + 2);
-    window->SendLayer();
+    SendLayerOrPutBack(window, array, before);
     Redraw(0);
 }
 
@@ -273,11 +311,12 @@ void CDrawWndPage::SendToBottom(CDrawWndObj* window)
     INT_PTR i = window ? IndexOf(array, window) : -1;
     if (array.GetSize() < 2 || i < 1)
         return;
+    const LayerOrder before(array);
     array.RemoveAt(i);
     array.InsertAt(0, window);
     for (INT_PTR k = 0; k < array.GetSize(); ++k)
         array[k]->layer = static_cast<int>(k + 1);
-    window->SendLayer();
+    SendLayerOrPutBack(window, array, before);
     Redraw(0);
 }
 
@@ -287,11 +326,12 @@ void CDrawWndPage::BringToTop(CDrawWndObj* window)
     INT_PTR i = window ? IndexOf(array, window) : -1;
     if (array.GetSize() < 2 || i < 0 || i == array.GetSize() - 1)
         return;
+    const LayerOrder before(array);
     array.RemoveAt(i);
     array.Add(window);
     for (INT_PTR k = i; k < array.GetSize(); ++k)
         array[k]->layer = static_cast<int>(k + 1);
-    window->SendLayer();
+    SendLayerOrPutBack(window, array, before);
     Redraw(0);
 }
 

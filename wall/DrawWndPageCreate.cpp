@@ -53,7 +53,11 @@ void CDrawWndPage::OpenWindowAt(int x, int y)
     }
     AddWindow(window);
     SelectWindow(window);
-    window->SendOpen();
+    if (window->SendOpen() != 0 && window->WasRefused()) {
+        RemoveWindow(window);
+        Redraw(0);
+        return;
+    }
     UpdateLoad(window, 0, curWall);
 }
 

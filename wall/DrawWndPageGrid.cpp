@@ -80,8 +80,10 @@ void CDrawWndPage::ZoomToSingleScreen(CDrawWndObj* window)
     for (INT_PTR i = array->GetSize() - 1; i >= 0; --i) {
         const ScreenRect& s = array->GetAt(i)->wallRect;
         if (s.X <= corner.x && corner.x < s.X + s.Width && s.Y <= corner.y && corner.y < s.Y + s.Height) {
+            const CRect before = window->wallRect;
             window->SetWallRectFromScreen(s.X, s.Y, s.Width, s.Height);
-            window->SendSize();
+            if (window->SendSize() != 0 && window->WasRefused())
+                window->SetWallRect(before);
             Redraw(0);
             return;
         }

@@ -126,7 +126,11 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
                 delete window;
                 continue;
             }
-            window->SendOpen();
+            // A window the processor refuses to open stays out of the model.
+            if (window->SendOpen() != 0 && window->WasRefused()) {
+                delete window;
+                continue;
+            }
             InsertWindowByLayerOnWall(window, wall);
             window->UpdateInfoText(window->id);
             UpdateLoad(window, 0, wall);

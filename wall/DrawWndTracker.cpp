@@ -142,7 +142,11 @@ void CDrawWndTracker::OnLButtonUp(int x, int y)
             RemoveBandWindow();
             return;
         }
-        window->SendOpen();
+        // A window the processor refuses to open is not shown either.
+        if (window->SendOpen() != 0 && window->WasRefused()) {
+            RemoveBandWindow();
+            return;
+        }
         page->UpdateLoad(window, 0, wall);
         page->Redraw(0);
         if (CWallViewHost* view = page->GetView())
@@ -217,7 +221,11 @@ void CDrawWndTracker::OnDropSource(int source, int x, int y)
         return;
     }
     dropped->normalWallRect = dropped->wallRect;
-    dropped->SendOpen();
+    if (dropped->SendOpen() != 0 && dropped->WasRefused()) {
+        page->RemoveWindow(dropped);
+        page->Redraw(0);
+        return;
+    }
     page->UpdateLoad(dropped, 0, wall);
 }
 
@@ -260,12 +268,16 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
         r.bottom = std::max(r.bottom + dBottom, r.top + 1);
         if (r == selected->wallRect)
             return;
+        const CRect before = selected->wallRect;
         selected->SetWallRect(r);
-        selected->SendSize();
+        if (selected->SendSize() != 0 && selected->WasRefused())
+            selected->SetWallRect(before);
     } else {
+        const CRect before = selected->wallRect;
         r.OffsetRect(dx, dy);
         selected->SetWallRect(r);
-        selected->SendMove();
+        if (selected->SendMove() != 0 && selected->WasRefused())
+            selected->SetWallRect(before);
     }
     page->Redraw(0);
 }

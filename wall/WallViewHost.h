@@ -10,6 +10,7 @@
 
 #include "app/WallViewMode.h"
 #include "link/CommandRecords.h"
+#include "platform/core/CString.h"
 #include "platform/core/Geometry.h"
 
 #include <windows.h>
@@ -91,6 +92,10 @@ public:
     // A view command handled before the call returns (32915 close the
     // selected window, 32917 its properties, 35153 the active-area dialog).
     virtual void SendViewCommand(UINT id) = 0;
+    // The processor refused a window change that the model has taken back
+    // (the reason in the chosen language): the view tells the operator once
+    // the run of refusals is over, in one message.
+    virtual void ReportWindowRefusal(const CString& /*reason*/) {}
 };
 
 // The switch page's item size level, 1 to 3 ("ZoomLevel"), which every wall

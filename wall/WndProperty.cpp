@@ -286,8 +286,13 @@ void CWndProperty::OnApply()
     if (!accepted)
         window->SetWallRect(old);
     page->UpdateLoad(window, 0, wall);
-    if (accepted)
-        window->SendSize();
+    bool refused = false;
+    if (accepted && window->SendSize() != 0 && window->WasRefused()) {
+        // The processor keeps the old rectangle; so do the model and the dialog.
+        refused = true;
+        window->TakeBack(old);
+        ShowRect(window);
+    }
     CString name;
     const int length = ::GetWindowTextLengthW(::GetDlgItem(m_hWnd, 1289));
     ::GetDlgItemTextW(m_hWnd, 1289, name.GetBuffer(length + 1), length + 1);
@@ -295,7 +300,7 @@ void CWndProperty::OnApply()
     window->SetName(name);
     page->Redraw(0);
     ReplaceLine(line);
-    if (!accepted || ::IsDlgButtonChecked(m_hWnd, 1402) != BST_CHECKED)
+    if (!accepted || refused || ::IsDlgButtonChecked(m_hWnd, 1402) != BST_CHECKED)
         return;
     int values[4];
     for (int i = 0; i < 4; ++i) {

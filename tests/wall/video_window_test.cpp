@@ -195,6 +195,7 @@ TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
     m_services.mode = 4;
     CDrawWndTracker::tickSource = [] { return DWORD(5000); };
     CDrawWndObj* window = PutWindow(1, 1, CRect(0, 0, 1920, 1080));  // 480 x 270 view pixels
+    walltest::ShowOnDevice(*m_device, 0, window);
     const CRect at = window->viewRect;
     ::SetWindowPos(window->videoWnd, HWND_TOP, at.left, at.top, at.Width(), at.Height(), SWP_SHOWWINDOW);
     m_device->ClearLog();

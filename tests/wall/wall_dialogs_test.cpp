@@ -559,6 +559,32 @@ TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
     EXPECT_EQ(CString(L"0"), dlg.Text(1411));
 }
 
+// A size the processor refuses is not shown as done: the window, its load
+// and the fields keep the rectangle the processor has, no cut follows, and
+// the view is told why.
+TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBack)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    DialogDriver dlg(m_hDlg);
+    m_device->Misbehave("SIZE", emulator::Misbehaviour().Error(4));
+    const CRect before = m_window->GetRect();
+    m_page->UpdateLoad(m_window, 0, 0);
+    const int load = CardLoad(0);
+    dlg.SetText(1292, L"640");
+    dlg.SetCheck(1402, true);
+    dlg.SetText(1411, L"300");
+    dlg.Click(1302);
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(1u, requests.size()) << "no cut after a refused size";
+    EXPECT_EQ("<SIZE,7A,1,0,100,100,739,399>", requests[0]);
+    EXPECT_EQ(before, m_window->GetRect());
+    EXPECT_EQ(load, CardLoad(0));
+    EXPECT_EQ(CString(L"400"), dlg.Text(1292));
+    EXPECT_EQ((std::vector<CString>{L"The processor refused a window change (error 4): an output card would show "
+                                    L"more window layers than it can."}),
+              m_recording.refusals);
+}
+
 class BlendMappingTest : public WallDialogsTest {
 protected:
     // The centre of a cell of the grid, in its client coordinates.

@@ -51,7 +51,11 @@ public:
             page->CloseSelectedWindow();
     }
 
+    // The reasons of the refused window changes, as the view was told them.
+    void ReportWindowRefusal(const CString& reason) override { refusals.push_back(reason); }
+
     CDrawWndPage* page = nullptr;
+    std::vector<CString> refusals;
     int curWall = 0;
     bool areaOn[kWallCount] = {};
     CRect area[kWallCount], areaView[kWallCount];
@@ -73,6 +77,22 @@ inline tagSpliceModel Layout(int columns, int rows, int w, int h)
     model.timing.hActive = w;
     model.timing.vActive = h;
     return model;
+}
+
+// The processor shows the window as the model has it (right and bottom
+// inclusive there), so it takes the window's later changes: it refuses a
+// change of a window it does not know, and the model then takes it back.
+inline void ShowOnDevice(emulator::ProcessorEmulator& device, int wall, const CDrawWndObj* window)
+{
+    emulator::Window shown;
+    shown.id = window->id;
+    shown.source = static_cast<uint32_t>(window->source);
+    shown.layer = window->layer;
+    shown.left = window->wallRect.left;
+    shown.top = window->wallRect.top;
+    shown.right = window->wallRect.right - 1;
+    shown.bottom = window->wallRect.bottom - 1;
+    device.Modify([&](emulator::DeviceState& state) { state.walls[static_cast<size_t>(wall)].windows.push_back(shown); });
 }
 
 // The processor of these tests: one input card (inputs 1-4), two output

@@ -478,6 +478,8 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
         m_view->page.DeleteAllWindows(0);
         CDrawWndObj* window = PutWindow(m_view, 1, 1, c.start);
         m_view->page.SelectWindow(window);
+        SendCloseWindow(0);
+        ASSERT_EQ(0, window->SendOpen()) << "the processor has the window too";
         m_device->ClearLog();
         for (int i = 0; i < 3; ++i)
             ::PostMessageW(m_hwnd, WM_KEYDOWN, c.key, 0);
@@ -486,6 +488,62 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
         EXPECT_EQ(c.end, window->wallRect);
     }
     CDrawWndTracker::shiftKeyQuery = nullptr;
+}
+
+// What the processor refuses is taken back at once: an open leaves no
+// window, a layer change leaves the order, a fit or maximize the rectangle,
+// flags and loads. The view tells the operator in one message once the run
+// is over, each reason once.
+TEST_F(WallViewGestureTest, ChangesTheProcessorRefusesAreTakenBackAndToldOnce)
+{
+    m_view->page.OpenWindowAt(500, 300);
+    m_view->page.OpenWindowAt(700, 400);
+    ASSERT_EQ(2, m_view->page.GetWindowCount(0));
+    CDrawWndObj* bottom = m_view->page.GetWindowAt(0, 0);
+    CDrawWndObj* top = m_view->page.GetWindowAt(1, 0);
+    const CRect rect = bottom->wallRect;
+    const size_t boxes = m_boxes.Count();
+    m_device->ClearLog();
+
+    m_device->Misbehave("OPEN", emulator::Misbehaviour().Error(4));
+    m_view->page.OpenWindowAt(300, 200);
+    EXPECT_EQ(2, m_view->page.GetWindowCount(0)) << "a refused open";
+
+    m_device->Misbehave("MOVZ", emulator::Misbehaviour().Error(9));
+    m_view->page.BringToTop(bottom);
+    EXPECT_EQ(bottom, m_view->page.GetWindowAt(0, 0)) << "a refused layer change";
+    EXPECT_EQ(1, bottom->layer);
+    EXPECT_EQ(2, top->layer);
+
+    m_device->Misbehave("SIZE", emulator::Misbehaviour().NotSupported(), 2);
+    EXPECT_FALSE(bottom->Maximize());
+    EXPECT_EQ(rect, bottom->wallRect) << "a refused maximize";
+    EXPECT_EQ(0, bottom->maximized);
+    bottom->SetWallRect(CRect(rect.left + 10, rect.top, rect.right, rect.bottom));
+    const CRect unfitted = bottom->wallRect;
+    EXPECT_FALSE(bottom->FitToScreens());
+    EXPECT_EQ(unfitted, bottom->wallRect) << "a refused fit";
+    EXPECT_EQ(0, bottom->fitted);
+    EXPECT_EQ(4u, Requests().size());
+
+    // Nothing is shown while the run goes on, one message after it.
+    EXPECT_EQ(boxes, m_boxes.Count());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_boxes.Count() > boxes; }, 5000));
+    testsupport::PumpFor(2 * CGridView::kRefusalQuietMs);
+    ASSERT_EQ(boxes + 1, m_boxes.Count());
+    EXPECT_EQ(CString(L"The processor refused a window change (error 4): an output card would show more window "
+                      L"layers than it can.\n"
+                      L"The processor refused a window change (error 9).\n"
+                      L"The processor does not support this window change.\n"
+                      L"4 window changes were refused.\n"
+                      L"The wall shows its windows as they were before."),
+              m_boxes.Boxes().back().text);
+
+    // A change the processor takes is kept.
+    m_device->ClearLog();
+    m_view->page.BringToTop(bottom);
+    EXPECT_EQ(bottom, m_view->page.GetWindowAt(1, 0));
+    EXPECT_EQ((std::vector<std::string>{"<MOVZ,1A,2>"}), Requests());
 }
 
 TEST_F(WallViewGestureTest, WindowListsRebuildTheirWall)

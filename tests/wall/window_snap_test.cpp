@@ -97,6 +97,7 @@ TEST_F(WindowSnapModelTest, AReleasedMoveSnapsBeforeItIsSentAndReadsTheDistanceA
     SetCards({0, 0});
     AddWindow(0, 1, 1, CRect(0, 0, 400, 400));
     CDrawWndObj* moved = AddWindow(0, 2, 2, CRect(500, 100, 900, 500));
+    walltest::ShowOnDevice(*m_device, 0, moved);
     GetWallFrameServices()->SetSnapOptions(Option(SnapOption::Windows));
 
     // 35 view pixels left are 70 wall pixels: the gap shrinks from 100 to 30.
