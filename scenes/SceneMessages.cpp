@@ -6,8 +6,10 @@
 
 void SendWallWindowList(HWND view, const int* list, int count, int wall)
 {
-    const WindowCropList crops = CDrawWndPage::ReadWindowCrops(list, count, wall);
-    ::SendMessageW(view, WM_WALL_WINDOW_CROPS, static_cast<WPARAM>(wall), reinterpret_cast<LPARAM>(&crops));
+    // The crops name the list and count the next send carries: a rebuild
+    // the view makes from any other list in between leaves them alone.
+    const WindowCropDelivery delivery{CDrawWndPage::ReadWindowCrops(list, count, wall), WindowListRead{list, &count}};
+    ::SendMessageW(view, WM_WALL_WINDOW_CROPS, static_cast<WPARAM>(wall), reinterpret_cast<LPARAM>(&delivery));
     ::SendMessageW(view, WallWindowListMessage(wall), reinterpret_cast<WPARAM>(list),
                    reinterpret_cast<LPARAM>(&count));
 }

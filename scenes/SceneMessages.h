@@ -13,8 +13,9 @@
 
 // Sends a wall's window list to the view from a worker: the windows' crops
 // are read here first, on the worker's thread, and handed to the view just
-// before the list (WM_WALL_WINDOW_CROPS), so that the view's rebuild asks
-// the processor nothing.
+// before the list (WM_WALL_WINDOW_CROPS, naming the list and count this
+// send then carries), so that the view's rebuild from that list asks the
+// processor nothing, and no other rebuild takes them.
 void SendWallWindowList(HWND view, const int* list, int count, int wall);
 
 // The matrix routing of a called matrix scene: WPARAM the int32 list,

@@ -43,6 +43,22 @@ struct tagWindowCropRead {
 };
 using WindowCropList = std::vector<tagWindowCropRead>;
 
+// Which window list a worker's crops were read for: the list and the count
+// it sends the view next (both stay where they are until that send
+// returns). A rebuild from another list, such as a scene call on the
+// window's thread in between, never takes them.
+struct WindowListRead {
+    const int* list = nullptr;
+    const int* count = nullptr;
+    bool operator==(const WindowListRead& other) const { return list == other.list && count == other.count; }
+};
+
+// What WM_WALL_WINDOW_CROPS hands the view: the crops and their list.
+struct WindowCropDelivery {
+    WindowCropList crops;
+    WindowListRead read;
+};
+
 using CWndArray = CArray<CDrawWndObj*, CDrawWndObj*>;
 using CScreenArray = CArray<CDrawScreenObj*, CDrawScreenObj*>;
 
@@ -156,7 +172,9 @@ public:
     // caption, colour, lock), not yet on the wall.
     CDrawWndObj* MakeNewWindow(int source);
     void BindScreenOutput(const tagSpliceScreen& record);
-    void RebuildWallFromList(const int* list, int count, int wall);
+    // A wall rebuilt from a window list the view was sent; "read" names
+    // the list (its pointers) for the crops read with it.
+    void RebuildWallFromList(const int* list, int count, int wall, WindowListRead read = {});
     void LoadWindowsFromBuffer(const int* list, int count, int wall);
     // The crops of a device window list's windows, in list order: "RICT"
     // for each, in one transaction, on the calling thread (any; it touches
@@ -164,9 +182,10 @@ public:
     // first and hands them over too (SetReadCrops), so that the rebuild on
     // the user-interface thread makes no exchange.
     static WindowCropList ReadWindowCrops(const int* list, int count, int wall);
-    // Crops read for the wall's next rebuild: it takes them, in list order,
-    // for the windows whose ids match and asks the processor for the others.
-    void SetReadCrops(int wall, WindowCropList crops);
+    // Crops read for the wall's list "read": the rebuild from that list
+    // takes them, in list order, for the windows whose ids match and asks
+    // the processor for the others; any other rebuild leaves them.
+    void SetReadCrops(int wall, WindowCropList crops, WindowListRead read);
     // Makes the video children a rebuild left to be made (the current
     // wall's first) until the time is up; true when none is left. Runs in
     // idle-time batches after each rebuild; tests call it to finish.
@@ -225,8 +244,8 @@ public:
 
     // The open windows' faces as last painted.
     CWallFaceCache faceCache;
-    // Per wall, the crops read for its next rebuild (SetReadCrops).
-    WindowCropList readCrops[kWallCount];
+    // Per wall, the crops read for a list the view is to be sent (SetReadCrops).
+    WindowCropDelivery readCrops[kWallCount];
     // Makes the rebuilt windows' video children when the thread is idle.
     CIdleBatches videoChildBatches;
 
@@ -249,7 +268,7 @@ private:
     static int CollectVideoHandles(CDrawWndObj* window, HWND* handles);
     void ReleaseVideo(int wall);
     // The rebuild loop of both rebuilds; "checkArea" shuts windows outside the area.
-    void Rebuild(const int* list, int count, int wall, bool checkArea);
+    void Rebuild(const int* list, int count, int wall, bool checkArea, const WindowCropList& read);
     CDrawScreenObj* MakeScreen(const tagSpliceScreen& record, int outputPort);
     CGridPoints BuildGrid();
     // The outline of the active area (or the wall) and its aligning grid,

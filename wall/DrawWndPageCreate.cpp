@@ -140,20 +140,17 @@ WindowCropList CDrawWndPage::ReadWindowCrops(const int* list, int count, int wal
     return crops;
 }
 
-void CDrawWndPage::SetReadCrops(int wall, WindowCropList crops)
+void CDrawWndPage::SetReadCrops(int wall, WindowCropList crops, WindowListRead read)
 {
     if (wall >= 0 && wall < kWallCount)
-        readCrops[wall] = std::move(crops);
+        readCrops[wall] = WindowCropDelivery{std::move(crops), read};
 }
 
-void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
+void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea, const WindowCropList& read)
 {
     if (wall < 0 || wall >= kWallCount)
         return;
     DeleteAllWindows(wall);
-    // Crops a worker read with the list; they serve this rebuild only.
-    const WindowCropList read = std::move(readCrops[wall]);
-    readCrops[wall].clear();
     CWallCommandSet* link = GetWallCommandSet();
     // The crop queries (and any "SHUT") of one rebuild go out as one
     // transaction, taken at its first exchange: with every crop read
@@ -197,14 +194,22 @@ void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea)
     videoChildBatches.Arm();
 }
 
-void CDrawWndPage::RebuildWallFromList(const int* list, int count, int wall)
+void CDrawWndPage::RebuildWallFromList(const int* list, int count, int wall, WindowListRead read)
 {
-    Rebuild(list, count, wall, false);
+    if (wall < 0 || wall >= kWallCount)
+        return;
+    // The crops read for this very list serve its rebuild; the list ends
+    // the pairing either way, so none are left for a later list.
+    WindowCropDelivery delivery = std::move(readCrops[wall]);
+    readCrops[wall] = WindowCropDelivery();
+    const bool ours = read.list && read.list == list && delivery.read == read;
+    Rebuild(list, count, wall, false, ours ? delivery.crops : WindowCropList());
 }
 
 void CDrawWndPage::LoadWindowsFromBuffer(const int* list, int count, int wall)
 {
-    Rebuild(list, count, wall, true);
+    // A list of this thread's own: a worker's crops are for another.
+    Rebuild(list, count, wall, true, WindowCropList());
     if (GetWallVideoServices()->GetPreviewMode() == 1)
         GetWallVideoServices()->StartPreviewPlacement();
 }

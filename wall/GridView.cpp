@@ -1010,7 +1010,7 @@ void CGridView::RebuildWall(WPARAM wParam, LPARAM lParam, int wall)
     const int* count = reinterpret_cast<const int*>(lParam);
     if (!count)
         return;
-    page.RebuildWallFromList(list, *count, wall);
+    page.RebuildWallFromList(list, *count, wall, WindowListRead{list, count});
 }
 
 LRESULT CGridView::OnWindowListWall1(WPARAM wParam, LPARAM lParam)
@@ -1053,8 +1053,8 @@ LRESULT CGridView::OnWindowListWall6(WPARAM wParam, LPARAM lParam)
 
 LRESULT CGridView::OnWindowCrops(WPARAM wParam, LPARAM lParam)
 {
-    if (const auto* crops = reinterpret_cast<const WindowCropList*>(lParam))
-        page.SetReadCrops(static_cast<int>(wParam), *crops);
+    if (const auto* delivery = reinterpret_cast<const WindowCropDelivery*>(lParam))
+        page.SetReadCrops(static_cast<int>(wParam), delivery->crops, delivery->read);
     return 0;
 }
 

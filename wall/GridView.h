@@ -156,7 +156,7 @@ protected:
     afx_msg LRESULT OnWindowListWall4(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWindowListWall5(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWindowListWall6(WPARAM wParam, LPARAM lParam);
-    // wParam: a wall; lParam: the WindowCropList read for its next window list.
+    // wParam: a wall; lParam: the WindowCropDelivery read for a window list it is sent next.
     afx_msg LRESULT OnWindowCrops(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLoadSceneFile(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSaveSceneFile(WPARAM wParam, LPARAM lParam);

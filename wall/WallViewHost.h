@@ -35,8 +35,9 @@ inline UINT WallWindowListMessage(int wall)
     return wall == 0 ? WM_WALL_WINDOW_LIST : WM_WALL_WINDOW_LIST_2 + static_cast<UINT>(wall - 1);
 }
 // The crops a worker read for the window list it sends next for a wall
-// (CDrawWndPage::ReadWindowCrops): wParam the wall, lParam a WindowCropList
-// (wall/DrawWndPage.h), copied for the wall's next rebuild.
+// (CDrawWndPage::ReadWindowCrops): wParam the wall, lParam a
+// WindowCropDelivery (wall/DrawWndPage.h) naming that list, copied for the
+// rebuild from it alone.
 inline constexpr UINT WM_WALL_WINDOW_CROPS = WM_APP + 0x121;
 
 class CDrawWndPage;

@@ -9,7 +9,8 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* view = reinterpret_cast<SceneTestView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (view && view->page && message == WM_WALL_WINDOW_CROPS) {
-        view->page->SetReadCrops(static_cast<int>(wParam), *reinterpret_cast<const WindowCropList*>(lParam));
+        const auto* delivery = reinterpret_cast<const WindowCropDelivery*>(lParam);
+        view->page->SetReadCrops(static_cast<int>(wParam), delivery->crops, delivery->read);
         return 0;
     }
     bool wallList = message == WM_WALL_WINDOW_LIST || (message >= WM_WALL_WINDOW_LIST_2 && message <= WM_WALL_WINDOW_LIST_6);

@@ -109,13 +109,15 @@ TEST_F(WindowTest, CropsReadWithTheListReachTheRebuiltWindowsWithoutAnExchange)
             s.walls[0].windows.push_back(w);
         }
     });
-    const WindowCropList crops = CDrawWndPage::ReadWindowCrops(list, 18, 0);
+    const int count = 18;
+    const WindowListRead read{list, &count};
+    const WindowCropList crops = CDrawWndPage::ReadWindowCrops(list, count, 0);
     ASSERT_EQ(2u, crops.size());
     EXPECT_EQ((std::vector<std::string>{"<RICT,4A>", "<RICT,7A>"}), Requests());
 
     m_device->ClearLog();
-    m_page->SetReadCrops(0, crops);
-    m_page->RebuildWallFromList(list, 18, 0);
+    m_page->SetReadCrops(0, crops, read);
+    m_page->RebuildWallFromList(list, count, 0, read);
     ASSERT_EQ(2, m_page->GetWindowCount(0));
     EXPECT_TRUE(Requests().empty()) << Requests().front();
     const int expected[2][4] = {{4, 40, 104, 204}, {7, 70, 107, 207}};
@@ -123,13 +125,63 @@ TEST_F(WindowTest, CropsReadWithTheListReachTheRebuiltWindowsWithoutAnExchange)
         EXPECT_TRUE(std::equal(std::begin(expected[i]), std::end(expected[i]), m_page->GetWindowAt(i, 0)->crop)) << i;
 
     // The read crops served that rebuild only; crops of other ids are asked again.
-    m_page->RebuildWallFromList(list, 18, 0);
+    m_page->RebuildWallFromList(list, count, 0, read);
     EXPECT_EQ(2u, Requests("RICT").size());
     m_device->ClearLog();
-    m_page->SetReadCrops(0, {{7, {1, 1, 1, 1}}, {4, {2, 2, 2, 2}}});
-    m_page->RebuildWallFromList(list, 18, 0);
+    m_page->SetReadCrops(0, {{7, {1, 1, 1, 1}}, {4, {2, 2, 2, 2}}}, read);
+    m_page->RebuildWallFromList(list, count, 0, read);
     EXPECT_EQ((std::vector<std::string>{"<RICT,4A>", "<RICT,7A>"}), Requests());
     EXPECT_EQ(104, m_page->GetWindowAt(0, 0)->crop[2]);
+}
+
+// A worker hands the view its crops and then its list; a rebuild the
+// window's thread makes in between (a scene call's list, with the same
+// window ids at the same places) takes none of them: its windows get the
+// crops the processor has now, and the worker's rebuild still gets its own
+// without asking. A list of the same content elsewhere is another list.
+TEST_F(WindowTest, CropsReadWithAListServeThatListAloneWhateverRebuildComesBetween)
+{
+    auto setCut = [this](int cut) {
+        m_device->Modify([cut](emulator::DeviceState& s) {
+            s.walls[0].windows.clear();
+            emulator::Window w;
+            w.id = 4;
+            w.source = 1;
+            w.layer = 1;
+            w.right = w.bottom = 99;
+            w.cut = {cut, cut, cut, cut};
+            s.walls[0].windows.push_back(w);
+        });
+    };
+    const int workerList[] = {1, 4, 2, 1, 0, 0, 0, 959, 539};
+    const int workerCount = 9;
+    const WindowListRead read{workerList, &workerCount};
+    setCut(11);
+    m_page->SetReadCrops(0, CDrawWndPage::ReadWindowCrops(workerList, workerCount, 0), read);
+
+    // The scene call on the window's thread: the processor's windows changed.
+    setCut(22);
+    m_device->ClearLog();
+    const int sceneList[] = {1, 4, 3, 1, 0, 0, 0, 959, 539};
+    m_page->LoadWindowsFromBuffer(sceneList, 9, 0);
+    ASSERT_EQ(1, m_page->GetWindowCount(0));
+    EXPECT_EQ(22, m_page->GetWindowAt(0, 0)->crop[0]) << "the scene's window has the processor's crop";
+    EXPECT_EQ((std::vector<std::string>{"<RICT,4A>"}), Requests());
+
+    // The worker's list: its own crops, no exchange.
+    m_device->ClearLog();
+    m_page->RebuildWallFromList(workerList, workerCount, 0, read);
+    ASSERT_EQ(1, m_page->GetWindowCount(0));
+    EXPECT_EQ(11, m_page->GetWindowAt(0, 0)->crop[0]);
+    EXPECT_TRUE(Requests().empty());
+
+    // Crops for one list, a list of the same content sent from elsewhere.
+    m_page->SetReadCrops(0, {{4, {33, 33, 33, 33}}}, read);
+    const int copy[] = {1, 4, 2, 1, 0, 0, 0, 959, 539};
+    const int copyCount = 9;
+    m_page->RebuildWallFromList(copy, copyCount, 0, WindowListRead{copy, &copyCount});
+    EXPECT_EQ(22, m_page->GetWindowAt(0, 0)->crop[0]);
+    EXPECT_EQ((std::vector<std::string>{"<RICT,4A>"}), Requests());
 }
 
 TEST_F(WindowTest, DeviceRecordCaptions)
