@@ -92,7 +92,8 @@ inline void ShowOnDevice(emulator::ProcessorEmulator& device, int wall, const CD
     shown.top = window->wallRect.top;
     shown.right = window->wallRect.right - 1;
     shown.bottom = window->wallRect.bottom - 1;
-    device.Modify([&](emulator::DeviceState& state) { state.walls[static_cast<size_t>(wall)].windows.push_back(shown); });
+    device.Modify(
+        [&](emulator::DeviceState& state) { state.walls[static_cast<size_t>(wall)].windows.push_back(shown); });
 }
 
 // The processor of these tests: one input card (inputs 1-4), two output
