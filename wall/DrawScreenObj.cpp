@@ -62,7 +62,7 @@ void CDrawScreenObj::OnContextCommand(UINT command)
             AfxShowMessageBox(view->GetViewHwnd(), GetLanguageText("DrawScreenObj", "strMessBox2"),
                               GetLanguageText("DrawScreenObj", "strCancelActiveArea"), MB_OK | MB_ICONERROR);
         } else {
-            link->CloseWindow(22530, 1, 0, wall);
+            link->CloseWindow(CCommunicateCore::kConnectAddress, 1, 0, wall);
             page->DeleteAllWindows(wall);
             SendCloseWindow(0);
             view->SetActiveAreaOn(wall, 0);
@@ -130,7 +130,7 @@ int CDrawScreenObj::SendScreenParams()
 {
     int wall = page ? page->GetCurWall() : 0;
     tagSpliceScreen record = ScreenParams();
-    return GetWallCommandSet()->SetOutputParams(22530, 1, wall, record);
+    return GetWallCommandSet()->SetOutputParams(CCommunicateCore::kConnectAddress, 1, wall, record);
 }
 
 RECT CDrawScreenObj::GetViewRectInt() const

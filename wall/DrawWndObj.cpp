@@ -12,6 +12,7 @@
 #include "platform/frame/ContextMenuManager.h"
 #include "wall/DrawWndPage.h"
 #include "wall/VideoBackgroundWnd.h"
+#include "wall/ViewCommandIds.h"
 #include "wall/WallGeometry.h"
 #include "wall/WallFrameServices.h"
 #include "wall/WallVideoServices.h"
@@ -27,7 +28,6 @@ namespace {
 std::atomic<int> g_scaleWallWidth{1};
 std::atomic<int> g_scaleViewWidth{1};
 
-constexpr UINT kPlaceholderAddress = 22530;
 constexpr int kTitleBarHeight = 18;
 
 int Round(double value) { return static_cast<int>(std::floor(value + 0.5)); }
@@ -95,7 +95,8 @@ CString SourceText(int source)
 
 int SendCloseWindow(int id)
 {
-    return GetWallCommandSet()->CloseWindow(kPlaceholderAddress, 1, id, CurrentWallOf(CDrawWndPage::Current()));
+    return GetWallCommandSet()->CloseWindow(CCommunicateCore::kConnectAddress, 1, id,
+                                            CurrentWallOf(CDrawWndPage::Current()));
 }
 
 CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId) : CDrawWndObj(owner, sourceId, videoId, true)
@@ -610,15 +611,19 @@ void CDrawWndObj::ShowContextMenuAt(POINT at)
         const char* key;
         UINT command;
     };
-    const Item items[] = {{"strMenu1", 32917}, {nullptr, 0},        {"strMenu2", 32918}, {"strMenu3", 32919},
-                          {"strMenu4", 32920}, {"strMenu5", 32921}, {nullptr, 0},        {"strMenu6", 32926},
-                          {nullptr, 0},        {"strMenu7", 32924}, {nullptr, 0},        {"strMenu8", 32915}};
+    const Item items[] = {
+        {"strMenu1", ID_WINDOW_PROPERTY}, {nullptr, 0},
+        {"strMenu2", ID_WINDOW_TOP},      {"strMenu3", ID_WINDOW_BOTTOM},
+        {"strMenu4", ID_WINDOW_UP},       {"strMenu5", ID_WINDOW_DOWN},
+        {nullptr, 0},                     {"strMenu6", ID_WINDOW_ZOOM_TO_SCREEN},
+        {nullptr, 0},                     {"strMenu7", ID_WINDOW_LOCK_ONE},
+        {nullptr, 0},                     {"strMenu8", ID_WINDOW_CLOSE}};
     for (const Item& item : items) {
         if (!item.key) {
             ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        UINT flags = MF_STRING | (item.command == 32924 && locked ? MF_CHECKED : 0);
+        UINT flags = MF_STRING | (item.command == ID_WINDOW_LOCK_ONE && locked ? MF_CHECKED : 0);
         ::AppendMenuW(menu, flags, item.command, GetLanguageText("DrawWndObj", item.key));
     }
     // Through the frame's pop-up tracker: the menu looks like the program's others.
@@ -634,34 +639,34 @@ void CDrawWndObj::OnContextCommand(UINT command)
         return;
     CWallViewHost* view = page->GetView();
     switch (command) {
-    case 32917:
+    case ID_WINDOW_PROPERTY:
         page->SelectWindow(this);
         if (view)
-            view->SendViewCommand(32917);
+            view->SendViewCommand(ID_WINDOW_PROPERTY);
         break;
-    case 32918:
+    case ID_WINDOW_TOP:
         page->BringToTop(this);
         break;
-    case 32919:
+    case ID_WINDOW_BOTTOM:
         page->SendToBottom(this);
         break;
-    case 32920:
+    case ID_WINDOW_UP:
         page->LayerUp(this);
         break;
-    case 32921:
+    case ID_WINDOW_DOWN:
         page->LayerDown(this);
         break;
-    case 32926:
+    case ID_WINDOW_ZOOM_TO_SCREEN:
         page->ZoomToSingleScreen(this);
         break;
-    case 32924:
+    case ID_WINDOW_LOCK_ONE:
         locked = !locked;
         page->Redraw(0);
         break;
-    case 32915:
+    case ID_WINDOW_CLOSE:
         page->SelectWindow(this);
         if (view)
-            view->SendViewCommand(32915);
+            view->SendViewCommand(ID_WINDOW_CLOSE);
         else
             page->CloseSelectedWindow();
         break;
@@ -682,8 +687,8 @@ int CDrawWndObj::SendOpen()
 {
     UpdateInfoText(id);
     WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->OpenWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+    const int result = GetWallCommandSet()->OpenWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
+                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
                                                        wallRect.bottom - 1, CurrentWallOf(page), &answer);
     return Answered(result, answer);
 }
@@ -691,8 +696,8 @@ int CDrawWndObj::SendOpen()
 int CDrawWndObj::SendMove()
 {
     WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->MoveWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+    const int result = GetWallCommandSet()->MoveWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
+                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
                                                        wallRect.bottom - 1, CurrentWallOf(page), &answer);
     return Answered(result, answer);
 }
@@ -700,15 +705,15 @@ int CDrawWndObj::SendMove()
 int CDrawWndObj::SendSize()
 {
     WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->SizeWindow(kPlaceholderAddress, 1, id, static_cast<UINT>(source), 0,
-                                                       wallRect.left, wallRect.top, wallRect.right - 1,
+    const int result = GetWallCommandSet()->SizeWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
+                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
                                                        wallRect.bottom - 1, CurrentWallOf(page), &answer);
     return Answered(result, answer);
 }
 
 int CDrawWndObj::SendSource()
 {
-    return GetWallCommandSet()->MoveWindowSource(kPlaceholderAddress, 1, id, static_cast<UINT>(source),
+    return GetWallCommandSet()->MoveWindowSource(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
                                                      CurrentWallOf(page));
 }
 
@@ -716,7 +721,8 @@ int CDrawWndObj::SendLayer()
 {
     WindowCommandAnswer answer;
     const int result =
-        GetWallCommandSet()->MoveWindowLayer(kPlaceholderAddress, 1, id, layer, CurrentWallOf(page), &answer);
+        GetWallCommandSet()->MoveWindowLayer(CCommunicateCore::kConnectAddress, 1, id, layer, CurrentWallOf(page),
+                                             &answer);
     return Answered(result, answer);
 }
 
@@ -806,7 +812,7 @@ void CDrawWndObj::Close()
         return;
     page->SelectWindow(this);
     if (CWallViewHost* view = page->GetView())
-        view->SendViewCommand(32915);
+        view->SendViewCommand(ID_WINDOW_CLOSE);
     else
         page->CloseSelectedWindow();
 }

@@ -134,7 +134,8 @@ WindowCropList CDrawWndPage::ReadWindowCrops(const int* list, int count, int wal
     for (int offset = 0; list && offset + kDeviceRecordInts <= count && list[offset] == 1;
          offset += kDeviceRecordInts) {
         tagWindowCropRead read{list[offset + 1], {0, 0, 0, 0}};
-        link->ReadWindowTable(22530, 1, read.id, wall, read.crop[0], read.crop[1], read.crop[2], read.crop[3]);
+        link->ReadWindowTable(CCommunicateCore::kConnectAddress, 1, read.id, wall, read.crop[0], read.crop[1], read.crop[2],
+                              read.crop[3]);
         crops.push_back(read);
     }
     return crops;
@@ -172,15 +173,15 @@ void CDrawWndPage::Rebuild(const int* list, int count, int wall, bool checkArea,
             break;
         }
         if (checkArea && HasActiveArea(wall) && !IsRectInside(ActiveArea(wall), window->wallRect)) {
-            exchange()->CloseWindow(22530, 1, window->id, wall);
+            exchange()->CloseWindow(CCommunicateCore::kConnectAddress, 1, window->id, wall);
             delete window;
             continue;
         }
         if (record < read.size() && read[record].id == window->id)
             std::copy(std::begin(read[record].crop), std::end(read[record].crop), window->crop);
         else
-            exchange()->ReadWindowTable(22530, 1, window->id, wall, window->crop[0], window->crop[1],
-                                        window->crop[2], window->crop[3]);
+            exchange()->ReadWindowTable(CCommunicateCore::kConnectAddress, 1, window->id, wall, window->crop[0],
+                                        window->crop[1], window->crop[2], window->crop[3]);
         if (!InsertWindowByLayerOnWall(window, wall)) {
             delete window;
             continue;

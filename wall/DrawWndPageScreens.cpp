@@ -167,7 +167,7 @@ void CDrawWndPage::ApplyScreenRectsOnWall(const tagSpliceScreen* records, int co
         screen->SetSelected(0);
         if (old.X != r.left || old.Y != r.top || old.X + old.Width != r.right || old.Y + old.Height != r.bottom) {
             tagSpliceScreen sent{screen->number, screen->outputPort, r.left, r.top, r.right - 1, r.bottom - 1, 0};
-            GetWallCommandSet()->SetOutputParamsEx(22530, 1, wall, sent, 1, 1);
+            GetWallCommandSet()->SetOutputParamsEx(CCommunicateCore::kConnectAddress, 1, wall, sent, 1, 1);
         }
     }
 }
@@ -187,7 +187,8 @@ void CDrawWndPage::ApplyScreenRotationsOnWall(const int* values, int count, int 
         if (screen->rotation == values[i])
             continue;
         screen->SetRotation(values[i]);
-        GetWallCommandSet()->WriteResolutionBlock(22530, 1, screen->number, wall, values[i]);
+        GetWallCommandSet()->WriteResolutionBlock(CCommunicateCore::kConnectAddress, 1, screen->number, wall,
+                                                  values[i]);
     }
 }
 

@@ -162,7 +162,7 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
         {
             CLinkTransaction hold(link->GetLinkLock());
             for (tagSpliceScreen& screen : params)
-                link->SetOutputParams(22530, 1, screenWall, screen);
+                link->SetOutputParams(CCommunicateCore::kConnectAddress, 1, screenWall, screen);
         }
         ::Sleep(static_cast<DWORD>(g_spliceApplyRefitMs));
         RunOnTransferWindowThread([] { GetWallFrameServices()->RefreshOutputTree(); });

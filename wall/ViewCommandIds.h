@@ -16,7 +16,9 @@ enum ViewCommand : unsigned {
     ID_WINDOW_DOWN = 32921,
     ID_WINDOW_LOCK = 32922,
     ID_SPLIT_SET = 32923,
+    ID_WINDOW_LOCK_ONE = 32924,  // the window menu's lock of one window
     ID_GRID_LINES = 32925,
+    ID_WINDOW_ZOOM_TO_SCREEN = 32926,  // the window menu's zoom to one screen
     ID_OUTPUT_MAP = 35128,
     ID_ACTIVE_AREA_DIALOG = 35153,
     ID_ACTIVE_AREA_RESET = 35157,
