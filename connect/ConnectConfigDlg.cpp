@@ -10,6 +10,7 @@
 #include "app/ProcessGlobals.h"
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
+#include "connect/DeviceCheck.h"
 #include "link/CommunicateManagerDevice.h"
 #include "link/DeviceDiscovery.h"
 #include "platform/core/MessageBox.h"
@@ -379,19 +380,15 @@ BOOL CConnectConfigDlg::CheckDevice()
         ShowBox(MB_ICONERROR, "strMessBox13", "strMessBox8");
         return FALSE;
     }
-    if (manager->GetDeviceStatus(address, 1) == 256) {
-        CString hot, hint;
-        hot.LoadString(133);
-        hint.LoadString(134);
-        AfxShowMessageBox(m_hWnd, hot, hot, MB_ICONERROR);
-        AfxShowMessageBox(m_hWnd, hint, hint, MB_OK);
+    if (manager->GetDeviceStatus(address, 1) == kOverTemperatureStatus) {
+        ShowOverTemperature(m_hWnd);
         manager->ClearOverTemperature();
         return FALSE;
     }
     int function = manager->ReadDeviceInfo(address, 1);
     CString mismatch;
     mismatch.Format(L"%s(0x%0x)", static_cast<LPCWSTR>(Text("strMessBox14")), function);
-    if ((static_cast<unsigned>(function) >> 24) != 0xBA) {
+    if (!IsProcessorType(function)) {
         AfxShowMessageBox(m_hWnd, mismatch, Text("strMessBox8"), MB_ICONERROR);
         return FALSE;
     }

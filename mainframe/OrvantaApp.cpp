@@ -13,6 +13,7 @@
 #include "app/SysConfManager.h"
 #include "app/UserManager.h"
 #include "connect/ConnectConfigDlg.h"
+#include "connect/DeviceCheck.h"
 #include "link/CommunicateManagerDevice.h"
 #include "link/DlgConnectNotice.h"
 #include "link/LanDiscovery.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr int kOverTemperature = 256;
-constexpr unsigned kDeviceTypeCode = 0xBA;
 
 CString StringResource(UINT id)
 {
@@ -228,15 +227,12 @@ BOOL COrvantaApp::ConnectAtStartup()
     };
     if (model != kSupportedModelCode)
         return refuse();
-    if (status == kOverTemperature) {
-        CString hot = StringResource(133);
-        AfxShowMessageBox(MainWindow(), hot, hot, MB_OK | MB_ICONERROR);
-        CString hint = StringResource(134);
-        AfxShowMessageBox(MainWindow(), hint, hint, MB_OK);
+    if (status == kOverTemperatureStatus) {
+        ShowOverTemperature(MainWindow());
         RunOffWindowThread([link] { link->ClearOverTemperature(); });
         return refuse();
     }
-    if ((static_cast<unsigned>(function) >> 24) != kDeviceTypeCode)
+    if (!IsProcessorType(function))
         return refuse();
     int level = GetCurrentUser().level;
     if (level != 3 && level != 5) {
