@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
 #include "platform/frame/RibbonBar.h"
@@ -242,4 +244,4 @@ BENCHMARK(BM_RibbonDrawAgainstBlit)->Unit(benchmark::kMillisecond)->Iterations(2
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/program_services.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -352,6 +354,7 @@ BENCHMARK(BM_FrameAndParse);
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallProgramServices();
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     // The communication log goes to a folder of the benchmark's own.

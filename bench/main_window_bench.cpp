@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -395,4 +397,4 @@ BENCHMARK_CAPTURE(BM_AnswersDuringStageOne, wall2x2, "wall2x2")->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

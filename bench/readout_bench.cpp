@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -131,4 +133,4 @@ READOUT_PACED(sixwalls64_udp_four, "sixwalls64", true, 4);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -176,4 +178,4 @@ void FourChannels1080p(benchmark::State& state)
 
 BENCHMARK(FourChannels1080p)->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/program_services.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -411,6 +413,7 @@ BENCHMARK(BM_SoapKeptAliveClients)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallProgramServices();
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     // The communication log goes to a folder of the benchmark's own.

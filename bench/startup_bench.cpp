@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/support/program_services.h"
+
 #include <cstring>
 #include <string>
 
@@ -110,6 +112,7 @@ BENCHMARK(BM_StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
+    testsupport::InstallProgramServices();
     g_program = BenchFolder() + L"..\\bin\\Orvanta.exe";
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--program=", 10) == 0) {

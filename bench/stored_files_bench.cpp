@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include <string>
 #include <vector>
 
@@ -36,4 +38,4 @@ BENCHMARK(BM_ArchiveCountCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_main.h"
+
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
@@ -117,4 +119,4 @@ BENCHMARK(BM_SwitchPageNextOutputPage64x64)->Unit(benchmark::kMillisecond)->MinT
 
 } // namespace
 
-BENCHMARK_MAIN();
+ORVANTA_BENCHMARK_MAIN();

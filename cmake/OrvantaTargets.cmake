@@ -1,5 +1,6 @@
 # Helpers for the project's own targets: one static library per source
-# folder, and GoogleTest executables that CTest runs under Wine.
+# folder, GoogleTest executables that CTest runs under Wine, and what a test
+# or benchmark program installs at its start.
 include(GoogleTest)
 
 # Precompiled headers. A Windows source preprocesses to some 150-200
@@ -156,6 +157,54 @@ function(orvanta_test_compile_options target)
     endif()
 endfunction()
 
+# orvanta_program_services(TARGET): links the test or benchmark program
+# TARGET the testsupport::InstallProgramServices its start calls
+# (tests/support/program_services.h): the toolkit's hand-overs when the
+# program links orvanta_toolkit, directly or through any library it links,
+# else an empty one. Decided once every target of the build is known (at the
+# end of the top folder), so a library defined after the program counts too.
+function(orvanta_program_services target)
+    # A deferred call reads its arguments' variables when it runs: the name
+    # is written into it now.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _orvanta_link_program_services [[${target}]])")
+endfunction()
+
+function(_orvanta_link_program_services target)
+    set(seen)
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending item)
+        # A library linked through a static library's private dependency is
+        # named $<LINK_ONLY:...>; any other generator expression, and the
+        # markers of a link made from another folder (::@...), name nothing
+        # the program links for sure.
+        if(item MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
+            set(item ${CMAKE_MATCH_1})
+        endif()
+        if(item IN_LIST seen OR item MATCHES "^::@|\\$<" OR NOT TARGET ${item})
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            list(APPEND pending ${aliased})
+            continue()
+        endif()
+        foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(libraries ${item} ${property})
+            if(libraries)
+                list(APPEND pending ${libraries})
+            endif()
+        endforeach()
+    endwhile()
+    if(orvanta_toolkit IN_LIST seen)
+        target_link_libraries(${target} PRIVATE orvanta_program_services_toolkit)
+    else()
+        target_link_libraries(${target} PRIVATE orvanta_program_services_none)
+    endif()
+endfunction()
+
 set(ORVANTA_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${ORVANTA_SCREENSHOT_DIR})
 
@@ -189,6 +238,7 @@ function(orvanta_test name)
     # dialog templates, language files), as Orvanta.exe does.
     add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:orvanta_res>)
     target_link_libraries(${name} PRIVATE orvanta_test_support ${A_LIBS})
+    orvanta_program_services(${name})
     orvanta_test_compile_options(${name})
     orvanta_precompiled_headers(${name} orvanta_test_support)
     # A test program without its debug information is a tenth of the size:

@@ -29,9 +29,12 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
 #include "startup/InitialManager.h"
+#include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitPopupMenuTracker.h"
+#include "toolkit/controls/KitMarkupToolTip.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/RibbonServices.h"
 #include "wall/GridView.h"
 
 #include <commctrl.h>
@@ -101,6 +104,12 @@ BOOL COrvantaApp::InitInstance()
     // Before any window or worker exists: how the layers below find the
     // main window and the wall view.
     RegisterMainFrameAccessors();
+    // What each layer of the toolkit hands the one below it: the controls'
+    // menus through the command bars, the markup's tooltips through the
+    // controls, the ribbon's look and skin painters to the command bars.
+    InstallCommandBarServices();
+    InstallMarkupToolTips();
+    InstallRibbonServices();
     // Context menus of the toolkit's controls show as toolkit popup bars.
     InstallPopupBarFactory();
     // So do the frame's pop-up menus (port trees, wall view, switch strips):

@@ -1,5 +1,6 @@
-// Entry of every test program: no error boxes (a crash must end the test,
-// not wait for a click), fatal failures that end the whole test, the shared
+// Entry of every test program: the services the program installs at its
+// start (program_services.h), no error boxes (a crash must end the test, not
+// wait for a click), fatal failures that end the whole test, the shared
 // pointer parked around window tests, then GoogleTest.
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "tests/support/input_driver.h"
+#include "tests/support/program_services.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before any test makes a window, as the program's own start does.
+    testsupport::InstallProgramServices();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));

@@ -1,5 +1,6 @@
-// CommandBarServices.cpp: the popup-bar factory and menus shown as popup
-// bars (see CommandBarServices.h).
+// CommandBarServices.cpp: the popup-bar factory, menus shown as popup bars
+// and the hand-over of that road to the controls below (see
+// CommandBarServices.h).
 #include "toolkit/commandbars/CommandBarServices.h"
 
 #include "platform/ui/Menu.h"
@@ -10,20 +11,11 @@
 
 namespace {
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
-
-// The controls show their menus through the command bars once these are in
-// the program; the toolkit library makes the linker keep this object (see
-// toolkit/CMakeLists.txt), so the hand-over is in place before any window.
-struct PopupMenuTrackerInstaller {
-    PopupMenuTrackerInstaller() { SetKitPopupMenuTracker(&TrackToolkitPopupMenu); }
-};
-const PopupMenuTrackerInstaller g_popupMenuTrackerInstaller;
 } // namespace
 
-extern "C" {
-// Referenced by the link options of the toolkit library alone.
-extern const int orvanta_keep_command_bar_services;
-const int orvanta_keep_command_bar_services = 1;
+void AFXAPI InstallCommandBarServices()
+{
+    SetKitPopupMenuTracker(&TrackToolkitPopupMenu);
 }
 
 void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)

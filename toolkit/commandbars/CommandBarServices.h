@@ -2,7 +2,8 @@
 // command-bar paint manager (PaintManager.h), the factory of popup bars made
 // for a menu and a menu shown as a popup bar (and, from the drawing
 // services, the scroll-bar thumb drag rectangle). Until the popup bars install their factory (KitPopupBar.h), no
-// popup bar can be made and callers take their plain platform road.
+// popup bar can be made and callers take their plain platform road; until
+// InstallCommandBarServices, the controls' menus show as platform menus.
 #pragma once
 #include <windows.h>
 
@@ -29,3 +30,8 @@ CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite);
 // reach it through KitTrackPopupMenu, which the command bars hand it to.
 BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap = 0,
     BOOL bNoNotify = FALSE);
+
+// Hands the controls below this road for their menus (SetKitPopupMenuTracker).
+// Every program that links the toolkit calls it at its start, before any
+// window, with InstallMarkupToolTips and InstallRibbonServices.
+void AFXAPI InstallCommandBarServices();

@@ -1,5 +1,8 @@
 // KitMarkupToolTip.cpp: the tooltip context of a markup context, whose tips
-// come from the markup tree; handed to the markup below (MarkupPlatform.h).
+// come from the markup tree; handed to the markup below (MarkupPlatform.h)
+// by InstallMarkupToolTips (KitMarkupToolTip.h).
+#include "toolkit/controls/KitMarkupToolTip.h"
+
 #include <windows.h>
 
 #include "toolkit/controls/KitToolTipContext.h"
@@ -37,20 +40,9 @@ void FilterTooltipMessage(CKitMarkupContext::CTooltipContext* pTooltipContext, H
         static_cast<LPARAM>(lParam));
 }
 
-// Installed before any markup context is made: the toolkit library makes the
-// linker keep this object (see toolkit/CMakeLists.txt) in every program.
-struct MarkupTooltipInstaller {
-    MarkupTooltipInstaller()
-    {
-        MarkupSetTooltipServices({&CreateTooltipContext, &DestroyTooltipContext, &FilterTooltipMessage});
-    }
-};
-const MarkupTooltipInstaller g_markupTooltipInstaller;
-
 } // namespace
 
-extern "C" {
-// Referenced by the link options of the toolkit library alone.
-extern const int orvanta_keep_markup_tooltips;
-const int orvanta_keep_markup_tooltips = 1;
+void InstallMarkupToolTips()
+{
+    MarkupSetTooltipServices({&CreateTooltipContext, &DestroyTooltipContext, &FilterTooltipMessage});
 }

@@ -45,8 +45,9 @@ void MarkupFreeDefaultFont(tagLOGFONTW* pFont);
 
 // The context's tooltip context, and what it is asked. The tips are shown by
 // the controls' tooltip context, a layer above: the controls hand the markup
-// how to make, feed and release one (KitMarkupToolTip.cpp, kept in every
-// program that links the toolkit). Until they have, a context has none.
+// how to make, feed and release one (InstallMarkupToolTips, which every
+// program that links the toolkit calls at its start). Until they have, a
+// context has none.
 struct MarkupTooltipServices {
     CKitMarkupContext::CTooltipContext* (*pfnCreate)(CKitMarkupContext* pContext);
     void (*pfnDestroy)(CKitMarkupContext::CTooltipContext* pTooltipContext);

@@ -1,7 +1,10 @@
 // RibbonServices.cpp: what the ribbon hands the command bars below it — how
 // the ribbon's look (theme id 6) is made, how a ribbon paint manager draws a
 // group's control, and the skin's gallery, zoom-slider and progress-bar
-// painters of every resource theme.
+// painters of every resource theme — installed by InstallRibbonServices
+// (RibbonServices.h).
+#include "toolkit/ribbon/RibbonServices.h"
+
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/ribbon/ResourceGalleryTheme.h"
@@ -36,23 +39,12 @@ CKitProgressPaintManager* AFXAPI CreateProgressResourceTheme(CKitResourceTheme* 
     return new CKitProgressResourceTheme(pTheme);
 }
 
-// Installed before any theme can be made: the toolkit library makes the
-// linker keep this object (see toolkit/CMakeLists.txt) in every program.
-struct RibbonServicesInstaller {
-    RibbonServicesInstaller()
-    {
-        SetRibbonThemeFactory(&CreateRibbonTheme);
-        SetRibbonGroupControlPainter(&DrawRibbonGroupControl);
-        SetResourceThemePartsFactory(
-            {&CreateGalleryResourceTheme, &CreateSliderResourceTheme, &CreateProgressResourceTheme});
-    }
-};
-const RibbonServicesInstaller g_ribbonServicesInstaller;
-
 } // namespace
 
-extern "C" {
-// Referenced by the link options of the toolkit library alone.
-extern const int orvanta_keep_ribbon_services;
-const int orvanta_keep_ribbon_services = 1;
+void AFXAPI InstallRibbonServices()
+{
+    SetRibbonThemeFactory(&CreateRibbonTheme);
+    SetRibbonGroupControlPainter(&DrawRibbonGroupControl);
+    SetResourceThemePartsFactory(
+        {&CreateGalleryResourceTheme, &CreateSliderResourceTheme, &CreateProgressResourceTheme});
 }

@@ -340,8 +340,8 @@ typedef CKitRibbonPaintManager*(AFXAPI* PFNCREATERIBBONPAINTMANAGER)(CKitPaintMa
 typedef void(AFXAPI* PFNRIBBONPAINTMANAGEROP)(CKitRibbonPaintManager* pRibbonPaintManager);
 void AFXAPI SetRibbonPaintManagerFactory(PFNCREATERIBBONPAINTMANAGER pfnCreate, PFNRIBBONPAINTMANAGEROP pfnRefresh,
     PFNRIBBONPAINTMANAGEROP pfnRelease);
-// The ribbon's own services, handed over by the ribbon (RibbonServices.cpp,
-// kept in every program that links the toolkit): how its look (theme id 6)
+// The ribbon's own services, handed over by the ribbon (InstallRibbonServices,
+// called at every program's start): how its look (theme id 6)
 // is made — until then theme 6 makes the default look — and how a ribbon
 // paint manager draws the background of a ribbon group's control.
 typedef CKitPaintManager*(AFXAPI* PFNCREATEPAINTMANAGER)();

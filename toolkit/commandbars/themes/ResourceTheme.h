@@ -66,7 +66,7 @@ protected:
 
 // The skin's gallery, zoom-slider and progress-bar painters belong to the
 // ribbon (a layer above); it says how a resource theme makes them
-// (RibbonServices.cpp, kept in every program that links the toolkit).
+// (InstallRibbonServices, called at every program's start).
 // Until it has, a resource theme keeps the plain painters.
 struct KIT_RESOURCE_THEME_PARTS {
     CKitControlGalleryPaintManager*(AFXAPI* pfnCreateGallery)(CKitResourceTheme* pTheme);
