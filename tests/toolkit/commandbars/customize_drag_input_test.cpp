@@ -379,6 +379,14 @@ TEST_F(CustomizeByMouse, ARefusedBarTakesNoDrop)
         {"a custom control into a popup bar", custom, TRUE, submenu, 1, {0, 151}, {201}},
         {"a popup onto another bar", popup, FALSE, target, 2, {0, 151}, {201, 150}},
     };
+    // The operator's press comes before the drag loop starts, as it does
+    // when a press on a control or in the customize dialog starts it: the
+    // loop reads a move without the left button as the release. A plain
+    // window of the frame holds the capture for the press, so that it
+    // reaches no bar (one on a control would start the bar's own drag).
+    CWnd pad;
+    ASSERT_TRUE(pad.CreateEx(0, AfxRegisterWndClass(0), L"pad", WS_CHILD | WS_VISIBLE, CRect(500, 320, 560, 380),
+        &frame, 0));
     const HWND hSource = source->GetSafeHwnd();
     const HWND hFrame = frame.GetSafeHwnd();
     for (const Case& c : cases) {
@@ -386,20 +394,29 @@ TEST_F(CustomizeByMouse, ARefusedBarTakesNoDrop)
         const HWND hTo = c.to->GetSafeHwnd();
         const CPoint to(60, 15);
         PlacePointer(hSource, {85, 15});
+        pad.SetCapture();
         int result = -1;
-        bool took = false, gaveBack = false;
+        bool pressed = false, took = false, gaveBack = false;
         const bool ended = DriveBeside(
             [&] {
-                took = WaitFor([&] { return CaptureOfThisThread() == hFrame; });
                 MouseButton(hSource, {85, 15}, true);
+                took = WaitFor([&] { return CaptureOfThisThread() == hFrame; });
                 MouseMoveReadBy(hTo, {to.x - 10, to.y}, hFrame);
                 MouseMoveReadBy(hTo, to, hFrame);
                 MouseButton(hTo, to, false);
                 gaveBack = WaitFor([&] { return CaptureOfThisThread() == nullptr; });
             },
-            [&] { result = site.GetDragManager()->DoDrag(c.dragged, c.fromOutside); });
+            [&] {
+                // Once this thread has read the press, the moves it has
+                // not read yet (the reports of the pointer placed above
+                // come late under load) are all stamped with the button
+                // held.
+                pressed = PumpUntil([] { return ::GetKeyState(VK_LBUTTON) < 0; });
+                if (pressed)
+                    result = site.GetDragManager()->DoDrag(c.dragged, c.fromOutside);
+            });
         PumpFor(50);
-        EXPECT_TRUE(ended && took && gaveBack);
+        EXPECT_TRUE(ended && pressed && took && gaveBack);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.submenuIds, Ids(submenu));
         EXPECT_EQ(c.targetIds, Ids(target));
@@ -407,6 +424,7 @@ TEST_F(CustomizeByMouse, ARefusedBarTakesNoDrop)
     }
     custom->InternalRelease();
     submenu->DestroyWindow();
+    pad.DestroyWindow();
 }
 
 TEST_F(CustomizeByMouse, TheRightButtonSelectsTheControlAndShowsTheSitesMenuThere)
