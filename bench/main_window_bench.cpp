@@ -45,7 +45,7 @@
 #include "mainframe/OrvantaApp.h"
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/DocTemplate.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "res/resource.h"
 #include "wall/GridView.h"
 

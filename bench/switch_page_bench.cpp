@@ -13,7 +13,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "switchview/SwitchPage.h"
 #include "wall/GridView.h"
 

@@ -21,7 +21,7 @@
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
 #include "media/StreamAddressHost.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/frame/VisualManager.h"

@@ -25,6 +25,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SentMessageWait.h"
+#include "platform/frame/WinAppEx.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"

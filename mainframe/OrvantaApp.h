@@ -6,7 +6,7 @@
 
 #include "app/CrashHandler.h"
 #include "app/UserRecord.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/ui/MessageMap.h"
 
 #include <cstdint>

@@ -18,7 +18,7 @@
 #include "link/CommunicateManagerPort.h"
 #include "link/CommunicateManagerWall.h"
 #include "media/CameraListDlg.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "porttree/PortMenuDecision.h"

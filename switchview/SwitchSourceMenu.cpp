@@ -13,7 +13,7 @@
 #include "link/MyTool.h"
 #include "link/CommunicateManagerDevice.h"
 #include "link/CommunicateManagerPort.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/core/MessageBox.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "ports/PortCommandHelpers.h"

@@ -15,7 +15,7 @@
 #include "media/RecordCardCtrl.h"
 #include "overlays/BgImageStore.h"
 #include "overlays/SubtitleStore.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "wall/WallFlagTable.h"
 #include "wall/WallFrameServices.h"
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
-IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
 
 namespace {
 
@@ -537,82 +536,6 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             static_cast<int>(rCmdInfo.m_nShellCommand));
         return FALSE;
     }
-}
-
-// ---- CWinAppEx ---------------------------------------------------------------------
-
-CWinAppEx::CWinAppEx(BOOL bResourceSmartUpdate)
-    : m_bResourceSmartUpdate(bResourceSmartUpdate), m_strRegSection(L"Workspace")
-{
-}
-
-CWinAppEx::~CWinAppEx() = default;
-
-LPCTSTR CWinAppEx::SetRegistryBase(LPCTSTR lpszSectionName)
-{
-    m_strRegSection = lpszSectionName != nullptr ? lpszSectionName : L"Workspace";
-    return m_strRegSection;
-}
-
-CString CWinAppEx::GetRegSectionPath(LPCTSTR lpszSubSection)
-{
-    CString path = m_strRegSection;
-    path.TrimRight(L'\\');
-    if (lpszSubSection != nullptr && *lpszSubSection != 0) {
-        path += L'\\';
-        path += lpszSubSection;
-    }
-    return path;
-}
-
-int CWinAppEx::GetInt(LPCTSTR lpszEntry, int nDefault)
-{
-    return GetSectionInt(L"", lpszEntry, nDefault);
-}
-
-BOOL CWinAppEx::WriteInt(LPCTSTR lpszEntry, int nValue)
-{
-    return WriteSectionInt(L"", lpszEntry, nValue);
-}
-
-CString CWinAppEx::GetString(LPCTSTR lpszEntry, LPCTSTR lpszDefault)
-{
-    return GetSectionString(L"", lpszEntry, lpszDefault);
-}
-
-BOOL CWinAppEx::WriteString(LPCTSTR lpszEntry, LPCTSTR lpszValue)
-{
-    return WriteSectionString(L"", lpszEntry, lpszValue);
-}
-
-BOOL CWinAppEx::GetBinary(LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes)
-{
-    return GetProfileBinary(GetRegSectionPath(), lpszEntry, ppData, pBytes);
-}
-
-BOOL CWinAppEx::WriteBinary(LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes)
-{
-    return WriteProfileBinary(GetRegSectionPath(), lpszEntry, pData, nBytes);
-}
-
-int CWinAppEx::GetSectionInt(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, int nDefault)
-{
-    return static_cast<int>(GetProfileInt(GetRegSectionPath(lpszSubSection), lpszEntry, nDefault));
-}
-
-BOOL CWinAppEx::WriteSectionInt(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, int nValue)
-{
-    return WriteProfileInt(GetRegSectionPath(lpszSubSection), lpszEntry, nValue);
-}
-
-CString CWinAppEx::GetSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
-{
-    return GetProfileString(GetRegSectionPath(lpszSubSection), lpszEntry, lpszDefault);
-}
-
-BOOL CWinAppEx::WriteSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
-{
-    return WriteProfileString(GetRegSectionPath(lpszSubSection), lpszEntry, lpszValue);
 }
 
 // ---- start-up helpers ------------------------------------------------------------

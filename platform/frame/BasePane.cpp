@@ -4,7 +4,7 @@
 // auto-hide and the docking state kept in the profile.
 #include "platform/frame/BasePane.h"
 
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/PaneFrameWnd.h"
 #include "platform/frame/VisualManager.h"

@@ -1,10 +1,8 @@
-// ContextMenuManager.cpp: the pop-up tracker, the context-menu manager, the
-// small managers and CWinAppEx's Init…/Get… calls for them.
+// ContextMenuManager.cpp: the pop-up tracker, the context-menu manager and
+// the small managers (CWinAppEx makes them, WinAppEx.cpp).
 #include "platform/frame/ContextMenuManager.h"
 
 #include <shlobj.h>
-
-#include <memory>
 
 #include "platform/app/WinApp.h"
 #include "platform/core/Resources.h"
@@ -27,10 +25,6 @@ UINT RealTracker(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
 
 AFX_POPUP_TRACKER g_pfnTracker = &RealTracker;
 
-std::unique_ptr<CContextMenuManager> g_contextMenuManager;
-std::unique_ptr<CKeyboardManager> g_keyboardManager;
-std::unique_ptr<CTooltipManager> g_tooltipManager;
-std::unique_ptr<CShellManager> g_shellManager;
 
 }  // namespace
 
@@ -155,58 +149,4 @@ BOOL CShellManager::BrowseForFolder(CString& strOutFolder, CWnd* pWndParent, LPC
     if (bOk)
         strOutFolder = path;
     return bOk;
-}
-
-// ---- CWinAppEx's managers ----------------------------------------------------------------
-
-BOOL CWinAppEx::InitContextMenuManager()
-{
-    if (!g_contextMenuManager)
-        g_contextMenuManager = std::make_unique<CContextMenuManager>();
-    return TRUE;
-}
-
-BOOL CWinAppEx::InitKeyboardManager()
-{
-    if (!g_keyboardManager)
-        g_keyboardManager = std::make_unique<CKeyboardManager>();
-    return TRUE;
-}
-
-BOOL CWinAppEx::InitTooltipManager()
-{
-    if (!g_tooltipManager)
-        g_tooltipManager = std::make_unique<CTooltipManager>();
-    return TRUE;
-}
-
-BOOL CWinAppEx::InitShellManager()
-{
-    if (!g_shellManager)
-        g_shellManager = std::make_unique<CShellManager>();
-    return TRUE;
-}
-
-CContextMenuManager* CWinAppEx::GetContextMenuManager()
-{
-    InitContextMenuManager();
-    return g_contextMenuManager.get();
-}
-
-CKeyboardManager* CWinAppEx::GetKeyboardManager()
-{
-    InitKeyboardManager();
-    return g_keyboardManager.get();
-}
-
-CTooltipManager* CWinAppEx::GetTooltipManager()
-{
-    InitTooltipManager();
-    return g_tooltipManager.get();
-}
-
-CShellManager* CWinAppEx::GetShellManager()
-{
-    InitShellManager();
-    return g_shellManager.get();
 }

@@ -8,7 +8,7 @@
 #include "app/OrvantaDoc.h"
 #include "mainframe/MainFrm.h"
 #include "platform/app/DocTemplate.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "res/resource.h"
 #include "wall/GridView.h"
 

@@ -13,7 +13,7 @@
 #include "media/RecordCardCtrl.h"
 #include "wall/GridView.h"
 #include "platform/app/DocTemplate.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "res/resource.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/dialog_driver.h"

@@ -11,7 +11,7 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "link/CommandRecords.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/frame/ContextMenuManager.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ToolTipCtrl.h"

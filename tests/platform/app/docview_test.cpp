@@ -10,7 +10,7 @@
 #include "platform/app/Document.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/app/ScrollView.h"
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/ui/DC.h"

@@ -4,7 +4,7 @@
 // command, and the start-up helpers.
 #include <winsock2.h>
 
-#include "platform/app/WinApp.h"
+#include "platform/frame/WinAppEx.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
