@@ -307,27 +307,7 @@ def busy_client(host, port, until, counts, lock):
             if s is None:
                 s = socket.create_connection((host, port), timeout=30)
             s.sendall(request)
-            data = b""
-            while b"\r\n\r\n" not in data:
-                chunk = s.recv(65536)
-                if not chunk:
-                    raise ConnectionError("closed")
-                data += chunk
-            head, _, rest = data.partition(b"\r\n\r\n")
-            length, close = 0, False
-            for line in head.split(b"\r\n")[1:]:
-                key, _, value = line.partition(b":")
-                key = key.strip().lower()
-                if key == b"content-length":
-                    length = int(value)
-                elif key == b"connection" and value.strip().lower() == b"close":
-                    close = True
-            while len(rest) < length:
-                chunk = s.recv(65536)
-                if not chunk:
-                    raise ConnectionError("closed")
-                rest += chunk
-            status = int(head.split()[1])
+            status, close = read_status(s)
             kind = "answered" if status == 200 else "refused" if status == 503 else "other"
             mine[kind] += 1
             if close or status != 200:

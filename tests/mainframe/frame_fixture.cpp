@@ -53,6 +53,23 @@ CMainFrame* FrameTest::OpenFrame()
     return GetMainFrame();
 }
 
+bool FrameTest::PlaceAndReadOut(CMainFrame* frame)
+{
+    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    frame->SetForegroundWindow();
+    return GetInitialManager()->Start() != FALSE;
+}
+
+CPoint FrameTest::CaptionButtonPoint(CMainFrame* frame, CDockablePane& pane, CDockablePane::CaptionButton button)
+{
+    CRect window;
+    pane.GetWindowRect(&window);
+    CRect rect = pane.GetCaptionButtonRect(button);
+    CPoint point(window.left + rect.CenterPoint().x, window.top + rect.CenterPoint().y);
+    frame->ScreenToClient(&point);
+    return point;
+}
+
 void FrameTest::CloseFrame()
 {
     if (m_app && m_app->m_pMainWnd)

@@ -33,6 +33,12 @@ protected:
     // Runs the application's start; the frame once its messages are handled.
     CMainFrame* OpenFrame();
     void CloseFrame();
+    // The frame at 1280 x 800 in front, and the device read-out started
+    // (false when it did not start).
+    static bool PlaceAndReadOut(CMainFrame* frame);
+    // The centre of a caption button of a pane, in the frame's client
+    // coordinates.
+    static CPoint CaptionButtonPoint(CMainFrame* frame, CDockablePane& pane, CDockablePane::CaptionButton button);
 
     // Whether a timer of the frame is armed: killing it answers so (it is
     // not armed afterwards).

@@ -71,9 +71,7 @@ protected:
         ConnectTcp();
         frame = OpenFrame();
         ASSERT_NE(nullptr, frame);
-        frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-        frame->SetForegroundWindow();
-        ASSERT_TRUE(GetInitialManager()->Start());
+        ASSERT_TRUE(PlaceAndReadOut(frame));
         view = GetGridView();
         ASSERT_NE(nullptr, view);
         page = view->GetWallPage();

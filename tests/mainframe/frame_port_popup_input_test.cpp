@@ -39,9 +39,7 @@ protected:
         ConnectTcp();
         frame = OpenFrame();
         ASSERT_NE(nullptr, frame);
-        frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-        frame->SetForegroundWindow();
-        ASSERT_TRUE(GetInitialManager()->Start());
+        ASSERT_TRUE(PlaceAndReadOut(frame));
         CZelTreeCtrl& tree = frame->GetSourceTree();
         // The read-out fills the tree; its pop-ups get their windows at idle.
         ASSERT_TRUE(PumpUntil(
@@ -81,17 +79,6 @@ protected:
         PumpFor(500);
         EXPECT_TRUE(popup->IsWindowVisible()) << "stays while the pointer rests on its port";
         return popup;
-    }
-
-    // The centre of a caption button of a pane, in the frame's client coordinates.
-    CPoint ButtonPoint(CDockablePane& pane, CDockablePane::CaptionButton button)
-    {
-        CRect window;
-        pane.GetWindowRect(&window);
-        CRect rect = pane.GetCaptionButtonRect(button);
-        CPoint point(window.left + rect.CenterPoint().x, window.top + rect.CenterPoint().y);
-        frame->ScreenToClient(&point);
-        return point;
     }
 
     // A click on one of the ribbon's tabs.
@@ -163,7 +150,7 @@ TEST_F(FramePortPopupInputTest, ThePopUpGoesWhenTheTreeNoLongerShowsItsPort)
 TEST_F(FramePortPopupInputTest, ThePopUpGoesWithThePinnedAwayPaneSlidingOut)
 {
     COutlookBar& pane = frame->GetSourcePane();
-    testsupport::MouseClick(frame->m_hWnd, ButtonPoint(pane, CDockablePane::ButtonPin));
+    testsupport::MouseClick(frame->m_hWnd, CaptionButtonPoint(frame, pane, CDockablePane::ButtonPin));
     PumpFor(100);
     ASSERT_TRUE(pane.IsAutoHideMode());
     CRect tab = frame->GetDockingManager()->GetAutoHideTabRect(&pane);

@@ -76,9 +76,7 @@ TEST_F(FrameReachInputTest, ARightClickOnASourceSelectsItAndOpensItsMenu)
     ConnectTcp();
     CMainFrame* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    ASSERT_TRUE(GetInitialManager()->Start());
+    ASSERT_TRUE(PlaceAndReadOut(frame));
     PumpFor(100);
     CZelTreeCtrl& tree = frame->GetSourceTree();
     ASSERT_TRUE(tree.IsWindowVisible());
@@ -104,9 +102,7 @@ TEST_F(FrameReachInputTest, ARightClickOnAnOutputSelectsItAndOpensItsMenu)
     ConnectTcp();
     CMainFrame* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    ASSERT_TRUE(GetInitialManager()->Start());
+    ASSERT_TRUE(PlaceAndReadOut(frame));
     PumpFor(100);
     CMFCRibbonBar& ribbon = frame->GetRibbonBar();
     ribbon.SetActiveCategory(ribbon.GetCategory(1));
@@ -197,9 +193,7 @@ TEST_F(FrameReachInputTest, ASourceMenuIsAToolkitPopupWhoseEntryTheKeyboardChoos
     ConnectTcp();
     CMainFrame* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    ASSERT_TRUE(GetInitialManager()->Start());
+    ASSERT_TRUE(PlaceAndReadOut(frame));
     PumpFor(100);
     CZelTreeCtrl& tree = frame->GetSourceTree();
     ASSERT_TRUE(tree.IsWindowVisible());
@@ -225,9 +219,7 @@ TEST_F(FrameReachInputTest, AWallWindowsMenuIsAToolkitPopupWhoseLockTheKeyboardC
     ConnectTcp();
     CMainFrame* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
-    frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-    frame->SetForegroundWindow();
-    ASSERT_TRUE(GetInitialManager()->Start());
+    ASSERT_TRUE(PlaceAndReadOut(frame));
     CGridView* view = GetGridView();
     ASSERT_NE(nullptr, view);
     CDrawWndPage* page = view->GetWallPage();

@@ -74,17 +74,6 @@ protected:
         return CPoint(rect.left + 30, rect.top + CDockablePane::kPaneCaptionHeight / 2);
     }
 
-    // The centre of a caption button (frame client).
-    static CPoint ButtonPoint(CMainFrame* frame, CDockablePane& pane, CDockablePane::CaptionButton button)
-    {
-        CRect window;
-        pane.GetWindowRect(&window);
-        CRect rect = pane.GetCaptionButtonRect(button);
-        CPoint point(window.left + rect.CenterPoint().x, window.top + rect.CenterPoint().y);
-        frame->ScreenToClient(&point);
-        return point;
-    }
-
     // Real input sent from another thread while this one pumps: a press on a
     // tool window's caption enters the system's move loop on this thread,
     // which returns only once the button is up again. Points are screen
@@ -217,7 +206,7 @@ TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBac
     ASSERT_TRUE(pane.IsVisible());
     const int paneWidth = PaneRect(frame, pane).Width();
 
-    testsupport::MouseClick(frame->m_hWnd, ButtonPoint(frame, pane, CDockablePane::ButtonPin));
+    testsupport::MouseClick(frame->m_hWnd, CaptionButtonPoint(frame, pane, CDockablePane::ButtonPin));
     PumpMessages();
     ASSERT_TRUE(pane.IsAutoHideMode());
     EXPECT_TRUE(pane.IsVisible());  // its tab shows
@@ -258,7 +247,7 @@ TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBac
     // Slid in again, its pin docks it: the view gives the room back.
     testsupport::MouseMove(frame->m_hWnd, tab.CenterPoint());
     ASSERT_TRUE(testsupport::PumpUntil([&] { return pane.IsSlidIn() != FALSE; }, 2000));
-    testsupport::MouseClick(frame->m_hWnd, ButtonPoint(frame, pane, CDockablePane::ButtonPin));
+    testsupport::MouseClick(frame->m_hWnd, CaptionButtonPoint(frame, pane, CDockablePane::ButtonPin));
     PumpMessages();
     EXPECT_FALSE(pane.IsAutoHideMode());
     EXPECT_TRUE(pane.IsWindowVisible());
@@ -271,7 +260,7 @@ TEST_F(PaneDockingTest, CaptionCloseButtonHidesTheSourcePaneAndItsCommandShowsIt
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
     COutlookBar& pane = frame->GetSourcePane();
-    testsupport::MouseClick(frame->m_hWnd, ButtonPoint(frame, pane, CDockablePane::ButtonClose));
+    testsupport::MouseClick(frame->m_hWnd, CaptionButtonPoint(frame, pane, CDockablePane::ButtonClose));
     PumpMessages();
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(0, ViewRect(frame).left);

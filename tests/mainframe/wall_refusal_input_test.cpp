@@ -85,9 +85,7 @@ protected:
         frame = OpenFrame();
         ASSERT_NE(nullptr, frame);
         ConnectTcp();
-        frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
-        frame->SetForegroundWindow();
-        ASSERT_TRUE(GetInitialManager()->Start());
+        ASSERT_TRUE(PlaceAndReadOut(frame));
         view = GetGridView();
         ASSERT_NE(nullptr, view);
         page = view->GetWallPage();
