@@ -61,6 +61,41 @@ SOCKET ConnectTo(const char* address, unsigned short port)
     return s;
 }
 
+// A socket set up as the network link sets up its own: send and receive
+// time-outs (the receive one at the reply's time-out, which is what the
+// link's socket carries through a run of exchanges), connected while
+// non-blocking, then blocking again. Under Wine a read with a time-out costs
+// more than one without, so a bare socket would credit the link with costs
+// that are the socket's, not the link's.
+SOCKET ConnectLikeTheLink(const char* address, unsigned short port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    DWORD sendTimeout = 2000, receiveTimeout = CDeviceSocket::kReplyTimeout;
+    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout), sizeof sendTimeout);
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&receiveTimeout), sizeof receiveTimeout);
+    u_long nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    peer.sin_addr.s_addr = inet_addr(address);
+    bool connected = connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(s, &writable);
+        timeval wait = {1, 0};
+        connected = select(0, nullptr, &writable, nullptr, &wait) == 1;
+    }
+    nonBlocking = 0;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    if (!connected) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
 // A server that answers every frame with the reply at once: the floor of
 // what one exchange costs on this machine.
 class EchoServer {
@@ -192,7 +227,10 @@ void BM_LogTwoLines(benchmark::State& state)
 BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The three side by side in every iteration, so that the machine's load
-// drifts alike for all: a raw ping-pong to the emulator, the network link's
+// drifts alike for all: a raw ping-pong to the emulator on a socket set up
+// as the link's (same options, the receive time-out included: the ratios
+// then count what the link does per exchange, not what its socket's options
+// cost every read of any program), the network link's
 // exchange alone, and a whole SendCommand (frame, lock, exchange, two log
 // lines, reply values). The one that goes first rotates from iteration to
 // iteration: work a measurement leaves behind (the link's deferred log
@@ -201,7 +239,7 @@ BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_LinkVersusRaw(benchmark::State& state)
 {
     Emulator();
-    SOCKET raw = ConnectTo(kEmulatorAddress, kDevicePort);
+    SOCKET raw = ConnectLikeTheLink(kEmulatorAddress, kDevicePort);
     Sleep(500);
     char greeting[1024];
     u_long available = 0;
