@@ -230,16 +230,30 @@ int CDeviceSocket::Close()
 // reply, a duplicate of the same word and address was taken for it, and
 // every later exchange of that word stayed one reply behind; dropped here,
 // a duplicate costs at most the one exchange it arrives in. One socket
-// call when nothing waits.
+// call when nothing waits: on the stream, a count of the bytes that wait
+// (under Wine a select costs two round trips to the server, the count one,
+// on an exchange of some fifteen); a closed or failed stream counts none
+// and the exchange finds out, as it did when select woke for it. A
+// datagram socket asks select, which also sees an empty datagram (read,
+// it ends the drop).
+bool CDeviceSocket::BytesWait()
+{
+    if (!m_bUdp) {
+        u_long waiting = 0;
+        return ioctlsocket(m_socket, FIONREAD, &waiting) == 0 && waiting > 0;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(m_socket, &readable);
+    timeval now = {0, 0};
+    return select(0, &readable, nullptr, nullptr, &now) == 1;
+}
+
 void CDeviceSocket::DropWaitingBytes()
 {
     char chunk[kReadSize];
     for (int dropped = 0; dropped < kMostDroppedBeforeRequest;) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_socket, &readable);
-        timeval now = {0, 0};
-        if (select(0, &readable, nullptr, nullptr, &now) != 1)
+        if (!BytesWait())
             return;
         int received = Receive(chunk, sizeof chunk);
         if (received <= 0)

@@ -82,6 +82,7 @@ private:
     void StopWinsock();
     void FillPeer();
     void SetReceiveTimeout(DWORD milliseconds);
+    bool BytesWait();
     void DropWaitingBytes();
     bool SendRequest(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
