@@ -1,11 +1,15 @@
 // The main window's frame: the start-up cost of creating and showing a frame
 // with a ribbon, a status bar, two docking panes and a tool bar, up to the
 // first paint of every bar and pane; and a whole repaint of its ribbon against
-// the whole repaint of a window of the same size that only blits.
+// the whole repaint of a window of the same size that only blits; and Alt up
+// to the first key tip on screen against a plain window that shows as many
+// popups of the same size on the same key.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +23,8 @@
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/TreeCtrl.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
@@ -241,6 +247,198 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
         ::DispatchMessageW(&msg);
 }
 BENCHMARK(BM_RibbonDrawAgainstBlit)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+
+// Dispatches every waiting message until "done" holds (false after five
+// seconds).
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + 5000;
+    MSG msg;
+    while (!done()) {
+        if (::GetTickCount64() > deadline)
+            return false;
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        } else {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+    }
+    return true;
+}
+
+void InjectKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof input);
+}
+
+// Shown on screen and painted: visible, nothing left to paint.
+bool ShownAndPainted(HWND hWnd)
+{
+    return hWnd != nullptr && ::IsWindowVisible(hWnd) && !::GetUpdateRect(hWnd, nullptr, FALSE);
+}
+
+// The plain reference: a window that, on Alt's release, makes as many
+// tool-window popups as the ribbon shows tips, each of the tips' size,
+// shows them and paints a short text in each.
+struct PlainPopups {
+    static inline std::vector<RECT> s_rects;
+    static inline std::vector<HWND> s_popups;
+
+    static LRESULT CALLBACK PopupProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        if (message != WM_PAINT)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::FrameRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::SetBkMode(hDC, TRANSPARENT);
+        ::DrawTextW(hDC, L"M", 1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+    static LRESULT CALLBACK OwnerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if ((message == WM_SYSKEYUP || message == WM_KEYUP) && wParam == VK_MENU) {
+            for (const RECT& rc : s_rects) {
+                HWND hPopup = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"OrvantaBenchTipPopup", L"", WS_POPUP, rc.left,
+                    rc.top, rc.right - rc.left, rc.bottom - rc.top, hWnd, nullptr, ::GetModuleHandleW(nullptr),
+                    nullptr);
+                s_popups.push_back(hPopup);
+            }
+            for (HWND hPopup : s_popups)
+                ::SetWindowPos(hPopup, nullptr, 0, 0, 0, 0,
+                    SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+            return 0;
+        }
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    }
+    static void Hide()
+    {
+        for (HWND hPopup : s_popups)
+            ::DestroyWindow(hPopup);
+        s_popups.clear();
+    }
+};
+
+// Alt pressed and released on the shown frame, timed from the release to the
+// first of the ribbon's key tips shown and painted, then Escape; against the
+// same on a plain window of the frame's size that shows as many popups, of
+// the tips' places and sizes. Taking turns, the order changing every
+// iteration. "ratio" is the figure.
+void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
+{
+    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    KitInstallRibbonFacadeBackEnd();
+    CBenchFrame* pFrame = ShowFrame(state);
+    if (pFrame == nullptr)
+        return;
+    CKitCommandBarSite* pSite = KitGetFacadeRibbonSite(pFrame->m_ribbon);
+    if (pSite == nullptr) {
+        state.SkipWithError("no toolkit ribbon");
+        pFrame->DestroyWindow();
+        return;
+    }
+    pSite->GetOptions()->bShowKeyboardTips = TRUE;  // as the program's frame sets it
+    auto firstTip = [pSite]() -> HWND {
+        const auto& tips = pSite->GetKeyboardTips();
+        return tips.empty() ? nullptr : tips.front()->GetSafeHwnd();
+    };
+    auto tipsGone = [pSite] { return pSite->GetKeyboardTips().empty(); };
+    using Clock = std::chrono::steady_clock;
+    // Alt on the foreground window: true when "shown" came; the time from
+    // the release into "time".
+    auto altUntil = [](HWND hWnd, const std::function<bool()>& shown, Clock::duration& time) {
+        ::SetForegroundWindow(hWnd);
+        PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; });
+        InjectKey(VK_MENU, true);
+        PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) != 0; });
+        const auto t0 = Clock::now();
+        InjectKey(VK_MENU, false);
+        const bool ok = PumpUntil(shown);
+        time += Clock::now() - t0;
+        return ok;
+    };
+    // Once untimed: the tips' rectangles for the plain window's popups.
+    Clock::duration unused{};
+    if (!altUntil(pFrame->m_hWnd, [&] { return ShownAndPainted(firstTip()); }, unused)) {
+        state.SkipWithError("no key tips");
+        pFrame->DestroyWindow();
+        return;
+    }
+    for (CKitCommandBarKeyboardTip* pTip : pSite->GetKeyboardTips()) {
+        RECT rc;
+        ::GetWindowRect(pTip->GetSafeHwnd(), &rc);
+        PlainPopups::s_rects.push_back(rc);
+    }
+    InjectKey(VK_ESCAPE, true);
+    InjectKey(VK_ESCAPE, false);
+    PumpUntil(tipsGone);
+    WNDCLASSW wc = {};
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = PlainPopups::PopupProc;
+    wc.lpszClassName = L"OrvantaBenchTipPopup";
+    ::RegisterClassW(&wc);
+    wc.style = 0;
+    wc.lpfnWndProc = PlainPopups::OwnerProc;
+    wc.lpszClassName = L"OrvantaBenchTipOwner";
+    ::RegisterClassW(&wc);
+    RECT frameRect;
+    ::GetWindowRect(pFrame->m_hWnd, &frameRect);
+    const HWND hPlain = ::CreateWindowExW(0, L"OrvantaBenchTipOwner", L"plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        frameRect.left, frameRect.top, frameRect.right - frameRect.left, frameRect.bottom - frameRect.top, nullptr,
+        nullptr, wc.hInstance, nullptr);
+    ::UpdateWindow(hPlain);
+    Clock::duration tips{}, plain{};
+    auto timeTips = [&] {
+        ::SetWindowPos(pFrame->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        bool ok = altUntil(pFrame->m_hWnd, [&] { return ShownAndPainted(firstTip()); }, tips);
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+        return PumpUntil(tipsGone) && ok;
+    };
+    auto timePlain = [&] {
+        ::SetWindowPos(hPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        bool ok = altUntil(hPlain, [] { return !PlainPopups::s_popups.empty()
+                                              && ShownAndPainted(PlainPopups::s_popups.front()); }, plain);
+        PlainPopups::Hide();
+        PumpUntil([] { return true; });
+        return ok;
+    };
+    bool bTipsFirst = true;
+    for (auto _ : state) {
+        bool ok = bTipsFirst ? timeTips() && timePlain() : timePlain() && timeTips();
+        bTipsFirst = !bTipsFirst;
+        if (!ok) {
+            state.SkipWithError("a key tip or popup did not show");
+            break;
+        }
+    }
+    const double n = double(state.iterations());
+    auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+    state.counters["tips_ms"] = ms(tips);
+    state.counters["plain_ms"] = ms(plain);
+    state.counters["ratio"] = ms(tips) / ms(plain);
+    state.counters["popups"] = double(PlainPopups::s_rects.size());
+    ::DestroyWindow(hPlain);
+    pFrame->DestroyWindow();
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+}
+BENCHMARK(BM_KeyTipsAgainstPlainPopups)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
