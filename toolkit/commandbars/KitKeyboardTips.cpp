@@ -298,10 +298,11 @@ void CKitCommandBarSite::PlaceKeyboardTips(CKitCommandBar* pBar)
         const BOOL bLayered = !pTip->m_bEnabled && pPaintManager != nullptr &&
             pPaintManager->m_pfnSetLayeredWindowAttributes != nullptr;
         DWORD dwExStyle = WS_EX_TOOLWINDOW | (bLayered ? WS_EX_LAYERED : 0);
+        // Made at its place and size, above every window made before it:
+        // under Wine a further move to the top cost as much as a third of
+        // making the window.
         if (!pTip->CreateEx(dwExStyle, lpszClass, L"", WS_POPUP, CRect(rc.left, rc.top, rc.right, rc.bottom), pBar, 0))
             continue;
-        pTip->SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-            SWP_NOACTIVATE | SWP_NOOWNERZORDER);
         if (pPaintManager != nullptr) {
             pPaintManager->DrawKeyboardTip(nullptr, pTip, TRUE);
             if (bLayered)

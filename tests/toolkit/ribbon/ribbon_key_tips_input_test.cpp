@@ -13,6 +13,7 @@
 #include "platform/app/FrameWnd.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
 #include "tests/toolkit/ribbon/ribbon_tips_fixture.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -127,6 +128,49 @@ TEST_F(RibbonKeyTips, FTenShowsTheTabTipsAndRightSelectsTheNextTab)
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 2000));
     EXPECT_EQ(frame->m_hWnd, ::GetFocus());
+}
+
+// The tips as they first show are what a fresh paint of the frame and every
+// tip shows: each tip lies above the ribbon, at its place and size, with
+// nothing of the ribbon's earlier picture left in or around it; at both
+// levels.
+TEST_F(RibbonKeyTips, TipsFirstShownAreWhatAFreshPaintShows)
+{
+    CRect area;
+    frame->GetWindowRect(&area);
+    area.InflateRect(0, 0, 0, 40);  // tips hang below the ribbon's controls
+    auto screen = [&] {
+        testsupport::PumpMessages();
+        const testsupport::WindowPixels desktop = testsupport::CaptureClient(::GetDesktopWindow());
+        std::vector<uint32_t> rgb;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                rgb.push_back(desktop.At(x, y));
+        return rgb;
+    };
+    auto aboveTheFrame = [&](HWND tip) {
+        for (HWND below = ::GetWindow(tip, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT))
+            if (below == frame->m_hWnd)
+                return true;
+        return false;
+    };
+    for (const wchar_t* keys : {L"", L"S"}) {
+        if (*keys == 0)
+            PressKey(VK_MENU);
+        else
+            Type(keys);
+        ASSERT_TRUE(TipsOfLevel(*keys == 0 ? 1 : 2));
+        ASSERT_FALSE(Shown().empty());
+        const std::vector<uint32_t> first = screen();
+        for (CKitCommandBarKeyboardTip* tip : site.GetKeyboardTips()) {
+            if (tip->GetSafeHwnd() == nullptr || !::IsWindowVisible(tip->GetSafeHwnd()))
+                continue;  // a tip of a control out of sight
+            EXPECT_TRUE(aboveTheFrame(tip->GetSafeHwnd())) << tip->GetTipText().GetString();
+            ::RedrawWindow(tip->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        EXPECT_TRUE(first == screen()) << "level of keys \"" << testing::PrintToString(std::wstring(keys)) << "\"";
+    }
 }
 
 } // namespace
