@@ -64,9 +64,9 @@ SOCKET ConnectTo(const char* address, unsigned short port)
 // A socket set up as the network link sets up its own: send and receive
 // time-outs (the receive one at the reply's time-out, which is what the
 // link's socket carries through a run of exchanges), connected while
-// non-blocking, then blocking again. Under Wine a read with a time-out costs
-// more than one without, so a bare socket would credit the link with costs
-// that are the socket's, not the link's.
+// non-blocking, then blocking again. A bare socket makes a different read
+// (under Wine the server arms a timer for each read that has a time-out),
+// and the ratio would charge the link with what its socket's options cost.
 SOCKET ConnectLikeTheLink(const char* address, unsigned short port)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
