@@ -249,11 +249,11 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
 BENCHMARK(BM_RibbonDrawAgainstBlit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 
-// Dispatches every waiting message until "done" holds (false after five
-// seconds).
-bool PumpUntil(const std::function<bool()>& done)
+// Dispatches every waiting message until "done" holds (false after
+// "timeoutMs").
+bool PumpUntil(const std::function<bool()>& done, ULONGLONG timeoutMs = 5000)
 {
-    const ULONGLONG deadline = ::GetTickCount64() + 5000;
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     MSG msg;
     while (!done()) {
         if (::GetTickCount64() > deadline)
@@ -281,6 +281,24 @@ void InjectKey(WORD key, bool down)
 bool ShownAndPainted(HWND hWnd)
 {
     return hWnd != nullptr && ::IsWindowVisible(hWnd) && !::GetUpdateRect(hWnd, nullptr, FALSE);
+}
+
+// Nothing of the window or its shown child windows waits to be painted.
+bool AllPainted(HWND hWnd)
+{
+    if (::GetUpdateRect(hWnd, nullptr, FALSE))
+        return false;
+    bool painted = true;
+    ::EnumChildWindows(
+        hWnd,
+        [](HWND hChild, LPARAM lParam) -> BOOL {
+            if (!::IsWindowVisible(hChild) || !::GetUpdateRect(hChild, nullptr, FALSE))
+                return TRUE;  // a hidden window is never painted
+            *reinterpret_cast<bool*>(lParam) = false;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&painted));
+    return painted;
 }
 
 // The plain reference: a window that, on Alt's release, makes as many
@@ -354,20 +372,48 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
         const auto& tips = pSite->GetKeyboardTips();
         return tips.empty() ? nullptr : tips.front()->GetSafeHwnd();
     };
-    auto tipsGone = [pSite] { return pSite->GetKeyboardTips().empty(); };
+    // The tips gone and the frame painted again after them: the next Alt
+    // then finds the frame at rest, as a user's next Alt does, not with the
+    // whole ribbon's repaint after Escape still to do.
+    const HWND hFrame = pFrame->m_hWnd;
+    CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->m_ribbon);
+    auto tipsGone = [pSite, pRibbon, hFrame] {
+        return pSite->GetKeyboardTips().empty() && !pRibbon->IsTrackingMode() && AllPainted(hFrame);
+    };
+    // Escape until the ribbon has left its keyboard tracking.
+    auto endTips = [&] {
+        for (int i = 0; i < 3; ++i) {
+            InjectKey(VK_ESCAPE, true);
+            InjectKey(VK_ESCAPE, false);
+            PumpUntil([] { return (::GetKeyState(VK_ESCAPE) & 0x8000) == 0; });
+            if (PumpUntil(tipsGone))
+                return true;
+        }
+        return false;
+    };
     using Clock = std::chrono::steady_clock;
-    // Alt on the foreground window: true when "shown" came; the time from
-    // the release into "time".
-    auto altUntil = [](HWND hWnd, const std::function<bool()>& shown, Clock::duration& time) {
-        ::SetForegroundWindow(hWnd);
-        PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd; });
-        InjectKey(VK_MENU, true);
-        PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) != 0; });
-        const auto t0 = Clock::now();
-        InjectKey(VK_MENU, false);
-        const bool ok = PumpUntil(shown);
-        time += Clock::now() - t0;
-        return ok;
+    // Alt on the foreground window, once it is painted whole: true when
+    // "shown" came; the time from the release into "time". Some Alts on the
+    // frame (about one in eight here, never one on the plain window) show no
+    // tips at all: such an Alt is counted in "missed" ("missed_frame" for the
+    // frame's) and pressed again, its time left out.
+    int missed = 0, missedFrame = 0;
+    auto altUntil = [&missed, &missedFrame, pFrame](HWND hWnd, const std::function<bool()>& shown, Clock::duration& time) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ::SetForegroundWindow(hWnd);
+            PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd && AllPainted(hWnd); });
+            InjectKey(VK_MENU, true);
+            PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) != 0; });
+            const auto t0 = Clock::now();
+            InjectKey(VK_MENU, false);
+            if (PumpUntil(shown, 1000)) {
+                time += Clock::now() - t0;
+                return true;
+            }
+            ++missed;
+            if (hWnd == pFrame->m_hWnd) ++missedFrame;
+        }
+        return false;
     };
     // Once untimed: the tips' rectangles for the plain window's popups.
     Clock::duration unused{};
@@ -381,9 +427,7 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
         ::GetWindowRect(pTip->GetSafeHwnd(), &rc);
         PlainPopups::s_rects.push_back(rc);
     }
-    InjectKey(VK_ESCAPE, true);
-    InjectKey(VK_ESCAPE, false);
-    PumpUntil(tipsGone);
+    endTips();
     WNDCLASSW wc = {};
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -405,16 +449,14 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
     auto timeTips = [&] {
         ::SetWindowPos(pFrame->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         bool ok = altUntil(pFrame->m_hWnd, [&] { return ShownAndPainted(firstTip()); }, tips);
-        InjectKey(VK_ESCAPE, true);
-        InjectKey(VK_ESCAPE, false);
-        return PumpUntil(tipsGone) && ok;
+        return endTips() && ok;
     };
     auto timePlain = [&] {
         ::SetWindowPos(hPlain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         bool ok = altUntil(hPlain, [] { return !PlainPopups::s_popups.empty()
                                               && ShownAndPainted(PlainPopups::s_popups.front()); }, plain);
         PlainPopups::Hide();
-        PumpUntil([] { return true; });
+        PumpUntil([hPlain] { return AllPainted(hPlain); });
         return ok;
     };
     bool bTipsFirst = true;
@@ -432,6 +474,8 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
     state.counters["plain_ms"] = ms(plain);
     state.counters["ratio"] = ms(tips) / ms(plain);
     state.counters["popups"] = double(PlainPopups::s_rects.size());
+    state.counters["missed"] = missed;
+    state.counters["missed_frame"] = missedFrame;
     ::DestroyWindow(hPlain);
     pFrame->DestroyWindow();
     MSG msg;
