@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Resources.h"
 #include "platform/ui/DC.h"
 #include "toolkit/commandbars/KeyboardTipMath.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -298,11 +299,19 @@ void CKitCommandBarSite::PlaceKeyboardTips(CKitCommandBar* pBar)
         const BOOL bLayered = !pTip->m_bEnabled && pPaintManager != nullptr &&
             pPaintManager->m_pfnSetLayeredWindowAttributes != nullptr;
         DWORD dwExStyle = WS_EX_TOOLWINDOW | (bLayered ? WS_EX_LAYERED : 0);
-        // Made at its place and size, above every window made before it:
-        // under Wine a further move to the top cost as much as a third of
-        // making the window.
-        if (!pTip->CreateEx(dwExStyle, lpszClass, L"", WS_POPUP, CRect(rc.left, rc.top, rc.right, rc.bottom), pBar, 0))
+        // Made at its place and size, above every window made before it
+        // (under Wine a further move to the top cost as much as a third of
+        // making the window), and taken over once made: the tip handles no
+        // message of its making, and a creation hook set and removed for
+        // each tip cost a tenth of the window again.
+        const HWND hTip = ::CreateWindowExW(dwExStyle, lpszClass, L"", WS_POPUP, rc.left, rc.top,
+            rc.right - rc.left, rc.bottom - rc.top, pBar->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
+        if (hTip == nullptr)
             continue;
+        if (!pTip->SubclassWindow(hTip)) {
+            ::DestroyWindow(hTip);
+            continue;
+        }
         if (pPaintManager != nullptr) {
             pPaintManager->DrawKeyboardTip(nullptr, pTip, TRUE);
             if (bLayered)
