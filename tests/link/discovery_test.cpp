@@ -16,6 +16,7 @@
 namespace {
 
 using emulator::ProcessorEmulator;
+using emulator::Misbehaviour;
 
 TEST(RdfnReply, Parses)
 {
@@ -254,8 +255,10 @@ TEST_F(Discovery, UdpBroadcastAndUnicast)
     EXPECT_EQ((std::vector<int>{-1174405119}), ParseRdfnReply(UdpUnicastExchange(m_address, "<RDFN>")));
     EXPECT_EQ((std::vector<std::string>{"<RNET>", "<RDFN>"}), m_device.Requests());
 
-    // Nobody answers: an empty text, no box.
-    m_device.Stop();
+    // Nobody answers: an empty text, no box. The emulator keeps the UDP
+    // port and withholds its reply: stopped, it would hand the port to
+    // another test's emulator waiting for its turn, which would answer.
+    m_device.Misbehave("RDFN", Misbehaviour().NoReply());
     EXPECT_EQ("", UdpUnicastExchange(m_address, "<RDFN>"));
     EXPECT_EQ(0u, m_boxes.Count());
 }
