@@ -1,0 +1,200 @@
+// A whole redraw of the main window's ribbon, as the program builds it (the
+// main frame opened by the program's own document template, its ribbon made
+// by the frame's own construction, in the program's language), against a
+// repaint of a plain window of the ribbon's size whose paint is one BitBlt
+// of a kept bitmap from a kept memory DC: the least any window of that size
+// can cost to repaint here. One benchmark per look of the main window (its
+// nine look commands), the look chosen by the frame's own look command.
+//
+// Fair because both are whole repaints of the same area through the same
+// path (invalidated, then painted by UpdateWindow, then the GDI queue
+// flushed), timed alternately in one run with the order changing every
+// iteration, so load on the machine falls on both alike; the blitting
+// window keeps its DC and bitmap, so its figure holds no work per paint
+// that a window need not do. The ribbon's redraw is its own whole redraw
+// (what a change of its state asks), which draws every part again rather
+// than showing its last picture.
+#include <winsock2.h>  // before every other Windows header
+#include <windows.h>
+
+#include <chrono>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_main.h"
+
+#include "app/LanguageText.h"
+#include "app/OrvantaDoc.h"
+#include "app/ProcessGlobals.h"
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "mainframe/OrvantaApp.h"
+#include "mainframe/WindowAccessors.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/app/WinApp.h"
+#include "res/resource.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "wall/GridView.h"
+
+namespace {
+
+// The program's application object with no login and no connection: the
+// main window opened and shown.
+class CBenchApp : public COrvantaApp {
+public:
+    BOOL InitInstance() override
+    {
+        CWinAppEx::InitInstance();
+        SetRegistryKey(L"OrvantaBench");
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CGridView)));
+        CCommandLineInfo commandLine;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+        m_pMainWnd->ShowWindow(SW_SHOW);
+        m_pMainWnd->UpdateWindow();
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+void PumpAll()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// The kept memory DC and bitmap the blitting window paints from.
+struct BlitSource {
+    HDC hDC = nullptr;
+    HBITMAP hBitmap = nullptr;
+    HGDIOBJ hOld = nullptr;
+};
+
+LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hWnd, &ps);
+    auto* source = reinterpret_cast<BlitSource*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    RECT rc;
+    ::GetClientRect(hWnd, &rc);
+    if (source != nullptr && source->hDC != nullptr)
+        ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, source->hDC, 0, 0, SRCCOPY);
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
+double TimeWholeRepaint(HWND hWnd, CKitRibbonBar* pRibbon)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (pRibbon != nullptr)
+        pRibbon->Redraw(nullptr, FALSE);
+    else
+        ::InvalidateRect(hWnd, nullptr, FALSE);
+    ::UpdateWindow(hWnd);
+    ::GdiFlush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The argument is the look command (210..218). "ratio" is the figure.
+void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
+{
+    static bool s_started = false;
+    if (!s_started) {
+        RegisterMainFrameAccessors();
+        SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\CHN.ini");
+        s_started = true;
+    }
+    auto app = std::make_unique<CBenchApp>();
+    if (!app->InitInstance() || app->m_pMainWnd == nullptr) {
+        state.SkipWithError("the main window did not open");
+        return;
+    }
+    auto* pFrame = static_cast<CMainFrame*>(app->m_pMainWnd);
+    pFrame->SendMessageW(WM_COMMAND, MAKEWPARAM(UINT(state.range(0)), 0), 0);
+    PumpAll();
+    CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->GetRibbonBar());
+    if (pRibbon == nullptr || pRibbon->GetSafeHwnd() == nullptr) {
+        state.SkipWithError("no toolkit ribbon");
+        pFrame->DestroyWindow();
+        PumpAll();
+        return;
+    }
+    const HWND hRibbon = pRibbon->GetSafeHwnd();
+    RECT rc;
+    ::GetClientRect(hRibbon, &rc);
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = BlitWndProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"OrvantaBenchMainBlit";
+    ::RegisterClassW(&wc);
+    BlitSource source;
+    // Below the frame's ribbon, so neither covers the other.
+    RECT frameRc;
+    ::GetWindowRect(pFrame->m_hWnd, &frameRc);
+    const HWND hBlit = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, frameRc.left,
+                                         frameRc.bottom + 4, rc.right, rc.bottom, nullptr, nullptr, wc.hInstance, nullptr);
+    {
+        HDC hWindowDC = ::GetDC(hBlit);
+        source.hDC = ::CreateCompatibleDC(hWindowDC);
+        source.hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
+        ::ReleaseDC(hBlit, hWindowDC);
+        source.hOld = ::SelectObject(source.hDC, source.hBitmap);
+        for (int x = 0; x < rc.right; x += 16)
+            ::PatBlt(source.hDC, x, 0, 8, rc.bottom, (x / 16) % 2 ? BLACKNESS : WHITENESS);
+    }
+    ::SetWindowLongPtrW(hBlit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&source));
+    ::UpdateWindow(hBlit);
+
+    for (int i = 0; i < 3; ++i) {  // settle first-paint work (icons, parsed texts)
+        TimeWholeRepaint(hRibbon, pRibbon);
+        TimeWholeRepaint(hBlit, nullptr);
+    }
+    double ribbon = 0, blit = 0;
+    bool bRibbonFirst = true;
+    for (auto _ : state) {
+        if (bRibbonFirst) {
+            ribbon += TimeWholeRepaint(hRibbon, pRibbon);
+            blit += TimeWholeRepaint(hBlit, nullptr);
+        } else {
+            blit += TimeWholeRepaint(hBlit, nullptr);
+            ribbon += TimeWholeRepaint(hRibbon, pRibbon);
+        }
+        bRibbonFirst = !bRibbonFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["ribbon_ms"] = ribbon / n;
+    state.counters["blit_ms"] = blit / n;
+    state.counters["ratio"] = blit > 0 ? ribbon / blit : 0;
+    state.counters["width"] = rc.right;
+    state.counters["height"] = rc.bottom;
+
+    ::DestroyWindow(hBlit);
+    ::SelectObject(source.hDC, source.hOld);
+    ::DeleteObject(source.hBitmap);
+    ::DeleteDC(source.hDC);
+    pFrame->DestroyWindow();
+    PumpAll();
+}
+BENCHMARK(BM_MainRibbonDrawAgainstBlit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->DenseRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_OFF_2007_AQUA);
+
+}  // namespace
+
+ORVANTA_BENCHMARK_MAIN();
