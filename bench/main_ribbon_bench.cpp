@@ -13,12 +13,20 @@
 // window keeps its DC and bitmap, so its figure holds no work per paint
 // that a window need not do. The ribbon's redraw is its own whole redraw
 // (what a change of its state asks), which draws every part again rather
-// than showing its last picture.
+// than showing its last picture. With ORVANTA_PROFILE set to a file, the
+// thread's stack is sampled during the ribbon's redraws and written there as
+// the main-window benchmark writes it (bench/start_profile.py sums it).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +41,9 @@
 #include "mainframe/WindowAccessors.h"
 #include "platform/app/DocTemplate.h"
 #include "platform/app/WinApp.h"
+#include "platform/ui/DC.h"
 #include "res/resource.h"
+#include "tests/support/stack_sampler.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
@@ -96,6 +106,51 @@ LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     ::EndPaint(hWnd, &ps);
     return 0;
 }
+
+// The stack samples taken within the spans marked, written out when it ends.
+class RedrawProfile {
+public:
+    RedrawProfile() : m_path(std::getenv("ORVANTA_PROFILE"))
+    {
+        if (m_path != nullptr)
+            m_sampler.Start(::GetCurrentThreadId(), 1);
+    }
+    ~RedrawProfile()
+    {
+        if (m_path == nullptr)
+            return;
+        m_sampler.Stop();
+        FILE* out = std::fopen(m_path, "a");
+        if (out == nullptr)
+            return;
+        for (const auto& sample : m_sampler.Samples()) {
+            if (std::none_of(m_spans.begin(), m_spans.end(),
+                             [&](const auto& span) { return sample.atMs >= span.first && sample.atMs <= span.second; }))
+                continue;
+            for (int i = 0; i < sample.depth; ++i) {
+                HMODULE module = nullptr;
+                ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCWSTR>(sample.frames[i]), &module);
+                wchar_t name[MAX_PATH] = L"?";
+                if (module != nullptr)
+                    ::GetModuleFileNameW(module, name, MAX_PATH);
+                const wchar_t* file = std::max(std::wcsrchr(name, L'\\'), std::wcsrchr(name, L'/'));
+                const auto offset = sample.frames[i] - reinterpret_cast<std::uintptr_t>(module) - (i > 0 ? 1 : 0);
+                std::fprintf(out, "%ls+0x%llx ", file != nullptr ? file + 1 : name, static_cast<unsigned long long>(offset));
+            }
+            std::fprintf(out, "\n");
+        }
+        std::fclose(out);
+    }
+    void Begin() { m_from = testsupport::CounterMs(); }
+    void End() { m_spans.emplace_back(m_from, testsupport::CounterMs()); }
+
+private:
+    const char* m_path;
+    double m_from = 0;
+    std::vector<std::pair<double, double>> m_spans;
+    testsupport::StackSampler m_sampler;
+};
 
 double TimeWholeRepaint(HWND hWnd, CKitRibbonBar* pRibbon)
 {
@@ -166,17 +221,62 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     }
     double ribbon = 0, blit = 0;
     bool bRibbonFirst = true;
-    for (auto _ : state) {
-        if (bRibbonFirst) {
+    {
+        RedrawProfile profile;
+        auto timeRibbon = [&] {
+            profile.Begin();
             ribbon += TimeWholeRepaint(hRibbon, pRibbon);
-            blit += TimeWholeRepaint(hBlit, nullptr);
-        } else {
-            blit += TimeWholeRepaint(hBlit, nullptr);
-            ribbon += TimeWholeRepaint(hRibbon, pRibbon);
+            profile.End();
+        };
+        for (auto _ : state) {
+            if (bRibbonFirst) {
+                timeRibbon();
+                blit += TimeWholeRepaint(hBlit, nullptr);
+            } else {
+                blit += TimeWholeRepaint(hBlit, nullptr);
+                timeRibbon();
+            }
+            bRibbonFirst = !bRibbonFirst;
         }
-        bRibbonFirst = !bRibbonFirst;
     }
     const double n = double(state.iterations());
+    // The share of the redraw that is drawing: the ribbon drawn whole into a
+    // kept 32-bit picture of its size, with no window involved.
+    double drawOnly = 0;
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB};
+        void* pBits = nullptr;
+        HBITMAP hDib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hMem = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+        CDC dc;
+        dc.Attach(hMem);
+        for (int i = 0; i < int(n); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            pRibbon->DrawCommandBar(&dc, CRect(rc));
+            ::GdiFlush();
+            drawOnly += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        dc.Detach();
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        ::DeleteObject(hDib);
+    }
+    state.counters["draw_only_ms"] = drawOnly / n;
+    // The ribbon printed (WM_PRINTCLIENT) into a window's DC, as a capture
+    // of the window asks.
+    double printed = 0;
+    const int nPrints = 20;
+    for (int i = 0; i < nPrints; ++i) {
+        HDC hWindowDC = ::GetDC(hBlit);
+        const auto start = std::chrono::steady_clock::now();
+        ::SendMessageW(hRibbon, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hWindowDC), PRF_CLIENT);
+        ::GdiFlush();
+        printed += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ::ReleaseDC(hBlit, hWindowDC);
+    }
+    state.counters["print_to_window_ms"] = printed / nPrints;
     state.counters["ribbon_ms"] = ribbon / n;
     state.counters["blit_ms"] = blit / n;
     state.counters["ratio"] = blit > 0 ? ribbon / blit : 0;
