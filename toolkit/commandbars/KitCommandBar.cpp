@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/KitCommandBar.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
@@ -20,6 +21,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/DibCanvas.h"
 #include "toolkit/drawing/ImageManager.h"
 
 IMPLEMENT_DYNCREATE(CKitCommandBar, CWnd)
@@ -522,12 +524,80 @@ void CKitCommandBar::OnPaint()
     m_pAnimation->Paint(&dc);
 }
 
+namespace {
+
+// Whether a DC draws on the screen in true colour: a window's or the
+// screen's DC, whose pixels a 32-bit picture copied onto it keeps exactly.
+BOOL IsTrueColourScreenDC(HDC hDC)
+{
+    return ::GetObjectType(hDC) == OBJ_DC && ::GetDeviceCaps(hDC, TECHNOLOGY) == DT_RASDISPLAY
+        && ::GetDeviceCaps(hDC, BITSPIXEL) >= 24;
+}
+
+// Whether drawing into hDC and copying a picture onto it at the same
+// logical place give the same pixels: no mirroring, no scaling or rotation.
+BOOL IsPlainDC(HDC hDC)
+{
+    if (::GetLayout(hDC) != 0 || ::GetMapMode(hDC) != MM_TEXT)
+        return FALSE;
+    if (::GetGraphicsMode(hDC) == GM_COMPATIBLE)
+        return TRUE;
+    XFORM xf = {};
+    return ::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0;
+}
+
+// One 32-bit picture for the thread's bars to print through, grown to the
+// largest: made per print it would cost more than it saves.
+CKitDibCanvas* PrintBuffer(int cx, int cy)
+{
+    thread_local std::unique_ptr<CKitDibCanvas> s_pBuffer;
+    if (s_pBuffer == nullptr || !s_pBuffer->IsValid() || s_pBuffer->Width() < cx || s_pBuffer->Height() < cy) {
+        const int w = std::max(cx, s_pBuffer != nullptr ? s_pBuffer->Width() : 0);
+        const int h = std::max(cy, s_pBuffer != nullptr ? s_pBuffer->Height() : 0);
+        s_pBuffer.reset();
+        s_pBuffer = std::make_unique<CKitDibCanvas>(w, h);
+    }
+    return s_pBuffer->IsValid() ? s_pBuffer.get() : nullptr;
+}
+
+} // namespace
+
 LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
 {
-    CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+    const HDC hDC = reinterpret_cast<HDC>(wParam);
+    CDC* pDC = CDC::FromHandle(hDC);
     CRect rcClient;
     GetClientRect(&rcClient);
-    DrawCommandBar(pDC, rcClient);
+    // The themes keep their costly pictures (markup renders) only for 32-bit
+    // memory DCs; printed straight into a window's or a printer's DC the bar
+    // renders every one of them afresh, tens of milliseconds for a ribbon.
+    // Into a plain true-colour screen DC it is drawn on a 32-bit picture of
+    // what lies under it, then copied there: the same pixels, the pictures
+    // kept. Other DCs (memory pictures of other depths, printers, metafiles)
+    // are drawn into directly, as before.
+    CKitDibCanvas* pBuffer = nullptr;
+    if (!rcClient.IsRectEmpty() && IsTrueColourScreenDC(hDC) && IsPlainDC(hDC))
+        pBuffer = PrintBuffer(rcClient.Width(), rcClient.Height());
+    if (pBuffer == nullptr) {
+        DrawCommandBar(pDC, rcClient);
+        return 1;
+    }
+    const HDC hBuffer = pBuffer->Handle();
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    ::BitBlt(hBuffer, 0, 0, cx, cy, hDC, 0, 0, SRCCOPY);
+    // Drawn as into the DC itself: its text and background colours, and its
+    // clip (what lies outside it must be left as the DC has it).
+    const int nSaved = ::SaveDC(hBuffer);
+    ::SetTextColor(hBuffer, ::GetTextColor(hDC));
+    ::SetBkColor(hBuffer, ::GetBkColor(hDC));
+    ::SetBkMode(hBuffer, ::GetBkMode(hDC));
+    ::IntersectClipRect(hBuffer, 0, 0, cx, cy);
+    CDC dcBuffer;
+    dcBuffer.Attach(hBuffer);
+    DrawCommandBar(&dcBuffer, rcClient);
+    dcBuffer.Detach();
+    ::RestoreDC(hBuffer, nSaved);
+    ::BitBlt(hDC, 0, 0, cx, cy, hBuffer, 0, 0, SRCCOPY);
     return 1;
 }
 

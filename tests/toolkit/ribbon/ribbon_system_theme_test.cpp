@@ -633,3 +633,56 @@ TEST_F(SystemThemeTest, AKeptRenderIsShownOnlyOverThePixelsAndColoursItWasDrawnW
     theme->RefreshMetrics();
     EXPECT_TRUE(kept == fresh);
 }
+
+// Printed into a window's DC, at an offset, the ribbon gives the pixels it
+// gives printed into a memory picture, and shows its kept markup pictures
+// there rather than rendering each afresh.
+TEST_F(SystemThemeTest, PrintingIntoAWindowsDcShowsTheKeptPicturesAndTheSamePixels)
+{
+    BuildAndShow();
+    Capture(nullptr);  // every kept picture made
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    CRect rcClient;
+    ribbon->GetClientRect(&rcClient);
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    ASSERT_GT(cx, 0);
+    ASSERT_GT(cy, 0);
+
+    Canvas canvas(cx, cy, RGB(255, 0, 255));
+    ribbon->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc.GetSafeHdc()), PRF_CLIENT);
+    const std::vector<DWORD> printed = canvas.All();
+
+    // A plain window below the frame, larger than the ribbon by the offset.
+    const POINT offset = {5, 7};
+    HWND target = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 360,
+                                    cx + offset.x, cy + offset.y, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(target, nullptr);
+    testsupport::PumpMessages();
+    const int reusedBefore = theme->GetKeptRenders().GetReuseCount();
+    const int renderedBefore = theme->GetKeptRenders().GetRenderCount();
+    HDC hDC = ::GetDC(target);
+    // What lies under the ribbon where it leaves pixels as they are: the
+    // memory picture's colour.
+    HBRUSH back = ::CreateSolidBrush(RGB(255, 0, 255));
+    const RECT all = {0, 0, cx + offset.x, cy + offset.y};
+    ::FillRect(hDC, &all, back);
+    ::DeleteObject(back);
+    ::SetViewportOrgEx(hDC, offset.x, offset.y, nullptr);
+    ribbon->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+    ::ReleaseDC(target, hDC);
+    const testsupport::WindowPixels shown = testsupport::CaptureClient(target);
+    ::DestroyWindow(target);
+
+    // Most pictures are shown again (one over pixels the ribbon leaves as
+    // they are may be rendered anew: the window's are not the picture's).
+    const int reused = theme->GetKeptRenders().GetReuseCount() - reusedBefore;
+    const int rendered = theme->GetKeptRenders().GetRenderCount() - renderedBefore;
+    EXPECT_GT(reused, rendered);
+    ASSERT_EQ(shown.width, cx + offset.x);
+    int differing = 0;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            differing += (shown.At(x + offset.x, y + offset.y) & 0xFFFFFF) != (printed[size_t(y) * cx + x] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+}
