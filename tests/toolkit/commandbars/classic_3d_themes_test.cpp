@@ -9,6 +9,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,12 @@ protected:
         frame->DestroyWindow();
         site->InternalRelease();
     }
-    void UseTheme(int id)
+    void UseTheme(int id) { UseThemeObject(CKitPaintManager::CreateTheme(id)); }
+    void UseThemeObject(CKitPaintManager* pTheme)
     {
         if (theme != nullptr)
             theme->InternalRelease();
-        theme = CKitPaintManager::CreateTheme(id);
+        theme = pTheme;
         theme->InternalAddRef();
         theme->RefreshMetrics();
         theme->SetCustomColor(COLOR_BTNFACE, kFace);
@@ -444,6 +446,47 @@ TEST_F(Classic3dTheme, NativeWithVisualStylesDrawsTheToolBarButtonStates)
                 << "control " << c.control << " at " << p.x << "," << p.y;
         }
         EXPECT_GT(compared, 0) << "control " << c.control;
+    }
+}
+
+// The styled buttons' backgrounds are shown from kept pictures once drawn:
+// after every change of the buttons' states the bar shows what a theme that
+// has kept nothing draws.
+TEST_F(Classic3dTheme, NativeStyledButtonsFromKeptPicturesAreWhatAFreshThemeDraws)
+{
+    struct KeptProbe : CKitNativeXPTheme {
+        int Reused() const { return m_keptButtonParts.GetReuseCount(); }
+        void Forget() { m_keptButtonParts.Clear(); }
+    };
+    auto* warm = new KeptProbe;
+    UseThemeObject(warm);
+    if (!warm->IsStyled())
+        GTEST_SKIP() << "no tool bar and rebar visual styles on this system";
+    Print();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the same states", [] {}},
+        {"hot, pressed, checked and disabled buttons", [&] { SetStates(); }},
+        {"the first hot no more, the third unchecked", [&] {
+             bar->GetControl(0)->SetSelectedValue(0);
+             bar->GetControl(2)->SetChecked(0);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int reusedBefore = warm->Reused();
+        const testsupport::WindowPixels kept = Print();
+        EXPECT_GT(warm->Reused(), reusedBefore);
+        warm->Forget();  // the same states drawn by the style alone
+        const testsupport::WindowPixels fresh = Print();
+        ASSERT_EQ(kept.rgb.size(), fresh.rgb.size());
+        int differing = 0;
+        for (size_t i = 0; i < kept.rgb.size(); ++i)
+            differing += kept.rgb[i] != fresh.rgb[i];
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "toolkit/commandbars/themes/NativeXPTheme.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
@@ -122,6 +124,7 @@ void CKitNativeXPTheme::RefreshMetrics()
         LPCWSTR name;
     } styles[] = {{m_themeToolbar, L"TOOLBAR"}, {m_themeRebar, L"REBAR"}, {m_themeCombo, L"COMBOBOX"},
         {m_themeWindow, L"WINDOW"}, {m_themeSpin, L"SPIN"}, {m_themeMenu, L"MENU"}};
+    m_keptButtonParts.Clear();  // drawn with the styles closed now
     for (const auto& s : styles) {
         s.style->CloseThemeData();
         s.style->OpenThemeData(hWnd, s.name);
@@ -358,7 +361,20 @@ void CKitNativeXPTheme::DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected, B
         state = 3;
     else
         state = bSelected ? 2 : 1;
-    Drew(m_themeToolbar, pDC, kToolbarButton, state, rc);
+    DrawToolbarButtonPart(pDC, state, rc);
+}
+
+void CKitNativeXPTheme::DrawToolbarButtonPart(CDC* pDC, int state, const CRect& rc)
+{
+    // Keyed by the open style's handle, the part and the state; the kept
+    // pictures also hold the size, the pixels under and the system colours.
+    const std::wstring key = std::to_wstring(reinterpret_cast<uintptr_t>(m_themeToolbar->GetThemeHandle())) + L"/"
+        + std::to_wstring(kToolbarButton) + L"/" + std::to_wstring(state);
+    const BOOL bKept = m_keptButtonParts.Draw(pDC->GetSafeHdc(), rc, key, [&](HDC hDC, const RECT& rcAt) {
+        m_themeToolbar->DrawThemeBackground(hDC, kToolbarButton, state, &rcAt, nullptr);
+    });
+    if (!bKept)
+        Drew(m_themeToolbar, pDC, kToolbarButton, state, rc);
 }
 
 COLORREF CKitNativeXPTheme::GetStateTextColor(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/commandbars/themes/DefaultTheme.h"
+#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
 
 class CKitNativeXPTheme : public CKitDefaultTheme {
 public:
@@ -50,6 +51,10 @@ protected:
     // client coordinates of hWnd and clipped to its client rectangle, so
     // neighbouring bars share one background.
     void DrawRebarBackground(CDC* pDC, HWND hWndArea, HWND hWnd);
+    // A tool bar button's background in the style, shown from a kept picture
+    // when one was drawn with the same style, state and size over the same
+    // pixels (the style's drawing is a good part of a ribbon's paint).
+    void DrawToolbarButtonPart(CDC* pDC, int state, const CRect& rc);
 
     CKitWinThemeWrapper* m_themeRebar;
     CKitWinThemeWrapper* m_themeToolbar;
@@ -62,4 +67,6 @@ protected:
     BOOL m_bFlatMenus;
     COLORREF m_clrHotText;
     COLORREF m_clrPressedText;
+    // The button backgrounds drawn, kept until the styles are opened again.
+    CKitKeptMarkupRenders m_keptButtonParts;
 };
