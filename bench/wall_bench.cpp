@@ -1,8 +1,14 @@
-// Cost of the wall view's hot paths under Wine: one drag step (a mouse move
-// to the view, the model change, the repaint it causes) against a whole
-// repaint of a window that only blits, on a 6 x 6 wall with 16, 64 and 256
-// windows and on the six full walls of the emulator's "sixwalls64x64"
-// device; and the paint of a 100 x 100 wall.
+// Cost of the wall view's hot paths under Wine, each against a plain blit
+// of the view: one BitBlt of a kept view-sized (1000 x 600) 32-bit bitmap to
+// a window's device context, the least any repaint of the view must do to
+// put its pixels on the display. The view itself ends every paint with such
+// a blit, so the ratio is what drawing the wall adds on top of showing it;
+// the reference is timed in turns with what it is compared with, so the
+// machine's load weighs alike on both. Timed: one drag step (a mouse move
+// to the view, the model change, the repaint it causes) of the topmost and
+// of the bottom window, and the view's whole repaint, on a 6 x 6 wall with
+// 16, 64 and 256 windows and on the six full walls of the emulator's
+// "sixwalls64x64" device; and the paint of a 100 x 100 wall.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -132,41 +138,55 @@ void AddPresetWalls(CGridView* view, const char* preset)
         view->page.GetScreenAt(i, 0)->UpdateViewRect();
 }
 
-// The reference of a drag step: a window of the view's size whose paint only
-// copies a kept 32-bit bitmap of its client, as the view's paint ends.
-LRESULT CALLBACK BlitWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    static HDC memory = [] {
+// The reference: a window beside the view (on the 1920 x 1080 display, so
+// neither covers the other) and a kept 32-bit bitmap of the view's size; a
+// plain blit copies the bitmap to the window's device context.
+struct PlainBlit {
+    HWND hwnd = nullptr;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+
+    PlainBlit()
+    {
+        WNDCLASSW type{};
+        type.lpfnWndProc = ::DefWindowProcW;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        type.lpszClassName = L"WallBenchBlit";
+        ::RegisterClassW(&type);
+        hwnd = ::CreateWindowExW(0, L"WallBenchBlit", L"blit", WS_POPUP | WS_VISIBLE, 1000, 0, 1000, 600, nullptr,
+                                 nullptr, type.hInstance, nullptr);
+        ::UpdateWindow(hwnd);
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1000, -600, 1, 32, BI_RGB};
         void* bits = nullptr;
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        ::SelectObject(dc, ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        ::PatBlt(dc, 0, 0, 1000, 600, WHITENESS);
-        return dc;
-    }();
-    if (message == WM_ERASEBKGND)
-        return TRUE;
-    if (message != WM_PAINT)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(hwnd, &paint);
-    ::BitBlt(dc, 0, 0, 1000, 600, memory, 0, 0, SRCCOPY);
-    ::EndPaint(hwnd, &paint);
-    return 0;
-}
-
-HWND MakeBlitWindow()
-{
-    WNDCLASSW type{};
-    type.lpfnWndProc = BlitWindowProc;
-    type.hInstance = ::GetModuleHandleW(nullptr);
-    type.lpszClassName = L"WallBenchBlit";
-    ::RegisterClassW(&type);
-    // Beside the view, on the 1920 x 1080 display, so neither covers the other.
-    return ::CreateWindowExW(0, L"WallBenchBlit", L"blit", WS_POPUP | WS_VISIBLE, 1000, 0, 1000, 600, nullptr,
-                             nullptr, type.hInstance, nullptr);
-}
+        memory = ::CreateCompatibleDC(nullptr);
+        bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = ::SelectObject(memory, bitmap);
+        ::PatBlt(memory, 0, 0, 1000, 600, WHITENESS);
+    }
+    ~PlainBlit()
+    {
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::DestroyWindow(hwnd);
+    }
+    // Milliseconds of one blit, the device context's getting and release
+    // included (the view's paint gets one too).
+    double Time() const
+    {
+        LARGE_INTEGER a, b;
+        ::QueryPerformanceCounter(&a);
+        HDC dc = ::GetDC(hwnd);
+        ::BitBlt(dc, 0, 0, 1000, 600, memory, 0, 0, SRCCOPY);
+        ::ReleaseDC(hwnd, dc);
+        ::GdiFlush();
+        ::QueryPerformanceCounter(&b);
+        return Millis(a, b);
+    }
+};
 
 double Median(std::vector<double> values)
 {
@@ -174,28 +194,35 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Drags the topmost window of the current wall (or its bottom-right corner)
-// by up to 40 pixels, step by step; each iteration times one drag step (the mouse move, the model change
-// and the repaint it causes), one whole repaint of the blitting window and
-// one whole repaint of the view, in turns, so that the machine's load weighs
-// alike on all. Reports the step's median and 95th percentile, and the
-// medians of the step and of the view's whole repaint over the blit's.
-void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = false)
+enum class Dragged { Top, Bottom };
+
+// Drags the topmost or the bottom window of the current wall (or its
+// bottom-right corner) by up to 40 pixels, step by step; each iteration
+// times one drag step (the mouse move, the model change and the repaint it
+// causes), one plain blit and one whole repaint of the view, in turns.
+// Reports the step's median and 95th percentile, and the medians of the
+// step and of the view's whole repaint over the plain blit's.
+void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Dragged::Top, bool byCorner = false)
 {
     HWND hwnd = view->GetViewHwnd();
-    HWND blit = MakeBlitWindow();
-    Paint(blit);
+    PlainBlit blit;
     DWORD tick = 1000;
     CDrawWndTracker::tickSource = [&] { return tick; };
     CWndArray* windows = view->page.GetWindowArray(0);
-    CDrawWndObj* dragged = windows->GetAt(windows->GetSize() - 1);
-    // The centre moves the window; its bottom-right corner resizes it.
-    const CPoint start = byCorner ? dragged->viewRect.BottomRight() - CSize(2, 2) : dragged->viewRect.CenterPoint();
+    CDrawWndObj* dragged = windows->GetAt(which == Dragged::Top ? windows->GetSize() - 1 : 0);
+    // The centre moves the topmost window; the bottom one is taken a little
+    // inside its top-left corner, which no window over it covers. Its
+    // bottom-right corner resizes a window.
+    const CPoint start = byCorner                  ? dragged->viewRect.BottomRight() - CSize(2, 2)
+                         : which == Dragged::Top ? dragged->viewRect.CenterPoint()
+                                                 : dragged->viewRect.TopLeft() + CSize(20, 12);
+    const CRect before = dragged->viewRect;
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
     std::vector<double> steps, moves, blits, wholes;
     int dx = 0;
+    bool moved = false;
     for (auto _ : state) {
         dx = (dx + 1) % 40;
         // The three timings take turns at going first.
@@ -211,12 +238,10 @@ void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = fals
                 ::QueryPerformanceCounter(&b);
                 steps.push_back(Millis(a, b));
                 moves.push_back(Millis(a, m));
+                moved = moved || dragged->viewRect != before;
                 break;
             case 1:
-                ::QueryPerformanceCounter(&a);
-                Paint(blit);
-                ::QueryPerformanceCounter(&b);
-                blits.push_back(Millis(a, b));
+                blits.push_back(blit.Time());
                 break;
             default:
                 ::QueryPerformanceCounter(&a);
@@ -227,6 +252,8 @@ void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = fals
             }
         }
     }
+    if (!moved)
+        state.SkipWithError("the window did not move");
     state.counters["move_median_ms"] = Median(moves);
     state.counters["blit_median_ms"] = Median(blits);
     state.counters["median_ms"] = Median(steps);
@@ -236,11 +263,10 @@ void RunDragSteps(benchmark::State& state, CGridView* view, bool byCorner = fals
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;
     ::ReleaseCapture();
-    ::DestroyWindow(blit);
     ::DestroyWindow(hwnd);
 }
 
-// A 6 x 6 wall with 16, 64 or 256 overlapping windows.
+// A 6 x 6 wall with 16, 64 or 256 overlapping windows, the topmost dragged.
 void BM_DragStep6x6(benchmark::State& state)
 {
     Setup();
@@ -250,13 +276,24 @@ void BM_DragStep6x6(benchmark::State& state)
 }
 BENCHMARK(BM_DragStep6x6)->Arg(16)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
 
+// The same with the bottom window dragged: the step repaints the windows
+// over it as well.
+void BM_DragStep6x6Bottom(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, static_cast<int>(state.range(0)));
+    RunDragSteps(state, view, Dragged::Bottom);
+}
+BENCHMARK(BM_DragStep6x6Bottom)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
+
 // The same with 64 windows, the topmost resized by its corner.
 void BM_DragStep6x6Resize(benchmark::State& state)
 {
     Setup();
     CGridView* view = MakeView(6, 6);
     AddOverlappingWindows(view, 64);
-    RunDragSteps(state, view, true);
+    RunDragSteps(state, view, Dragged::Top, true);
 }
 BENCHMARK(BM_DragStep6x6Resize)->Iterations(400)->Unit(benchmark::kMillisecond);
 
