@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 struct WindowCommandAnswer;
 
@@ -141,12 +143,20 @@ public:
     // The window's face on the view: colour, title bar, frame, name, five
     // info lines and the lock shade; nothing when off the view or under 20 px.
     void DrawFace(CWallCanvas& canvas);
+    // The same, where only the given parts of the rectangle (view
+    // coordinates) show and the rest is painted over afterwards: a kept
+    // face is copied there alone. Null: all of it shows.
+    void DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown);
     // The paint in live-video mode: a source with display areas shows its
     // video child over the window (placed below the video of the window
     // above) and its pictures laid out by split type; others their face.
-    void Draw(CWallCanvas& canvas);
+    void Draw(CWallCanvas& canvas, const std::vector<CRect>* shown = nullptr);
     // The name and the five info lines as the face shows them.
     void FaceTexts(CString lines[6]) const;
+    // Whether a paint over "canvas" fills the whole view rectangle with an
+    // opaque face (an open window drawn as its face, on the view and in the
+    // part painted): what lies under it there is hidden.
+    bool PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const;
 
     // ---- Commands
     // "OPEN", "MOVE", "SIZE" and "MOVZ" note a refusal by the processor for
@@ -243,6 +253,25 @@ public:
     static void WindowVideoThread(std::shared_ptr<VideoBindJob> job);
 
 private:
+    // The face's lines and the key its kept picture goes by, with what they
+    // were made from. Building them costs more than copying the kept face;
+    // they are made again only when something they show differs (the
+    // members are set from many places, so they are compared, not tracked).
+    struct FaceTextMemo {
+        bool made = false;
+        std::wstring name, port;
+        CString captions[6];
+        int id = 0, source = 0, layer = 0, selected = 0;
+        COLORREF colour = 0;
+        CRect wallRect;
+        CSize size;
+        CString lines[6];
+        std::wstring key;
+    };
+    FaceTextMemo faceMemo;
+    // The memo, made again first if what it shows changed.
+    const FaceTextMemo& CurrentFaceTexts();
+
     // The face of a locked window: all of it at alpha 100, under a green shade.
     void DrawLockedFace(Gdiplus::Graphics& g);
     // The face of an open window, with its texts, in GDI.

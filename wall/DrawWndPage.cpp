@@ -19,6 +19,7 @@ bool IsWallIndex(int wall) { return wall >= 0 && wall < kWallCount; }
 } // namespace
 
 int CDrawWndPage::lockAll = 0;
+bool CDrawWndPage::drawHidden = false;
 
 CDrawWndPage* CDrawWndPage::Current() { return g_page.load(); }
 

@@ -251,6 +251,9 @@ public:
 
     // New windows take it as their lock flag.
     static int lockAll;
+    // Paints draw every screen and face, bottom up, even where opaque faces
+    // above hide them (the plain way the shortcut must look like).
+    static bool drawHidden;
     // The one page of the process (the last constructed), null when none.
     static CDrawWndPage* Current();
 

@@ -198,7 +198,7 @@ void CWallCanvas::Picture(int resourceId, int x, int y)
 }
 
 void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
-                          const std::function<void(CWallCanvas&)>& paint)
+                          const std::function<void(CWallCanvas&)>& paint, const std::vector<CRect>* shown)
 {
     Face& face = m_faces[owner];
     face.used = true;
@@ -250,8 +250,23 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         face.key = key;
         face.drawnSize = rect.Size();
     }
-    ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), face.picture->Prepare(rect.Width(), rect.Height()), 0,
-             0, SRCCOPY);
+    HDC picture = face.picture->Prepare(rect.Width(), rect.Height());
+    if (!shown) {
+        ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), picture, 0, 0, SRCCOPY);
+        return;
+    }
+    // Only what shows: on a busy wall most of a face lies under others.
+    HDC dc = canvas.Gdi();
+    for (const CRect& part : *shown)
+        ::BitBlt(dc, part.left, part.top, part.Width(), part.Height(), picture, part.left - rect.left,
+                 part.top - rect.top, SRCCOPY);
+}
+
+void CWallFaceCache::Keep(const void* owner)
+{
+    auto found = m_faces.find(owner);
+    if (found != m_faces.end())
+        found->second.used = true;
 }
 
 void CWallFaceCache::EndPaint()

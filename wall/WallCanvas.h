@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Gdiplus {
 class Bitmap;
@@ -104,8 +105,13 @@ class CWallFaceCache {
 public:
     // Draws the face of "owner" over rect: the kept picture when its key is
     // "key", else "paint" draws it (into a new picture when it fits the budget).
+    // "shown": the parts of rect a kept picture is copied to (the rest is
+    // painted over afterwards); null for all of it.
     void Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
-              const std::function<void(CWallCanvas&)>& paint);
+              const std::function<void(CWallCanvas&)>& paint, const std::vector<CRect>* shown = nullptr);
+    // Keeps the face of "owner" through this paint without drawing it (it
+    // is hidden under others).
+    void Keep(const void* owner);
     // Forgets the faces not drawn since the last call (windows closed, moved
     // off the view or to another wall); called after whole paints only, as
     // a partial one skips the faces outside it.

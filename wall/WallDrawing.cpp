@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gp = Gdiplus;
 
@@ -145,6 +146,53 @@ void CentredOutline(CWallCanvas& canvas, const CRect& r, int width, const FaceCo
     canvas.Border(CRect(r.left - before, r.top - before, r.right + after, r.bottom + after), width, colour);
 }
 
+// Cuts "cut" out of the pieces (rectangles apart from each other), which
+// stay apart; false when more than "limit" are left.
+bool CutOut(std::vector<CRect>& pieces, const CRect& cut, size_t limit)
+{
+    std::vector<CRect> left;
+    for (const CRect& p : pieces) {
+        if (!(p.left < cut.right && cut.left < p.right && p.top < cut.bottom && cut.top < p.bottom)) {
+            left.push_back(p);
+            continue;
+        }
+        if (p.top < cut.top)
+            left.push_back(CRect(p.left, p.top, p.right, cut.top));
+        if (cut.bottom < p.bottom)
+            left.push_back(CRect(p.left, cut.bottom, p.right, p.bottom));
+        const int top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
+        if (p.left < cut.left)
+            left.push_back(CRect(p.left, top, cut.left, bottom));
+        if (cut.right < p.right)
+            left.push_back(CRect(cut.right, top, p.right, bottom));
+    }
+    pieces.swap(left);
+    return pieces.size() <= limit;
+}
+
+// The parts of "rect" (within the part painted) that none of covers[from..]
+// hides; false when they are too many to be worth copying one by one.
+bool ShownParts(const CRect& rect, const CWallCanvas& canvas, const std::vector<CRect>& covers, size_t from,
+                std::vector<CRect>& pieces)
+{
+    pieces.clear();
+    CRect start = rect;
+    if (!canvas.PaintsWhole())
+        start.IntersectRect(&rect, &canvas.Area());
+    if (start.IsRectEmpty())
+        return true;
+    pieces.push_back(start);
+    for (size_t j = from; j < covers.size() && !pieces.empty(); ++j) {
+        const CRect& c = covers[j];
+        if (c.IsRectEmpty() || c.left >= start.right || start.left >= c.right || c.top >= start.bottom ||
+            start.top >= c.bottom)
+            continue;
+        if (!CutOut(pieces, c, 32))
+            return false;
+    }
+    return true;
+}
+
 const FaceColour kBlack{255, 0, 0, 0};
 
 // The screen's text is black, and white on the dark face of a screen without
@@ -249,7 +297,61 @@ void CDrawWndObj::FaceTexts(CString lines[6]) const
     lines[5].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
 }
 
-void CDrawWndObj::DrawFace(CWallCanvas& canvas)
+const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
+{
+    LPCWSTR portName = nullptr;
+    if (CInputManager* inputs = GetInputManager()) {
+        const int index = inputs->FindIndexByNumber(source);
+        if (index >= 0)
+            portName = inputs->GetPortName(index, TRUE);
+    }
+    FaceTextMemo& m = faceMemo;
+    bool same = m.made && m.id == id && m.source == source && m.layer == layer && m.selected == selected &&
+                m.colour == colour && m.wallRect == wallRect && m.size == viewRect.Size() && m.name == name &&
+                m.port == (portName ? portName : L"");
+    for (int i = 0; same && i < 6; ++i)
+        same = m.captions[i] == captions[i];
+    if (same)
+        return m;
+    m.made = true;
+    m.id = id;
+    m.source = source;
+    m.layer = layer;
+    m.selected = selected;
+    m.colour = colour;
+    m.wallRect = wallRect;
+    m.size = viewRect.Size();
+    m.name = name;
+    m.port = portName ? portName : L"";
+    for (int i = 0; i < 6; ++i)
+        m.captions[i] = captions[i];
+    FaceTexts(m.lines);
+    // The face depends on nothing else: its size (the title bar and buttons
+    // follow from it), colour, selection, font and texts.
+    CString key;
+    key.Format(L"%d,%d,%lu,%d,%s", viewRect.Width(), viewRect.Height(), static_cast<unsigned long>(colour), selected,
+               static_cast<LPCWSTR>(captions[0]));
+    for (const CString& line : m.lines)
+        key += L"\n" + line;
+    m.key = static_cast<LPCWSTR>(key);
+    return m;
+}
+
+bool CDrawWndObj::PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const
+{
+    // As DrawFace and Draw decide: an open face fills its rectangle first.
+    if (locked || !page || !page->IsRectVisible(viewRect) || !canvas.Meets(viewRect) ||
+        viewRect.Width() < kMinWindowSize || viewRect.Height() < kMinWindowSize)
+        return false;
+    if (facesOnly)
+        return true;
+    CInputManager* inputs = GetInputManager();
+    return inputs && inputs->GetDisplayAreaCount(source) <= 0;
+}
+
+void CDrawWndObj::DrawFace(CWallCanvas& canvas) { DrawFace(canvas, nullptr); }
+
+void CDrawWndObj::DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
     if (!page || !page->IsRectVisible(viewRect) || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
         viewRect.Height() < kMinWindowSize)
@@ -260,17 +362,9 @@ void CDrawWndObj::DrawFace(CWallCanvas& canvas)
             DrawLockedFace(*g);
         return;
     }
-    CString lines[6];
-    FaceTexts(lines);
-    // The face depends on nothing else: its size (the title bar and buttons
-    // follow from it), colour, selection, font and texts.
-    CString key;
-    key.Format(L"%d,%d,%lu,%d,%s", viewRect.Width(), viewRect.Height(), static_cast<unsigned long>(colour), selected,
-               static_cast<LPCWSTR>(captions[0]));
-    for (const CString& line : lines)
-        key += L"\n" + line;
-    page->faceCache.Draw(canvas, this, std::wstring(static_cast<LPCWSTR>(key)), viewRect,
-                         [this, &lines](CWallCanvas& c) { DrawOpenFace(c, lines); });
+    const FaceTextMemo& texts = CurrentFaceTexts();
+    page->faceCache.Draw(canvas, this, texts.key, viewRect,
+                         [this, &texts](CWallCanvas& c) { DrawOpenFace(c, texts.lines); }, shown);
 }
 
 void CDrawWndObj::DrawOpenFace(CWallCanvas& canvas, const CString lines[6])
@@ -319,8 +413,7 @@ void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
     g.DrawRectangle(CachedPen(ToPlus(colours.frame), 1.0f),
                     gp::Rect(viewRect.left, viewRect.top, viewRect.Width() - 1, viewRect.Height() - 1));
     gp::Font* font = CachedFont(std::wstring(static_cast<LPCWSTR>(captions[0])));
-    CString lines[6];
-    FaceTexts(lines);
+    const CString* lines = CurrentFaceTexts().lines;
     for (int k = 0; k < 6; ++k) {
         FaceBox box;
         if (WindowTextBox(k, titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height(), viewRect.bottom, &box))
@@ -330,7 +423,7 @@ void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
     g.FillRectangle(CachedBrush(ToPlus(kLockShade)), rect);
 }
 
-void CDrawWndObj::Draw(CWallCanvas& canvas)
+void CDrawWndObj::Draw(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
     if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
         viewRect.Height() < kMinWindowSize)
@@ -338,7 +431,7 @@ void CDrawWndObj::Draw(CWallCanvas& canvas)
     CInputManager* inputs = GetInputManager();
     displayAreaCount = inputs->GetDisplayAreaCount(source);
     if (displayAreaCount <= 0) {
-        DrawFace(canvas);
+        DrawFace(canvas, shown);
         return;
     }
     if (GetWallVideoServices()->GetPreviewMode() != 1)
@@ -400,6 +493,22 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
         area.InflateRect(3, 3);
         painted.IntersectRect(&visible, &area);
     }
+    // Modes 2 and 4 paint every window's face; otherwise windows with live
+    // video place their video child instead. Faces outside the part being
+    // painted are skipped (their video children are placed all the same).
+    const int mode = GetWallVideoServices()->GetPreviewMode();
+    const bool faces = mode == 2 || mode == 4;
+    // An open face paints its whole rectangle opaque, so whatever is drawn
+    // before it there (screens, faces under it) is lost: on a busy wall most
+    // of each face is. What is wholly hidden is not drawn, and a kept face
+    // is copied only where it shows.
+    const INT_PTR windowCount = windowArray->GetSize();
+    std::vector<CRect> covers(static_cast<size_t>(windowCount));
+    for (INT_PTR i = 0; i < windowCount && !drawHidden; ++i)
+        if (windowArray->GetAt(i)->PaintsOpaqueFace(canvas, faces))
+            covers[static_cast<size_t>(i)] = windowArray->GetAt(i)->viewRect;
+    std::vector<CRect> shown;
+
     for (INT_PTR i = 0; i < screenArray->GetSize(); ++i) {
         CDrawScreenObj* screen = screenArray->GetAt(i);
         const ScreenRectF& r = screen->viewRect;
@@ -407,6 +516,15 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
             (r.X > painted.right || r.Y > painted.bottom || r.X + r.Width < painted.left ||
              r.Y + r.Height < painted.top))
             continue;
+        if (screen->rotation % 360 == 0) {
+            // Its outline lies a pixel past its right and bottom edges; a
+            // selected one's 5-pixel outline is centred on them.
+            const CRect face = ToPixels(r);
+            const CRect around = screen->selected ? CRect(face.left - 2, face.top - 2, face.right + 3, face.bottom + 3)
+                                                  : CRect(face.left, face.top, face.right + 1, face.bottom + 1);
+            if (ShownParts(around, canvas, covers, 0, shown) && shown.empty())
+                continue;
+        }
         screen->DrawScreen(canvas);
         screen->DrawOutline(canvas);
     }
@@ -414,16 +532,23 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     if (view && view->GetShowGridLines())
         DrawGridLines(canvas, wall, cull ? visible : CRect());
 
-    // Modes 2 and 4 paint every window's face; otherwise windows with live
-    // video place their video child instead. Faces outside the part being
-    // painted are skipped (their video children are placed all the same).
-    const int mode = GetWallVideoServices()->GetPreviewMode();
-    const bool faces = mode == 2 || mode == 4;
-    for (INT_PTR i = 0; i < windowArray->GetSize(); ++i) {
+    for (INT_PTR i = 0; i < windowCount; ++i) {
+        CDrawWndObj* window = windowArray->GetAt(i);
+        const std::vector<CRect>* parts = nullptr;
+        if (!covers[static_cast<size_t>(i)].IsRectEmpty() &&
+            ShownParts(window->viewRect, canvas, covers, static_cast<size_t>(i) + 1, shown)) {
+            if (shown.empty()) {
+                faceCache.Keep(window);
+                if (!faces)  // as Draw would find it
+                    window->displayAreaCount = GetInputManager()->GetDisplayAreaCount(window->source);
+                continue;
+            }
+            parts = &shown;
+        }
         if (faces)
-            windowArray->GetAt(i)->DrawFace(canvas);
+            window->DrawFace(canvas, parts);
         else
-            windowArray->GetAt(i)->Draw(canvas);
+            window->Draw(canvas, parts);
     }
     if (canvas.PaintsWhole())
         faceCache.EndPaint();

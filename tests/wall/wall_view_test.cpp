@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace {
@@ -791,6 +792,101 @@ TEST_F(WallViewPartialPaintTest, AnInvalidatedRectangleIsDrawnAgainAsAWholeRepai
         ::UpdateWindow(m_hwnd);
         ExpectAsAWholeRepaint(std::to_string(area.left) + "," + std::to_string(area.top));
     }
+}
+
+// A face whose look changed behind the window's back (its members are set
+// from many places) is drawn anew, as a window made now would be drawn.
+TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
+{
+    // Window 2, under the locked window 3 and over window 1.
+    const auto second = [this] { return m_view->page.GetWindowAt(1, 0); };
+    const int port = GetInputManager()->FindIndexByNumber(second()->source);
+    ASSERT_GE(port, 0);
+    struct Change {
+        const char* what;
+        std::function<void(CDrawWndObj*)> apply;
+    };
+    const Change changes[] = {
+        {"layer", [](CDrawWndObj* w) { w->layer = 7; }},
+        {"id", [](CDrawWndObj* w) { w->id = 12; }},
+        {"name", [](CDrawWndObj* w) { w->SetName(L"Renamed"); }},
+        {"colour", [](CDrawWndObj* w) { w->SetColour(RGB(10, 200, 30)); }},
+        {"caption", [](CDrawWndObj* w) { w->captions[3] = L"Level:"; }},
+        {"font", [](CDrawWndObj* w) { w->captions[0] = L"Symbol"; }},
+        {"port name", [port](CDrawWndObj*) { GetInputManager()->SetPortName(port, L"Camera 9", TRUE); }},
+        {"selection", [this](CDrawWndObj* w) { m_view->page.SelectWindow(w); }},
+        {"position", [](CDrawWndObj* w) { w->SetWallRect(CRect(1040, 400, 2440, 1200)); }},
+    };
+    for (const Change& c : changes) {
+        const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
+        c.apply(second());
+        Repaint();
+        const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
+        ASSERT_NE("", FirstDifference(before, kept)) << c.what << " shows";
+        // The same window made anew, its face not kept.
+        CDrawWndObj* old = second();
+        auto* fresh = new CDrawWndObj(&m_view->page, old->source, old->id);
+        fresh->id = old->id;
+        fresh->layer = old->layer;
+        fresh->SetName(old->name);
+        fresh->SetColour(old->colour);
+        fresh->selected = old->selected;
+        for (int i = 0; i < 6; ++i)
+            fresh->captions[i] = old->captions[i];
+        fresh->SetWallRect(old->wallRect);
+        fresh->SaveRects();
+        m_view->page.GetWindowArray(0)->SetAt(1, fresh);
+        delete old;
+        m_view->page.faceCache.EndPaint();
+        m_view->page.faceCache.EndPaint();
+        Repaint();
+        EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
+    }
+}
+
+// What opaque faces hide is left out of a paint: it must look as a paint of
+// everything, bottom up. Faces under a locked (half-transparent) one still
+// show; a face and a screen wholly under others and a selected screen's
+// outline partly under one are left out.
+TEST_F(WallViewPartialPaintTest, WhatFacesHideIsLeftOutAsAPaintOfEverythingWouldShow)
+{
+    // The wall's (0, 0) is the view's (20, 30), at a quarter.
+    const auto put = [this](int id, const CRect& view) {
+        return PutWindow(m_view, id, 1 + id % 4,
+                         CRect((view.left - 20) * 4, (view.top - 30) * 4, (view.right - 20) * 4, (view.bottom - 30) * 4));
+    };
+    put(5, CRect(700, 60, 780, 110));                 // under the locked window 6
+    put(6, CRect(680, 40, 800, 130))->SetLocked(1);
+    put(7, CRect(540, 60, 640, 120));                 // wholly under window 8
+    CDrawWndObj* cover = put(8, CRect(520, 50, 660, 140));
+    put(9, CRect(20, 30, 501, 301));                  // screen 1 and window 1 wholly under it
+    const auto expectAsEverything = [this](const std::string& what) {
+        Repaint();
+        const testsupport::WindowPixels shortcut = testsupport::CaptureClient(m_hwnd);
+        CDrawWndPage::drawHidden = true;
+        m_view->page.faceCache.EndPaint();
+        m_view->page.faceCache.EndPaint();
+        Repaint();
+        CDrawWndPage::drawHidden = false;
+        EXPECT_EQ("", FirstDifference(shortcut, testsupport::CaptureClient(m_hwnd))) << what;
+    };
+    expectAsEverything("whole");
+
+    // Window 8 dragged off window 7 step by step, then back over it.
+    ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(590, 95));
+    ::UpdateWindow(m_hwnd);
+    m_tick += 100;
+    for (const CPoint to : {CPoint(610, 120), CPoint(640, 160), CPoint(600, 110), CPoint(590, 95)}) {
+        ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        ::UpdateWindow(m_hwnd);
+        ExpectAsAWholeRepaint("step to " + std::to_string(to.x) + "," + std::to_string(to.y));
+        if (to == CPoint(640, 160))
+            expectAsEverything("window 7 shown");
+    }
+    ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(590, 95));
+    testsupport::PumpMessages();
+    EXPECT_EQ(CRect(520, 50, 660, 140), cover->viewRect);
+    expectAsEverything("after the drag");
 }
 
 TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)
