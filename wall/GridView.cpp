@@ -340,7 +340,25 @@ void CGridView::InvalidateViewRect(const CRect& rect)
         return;
     CRect client = rect;
     client.OffsetRect(-scrollPos.x, -scrollPos.y);
-    ::InvalidateRect(m_hWnd, &client, FALSE);
+    // A drag step's rectangle is painted at once, through a device context
+    // of the view's own: under Wine the round of an invalidation, a paint
+    // message, BeginPaint and EndPaint costs more than drawing the step.
+    // While redrawing is off (the view hidden) or the matrix page shows, it
+    // waits for the paint message as any other change.
+    if (workMode == 1 || !::IsWindowVisible(m_hWnd)) {
+        ::InvalidateRect(m_hWnd, &client, FALSE);
+        return;
+    }
+    CRect bounds;
+    ::GetClientRect(m_hWnd, &bounds);
+    if (!client.IntersectRect(&client, &bounds))
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    // The paint draws what the clipping leaves, in view coordinates.
+    const CRect area = client + scrollPos;
+    ::IntersectClipRect(dc.GetSafeHdc(), area.left, area.top, area.right, area.bottom);
+    OnDraw(&dc);
 }
 
 void CGridView::SendViewCommand(UINT id)

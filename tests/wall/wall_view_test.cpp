@@ -18,6 +18,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -764,11 +765,25 @@ TEST_F(WallViewPartialPaintTest, ADragStepRepaintsWhereTheWindowWasAndIsAsAWhole
         ::UpdateWindow(m_hwnd);
         m_tick += 100;
         const CRect before = window->viewRect;
+        // Pixels spoilt just outside where the window was and will be: the
+        // step leaves them, and paints the rest at once.
+        const CRect spoilt[] = {CRect(c.after.right, c.after.bottom, c.after.right + 1, c.after.bottom + 1) |
+                                    CRect(before.right, before.bottom, before.right + 1, before.bottom + 1),
+                                CRect(std::min(before.left, c.after.left) - 1, std::min(before.top, c.after.top) - 1,
+                                      std::min(before.left, c.after.left), std::min(before.top, c.after.top))};
+        HDC dc = ::GetDC(m_hwnd);
+        for (const CRect& r : spoilt)
+            ::SetPixel(dc, r.right - 1, r.bottom - 1, RGB(255, 0, 255));
+        ::ReleaseDC(m_hwnd, dc);
         ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.to.x, c.to.y));
         ASSERT_EQ(c.after, window->viewRect) << c.window;
         CRect invalid;
-        ::GetUpdateRect(m_hwnd, &invalid, FALSE);
-        EXPECT_EQ(before | window->viewRect, invalid) << "only where the window was and is, " << c.window;
+        EXPECT_FALSE(::GetUpdateRect(m_hwnd, &invalid, FALSE)) << "painted at once, " << c.window;
+        const testsupport::WindowPixels step = testsupport::CaptureClient(m_hwnd);
+        for (const CRect& r : spoilt) {
+            EXPECT_EQ(0xFF00FFu, step.At(r.right - 1, r.bottom - 1)) << "only where the window was and is, " << c.window;
+            ::InvalidateRect(m_hwnd, &r, FALSE);
+        }
         ::UpdateWindow(m_hwnd);
         ExpectAsAWholeRepaint("window " + std::to_string(c.window));
         ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.to.x, c.to.y));
