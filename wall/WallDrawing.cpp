@@ -150,7 +150,9 @@ void CentredOutline(CWallCanvas& canvas, const CRect& r, int width, const FaceCo
 // stay apart; false when more than "limit" are left.
 bool CutOut(std::vector<CRect>& pieces, const CRect& cut, size_t limit)
 {
-    std::vector<CRect> left;
+    // Kept from call to call: a paint cuts thousands of times.
+    static std::vector<CRect> left;
+    left.clear();
     for (const CRect& p : pieces) {
         if (!(p.left < cut.right && cut.left < p.right && p.top < cut.bottom && cut.top < p.bottom)) {
             left.push_back(p);
