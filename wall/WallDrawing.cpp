@@ -342,8 +342,9 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
 bool CDrawWndObj::PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const
 {
     // As DrawFace and Draw decide: an open face fills its rectangle first.
-    if (locked || !page || !page->IsRectVisible(viewRect) || !canvas.Meets(viewRect) ||
-        viewRect.Width() < kMinWindowSize || viewRect.Height() < kMinWindowSize)
+    // The cheap tests first: a drag step's paint meets few of the windows.
+    if (locked || !page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
+        viewRect.Height() < kMinWindowSize || !page->IsRectVisible(viewRect))
         return false;
     if (facesOnly)
         return true;
@@ -355,8 +356,8 @@ void CDrawWndObj::DrawFace(CWallCanvas& canvas) { DrawFace(canvas, nullptr); }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!page || !page->IsRectVisible(viewRect) || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize)
+    if (!page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize || viewRect.Height() < kMinWindowSize ||
+        !page->IsRectVisible(viewRect))
         return;
     if (locked) {
         // Everything of a locked face is half-transparent: GDI+ blends it.
