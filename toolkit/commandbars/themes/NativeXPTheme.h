@@ -4,7 +4,7 @@
 #pragma once
 
 #include "toolkit/commandbars/themes/DefaultTheme.h"
-#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
+#include "toolkit/drawing/KeptMarkupRenders.h"
 
 class CKitNativeXPTheme : public CKitDefaultTheme {
 public:

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "toolkit/drawing/DibCanvas.h"
-#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
+#include "toolkit/drawing/KeptMarkupRenders.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 class CKitMarkupContext;

@@ -1,6 +1,6 @@
 // KeptMarkupRenders.cpp: pictures of markup renders kept between drawings of
 // the ribbon (see KeptMarkupRenders.h).
-#include "toolkit/ribbon/themes/KeptMarkupRenders.h"
+#include "toolkit/drawing/KeptMarkupRenders.h"
 
 #include <algorithm>
 #include <cstring>

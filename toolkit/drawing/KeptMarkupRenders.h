@@ -1,6 +1,8 @@
-// KeptMarkupRenders.h: CKitKeptMarkupRenders, pictures of markup renders kept
-// between drawings of the ribbon, each reused only while everything it was
-// drawn from is the same.
+// KeptMarkupRenders.h: CKitKeptMarkupRenders, pictures of renders kept
+// between drawings (the ribbon's markup, the native look's styled button
+// backgrounds), each reused only while everything it was drawn from is the
+// same. With the drawing services, below the command bars and the ribbon
+// that both use it.
 #pragma once
 #include <windows.h>
 
