@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
+#include "bench/redraw_timing.h"
 
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
@@ -163,20 +164,7 @@ LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
 }
 
-// A whole repaint: for the ribbon its own whole redraw (what a change of its
-// state asks), which draws every part again rather than showing its last
-// picture; for the blitting window the whole window made invalid.
-double TimeWholeRepaint(HWND hWnd, CKitRibbonBar* pRibbon)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (pRibbon != nullptr)
-        pRibbon->Redraw(nullptr, FALSE);
-    else
-        ::InvalidateRect(hWnd, nullptr, FALSE);
-    ::UpdateWindow(hWnd);
-    ::GdiFlush();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::TimeWholeRepaint;
 
 // A whole repaint of the shown ribbon divided by a whole repaint of a
 // blitting window of the ribbon's size, timed alternately in one run with the

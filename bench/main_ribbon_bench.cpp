@@ -43,47 +43,17 @@
 #include "platform/app/WinApp.h"
 #include "platform/ui/DC.h"
 #include "res/resource.h"
-#include "tests/support/stack_sampler.h"
+#include "bench/bench_frame_app.h"
+#include "bench/redraw_timing.h"
+#include "bench/span_profile.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 
 namespace {
 
-// The program's application object with no login and no connection: the
-// main window opened and shown.
-class CBenchApp : public COrvantaApp {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(L"OrvantaBench");
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOW);
-        m_pMainWnd->UpdateWindow();
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
-
-void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+using benchsupport::CBenchApp;
+using benchsupport::PumpAll;
 
 // The kept memory DC and bitmap the blitting window paints from.
 struct BlitSource {
@@ -107,62 +77,7 @@ LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
 }
 
-// The stack samples taken within the spans marked, written out when it ends.
-class RedrawProfile {
-public:
-    RedrawProfile() : m_path(std::getenv("ORVANTA_PROFILE"))
-    {
-        if (m_path != nullptr)
-            m_sampler.Start(::GetCurrentThreadId(), 1);
-    }
-    ~RedrawProfile()
-    {
-        if (m_path == nullptr)
-            return;
-        m_sampler.Stop();
-        FILE* out = std::fopen(m_path, "a");
-        if (out == nullptr)
-            return;
-        for (const auto& sample : m_sampler.Samples()) {
-            if (std::none_of(m_spans.begin(), m_spans.end(),
-                             [&](const auto& span) { return sample.atMs >= span.first && sample.atMs <= span.second; }))
-                continue;
-            for (int i = 0; i < sample.depth; ++i) {
-                HMODULE module = nullptr;
-                ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                     reinterpret_cast<LPCWSTR>(sample.frames[i]), &module);
-                wchar_t name[MAX_PATH] = L"?";
-                if (module != nullptr)
-                    ::GetModuleFileNameW(module, name, MAX_PATH);
-                const wchar_t* file = std::max(std::wcsrchr(name, L'\\'), std::wcsrchr(name, L'/'));
-                const auto offset = sample.frames[i] - reinterpret_cast<std::uintptr_t>(module) - (i > 0 ? 1 : 0);
-                std::fprintf(out, "%ls+0x%llx ", file != nullptr ? file + 1 : name, static_cast<unsigned long long>(offset));
-            }
-            std::fprintf(out, "\n");
-        }
-        std::fclose(out);
-    }
-    void Begin() { m_from = testsupport::CounterMs(); }
-    void End() { m_spans.emplace_back(m_from, testsupport::CounterMs()); }
-
-private:
-    const char* m_path;
-    double m_from = 0;
-    std::vector<std::pair<double, double>> m_spans;
-    testsupport::StackSampler m_sampler;
-};
-
-double TimeWholeRepaint(HWND hWnd, CKitRibbonBar* pRibbon)
-{
-    const auto start = std::chrono::steady_clock::now();
-    if (pRibbon != nullptr)
-        pRibbon->Redraw(nullptr, FALSE);
-    else
-        ::InvalidateRect(hWnd, nullptr, FALSE);
-    ::UpdateWindow(hWnd);
-    ::GdiFlush();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::TimeWholeRepaint;
 
 // The argument is the look command (210..218). "ratio" is the figure.
 void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
@@ -222,7 +137,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     double ribbon = 0, blit = 0;
     bool bRibbonFirst = true;
     {
-        RedrawProfile profile;
+        benchsupport::SpanProfile profile("a");
         auto timeRibbon = [&] {
             profile.Begin();
             ribbon += TimeWholeRepaint(hRibbon, pRibbon);

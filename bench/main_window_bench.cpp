@@ -38,7 +38,8 @@
 #include "startup/InitialManager.h"
 #include "tests/support/answer_probe.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/stack_sampler.h"
+#include "bench/bench_frame_app.h"
+#include "bench/span_profile.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
 #include "mainframe/MainFrm.h"
@@ -51,91 +52,8 @@
 
 namespace {
 
-// The program's application object with a start-up of its own: no login,
-// no connection; the window shown.
-class CBenchApp : public COrvantaApp {
-public:
-    BOOL InitInstance() override
-    {
-        CWinAppEx::InitInstance();
-        SetRegistryKey(L"OrvantaBench");
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CGridView)));
-        CCommandLineInfo commandLine;
-        if (!ProcessShellCommand(commandLine))
-            return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOW);
-        m_pMainWnd->UpdateWindow();  // the first paint, synchronously
-        return TRUE;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
-
-void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-// With ORVANTA_PROFILE set to a file: samples the thread's stack every
-// millisecond while the window opens and writes each sample there, one a
-// line ("<module>+0x<offset> ..." innermost first); bench/start_profile.py
-// sums them per function.
-class StartProfile {
-public:
-    StartProfile() : m_path(std::getenv("ORVANTA_PROFILE"))
-    {
-        if (m_path != nullptr)
-            m_sampler.Start(::GetCurrentThreadId(), 1);
-    }
-    ~StartProfile() { Write(); }
-    void Begin() { m_from = testsupport::CounterMs(); }
-    void End() { m_spans.emplace_back(m_from, testsupport::CounterMs()); }
-
-private:
-    void Write()
-    {
-        if (m_path == nullptr)
-            return;
-        m_sampler.Stop();
-        FILE* out = std::fopen(m_path, "w");
-        if (out == nullptr)
-            return;
-        for (const auto& sample : m_sampler.Samples()) {
-            if (std::none_of(m_spans.begin(), m_spans.end(),
-                             [&](const auto& span) { return sample.atMs >= span.first && sample.atMs <= span.second; }))
-                continue;
-            for (int i = 0; i < sample.depth; ++i) {
-                HMODULE module = nullptr;
-                ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                     reinterpret_cast<LPCWSTR>(sample.frames[i]), &module);
-                wchar_t name[MAX_PATH] = L"?";
-                if (module != nullptr)
-                    ::GetModuleFileNameW(module, name, MAX_PATH);
-                const wchar_t* file = std::max(std::wcsrchr(name, L'\\'), std::wcsrchr(name, L'/'));
-                // A return address: its call lies just before it (the innermost frame is where it ran).
-                const auto offset = sample.frames[i] - reinterpret_cast<std::uintptr_t>(module) - (i > 0 ? 1 : 0);
-                std::fprintf(out, "%ls+0x%llx ", file != nullptr ? file + 1 : name, static_cast<unsigned long long>(offset));
-            }
-            std::fprintf(out, "\n");
-        }
-        std::fclose(out);
-    }
-
-    const char* m_path;
-    double m_from = 0;
-    std::vector<std::pair<double, double>> m_spans;
-    testsupport::StackSampler m_sampler;
-};
+using benchsupport::CBenchApp;
+using benchsupport::PumpAll;
 
 void BM_MainWindowToFirstPaint(benchmark::State& state)
 {
@@ -143,7 +61,8 @@ void BM_MainWindowToFirstPaint(benchmark::State& state)
     ::InitCommonControlsEx(&controls);
     RegisterMainFrameAccessors();
     SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\CHN.ini");
-    StartProfile profile;
+    // With ORVANTA_PROFILE set: the stack while the window opens.
+    benchsupport::SpanProfile profile;
     for (auto _ : state) {
         profile.Begin();
         auto app = std::make_unique<CBenchApp>();

@@ -1,0 +1,53 @@
+// bench_frame_app.h: what the benchmarks that open the program's main window
+// share — its application object with a start-up of its own (no login, no
+// connection; the window opened through the program's document template and
+// shown, its first paint done), and a pump of every waiting message.
+#pragma once
+
+#include <windows.h>
+
+#include "app/OrvantaDoc.h"
+#include "mainframe/MainFrm.h"
+#include "mainframe/OrvantaApp.h"
+#include "platform/app/DocTemplate.h"
+#include "platform/frame/WinAppEx.h"
+#include "res/resource.h"
+#include "wall/GridView.h"
+
+namespace benchsupport {
+
+class CBenchApp : public COrvantaApp {
+public:
+    BOOL InitInstance() override
+    {
+        CWinAppEx::InitInstance();
+        SetRegistryKey(L"OrvantaBench");
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COrvantaDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CGridView)));
+        CCommandLineInfo commandLine;
+        if (!ProcessShellCommand(commandLine))
+            return FALSE;
+        m_pMainWnd->ShowWindow(SW_SHOW);
+        m_pMainWnd->UpdateWindow();  // the first paint, synchronously
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// Each benchmark program includes this once: the map is its own.
+BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
+
+inline void PumpAll()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+} // namespace benchsupport
