@@ -208,17 +208,8 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
         ribbonKernel += ticks(kernel1) - ticks(kernel0);
         ribbonUser += ticks(user1) - ticks(user0);
     };
-    bool bRibbonFirst = true;
-    for (auto _ : state) {
-        if (bRibbonFirst) {
-            timeRibbon();
-            blit += TimeWholeRepaint(hBlit, nullptr);
-        } else {
-            blit += TimeWholeRepaint(hBlit, nullptr);
-            timeRibbon();
-        }
-        bRibbonFirst = !bRibbonFirst;
-    }
+    benchsupport::TakeTurns(state, [&] { timeRibbon(); return true; },
+                            [&] { blit += TimeWholeRepaint(hBlit, nullptr); return true; });
     const double n = double(state.iterations());
     state.counters["ribbon_ms"] = ribbon / n;
     state.counters["blit_ms"] = blit / n;
@@ -447,15 +438,10 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
         PumpUntil([hPlain] { return AllPainted(hPlain); });
         return ok;
     };
-    bool bTipsFirst = true;
-    for (auto _ : state) {
-        bool ok = bTipsFirst ? timeTips() && timePlain() : timePlain() && timeTips();
-        bTipsFirst = !bTipsFirst;
-        if (!ok) {
-            state.SkipWithError("a key tip or popup did not show");
-            break;
-        }
-    }
+    bool shown = true;
+    benchsupport::TakeTurns(state, [&] { return shown = timeTips(); }, [&] { return shown = timePlain(); });
+    if (!shown)
+        state.SkipWithError("a key tip or popup did not show");
     const double n = double(state.iterations());
     auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
     state.counters["tips_ms"] = ms(tips);

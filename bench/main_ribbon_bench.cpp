@@ -135,24 +135,15 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
         TimeWholeRepaint(hBlit, nullptr);
     }
     double ribbon = 0, blit = 0;
-    bool bRibbonFirst = true;
     {
         benchsupport::SpanProfile profile("a");
         auto timeRibbon = [&] {
             profile.Begin();
             ribbon += TimeWholeRepaint(hRibbon, pRibbon);
             profile.End();
+            return true;
         };
-        for (auto _ : state) {
-            if (bRibbonFirst) {
-                timeRibbon();
-                blit += TimeWholeRepaint(hBlit, nullptr);
-            } else {
-                blit += TimeWholeRepaint(hBlit, nullptr);
-                timeRibbon();
-            }
-            bRibbonFirst = !bRibbonFirst;
-        }
+        benchsupport::TakeTurns(state, timeRibbon, [&] { blit += TimeWholeRepaint(hBlit, nullptr); return true; });
     }
     const double n = double(state.iterations());
     // The share of the redraw that is drawing: the ribbon drawn whole into a
