@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -152,7 +153,7 @@ public:
     // above) and its pictures laid out by split type; others their face.
     void Draw(CWallCanvas& canvas, const std::vector<CRect>* shown = nullptr);
     // The name and the five info lines as the face shows them.
-    void FaceTexts(CString lines[6]) const;
+    void FaceTexts(LPCWSTR portName, CString lines[6]) const;
     // Whether a paint over "canvas" fills the whole view rectangle with an
     // opaque face (an open window drawn as its face, on the view and in the
     // part painted): what lies under it there is hidden.
@@ -257,14 +258,19 @@ private:
     // were made from. Building them costs more than copying the kept face;
     // they are made again only when something they show differs (the
     // members are set from many places, so they are compared, not tracked).
-    struct FaceTextMemo {
-        bool made = false;
+    // Everything a face's texts and key are made from.
+    struct FaceTextInputs {
         std::wstring name, port;
-        CString captions[6];
+        std::array<CString, 6> captions;
         int id = 0, source = 0, layer = 0, selected = 0;
         COLORREF colour = 0;
         CRect wallRect;
         CSize size;
+        bool operator==(const FaceTextInputs&) const = default;
+    };
+    struct FaceTextMemo {
+        bool made = false;
+        FaceTextInputs inputs;
         CString lines[6];
         std::wstring key;
     };

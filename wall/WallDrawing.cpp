@@ -283,17 +283,11 @@ void CDrawScreenObj::DrawOutline(CWallCanvas& canvas)
 
 // ---- Windows
 
-void CDrawWndObj::FaceTexts(CString lines[6]) const
+void CDrawWndObj::FaceTexts(LPCWSTR portName, CString lines[6]) const
 {
-    LPCWSTR portName = nullptr;
-    if (CInputManager* inputs = GetInputManager()) {
-        const int index = inputs->FindIndexByNumber(source);
-        if (index >= 0)
-            portName = inputs->GetPortName(index, TRUE);
-    }
     lines[0] = name;
     lines[1].Format(L"%s%d", static_cast<LPCWSTR>(captions[2]), id);
-    lines[2].Format(L"%s%s", static_cast<LPCWSTR>(captions[1]), portName ? portName : L"");
+    lines[2].Format(L"%s%s", static_cast<LPCWSTR>(captions[1]), portName);
     lines[3].Format(L"%s%d", static_cast<LPCWSTR>(captions[3]), layer);
     lines[4].Format(L"%s<%d,%d>", static_cast<LPCWSTR>(captions[4]), wallRect.left, wallRect.top);
     lines[5].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
@@ -307,27 +301,23 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
         if (index >= 0)
             portName = inputs->GetPortName(index, TRUE);
     }
+    FaceTextInputs now;
+    now.name = name;
+    now.port = portName ? portName : L"";
+    std::copy(std::begin(captions), std::end(captions), now.captions.begin());
+    now.id = id;
+    now.source = source;
+    now.layer = layer;
+    now.selected = selected;
+    now.colour = colour;
+    now.wallRect = wallRect;
+    now.size = viewRect.Size();
     FaceTextMemo& m = faceMemo;
-    bool same = m.made && m.id == id && m.source == source && m.layer == layer && m.selected == selected &&
-                m.colour == colour && m.wallRect == wallRect && m.size == viewRect.Size() && m.name == name &&
-                m.port == (portName ? portName : L"");
-    for (int i = 0; same && i < 6; ++i)
-        same = m.captions[i] == captions[i];
-    if (same)
+    if (m.made && m.inputs == now)
         return m;
     m.made = true;
-    m.id = id;
-    m.source = source;
-    m.layer = layer;
-    m.selected = selected;
-    m.colour = colour;
-    m.wallRect = wallRect;
-    m.size = viewRect.Size();
-    m.name = name;
-    m.port = portName ? portName : L"";
-    for (int i = 0; i < 6; ++i)
-        m.captions[i] = captions[i];
-    FaceTexts(m.lines);
+    m.inputs = std::move(now);
+    FaceTexts(m.inputs.port.c_str(), m.lines);
     // The face depends on nothing else: its size (the title bar and buttons
     // follow from it), colour, selection, font and texts.
     CString key;
