@@ -1,7 +1,7 @@
 // bench_frame_app.h: what the benchmarks that open the program's main window
 // share — its application object with a start-up of its own (no login, no
 // connection; the window opened through the program's document template and
-// shown, its first paint done), and a pump of every waiting message.
+// shown, its first paint done).
 #pragma once
 
 #include <windows.h>
@@ -31,23 +31,6 @@ public:
         m_pMainWnd->UpdateWindow();  // the first paint, synchronously
         return TRUE;
     }
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };
-
-// Each benchmark program includes this once: the map is its own.
-BEGIN_MESSAGE_MAP(CBenchApp, COrvantaApp)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-END_MESSAGE_MAP()
-
-inline void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 } // namespace benchsupport

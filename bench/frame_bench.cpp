@@ -401,6 +401,7 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
         pFrame->DestroyWindow();
         return;
     }
+    PlainPopups::s_rects.clear();  // a repetition collects them afresh
     for (CKitCommandBarKeyboardTip* pTip : pSite->GetKeyboardTips()) {
         RECT rc;
         ::GetWindowRect(pTip->GetSafeHwnd(), &rc);

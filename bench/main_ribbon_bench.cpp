@@ -46,6 +46,7 @@
 #include "bench/bench_frame_app.h"
 #include "bench/redraw_timing.h"
 #include "bench/span_profile.h"
+#include "tests/support/message_pump.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
@@ -53,7 +54,6 @@
 namespace {
 
 using benchsupport::CBenchApp;
-using benchsupport::PumpAll;
 
 // The kept memory DC and bitmap the blitting window paints from.
 struct BlitSource {
@@ -95,12 +95,12 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     }
     auto* pFrame = static_cast<CMainFrame*>(app->m_pMainWnd);
     pFrame->SendMessageW(WM_COMMAND, MAKEWPARAM(UINT(state.range(0)), 0), 0);
-    PumpAll();
+    testsupport::PumpMessages();
     CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->GetRibbonBar());
     if (pRibbon == nullptr || pRibbon->GetSafeHwnd() == nullptr) {
         state.SkipWithError("no toolkit ribbon");
         pFrame->DestroyWindow();
-        PumpAll();
+        testsupport::PumpMessages();
         return;
     }
     const HWND hRibbon = pRibbon->GetSafeHwnd();
@@ -194,7 +194,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     ::DeleteObject(source.hBitmap);
     ::DeleteDC(source.hDC);
     pFrame->DestroyWindow();
-    PumpAll();
+    testsupport::PumpMessages();
 }
 BENCHMARK(BM_MainRibbonDrawAgainstBlit)
     ->Unit(benchmark::kMillisecond)

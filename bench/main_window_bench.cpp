@@ -40,6 +40,7 @@
 #include "tests/support/screenshot.h"
 #include "bench/bench_frame_app.h"
 #include "bench/span_profile.h"
+#include "tests/support/message_pump.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
 #include "mainframe/MainFrm.h"
@@ -53,7 +54,6 @@
 namespace {
 
 using benchsupport::CBenchApp;
-using benchsupport::PumpAll;
 
 void BM_MainWindowToFirstPaint(benchmark::State& state)
 {
@@ -81,7 +81,7 @@ void BM_MainWindowToFirstPaint(benchmark::State& state)
                                   testsupport::CaptureWindow(app->m_pMainWnd->GetSafeHwnd()));
         }
         app->m_pMainWnd->DestroyWindow();
-        PumpAll();
+        testsupport::PumpMessages();
         app.reset();
         state.ResumeTiming();
     }
@@ -262,7 +262,7 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
         const bool connected = GetCommunicateCore()->IsConnected();
         GetCommunicateCore()->Disconnect();
         app->m_pMainWnd->DestroyWindow();
-        PumpAll();
+        testsupport::PumpMessages();
         app.reset();
         state.ResumeTiming();
         if (!connected) {
@@ -293,7 +293,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
             state.SkipWithError("no main window or no link");
             break;
         }
-        PumpAll();
+        testsupport::PumpMessages();
         testsupport::AnswerProbe probe;
         StallTrace trace(preset);
         probe.Start(app->m_pMainWnd->m_hWnd);
@@ -304,7 +304,7 @@ void BM_AnswersDuringStageOne(benchmark::State& state, const char* preset)
         state.PauseTiming();
         GetCommunicateCore()->Disconnect();
         app->m_pMainWnd->DestroyWindow();
-        PumpAll();
+        testsupport::PumpMessages();
         app.reset();
         state.ResumeTiming();
     }

@@ -6,7 +6,8 @@
 // the limit the stage cannot beat: its fixed pauses (1000 ms at the start,
 // 8 x 200 ms between steps, 3000 ms on the final text) plus one round trip
 // per exchange it made, each costing what one exchange with this emulator
-// costs when measured alone around that stage.
+// costs when measured alone around that stage, and the pauses of a reply's
+// segments (50 ms for each segment after the first).
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -31,6 +32,7 @@ namespace {
 
 const char kAddress[] = "127.0.78.1";
 constexpr double kFixedPausesMs = 1000 + 8 * 200 + 3000;
+constexpr int kSegmentPauseMs = 50;
 
 using Clock = std::chrono::steady_clock;
 
@@ -80,7 +82,7 @@ void BM_StageOne(benchmark::State& state, const char* preset, bool udp = false, 
     for (auto _ : state) {
         const double before = RoundTripMs(link);
         device.ClearLog();
-        device.SetReplyPacing({segments, 50, ""});
+        device.SetReplyPacing({segments, kSegmentPauseMs, ""});
         std::atomic<int> stage{1};
         Clock::time_point begin = Clock::now();
         InitialStageThread(&stage);
@@ -89,7 +91,9 @@ void BM_StageOne(benchmark::State& state, const char* preset, bool udp = false, 
         exchanges = device.RequestCount();
         const double after = RoundTripMs(link);
         roundTripMs = (before + after) / 2;
-        const double limitMs = kFixedPausesMs + static_cast<double>(exchanges) * roundTripMs;
+        // A reply in n segments adds its n - 1 pauses to each exchange, no more.
+        const double pacingMs = static_cast<double>((segments - 1) * kSegmentPauseMs);
+        const double limitMs = kFixedPausesMs + static_cast<double>(exchanges) * (roundTripMs + pacingMs);
         state.SetIterationTime(stageMs / 1000.0);
         ratios.push_back(stageMs / limitMs);
         const std::string n = std::to_string(ratios.size());

@@ -33,7 +33,6 @@
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/KitPopupMenuTracker.h"
-#include "toolkit/controls/KitMarkupToolTip.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "toolkit/ribbon/RibbonServices.h"
 #include "wall/GridView.h"
@@ -108,9 +107,7 @@ BOOL COrvantaApp::InitInstance()
     // What each layer of the toolkit hands the one below it: the controls'
     // menus through the command bars, the markup's tooltips through the
     // controls, the ribbon's look and skin painters to the command bars.
-    InstallCommandBarServices();
-    InstallMarkupToolTips();
-    InstallRibbonServices();
+    InstallToolkitServices();
     // Context menus of the toolkit's controls show as toolkit popup bars.
     InstallPopupBarFactory();
     // So do the frame's pop-up menus (port trees, wall view, switch strips):

@@ -3,17 +3,13 @@
 // start installs them.
 #include "tests/support/program_services.h"
 
-#include "toolkit/commandbars/CommandBarServices.h"
-#include "toolkit/controls/KitMarkupToolTip.h"
 #include "toolkit/ribbon/RibbonServices.h"
 
 namespace testsupport {
 
 void InstallProgramServices()
 {
-    InstallCommandBarServices();
-    InstallMarkupToolTips();
-    InstallRibbonServices();
+    InstallToolkitServices();
 }
 
 } // namespace testsupport

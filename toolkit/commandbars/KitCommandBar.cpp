@@ -922,10 +922,8 @@ INT_PTR CKitCommandBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     }
     // A locked mouse manager (a focused field, a drag or a modal loop under
     // way) holds every bar's tips back.
-    const CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
-    if (pMouse != nullptr &&
-        (pMouse->GetLockCount() > 0 || pMouse->IsLocked(this) ||
-            (!pMouse->IsTrackedEmpty() && !pMouse->IsTrackedBar(this))))
+    // (Not the virtual: a combo box's list answers unlocked for its own use.)
+    if (CKitCommandBar::IsMouseLocked())
         return -1;
     CKitCommandBarSite* pSite = GetSite();
     if (pSite != nullptr && !pSite->GetOptions()->bShowToolTips)

@@ -4,6 +4,7 @@
 // popups and bars).
 #include "toolkit/commandbars/KitControlPopup.h"
 
+#include "toolkit/commandbars/KitBarLinks.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControls.h"
@@ -46,8 +47,12 @@ void CKitControlPopup::SetCommandBar(CKitCommandBar* pBar)
     m_pCommandBar = pBar;
     if (pBar != nullptr && pBar->GetSite() == nullptr && m_pParent != nullptr)
         pBar->SetSite(m_pParent->GetSite());
-    if (pOld != nullptr)
+    if (pOld != nullptr) {
+        // The popup opens another bar than before: a link check under way
+        // answers from the graph as it was, so it walks again.
+        CKitBarLinkPass::Changed();
         pOld->InternalRelease();
+    }
 }
 
 void CKitControlPopup::SetParent(CKitCommandBar* pParent)

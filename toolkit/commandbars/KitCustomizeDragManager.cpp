@@ -160,10 +160,15 @@ int CKitCustomizeDragManager::DoDrag(CKitControl* pControl, BOOL bFromOutside)
         }
         case WM_LBUTTONUP: {
             // The drop lands where the button went up, which may lie past
-            // the last move.
+            // the last move, and on the bar that lies there (if it takes it).
             CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
-            if (msg.hwnd != nullptr && ::ClientToScreen(msg.hwnd, &pt))
+            if (msg.hwnd != nullptr && ::ClientToScreen(msg.hwnd, &pt)) {
                 ptLast = pt;
+                RECT rcTarget;
+                const HWND hTarget = m_pTarget != nullptr ? m_pTarget->GetSafeHwnd() : nullptr;
+                if (hTarget == nullptr || !::GetWindowRect(hTarget, &rcTarget) || !::PtInRect(&rcTarget, pt))
+                    DragOver(pt);
+            }
             bDrop = TRUE;
             bEnded = TRUE;
             break;

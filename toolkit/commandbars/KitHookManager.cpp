@@ -6,10 +6,6 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/markup/ToolkitStartup.h"
 
-// A reference to the start-up's variable is bound before any dynamic
-// initialisation, so no order among the toolkit's files matters.
-const unsigned& KIT_WM_HOOKMANAGER_SINKREMOVED = WM_HOOKMANAGER_SINKREMOVED;
-
 CKitHookManager* CKitHookManager::s_pInstance = nullptr;
 
 CKitHookManagerHookAble::~CKitHookManagerHookAble()
@@ -54,7 +50,7 @@ int CKitHookManager::CHookSink::Find(CKitHookManagerHookAble* pClient) const
 int CKitHookManager::CHookSink::OnSinkMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam,
     LRESULT& lResult)
 {
-    if (nMessage == KIT_WM_HOOKMANAGER_SINKREMOVED &&
+    if (nMessage == WM_HOOKMANAGER_SINKREMOVED &&
         wParam == reinterpret_cast<WPARAM>(m_pOldWndProc)) {
         // A subclasser between us and the window goes away: we call what it
         // would have restored from now on.
@@ -86,8 +82,8 @@ void CKitHookManager::CHookSink::Unsubclass()
         const WPARAM wParam = reinterpret_cast<WPARAM>(hookProc);
         const LPARAM lParam = reinterpret_cast<LPARAM>(m_pOldWndProc);
         const LRESULT lAnswer = m_bUnicode
-            ? ::SendMessageW(m_hWnd, KIT_WM_HOOKMANAGER_SINKREMOVED, wParam, lParam)
-            : ::SendMessageA(m_hWnd, KIT_WM_HOOKMANAGER_SINKREMOVED, wParam, lParam);
+            ? ::SendMessageW(m_hWnd, WM_HOOKMANAGER_SINKREMOVED, wParam, lParam)
+            : ::SendMessageA(m_hWnd, WM_HOOKMANAGER_SINKREMOVED, wParam, lParam);
         if (lAnswer != 0)
             return;  // a later subclasser now calls our previous procedure itself
     }

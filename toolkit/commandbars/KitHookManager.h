@@ -10,6 +10,7 @@
 
 #include "platform/core/Array.h"
 #include "platform/core/Map.h"
+#include "toolkit/markup/ToolkitStartup.h"
 
 // A watcher of foreign windows' messages.
 class CKitHookManagerHookAble {
@@ -29,12 +30,11 @@ public:
     BOOL m_bAutoDestroy = FALSE;
 };
 
-// Sent to a window whose sink goes away: wParam the procedure leaving,
-// lParam the procedure it would restore. A subclasser that sits on top and
-// answers non-zero has taken lParam over as its own previous procedure.
-// Registered once, at the toolkit's start-up (toolkit/markup/ToolkitStartup.h);
-// this names the same variable, so it holds the identifier whenever read.
-extern const unsigned& KIT_WM_HOOKMANAGER_SINKREMOVED;
+// WM_HOOKMANAGER_SINKREMOVED (registered once, at the toolkit's start-up,
+// toolkit/markup/ToolkitStartup.h) is sent to a window whose sink goes away:
+// wParam the procedure leaving, lParam the procedure it would restore. A
+// subclasser that sits on top and answers non-zero has taken lParam over as
+// its own previous procedure.
 
 class CKitHookManager {
 public:

@@ -234,8 +234,6 @@ void CKitControlPopup::RestoreCommandBarLink(CKitCommandBarList* pList)
         return;  // no such bar was loaded: the id stays pending
     if (KitIsCyclicPopupLink(this, pBar, pList))
         return;  // a popup inside the bar it would open: refused, the id stays pending
-    if (m_pCommandBar != nullptr)
-        CKitBarLinkPass::Changed();  // the popup opens another bar than before
     pBar->InternalAddRef();
     SetCommandBar(pBar);
     m_nPendingBarId = 0;

@@ -5,6 +5,8 @@
 // (RibbonServices.h).
 #include "toolkit/ribbon/RibbonServices.h"
 
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/controls/KitMarkupToolTip.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/ribbon/ResourceGalleryTheme.h"
@@ -47,4 +49,11 @@ void AFXAPI InstallRibbonServices()
     SetRibbonGroupControlPainter(&DrawRibbonGroupControl);
     SetResourceThemePartsFactory(
         {&CreateGalleryResourceTheme, &CreateSliderResourceTheme, &CreateProgressResourceTheme});
+}
+
+void AFXAPI InstallToolkitServices()
+{
+    InstallCommandBarServices();
+    InstallMarkupToolTips();
+    InstallRibbonServices();
 }

@@ -12,3 +12,8 @@
 // toolkit calls it at its start, before any theme is made, with
 // InstallCommandBarServices and InstallMarkupToolTips.
 void AFXAPI InstallRibbonServices();
+
+// What every program that links the toolkit calls at its start: each layer's
+// hand-over to the one below it (InstallCommandBarServices,
+// InstallMarkupToolTips, InstallRibbonServices), in that order.
+void AFXAPI InstallToolkitServices();

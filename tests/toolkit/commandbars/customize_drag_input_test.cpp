@@ -168,6 +168,16 @@ TEST_F(CustomizeDrag, TheDropLandsWhereTheButtonIsReleased)
     EXPECT_EQ(CPoint(140 - 50, 216 - 200), target->m_ptDrop);
 }
 
+// Released off the bar the last move was over: the drop goes to no bar.
+TEST_F(CustomizeDrag, AReleaseOffTheTargetDropsNowhere)
+{
+    Post(WM_MOUSEMOVE, MK_LBUTTON, 100, 210);
+    Post(WM_LBUTTONUP, 0, 400, 300);
+    EXPECT_EQ(0, manager->DoDrag(control, FALSE));
+    EXPECT_EQ((std::vector<std::string>{"enter", "leave"}), target->m_log);
+    EXPECT_EQ(nullptr, manager->GetTarget());
+}
+
 TEST_F(CustomizeDrag, LeavingTheTargetAndTheCursors)
 {
     HCURSOR noDrop = ::LoadCursorW(nullptr, IDC_NO);

@@ -152,7 +152,7 @@ WNDPROC g_laterPrevious = nullptr;
 int g_laterProbes = 0;
 LRESULT CALLBACK LaterProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
-    if (nMessage == KIT_WM_HOOKMANAGER_SINKREMOVED && wParam == reinterpret_cast<WPARAM>(g_laterPrevious)) {
+    if (nMessage == WM_HOOKMANAGER_SINKREMOVED && wParam == reinterpret_cast<WPARAM>(g_laterPrevious)) {
         g_laterPrevious = reinterpret_cast<WNDPROC>(lParam);
         return 1;
     }
@@ -182,7 +182,7 @@ TEST_F(HookManager, ALaterSubclasserThatAnswersTheRemovalKeepsItsProcedure)
     CKitHookManager::CHookSink* sink = manager.Lookup(hWnd);
     ASSERT_NE(nullptr, sink);
     EXPECT_EQ(&LaterProc, sink->m_pOldWndProc);
-    EXPECT_EQ(1, ::SendMessageW(hWnd, KIT_WM_HOOKMANAGER_SINKREMOVED, reinterpret_cast<WPARAM>(&LaterProc),
+    EXPECT_EQ(1, ::SendMessageW(hWnd, WM_HOOKMANAGER_SINKREMOVED, reinterpret_cast<WPARAM>(&LaterProc),
         reinterpret_cast<LPARAM>(&OwnProc)));
     EXPECT_EQ(&OwnProc, sink->m_pOldWndProc);
     g_laterProbes = 0;

@@ -306,12 +306,7 @@ void CKitDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManager
                 GetColor(COLOR_BTNHIGHLIGHT));
             pImage->DrawMono(pDC, pt, pImage->GetNormalIcon(), sz, GetColor(COLOR_BTNSHADOW));
         } else {
-            // As in the Office look: coloured disabled images are made from
-            // the disabled-image colours the first time one is needed.
-            if (m_bColorizeDisabledIcons && !pImage->HasDisabledIcon())
-                pImage->CreateDisabledIcon(m_clrDisabledIcon.clrLight.GetEffectiveColor(),
-                    m_clrDisabledIcon.clrDark.GetEffectiveColor());
-            pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
+            DrawDisabledVariant(pDC, pt, sz, pImage);
         }
         return;
     }

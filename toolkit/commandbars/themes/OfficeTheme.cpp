@@ -657,9 +657,7 @@ void CKitOfficeTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerI
             pImage->DrawMono(pDC, pt, pImage->GetNormalIcon(), sz, GetColor(COLOR_KIT_DISABLED));
             return;
         }
-        if (m_bColorizeDisabledIcons && !pImage->HasDisabledIcon())
-            pImage->CreateDisabledIcon(m_clrDisabledIcon.clrLight.GetEffectiveColor(), m_clrDisabledIcon.clrDark.GetEffectiveColor());
-        pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
+        DrawDisabledVariant(pDC, pt, sz, pImage);
         return;
     }
     if (bPopuped) {

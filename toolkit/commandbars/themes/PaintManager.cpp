@@ -343,6 +343,14 @@ CSize CKitPaintManager::GetControlImageSize(CKitControl* pControl) const
     return pControl->GetIconSize();
 }
 
+void CKitPaintManager::DrawDisabledVariant(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage)
+{
+    if (m_bColorizeDisabledIcons && !pImage->HasDisabledIcon())
+        pImage->CreateDisabledIcon(m_clrDisabledIcon.clrLight.GetEffectiveColor(),
+            m_clrDisabledIcon.clrDark.GetEffectiveColor());
+    pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
+}
+
 CSize AFXAPI CKitPaintManager::FitImageSize(CKitImageManagerIcon* pImage, int cx, int cy)
 {
     if (pImage == nullptr)

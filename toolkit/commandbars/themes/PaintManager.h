@@ -297,6 +297,10 @@ public:
 
 protected:
     BOOL ClearTypeApplies() const;
+    // A disabled image drawn from its disabled variant; with coloured
+    // disabled images on, one is first made from the disabled-image colours
+    // when the image has none yet.
+    void DrawDisabledVariant(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage);
     // The image size of a command-list item: the site's own size for popup
     // images when it sets one, else the small image size. A list shows its
     // commands as a menu does, whatever bar a control stands on.
