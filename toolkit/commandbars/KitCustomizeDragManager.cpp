@@ -163,11 +163,14 @@ int CKitCustomizeDragManager::DoDrag(CKitControl* pControl, BOOL bFromOutside)
             // the last move, and on the bar that lies there (if it takes it).
             CPoint pt(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
             if (msg.hwnd != nullptr && ::ClientToScreen(msg.hwnd, &pt)) {
-                ptLast = pt;
+                // Past the last move and off the bar it found, the bar there
+                // is asked (a release before any move stays a cancel).
                 RECT rcTarget;
                 const HWND hTarget = m_pTarget != nullptr ? m_pTarget->GetSafeHwnd() : nullptr;
-                if (hTarget == nullptr || !::GetWindowRect(hTarget, &rcTarget) || !::PtInRect(&rcTarget, pt))
+                if (bMoved && pt != ptLast &&
+                    (hTarget == nullptr || !::GetWindowRect(hTarget, &rcTarget) || !::PtInRect(&rcTarget, pt)))
                     DragOver(pt);
+                ptLast = pt;
             }
             bDrop = TRUE;
             bEnded = TRUE;
