@@ -51,6 +51,12 @@ inline bool IsValid(const tagTiming& t)
 // display mode there is, and far below what a flipped high bit makes.
 inline constexpr int32_t kMaxTotal = 16384;
 inline constexpr int32_t kMaxRefresh = 1000;
+// A record without a clock (the processor's signal report gives none) has
+// nothing that checks its refresh against its totals: it may claim at most
+// this, above the rate of every source the processor takes, so a flip of
+// bit 8 or above of any rate below 256 Hz is caught. A flip of a lower bit
+// gives a rate a source can have, and nothing tells it apart.
+inline constexpr int32_t kMaxRefreshWithoutClock = 255;
 
 // Whether the pixel clock (10 kHz units) agrees with h-total x v-total x
 // refresh, for a progressive mode or an interlaced one (whose refresh, the
@@ -79,12 +85,15 @@ inline bool ClockAgrees(const tagTiming& t)
 // actives (every timing this program keeps has them so), a pixel clock
 // that agrees with them; each polarity 0 or 1; each front porch and sync
 // width non-negative, and front porch plus sync width within the blanking.
-// A record without a clock keeps only its refresh unchecked.
+// A record without a clock has its refresh bounded by
+// kMaxRefreshWithoutClock instead.
 inline bool IsSoundRecord(const tagTiming& t)
 {
     if (!IsValid(t))
         return false;
     if (t.hTotal > kMaxTotal || t.vTotal > kMaxTotal || t.refresh > kMaxRefresh || !ClockAgrees(t))
+        return false;
+    if (t.pixelClock == 0 && t.refresh > kMaxRefreshWithoutClock)
         return false;
     if (t.hBlank != t.hTotal - t.hActive || t.vBlank != t.vTotal - t.vActive)
         return false;

@@ -440,6 +440,8 @@ TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
         // truncated after adding 0.05 (720 x 480 at 59.94 Hz is 59).
         {"480p59.94", {59, 858, 720, 16, 62, 0, 525, 480, 9, 6, 0, 2700}},
         {"1080p23.976", {24, 2750, 1920, 638, 44, 1, 1125, 1080, 4, 5, 1, 7417}},
+        // The signal report: refresh, totals and actives only.
+        {"480p59 reported without a clock", {59, 858, 720, 0, 0, 0, 525, 480, 0, 0, 0, 0}},
     };
     for (const Mode& mode : modes) {
         tagTiming t = timing::FromWireOrder(mode.wire);
@@ -454,7 +456,17 @@ TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
     EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(wide)));
     EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(wide)));
 
-    const tagTiming valid = timing::FromWireOrder(modes[0].wire);
+    // Every bit a flip can be told by, in records with and without a clock;
+    // without one, the refresh's bits below 8 give rates a source can have.
+    struct Base {
+        const char* name;
+        tagTiming record;
+        int refreshFirstBit;
+    } bases[] = {
+        {modes[0].name, timing::FromWireOrder(modes[0].wire), 0},
+        {modes[4].name, timing::FromWireOrder(modes[4].wire), 8},
+        {modes[7].name, timing::FromWireOrder(modes[7].wire), 8},
+    };
     struct Field {
         const char* name;
         int32_t tagTiming::*field;
@@ -464,16 +476,22 @@ TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
         {"pixel clock", &tagTiming::pixelClock, 8}, {"h-active", &tagTiming::hActive, 0},
         {"h-blank", &tagTiming::hBlank, 0},         {"v-active", &tagTiming::vActive, 0},
         {"v-blank", &tagTiming::vBlank, 0},         {"h polarity", &tagTiming::hSyncPolarity, 1},
-        {"v polarity", &tagTiming::vSyncPolarity, 1}, {"refresh", &tagTiming::refresh, 0},
+        {"v polarity", &tagTiming::vSyncPolarity, 1}, {"refresh", &tagTiming::refresh, -1},
         {"h-total", &tagTiming::hTotal, 0},         {"v-total", &tagTiming::vTotal, 0},
     };
-    for (const Field& field : fields) {
-        for (int bit = field.firstBit; bit < 32; ++bit) {
-            tagTiming flipped = valid;
-            flipped.*field.field = static_cast<int32_t>(static_cast<uint32_t>(valid.*field.field) ^ (1u << bit));
-            EXPECT_FALSE(timing::IsSoundRecord(flipped)) << field.name << " bit " << bit;
+    for (const Base& base : bases) {
+        EXPECT_TRUE(timing::IsSoundRecord(base.record)) << base.name;
+        for (const Field& field : fields) {
+            const int firstBit = field.firstBit < 0 ? base.refreshFirstBit : field.firstBit;
+            for (int bit = firstBit; bit < 32; ++bit) {
+                tagTiming flipped = base.record;
+                flipped.*field.field =
+                    static_cast<int32_t>(static_cast<uint32_t>(base.record.*field.field) ^ (1u << bit));
+                EXPECT_FALSE(timing::IsSoundRecord(flipped)) << base.name << ": " << field.name << " bit " << bit;
+            }
         }
     }
+    const tagTiming valid = bases[0].record;
     struct Value {
         int32_t tagTiming::*field;
         int32_t value;
