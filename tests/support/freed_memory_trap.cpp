@@ -16,7 +16,7 @@
 namespace {
 
 // Address space only: pages are committed block by block.
-constexpr size_t kRangeBytes = size_t(4) << 30;
+constexpr size_t kRangeBytes = testsupport::FreedMemoryTrap::kRangeBytes;
 constexpr size_t kPage = 4096;
 // The block's size sits in front of it, keeping the block 16-byte aligned.
 constexpr size_t kHeader = 16;
@@ -24,6 +24,9 @@ constexpr size_t kHeader = 16;
 std::atomic<int> g_traps{0};
 std::atomic<char*> g_range{nullptr};
 std::atomic<size_t> g_used{0};
+// Set when a block made while a trap lived could not be trapped (the range
+// used up, or its pages not committed): the trap fails its test at its end.
+std::atomic<bool> g_missed{false};
 
 char* Range()
 {
@@ -49,7 +52,8 @@ bool InRange(const void* p)
 void* TrappedAlloc(size_t size)
 {
     char* range = Range();
-    if (range == nullptr)
+    // Larger than the range, the page count below would wrap.
+    if (range == nullptr || size > kRangeBytes)
         return nullptr;
     const size_t pages = (kHeader + size + kPage - 1) / kPage;
     // One more page stays reserved after the block, so a run past its end faults too.
@@ -91,9 +95,13 @@ void* Allocate(size_t size)
 {
     if (size == 0)
         size = 1;
-    if (g_traps.load() > 0)
+    if (g_traps.load() > 0) {
         if (void* block = TrappedAlloc(size))
             return block;
+        // The block is still made, from the heap (a failure here could not
+        // be reported safely), and the trap says at its end that it missed.
+        g_missed = true;
+    }
     return std::malloc(size);
 }
 
@@ -119,7 +127,7 @@ FreedMemoryTrap::FreedMemoryTrap()
     // A program whose operator new is not this file's would trap nothing:
     // say so instead of passing.
     auto* probe = new char;
-    if (!IsTrapped(probe))
+    if (!IsTrapped(probe) && !g_missed)
         ADD_FAILURE() << "operator new is not the trap's: blocks made now are not trapped";
     delete probe;
 }
@@ -127,6 +135,10 @@ FreedMemoryTrap::FreedMemoryTrap()
 FreedMemoryTrap::~FreedMemoryTrap()
 {
     --g_traps;
+    // Trapping stopped silently would let a use of freed memory pass.
+    if (g_missed.exchange(false))
+        ADD_FAILURE() << "freed-memory trap: a block made under it was not trapped (its " << (kRangeBytes >> 30)
+                      << " GiB range used up, the block larger than that, or its pages not committed)";
 }
 
 bool FreedMemoryTrap::IsTrapped(const void* block)

@@ -20,6 +20,11 @@ public:
 
     // Whether the block came from a trap (and so faults once released).
     static bool IsTrapped(const void* block);
+
+    // The address space all traps of a program carve their blocks from,
+    // never reused. A block that no longer fits in it is taken from the
+    // heap, untrapped, and the trap then fails its test at its end.
+    static constexpr size_t kRangeBytes = size_t(4) << 30;
 };
 
 } // namespace testsupport
