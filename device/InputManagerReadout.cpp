@@ -15,6 +15,7 @@
 #include "link/CommandHandleToUI.h"
 #include "link/CommandSupportFunction.h"
 #include "link/CommunicateManagerCore.h"
+#include "link/MyTool.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
@@ -41,14 +42,6 @@ struct InputEntry {
 bool HasSplitCode(uint32_t value) { return (value & 0x00FF0000u) != 0; }
 
 std::string InputAddress(int port) { return std::to_string(port) + "X"; }
-
-// The address text of a port number: "%d.%dX" with a part, else "%dX".
-std::string PortAddressText(int32_t number)
-{
-    if (ports::HasSubNumber(number))
-        return std::to_string(ports::PhysicalPort(number)) + "." + std::to_string(ports::PartOf(number)) + "X";
-    return std::to_string(number) + "X";
-}
 
 void ShowReadoutFailure()
 {
@@ -542,7 +535,7 @@ int CInputManager::ReadMatrixPortDetails()
         if (!devicecmd::GetPortTiming(static_cast<UINT>(number), signal))
             signal = tagTiming{};
         SetSignalResolution(i, signal.hActive, signal.vActive, signal.refresh);
-        std::string address = PortAddressText(number);
+        std::string address = FormatAddressX(number);
         SetAudioVolume(i, host->SupportsFeature832(address) ? 0 : -1);
         SetVideoAttribute(i, QueryFeatureSupport(address));
     }

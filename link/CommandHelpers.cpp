@@ -8,6 +8,7 @@
 #include "link/CommandSupportFunction.h"
 #include "link/CommunicateManagerCore.h"
 #include "link/DeviceFrames.h"
+#include "link/MyTool.h"
 
 #include <boost/any.hpp>
 
@@ -31,14 +32,6 @@ boost::optional<std::pair<int, int>> ReadColorValue(int output, const std::strin
 }
 
 } // namespace
-
-std::string PortAddressText(int port)
-{
-    uint32_t value = static_cast<uint32_t>(port);
-    if (devicelink::HasSubNumber(value))
-        return std::to_string(value & 0xFFFF) + "." + std::to_string((value >> 16) & 0xFFFF) + "X";
-    return std::to_string(port) + "X";
-}
 
 CCommandHandleToUI::ColorParams CCommandHandleToUI::ReadColorParams(int output)
 {
@@ -123,12 +116,12 @@ bool CCommandHandleToUI::SubTitle::GetGroupState(std::string id)
 
 bool C3DModeCommandHelper::Is3DModeSupported(int port)
 {
-    return CCommandSupportFunction::Instance().IsFeatureSupported("774", PortAddressText(port));
+    return CCommandSupportFunction::Instance().IsFeatureSupported("774", FormatAddressX(port));
 }
 
 boost::optional<int> C3DModeCommandHelper::Read3DOutputMode(int port)
 {
-    auto fields = ReadFields<1>(PortAddressText(port), "RO3D", {});
+    auto fields = ReadFields<1>(FormatAddressX(port), "RO3D", {});
     if (!fields)
         return boost::none;
     return LeadingSigned((*fields)[0]);
@@ -145,10 +138,10 @@ boost::optional<int> C3DModeCommandHelper::Get3DModeChecked(int port)
 
 boost::optional<std::vector<uint32_t>> C3DModeCommandHelper::Get3DInputMode(int port)
 {
-    return CCommandHandleToUI::Instance().ReadValuesUnsigned(PortAddressText(port), "G3DM", {}, true);
+    return CCommandHandleToUI::Instance().ReadValuesUnsigned(FormatAddressX(port), "G3DM", {}, true);
 }
 
 bool C3DModeCommandHelper::Write3DOutputMode(int port, int mode)
 {
-    return CCommandOnlySet::Instance().SetValues({std::to_string(mode)}, "WO3D", PortAddressText(port));
+    return CCommandOnlySet::Instance().SetValues({std::to_string(mode)}, "WO3D", FormatAddressX(port));
 }

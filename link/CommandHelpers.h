@@ -45,7 +45,3 @@ public:
     // "WO3D" with the mode; true when acknowledged.
     bool Write3DOutputMode(int port, int mode);
 };
-
-// The address text of a port for the text layer: "%d.%dX" when any of bits
-// 16 to 23 is set (port, then sub-port), else the whole value "%dX".
-std::string PortAddressText(int port);

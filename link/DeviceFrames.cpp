@@ -269,6 +269,14 @@ FrameBuilder& FrameBuilder::Text(std::string_view text)
     return Append(",").Append(text);
 }
 
+std::string AddressText(uint32_t port, std::string_view mark)
+{
+    std::string text = HasSubNumber(port) ? std::to_string(port & 0xFFFF) + "." + std::to_string(port >> 16)
+                                          : std::to_string(static_cast<int32_t>(port));
+    text += mark;
+    return text;
+}
+
 std::string_view ReplyText(const char* reply, size_t length)
 {
     const void* zero = std::memchr(reply, '\0', length);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace devicelink {
@@ -44,6 +45,11 @@ enum class ParameterRule {
 
 // True when a value travels as "n.m" (any of bits 16 to 23 set).
 constexpr bool HasSubNumber(uint32_t value) { return (value & 0x00FF0000u) != 0; }
+
+// A port's address text, the mark ("X", "Y", ...) after it: "n.m" (low 16
+// bits, then bits 16 to 31) when the value has a sub-number, else the whole
+// value as a signed decimal.
+std::string AddressText(uint32_t port, std::string_view mark);
 
 // Writes one frame into a zero-filled buffer of "size" bytes, always keeping
 // a terminating zero. A step that would not fit writes nothing and marks the

@@ -2,27 +2,18 @@
 #include "link/MyTool.h"
 
 #include "app/ResourceFiles.h"
+#include "link/DeviceFrames.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
 
-namespace {
+using devicelink::AddressText;
 
-std::string FormatAddress(uint32_t port, const char* suffix)
-{
-    uint32_t number = port & 0xFFFF, sub = port >> 16;
-    std::string text = (port & 0x00FF0000) ? std::to_string(number) + "." + std::to_string(sub)
-                                           : std::to_string(port);
-    return text + suffix;
-}
-
-} // namespace
-
-std::string FormatAddressX(uint32_t port) { return FormatAddress(port, "X"); }
-std::string FormatAddressY(uint32_t port) { return FormatAddress(port, "Y"); }
-std::string FormatAddressR(uint32_t port) { return FormatAddress(port, "R"); }
-std::string FormatAddressT(uint32_t port) { return FormatAddress(port, "T"); }
-std::string FormatAddressPlain(uint32_t port) { return FormatAddress(port, ""); }
+std::string FormatAddressX(uint32_t port) { return AddressText(port, "X"); }
+std::string FormatAddressY(uint32_t port) { return AddressText(port, "Y"); }
+std::string FormatAddressR(uint32_t port) { return AddressText(port, "R"); }
+std::string FormatAddressT(uint32_t port) { return AddressText(port, "T"); }
+std::string FormatAddressPlain(uint32_t port) { return AddressText(port, ""); }
 std::string FormatAddressXShort(uint16_t port) { return std::to_string(port) + "X"; }
 
 bool ContainsValue(int value, std::vector<int> values)

@@ -24,7 +24,8 @@ public:
 
 // A port value keeps the port (or card) number in its low 16 bits and a
 // sub-number in bits 16 to 31; the sub-number is written ("n.m") only when
-// any of bits 16 to 23 is set. Numbers are written as unsigned decimals.
+// any of bits 16 to 23 is set; a whole value is written as a signed decimal,
+// as the numeric frames write it.
 std::string FormatAddressX(uint32_t port);      // "%d.%dX" or "%dX"
 std::string FormatAddressY(uint32_t port);      // "%d.%dY" or "%dY"
 std::string FormatAddressR(uint32_t port);      // "%d.%dR" or "%dR"

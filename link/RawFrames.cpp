@@ -1,60 +1,53 @@
 // RawFrames.cpp: the ready-text frames (RawFrames.h).
 #include "link/RawFrames.h"
 
-#include <cstdio>
+#include "link/DeviceFrames.h"
+#include "link/TextCommandFrames.h"
 
 namespace devicelink {
 
 namespace {
 
-// An input's address: "%dX" of the port (of its low 16 bits when
-// "lowOnly"), or "%d.%dX" of its low and high 16 bits when any of bits
-// 16-23 is set.
+// An input's address; "lowOnly" keeps only the port's low 16 bits when it has
+// no sub-number.
 std::string InputAddress(uint32_t port, bool lowOnly)
 {
-    char text[32];
-    if (port & 0x00FF0000u)
-        std::snprintf(text, sizeof(text), "%d.%dX", static_cast<int>(port & 0xFFFFu), static_cast<int>(port >> 16));
-    else
-        std::snprintf(text, sizeof(text), "%dX", static_cast<int>(lowOnly ? port & 0xFFFFu : port));
-    return text;
+    return AddressText(lowOnly && !HasSubNumber(port) ? port & 0xFFFFu : port, "X");
 }
 
 } // namespace
 
 std::string WallPowerFrame(int wallFromOne, int on)
 {
-    return "<WRPE," + std::to_string(wallFromOne) + "," + std::to_string(on) + ">";
+    return BuildTextFrame({std::to_string(wallFromOne), std::to_string(on)}, "WRPE", "");
 }
 
 std::string ClearOverTemperatureFrame()
 {
-    return "<CTMP>";
+    return BuildTextFrame({}, "CTMP", "");
 }
 
 std::string SyncFeatureProbeFrame()
 {
-    return "<GFNS,0x329>";
+    return BuildTextFrame({"0x329"}, "GFNS", "");
 }
 
 std::string RunStateFrame(const std::string& target, int index)
 {
-    const std::string word = "GDRS," + std::to_string(index) + ">";
-    return target.empty() ? "<" + word : "<" + target + "," + word;
+    return BuildTextFrame({std::to_string(index)}, "GDRS", target);
 }
 
 std::string LogoBoxFrame(uint32_t port, int boxWidth, int boxHeight, int contentWidth, int contentHeight,
                          uint32_t deviceColor)
 {
-    char values[96];
-    std::snprintf(values, sizeof(values), ",%d,%d,%d,%d,%d>", boxWidth, boxHeight, contentWidth, contentHeight,
-                  static_cast<int>(deviceColor));
-    return "<" + InputAddress(port, false) + ",SLGT" + values;
+    return BuildTextFrame({std::to_string(boxWidth), std::to_string(boxHeight), std::to_string(contentWidth),
+                           std::to_string(contentHeight), std::to_string(static_cast<int32_t>(deviceColor))},
+                          "SLGT", InputAddress(port, false));
 }
 
 std::string LogoBackgroundFrame(uint32_t port, int value)
 {
-    return "<" + InputAddress(port, true) + ",SLGR," + std::to_string(value) + ">";
+    return BuildTextFrame({std::to_string(value)}, "SLGR", InputAddress(port, true));
 }
 
 } // namespace devicelink

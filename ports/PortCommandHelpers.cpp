@@ -6,6 +6,7 @@
 #include "link/CommandHelpers.h"
 #include "link/CommandOnlySet.h"
 #include "link/CommandSupportFunction.h"
+#include "link/MyTool.h"
 
 #include <boost/any.hpp>
 
@@ -17,7 +18,7 @@ bool CPortCommandHelper::SupportsFeature848(const std::string& address)
 std::vector<uint32_t> CPortCommandHelper::QuerySubPortState(int port)
 {
     boost::optional<std::vector<uint32_t>> values =
-        CCommandHandleToUI::Instance().ReadValuesUnsigned(PortAddressText(port), "GPTX", {}, false);
+        CCommandHandleToUI::Instance().ReadValuesUnsigned(FormatAddressX(port), "GPTX", {}, false);
     if (!values || values->size() != 2)
         return {};
     return *values;
@@ -26,7 +27,7 @@ std::vector<uint32_t> CPortCommandHelper::QuerySubPortState(int port)
 bool CPortCommandHelper::SetSubPortState(int port, int value1, int value2)
 {
     return CCommandOnlySet::Instance().SetValues({std::to_string(value1), std::to_string(value2)}, "SPTX",
-                                                 PortAddressText(port));
+                                                 FormatAddressX(port));
 }
 
 bool CPortCommandHelper::IsDoubleInputOpen(int port)

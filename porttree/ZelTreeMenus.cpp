@@ -17,6 +17,7 @@
 #include "link/CommunicateManagerDevice.h"
 #include "link/CommunicateManagerPort.h"
 #include "link/CommunicateManagerWall.h"
+#include "link/MyTool.h"
 #include "media/CameraListDlg.h"
 #include "platform/frame/WinAppEx.h"
 #include "platform/core/MessageBox.h"
@@ -167,7 +168,7 @@ void CZelTreeCtrl::ShowInputPortMenu(int position)
         values.channels = CCommandHandleToUI::Instance().GetInputChannels(port);
     if (values.namingLevel == 0) {
         CPortCommandHelper& helper = GetPortCommandHelper();
-        values.feature848 = helper.SupportsFeature848(PortAddressText(port));
+        values.feature848 = helper.SupportsFeature848(FormatAddressX(port));
         if (values.feature848)
             values.subPortState = helper.QuerySubPortState(port);
     }

@@ -26,22 +26,6 @@ ColorMap Plain(const CCommandHandleToUI::ColorParams& params)
 
 class CommandHelpers : public LinkTest {};
 
-TEST_F(CommandHelpers, PortAddressTexts)
-{
-    struct Row {
-        int port;
-        const char* text;
-    } rows[] = {
-        {3, "3X"},
-        {0x20003, "3.2X"},
-        {0x1000003, "16777219X"},                       // bits 24 and up only: whole
-        {static_cast<int>(0xFF000003u), "-16777213X"},  // whole, as a signed number
-        {static_cast<int>(0xFFFF0003u), "3.65535X"},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(row.text, PortAddressText(row.port)) << row.port;
-}
-
 TEST_F(CommandHelpers, ColourParametersWrittenAndReadBack)
 {
     ConnectTcp();

@@ -28,7 +28,8 @@ TEST(AddressText, WritesTheSubNumberOnlyWhenBits16To23AreSet)
         {0x1010003, "3.257X", "3.257"},
         {0xFFFF, "65535X", "65535"},
         {0, "0X", "0"},
-        {0xFFFFFFFF, "65535.65535X", "65535.65535"},  // unsigned
+        {0xFFFFFFFF, "65535.65535X", "65535.65535"},
+        {0xFF000003, "-16777213X", "-16777213"},  // whole, as the numeric frames write it: signed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
