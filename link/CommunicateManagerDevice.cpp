@@ -77,11 +77,6 @@ std::vector<char> CDeviceCommandSet::QueryRunStateText(const std::string& target
     return SendRawString(frame.data(), static_cast<int>(frame.size()));
 }
 
-void CDeviceCommandSet::SendControllerText(const std::string& bytes)
-{
-    SendRawString(bytes.data(), static_cast<int>(bytes.size()));
-}
-
 int CDeviceCommandSet::ReadDeviceCode(UINT address, int frameType, int (&code)[4])
 {
     return ReadValues(*this, "RCOD", frameType, address, {}, {&code[0], &code[1], &code[2], &code[3]});

@@ -26,9 +26,6 @@ public:
     // "<GDRS,index>" (with the target address text in front when given) as
     // raw text: the whole reply, empty after a failure.
     std::vector<char> QueryRunStateText(const std::string& target, int index);
-    // A plan's own command text for the processor, sent as it is (the
-    // operator wrote the frame); the reply is not read.
-    void SendControllerText(const std::string& bytes);
     // "RCOD": the four numbers of the device name. F.
     int ReadDeviceCode(UINT address, int frameType, int (&code)[4]);
     // "GCOM"/"SCOM" (fixed): baud-rate index of the processor's serial port. F.

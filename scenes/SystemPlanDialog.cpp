@@ -219,7 +219,8 @@ void CSystemPlanDialog::ExecuteRecord(CPlanCommdInfo record)
             LogRefusedCommand("controller", bytes.size());
             return;
         }
-        link->SendControllerText(bytes);
+        // The operator wrote the frame: it goes out as typed, its reply unread.
+        link->SendRawString(bytes.data(), static_cast<int>(bytes.size()));
     };
 
     if (!text.empty() && text[0] == '#') {

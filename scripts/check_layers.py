@@ -3,7 +3,8 @@
 # layers of docs/layers.txt: an include may only run down the order (or name
 # a known exception). Also holds device frames to the link: outside `link/`
 # (and the emulator, which answers them) no code spells a frame or sends raw
-# text. Prints each offending line and exits 1 when there is one.
+# text, but for the plan dialog, which sends the text the operator wrote as
+# it is. Prints each offending line and exits 1 when there is one.
 #   check_layers.py SOURCE_ROOT [TABLE]
 import os
 import re
@@ -16,7 +17,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 FRAME_LITERAL = re.compile(r'"<(?:[^",>]*,)?[A-Z][A-Z0-9]{3}[,>]')
 RAW_SEND = re.compile(r'\bSendRawString(?:Copy)?\s*\(')
 # Where frames may be built and sent raw.
-FRAME_HOMES = ('link/', 'tools/')
+FRAME_HOMES = ('link/', 'tools/emulator/')
+# Where text may be sent raw that is no frame of the program's own: a plan's
+# command for the processor, which the operator wrote.
+RAW_TEXT_SENDERS = ('scenes/SystemPlanDialog.cpp',)
 
 
 class Table:
@@ -131,7 +135,7 @@ def check_frames(root, table):
                 code = code_of(line)
                 if code.lstrip().startswith('*'):
                     continue
-                if FRAME_LITERAL.search(code) or RAW_SEND.search(code):
+                if FRAME_LITERAL.search(code) or (RAW_SEND.search(code) and path not in RAW_TEXT_SENDERS):
                     problems.append(f'{path}:{number}: a device frame outside the link')
     return problems
 

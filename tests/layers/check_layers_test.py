@@ -52,6 +52,10 @@ FRAME_CASES = [
     ('toolkit/markup/Planted.cpp', 'const char* t = "<Border><TextBlock/>";\n', []),
     ('link/Planted.cpp', 'SendRawString("<CTMP>", 6);\n', []),
     ('tools/emulator/Planted.cpp', 'Reply("<RTOK>");\n', []),
+    ('tools/Planted.cpp', 'const char* f = "<CTMP>";\n', [1]),  # beside the emulator, not in it
+    ('scenes/SystemPlanDialog.cpp', 'link->SendRawString(typed.data(), n);\n', []),
+    ('scenes/SystemPlanDialog.cpp', 'Send("<WRPE,1,0>");\n', [1]),
+    ('scenes/Planted.cpp', 'link->SendRawString(typed.data(), n);\n', [1]),
 ]
 
 
