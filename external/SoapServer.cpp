@@ -812,13 +812,20 @@ constexpr DWORD kRebindPauseMs = 1000;
 void SoapServerLoop()
 {
     SoapServerSettings settings = GetSoapServerSettings();
-    for (int tries = 0;;) {
+    // Set once the listening socket vanished: a bind that fails then is
+    // tried again, up to kRebindTries binds; a first bind that fails is
+    // left to the next read-out.
+    bool rebinding = false;
+    int rebindTries = 0;
+    for (;;) {
         struct soap listener;
         soap_init(&listener);
         ApplySettings(listener, settings);
+        if (rebinding)
+            ++rebindTries;
         if (!Listen(listener, settings)) {
             soap_done(&listener);
-            if (tries == 0 || ++tries >= kRebindTries) {
+            if (!rebinding || rebindTries >= kRebindTries) {
                 g_state.store(SoapServerState::Stopped);
                 return;
             }
@@ -833,7 +840,8 @@ void SoapServerLoop()
         // The service must not stay down until the next read-out: it
         // listens again on its own.
         g_state.store(SoapServerState::Starting);
-        tries = 1;
+        rebinding = true;
+        rebindTries = 0;
     }
     g_state.store(SoapServerState::Stopped);
 }
