@@ -6,8 +6,6 @@
 
 #include "app/DisplayHelpers.h"
 #include "app/LanguageText.h"
-#include "app/SysConfKeys.h"
-#include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "app/UserManager.h"
 #include "controls/RenameDlg.h"
@@ -33,6 +31,7 @@
 #include "startup/InitialManager.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
+#include "wall/WallFlagTable.h"
 
 #include "preview/DlgEchoMainWnd.h"
 #include "preview/PreviewDlg.h"
@@ -160,13 +159,7 @@ CMainFrame::CMainFrame()
     // The view is made inside this window's creation and asks these
     // services at once (a scene user's view is disabled).
     SetWallFrameServices(&m_wallServices);
-    CSysConfManager config;
-    m_nWallSetState[0] = 1;
-    for (int i = 1; i < kWallCount; ++i) {
-        wchar_t key[16];
-        std::swprintf(key, 16, SysConfKeys::WallSetStateFormat, i + 1);
-        m_nWallSetState[i] = config.GetInt(SysConfKeys::WallSetStateSection, key, SysConfKeys::WallSetStateDefault);
-    }
+    ReadWallSetState(m_nWallSetState);
 }
 
 CMainFrame::~CMainFrame()

@@ -36,8 +36,9 @@ public:
     // The same menu opened at a screen point (the keyboard's, at the screen).
     void ShowContextMenuAt(POINT screen);
     virtual void Select(int x, int y);
-    // A chosen menu command: 35153 the active-area dialog (by the view),
-    // 35157 the wall's active area reset on the processor.
+    // A chosen menu command: ID_ACTIVE_AREA_DIALOG the active-area dialog
+    // (by the view), ID_ACTIVE_AREA_RESET the wall's active area reset on
+    // the processor.
     void OnContextCommand(UINT command);
 
     void SetNumber(int value) { number = value; }

@@ -565,13 +565,8 @@ void CDrawWndObj::FinishMoveOrResize(bool move)
     }
     page->UpdateLoad(this, 0, wall);
     ResetDragState();
-    if (move)
-        SendMove();
-    else
-        SendSize();
     // A change the processor refused is not shown as done.
-    if (refused)
-        TakeBack(prevWallRect);
+    SendOrUndo(this, move ? &CDrawWndObj::SendMove : &CDrawWndObj::SendSize, [&] { TakeBack(prevWallRect); });
     ResetDragState();
 }
 
@@ -739,6 +734,13 @@ void CDrawWndObj::TakeBack(const CRect& wallBefore)
     page->Redraw(0);
 }
 
+void CDrawWndObj::TakeBackFit(int wasFitted, int wasMaximized, const CRect& wallBefore)
+{
+    fitted = wasFitted;
+    maximized = wasMaximized;
+    TakeBack(wallBefore);
+}
+
 BOOL CDrawWndObj::FitToScreens()
 {
     if (locked || !page)
@@ -752,12 +754,8 @@ BOOL CDrawWndObj::FitToScreens()
         return FALSE;
     }
     page->UpdateLoad(this, 0, wall);
-    if (SendSize() != 0 && refused) {
-        fitted = wasFitted;
-        maximized = wasMaximized;
-        TakeBack(prevWallRect);
+    if (!SendOrUndo(this, &CDrawWndObj::SendSize, [&] { TakeBackFit(wasFitted, wasMaximized, prevWallRect); }))
         return FALSE;
-    }
     fitted = 1;
     maximized = 0;
     return TRUE;
@@ -771,13 +769,7 @@ BOOL CDrawWndObj::Maximize()
     const int wasFitted = fitted, wasMaximized = maximized;
     if (!page->MaximizeWindow(this))
         return FALSE;
-    if (SendSize() != 0 && refused) {
-        fitted = wasFitted;
-        maximized = wasMaximized;
-        TakeBack(prevWallRect);
-        return FALSE;
-    }
-    return TRUE;
+    return SendOrUndo(this, &CDrawWndObj::SendSize, [&] { TakeBackFit(wasFitted, wasMaximized, prevWallRect); });
 }
 
 void CDrawWndObj::RestorePrevious()
@@ -787,8 +779,8 @@ void CDrawWndObj::RestorePrevious()
     CRect before = viewRect;
     const CRect wallBefore = wallRect;
     page->RestorePreviousRect(this);
-    if (viewRect != before && SendSize() != 0 && refused)
-        TakeBack(wallBefore);
+    if (viewRect != before)
+        SendOrUndo(this, &CDrawWndObj::SendSize, [&] { TakeBack(wallBefore); });
 }
 
 void CDrawWndObj::RestoreNormal()
@@ -799,11 +791,8 @@ void CDrawWndObj::RestoreNormal()
     const CRect wallBefore = wallRect;
     const int wasFitted = fitted, wasMaximized = maximized;
     page->RestoreNormalRect(this);
-    if (viewRect != before && SendSize() != 0 && refused) {
-        fitted = wasFitted;
-        maximized = wasMaximized;
-        TakeBack(wallBefore);
-    }
+    if (viewRect != before)
+        SendOrUndo(this, &CDrawWndObj::SendSize, [&] { TakeBackFit(wasFitted, wasMaximized, wallBefore); });
 }
 
 void CDrawWndObj::Close()

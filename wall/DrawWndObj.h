@@ -285,6 +285,22 @@ private:
     // Steps 5 and 6 of the release: checks, then "MOVE" or "SIZE".
     void FinishMoveOrResize(bool move);
     void PutBack();
+    // TakeBack, with the fitted and maximized marks as they were before.
+    void TakeBackFit(int wasFitted, int wasMaximized, const CRect& wallBefore);
     // The result of a window command, its refusal noted and kept.
     int Answered(int result, const WindowCommandAnswer& answer);
 };
+
+// Sends a change the model already shows with one of the window's commands
+// (SendOpen, SendMove, SendSize or SendLayer); when the processor refuses
+// it, "undo" takes it back (and may delete the window). True when the
+// change stands.
+template <class Undo>
+bool SendOrUndo(CDrawWndObj* window, int (CDrawWndObj::*send)(), Undo&& undo)
+{
+    if ((window->*send)() != 0 && window->WasRefused()) {
+        undo();
+        return false;
+    }
+    return true;
+}

@@ -262,8 +262,7 @@ struct LayerOrder {
 // goes back as it was.
 void SendLayerOrPutBack(CDrawWndObj* window, CWndArray& array, const LayerOrder& before)
 {
-    if (window->SendLayer() != 0 && window->WasRefused())
-        before.PutBack(array);
+    SendOrUndo(window, &CDrawWndObj::SendLayer, [&] { before.PutBack(array); });
 }
 
 } // namespace

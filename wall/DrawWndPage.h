@@ -129,8 +129,9 @@ public:
     // Every wall window's pictures leave their record cards and the windows
     // count as unbound, so the next placement binds them afresh.
     void ReleaseAllVideo();
-    // The view's close command (32915): the selected window's load out,
-    // "SHUT", removed. Close all (32916): "SHUT" 0 and the wall emptied.
+    // The view's close command (ID_WINDOW_CLOSE): the selected window's load
+    // out, "SHUT", removed. Close all (ID_WINDOW_CLEAR): "SHUT" 0 and the
+    // wall emptied.
     void CloseSelectedWindow();
     void CloseAllWindows();
     // Paints the current wall: screens, the aligning grid when the view

@@ -53,11 +53,11 @@ void CDrawWndPage::OpenWindowAt(int x, int y)
     }
     AddWindow(window);
     SelectWindow(window);
-    if (window->SendOpen() != 0 && window->WasRefused()) {
-        RemoveWindow(window);
-        Redraw(0);
+    if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] {
+            RemoveWindow(window);
+            Redraw(0);
+        }))
         return;
-    }
     UpdateLoad(window, 0, curWall);
 }
 

@@ -82,8 +82,7 @@ void CDrawWndPage::ZoomToSingleScreen(CDrawWndObj* window)
         if (s.X <= corner.x && corner.x < s.X + s.Width && s.Y <= corner.y && corner.y < s.Y + s.Height) {
             const CRect before = window->wallRect;
             window->SetWallRectFromScreen(s.X, s.Y, s.Width, s.Height);
-            if (window->SendSize() != 0 && window->WasRefused())
-                window->SetWallRect(before);
+            SendOrUndo(window, &CDrawWndObj::SendSize, [&] { window->SetWallRect(before); });
             Redraw(0);
             return;
         }

@@ -127,10 +127,8 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
                 continue;
             }
             // A window the processor refuses to open stays out of the model.
-            if (window->SendOpen() != 0 && window->WasRefused()) {
-                delete window;
+            if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] { delete window; }))
                 continue;
-            }
             InsertWindowByLayerOnWall(window, wall);
             window->UpdateInfoText(window->id);
             UpdateLoad(window, 0, wall);

@@ -143,10 +143,8 @@ void CDrawWndTracker::OnLButtonUp(int x, int y)
             return;
         }
         // A window the processor refuses to open is not shown either.
-        if (window->SendOpen() != 0 && window->WasRefused()) {
-            RemoveBandWindow();
+        if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] { RemoveBandWindow(); }))
             return;
-        }
         page->UpdateLoad(window, 0, wall);
         page->Redraw(0);
         if (CWallViewHost* view = page->GetView())
@@ -221,11 +219,11 @@ void CDrawWndTracker::OnDropSource(int source, int x, int y)
         return;
     }
     dropped->normalWallRect = dropped->wallRect;
-    if (dropped->SendOpen() != 0 && dropped->WasRefused()) {
-        page->RemoveWindow(dropped);
-        page->Redraw(0);
+    if (!SendOrUndo(dropped, &CDrawWndObj::SendOpen, [&] {
+            page->RemoveWindow(dropped);
+            page->Redraw(0);
+        }))
         return;
-    }
     page->UpdateLoad(dropped, 0, wall);
 }
 
@@ -260,25 +258,21 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
     if (!selected)
         return;
     const bool shift = shiftKeyQuery ? shiftKeyQuery() : (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    CRect r = selected->wallRect;
+    const CRect before = selected->wallRect;
+    CRect r = before;
     if (shift) {
         // A window keeps at least one wall pixel each way: shrinking further
         // would send a negative size, and it changes nothing to send.
         r.right = std::max(r.right + dRight, r.left + 1);
         r.bottom = std::max(r.bottom + dBottom, r.top + 1);
-        if (r == selected->wallRect)
+        if (r == before)
             return;
-        const CRect before = selected->wallRect;
-        selected->SetWallRect(r);
-        if (selected->SendSize() != 0 && selected->WasRefused())
-            selected->SetWallRect(before);
     } else {
-        const CRect before = selected->wallRect;
         r.OffsetRect(dx, dy);
-        selected->SetWallRect(r);
-        if (selected->SendMove() != 0 && selected->WasRefused())
-            selected->SetWallRect(before);
     }
+    selected->SetWallRect(r);
+    SendOrUndo(selected, shift ? &CDrawWndObj::SendSize : &CDrawWndObj::SendMove,
+               [&] { selected->SetWallRect(before); });
     page->Redraw(0);
 }
 

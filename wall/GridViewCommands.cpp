@@ -2,8 +2,9 @@
 // layers, lock all, grid lines, language switch) and the enable/check rules
 // of the ribbon buttons it answers, applied from one state snapshot.
 //
-// The layout plan (32923), window properties (32917) and screen wall
-// settings (35169) open the wall dialogs, which connect those commands.
+// The layout plan (ID_SPLIT_SET), window properties (ID_WINDOW_PROPERTY) and
+// screen wall settings (ID_SCREEN_WALL_SET) open the wall dialogs, which
+// connect those commands.
 #include "wall/GridView.h"
 
 #include "app/SysConfKeys.h"

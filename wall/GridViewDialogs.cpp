@@ -1,7 +1,8 @@
 // GridViewDialogs.cpp: the wall view's commands that open the wall dialogs —
-// window properties (32917), layout plan (32923), screen wall settings
-// (35169) and the screen menu's active area (35153) — and the per-wall
-// records those dialogs write back.
+// window properties (ID_WINDOW_PROPERTY), layout plan (ID_SPLIT_SET), screen
+// wall settings (ID_SCREEN_WALL_SET) and the screen menu's active area
+// (ID_ACTIVE_AREA_DIALOG) — and the per-wall records those dialogs write
+// back.
 #include "wall/GridView.h"
 
 #include "wall/DlgActiveAreaSet.h"

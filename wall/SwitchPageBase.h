@@ -54,7 +54,7 @@ public:
     // ReadFromDevice found goes into the model; without, the exchanges run
     // here first.
     virtual void RunReadoutSteps(unsigned steps, const MatrixReadoutData* data = nullptr) = 0;
-    // The output tree's notification (a child of the view, control 35173).
+    // The output tree's notification (a child of the view, kOutputTreeId).
     virtual void OnOutputTreeNotify(UINT code) = 0;
     virtual CWnd* GetOutputTree() = 0;
 };

@@ -44,6 +44,17 @@ void ToggleWallOnOff(int wall)
     table->Refresh();
 }
 
+void ReadWallSetState(int (&wallOn)[6])
+{
+    CSysConfManager settings;
+    wallOn[0] = 1;
+    for (int i = 1; i < 6; ++i) {
+        wchar_t key[16];
+        std::swprintf(key, 16, SysConfKeys::WallSetStateFormat, i + 1);
+        wallOn[i] = settings.GetInt(SysConfKeys::WallSetStateSection, key, SysConfKeys::WallSetStateDefault);
+    }
+}
+
 IMPLEMENT_DYNAMIC(COpenCloseWallSetDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(COpenCloseWallSetDlg, CDialog)
@@ -65,13 +76,7 @@ void COpenCloseWallSetDlg::DoDataExchange(CDataExchange* pDX)
 BOOL COpenCloseWallSetDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CSysConfManager settings;
-    wallOn[0] = 1;
-    for (int i = 1; i < 6; ++i) {
-        wchar_t key[16];
-        std::swprintf(key, 16, SysConfKeys::WallSetStateFormat, i + 1);
-        wallOn[i] = settings.GetInt(SysConfKeys::WallSetStateSection, key, SysConfKeys::WallSetStateDefault);
-    }
+    ReadWallSetState(wallOn);
     if (m_enableFlags)
         for (int i = 0; i < 6; ++i)
             m_enableFlags[i] = wallOn[i];

@@ -29,11 +29,15 @@ public:
 CWallFlagTable* GetWallFlagTable();
 extern ManagerSingleton<CWallFlagTable> g_wallFlagTable;
 
-// The main window's toggle (command 35194): the current wall's value
+// The main window's toggle (ID_WALL_POWER): the current wall's value
 // flipped on the processor, then the table read again.
 void ToggleWallOnOff(int wall);
 
-// Dialog 421: six check boxes (1401 to 1406, the first hidden). Each click
+// Which walls the operator can select, as "sys.ini" keeps them: wall 1
+// always, walls 2 to 6 as "wall2" to "wall6" of "WallSetState" say.
+void ReadWallSetState(int (&wallOn)[6]);
+
+// The dialog: six check boxes (1401 to 1406, the first hidden). Each click
 // takes effect at once: the main window's enable flags follow the boxes,
 // and walls 2 to 6 are written to "sys.ini" as "wall2" to "wall6".
 class COpenCloseWallSetDlg : public CDialog {

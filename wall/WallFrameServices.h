@@ -22,12 +22,13 @@ public:
     // The application's restart flag (the next start skips the login).
     virtual void SetRestartFlag(int value) { restartFlag = value; }
     virtual int GetRestartFlag() { return restartFlag; }
-    // The main window's snap options (commands 35174, 35175, 35181).
+    // The main window's snap options (ID_SNAP_TO_WINDOW, ID_SNAP_TO_GRID,
+    // ID_SNAP_TO_BOTH).
     virtual SnapOptions GetSnapOptions() { return snapOptions; }
     virtual void SetSnapOptions(const SnapOptions& options) { snapOptions = options; }
     // The main window's matrix synchronisation mode (0 or 2).
     virtual int GetSyncMode() { return 0; }
-    // The index selected in the ribbon's language list (element 32906);
+    // The index selected in the ribbon's language list (ID_SWITCH_LANGUAGE);
     // negative when there is none.
     virtual int GetSelectedLanguageIndex() { return -1; }
     // The status bar's zoom slider shows the scale.

@@ -90,8 +90,8 @@ public:
     // one); RedrawSwitchPage lays it out again and repaints it.
     virtual CSwitchPageBase* GetSwitchPage() { return nullptr; }
     virtual void RedrawSwitchPage() {}
-    // A view command handled before the call returns (32915 close the
-    // selected window, 32917 its properties, 35153 the active-area dialog).
+    // A view command handled before the call returns (ID_WINDOW_CLOSE,
+    // ID_WINDOW_PROPERTY, ID_ACTIVE_AREA_DIALOG).
     virtual void SendViewCommand(UINT id) = 0;
     // The processor refused a window change that the model has taken back
     // (the reason in the chosen language): the view tells the operator once

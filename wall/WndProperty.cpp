@@ -286,13 +286,11 @@ void CWndProperty::OnApply()
     if (!accepted)
         window->SetWallRect(old);
     page->UpdateLoad(window, 0, wall);
-    bool refused = false;
-    if (accepted && window->SendSize() != 0 && window->WasRefused()) {
-        // The processor keeps the old rectangle; so do the model and the dialog.
-        refused = true;
+    // Refused, the processor keeps the old rectangle; so do the model and the dialog.
+    const bool refused = accepted && !SendOrUndo(window, &CDrawWndObj::SendSize, [&] {
         window->TakeBack(old);
         ShowRect(window);
-    }
+    });
     CString name;
     const int length = ::GetWindowTextLengthW(::GetDlgItem(m_hWnd, 1289));
     ::GetDlgItemTextW(m_hWnd, 1289, name.GetBuffer(length + 1), length + 1);
