@@ -9,6 +9,7 @@
 #include "app/ManagerAccessors.h"
 #include "link/CommunicateManagerCore.h"
 #include "link/DeviceFrames.h"
+#include "link/DeviceSocket.h"
 #include "link/ReplyAssembler.h"
 #include "tests/support/unix_program.h"
 #include "tools/emulator/ProcessorEmulator.h"
@@ -61,38 +62,23 @@ SOCKET ConnectTo(const char* address, unsigned short port)
     return s;
 }
 
-// A socket set up as the network link sets up its own: send and receive
-// time-outs (the receive one at the reply's time-out, which is what the
-// link's socket carries through a run of exchanges), connected while
-// non-blocking, then blocking again. A bare socket makes a different read
-// (under Wine the server arms a timer for each read that has a time-out),
-// and the ratio would charge the link with what its socket's options cost.
+// A socket set up by the network link's own set-up, and carrying the
+// receive time-out the link's socket carries through a run of exchanges
+// (the reply's). A bare socket makes a different read (under Wine the
+// server arms a timer for each read that has a time-out), and the ratio
+// would charge the link with what its socket's options cost.
 SOCKET ConnectLikeTheLink(const char* address, unsigned short port)
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    DWORD sendTimeout = 2000, receiveTimeout = CDeviceSocket::kReplyTimeout;
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout), sizeof sendTimeout);
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&receiveTimeout), sizeof receiveTimeout);
-    u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
     sockaddr_in peer = {};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     peer.sin_addr.s_addr = inet_addr(address);
-    bool connected = connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
-    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
-        fd_set writable;
-        FD_ZERO(&writable);
-        FD_SET(s, &writable);
-        timeval wait = {1, 0};
-        connected = select(0, nullptr, &writable, nullptr, &wait) == 1;
-    }
-    nonBlocking = 0;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-    if (!connected) {
-        closesocket(s);
-        return INVALID_SOCKET;
-    }
+    SOCKET s = CDeviceSocket::ConnectStream(peer, CDeviceSocket::kSocketTimeout);
+    if (s == INVALID_SOCKET)
+        return s;
+    CDeviceSocket::SetBlocking(s, true);
+    DWORD receiveTimeout = CDeviceSocket::kReplyTimeout;
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&receiveTimeout), sizeof receiveTimeout);
     return s;
 }
 

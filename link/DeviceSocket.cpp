@@ -47,12 +47,6 @@ void SetSocketTimeout(SOCKET s, int option, DWORD milliseconds, bool& ok)
         ok = false;
 }
 
-void SetBlocking(SOCKET s, bool blocking)
-{
-    u_long nonBlocking = blocking ? 0 : 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-}
-
 // The reply is the frame that carries the request's address and word: the
 // sender's word, or the word at the head of the request (which may then be
 // answered by a bare status frame); where the word's reply repeats the
@@ -128,7 +122,7 @@ void CDeviceSocket::SetReceiveTimeout(DWORD milliseconds)
 
 int CDeviceSocket::Connect()
 {
-    return ConnectWith(2000, nullptr);
+    return ConnectWith(kSocketTimeout, nullptr);
 }
 
 int CDeviceSocket::ConnectQuick(char* greeting)
@@ -137,40 +131,53 @@ int CDeviceSocket::ConnectQuick(char* greeting)
 }
 
 // The connect of both forms: "greeting" null is the main link's form.
+void CDeviceSocket::SetBlocking(SOCKET s, bool blocking)
+{
+    u_long nonBlocking = blocking ? 0 : 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+}
+
+SOCKET CDeviceSocket::ConnectStream(const sockaddr_in& peer, DWORD timeoutMs)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET)
+        return INVALID_SOCKET;
+    bool ok = true;
+    SetSocketTimeout(s, SO_SNDTIMEO, timeoutMs, ok);
+    SetSocketTimeout(s, SO_RCVTIMEO, timeoutMs, ok);
+    bool connected = false;
+    if (ok) {
+        SetBlocking(s, false);
+        connected = connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+        if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+            fd_set writable;
+            FD_ZERO(&writable);
+            FD_SET(s, &writable);
+            timeval wait = {0, static_cast<long>(kConnectWaitMs * 1000)};
+            if (select(0, nullptr, &writable, nullptr, &wait) == 1) {
+                int error = -1;
+                int length = sizeof error;
+                connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0
+                    && error == 0;
+            }
+        }
+    }
+    if (!connected) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
 int CDeviceSocket::ConnectWith(DWORD socketTimeout, char* greeting)
 {
     Close();  // a new connection replaces the old one rather than leaking it
     if (!StartWinsock())
         return 0;
-    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_socket == INVALID_SOCKET) {
-        StopWinsock();
-        return 0;
-    }
-    bool ok = true;
-    SetSocketTimeout(m_socket, SO_SNDTIMEO, socketTimeout, ok);
-    SetSocketTimeout(m_socket, SO_RCVTIMEO, socketTimeout, ok);
-    m_receiveTimeout = socketTimeout;
-    if (!ok) {
-        Close();
-        return 0;
-    }
-    SetBlocking(m_socket, false);
     FillPeer();
-    bool connected = connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) == 0;
-    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
-        fd_set writable;
-        FD_ZERO(&writable);
-        FD_SET(m_socket, &writable);
-        timeval wait = {0, static_cast<long>(kConnectWaitMs * 1000)};
-        if (select(0, nullptr, &writable, nullptr, &wait) == 1) {
-            int error = -1;
-            int length = sizeof error;
-            connected = getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0
-                && error == 0;
-        }
-    }
-    if (connected) {
+    m_socket = ConnectStream(m_peer, socketTimeout);
+    m_receiveTimeout = socketTimeout;
+    if (m_socket != INVALID_SOCKET) {
         m_bOpen = 1;
         WriteLog("connect success");
         if (greeting) {
@@ -183,8 +190,8 @@ int CDeviceSocket::ConnectWith(DWORD socketTimeout, char* greeting)
             char discarded[kGreetingSize];
             recv(m_socket, discarded, sizeof discarded, 0);
         }
+        SetBlocking(m_socket, true);
     }
-    SetBlocking(m_socket, true);
     if (!m_bOpen)
         Close();  // a connection that was not made keeps no socket and no start-up
     return m_bOpen;

@@ -45,6 +45,13 @@ public:
     // Closes every socket of the link (both in UDP mode); returns 1.
     int Close();
 
+    // The link's own stream socket to "peer" (Winsock started): send and
+    // receive time-outs of "timeoutMs", connected while non-blocking within
+    // 300 ms, and left non-blocking (for the greeting read); INVALID_SOCKET
+    // when it is not made or not connected in time.
+    static SOCKET ConnectStream(const sockaddr_in& peer, DWORD timeoutMs);
+    static void SetBlocking(SOCKET s, bool blocking);
+
     // One request and its reply, assembled into "reply" (replySize bytes,
     // cleared by the caller; its last byte stays zero). Whatever waits on
     // the link when the request goes out is dropped (logged). The ASCII
@@ -68,6 +75,8 @@ public:
     // leaves the link as it is.
     int ExchangeSimple(const char* request, int count, char* reply, int replySize);
 
+    // The send and receive time-outs (ms) Connect gives the socket.
+    static constexpr DWORD kSocketTimeout = 2000;
     // Receive time-outs (ms): every reply, a request containing "SAVE".
     static constexpr DWORD kReplyTimeout = 6000;
     static constexpr DWORD kSaveTimeout = 30000;
