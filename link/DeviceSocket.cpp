@@ -306,25 +306,20 @@ int CDeviceSocket::Receive(char* buffer, int size)
     return recv(m_socket, buffer, size, 0);
 }
 
-// A read that waits no longer than the deadline (give or take
-// kTimeoutSlackMs); 0 once it has passed. The socket's time-out is set
-// again only when it is that much off what is left: most exchanges read
-// with the one they found, at no socket call of their own; a read that it
-// ends early is simply made again.
+// One read that ends by the deadline: 0 once it has passed, else what the
+// read gives. The socket's time-out is what is left, so it ends the read
+// neither before the deadline (a timed-out blocking read leaves a Windows
+// socket in an undefined state: the exchange reads no more after one) nor
+// after it. Setting it costs a socket call only when what is left changed
+// since the last read: an exchange's first read mostly finds the one the
+// last exchange began with.
 int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 {
-    for (;;) {
-        ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
-            return 0;
-        DWORD left = static_cast<DWORD>(deadline - now);
-        if (m_receiveTimeout == 0 || m_receiveTimeout > left + kTimeoutSlackMs
-            || m_receiveTimeout + kTimeoutSlackMs < left)
-            SetReceiveTimeout(left);
-        int received = Receive(buffer, size);
-        if (received != SOCKET_ERROR || WSAGetLastError() != WSAETIMEDOUT)
-            return received;
-    }
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+        return 0;
+    SetReceiveTimeout(static_cast<DWORD>(deadline - now));
+    return Receive(buffer, size);
 }
 
 // A reply that did not come (or did not fit): the link goes down.

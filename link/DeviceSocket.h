@@ -80,9 +80,6 @@ public:
     // Receive time-outs (ms): every reply, a request containing "SAVE".
     static constexpr DWORD kReplyTimeout = 6000;
     static constexpr DWORD kSaveTimeout = 30000;
-    // How far a read may wait past its exchange's deadline before the
-    // socket's time-out is set anew.
-    static constexpr DWORD kTimeoutSlackMs = 50;
 
 private:
     enum class SendMode { Once, Whole, WholeLogged };

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -24,6 +25,86 @@ using emulator::Transport;
 using linktest::LinkTest;
 
 namespace {
+
+// While it lives, this program's reads ("recv") on a socket whose peer is
+// the device port go through it: armed, it ends the next such read at once
+// as a socket time-out would, and counts the reads that follow on that
+// socket. The link's code is linked into this program, so its calls go
+// through this program's import table, where the hook replaces the entry.
+class EarlyTimeOutOnRead {
+public:
+    EarlyTimeOutOnRead()
+    {
+        s_real = reinterpret_cast<Recv>(::GetProcAddress(::GetModuleHandleW(L"ws2_32.dll"), "recv"));
+        m_slot = ImportSlot(reinterpret_cast<void*>(s_real));
+        if (m_slot)
+            Put(reinterpret_cast<void*>(&Read));
+    }
+    ~EarlyTimeOutOnRead()
+    {
+        if (m_slot)
+            Put(reinterpret_cast<void*>(s_real));
+        s_timedOut = INVALID_SOCKET;
+    }
+    EarlyTimeOutOnRead(const EarlyTimeOutOnRead&) = delete;
+    EarlyTimeOutOnRead& operator=(const EarlyTimeOutOnRead&) = delete;
+
+    bool Installed() const { return m_slot != nullptr; }
+    void Arm() { s_armed = true; }
+    bool TimedOut() const { return s_timedOut != INVALID_SOCKET; }
+    int ReadsAfterTimeOut() const { return s_readsAfter; }
+
+private:
+    using Recv = int(WSAAPI*)(SOCKET, char*, int, int);
+
+    static bool IsToTheDevice(SOCKET s)
+    {
+        sockaddr_in peer = {};
+        int length = sizeof peer;
+        return getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET
+            && ntohs(peer.sin_port) == kDevicePort;
+    }
+
+    static int WSAAPI Read(SOCKET s, char* buffer, int size, int flags)
+    {
+        if (s == s_timedOut) {
+            ++s_readsAfter;
+        } else if (s_armed && IsToTheDevice(s) && s_armed.exchange(false)) {
+            s_timedOut = s;
+            WSASetLastError(WSAETIMEDOUT);
+            return SOCKET_ERROR;
+        }
+        return s_real(s, buffer, size, flags);
+    }
+
+    // This program's import table entry that holds "bound" (how it is
+    // imported, by name or by number, does not matter).
+    static void** ImportSlot(void* bound)
+    {
+        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll)
+            for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk); slot->u1.Function; ++slot)
+                if (reinterpret_cast<void*>(slot->u1.Function) == bound)
+                    return reinterpret_cast<void**>(&slot->u1.Function);
+        return nullptr;
+    }
+
+    void Put(void* function)
+    {
+        DWORD was = 0;
+        ::VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &was);
+        *m_slot = function;
+        ::VirtualProtect(m_slot, sizeof *m_slot, was, &was);
+    }
+
+    void** m_slot = nullptr;
+    static inline Recv s_real = nullptr;
+    static inline std::atomic<bool> s_armed{false};
+    static inline std::atomic<SOCKET> s_timedOut{INVALID_SOCKET};
+    static inline std::atomic<int> s_readsAfter{0};
+};
 
 class NetworkLink : public LinkTest {
 protected:
@@ -181,6 +262,22 @@ TEST_F(NetworkLink, ATrickleEndsEveryPathAtItsTimeOut)
         ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
         ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
     }
+}
+
+// Windows leaves a socket whose blocking read timed out in an undefined
+// state: the read the socket's time-out ended is the exchange's last, and
+// the link goes down with it, whenever it came.
+TEST_F(NetworkLink, NoReadFollowsATimedOutRead)
+{
+    ConnectTcp();
+    EarlyTimeOutOnRead hook;
+    ASSERT_TRUE(hook.Installed());
+    hook.Arm();
+    UINT values[16] = {};
+    EXPECT_EQ(0x10000, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    EXPECT_TRUE(hook.TimedOut());
+    EXPECT_EQ(0, hook.ReadsAfterTimeOut());
+    EXPECT_EQ(0, LinkState.load());
 }
 
 // "SAVE" may take the device long: its reply is waited for 30 s, not 6 s.
