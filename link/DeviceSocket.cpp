@@ -307,18 +307,20 @@ int CDeviceSocket::Receive(char* buffer, int size)
 }
 
 // One read that ends by the deadline: 0 once it has passed, else what the
-// read gives. The socket's time-out is what is left, so it ends the read
-// neither before the deadline (a timed-out blocking read leaves a Windows
-// socket in an undefined state: the exchange reads no more after one) nor
-// after it. Setting it costs a socket call only when what is left changed
-// since the last read: an exchange's first read mostly finds the one the
-// last exchange began with.
+// read gives. The socket's time-out never ends the read before the
+// deadline (a timed-out blocking read leaves a Windows socket in an
+// undefined state: the exchange reads no more after one), and at most
+// kTimeoutSlackMs after it. Within that slack the time-out the socket has
+// is kept, so an exchange's first read mostly costs no socket call of its
+// own: setting it is one more trip to the system per exchange.
 int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 {
     ULONGLONG now = GetTickCount64();
     if (now >= deadline)
         return 0;
-    SetReceiveTimeout(static_cast<DWORD>(deadline - now));
+    DWORD left = static_cast<DWORD>(deadline - now);
+    if (m_receiveTimeout == 0 || m_receiveTimeout < left || m_receiveTimeout > left + kTimeoutSlackMs)
+        SetReceiveTimeout(left);
     return Receive(buffer, size);
 }
 

@@ -80,6 +80,9 @@ public:
     // Receive time-outs (ms): every reply, a request containing "SAVE".
     static constexpr DWORD kReplyTimeout = 6000;
     static constexpr DWORD kSaveTimeout = 30000;
+    // How far past its exchange's deadline a read may still wait, so the
+    // socket's time-out is not set anew for every exchange.
+    static constexpr DWORD kTimeoutSlackMs = 50;
 
 private:
     enum class SendMode { Once, Whole, WholeLogged };
