@@ -20,7 +20,12 @@ target_link_libraries(orvanta::boost INTERFACE ws2_32 mswsock)
 orvanta_static_dep(orvanta::ffmpeg ${ORVANTA_DEP_FFMPEG} avformat avcodec swscale avutil)
 target_link_libraries(orvanta::ffmpeg INTERFACE ws2_32 secur32 bcrypt)
 
-orvanta_static_dep(orvanta::gsoap ${ORVANTA_DEP_GSOAP} gsoap++)
+# gSOAP's runtime is one archive, imported as a static library so that it can
+# stand in a link group with the generated layer it calls back into
+# (external/CMakeLists.txt).
+add_library(orvanta::gsoap STATIC IMPORTED GLOBAL)
+set_target_properties(orvanta::gsoap PROPERTIES IMPORTED_LOCATION ${ORVANTA_DEP_GSOAP}/lib/libgsoap++.a)
+target_include_directories(orvanta::gsoap INTERFACE ${ORVANTA_DEP_GSOAP}/include)
 target_link_libraries(orvanta::gsoap INTERFACE ws2_32)
 set(ORVANTA_GSOAP_IMPORT ${ORVANTA_DEP_GSOAP}/import)
 find_program(SOAPCPP2 soapcpp2 REQUIRED)

@@ -13,8 +13,6 @@
 #include "external/SoapMessageExtent.h"
 #include "external/SoapRequestText.h"
 
-#include "ns.nsmap"  // the namespace table, defined once for the program
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -9,6 +9,7 @@
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
+#include "platform/core/MessageBox.h"
 #include "platform/frame/WinAppEx.h"
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"

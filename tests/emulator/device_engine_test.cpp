@@ -1,12 +1,20 @@
 // Tests of the device engine without sockets: each command word's reply and
 // state change, scripted misbehaviour (what is sent, and that a refused
-// command leaves the state alone), and the frame log.
+// command leaves the state alone), the frame log and its file.
+#include "tests/support/test_paths.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/DeviceEngine.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace emulator;
@@ -340,6 +348,104 @@ TEST(DeviceEngine, LogRecordsEveryFrameWithItsReply)
     engine.ClearLog();
     EXPECT_TRUE(engine.Frames().empty());
     EXPECT_TRUE(engine.Violations().empty());
+}
+
+TEST(DeviceEngine, FrameLogLinesAndFileNames)
+{
+    LoggedFrame frame;
+    frame.millis = 12;
+    frame.transport = Transport::Udp;
+    frame.connection = 3;
+    frame.bytes = "<1X,T\\X,\x01\xFF\r>";
+    EXPECT_EQ(FrameLogLine(frame), "12 UDP 3 request <1X,T\\x5CX,\\x01\\xFF\\x0D>\n");
+    frame.kind = LoggedFrame::Broken;
+    frame.bytes = "<GE";
+    EXPECT_EQ(FrameLogLine(frame), "12 UDP 3 broken <GE\n");
+
+    EXPECT_EQ(FrameLogFileName("Suite.Case", 42, 1), "Suite.Case.42.1.frames");
+    // A parameterised test's name holds a "/".
+    EXPECT_EQ(FrameLogFileName("Rows/Suite.Case/3", 7, 2), "Rows_Suite.Case_3.7.2.frames");
+    EXPECT_EQ(FrameLogFileName("a:b*c?\"d<e>f|g\\h", 1, 1), "a_b_c__d_e_f_g_h.1.1.frames");
+}
+
+// Sets an environment variable for one scope and puts the earlier value back
+// (a whole run may log frames while this program's tests run).
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const std::string& value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_old = old ? old : "";
+        _putenv((m_name + "=" + value).c_str());
+    }
+    ~ScopedSetting() { _putenv((m_name + "=" + m_old).c_str()); }
+
+private:
+    std::string m_name;
+    std::string m_old;
+};
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    return files;
+}
+
+// Each line without its time.
+std::vector<std::string> FrameFileLines(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+TEST(DeviceEngine, FrameLogFileHoldsEveryFrameOfItsEngine)
+{
+    const std::filesystem::path folder = testsupport::FreshTestFolder();
+    {
+        ScopedSetting off("ORVANTA_EMULATOR_FRAME_LOG", "");
+        DeviceEngine quiet(Wall2x2());
+        Ask(quiet, "<RQZT>");
+    }
+    EXPECT_TRUE(FilesIn(folder).empty());
+
+    ScopedSetting on("ORVANTA_EMULATOR_FRAME_LOG", folder.string());
+    auto first = std::make_unique<DeviceEngine>(Wall2x2());
+    DeviceEngine second(Wall2x2());
+    Ask(*first, "<RQZT>");
+    ScanEvent noise;
+    noise.kind = ScanEvent::Noise;
+    noise.bytes = "zz\n";
+    first->RecordUnanswered(noise, Transport::Serial, 2);
+    first->Process(ParseAsciiFrame("<1X,GETR>"), Transport::Udp, 4);
+    first->ClearLog();  // the file keeps what came in
+    Ask(second, "<GSTA>");
+    // Written as the frames arrive: readable while the engine still runs.
+    std::vector<std::filesystem::path> files = FilesIn(folder);
+    ASSERT_EQ(files.size(), 2u);
+    const std::string stem = "DeviceEngine.FrameLogFileHoldsEveryFrameOfItsEngine." +
+                             std::to_string(::GetCurrentProcessId()) + ".";
+    int numbers[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = files[i].filename().string();
+        ASSERT_EQ(name.rfind(stem, 0), 0u) << name;
+        numbers[i] = std::stoi(name.substr(stem.size()));
+    }
+    if (numbers[0] > numbers[1]) {
+        std::swap(numbers[0], numbers[1]);
+        std::swap(files[0], files[1]);
+    }
+    EXPECT_EQ(numbers[1], numbers[0] + 1);  // the engines' numbers in the process
+    EXPECT_EQ(FrameFileLines(files[0]), (std::vector<std::string>{"TCP 1 request <RQZT>", "serial 2 noise zz\\x0A",
+                                                                  "UDP 4 request <1X,GETR>"}));
+    EXPECT_EQ(FrameFileLines(files[1]), (std::vector<std::string>{"TCP 1 request <GSTA>"}));
+    first.reset();
+    Ask(second, "<RQZT>");
+    EXPECT_EQ(FrameFileLines(files[1]).size(), 2u);
 }
 
 } // namespace

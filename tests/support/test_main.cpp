@@ -1,7 +1,8 @@
 // Entry of every test program: the services the program installs at its
 // start (program_services.h), no error boxes (a crash must end the test, not
 // wait for a click), fatal failures that end the whole test, the shared
-// pointer parked around window tests, then GoogleTest.
+// pointer parked around window tests, the running test's name in the
+// environment (test_paths.h), then GoogleTest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "tests/support/input_driver.h"
 #include "tests/support/program_services.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EndTestOnFatalFailure(::GetCurrentThreadId()));
+    testsupport::NameRunningTestsInEnvironment();
     // Window tests start and leave the shared pointer where no window lies
     // (input_driver.h): a test that moved it leaves none of its moves to the next.
     // (cmake/OrvantaTargets.cmake sets the variable for window tests.)

@@ -24,7 +24,22 @@ std::string CurrentTestName()
     return name;
 }
 
+class NameTheRunningTest : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        const std::string setting = std::string("ORVANTA_TEST_NAME=") + test.test_suite_name() + "." + test.name();
+        _putenv(setting.c_str());
+    }
+    void OnTestEnd(const testing::TestInfo&) override { _putenv("ORVANTA_TEST_NAME="); }
+};
+
 } // namespace
+
+void NameRunningTestsInEnvironment()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new NameTheRunningTest);
+}
 
 std::wstring FreshTestFolder()
 {

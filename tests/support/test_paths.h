@@ -14,4 +14,10 @@ std::wstring FreshTestFolder();
 // so servers of parallel tests never collide on a port.
 std::string OwnLoopbackAddress();
 
+// From now on ORVANTA_TEST_NAME holds the running test ("Suite.Case"; empty
+// between tests), for code that labels its output by the test without
+// knowing GoogleTest (the emulator's frame log files); programs a test
+// starts inherit it. The test programs' start calls it.
+void NameRunningTestsInEnvironment();
+
 } // namespace testsupport

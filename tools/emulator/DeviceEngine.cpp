@@ -2,7 +2,86 @@
 // log of the emulated processor.
 #include "tools/emulator/DeviceEngine.h"
 
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
+
 namespace emulator {
+
+namespace {
+
+const char* FrameKindName(LoggedFrame::Kind kind)
+{
+    switch (kind) {
+    case LoggedFrame::Request: return "request";
+    case LoggedFrame::Noise: return "noise";
+    case LoggedFrame::Broken: return "broken";
+    }
+    return "?";
+}
+
+// The label of the frame log file: the running test, or else the program.
+std::string FrameLogLabel()
+{
+    if (const char* test = std::getenv("ORVANTA_TEST_NAME"); test && *test)
+        return test;
+    char path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name(path, length);
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? "emulator" : name;
+}
+
+// Every engine of the process gets its own file, the first number 1.
+std::FILE* OpenFrameLogFile()
+{
+    const char* folder = std::getenv("ORVANTA_EMULATOR_FRAME_LOG");
+    if (!folder || !*folder)
+        return nullptr;
+    static std::atomic<int> engines{0};
+    const std::string name = FrameLogFileName(FrameLogLabel(), ::GetCurrentProcessId(), ++engines);
+    std::string path = folder;
+    if (path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    return std::fopen((path + name).c_str(), "wb");
+}
+
+} // namespace
+
+std::string FrameLogLine(const LoggedFrame& frame)
+{
+    std::string line = std::to_string(frame.millis) + ' ' + TransportName(frame.transport) + ' ' +
+                       std::to_string(frame.connection) + ' ' + FrameKindName(frame.kind) + ' ';
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const char c : frame.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || byte == '\\') {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0x0F];
+        } else {
+            line += c;
+        }
+    }
+    line += '\n';
+    return line;
+}
+
+std::string FrameLogFileName(const std::string& label, unsigned long pid, int instance)
+{
+    std::string name = label;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+            c = '_';
+    return name + '.' + std::to_string(pid) + '.' + std::to_string(instance) + ".frames";
+}
 
 const char* TransportName(Transport transport)
 {
@@ -15,8 +94,17 @@ const char* TransportName(Transport transport)
 }
 
 DeviceEngine::DeviceEngine(DeviceState initial)
-    : m_state(std::move(initial)), m_table(CommandTable::Standard()), m_start(std::chrono::steady_clock::now())
+    : m_state(std::move(initial)),
+      m_table(CommandTable::Standard()),
+      m_start(std::chrono::steady_clock::now()),
+      m_frameFile(OpenFrameLogFile())
 {
+}
+
+DeviceEngine::~DeviceEngine()
+{
+    if (m_frameFile)
+        std::fclose(m_frameFile);
 }
 
 DeviceState DeviceEngine::State() const
@@ -117,6 +205,13 @@ LoggedFrame& DeviceEngine::Append(LoggedFrame frame)
         bool& intruded = m_intruded[{frame.transport, frame.connection}];
         frame.interleaved = intruded;
         intruded = false;
+    }
+    if (m_frameFile) {
+        // Written and flushed at once: a test ended by its time-out keeps
+        // what had arrived.
+        const std::string line = FrameLogLine(frame);
+        std::fwrite(line.data(), 1, line.size(), m_frameFile);
+        std::fflush(m_frameFile);
     }
     m_log.push_back(std::move(frame));
     return m_log.back();

@@ -3,6 +3,12 @@
 // applies scripted misbehaviour, and records every frame it received (and
 // every case of a request sent before the previous reply went out). Thread
 // safe; no Windows header. ProcessorEmulator adds TCP, UDP and serial.
+//
+// With ORVANTA_EMULATOR_FRAME_LOG=<folder> set when an engine is made, the
+// engine also writes every frame it receives to a file of its own there, a
+// line each as it arrives, so a whole test run's traffic can be kept and
+// compared between two builds (see FrameLogLine for the line, and
+// FrameLogFileName for the name).
 #pragma once
 
 #include "tools/emulator/CommandTable.h"
@@ -13,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -56,10 +63,20 @@ struct Violation {
     std::string detail;
 };
 
+// A frame log file's line: "<millis> <transport> <connection> <kind> <bytes>",
+// kind "request", "noise" or "broken"; in the bytes a backslash, a control
+// byte or a byte above 0x7E is written \xNN, so a line holds one frame.
+std::string FrameLogLine(const LoggedFrame& frame);
+// The file's name: "<label>.<pid>.<n>.frames", the label being the running
+// test ("Suite.Case", from ORVANTA_TEST_NAME, which the test programs set at
+// each test's start) or else the program's name, n the engine's number in
+// the process (1, 2, ...). Characters a file name cannot hold become "_".
+std::string FrameLogFileName(const std::string& label, unsigned long pid, int instance);
+
 class DeviceEngine {
 public:
     explicit DeviceEngine(DeviceState initial);
-    virtual ~DeviceEngine() = default;
+    virtual ~DeviceEngine();
     DeviceEngine(const DeviceEngine&) = delete;
     DeviceEngine& operator=(const DeviceEngine&) = delete;
 
@@ -132,6 +149,7 @@ private:
     uint64_t m_sequence = 0;
     std::chrono::steady_clock::time_point m_start;
     std::function<void(const LoggedFrame&)> m_observer;
+    std::FILE* m_frameFile = nullptr;  // ORVANTA_EMULATOR_FRAME_LOG's file, if asked for
 };
 
 } // namespace emulator
