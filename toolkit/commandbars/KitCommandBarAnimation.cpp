@@ -151,9 +151,9 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             }
             // Drawn straight into the kept picture: a bitmap of the bar's
             // size made for each redraw cost under Wine half as much again
-            // as drawing the area (the ribbon's hot tab on Alt, before its
-            // key tips show). The area starts black, as a new bitmap does,
-            // so what is drawn is the same to the pixel.
+            // as drawing the area (the ribbon's hot tab on Alt, drawn before
+            // its key tips paint). The area starts black, as a new bitmap
+            // does, so what is drawn is the same to the pixel.
             SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
             ::PatBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, BLACKNESS);
             ::IntersectClipRect(cache.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
