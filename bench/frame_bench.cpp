@@ -16,6 +16,7 @@
 #include "bench/bench_main.h"
 #include "bench/redraw_timing.h"
 
+#include "platform/frame/FrameKeyboard.h"
 #include "platform/frame/FrameWndEx.h"
 #include "platform/frame/OutlookBar.h"
 #include "platform/frame/RibbonBar.h"
@@ -41,6 +42,19 @@ public:
     CDockablePane m_bottom;
     CListCtrl m_list;
     CMFCToolBar m_toolBar;
+
+    // Alt and F10 alone are taken as the program's main window takes them:
+    // the frame arms the key itself on its press and opens the keyboard menu
+    // on its release, and a WM_CANCELMODE between the two (Wine sends one
+    // for a focus-out of the foreground window) does not disarm it as it
+    // does the default window procedure's.
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        m_keys.SetFrame(this);
+        if (m_keys.PreTranslateMessage(pMsg))
+            return TRUE;
+        return CFrameWndEx::PreTranslateMessage(pMsg);
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -95,6 +109,9 @@ protected:
         return 0;
     }
     DECLARE_MESSAGE_MAP()
+
+private:
+    CFrameKeyboard m_keys;
 };
 
 BEGIN_MESSAGE_MAP(CBenchFrame, CFrameWndEx)
@@ -228,7 +245,8 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
 BENCHMARK(BM_RibbonDrawAgainstBlit)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 
-// Dispatches every waiting message until "done" holds (false after
+// Dispatches every waiting message, each through the windows' pre-translation
+// first as the program's loop does, until "done" holds (false after
 // "timeoutMs").
 bool PumpUntil(const std::function<bool()>& done, ULONGLONG timeoutMs = 5000)
 {
@@ -238,13 +256,34 @@ bool PumpUntil(const std::function<bool()>& done, ULONGLONG timeoutMs = 5000)
         if (::GetTickCount64() > deadline)
             return false;
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
+            if (!AfxInternalPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
         } else {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
     }
     return true;
+}
+
+// Has this thread handle X's answer to the windows' last raise and focus
+// change before a key is injected. Wine gives a window the X focus when it
+// becomes the foreground window, but reads X's focus events late, often many
+// Alts later, in a batch: a stale focus-out of the window that is again the
+// foreground came as WM_CANCELMODE, and the keyboard state that came with a
+// stale focus-in (X saw no Alt: injected keys bypass it) released the Alt
+// held meanwhile, whose release then came as a plain key-up: about one Alt
+// on the frame in sixteen showed no tips. A pointer warp waits for X's
+// answer (Wine grabs the pointer for it), by which X has sent those events;
+// the wait after it handles them. The warp goes between the screen's two
+// bottom-right pixels, off both windows, so the pointer never enters them.
+void SettleXFocus()
+{
+    static int s_step = 0;
+    s_step ^= 1;  // a warp to where the pointer is would not reach X
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1 - s_step, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 void InjectKey(WORD key, bool down)
@@ -372,15 +411,16 @@ void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
     };
     using Clock = std::chrono::steady_clock;
     // Alt on the foreground window, once it is painted whole: true when
-    // "shown" came; the time from the release into "time". Some Alts on the
-    // frame (about one in eight here, never one on the plain window) show no
-    // tips at all: such an Alt is counted in "missed" ("missed_frame" for the
-    // frame's) and pressed again, its time left out.
+    // "shown" came; the time from the release into "time". An Alt that shows
+    // nothing within a second (none should) is counted in "missed"
+    // ("missed_frame" for the frame's) and pressed again, its time left out.
     int missed = 0, missedFrame = 0;
     auto altUntil = [&missed, &missedFrame, pFrame](HWND hWnd, const std::function<bool()>& shown, Clock::duration& time) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             ::SetForegroundWindow(hWnd);
             PumpUntil([hWnd] { return ::GetForegroundWindow() == hWnd && AllPainted(hWnd); });
+            SettleXFocus();
+            PumpUntil([hWnd] { return AllPainted(hWnd); });
             InjectKey(VK_MENU, true);
             PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) != 0; });
             const auto t0 = Clock::now();

@@ -133,6 +133,36 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
 
     if (pArea != nullptr && HasCache() && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
         CClientDC dcClient(m_pBar);
+        const int cx = rcArea.Width(), cy = rcArea.Height();
+        if (!bAnimate) {
+            // A fade that lies inside the redrawn area has nothing left to
+            // show; one that overlaps it must not paint over it.
+            for (size_t i = 0; i < m_arrAnimations.size();) {
+                CAnimateInfo* pInfo = m_arrAnimations[i];
+                CRect rcCommon;
+                if (Contains(rcArea, pInfo->m_rc)) {
+                    delete pInfo;
+                    m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                if (rcCommon.IntersectRect(&pInfo->m_rc, rcArea))
+                    pInfo->m_arrExclude.push_back(rcArea);
+                ++i;
+            }
+            // Drawn straight into the kept picture: a bitmap of the bar's
+            // size made for each redraw cost under Wine half as much again
+            // as drawing the area (the ribbon's hot tab on Alt, drawn before
+            // its key tips paint). The area starts black, as a new bitmap
+            // does, so what is drawn is the same to the pixel.
+            SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
+            ::PatBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, BLACKNESS);
+            ::IntersectClipRect(cache.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
+            DrawBar(cache.Handle(), rcArea);
+            ::SelectClipRgn(cache.Handle(), nullptr);
+            ::BitBlt(dcClient.m_hDC, rcArea.left, rcArea.top, cx, cy, cache.Handle(), rcArea.left, rcArea.top,
+                SRCCOPY);
+            return;
+        }
         HBITMAP hbmNew = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
         {
             SelectedBitmap fresh(dcClient.m_hDC, hbmNew);
@@ -140,42 +170,20 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             DrawBar(fresh.Handle(), rcArea);
             ::SelectClipRgn(fresh.Handle(), nullptr);
             SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
-            const int cx = rcArea.Width(), cy = rcArea.Height();
-            if (bAnimate) {
-                auto* pInfo = new CAnimateInfo(rcArea);
-                BOOL bSame = FALSE;
-                if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
-                    ::BitBlt(pInfo->m_new.Handle(), 0, 0, cx, cy, fresh.Handle(), rcArea.left, rcArea.top, SRCCOPY);
-                    ::BitBlt(pInfo->m_old.Handle(), 0, 0, cx, cy, cache.Handle(), rcArea.left, rcArea.top, SRCCOPY);
-                    ::GdiFlush();
-                    bSame = std::memcmp(pInfo->m_new.Bytes(), pInfo->m_old.Bytes(), pInfo->m_new.Count() * 4) == 0;
-                }
-                ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
-                    SRCCOPY);
-                if (bSame)
-                    delete pInfo;
-                else
-                    AddAnimation(pInfo);
-            } else {
-                // A fade that lies inside the redrawn area has nothing left
-                // to show; one that overlaps it must not paint over it.
-                for (size_t i = 0; i < m_arrAnimations.size();) {
-                    CAnimateInfo* pInfo = m_arrAnimations[i];
-                    CRect rcCommon;
-                    if (Contains(rcArea, pInfo->m_rc)) {
-                        delete pInfo;
-                        m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
-                        continue;
-                    }
-                    if (rcCommon.IntersectRect(&pInfo->m_rc, rcArea))
-                        pInfo->m_arrExclude.push_back(rcArea);
-                    ++i;
-                }
-                ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
-                    SRCCOPY);
-                ::BitBlt(dcClient.m_hDC, rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
-                    SRCCOPY);
+            auto* pInfo = new CAnimateInfo(rcArea);
+            BOOL bSame = FALSE;
+            if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
+                ::BitBlt(pInfo->m_new.Handle(), 0, 0, cx, cy, fresh.Handle(), rcArea.left, rcArea.top, SRCCOPY);
+                ::BitBlt(pInfo->m_old.Handle(), 0, 0, cx, cy, cache.Handle(), rcArea.left, rcArea.top, SRCCOPY);
+                ::GdiFlush();
+                bSame = std::memcmp(pInfo->m_new.Bytes(), pInfo->m_old.Bytes(), pInfo->m_new.Count() * 4) == 0;
             }
+            ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
+                SRCCOPY);
+            if (bSame)
+                delete pInfo;
+            else
+                AddAnimation(pInfo);
         }
         ::DeleteObject(hbmNew);
         return;

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/KitKeyboardTips.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Resources.h"
@@ -283,6 +284,7 @@ void CKitCommandBarSite::PlaceKeyboardTips(CKitCommandBar* pBar)
     CClientDC dc(pBar);
     CFont* pOldFont = pPaintManager != nullptr ? dc.SelectObject(pPaintManager->m_fontStatus.GetFont()) : nullptr;
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursorW(nullptr, IDC_ARROW));
+    std::vector<std::pair<CKitCommandBarKeyboardTip*, HWND>> arrMade;
     for (CKitCommandBarKeyboardTip* pTip : m_arrKeyboardTips) {
         if (!pTip->m_bVisible)
             continue;
@@ -301,14 +303,15 @@ void CKitCommandBarSite::PlaceKeyboardTips(CKitCommandBar* pBar)
         DWORD dwExStyle = WS_EX_TOOLWINDOW | (bLayered ? WS_EX_LAYERED : 0);
         // Made at its place and size, above every window made before it
         // (under Wine a further move to the top cost as much as a third of
-        // making the window), and taken over once made: the tip handles no
-        // message of its making, and a creation hook set and removed for
-        // each tip cost a tenth of the window again.
+        // making the window), with no creation hook (one set and removed for
+        // each tip cost a tenth of the window again): the tip handles no
+        // message of its making.
         const HWND hTip = ::CreateWindowExW(dwExStyle, lpszClass, L"", WS_POPUP, rc.left, rc.top,
             rc.right - rc.left, rc.bottom - rc.top, pBar->GetSafeHwnd(), nullptr, AfxGetInstanceHandle(), nullptr);
         if (hTip == nullptr)
             continue;
-        if (!pTip->SubclassWindow(hTip)) {
+        // The tip holds the window for its region and opacity only here.
+        if (!pTip->Attach(hTip)) {
             ::DestroyWindow(hTip);
             continue;
         }
@@ -317,11 +320,20 @@ void CKitCommandBarSite::PlaceKeyboardTips(CKitCommandBar* pBar)
             if (bLayered)
                 pPaintManager->m_pfnSetLayeredWindowAttributes(pTip->m_hWnd, 0, kDisabledTipOpacity, LWA_ALPHA);
         }
+        pTip->Detach();
+        arrMade.emplace_back(pTip, hTip);
     }
     if (pOldFont != nullptr)
         dc.SelectObject(pOldFont);
-    for (CKitCommandBarKeyboardTip* pTip : m_arrKeyboardTips)
-        if (pTip->GetSafeHwnd() != nullptr)
-            pTip->SetWindowPos(nullptr, 0, 0, 0, 0,
-                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    // Shown while the default procedure still answers them, and taken over
+    // after: the tip handles none of the messages of showing (it paints
+    // later, when its WM_PAINT comes), and under Wine each message through a
+    // program's window procedure costs a call out of the system and back,
+    // a tenth of showing the tip.
+    for (const auto& [pTip, hTip] : arrMade)
+        ::SetWindowPos(hTip, nullptr, 0, 0, 0, 0,
+            SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    for (const auto& [pTip, hTip] : arrMade)
+        if (!pTip->SubclassWindow(hTip))
+            ::DestroyWindow(hTip);
 }

@@ -556,6 +556,16 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
             pSite->CloseAllTracking();
             pSite->ShowKeyboardCues(TRUE);
         }
+        // Tracking makes a control hot, which may select a tab (the first
+        // when none is; minimized, whichever control comes first): the tips
+        // then follow it. Otherwise they come before the tracking, which
+        // changes nothing they name or where they stand: while a bar tracks,
+        // a hook sees every message sent in the thread, and under Wine each
+        // one it sees costs calls to the server, a fifth of making and
+        // showing the tips.
+        const BOOL bTipsFirst = !m_bMinimized && GetSelectedTab() != nullptr;
+        if (bTipsFirst && pSite != nullptr)
+            pSite->ShowKeyboardTips(this, 1);
         if (m_bMinimized) {
             SetTrackingMode(trackingOn, TRUE, TRUE);
         } else {
@@ -563,7 +573,7 @@ BOOL CKitRibbonBar::PreviewAccelerator(UINT chAccel)
             SetHotIndex(m_bTabsVisible ? m_pControlTab->GetIndex() : 0, TRUE);
             m_pControlTab->SetFocused(TRUE);
         }
-        if (pSite != nullptr)
+        if (!bTipsFirst && pSite != nullptr)
             pSite->ShowKeyboardTips(this, 1);
         return TRUE;
     }

@@ -203,6 +203,26 @@ TEST_F(CommandBarAnimation, AnAreaRedrawnWithoutFadeKeepsItsPictureWhileTheFadeR
     EXPECT_EQ(RGB(80, 80, 80), CaptureClient(bar->m_hWnd).ColorAt(250, 15));
 }
 
+// A redraw without a fade (a control made hot by keyboard) is drawn into the
+// kept picture at once: the screen, and a later paint from that picture,
+// show what a whole fresh drawing of the bar shows, in the area and around it.
+TEST_F(CommandBarAnimation, ARedrawWithoutFadeShowsAndKeepsWhatAFreshDrawingShows)
+{
+    const WindowPixels before = CaptureClient(bar->m_hWnd);
+    bar->SetHotIndex(1, TRUE);
+    EXPECT_EQ(0, animation->GetAnimationCount());
+    const WindowPixels fresh = Drawn();
+    ASSERT_GE(DifferingPixel(before, fresh, Area(1)).x, 0) << "the hot control looks different";
+    CRect rc;
+    bar->GetClientRect(&rc);
+    EXPECT_TRUE(SameArea(CaptureClient(bar->m_hWnd), fresh, rc));
+    // Invalidated behind the bar's back, it paints from the kept picture.
+    bar->InvalidateRect(nullptr, FALSE);
+    bar->UpdateWindow();
+    EXPECT_TRUE(animation->HasCache());
+    EXPECT_TRUE(SameArea(CaptureClient(bar->m_hWnd), fresh, rc));
+}
+
 TEST_F(CommandBarAnimation, ResizingDiscardsTheCacheAndRepaintsAll)
 {
     // The uncovered strip is painted from a cache of the new size, which

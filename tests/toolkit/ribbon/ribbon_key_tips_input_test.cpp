@@ -168,6 +168,8 @@ TEST_F(RibbonKeyTips, TipsFirstShownAreWhatAFreshPaintShows)
             EXPECT_TRUE(aboveTheFrame(tip->GetSafeHwnd())) << tip->GetTipText().GetString();
             ::RedrawWindow(tip->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         }
+        // The ribbon draws itself whole again, not from the picture it keeps.
+        ribbon->Redraw();
         ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         EXPECT_TRUE(first == screen()) << "level of keys \"" << testing::PrintToString(std::wstring(keys)) << "\"";
     }
