@@ -16,6 +16,7 @@
 #include "platform/ui/IdleBatches.h"
 #include "wall/DrawScreenObj.h"
 #include "wall/DrawWndObj.h"
+#include "wall/WallBackground.h"
 #include "wall/WallCanvas.h"
 #include "wall/WallGeometry.h"
 #include "wall/WallViewHost.h"
@@ -133,8 +134,8 @@ public:
     // "SHUT", removed. Close all (32916): "SHUT" 0 and the wall emptied.
     void CloseSelectedWindow();
     void CloseAllWindows();
-    // Paints the current wall: screens, the aligning grid when the view
-    // shows grid lines, then the windows in layer order.
+    // Paints the current wall: the view's colour, screens, the aligning grid
+    // when the view shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
     void Draw(CWallCanvas& canvas);
     // GDI+ is started once, on the first paint; false when it cannot start.
@@ -143,6 +144,8 @@ public:
     void Redraw(int full);
     // Repaints the part of the view that shows rect (view coordinates).
     void RedrawArea(const CRect& rect);
+    // The view's visible part (view coordinates); during a paint, as it
+    // was when the paint began.
     CRect GetVisibleRect() const;
     BOOL IsRectVisible(const CRect& rect) const;
 
@@ -244,6 +247,8 @@ public:
 
     // The open windows' faces as last painted.
     CWallFaceCache faceCache;
+    // The view's background (screens, grid) as last painted.
+    CWallBackground background;
     // Per wall, the crops read for a list the view is to be sent (SetReadCrops).
     WindowCropDelivery readCrops[kWallCount];
     // Makes the rebuilt windows' video children when the thread is idle.
@@ -277,4 +282,17 @@ private:
     // The outline of the active area (or the wall) and its aligning grid,
     // only the stretches inside "visible" (everything when it is empty).
     void DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible);
+    // The screens meeting the part painted (all when "visible" is empty)
+    // and the grid: what lies under the windows.
+    void DrawBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible);
+    // Whether a screen's face may meet rect (a turned one always may).
+    static bool ScreenMeets(const CDrawScreenObj& screen, const CRect& rect);
+    // Copies the kept background (drawn again first when its look changed)
+    // where the canvas paints; false when the canvas has no pixels of its
+    // own or the picture cannot be made.
+    bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible);
+
+    // The visible part while a paint runs (GetVisibleRect).
+    CRect m_paintVisible;
+    bool m_paintVisibleKnown = false;
 };

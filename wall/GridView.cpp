@@ -673,7 +673,6 @@ void CGridView::OnDraw(CDC* pDC)
         {
             CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
                                whole ? CRect() : area);
-            canvas.Fill(area, FaceColour{255, 235, 240, 235});
             page.Draw(canvas);
         }
         if (!whole)

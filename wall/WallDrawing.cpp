@@ -293,6 +293,19 @@ void CDrawWndObj::FaceTexts(LPCWSTR portName, CString lines[6]) const
     lines[5].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
 }
 
+bool CDrawWndObj::FaceMemoHolds(LPCWSTR port) const
+{
+    const FaceTextInputs& m = faceMemo.inputs;
+    if (!faceMemo.made || m.id != id || m.source != source || m.layer != layer || m.selected != selected ||
+        m.colour != colour || m.wallRect != wallRect || m.size != viewRect.Size() || m.name.compare(name) != 0 ||
+        m.port.compare(port) != 0)
+        return false;
+    for (int k = 0; k < 6; ++k)
+        if (m.captions[k] != captions[k])
+            return false;
+    return true;
+}
+
 const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
 {
     LPCWSTR portName = nullptr;
@@ -301,9 +314,14 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
         if (index >= 0)
             portName = inputs->GetPortName(index, TRUE);
     }
+    if (!portName)
+        portName = L"";
+    FaceTextMemo& m = faceMemo;
+    if (FaceMemoHolds(portName))
+        return m;
     FaceTextInputs now;
     now.name = name;
-    now.port = portName ? portName : L"";
+    now.port = portName;
     std::copy(std::begin(captions), std::end(captions), now.captions.begin());
     now.id = id;
     now.source = source;
@@ -312,9 +330,6 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     now.colour = colour;
     now.wallRect = wallRect;
     now.size = viewRect.Size();
-    FaceTextMemo& m = faceMemo;
-    if (m.made && m.inputs == now)
-        return m;
     m.made = true;
     m.inputs = std::move(now);
     FaceTexts(m.inputs.port.c_str(), m.lines);
@@ -329,25 +344,25 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     return m;
 }
 
+bool CDrawWndObj::IsOnView() const
+{
+    return page && viewRect.Width() >= kMinWindowSize && viewRect.Height() >= kMinWindowSize &&
+           page->IsRectVisible(viewRect);
+}
+
 bool CDrawWndObj::PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const
 {
     // As DrawFace and Draw decide: an open face fills its rectangle first.
-    // The cheap tests first: a drag step's paint meets few of the windows.
-    if (locked || !page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize || !page->IsRectVisible(viewRect))
+    if (locked || !canvas.Meets(viewRect) || !IsOnView())
         return false;
-    if (facesOnly)
-        return true;
-    CInputManager* inputs = GetInputManager();
-    return inputs && inputs->GetDisplayAreaCount(source) <= 0;
+    return facesOnly || displayAreaCount <= 0;
 }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas) { DrawFace(canvas, nullptr); }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize || viewRect.Height() < kMinWindowSize ||
-        !page->IsRectVisible(viewRect))
+    if (!canvas.Meets(viewRect) || !IsOnView())
         return;
     if (locked) {
         // Everything of a locked face is half-transparent: GDI+ blends it.
@@ -418,11 +433,9 @@ void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
 
 void CDrawWndObj::Draw(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize)
+    if (!IsOnView())
         return;
     CInputManager* inputs = GetInputManager();
-    displayAreaCount = inputs->GetDisplayAreaCount(source);
     if (displayAreaCount <= 0) {
         DrawFace(canvas, shown);
         return;
@@ -475,56 +488,48 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     if (!screenArray || !windowArray)
         return;
 
-    // A screen off the part being painted draws nothing (a turned one is
-    // kept: its picture may reach past its rectangle; a selected screen's
-    // outline reaches 3 pixels past it).
+    // The view's visible part, asked of the system once for the paint
+    // rather than once for each window.
     const CRect visible = GetVisibleRect();
-    const bool cull = !visible.IsRectEmpty();
-    CRect painted = visible;
-    if (!canvas.PaintsWhole() && cull) {
-        CRect area = canvas.Area();
-        area.InflateRect(3, 3);
-        painted.IntersectRect(&visible, &area);
+    struct PaintVisible {
+        CDrawWndPage& page;
+        PaintVisible(CDrawWndPage& p, const CRect& rect) : page(p)
+        {
+            page.m_paintVisible = rect;
+            page.m_paintVisibleKnown = true;
+        }
+        ~PaintVisible() { page.m_paintVisibleKnown = false; }
+    } paintVisible(*this, visible);
+
+    if (!LayBackground(canvas, wall, *screenArray, visible)) {
+        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
+        DrawBackground(canvas, wall, *screenArray, visible);
     }
+
     // Modes 2 and 4 paint every window's face; otherwise windows with live
     // video place their video child instead. Faces outside the part being
     // painted are skipped (their video children are placed all the same).
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     // An open face paints its whole rectangle opaque, so whatever is drawn
-    // before it there (screens, faces under it) is lost: on a busy wall most
-    // of each face is. What is wholly hidden is not drawn, and a kept face
-    // is copied only where it shows.
+    // before it there (faces under it) is lost: on a busy wall most of each
+    // face is. What is wholly hidden is not drawn, and a kept face is
+    // copied only where it shows. Each window on the view asks for its
+    // live-video areas once a paint: whether it shows its face, for the
+    // hidden parts and for its paint, goes by that.
+    CInputManager* inputs = GetInputManager();
     const INT_PTR windowCount = windowArray->GetSize();
     std::vector<CRect> covers(static_cast<size_t>(windowCount));
-    for (INT_PTR i = 0; i < windowCount && !drawHidden; ++i)
-        if (windowArray->GetAt(i)->PaintsOpaqueFace(canvas, faces))
-            covers[static_cast<size_t>(i)] = windowArray->GetAt(i)->viewRect;
-    std::vector<CRect> shown;
-
-    for (INT_PTR i = 0; i < screenArray->GetSize(); ++i) {
-        CDrawScreenObj* screen = screenArray->GetAt(i);
-        const ScreenRectF& r = screen->viewRect;
-        if (cull && screen->rotation % 360 == 0 &&
-            (r.X > painted.right || r.Y > painted.bottom || r.X + r.Width < painted.left ||
-             r.Y + r.Height < painted.top))
+    for (INT_PTR i = 0; i < windowCount; ++i) {
+        CDrawWndObj* window = windowArray->GetAt(i);
+        if (!window->IsOnView())
             continue;
-        if (screen->rotation % 360 == 0) {
-            // Its outline lies a pixel past its right and bottom edges; a
-            // selected one's 5-pixel outline is centred on them.
-            const CRect face = ToPixels(r);
-            const CRect around = screen->selected ? CRect(face.left - 2, face.top - 2, face.right + 3, face.bottom + 3)
-                                                  : CRect(face.left, face.top, face.right + 1, face.bottom + 1);
-            if (ShownParts(around, canvas, covers, 0, shown) && shown.empty())
-                continue;
-        }
-        screen->DrawScreen(canvas);
-        screen->DrawOutline(canvas);
+        if (!faces && inputs)
+            window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
+        if (!drawHidden && window->PaintsOpaqueFace(canvas, faces))
+            covers[static_cast<size_t>(i)] = window->viewRect;
     }
-
-    if (view && view->GetShowGridLines())
-        DrawGridLines(canvas, wall, cull ? visible : CRect());
-
+    std::vector<CRect> shown;
     for (INT_PTR i = 0; i < windowCount; ++i) {
         CDrawWndObj* window = windowArray->GetAt(i);
         const std::vector<CRect>* parts = nullptr;
@@ -532,8 +537,6 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
             ShownParts(window->viewRect, canvas, covers, static_cast<size_t>(i) + 1, shown)) {
             if (shown.empty()) {
                 faceCache.Keep(window);
-                if (!faces)  // as Draw would find it
-                    window->displayAreaCount = GetInputManager()->GetDisplayAreaCount(window->source);
                 continue;
             }
             parts = &shown;
@@ -545,6 +548,81 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     }
     if (canvas.PaintsWhole())
         faceCache.EndPaint();
+}
+
+void CDrawWndPage::DrawBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible)
+{
+    // A screen off the part being painted draws nothing (a turned one is
+    // kept: its picture may reach past its rectangle; a selected screen's
+    // outline reaches 3 pixels past it).
+    const bool cull = !visible.IsRectEmpty();
+    CRect painted = visible;
+    if (!canvas.PaintsWhole() && cull) {
+        CRect area = canvas.Area();
+        area.InflateRect(3, 3);
+        painted.IntersectRect(&visible, &area);
+    }
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        CDrawScreenObj* screen = screenArray.GetAt(i);
+        if (cull && !ScreenMeets(*screen, painted))
+            continue;
+        screen->DrawScreen(canvas);
+        screen->DrawOutline(canvas);
+    }
+    if (view && view->GetShowGridLines())
+        DrawGridLines(canvas, wall, cull ? visible : CRect());
+}
+
+bool CDrawWndPage::ScreenMeets(const CDrawScreenObj& screen, const CRect& rect)
+{
+    const ScreenRectF& r = screen.viewRect;
+    return screen.rotation % 360 != 0 ||
+           !(r.X > rect.right || r.Y > rect.bottom || r.X + r.Width < rect.left || r.Y + r.Height < rect.top);
+}
+
+bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible)
+{
+    if (!canvas.HasPixels() || visible.IsRectEmpty())
+        return false;
+    // What the picture shows, gathered as a whole paint would draw it.
+    WallBackgroundLook& look = background.Next();
+    look.visible = visible;
+    look.language = AfxGetUILanguage();
+    look.grid = view && view->GetShowGridLines();
+    look.gridArea = look.grid ? (HasActiveArea(wall) ? ActiveAreaView(wall) : drawRect) : CRect();
+    look.columns = look.grid ? layout.alignLines1 : 0;
+    look.rows = look.grid ? layout.alignLines2 : 0;
+    COutputManager* outputs = GetOutputManager();
+    size_t count = 0;
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        const CDrawScreenObj& screen = *screenArray.GetAt(i);
+        if (!ScreenMeets(screen, visible))
+            continue;
+        if (look.screens.size() <= count)
+            look.screens.emplace_back();
+        WallScreenLook& s = look.screens[count++];
+        s.rect = screen.viewRect;
+        s.rotation = screen.rotation;
+        s.selected = screen.selected;
+        s.noOutput = screen.noOutput;
+        s.outputPort = screen.outputPort;
+        s.name.assign(screen.name);
+        LPCWSTR port = screen.outputPort != -1 && outputs ? outputs->GetPortNameByNumber(screen.outputPort) : nullptr;
+        s.port.assign(port ? port : L"");
+    }
+    look.screens.resize(count);
+    if (!background.Shows()) {
+        HDC dc = background.DrawOn();
+        if (!dc)
+            return false;
+        const CWallPaintBuffer& picture = background.Picture();
+        CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
+        whole.Fill(visible, kViewFill);
+        DrawBackground(whole, wall, screenArray, visible);
+        whole.Pixels();  // its drawing finished before it is copied
+        background.Drawn();
+    }
+    return canvas.CopyFrom(background.Picture(), visible.TopLeft(), visible);
 }
 
 void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible)
@@ -563,9 +641,11 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
     const int y0 = cull ? std::max(area.top, visible.top - 1) : area.top;
     const int y1 = cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom;
     HDC dc = canvas.Gdi();
-    // A dotted 1-pixel pen: every other pixel.
-    LOGBRUSH brush{BS_SOLID, RGB(50, 28, 55), 0};
-    HPEN dotted = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    // A dotted 1-pixel pen: every other pixel; made once.
+    static const HPEN dotted = [] {
+        LOGBRUSH brush{BS_SOLID, RGB(50, 28, 55), 0};
+        return ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    }();
     HGDIOBJ oldPen = ::SelectObject(dc, dotted);
     for (int i = 0; rows >= 1 && i <= rows; ++i) {
         const int y = static_cast<int>(std::lround(area.top + static_cast<double>(i) * area.Height() / rows));
@@ -582,5 +662,4 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
         }
     }
     ::SelectObject(dc, oldPen);
-    ::DeleteObject(dotted);
 }
