@@ -156,6 +156,9 @@ public:
     // Whether a paint draws anything for the window: on the view and at
     // least 20 px both ways.
     bool IsOnView() const;
+    // The stamp of the face's look (its texts and key made again first if
+    // what they show changed).
+    unsigned long long FaceLook() { return CurrentFaceTexts().stamp; }
     // The name and the five info lines as the face shows them.
     void FaceTexts(LPCWSTR portName, CString lines[6]) const;
     // Whether a paint over "canvas" fills the whole view rectangle with an
@@ -274,6 +277,9 @@ private:
     };
     struct FaceTextMemo {
         bool made = false;
+        // Another at every making, over all windows: a paint's record
+        // tells by it that a face's look changed.
+        unsigned long long stamp = 0;
         FaceTextInputs inputs;
         CString lines[6];
         std::wstring key;

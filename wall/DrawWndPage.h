@@ -19,6 +19,7 @@
 #include "wall/WallBackground.h"
 #include "wall/WallCanvas.h"
 #include "wall/WallGeometry.h"
+#include "wall/WallPaintRecord.h"
 #include "wall/WallViewHost.h"
 
 #include <windows.h>
@@ -138,6 +139,15 @@ public:
     // when the view shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
     void Draw(CWallCanvas& canvas);
+    // For a repaint of the whole view over the view's kept paint: the part
+    // (view coordinates) to draw again, as the kept paint's record and
+    // background tell; the whole visible part when they cannot.
+    CRect ChangedPart(const CRect& visible);
+    // A paint of part of the kept paint (view coordinates).
+    void PaintedPart(const CRect& area) { paintRecord.Painted(area); }
+    // Forgets what the view keeps from its paints (faces, background, the
+    // record): the next paint draws everything anew.
+    void ForgetKeptPaint();
     // GDI+ is started once, on the first paint; false when it cannot start.
     static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
@@ -249,6 +259,8 @@ public:
     CWallFaceCache faceCache;
     // The view's background (screens, grid) as last painted.
     CWallBackground background;
+    // What the view's kept paint shows of the windows.
+    CWallPaintRecord paintRecord;
     // Per wall, the crops read for a list the view is to be sent (SetReadCrops).
     WindowCropDelivery readCrops[kWallCount];
     // Makes the rebuilt windows' video children when the thread is idle.
@@ -291,8 +303,20 @@ private:
     // where the canvas paints; false when the canvas has no pixels of its
     // own or the picture cannot be made.
     bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible);
+    // Gathers the background's look for a paint of "visible".
+    void GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible);
 
     // The visible part while a paint runs (GetVisibleRect).
     CRect m_paintVisible;
     bool m_paintVisibleKnown = false;
+    class VisibleDuringPaint {
+    public:
+        VisibleDuringPaint(CDrawWndPage& page, const CRect& visible);
+        ~VisibleDuringPaint();
+        VisibleDuringPaint(const VisibleDuringPaint&) = delete;
+        VisibleDuringPaint& operator=(const VisibleDuringPaint&) = delete;
+
+    private:
+        CDrawWndPage& m_page;
+    };
 };

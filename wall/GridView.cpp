@@ -659,6 +659,8 @@ void CGridView::OnDraw(CDC* pDC)
     // section, so that GDI+, where a face needs it, draws into the same
     // pixels as GDI. When only part of the client is invalid (a window
     // dragged), only what meets that part is drawn, and only it is copied.
+    // The bitmap is kept: a repaint of the whole client draws again only
+    // where what it shows changed since, and copies all of it.
     CRect area = visible;
     CRect invalid;
     if (::WindowFromDC(dc) == m_hWnd && ::GetClipBox(dc, &invalid) != ERROR && !invalid.IsRectEmpty())
@@ -666,21 +668,33 @@ void CGridView::OnDraw(CDC* pDC)
     const bool whole = area == visible;
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
-    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height())) {
-        ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
-        if (!whole)
-            ::IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
-        {
-            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
-                               whole ? CRect() : area);
-            page.Draw(canvas);
+    bool made = false;
+    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height(), &made)) {
+        if (made)
+            page.paintRecord.Forget();  // a new bitmap shows nothing yet
+        CRect drawn = area;
+        if (whole)
+            drawn = page.ChangedPart(visible);
+        else
+            page.PaintedPart(area);
+        if (!drawn.IsRectEmpty()) {
+            const bool all = drawn == visible;
+            ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
+            if (!all)
+                ::IntersectClipRect(memory, drawn.left, drawn.top, drawn.right, drawn.bottom);
+            {
+                CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
+                                   all ? CRect() : drawn);
+                page.Draw(canvas);
+            }
+            if (!all)
+                ::SelectClipRgn(memory, nullptr);
+            ::SetViewportOrgEx(memory, 0, 0, nullptr);
+            ::GdiFlush();
         }
-        if (!whole)
-            ::SelectClipRgn(memory, nullptr);
-        ::GdiFlush();
         // The paint DC may carry the scroll origin; the copy goes to the client.
-        ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory, area.left,
-                 area.top, SRCCOPY);
+        ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory,
+                 area.left - scrollPos.x, area.top - scrollPos.y, SRCCOPY);
     }
     // The keyboard's focus, as every focused region shows it.
     if (::GetFocus() == m_hWnd) {

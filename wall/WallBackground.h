@@ -47,6 +47,8 @@ public:
     // Whether the picture shows the look gathered; if not, the gathered look
     // becomes the picture's and the picture must be drawn (DrawOn) again.
     bool Shows();
+    // The same without taking the gathered look.
+    bool Holds() const { return m_drawn && m_next == m_kept; }
     // The memory context of a picture of the look's size, origin at the
     // look's visible top-left corner in view coordinates; null when it
     // cannot be made (the paint then draws everything itself).

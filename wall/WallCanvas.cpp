@@ -63,12 +63,16 @@ const ButtonPicture& CachedPicture(int resourceId)
 CWallPaintBuffer::CWallPaintBuffer() = default;
 CWallPaintBuffer::~CWallPaintBuffer() = default;
 
-HDC CWallPaintBuffer::Prepare(int width, int height)
+HDC CWallPaintBuffer::Prepare(int width, int height, bool* made)
 {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
+    if (made)
+        *made = false;
     if (m_canvas && width == m_canvas->Width() && height == m_canvas->Height())
         return m_canvas->Handle();
+    if (made)
+        *made = true;
     m_canvas.reset();
     auto canvas = std::make_unique<CKitDibCanvas>(width, height);
     if (!canvas->IsValid())

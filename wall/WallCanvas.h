@@ -37,8 +37,9 @@ public:
     CWallPaintBuffer& operator=(const CWallPaintBuffer&) = delete;
 
     // The memory context holding a bitmap of at least 1 x 1 and the given
-    // size; null when it cannot be made.
-    HDC Prepare(int width, int height);
+    // size; null when it cannot be made. "made": set when the bitmap is a
+    // new one (its pixels unknown).
+    HDC Prepare(int width, int height, bool* made = nullptr);
     // The memory context as prepared last (null before).
     HDC Dc() const;
     void* Bits() const;

@@ -330,7 +330,9 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     now.colour = colour;
     now.wallRect = wallRect;
     now.size = viewRect.Size();
+    static unsigned long long stamps = 0;
     m.made = true;
+    m.stamp = ++stamps;
     m.inputs = std::move(now);
     FaceTexts(m.inputs.port.c_str(), m.lines);
     // The face depends on nothing else: its size (the title bar and buttons
@@ -485,21 +487,14 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
     CWndArray* windowArray = GetWindowArray(wall);
-    if (!screenArray || !windowArray)
-        return;
-
     // The view's visible part, asked of the system once for the paint
     // rather than once for each window.
     const CRect visible = GetVisibleRect();
-    struct PaintVisible {
-        CDrawWndPage& page;
-        PaintVisible(CDrawWndPage& p, const CRect& rect) : page(p)
-        {
-            page.m_paintVisible = rect;
-            page.m_paintVisibleKnown = true;
-        }
-        ~PaintVisible() { page.m_paintVisibleKnown = false; }
-    } paintVisible(*this, visible);
+    if (!screenArray || !windowArray) {
+        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
+        return;
+    }
+    const VisibleDuringPaint held(*this, visible);
 
     if (!LayBackground(canvas, wall, *screenArray, visible)) {
         canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
@@ -584,6 +579,23 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
 {
     if (!canvas.HasPixels() || visible.IsRectEmpty())
         return false;
+    GatherBackgroundLook(wall, screenArray, visible);
+    if (!background.Shows()) {
+        HDC dc = background.DrawOn();
+        if (!dc)
+            return false;
+        const CWallPaintBuffer& picture = background.Picture();
+        CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
+        whole.Fill(visible, kViewFill);
+        DrawBackground(whole, wall, screenArray, visible);
+        whole.Pixels();  // its drawing finished before it is copied
+        background.Drawn();
+    }
+    return canvas.CopyFrom(background.Picture(), visible.TopLeft(), visible);
+}
+
+void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible)
+{
     // What the picture shows, gathered as a whole paint would draw it.
     WallBackgroundLook& look = background.Next();
     look.visible = visible;
@@ -611,18 +623,69 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
         s.port.assign(port ? port : L"");
     }
     look.screens.resize(count);
-    if (!background.Shows()) {
-        HDC dc = background.DrawOn();
-        if (!dc)
-            return false;
-        const CWallPaintBuffer& picture = background.Picture();
-        CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
-        whole.Fill(visible, kViewFill);
-        DrawBackground(whole, wall, screenArray, visible);
-        whole.Pixels();  // its drawing finished before it is copied
-        background.Drawn();
+}
+
+CRect CDrawWndPage::ChangedPart(const CRect& visible)
+{
+    const int wall = GetCurWall();
+    CScreenArray* screenArray = GetScreenArray(wall);
+    CWndArray* windowArray = GetWindowArray(wall);
+    const int mode = GetWallVideoServices()->GetPreviewMode();
+    const bool faces = mode == 2 || mode == 4;
+    const VisibleDuringPaint held(*this, visible);
+    bool usable = screenArray && windowArray && !visible.IsRectEmpty();
+    if (usable) {
+        GatherBackgroundLook(wall, *screenArray, visible);
+        usable = background.Holds();
     }
-    return canvas.CopyFrom(background.Picture(), visible.TopLeft(), visible);
+    // Each window as the paint would show it (its live-video areas asked
+    // as the paint asks them). Every face is kept through this paint: what
+    // the kept faces hold of windows gone is let go now, as a paint of
+    // everything would.
+    std::vector<WallWindowShown>& shown = paintRecord.Next();
+    shown.clear();
+    CInputManager* inputs = GetInputManager();
+    for (INT_PTR i = 0; windowArray && i < windowArray->GetSize(); ++i) {
+        CDrawWndObj* window = windowArray->GetAt(i);
+        WallWindowShown entry;
+        entry.window = window;
+        entry.rect = window->viewRect;
+        entry.titleBar = window->titleBar;
+        entry.locked = window->locked != 0;
+        if (window->IsOnView()) {
+            if (!faces && inputs)
+                window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
+            if (faces || window->displayAreaCount <= 0) {
+                entry.kind = WallWindowShown::kFace;
+                entry.look = window->FaceLook();
+                faceCache.Keep(window);
+            } else if (mode == 1) {
+                // The paint places the window's video child: it runs whole.
+                entry.kind = WallWindowShown::kVideo;
+                usable = false;
+            }
+        }
+        shown.push_back(entry);
+    }
+    faceCache.EndPaint();
+    return paintRecord.Changed(visible, mode, usable);
+}
+
+CDrawWndPage::VisibleDuringPaint::VisibleDuringPaint(CDrawWndPage& page, const CRect& visible) : m_page(page)
+{
+    m_page.m_paintVisible = visible;
+    m_page.m_paintVisibleKnown = true;
+}
+
+CDrawWndPage::VisibleDuringPaint::~VisibleDuringPaint() { m_page.m_paintVisibleKnown = false; }
+
+void CDrawWndPage::ForgetKeptPaint()
+{
+    // Two ends of a paint with no face drawn in between forget them all.
+    faceCache.EndPaint();
+    faceCache.EndPaint();
+    background.Forget();
+    paintRecord.Forget();
 }
 
 void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible)
