@@ -6,9 +6,13 @@
 // the reference is timed in turns with what it is compared with, so the
 // machine's load weighs alike on both. Timed: one drag step (a mouse move
 // to the view, the model change, the repaint it causes) of the topmost and
-// of the bottom window, and the view's whole repaint, on a 6 x 6 wall with
+// of the bottom window, and the view's whole repaint (which draws again
+// only what changed since the view's last paint), on a 6 x 6 wall with
 // 16, 64 and 256 windows and on the six full walls of the emulator's
-// "sixwalls64x64" device; and the paint of a 100 x 100 wall.
+// "sixwalls64x64" device; a whole repaint that draws everything (the
+// view's record of its last paint forgotten, as after a resize, a scroll
+// or a zoom; the kept faces and background copied); and the paint of a
+// 100 x 100 wall.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -199,9 +203,10 @@ enum class Dragged { Top, Bottom };
 // Drags the topmost or the bottom window of the current wall (or its
 // bottom-right corner) by up to 40 pixels, step by step; each iteration
 // times one drag step (the mouse move, the model change and the repaint it
-// causes), one plain blit and one whole repaint of the view, in turns.
-// Reports the step's median and 95th percentile, and the medians of the
-// step and of the view's whole repaint over the plain blit's.
+// causes), one plain blit, one whole repaint of the view and one that
+// draws everything, in turns. Reports the step's median and 95th
+// percentile, and the medians of the step and of the view's two whole
+// repaints over the plain blit's.
 void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Dragged::Top, bool byCorner = false)
 {
     HWND hwnd = view->GetViewHwnd();
@@ -220,16 +225,16 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
-    std::vector<double> steps, moves, blits, wholes;
+    std::vector<double> steps, moves, blits, wholes, everything;
     int dx = 0;
     bool moved = false;
     for (auto _ : state) {
         dx = (dx + 1) % 40;
-        // The three timings take turns at going first.
-        const int first = static_cast<int>(steps.size() % 3);
-        for (int k = 0; k < 3; ++k) {
+        // The four timings take turns at going first.
+        const int first = static_cast<int>(steps.size() % 4);
+        for (int k = 0; k < 4; ++k) {
             LARGE_INTEGER a, m, b;
-            switch ((first + k) % 3) {
+            switch ((first + k) % 4) {
             case 0:
                 ::QueryPerformanceCounter(&a);
                 ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
@@ -242,6 +247,13 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
                 break;
             case 1:
                 blits.push_back(blit.Time());
+                break;
+            case 2:
+                view->page.paintRecord.Forget();
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                everything.push_back(Millis(a, b));
                 break;
             default:
                 ::QueryPerformanceCounter(&a);
@@ -259,6 +271,7 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     state.counters["median_ms"] = Median(steps);
     state.counters["ratio"] = Median(steps) / Median(blits);
     state.counters["whole_ratio"] = Median(wholes) / Median(blits);
+    state.counters["everything_ratio"] = Median(everything) / Median(blits);
     std::sort(steps.begin(), steps.end());
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;
