@@ -300,9 +300,11 @@ private:
     // Whether a screen's face may meet rect (a turned one always may).
     static bool ScreenMeets(const CDrawScreenObj& screen, const CRect& rect);
     // Copies the kept background (drawn again first when its look changed)
-    // where the canvas paints; false when the canvas has no pixels of its
-    // own or the picture cannot be made.
-    bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible);
+    // where the canvas paints and none of "covers" (the open faces, which
+    // paint over it) lies; false when the canvas has no pixels of its own
+    // or the picture cannot be made.
+    bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
+                       const std::vector<CRect>& covers);
     // Gathers the background's look for a paint of "visible".
     void GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible);
 

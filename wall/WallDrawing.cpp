@@ -195,6 +195,61 @@ bool ShownParts(const CRect& rect, const CWallCanvas& canvas, const std::vector<
     return true;
 }
 
+// The parts of "area" that none of "covers" (empty ones ignored) covers:
+// for each band between the covers' top and bottom edges, the stretches
+// between the covers across the whole band.
+void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::vector<CRect>& parts)
+{
+    parts.clear();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    // Kept from call to call, as the cutting's list is.
+    static std::vector<const CRect*> meeting, active;
+    static std::vector<int> edges;
+    static std::vector<std::pair<int, int>> spans;
+    meeting.clear();
+    active.clear();
+    edges.assign({area.top, area.bottom});
+    for (const CRect& c : covers) {
+        if (c.right <= c.left || c.bottom <= c.top || c.left >= area.right || c.right <= area.left ||
+            c.top >= area.bottom || c.bottom <= area.top)
+            continue;
+        meeting.push_back(&c);
+        if (c.top > area.top)
+            edges.push_back(c.top);
+        if (c.bottom < area.bottom)
+            edges.push_back(c.bottom);
+    }
+    if (meeting.empty()) {
+        parts.push_back(area);
+        return;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(meeting.begin(), meeting.end(), [](const CRect* a, const CRect* b) { return a->top < b->top; });
+    size_t next = 0;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e], bottom = edges[e + 1];
+        // The covers across this band: every edge is one of the bands'.
+        active.erase(std::remove_if(active.begin(), active.end(), [top](const CRect* c) { return c->bottom <= top; }),
+                     active.end());
+        for (; next < meeting.size() && meeting[next]->top <= top; ++next)
+            active.push_back(meeting[next]);
+        spans.clear();
+        for (const CRect* c : active)
+            spans.emplace_back(std::max(c->left, area.left), std::min(c->right, area.right));
+        std::sort(spans.begin(), spans.end());
+        int x = area.left;
+        for (const auto& [left, right] : spans) {
+            if (left > x)
+                parts.push_back(CRect(x, top, left, bottom));
+            x = std::max(x, right);
+        }
+        if (x < area.right)
+            parts.push_back(CRect(x, top, area.right, bottom));
+    }
+}
+
 const FaceColour kBlack{255, 0, 0, 0};
 
 // The screen's text is black, and white on the dark face of a screen without
@@ -496,11 +551,6 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     }
     const VisibleDuringPaint held(*this, visible);
 
-    if (!LayBackground(canvas, wall, *screenArray, visible)) {
-        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
-        DrawBackground(canvas, wall, *screenArray, visible);
-    }
-
     // Modes 2 and 4 paint every window's face; otherwise windows with live
     // video place their video child instead. Faces outside the part being
     // painted are skipped (their video children are placed all the same).
@@ -523,6 +573,10 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
             window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
         if (!drawHidden && window->PaintsOpaqueFace(canvas, faces))
             covers[static_cast<size_t>(i)] = window->viewRect;
+    }
+    if (!LayBackground(canvas, wall, *screenArray, visible, covers)) {
+        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
+        DrawBackground(canvas, wall, *screenArray, visible);
     }
     std::vector<CRect> shown;
     for (INT_PTR i = 0; i < windowCount; ++i) {
@@ -575,7 +629,8 @@ bool CDrawWndPage::ScreenMeets(const CDrawScreenObj& screen, const CRect& rect)
            !(r.X > rect.right || r.Y > rect.bottom || r.X + r.Width < rect.left || r.Y + r.Height < rect.top);
 }
 
-bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible)
+bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
+                                 const std::vector<CRect>& covers)
 {
     if (!canvas.HasPixels() || visible.IsRectEmpty())
         return false;
@@ -591,7 +646,17 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
         whole.Pixels();  // its drawing finished before it is copied
         background.Drawn();
     }
-    return canvas.CopyFrom(background.Picture(), visible.TopLeft(), visible);
+    // Where open faces cover it, the background is painted over: it is
+    // copied only where none does.
+    CRect area = visible;
+    if (!canvas.PaintsWhole())
+        area &= canvas.Area();
+    std::vector<CRect> parts;
+    UncoveredParts(area, covers, parts);
+    for (const CRect& part : parts)
+        if (!canvas.CopyFrom(background.Picture(), visible.TopLeft(), part))
+            return false;
+    return true;
 }
 
 void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible)
