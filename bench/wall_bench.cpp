@@ -12,7 +12,7 @@
 // "sixwalls64x64" device; a whole repaint that draws everything (the
 // view's record of its last paint forgotten, as after a resize, a scroll
 // or a zoom; the kept faces and background copied); and the paint of a
-// 100 x 100 wall.
+// 100 x 100 wall with nothing kept.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -329,6 +329,8 @@ void BM_Paint100x100Wall(benchmark::State& state)
     std::vector<double> paints;
     for (auto _ : state) {
         LARGE_INTEGER a, b;
+        // Drawn anew each time: the view would otherwise copy its kept paint.
+        view->page.ForgetKeptPaint();
         ::QueryPerformanceCounter(&a);
         Paint(hwnd);
         ::QueryPerformanceCounter(&b);
