@@ -701,7 +701,7 @@ void CGridView::OnDraw(CDC* pDC)
                  area.left - scrollPos.x, area.top - scrollPos.y, SRCCOPY);
     }
     // The keyboard's focus, as every focused region shows it.
-    if (::GetFocus() == m_hWnd) {
+    if (m_focused) {
         CRect edge = client;
         edge.DeflateRect(1, 1);
         ::DrawFocusRect(dc, &edge);
@@ -789,12 +789,14 @@ void CGridView::ShowSelectionMenu()
 void CGridView::OnSetFocus(CWnd* pOldWnd)
 {
     CScrollView::OnSetFocus(pOldWnd);
+    m_focused = true;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CGridView::OnKillFocus(CWnd* pNewWnd)
 {
     CScrollView::OnKillFocus(pNewWnd);
+    m_focused = false;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

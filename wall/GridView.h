@@ -234,6 +234,10 @@ private:
     CWallPaintBuffer paintBuffer;
     // A resize is fitting the wall (OnSize): the sizes it causes itself wait.
     bool m_fitting = false;
+    // Whether the view has the keyboard focus, as its focus messages told:
+    // asking the system at every paint (a drag step's too) is a round trip
+    // to the Wine server.
+    bool m_focused = false;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output
