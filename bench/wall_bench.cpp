@@ -203,10 +203,9 @@ enum class Dragged { Top, Bottom };
 // Drags the topmost or the bottom window of the current wall (or its
 // bottom-right corner) by up to 40 pixels, step by step; each iteration
 // times one drag step (the mouse move, the model change and the repaint it
-// causes), one plain blit, one whole repaint of the view and one that
-// draws everything, in turns. Reports the step's median and 95th
-// percentile, and the medians of the step and of the view's two whole
-// repaints over the plain blit's.
+// causes), one plain blit and one whole repaint of the view, in turns.
+// Reports the step's median and 95th percentile, and the medians of the
+// step and of the view's whole repaint over the plain blit's.
 void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Dragged::Top, bool byCorner = false)
 {
     HWND hwnd = view->GetViewHwnd();
@@ -225,16 +224,16 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
     tick += 100;
     Paint(hwnd);
-    std::vector<double> steps, moves, blits, wholes, everything;
+    std::vector<double> steps, moves, blits, wholes;
     int dx = 0;
     bool moved = false;
     for (auto _ : state) {
         dx = (dx + 1) % 40;
-        // The four timings take turns at going first.
-        const int first = static_cast<int>(steps.size() % 4);
-        for (int k = 0; k < 4; ++k) {
+        // The three timings take turns at going first.
+        const int first = static_cast<int>(steps.size() % 3);
+        for (int k = 0; k < 3; ++k) {
             LARGE_INTEGER a, m, b;
-            switch ((first + k) % 4) {
+            switch ((first + k) % 3) {
             case 0:
                 ::QueryPerformanceCounter(&a);
                 ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x + dx, start.y));
@@ -247,13 +246,6 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
                 break;
             case 1:
                 blits.push_back(blit.Time());
-                break;
-            case 2:
-                view->page.paintRecord.Forget();
-                ::QueryPerformanceCounter(&a);
-                Paint(hwnd);
-                ::QueryPerformanceCounter(&b);
-                everything.push_back(Millis(a, b));
                 break;
             default:
                 ::QueryPerformanceCounter(&a);
@@ -271,7 +263,6 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     state.counters["median_ms"] = Median(steps);
     state.counters["ratio"] = Median(steps) / Median(blits);
     state.counters["whole_ratio"] = Median(wholes) / Median(blits);
-    state.counters["everything_ratio"] = Median(everything) / Median(blits);
     std::sort(steps.begin(), steps.end());
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;
@@ -309,6 +300,42 @@ void BM_DragStep6x6Resize(benchmark::State& state)
     RunDragSteps(state, view, Dragged::Top, true);
 }
 BENCHMARK(BM_DragStep6x6Resize)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The whole repaint of the 6 x 6 wall with 64 or 256 windows that draws
+// everything: the view's record of its last paint forgotten before each.
+// Each iteration times it and one plain blit, in turns; reports the
+// repaint's median over the blit's.
+void BM_RepaintEverything6x6(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, static_cast<int>(state.range(0)));
+    HWND hwnd = view->GetViewHwnd();
+    PlainBlit blit;
+    Paint(hwnd);
+    std::vector<double> paints, blits;
+    for (auto _ : state) {
+        // The two timings take turns at going first.
+        const size_t first = blits.size() % 2;
+        for (size_t k = 0; k < 2; ++k) {
+            if ((first + k) % 2 == 0) {
+                view->page.paintRecord.Forget();
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                paints.push_back(Millis(a, b));
+            } else {
+                blits.push_back(blit.Time());
+            }
+        }
+    }
+    state.counters["median_ms"] = Median(paints);
+    state.counters["blit_median_ms"] = Median(blits);
+    state.counters["ratio"] = Median(paints) / Median(blits);
+    ::DestroyWindow(hwnd);
+}
+BENCHMARK(BM_RepaintEverything6x6)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // The six walls of the emulator's "sixwalls64x64" device, 64 windows each;
 // the first (4 x 4 screens) is shown.
