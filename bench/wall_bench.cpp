@@ -6,9 +6,13 @@
 // the reference is timed in turns with what it is compared with, so the
 // machine's load weighs alike on both. Timed: one drag step (a mouse move
 // to the view, the model change, the repaint it causes) of the topmost and
-// of the bottom window, and the view's whole repaint, on a 6 x 6 wall with
+// of the bottom window, and the view's whole repaint (which draws again
+// only what changed since the view's last paint), on a 6 x 6 wall with
 // 16, 64 and 256 windows and on the six full walls of the emulator's
-// "sixwalls64x64" device; and the paint of a 100 x 100 wall.
+// "sixwalls64x64" device; a whole repaint that draws everything (the
+// view's record of its last paint forgotten, as after a resize, a scroll
+// or a zoom; the kept faces and background copied); and the paint of a
+// 100 x 100 wall with nothing kept.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -297,6 +301,42 @@ void BM_DragStep6x6Resize(benchmark::State& state)
 }
 BENCHMARK(BM_DragStep6x6Resize)->Iterations(400)->Unit(benchmark::kMillisecond);
 
+// The whole repaint of the 6 x 6 wall with 64 or 256 windows that draws
+// everything: the view's record of its last paint forgotten before each.
+// Each iteration times it and one plain blit, in turns; reports the
+// repaint's median over the blit's.
+void BM_RepaintEverything6x6(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, static_cast<int>(state.range(0)));
+    HWND hwnd = view->GetViewHwnd();
+    PlainBlit blit;
+    Paint(hwnd);
+    std::vector<double> paints, blits;
+    for (auto _ : state) {
+        // The two timings take turns at going first.
+        const size_t first = blits.size() % 2;
+        for (size_t k = 0; k < 2; ++k) {
+            if ((first + k) % 2 == 0) {
+                view->page.paintRecord.Forget();
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                paints.push_back(Millis(a, b));
+            } else {
+                blits.push_back(blit.Time());
+            }
+        }
+    }
+    state.counters["median_ms"] = Median(paints);
+    state.counters["blit_median_ms"] = Median(blits);
+    state.counters["ratio"] = Median(paints) / Median(blits);
+    ::DestroyWindow(hwnd);
+}
+BENCHMARK(BM_RepaintEverything6x6)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
+
 // The six walls of the emulator's "sixwalls64x64" device, 64 windows each;
 // the first (4 x 4 screens) is shown.
 void BM_DragStepSixWallsOf64(benchmark::State& state)
@@ -316,6 +356,8 @@ void BM_Paint100x100Wall(benchmark::State& state)
     std::vector<double> paints;
     for (auto _ : state) {
         LARGE_INTEGER a, b;
+        // Drawn anew each time: the view would otherwise copy its kept paint.
+        view->page.ForgetKeptPaint();
         ::QueryPerformanceCounter(&a);
         Paint(hwnd);
         ::QueryPerformanceCounter(&b);

@@ -19,6 +19,7 @@ class Graphics;
 // Rectangles as x, y, width, height (the drawing takes them as GDI+ rects).
 struct ScreenRectF {
     float X = 0, Y = 0, Width = 0, Height = 0;
+    bool operator==(const ScreenRectF&) const = default;
 };
 struct ScreenRect {
     int X = 0, Y = 0, Width = 0, Height = 0;

@@ -151,12 +151,20 @@ public:
     // The paint in live-video mode: a source with display areas shows its
     // video child over the window (placed below the video of the window
     // above) and its pictures laid out by split type; others their face.
+    // It goes by displayAreaCount, which the page's paint asks first.
     void Draw(CWallCanvas& canvas, const std::vector<CRect>* shown = nullptr);
+    // Whether a paint draws anything for the window: on the view and at
+    // least 20 px both ways.
+    bool IsOnView() const;
+    // The stamp of the face's look (its texts and key made again first if
+    // what they show changed).
+    unsigned long long FaceLook() { return CurrentFaceTexts().stamp; }
     // The name and the five info lines as the face shows them.
     void FaceTexts(LPCWSTR portName, CString lines[6]) const;
     // Whether a paint over "canvas" fills the whole view rectangle with an
     // opaque face (an open window drawn as its face, on the view and in the
-    // part painted): what lies under it there is hidden.
+    // part painted): what lies under it there is hidden. Unless facesOnly,
+    // it goes by displayAreaCount as Draw does.
     bool PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const;
 
     // ---- Commands
@@ -266,10 +274,12 @@ private:
         COLORREF colour = 0;
         CRect wallRect;
         CSize size;
-        bool operator==(const FaceTextInputs&) const = default;
     };
     struct FaceTextMemo {
         bool made = false;
+        // Another at every making, over all windows: a paint's record
+        // tells by it that a face's look changed.
+        unsigned long long stamp = 0;
         FaceTextInputs inputs;
         CString lines[6];
         std::wstring key;
@@ -277,6 +287,10 @@ private:
     FaceTextMemo faceMemo;
     // The memo, made again first if what it shows changed.
     const FaceTextMemo& CurrentFaceTexts();
+    // Whether the memo was made from what the window holds now and the
+    // port name: compared in place, as every paint asks each face shown
+    // and a record made only to compare would copy all of its strings.
+    bool FaceMemoHolds(LPCWSTR port) const;
 
     // The face of a locked window: all of it at alpha 100, under a green shade.
     void DrawLockedFace(Gdiplus::Graphics& g);

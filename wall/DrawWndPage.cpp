@@ -514,6 +514,8 @@ void CDrawWndPage::RedrawArea(const CRect& rect)
 
 CRect CDrawWndPage::GetVisibleRect() const
 {
+    if (m_paintVisibleKnown)
+        return m_paintVisible;
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;
     if (!hwnd)
         return CRect();

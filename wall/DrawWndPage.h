@@ -16,8 +16,10 @@
 #include "platform/ui/IdleBatches.h"
 #include "wall/DrawScreenObj.h"
 #include "wall/DrawWndObj.h"
+#include "wall/WallBackground.h"
 #include "wall/WallCanvas.h"
 #include "wall/WallGeometry.h"
+#include "wall/WallPaintRecord.h"
 #include "wall/WallViewHost.h"
 
 #include <windows.h>
@@ -134,16 +136,27 @@ public:
     // wall emptied.
     void CloseSelectedWindow();
     void CloseAllWindows();
-    // Paints the current wall: screens, the aligning grid when the view
-    // shows grid lines, then the windows in layer order.
+    // Paints the current wall: the view's colour, screens, the aligning grid
+    // when the view shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
     void Draw(CWallCanvas& canvas);
+    // For a repaint of the whole view over the view's kept paint: the part
+    // (view coordinates) to draw again, as the kept paint's record and
+    // background tell; the whole visible part when they cannot.
+    CRect ChangedPart(const CRect& visible);
+    // A paint of part of the kept paint (view coordinates).
+    void PaintedPart(const CRect& area) { paintRecord.Painted(area); }
+    // Forgets what the view keeps from its paints (faces, background, the
+    // record): the next paint draws everything anew.
+    void ForgetKeptPaint();
     // GDI+ is started once, on the first paint; false when it cannot start.
     static bool StartGdiplus();
     // full: the view's RefreshWall; else an invalidate.
     void Redraw(int full);
     // Repaints the part of the view that shows rect (view coordinates).
     void RedrawArea(const CRect& rect);
+    // The view's visible part (view coordinates); during a paint, as it
+    // was when the paint began.
     CRect GetVisibleRect() const;
     BOOL IsRectVisible(const CRect& rect) const;
 
@@ -245,6 +258,10 @@ public:
 
     // The open windows' faces as last painted.
     CWallFaceCache faceCache;
+    // The view's background (screens, grid) as last painted.
+    CWallBackground background;
+    // What the view's kept paint shows of the windows.
+    CWallPaintRecord paintRecord;
     // Per wall, the crops read for a list the view is to be sent (SetReadCrops).
     WindowCropDelivery readCrops[kWallCount];
     // Makes the rebuilt windows' video children when the thread is idle.
@@ -278,4 +295,31 @@ private:
     // The outline of the active area (or the wall) and its aligning grid,
     // only the stretches inside "visible" (everything when it is empty).
     void DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible);
+    // The screens meeting the part painted (all when "visible" is empty)
+    // and the grid: what lies under the windows.
+    void DrawBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible);
+    // Whether a screen's face may meet rect (a turned one always may).
+    static bool ScreenMeets(const CDrawScreenObj& screen, const CRect& rect);
+    // Copies the kept background (drawn again first when its look changed)
+    // where the canvas paints and none of "covers" (the open faces, which
+    // paint over it) lies; false when the canvas has no pixels of its own
+    // or the picture cannot be made.
+    bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
+                       const std::vector<CRect>& covers);
+    // Gathers the background's look for a paint of "visible".
+    void GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible);
+
+    // The visible part while a paint runs (GetVisibleRect).
+    CRect m_paintVisible;
+    bool m_paintVisibleKnown = false;
+    class VisibleDuringPaint {
+    public:
+        VisibleDuringPaint(CDrawWndPage& page, const CRect& visible);
+        ~VisibleDuringPaint();
+        VisibleDuringPaint(const VisibleDuringPaint&) = delete;
+        VisibleDuringPaint& operator=(const VisibleDuringPaint&) = delete;
+
+    private:
+        CDrawWndPage& m_page;
+    };
 };

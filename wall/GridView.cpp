@@ -14,6 +14,7 @@
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"
 #include "wall/WallCanvas.h"
+#include "wall/VideoBackgroundWnd.h"
 #include "wall/ViewCommandIds.h"
 #include "wall/WallFrameServices.h"
 
@@ -183,6 +184,9 @@ CGridView::~CGridView()
     for (int wall = 0; wall < kWallCount; ++wall)
         page.DeleteAllWindows(wall);
     page.SetOwnerView(nullptr);
+    // The tip's tool went with the view's window.
+    if (m_windowTip)
+        ReleaseSharedTip(m_tipView);
 }
 
 int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -660,6 +664,8 @@ void CGridView::OnDraw(CDC* pDC)
     // section, so that GDI+, where a face needs it, draws into the same
     // pixels as GDI. When only part of the client is invalid (a window
     // dragged), only what meets that part is drawn, and only it is copied.
+    // The bitmap is kept: a repaint of the whole client draws again only
+    // where what it shows changed since, and copies all of it.
     CRect area = visible;
     CRect invalid;
     if (::WindowFromDC(dc) == m_hWnd && ::GetClipBox(dc, &invalid) != ERROR && !invalid.IsRectEmpty())
@@ -667,25 +673,36 @@ void CGridView::OnDraw(CDC* pDC)
     const bool whole = area == visible;
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
-    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height())) {
-        ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
-        if (!whole)
-            ::IntersectClipRect(memory, area.left, area.top, area.right, area.bottom);
-        {
-            CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
-                               whole ? CRect() : area);
-            canvas.Fill(area, FaceColour{255, 235, 240, 235});
-            page.Draw(canvas);
+    bool made = false;
+    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height(), &made)) {
+        if (made)
+            page.paintRecord.Forget();  // a new bitmap shows nothing yet
+        CRect drawn = area;
+        if (whole)
+            drawn = page.ChangedPart(visible);
+        else
+            page.PaintedPart(area);
+        if (!drawn.IsRectEmpty()) {
+            const bool all = drawn == visible;
+            ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
+            if (!all)
+                ::IntersectClipRect(memory, drawn.left, drawn.top, drawn.right, drawn.bottom);
+            {
+                CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
+                                   all ? CRect() : drawn);
+                page.Draw(canvas);
+            }
+            if (!all)
+                ::SelectClipRgn(memory, nullptr);
+            ::SetViewportOrgEx(memory, 0, 0, nullptr);
+            ::GdiFlush();
         }
-        if (!whole)
-            ::SelectClipRgn(memory, nullptr);
-        ::GdiFlush();
         // The paint DC may carry the scroll origin; the copy goes to the client.
-        ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory, area.left,
-                 area.top, SRCCOPY);
+        ::BitBlt(dc, area.left - scrollPos.x, area.top - scrollPos.y, area.Width(), area.Height(), memory,
+                 area.left - scrollPos.x, area.top - scrollPos.y, SRCCOPY);
     }
     // The keyboard's focus, as every focused region shows it.
-    if (::GetFocus() == m_hWnd) {
+    if (m_focused) {
         CRect edge = client;
         edge.DeflateRect(1, 1);
         ::DrawFocusRect(dc, &edge);
@@ -773,12 +790,14 @@ void CGridView::ShowSelectionMenu()
 void CGridView::OnSetFocus(CWnd* pOldWnd)
 {
     CScrollView::OnSetFocus(pOldWnd);
+    m_focused = true;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CGridView::OnKillFocus(CWnd* pNewWnd)
 {
     CScrollView::OnKillFocus(pNewWnd);
+    m_focused = false;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -793,6 +812,29 @@ CPoint CGridView::CursorInView() const
     return ToView(CPoint(cursor));
 }
 
+CGridView::TipSource CGridView::TipSourceOf(const CDrawWndObj* window)
+{
+    TipSource source;
+    if (!window)
+        return source;
+    source.window = window;
+    source.id = window->id;
+    source.video = window->videoWnd;
+    source.due = window->IsVideoChildDue();
+    if (source.due)
+        source.dueText = static_cast<LPCWSTR>(window->dueTipText);
+    // The text names the window of that id on the current wall.
+    const CDrawWndObj* named = window->id != 0 ? page.FindWindowById(window->id, curWall) : nullptr;
+    if (named) {
+        source.named = named;
+        source.namedId = named->id;
+        source.layer = named->layer;
+        source.wallRect = named->wallRect;
+        source.name = named->name;
+    }
+    return source;
+}
+
 void CGridView::TrackWindowTip(const MSG* pMsg)
 {
     if (pMsg->hwnd != m_hWnd || pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST)
@@ -802,33 +844,39 @@ void CGridView::TrackWindowTip(const MSG* pMsg)
     CDrawWndObj* window = workMode != 1 ? tracker.HitTestWindow(at.x, at.y, FALSE) : nullptr;
     // Told apart by their texts: ids repeat on other walls and after a
     // rebuild, and the text names the window.
-    const CString text = window ? window->InfoTip() : CString();
+    TipSource source = TipSourceOf(window);
+    const bool changed = !(source == m_tipSource);
+    const CString text = changed ? (window ? window->InfoTip() : CString()) : m_tipText;
     CRect rect;
     if (!text.IsEmpty()) {
         rect = window->viewRect;
         rect.OffsetRect(-scrollPos.x, -scrollPos.y);
     }
-    if (!m_windowTip.m_hWnd) {
-        if (!window || !m_windowTip.Create(this, 0))
+    if (!m_windowTip) {
+        if (!window)
             return;
-        // The look of the video children's tips.
-        m_windowTip.SetMaxTipWidth(360);
-        m_windowTip.SetTipBkColor(RGB(250, 250, 240));
-        m_windowTip.SetTipTextColor(RGB(80, 50, 40));
-        m_windowTip.SetDelayTime(100);
-        m_windowTip.AddTool(this, L"", CRect(), 1);
-        m_windowTip.Activate(TRUE);
+        CToolTipCtrl* shared = AcquireSharedTip(m_hWnd);
+        if (!shared)
+            return;
+        if (!shared->AddTool(this, L"", CRect(), 1)) {
+            ReleaseSharedTip(m_hWnd);
+            return;
+        }
+        m_windowTip = shared;
+        m_tipView = m_hWnd;
     }
+    if (changed)
+        m_tipSource = std::move(source);
     if (text != m_tipText) {
         // Another window (or none): the shown tip goes, the next one waits
         // its delay over the new window.
-        m_windowTip.SendMessage(TTM_POP, 0, 0);
-        m_windowTip.UpdateTipText(text, this, 1);
+        m_windowTip->SendMessage(TTM_POP, 0, 0);
+        m_windowTip->UpdateTipText(text, this, 1);
         m_tipText = text;
         m_tipRect = CRect(-1, -1, -1, -1);
     }
     if (rect != m_tipRect) {
-        m_windowTip.SetToolRect(this, 1, rect);
+        m_windowTip->SetToolRect(this, 1, rect);
         m_tipRect = rect;
     }
 }
@@ -836,8 +884,8 @@ void CGridView::TrackWindowTip(const MSG* pMsg)
 BOOL CGridView::PreTranslateMessage(MSG* pMsg)
 {
     TrackWindowTip(pMsg);
-    if (m_windowTip.m_hWnd && pMsg->hwnd == m_hWnd)
-        m_windowTip.RelayEvent(pMsg);
+    if (m_windowTip && m_windowTip->m_hWnd && pMsg->hwnd == m_hWnd)
+        m_windowTip->RelayEvent(pMsg);
     // The arrow keys nudge the selected window and still go on. Tab and
     // Shift+Tab choose the next or previous window in layer order, as on
     // any canvas of objects, so the window commands reach every window.

@@ -205,16 +205,39 @@ private:
 
     // The tip of the window under the pointer (its id, source, layer,
     // position and size): one tool over that window's rectangle, moved to
-    // the next window the pointer meets. A window's video child carries the
-    // same tip while it shows live video and lies over the window.
+    // the next window the pointer meets, in the tooltip control the video
+    // children share. A window's video child carries the same tip while it
+    // shows live video and lies over the window.
     void TrackWindowTip(const MSG* pMsg);
-    CToolTipCtrl m_windowTip;
+    // What the tip's text was made from: the window under the pointer and
+    // what its text shows (the window it names by id, its own video child's
+    // fixed text). The text is made again only when one of them differs,
+    // not at every mouse move.
+    struct TipSource {
+        const CDrawWndObj* window = nullptr;
+        const CDrawWndObj* named = nullptr;
+        int id = 0, namedId = 0, layer = 0;
+        CRect wallRect;
+        std::wstring name, dueText;
+        HWND video = nullptr;
+        bool due = false;
+        bool operator==(const TipSource&) const = default;
+    };
+    TipSource TipSourceOf(const CDrawWndObj* window);
+    CToolTipCtrl* m_windowTip = nullptr;
+    // The view whose shared control holds the tip's tool (released with it).
+    HWND m_tipView = nullptr;
+    TipSource m_tipSource;
     CString m_tipText;
     CRect m_tipRect;
 
     CWallPaintBuffer paintBuffer;
     // A resize is fitting the wall (OnSize): the sizes it causes itself wait.
     bool m_fitting = false;
+    // Whether the view has the keyboard focus, as its focus messages told:
+    // asking the system at every paint (a drag step's too) is a round trip
+    // to the Wine server.
+    bool m_focused = false;
 };
 
 // The default rectangles of a layout's screens (columns x rows of the output

@@ -38,10 +38,11 @@ CDrawWndObj* FindOwnWindow(int windowId)
     return page ? page->FindWindowById(windowId, page->GetCurWall()) : nullptr;
 }
 
-// One tooltip control per view for all its video children: a control of
-// its own for each of a wall's 64 windows was a native window each, made
-// while the window's thread rebuilt the wall. Made with the first tool and
-// destroyed with the last; used on the user-interface thread only.
+// One tooltip control per view for all its video children and the view's
+// own window tip: a control of its own for each of a wall's 64 windows was
+// a native window each, made while the window's thread rebuilt the wall.
+// Made with the first tool and destroyed with the last; used on the
+// user-interface thread only.
 struct SharedTip {
     CToolTipCtrl control;
     int tools = 0;
@@ -52,6 +53,8 @@ std::map<HWND, std::unique_ptr<SharedTip>>& SharedTips()
     static std::map<HWND, std::unique_ptr<SharedTip>> tips;
     return tips;
 }
+
+} // namespace
 
 CToolTipCtrl* AcquireSharedTip(HWND view)
 {
@@ -83,6 +86,8 @@ void ReleaseSharedTip(HWND view)
         found->second->control.DestroyWindow();
     SharedTips().erase(found);
 }
+
+namespace {
 
 // Children whose window is gone, hidden and detached at once, destroyed in
 // idle-time batches: destroying a cleared wall's 64 children (five native

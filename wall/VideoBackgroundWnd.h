@@ -16,6 +16,12 @@
 
 class CDrawWndObj;
 
+// The tooltip control that the view's video children and the view's window
+// tip share, with one more user (made with the first); null when it cannot
+// be made. Each acquiring is released once, when its tool is gone.
+CToolTipCtrl* AcquireSharedTip(HWND view);
+void ReleaseSharedTip(HWND view);
+
 class CVideoBackgroundWnd : public CWnd {
     DECLARE_DYNAMIC(CVideoBackgroundWnd)
 public:

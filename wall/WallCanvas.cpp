@@ -7,7 +7,9 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -61,12 +63,16 @@ const ButtonPicture& CachedPicture(int resourceId)
 CWallPaintBuffer::CWallPaintBuffer() = default;
 CWallPaintBuffer::~CWallPaintBuffer() = default;
 
-HDC CWallPaintBuffer::Prepare(int width, int height)
+HDC CWallPaintBuffer::Prepare(int width, int height, bool* made)
 {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
+    if (made)
+        *made = false;
     if (m_canvas && width == m_canvas->Width() && height == m_canvas->Height())
         return m_canvas->Handle();
+    if (made)
+        *made = true;
     m_canvas.reset();
     auto canvas = std::make_unique<CKitDibCanvas>(width, height);
     if (!canvas->IsValid())
@@ -75,6 +81,7 @@ HDC CWallPaintBuffer::Prepare(int width, int height)
     return m_canvas->Handle();
 }
 
+HDC CWallPaintBuffer::Dc() const { return m_canvas ? m_canvas->Handle() : nullptr; }
 void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nullptr; }
 int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
 int CWallPaintBuffer::Height() const { return m_canvas ? m_canvas->Height() : 0; }
@@ -197,6 +204,44 @@ void CWallCanvas::Picture(int resourceId, int x, int y)
         ::BitBlt(Gdi(), x, y, picture.width, picture.height, picture.dc, 0, 0, SRCCOPY);
 }
 
+void* CWallCanvas::Pixels()
+{
+    if (!m_bits)
+        return nullptr;
+    if (m_plusDrew) {
+        m_plus->Flush(gp::FlushIntentionSync);
+        m_plusDrew = false;
+    }
+    if (m_gdiDrew) {
+        ::GdiFlush();
+        m_gdiDrew = false;
+    }
+    return m_bits;
+}
+
+bool CWallCanvas::CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const CRect& part)
+{
+    const auto* from = static_cast<const BYTE*>(picture.Bits());
+    if (!m_bits || !from)
+        return false;
+    // The canvas's pixels in view coordinates, the part being painted, the picture.
+    CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+    target.IntersectRect(&target, &part);
+    if (!m_area.IsRectEmpty())
+        target.IntersectRect(&target, &m_area);
+    const CRect source(origin.x, origin.y, origin.x + picture.Width(), origin.y + picture.Height());
+    target.IntersectRect(&target, &source);
+    if (target.IsRectEmpty())
+        return true;
+    auto* to = static_cast<BYTE*>(Pixels());
+    const size_t rowBytes = static_cast<size_t>(target.Width()) * 4;
+    for (int y = target.top; y < target.bottom; ++y)
+        std::memcpy(to + (static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x)) * 4,
+                    from + (static_cast<size_t>(y - origin.y) * picture.Width() + (target.left - origin.x)) * 4,
+                    rowBytes);
+    return true;
+}
+
 void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,
                           const std::function<void(CWallCanvas&)>& paint, const std::vector<CRect>* shown)
 {
@@ -250,16 +295,17 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         face.key = key;
         face.drawnSize = rect.Size();
     }
-    HDC picture = face.picture->Prepare(rect.Width(), rect.Height());
+    const CWallPaintBuffer& picture = *face.picture;
     if (!shown) {
-        ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), picture, 0, 0, SRCCOPY);
+        if (!canvas.CopyFrom(picture, rect.TopLeft(), rect))
+            ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), picture.Dc(), 0, 0, SRCCOPY);
         return;
     }
     // Only what shows: on a busy wall most of a face lies under others.
-    HDC dc = canvas.Gdi();
     for (const CRect& part : *shown)
-        ::BitBlt(dc, part.left, part.top, part.Width(), part.Height(), picture, part.left - rect.left,
-                 part.top - rect.top, SRCCOPY);
+        if (!canvas.CopyFrom(picture, rect.TopLeft(), part))
+            ::BitBlt(canvas.Gdi(), part.left, part.top, part.Width(), part.Height(), picture.Dc(),
+                     part.left - rect.left, part.top - rect.top, SRCCOPY);
 }
 
 void CWallFaceCache::Keep(const void* owner)

@@ -37,8 +37,11 @@ public:
     CWallPaintBuffer& operator=(const CWallPaintBuffer&) = delete;
 
     // The memory context holding a bitmap of at least 1 x 1 and the given
-    // size; null when it cannot be made.
-    HDC Prepare(int width, int height);
+    // size; null when it cannot be made. "made": set when the bitmap is a
+    // new one (its pixels unknown).
+    HDC Prepare(int width, int height, bool* made = nullptr);
+    // The memory context as prepared last (null before).
+    HDC Dc() const;
     void* Bits() const;
     int Width() const;
     int Height() const;
@@ -68,6 +71,8 @@ public:
     // Whether the whole dc is being painted, and whether a rectangle (view
     // coordinates) meets the part being painted.
     bool PaintsWhole() const { return m_area.IsRectEmpty(); }
+    // Whether the canvas has pixels of its own (CopyFrom copies into them).
+    bool HasPixels() const { return m_bits != nullptr; }
     bool Meets(const CRect& rect) const;
     const CRect& Area() const { return m_area; }
 
@@ -81,6 +86,16 @@ public:
     void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour);
     // A bitmap resource copied to (x, y); nothing when it is missing.
     void Picture(int resourceId, int x, int y);
+    // Copies "part" (view coordinates; cut to the part being painted and
+    // to the canvas) of a kept picture whose top-left corner lies at
+    // "origin", pixel for pixel: GDI's copy of one 32-bit picture into
+    // another, without a GDI call per copy (under Wine each costs more than
+    // copying a face's pixels). False when the canvas has no pixels of its
+    // own; the caller then copies through GDI.
+    bool CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const CRect& part);
+    // The pixels, for reading or writing them directly, with GDI's and
+    // GDI+'s drawing finished; null when the canvas has none of its own.
+    void* Pixels();
 
 private:
     HDC m_dc;

@@ -195,6 +195,61 @@ bool ShownParts(const CRect& rect, const CWallCanvas& canvas, const std::vector<
     return true;
 }
 
+// The parts of "area" that none of "covers" (empty ones ignored) covers:
+// for each band between the covers' top and bottom edges, the stretches
+// between the covers across the whole band.
+void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::vector<CRect>& parts)
+{
+    parts.clear();
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    // Kept from call to call, as the cutting's list is.
+    static std::vector<const CRect*> meeting, active;
+    static std::vector<int> edges;
+    static std::vector<std::pair<int, int>> spans;
+    meeting.clear();
+    active.clear();
+    edges.assign({area.top, area.bottom});
+    for (const CRect& c : covers) {
+        if (c.right <= c.left || c.bottom <= c.top || c.left >= area.right || c.right <= area.left ||
+            c.top >= area.bottom || c.bottom <= area.top)
+            continue;
+        meeting.push_back(&c);
+        if (c.top > area.top)
+            edges.push_back(c.top);
+        if (c.bottom < area.bottom)
+            edges.push_back(c.bottom);
+    }
+    if (meeting.empty()) {
+        parts.push_back(area);
+        return;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(meeting.begin(), meeting.end(), [](const CRect* a, const CRect* b) { return a->top < b->top; });
+    size_t next = 0;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e], bottom = edges[e + 1];
+        // The covers across this band: every edge is one of the bands'.
+        active.erase(std::remove_if(active.begin(), active.end(), [top](const CRect* c) { return c->bottom <= top; }),
+                     active.end());
+        for (; next < meeting.size() && meeting[next]->top <= top; ++next)
+            active.push_back(meeting[next]);
+        spans.clear();
+        for (const CRect* c : active)
+            spans.emplace_back(std::max(c->left, area.left), std::min(c->right, area.right));
+        std::sort(spans.begin(), spans.end());
+        int x = area.left;
+        for (const auto& [left, right] : spans) {
+            if (left > x)
+                parts.push_back(CRect(x, top, left, bottom));
+            x = std::max(x, right);
+        }
+        if (x < area.right)
+            parts.push_back(CRect(x, top, area.right, bottom));
+    }
+}
+
 const FaceColour kBlack{255, 0, 0, 0};
 
 // The screen's text is black, and white on the dark face of a screen without
@@ -293,6 +348,19 @@ void CDrawWndObj::FaceTexts(LPCWSTR portName, CString lines[6]) const
     lines[5].Format(L"%s<%d*%d>", static_cast<LPCWSTR>(captions[5]), wallRect.Width(), wallRect.Height());
 }
 
+bool CDrawWndObj::FaceMemoHolds(LPCWSTR port) const
+{
+    const FaceTextInputs& m = faceMemo.inputs;
+    if (!faceMemo.made || m.id != id || m.source != source || m.layer != layer || m.selected != selected ||
+        m.colour != colour || m.wallRect != wallRect || m.size != viewRect.Size() || m.name.compare(name) != 0 ||
+        m.port.compare(port) != 0)
+        return false;
+    for (int k = 0; k < 6; ++k)
+        if (m.captions[k] != captions[k])
+            return false;
+    return true;
+}
+
 const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
 {
     LPCWSTR portName = nullptr;
@@ -301,9 +369,14 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
         if (index >= 0)
             portName = inputs->GetPortName(index, TRUE);
     }
+    if (!portName)
+        portName = L"";
+    FaceTextMemo& m = faceMemo;
+    if (FaceMemoHolds(portName))
+        return m;
     FaceTextInputs now;
     now.name = name;
-    now.port = portName ? portName : L"";
+    now.port = portName;
     std::copy(std::begin(captions), std::end(captions), now.captions.begin());
     now.id = id;
     now.source = source;
@@ -312,10 +385,9 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     now.colour = colour;
     now.wallRect = wallRect;
     now.size = viewRect.Size();
-    FaceTextMemo& m = faceMemo;
-    if (m.made && m.inputs == now)
-        return m;
+    static unsigned long long stamps = 0;
     m.made = true;
+    m.stamp = ++stamps;
     m.inputs = std::move(now);
     FaceTexts(m.inputs.port.c_str(), m.lines);
     // The face depends on nothing else: its size (the title bar and buttons
@@ -329,25 +401,25 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     return m;
 }
 
+bool CDrawWndObj::IsOnView() const
+{
+    return page && viewRect.Width() >= kMinWindowSize && viewRect.Height() >= kMinWindowSize &&
+           page->IsRectVisible(viewRect);
+}
+
 bool CDrawWndObj::PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const
 {
     // As DrawFace and Draw decide: an open face fills its rectangle first.
-    // The cheap tests first: a drag step's paint meets few of the windows.
-    if (locked || !page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize || !page->IsRectVisible(viewRect))
+    if (locked || !canvas.Meets(viewRect) || !IsOnView())
         return false;
-    if (facesOnly)
-        return true;
-    CInputManager* inputs = GetInputManager();
-    return inputs && inputs->GetDisplayAreaCount(source) <= 0;
+    return facesOnly || displayAreaCount <= 0;
 }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas) { DrawFace(canvas, nullptr); }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!page || !canvas.Meets(viewRect) || viewRect.Width() < kMinWindowSize || viewRect.Height() < kMinWindowSize ||
-        !page->IsRectVisible(viewRect))
+    if (!canvas.Meets(viewRect) || !IsOnView())
         return;
     if (locked) {
         // Everything of a locked face is half-transparent: GDI+ blends it.
@@ -418,11 +490,9 @@ void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
 
 void CDrawWndObj::Draw(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!page || !page->IsRectVisible(viewRect) || viewRect.Width() < kMinWindowSize ||
-        viewRect.Height() < kMinWindowSize)
+    if (!IsOnView())
         return;
     CInputManager* inputs = GetInputManager();
-    displayAreaCount = inputs->GetDisplayAreaCount(source);
     if (displayAreaCount <= 0) {
         DrawFace(canvas, shown);
         return;
@@ -472,59 +542,43 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
     CWndArray* windowArray = GetWindowArray(wall);
-    if (!screenArray || !windowArray)
-        return;
-
-    // A screen off the part being painted draws nothing (a turned one is
-    // kept: its picture may reach past its rectangle; a selected screen's
-    // outline reaches 3 pixels past it).
+    // The view's visible part, asked of the system once for the paint
+    // rather than once for each window.
     const CRect visible = GetVisibleRect();
-    const bool cull = !visible.IsRectEmpty();
-    CRect painted = visible;
-    if (!canvas.PaintsWhole() && cull) {
-        CRect area = canvas.Area();
-        area.InflateRect(3, 3);
-        painted.IntersectRect(&visible, &area);
+    if (!screenArray || !windowArray) {
+        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
+        return;
     }
+    const VisibleDuringPaint held(*this, visible);
+
     // Modes 2 and 4 paint every window's face; otherwise windows with live
     // video place their video child instead. Faces outside the part being
     // painted are skipped (their video children are placed all the same).
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     // An open face paints its whole rectangle opaque, so whatever is drawn
-    // before it there (screens, faces under it) is lost: on a busy wall most
-    // of each face is. What is wholly hidden is not drawn, and a kept face
-    // is copied only where it shows.
+    // before it there (faces under it) is lost: on a busy wall most of each
+    // face is. What is wholly hidden is not drawn, and a kept face is
+    // copied only where it shows. Each window on the view asks for its
+    // live-video areas once a paint: whether it shows its face, for the
+    // hidden parts and for its paint, goes by that.
+    CInputManager* inputs = GetInputManager();
     const INT_PTR windowCount = windowArray->GetSize();
     std::vector<CRect> covers(static_cast<size_t>(windowCount));
-    for (INT_PTR i = 0; i < windowCount && !drawHidden; ++i)
-        if (windowArray->GetAt(i)->PaintsOpaqueFace(canvas, faces))
-            covers[static_cast<size_t>(i)] = windowArray->GetAt(i)->viewRect;
-    std::vector<CRect> shown;
-
-    for (INT_PTR i = 0; i < screenArray->GetSize(); ++i) {
-        CDrawScreenObj* screen = screenArray->GetAt(i);
-        const ScreenRectF& r = screen->viewRect;
-        if (cull && screen->rotation % 360 == 0 &&
-            (r.X > painted.right || r.Y > painted.bottom || r.X + r.Width < painted.left ||
-             r.Y + r.Height < painted.top))
+    for (INT_PTR i = 0; i < windowCount; ++i) {
+        CDrawWndObj* window = windowArray->GetAt(i);
+        if (!window->IsOnView())
             continue;
-        if (screen->rotation % 360 == 0) {
-            // Its outline lies a pixel past its right and bottom edges; a
-            // selected one's 5-pixel outline is centred on them.
-            const CRect face = ToPixels(r);
-            const CRect around = screen->selected ? CRect(face.left - 2, face.top - 2, face.right + 3, face.bottom + 3)
-                                                  : CRect(face.left, face.top, face.right + 1, face.bottom + 1);
-            if (ShownParts(around, canvas, covers, 0, shown) && shown.empty())
-                continue;
-        }
-        screen->DrawScreen(canvas);
-        screen->DrawOutline(canvas);
+        if (!faces && inputs)
+            window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
+        if (!drawHidden && window->PaintsOpaqueFace(canvas, faces))
+            covers[static_cast<size_t>(i)] = window->viewRect;
     }
-
-    if (view && view->GetShowGridLines())
-        DrawGridLines(canvas, wall, cull ? visible : CRect());
-
+    if (!LayBackground(canvas, wall, *screenArray, visible, covers)) {
+        canvas.Fill(canvas.PaintsWhole() ? visible : canvas.Area(), kViewFill);
+        DrawBackground(canvas, wall, *screenArray, visible);
+    }
+    std::vector<CRect> shown;
     for (INT_PTR i = 0; i < windowCount; ++i) {
         CDrawWndObj* window = windowArray->GetAt(i);
         const std::vector<CRect>* parts = nullptr;
@@ -532,8 +586,6 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
             ShownParts(window->viewRect, canvas, covers, static_cast<size_t>(i) + 1, shown)) {
             if (shown.empty()) {
                 faceCache.Keep(window);
-                if (!faces)  // as Draw would find it
-                    window->displayAreaCount = GetInputManager()->GetDisplayAreaCount(window->source);
                 continue;
             }
             parts = &shown;
@@ -545,6 +597,160 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     }
     if (canvas.PaintsWhole())
         faceCache.EndPaint();
+}
+
+void CDrawWndPage::DrawBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible)
+{
+    // A screen off the part being painted draws nothing (a turned one is
+    // kept: its picture may reach past its rectangle; a selected screen's
+    // outline reaches 3 pixels past it).
+    const bool cull = !visible.IsRectEmpty();
+    CRect painted = visible;
+    if (!canvas.PaintsWhole() && cull) {
+        CRect area = canvas.Area();
+        area.InflateRect(3, 3);
+        painted.IntersectRect(&visible, &area);
+    }
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        CDrawScreenObj* screen = screenArray.GetAt(i);
+        if (cull && !ScreenMeets(*screen, painted))
+            continue;
+        screen->DrawScreen(canvas);
+        screen->DrawOutline(canvas);
+    }
+    if (view && view->GetShowGridLines())
+        DrawGridLines(canvas, wall, cull ? visible : CRect());
+}
+
+bool CDrawWndPage::ScreenMeets(const CDrawScreenObj& screen, const CRect& rect)
+{
+    const ScreenRectF& r = screen.viewRect;
+    return screen.rotation % 360 != 0 ||
+           !(r.X > rect.right || r.Y > rect.bottom || r.X + r.Width < rect.left || r.Y + r.Height < rect.top);
+}
+
+bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
+                                 const std::vector<CRect>& covers)
+{
+    if (!canvas.HasPixels() || visible.IsRectEmpty())
+        return false;
+    GatherBackgroundLook(wall, screenArray, visible);
+    if (!background.Shows()) {
+        HDC dc = background.DrawOn();
+        if (!dc)
+            return false;
+        const CWallPaintBuffer& picture = background.Picture();
+        CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
+        whole.Fill(visible, kViewFill);
+        DrawBackground(whole, wall, screenArray, visible);
+        whole.Pixels();  // its drawing finished before it is copied
+        background.Drawn();
+    }
+    // Where open faces cover it, the background is painted over: it is
+    // copied only where none does.
+    CRect area = visible;
+    if (!canvas.PaintsWhole())
+        area &= canvas.Area();
+    std::vector<CRect> parts;
+    UncoveredParts(area, covers, parts);
+    for (const CRect& part : parts)
+        if (!canvas.CopyFrom(background.Picture(), visible.TopLeft(), part))
+            return false;
+    return true;
+}
+
+void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible)
+{
+    // What the picture shows, gathered as a whole paint would draw it.
+    WallBackgroundLook& look = background.Next();
+    look.visible = visible;
+    look.language = AfxGetUILanguage();
+    look.grid = view && view->GetShowGridLines();
+    look.gridArea = look.grid ? (HasActiveArea(wall) ? ActiveAreaView(wall) : drawRect) : CRect();
+    look.columns = look.grid ? layout.alignLines1 : 0;
+    look.rows = look.grid ? layout.alignLines2 : 0;
+    COutputManager* outputs = GetOutputManager();
+    size_t count = 0;
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        const CDrawScreenObj& screen = *screenArray.GetAt(i);
+        if (!ScreenMeets(screen, visible))
+            continue;
+        if (look.screens.size() <= count)
+            look.screens.emplace_back();
+        WallScreenLook& s = look.screens[count++];
+        s.rect = screen.viewRect;
+        s.rotation = screen.rotation;
+        s.selected = screen.selected;
+        s.noOutput = screen.noOutput;
+        s.outputPort = screen.outputPort;
+        s.name.assign(screen.name);
+        LPCWSTR port = screen.outputPort != -1 && outputs ? outputs->GetPortNameByNumber(screen.outputPort) : nullptr;
+        s.port.assign(port ? port : L"");
+    }
+    look.screens.resize(count);
+}
+
+CRect CDrawWndPage::ChangedPart(const CRect& visible)
+{
+    const int wall = GetCurWall();
+    CScreenArray* screenArray = GetScreenArray(wall);
+    CWndArray* windowArray = GetWindowArray(wall);
+    const int mode = GetWallVideoServices()->GetPreviewMode();
+    const bool faces = mode == 2 || mode == 4;
+    const VisibleDuringPaint held(*this, visible);
+    bool usable = screenArray && windowArray && !visible.IsRectEmpty();
+    if (usable) {
+        GatherBackgroundLook(wall, *screenArray, visible);
+        usable = background.Holds();
+    }
+    // Each window as the paint would show it (its live-video areas asked
+    // as the paint asks them). Every face is kept through this paint: what
+    // the kept faces hold of windows gone is let go now, as a paint of
+    // everything would.
+    std::vector<WallWindowShown>& shown = paintRecord.Next();
+    shown.clear();
+    CInputManager* inputs = GetInputManager();
+    for (INT_PTR i = 0; windowArray && i < windowArray->GetSize(); ++i) {
+        CDrawWndObj* window = windowArray->GetAt(i);
+        WallWindowShown entry;
+        entry.window = window;
+        entry.rect = window->viewRect;
+        entry.titleBar = window->titleBar;
+        entry.locked = window->locked != 0;
+        if (window->IsOnView()) {
+            if (!faces && inputs)
+                window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
+            if (faces || window->displayAreaCount <= 0) {
+                entry.kind = WallWindowShown::kFace;
+                entry.look = window->FaceLook();
+                faceCache.Keep(window);
+            } else if (mode == 1) {
+                // The paint places the window's video child: it runs whole.
+                entry.kind = WallWindowShown::kVideo;
+                usable = false;
+            }
+        }
+        shown.push_back(entry);
+    }
+    faceCache.EndPaint();
+    return paintRecord.Changed(visible, mode, usable);
+}
+
+CDrawWndPage::VisibleDuringPaint::VisibleDuringPaint(CDrawWndPage& page, const CRect& visible) : m_page(page)
+{
+    m_page.m_paintVisible = visible;
+    m_page.m_paintVisibleKnown = true;
+}
+
+CDrawWndPage::VisibleDuringPaint::~VisibleDuringPaint() { m_page.m_paintVisibleKnown = false; }
+
+void CDrawWndPage::ForgetKeptPaint()
+{
+    // Two ends of a paint with no face drawn in between forget them all.
+    faceCache.EndPaint();
+    faceCache.EndPaint();
+    background.Forget();
+    paintRecord.Forget();
 }
 
 void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& visible)
@@ -563,9 +769,11 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
     const int y0 = cull ? std::max(area.top, visible.top - 1) : area.top;
     const int y1 = cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom;
     HDC dc = canvas.Gdi();
-    // A dotted 1-pixel pen: every other pixel.
-    LOGBRUSH brush{BS_SOLID, RGB(50, 28, 55), 0};
-    HPEN dotted = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    // A dotted 1-pixel pen: every other pixel; made once.
+    static const HPEN dotted = [] {
+        LOGBRUSH brush{BS_SOLID, RGB(50, 28, 55), 0};
+        return ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    }();
     HGDIOBJ oldPen = ::SelectObject(dc, dotted);
     for (int i = 0; rows >= 1 && i <= rows; ++i) {
         const int y = static_cast<int>(std::lround(area.top + static_cast<double>(i) * area.Height() / rows));
@@ -582,5 +790,4 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
         }
     }
     ::SelectObject(dc, oldPen);
-    ::DeleteObject(dotted);
 }

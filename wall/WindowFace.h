@@ -52,6 +52,9 @@ bool CutTextBox(FaceBox* box, float bottom);
 // The opaque colour of a source-over fill of "over" on the opaque "under".
 FaceColour BlendOver(const FaceColour& under, const FaceColour& over);
 
+// The view around and under the wall.
+inline constexpr FaceColour kViewFill{255, 235, 240, 235};
+
 // A screen's face: grey, under a dark shade when no output drives it.
 inline constexpr FaceColour kScreenFill{255, 128, 128, 128};
 inline constexpr FaceColour kNoOutputShade{200, 35, 35, 35};

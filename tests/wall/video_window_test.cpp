@@ -189,6 +189,45 @@ TEST_F(VideoWindowTest, ARebuiltWallsWindowsGetTheirChildrenLaterAsTheyWereAtThe
     EXPECT_EQ(0, ToolTipControlsOwnedBy(m_hwnd));
 }
 
+// The view's own tip of the window under the pointer is one more tool of
+// the control the video children share, and its text follows the window
+// under the pointer and what that window shows.
+TEST_F(VideoWindowTest, TheViewsWindowTipSharesTheChildrensControlAndFollowsTheWindow)
+{
+    m_services.mode = 4;
+    CDrawWndObj* window = PutWindow(3, 5, CRect(0, 0, 1920, 1080));
+    window->UpdateInfoText(3);
+    CDrawWndObj* other = PutWindow(4, 5, CRect(1920, 1080, 3840, 2160));
+    other->UpdateInfoText(4);
+    ASSERT_EQ(1, ToolTipControlsOwnedBy(m_hwnd));
+    CToolTipCtrl* shared = Video(window)->toolTip;
+    ASSERT_NE(nullptr, shared);
+    const auto moveTo = [this](int x, int y) {
+        MSG msg{m_hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)};
+        m_view->PreTranslateMessage(&msg);
+    };
+    const auto viewTip = [&] {
+        CString text;
+        shared->GetText(text, m_view, 1);
+        return text;
+    };
+    const CPoint body = window->viewRect.TopLeft() + CSize(60, 40) - m_view->GetScrollPosition();
+    moveTo(body.x, body.y);
+    EXPECT_EQ(1, ToolTipControlsOwnedBy(m_hwnd)) << "no control of the view's own";
+    EXPECT_EQ(3, shared->GetToolCount());
+    EXPECT_EQ(CVideoBackgroundWnd::InfoTipText(3), viewTip());
+    // A window with id 0 names no window: its tip has no text.
+    window->id = 0;
+    moveTo(body.x + 1, body.y);
+    EXPECT_EQ(CString(), viewTip());
+    window->id = 3;
+    moveTo(body.x + 2, body.y);
+    EXPECT_EQ(window->InfoTip(), viewTip());
+    const CPoint second = other->viewRect.TopLeft() + CSize(60, 40) - m_view->GetScrollPosition();
+    moveTo(second.x, second.y);
+    EXPECT_EQ(CVideoBackgroundWnd::InfoTipText(4), viewTip());
+}
+
 TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
 {
     Connect(walltest::kWallDevice);

@@ -14,6 +14,7 @@
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
 #include "wall/WallFrameServices.h"
+#include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
 
 #include <shlobj.h>
@@ -736,10 +737,9 @@ protected:
     void ExpectAsAWholeRepaint(const std::string& what)
     {
         const testsupport::WindowPixels partial = testsupport::CaptureClient(m_hwnd);
-        // Without kept faces (two ends of a paint with none drawn forget
-        // them all), the whole repaint draws every face anew.
-        m_view->page.faceCache.EndPaint();
-        m_view->page.faceCache.EndPaint();
+        // Without kept faces, background or record of the kept paint, the
+        // whole repaint draws everything anew.
+        m_view->page.ForgetKeptPaint();
         ASSERT_EQ(0, m_view->page.faceCache.Count());
         Repaint();
         EXPECT_EQ("", FirstDifference(partial, testsupport::CaptureClient(m_hwnd))) << what;
@@ -852,8 +852,7 @@ TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
         fresh->SaveRects();
         m_view->page.GetWindowArray(0)->SetAt(1, fresh);
         delete old;
-        m_view->page.faceCache.EndPaint();
-        m_view->page.faceCache.EndPaint();
+        m_view->page.ForgetKeptPaint();
         Repaint();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
     }
@@ -879,8 +878,7 @@ TEST_F(WallViewPartialPaintTest, WhatFacesHideIsLeftOutAsAPaintOfEverythingWould
         Repaint();
         const testsupport::WindowPixels shortcut = testsupport::CaptureClient(m_hwnd);
         CDrawWndPage::drawHidden = true;
-        m_view->page.faceCache.EndPaint();
-        m_view->page.faceCache.EndPaint();
+        m_view->page.ForgetKeptPaint();
         Repaint();
         CDrawWndPage::drawHidden = false;
         EXPECT_EQ("", FirstDifference(shortcut, testsupport::CaptureClient(m_hwnd))) << what;
@@ -902,6 +900,106 @@ TEST_F(WallViewPartialPaintTest, WhatFacesHideIsLeftOutAsAPaintOfEverythingWould
     testsupport::PumpMessages();
     EXPECT_EQ(CRect(520, 50, 660, 140), cover->viewRect);
     expectAsEverything("after the drag");
+}
+
+// The video services of a program whose preview mode a test sets (no
+// record cards, no video children).
+class ModeVideoServices : public CWallVideoServices {
+public:
+    int GetPreviewMode() override { return mode; }
+    int mode = 4;
+};
+
+// Live video areas of an input port (its display-area count).
+void SetDisplayAreas(int source, int count)
+{
+    CInputManager* inputs = GetInputManager();
+    const int index = inputs->FindIndexByNumber(source);
+    ASSERT_GE(index, 0);
+    tagBasePort record = inputs->GetPortRecord(index);
+    record.displayAreaCount = count;
+    inputs->SetPortRecord(record, index);
+}
+
+// The view keeps its paint, its background and its faces: a repaint of the
+// whole view after any change, made behind the view's back or through it,
+// draws again only where something changed and must show what a paint
+// of everything anew shows. The changes follow each other on one wall.
+TEST_F(WallViewPartialPaintTest, AKeptPaintShowsEachChangeAsAPaintOfEverythingAnew)
+{
+    ModeVideoServices video;
+    SetWallVideoServices(&video);
+    const int gridLines = CGridView::showGridLines;
+    const LANGID language = AfxGetUILanguage();
+    const auto window = [this](int index) { return m_view->page.GetWindowAt(index, 0); };
+    CWndArray& windows = *m_view->page.GetWindowArray(0);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool shows = true;
+    };
+    const Change changes[] = {
+        {"move", [&] { window(1)->SetWallRect(CRect(1100, 460, 2500, 1260)); }},
+        {"resize", [&] { window(1)->SetWallRect(CRect(1100, 460, 2200, 1500)); }},
+        {"layer", [&] {
+             CDrawWndObj* bottom = window(0);
+             windows.RemoveAt(0);
+             windows.Add(bottom);
+             m_view->page.RenumberLayers();
+         }},
+        {"lock", [&] { window(0)->SetLocked(1); }},
+        {"unlock", [&] { window(1)->SetLocked(0); }},
+        {"close", [&] { m_view->page.RemoveWindow(window(2)); }},
+        {"open", [&] { PutWindow(m_view, 5, 2, CRect(200, 1500, 1400, 2100)); }},
+        // What a partial paint drew is out of date where the window was
+        // then, though the window is back where the kept paint had it: the
+        // wall looks as before.
+        {"a partial paint taken back unseen", [&] {
+             CDrawWndObj* top = window(static_cast<int>(windows.GetSize()) - 1);
+             const CRect from = top->wallRect, before = top->viewRect;
+             top->SetWallRect(from + CPoint(240, 160));
+             m_view->InvalidateViewRect(before | top->viewRect);
+             top->SetWallRect(from);
+         }, false},
+        {"source", [&] { window(0)->source = 4; }},
+        {"window selection", [&] { m_view->page.SelectWindow(window(1)); }},
+        {"screen selection", [&] { m_view->page.SelectScreen(m_view->page.GetScreenAt(0, 0)); }},
+        {"screen output", [&] { m_view->page.GetScreenAt(3, 0)->SetOutPort(-1); }},
+        {"interface language", [&] { AfxSetUILanguage(2052); }},
+        {"grid lines", [&] { CGridView::showGridLines = 0; }},
+        {"live video on", [&] {
+             SetDisplayAreas(window(3)->source, 1);
+             video.mode = 1;
+         }},
+        {"live video off", [&] { video.mode = 4; }},
+        {"a mode without faces for live video", [&] { video.mode = 3; }},
+        {"live video areas gone", [&] { SetDisplayAreas(window(3)->source, 0); }},
+        {"zoom", [&] { m_view->SetScale(0.5); }},
+        {"scroll", [&] { ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0); }},
+        {"a drag step, then a move elsewhere", [&] {
+             const CPoint press = window(0)->viewRect.TopLeft() + CSize(30, 10);
+             ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+             m_tick += 100;
+             ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 9, press.y + 5));
+             ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(press.x + 9, press.y + 5));
+             testsupport::PumpMessages();
+             CDrawWndObj* other = window(2);
+             other->SetWallRect(other->wallRect + CPoint(-200, 150));
+         }},
+    };
+    for (const Change& c : changes) {
+        const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
+        c.apply();
+        Repaint();
+        const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
+        EXPECT_EQ(c.shows, FirstDifference(before, kept) != "") << c.what << " shows";
+        m_view->page.ForgetKeptPaint();
+        Repaint();
+        EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
+    }
+    AfxSetUILanguage(language);
+    CGridView::showGridLines = gridLines;
+    SetWallVideoServices(nullptr);
 }
 
 TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)

@@ -1,0 +1,66 @@
+// WallBackground.h: CWallBackground, the wall view's background kept as one
+// picture — the view's colour, the screens, the aligning grid and the wall's
+// outline, everything under the windows — with the look it was drawn from.
+#pragma once
+
+#include "platform/core/Geometry.h"
+#include "wall/DrawScreenObj.h"
+#include "wall/WallCanvas.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// What a screen shows on the background.
+struct WallScreenLook {
+    ScreenRectF rect;
+    int rotation = 0, selected = 0, noOutput = 0, outputPort = 0;
+    std::wstring name, port;
+    bool operator==(const WallScreenLook&) const = default;
+};
+
+// Everything the background is drawn from: the part of the view it covers
+// (the scroll position and the client size), the interface language (the
+// screens' texts), the aligning grid and the screens drawn, in order.
+struct WallBackgroundLook {
+    CRect visible;
+    LANGID language = 0;
+    bool grid = false;
+    CRect gridArea;
+    int columns = 0, rows = 0;
+    std::vector<WallScreenLook> screens;
+    bool operator==(const WallBackgroundLook&) const = default;
+};
+
+// A paint copies the kept picture where it paints instead of drawing the
+// screens and the grid again: a drag step or a repaint of a busy wall then
+// draws only the faces. The picture is drawn again when the look gathered
+// for a paint differs from the one it was drawn from (the layout, the
+// scale, a scroll, a resize, a screen's look, the grid), compared rather
+// than tracked as the members are set from many places.
+class CWallBackground {
+public:
+    // The look to gather for this paint (the last one's, its strings and
+    // list kept so that gathering makes nothing new).
+    WallBackgroundLook& Next() { return m_next; }
+    // Whether the picture shows the look gathered; if not, the gathered look
+    // becomes the picture's and the picture must be drawn (DrawOn) again.
+    bool Shows();
+    // The same without taking the gathered look.
+    bool Holds() const { return m_drawn && m_next == m_kept; }
+    // The memory context of a picture of the look's size, origin at the
+    // look's visible top-left corner in view coordinates; null when it
+    // cannot be made (the paint then draws everything itself).
+    HDC DrawOn();
+    // The picture drawn (after DrawOn).
+    void Drawn();
+    const CWallPaintBuffer& Picture() const { return m_picture; }
+    // The next paint draws the picture again.
+    void Forget() { m_drawn = false; }
+
+private:
+    WallBackgroundLook m_kept, m_next;
+    CWallPaintBuffer m_picture;
+    bool m_drawn = false;
+};
