@@ -152,7 +152,9 @@ TEST(DeviceEngine, ScreenRectanglesKeepInclusiveEdgesBothWays)
         {"<SOPS,3A,2,0,1080,1919,2159,1,1>", "<SOPS,RTOK>"},
         {"<GOPS,3A>", "<GOPS,3,2,0,1080,1919,2159>"},
     });
-    const Screen& second = engine.State().walls[0].screens[1];
+    // A copy: a reference into State()'s temporary would dangle.
+    const DeviceState state = engine.State();
+    const Screen& second = state.walls[0].screens[1];
     EXPECT_EQ(3850, second.right) << "kept exclusive inside, as the grid builds it";
     EXPECT_EQ(1080, second.bottom);
 }

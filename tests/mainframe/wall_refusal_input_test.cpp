@@ -12,6 +12,7 @@
 #include "platform/core/MessageBox.h"
 #include "startup/InitialManager.h"
 #include "tests/mainframe/frame_fixture.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -114,7 +115,13 @@ protected:
     // The window as the processor has it (right and bottom exclusive).
     CRect OnProcessor() const
     {
-        for (const emulator::Window& w : m_device.State().walls[0].windows)
+        // State() gives a copy, which must outlive the loop over its
+        // windows: a range over a member of the temporary read freed memory,
+        // and crashed the test once the heap had handed those pages back.
+        // The trap makes any such read fault every time.
+        testsupport::FreedMemoryTrap trap;
+        const emulator::DeviceState state = m_device.State();
+        for (const emulator::Window& w : state.walls[0].windows)
             if (w.id == window->id)
                 return CRect(w.left, w.top, w.right + 1, w.bottom + 1);
         return CRect();

@@ -1,0 +1,39 @@
+#!/bin/bash
+# A test program that crashes must fail its test, whichever thread faults and
+# even after GoogleTest has reported every test passed. Left to Wine, the
+# crash starts its debugger, whose end kills the process with exit status 0
+# about as often as the process ends with the exception code: CTest then
+# counted a crashed test as passed. Each case of crash_exit_child.cpp is run
+# as CTest runs a test (through wine-run) and must end with a failing status
+# and the program's own crash report, with no debugger started.
+# Usage: crash_exit_test.sh CHILD.exe
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../scripts/common.sh"
+child="$1"
+failures=0
+# case, then what the report must say of where the crash was
+while read -r name where; do
+    out="$("$BUILD/wine-run" "$child" --gtest_filter="CrashExit.$name" 2>&1)"
+    rc=$?
+    printf '%s\n--- CrashExit.%s: exit status %s\n' "$out" "$name" "$rc"
+    problems=()
+    [ $rc != 0 ] || problems+=("it exited with status 0")
+    grep -q "^CRASH: unhandled exception 0xc0000005 at .*(reading 0x0*10) $where\$" <<<"$out" ||
+        problems+=("no crash report naming the fault and \"$where\"")
+    grep -q "^  #0 " <<<"$out" || problems+=("no stack in the report")
+    grep -q "starting debugger" <<<"$out" && problems+=("Wine's debugger was started")
+    if [ "$name" = AfterEveryTestPassed ]; then
+        grep -q '^\[  PASSED  \] 1 test' <<<"$out" || problems+=("the test did not pass before the exit")
+    fi
+    for problem in "${problems[@]}"; do
+        echo "FAILED: CrashExit.$name: $problem"
+        failures=$((failures + 1))
+    done
+done <<'CASES'
+OnTheMainThread in CrashExit.OnTheMainThread
+OnAnotherThread in CrashExit.OnAnotherThread
+AfterEveryTestPassed outside any test
+CASES
+[ $failures = 0 ] && echo "passed: every crash ended its program with a failing status and a report"
+[ $failures = 0 ]
