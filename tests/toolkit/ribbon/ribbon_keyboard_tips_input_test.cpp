@@ -167,6 +167,11 @@ TEST_F(RibbonKeyboardTips, AltInEachRibbonStateNeverLeavesTipsWithoutTracking)
         PressKey(VK_ESCAPE);
         EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 2000)) << state.what;
         EXPECT_FALSE(tipsWithoutTracking()) << state.what;
+        // Twice at once from the idle ribbon.
+        PressKey(VK_MENU);
+        PressKey(VK_MENU);
+        PumpMessages();
+        EXPECT_FALSE(tipsWithoutTracking()) << state.what << ", from idle";
         site.CloseAllTracking();
         site.HideKeyboardTips();
         PumpMessages();
