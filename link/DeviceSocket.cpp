@@ -130,7 +130,6 @@ int CDeviceSocket::ConnectQuick(char* greeting)
     return ConnectWith(200, greeting);
 }
 
-// The connect of both forms: "greeting" null is the main link's form.
 void CDeviceSocket::SetBlocking(SOCKET s, bool blocking)
 {
     u_long nonBlocking = blocking ? 0 : 1;
@@ -169,6 +168,7 @@ SOCKET CDeviceSocket::ConnectStream(const sockaddr_in& peer, DWORD timeoutMs)
     return s;
 }
 
+// The connect of both forms: "greeting" null is the main link's form.
 int CDeviceSocket::ConnectWith(DWORD socketTimeout, char* greeting)
 {
     Close();  // a new connection replaces the old one rather than leaking it

@@ -636,6 +636,11 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
         return false;
     GatherBackgroundLook(wall, screenArray, visible);
     if (!background.Shows()) {
+        // Drawn for part of the view (a drag step before a whole repaint
+        // came), the new background reaches the kept paint only there: the
+        // rest of it shows the old one, so the next whole repaint draws all.
+        if (!canvas.PaintsWhole())
+            paintRecord.Forget();
         HDC dc = background.DrawOn();
         if (!dc)
             return false;

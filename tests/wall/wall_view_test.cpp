@@ -1002,6 +1002,26 @@ TEST_F(WallViewPartialPaintTest, AKeptPaintShowsEachChangeAsAPaintOfEverythingAn
     SetWallVideoServices(nullptr);
 }
 
+// A change to the background waits for its whole repaint while a drag step
+// (painted at once) draws part of the view first: that repaint must still
+// draw the background everywhere, not only where the step drew it.
+TEST_F(WallViewPartialPaintTest, ABackgroundChangeFirstDrawnInPartShowsWholeAtTheNextRepaint)
+{
+    const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
+    // The selected outline goes from screen 2 (view 20, 300 to 500, 570) to
+    // screen 0 (view 20, 30 to 500, 300).
+    m_view->page.SelectScreen(m_view->page.GetScreenAt(0, 0));
+    // A step on screen 3, away from both, before the whole repaint comes.
+    m_view->InvalidateViewRect(CRect(930, 540, 970, 565));
+    ::UpdateWindow(m_hwnd);
+    testsupport::PumpMessages();
+    const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
+    EXPECT_NE("", FirstDifference(before, kept)) << "the selection shows";
+    m_view->page.ForgetKeptPaint();
+    Repaint();
+    EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd)));
+}
+
 TEST(ViewCommandRules, EnableAndCheckFollowTheSnapshot)
 {
     ViewCommandState wall;

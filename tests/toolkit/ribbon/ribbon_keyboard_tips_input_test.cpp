@@ -127,6 +127,57 @@ TEST_F(RibbonKeyboardTips, AltShowsTabTipsATabShowsItsControlsAndEscapeStepsBack
     EXPECT_EQ(0, beeps);
 }
 
+// Alt in each state of the ribbon (tabs shown, minimized, a minimized tab's
+// popup open by the mouse, which the first Alt closes), then twice at once:
+// tips on the screen always go with the ribbon tracking the keyboard, and
+// the press that shows them also starts the tracking.
+TEST_F(RibbonKeyboardTips, AltInEachRibbonStateNeverLeavesTipsWithoutTracking)
+{
+    const auto tipsWithoutTracking = [&] { return !Shown().empty() && !ribbon->IsTrackingMode(); };
+    const auto tipsAndTracking = [&] {
+        return site.GetKeyboardTipLevel(ribbon) == 1 && !Shown().empty() && ribbon->IsTrackingMode();
+    };
+    struct State {
+        const char* what;
+        bool minimized, popup;
+    };
+    for (const State& state : {State{"tabs shown", false, false}, State{"minimized", true, false},
+                               State{"a tab popup open", true, true}}) {
+        ribbon->SetRibbonMinimized(state.minimized ? TRUE : FALSE);
+        frame->RecalcLayout();
+        PumpMessages();
+        if (state.popup) {
+            MouseClick(ribbon->GetSafeHwnd(), ribbon->GetTab(0)->GetRect().CenterPoint());
+            ASSERT_TRUE(PumpUntil([&] { return ribbon->GetPopupedIndex() != -1; }, 2000)) << state.what;
+        }
+        PressKey(VK_MENU);
+        if (state.popup) {
+            // Alt while bars track closes them all, the popup with them.
+            EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode() && ribbon->GetPopupedIndex() == -1; }, 2000));
+            EXPECT_TRUE(Shown().empty());
+            PressKey(VK_MENU);
+        }
+        EXPECT_TRUE(PumpUntil(tipsAndTracking, 2000)) << state.what;
+        // Twice at once: the second press ends both, or keeps both.
+        PressKey(VK_MENU);
+        PressKey(VK_MENU);
+        PumpMessages();
+        EXPECT_FALSE(tipsWithoutTracking()) << state.what;
+        PressKey(VK_ESCAPE);
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return !ribbon->IsTrackingMode(); }, 2000)) << state.what;
+        EXPECT_FALSE(tipsWithoutTracking()) << state.what;
+        // Twice at once from the idle ribbon.
+        PressKey(VK_MENU);
+        PressKey(VK_MENU);
+        PumpMessages();
+        EXPECT_FALSE(tipsWithoutTracking()) << state.what << ", from idle";
+        site.CloseAllTracking();
+        site.HideKeyboardTips();
+        PumpMessages();
+    }
+}
+
 TEST_F(RibbonKeyboardTips, TypingAControlsTipRunsItAndAnUnmatchedLetterBeeps)
 {
     Alt();
