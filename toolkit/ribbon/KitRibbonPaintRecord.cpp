@@ -136,6 +136,15 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
     record.Add(static_cast<uint64_t>(pRibbon->m_nFlatFrame) << 1 | (pRibbon->m_bHotGroupSwitch ? 1 : 0));
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)
         record.Add(static_cast<uint64_t>(::GetSysColor(i)) << 32 | ::GetSysColor(i + 1));
+    record.Add(static_cast<uint64_t>(::GetSystemMetrics(SM_CXSMICON)) << 32 | ::GetSystemMetrics(SM_CYSMICON));
+
+    // The bar's settings its controls are drawn after.
+    const CSize szIcons = GetIconSize(), szLarge = GetLargeIconSize(), szButton = GetButtonSize();
+    record.AddRect(CRect(szIcons.cx, szIcons.cy, szLarge.cx, szLarge.cy));
+    record.AddRect(CRect(szButton.cx, szButton.cy, GetPosition(), GetTextOrientation()));
+    record.Add(static_cast<uint64_t>(GetFlags()) << 32 | GetBarStyle());
+    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(GetDefaultButtonStyle())) << 2
+        | (GetShowTextBelowIcons() ? 2 : 0) | (IsOnThemedFrame() ? 1 : 0));
 
     // The bands and the bar's own state.
     CRect rcClient;
