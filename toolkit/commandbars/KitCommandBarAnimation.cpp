@@ -115,7 +115,7 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     // so controls never flicker over the face, and only the painted area of
     // it is current; with them it keeps the whole picture, drawn whole once.
     const bool keepsPicture = m_bImageCache || IsAnimationEnabled();
-    if (keepsPicture && ReuseKeptPicture(pDC, !m_bCacheWhole))
+    if (keepsPicture && ReuseKeptPicture(pDC, m_bInvalid || !m_bCacheWhole))
         return;
     if (!keepsPicture || m_bInvalid || !m_bCacheWhole) {
         if (keepsPicture && !m_bCacheWhole)
@@ -142,16 +142,16 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     m_bInvalid = FALSE;
 }
 
-BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL bWholeAsked)
+BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked)
 {
     if (!m_bRecordKept || !g_bKeptPictures || m_hbmCache == nullptr)
         return FALSE;
     m_record.Clear();
     if (!m_pBar->RecordPaintState(m_record) || m_record != m_keptRecord)
         return FALSE;
-    // Nothing the picture shows changed: a whole redraw shows it as drawn,
-    // ending any fade as a whole drawing would.
-    if (bWholeAsked)
+    // Nothing the picture shows changed: a redraw asked shows it as drawn,
+    // ending any fade as drawing it would.
+    if (bDrawAsked)
         ClearAnimations();
     const CRect rcPaint(pDC->m_ps.rcPaint);
     SelectedBitmap cache(pDC->m_hDC, m_hbmCache);

@@ -77,8 +77,9 @@ private:
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
-    // Shows the kept picture when the bar's record now equals the kept one.
-    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL bWholeAsked);
+    // Shows the kept picture when the bar's record now equals the kept one
+    // (bDrawAsked: a redraw asked for it, which ends the fades).
+    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked);
 
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
