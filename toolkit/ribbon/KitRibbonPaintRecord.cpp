@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitTabPaintManager.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
@@ -137,6 +138,7 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)
         record.Add(static_cast<uint64_t>(::GetSysColor(i)) << 32 | ::GetSysColor(i + 1));
     record.Add(static_cast<uint64_t>(::GetSystemMetrics(SM_CXSMICON)) << 32 | ::GetSystemMetrics(SM_CYSMICON));
+    record.Add(static_cast<uint64_t>(CDpiHelper::Instance().GetDpiX()) << 32 | CDpiHelper::Instance().GetDpiY());
 
     // The bar's settings its controls are drawn after.
     const CSize szIcons = GetIconSize(), szLarge = GetLargeIconSize(), szButton = GetButtonSize();
