@@ -159,6 +159,7 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
     record.AddRect(m_rcTabControl);
     record.AddRect(m_rcGroups);
     record.AddRect(m_rcMarker);
+    record.Add(m_bVerticalMarker ? 1 : 0);
     CRect rcSelection;
     const BOOL bCustomize = IsCustomizeMode();
     if (!bCustomize || !GetCustomizeSelectionRect(rcSelection))
