@@ -117,20 +117,16 @@ void RecordTabs(CKitPaintRecord& record, CKitRibbonControlTab* pTabs)
     }
 }
 
-}  // namespace
-
-BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
+// What every part is drawn with: the paint managers, their colours and the
+// process-wide appearance count, the system's colours, metrics and DPI.
+void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager* pPaintManager,
+    CKitRibbonPaintManager* pRibbon)
 {
-    CKitPaintManager* pPaintManager = GetPaintManager();
-    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
-    if (pPaintManager == nullptr || pRibbon == nullptr || GetSafeHwnd() == nullptr)
-        return FALSE;
-    // What every part is drawn with.
     record.Add(KitGetAppearanceCount());
     record.AddPointer(pPaintManager);
     record.AddPointer(pRibbon);
     record.AddPointer(pRibbon->GetTabPaintManager());
-    record.AddPointer(pPaintManager->GetCommandBarFont(this));
+    record.AddPointer(pPaintManager->GetCommandBarFont(pBar));
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->GetCurrentTheme())) << 32
         | static_cast<uint32_t>(pPaintManager->m_systemTheme));
     record.Add(static_cast<uint64_t>(pRibbon->m_clrRibbonFace) << 32 | pRibbon->m_clrRibbonInactiveFace);
@@ -139,26 +135,88 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
         record.Add(static_cast<uint64_t>(::GetSysColor(i)) << 32 | ::GetSysColor(i + 1));
     record.Add(static_cast<uint64_t>(::GetSystemMetrics(SM_CXSMICON)) << 32 | ::GetSystemMetrics(SM_CYSMICON));
     record.Add(static_cast<uint64_t>(CDpiHelper::Instance().GetDpiX()) << 32 | CDpiHelper::Instance().GetDpiY());
-
     // The bar's settings its controls are drawn after.
-    const CSize szIcons = GetIconSize(), szLarge = GetLargeIconSize(), szButton = GetButtonSize();
+    const CSize szIcons = pBar->GetIconSize(), szLarge = pBar->GetLargeIconSize(), szButton = pBar->GetButtonSize();
     record.AddRect(CRect(szIcons.cx, szIcons.cy, szLarge.cx, szLarge.cy));
-    record.AddRect(CRect(szButton.cx, szButton.cy, GetPosition(), GetTextOrientation()));
-    record.Add(static_cast<uint64_t>(GetFlags()) << 32 | GetBarStyle());
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(GetDefaultButtonStyle())) << 2
-        | (GetShowTextBelowIcons() ? 2 : 0) | (IsOnThemedFrame() ? 1 : 0));
+    record.AddRect(CRect(szButton.cx, szButton.cy, pBar->GetPosition(), pBar->GetTextOrientation()));
+    record.Add(static_cast<uint64_t>(pBar->GetFlags()) << 32 | pBar->GetBarStyle());
+    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pBar->GetDefaultButtonStyle())) << 2
+        | (pBar->GetShowTextBelowIcons() ? 2 : 0) | (pBar->IsOnThemedFrame() ? 1 : 0));
+}
+
+// The frame the caption band stands for: its activation, glass, icon, title
+// and maximized state, and the context headers in the band.
+void RecordFrame(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitRibbonPaintManager* pRibbon)
+{
+    CKitCommandBarsFrameHook* pHook = pBar->GetFrameHook();
+    record.AddPointer(pHook);
+    if (pHook != nullptr) {
+        record.Add(static_cast<uint64_t>(pHook->IsActive() ? 1 : 0) << 1 | (pHook->IsDwmEnabled() ? 1 : 0));
+        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pHook->GetBorderWidth())));
+        record.Add(static_cast<uint64_t>(pRibbon->IsRectOnGlass(pBar, pBar->GetCaptionRect()) ? 1 : 0) << 1
+            | (pRibbon->IsRectOnGlass(pBar, pBar->GetTabRowRect()) ? 1 : 0));
+    }
+    CWnd* pSite = pBar->GetSiteWindow();
+    if (pSite != nullptr && pSite->GetSafeHwnd() != nullptr) {
+        record.Add(static_cast<uint64_t>(pSite->GetStyle()));
+        HWND hRoot = ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOT);
+        record.Add(hRoot != nullptr && ::IsZoomed(hRoot) ? 1 : 0);
+        record.AddPointer(CKitFramePaintManager::GetFrameSmallIcon(pSite));
+        CString strTitle;
+        pSite->GetWindowText(strTitle);
+        AddText(record, strTitle);
+    }
+    for (const CKitRibbonTabContextHeader* pHeader : pBar->GetContextHeaders()) {
+        record.AddRect(pHeader->m_rcHeader);
+        record.AddPointer(pHeader->m_pFirstTab);
+        record.AddPointer(pHeader->m_pLastTab);
+        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pHeader->m_nColor)));
+        AddText(record, pHeader->m_strCaption);
+    }
+}
+
+// The selected tab's groups (their controls are the bar's).
+void RecordGroups(CKitPaintRecord& record, CKitRibbonBar* pBar)
+{
+    CKitRibbonTab* pSelected = pBar->GetSelectedTab();
+    record.AddPointer(pSelected);
+    if (pSelected == nullptr || !pBar->AreGroupsShown())
+        return;
+    CKitRibbonGroups* pGroups = pSelected->GetGroups();
+    for (int i = 0; i < pGroups->GetCount(); ++i) {
+        CKitRibbonGroup* pGroup = pGroups->GetAt(i);
+        record.AddPointer(pGroup);
+        const BOOL bVisible = pGroup->IsVisible();
+        record.Add(bVisible ? 1 : 0);
+        if (!bVisible)
+            continue;
+        record.AddRect(pGroup->GetRect());
+        uint64_t nBits = 0;
+        for (const BOOL b : {pGroup->IsReduced(), pGroup->IsOptionButtonShown(), pGroup->IsControlsGrouping(),
+                 pGroup->IsHotGroup()})
+            nBits = nBits << 1 | (b ? 1u : 0u);
+        record.Add(nBits);
+        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pGroup->GetIconId())));
+        AddText(record, pGroup->GetCaption());
+    }
+}
+
+}  // namespace
+
+BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
+{
+    CKitPaintManager* pPaintManager = GetPaintManager();
+    CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
+    if (pPaintManager == nullptr || pRibbon == nullptr || GetSafeHwnd() == nullptr)
+        return FALSE;
+    RecordLooks(record, this, pPaintManager, pRibbon);
 
     // The bands and the bar's own state.
     CRect rcClient;
     GetClientRect(&rcClient);
-    record.AddRect(rcClient);
-    record.AddRect(m_rcCaption);
-    record.AddRect(m_rcCaptionText);
-    record.AddRect(m_rcHeader);
-    record.AddRect(m_rcQuickAccess);
-    record.AddRect(m_rcTabControl);
-    record.AddRect(m_rcGroups);
-    record.AddRect(m_rcMarker);
+    for (const CRect& rc : {rcClient, m_rcCaption, m_rcCaptionText, m_rcHeader, m_rcQuickAccess, m_rcTabControl,
+             m_rcGroups, m_rcMarker})
+        record.AddRect(rc);
     record.Add(m_bVerticalMarker ? 1 : 0);
     CRect rcSelection;
     const BOOL bCustomize = IsCustomizeMode();
@@ -177,56 +235,9 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
     record.AddPointer(m_pHighlightedGroup);
     AddText(record, m_strCaptionText);
 
-    // The frame the caption band stands for.
-    CKitCommandBarsFrameHook* pHook = GetFrameHook();
-    record.AddPointer(pHook);
-    if (pHook != nullptr) {
-        record.Add(static_cast<uint64_t>(pHook->IsActive() ? 1 : 0) << 1 | (pHook->IsDwmEnabled() ? 1 : 0));
-        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pHook->GetBorderWidth())));
-        record.Add(static_cast<uint64_t>(pRibbon->IsRectOnGlass(this, m_rcCaption) ? 1 : 0) << 1
-            | (pRibbon->IsRectOnGlass(this, m_rcTabControl) ? 1 : 0));
-    }
-    CWnd* pSite = GetSiteWindow();
-    if (pSite != nullptr && pSite->GetSafeHwnd() != nullptr) {
-        record.Add(static_cast<uint64_t>(pSite->GetStyle()));
-        HWND hRoot = ::GetAncestor(m_hWnd, GA_ROOT);
-        record.Add(hRoot != nullptr && ::IsZoomed(hRoot) ? 1 : 0);
-        record.AddPointer(CKitFramePaintManager::GetFrameSmallIcon(pSite));
-        CString strTitle;
-        pSite->GetWindowText(strTitle);
-        AddText(record, strTitle);
-    }
-    for (const CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders) {
-        record.AddRect(pHeader->m_rcHeader);
-        record.AddPointer(pHeader->m_pFirstTab);
-        record.AddPointer(pHeader->m_pLastTab);
-        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pHeader->m_nColor)));
-        AddText(record, pHeader->m_strCaption);
-    }
-
-    // The tabs, the selected tab's groups and every visible control.
+    RecordFrame(record, this, pRibbon);
     RecordTabs(record, m_pControlTab);
-    CKitRibbonTab* pSelected = GetSelectedTab();
-    record.AddPointer(pSelected);
-    if (pSelected != nullptr && AreGroupsShown()) {
-        CKitRibbonGroups* pGroups = pSelected->GetGroups();
-        for (int i = 0; i < pGroups->GetCount(); ++i) {
-            CKitRibbonGroup* pGroup = pGroups->GetAt(i);
-            record.AddPointer(pGroup);
-            const BOOL bVisible = pGroup->IsVisible();
-            record.Add(bVisible ? 1 : 0);
-            if (!bVisible)
-                continue;
-            record.AddRect(pGroup->GetRect());
-            nBits = 0;
-            for (const BOOL b : {pGroup->IsReduced(), pGroup->IsOptionButtonShown(), pGroup->IsControlsGrouping(),
-                     pGroup->IsHotGroup()})
-                nBits = nBits << 1 | (b ? 1u : 0u);
-            record.Add(nBits);
-            record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pGroup->GetIconId())));
-            AddText(record, pGroup->GetCaption());
-        }
-    }
+    RecordGroups(record, this);
     for (int i = 0; i < GetControlCount(); ++i) {
         CKitControl* pControl = GetControl(i);
         const BOOL bVisible = pControl->IsVisible();
