@@ -12,10 +12,12 @@
 // iteration, so load on the machine falls on both alike; the blitting
 // window keeps its DC and bitmap, so its figure holds no work per paint
 // that a window need not do. The ribbon's redraw is its own whole redraw
-// (what a change of its state asks), which draws every part again rather
-// than showing its last picture. With ORVANTA_PROFILE set to a file, the
-// thread's stack is sampled during the ribbon's redraws and written there as
-// the main-window benchmark writes it (bench/start_profile.py sums it).
+// (what a change of its state asks): with nothing it shows changed since,
+// it shows the picture it kept. "fresh_ms" is the same redraw with the kept
+// pictures switched off, every part drawn again. With ORVANTA_PROFILE set
+// to a file, the thread's stack is sampled during the ribbon's redraws and
+// written there as the main-window benchmark writes it
+// (bench/start_profile.py sums it).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 
@@ -47,6 +49,7 @@
 #include "bench/redraw_timing.h"
 #include "bench/span_profile.h"
 #include "tests/support/message_pump.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
@@ -146,6 +149,13 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
         benchsupport::TakeTurns(state, timeRibbon, [&] { blit += TimeWholeRepaint(hBlit, nullptr); return true; });
     }
     const double n = double(state.iterations());
+    // The same redraw drawn whole every time.
+    double fresh = 0;
+    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+    for (int i = 0; i < int(n); ++i)
+        fresh += TimeWholeRepaint(hRibbon, pRibbon);
+    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+    state.counters["fresh_ms"] = fresh / n;
     // The share of the redraw that is drawing: the ribbon drawn whole into a
     // kept 32-bit picture of its size, with no window involved.
     double drawOnly = 0;

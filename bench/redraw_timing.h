@@ -1,6 +1,7 @@
 // redraw_timing.h: a whole repaint timed, as the ribbon benchmarks take it:
 // for a ribbon its own whole redraw (what a change of its state asks), which
-// draws every part again rather than showing its last picture; for a plain
+// shows its kept picture when nothing it shows changed since it was drawn
+// and draws every part again otherwise; for a plain
 // window the whole window made invalid. Milliseconds, painted and flushed.
 // And the two timings of a comparison taken in turns, the order changing
 // every iteration, so neither always runs on the other's warmed caches.

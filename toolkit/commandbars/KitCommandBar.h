@@ -15,6 +15,7 @@
 
 class CDC;
 class CKitCommandBarAnimation;
+class CKitPaintRecord;
 class CKitCommandBarSite;
 class CKitCommandBarKeyboardTip;
 class CKitControl;
@@ -130,6 +131,10 @@ public:
     // Whether another bar or a focused field holds the mouse, so that moves
     // over this bar change nothing.
     virtual BOOL IsMouseLocked() const;
+    // Appends to the record everything DrawCommandBar reads, so a kept
+    // picture is shown again while the record stays equal; FALSE when the
+    // bar cannot tell it all (then every paint draws).
+    virtual BOOL RecordPaintState(CKitPaintRecord& /*record*/) { return FALSE; }
 
     // Non-virtual operations.
     CKitCommandBarSite* GetSite() const;

@@ -38,7 +38,19 @@ BOOL Contains(const RECT& outer, const RECT& inner)
         inner.bottom <= outer.bottom;
 }
 
+BOOL g_bKeptPictures = TRUE;
+
 } // namespace
+
+void CKitCommandBarAnimation::EnableKeptPictures(BOOL bEnable)
+{
+    g_bKeptPictures = bEnable;
+}
+
+BOOL CKitCommandBarAnimation::AreKeptPicturesEnabled()
+{
+    return g_bKeptPictures;
+}
 
 CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea)
     : m_rc(rcArea), m_new(rcArea.right - rcArea.left, rcArea.bottom - rcArea.top),
@@ -71,6 +83,7 @@ void CKitCommandBarAnimation::DeleteCache()
     m_hbmCache = nullptr;
     m_szCache = {0, 0};
     m_bCacheWhole = FALSE;
+    m_bRecordKept = FALSE;
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -102,9 +115,19 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     // so controls never flicker over the face, and only the painted area of
     // it is current; with them it keeps the whole picture, drawn whole once.
     const bool keepsPicture = m_bImageCache || IsAnimationEnabled();
+    if (keepsPicture && ReuseKeptPicture(pDC, m_bInvalid || !m_bCacheWhole))
+        return;
     if (!keepsPicture || m_bInvalid || !m_bCacheWhole) {
         if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
+        // The record is made before drawing: it is what the drawing reads.
+        // A picture drawn in part holds no record: what lies outside the
+        // area may show an older state than any record made now.
+        m_bRecordKept = FALSE;
+        if (keepsPicture && g_bKeptPictures && rcPaint == rcClient) {
+            m_keptRecord.Clear();
+            m_bRecordKept = m_pBar->RecordPaintState(m_keptRecord);
+        }
         SelectedBitmap bitmap(pDC->m_hDC, m_hbmCache);
         ::IntersectClipRect(bitmap.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         DrawBar(bitmap.Handle(), rcPaint);
@@ -117,6 +140,27 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
         ::BitBlt(pDC->m_hDC, 0, 0, m_szCache.cx, m_szCache.cy, cache.Handle(), 0, 0, SRCCOPY);
     }
     m_bInvalid = FALSE;
+}
+
+BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked)
+{
+    if (!m_bRecordKept || !g_bKeptPictures || m_hbmCache == nullptr)
+        return FALSE;
+    m_record.Clear();
+    if (!m_pBar->RecordPaintState(m_record) || m_record != m_keptRecord)
+        return FALSE;
+    // Nothing the picture shows changed: a redraw asked shows it as drawn,
+    // ending any fade as drawing it would.
+    if (bDrawAsked)
+        ClearAnimations();
+    const CRect rcPaint(pDC->m_ps.rcPaint);
+    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
+        rcPaint.top, SRCCOPY);
+    m_bCacheWhole = TRUE;
+    m_bInvalid = FALSE;
+    ++m_nReused;
+    return TRUE;
 }
 
 void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
@@ -132,6 +176,8 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
         rcArea.IntersectRect(pArea, rcClient);
 
     if (pArea != nullptr && HasCache() && IsAnimationEnabled() && !rcArea.IsRectEmpty()) {
+        // The kept picture changes in part: no record describes it whole.
+        m_bRecordKept = FALSE;
         CClientDC dcClient(m_pBar);
         const int cx = rcArea.Width(), cy = rcArea.Height();
         if (!bAnimate) {

@@ -4,12 +4,18 @@
 // paint manager's) or with image caching (the ribbon), the bitmap holds the
 // bar's whole picture; a changed area is drawn into it at once and shown as
 // a cross-fade from the old picture to the new one in six 50 ms steps.
+//
+// A bar that can tell everything its paint reads (RecordPaintState) has its
+// whole picture shown again, without drawing, while that record equals the
+// one made when the picture was drawn whole; a picture changed in part since
+// (an area drawn, a fade) is drawn whole again at the next whole redraw.
 #pragma once
 #include <windows.h>
 
 #include <vector>
 
 #include "toolkit/drawing/DibCanvas.h"
+#include "toolkit/drawing/PaintRecord.h"
 
 class CDC;
 class CPaintDC;
@@ -58,12 +64,22 @@ public:
     int GetAnimationCount() const { return static_cast<int>(m_arrAnimations.size()); }
     BOOL IsTimerRunning() const { return m_nTimer != 0; }
     const CAnimateInfo* GetAnimation(int i) const { return m_arrAnimations[static_cast<size_t>(i)]; }
+    // Paints that showed the kept picture again for an unchanged record.
+    int GetReuseCount() const { return m_nReused; }
+
+    // For tests that compare a paint from a kept picture with a fresh one:
+    // off, every paint draws as if no picture had been kept.
+    static void EnableKeptPictures(BOOL bEnable);
+    static BOOL AreKeptPicturesEnabled();
 
 private:
     void DeleteCache();
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
+    // Shows the kept picture when the bar's record now equals the kept one
+    // (bDrawAsked: a redraw asked for it, which ends the fades).
+    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked);
 
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
@@ -74,4 +90,10 @@ private:
     BOOL m_bAnimation = FALSE;
     BOOL m_bImageCache = FALSE;
     std::vector<CAnimateInfo*> m_arrAnimations;
+    // What the whole picture in the bitmap was drawn from (valid while
+    // m_bRecordKept), and the record of the paint in hand.
+    CKitPaintRecord m_keptRecord;
+    CKitPaintRecord m_record;
+    BOOL m_bRecordKept = FALSE;
+    int m_nReused = 0;
 };

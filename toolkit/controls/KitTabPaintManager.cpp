@@ -10,6 +10,7 @@
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ModuleServices.h"
+#include "toolkit/drawing/PaintRecord.h"
 
 CKitTabPaintManager::CKitTabPaintManager()
     : m_bHotTracking(FALSE), m_bShowIcons(TRUE), m_bBoldSelected(FALSE), m_bBoldNormal(FALSE),
@@ -129,6 +130,7 @@ void CKitTabPaintManager::RefreshAll()
 
 void CKitTabPaintManager::RefreshMetrics()
 {
+    KitAppearanceChanged();
     if (m_bUseStandardFont) {
         LOGFONT lf = {};
         GetIconTitleLogFont(&lf);

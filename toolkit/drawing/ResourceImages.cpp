@@ -10,6 +10,7 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ModuleServices.h"
 #include "toolkit/drawing/NotifyConnection.h"
+#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 
@@ -338,6 +339,7 @@ CKitResourceImages* AFXAPI GetGlobalResourceImages()
 
 void CKitResourceImages::SetHandle(HMODULE hResource, LPCWSTR lpszIniFileName)
 {
+    KitAppearanceChanged();
     m_strIniFileName = lpszIniFileName;
     m_strIniFileName.Replace(L'.', L'_');
     m_hResource = hResource;

@@ -13,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
 #include "tests/toolkit/solid_icon.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
+#include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/ribbon/KitRibbonCaption.h"
@@ -520,4 +524,85 @@ TEST(RibbonCaptionPlainLook, TheSystemColoursDrawTheBandItsButtonsAndTitle)
         for (int x = title.left; x < title.right; ++x)
             titlePixels += canvas.At(x, y) == titleText;
     EXPECT_GT(titlePixels, 20);
+}
+
+// The whole redraw that shows the kept picture shows what a fresh drawing
+// does after each change of the frame the caption band stands for, made
+// with no redraw of the ribbon's own where the frame allows it: the frame's
+// activation, its icon and title, a caption button lit, the frame maximized
+// and restored.
+TEST_F(RibbonCaption, TheKeptPictureFollowsTheFrame)
+{
+    RibbonCaptionFrame f;
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    auto expectKeptEqualsFresh = [&](const char* what) {
+        const testsupport::WindowPixels kept = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        EXPECT_TRUE(kept.rgb == fresh.rgb) << what;
+        wholeRedraw();
+    };
+    wholeRedraw();
+    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
+    wholeRedraw();
+    EXPECT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
+
+    const HWND hFrame = f.frame->GetSafeHwnd();
+    HICON icon = toolkittest::SolidIcon(16, RGB(30, 160, 90));
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"inactive", [&] { f.frame->SendMessage(WM_NCACTIVATE, FALSE, 0); testsupport::PumpMessages(); }},
+        {"active", [&] { f.frame->SendMessage(WM_NCACTIVATE, TRUE, 0); testsupport::PumpMessages(); }},
+        {"icon", [&] { ::DefWindowProcW(hFrame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)); }},
+        {"title", [&] { ::DefWindowProcW(hFrame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Wall 2")); }},
+        {"close lit", [&] { f.CaptionButton(SC_CLOSE)->SetSelectedValue(1); }},
+        {"close dark", [&] { f.CaptionButton(SC_CLOSE)->SetSelectedValue(0); }},
+        {"maximized", [&] { f.frame->ShowWindow(SW_MAXIMIZE); testsupport::PumpMessages(); }},
+        {"restored", [&] { f.frame->ShowWindow(SW_RESTORE); testsupport::PumpMessages(); }},
+    };
+    for (const auto& change : changes) {
+        change.apply();
+        expectKeptEqualsFresh(change.what);
+    }
+    ::DestroyIcon(icon);
+}
+
+// A field draws more than the record of a ribbon tells (its window, caret,
+// typed text): a ribbon that shows one draws at every paint, and its picture
+// is the fresh one whatever the field does.
+TEST_F(RibbonCaption, ARibbonShowingAFieldIsDrawnAtEveryPaint)
+{
+    RibbonCaptionFrame f;
+    CKitRibbonGroup* group = f.ribbon->GetTab(0)->GetGroups()->GetAt(0);
+    auto* edit = static_cast<CKitControlEdit*>(group->Add(ControlTypeEdit, 5002, L"Name"));
+    f.ribbon->DelayLayout();
+    f.frame->RecalcLayout();
+    testsupport::PumpMessages();
+    ASSERT_TRUE(edit->IsVisible());
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    wholeRedraw();
+    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
+    wholeRedraw();
+    EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed, and still drawn";
+    edit->SetEditText(L"Wall 7");
+    edit->SetFocused(TRUE);
+    testsupport::PumpMessages();
+    const testsupport::WindowPixels focused = wholeRedraw();
+    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+    const testsupport::WindowPixels fresh = wholeRedraw();
+    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+    EXPECT_TRUE(focused.rgb == fresh.rgb);
+    EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount());
+    edit->SetFocused(FALSE);
 }

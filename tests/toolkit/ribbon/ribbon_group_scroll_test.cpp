@@ -7,6 +7,7 @@
 
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitKeyboardTips.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
@@ -161,3 +162,39 @@ TEST_F(GroupScrollTest, LooksOfTheScrolledRow)
 }
 
 }  // namespace
+
+// The whole redraw that shows the kept picture shows the scrolled row as a
+// fresh drawing does, at each step and back, and with a scroll button lit.
+TEST_F(GroupScrollTest, TheKeptPictureFollowsTheScrolledRow)
+{
+    auto wholeRedraw = [&] {
+        ribbon->Redraw(nullptr, FALSE);
+        ribbon->UpdateWindow();
+        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    };
+    SetWidth(400);
+    wholeRedraw();
+    const int nReused = ribbon->GetAnimation()->GetReuseCount();
+    wholeRedraw();
+    EXPECT_EQ(nReused + 1, ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
+    const struct {
+        const char* what;
+        void (*apply)(CKitRibbonBar*);
+    } changes[] = {
+        {"scrolled right", [](CKitRibbonBar* r) { r->ScrollGroups(FALSE); }},
+        {"scrolled right again", [](CKitRibbonBar* r) { r->ScrollGroups(FALSE); }},
+        {"right button lit", [](CKitRibbonBar* r) { r->GetScrollButton(FALSE)->SetSelectedValue(1); }},
+        {"right button dark", [](CKitRibbonBar* r) { r->GetScrollButton(FALSE)->SetSelectedValue(0); }},
+        {"scrolled left", [](CKitRibbonBar* r) { r->ScrollGroups(TRUE); }},
+    };
+    for (const auto& change : changes) {
+        change.apply(ribbon);
+        const testsupport::WindowPixels kept = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
+        wholeRedraw();
+    }
+}
+

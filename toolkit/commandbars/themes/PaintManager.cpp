@@ -26,6 +26,7 @@
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ModuleServices.h"
 #include "toolkit/drawing/ResourceManager.h"
+#include "toolkit/drawing/PaintRecord.h"
 
 namespace {
 CKitPaintManager* g_pPaintManager = nullptr;
@@ -77,6 +78,7 @@ CKitPaintManager::CKitPaintManager()
       m_nAnimationSteps(10), m_nAnimationTime(100), m_bShowKeyboardCues(-1), m_systemTheme(7),
       m_pShadowManager(nullptr)
 {
+    KitAppearanceChanged();
     CKitImageManager::Instance()->RefreshAll();
     m_pGalleryPaintManager = new CKitControlGalleryPaintManager(this);
     m_pSliderPaintManager = new CKitSliderPaintManager(this);
@@ -90,6 +92,7 @@ CKitPaintManager::CKitPaintManager()
 
 CKitPaintManager::~CKitPaintManager()
 {
+    KitAppearanceChanged();
     if (m_pShadowManager != nullptr)
         m_pShadowManager->InternalRelease();
     delete m_pGalleryPaintManager;
@@ -124,12 +127,14 @@ void CKitPaintManager::SetStandardColors(int nCount, const int* pIndexes, const 
 
 void CKitPaintManager::SetCustomColor(int nIndex, COLORREF clr)
 {
+    KitAppearanceChanged();
     if (nIndex >= 0 && nIndex <= COLOR_KIT_LAST)
         m_arrColor[nIndex].SetCustomValue(clr);
 }
 
 void CKitPaintManager::UpdateColors()
 {
+    KitAppearanceChanged();
     RefreshToolkitColors();
     CKitColorManager* pColors = CKitColorManager::Instance();
     for (int i = 0; i <= COLOR_KIT_LAST; ++i)
@@ -158,6 +163,7 @@ CString AFXAPI CKitPaintManager::VerticalFaceName(BOOL bPreferOffice)
 
 void CKitPaintManager::UpdateFonts()
 {
+    KitAppearanceChanged();
     NONCLIENTMETRICSW ncm = {};
     ncm.cbSize = 500;  // without the padded border width
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0);
@@ -199,6 +205,7 @@ void CKitPaintManager::UpdateFonts()
 
 void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
 {
+    KitAppearanceChanged();
     m_bUseStandardFont = bStandardFont;
     if (pLogFont == nullptr)
         return;
@@ -241,6 +248,7 @@ void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
 
 void CKitPaintManager::RefreshMetrics()
 {
+    KitAppearanceChanged();
     UpdateFonts();
     UpdateColors();
     m_pShadowManager->SetShadowColor(0);

@@ -1,0 +1,216 @@
+// The main window's ribbon, as the program builds it, shown again from its
+// kept picture on a whole redraw with nothing changed; after each change of
+// what it shows, that whole redraw gives the very pixels a fresh drawing of
+// the ribbon gives (the kept pictures switched off).
+#include "mainframe/MainFrameIds.h"
+#include "mainframe/MainFrm.h"
+#include "tests/mainframe/operator_frame_fixture.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/message_pump.h"
+#include "tests/support/screenshot.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
+#include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PumpMessages;
+using testsupport::WindowPixels;
+
+// A control's state fields, set with no redraw of their own.
+struct ControlFields : CKitControl {
+    using CKitControl::m_bChecked;
+    using CKitControl::m_bEnabled;
+    using CKitControl::m_strCaption;
+};
+constexpr int CKitControl::*kEnabled = &ControlFields::m_bEnabled;
+constexpr int CKitControl::*kChecked = &ControlFields::m_bChecked;
+constexpr CString CKitControl::*kCaption = &ControlFields::m_strCaption;
+
+class MainRibbonKeptPictureTest : public frametest::OperatorFrameTest {
+protected:
+    MainRibbonKeptPictureTest() : OperatorFrameTest("OrvantaTest.") {}
+
+    void SetUp() override
+    {
+        OperatorFrameTest::SetUp();
+        frame = OpenFrame();
+        ASSERT_NE(nullptr, frame);
+        frame->SetWindowPos(&CWnd::wndTop, 0, 0, 1280, 800, SWP_SHOWWINDOW);
+        PumpMessages();
+        ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+        ASSERT_NE(nullptr, ribbon);
+        ASSERT_NE(nullptr, ribbon->GetSafeHwnd());
+        WholeRedraw();
+    }
+
+    void TearDown() override
+    {
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        OperatorFrameTest::TearDown();
+    }
+
+    // The ribbon redrawn whole, as a change of its state asks, and read off
+    // the screen.
+    WindowPixels WholeRedraw()
+    {
+        ribbon->Redraw(nullptr, FALSE);
+        ribbon->UpdateWindow();
+        ::GdiFlush();
+        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    }
+
+    int Reused() const { return ribbon->GetAnimation()->GetReuseCount(); }
+
+    // A whole redraw with the kept pictures against one drawn fresh; a kept
+    // record is made again afterwards for the next change.
+    void ExpectKeptEqualsFresh(const std::string& what)
+    {
+        const WindowPixels kept = WholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const WindowPixels fresh = WholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        ASSERT_EQ(fresh.width, kept.width) << what;
+        ASSERT_EQ(fresh.height, kept.height) << what;
+        int nDiffer = 0, xFirst = -1, yFirst = -1;
+        for (int y = 0; y < kept.height; ++y)
+            for (int x = 0; x < kept.width; ++x)
+                if (kept.At(x, y) != fresh.At(x, y) && nDiffer++ == 0) {
+                    xFirst = x;
+                    yFirst = y;
+                }
+        EXPECT_EQ(0, nDiffer) << what << ": first differing pixel at (" << xFirst << ", " << yFirst << ")";
+        WholeRedraw();
+    }
+
+    // A visible control of the selected tab's groups, the n-th.
+    CKitControl* GroupControl(int n)
+    {
+        for (int i = 0; i < ribbon->GetControlCount(); ++i) {
+            CKitControl* pControl = ribbon->GetControl(i);
+            if (pControl->GetRibbonGroup() != nullptr && pControl->IsVisible() && n-- == 0)
+                return pControl;
+        }
+        return nullptr;
+    }
+
+    CMainFrame* frame = nullptr;
+    CKitRibbonBar* ribbon = nullptr;
+};
+
+TEST_F(MainRibbonKeptPictureTest, AWholeRedrawWithNothingChangedShowsTheKeptPictureAsDrawnFresh)
+{
+    WholeRedraw();
+    const int nBefore = Reused();
+    const WindowPixels kept = WholeRedraw();
+    EXPECT_EQ(nBefore + 1, Reused()) << "the kept picture was shown";
+    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+    const WindowPixels fresh = WholeRedraw();
+    EXPECT_EQ(nBefore + 1, Reused()) << "switched off, the ribbon is drawn";
+    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+    EXPECT_EQ(fresh.rgb, kept.rgb);
+}
+
+// Changes made straight to the state, with no redraw of their own asked, so
+// only the record tells the next whole redraw that the picture is stale.
+TEST_F(MainRibbonKeptPictureTest, EachStateChangeOfAControlOrTheBarIsDrawnFresh)
+{
+    CKitControl* pButton = GroupControl(0);
+    CKitControl* pOther = GroupControl(1);
+    ASSERT_NE(nullptr, pButton);
+    ASSERT_NE(nullptr, pOther);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"hot control", [&] { pButton->SetSelectedValue(1); }},
+        {"hot control left", [&] { pButton->SetSelectedValue(0); }},
+        {"pressed", [&] { pButton->SetPressed(1); }},
+        {"released", [&] { pButton->SetPressed(0); }},
+        {"disabled", [&] { pOther->*kEnabled = FALSE; }},
+        {"enabled", [&] { pOther->*kEnabled = TRUE; }},
+        {"checked", [&] { pOther->*kChecked = TRUE; }},
+        {"unchecked", [&] { pOther->*kChecked = FALSE; }},
+        {"caption", [&] { pButton->*kCaption = L"Xy"; }},
+        {"icon", [&] { pButton->SetIconId(pOther->GetIconId()); }},
+        {"tab row focused", [&] { ribbon->GetControlTab()->SetFocused(TRUE); }},
+        {"tab row unfocused", [&] { ribbon->GetControlTab()->SetFocused(FALSE); }},
+        {"hot tab", [&] { ribbon->GetControlTab()->m_pHighlighted = ribbon->GetTab(1); }},
+        {"no hot tab", [&] { ribbon->GetControlTab()->m_pHighlighted = nullptr; }},
+        {"title", [&] { ::SetWindowTextW(frame->m_hWnd, L"Another title"); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        ExpectKeptEqualsFresh(change.what);
+    }
+}
+
+// Changes made as the program makes them, each with whatever redraws and
+// layouts it asks, handled before the whole redraw.
+TEST_F(MainRibbonKeptPictureTest, EachChangeTheProgramMakesIsDrawnFresh)
+{
+    ASSERT_GE(ribbon->GetTabCount(), 2);
+    struct Change {
+        std::string what;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes = {
+        {"another tab", [&] { ribbon->SelectTab(1); }},
+        {"first tab", [&] { ribbon->SelectTab(0); }},
+        {"minimized", [&] { ribbon->SetRibbonMinimized(TRUE); }},
+        {"restored", [&] { ribbon->SetRibbonMinimized(FALSE); }},
+        {"narrow frame", [&] { frame->SetWindowPos(nullptr, 0, 0, 520, 800, SWP_NOZORDER | SWP_NOMOVE); }},
+        {"wide frame", [&] { frame->SetWindowPos(nullptr, 0, 0, 1280, 800, SWP_NOZORDER | SWP_NOMOVE); }},
+        {"key tips", [&] { ribbon->PreviewAccelerator(VK_MENU); }},
+        {"key tips gone", [&] {
+             if (CKitCommandBarSite* pSite = ribbon->GetSite())
+                 pSite->CloseAllTracking();
+         }},
+        {"frame inactive", [&] { frame->SendMessage(WM_NCACTIVATE, FALSE, 0); }},
+        {"frame active", [&] { frame->SendMessage(WM_NCACTIVATE, TRUE, 0); }},
+    };
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look)
+        changes.push_back({"look " + std::to_string(look), [this, look] {
+                               frame->SendMessage(WM_COMMAND, MAKEWPARAM(look, 0), 0);
+                           }});
+    for (const Change& change : changes) {
+        change.apply();
+        PumpMessages();
+        ExpectKeptEqualsFresh(change.what);
+    }
+}
+
+// The real mouse over a group's control lights it: the whole redraw after it
+// shows that as a fresh drawing does, and again once the mouse has left.
+TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
+{
+    CKitControl* pButton = GroupControl(0);
+    ASSERT_NE(nullptr, pButton);
+    frame->SetForegroundWindow();
+    PumpMessages();
+    testsupport::MouseMove(ribbon->GetSafeHwnd(), pButton->GetRect().CenterPoint());
+    PumpMessages();
+    EXPECT_EQ(pButton->GetIndex(), ribbon->GetHotIndex());
+    ExpectKeptEqualsFresh("hovered");
+    CRect rcClient;
+    frame->GetClientRect(&rcClient);
+    testsupport::MouseMove(frame->GetSafeHwnd(), rcClient.CenterPoint());
+    PumpMessages();
+    EXPECT_EQ(-1, ribbon->GetHotIndex());
+    ExpectKeptEqualsFresh("left");
+    testsupport::ParkPointer();
+}
+
+} // namespace
