@@ -74,7 +74,11 @@ void RecordControl(CKitPaintRecord& record, CKitControl* pControl)
     record.AddRect(CRect(szIcon.cx, szIcon.cy, szButton.cx, szButton.cy));
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pControl->GetWidth())) << 32
         | static_cast<uint32_t>(pControl->GetHeight()));
-    record.AddPointer(pControl->GetImage(szIcon.cx));
+    // The image manager, not a picture looked up in it: a look-up may load
+    // an icon the drawing never asks for (a large button's small picture
+    // waits until it is first wanted), and every change of the manager's
+    // pictures moves the appearance count.
+    record.AddPointer(pControl->GetImageManager());
     record.AddPointer(pControl->GetRibbonGroup());
     AddText(record, pControl->GetCaption());
     AddText(record, pControl->GetDescription());
