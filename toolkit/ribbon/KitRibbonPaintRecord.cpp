@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/commandbars/themes/ResourceTheme.h"
 #include "toolkit/controls/KitTabPaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PaintRecord.h"
@@ -170,6 +171,10 @@ void RecordFrame(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitRibbonPaintMa
         pSite->GetWindowText(strTitle);
         AddText(record, strTitle);
     }
+    // The round button without a picture of its own shows the large icon
+    // of the site's window.
+    CKitCommandBarSite* pBarSite = pBar->GetSite();
+    record.AddPointer(GetWindowBigIcon(pBarSite != nullptr ? pBarSite->GetSiteWindow() : nullptr));
     for (const CKitRibbonTabContextHeader* pHeader : pBar->GetContextHeaders()) {
         record.AddRect(pHeader->m_rcHeader);
         record.AddPointer(pHeader->m_pFirstTab);

@@ -606,3 +606,35 @@ TEST_F(RibbonCaption, ARibbonShowingAFieldIsDrawnAtEveryPaint)
     EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount());
     edit->SetFocused(FALSE);
 }
+
+// The round button without a picture of its own shows the frame's large
+// icon: a new one set on the frame alone (the ribbon asks no redraw for
+// it) is what the next whole redraw shows, as a fresh drawing does.
+TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
+{
+    RibbonCaptionFrame f;
+    CKitRibbonControlSystemButton* button = f.ribbon->AddSystemButton(7000);
+    button->SetStyle(ButtonStyleAutomatic);
+    f.Relayout();
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    const COLORREF kIcon = RGB(200, 40, 160);
+    HICON icon = toolkittest::SolidIcon(32, kIcon);
+    wholeRedraw();
+    const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
+    wholeRedraw();
+    ASSERT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
+
+    ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    const testsupport::WindowPixels kept = wholeRedraw();
+    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+    const testsupport::WindowPixels fresh = wholeRedraw();
+    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+    EXPECT_GT(fresh.CountColor(button->GetRect(), kIcon), 16 * 16) << "the icon stands on the round button";
+    EXPECT_TRUE(kept.rgb == fresh.rgb);
+    ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, 0);
+    ::DestroyIcon(icon);
+}
