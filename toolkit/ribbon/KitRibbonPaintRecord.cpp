@@ -170,6 +170,14 @@ void RecordFrame(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitRibbonPaintMa
         CString strTitle;
         pSite->GetWindowText(strTitle);
         AddText(record, strTitle);
+        // The caption shows a frame's title part in its own colour: where it
+        // starts follows the frame's title, its prefix-title style and the
+        // reading order.
+        record.Add(static_cast<uint64_t>(pSite->GetExStyle()));
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(pSite)) {
+            record.Add(static_cast<uint64_t>(pFrame->m_dwFrameStyle));
+            AddText(record, pFrame->GetTitle());
+        }
     }
     // The round button without a picture of its own shows the large icon
     // of the site's window.

@@ -638,3 +638,36 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
     ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, 0);
     ::DestroyIcon(icon);
 }
+
+// The title part of the caption (the frame's title at the end of its text,
+// with the prefix-title style) is drawn in its own colour: a change of the
+// frame's title or of that style alone, the window text unchanged, is what
+// the next whole redraw shows.
+TEST_F(RibbonCaption, TheKeptPictureFollowsTheTitlePartOfTheCaption)
+{
+    RibbonCaptionFrame f;
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    const DWORD dwFrameStyle = f.frame->m_dwFrameStyle;
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"prefix title", [&] { f.frame->m_dwFrameStyle = dwFrameStyle | FWS_PREFIXTITLE; f.frame->SetTitle(L"Orvanta"); }},
+        {"another title", [&] { f.frame->SetTitle(L"- Orvanta"); }},
+        {"no prefix title", [&] { f.frame->m_dwFrameStyle = dwFrameStyle & ~FWS_PREFIXTITLE; }},
+    };
+    wholeRedraw();
+    for (const auto& change : changes) {
+        change.apply();
+        const testsupport::WindowPixels kept = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
+        wholeRedraw();
+    }
+}
