@@ -134,6 +134,19 @@ void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager*
     record.AddPointer(pPaintManager->GetCommandBarFont(pBar));
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->GetCurrentTheme())) << 32
         | static_cast<uint32_t>(pPaintManager->m_systemTheme));
+    // The paint manager's drawing switches: public fields a program may set
+    // straight, with no refresh that moves the appearance count.
+    uint64_t nSwitches = 0;
+    for (const BOOL b : {pPaintManager->m_bThickCheckMark, pPaintManager->m_bClearTypeTextQuality,
+             pPaintManager->m_bFlatToolBar, pPaintManager->m_bFlatMenuBar, pPaintManager->m_bThinSplitArrow,
+             pPaintManager->m_bOffsetPopupLabelText, pPaintManager->m_bWrapCaptionBelowText,
+             pPaintManager->m_bAutoResizeIcons, pPaintManager->m_bEmbossedDisabledText, pPaintManager->m_bFadedIcons,
+             pPaintManager->m_bShadowIcons, pPaintManager->m_bColorizeDisabledIcons,
+             pPaintManager->m_bGrayDisabledIcons, pPaintManager->m_bSelectImageInPopupBar})
+        nSwitches = nSwitches << 1 | (b ? 1u : 0u);
+    record.Add(nSwitches << 32 | static_cast<uint32_t>(pPaintManager->m_bShowKeyboardCues));
+    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->m_nSplitButtonDropDownWidth)) << 32
+        | static_cast<uint32_t>(pPaintManager->m_nSplitButtonPopupWidth));
     record.Add(static_cast<uint64_t>(pRibbon->m_clrRibbonFace) << 32 | pRibbon->m_clrRibbonInactiveFace);
     record.Add(static_cast<uint64_t>(pRibbon->m_nFlatFrame) << 1 | (pRibbon->m_bHotGroupSwitch ? 1 : 0));
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)

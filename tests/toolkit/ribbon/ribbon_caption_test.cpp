@@ -671,3 +671,40 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheTitlePartOfTheCaption)
         wholeRedraw();
     }
 }
+
+// The paint manager's drawing switches are public fields a program may set
+// straight (no metrics refreshed, no redraw asked): the access-key
+// underlines forced on or off and the split arrow's form show at the next
+// whole redraw as a fresh drawing does.
+TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
+{
+    RibbonCaptionFrame f;
+    CKitControl* open = f.ribbon->GetControls()->FindById(5001);
+    ASSERT_NE(nullptr, open);
+    open->SetCaption(L"&Open");
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    CKitPaintManager* pm = f.ribbon->GetPaintManager();
+    const int cues = pm->m_bShowKeyboardCues;
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"underlines always", [&] { pm->m_bShowKeyboardCues = 1; }},
+        {"underlines never", [&] { pm->m_bShowKeyboardCues = 0; }},
+        {"underlines as the bar says", [&] { pm->m_bShowKeyboardCues = cues; }},
+    };
+    wholeRedraw();
+    for (const auto& change : changes) {
+        change.apply();
+        const testsupport::WindowPixels kept = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
+        wholeRedraw();
+    }
+}
