@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/commandbars/themes/ResourceTheme.h"
+#include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/controls/KitTabPaintManager.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/PaintRecord.h"
@@ -148,6 +149,33 @@ void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager*
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->m_nSplitButtonDropDownWidth)) << 32
         | static_cast<uint32_t>(pPaintManager->m_nSplitButtonPopupWidth));
     record.Add(static_cast<uint64_t>(pRibbon->m_clrRibbonFace) << 32 | pRibbon->m_clrRibbonInactiveFace);
+    // The same for the tab row's painter, and the colours of its colour set
+    // a look sets straight (the tab captions tinted for the bar's face).
+    if (CKitTabPaintManager* pTabs = pRibbon->GetTabPaintManager()) {
+        uint64_t nTabSwitches = 0;
+        for (const BOOL b : {pTabs->m_bHotTracking, pTabs->m_bShowIcons, pTabs->m_bBoldSelected, pTabs->m_bBoldNormal,
+                 pTabs->m_bDisableLunaColors, pTabs->m_bOneNoteColors, pTabs->m_bStaticFrame, pTabs->m_bInvertGradient,
+                 pTabs->m_bFillBackground, pTabs->m_bDrawTextPathEllipsis, pTabs->m_bDrawTextEndEllipsis,
+                 pTabs->m_bDrawTextNoPrefix, pTabs->m_bDrawFocusRect, pTabs->m_bClearTypeText, pTabs->m_bClipHeader,
+                 pTabs->m_bShowTabs})
+            nTabSwitches = nTabSwitches << 1 | (b ? 1u : 0u);
+        record.Add(nTabSwitches << 32 | pTabs->m_nDrawTextFormat);
+        record.AddRect(pTabs->m_rcButtonMargin);
+        record.AddRect(pTabs->m_rcButtonTextPadding);
+        record.AddPointer(pTabs->GetAppearanceSet());
+        const CKitTabPaintManagerColorSet* pColors = pTabs->GetColorSet();
+        record.AddPointer(pColors);
+        if (pColors != nullptr) {
+            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextNormal)) << 32
+                | COLORREF(pColors->m_clrTextInactive));
+            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextSelected)) << 32
+                | COLORREF(pColors->m_clrTextHighlight));
+            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextDisabled)) << 32
+                | COLORREF(pColors->m_clrSelectedTab));
+            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrHighlightTab)) << 32
+                | COLORREF(pColors->m_clrPressedTab));
+        }
+    }
     record.Add(static_cast<uint64_t>(pRibbon->m_nFlatFrame) << 1 | (pRibbon->m_bHotGroupSwitch ? 1 : 0));
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)
         record.Add(static_cast<uint64_t>(::GetSysColor(i)) << 32 | ::GetSysColor(i + 1));

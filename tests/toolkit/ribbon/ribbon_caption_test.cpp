@@ -28,6 +28,8 @@
 #include "toolkit/ribbon/KitRibbonCaption.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
+#include "toolkit/controls/KitTabColorSet.h"
+#include "toolkit/controls/KitTabPaintManager.h"
 
 using toolkittest::RibbonCaptionFrame;
 
@@ -696,6 +698,41 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
         {"underlines always", [&] { pm->m_bShowKeyboardCues = 1; }},
         {"underlines never", [&] { pm->m_bShowKeyboardCues = 0; }},
         {"underlines as the bar says", [&] { pm->m_bShowKeyboardCues = cues; }},
+    };
+    wholeRedraw();
+    for (const auto& change : changes) {
+        change.apply();
+        const testsupport::WindowPixels kept = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels fresh = wholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
+        wholeRedraw();
+    }
+}
+
+// The text colours of the tab row's colour set, set straight (a look tints
+// them after making its theme), show at the next whole redraw as a fresh
+// drawing does.
+TEST_F(RibbonCaption, TheKeptPictureFollowsTheTabRowsTextColours)
+{
+    RibbonCaptionFrame f;
+    auto wholeRedraw = [&] {
+        f.ribbon->Redraw(nullptr, FALSE);
+        f.ribbon->UpdateWindow();
+        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
+    };
+    CKitTabPaintManager* tabs = f.ribbon->GetRibbonPaintManager()->GetTabPaintManager();
+    ASSERT_NE(nullptr, tabs);
+    CKitTabPaintManagerColorSet* colors = tabs->GetColorSet();
+    ASSERT_NE(nullptr, colors);
+    const COLORREF clrNormal = colors->m_clrTextNormal;
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"tinted captions", [&] { colors->m_clrTextNormal.SetStandardValue(RGB(250, 20, 20)); }},
+        {"captions untinted", [&] { colors->m_clrTextNormal.SetStandardValue(clrNormal); }},
     };
     wholeRedraw();
     for (const auto& change : changes) {
