@@ -389,6 +389,7 @@ BOOL CKitResourceImages::LoadIni()
 void CKitResourceImages::LoadIniText(const CString& strText)
 {
     m_values.Parse(std::wstring(static_cast<LPCWSTR>(strText), static_cast<size_t>(strText.GetLength())));
+    KitAppearanceChanged();  // the skin's metrics and colours are new: kept pictures are stale
     if (m_pConnection != nullptr)
         m_pConnection->SendEvent(KIT_NOTIFY_RESOURCEIMAGES_CHANGED, 0, 0);
     m_bPremultiplyImages = GetImageInt(L"Global", L"PremultiplyImages", 0);

@@ -120,6 +120,7 @@ COLORREF CKitPaintManager::GetColor(int nIndex) const
 
 void CKitPaintManager::SetStandardColors(int nCount, const int* pIndexes, const COLORREF* pColors)
 {
+    KitAppearanceChanged();
     for (int i = 0; i < nCount; ++i)
         if (pIndexes[i] >= 0 && pIndexes[i] <= COLOR_KIT_LAST)
             m_arrColor[pIndexes[i]].SetStandardValue(pColors[i]);
