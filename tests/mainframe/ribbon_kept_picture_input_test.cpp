@@ -8,6 +8,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/ribbon/kept_picture_check.h"
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -63,13 +64,7 @@ protected:
 
     // The ribbon redrawn whole, as a change of its state asks, and read off
     // the screen.
-    WindowPixels WholeRedraw()
-    {
-        ribbon->Redraw(nullptr, FALSE);
-        ribbon->UpdateWindow();
-        ::GdiFlush();
-        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
-    }
+    WindowPixels WholeRedraw() { return keptpicture::WholeRedraw(ribbon); }
 
     int Reused() const { return ribbon->GetAnimation()->GetReuseCount(); }
 
@@ -77,10 +72,9 @@ protected:
     // record is made again afterwards for the next change.
     void ExpectKeptEqualsFresh(const std::string& what)
     {
-        const WindowPixels kept = WholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const WindowPixels fresh = WholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(ribbon);
+        const WindowPixels& kept = pixels.kept;
+        const WindowPixels& fresh = pixels.fresh;
         ASSERT_EQ(fresh.width, kept.width) << what;
         ASSERT_EQ(fresh.height, kept.height) << what;
         int nDiffer = 0, xFirst = -1, yFirst = -1;
@@ -91,7 +85,6 @@ protected:
                     yFirst = y;
                 }
         EXPECT_EQ(0, nDiffer) << what << ": first differing pixel at (" << xFirst << ", " << yFirst << ")";
-        WholeRedraw();
     }
 
     // A visible control of the selected tab's groups, the n-th.

@@ -17,6 +17,7 @@
 
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
+#include "tests/toolkit/ribbon/kept_picture_check.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
@@ -536,30 +537,14 @@ TEST(RibbonCaptionPlainLook, TheSystemColoursDrawTheBandItsButtonsAndTitle)
 TEST_F(RibbonCaption, TheKeptPictureFollowsTheFrame)
 {
     RibbonCaptionFrame f;
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
-    auto expectKeptEqualsFresh = [&](const char* what) {
-        const testsupport::WindowPixels kept = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const testsupport::WindowPixels fresh = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        EXPECT_TRUE(kept.rgb == fresh.rgb) << what;
-        wholeRedraw();
-    };
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     EXPECT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
 
     const HWND hFrame = f.frame->GetSafeHwnd();
     HICON icon = toolkittest::SolidIcon(16, RGB(30, 160, 90));
-    const struct {
-        const char* what;
-        std::function<void()> apply;
-    } changes[] = {
+    keptpicture::ExpectEachChangeShownFresh(f.ribbon, {
         {"inactive", [&] { f.frame->SendMessage(WM_NCACTIVATE, FALSE, 0); testsupport::PumpMessages(); }},
         {"active", [&] { f.frame->SendMessage(WM_NCACTIVATE, TRUE, 0); testsupport::PumpMessages(); }},
         {"icon", [&] { ::DefWindowProcW(hFrame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)); }},
@@ -568,11 +553,7 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheFrame)
         {"close dark", [&] { f.CaptionButton(SC_CLOSE)->SetSelectedValue(0); }},
         {"maximized", [&] { f.frame->ShowWindow(SW_MAXIMIZE); testsupport::PumpMessages(); }},
         {"restored", [&] { f.frame->ShowWindow(SW_RESTORE); testsupport::PumpMessages(); }},
-    };
-    for (const auto& change : changes) {
-        change.apply();
-        expectKeptEqualsFresh(change.what);
-    }
+    });
     ::DestroyIcon(icon);
 }
 
@@ -588,23 +569,15 @@ TEST_F(RibbonCaption, ARibbonShowingAFieldIsDrawnAtEveryPaint)
     f.frame->RecalcLayout();
     testsupport::PumpMessages();
     ASSERT_TRUE(edit->IsVisible());
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed, and still drawn";
     edit->SetEditText(L"Wall 7");
     edit->SetFocused(TRUE);
     testsupport::PumpMessages();
-    const testsupport::WindowPixels focused = wholeRedraw();
-    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-    const testsupport::WindowPixels fresh = wholeRedraw();
-    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-    EXPECT_TRUE(focused.rgb == fresh.rgb);
+    const keptpicture::KeptAndFresh focused = keptpicture::RedrawKeptAndFresh(f.ribbon);
+    EXPECT_TRUE(focused.kept.rgb == focused.fresh.rgb);
     EXPECT_EQ(nReused, f.ribbon->GetAnimation()->GetReuseCount());
     edit->SetFocused(FALSE);
 }
@@ -618,25 +591,17 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
     CKitRibbonControlSystemButton* button = f.ribbon->AddSystemButton(7000);
     button->SetStyle(ButtonStyleAutomatic);
     f.Relayout();
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
     const COLORREF kIcon = RGB(200, 40, 160);
     HICON icon = toolkittest::SolidIcon(32, kIcon);
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     const int nReused = f.ribbon->GetAnimation()->GetReuseCount();
-    wholeRedraw();
+    keptpicture::WholeRedraw(f.ribbon);
     ASSERT_EQ(nReused + 1, f.ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
 
     ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    const testsupport::WindowPixels kept = wholeRedraw();
-    CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-    const testsupport::WindowPixels fresh = wholeRedraw();
-    CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-    EXPECT_GT(fresh.CountColor(button->GetRect(), kIcon), 16 * 16) << "the icon stands on the round button";
-    EXPECT_TRUE(kept.rgb == fresh.rgb);
+    const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(f.ribbon);
+    EXPECT_GT(pixels.fresh.CountColor(button->GetRect(), kIcon), 16 * 16) << "the icon stands on the round button";
+    EXPECT_TRUE(pixels.kept.rgb == pixels.fresh.rgb);
     ::DefWindowProcW(f.frame->GetSafeHwnd(), WM_SETICON, ICON_BIG, 0);
     ::DestroyIcon(icon);
 }
@@ -648,30 +613,12 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsTheLargeIconTheRoundButtonShows)
 TEST_F(RibbonCaption, TheKeptPictureFollowsTheTitlePartOfTheCaption)
 {
     RibbonCaptionFrame f;
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
     const DWORD dwFrameStyle = f.frame->m_dwFrameStyle;
-    const struct {
-        const char* what;
-        std::function<void()> apply;
-    } changes[] = {
+    keptpicture::ExpectEachChangeShownFresh(f.ribbon, {
         {"prefix title", [&] { f.frame->m_dwFrameStyle = dwFrameStyle | FWS_PREFIXTITLE; f.frame->SetTitle(L"Orvanta"); }},
         {"another title", [&] { f.frame->SetTitle(L"- Orvanta"); }},
         {"no prefix title", [&] { f.frame->m_dwFrameStyle = dwFrameStyle & ~FWS_PREFIXTITLE; }},
-    };
-    wholeRedraw();
-    for (const auto& change : changes) {
-        change.apply();
-        const testsupport::WindowPixels kept = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const testsupport::WindowPixels fresh = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
-        wholeRedraw();
-    }
+    });
 }
 
 // The paint manager's drawing switches are public fields a program may set
@@ -684,31 +631,13 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
     CKitControl* open = f.ribbon->GetControls()->FindById(5001);
     ASSERT_NE(nullptr, open);
     open->SetCaption(L"&Open");
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
     CKitPaintManager* pm = f.ribbon->GetPaintManager();
     const int cues = pm->m_bShowKeyboardCues;
-    const struct {
-        const char* what;
-        std::function<void()> apply;
-    } changes[] = {
+    keptpicture::ExpectEachChangeShownFresh(f.ribbon, {
         {"underlines always", [&] { pm->m_bShowKeyboardCues = 1; }},
         {"underlines never", [&] { pm->m_bShowKeyboardCues = 0; }},
         {"underlines as the bar says", [&] { pm->m_bShowKeyboardCues = cues; }},
-    };
-    wholeRedraw();
-    for (const auto& change : changes) {
-        change.apply();
-        const testsupport::WindowPixels kept = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const testsupport::WindowPixels fresh = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
-        wholeRedraw();
-    }
+    });
 }
 
 // The text colours of the tab row's colour set, set straight (a look tints
@@ -717,31 +646,13 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
 TEST_F(RibbonCaption, TheKeptPictureFollowsTheTabRowsTextColours)
 {
     RibbonCaptionFrame f;
-    auto wholeRedraw = [&] {
-        f.ribbon->Redraw(nullptr, FALSE);
-        f.ribbon->UpdateWindow();
-        return testsupport::CaptureClient(f.ribbon->GetSafeHwnd());
-    };
     CKitTabPaintManager* tabs = f.ribbon->GetRibbonPaintManager()->GetTabPaintManager();
     ASSERT_NE(nullptr, tabs);
     CKitTabPaintManagerColorSet* colors = tabs->GetColorSet();
     ASSERT_NE(nullptr, colors);
     const COLORREF clrNormal = colors->m_clrTextNormal;
-    const struct {
-        const char* what;
-        std::function<void()> apply;
-    } changes[] = {
+    keptpicture::ExpectEachChangeShownFresh(f.ribbon, {
         {"tinted captions", [&] { colors->m_clrTextNormal.SetStandardValue(RGB(250, 20, 20)); }},
         {"captions untinted", [&] { colors->m_clrTextNormal.SetStandardValue(clrNormal); }},
-    };
-    wholeRedraw();
-    for (const auto& change : changes) {
-        change.apply();
-        const testsupport::WindowPixels kept = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const testsupport::WindowPixels fresh = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
-        wholeRedraw();
-    }
+    });
 }

@@ -4,6 +4,7 @@
 // controls by geometry (wrapping within the row, up to the tab row) and
 // scrolling the hot control into view; a screenshot with pixel probes.
 #include "tests/toolkit/ribbon/group_scroll_fixture.h"
+#include "tests/toolkit/ribbon/kept_picture_check.h"
 
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -167,34 +168,17 @@ TEST_F(GroupScrollTest, LooksOfTheScrolledRow)
 // fresh drawing does, at each step and back, and with a scroll button lit.
 TEST_F(GroupScrollTest, TheKeptPictureFollowsTheScrolledRow)
 {
-    auto wholeRedraw = [&] {
-        ribbon->Redraw(nullptr, FALSE);
-        ribbon->UpdateWindow();
-        return testsupport::CaptureClient(ribbon->GetSafeHwnd());
-    };
     SetWidth(400);
-    wholeRedraw();
+    keptpicture::WholeRedraw(ribbon);
     const int nReused = ribbon->GetAnimation()->GetReuseCount();
-    wholeRedraw();
+    keptpicture::WholeRedraw(ribbon);
     EXPECT_EQ(nReused + 1, ribbon->GetAnimation()->GetReuseCount()) << "nothing changed";
-    const struct {
-        const char* what;
-        void (*apply)(CKitRibbonBar*);
-    } changes[] = {
-        {"scrolled right", [](CKitRibbonBar* r) { r->ScrollGroups(FALSE); }},
-        {"scrolled right again", [](CKitRibbonBar* r) { r->ScrollGroups(FALSE); }},
-        {"right button lit", [](CKitRibbonBar* r) { r->GetScrollButton(FALSE)->SetSelectedValue(1); }},
-        {"right button dark", [](CKitRibbonBar* r) { r->GetScrollButton(FALSE)->SetSelectedValue(0); }},
-        {"scrolled left", [](CKitRibbonBar* r) { r->ScrollGroups(TRUE); }},
-    };
-    for (const auto& change : changes) {
-        change.apply(ribbon);
-        const testsupport::WindowPixels kept = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
-        const testsupport::WindowPixels fresh = wholeRedraw();
-        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
-        EXPECT_TRUE(kept.rgb == fresh.rgb) << change.what;
-        wholeRedraw();
-    }
+    keptpicture::ExpectEachChangeShownFresh(ribbon, {
+        {"scrolled right", [&] { ribbon->ScrollGroups(FALSE); }},
+        {"scrolled right again", [&] { ribbon->ScrollGroups(FALSE); }},
+        {"right button lit", [&] { ribbon->GetScrollButton(FALSE)->SetSelectedValue(1); }},
+        {"right button dark", [&] { ribbon->GetScrollButton(FALSE)->SetSelectedValue(0); }},
+        {"scrolled left", [&] { ribbon->ScrollGroups(TRUE); }},
+    });
 }
 
