@@ -236,7 +236,10 @@ TEST_F(PlanSettings, CommandRowsAndLabelEditsAreSavedToTheSelectedItem)
         ASSERT_TRUE(edit);
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"renamed"));
         ::SendMessageW(settings.Item(IDC_PLANSET_TREE), TVM_ENDEDITLABELNOW, FALSE, 0);
-        Sleep(300);
+        // Saved by the dialog's thread too: wait for the file, not a fixed
+        // time (300 ms was too short under load).
+        for (int i = 0; i < 200 && TreeText().find("Title=\"renamed\"") == std::string::npos; ++i)
+            Sleep(50);
     });
     std::string tree = TreeText();
     EXPECT_NE(std::string::npos, tree.find("<Item Title=\"renamed\" ID=\"1\""));
