@@ -328,3 +328,9 @@ void CWallFaceCache::EndPaint()
         it = m_faces.erase(it);
     }
 }
+
+void CWallFaceCache::Clear()
+{
+    m_faces.clear();
+    m_pixels = 0;
+}

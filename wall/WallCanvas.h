@@ -131,6 +131,8 @@ public:
     // off the view or to another wall); called after whole paints only, as
     // a partial one skips the faces outside it.
     void EndPaint();
+    // Forgets every kept face.
+    void Clear();
     int Count() const { return static_cast<int>(m_faces.size()); }
 
     // At most this many pixels of faces are kept, and no single face larger

@@ -751,9 +751,7 @@ CDrawWndPage::VisibleDuringPaint::~VisibleDuringPaint() { m_page.m_paintVisibleK
 
 void CDrawWndPage::ForgetKeptPaint()
 {
-    // Two ends of a paint with no face drawn in between forget them all.
-    faceCache.EndPaint();
-    faceCache.EndPaint();
+    faceCache.Clear();
     background.Forget();
     paintRecord.Forget();
 }
