@@ -146,6 +146,12 @@ void CentredOutline(CWallCanvas& canvas, const CRect& r, int width, const FaceCo
     canvas.Border(CRect(r.left - before, r.top - before, r.right + after, r.bottom + after), width, colour);
 }
 
+// Whether two rectangles share a pixel (edges that only touch do not).
+bool RectsMeet(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // Cuts "cut" out of the pieces (rectangles apart from each other), which
 // stay apart; false when more than "limit" are left.
 bool CutOut(std::vector<CRect>& pieces, const CRect& cut, size_t limit)
@@ -154,7 +160,7 @@ bool CutOut(std::vector<CRect>& pieces, const CRect& cut, size_t limit)
     static std::vector<CRect> left;
     left.clear();
     for (const CRect& p : pieces) {
-        if (!(p.left < cut.right && cut.left < p.right && p.top < cut.bottom && cut.top < p.bottom)) {
+        if (!RectsMeet(p, cut)) {
             left.push_back(p);
             continue;
         }
@@ -186,8 +192,7 @@ bool ShownParts(const CRect& rect, const CWallCanvas& canvas, const std::vector<
     pieces.push_back(start);
     for (size_t j = from; j < covers.size() && !pieces.empty(); ++j) {
         const CRect& c = covers[j];
-        if (c.IsRectEmpty() || c.left >= start.right || start.left >= c.right || c.top >= start.bottom ||
-            start.top >= c.bottom)
+        if (c.IsRectEmpty() || !RectsMeet(c, start))
             continue;
         if (!CutOut(pieces, c, 32))
             return false;
@@ -211,8 +216,7 @@ void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::ve
     active.clear();
     edges.assign({area.top, area.bottom});
     for (const CRect& c : covers) {
-        if (c.right <= c.left || c.bottom <= c.top || c.left >= area.right || c.right <= area.left ||
-            c.top >= area.bottom || c.bottom <= area.top)
+        if (c.right <= c.left || c.bottom <= c.top || !RectsMeet(c, area))
             continue;
         meeting.push_back(&c);
         if (c.top > area.top)
