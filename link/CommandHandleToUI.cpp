@@ -2,6 +2,8 @@
 // exactly six, an input's channel list).
 #include "link/CommandHandleToUI.h"
 
+#include "link/DeviceFrames.h"
+
 boost::optional<std::vector<uint32_t>> CCommandHandleToUI::ReadValuesUnsigned(std::string address, std::string word,
                                                                               std::vector<std::string> args,
                                                                               bool relaxed)
@@ -42,10 +44,7 @@ boost::optional<std::vector<uint32_t>> CCommandHandleToUI::ReadSixValuesUnsigned
 
 std::vector<uint32_t> CCommandHandleToUI::GetInputChannels(int port)
 {
-    uint32_t value = static_cast<uint32_t>(port);
-    std::string address = (value & 0x00FF0000) == 0
-                              ? std::to_string(port) + "X"
-                              : std::to_string(value & 0xFFFF) + "." + std::to_string(value >> 16) + "X";
+    const std::string address = devicelink::AddressText(static_cast<uint32_t>(port), "X");
     boost::optional<std::vector<uint32_t>> values = ReadValuesUnsigned(address, "GPTN", {}, false);
     if (!values || values->size() <= 2)
         return {};

@@ -153,9 +153,7 @@ char WallLetter(int wall)
 
 std::string PortText(UINT port)
 {
-    if (devicelink::HasSubNumber(port))
-        return Format("%d.%d", static_cast<int>(port & 0xFFFF), static_cast<int>(port >> 16));
-    return Format("%d", static_cast<int>(port));
+    return devicelink::AddressText(port, "");
 }
 
 } // namespace commandset

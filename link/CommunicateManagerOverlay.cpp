@@ -43,10 +43,7 @@ std::string UploadFrame(const std::string& head, const BYTE* bytes, int count)
 
 std::string LogoHead(UINT port, int position, int count)
 {
-    if (devicelink::HasSubNumber(port))
-        return Format("<%d.%dX,WLGD,%d,\"%d\"", static_cast<int>(port & 0xFFFF), static_cast<int>(port >> 16),
-                      position, count);
-    return Format("<%dX,WLGD,%d,\"%d\"", static_cast<int>(port), position, count);
+    return "<" + devicelink::AddressText(port, "X") + Format(",WLGD,%d,\"%d\"", position, count);
 }
 
 // A camera read's reply: the sender's result (as the text-fields sender
