@@ -678,32 +678,30 @@ int CDrawWndObj::Answered(int result, const WindowCommandAnswer& answer)
     return result;
 }
 
+int CDrawWndObj::SendPlace(PlaceCommand command)
+{
+    WindowCommandAnswer answer;
+    const int result =
+        (GetWallCommandSet()->*command)(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source), 0,
+                                        wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
+                                        CurrentWallOf(page), &answer);
+    return Answered(result, answer);
+}
+
 int CDrawWndObj::SendOpen()
 {
     UpdateInfoText(id);
-    WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->OpenWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
-                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
-                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
-    return Answered(result, answer);
+    return SendPlace(&CWallCommandSet::OpenWindow);
 }
 
 int CDrawWndObj::SendMove()
 {
-    WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->MoveWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
-                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
-                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
-    return Answered(result, answer);
+    return SendPlace(&CWallCommandSet::MoveWindow);
 }
 
 int CDrawWndObj::SendSize()
 {
-    WindowCommandAnswer answer;
-    const int result = GetWallCommandSet()->SizeWindow(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source),
-                                                       0, wallRect.left, wallRect.top, wallRect.right - 1,
-                                                       wallRect.bottom - 1, CurrentWallOf(page), &answer);
-    return Answered(result, answer);
+    return SendPlace(&CWallCommandSet::SizeWindow);
 }
 
 int CDrawWndObj::SendSource()

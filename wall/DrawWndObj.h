@@ -21,6 +21,7 @@
 #include <vector>
 
 struct WindowCommandAnswer;
+class CWallCommandSet;
 
 // A function-like macro of winuser.h that would rename GetNextWindow below.
 #ifdef GetNextWindow
@@ -303,6 +304,10 @@ private:
     void TakeBackFit(int wasFitted, int wasMaximized, const CRect& wallBefore);
     // The result of a window command, its refusal noted and kept.
     int Answered(int result, const WindowCommandAnswer& answer);
+    // "OPEN", "MOVE" or "SIZE" of the window's rectangle, answered.
+    using PlaceCommand = int (CWallCommandSet::*)(UINT, int, int, UINT, int, int, int, int, int, int,
+                                                  WindowCommandAnswer*);
+    int SendPlace(PlaceCommand command);
 };
 
 // Sends a change the model already shows with one of the window's commands
