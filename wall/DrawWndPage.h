@@ -52,7 +52,7 @@ using WindowCropList = std::vector<tagWindowCropRead>;
 struct WindowListRead {
     const int* list = nullptr;
     const int* count = nullptr;
-    bool operator==(const WindowListRead& other) const { return list == other.list && count == other.count; }
+    bool operator==(const WindowListRead&) const = default;
 };
 
 // What WM_WALL_WINDOW_CROPS hands the view: the crops and their list.
