@@ -39,6 +39,7 @@ public:
     }
     bool operator==(const CKitPaintRecord& other) const { return m_values == other.m_values; }
     bool operator!=(const CKitPaintRecord& other) const { return !(*this == other); }
+    void Swap(CKitPaintRecord& other) { m_values.swap(other.m_values); }
 
     // Up to 32 switches as bits, the first the highest, for Add or AddPair.
     static uint32_t Switches(std::initializer_list<int> switches)
