@@ -22,6 +22,7 @@
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/DibCanvas.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImageManager.h"
 
 IMPLEMENT_DYNCREATE(CKitCommandBar, CWnd)
@@ -534,18 +535,6 @@ BOOL IsTrueColourScreenDC(HDC hDC)
         && ::GetDeviceCaps(hDC, BITSPIXEL) >= 24;
 }
 
-// Whether drawing into hDC and copying a picture onto it at the same
-// logical place give the same pixels: no mirroring, no scaling or rotation.
-BOOL IsPlainDC(HDC hDC)
-{
-    if (::GetLayout(hDC) != 0 || ::GetMapMode(hDC) != MM_TEXT)
-        return FALSE;
-    if (::GetGraphicsMode(hDC) == GM_COMPATIBLE)
-        return TRUE;
-    XFORM xf = {};
-    return ::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0;
-}
-
 // One 32-bit picture for the thread's bars to print through, grown to the
 // largest: made per print it would cost more than it saves.
 CKitDibCanvas* PrintBuffer(int cx, int cy)
@@ -576,7 +565,7 @@ LRESULT CKitCommandBar::OnPrintClient(WPARAM wParam, LPARAM /*lParam*/)
     // kept. Other DCs (memory pictures of other depths, printers, metafiles)
     // are drawn into directly, as before.
     CKitDibCanvas* pBuffer = nullptr;
-    if (!rcClient.IsRectEmpty() && IsTrueColourScreenDC(hDC) && IsPlainDC(hDC))
+    if (!rcClient.IsRectEmpty() && IsTrueColourScreenDC(hDC) && IsPlainDC(hDC, TRUE))
         pBuffer = PrintBuffer(rcClient.Width(), rcClient.Height());
     if (pBuffer == nullptr) {
         DrawCommandBar(pDC, rcClient);

@@ -115,9 +115,13 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     // so controls never flicker over the face, and only the painted area of
     // it is current; with them it keeps the whole picture, drawn whole once.
     const bool keepsPicture = m_bImageCache || IsAnimationEnabled();
-    if (keepsPicture && ReuseKeptPicture(pDC, m_bInvalid || !m_bCacheWhole))
+    const bool drawDue = !keepsPicture || m_bInvalid || !m_bCacheWhole;
+    // Only a paint due to draw asks the bar for its record: a picture kept
+    // whole and current is shown below as it is.
+    BOOL bRecordMade = FALSE;
+    if (keepsPicture && drawDue && ReuseKeptPicture(pDC, bRecordMade))
         return;
-    if (!keepsPicture || m_bInvalid || !m_bCacheWhole) {
+    if (drawDue) {
         if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
         // The record is made before drawing: it is what the drawing reads.
@@ -125,8 +129,14 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
         // area may show an older state than any record made now.
         m_bRecordKept = FALSE;
         if (keepsPicture && g_bKeptPictures && rcPaint == rcClient) {
-            m_keptRecord.Clear();
-            m_bRecordKept = m_pBar->RecordPaintState(m_keptRecord);
+            // The record just compared, when one was made, is of this state.
+            if (bRecordMade) {
+                m_keptRecord.Swap(m_record);
+                m_bRecordKept = TRUE;
+            } else {
+                m_keptRecord.Clear();
+                m_bRecordKept = m_pBar->RecordPaintState(m_keptRecord);
+            }
         }
         SelectedBitmap bitmap(pDC->m_hDC, m_hbmCache);
         ::IntersectClipRect(bitmap.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
@@ -142,17 +152,17 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     m_bInvalid = FALSE;
 }
 
-BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked)
+BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade)
 {
     if (!m_bRecordKept || !g_bKeptPictures || m_hbmCache == nullptr)
         return FALSE;
     m_record.Clear();
-    if (!m_pBar->RecordPaintState(m_record) || m_record != m_keptRecord)
+    bRecordMade = m_pBar->RecordPaintState(m_record);
+    if (!bRecordMade || m_record != m_keptRecord)
         return FALSE;
-    // Nothing the picture shows changed: a redraw asked shows it as drawn,
-    // ending any fade as drawing it would.
-    if (bDrawAsked)
-        ClearAnimations();
+    // Nothing the picture shows changed: it is shown as drawn, ending any
+    // fade as drawing it would.
+    ClearAnimations();
     const CRect rcPaint(pDC->m_ps.rcPaint);
     SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
     ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,

@@ -64,7 +64,8 @@ public:
     int GetAnimationCount() const { return static_cast<int>(m_arrAnimations.size()); }
     BOOL IsTimerRunning() const { return m_nTimer != 0; }
     const CAnimateInfo* GetAnimation(int i) const { return m_arrAnimations[static_cast<size_t>(i)]; }
-    // Paints that showed the kept picture again for an unchanged record.
+    // Paints due to draw that showed the kept picture instead, its record
+    // unchanged.
     int GetReuseCount() const { return m_nReused; }
 
     // For tests that compare a paint from a kept picture with a fresh one:
@@ -77,9 +78,10 @@ private:
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
-    // Shows the kept picture when the bar's record now equals the kept one
-    // (bDrawAsked: a redraw asked for it, which ends the fades).
-    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL bDrawAsked);
+    // At a paint due to draw, shows the kept picture instead when the bar's
+    // record now equals the kept one, ending the fades; bRecordMade: the
+    // record was made (in m_record), whether equal or not.
+    BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade);
 
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;

@@ -285,6 +285,17 @@ BOOL IsLayoutRtl(CDC* pDC)
     return pDC != nullptr && GetDCLayout(pDC->m_hDC) != 0;
 }
 
+BOOL IsPlainDC(HDC hDC, BOOL bShiftAllowed)
+{
+    if (::GetLayout(hDC) != 0 || ::GetMapMode(hDC) != MM_TEXT)
+        return FALSE;
+    if (::GetGraphicsMode(hDC) == GM_COMPATIBLE)
+        return TRUE;
+    XFORM xf = {};
+    return ::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0
+        && (bShiftAllowed || (xf.eDx == 0 && xf.eDy == 0));
+}
+
 BOOL IsLowResolution(HDC hDC)
 {
     return CKitColorManager::IsLowColor(hDC);

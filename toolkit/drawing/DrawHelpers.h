@@ -88,6 +88,10 @@ void SetDCLayout(HDC hDC, DWORD dwLayout);
 void SetContextLayout(CDC* pDC, DWORD dwLayout);
 BOOL IsLayoutRtl(CDC* pDC);
 BOOL IsLowResolution(HDC hDC = nullptr);
+// Whether drawing into hDC and copying a picture onto it at the same
+// logical place give the same pixels: no mirroring, no mapping mode, and no
+// world transform but a shift (and not that either unless bShiftAllowed).
+BOOL IsPlainDC(HDC hDC, BOOL bShiftAllowed);
 
 // Window and rectangle helpers.
 CRect GetClientRectOrEmpty(CWnd* pWnd);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/drawing/DrawHelpers.h"
+
 namespace {
 
 // Past this many kept pictures, or pixels in them (each costs 8 bytes: the
@@ -47,11 +49,7 @@ BOOL CKitKeptMarkupRenders::CanKeep(HDC hDC, int cx, int cy)
     HGDIOBJ hBitmap = ::GetObjectType(hDC) == OBJ_MEMDC ? ::GetCurrentObject(hDC, OBJ_BITMAP) : nullptr;
     if (hBitmap == nullptr || ::GetObjectW(hBitmap, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != 32)
         return FALSE;
-    XFORM xf = {};
-    return ::GetLayout(hDC) == 0 && ::GetMapMode(hDC) == MM_TEXT
-        && (::GetGraphicsMode(hDC) == GM_COMPATIBLE
-            || (::GetWorldTransform(hDC, &xf) && xf.eM11 == 1 && xf.eM22 == 1 && xf.eM12 == 0 && xf.eM21 == 0
-                && xf.eDx == 0 && xf.eDy == 0));
+    return IsPlainDC(hDC, FALSE);
 }
 
 BOOL CKitKeptMarkupRenders::PrepareScratch(HDC hDC, int cx, int cy)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 class CKitPaintRecord {
@@ -17,6 +18,8 @@ public:
     // Appends one value; the order of the values is part of the record.
     void Add(uint64_t nValue) { m_values.push_back(nValue); }
     void AddPointer(const void* p) { m_values.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    // Two 32-bit values as one (a negative number as its 32 bits).
+    void AddPair(uint32_t nHigh, uint32_t nLow) { m_values.push_back(static_cast<uint64_t>(nHigh) << 32 | nLow); }
     void AddRect(const RECT& rc)
     {
         m_values.push_back((static_cast<uint64_t>(static_cast<uint32_t>(rc.left)) << 32)
@@ -37,7 +40,15 @@ public:
     bool operator==(const CKitPaintRecord& other) const { return m_values == other.m_values; }
     bool operator!=(const CKitPaintRecord& other) const { return !(*this == other); }
     void Swap(CKitPaintRecord& other) { m_values.swap(other.m_values); }
-    size_t GetSize() const { return m_values.size(); }
+
+    // Up to 32 switches as bits, the first the highest, for Add or AddPair.
+    static uint32_t Switches(std::initializer_list<int> switches)
+    {
+        uint32_t nBits = 0;
+        for (const int n : switches)
+            nBits = nBits << 1 | (n != 0 ? 1u : 0u);
+        return nBits;
+    }
 
 private:
     std::vector<uint64_t> m_values;

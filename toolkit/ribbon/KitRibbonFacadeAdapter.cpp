@@ -336,7 +336,7 @@ BOOL CFacadeRibbonBar::RecordPaintState(CKitPaintRecord& record)
     const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
     const CLookColors& colors = pLook->Colors();
     record.AddPointer(pLook);
-    record.Add(static_cast<uint64_t>(colors.barFace) << 32 | colors.barBorder);
+    record.AddPair(colors.barFace, colors.barBorder);
     return TRUE;
 }
 

@@ -55,27 +55,20 @@ void RecordControl(CKitPaintRecord& record, CKitControl* pControl)
 {
     record.AddPointer(pControl);
     record.AddPointer(pControl->GetRuntimeClass());
-    record.Add(static_cast<uint64_t>(pControl->GetType()) << 32 | static_cast<uint32_t>(pControl->GetId()));
+    record.AddPair(pControl->GetType(), pControl->GetId());
     record.AddRect(pControl->GetRect());
     record.AddRect(pControl->GetRowRect());
-    record.Add(static_cast<uint64_t>(pControl->GetFlags()) << 32 | pControl->GetHideFlags());
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pControl->GetStyle())) << 32
-        | static_cast<uint32_t>(pControl->GetIconId()));
-    uint64_t nBits = 0;
-    for (const int n : {pControl->GetWrap(), pControl->GetBeginGroup(), pControl->IsCaptionVisible(),
-             pControl->IsPopupOpen(), pControl->IsFocused(), pControl->IsDefaultItem(), pControl->GetRarelyUsed(),
-             pControl->IsBackgroundSuppressed()})
-        nBits = nBits << 1 | (n != 0 ? 1u : 0u);
-    record.Add(nBits);
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pControl->GetEnabled())) << 32
-        | static_cast<uint32_t>(pControl->GetChecked()));
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pControl->GetSelected())) << 32
-        | static_cast<uint32_t>(pControl->GetPressed()));
+    record.AddPair(pControl->GetFlags(), pControl->GetHideFlags());
+    record.AddPair(pControl->GetStyle(), pControl->GetIconId());
+    record.Add(CKitPaintRecord::Switches({pControl->GetWrap(), pControl->GetBeginGroup(),
+        pControl->IsCaptionVisible(), pControl->IsPopupOpen(), pControl->IsFocused(), pControl->IsDefaultItem(),
+        pControl->GetRarelyUsed(), pControl->IsBackgroundSuppressed()}));
+    record.AddPair(pControl->GetEnabled(), pControl->GetChecked());
+    record.AddPair(pControl->GetSelected(), pControl->GetPressed());
     const CSize szIcon = pControl->GetIconSize();
     const CSize szButton = pControl->GetButtonSize();
     record.AddRect(CRect(szIcon.cx, szIcon.cy, szButton.cx, szButton.cy));
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pControl->GetWidth())) << 32
-        | static_cast<uint32_t>(pControl->GetHeight()));
+    record.AddPair(pControl->GetWidth(), pControl->GetHeight());
     // The image manager, not a picture looked up in it: a look-up may load
     // an icon the drawing never asks for (a large button's small picture
     // waits until it is first wanted), and every change of the manager's
@@ -110,13 +103,10 @@ void RecordTabs(CKitPaintRecord& record, CKitRibbonControlTab* pTabs)
         BOOL bSelected = FALSE, bHighlighted = FALSE, bFocused = FALSE;
         if (pTab->IsVisible())
             CKitRibbonPaintManager::GetTabDrawState(pTab, bSelected, bHighlighted, bFocused);
-        uint64_t nBits = 0;
-        for (const BOOL b : {pTab->IsVisible(), pTab->IsEnabled(), bSelected, bHighlighted, bFocused, pTab->IsPressed()})
-            nBits = nBits << 1 | (b ? 1u : 0u);
-        record.Add(nBits);
-        record.Add(static_cast<uint64_t>(pTab->GetColor()) << 32 | static_cast<uint32_t>(pTab->m_nImageIndex));
-        record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pTab->GetContextColor())) << 32
-            | static_cast<uint32_t>(pTab->m_nItemRow));
+        record.Add(CKitPaintRecord::Switches(
+            {pTab->IsVisible(), pTab->IsEnabled(), bSelected, bHighlighted, bFocused, pTab->IsPressed()}));
+        record.AddPair(pTab->GetColor(), pTab->m_nImageIndex);
+        record.AddPair(pTab->GetContextColor(), pTab->m_nItemRow);
         record.AddPointer(pTab->GetContextHeader());
         AddText(record, pTab->GetCaption());
         AddText(record, pTab->GetContextCaption());
@@ -133,59 +123,52 @@ void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager*
     record.AddPointer(pRibbon);
     record.AddPointer(pRibbon->GetTabPaintManager());
     record.AddPointer(pPaintManager->GetCommandBarFont(pBar));
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->GetCurrentTheme())) << 32
-        | static_cast<uint32_t>(pPaintManager->m_systemTheme));
+    record.AddPair(pPaintManager->GetCurrentTheme(), pPaintManager->m_systemTheme);
     // The paint manager's drawing switches: public fields a program may set
     // straight, with no refresh that moves the appearance count.
-    uint64_t nSwitches = 0;
-    for (const BOOL b : {pPaintManager->m_bThickCheckMark, pPaintManager->m_bClearTypeTextQuality,
-             pPaintManager->m_bFlatToolBar, pPaintManager->m_bFlatMenuBar, pPaintManager->m_bThinSplitArrow,
-             pPaintManager->m_bOffsetPopupLabelText, pPaintManager->m_bWrapCaptionBelowText,
-             pPaintManager->m_bAutoResizeIcons, pPaintManager->m_bEmbossedDisabledText, pPaintManager->m_bFadedIcons,
-             pPaintManager->m_bShadowIcons, pPaintManager->m_bColorizeDisabledIcons,
-             pPaintManager->m_bGrayDisabledIcons, pPaintManager->m_bSelectImageInPopupBar})
-        nSwitches = nSwitches << 1 | (b ? 1u : 0u);
-    record.Add(nSwitches << 32 | static_cast<uint32_t>(pPaintManager->m_bShowKeyboardCues));
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pPaintManager->m_nSplitButtonDropDownWidth)) << 32
-        | static_cast<uint32_t>(pPaintManager->m_nSplitButtonPopupWidth));
-    record.Add(static_cast<uint64_t>(pRibbon->m_clrRibbonFace) << 32 | pRibbon->m_clrRibbonInactiveFace);
+    record.AddPair(CKitPaintRecord::Switches({pPaintManager->m_bThickCheckMark,
+                       pPaintManager->m_bClearTypeTextQuality, pPaintManager->m_bFlatToolBar,
+                       pPaintManager->m_bFlatMenuBar, pPaintManager->m_bThinSplitArrow,
+                       pPaintManager->m_bOffsetPopupLabelText, pPaintManager->m_bWrapCaptionBelowText,
+                       pPaintManager->m_bAutoResizeIcons, pPaintManager->m_bEmbossedDisabledText,
+                       pPaintManager->m_bFadedIcons, pPaintManager->m_bShadowIcons,
+                       pPaintManager->m_bColorizeDisabledIcons, pPaintManager->m_bGrayDisabledIcons,
+                       pPaintManager->m_bSelectImageInPopupBar}),
+        pPaintManager->m_bShowKeyboardCues);
+    record.AddPair(pPaintManager->m_nSplitButtonDropDownWidth, pPaintManager->m_nSplitButtonPopupWidth);
+    record.AddPair(pRibbon->m_clrRibbonFace, pRibbon->m_clrRibbonInactiveFace);
     // The same for the tab row's painter, and the colours of its colour set
     // a look sets straight (the tab captions tinted for the bar's face).
     if (CKitTabPaintManager* pTabs = pRibbon->GetTabPaintManager()) {
-        uint64_t nTabSwitches = 0;
-        for (const BOOL b : {pTabs->m_bHotTracking, pTabs->m_bShowIcons, pTabs->m_bBoldSelected, pTabs->m_bBoldNormal,
-                 pTabs->m_bDisableLunaColors, pTabs->m_bOneNoteColors, pTabs->m_bStaticFrame, pTabs->m_bInvertGradient,
-                 pTabs->m_bFillBackground, pTabs->m_bDrawTextPathEllipsis, pTabs->m_bDrawTextEndEllipsis,
-                 pTabs->m_bDrawTextNoPrefix, pTabs->m_bDrawFocusRect, pTabs->m_bClearTypeText, pTabs->m_bClipHeader,
-                 pTabs->m_bShowTabs})
-            nTabSwitches = nTabSwitches << 1 | (b ? 1u : 0u);
-        record.Add(nTabSwitches << 32 | pTabs->m_nDrawTextFormat);
+        record.AddPair(CKitPaintRecord::Switches({pTabs->m_bHotTracking, pTabs->m_bShowIcons,
+                           pTabs->m_bBoldSelected, pTabs->m_bBoldNormal, pTabs->m_bDisableLunaColors,
+                           pTabs->m_bOneNoteColors, pTabs->m_bStaticFrame, pTabs->m_bInvertGradient,
+                           pTabs->m_bFillBackground, pTabs->m_bDrawTextPathEllipsis, pTabs->m_bDrawTextEndEllipsis,
+                           pTabs->m_bDrawTextNoPrefix, pTabs->m_bDrawFocusRect, pTabs->m_bClearTypeText,
+                           pTabs->m_bClipHeader, pTabs->m_bShowTabs}),
+            pTabs->m_nDrawTextFormat);
         record.AddRect(pTabs->m_rcButtonMargin);
         record.AddRect(pTabs->m_rcButtonTextPadding);
         record.AddPointer(pTabs->GetAppearanceSet());
         const CKitTabPaintManagerColorSet* pColors = pTabs->GetColorSet();
         record.AddPointer(pColors);
         if (pColors != nullptr) {
-            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextNormal)) << 32
-                | COLORREF(pColors->m_clrTextInactive));
-            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextSelected)) << 32
-                | COLORREF(pColors->m_clrTextHighlight));
-            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrTextDisabled)) << 32
-                | COLORREF(pColors->m_clrSelectedTab));
-            record.Add(static_cast<uint64_t>(COLORREF(pColors->m_clrHighlightTab)) << 32
-                | COLORREF(pColors->m_clrPressedTab));
+            record.AddPair(COLORREF(pColors->m_clrTextNormal), COLORREF(pColors->m_clrTextInactive));
+            record.AddPair(COLORREF(pColors->m_clrTextSelected), COLORREF(pColors->m_clrTextHighlight));
+            record.AddPair(COLORREF(pColors->m_clrTextDisabled), COLORREF(pColors->m_clrSelectedTab));
+            record.AddPair(COLORREF(pColors->m_clrHighlightTab), COLORREF(pColors->m_clrPressedTab));
         }
     }
     record.Add(static_cast<uint64_t>(pRibbon->m_nFlatFrame) << 1 | (pRibbon->m_bHotGroupSwitch ? 1 : 0));
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)
-        record.Add(static_cast<uint64_t>(::GetSysColor(i)) << 32 | ::GetSysColor(i + 1));
-    record.Add(static_cast<uint64_t>(::GetSystemMetrics(SM_CXSMICON)) << 32 | ::GetSystemMetrics(SM_CYSMICON));
-    record.Add(static_cast<uint64_t>(CDpiHelper::Instance().GetDpiX()) << 32 | CDpiHelper::Instance().GetDpiY());
+        record.AddPair(::GetSysColor(i), ::GetSysColor(i + 1));
+    record.AddPair(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+    record.AddPair(CDpiHelper::Instance().GetDpiX(), CDpiHelper::Instance().GetDpiY());
     // The bar's settings its controls are drawn after.
     const CSize szIcons = pBar->GetIconSize(), szLarge = pBar->GetLargeIconSize(), szButton = pBar->GetButtonSize();
     record.AddRect(CRect(szIcons.cx, szIcons.cy, szLarge.cx, szLarge.cy));
     record.AddRect(CRect(szButton.cx, szButton.cy, pBar->GetPosition(), pBar->GetTextOrientation()));
-    record.Add(static_cast<uint64_t>(pBar->GetFlags()) << 32 | pBar->GetBarStyle());
+    record.AddPair(pBar->GetFlags(), pBar->GetBarStyle());
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pBar->GetDefaultButtonStyle())) << 2
         | (pBar->GetShowTextBelowIcons() ? 2 : 0) | (pBar->IsOnThemedFrame() ? 1 : 0));
 }
@@ -249,11 +232,8 @@ void RecordGroups(CKitPaintRecord& record, CKitRibbonBar* pBar)
         if (!bVisible)
             continue;
         record.AddRect(pGroup->GetRect());
-        uint64_t nBits = 0;
-        for (const BOOL b : {pGroup->IsReduced(), pGroup->IsOptionButtonShown(), pGroup->IsControlsGrouping(),
-                 pGroup->IsHotGroup()})
-            nBits = nBits << 1 | (b ? 1u : 0u);
-        record.Add(nBits);
+        record.Add(CKitPaintRecord::Switches({pGroup->IsReduced(), pGroup->IsOptionButtonShown(),
+            pGroup->IsControlsGrouping(), pGroup->IsHotGroup()}));
         record.Add(static_cast<uint64_t>(static_cast<uint32_t>(pGroup->GetIconId())));
         AddText(record, pGroup->GetCaption());
     }
@@ -281,14 +261,10 @@ BOOL CKitRibbonBar::RecordPaintState(CKitPaintRecord& record)
     if (!bCustomize || !GetCustomizeSelectionRect(rcSelection))
         rcSelection.SetRectEmpty();
     record.AddRect(rcSelection);
-    uint64_t nBits = 0;
-    for (const BOOL b : {m_bRibbonBarVisible, m_bGroupsVisible, m_bTabsVisible, m_bShowQuickAccessBelow,
-             m_bShowQuickAccess, m_bMinimized, IsCaptionShown(), AreGroupsShown(), IsBackstageOpen(),
-             AreKeyboardCuesShown(), bCustomize, IsTrackingMode(), IsFrameCaptionDrawn()})
-        nBits = nBits << 1 | (b ? 1u : 0u);
-    record.Add(nBits);
-    record.Add(static_cast<uint64_t>(static_cast<uint32_t>(GetHotIndex())) << 32
-        | static_cast<uint32_t>(GetPopupedIndex()));
+    record.Add(CKitPaintRecord::Switches({m_bRibbonBarVisible, m_bGroupsVisible, m_bTabsVisible,
+        m_bShowQuickAccessBelow, m_bShowQuickAccess, m_bMinimized, IsCaptionShown(), AreGroupsShown(),
+        IsBackstageOpen(), AreKeyboardCuesShown(), bCustomize, IsTrackingMode(), IsFrameCaptionDrawn()}));
+    record.AddPair(GetHotIndex(), GetPopupedIndex());
     record.Add(static_cast<uint64_t>(static_cast<uint32_t>(m_nGroupsScrollPos)));
     record.AddPointer(m_pHighlightedGroup);
     AddText(record, m_strCaptionText);
