@@ -15,6 +15,15 @@ std::unique_ptr<CKeyboardManager> g_keyboardManager;
 std::unique_ptr<CTooltipManager> g_tooltipManager;
 std::unique_ptr<CShellManager> g_shellManager;
 
+// Makes the process's manager on first use.
+template <class Manager>
+Manager* MadeOnce(std::unique_ptr<Manager>& manager)
+{
+    if (!manager)
+        manager = std::make_unique<Manager>();
+    return manager.get();
+}
+
 } // namespace
 
 // ---- CWinAppEx ---------------------------------------------------------------------
@@ -97,52 +106,44 @@ BOOL CWinAppEx::WriteSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEntry, LP
 
 BOOL CWinAppEx::InitContextMenuManager()
 {
-    if (!g_contextMenuManager)
-        g_contextMenuManager = std::make_unique<CContextMenuManager>();
+    MadeOnce(g_contextMenuManager);
     return TRUE;
 }
 
 BOOL CWinAppEx::InitKeyboardManager()
 {
-    if (!g_keyboardManager)
-        g_keyboardManager = std::make_unique<CKeyboardManager>();
+    MadeOnce(g_keyboardManager);
     return TRUE;
 }
 
 BOOL CWinAppEx::InitTooltipManager()
 {
-    if (!g_tooltipManager)
-        g_tooltipManager = std::make_unique<CTooltipManager>();
+    MadeOnce(g_tooltipManager);
     return TRUE;
 }
 
 BOOL CWinAppEx::InitShellManager()
 {
-    if (!g_shellManager)
-        g_shellManager = std::make_unique<CShellManager>();
+    MadeOnce(g_shellManager);
     return TRUE;
 }
 
 CContextMenuManager* CWinAppEx::GetContextMenuManager()
 {
-    InitContextMenuManager();
-    return g_contextMenuManager.get();
+    return MadeOnce(g_contextMenuManager);
 }
 
 CKeyboardManager* CWinAppEx::GetKeyboardManager()
 {
-    InitKeyboardManager();
-    return g_keyboardManager.get();
+    return MadeOnce(g_keyboardManager);
 }
 
 CTooltipManager* CWinAppEx::GetTooltipManager()
 {
-    InitTooltipManager();
-    return g_tooltipManager.get();
+    return MadeOnce(g_tooltipManager);
 }
 
 CShellManager* CWinAppEx::GetShellManager()
 {
-    InitShellManager();
-    return g_shellManager.get();
+    return MadeOnce(g_shellManager);
 }

@@ -21,24 +21,17 @@ double CounterMs()
     return 1000.0 * static_cast<double>(now.QuadPart) / frequency;
 }
 
-namespace {
-
-// Walks the suspended thread's stack into "sample". Nothing here allocates
-// or takes a lock the sampled thread may hold.
-void Walk(HANDLE thread, StackSampler::Sample& sample)
+int WalkStack(CONTEXT context, std::uintptr_t* frames, int max)
 {
-    CONTEXT context{};
-    context.ContextFlags = CONTEXT_FULL;
-    if (!::GetThreadContext(thread, &context))
-        return;
-    while (sample.depth < StackSampler::kMaxDepth && context.Rip != 0 && context.Rsp != 0) {
-        sample.frames[sample.depth++] = static_cast<std::uintptr_t>(context.Rip);
+    int depth = 0;
+    while (depth < max && context.Rip != 0 && context.Rsp != 0) {
+        frames[depth++] = static_cast<std::uintptr_t>(context.Rip);
         DWORD64 imageBase = 0;
         PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
         if (function == nullptr) {
             // A leaf function: its return address is on the top of the stack.
             if (::IsBadReadPtr(reinterpret_cast<void*>(context.Rsp), sizeof(DWORD64)))
-                return;
+                break;
             context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
             context.Rsp += sizeof(DWORD64);
             continue;
@@ -48,6 +41,19 @@ void Walk(HANDLE thread, StackSampler::Sample& sample)
         ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData, &establisher,
                            nullptr);
     }
+    return depth;
+}
+
+namespace {
+
+// Walks the suspended thread's stack into "sample".
+void Walk(HANDLE thread, StackSampler::Sample& sample)
+{
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_FULL;
+    if (!::GetThreadContext(thread, &context))
+        return;
+    sample.depth = WalkStack(context, sample.frames, StackSampler::kMaxDepth);
 }
 
 } // namespace

@@ -19,6 +19,12 @@ namespace testsupport {
 // sampler's common time line).
 double CounterMs();
 
+// Walks the stack "context" stands in by the x64 unwind tables, writing its
+// instruction pointer and then each return address to "frames", at most
+// "max" of them; returns how many. Allocates nothing and takes no lock, so a
+// suspended thread's holdings or a crashed thread's cannot stop it.
+int WalkStack(CONTEXT context, std::uintptr_t* frames, int max);
+
 class StackSampler {
 public:
     static constexpr int kMaxDepth = 64;

@@ -14,6 +14,7 @@
 
 #include "tests/support/input_driver.h"
 #include "tests/support/program_services.h"
+#include "tests/support/stack_sampler.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -82,25 +83,12 @@ LONG WINAPI EndProgramOnCrash(EXCEPTION_POINTERS* pointers)
     WriteError("\n");
     // The faulting thread's stack, from its unwind tables (the test programs
     // carry no symbols: module offsets are what a debugger needs).
-    CONTEXT context = *pointers->ContextRecord;
-    for (int frame = 0; frame < 48 && context.Rip != 0; ++frame) {
-        DescribeAddress(context.Rip, where, sizeof where);
+    std::uintptr_t frames[48];
+    const int depth = testsupport::WalkStack(*pointers->ContextRecord, frames, 48);
+    for (int frame = 0; frame < depth; ++frame) {
+        DescribeAddress(frames[frame], where, sizeof where);
         std::snprintf(line, sizeof line, "  #%-2d %s\n", frame, where);
         WriteError(line);
-        DWORD64 imageBase = 0;
-        RUNTIME_FUNCTION* function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-        if (!function) {
-            // A leaf function: the return address is on top of the stack.
-            if (context.Rsp == 0 || ::IsBadReadPtr(reinterpret_cast<void*>(context.Rsp), sizeof(DWORD64)))
-                break;
-            context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
-            context.Rsp += sizeof(DWORD64);
-            continue;
-        }
-        void* handlerData = nullptr;
-        DWORD64 establisher = 0;
-        ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData, &establisher,
-                           nullptr);
     }
     // The code Windows gives a crashed process; Wine's exit status keeps its
     // low byte, so a code ending in 00 would read as success there.

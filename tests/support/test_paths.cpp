@@ -12,12 +12,18 @@ namespace testsupport {
 
 namespace {
 
+// "Suite.Case".
+std::string TestName(const testing::TestInfo& test)
+{
+    return std::string(test.test_suite_name()) + "." + test.name();
+}
+
 std::string CurrentTestName()
 {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     if (!info)
         return "no-test";
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::string name = TestName(*info);
     for (char& c : name)
         if (c == '/' || c == '\\' || c == ':')
             c = '_';
@@ -28,7 +34,7 @@ class NameTheRunningTest : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo& test) override
     {
-        const std::string setting = std::string("ORVANTA_TEST_NAME=") + test.test_suite_name() + "." + test.name();
+        const std::string setting = "ORVANTA_TEST_NAME=" + TestName(test);
         _putenv(setting.c_str());
     }
     void OnTestEnd(const testing::TestInfo&) override { _putenv("ORVANTA_TEST_NAME="); }
