@@ -150,35 +150,19 @@ void BM_CreateAndShowFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CreateAndShowFrame)->Unit(benchmark::kMillisecond);
 
-// A window whose paint is one BitBlt of a kept bitmap of its size: the least
-// a window of that size can cost to repaint.
-LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The frame shown in the Office 2007 look with its ribbon drawn by the
+// toolkit; null (the benchmark skipped) when either is missing.
+CBenchFrame* ShowRibbonFrame(benchmark::State& state)
 {
-    if (message != WM_PAINT)
-        return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hDC = ::BeginPaint(hWnd, &ps);
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    static HBITMAP s_hbm = nullptr;
-    static SIZE s_size = {};
-    HDC hMem = ::CreateCompatibleDC(hDC);
-    if (s_hbm == nullptr || s_size.cx != rc.right || s_size.cy != rc.bottom) {
-        if (s_hbm != nullptr)
-            ::DeleteObject(s_hbm);
-        s_hbm = ::CreateCompatibleBitmap(hDC, rc.right, rc.bottom);
-        s_size = {rc.right, rc.bottom};
-        HGDIOBJ hOld = ::SelectObject(hMem, s_hbm);
-        for (int x = 0; x < rc.right; x += 16)
-            ::PatBlt(hMem, x, 0, 8, rc.bottom, (x / 16) % 2 ? BLACKNESS : WHITENESS);
-        ::SelectObject(hMem, hOld);
+    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    KitInstallRibbonFacadeBackEnd();
+    CBenchFrame* pFrame = ShowFrame(state);
+    if (pFrame != nullptr && KitGetFacadeRibbon(pFrame->m_ribbon) == nullptr) {
+        state.SkipWithError("no toolkit ribbon");
+        pFrame->DestroyWindow();
+        return nullptr;
     }
-    HGDIOBJ hOld = ::SelectObject(hMem, s_hbm);
-    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    ::EndPaint(hWnd, &ps);
-    return 0;
+    return pFrame;
 }
 
 using benchsupport::TimeWholeRepaint;
@@ -188,29 +172,16 @@ using benchsupport::TimeWholeRepaint;
 // order changing every iteration. "ratio" is the figure.
 void BM_RibbonDrawAgainstBlit(benchmark::State& state)
 {
-    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
-    KitInstallRibbonFacadeBackEnd();
-    CBenchFrame* pFrame = ShowFrame(state);
+    CBenchFrame* pFrame = ShowRibbonFrame(state);
     if (pFrame == nullptr)
         return;
     CKitRibbonBar* pRibbon = KitGetFacadeRibbon(pFrame->m_ribbon);
-    if (pRibbon == nullptr) {
-        state.SkipWithError("no toolkit ribbon");
-        pFrame->DestroyWindow();
-        return;
-    }
     const HWND hRibbon = pRibbon->GetSafeHwnd();
     RECT rc;
     ::GetClientRect(hRibbon, &rc);
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = BlitWndProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvantaBenchBlit";
-    ::RegisterClassW(&wc);
     // Beside the frame, so neither covers the other.
-    const HWND hBlit = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 820, rc.right, rc.bottom,
-        nullptr, nullptr, wc.hInstance, nullptr);
-    ::UpdateWindow(hBlit);
+    benchsupport::BlitWindow blitWindow(0, 820, rc.right, rc.bottom);
+    const HWND hBlit = blitWindow.Handle();
     for (int i = 0; i < 3; ++i) {  // settle first-paint work (icons, parsed texts)
         TimeWholeRepaint(hRibbon, pRibbon);
         TimeWholeRepaint(hBlit, nullptr);
@@ -236,7 +207,6 @@ void BM_RibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["ribbon_kernel_share"] = ribbonKernel + ribbonUser > 0 ? ribbonKernel / (ribbonKernel + ribbonUser) : 0;
     state.counters["width"] = rc.right;
     state.counters["height"] = rc.bottom;
-    ::DestroyWindow(hBlit);
     pFrame->DestroyWindow();
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -374,17 +344,10 @@ struct PlainPopups {
 // iteration. "ratio" is the figure.
 void BM_KeyTipsAgainstPlainPopups(benchmark::State& state)
 {
-    CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
-    KitInstallRibbonFacadeBackEnd();
-    CBenchFrame* pFrame = ShowFrame(state);
+    CBenchFrame* pFrame = ShowRibbonFrame(state);
     if (pFrame == nullptr)
         return;
     CKitCommandBarSite* pSite = KitGetFacadeRibbonSite(pFrame->m_ribbon);
-    if (pSite == nullptr) {
-        state.SkipWithError("no toolkit ribbon");
-        pFrame->DestroyWindow();
-        return;
-    }
     pSite->GetOptions()->bShowKeyboardTips = TRUE;  // as the program's frame sets it
     auto firstTip = [pSite]() -> HWND {
         const auto& tips = pSite->GetKeyboardTips();

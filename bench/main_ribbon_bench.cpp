@@ -58,28 +58,6 @@ namespace {
 
 using benchsupport::CBenchApp;
 
-// The kept memory DC and bitmap the blitting window paints from.
-struct BlitSource {
-    HDC hDC = nullptr;
-    HBITMAP hBitmap = nullptr;
-    HGDIOBJ hOld = nullptr;
-};
-
-LRESULT CALLBACK BlitWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hDC = ::BeginPaint(hWnd, &ps);
-    auto* source = reinterpret_cast<BlitSource*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    if (source != nullptr && source->hDC != nullptr)
-        ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, source->hDC, 0, 0, SRCCOPY);
-    ::EndPaint(hWnd, &ps);
-    return 0;
-}
-
 using benchsupport::TimeWholeRepaint;
 
 // The argument is the look command (210..218). "ratio" is the figure.
@@ -110,28 +88,11 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     RECT rc;
     ::GetClientRect(hRibbon, &rc);
 
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = BlitWndProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvantaBenchMainBlit";
-    ::RegisterClassW(&wc);
-    BlitSource source;
     // Below the frame's ribbon, so neither covers the other.
     RECT frameRc;
     ::GetWindowRect(pFrame->m_hWnd, &frameRc);
-    const HWND hBlit = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, frameRc.left,
-                                         frameRc.bottom + 4, rc.right, rc.bottom, nullptr, nullptr, wc.hInstance, nullptr);
-    {
-        HDC hWindowDC = ::GetDC(hBlit);
-        source.hDC = ::CreateCompatibleDC(hWindowDC);
-        source.hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
-        ::ReleaseDC(hBlit, hWindowDC);
-        source.hOld = ::SelectObject(source.hDC, source.hBitmap);
-        for (int x = 0; x < rc.right; x += 16)
-            ::PatBlt(source.hDC, x, 0, 8, rc.bottom, (x / 16) % 2 ? BLACKNESS : WHITENESS);
-    }
-    ::SetWindowLongPtrW(hBlit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&source));
-    ::UpdateWindow(hBlit);
+    benchsupport::BlitWindow blitWindow(frameRc.left, frameRc.bottom + 4, rc.right, rc.bottom);
+    const HWND hBlit = blitWindow.Handle();
 
     for (int i = 0; i < 3; ++i) {  // settle first-paint work (icons, parsed texts)
         TimeWholeRepaint(hRibbon, pRibbon);
@@ -199,10 +160,6 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["width"] = rc.right;
     state.counters["height"] = rc.bottom;
 
-    ::DestroyWindow(hBlit);
-    ::SelectObject(source.hDC, source.hOld);
-    ::DeleteObject(source.hBitmap);
-    ::DeleteDC(source.hDC);
     pFrame->DestroyWindow();
     testsupport::PumpMessages();
 }

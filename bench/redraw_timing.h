@@ -5,6 +5,9 @@
 // window the whole window made invalid. Milliseconds, painted and flushed.
 // And the two timings of a comparison taken in turns, the order changing
 // every iteration, so neither always runs on the other's warmed caches.
+// And the blitting window the ribbon benchmarks compare with: its paint is
+// one BitBlt from a kept memory DC of its size, the least a window of that
+// size can cost to repaint.
 #pragma once
 
 #include <windows.h>
@@ -42,5 +45,62 @@ void TakeTurns(benchmark::State& state, First first, Second second)
             break;
     }
 }
+
+// A shown popup window at (x, y) of the given client size whose paint
+// blits a kept striped bitmap (no memory DC made per paint).
+class BlitWindow {
+public:
+    BlitWindow(int x, int y, int cx, int cy)
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OrvantaBenchBlit";
+        ::RegisterClassW(&wc);  // fails harmlessly once registered
+        m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+        HDC hWindowDC = ::GetDC(m_hWnd);
+        m_hDC = ::CreateCompatibleDC(hWindowDC);
+        m_hBitmap = ::CreateCompatibleBitmap(hWindowDC, cx, cy);
+        ::ReleaseDC(m_hWnd, hWindowDC);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        for (int left = 0; left < cx; left += 16)
+            ::PatBlt(m_hDC, left, 0, 8, cy, (left / 16) % 2 ? BLACKNESS : WHITENESS);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::UpdateWindow(m_hWnd);
+    }
+    ~BlitWindow()
+    {
+        ::DestroyWindow(m_hWnd);
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    BlitWindow(const BlitWindow&) = delete;
+    BlitWindow& operator=(const BlitWindow&) = delete;
+
+    HWND Handle() const { return m_hWnd; }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message != WM_PAINT)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        auto* self = reinterpret_cast<BlitWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        if (self != nullptr)
+            ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, self->m_hDC, 0, 0, SRCCOPY);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+
+    HWND m_hWnd = nullptr;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
 
 } // namespace benchsupport
