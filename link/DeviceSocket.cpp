@@ -20,7 +20,7 @@ namespace {
 
 constexpr DWORD kConnectWaitMs = 300;
 constexpr DWORD kGreetingPauseMs = 500;
-constexpr int kReadSize = 2048;
+constexpr int kReadSize = CDeviceSocket::kReadSize;
 constexpr int kGreetingSize = 1024;
 // "超时跳出" (timed out, gave up) in GBK, as the log has always carried it.
 constexpr char kTimeoutLogLine[] = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
@@ -72,13 +72,15 @@ devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, con
 
 CDeviceSocket::CDeviceSocket()
     : m_socket(INVALID_SOCKET), m_peer{}, m_bOpen(0), m_bUdp(0), m_streamBesideUdp(INVALID_SOCKET),
-      m_winsockStarts(0), m_receiveTimeout(0)
+      m_winsockStarts(0), m_receiveTimeout(0), m_readDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
 CDeviceSocket::~CDeviceSocket()
 {
     Close();
+    if (m_readDone)
+        ::CloseHandle(m_readDone);
 }
 
 bool CDeviceSocket::StartWinsock()
@@ -211,6 +213,7 @@ int CDeviceSocket::OpenUdp()
             closesocket(m_streamBesideUdp);
         m_streamBesideUdp = m_socket;
     }
+    ForgetStreamRead();  // what the stream took in is no reply to a datagram
     m_socket = udp;
     m_receiveTimeout = 0;  // none set on the new socket yet
     FillPeer();
@@ -220,6 +223,7 @@ int CDeviceSocket::OpenUdp()
 
 int CDeviceSocket::Close()
 {
+    ForgetStreamRead();
     if (m_socket != INVALID_SOCKET)
         closesocket(m_socket);
     if (m_streamBesideUdp != INVALID_SOCKET)
@@ -236,19 +240,16 @@ int CDeviceSocket::Close()
 // still to come: a duplicated, late or foreign reply. Read with the next
 // reply, a duplicate of the same word and address was taken for it, and
 // every later exchange of that word stayed one reply behind; dropped here,
-// a duplicate costs at most the one exchange it arrives in. One socket
-// call when nothing waits: on the stream, a count of the bytes that wait
-// (under Wine a select costs two round trips to the server, the count one,
-// on an exchange of some fifteen); a closed or failed stream counts none
-// and the exchange finds out, as it did when select woke for it. A
-// datagram socket asks select, which also sees an empty datagram (read,
-// it ends the drop).
+// a duplicate costs at most the one exchange it arrives in. On the stream
+// the read that is to carry the reply is posted first: one that completes
+// at once found waiting bytes, and one that waits costs the exchange no
+// call of its own (its read was to be made anyway), where any question of
+// what waits would cost one more trip to the system (under Wine a round
+// trip to the server, some fifteen per cent of an exchange). A datagram
+// socket asks select, which also sees an empty datagram (read, it ends
+// the drop).
 bool CDeviceSocket::BytesWait()
 {
-    if (!m_bUdp) {
-        u_long waiting = 0;
-        return ioctlsocket(m_socket, FIONREAD, &waiting) == 0 && waiting > 0;
-    }
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(m_socket, &readable);
@@ -258,6 +259,10 @@ bool CDeviceSocket::BytesWait()
 
 void CDeviceSocket::DropWaitingBytes()
 {
+    if (!m_bUdp) {
+        DropWaitingStreamBytes();
+        return;
+    }
     char chunk[kReadSize];
     for (int dropped = 0; dropped < kMostDroppedBeforeRequest;) {
         if (!BytesWait())
@@ -271,9 +276,146 @@ void CDeviceSocket::DropWaitingBytes()
     }
 }
 
+// The stream's drop: bytes a read took in and nobody took (after a reply,
+// or after a deadline) go first; then reads are posted until one waits.
+// A closed or failed stream is left for the exchange to find out.
+void CDeviceSocket::DropWaitingStreamBytes()
+{
+    for (int dropped = 0; dropped < kMostDroppedBeforeRequest;) {
+        if (m_readState == ReadState::Idle)
+            PostStreamRead();
+        if (m_readState != ReadState::Bytes)
+            return;
+        dropped += m_readEnd - m_readStart;
+        DropReadBytes();
+    }
+}
+
+void CDeviceSocket::DropReadBytes()
+{
+    int count = std::min(m_readEnd - m_readStart, kDroppedBytesLogged);
+    WriteLog("stale reply dropped before the request: "
+             + std::string(m_readBuffer + m_readStart, static_cast<size_t>(count)));
+    m_readState = ReadState::Idle;
+}
+
+// Posts a read of the stream into m_readBuffer: Posted while it waits for
+// bytes, else what it completed with at once.
+void CDeviceSocket::PostStreamRead()
+{
+    if (!m_readDone) {  // no event to wait on: no read can end by its deadline
+        m_readState = ReadState::Ended;
+        m_readEnded = -1;
+        return;
+    }
+    m_read = {};
+    m_read.hEvent = m_readDone;
+    m_read.Internal = STATUS_PENDING;
+    WSABUF buffer = {static_cast<ULONG>(kReadSize), m_readBuffer};
+    DWORD flags = 0;
+    if (WSARecv(m_socket, &buffer, 1, nullptr, &flags, &m_read, nullptr) == 0 || WSAGetLastError() == WSA_IO_PENDING) {
+        m_readState = ReadState::Posted;
+        TakeStreamRead();
+        return;
+    }
+    m_readState = ReadState::Ended;
+    m_readEnded = -1;
+}
+
+// A posted read that has completed becomes its bytes, or the stream's end.
+void CDeviceSocket::TakeStreamRead()
+{
+    if (m_readState != ReadState::Posted || !HasOverlappedIoCompleted(&m_read))
+        return;
+    DWORD got = 0;
+    DWORD flags = 0;
+    if (!WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, FALSE, &flags)) {
+        // A read cancelled at its deadline took nothing in; any other
+        // failure is the stream's.
+        const bool cancelled = WSAGetLastError() == WSA_OPERATION_ABORTED;
+        m_readState = cancelled ? ReadState::Idle : ReadState::Ended;
+        m_readEnded = -1;
+        return;
+    }
+    m_readStart = 0;
+    m_readEnd = static_cast<int>(got);
+    m_readState = got > 0 ? ReadState::Bytes : ReadState::Ended;
+    m_readEnded = 0;
+}
+
+// Waits for the posted read until the deadline; one still under way then
+// is cancelled (bytes it took in meanwhile are kept, and dropped before the
+// next request).
+void CDeviceSocket::EndStreamRead(ULONGLONG deadline)
+{
+    for (;;) {
+        TakeStreamRead();
+        if (m_readState != ReadState::Posted)
+            return;
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            break;
+        ::WaitForSingleObject(m_readDone, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1)));
+    }
+    ::CancelIoEx(reinterpret_cast<HANDLE>(m_socket), &m_read);
+    DWORD got = 0;
+    DWORD flags = 0;
+    WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, TRUE, &flags);
+    TakeStreamRead();
+}
+
+// A read still posted when the stream goes (it cannot be, between
+// exchanges) is cancelled and waited for: the kernel writes into this
+// object's buffer until it ends. Kept bytes go with the stream.
+void CDeviceSocket::ForgetStreamRead()
+{
+    if (m_readState == ReadState::Posted && m_socket != INVALID_SOCKET) {
+        ::CancelIoEx(reinterpret_cast<HANDLE>(m_socket), &m_read);
+        DWORD got = 0;
+        DWORD flags = 0;
+        WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, TRUE, &flags);
+    }
+    m_readState = ReadState::Idle;
+}
+
+// One read of the stream that ends by the deadline: bytes kept from the
+// last read first, else the posted read's (posted now if none is); 0 once
+// the deadline has passed or the peer closed the stream, -1 on a failure.
+int CDeviceSocket::ReceiveStream(ULONGLONG deadline, char* buffer, int size)
+{
+    if (GetTickCount64() >= deadline)
+        return 0;
+    if (m_readState == ReadState::Idle)
+        PostStreamRead();
+    if (m_readState == ReadState::Posted)
+        EndStreamRead(deadline);
+    switch (m_readState) {
+    case ReadState::Bytes: {
+        int count = std::min(size, m_readEnd - m_readStart);
+        std::memcpy(buffer, m_readBuffer + m_readStart, static_cast<size_t>(count));
+        m_readStart += count;
+        if (m_readStart == m_readEnd)
+            m_readState = ReadState::Idle;
+        return count;
+    }
+    case ReadState::Ended:
+        return m_readEnded;
+    default:
+        return 0;  // the deadline passed
+    }
+}
+
 bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
 {
     DropWaitingBytes();
+    if (SendBytes(request, count, mode))
+        return true;
+    ForgetStreamRead();  // the read posted for the reply waits for nothing
+    return false;
+}
+
+bool CDeviceSocket::SendBytes(const char* request, int count, SendMode mode)
+{
     if (m_bUdp)
         return sendto(m_socket, request, count, 0, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer)
             != SOCKET_ERROR;
@@ -307,7 +449,7 @@ int CDeviceSocket::Receive(char* buffer, int size)
 }
 
 // One read that ends by the deadline: 0 once it has passed, else what the
-// read gives. The socket's time-out never ends the read before the
+// read gives. A datagram read's socket time-out never ends it before the
 // deadline (a timed-out blocking read leaves a Windows socket in an
 // undefined state: the exchange reads no more after one), and at most
 // kTimeoutSlackMs after it. Within that slack the time-out the socket has
@@ -315,6 +457,8 @@ int CDeviceSocket::Receive(char* buffer, int size)
 // own: setting it is one more trip to the system per exchange.
 int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 {
+    if (!m_bUdp)
+        return ReceiveStream(deadline, buffer, size);
     ULONGLONG now = GetTickCount64();
     if (now >= deadline)
         return 0;

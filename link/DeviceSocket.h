@@ -80,9 +80,11 @@ public:
     // Receive time-outs (ms): every reply, a request containing "SAVE".
     static constexpr DWORD kReplyTimeout = 6000;
     static constexpr DWORD kSaveTimeout = 30000;
-    // How far past its exchange's deadline a read may still wait, so the
-    // socket's time-out is not set anew for every exchange.
+    // How far past its exchange's deadline a datagram read may still wait,
+    // so the socket's time-out is not set anew for every exchange.
     static constexpr DWORD kTimeoutSlackMs = 50;
+    // The most one read of the stream takes in.
+    static constexpr int kReadSize = 2048;
 
 private:
     enum class SendMode { Once, Whole, WholeLogged };
@@ -93,7 +95,15 @@ private:
     void SetReceiveTimeout(DWORD milliseconds);
     bool BytesWait();
     void DropWaitingBytes();
+    void DropWaitingStreamBytes();
+    void DropReadBytes();
+    void PostStreamRead();
+    void EndStreamRead(ULONGLONG deadline);
+    void TakeStreamRead();
+    void ForgetStreamRead();
+    int ReceiveStream(ULONGLONG deadline, char* buffer, int size);
     bool SendRequest(const char* request, int count, SendMode mode);
+    bool SendBytes(const char* request, int count, SendMode mode);
     int Receive(char* buffer, int size);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
     int ReceiveSimple(ULONGLONG deadline, char* reply, int replySize);
@@ -113,4 +123,23 @@ private:
     int m_winsockStarts;
     // The receive time-out the socket has now (0: not known).
     DWORD m_receiveTimeout;
+
+    // The stream is read by overlapped reads: one is posted before a
+    // request goes out, so whether bytes waited is known without a call of
+    // its own (a read that completes at once found them), and a read that
+    // outlives its deadline is cancelled, which leaves the socket as it
+    // was. No read stays posted after an exchange.
+    enum class ReadState {
+        Idle,     // none posted, none kept
+        Posted,   // under way into m_readBuffer
+        Bytes,    // m_readBuffer[m_readStart, m_readEnd) taken in, not yet handed out
+        Ended,    // the peer closed the stream (m_readEnded 0) or it failed (-1)
+    };
+    ReadState m_readState = ReadState::Idle;
+    OVERLAPPED m_read = {};
+    HANDLE m_readDone = nullptr;  // manual-reset event of m_read
+    char m_readBuffer[kReadSize] = {};
+    int m_readStart = 0;
+    int m_readEnd = 0;
+    int m_readEnded = 0;
 };

@@ -26,16 +26,17 @@ using linktest::LinkTest;
 
 namespace {
 
-// While it lives, this program's reads ("recv") on a socket whose peer is
-// the device port go through it: armed, it ends the next such read at once
-// as a socket time-out would, and counts the reads that follow on that
-// socket. The link's code is linked into this program, so its calls go
-// through this program's import table, where the hook replaces the entry.
+// While it lives, this program's datagram reads ("recvfrom") on a socket
+// other than the emulator's go through it: armed, it ends the next such
+// read at once as a socket time-out would, and counts the reads that
+// follow on that socket. The link's code is linked into this program, so
+// its calls go through this program's import table, where the hook
+// replaces the entry.
 class EarlyTimeOutOnRead {
 public:
     EarlyTimeOutOnRead()
     {
-        s_real = reinterpret_cast<Recv>(::GetProcAddress(::GetModuleHandleW(L"ws2_32.dll"), "recv"));
+        s_real = reinterpret_cast<RecvFrom>(::GetProcAddress(::GetModuleHandleW(L"ws2_32.dll"), "recvfrom"));
         m_slot = ImportSlot(reinterpret_cast<void*>(s_real));
         if (m_slot)
             Put(reinterpret_cast<void*>(&Read));
@@ -55,26 +56,27 @@ public:
     int ReadsAfterTimeOut() const { return s_readsAfter; }
 
 private:
-    using Recv = int(WSAAPI*)(SOCKET, char*, int, int);
+    using RecvFrom = int(WSAAPI*)(SOCKET, char*, int, int, sockaddr*, int*);
 
-    static bool IsToTheDevice(SOCKET s)
+    // The link's datagram socket: the emulator's is bound to the device port.
+    static bool IsTheLinks(SOCKET s)
     {
-        sockaddr_in peer = {};
-        int length = sizeof peer;
-        return getpeername(s, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET
-            && ntohs(peer.sin_port) == kDevicePort;
+        sockaddr_in local = {};
+        int length = sizeof local;
+        return getsockname(s, reinterpret_cast<sockaddr*>(&local), &length) == 0 && local.sin_family == AF_INET
+            && ntohs(local.sin_port) != kDevicePort;
     }
 
-    static int WSAAPI Read(SOCKET s, char* buffer, int size, int flags)
+    static int WSAAPI Read(SOCKET s, char* buffer, int size, int flags, sockaddr* from, int* fromLength)
     {
         if (s == s_timedOut) {
             ++s_readsAfter;
-        } else if (s_armed && IsToTheDevice(s) && s_armed.exchange(false)) {
+        } else if (s_armed && IsTheLinks(s) && s_armed.exchange(false)) {
             s_timedOut = s;
             WSASetLastError(WSAETIMEDOUT);
             return SOCKET_ERROR;
         }
-        return s_real(s, buffer, size, flags);
+        return s_real(s, buffer, size, flags, from, fromLength);
     }
 
     // This program's import table entry that holds "bound" (how it is
@@ -100,7 +102,7 @@ private:
     }
 
     void** m_slot = nullptr;
-    static inline Recv s_real = nullptr;
+    static inline RecvFrom s_real = nullptr;
     static inline std::atomic<bool> s_armed{false};
     static inline std::atomic<SOCKET> s_timedOut{INVALID_SOCKET};
     static inline std::atomic<int> s_readsAfter{0};
@@ -265,11 +267,15 @@ TEST_F(NetworkLink, ATrickleEndsEveryPathAtItsTimeOut)
 }
 
 // Windows leaves a socket whose blocking read timed out in an undefined
-// state: the read the socket's time-out ended is the exchange's last, and
-// the link goes down with it, whenever it came.
+// state: the datagram read the socket's time-out ended is the exchange's
+// last, and the link goes down with it, whenever it came. (The stream is
+// read by overlapped reads, cancelled at their deadline.)
 TEST_F(NetworkLink, NoReadFollowsATimedOutRead)
 {
-    ConnectTcp();
+    ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
+        << m_device.LastError();
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
+    ASSERT_TRUE(Manager()->GetNetworkLink().IsUdp());
     EarlyTimeOutOnRead hook;
     ASSERT_TRUE(hook.Installed());
     hook.Arm();
