@@ -67,6 +67,11 @@ private:
 
 // How long the file stays open after the last line was written.
 constexpr DWORD kKeepOpenMs = 200;
+// How long the writer, woken by the first line of a burst, gathers the
+// lines that follow before it writes them. A busy link hands over two lines
+// an exchange; waking the writer for each (and meeting it at the lock the
+// moment it woke) cost the sender more than making its line.
+constexpr DWORD kGatherMs = 10;
 
 // The one thread that writes log lines, in the order they were handed
 // over. Opening and closing the file costs far more than an exchange with
@@ -90,12 +95,13 @@ public:
             // reach the disk first.
             std::atexit([] { DrainLog(); });
         }
-        bool wasEmpty = m_queue.empty();
+        // Only a writer that sleeps on an empty queue is woken; while it
+        // gathers or writes it finds the new line itself.
+        bool wake = m_idle;
+        m_idle = false;
         m_queue.push_back(std::move(line));
         ReleaseSRWLockExclusive(&m_lock);
-        // The writer waits only on an empty queue; while lines are queued it
-        // is busy and finds the new one itself.
-        if (wasEmpty)
+        if (wake)
             WakeConditionVariable(&m_wake);
     }
 
@@ -115,6 +121,9 @@ public:
                 m_file.Append(line);
             }
         } else {
+            ++m_drains;
+            if (!m_queue.empty())
+                WakeConditionVariable(&m_wake);  // a gathering writer writes at once
             auto deadline = std::chrono::steady_clock::now() + limit;
             while (!m_queue.empty() || m_writing) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -122,8 +131,9 @@ public:
                     drained = false;
                     break;
                 }
-                SleepConditionVariableSRW(&m_idle, &m_lock, static_cast<DWORD>(left.count()), 0);
+                SleepConditionVariableSRW(&m_written, &m_lock, static_cast<DWORD>(left.count()), 0);
             }
+            --m_drains;
         }
         // Drained, the file is closed too: whoever drains may then move or
         // delete it and its folder. (The writer uses the file only while
@@ -141,12 +151,16 @@ private:
         m_writerId = std::this_thread::get_id();
         for (;;) {
             while (m_queue.empty()) {
+                m_idle = true;
                 if (!m_file.IsOpen()) {
                     SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
                 } else if (!SleepConditionVariableSRW(&m_wake, &m_lock, kKeepOpenMs, 0) && m_queue.empty()) {
                     m_file.Close();  // idle
                 }
+                m_idle = false;
             }
+            if (m_drains == 0)
+                SleepConditionVariableSRW(&m_wake, &m_lock, kGatherMs, 0);
             m_batch.swap(m_queue);
             m_writing = true;
             ReleaseSRWLockExclusive(&m_lock);
@@ -154,7 +168,7 @@ private:
             AcquireSRWLockExclusive(&m_lock);
             m_writing = false;
             if (m_queue.empty())
-                WakeAllConditionVariable(&m_idle);
+                WakeAllConditionVariable(&m_written);
         }
     }
 
@@ -179,13 +193,16 @@ private:
     // with the device, and under Wine these wait and wake on a futex where
     // the standard ones cost a wineserver round trip each.
     SRWLOCK m_lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;
-    CONDITION_VARIABLE m_idle = CONDITION_VARIABLE_INIT;
+    CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;     // the writer's
+    CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;  // the drains': the queue is written
+
     std::deque<PendingLine> m_queue;
     std::deque<PendingLine> m_batch;  // taken from the queue, being written (the writer's own)
     OpenLogFile m_file;  // the writer's while m_writing; otherwise used under m_lock
     bool m_started = false;
     bool m_writing = false;
+    bool m_idle = false;  // the writer sleeps on an empty queue: a new line wakes it
+    int m_drains = 0;     // drains waiting: the writer does not gather
     std::thread::id m_writerId;
 };
 
