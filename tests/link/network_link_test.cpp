@@ -286,6 +286,58 @@ TEST_F(NetworkLink, NoReadFollowsATimedOutRead)
     EXPECT_EQ(0, LinkState.load());
 }
 
+// The read that waits for a late reply sleeps on its event: the event the
+// last exchange's read left signalled must not make the wait spin.
+TEST_F(NetworkLink, WaitingForALateReplyCostsNoProcessorTime)
+{
+    ConnectTcp();
+    UINT values[16] = {};
+    ASSERT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));  // leaves the read's event set
+    m_device.Misbehave("GETR", Misbehaviour().Delay(1500));
+    auto cpu = [] {
+        FILETIME c, e, k, u;
+        GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u);
+        auto v = [](FILETIME f) {
+            return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+        };
+        return (v(k) + v(u)) / 10000;  // ms
+    };
+    auto before = cpu();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    auto used = cpu() - before;
+    EXPECT_GE(took.count(), 1400);
+    EXPECT_LT(used, 200u) << "processor time spent waiting (ms): " << used;
+}
+
+// Exchanges made by threads that end at once after them (one timing out,
+// one whose duplicate reply waits) leave no read behind: another thread's
+// exchanges then read their own replies.
+TEST_F(NetworkLink, ExchangesFromThreadsThatEndLeaveTheLinkUsable)
+{
+    ConnectTcp();
+    m_device.Misbehave("GETR", Misbehaviour().Delay(static_cast<int>(CDeviceSocket::kReplyTimeout) + 300));
+    std::thread([&] {
+        std::string frame = "<1X,GETR>";
+        EXPECT_TRUE(Manager()->SendRawString(frame.data(), static_cast<int>(frame.size())).empty());
+    }).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    m_device.Misbehave("GETR", Misbehaviour().Twice().PieceDelay(0));
+    std::thread([&] {
+        UINT values[16] = {};
+        EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
+    }).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) {
+        UINT values[16] = {769};
+        EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 9, 16));
+        EXPECT_EQ(769u, values[0]);
+    }
+    EXPECT_EQ(1, LinkState.load());
+    EXPECT_NE(std::string::npos, LogText().find("stale reply dropped before the request"));
+}
+
 // "SAVE" may take the device long: its reply is waited for 30 s, not 6 s.
 TEST_F(NetworkLink, SaveWaitsLongerThanOtherWords)
 {
