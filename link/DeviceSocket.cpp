@@ -383,8 +383,10 @@ void CDeviceSocket::ForgetStreamRead()
 // the deadline has passed or the peer closed the stream, -1 on a failure.
 int CDeviceSocket::ReceiveStream(ULONGLONG deadline, char* buffer, int size)
 {
-    if (GetTickCount64() >= deadline)
+    if (GetTickCount64() >= deadline) {
+        EndStreamRead(deadline);  // a read still posted is cancelled: none outlives its exchange
         return 0;
+    }
     if (m_readState == ReadState::Idle)
         PostStreamRead();
     if (m_readState == ReadState::Posted)
