@@ -61,6 +61,11 @@ done
 reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 # A crashing test must end, not wait for someone to close Wine's crash dialog.
 reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+# A crash before a program's own last exception filter exists (in a static's
+# constructor) is Wine's to handle: with no debugger named it ends the
+# process with the exception code every time, where winedbg's end left exit
+# status 0 about one time in three, and CTest counted the crash as passed.
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d ""
 step "wineserver -w" wineserver -w
 touch "$WINEPREFIX/.$recipe"
 export WINEPREFIX="$build_prefix"

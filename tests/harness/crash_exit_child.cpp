@@ -1,10 +1,13 @@
 // crash_exit_child.cpp: test cases that crash, run one at a time by
 // crash_exit_test.sh through the test programs' own entry (test_main.cpp),
-// which must turn each crash into a failing exit. Not a test of its own:
-// every case here ends its process.
+// which must turn each crash into a failing exit, and a crash before that
+// entry runs (ORVANTA_CRASH_BEFORE_MAIN set). Not a test of its own: every
+// case here ends its process.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -25,6 +28,16 @@ struct CrashAtExit {
             ReadUnmapped();
     }
 } g_atExit;
+
+// Faults while the program's statics are made, before its entry has
+// installed its filter; asked for through the environment (no test can be).
+struct CrashBeforeMain {
+    CrashBeforeMain()
+    {
+        if (std::getenv("ORVANTA_CRASH_BEFORE_MAIN"))
+            ReadUnmapped();
+    }
+} g_beforeMain;
 
 TEST(CrashExit, OnTheMainThread)
 {

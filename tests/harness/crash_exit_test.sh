@@ -5,7 +5,8 @@
 # about as often as the process ends with the exception code: CTest then
 # counted a crashed test as passed. Each case of crash_exit_child.cpp is run
 # as CTest runs a test (through wine-run) and must end with a failing status
-# and the program's own crash report, with no debugger started.
+# and the program's own crash report, with no debugger started; a crash
+# before the program's entry must end with a failing status too.
 # Usage: crash_exit_test.sh CHILD.exe
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -35,5 +36,17 @@ OnTheMainThread in CrashExit.OnTheMainThread
 OnAnotherThread in CrashExit.OnAnotherThread
 AfterEveryTestPassed outside any test
 CASES
+# A crash before the entry's filter exists is Wine's to handle: the prefix
+# names no debugger, so the process ends with the exception code. Left to
+# winedbg it exited with status 0 about one time in three: ten runs.
+for run in $(seq 10); do
+    ORVANTA_CRASH_BEFORE_MAIN=1 "$BUILD/wine-run" "$child" >/dev/null 2>&1
+    rc=$?
+    if [ $rc = 0 ]; then
+        echo "FAILED: a crash before main exited with status 0 (run $run of 10)"
+        failures=$((failures + 1))
+        break
+    fi
+done
 [ $failures = 0 ] && echo "passed: every crash ended its program with a failing status and a report"
 [ $failures = 0 ]
