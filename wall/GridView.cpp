@@ -718,8 +718,11 @@ void CGridView::OnDraw(CDC* pDC)
         if (made)
             page.paintRecord.Forget();  // a new bitmap shows nothing yet
         CRect drawn = area;
+        // Which windows are on the view, as the look at them for a whole
+        // repaint found it: its drawing goes by that.
+        std::vector<unsigned char> onView;
         if (whole)
-            drawn = page.ChangedPart(visible);
+            drawn = page.ChangedPart(visible, &onView);
         else
             page.PaintedPart(area);
         if (!drawn.IsRectEmpty()) {
@@ -730,7 +733,7 @@ void CGridView::OnDraw(CDC* pDC)
             {
                 CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
                                    all ? CRect() : drawn);
-                page.Draw(canvas);
+                page.Draw(canvas, whole ? &onView : nullptr);
             }
             if (!all)
                 ::SelectClipRgn(memory, nullptr);
