@@ -154,6 +154,10 @@ public:
     // above) and its pictures laid out by split type; others their face.
     // It goes by displayAreaCount, which the page's paint asks first.
     void Draw(CWallCanvas& canvas, const std::vector<CRect>* shown = nullptr);
+    // The same two for a window the paint found on the view (IsOnView):
+    // the page's paint works that out once a window.
+    void DrawFaceOnView(CWallCanvas& canvas, const std::vector<CRect>* shown);
+    void DrawOnView(CWallCanvas& canvas, const std::vector<CRect>* shown);
     // Whether a paint draws anything for the window: on the view and at
     // least 20 px both ways.
     bool IsOnView() const;
@@ -162,10 +166,11 @@ public:
     unsigned long long FaceLook() { return CurrentFaceTexts().stamp; }
     // The name and the five info lines as the face shows them.
     void FaceTexts(LPCWSTR portName, CString lines[6]) const;
-    // Whether a paint over "canvas" fills the whole view rectangle with an
-    // opaque face (an open window drawn as its face, on the view and in the
-    // part painted): what lies under it there is hidden. Unless facesOnly,
-    // it goes by displayAreaCount as Draw does.
+    // Whether a paint over "canvas" fills the whole view rectangle of the
+    // window, which the paint found on the view, with an opaque face (an
+    // open window drawn as its face, in the part painted): what lies under
+    // it there is hidden. Unless facesOnly, it goes by displayAreaCount as
+    // Draw does.
     bool PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const;
 
     // ---- Commands

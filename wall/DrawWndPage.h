@@ -139,11 +139,16 @@ public:
     // Paints the current wall: the view's colour, screens, the aligning grid
     // when the view shows grid lines, then the windows in layer order.
     void Draw(HDC dc);
-    void Draw(CWallCanvas& canvas);
+    // onView: whether each window of the current wall (in layer order) is
+    // on the view, as ChangedPart found it for this paint (their live-video
+    // area counts asked with it); null: the paint finds it out.
+    void Draw(CWallCanvas& canvas, const std::vector<unsigned char>* onView = nullptr);
     // For a repaint of the whole view over the view's kept paint: the part
     // (view coordinates) to draw again, as the kept paint's record and
-    // background tell; the whole visible part when they cannot.
-    CRect ChangedPart(const CRect& visible);
+    // background tell; the whole visible part when they cannot. "onView"
+    // (if given) gets whether each window is on the view, for the drawing
+    // of that part in the same paint.
+    CRect ChangedPart(const CRect& visible, std::vector<unsigned char>* onView = nullptr);
     // A paint of part of the kept paint (view coordinates).
     void PaintedPart(const CRect& area) { paintRecord.Painted(area); }
     // Forgets what the view keeps from its paints (faces, background, the

@@ -35,6 +35,7 @@ constexpr UINT kMatrixRoutingMessage = 0x41B;
 BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
@@ -640,6 +641,45 @@ BOOL CGridView::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+void CGridView::OnPaint()
+{
+    // Under Wine BeginPaint and EndPaint ask the server four times (the
+    // caret hidden and shown, the update region, the paint DC's visible
+    // region), more than the view's own drawing of a whole repaint costs.
+    // The view has no caret and needs no erase (it paints every pixel it is
+    // asked for), so it takes the update region of its client, validates
+    // it and paints it through its cached DC, as a drag step does: two
+    // round trips. A paint without an invalid client (the frame's alone, an
+    // internal one) goes to BeginPaint, which paints the frame.
+    HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+    const int kind = update ? ::GetUpdateRgn(m_hWnd, update, FALSE) : ERROR;
+    if (kind != SIMPLEREGION && kind != COMPLEXREGION) {
+        if (update)
+            ::DeleteObject(update);
+        CScrollView::OnPaint();
+        return;
+    }
+    // Validated before the paint, as BeginPaint does: what is invalidated
+    // while it draws comes in a paint of its own. Where the view has a frame
+    // (its edge, scroll bars), the frame may be invalid with the client:
+    // the frame is painted at once then (by BeginPaint, in a paint of its
+    // own), for a paint that goes on to the next window would leave it.
+    CRect window, client;
+    ::GetWindowRect(m_hWnd, &window);
+    ::GetClientRect(m_hWnd, &client);
+    UINT flags = RDW_VALIDATE | RDW_NOCHILDREN;
+    if (window.Size() != client.Size())
+        flags |= RDW_UPDATENOW;
+    ::RedrawWindow(m_hWnd, nullptr, update, flags);
+    {
+        CClientDC dc(this);
+        ::SelectClipRgn(dc.GetSafeHdc(), update);
+        OnPrepareDC(&dc);
+        OnDraw(&dc);
+    }
+    ::DeleteObject(update);
+}
+
 void CGridView::OnDraw(CDC* pDC)
 {
     HDC dc = pDC ? pDC->GetSafeHdc() : nullptr;
@@ -678,8 +718,11 @@ void CGridView::OnDraw(CDC* pDC)
         if (made)
             page.paintRecord.Forget();  // a new bitmap shows nothing yet
         CRect drawn = area;
+        // Which windows are on the view, as the look at them for a whole
+        // repaint found it: its drawing goes by that.
+        std::vector<unsigned char> onView;
         if (whole)
-            drawn = page.ChangedPart(visible);
+            drawn = page.ChangedPart(visible, &onView);
         else
             page.PaintedPart(area);
         if (!drawn.IsRectEmpty()) {
@@ -690,7 +733,7 @@ void CGridView::OnDraw(CDC* pDC)
             {
                 CWallCanvas canvas(memory, paintBuffer.Bits(), paintBuffer.Width(), paintBuffer.Height(), scrollPos,
                                    all ? CRect() : drawn);
-                page.Draw(canvas);
+                page.Draw(canvas, whole ? &onView : nullptr);
             }
             if (!all)
                 ::SelectClipRgn(memory, nullptr);

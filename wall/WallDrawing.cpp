@@ -414,7 +414,7 @@ bool CDrawWndObj::IsOnView() const
 bool CDrawWndObj::PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const
 {
     // As DrawFace and Draw decide: an open face fills its rectangle first.
-    if (locked || !canvas.Meets(viewRect) || !IsOnView())
+    if (locked || !canvas.Meets(viewRect))
         return false;
     return facesOnly || displayAreaCount <= 0;
 }
@@ -423,7 +423,13 @@ void CDrawWndObj::DrawFace(CWallCanvas& canvas) { DrawFace(canvas, nullptr); }
 
 void CDrawWndObj::DrawFace(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!canvas.Meets(viewRect) || !IsOnView())
+    if (canvas.Meets(viewRect) && IsOnView())
+        DrawFaceOnView(canvas, shown);
+}
+
+void CDrawWndObj::DrawFaceOnView(CWallCanvas& canvas, const std::vector<CRect>* shown)
+{
+    if (!canvas.Meets(viewRect))
         return;
     if (locked) {
         // Everything of a locked face is half-transparent: GDI+ blends it.
@@ -494,11 +500,15 @@ void CDrawWndObj::DrawLockedFace(Gdiplus::Graphics& g)
 
 void CDrawWndObj::Draw(CWallCanvas& canvas, const std::vector<CRect>* shown)
 {
-    if (!IsOnView())
-        return;
+    if (IsOnView())
+        DrawOnView(canvas, shown);
+}
+
+void CDrawWndObj::DrawOnView(CWallCanvas& canvas, const std::vector<CRect>* shown)
+{
     CInputManager* inputs = GetInputManager();
     if (displayAreaCount <= 0) {
-        DrawFace(canvas, shown);
+        DrawFaceOnView(canvas, shown);
         return;
     }
     if (GetWallVideoServices()->GetPreviewMode() != 1)
@@ -541,7 +551,7 @@ void CDrawWndPage::Draw(HDC dc)
     Draw(canvas);
 }
 
-void CDrawWndPage::Draw(CWallCanvas& canvas)
+void CDrawWndPage::Draw(CWallCanvas& canvas, const std::vector<unsigned char>* onView)
 {
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
@@ -563,19 +573,28 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     // An open face paints its whole rectangle opaque, so whatever is drawn
     // before it there (faces under it) is lost: on a busy wall most of each
     // face is. What is wholly hidden is not drawn, and a kept face is
-    // copied only where it shows. Each window on the view asks for its
-    // live-video areas once a paint: whether it shows its face, for the
-    // hidden parts and for its paint, goes by that.
+    // copied only where it shows. Whether each window is on the view is
+    // worked out once a paint (by ChangedPart when it comes first), and each
+    // window on it asks for its live-video areas then: whether it shows its
+    // face, for the hidden parts and for its paint, goes by that.
     CInputManager* inputs = GetInputManager();
     const INT_PTR windowCount = windowArray->GetSize();
+    const bool found = onView && onView->size() == static_cast<size_t>(windowCount);
+    std::vector<unsigned char> own;
+    if (!found) {
+        own.resize(static_cast<size_t>(windowCount));
+        for (INT_PTR i = 0; i < windowCount; ++i) {
+            CDrawWndObj* window = windowArray->GetAt(i);
+            own[static_cast<size_t>(i)] = window->IsOnView();
+            if (own[static_cast<size_t>(i)] && !faces && inputs)
+                window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
+        }
+    }
+    const std::vector<unsigned char>& on = found ? *onView : own;
     std::vector<CRect> covers(static_cast<size_t>(windowCount));
-    for (INT_PTR i = 0; i < windowCount; ++i) {
+    for (INT_PTR i = 0; i < windowCount && !drawHidden; ++i) {
         CDrawWndObj* window = windowArray->GetAt(i);
-        if (!window->IsOnView())
-            continue;
-        if (!faces && inputs)
-            window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
-        if (!drawHidden && window->PaintsOpaqueFace(canvas, faces))
+        if (on[static_cast<size_t>(i)] && window->PaintsOpaqueFace(canvas, faces))
             covers[static_cast<size_t>(i)] = window->viewRect;
     }
     if (!LayBackground(canvas, wall, *screenArray, visible, covers)) {
@@ -584,6 +603,8 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
     }
     std::vector<CRect> shown;
     for (INT_PTR i = 0; i < windowCount; ++i) {
+        if (!on[static_cast<size_t>(i)])
+            continue;
         CDrawWndObj* window = windowArray->GetAt(i);
         const std::vector<CRect>* parts = nullptr;
         if (!covers[static_cast<size_t>(i)].IsRectEmpty() &&
@@ -595,9 +616,9 @@ void CDrawWndPage::Draw(CWallCanvas& canvas)
             parts = &shown;
         }
         if (faces)
-            window->DrawFace(canvas, parts);
+            window->DrawFaceOnView(canvas, parts);
         else
-            window->Draw(canvas, parts);
+            window->DrawOnView(canvas, parts);
     }
     if (canvas.PaintsWhole())
         faceCache.EndPaint();
@@ -699,7 +720,7 @@ void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArra
     look.screens.resize(count);
 }
 
-CRect CDrawWndPage::ChangedPart(const CRect& visible)
+CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>* onView)
 {
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
@@ -718,6 +739,8 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible)
     // everything would.
     std::vector<WallWindowShown>& shown = paintRecord.Next();
     shown.clear();
+    if (onView)
+        onView->clear();
     CInputManager* inputs = GetInputManager();
     for (INT_PTR i = 0; windowArray && i < windowArray->GetSize(); ++i) {
         CDrawWndObj* window = windowArray->GetAt(i);
@@ -726,7 +749,10 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible)
         entry.rect = window->viewRect;
         entry.titleBar = window->titleBar;
         entry.locked = window->locked != 0;
-        if (window->IsOnView()) {
+        const bool on = window->IsOnView();
+        if (onView)
+            onView->push_back(on);
+        if (on) {
             if (!faces && inputs)
                 window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
             if (faces || window->displayAreaCount <= 0) {

@@ -809,6 +809,57 @@ TEST_F(WallViewPartialPaintTest, AnInvalidatedRectangleIsDrawnAgainAsAWholeRepai
     }
 }
 
+// The view paints an invalid region of its client through its own DC: only
+// inside the region (not its bounding box), and the region is valid after.
+TEST_F(WallViewPartialPaintTest, AnInvalidRegionIsPaintedWithinItAndValidatedAsBeginPaintWould)
+{
+    const CRect parts[] = {CRect(300, 140, 360, 200), CRect(420, 240, 480, 300)};
+    const CPoint between(390, 220); // in the parts' bounding box, in neither
+    HDC dc = ::GetDC(m_hwnd);
+    ::SetDCBrushColor(dc, RGB(255, 0, 255));
+    for (const CRect& r : parts)
+        ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    ::SetPixel(dc, between.x, between.y, RGB(255, 0, 255));
+    ::ReleaseDC(m_hwnd, dc);
+    for (const CRect& r : parts)
+        ::InvalidateRect(m_hwnd, &r, TRUE);
+    ::UpdateWindow(m_hwnd);
+    CRect invalid;
+    EXPECT_FALSE(::GetUpdateRect(m_hwnd, &invalid, FALSE));
+    EXPECT_EQ(0xFF00FFu, testsupport::CaptureClient(m_hwnd).At(between.x, between.y)) << "painted past the region";
+    const CRect pixel(between, CSize(1, 1));
+    ::InvalidateRect(m_hwnd, &pixel, FALSE);
+    ::UpdateWindow(m_hwnd);
+    ExpectAsAWholeRepaint("two parts");
+}
+
+// The frame (the scroll bars) invalid with the client is painted as well,
+// and the view's paint ends: nothing is left invalid to ask for more.
+TEST_F(WallViewPartialPaintTest, TheFrameInvalidWithTheClientIsPaintedToo)
+{
+    m_view->SetScale(1.0);
+    Repaint();
+    ASSERT_TRUE(::GetWindowLongW(m_hwnd, GWL_STYLE) & WS_VSCROLL);
+    CRect window, client;
+    ::GetWindowRect(m_hwnd, &window);
+    ::GetClientRect(m_hwnd, &client);
+    // A pixel of the vertical scroll bar, right of the client.
+    const CPoint bar(client.right + ::GetSystemMetrics(SM_CXVSCROLL) / 2, client.Height() / 2);
+    ASSERT_LT(bar.x, window.Width());
+    HDC dc = ::GetWindowDC(m_hwnd);
+    const COLORREF shown = ::GetPixel(dc, bar.x, bar.y);
+    ::SetPixel(dc, bar.x, bar.y, RGB(255, 0, 255) == shown ? RGB(0, 255, 0) : RGB(255, 0, 255));
+    ::ReleaseDC(m_hwnd, dc);
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    ::UpdateWindow(m_hwnd);
+    CRect invalid;
+    EXPECT_FALSE(::GetUpdateRect(m_hwnd, &invalid, FALSE));
+    dc = ::GetWindowDC(m_hwnd);
+    EXPECT_EQ(shown, ::GetPixel(dc, bar.x, bar.y)) << "the scroll bar";
+    ::ReleaseDC(m_hwnd, dc);
+    ExpectAsAWholeRepaint("frame and client");
+}
+
 // A face whose look changed behind the window's back (its members are set
 // from many places) is drawn anew, as a window made now would be drawn.
 TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
