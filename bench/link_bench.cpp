@@ -18,12 +18,14 @@
 
 #include "tests/support/program_services.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -221,7 +223,8 @@ BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // lines, reply values). The one that goes first rotates from iteration to
 // iteration: work a measurement leaves behind (the link's deferred log
 // lines, the emulator's recording) then lands on each of the others alike
-// instead of always on the raw ping-pong. Counters in microseconds.
+// instead of always on the raw ping-pong. Counters in microseconds; the
+// ratios of the sums, and of the medians of single exchanges.
 void BM_LinkVersusRaw(benchmark::State& state)
 {
     Emulator();
@@ -254,6 +257,7 @@ void BM_LinkVersusRaw(benchmark::State& state)
     struct Measured {
         std::function<bool()> exchange;
         Clock::duration time{};
+        std::vector<double> us;  // each exchange's
     } measured[3] = {{rawExchange}, {socketExchange}, {linkExchange}};
     size_t first = 0;
     for (auto _ : state) {
@@ -262,7 +266,9 @@ void BM_LinkVersusRaw(benchmark::State& state)
             Measured& m = measured[(first + k) % 3];
             auto t0 = Clock::now();
             ok = m.exchange() && ok;
-            m.time += Clock::now() - t0;
+            const Clock::duration took = Clock::now() - t0;
+            m.time += took;
+            m.us.push_back(std::chrono::duration<double, std::micro>(took).count());
         }
         first = (first + 1) % 3;
         if (!ok) {
@@ -278,6 +284,15 @@ void BM_LinkVersusRaw(benchmark::State& state)
     state.counters["link_us"] = linkUs;
     state.counters["socket_ratio"] = socketUs / rawUs;
     state.counters["link_ratio"] = linkUs / rawUs;
+    // The same of the medians: an exchange that a burst of the machine's
+    // load slowed weighs no more than any other.
+    auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const double rawMedian = median(measured[0].us);
+    state.counters["socket_median_ratio"] = median(measured[1].us) / rawMedian;
+    state.counters["link_median_ratio"] = median(measured[2].us) / rawMedian;
     manager->Disconnect();
     closesocket(raw);
 }
