@@ -4,7 +4,8 @@
 // put its pixels on the display. The view itself ends every paint with such
 // a blit, so the ratio is what drawing the wall adds on top of showing it;
 // the reference is timed in turns with what it is compared with, so the
-// machine's load weighs alike on both. Timed: one drag step (a mouse move
+// machine's load weighs alike on both. The view has the client edge the
+// program's view has. Timed: one drag step (a mouse move
 // to the view, the model change, the repaint it causes) of the topmost and
 // of the bottom window, and the view's whole repaint (which draws again
 // only what changed since the view's last paint), on a 6 x 6 wall with
@@ -84,8 +85,10 @@ void AddScreens(CGridView* view, int wall, int columns, int rows)
 CGridView* MakeView(int columns, int rows)
 {
     auto* view = new CGridView;
-    view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
-                   nullptr);
+    // With the client edge the program's view has: a paint of the view then
+    // also sees to its frame.
+    view->CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(CS_DBLCLKS), L"wall", WS_POPUP | WS_VISIBLE, 0, 0, 1000,
+                   600, nullptr, nullptr);
     AddScreens(view, 0, columns, rows);
     view->RecalcLayout();
     for (int i = 0; i < columns * rows; ++i)
