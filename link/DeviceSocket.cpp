@@ -20,7 +20,6 @@ namespace {
 
 constexpr DWORD kConnectWaitMs = 300;
 constexpr DWORD kGreetingPauseMs = 500;
-constexpr int kReadSize = CDeviceSocket::kReadSize;
 constexpr int kGreetingSize = 1024;
 // "超时跳出" (timed out, gave up) in GBK, as the log has always carried it.
 constexpr char kTimeoutLogLine[] = "\xB3\xAC\xCA\xB1\xCC\xF8\xB3\xF6";
@@ -304,8 +303,7 @@ void CDeviceSocket::DropReadBytes()
 void CDeviceSocket::PostStreamRead()
 {
     if (!m_readDone) {  // no event to wait on: no read can end by its deadline
-        m_readState = ReadState::Ended;
-        m_readEnded = -1;
+        m_readState = ReadState::Failed;
         return;
     }
     m_read = {};
@@ -318,8 +316,7 @@ void CDeviceSocket::PostStreamRead()
         TakeStreamRead();
         return;
     }
-    m_readState = ReadState::Ended;
-    m_readEnded = -1;
+    m_readState = ReadState::Failed;
 }
 
 // A posted read that has completed becomes its bytes, or the stream's end.
@@ -332,15 +329,12 @@ void CDeviceSocket::TakeStreamRead()
     if (!WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, FALSE, &flags)) {
         // A read cancelled at its deadline took nothing in; any other
         // failure is the stream's.
-        const bool cancelled = WSAGetLastError() == WSA_OPERATION_ABORTED;
-        m_readState = cancelled ? ReadState::Idle : ReadState::Ended;
-        m_readEnded = -1;
+        m_readState = WSAGetLastError() == WSA_OPERATION_ABORTED ? ReadState::Idle : ReadState::Failed;
         return;
     }
     m_readStart = 0;
     m_readEnd = static_cast<int>(got);
-    m_readState = got > 0 ? ReadState::Bytes : ReadState::Ended;
-    m_readEnded = 0;
+    m_readState = got > 0 ? ReadState::Bytes : ReadState::Closed;
 }
 
 // Waits for the posted read until the deadline; one still under way then
@@ -357,24 +351,26 @@ void CDeviceSocket::EndStreamRead(ULONGLONG deadline)
             break;
         ::WaitForSingleObject(m_readDone, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1)));
     }
+    CancelStreamRead();
+    TakeStreamRead();
+}
+
+// Cancels the posted read and waits until it has ended: the kernel writes
+// into this object's buffer until then.
+void CDeviceSocket::CancelStreamRead()
+{
     ::CancelIoEx(reinterpret_cast<HANDLE>(m_socket), &m_read);
     DWORD got = 0;
     DWORD flags = 0;
     WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, TRUE, &flags);
-    TakeStreamRead();
 }
 
 // A read still posted when the stream goes (it cannot be, between
-// exchanges) is cancelled and waited for: the kernel writes into this
-// object's buffer until it ends. Kept bytes go with the stream.
+// exchanges) is cancelled; kept bytes go with the stream.
 void CDeviceSocket::ForgetStreamRead()
 {
-    if (m_readState == ReadState::Posted && m_socket != INVALID_SOCKET) {
-        ::CancelIoEx(reinterpret_cast<HANDLE>(m_socket), &m_read);
-        DWORD got = 0;
-        DWORD flags = 0;
-        WSAGetOverlappedResult(m_socket, reinterpret_cast<LPWSAOVERLAPPED>(&m_read), &got, TRUE, &flags);
-    }
+    if (m_readState == ReadState::Posted && m_socket != INVALID_SOCKET)
+        CancelStreamRead();
     m_readState = ReadState::Idle;
 }
 
@@ -400,8 +396,10 @@ int CDeviceSocket::ReceiveStream(ULONGLONG deadline, char* buffer, int size)
             m_readState = ReadState::Idle;
         return count;
     }
-    case ReadState::Ended:
-        return m_readEnded;
+    case ReadState::Closed:
+        return 0;
+    case ReadState::Failed:
+        return -1;
     default:
         return 0;  // the deadline passed
     }

@@ -83,10 +83,10 @@ public:
     // How far past its exchange's deadline a datagram read may still wait,
     // so the socket's time-out is not set anew for every exchange.
     static constexpr DWORD kTimeoutSlackMs = 50;
-    // The most one read of the stream takes in.
-    static constexpr int kReadSize = 2048;
 
 private:
+    // The most one read takes in.
+    static constexpr int kReadSize = 2048;
     enum class SendMode { Once, Whole, WholeLogged };
     int ConnectWith(DWORD socketTimeout, char* greeting);
     bool StartWinsock();
@@ -101,6 +101,7 @@ private:
     void EndStreamRead(ULONGLONG deadline);
     void TakeStreamRead();
     void ForgetStreamRead();
+    void CancelStreamRead();
     int ReceiveStream(ULONGLONG deadline, char* buffer, int size);
     bool SendRequest(const char* request, int count, SendMode mode);
     bool SendBytes(const char* request, int count, SendMode mode);
@@ -133,7 +134,8 @@ private:
         Idle,     // none posted, none kept
         Posted,   // under way into m_readBuffer
         Bytes,    // m_readBuffer[m_readStart, m_readEnd) taken in, not yet handed out
-        Ended,    // the peer closed the stream (m_readEnded 0) or it failed (-1)
+        Closed,   // the peer closed the stream
+        Failed,   // the stream failed
     };
     ReadState m_readState = ReadState::Idle;
     OVERLAPPED m_read = {};
@@ -141,5 +143,4 @@ private:
     char m_readBuffer[kReadSize] = {};
     int m_readStart = 0;
     int m_readEnd = 0;
-    int m_readEnded = 0;
 };
