@@ -8,6 +8,7 @@
 #include "link/CommunicateManagerCore.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
+#include "tests/support/thread_time.h"
 #include "tests/support/work_timeout.h"
 #include "tools/emulator/FrameCodec.h"
 
@@ -294,19 +295,11 @@ TEST_F(NetworkLink, WaitingForALateReplyCostsNoProcessorTime)
     UINT values[16] = {};
     ASSERT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));  // leaves the read's event set
     m_device.Misbehave("GETR", Misbehaviour().Delay(1500));
-    auto cpu = [] {
-        FILETIME c, e, k, u;
-        GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u);
-        auto v = [](FILETIME f) {
-            return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
-        };
-        return (v(k) + v(u)) / 10000;  // ms
-    };
-    auto before = cpu();
+    const ULONGLONG before = testsupport::ThreadCpuMilliseconds();
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 1, 16));
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    auto used = cpu() - before;
+    const ULONGLONG used = testsupport::ThreadCpuMilliseconds() - before;
     EXPECT_GE(took.count(), 1400);
     EXPECT_LT(used, 200u) << "processor time spent waiting (ms): " << used;
 }

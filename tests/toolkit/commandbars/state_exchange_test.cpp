@@ -19,6 +19,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/thread_time.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -1152,14 +1153,6 @@ TEST(StateExchange, CyclicPopupLinksAreRefusedAtLoad)
     }
 }
 
-ULONGLONG ThreadTimeMs()
-{
-    FILETIME created, exited, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) { return ((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000; };
-    return ms(kernel) + ms(user);
-}
-
 // Thousands of bars are refused or taken at once: the check walked every bar
 // for every popup with a linear search at each step (2,000 bars took 5.2 s
 // to refuse, a chain of them 15.5 s to take).
@@ -1181,9 +1174,9 @@ TEST(StateExchange, ThousandsOfLinkedBarsAreCheckedInLinearTime)
         }
         // The thread's processor time, which other work on the machine does
         // not stretch as it stretches the time on the clock.
-        const ULONGLONG before = ThreadTimeMs();
+        const ULONGLONG before = testsupport::ThreadCpuMilliseconds();
         const BOOL loaded = LoadBars(live, bytes);
-        const ULONGLONG took = ThreadTimeMs() - before;
+        const ULONGLONG took = testsupport::ThreadCpuMilliseconds() - before;
         std::cout << (ring ? "refused" : "taken") << " in " << took << " ms of processor time\n";
         EXPECT_LT(took, 1500u);  // a tenth of what the old check took; a quiet machine needs under 0.2 s
         EXPECT_EQ(!ring, loaded != FALSE);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/input_driver.h"
+#include "tests/support/thread_time.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/controls/tab_host.h"
 #include "toolkit/controls/KitTabControl.h"
@@ -39,14 +40,6 @@ unsigned __stdcall ReleaseLater(void* context)
     return 0;
 }
 
-ULONGLONG ThreadCpuMilliseconds()
-{
-    FILETIME created, exited, kernel, user;
-    ::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user);
-    auto value = [](const FILETIME& ft) { return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; };
-    return (value(kernel) + value(user)) / 10000;
-}
-
 TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
 {
     paint.SetLayout(kitTabLayoutFixed);
@@ -64,11 +57,11 @@ TEST_F(TabTest, HeldArrowScrollsEveryTickWithoutSpinning)
 
     DelayedRelease release{parent.m_hWnd, point, 1000};
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ReleaseLater, &release, 0, nullptr));
-    const ULONGLONG cpuBefore = ThreadCpuMilliseconds();
+    const ULONGLONG cpuBefore = testsupport::ThreadCpuMilliseconds();
     const DWORD start = ::GetTickCount();
     ASSERT_TRUE(tabs.PerformClick(parent.m_hWnd, point));
     const DWORD wall = ::GetTickCount() - start;
-    const ULONGLONG cpu = ThreadCpuMilliseconds() - cpuBefore;
+    const ULONGLONG cpu = testsupport::ThreadCpuMilliseconds() - cpuBefore;
     ::WaitForSingleObject(thread, INFINITE);
     ::CloseHandle(thread);
 
