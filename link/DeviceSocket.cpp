@@ -71,7 +71,7 @@ devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, con
 
 CDeviceSocket::CDeviceSocket()
     : m_socket(INVALID_SOCKET), m_peer{}, m_bOpen(0), m_bUdp(0), m_streamBesideUdp(INVALID_SOCKET),
-      m_winsockStarts(0), m_receiveTimeout(0), m_readDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+      m_winsockStarts(0), m_receiveTimeout(0)
 {
 }
 
@@ -302,6 +302,10 @@ void CDeviceSocket::DropReadBytes()
 // bytes, else what it completed with at once.
 void CDeviceSocket::PostStreamRead()
 {
+    // The event is made at the first read, not with the link object (made
+    // at start-up, often never connected).
+    if (!m_readDone)
+        m_readDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!m_readDone) {  // no event to wait on: no read can end by its deadline
         m_readState = ReadState::Failed;
         return;
