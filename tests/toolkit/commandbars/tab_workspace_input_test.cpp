@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -127,6 +128,13 @@ TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
     EXPECT_EQ(DocumentColor(1), kColors[0]);
 }
 
+// Whether the tab is one of the strip's now (compared, not read).
+bool Holds(const CKitTabManager* pManager, const CKitTabManagerItem* pItem)
+{
+    return pItem != nullptr &&
+        std::find(pManager->m_arrItems.begin(), pManager->m_arrItems.end(), pItem) != pManager->m_arrItems.end();
+}
+
 // Drags the tab through "before", then closes a document as the program
 // does when one goes (WM_MDIDESTROY posted to the client, which the drag
 // loop dispatches), and once it is gone moves through "after" and releases
@@ -184,7 +192,7 @@ TEST_F(TabWorkspaceTest, ADocumentClosedDuringTheDragOfItsTabEndsTheDrag)
     ASSERT_EQ(client.GetGroupCount(), 1);
     EXPECT_EQ(Tabs(0), std::vector<HWND>({documents[1], documents[2]}));
     ASSERT_NE(group->GetSelectedItem(), nullptr);
-    EXPECT_TRUE(group->HasItem(group->GetSelectedItem()));
+    EXPECT_TRUE(Holds(group, group->GetSelectedItem()));
     EXPECT_EQ(group->GetPressedItem(), nullptr);
     EXPECT_NE(Active(), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -222,38 +223,47 @@ TEST_F(ButtonTest, IconStandsLeftOfTheCaption)
     EXPECT_LT(firstRed, 50);
 }
 
-// With the toolbar look the icon handles are drawn as they are: a 32-pixel
-// icon shown as 16 x 16 still covers 32 x 32 (the hot one at the normal
-// one's size), and a disabled one is embossed in the shadow colour.
-TEST_F(ButtonTest, ToolbarLookDrawsTheIconHandlesAtTheirOwnSize)
+// With the toolbar look the icon handles are drawn with DrawState: a
+// checked button shows the hot image (not the checked one the plain look
+// takes) and a disabled one the normal image embossed in the shadow colour
+// (not the greyed image).
+TEST_F(ButtonTest, ToolbarLookDrawsTheIconHandlesWithDrawState)
 {
     const struct {
         const char* state;
         COLORREF expected;
-    } cases[] = {{"normal", RGB(255, 0, 0)}, {"hot", RGB(0, 0, 255)}, {"pushed", RGB(0, 0, 255)},
-        {"disabled", ::GetSysColor(COLOR_3DSHADOW)}};
+    } cases[] = {{"normal", RGB(255, 0, 0)}, {"checked", RGB(0, 0, 255)}, {"disabled", ::GetSysColor(COLOR_3DSHADOW)}};
     UINT id = 300;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         CKitButton button;
-        Create(button, L"", BS_PUSHBUTTON, CRect(10, 10, 110, 70), id++);
+        Create(button, L"", BS_PUSHBUTTON, CRect(10, 10, 110, 50), id++);
         button.SetUseVisualStyle(FALSE);
-        ASSERT_TRUE(button.SetIcon(CSize(16, 16), SolidIcon(RGB(255, 0, 0), 32), SolidIcon(RGB(0, 0, 255), 32)));
+        auto* icon = new CKitImageManagerIcon(0, 16, 16);
+        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)};  // normal, hot, checked
+        HICON handles[3];
+        for (int i = 0; i < 3; ++i)
+            handles[i] = SolidIcon(colours[i]);
+        CKitImageManagerImage normal(handles[0], FALSE), hot(handles[1], FALSE), checked(handles[2], FALSE);
+        icon->SetNormalIcon(normal);
+        icon->SetHotIcon(hot);
+        icon->SetCheckedIcon(checked);
+        ASSERT_TRUE(button.SetIconObject(icon, FALSE));
         button.GetTheme()->m_bToolbarLook = TRUE;
-        if (std::string(c.state) == "hot")
-            button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(50, 30));
-        else if (std::string(c.state) == "pushed")
-            button.SendMessage(BM_SETSTATE, TRUE);
+        if (std::string(c.state) == "checked")
+            button.SetChecked(1);
         else if (std::string(c.state) == "disabled")
             button.EnableWindow(FALSE);
-        PixelCanvas canvas(100, 60);
+        PixelCanvas canvas(100, 40);
         button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
-        CRect icon;
-        button.GetTheme()->CalcLayout(canvas.DC(), &button, nullptr, nullptr, &icon);
-        ASSERT_EQ(CSize(16, 16), icon.Size());
-        // Past the 16 x 16 box, inside the icon's own 32 x 32.
-        EXPECT_EQ(c.expected, canvas.At(icon.left + 24, icon.top + 24));
+        CRect rc;
+        button.GetTheme()->CalcLayout(canvas.DC(), &button, nullptr, nullptr, &rc);
+        ASSERT_EQ(CSize(16, 16), rc.Size());
+        const int offset = std::string(c.state) == "checked" ? 1 : 0;  // a checked button's content moves by (1, 1)
+        EXPECT_EQ(c.expected, canvas.At(rc.left + offset + 8, rc.top + offset + 8));
         button.DestroyWindow();
+        for (HICON handle : handles)
+            ::DestroyIcon(handle);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -108,6 +109,13 @@ TEST_F(TabTest, CloseButtonActsOnceOnRelease)
     EXPECT_EQ((std::vector<UINT>{2}), tabs.commands);
 }
 
+// Whether the tab is one of the strip's now (compared, not read).
+bool Holds(const CKitTabManager* pManager, const CKitTabManagerItem* pItem)
+{
+    return pItem != nullptr &&
+        std::find(pManager->m_arrItems.begin(), pManager->m_arrItems.end(), pItem) != pManager->m_arrItems.end();
+}
+
 // A host window of a strip: a press on it goes to the strip, as a host's does.
 TestTabs* g_hostedTabs = nullptr;
 LRESULT CALLBACK StripHostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -188,9 +196,9 @@ TEST_F(TabTest, ATabOrItsStripGoingWhileTheTabIsHeld)
             // The tab is not clicked once removed; the strip keeps a tab of
             // its own selected and no hot or pressed tab that went.
             ASSERT_EQ(2, tabs->GetItemCount());
-            EXPECT_TRUE(tabs->HasItem(tabs->GetSelectedItem()));
+            EXPECT_TRUE(Holds(tabs, tabs->GetSelectedItem()));
             EXPECT_EQ(nullptr, tabs->GetPressedItem());
-            EXPECT_TRUE(tabs->GetHighlightedItem() == nullptr || tabs->HasItem(tabs->GetHighlightedItem()));
+            EXPECT_TRUE(tabs->GetHighlightedItem() == nullptr || Holds(tabs, tabs->GetHighlightedItem()));
             delete tabs;
         }
         g_hostedTabs = nullptr;
