@@ -1,6 +1,7 @@
 // KitTabWorkspace.cpp: the tab groups of an MDI client (see KitTabWorkspace.h)
 // — following the MDI children, laying the groups out, activation and
-// closing from the tabs, dragging tabs between groups, the group actions and
+// closing from the tabs, dragging tabs between groups (a drag outlives its
+// tab's document and its group closing meanwhile), the group actions and
 // the drop menu.
 #include "toolkit/commandbars/KitTabWorkspace.h"
 
@@ -256,6 +257,12 @@ CKitTabPaintManager* CKitTabClientWnd::CWorkspace::GetPaintManager() const
     return m_pClient != nullptr ? m_pClient->GetPaintManager() : nullptr;
 }
 
+// A document closed while its tab is dragged (or any other) removes its
+// tab, and a group left without documents goes with it; so may the client,
+// with its frame. The dragged tab is held and the group watched: once the
+// tab has left the group the drag ends without a click or a drop, and once
+// the group is gone nothing of it (or of its client, which deleting a
+// group's last drag already tidied up) is touched.
 void CKitTabClientWnd::CWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTabManagerItem* pItem)
 {
     CKitTabClientWnd* pClient = m_pClient;
@@ -271,6 +278,8 @@ void CKitTabClientWnd::CWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTa
         ClickItem(pItem);
         return;
     }
+    CItemHold hold(pItem);
+    CDestroyWatch watch(this);
     m_pSelected = pItem;
     pClient->m_bRedrawLocked = TRUE;
     pClient->SetActiveGroup(this);
@@ -285,12 +294,19 @@ void CKitTabClientWnd::CWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTa
     BOOL bTracking = FALSE;
     BOOL bReleased = FALSE;
     CPoint pt = point;
+    // A message sent from another thread runs inside GetMessage, a posted
+    // one in DispatchMessage: either may take the tab or the group.
+    auto gone = [&]() { return watch.IsDestroyed() || !HasItem(pItem); };
     for (;;) {
-        if (::GetCapture() != hWnd)
+        if (::GetCapture() != hWnd || gone())
             break;
         MSG msg;
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (gone()) {
+            ::DispatchMessageW(&msg);
             break;
         }
         if (msg.message == WM_CANCELMODE || msg.message == WM_RBUTTONDOWN)
@@ -334,9 +350,22 @@ void CKitTabClientWnd::CWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTa
     }
     if (::GetCapture() == hWnd)
         ::ReleaseCapture();
+    if (watch.IsDestroyed())
+        return;
     m_pPressed = nullptr;
+    if (!HasItem(pItem)) {
+        // The tab went: nothing is clicked or dropped.
+        if (bTracking) {
+            pClient->EndDragTracking();
+            ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        }
+        PerformMouseMove(hWnd, pt);
+        return;
+    }
     PerformMouseMove(hWnd, pt);
     ClickItem(pItem);
+    if (watch.IsDestroyed())
+        return;
 
     if (bTracking) {
         pClient->EndDragTracking();
@@ -347,15 +376,22 @@ void CKitTabClientWnd::CWorkspace::TrackItemDrag(HWND hWnd, CPoint point, CKitTa
                 CPoint ptScreen = pt;
                 ::ClientToScreen(hWnd, &ptScreen);
                 pClient->ShowDropMenu(ptScreen);
+                // The menu's loop may have closed documents and groups; a
+                // client outlives its groups, so a living group vouches for it.
+                if (watch.IsDestroyed())
+                    return;
             } else if (nKind >= kitDropIntoGroup && nKind <= kitDropNewRight && pClient->m_pDropTarget != nullptr) {
                 // The group may go with the move: nothing of it is used after.
                 pClient->MoveToGroup(pItem, pClient->m_pDropTarget, nKind);
             }
         }
     }
-    if (pItem->m_pManager != nullptr) {
-        pItem->m_pManager->SetSelectedItem(pItem);
-        pItem->m_pManager->EnsureVisible(pItem);
+    for (CWorkspace* pGroup : pClient->m_arrGroups) {
+        if (pGroup->HasItem(pItem)) {
+            pGroup->SetSelectedItem(pItem);
+            pGroup->EnsureVisible(pItem);
+            break;
+        }
     }
 }
 
@@ -432,6 +468,10 @@ CKitTabClientWnd::CWorkspace* CKitTabClientWnd::CreateGroup(int nIndex)
 
 void CKitTabClientWnd::DeleteGroup(CWorkspace* pGroup)
 {
+    // A tab of the group is being dragged: its loop will not touch the
+    // group again, so the drag mark and the desktop lock end here.
+    if (pGroup->IsTracking() && (m_hDesktopDC != nullptr || m_bLockedUpdate))
+        EndDragTracking();
     m_arrGroups.erase(std::remove(m_arrGroups.begin(), m_arrGroups.end(), pGroup), m_arrGroups.end());
     m_paintManager.RemoveManager(pGroup);
     if (m_pActiveGroup == pGroup)

@@ -1,4 +1,6 @@
-// KitButtonTheme.cpp: the button themes (see KitButtonTheme.h).
+// KitButtonTheme.cpp: the button themes (see KitButtonTheme.h): frames and
+// faces, captions (plain or markup), icons (the toolbar look draws the icon
+// handles with DrawState), drop-down glyphs, marks and group boxes.
 #include "toolkit/controls/KitButtonTheme.h"
 
 #include <vssym32.h>
@@ -9,6 +11,7 @@
 #include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/WinThemeWrapper.h"
 
 namespace {
@@ -412,7 +415,29 @@ void CKitButtonTheme::DrawIcon(CDC* pDC, CKitButton* pButton)
     CPoint pt = rc.TopLeft();
     if (OffsetForState(pButton))
         pt.Offset(1, 1);
-    pButton->DrawImage(pDC, CRect(pt, size));
+    CKitImageManagerIcon* pIcon = pButton->GetIconObject();
+    HICON hNormal = pIcon != nullptr ? pIcon->GetNormalIcon().GetIcon() : nullptr;
+    if (!m_bToolbarLook || hNormal == nullptr) {
+        pButton->DrawImage(pDC, CRect(pt, size));
+        return;
+    }
+    // The toolbar look draws the icon handles as toolbars do: the normal
+    // one at its own size (embossed when disabled), the pressed or hot one
+    // at the normal one's size.
+    HDC hDC = pDC->m_hDC;
+    const BOOL pushed = pButton->IsPushed();
+    if (!pButton->IsWindowEnabled()) {
+        ::DrawStateW(hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hNormal), 0, pt.x, pt.y, 0, 0,
+            DST_ICON | DSS_DISABLED);
+    } else if (!pButton->IsHighlighted() && !pushed && !pButton->GetChecked()) {
+        ::DrawStateW(hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hNormal), 0, pt.x, pt.y, 0, 0,
+            DST_ICON | DSS_NORMAL);
+    } else {
+        HICON hState = (pushed ? pIcon->GetPressedIcon() : pIcon->GetHotIcon()).GetIcon();
+        const CSize natural = pIcon->GetNormalIcon().GetExtent();
+        ::DrawStateW(hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hState != nullptr ? hState : hNormal), 0, pt.x,
+            pt.y, natural.cx, natural.cy, DST_ICON | DSS_NORMAL);
+    }
 }
 
 void CKitButtonTheme::DrawDropDownGlyph(CDC* pDC, CKitButton* pButton)
@@ -482,9 +507,14 @@ void CKitButtonTheme::DrawButtonText(CDC* pDC, CKitButton* pButton)
         pButton->GetButtonText(text);
         if (text.IsEmpty())
             return;
-        CRect calc(0, 0, rcCaption.Width(), 0);
-        ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &calc, flags | DT_CALCRECT);
-        content = calc.Size();
+        if (pButton->m_pMarkupElement != nullptr) {
+            const SIZE size = MeasureMarkup(pButton->m_pMarkupElement, rcCaption.Width(), rcCaption.Height());
+            content = CSize(size.cx, size.cy);
+        } else {
+            CRect calc(0, 0, rcCaption.Width(), 0);
+            ::DrawTextW(pDC->m_hDC, text, text.GetLength(), &calc, flags | DT_CALCRECT);
+            content = calc.Size();
+        }
     }
     CPoint pt;
     switch (align & BS_CENTER) {
@@ -504,6 +534,9 @@ void CKitButtonTheme::DrawButtonText(CDC* pDC, CKitButton* pButton)
     } else if (icon != nullptr) {
         ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, pt.x, pt.y, content.cx,
             content.cy, DST_ICON);
+    } else if (pButton->m_pMarkupElement != nullptr) {
+        SetMarkupDefaultFont(pButton->m_pMarkupContext, nullptr, ::GetTextColor(pDC->m_hDC));
+        RenderMarkup(pButton->m_pMarkupElement, pDC->m_hDC, &rcMeasured);
     } else {
         if (pButton->GetExStyle() & WS_EX_RTLREADING)
             flags |= DT_RTLREADING;

@@ -161,6 +161,13 @@ public:
     int GetSupportedColorSets() override { return 32; }
     int GetDefaultColorSet() override { return kitTabColorOffice2007; }
     virtual void DrawTabImage(CDC* pDC, CKitTabManagerItem* pItem, CRect rc);
+
+protected:
+    // The tab picture is made for tabs above the client: at another
+    // position it is drawn that way into a bitmap of the tab turned upright,
+    // which holds the header colour (or, bBackground, the pixels under the
+    // tab turned likewise) first, and is turned into place.
+    void DrawTabImageAtPosition(CDC* pDC, CKitTabManagerItem* pItem, CRect rc, BOOL bBackground);
 };
 
 class CKitTabPaintManager::CAppearanceSetPropertyPageAccess2007 : public CKitTabPaintManager::CAppearanceSetPropertyPage2007 {

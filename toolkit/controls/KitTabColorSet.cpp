@@ -444,9 +444,12 @@ BOOL CKitTabPaintManager::CColorSetOffice2003::RefreshPlainColors()
 
 void CKitTabPaintManager::CColorSetVisualStudio2005::RefreshColors()
 {
+    // Cleared first: the Office 2003 colours that replace the plain ones
+    // draw solid tabs, whatever an earlier refresh chose.
+    m_bGradientButton = FALSE;
+    m_bLunaTheme = FALSE;
     if (!RefreshPlainColors())
         return;
-    m_bGradientButton = FALSE;
     const KitCurrentSystemTheme theme = CKitColorManager::Instance()->GetSystemTheme();
     if (theme == kitThemeBlue || theme == kitThemeOlive) {
         m_clrHeaderFace.SetStandardColor(RGB(228, 226, 213));
@@ -473,9 +476,10 @@ COLORREF CKitTabPaintManager::CColorSetVisualStudio2005::FillTab(CDC* pDC, CRect
 
 void CKitTabPaintManager::CColorSetVisualStudio2008::RefreshColors()
 {
+    m_bGradientButton = FALSE;
+    m_bLunaTheme = FALSE;
     if (!RefreshPlainColors())
         return;
-    m_bGradientButton = FALSE;
     m_clrSelectedTab.SetStandardValue(Kit(COLOR_3DFACE));
     m_clrHighlightTab.SetStandardValue(Kit(COLOR_WINDOW));
     m_clrTab.SetStandardValue(Kit(COLOR_3DFACE));

@@ -1,5 +1,6 @@
 // The tab strip model: items, selection, scrolling, hit tests, keyboard,
-// mouse tracking and drag reordering.
+// mouse tracking and drag reordering (the loops hold the tab and watch the
+// manager, which what they dispatch may remove or destroy).
 #include "toolkit/controls/KitTabManager.h"
 
 #include "toolkit/controls/KitMarkupCaption.h"
@@ -82,7 +83,7 @@ BOOL CKitTabManagerItem::IsPressed() const { return m_pManager && m_pManager->Ge
 CKitTabManager::CKitTabManager()
     : m_pSelected(nullptr), m_pHighlighted(nullptr), m_pPressed(nullptr), m_pHighlightedNavigateButton(nullptr),
       m_nScrollOffset(0), m_bAllowReorder(TRUE), m_bActive(TRUE), m_nTabCloseButtonMode(0), m_nRowCount(0),
-      m_pRowItems(nullptr), m_nScrollDelta(20), m_pMarkupContext(nullptr)
+      m_pRowItems(nullptr), m_nScrollDelta(20), m_pMarkupContext(nullptr), m_pDestroyWatch(nullptr)
 {
     m_arrNavigateButtons.Add(new CNavigateButtonArrowLeft(this, 1));
     m_arrNavigateButtons.Add(new CNavigateButtonArrowRight(this, 1));
@@ -92,6 +93,8 @@ CKitTabManager::CKitTabManager()
 
 CKitTabManager::~CKitTabManager()
 {
+    for (CDestroyWatch* pWatch = m_pDestroyWatch; pWatch != nullptr; pWatch = pWatch->m_pOuter)
+        pWatch->m_bDestroyed = TRUE;
     for (CKitTabManagerItem* pItem : m_arrItems) {
         pItem->OnRemoved();
         pItem->InternalRelease();
@@ -100,6 +103,35 @@ CKitTabManager::~CKitTabManager()
     m_arrNavigateButtons.RemoveAll();
     delete[] m_pRowItems;
     ReleaseMarkupContext(m_pMarkupContext);
+}
+
+CKitTabManager::CDestroyWatch::CDestroyWatch(CKitTabManager* pManager)
+    : m_pManager(pManager), m_pOuter(pManager->m_pDestroyWatch)
+{
+    pManager->m_pDestroyWatch = this;
+}
+
+CKitTabManager::CDestroyWatch::~CDestroyWatch()
+{
+    if (!m_bDestroyed)
+        m_pManager->m_pDestroyWatch = m_pOuter;
+}
+
+CKitTabManager::CItemHold::CItemHold(CKitTabManagerItem* pItem) : m_pItem(pItem)
+{
+    if (m_pItem != nullptr)
+        m_pItem->InternalAddRef();
+}
+
+CKitTabManager::CItemHold::~CItemHold()
+{
+    if (m_pItem != nullptr)
+        m_pItem->InternalRelease();
+}
+
+BOOL CKitTabManager::HasItem(const CKitTabManagerItem* pItem) const
+{
+    return pItem != nullptr && std::find(m_arrItems.begin(), m_arrItems.end(), pItem) != m_arrItems.end();
 }
 
 CString CKitTabManager::GetItemCaption(const CKitTabManagerItem* pItem) const { return pItem->m_strCaption; }
@@ -437,11 +469,13 @@ void CKitTabManager::RunTrackLoop(HWND hWnd, TrackState& state, void (*pfnMove)(
 {
     ::SetCapture(hWnd);
     for (;;) {
+        if (state.pbStop != nullptr && *state.pbStop)
+            break;
         MSG msg;
         if (pfnIdle != nullptr) {
             // Sleep until input arrives or the idle step wants to run again.
             while (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-                if (::GetCapture() != hWnd)
+                if (::GetCapture() != hWnd || (state.pbStop != nullptr && *state.pbStop))
                     break;
                 const DWORD nWait = pfnIdle(pContext, state);
                 ::MsgWaitForMultipleObjects(0, nullptr, FALSE, nWait, QS_ALLINPUT);
@@ -509,6 +543,8 @@ struct ClickTrack {
 void ClickTrackMove(void* pContext, CKitTabManager::TrackState& state)
 {
     auto* track = static_cast<ClickTrack*>(pContext);
+    if (!track->pManager->HasItem(track->pItem))
+        return;  // the tab went while held: nothing to show pressed
     track->bInside = track->pItem->m_rcItem.PtInRect(state.point);
     if (track->pManager->GetPaintManager()->m_bHotTracking) {
         CKitTabManagerItem* pHot = track->bInside ? track->pItem : nullptr;
@@ -529,7 +565,9 @@ void DragTrackMove(void* pContext, CKitTabManager::TrackState& state)
 {
     auto* track = static_cast<DragTrack*>(pContext);
     CKitTabManager* pManager = track->pManager;
-    for (int j = 0; j < int(track->snapshot.size()); ++j) {
+    if (!pManager->HasItem(track->pItem))
+        return;  // the tab went while dragged
+    for (int j = 0; j < int(track->snapshot.size()) && j < pManager->GetItemCount(); ++j) {
         if (j == track->pItem->m_nIndex || !track->snapshot[size_t(j)].PtInRect(state.point))
             continue;
         while (track->pItem->m_nIndex != j) {
@@ -547,8 +585,13 @@ void DragTrackMove(void* pContext, CKitTabManager::TrackState& state)
 
 } // namespace
 
+// What the loop dispatches may remove the tab (its document closed) or
+// destroy the manager: the tab is held and the manager watched, a removed
+// tab is not clicked, and nothing of a destroyed manager is touched.
 void CKitTabManager::TrackItemClick(HWND hWnd, CPoint pt, CKitTabManagerItem* pItem)
 {
+    CItemHold hold(pItem);
+    CDestroyWatch watch(this);
     if (GetPaintManager()->m_bHotTracking)
         m_pHighlighted = pItem;
     m_pPressed = pItem;
@@ -556,17 +599,25 @@ void CKitTabManager::TrackItemClick(HWND hWnd, CPoint pt, CKitTabManagerItem* pI
     ClickTrack track{this, pItem, pItem->m_rcItem.PtInRect(pt)};
     TrackState state;
     state.point = pt;
+    state.pbStop = watch.GetFlag();
     RunTrackLoop(hWnd, state, ClickTrackMove, nullptr, &track);
+    if (watch.IsDestroyed())
+        return;
     m_pPressed = nullptr;
     RedrawControl(nullptr, FALSE);
     PerformMouseMove(hWnd, state.point);
-    if (state.bReleased && pItem->m_rcItem.PtInRect(state.point))
+    if (watch.IsDestroyed())
+        return;
+    if (state.bReleased && HasItem(pItem) && pItem->m_rcItem.PtInRect(state.point))
         OnItemClick(pItem);
 }
 
 void CKitTabManager::TrackItemDrag(HWND hWnd, CPoint point, CKitTabManagerItem* pItem)
 {
+    CItemHold hold(pItem);
     CKitTabManagerItem* pSelected = m_pSelected;
+    CItemHold holdSelected(pSelected);
+    CDestroyWatch watch(this);
     m_pSelected = pItem;
     if (GetPaintManager()->m_bHotTracking)
         m_pHighlighted = pItem;
@@ -577,12 +628,23 @@ void CKitTabManager::TrackItemDrag(HWND hWnd, CPoint point, CKitTabManagerItem* 
     const int nOldIndex = pItem->m_nIndex;
     TrackState state;
     state.point = point;
+    state.pbStop = watch.GetFlag();
     RunTrackLoop(hWnd, state, DragTrackMove, nullptr, &track);
+    if (watch.IsDestroyed())
+        return;
     PerformMouseMove(hWnd, state.point);
-    m_pSelected = pSelected;
-    OnItemClick(pItem);
-    if (pItem->m_nIndex != nOldIndex)
-        OnItemReordered(pItem, nOldIndex, pItem->m_nIndex);
+    if (watch.IsDestroyed())
+        return;
+    // The dragged tab, or what its removal selected instead.
+    CKitTabManagerItem* pNow = m_pSelected;
+    m_pSelected = HasItem(pSelected) ? pSelected : nullptr;
+    if (HasItem(pItem)) {
+        OnItemClick(pItem);
+        if (!watch.IsDestroyed() && HasItem(pItem) && pItem->m_nIndex != nOldIndex)
+            OnItemReordered(pItem, nOldIndex, pItem->m_nIndex);
+    } else if (m_pSelected == nullptr && HasItem(pNow)) {
+        SetSelectedItem(pNow);
+    }
 }
 
 void CKitTabManager::PerformMouseMove(HWND hWnd, CPoint pt)

@@ -1,7 +1,8 @@
 // The window-less tab strip model: CKitTabManagerAtom, CKitTabManagerItem,
 // CKitTabManagerNavigateButton (with the arrow and close buttons),
 // CKitTabManagerNavigateButtons and CKitTabManager (selection, hot and
-// pressed tabs, scrolling, hit tests, keyboard, mouse tracking, reordering).
+// pressed tabs, scrolling, hit tests, keyboard, mouse tracking, reordering;
+// the press and drag loops survive a tab or the manager going meanwhile).
 #pragma once
 
 #include <windows.h>
@@ -218,6 +219,11 @@ public:
     CKitTabManagerItem* GetSelectedItem() const { return m_pSelected; }
     CKitTabManagerItem* GetHighlightedItem() const { return m_pHighlighted; }
     CKitTabManagerItem* GetPressedItem() const { return m_pPressed; }
+    // Whether the item is one of this manager's tabs now (a tab taken out
+    // keeps its manager pointer); the item is compared, not read.
+    BOOL HasItem(const CKitTabManagerItem* pItem) const;
+    // Whether a modal loop of the manager (a press, a drag) runs.
+    BOOL IsTracking() const { return m_pDestroyWatch != nullptr; }
     CKitTabManagerNavigateButtons& GetNavigateButtons() { return m_arrNavigateButtons; }
     CKitTabManagerNavigateButton* FindNavigateButton(UINT nId) const;
     void SetRowCount(int nRows);
@@ -233,13 +239,49 @@ public:
     // The modal mouse loop shared by the trackers and the navigate buttons.
     // The idle callback (may be null) runs each time no message waits; it
     // answers the milliseconds until it wants to run again.
+    // The loop also ends, before it reads another message, once *pbStop
+    // reads TRUE (the manager that runs it was destroyed meanwhile).
     struct TrackState {
         CPoint point;
         BOOL bReleased = FALSE;
+        const BOOL* pbStop = nullptr;
     };
     typedef DWORD (*PFNIDLE)(void* pContext, TrackState& state);
     static void RunTrackLoop(HWND hWnd, TrackState& state, void (*pfnMove)(void*, TrackState&), PFNIDLE pfnIdle,
         void* pContext);
+
+    // A modal loop of the manager dispatches messages, and one of them may
+    // destroy the manager (its host window closed, its group removed): the
+    // loop keeps a watch on the stack, which the destructor marks, so that
+    // nothing of the manager is touched after. Watches nest.
+    class CDestroyWatch {
+    public:
+        explicit CDestroyWatch(CKitTabManager* pManager);
+        ~CDestroyWatch();
+        CDestroyWatch(const CDestroyWatch&) = delete;
+        CDestroyWatch& operator=(const CDestroyWatch&) = delete;
+        BOOL IsDestroyed() const { return m_bDestroyed; }
+        const BOOL* GetFlag() const { return &m_bDestroyed; }
+
+    private:
+        friend class CKitTabManager;
+        CKitTabManager* m_pManager;
+        CDestroyWatch* m_pOuter;
+        BOOL m_bDestroyed = FALSE;
+    };
+
+    // Keeps a tab alive (one reference) while a modal loop may remove it
+    // from its manager; null is allowed.
+    class CItemHold {
+    public:
+        explicit CItemHold(CKitTabManagerItem* pItem);
+        ~CItemHold();
+        CItemHold(const CItemHold&) = delete;
+        CItemHold& operator=(const CItemHold&) = delete;
+
+    private:
+        CKitTabManagerItem* m_pItem;
+    };
 
     CKitTabManagerItem* m_pSelected;
     CKitTabManagerItem* m_pHighlighted;
@@ -258,6 +300,7 @@ public:
     ROW_ITEMS* m_pRowItems;
     int m_nScrollDelta;
     CKitMarkupContext* m_pMarkupContext;
+    CDestroyWatch* m_pDestroyWatch;
 };
 
 class CKitTabManager::CNavigateButtonArrow : public CKitTabManagerNavigateButton {

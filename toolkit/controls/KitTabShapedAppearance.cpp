@@ -1,6 +1,7 @@
 // Tab shapes beyond rectangles: Excel and VisualStudio 2005 trapezoids, the
 // slanted PropertyPage 2003 tabs, flat tabs with softened corners, and the
-// skin-image tabs of the 2007 looks.
+// skin-image tabs of the 2007 looks (their pictures, made for tabs above the
+// client, turned into place at the other positions).
 #include <algorithm>
 #include <vector>
 
@@ -503,12 +504,71 @@ void CKitTabPaintManager::CAppearanceSetPropertyPage2007::DrawTabImage(CDC* pDC,
     pImage->DrawPartClipped(pDC, rc, pImage->GetStateRect(nState, 6), CRect(5, 5, 5, 5), RGB(255, 0, 255));
 }
 
+void CKitTabPaintManager::CAppearanceSetPropertyPage2007::DrawTabImageAtPosition(CDC* pDC,
+    CKitTabManagerItem* pItem, CRect rc, BOOL bBackground)
+{
+    const int nPosition = pItem->m_pManager->GetPosition();
+    if (nPosition == kitTabPositionTop) {
+        DrawTabImage(pDC, pItem, rc);
+        return;
+    }
+    const int w = rc.Width(), h = rc.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    // The upright picture is w x h for the bottom position, h x w beside the client.
+    const BOOL bTurned = nPosition != kitTabPositionBottom;
+    const int uw = bTurned ? h : w, uh = bTurned ? w : h;
+    BYTE* pUprightBits = nullptr;
+    BYTE* pPlacedBits = nullptr;
+    HBITMAP hUpright = CreateDIBSection32(pDC->m_hDC, uw, uh, &pUprightBits);
+    HBITMAP hPlaced = CreateDIBSection32(pDC->m_hDC, w, h, &pPlacedBits);
+    HDC hMem = hUpright != nullptr && hPlaced != nullptr ? ::CreateCompatibleDC(pDC->m_hDC) : nullptr;
+    if (hMem != nullptr) {
+        auto* upright = reinterpret_cast<DWORD*>(pUprightBits);
+        auto* placed = reinterpret_cast<DWORD*>(pPlacedBits);
+        HGDIOBJ hOld = ::SelectObject(hMem, hPlaced);
+        if (bBackground) {
+            // What lies under the tab, turned upright as the picture is.
+            ::BitBlt(hMem, 0, 0, w, h, pDC->m_hDC, rc.left, rc.top, SRCCOPY);
+            ::GdiFlush();
+            if (nPosition == kitTabPositionBottom)
+                FlipPixelsVertical(uw, uh, placed, upright);
+            else if (nPosition == kitTabPositionLeft)
+                TurnPixelsForLeft(uw, uh, placed, upright);
+            else
+                TurnPixelsBackFromRight(uw, uh, placed, upright);
+        }
+        ::SelectObject(hMem, hUpright);
+        CDC memDC;
+        memDC.Attach(hMem);
+        if (!bBackground)
+            memDC.FillSolidRect(CRect(0, 0, uw, uh), GetColorSet()->m_clrHeaderFace.clrLight);
+        DrawTabImage(&memDC, pItem, CRect(0, 0, uw, uh));
+        memDC.Detach();
+        ::GdiFlush();
+        if (nPosition == kitTabPositionBottom)
+            FlipPixelsVertical(w, h, upright, placed);
+        else if (nPosition == kitTabPositionLeft)
+            TurnPixelsForLeft(w, h, upright, placed);
+        else
+            TurnPixelsForRight(w, h, upright, placed);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hPlaced), 0, rc.left, rc.top, w, h,
+            DST_BITMAP);
+    }
+    if (hUpright != nullptr)
+        ::DeleteObject(hUpright);
+    if (hPlaced != nullptr)
+        ::DeleteObject(hPlaced);
+}
+
 void CKitTabPaintManager::CAppearanceSetPropertyPage2007::DrawSingleButton(CDC* pDC, CKitTabManagerItem* pItem)
 {
     if (!KitIsSkinLoaded())
         return;
     if (pItem->IsSelected() || pItem->IsHighlighted())
-        DrawTabImage(pDC, pItem, pItem->GetRect());
+        DrawTabImageAtPosition(pDC, pItem, pItem->GetRect(), FALSE);
     m_pPaintManager->DrawTabContent(pDC, pItem, pItem->GetRect(), TRUE);
 }
 
@@ -566,6 +626,6 @@ void CKitTabPaintManager::CAppearanceSetPropertyPageAccess2007::DrawSingleButton
         return;
     CRect rc = pItem->GetRect();
     InflateRectByPosition(rc, 0, 0, m_nButtonHeight / 2 - 1, 0, pItem->m_pManager->GetPosition());
-    DrawTabImage(pDC, pItem, rc);
+    DrawTabImageAtPosition(pDC, pItem, rc, TRUE);
     m_pPaintManager->DrawTabContent(pDC, pItem, pItem->GetRect(), TRUE);
 }

@@ -454,7 +454,8 @@ void CKitToolTipContextToolTip::ShowTip(TOOLITEM* pItem)
                 if (::GetWindowLongW(item.hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
                     rc.OffsetRect(-rc.Width(), 0);
             } else {
-                POINT pt = {item.rcExclude.left, item.rcExclude.bottom};
+                // Under the placement rectangle, from the tool's own left edge.
+                POINT pt = {item.rect.left, item.rcExclude.bottom};
                 ::ClientToScreen(item.hwnd, &pt);
                 rc = CRect(pt, size);
             }

@@ -1,16 +1,20 @@
 // The tab workspace under the real mouse: a tab dragged with the button held
 // to a group's bottom edge makes a new group below; released in the middle
-// of a group it shows the drop menu with the actions the document allows.
+// of a group it shows the drop menu with the actions the document allows;
+// a document closed while its tab is dragged (and its group with it) ends
+// the drag without a use of either once freed.
 // The press runs the drag loop on this thread; a helper thread moves the
 // pointer and releases the button once the loop holds the capture.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/toolkit/commandbars/tab_workspace_fixture.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -21,6 +25,7 @@
 namespace {
 
 using namespace tabworkspacetest;
+using testsupport::FreedMemoryTrap;
 using testsupport::MouseButton;
 using testsupport::MouseMove;
 using testsupport::PlacePointer;
@@ -121,6 +126,96 @@ TEST_F(TabWorkspaceTest, ReleasedAwayFromTheEdgesATabShowsTheDropMenu)
     EXPECT_EQ(Tabs(1), std::vector<HWND>{documents[0]});
     EXPECT_EQ(Active(), documents[0]);
     EXPECT_EQ(DocumentColor(1), kColors[0]);
+}
+
+// Whether the tab is one of the strip's now (compared, not read).
+bool Holds(const CKitTabManager* pManager, const CKitTabManagerItem* pItem)
+{
+    return pItem != nullptr &&
+        std::find(pManager->m_arrItems.begin(), pManager->m_arrItems.end(), pItem) != pManager->m_arrItems.end();
+}
+
+// Drags the tab through "before", then closes a document as the program
+// does when one goes (WM_MDIDESTROY posted to the client, which the drag
+// loop dispatches), and once it is gone moves through "after" and releases
+// at the last point.
+void DragWhileClosing(HWND hClient, CKitTabManagerItem* pItem, const std::vector<CPoint>& before, HWND hClosing,
+    const std::vector<CPoint>& after)
+{
+    const POINT tab = pItem->GetRect().CenterPoint();
+    PlacePointer(hClient, tab);
+    const DWORD owner = ::GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::thread driver([&] {
+        GUITHREADINFO info = {sizeof(info)};
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < 5000 &&
+            !(::GetGUIThreadInfo(owner, &info) && info.hwndCapture == hClient))
+            ::Sleep(5);
+        for (const CPoint& pt : before)
+            MouseMove(hClient, pt);
+        ::PostMessageW(hClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hClosing), 0);
+        testsupport::WaitFor([&] { return !::IsWindow(hClosing); });
+        for (const CPoint& pt : after)
+            MouseMove(hClient, pt);
+        MouseButton(hClient, after.back(), false);
+        done = true;
+    });
+    MouseButton(hClient, tab, true);
+    PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; });
+    driver.join();
+}
+
+// Whether no window holds the desktop's update lock (a drag mark takes it).
+bool DesktopUnlocked(HWND hWnd)
+{
+    if (!::LockWindowUpdate(hWnd))
+        return false;
+    ::LockWindowUpdate(nullptr);
+    return true;
+}
+
+TEST_F(TabWorkspaceTest, ADocumentClosedDuringTheDragOfItsTabEndsTheDrag)
+{
+    FreedMemoryTrap trap;  // the tabs are made in it: a read of one once freed ends the program
+    NewDocument(L"Lobby");
+    NewDocument(L"Control room");
+    NewDocument(L"Stage");
+    client.Reposition();
+    Group* group = GroupAt(0);
+    const CPoint second = group->GetItem(1)->GetRect().CenterPoint();
+    const CPoint third = group->GetItem(2)->GetRect().CenterPoint();
+    // Along the header (the tab takes the second place), then, once its
+    // document is gone, onto the third tab's place and released there.
+    DragWhileClosing(hClient, group->GetItem(0), {second}, documents[0], {third, CPoint(third.x + 2, third.y)});
+    EXPECT_EQ(::GetCapture(), nullptr);
+    ASSERT_EQ(client.GetGroupCount(), 1);
+    EXPECT_EQ(Tabs(0), std::vector<HWND>({documents[1], documents[2]}));
+    ASSERT_NE(group->GetSelectedItem(), nullptr);
+    EXPECT_TRUE(Holds(group, group->GetSelectedItem()));
+    EXPECT_EQ(group->GetPressedItem(), nullptr);
+    EXPECT_NE(Active(), nullptr);
+}
+
+TEST_F(TabWorkspaceTest, AGroupThatGoesDuringTheDragOfItsTabEndsTheDragAndItsMark)
+{
+    FreedMemoryTrap trap;  // the tabs and the second group are made in it
+    NewDocument(L"Lobby");
+    NewDocument(L"Control room");
+    NewDocument(L"Stage");
+    client.Reposition();
+    client.MoveToGroup(GroupAt(0)->FindItem(documents[2]), GroupAt(0), kitDropNewRight);
+    ASSERT_EQ(client.GetGroupCount(), 2);
+    const CRect area = GroupAt(1)->m_rcGroup;
+    const CRect left = GroupAt(0)->m_rcGroup;
+    // Out of the header into the document area: the drop mark shows and the
+    // desktop is locked; then the group's only document closes.
+    DragWhileClosing(hClient, GroupAt(1)->GetItem(0), {CPoint(area.CenterPoint().x, area.CenterPoint().y)},
+        documents[2], {left.CenterPoint(), CPoint(left.CenterPoint().x + 4, left.CenterPoint().y)});
+    EXPECT_EQ(::GetCapture(), nullptr);
+    ASSERT_EQ(client.GetGroupCount(), 1);
+    EXPECT_EQ(Tabs(0), std::vector<HWND>({documents[0], documents[1]}));
+    EXPECT_TRUE(DesktopUnlocked(frame->GetSafeHwnd()));
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The toolkit button: the classic frame's corner colours, group boxes that
 // draw nothing or centre their caption, text alignment defaults, the split
 // button's drop-down part and pushed state, hot tracking, themes chosen by
-// id and the looks of every kind and theme.
+// id, the toolbar look's icons, markup captions of marks and group boxes,
+// and the looks of every kind and theme.
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitButton.h"
 #include "toolkit/controls/KitButtonTheme.h"
+#include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
@@ -173,21 +177,21 @@ TEST_F(ButtonTest, ThemesByIdAndTooltipTool)
     EXPECT_EQ(-1, button.OnToolHitTest(CPoint(1, 1), &info));
 }
 
-// A 16 x 16 icon of one colour (the caller owns it).
-HICON SolidIcon(COLORREF clr)
+// A square icon of one colour, 16 x 16 unless said (the caller owns it).
+HICON SolidIcon(COLORREF clr, int n = 16)
 {
-    PixelCanvas colour(16, 16, clr);
-    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    PixelCanvas colour(n, n, clr);
+    HBITMAP mask = ::CreateBitmap(n, n, 1, 1, nullptr);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, mask);
-    ::PatBlt(dc, 0, 0, 16, 16, BLACKNESS);  // opaque everywhere
+    ::PatBlt(dc, 0, 0, n, n, BLACKNESS);  // opaque everywhere
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     ::SelectObject(colour.Handle(), ::GetStockObject(NULL_BRUSH));
-    HBITMAP picture = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    HBITMAP picture = ::CreateBitmap(n, n, 1, 32, nullptr);
     HDC target = ::CreateCompatibleDC(nullptr);
     old = ::SelectObject(target, picture);
-    ::BitBlt(target, 0, 0, 16, 16, colour.Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(target, 0, 0, n, n, colour.Handle(), 0, 0, SRCCOPY);
     ::SelectObject(target, old);
     ::DeleteDC(target);
     ICONINFO info = {TRUE, 0, 0, mask, picture};
@@ -217,6 +221,90 @@ TEST_F(ButtonTest, IconStandsLeftOfTheCaption)
     EXPECT_EQ(16, red);
     EXPECT_GT(firstRed, 4);  // inside the border gap, before the centred caption
     EXPECT_LT(firstRed, 50);
+}
+
+// With the toolbar look the icon handles are drawn with DrawState: a
+// checked button shows the hot image (not the checked one the plain look
+// takes) and a disabled one the normal image embossed in the shadow colour
+// (not the greyed image).
+TEST_F(ButtonTest, ToolbarLookDrawsTheIconHandlesWithDrawState)
+{
+    const struct {
+        const char* state;
+        COLORREF expected;
+    } cases[] = {{"normal", RGB(255, 0, 0)}, {"checked", RGB(0, 0, 255)}, {"disabled", ::GetSysColor(COLOR_3DSHADOW)}};
+    UINT id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        CKitButton button;
+        Create(button, L"", BS_PUSHBUTTON, CRect(10, 10, 110, 50), id++);
+        button.SetUseVisualStyle(FALSE);
+        auto* icon = new CKitImageManagerIcon(0, 16, 16);
+        const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0)};  // normal, hot, checked
+        HICON handles[3];
+        for (int i = 0; i < 3; ++i)
+            handles[i] = SolidIcon(colours[i]);
+        CKitImageManagerImage normal(handles[0], FALSE), hot(handles[1], FALSE), checked(handles[2], FALSE);
+        icon->SetNormalIcon(normal);
+        icon->SetHotIcon(hot);
+        icon->SetCheckedIcon(checked);
+        ASSERT_TRUE(button.SetIconObject(icon, FALSE));
+        button.GetTheme()->m_bToolbarLook = TRUE;
+        if (std::string(c.state) == "checked")
+            button.SetChecked(1);
+        else if (std::string(c.state) == "disabled")
+            button.EnableWindow(FALSE);
+        PixelCanvas canvas(100, 40);
+        button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+        CRect rc;
+        button.GetTheme()->CalcLayout(canvas.DC(), &button, nullptr, nullptr, &rc);
+        ASSERT_EQ(CSize(16, 16), rc.Size());
+        const int offset = std::string(c.state) == "checked" ? 1 : 0;  // a checked button's content moves by (1, 1)
+        EXPECT_EQ(c.expected, canvas.At(rc.left + offset + 8, rc.top + offset + 8));
+        button.DestroyWindow();
+        for (HICON handle : handles)
+            ::DestroyIcon(handle);
+    }
+}
+
+// Check box, radio button and group box captions in markup are measured
+// and drawn as markup, placed by the caption's alignment.
+TEST_F(ButtonTest, MarkupCaptionsOfMarksAndGroupBoxes)
+{
+    const struct {
+        DWORD style;
+        int part;
+    } cases[] = {{BS_AUTOCHECKBOX, CKitButtonTheme::partCheckText}, {BS_AUTOCHECKBOX | BS_RIGHT,
+        CKitButtonTheme::partCheckText}, {BS_AUTORADIOBUTTON, CKitButtonTheme::partRadioText},
+        {BS_GROUPBOX, CKitButtonTheme::partGroupText}};
+    UINT id = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        CKitButton button;
+        Create(button, L"", c.style, CRect(10, 10, 210, 60), id++);
+        button.SetUseVisualStyle(FALSE);
+        button.m_pMarkupContext = CreateMarkupContext(nullptr);
+        button.SetWindowText(L"<StackPanel Orientation='Horizontal'><Border Width='24' Height='8' Background='Lime'/>"
+                             L"</StackPanel>");
+        ASSERT_NE(nullptr, button.m_pMarkupElement);
+        PixelCanvas canvas(200, 50);
+        button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT);
+        CRect caption;
+        button.GetTheme()->CalcRect(canvas.DC(), &button, &caption, c.part);
+        CRect lime(200, 50, 0, 0);  // the bounds of the lime pixels
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (canvas.At(x, y) == RGB(0, 255, 0))
+                    lime.SetRect(std::min(int(lime.left), x), std::min(int(lime.top), y),
+                        std::max(int(lime.right), x + 1), std::max(int(lime.bottom), y + 1));
+        ASSERT_FALSE(lime.IsRectEmpty()) << "the caption was not drawn as markup";
+        EXPECT_EQ(CSize(24, 8), lime.Size());
+        if (c.style & BS_RIGHT)
+            EXPECT_EQ(caption.right, lime.right);
+        else
+            EXPECT_EQ(caption.left, lime.left);
+        button.DestroyWindow();
+    }
 }
 
 TEST_F(ButtonTest, LooksOfKindsAndThemes)

@@ -130,6 +130,7 @@ protected:
         item.strText = text;
         item.hwnd = parent.m_hWnd;
         item.uId = 1;
+        item.rect = rcExclude;  // the tool lies in its placement: the tip starts at both's left
         item.rcExclude = rcExclude;
         return item;
     }

@@ -36,6 +36,9 @@ namespace {
 
 const COLORREF kFrame = RGB(40, 40, 40);
 const COLORREF kMagenta = RGB(255, 0, 255);
+// The outer edge of the tab pictures (rows 1 and 2 of each state): it shows
+// which way a drawn tab faces.
+const COLORREF kOuterBand = RGB(160, 235, 160);
 // Faces of the push button's five states: normal, hot, pushed, disabled, default.
 const COLORREF kPush[] = {RGB(200, 220, 250), RGB(250, 230, 150), RGB(240, 160, 80), RGB(190, 190, 190),
     RGB(150, 200, 240)};
@@ -97,10 +100,14 @@ protected:
         skin.AddPicture(L"TOOLTIPFRAME", 8, 8, [](int x, int y) {
             return x == 0 || y == 0 || x == 7 || y == 7 ? RGB(180, 100, 0) : kMagenta;
         });
-        skin.AddStates(L"RIBBONTAB", 20, 20,
-            {RGB(230, 230, 230), RGB(255, 235, 170), RGB(250, 190, 110), RGB(255, 255, 255), RGB(255, 250, 220),
-                RGB(225, 240, 255)},
-            RGB(120, 140, 180));
+        skin.AddPicture(L"RIBBONTAB", 20, 120, [](int x, int y) {
+            const COLORREF faces[] = {RGB(230, 230, 230), RGB(255, 235, 170), RGB(250, 190, 110), RGB(255, 255, 255),
+                RGB(255, 250, 220), RGB(225, 240, 255)};
+            const int inState = y % 20;
+            if (x == 0 || x == 19 || inState == 0 || inState == 19)
+                return RGB(120, 140, 180);
+            return inState <= 2 ? kOuterBand : faces[y / 20];
+        });
         // Access tabs end in a slanted edge with see-through beyond it: the
         // end reaches over the start of the next tab, whose caption shows.
         skin.AddPicture(L"ACCESSTAB", 40, 96, [](int x, int y) {
@@ -109,7 +116,7 @@ protected:
             if (x > slant)
                 return kMagenta;
             const bool edge = x == 0 || x == slant || inState == 0 || inState == 23;
-            return edge ? RGB(120, 40, 40) : faces[y / 24];
+            return edge ? RGB(120, 40, 40) : inState <= 2 ? kOuterBand : faces[y / 24];
         });
         skin.AddStates(L"TOOLBARBUTTONS22", 22, 22,
             {RGB(255, 230, 160), RGB(250, 180, 90), RGB(0, 0, 0), RGB(0, 0, 0)}, RGB(190, 150, 80));
@@ -285,6 +292,70 @@ TEST_F(SkinTest, TabSetsTakeSkinColoursAndPictureTabs)
     const CRect selected = tabs.GetItem(1)->GetRect();
     EXPECT_EQ(RGB(120, 140, 180), canvas.At(selected.left, selected.top));  // the picture's border
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(selected.left + 3, selected.CenterPoint().y));  // state 3: selected
+}
+
+// The tab pictures are made for tabs above the client; at the other
+// positions they are turned so that their outer edge lies away from the
+// client, and an Access tab's see-through end shows what lay under it.
+TEST_F(SkinTest, PictureTabsFaceAwayFromTheClientInEveryPosition)
+{
+    const struct {
+        int appearance, colour;
+    } looks[] = {{kitTabAppearancePropertyPage2007, kitTabColorOffice2007},
+        {kitTabAppearancePropertyPageAccess2007, kitTabColorOffice2007Access}};
+    // Every pixel under the tab its own colour: a see-through pixel shows its own.
+    auto pattern = [](int x, int y) { return RGB(x & 0xFF, y & 0xFF, 77); };
+    for (const auto& look : looks) {
+        for (int position = 0; position < 4; ++position) {
+            SCOPED_TRACE(testing::Message() << "appearance " << look.appearance << ", position " << position);
+            CKitTabPaintManager paint;
+            paint.SetAppearance(look.appearance);
+            paint.SetColor(look.colour);
+            paint.SetPosition(position);
+            TestTabs tabs(&paint);
+            tabs.bounds = CRect(0, 0, 240, 240);
+            for (LPCWSTR caption : {L"Wall", L"Sources", L"Layouts"})
+                tabs.AddItem(-1)->m_strCaption = caption;
+            tabs.SetCurSel(1);
+            tabs.Reposition();
+            CKitTabManagerItem* selected = tabs.GetItem(1);
+            const CRect rc = selected->GetRect();
+            PixelCanvas canvas(240, 240);
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 240; ++x)
+                    canvas.SetRaw(x, y, PixelCanvas::Raw(pattern(x, y)));
+            paint.GetAppearanceSet()->DrawSingleButton(canvas.DC(), selected);
+            // Beside the caption (a quarter along the tab), one pixel in from
+            // the outer edge: the picture's outer band; at the inner edge not.
+            const int alongX = rc.left + rc.Width() / 4, alongY = rc.top + rc.Height() / 4;
+            struct Probe {
+                CPoint outer, inner;
+            } probe;
+            switch (position) {
+            case kitTabPositionTop: probe = {CPoint(alongX, rc.top + 1), CPoint(alongX, rc.bottom - 2)}; break;
+            case kitTabPositionBottom: probe = {CPoint(alongX, rc.bottom - 2), CPoint(alongX, rc.top + 1)}; break;
+            case kitTabPositionLeft: probe = {CPoint(rc.left + 1, alongY), CPoint(rc.right - 2, alongY)}; break;
+            default: probe = {CPoint(rc.right - 2, alongY), CPoint(rc.left + 1, alongY)}; break;
+            }
+            EXPECT_EQ(kOuterBand, canvas.At(probe.outer.x, probe.outer.y));
+            EXPECT_NE(kOuterBand, canvas.At(probe.inner.x, probe.inner.y));
+            if (look.appearance == kitTabAppearancePropertyPageAccess2007) {
+                // The picture's end, near its outer edge, is see-through.
+                CRect drawn = paint.GetAppearanceSet()->GetButtonDrawRect(selected);
+                CPoint end;
+                switch (position) {
+                case kitTabPositionTop: end = CPoint(drawn.right - 6, drawn.top + 3); break;
+                case kitTabPositionBottom: end = CPoint(drawn.right - 6, drawn.bottom - 4); break;
+                case kitTabPositionLeft: end = CPoint(drawn.left + 3, drawn.bottom - 6); break;
+                default: end = CPoint(drawn.right - 4, drawn.bottom - 6); break;
+                }
+                EXPECT_EQ(pattern(end.x, end.y), canvas.At(end.x, end.y));
+                for (int y = drawn.top; y < drawn.bottom; ++y)
+                    for (int x = drawn.left; x < drawn.right; ++x)
+                        ASSERT_NE(kMagenta, canvas.At(x, y)) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(SkinTest, SheetOfSkinnedTabsInEveryPosition)

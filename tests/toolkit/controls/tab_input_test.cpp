@@ -1,5 +1,6 @@
 // Tab strips under a held mouse button: the held arrow's ticks and CPU use,
-// and the close button acting once on release. The press loops hold the
+// the close button acting once on release, and a tab pressed or dragged
+// while it or its whole strip goes. The press loops hold the
 // mouse capture, and the shared display sends a captured window the real
 // pointer's moves whenever windows of other tests appear under it: these
 // run alone, with the pointer on the point they press.
@@ -7,8 +8,12 @@
 
 #include <process.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/thread_time.h"
 #include "tests/toolkit/controls/controls_fixture.h"
@@ -102,6 +107,103 @@ TEST_F(TabTest, CloseButtonActsOnceOnRelease)
     ::WaitForSingleObject(thread, INFINITE);
     ::CloseHandle(thread);
     EXPECT_EQ((std::vector<UINT>{2}), tabs.commands);
+}
+
+// Whether the tab is one of the strip's now (compared, not read).
+bool Holds(const CKitTabManager* pManager, const CKitTabManagerItem* pItem)
+{
+    return pItem != nullptr &&
+        std::find(pManager->m_arrItems.begin(), pManager->m_arrItems.end(), pItem) != pManager->m_arrItems.end();
+}
+
+// A host window of a strip: a press on it goes to the strip, as a host's does.
+TestTabs* g_hostedTabs = nullptr;
+LRESULT CALLBACK StripHostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN && g_hostedTabs != nullptr) {
+        g_hostedTabs->PerformClick(hWnd, CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
+        return 0;
+    }
+    return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+// Once the press's loop holds the mouse, what it dispatches removes the
+// pressed tab, or destroys the whole strip.
+bool g_destroyStrip = false;
+std::atomic<bool> g_gone{false};
+void CALLBACK RemoveOnceHeld(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (::GetCapture() == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    if (g_destroyStrip) {
+        delete g_hostedTabs;
+        g_hostedTabs = nullptr;
+    } else {
+        g_hostedTabs->DeleteItem(0);
+    }
+    g_gone = true;
+}
+
+TEST_F(TabTest, ATabOrItsStripGoingWhileTheTabIsHeld)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StripHostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"TabStripHost";
+    ::RegisterClassW(&wc);
+    const struct {
+        bool drag, destroyStrip;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.drag ? "drag" : "click") << (c.destroyStrip ? ", strip" : ", tab"));
+        testsupport::FreedMemoryTrap trap;  // the strip and its tabs: a read of them once freed ends the program
+        HWND host = ::CreateWindowExW(0, L"TabStripHost", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 60,
+            parent.m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, host);
+        paint.m_bSelectOnButtonDown = FALSE;
+        paint.m_bHotTracking = TRUE;
+        auto* tabs = new TestTabs(&paint);
+        tabs->SetAllowReorder(c.drag ? TRUE : FALSE);
+        tabs->hwnd = host;
+        tabs->bounds = CRect(0, 0, 300, 60);
+        tabs->Add(3);
+        tabs->SetCurSel(1);
+        tabs->Reposition();
+        const CPoint first = tabs->GetItem(0)->GetRect().CenterPoint();
+        const CPoint third = tabs->GetItem(2)->GetRect().CenterPoint();
+        g_hostedTabs = tabs;
+        g_destroyStrip = c.destroyStrip;
+        g_gone = false;
+        // Pressed on the first tab; once it (or the strip) is gone the
+        // pointer moves onto the third tab's place and lets go there.
+        testsupport::PlacePointer(host, first);
+        std::atomic<bool> done{false};
+        std::thread driver([&] {
+            testsupport::WaitFor([] { return g_gone.load(); });
+            testsupport::MouseMove(host, third);
+            testsupport::MouseMove(host, CPoint(third.x + 2, third.y));
+            testsupport::MouseButton(host, CPoint(third.x + 2, third.y), false);
+            done = true;
+        });
+        ::SetTimer(nullptr, 0, 20, RemoveOnceHeld);
+        testsupport::MouseButton(host, first, true);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; }));
+        driver.join();
+        EXPECT_TRUE(g_gone);
+        if (!c.destroyStrip) {
+            // The tab is not clicked once removed; the strip keeps a tab of
+            // its own selected and no hot or pressed tab that went.
+            ASSERT_EQ(2, tabs->GetItemCount());
+            EXPECT_TRUE(Holds(tabs, tabs->GetSelectedItem()));
+            EXPECT_EQ(nullptr, tabs->GetPressedItem());
+            EXPECT_TRUE(tabs->GetHighlightedItem() == nullptr || Holds(tabs, tabs->GetHighlightedItem()));
+            delete tabs;
+        }
+        g_hostedTabs = nullptr;
+        ::DestroyWindow(host);
+    }
 }
 
 } // namespace

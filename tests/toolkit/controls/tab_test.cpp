@@ -1,5 +1,6 @@
 // Tab strips: selection and deletion, palette colours, scroll correction and
 // arrows, clamping, the dither and property-page pixels, Office 2003 colours,
+// the Visual Studio sets' gradient tabs,
 // a sheet of every look, the tab control window with its drop target, and
 // tab icons upright and turned.
 #include <windows.h>
@@ -232,6 +233,48 @@ TEST_F(TabTest, Office2003UsesTheBlueStyleColours)
     ASSERT_EQ(kitThemeBlue, theme);
     EXPECT_EQ(RGB(162, 192, 246), tab);
     EXPECT_EQ(GetKitColor(COLOR_WINDOW), plainSelected);  // plain colours: not the Office look
+}
+
+// The Visual Studio sets draw gradient tabs on a Windows style only with
+// plain colours; once those are off, the Office 2003 colours replace them
+// and the tabs are solid again, whatever the refresh before chose.
+TEST_F(TabTest, VisualStudioTabsLoseTheirGradientWithThePlainColours)
+{
+    CKitColorManager::SystemSource source;
+    source.bThemeOverride = TRUE;
+    source.bThemeActive = TRUE;
+    source.lpszThemeFile = L"luna.msstyles";
+    source.lpszThemeColor = L"NormalColor";
+    CKitColorManager::SetSystemSource(&source);
+    RefreshToolkitColors();
+    for (int colour : {kitTabColorVisualStudio2005, kitTabColorVisualStudio2008}) {
+        SCOPED_TRACE(colour);
+        CKitTabPaintManager vs;
+        vs.m_bDisableLunaColors = TRUE;
+        vs.SetColor(colour);
+        TestTabs tabs(&vs);
+        tabs.bounds = CRect(0, 0, 300, 40);
+        tabs.Add(2);
+        tabs.SetCurSel(1);
+        tabs.Reposition();
+        CKitTabManagerItem* other = tabs.GetItem(0);  // neither selected nor hot
+        auto edges = [&](COLORREF* top, COLORREF* bottom) {
+            PixelCanvas canvas(40, 20);
+            vs.GetColorSet()->FillTab(canvas.DC(), CRect(0, 0, 40, 20), other);
+            *top = canvas.At(20, 0);
+            *bottom = canvas.At(20, 19);
+        };
+        COLORREF top = 0, bottom = 0;
+        edges(&top, &bottom);
+        EXPECT_NE(top, bottom) << "plain colours on a Windows style: a gradient";
+        vs.m_bDisableLunaColors = FALSE;
+        vs.RefreshMetrics();
+        edges(&top, &bottom);
+        EXPECT_EQ(top, bottom) << "Office 2003 colours: a solid tab";
+        EXPECT_EQ(RGB(162, 192, 246), top);
+    }
+    CKitColorManager::SetSystemSource(nullptr);
+    RefreshToolkitColors();
 }
 
 // Draws one strip per appearance and per colour set into a sheet.

@@ -1,7 +1,7 @@
 // The tooltip context on a toolkit button, with the toolkit's own tip
 // window: the initial delay, placement inside the work area, no tip while a
-// mouse button is held, texts cleaned of a trailing ellipsis, and the
-// placement and hit-test helpers.
+// mouse button is held, texts cleaned of a trailing ellipsis, the placement
+// and hit-test helpers, and a tip placed under a placement rectangle.
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
@@ -153,6 +153,46 @@ TEST_F(ToolTipTest, StylesAndToolInformation)
     free(info.lpszText);
     free(extra.lpszTitle);
     free(extra.lpszDescription);
+    context->InternalRelease();
+}
+
+// A context whose one tool, with a title and a description, is to be
+// placed under a wider placement rectangle (as the ribbon places a tip
+// under its groups).
+class PlacedToolContext : public CKitToolTipContext {
+public:
+    INT_PTR ToolHitTest(CWnd* pWnd, CPoint point, TOOLINFO* pToolInfo) override
+    {
+        if (!tool.PtInRect(point))
+            return -1;
+        FillToolInfoEx(pToolInfo, pWnd->m_hWnd, tool, 1, L"Routes the input", L"Route", L"Routes the input",
+            nullptr);
+        if (pToolInfo->cbSize == KIT_TOOLINFO_SIZE_EX && pToolInfo->lParam != 0)
+            reinterpret_cast<ToolTipExtraInfo*>(pToolInfo->lParam)->rcExclude = placement;
+        return 1;
+    }
+    CRect tool{60, 20, 120, 40};
+    CRect placement{10, 10, 280, 70};
+};
+
+TEST_F(ToolTipTest, APlacedTipStartsAtTheToolUnderThePlacement)
+{
+    auto* context = new PlacedToolContext();
+    context->SetStyle(2);
+    context->ShowTitleAndDescription(TRUE);
+    const CPoint at(80, 30);
+    testsupport::PlacePointer(parent.m_hWnd, at);
+    context->FilterMessage(&parent, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    PumpFor(700);
+    auto* tip = dynamic_cast<CKitToolTipContextToolTip*>(context->GetToolTipWnd());
+    ASSERT_NE(nullptr, tip);
+    ASSERT_TRUE(tip->IsWindowVisible() && tip->IsTipShown());
+    CRect rc;
+    tip->GetWindowRect(&rc);
+    POINT corner = {context->tool.left, context->placement.bottom};
+    parent.ClientToScreen(&corner);
+    EXPECT_EQ(corner.x, rc.left);  // the tool's left, not the placement's
+    EXPECT_EQ(corner.y, rc.top);
     context->InternalRelease();
 }
 
