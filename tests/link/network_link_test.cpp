@@ -590,10 +590,12 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
         const char* name;
         bool probe;
         int duplicateAfterMs;
+        UINT codeBase;  // 65536 and more travel as "n.m"
     } const rows[] = {
-        {"probe, duplicate at once", true, 0},
-        {"probe, duplicate during the next probe", true, 30},
-        {"timing, duplicate at once", false, 0},
+        {"probe, duplicate at once", true, 0, 0},
+        {"probe, duplicate during the next probe", true, 30, 0},
+        {"probe of a code with a sub-number, duplicate during the next probe", true, 30, 0x10000},
+        {"timing, duplicate at once", false, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -603,7 +605,7 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
             const size_t sent = m_device.PiecesSent();
             UINT values[16] = {};
             if (row.probe) {
-                const UINT code = i == 0 ? 777 : 2999 + static_cast<UINT>(i);
+                const UINT code = row.codeBase + (i == 0 ? 777 : 2999 + static_cast<UINT>(i));
                 values[0] = code;
                 EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));
                 EXPECT_EQ(code, values[0]);
