@@ -13,6 +13,7 @@
 #include <iostream>
 #include <regex>
 #include <set>
+#include <thread>
 
 namespace soaptest {
 namespace {
@@ -568,6 +569,63 @@ TEST_F(SoapServiceTest, ConnectionsResetBeforeTheyAreTakenLeaveTheServiceAnsweri
     EXPECT_EQ(100, answered);
     EXPECT_EQ(Requests(), std::vector<std::string>(100, kMoveFrame));
     EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+}
+
+// Clients that keep resetting their connections beside busy ones: under
+// Wine each reset fails its accept with "not connected", which the accept
+// loop once paused 50 ms for; 20 clients beside one resetter got 1 % of the
+// answers they got alone. Beside five they now get at least half.
+TEST_F(SoapServiceTest, ClientsBesideResettingClientsKeepGettingAnswers)
+{
+    StartDevice();
+    StartService();
+    auto answered = [](const Answer& answer) {
+        size_t at = answer.body.find("answered=");
+        return at == std::string::npos ? -1 : std::atoi(answer.body.c_str() + at + 9);
+    };
+    std::vector<Answer> answers = Run({"busy\t20\t3", "busy\t20\t3\t5"});
+    ASSERT_EQ(2u, answers.size());
+    const int alone = answered(answers[0]), beside = answered(answers[1]);
+    std::cout << "20 clients for 3 s: " << answers[0].body << "; beside five resetters: " << answers[1].body
+              << "\n";
+    EXPECT_GT(alone, 0) << answers[0].body;
+    EXPECT_GE(beside * 2, alone);
+    EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+}
+
+// A connection that waited to be accepted (the server thread held up, as
+// by a crowd of clients or resets ahead of it) was given its client's
+// whole time anew from its accept: its command went out after the client
+// had given up (49 to 87 of them with 1,000 clients). The time counts from
+// when it arrived: one accepted after its time is never carried out.
+TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedOut)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.requestTimeout = 2;
+    SetSoapServerSettings(settings);
+    // The server thread is this test's own, so that it can be held.
+    HANDLE server = CreateThread(nullptr, 0, SoapServerThread, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, server);
+    for (int i = 0; i < 1000 && GetSoapServerState() != SoapServerState::Listening; ++i)
+        Sleep(10);
+    ASSERT_EQ(SoapServerState::Listening, GetSoapServerState());
+    Sleep(300);  // in its wait for a connection
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(server));
+    // The client connects and sends at once; it is accepted a second after
+    // its time ran out.
+    std::thread resume([server] {
+        Sleep(3000);
+        ResumeThread(server);
+    });
+    Answer late = RunOne(Call("moveWindow", kMove));
+    resume.join();
+    EXPECT_NE(200, late.status) << late.body;
+    EXPECT_TRUE(Requests().empty());
+    // The service goes on: a request now is answered and carried out.
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+    EXPECT_EQ(std::vector<std::string>{kMoveFrame}, Requests());
+    CloseHandle(server);
 }
 
 // The socket of this process that listens on the address and port; an
