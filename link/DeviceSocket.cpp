@@ -221,6 +221,7 @@ int CDeviceSocket::OpenUdp()
     }
     ForgetStreamRead();  // what the stream took in is no reply to a datagram
     m_socket = udp;
+    m_datagramSocket = true;
     m_receiveTimeout = 0;  // none set on the new socket yet
     FillPeer();
     m_bOpen = 1;
@@ -235,6 +236,7 @@ int CDeviceSocket::Close()
     if (m_streamBesideUdp != INVALID_SOCKET)
         closesocket(m_streamBesideUdp);
     m_socket = INVALID_SOCKET;
+    m_datagramSocket = false;
     m_streamBesideUdp = INVALID_SOCKET;
     m_bOpen = 0;
     while (m_winsockStarts > 0)
@@ -464,6 +466,10 @@ bool CDeviceSocket::SendBytes(const char* request, int count, SendMode mode)
 // it is lost) or empty is one bad datagram, not a failed link.
 int CDeviceSocket::ReceiveDatagram(char* buffer, int size)
 {
+    // The UDP flag outlives the datagram socket: a later TCP connection
+    // reads its stream by the same calls.
+    if (!m_datagramSocket)
+        return recv(m_socket, buffer, size, 0);
     sockaddr_in from = {};
     int fromLength = sizeof from;
     int received = recvfrom(m_socket, buffer, size, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);

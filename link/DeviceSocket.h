@@ -127,6 +127,9 @@ private:
     int m_bOpen;
     int m_bUdp;
     int m_bDeviceLink = 1;
+    // m_socket is the datagram socket OpenUdp made (the UDP flag stays set
+    // for a later TCP connection, whose stream is read by the same calls).
+    bool m_datagramSocket = false;
     // The TCP connection kept open beside the UDP socket (closed with it).
     SOCKET m_streamBesideUdp;
     // Windows-sockets start-ups this link made and must stop again.
