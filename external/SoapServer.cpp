@@ -807,6 +807,8 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
 {
     Clock::time_point quietSince = Clock::now();
     Clock::time_point noneWaiting = quietSince;
+    Clock::time_point lastFailureSaid{};
+    int failedAccepts = 0;
     for (;;) {
         if (!WaitForConnection(listener.master, settings.acceptTimeout, quietSince, noneWaiting)) {
             std::printf("server timed out\n");
@@ -818,8 +820,11 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
         if (!soap_valid_socket(socket)) {
             if (listener.errnum == 0)
                 continue;  // the connection went before it was taken
-
-            Listening state = ListeningState(listener.master);
+            // An error of the connection itself leaves the listener as it
+            // was: it is not asked (clients that keep resetting would make
+            // every question one more call to the system).
+            const bool connectionError = IsConnectionError(listener.errnum);
+            Listening state = connectionError ? Listening::Yes : ListeningState(listener.master);
             if (state != Listening::Yes) {
                 soap_print_fault(&listener, stderr);
                 // A closed handle's number may already name another socket
@@ -829,10 +834,19 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
                 return ListenEnd::SocketGone;
             }
             // That connection is ended (the runtime closed it); the others
-            // and the service go on.
-            std::fprintf(stderr, "web service: a connection failed as it was accepted (socket error %d)\n",
-                         listener.errnum);
-            if (!IsConnectionError(listener.errnum))
+            // and the service go on. Said at most once a second, with how
+            // many failed since.
+            ++failedAccepts;
+            const Clock::time_point now = Clock::now();
+            if (lastFailureSaid == Clock::time_point{} || now - lastFailureSaid >= std::chrono::seconds(1)) {
+                std::fprintf(stderr,
+                             "web service: a connection failed as it was accepted (socket error %d; %d since the "
+                             "last such line)\n",
+                             listener.errnum, failedAccepts);
+                lastFailureSaid = now;
+                failedAccepts = 0;
+            }
+            if (!connectionError)
                 Sleep(kAcceptErrorPauseMs);
             continue;
         }

@@ -516,7 +516,8 @@ TEST_F(NetworkLink, SocketStartUpsStayBalanced)
     EXPECT_EQ(1, twice.Connect());  // replaces the first connection
     twice.Close();
     CDeviceSocket nowhere;
-    nowhere.SetAddress(L"127.0.0.1");  // nothing listens on the device port there
+    // Nothing listens on the test's own address (the device is on the UDP one).
+    nowhere.SetAddress(CString(testsupport::OwnLoopbackAddress().c_str()));
     EXPECT_EQ(0, nowhere.Connect());
     m_device.Stop();
     EXPECT_EQ(before, WinsockStartUps());
