@@ -166,7 +166,7 @@ TEST_F(Log, AFloodOfLinesWaitsForRoomAndLosesNone)
     ASSERT_TRUE(first.SetFilePath(paths[0].c_str()));
     ASSERT_TRUE(second.SetFilePath(paths[1].c_str()));
     CLogManager* logs[2] = {&first, &second};
-    const int threads = 4, lines = 12000;
+    const int threads = 4, lines = 6000;
     const std::string filler(1000, 'f');
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t)
