@@ -81,6 +81,8 @@ constexpr DWORD kGatherMs = 10;
 // the writer makes no room for kMostRoomWaitMs (the disk stalls) is the
 // line dropped; the next line that goes in says how many were.
 constexpr size_t kMostPendingBytes = 8 * 1024 * 1024;
+// The most bytes of lines the writer takes for one batch (a line may pass it).
+constexpr size_t kMostBatchBytes = 512 * 1024;
 constexpr DWORD kMostRoomWaitMs = 5000;
 
 // The one thread that writes log lines, in the order they were handed
@@ -208,7 +210,9 @@ private:
         AcquireSRWLockExclusive(&m_lock);
         m_writerId = std::this_thread::get_id();
         for (;;) {
+            bool woken = false;  // the queue was empty: this is a burst's first line
             while (m_queue.empty()) {
+                woken = true;
                 m_idle = true;
                 if (!m_file.IsOpen()) {
                     SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
@@ -217,12 +221,16 @@ private:
                 }
                 m_idle = false;
             }
-            if (m_drains == 0)
+            if (woken && m_drains == 0)
                 SleepConditionVariableSRW(&m_wake, &m_lock, kGatherMs, 0);
-            m_batch.swap(m_queue);
+            // A batch of a bounded size, so that room is made (and senders
+            // waiting for it go on) as the writing proceeds.
             size_t batchBytes = 0;
-            for (const PendingLine& line : m_batch)
-                batchBytes += line.bytes.size();
+            while (!m_queue.empty() && batchBytes < kMostBatchBytes) {
+                batchBytes += m_queue.front().bytes.size();
+                m_batch.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
             m_writing = true;
             ReleaseSRWLockExclusive(&m_lock);
             WriteBatch(m_batch);
