@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include <set>
@@ -168,18 +170,21 @@ TEST_F(Log, AFloodOfLinesWaitsForRoomAndLosesNone)
     CLogManager* logs[2] = {&first, &second};
     const int threads = 4, lines = 6000;
     const std::string filler(1000, 'f');
+    // The logs take turns every 200 lines of all threads together.
+    std::atomic<int> written{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t)
         writers.emplace_back([&, t] {
             for (int i = 0; i < lines; ++i) {
                 std::string text = "thread " + std::to_string(t) + " line " + std::to_string(i) + " " + filler;
-                logs[(t + i) % 2]->WriteLog(text.c_str(), static_cast<int>(text.size()));
+                logs[written++ / 200 % 2]->WriteLog(text.c_str(), static_cast<int>(text.size()));
             }
         });
     for (std::thread& writer : writers)
         writer.join();
     DrainLog();
     const size_t lineBytes = filler.size() + 64;
+    std::cout << "most bytes waiting for the writer: " << LogPeakPendingBytes() << "\n";
     EXPECT_LE(LogPeakPendingBytes(), 8u * 1024 * 1024 + lineBytes);
     int count = 0;
     for (const std::wstring& path : paths) {
