@@ -571,27 +571,24 @@ TEST_F(SoapServiceTest, ConnectionsResetBeforeTheyAreTakenLeaveTheServiceAnsweri
     EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
 }
 
-// Clients that keep resetting their connections beside busy ones: under
-// Wine each reset fails its accept with "not connected", which the accept
-// loop once paused 50 ms for; 20 clients beside one resetter got 1 % of the
-// answers they got alone (beside five, 1 to 3 % here). The resetters are
-// five busy processes more on the machine: beside them the clients get at
-// least a fifth.
-TEST_F(SoapServiceTest, ClientsBesideResettingClientsKeepGettingAnswers)
+// Connections reset before they were taken, and a client right behind
+// them: under Wine each reset fails its accept with "not connected", which
+// the accept loop once paused 50 ms for, so the client waited some 3 s
+// behind 60 resets (20 clients beside one resetter got 1 % of the answers
+// they got alone). It waits no longer than half that more than a client
+// without resets ahead of it.
+TEST_F(SoapServiceTest, AClientBehindResetConnectionsIsAnsweredWithoutTheirPauses)
 {
     StartDevice();
     StartService();
-    auto answered = [](const Answer& answer) {
-        size_t at = answer.body.find("answered=");
-        return at == std::string::npos ? -1 : std::atoi(answer.body.c_str() + at + 9);
-    };
-    std::vector<Answer> answers = Run({"busy\t20\t3", "busy\t20\t3\t5"});
-    ASSERT_EQ(2u, answers.size());
-    const int alone = answered(answers[0]), beside = answered(answers[1]);
-    std::cout << "20 clients for 3 s: " << answers[0].body << "; beside five resetters: " << answers[1].body
-              << "\n";
-    EXPECT_GT(alone, 0) << answers[0].body;
-    EXPECT_GE(beside * 5, alone);
+    std::vector<Answer> answers =
+        Run({Call("moveWindow", kMove), "elapsed", "reset\t60", Call("moveWindow", kMove), "elapsed"});
+    ASSERT_EQ(5u, answers.size());
+    EXPECT_EQ(200, answers[0].status);
+    EXPECT_EQ(200, answers[3].status);
+    const int alone = std::atoi(answers[1].body.c_str()), behind = std::atoi(answers[4].body.c_str());
+    std::cout << "a call alone: " << alone << " ms; behind 60 resets: " << behind << " ms\n";
+    EXPECT_LT(behind, alone + 1500);
     EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
 }
 
