@@ -4,6 +4,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ProcessGlobals.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,17 @@ constexpr DWORD kKeepOpenMs = 200;
 // an exchange; waking the writer for each (and meeting it at the lock the
 // moment it woke) cost the sender more than making its line.
 constexpr DWORD kGatherMs = 10;
+// The most bytes of lines handed over and not yet written (queued, or in
+// the batch being written). A sender that finds them full waits for the
+// writer to make room: lines that come faster than the disk takes them
+// (a peer's flood of stale frames once queued 245 MB in 15 s) slow their
+// senders down instead of filling the memory, and none is lost. Only when
+// the writer makes no room for kMostRoomWaitMs (the disk stalls) is the
+// line dropped; the next line that goes in says how many were.
+constexpr size_t kMostPendingBytes = 8 * 1024 * 1024;
+// The most bytes of lines the writer takes for one batch (a line may pass it).
+constexpr size_t kMostBatchBytes = 512 * 1024;
+constexpr DWORD kMostRoomWaitMs = 5000;
 
 // The one thread that writes log lines, in the order they were handed
 // over. Opening and closing the file costs far more than an exchange with
@@ -95,14 +107,38 @@ public:
             // reach the disk first.
             std::atexit([] { DrainLog(); });
         }
+        if (!MakeRoom(line.bytes.size())) {
+            ++m_dropped;
+            ReleaseSRWLockExclusive(&m_lock);
+            return;
+        }
+        if (m_dropped > 0) {
+            // The line that says what was lost goes first, into the same file.
+            PendingLine note{line.path, "(" + std::to_string(m_dropped)
+                                            + " log lines dropped: the log's writer made no room for them)\r\n"};
+            m_dropped = 0;
+            m_pendingBytes += note.bytes.size();
+            m_queue.push_back(std::move(note));
+        }
         // Only a writer that sleeps on an empty queue is woken; while it
         // gathers or writes it finds the new line itself.
         bool wake = m_idle;
         m_idle = false;
+        m_pendingBytes += line.bytes.size();
+        m_peakPendingBytes = std::max(m_peakPendingBytes, m_pendingBytes);
         m_queue.push_back(std::move(line));
         ReleaseSRWLockExclusive(&m_lock);
         if (wake)
             WakeConditionVariable(&m_wake);
+    }
+
+    // The most bytes of lines that waited for the writer at once.
+    size_t PeakPendingBytes()
+    {
+        AcquireSRWLockShared(&m_lock);
+        size_t peak = m_peakPendingBytes;
+        ReleaseSRWLockShared(&m_lock);
+        return peak;
     }
 
     // True once every line handed over before the call is written; false
@@ -120,6 +156,8 @@ public:
                 m_queue.pop_front();
                 m_file.Append(line);
             }
+            m_pendingBytes = 0;
+            WakeAllConditionVariable(&m_room);
         } else {
             ++m_drains;
             if (!m_queue.empty())
@@ -145,12 +183,36 @@ public:
     }
 
 private:
+    // Under m_lock: true once "bytes" more fit the pending lines, waiting
+    // for the writer up to kMostRoomWaitMs (a line larger than the whole
+    // room goes in once nothing else waits). The writer itself never waits.
+    bool MakeRoom(size_t bytes)
+    {
+        auto fits = [&] {
+            return m_pendingBytes == 0 || m_pendingBytes + bytes <= kMostPendingBytes;
+        };
+        if (fits())
+            return true;
+        if (std::this_thread::get_id() == m_writerId)
+            return false;
+        ULONGLONG deadline = GetTickCount64() + kMostRoomWaitMs;
+        while (!fits()) {
+            ULONGLONG now = GetTickCount64();
+            if (now >= deadline)
+                return false;
+            SleepConditionVariableSRW(&m_room, &m_lock, static_cast<DWORD>(deadline - now), 0);
+        }
+        return true;
+    }
+
     void Run()
     {
         AcquireSRWLockExclusive(&m_lock);
         m_writerId = std::this_thread::get_id();
         for (;;) {
+            bool woken = false;  // the queue was empty: this is a burst's first line
             while (m_queue.empty()) {
+                woken = true;
                 m_idle = true;
                 if (!m_file.IsOpen()) {
                     SleepConditionVariableSRW(&m_wake, &m_lock, INFINITE, 0);
@@ -159,14 +221,23 @@ private:
                 }
                 m_idle = false;
             }
-            if (m_drains == 0)
+            if (woken && m_drains == 0)
                 SleepConditionVariableSRW(&m_wake, &m_lock, kGatherMs, 0);
-            m_batch.swap(m_queue);
+            // A batch of a bounded size, so that room is made (and senders
+            // waiting for it go on) as the writing proceeds.
+            size_t batchBytes = 0;
+            while (!m_queue.empty() && batchBytes < kMostBatchBytes) {
+                batchBytes += m_queue.front().bytes.size();
+                m_batch.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
             m_writing = true;
             ReleaseSRWLockExclusive(&m_lock);
             WriteBatch(m_batch);
             AcquireSRWLockExclusive(&m_lock);
             m_writing = false;
+            m_pendingBytes -= std::min(m_pendingBytes, batchBytes);
+            WakeAllConditionVariable(&m_room);
             if (m_queue.empty())
                 WakeAllConditionVariable(&m_written);
         }
@@ -195,6 +266,7 @@ private:
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;     // the writer's
     CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;  // the drains': the queue is written
+    CONDITION_VARIABLE m_room = CONDITION_VARIABLE_INIT;     // the senders': a batch is written
 
     std::deque<PendingLine> m_queue;
     std::deque<PendingLine> m_batch;  // taken from the queue, being written (the writer's own)
@@ -203,6 +275,9 @@ private:
     bool m_writing = false;
     bool m_idle = false;  // the writer sleeps on an empty queue: a new line wakes it
     int m_drains = 0;     // drains waiting: the writer does not gather
+    size_t m_pendingBytes = 0;      // of lines queued or in the batch being written
+    size_t m_peakPendingBytes = 0;
+    size_t m_dropped = 0;           // lines dropped for want of room, not yet told
     std::thread::id m_writerId;
 };
 
@@ -301,4 +376,9 @@ void DrainLog()
 bool DrainLogWithin(DWORD milliseconds)
 {
     return LogWriter::Instance().Drain(std::chrono::milliseconds(milliseconds));
+}
+
+size_t LogPeakPendingBytes()
+{
+    return LogWriter::Instance().PeakPendingBytes();
 }

@@ -2,7 +2,8 @@
 // time-stamped line per frame, reply, link event or file failure, appended
 // to the log of the current device (or the shared one without a device).
 // The lines reach the disk on one writer thread, in the order they were
-// written; DrainLog waits for them.
+// written; DrainLog waits for them. What waits for the writer is bounded:
+// a sender that finds it full waits for room.
 #pragma once
 
 #include "app/BaseFileManager.h"
@@ -47,3 +48,9 @@ protected:
 void DrainLog();
 // The same, giving up after "milliseconds"; false then.
 bool DrainLogWithin(DWORD milliseconds);
+// The most bytes of lines that have waited for the writer at once. They
+// are bounded (a few megabytes): a sender that finds no room waits for the
+// writer, so lines that come faster than the disk takes them slow their
+// senders down; only a writer that makes no room for seconds costs lines,
+// and the next line written says how many.
+size_t LogPeakPendingBytes();

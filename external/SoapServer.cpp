@@ -96,7 +96,9 @@ struct ConnectionPlace {
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;  // invalid once gSOAP closed it
     Phase phase = Phase::Waiting;
     Clock::time_point since;      // when the phase began
-    Clock::time_point accepted;   // when the connection was accepted
+    // When the connection arrived, at the earliest: it may have waited to be
+    // accepted (see AcceptConnections), and its client's time ran meanwhile.
+    Clock::time_point arrived;
     // When the client's part of this exchange must be done: counted from the
     // start of the wait for its request (the first from the accept), for the
     // request to arrive and take its turn on the device link and (with the
@@ -262,9 +264,10 @@ int PrepareReceive(struct soap* soap)
     std::lock_guard<std::mutex> lock(g_placesLock);
     place->phase = Phase::Waiting;
     place->since = Clock::now();
-    // A connection's first request counts from its accept: its client sent
-    // it then, and it may have waited for a connection thread since.
-    place->deadline = (place->requests == 0 ? place->accepted : place->since) +
+    // A connection's first request counts from the connection's arrival:
+    // its client sent it then, and it may have waited to be accepted and
+    // for a connection thread since.
+    place->deadline = (place->requests == 0 ? place->arrived : place->since) +
                       std::chrono::seconds(place->requestSeconds);
     place->answering = false;
     place->received = 0;
@@ -530,9 +533,11 @@ int ParseHeader(struct soap* soap, const char* key, const char* value)
     return g_parseHeader(soap, key, value);
 }
 
-// A place for a connection just accepted; its thread owns it. False when
-// the socket cannot report to an event (the connection is then dropped).
-bool AddPlace(struct soap* connection, const SoapServerSettings& settings, bool refusing)
+// A place for a connection just accepted, which arrived no earlier than
+// "arrived"; its thread owns it. False when the socket cannot report to an
+// event (the connection is then dropped).
+bool AddPlace(struct soap* connection, const SoapServerSettings& settings, bool refusing,
+              Clock::time_point arrived)
 {
     HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!ready)
@@ -544,7 +549,8 @@ bool AddPlace(struct soap* connection, const SoapServerSettings& settings, bool 
     }
     auto* place = new ConnectionPlace;
     place->socket = connection->socket;
-    place->since = place->accepted = Clock::now();
+    place->since = Clock::now();
+    place->arrived = std::min(arrived, place->since);
     place->idleSeconds = settings.idleTimeout;
     place->requestSeconds = settings.requestTimeout;
     place->refusing = refusing;
@@ -571,6 +577,9 @@ void RemovePlace(struct soap* connection)
 
 // Requests nest a handful of levels deep.
 constexpr unsigned int kMaxNestingLevel = 32;
+// How long the runtime's accept waits for a connection the listener
+// reported (one reset before it was taken is gone).
+constexpr long kAcceptWaitMicroseconds = 200000;
 
 void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
 {
@@ -587,7 +596,11 @@ void ApplySettings(struct soap& listener, const SoapServerSettings& settings)
     listener.send_timeout = settings.ioTimeout;
     // A client that trickles its request, or reads its answer byte by
     // byte, is cut off at its exchange's deadline (see ConnectionPlace).
-    listener.accept_timeout = settings.acceptTimeout;
+    // The accept itself follows a wait of the server's own for a
+    // connection (WaitForConnection), which keeps the accept time-out: the
+    // runtime's accept only takes what waits, and gives up soon should it
+    // have gone meanwhile.
+    listener.accept_timeout = -static_cast<int>(kAcceptWaitMicroseconds);
     listener.fget = SoapWsdlGet;
     // No other socket may share the port while the server holds it.
     listener.bind_flags = SO_EXCLUSIVEADDRUSE;
@@ -730,29 +743,88 @@ Listening ListeningState(SOAP_SOCKET master)
 // Errors of the connection being accepted, after which the next accept may
 // follow at once; any other (no socket or memory left for the moment) is
 // given a pause, so that the loop does not spin while it lasts.
+// Under Wine an accept of a connection its client reset fails with
+// WSAENOTCONN: given the pause, each reset held every other client back for
+// it (20 clients beside one that kept resetting got 1 % of their answers).
 bool IsConnectionError(int error)
 {
     return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAETIMEDOUT || error == WSAENETRESET ||
-           error == WSAEINTR || error == WSAEWOULDBLOCK;
+           error == WSAEINTR || error == WSAEWOULDBLOCK || error == WSAENOTCONN;
 }
 constexpr DWORD kAcceptErrorPauseMs = 50;
 
 enum class ListenEnd { TimedOut, SocketGone, NoCopy };
+
+// Whether a connection waits to be accepted within "waitMs": 1, 0, or -1
+// when the listener cannot be asked (the accept then tells why).
+int ConnectionWaits(SOAP_SOCKET master, DWORD waitMs)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(master, &readable);
+    timeval wait = {static_cast<long>(waitMs / 1000), static_cast<long>(waitMs % 1000 * 1000)};
+    int ready = select(0, &readable, nullptr, nullptr, &wait);
+    return ready > 0 ? 1 : ready == 0 ? 0 : -1;
+}
+
+// How long one look for a connection waits: the time a connection's client
+// may lose to the estimate of its arrival.
+constexpr DWORD kConnectionLookMs = 100;
+
+// Waits until a connection waits to be accepted (true; also when the
+// listener cannot be asked), or "quietSince" lies the accept time-out back
+// (false). A connection's client counts its time from when the connection
+// was made, which the service cannot learn; it may have waited to be
+// accepted (behind others, or while this thread was kept busy), and its
+// request was carried out after the client had given up. So "noneWaiting"
+// is kept at the last moment at which none was seen waiting: whatever is
+// accepted next arrived after it.
+bool WaitForConnection(SOAP_SOCKET master, int acceptTimeoutSeconds, Clock::time_point quietSince,
+                       Clock::time_point& noneWaiting)
+{
+    for (;;) {
+        Clock::time_point look = Clock::now();
+        if (ConnectionWaits(master, 0) != 0)
+            return true;
+        noneWaiting = look;
+        DWORD waitMs = kConnectionLookMs;
+        if (acceptTimeoutSeconds > 0) {
+            auto left = quietSince + std::chrono::seconds(acceptTimeoutSeconds) - look;
+            long long leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            if (leftMs <= 0)
+                return false;
+            waitMs = static_cast<DWORD>(std::min<long long>(leftMs, kConnectionLookMs));
+        }
+        if (ConnectionWaits(master, waitMs) != 0)
+            return true;
+    }
+}
 
 // Accepts connections and hands each to a connection thread until no
 // connection came for the accept time-out, the listening socket is gone, or
 // no context can be copied for a connection.
 ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& settings)
 {
+    Clock::time_point quietSince = Clock::now();
+    Clock::time_point noneWaiting = quietSince;
+    Clock::time_point lastFailureSaid{};
+    int failedAccepts = 0;
     for (;;) {
+        if (!WaitForConnection(listener.master, settings.acceptTimeout, quietSince, noneWaiting)) {
+            std::printf("server timed out\n");
+            std::fflush(stdout);
+            return ListenEnd::TimedOut;
+        }
+        const Clock::time_point arrived = noneWaiting;
         SOAP_SOCKET socket = soap_accept(&listener);
         if (!soap_valid_socket(socket)) {
-            if (listener.errnum == 0) {
-                std::printf("server timed out\n");
-                std::fflush(stdout);
-                return ListenEnd::TimedOut;
-            }
-            Listening state = ListeningState(listener.master);
+            if (listener.errnum == 0)
+                continue;  // the connection went before it was taken
+            // An error of the connection itself leaves the listener as it
+            // was: it is not asked (clients that keep resetting would make
+            // every question one more call to the system).
+            const bool connectionError = IsConnectionError(listener.errnum);
+            Listening state = connectionError ? Listening::Yes : ListeningState(listener.master);
             if (state != Listening::Yes) {
                 soap_print_fault(&listener, stderr);
                 // A closed handle's number may already name another socket
@@ -762,10 +834,19 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
                 return ListenEnd::SocketGone;
             }
             // That connection is ended (the runtime closed it); the others
-            // and the service go on.
-            std::fprintf(stderr, "web service: a connection failed as it was accepted (socket error %d)\n",
-                         listener.errnum);
-            if (!IsConnectionError(listener.errnum))
+            // and the service go on. Said at most once a second, with how
+            // many failed since.
+            ++failedAccepts;
+            const Clock::time_point now = Clock::now();
+            if (lastFailureSaid == Clock::time_point{} || now - lastFailureSaid >= std::chrono::seconds(1)) {
+                std::fprintf(stderr,
+                             "web service: a connection failed as it was accepted (socket error %d; %d since the "
+                             "last such line)\n",
+                             listener.errnum, failedAccepts);
+                lastFailureSaid = now;
+                failedAccepts = 0;
+            }
+            if (!connectionError)
                 Sleep(kAcceptErrorPauseMs);
             continue;
         }
@@ -789,7 +870,8 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
         if (!copy)
             return ListenEnd::NoCopy;
         g_connections.fetch_add(1);
-        if (!AddPlace(copy, settings, admission == Admission::Refuse) || !HandOver(copy)) {
+        quietSince = Clock::now();
+        if (!AddPlace(copy, settings, admission == Admission::Refuse, arrived) || !HandOver(copy)) {
             // No event or no thread for it: this connection is dropped, the
             // service goes on.
             RemovePlace(copy);

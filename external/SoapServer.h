@@ -45,8 +45,9 @@ struct SoapServerSettings {
     int ioTimeout = 60;         // seconds one receive or send may take
     int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
     // Seconds the client has for each exchange, from the start of the wait
-    // for its request (for a connection's first, from its accept): for the
-    // request to arrive, to take its turn on the
+    // for its request (for a connection's first, from the connection's
+    // arrival, before it was accepted): for the request to arrive, to take
+    // its turn on the
     // device link (a request still waiting then is answered "503" and not
     // carried out) and for its answer to go (the device exchange itself not
     // counted).

@@ -105,7 +105,7 @@ int CCommunicateCore::ExchangeFrame(const FrameBuilder& frame, char* reply, int 
     int count = static_cast<int>(bytes.size());
     int result;
     if (serialToo && m_serial.IsOpen())
-        result = m_serial.Transact(bytes.data(), count, reply, replySize);
+        result = m_serial.Transact(bytes.data(), count, reply, replySize, word);
     else if (networkLink && networkLink->IsOpen())
         result = networkLink->Exchange(bytes.data(), count, reply, replySize, word);
     else

@@ -29,6 +29,13 @@ constexpr char kOverflowLogLine[] = "reply longer than its buffer, link closed";
 constexpr int kMostDroppedBeforeRequest = 64 * 1024;
 // How much of the dropped bytes the log line shows.
 constexpr int kDroppedBytesLogged = 256;
+// At most this many datagrams are dropped before a request (a sender that
+// never stops is left to the exchange's own time-out).
+constexpr int kMostDatagramsDroppedBeforeRequest = 64;
+// Datagrams that are no answer (from another host or port, larger than a
+// read, empty) are counted; the log names one at most this often, with the
+// count, so a flood of them cannot flood the log.
+constexpr ULONGLONG kDroppedDatagramLogIntervalMs = 1000;
 
 void WriteLog(std::string_view text)
 {
@@ -214,6 +221,7 @@ int CDeviceSocket::OpenUdp()
     }
     ForgetStreamRead();  // what the stream took in is no reply to a datagram
     m_socket = udp;
+    m_datagramSocket = true;
     m_receiveTimeout = 0;  // none set on the new socket yet
     FillPeer();
     m_bOpen = 1;
@@ -228,6 +236,7 @@ int CDeviceSocket::Close()
     if (m_streamBesideUdp != INVALID_SOCKET)
         closesocket(m_streamBesideUdp);
     m_socket = INVALID_SOCKET;
+    m_datagramSocket = false;
     m_streamBesideUdp = INVALID_SOCKET;
     m_bOpen = 0;
     while (m_winsockStarts > 0)
@@ -263,12 +272,16 @@ void CDeviceSocket::DropWaitingBytes()
         return;
     }
     char chunk[kReadSize];
-    for (int dropped = 0; dropped < kMostDroppedBeforeRequest;) {
+    int datagrams = 0;
+    for (int dropped = 0; dropped < kMostDroppedBeforeRequest && datagrams < kMostDatagramsDroppedBeforeRequest;
+         ++datagrams) {
         if (!BytesWait())
             return;
-        int received = Receive(chunk, sizeof chunk);
+        int received = ReceiveDatagram(chunk, sizeof chunk);
+        if (received == kDatagramDropped)
+            continue;  // no answer of the processor: counted and dropped
         if (received <= 0)
-            return;  // a closed or failed link: the exchange finds out
+            return;  // a failed link: the exchange finds out
         WriteLog("stale reply dropped before the request: "
                  + std::string(chunk, static_cast<size_t>(std::min(received, kDroppedBytesLogged))));
         dropped += received;
@@ -445,11 +458,58 @@ bool CDeviceSocket::SendBytes(const char* request, int count, SendMode mode)
     return true;
 }
 
-int CDeviceSocket::Receive(char* buffer, int size)
+// One datagram: its length when the processor sent it (from its address
+// and port), kDatagramDropped for one that is no answer, -1 when the read
+// failed (its time-out too). A datagram from anywhere else (another host,
+// another port) is dropped: taken as the reply, a stranger's datagram once
+// passed as the processor's answer. One larger than the read (the rest of
+// it is lost) or empty is one bad datagram, not a failed link.
+int CDeviceSocket::ReceiveDatagram(char* buffer, int size)
 {
-    if (m_bUdp)
-        return recvfrom(m_socket, buffer, size, 0, nullptr, nullptr);
-    return recv(m_socket, buffer, size, 0);
+    // The UDP flag outlives the datagram socket: a later TCP connection
+    // reads its stream by the same calls.
+    if (!m_datagramSocket)
+        return recv(m_socket, buffer, size, 0);
+    sockaddr_in from = {};
+    int fromLength = sizeof from;
+    int received = recvfrom(m_socket, buffer, size, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEMSGSIZE)
+            return -1;
+        NoteDroppedDatagram(from, "larger than a read");
+        return kDatagramDropped;
+    }
+    if (fromLength < static_cast<int>(sizeof from) || from.sin_family != AF_INET
+        || from.sin_addr.s_addr != m_peer.sin_addr.s_addr || from.sin_port != m_peer.sin_port) {
+        NoteDroppedDatagram(from, "not from the processor");
+        return kDatagramDropped;
+    }
+    if (received == 0) {
+        NoteDroppedDatagram(from, "empty");
+        return kDatagramDropped;
+    }
+    return received;
+}
+
+// Counts a dropped datagram; the log hears of one at most once per
+// interval, with what was dropped since the last line.
+void CDeviceSocket::NoteDroppedDatagram(const sockaddr_in& from, const char* why)
+{
+    ++m_droppedDatagrams;
+    ++m_droppedUnlogged;
+    ULONGLONG now = GetTickCount64();
+    if (m_droppedLogged != 0 && now - m_droppedLogged < kDroppedDatagramLogIntervalMs)
+        return;
+    m_droppedLogged = now;
+    const unsigned char* address = reinterpret_cast<const unsigned char*>(&from.sin_addr.s_addr);
+    char line[160];
+    int length = std::snprintf(line, sizeof line,
+                               "datagram dropped (%s): from %u.%u.%u.%u:%u; %llu dropped since the last such line",
+                               why, address[0], address[1], address[2], address[3],
+                               static_cast<unsigned>(ntohs(from.sin_port)),
+                               static_cast<unsigned long long>(m_droppedUnlogged));
+    m_droppedUnlogged = 0;
+    WriteLog(std::string_view(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1))));
 }
 
 // One read that ends by the deadline: 0 once it has passed, else what the
@@ -463,13 +523,17 @@ int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
 {
     if (!m_bUdp)
         return ReceiveStream(deadline, buffer, size);
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline)
-        return 0;
-    DWORD left = static_cast<DWORD>(deadline - now);
-    if (m_receiveTimeout == 0 || m_receiveTimeout < left || m_receiveTimeout > left + kTimeoutSlackMs)
-        SetReceiveTimeout(left);
-    return Receive(buffer, size);
+    for (;;) {
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return 0;
+        DWORD left = static_cast<DWORD>(deadline - now);
+        if (m_receiveTimeout == 0 || m_receiveTimeout < left || m_receiveTimeout > left + kTimeoutSlackMs)
+            SetReceiveTimeout(left);
+        int received = ReceiveDatagram(buffer, size);
+        if (received != kDatagramDropped)
+            return received;
+    }
 }
 
 // A reply that did not come (or did not fit): the link goes down.

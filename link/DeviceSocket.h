@@ -1,6 +1,9 @@
 // DeviceSocket.h: CDeviceSocket, one network connection to a processor at
 // TCP or UDP port 62452 — connect, send one request, assemble exactly one
 // reply frame, close. A failed exchange takes the whole device link down.
+// In UDP mode only datagrams from the processor's address and port are
+// read as replies; any other datagram (another host, another port, larger
+// than a read, empty) is dropped and counted, and leaves the link up.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -75,6 +78,10 @@ public:
     // leaves the link as it is.
     int ExchangeSimple(const char* request, int count, char* reply, int replySize);
 
+    // Datagrams dropped as no answer since the link was made: from another
+    // host or port, larger than a read, or empty.
+    unsigned long long DroppedDatagrams() const { return m_droppedDatagrams; }
+
     // The send and receive time-outs (ms) Connect gives the socket.
     static constexpr DWORD kSocketTimeout = 2000;
     // Receive time-outs (ms): every reply, a request containing "SAVE".
@@ -105,7 +112,9 @@ private:
     int ReceiveStream(ULONGLONG deadline, char* buffer, int size);
     bool SendRequest(const char* request, int count, SendMode mode);
     bool SendBytes(const char* request, int count, SendMode mode);
-    int Receive(char* buffer, int size);
+    static constexpr int kDatagramDropped = -2;
+    int ReceiveDatagram(char* buffer, int size);
+    void NoteDroppedDatagram(const sockaddr_in& from, const char* why);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
     int ReceiveSimple(ULONGLONG deadline, char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
@@ -118,12 +127,20 @@ private:
     int m_bOpen;
     int m_bUdp;
     int m_bDeviceLink = 1;
+    // m_socket is the datagram socket OpenUdp made (the UDP flag stays set
+    // for a later TCP connection, whose stream is read by the same calls).
+    bool m_datagramSocket = false;
     // The TCP connection kept open beside the UDP socket (closed with it).
     SOCKET m_streamBesideUdp;
     // Windows-sockets start-ups this link made and must stop again.
     int m_winsockStarts;
     // The receive time-out the socket has now (0: not known).
     DWORD m_receiveTimeout;
+    // Datagrams dropped as no answer: all, those the log has not heard of
+    // yet, and when it last did (0: never).
+    unsigned long long m_droppedDatagrams = 0;
+    unsigned long long m_droppedUnlogged = 0;
+    ULONGLONG m_droppedLogged = 0;
 
     // The stream is read by overlapped reads: one is posted before a
     // request goes out, so whether bytes waited is known without a call of

@@ -2,8 +2,10 @@
 #include "link/ReplyAssembler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace devicelink {
 
@@ -74,37 +76,76 @@ std::string_view EchoAfterWord(std::string_view rest, std::string_view word)
     return FirstField(rest.substr(word.size() + 1));
 }
 
-// A plain decimal number: digits only, at least one.
-bool IsDecimal(std::string_view text)
+bool IsHexDigit(char c)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Two plain decimal numbers of the same value ("0769" is "769").
-bool SameNumber(std::string_view a, std::string_view b)
+// Digits of "base" read as a number no larger than "most"; none when the
+// text is empty, holds anything else, or is larger.
+std::optional<uint64_t> Digits(std::string_view text, unsigned base, uint64_t most)
 {
-    auto significant = [](std::string_view text) {
-        size_t first = text.find_first_not_of('0');
-        return first == std::string_view::npos ? std::string_view() : text.substr(first);
-    };
-    return significant(a) == significant(b);
+    if (text.empty())
+        return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c))
+            return std::nullopt;
+        unsigned digit = IsDigit(c) ? static_cast<unsigned>(c - '0')
+                                    : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+        value = value * base + digit;
+        if (value > most)
+            return std::nullopt;
+    }
+    return value;
+}
+
+// The 32-bit value an argument stands for, in each form the frames write
+// one: a decimal ("%d": signed, zeros in front read alike), "n.m" (a value
+// with a sub-number: the low 16 bits, then the bits from 16 on) or
+// hexadecimal ("0x329"). None for any other text.
+std::optional<uint32_t> ArgumentValue(std::string_view text)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        std::optional<uint64_t> hex = Digits(text.substr(2), 16, 0xFFFFFFFFu);
+        return hex ? std::optional<uint32_t>(static_cast<uint32_t>(*hex)) : std::nullopt;
+    }
+    size_t point = text.find('.');
+    if (point != std::string_view::npos) {
+        std::optional<uint64_t> low = Digits(text.substr(0, point), 10, 0xFFFFu);
+        std::optional<uint64_t> high = Digits(text.substr(point + 1), 10, 0xFFFFu);
+        if (!low || !high)
+            return std::nullopt;
+        return static_cast<uint32_t>(*high << 16 | *low);
+    }
+    bool negative = !text.empty() && text[0] == '-';
+    std::optional<uint64_t> number = Digits(text.substr(negative ? 1 : 0), 10, negative ? 0x80000000u : 0xFFFFFFFFu);
+    if (!number)
+        return std::nullopt;
+    return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(*number)) : static_cast<uint32_t>(*number);
 }
 
 // The frame's first value after the word (the frame begins with the word
-// or an address and the word) repeats a decimal echo, or is a status word,
-// or is missing. Any other text there is no reply to this request: a
-// cut-off frame that another ran into ("<1X,GFNS,"5"<1X,GFNS,6010,1>").
+// or an address and the word) repeats the echo — the same text, or the same
+// value in any form the frames write ("0769" and "769", "809" and "0x329",
+// "5.1" and "65541") — or is a status word, or is missing. Any other text
+// there is no reply to this request: a late reply to another argument, or
+// a cut-off frame that another ran into ("<1X,GFNS,"5"<1X,GFNS,6010,1>").
+// An echo in none of those forms is not compared.
 bool RepeatsEcho(std::string_view body, std::string_view word, std::string_view echo)
 {
-    if (!IsDecimal(echo))
+    std::optional<uint32_t> expected = ArgumentValue(echo);
+    if (!expected)
         return true;
     size_t at = BeginsWithWord(body, word) ? 0 : body.find(',') + 1;
     std::string_view rest = body.substr(at + word.size());
     if (rest.empty() || rest[0] != ',')
         return true;
     std::string_view value = FirstField(rest.substr(1));
-    if (IsDecimal(value))
-        return SameNumber(value, echo);
+    if (value == echo)
+        return true;
+    if (std::optional<uint32_t> got = ArgumentValue(value))
+        return *got == *expected;
     return value.empty() || IsStatusWord(value);
 }
 

@@ -44,10 +44,11 @@ RequestHead HeadOfRequest(const char* request, size_t count, std::string_view wo
 // address when it had one, any address when it had none), followed by ","
 // or ">"; with "bareStatus", also a frame that begins with a status word
 // ("<RTOK>", "<RTER,5>" ...). An empty word takes any frame. With an echo
-// that is a plain decimal number, the frame's first value must be that
-// number ("<1X,GFNS,777,1>" answers an earlier "<1X,GFNS,777>", not
-// "<1X,GFNS,3000>"; "<1X,GFNS,"5"..." is a cut-off frame run into by
-// another), or a status word, or missing.
+// in a form the frames write numbers in (decimal, "n.m" with a sub-number,
+// hexadecimal "0x329"), the frame's first value must be the echo's text or
+// its value in any of those forms ("<1X,GFNS,777,1>" answers an earlier
+// "<1X,GFNS,777>", not "<1X,GFNS,3000>"; "<1X,GFNS,"5"..." is a cut-off
+// frame run into by another), or a status word, or missing.
 bool FrameAnswers(std::string_view frame, RequestHead head, bool bareStatus);
 
 class ReplyAssembler {

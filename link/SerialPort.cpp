@@ -1,10 +1,14 @@
 // SerialPort.cpp: CSerialPort, the serial form of the device link.
 #include "link/SerialPort.h"
 
+#include "app/LogManager.h"
+#include "app/ManagerAccessors.h"
 #include "link/LinkLock.h"
 #include "link/ReplyAssembler.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -153,15 +157,37 @@ int CSerialPort::Write(const char* bytes, int count)
 
 int CSerialPort::Transact(const char* request, int count, char* reply, int replySize)
 {
+    return Transact(request, count, reply, replySize, nullptr);
+}
+
+int CSerialPort::Transact(const char* request, int count, char* reply, int replySize, const char* word)
+{
     if (!m_bOpen || replySize < 2)
         return 0x10000;
     Purge();
     devicelink::ReplyShape shape = devicelink::ShapeOfRequest(request, static_cast<size_t>(count));
     devicelink::ReplyAssembler::Rules rules;
-    // The serial reply is every byte from the first "<" to the first ">":
-    // no data blocks, and a later "<" (in a scene name) is kept.
+    // The serial reply is every byte of a frame from its "<" to its first
+    // ">": no data blocks, and a later "<" (in a scene name) is kept.
     rules.dataBlocks = false;
     rules.restartAtOpen = false;
+    // As on the network link, the reply is the frame that answers this
+    // request: its word (the sender's, or the one at the request's head,
+    // which a bare status frame may answer), its address and the argument
+    // its word repeats. The purge above drops what waited; a reply that
+    // comes late or twice arrives during a later exchange, and taken as
+    // that exchange's reply it put every following one a reply behind.
+    size_t length = static_cast<size_t>(count);
+    if (word && *word) {
+        rules.head = devicelink::HeadOfRequest(request, length, word);
+    } else {
+        rules.head = devicelink::HeadOfRequest(request, length);
+        rules.bareStatus = true;
+    }
+    rules.onStale = [](std::string_view frame) {
+        std::string line = "stale reply dropped: " + std::string(frame);
+        GetLogManager()->WriteLog(line.data(), static_cast<int>(line.size()));
+    };
     devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), rules);
     Write(request, count);
     Sleep(2);

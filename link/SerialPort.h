@@ -1,6 +1,7 @@
 // SerialPort.h: CSerialPort, the serial form of the device link — a COM
-// port opened for overlapped I/O, one request written and its reply polled
-// for in short rounds.
+// port opened for overlapped I/O, one request written and its reply (the
+// frame that answers it, as on the network link) polled for in short
+// rounds.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -39,9 +40,15 @@ public:
     int SetupDcb(DWORD baud, BYTE dataBits, BYTE stopBitsCode, BYTE parityCode);
 
     // One request and its reply, assembled into "reply" (replySize bytes,
-    // cleared by the caller; its last byte stays zero): an ASCII reply ends
-    // at its first ">", a binary one by its length. Returns the reply's
-    // length, or 0x10000 (closed port, no complete reply, reply too long).
+    // cleared by the caller; its last byte stays zero): an ASCII reply is
+    // the first frame that answers the request — it carries "word" (null:
+    // the word at the request's head, or it is a bare status frame such as
+    // "<RTOK>"), the request's address, if any, and the argument the word's
+    // reply repeats, if any — up to its first ">"; other frames are stale
+    // and dropped (logged). A binary reply ends by its length. Returns the
+    // reply's length, or 0x10000 (closed port, no complete reply, reply too
+    // long).
+    int Transact(const char* request, int count, char* reply, int replySize, const char* word);
     int Transact(const char* request, int count, char* reply, int replySize);
     int TransactBinary(const char* request, int count, char* reply, int replySize);
 

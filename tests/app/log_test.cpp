@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include <set>
@@ -152,6 +154,49 @@ TEST_F(Log, LinesOfManyThreadsStayWhole)
     }
     EXPECT_EQ(threads * lines, count);
     EXPECT_EQ(static_cast<size_t>(threads * lines), seen.size());
+}
+
+// Lines handed over faster than the disk takes them (a peer's flood of
+// stale frames once queued 245 MB in 15 s): what waits for the writer stays
+// within its few megabytes, the senders waiting for room, and no line is
+// lost. Two logs written in turn make the writer open and close its file
+// again and again, so it falls behind.
+TEST_F(Log, AFloodOfLinesWaitsForRoomAndLosesNone)
+{
+    CLogManager first, second;
+    const std::wstring paths[2] = {SharedLogPath(), SharedLogPath() + L".second"};
+    ASSERT_TRUE(first.SetFilePath(paths[0].c_str()));
+    ASSERT_TRUE(second.SetFilePath(paths[1].c_str()));
+    CLogManager* logs[2] = {&first, &second};
+    const int threads = 4, lines = 6000;
+    const std::string filler(1000, 'f');
+    // The logs take turns every 200 lines of all threads together.
+    std::atomic<int> written{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < lines; ++i) {
+                std::string text = "thread " + std::to_string(t) + " line " + std::to_string(i) + " " + filler;
+                logs[written++ / 200 % 2]->WriteLog(text.c_str(), static_cast<int>(text.size()));
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    DrainLog();
+    const size_t lineBytes = filler.size() + 64;
+    std::cout << "most bytes waiting for the writer: " << LogPeakPendingBytes() << "\n";
+    EXPECT_LE(LogPeakPendingBytes(), 8u * 1024 * 1024 + lineBytes);
+    int count = 0;
+    for (const std::wstring& path : paths) {
+        std::istringstream content(ReadBytes(path));
+        std::string line;
+        while (std::getline(content, line)) {
+            ASSERT_NE(std::string::npos, line.find(" line ")) << line.substr(0, 120);
+            ++count;
+        }
+        DeleteFileW(path.c_str());
+    }
+    EXPECT_EQ(threads * lines, count);
 }
 
 } // namespace

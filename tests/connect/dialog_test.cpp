@@ -97,8 +97,9 @@ TEST_F(ConnectDialog, ConnectsChecksAndStoresTheChoice)
     for (bool udp : {false, true}) {
         SCOPED_TRACE(udp ? "UDP" : "TCP");
         m_device.ClearLog();
-        ASSERT_TRUE(m_device.Listen(m_address, udp ? ProcessorEmulator::ListenMode::TcpAndUdp
-                                                   : ProcessorEmulator::ListenMode::Tcp))
+        const std::string address = udp ? emulator::kUdpDeviceAddress : m_address;
+        ASSERT_TRUE(m_device.Listen(address, udp ? ProcessorEmulator::ListenMode::TcpAndUdp
+                                                 : ProcessorEmulator::ListenMode::Tcp))
             << m_device.LastError();
         INT_PTR result = Run([&](DialogDriver& d) {
             // The stored address (none yet: the default) is shown in the field.
@@ -106,7 +107,7 @@ TEST_F(ConnectDialog, ConnectsChecksAndStoresTheChoice)
                       ShownAddress(d, IDC_IP_DEVICE));
             EXPECT_EQ(L"192.168.1.200", ShownAddress(d, IDC_IP_NET_IP));
             EXPECT_EQ(L"255.255.255.0", ShownAddress(d, IDC_IP_NET_MASK));
-            TypeAddress(d, IDC_IP_DEVICE, m_address);
+            TypeAddress(d, IDC_IP_DEVICE, address);
             d.SetCheck(IDC_RADIO_NET, true);
             d.SetCheck(udp ? IDC_RADIO_UDP : IDC_RADIO_TCP, true);
             d.Press(IDC_BTN_CONNECT);
@@ -114,7 +115,7 @@ TEST_F(ConnectDialog, ConnectsChecksAndStoresTheChoice)
         EXPECT_EQ(IDOK, result);
         EXPECT_TRUE(Manager()->IsConnected());
         CSysConfManager settings;
-        EXPECT_STREQ(CString(m_address.c_str()), settings.GetString(SysConfKeys::DefaultIP));
+        EXPECT_STREQ(CString(address.c_str()), settings.GetString(SysConfKeys::DefaultIP));
         EXPECT_EQ(0, settings.GetInt(SysConfKeys::LastMode));
         EXPECT_EQ(udp ? 1 : 0, settings.GetInt(SysConfKeys::TcpOrUdp));
         EXPECT_STREQ(L"1-4-0-8", GetCurrentDeviceName());

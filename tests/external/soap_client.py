@@ -30,13 +30,16 @@ Steps:
                                      server's close meanwhile; the body says
                                      "closed=MS" (milliseconds from connecting)
                                      or "answered"
-  busy CLIENTS SECONDS               CLIENTS clients each sending moveWindow
+  busy CLIENTS SECONDS [RESETTERS]   CLIENTS clients each sending moveWindow
                                      requests on a kept-alive connection
                                      without a pause for SECONDS; a connection
                                      closed without an answer is opened again
                                      and the request sent again; the body says
                                      "answered=A refused=R closed=C other=O"
-                                     (refused: status 503)
+                                     (refused: status 503); beside them
+                                     RESETTERS processes each open connections
+                                     and reset them (a zero linger) without a
+                                     pause
   deadlines CLIENTS SECONDS TIMEOUT  CLIENTS clients each sending moveWindow
                                      requests on a kept-alive connection
                                      without a pause for SECONDS, each with a
@@ -70,6 +73,7 @@ Record: "STATUS<TAB>CONTENT-TYPE<TAB>LENGTH<LF>" BODY "<LF>"; status 0 means
 no answer, and the body says why.
 """
 import os
+import multiprocessing
 import random
 import resource
 import select
@@ -420,15 +424,35 @@ def reset(host, port, count):
     return 200, "text/plain", ("reset=%d" % count).encode()
 
 
-def busy(host, port, clients, seconds):
+def resetting(host, port, until):
+    """Connects and resets (a zero linger) again and again until "until"."""
+    while time.monotonic() < until:
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        s.settimeout(5)
+        try:
+            s.connect((host, port))
+        except OSError:
+            pass
+        s.close()
+
+
+def busy(host, port, clients, seconds, resetters=0):
     counts = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
     lock = threading.Lock()
     until = time.monotonic() + seconds
+    # The resetters are processes of their own: as threads they would
+    # compete with the clients for the interpreter.
+    others = [multiprocessing.Process(target=resetting, args=(host, port, until)) for _ in range(resetters)]
+    for other in others:
+        other.start()
     threads = [threading.Thread(target=busy_client, args=(host, port, until, counts, lock)) for _ in range(clients)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
+    for other in others:
+        other.join()
     body = "answered=%(answered)d refused=%(refused)d closed=%(closed)d other=%(other)d" % counts
     return 200, "text/plain", body.encode()
 
@@ -606,7 +630,7 @@ def main():
         elif kind == "slow":
             records.append(slow(host, port, float(args[0]), float(args[1])))
         elif kind == "busy":
-            records.append(busy(host, port, int(args[0]), float(args[1])))
+            records.append(busy(host, port, int(args[0]), float(args[1]), int(args[2]) if len(args) > 2 else 0))
         elif kind == "deadlines":
             records.append(deadlines(host, port, int(args[0]), float(args[1]), float(args[2])))
         elif kind == "reset":

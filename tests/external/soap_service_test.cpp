@@ -13,6 +13,7 @@
 #include <iostream>
 #include <regex>
 #include <set>
+#include <thread>
 
 namespace soaptest {
 namespace {
@@ -568,6 +569,62 @@ TEST_F(SoapServiceTest, ConnectionsResetBeforeTheyAreTakenLeaveTheServiceAnsweri
     EXPECT_EQ(100, answered);
     EXPECT_EQ(Requests(), std::vector<std::string>(100, kMoveFrame));
     EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+}
+
+// Connections reset before they were taken, and a client right behind
+// them: under Wine each reset fails its accept with "not connected", which
+// the accept loop once paused 50 ms for, so the client waited some 3 s
+// behind 60 resets (20 clients beside one resetter got 1 % of the answers
+// they got alone). It waits no longer than half that more than a client
+// without resets ahead of it.
+TEST_F(SoapServiceTest, AClientBehindResetConnectionsIsAnsweredWithoutTheirPauses)
+{
+    StartDevice();
+    StartService();
+    std::vector<Answer> answers =
+        Run({Call("moveWindow", kMove), "elapsed", "reset\t60", Call("moveWindow", kMove), "elapsed"});
+    ASSERT_EQ(5u, answers.size());
+    EXPECT_EQ(200, answers[0].status);
+    EXPECT_EQ(200, answers[3].status);
+    const int alone = std::atoi(answers[1].body.c_str()), behind = std::atoi(answers[4].body.c_str());
+    std::cout << "a call alone: " << alone << " ms; behind 60 resets: " << behind << " ms\n";
+    EXPECT_LT(behind, alone + 1500);
+    EXPECT_EQ(SoapServerState::Listening, GetSoapServerState());
+}
+
+// A connection that waited to be accepted (the server thread held up, as
+// by a crowd of clients or resets ahead of it) was given its client's
+// whole time anew from its accept: its command went out after the client
+// had given up (49 to 87 of them with 1,000 clients). The time counts from
+// when it arrived: one accepted after its time is never carried out.
+TEST_F(SoapServiceTest, ARequestThatWaitedToBeAcceptedPastItsTimeIsNeverCarriedOut)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    settings.requestTimeout = 2;
+    SetSoapServerSettings(settings);
+    // The server thread is this test's own, so that it can be held.
+    HANDLE server = CreateThread(nullptr, 0, SoapServerThread, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, server);
+    for (int i = 0; i < 1000 && GetSoapServerState() != SoapServerState::Listening; ++i)
+        Sleep(10);
+    ASSERT_EQ(SoapServerState::Listening, GetSoapServerState());
+    Sleep(300);  // in its wait for a connection
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(server));
+    // The client connects and sends at once; it is accepted a second after
+    // its time ran out.
+    std::thread resume([server] {
+        Sleep(3000);
+        ResumeThread(server);
+    });
+    Answer late = RunOne(Call("moveWindow", kMove));
+    resume.join();
+    EXPECT_NE(200, late.status) << late.body;
+    EXPECT_TRUE(Requests().empty());
+    // The service goes on: a request now is answered and carried out.
+    EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
+    EXPECT_EQ(std::vector<std::string>{kMoveFrame}, Requests());
+    CloseHandle(server);
 }
 
 // The socket of this process that listens on the address and port; an

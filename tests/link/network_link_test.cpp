@@ -273,6 +273,7 @@ TEST_F(NetworkLink, ATrickleEndsEveryPathAtItsTimeOut)
 // read by overlapped reads, cancelled at their deadline.)
 TEST_F(NetworkLink, NoReadFollowsATimedOutRead)
 {
+    m_address = emulator::kUdpDeviceAddress;
     ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
         << m_device.LastError();
     ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
@@ -359,6 +360,7 @@ TEST_F(NetworkLink, ConnectWithoutDeviceFails)
 // closing the link closes both.
 TEST_F(NetworkLink, UdpMode)
 {
+    m_address = emulator::kUdpDeviceAddress;
     ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
         << m_device.LastError();
     CString address(m_address.c_str());
@@ -401,6 +403,89 @@ TEST_F(NetworkLink, UdpMode)
     EXPECT_EQ(0, m_device.OpenConnections());
 }
 
+// Datagrams that are no answer of the processor, sent without a pause
+// while exchanges wait for their replies: a stranger's (another host, or
+// another port) carrying the very frame the request waits for, one larger
+// than a read, from the stranger and from the processor itself. A
+// stranger's frame once passed as the processor's answer (a feature value
+// of 31337), a datagram of 3,000 bytes took the link down with its box,
+// and every stranger's frame went to the log (megabytes a second). Each is
+// dropped and counted, the log hears of them at most about once a second,
+// and every exchange gets its own reply.
+TEST_F(NetworkLink, DatagramsThatAreNoAnswerAreDroppedAndLeaveTheLinkUp)
+{
+    m_address = emulator::kUdpDeviceAddress;
+    ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
+        << m_device.LastError();
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
+    UINT values[16] = {769};
+    ASSERT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));  // the link's port is known now
+    const UINT truth = values[1];
+    ASSERT_NE(31337u, truth);
+    sockaddr_in link = {};
+    link.sin_family = AF_INET;
+    link.sin_addr.s_addr = m_device.LastUdpPeerAddress();
+    link.sin_port = htons(m_device.LastUdpPeerPort());
+
+    // Bound to another host's address (under Wine its datagrams leave from
+    // the loopback's first address, but from a port of their own).
+    SOCKET stranger = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    ASSERT_NE(INVALID_SOCKET, stranger);
+    sockaddr_in own = {};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = inet_addr("127.0.0.99");
+    ASSERT_EQ(0, bind(stranger, reinterpret_cast<sockaddr*>(&own), sizeof own));
+    const std::string forged = "<1X,GFNS,769,31337>";
+    const std::string oversized = forged + std::string(3000 - forged.size(), 'x');
+    auto send = [&](const std::string& bytes) {
+        sendto(stranger, bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<const sockaddr*>(&link),
+               sizeof link);
+    };
+
+    const int kExchanges = 8, kBurst = 48;
+    const std::string reply = "<1X,GFNS,769," + std::to_string(truth) + ">";
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kExchanges; ++i) {
+        SCOPED_TRACE(i);
+        // The reply comes late enough for the burst to be there first; one
+        // exchange also gets an oversized datagram from the processor.
+        if (i == kExchanges / 2)
+            m_device.Misbehave("GFNS", Misbehaviour().Pieces({oversized, reply}).Delay(200).PieceDelay(0));
+        else
+            m_device.Misbehave("GFNS", Misbehaviour().Delay(200));
+        const size_t before = m_device.RequestCount();
+        std::thread burst([&] {
+            if (!m_device.WaitForRequests(before + 1, 5000))
+                return;
+            for (int k = 0; k < kBurst; ++k)
+                send(k == kBurst / 2 ? oversized : forged);
+        });
+        values[0] = 769;
+        EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));
+        EXPECT_EQ(769u, values[0]);
+        EXPECT_EQ(truth, values[1]);
+        burst.join();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    closesocket(stranger);
+    UINT timing[16] = {};
+    EXPECT_EQ(5, Manager()->SendCommand("GETR", timing, 0, 2, 9, 16));
+    EXPECT_EQ(30u, timing[0]);
+    EXPECT_EQ(1, LinkState.load());
+    EXPECT_EQ(0u, m_boxes.Count());
+    // Those of the last burst that came after its reply went before "GETR".
+    EXPECT_EQ(static_cast<unsigned long long>(kExchanges * kBurst + 1),
+              Manager()->GetNetworkLink().DroppedDatagrams());
+
+    const std::string log = LogText();
+    size_t lines = 0;
+    for (size_t at = log.find("datagram dropped"); at != std::string::npos; at = log.find("datagram dropped", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, static_cast<size_t>(seconds) + 2) << seconds << " s";
+    EXPECT_EQ(std::string::npos, log.find("31337"));
+}
+
 // How many start-ups of Windows sockets the process holds: gives them all
 // back, counting, then takes the same number again. Giving the last one
 // back closes every socket of the process, so only call it while none is open.
@@ -420,6 +505,7 @@ int WinsockStartUps()
 TEST_F(NetworkLink, SocketStartUpsStayBalanced)
 {
     int before = WinsockStartUps();
+    m_address = emulator::kUdpDeviceAddress;
     ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
         << m_device.LastError();
     ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
@@ -430,7 +516,8 @@ TEST_F(NetworkLink, SocketStartUpsStayBalanced)
     EXPECT_EQ(1, twice.Connect());  // replaces the first connection
     twice.Close();
     CDeviceSocket nowhere;
-    nowhere.SetAddress(L"127.0.0.1");  // nothing listens on the device port there
+    // Nothing listens on the test's own address (the device is on the UDP one).
+    nowhere.SetAddress(CString(testsupport::OwnLoopbackAddress().c_str()));
     EXPECT_EQ(0, nowhere.Connect());
     m_device.Stop();
     EXPECT_EQ(before, WinsockStartUps());
@@ -448,6 +535,8 @@ protected:
     {
         NetworkLink::SetUp();
         bool udp = GetParam();
+        if (udp)
+            m_address = emulator::kUdpDeviceAddress;
         ASSERT_TRUE(m_device.Listen(m_address, udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp
                                                    : emulator::ProcessorEmulator::ListenMode::Tcp))
             << m_device.LastError();
@@ -590,10 +679,12 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
         const char* name;
         bool probe;
         int duplicateAfterMs;
+        UINT codeBase;  // 65536 and more travel as "n.m"
     } const rows[] = {
-        {"probe, duplicate at once", true, 0},
-        {"probe, duplicate during the next probe", true, 30},
-        {"timing, duplicate at once", false, 0},
+        {"probe, duplicate at once", true, 0, 0},
+        {"probe, duplicate during the next probe", true, 30, 0},
+        {"probe of a code with a sub-number, duplicate during the next probe", true, 30, 0x10000},
+        {"timing, duplicate at once", false, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -603,7 +694,7 @@ TEST_P(NetworkLinkInStep, ADuplicatedReplyCostsNoLaterExchange)
             const size_t sent = m_device.PiecesSent();
             UINT values[16] = {};
             if (row.probe) {
-                const UINT code = i == 0 ? 777 : 2999 + static_cast<UINT>(i);
+                const UINT code = row.codeBase + (i == 0 ? 777 : 2999 + static_cast<UINT>(i));
                 values[0] = code;
                 EXPECT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));
                 EXPECT_EQ(code, values[0]);

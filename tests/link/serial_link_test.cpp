@@ -65,9 +65,12 @@ TEST_F(SerialLink, CommandsRoundTripOnTheSerialLine)
     m_device.Misbehave("GSTA", Misbehaviour().Reply("<GSTA,7>").NoiseBefore("\r\n>x"));
     EXPECT_EQ(1, Manager()->SendCommand("GSTA", values, 0, 1, 0, 16));
     EXPECT_EQ(7u, values[0]);
-    // A reply for another word ends there too, and is refused.
+    // A frame for another word is no reply: it is dropped, and the exchange
+    // gives up after its polling rounds.
+    Manager()->SetFastPoll(1);
     m_device.Misbehave("SWCH", Misbehaviour().Reply("<RTOK>"));
     EXPECT_EQ(0x10000, Manager()->SendCommand("SWCH", values, 0, 1, 0, 16));
+    Manager()->SetFastPoll(0);
     // Raw strings and the text layer's frames travel the same way.
     m_device.Misbehave("GFNS", Misbehaviour().Reply("<1X,GFNS,774,2>"));
     std::string frame = "<1X,GFNS,774>";
@@ -95,6 +98,64 @@ TEST_F(SerialLink, ASceneNameWithAnOpeningBracketKeepsItsText)
         EXPECT_EQ(CString(L"a<b"), name);
     }
     EXPECT_EQ(2, LinkState.load());
+}
+
+// A reply that comes after its exchange gave up, or twice, arrives during
+// a later exchange, the next request following at once: there it is no
+// reply (its repeated argument or its address differs) and is dropped, and
+// every exchange reads its own reply. Probes for 831 and 832 once returned
+// the answers to 830 and 831, and so on down the line.
+TEST_F(SerialLink, ALateOrDuplicatedReplyCostsNoLaterExchange)
+{
+    ASSERT_TRUE(m_device.OpenSerial(m_line.PortB())) << m_device.LastError();
+    ASSERT_TRUE(Manager()->OpenSerial(m_line.IndexA(), 115200));
+    struct Row {
+        const char* name;
+        bool probe;
+        Misbehaviour order;
+        bool late;      // the first exchange gives up (fast polling) before its reply comes
+        UINT codeBase;  // probes: 65536 and more travel as "n.m"
+    } const rows[] = {
+        {"probe answered late", true, Misbehaviour().Delay(600), true, 0},
+        {"probe of a code with a sub-number answered late", true, Misbehaviour().Delay(600), true, 0x10000},
+        {"probe answered twice", true, Misbehaviour().Twice().PieceDelay(30), false, 0},
+        {"timing answered late", false, Misbehaviour().Delay(600), true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_device.Misbehave(row.probe ? "GFNS" : "GETR", row.order);
+        for (int i = 0; i <= 4; ++i) {
+            SCOPED_TRACE(i);
+            const bool givesUp = row.late && i == 0;
+            Manager()->SetFastPoll(givesUp ? 1 : 0);
+            UINT values[16] = {};
+            if (row.probe) {
+                const UINT code = row.codeBase + 830 + static_cast<UINT>(i);
+                values[0] = code;
+                const int result = Manager()->SendCommand("GFNS", values, 1, 2, 1, 16);
+                if (givesUp)
+                    EXPECT_EQ(0x10000, result);
+                else {
+                    EXPECT_EQ(2, result);
+                    EXPECT_EQ(code, values[0]);
+                }
+            } else {
+                // Inputs 1 and 9 differ in refresh (60 and 30 Hz).
+                const UINT input = i % 2 ? 9 : 1;
+                const int result = Manager()->SendCommand("GETR", values, 0, 2, input, 16);
+                if (givesUp)
+                    EXPECT_EQ(0x10000, result);
+                else {
+                    EXPECT_EQ(5, result);
+                    EXPECT_EQ(input == 9 ? 30u : 60u, values[0]);
+                }
+            }
+        }
+    }
+    Manager()->SetFastPoll(0);
+    EXPECT_EQ(2, LinkState.load());
+    EXPECT_EQ(0u, m_boxes.Count());
+    EXPECT_NE(std::string::npos, LogText().find("stale reply dropped: <1X,GFNS,830,"));
 }
 
 // The serial link wins while a network link is open too.

@@ -785,6 +785,8 @@ class ReadoutInSegments : public ReadoutTest, public ::testing::WithParamInterfa
 TEST_P(ReadoutInSegments, CostsOnlyTheSegmentsPauses)
 {
     const bool udp = GetParam();
+    if (udp)
+        m_address = emulator::kUdpDeviceAddress;
     ASSERT_TRUE(m_device.Listen(m_address, udp ? emulator::ProcessorEmulator::ListenMode::TcpAndUdp
                                                : emulator::ProcessorEmulator::ListenMode::Tcp))
         << m_device.LastError();

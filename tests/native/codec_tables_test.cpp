@@ -247,12 +247,27 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         {"<3Y,RSTN,2>", nullptr, {"<3Y,RSTN,0,50><3Y,RSTN,2,40>"}, "<3Y,RSTN,2,40>", {"<3Y,RSTN,0,50>"}},
         {"<GTLQ,5>", "GTLQ", {"<GTLQ,4,2><GTLQ,5,3>"}, "<GTLQ,5,3>", {"<GTLQ,4,2>"}},
         // ... written with other zeros in front, or refused with a status,
-        // it still answers; a first argument that is no plain decimal number
-        // is not compared.
+        // it still answers.
         {"<1X,GFNS,0769>", "GFNS", {"<1X,GFNS,769,1>"}, "<1X,GFNS,769,1>", {}},
         {"<1X,GFNS,3000>", "GFNS", {"<1X,GFNS,RTER,7>"}, "<1X,GFNS,RTER,7>", {}},
         {"<1X,GFNS,3000>", "GFNS", {"<1X,GFNS>"}, "<1X,GFNS>", {}},
+        // Every form an argument travels in is compared: a value with a
+        // sub-number ("n.m", from 65536 on), hexadecimal, negative; the
+        // same value in another form answers. A late answer for another
+        // argument once passed as the reply whenever the echo was not a
+        // plain decimal.
         {"<GFNS,0x329>", "GFNS", {"<GFNS,809,1>"}, "<GFNS,809,1>", {}},
+        {"<GFNS,0x329>", "GFNS", {"<GFNS,0x328,1><GFNS,0x329,0>"}, "<GFNS,0x329,0>", {"<GFNS,0x328,1>"}},
+        {"<GFNS,0x329>", "GFNS", {"<GFNS,808,1><GFNS,0X329,0>"}, "<GFNS,0X329,0>", {"<GFNS,808,1>"}},
+        {"<1X,GFNS,5.1>", "GFNS", {"<1X,GFNS,4.1,1>", "<1X,GFNS,5.2,1><1X,GFNS,5.1,0>"}, "<1X,GFNS,5.1,0>",
+         {"<1X,GFNS,4.1,1>", "<1X,GFNS,5.2,1>"}},
+        {"<1X,GFNS,5.1>", "GFNS", {"<1X,GFNS,65541,1>"}, "<1X,GFNS,65541,1>", {}},
+        {"<1X,GFNS,65541>", "GFNS", {"<1X,GFNS,5.1,1>"}, "<1X,GFNS,5.1,1>", {}},
+        {"<3Y,RSTN,-2>", nullptr, {"<3Y,RSTN,-3,1><3Y,RSTN,-2,4>"}, "<3Y,RSTN,-2,4>", {"<3Y,RSTN,-3,1>"}},
+        {"<3Y,RSTN,-1>", nullptr, {"<3Y,RSTN,4294967295,4>"}, "<3Y,RSTN,4294967295,4>", {}},
+        {"<1X,GFNS,5.1>", "GFNS", {"<1X,GFNS,RTER,7>"}, "<1X,GFNS,RTER,7>", {}},
+        // An argument in no such form is not compared.
+        {"<GTLQ,ab>", "GTLQ", {"<GTLQ,cd,1>"}, "<GTLQ,cd,1>", {}},
         // A word whose reply repeats nothing: the first value decides nothing.
         {"<1X,GETR>", "GETR", {"<1X,GETR,60,2200>"}, "<1X,GETR,60,2200>", {}},
         // A stale frame cut off inside a data block it opened: the reply

@@ -263,6 +263,22 @@ bool ProcessorEmulator::Listen(const std::string& address, ListenMode mode, unsi
         Fail("not an IPv4 address: " + address);
         return false;
     }
+    m_stopping = false;
+    if (mode == ListenMode::TcpAndUdp) {
+        // The UDP side first: under Wine it waits for the machine's turn,
+        // which then covers the TCP port too (tests that need UDP share
+        // one address, see kUdpDeviceAddress).
+        std::promise<std::string> bound;
+        std::future<std::string> outcome = bound.get_future();
+        m_udpThread = std::thread(&ProcessorEmulator::UdpLoop, this, static_cast<uint32_t>(local.sin_addr.s_addr),
+                                  port, &bound);
+        std::string failure = outcome.get();
+        if (!failure.empty()) {
+            m_udpThread.join();
+            Fail(failure + " on " + address + ":" + std::to_string(port));
+            return false;
+        }
+    }
     SOCKET tcp = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     const char* step = nullptr;
     if (tcp == INVALID_SOCKET)
@@ -275,21 +291,11 @@ bool ProcessorEmulator::Listen(const std::string& address, ListenMode mode, unsi
         Fail(SocketError(step) + " on " + address + ":" + std::to_string(port));
         if (tcp != INVALID_SOCKET)
             closesocket(tcp);
-        return false;
-    }
-    m_stopping = false;
-    if (mode == ListenMode::TcpAndUdp) {
-        std::promise<std::string> bound;
-        std::future<std::string> outcome = bound.get_future();
-        m_udpThread = std::thread(&ProcessorEmulator::UdpLoop, this, static_cast<uint32_t>(local.sin_addr.s_addr),
-                                  port, &bound);
-        std::string failure = outcome.get();
-        if (!failure.empty()) {
+        if (m_udpThread.joinable()) {
+            m_stopping = true;
             m_udpThread.join();
-            closesocket(tcp);
-            Fail(failure + " on " + address + ":" + std::to_string(port));
-            return false;
         }
+        return false;
     }
     m_listenSocket = tcp;
     m_acceptThread = std::thread(&ProcessorEmulator::AcceptLoop, this);
@@ -475,6 +481,8 @@ void ProcessorEmulator::UdpLoop(uint32_t address, unsigned short port, std::prom
                          reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n < 0)
             continue;  // the slice ended, or a port-unreachable report for an earlier reply
+        m_udpPeerAddress = from.sin_addr.s_addr;
+        m_udpPeerPort = ntohs(from.sin_port);
         auto key = std::make_pair(from.sin_addr.s_addr, from.sin_port);
         auto peer = peers.find(key);
         if (peer == peers.end())

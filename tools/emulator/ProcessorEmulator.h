@@ -33,6 +33,8 @@
 namespace emulator {
 
 inline constexpr unsigned short kDevicePort = 62452;
+// The device address of tests that talk UDP (see ProcessorEmulator::Listen).
+inline constexpr char kUdpDeviceAddress[] = "127.0.0.1";
 
 class ProcessorEmulator : public DeviceEngine {
 public:
@@ -43,11 +45,15 @@ public:
     // Binds TCP (listening) and, for TcpAndUdp, UDP on address:port and
     // starts answering. False when either cannot be bound (LastError says
     // why). Under Wine a UDP socket bound to a loopback address other than
-    // 127.0.0.1 really listens on every address, so emulators on different
-    // addresses would collide: there the UDP side is taken by one emulator
-    // of the machine (of the Wine prefix) at a time, under a named mutex that
+    // 127.0.0.1 really listens on every address, and its replies leave from
+    // 127.0.0.1, which a link that takes datagrams only from the address it
+    // sent to drops: tests that need UDP put the device on
+    // kUdpDeviceAddress. Emulators would collide there, so the UDP side (and
+    // with it the TCP port, bound after it) is taken by one emulator of the
+    // machine (of the Wine prefix) at a time, under a named mutex that
     // Listen waits for (up to 120 s). Tests that need UDP ask for it; the
-    // others keep the TCP-only default and stay parallel.
+    // others keep the TCP-only default on their own addresses and stay
+    // parallel.
     enum class ListenMode { Tcp, TcpAndUdp };
     bool Listen(const std::string& address, ListenMode mode = ListenMode::Tcp, unsigned short port = kDevicePort);
     // Opens a serial line ("COM7", "\\.\COM7") at the baud rate, 8N1, and
@@ -64,6 +70,10 @@ public:
     // a test waits for one to be on the wire rather than sleeping.
     size_t PiecesSent() const { return m_piecesSent.load(); }
     int OpenConnections() const;
+    // The address (network order) and port of the last datagram's sender
+    // (0 before any came).
+    uint32_t LastUdpPeerAddress() const { return m_udpPeerAddress.load(); }
+    unsigned short LastUdpPeerPort() const { return m_udpPeerPort.load(); }
     std::string LastError() const;
 
 private:
@@ -88,6 +98,8 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_accepted{0};
     std::atomic<size_t> m_piecesSent{0};
+    std::atomic<uint32_t> m_udpPeerAddress{0};
+    std::atomic<unsigned short> m_udpPeerPort{0};
     uintptr_t m_listenSocket;
     std::thread m_acceptThread;
     std::thread m_udpThread;
