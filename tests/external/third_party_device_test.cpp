@@ -127,6 +127,9 @@ TEST_F(ThirdPartyDevices, CutOrUndecodableFilesReadAsEmpty)
 {
     for (const testsupport::DamagedArchive& copy : testsupport::DamagedCopies(kGoldenList)) {
         SCOPED_TRACE(copy.what);
+        // Copies of one size may share a write time: a save clears the
+        // parse cache first, so each copy is parsed.
+        SaveThirdPartyDevices({}, kThirdPartyListName);
         apptest::WriteBytes(ListPath(), copy.bytes);
         const ThirdPartyDeviceList read = LoadThirdPartyDevices(kThirdPartyListName);
         if (copy.damaged)
