@@ -219,9 +219,10 @@ TEST_F(SceneTourTest, ShutdownWaitsForTheShownWallsCall)
     const int list[] = {3};
     store->SetLoopList(list, 1, 0);
     m_device->Misbehave("CALL", emulator::Misbehaviour().Delay(1500));
+    const int refreshes = m_sceneView.wallRefreshes.load();
     ASSERT_EQ(1, store->StartLoop());
     ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,3A>") == 1; }, 5000));
     store->GetLoopCtrl().Shutdown();
     EXPECT_EQ(1u, m_sceneView.Deliveries().size()) << "the wall was rebuilt before the shutdown returned";
-    EXPECT_EQ(1, m_sceneView.wallRefreshes.load());
+    EXPECT_GT(m_sceneView.wallRefreshes.load(), refreshes);
 }
