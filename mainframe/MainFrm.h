@@ -377,6 +377,8 @@ private:
     void EndEchoPreview();
     // Stops every record card's channel; the next start begins them again.
     void StopPreviewChannels();
+    // The switch page's source strip makes its pop-ups anew.
+    void RecreateSourceStripPopups();
     // Shows one box for the RTSP channels' errors gathered so far.
     void ShowRtspErrors();
     // A box of the channels' errors is open, or its gathering timer runs.
