@@ -88,10 +88,12 @@ CMainFrameModelHost g_modelHost;
 
 namespace {
 
+// The output's port type is the card type kept with the port, as the
+// output tree names it; its output type is the rotation capability.
 CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)
 {
     CString suffix;
-    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetOutputType(i)).GetString(), outputs->GetPortNumber(i));
+    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetCardType(i)).GetString(), outputs->GetPortNumber(i));
     return text + suffix;
 }
 
