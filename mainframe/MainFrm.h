@@ -196,7 +196,6 @@ public:
     int GetLinkFailureCount() const { return m_nLinkFailures; }
     int m_nAutoRefreshOn;
     int m_nAutoRefreshInterval;
-    int m_nCurQuickScene;
     // The snap options (commands 35174, 35175, 35181): at most one is set.
     int snapToWindows;
     int snapToGridLines;
