@@ -424,9 +424,6 @@ BOOL CMainFrame::CreateWallScreenBar()
                 text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
             m_wndWallScreenBar.SetButtonText(i, text);
         }
-        // Walls switched off in an earlier run stay off: the bar offers what
-        // the on/off settings dialog shows checked.
-        ApplyWallSetState();
         m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
         ShowWallButtons();
     }

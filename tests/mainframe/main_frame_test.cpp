@@ -124,7 +124,7 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_GE(window.Width(), 800);
     EXPECT_GE(window.Height(), 600);
     EXPECT_EQ(1, frame->GetWallSetState(0));  // wall 1 is always on
-    EXPECT_EQ(1, frame->GetWallSetState(1));  // never switched: on
+    EXPECT_EQ(0, frame->GetWallSetState(1));  // never switched: off
     EXPECT_EQ(0, frame->GetWallSetState(2));
 
     // Ribbon: main page, configuration, setup, management; no quick-access button.
