@@ -1,7 +1,8 @@
 // DrawScreenObj.h: CDrawScreenObj, one screen (one output) of a wall — its
 // number, output port, caption, rectangles on the wall and on the view and
 // its rotation — and "SOPS", the command that tells the processor a screen's
-// output and rectangle, and its painting on the wall view.
+// output and rectangle, and its painting on the wall view or alone on a
+// device context.
 #pragma once
 
 #include "link/CommandRecords.h"
@@ -32,6 +33,11 @@ public:
     CDrawScreenObj(const CDrawScreenObj&) = delete;
     CDrawScreenObj& operator=(const CDrawScreenObj&) = delete;
 
+    // The screen alone on a device context, with the language file's
+    // captions: the no-output shade, the selection frame and the two text
+    // lines, unturned, nothing at all when it lies off the view. The wall's
+    // own painting uses DrawScreen and DrawOutline instead.
+    virtual void Draw(HDC dc);
     // The screen's menu (the wall's active area) at the cursor.
     virtual void OnContextMenu(int x, int y);
     // The same menu opened at a screen point (the keyboard's, at the screen).

@@ -107,8 +107,8 @@ bool ArrowKeyHeld()
     return false;
 }
 
-// The scale's range: never larger than a view pixel per wall pixel, never
-// smaller than the least zoom of the wheel.
+// The scale's range: never larger than a view pixel per wall pixel; the
+// wheel zooms out no further than its least zoom (a fit may go below it).
 constexpr double kMinScale = 0.05;
 constexpr double kMaxScale = 1.0;
 
@@ -259,18 +259,8 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
     SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
     scrollPos = GetDeviceScrollPosition();
     CScrollView::OnSize(nType, cx, cy);
-    // A fitted wall is fitted again: maximised, the window kept the small
-    // window's scale until another wall was chosen. Placing the wall may
-    // show or hide the scroll bars and size the client again meanwhile.
-    if (fitsClient && !m_fitting && cx > 0 && cy > 0) {
-        m_fitting = true;
-        RecalcLayout();
-        m_fitting = false;
-        RefreshWall();
-        return;
-    }
-    if (m_fitting)
-        return;
+    // A resize keeps the scale and centres the wall in the new client; only
+    // RecalcLayout (the best fit) fits it to the window.
     SetScale(scale);
 }
 
@@ -439,22 +429,20 @@ void CGridView::RecalcLayout()
         scale = ry <= rx ? ry : rx;
         if (scale >= 1.0)
             scale = 1.0;
-        // A very large wall is drawn no smaller than at the least zoom.
-        if (scale < kMinScale)
-            scale = kMinScale;
     }
     PlaceWall();
-    fitsClient = true;
     GetWallFrameServices()->SetZoomIndicator(scale);
 }
 
 void CGridView::SetScale(double value)
 {
-    fitsClient = false;
     const BOOL redraw = m_hWnd != nullptr;
     if (redraw)
         ::SendMessage(m_hWnd, WM_SETREDRAW, FALSE, 0);
-    scale = std::min(kMaxScale, std::max(kMinScale, value));
+    // A scale of 0 or below (the zoom slider's left end) would draw the wall
+    // as nothing: the wall stays at the scale it has.
+    if (value > 0)
+        scale = std::min(kMaxScale, value);
     scrollPos = m_hWnd ? GetDeviceScrollPosition() : CPoint();
     PlaceWall();
     if (IsActiveAreaOn(curWall))

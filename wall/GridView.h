@@ -88,10 +88,6 @@ public:
     CSize pageSize;
     CSize lineSize;
     double scale;
-    // The scale is the fit of the wall to the client (RecalcLayout) and a
-    // resize fits it again; a zoom the operator chose (the slider, Ctrl and
-    // the wheel) stays through resizes. False until the first fit.
-    bool fitsClient = false;
     int curWall;
     int activeAreaOn[kWallCount];
     CRect activeArea[kWallCount];
@@ -233,8 +229,6 @@ private:
     CRect m_tipRect;
 
     CWallPaintBuffer paintBuffer;
-    // A resize is fitting the wall (OnSize): the sizes it causes itself wait.
-    bool m_fitting = false;
     // Whether the view has the keyboard focus, as its focus messages told:
     // asking the system at every paint (a drag step's too) is a round trip
     // to the Wine server.

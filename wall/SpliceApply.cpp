@@ -93,16 +93,6 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     s.hGap = std::max(s.hGap, -s.timing.hActive);
     s.vGap = std::max(s.vGap, -s.timing.vActive);
     const int count = s.columns * s.rows;
-    // Each screen needs an output of its own: a layout with more screens than
-    // the processor has outputs would clear the wall for screens that never
-    // show. Without a processor (no outputs read) the layout is only local.
-    const int outputs = GetOutputManager()->GetCount();
-    if (outputs > 0 && count > outputs) {
-        CString text;
-        text.Format(Text("strMessBox18"), count, outputs);
-        Box(text, Text("strTitle1"), MB_OK | MB_ICONERROR);
-        return SpliceApplyResult::TooManyScreens;
-    }
     input.screens.resize(static_cast<size_t>(count));
     if (Box(Text("strMessBox17"), Text("strTitle1"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return SpliceApplyResult::Declined;

@@ -39,7 +39,6 @@ enum class SpliceApplyResult {
     Applied,
     InvalidTiming,     // nothing shown, nothing changed
     NoColumns,         // "Screen wall property parameter cannot be zero"
-    TooManyScreens,    // more screens than the processor has outputs: nothing sent
     Declined,          // the operator answered No: nothing sent
     ActiveAreaFailed,  // "SACT" refused while linked: nothing else done
     RetryWrite,        // "WCN" refused, the operator wants to try again

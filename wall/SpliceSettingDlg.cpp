@@ -24,6 +24,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(CSpliceSettingDlg, CSpliceEditDlgBase)
 
@@ -50,6 +51,7 @@ BEGIN_MESSAGE_MAP(CSpliceSettingDlg, CSpliceEditDlgBase)
     ON_BN_CLICKED(1407, OnSyncApply)
     ON_BN_CLICKED(1409, OnSyncRead)
     ON_CONTROL_RANGE(BN_CLICKED, 1593, 1595, OnSyncRadio)
+    ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, OnToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -109,7 +111,8 @@ CSpliceSettingDlg::CSpliceSettingDlg(tagSpliceModel* callerLayout, CDrawWndPage*
 
 CSpliceSettingDlg::~CSpliceSettingDlg()
 {
-    if (m_tip)
+    // The tip is owned by the dialog and normally went with its window.
+    if (m_tip && ::IsWindow(m_tip))
         ::DestroyWindow(m_tip);
 }
 
@@ -162,6 +165,7 @@ BOOL CSpliceSettingDlg::OnInitDialog()
     ::SendMessageW(track, TBM_SETTIC, 0, 1);
     ::SendMessageW(track, TBM_SETTICFREQ, 1, 0);
     ::SendMessageW(track, TBM_SETPOS, TRUE, selectedTiming);
+    CreateTrackbarTip(track);
     ShowTiming(selectedTiming);
 
     switch (mode) {
@@ -205,6 +209,38 @@ BOOL CSpliceSettingDlg::OnInitDialog()
     UpdateModeControls();
     ShowScreen(illustration.selectedScreen);
     m_ready = 1;
+    return TRUE;
+}
+
+void CSpliceSettingDlg::CreateTrackbarTip(HWND track)
+{
+    m_tip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
+    if (!m_tip || !track)
+        return;
+    const CString tip = Text("strTip1");
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    // The tip watches the trackbar's mouse itself: no relay from the dialog.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(track);
+    tool.lpszText = const_cast<LPWSTR>(tip.GetString());
+    ::SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(m_tip, TTM_SETTIPBKCOLOR, RGB(200, 200, 255), 0);
+    ::SendMessageW(m_tip, TTM_SETTIPTEXTCOLOR, RGB(100, 150, 100), 0);
+}
+
+BOOL CSpliceSettingDlg::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    // A tip that asks for the trackbar's text gets the selected timing.
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    if (!(info->uFlags & TTF_IDISHWND) || ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)) != 1271)
+        return FALSE;
+    LPCWSTR text = timings.GetTimingText(selectedTiming);
+    lstrcpynW(info->szText, text ? text : L"", static_cast<int>(std::size(info->szText)));
+    info->lpszText = info->szText;
+    *result = 0;
     return TRUE;
 }
 

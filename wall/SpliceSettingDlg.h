@@ -72,6 +72,7 @@ protected:
     afx_msg void OnSyncApply();
     afx_msg void OnSyncRead();
     afx_msg void OnSyncRadio(UINT id);
+    afx_msg BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -87,7 +88,9 @@ private:
     void CommitForMode();
     void ConfirmPendingChanges();
     void ResetScreens();
+    // The trackbar's tip: "strTip1" in the dialog's colours.
+    void CreateTrackbarTip(HWND track);
 
     CNumberEdit m_layoutEdits[4];  // 1272 to 1275
-    HWND m_tip;
+    HWND m_tip;  // the trackbar's tooltip
 };

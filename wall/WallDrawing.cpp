@@ -1,13 +1,15 @@
 // WallDrawing.cpp: the painting of the current wall — each screen's face
 // and outline, the aligning grid lines, and each window's face (colour,
 // title bar, frame, name and info lines, the lock shade, the title-bar
-// buttons), or in live-video mode the placement of each window's video child.
-// Opaque faces are drawn with GDI; GDI+ draws the half-transparent faces of
+// buttons), or in live-video mode the placement of each window's video child;
+// and a screen drawn alone on a device context (CDrawScreenObj::Draw). Opaque
+// faces are drawn with GDI; GDI+ draws the half-transparent faces of
 // locked windows and turned screens. Screens and windows off the view or
 // off the part being painted, and windows under 20 px, are skipped before
 // anything is drawn for them.
 #include "wall/DrawWndPage.h"
 
+#include "app/LanguageText.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
@@ -255,6 +257,7 @@ void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::ve
 }
 
 const FaceColour kBlack{255, 0, 0, 0};
+const FaceColour kWhite{255, 255, 255, 255};
 
 // The screen's text is black, and white on the dark face of a screen without
 // an output port, where black would not read.
@@ -338,6 +341,40 @@ void CDrawScreenObj::DrawOutline(CWallCanvas& canvas)
     // on the pixels just past the face.
     const CRect rect = ToPixels(viewRect);
     canvas.Border(CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1), 1, kScreenOutline);
+}
+
+void CDrawScreenObj::Draw(HDC dc)
+{
+    if (!dc || !page || !StartWallGdiplus() || !page->IsRectVisible(CRect(GetViewRectInt())))
+        return;
+    gp::Graphics g(dc);
+    g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
+    const gp::RectF rect = ToRectF(viewRect);
+    if (noOutput)
+        g.FillRectangle(CachedBrush(ToPlus(kNoOutputShade)), rect);
+    if (selected)
+        g.DrawRectangle(CachedPen(ToPlus(kBlack), 5.0f), rect);
+    // Whatever lies under it, the shade leaves no face light enough for
+    // black text (under 3:1 even over white): there the text is white.
+    const FaceColour text = noOutput ? ScreenTextColour(BlendOver(kWhite, kNoOutputShade)) : kBlack;
+    static gp::StringFormat* centred = [] {
+        auto* f = new gp::StringFormat();
+        f->SetAlignment(gp::StringAlignmentNear);
+        f->SetLineAlignment(gp::StringAlignmentCenter);
+        f->SetTrimming(gp::StringTrimmingNone);
+        f->SetFormatFlags(gp::StringFormatFlagsNoWrap);
+        return f;
+    }();
+    const CString face = GetLanguageText("DrawScreenObj", "strFont");
+    gp::Font* font = CachedFont(static_cast<LPCWSTR>(face));
+    const gp::SolidBrush* brush = CachedBrush(ToPlus(text));
+    CString port;
+    if (outputPort == -1)
+        port = GetLanguageText("DrawScreenObj", "strNoOutPort");
+    else
+        port.Format(L"%s%d", static_cast<LPCWSTR>(GetLanguageText("DrawScreenObj", "strOutPort")), outputPort);
+    g.DrawString(name, -1, font, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), centred, brush);
+    g.DrawString(port, -1, font, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), centred, brush);
 }
 
 // ---- Windows

@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <climits>
+
 IMPLEMENT_DYNAMIC(CWndProperty, CDialog)
 
 BEGIN_MESSAGE_MAP(CWndProperty, CDialog)
@@ -147,25 +149,15 @@ void CWndProperty::ShowRect(CDrawWndObj* window)
     UpdateData(FALSE);
 }
 
-bool CWndProperty::FitsTheWall(const CRect& wanted, int wall) const
+bool CWndProperty::EdgesFit() const
 {
-    // The processor shows a window only inside the wall's active area when
-    // one is on, and a rectangle past the wall's edges shows nothing there.
-    if (page->HasActiveArea(wall)) {
-        const CRect area = page->ActiveArea(wall);
-        if (wanted.left >= area.left && wanted.top >= area.top && wanted.right <= area.right &&
-            wanted.bottom <= area.bottom)
-            return true;
-        AfxMessageBox(GetLanguageText("DrawWndObj", "strMessBox1"), MB_OK);
-        return false;
-    }
-    const tagSpliceModel& model = page->GetSpliceModel();
-    if (model.wallWidth <= 0 || model.wallHeight <= 0)
-        return true;
-    if (wanted.left >= 0 && wanted.top >= 0 && wanted.right <= model.wallWidth && wanted.bottom <= model.wallHeight)
-        return true;
-    AfxMessageBox(Text("strMessBox1"), MB_OK);
-    return false;
+    // The edges go to the processor and into the model as ints: x + width
+    // and y + height past what an int holds would wrap into a rectangle
+    // nobody typed. Any other place, on the wall or off it, is the
+    // operator's to choose.
+    const long long right = static_cast<long long>(shownX) + shownWidth;
+    const long long bottom = static_cast<long long>(shownY) + shownHeight;
+    return right >= INT_MIN && right <= INT_MAX && bottom >= INT_MIN && bottom <= INT_MAX;
 }
 
 void CWndProperty::ShowCrop(CDrawWndObj* window, bool alwaysShow)
@@ -271,21 +263,25 @@ void CWndProperty::OnApply()
     if (!window)
         return;
     UpdateData(TRUE);
-    const CRect wanted(shownX, shownY, shownX + shownWidth, shownY + shownHeight);
-    if (!window->CheckMinSize(wanted))
+    if (!window->CheckMinSize(CRect(0, 0, shownWidth, shownHeight)))
         return;
     const int wall = CurWall();
-    if (!FitsTheWall(wanted, wall)) {
+    // A rectangle whose edges an int cannot carry stays unsent, as an
+    // overload does; the name is taken all the same.
+    bool accepted = EdgesFit();
+    if (!accepted) {
+        AfxMessageBox(Text("strMessBox1"), MB_OK);
         ShowRect(window);
-        return;
     }
-    page->UpdateLoad(window, 1, wall);
     const CRect old = window->GetRect();
-    window->SetWallRect(wanted);
-    const bool accepted = !page->CheckOutputLoad(window, wall);
-    if (!accepted)
-        window->SetWallRect(old);
-    page->UpdateLoad(window, 0, wall);
+    if (accepted) {
+        page->UpdateLoad(window, 1, wall);
+        window->SetWallRect(CRect(shownX, shownY, shownX + shownWidth, shownY + shownHeight));
+        accepted = !page->CheckOutputLoad(window, wall);
+        if (!accepted)
+            window->SetWallRect(old);
+        page->UpdateLoad(window, 0, wall);
+    }
     // Refused, the processor keeps the old rectangle; so do the model and the dialog.
     const bool refused = accepted && !SendOrUndo(window, &CDrawWndObj::SendSize, [&] {
         window->TakeBack(old);

@@ -1,8 +1,8 @@
 // WndProperty.h: CWndProperty, the modal "Properties Window" dialog
 // (template 367): the current wall's windows in layer order, and for the
-// selected one its name, position and size in wall pixels ("SIZE", kept
-// inside the wall or its active area), its lock, its selection on the wall,
-// and its source crop ("WICT").
+// selected one its name, position and size in wall pixels ("SIZE", after
+// the minimum size and the output-card load; anywhere on or off the wall),
+// its lock, its selection on the wall, and its source crop ("WICT").
 #pragma once
 
 #include "controls/IconComboBox.h"
@@ -44,7 +44,8 @@ private:
     void FillWindowList();
     void ShowWindowProps(int line);
     void ShowRect(CDrawWndObj* window);
-    bool FitsTheWall(const CRect& wanted, int wall) const;
+    // Whether the shown x + width and y + height fit an int.
+    bool EdgesFit() const;
     void ShowCrop(CDrawWndObj* window, bool alwaysShow);
     void UpdateLockControls(bool enable);
     void EnableWindowControls(bool enable);

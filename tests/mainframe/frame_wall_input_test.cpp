@@ -1,9 +1,10 @@
 // The wall view and its bar under real input, against the emulator's walls:
 // the wall on/off settings opened from the bar show the stored settings and
-// the bar follows them at OK; the pointer resting on a window's body shows the window's tip;
-// a maximised main window fits the wall to its new size while a zoom the
-// operator chose stays. It drives the shared pointer and the focus, so this
-// program runs alone; each test puts the pointer where it needs it.
+// the bar follows them at OK; the pointer resting on a window's body shows
+// the window's tip; a maximised or restored main window keeps the wall's
+// scale and centres it, and the status bar's zoom figure fits it. It drives
+// the shared pointer and the focus, so this program runs alone; each test
+// puts the pointer where it needs it.
 #include "app/LanguageText.h"
 #include "app/SysConfManager.h"
 #include "mainframe/MainFrameIds.h"
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Presets, WindowTips, testing::Values(TipPreset{"wall2x2
                              return std::string(info.param.name);
                          });
 
-TEST_F(FrameWallInputTest, MaximisingFitsTheWallAndAChosenZoomStays)
+TEST_F(FrameWallInputTest, MaximisingKeepsTheScaleAndCentresTheWallUntilTheBestFit)
 {
     CMainFrame* frame = OpenReadOut("wall2x2", 700, 500);
     ASSERT_NE(nullptr, frame);
@@ -257,23 +258,36 @@ TEST_F(FrameWallInputTest, MaximisingFitsTheWallAndAChosenZoomStays)
     view->RecalcLayout();
     const double small = view->GetScale();
 
+    // The wall's screens start at wall pixel 0: the centred wall's middle is
+    // the client's middle.
+    auto centredIn = [&](const char* when) {
+        CRect client;
+        ::GetClientRect(view->GetViewHwnd(), &client);
+        const CRect wall = view->GetWallDrawRect();
+        EXPECT_NEAR(client.Width() / 2, wall.CenterPoint().x, 1) << when;
+        EXPECT_NEAR(client.Height() / 2, wall.CenterPoint().y, 1) << when;
+    };
     ASSERT_TRUE(ClickMaximizeBox(frame->m_hWnd)) << "no maximise box on the caption";
     ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(frame->m_hWnd) != FALSE; }, 3000));
     PumpFor(200);
-    const double maximised = view->GetScale();
-    EXPECT_GT(maximised, small * 1.2) << "the wall kept the small window's zoom";
-    view->RecalcLayout();
-    EXPECT_DOUBLE_EQ(view->GetScale(), maximised) << "the wall is not fitted to the maximised window";
-    testsupport::SaveScreenshot(frame->m_hWnd, "wall_fitted_maximised");
+    EXPECT_DOUBLE_EQ(small, view->GetScale()) << "a resize keeps the scale";
+    centredIn("maximised");
+    testsupport::SaveScreenshot(frame->m_hWnd, "wall_kept_scale_maximised");
 
-    // A zoom the operator chose (the status bar's slider sets the scale)
-    // stays when the window is restored.
-    view->SetScale(maximised / 2);
-    const double chosen = view->GetScale();
+    // The status bar's zoom figure is the best fit.
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
+    CMFCRibbonBaseElement* fit = status.FindElement(ID_ZOOM_LABEL);
+    ASSERT_NE(nullptr, fit);
+    testsupport::MouseClick(status.m_hWnd, fit->GetRect().CenterPoint());
+    PumpFor(200);
+    const double fitted = view->GetScale();
+    EXPECT_GT(fitted, small * 1.2) << "the best fit fits the maximised window";
+    centredIn("fitted");
+
     ASSERT_TRUE(ClickMaximizeBox(frame->m_hWnd)) << "no restore box on the caption";
     ASSERT_TRUE(PumpUntil([&] { return ::IsZoomed(frame->m_hWnd) == FALSE; }, 3000));
     PumpFor(200);
-    EXPECT_DOUBLE_EQ(chosen, view->GetScale());
+    EXPECT_DOUBLE_EQ(fitted, view->GetScale()) << "restoring keeps the scale too";
 }
 
 } // namespace

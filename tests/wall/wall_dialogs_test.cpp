@@ -287,52 +287,119 @@ TEST_F(WallDialogsTest, SpliceDialogHoldsTypedCountsToTheSpinRange)
     run.Close();
 }
 
-// A layout of more screens than the processor has outputs is refused before
-// the wall's windows are cleared or anything is sent; one screen per output
-// gets the apply question.
-TEST_F(WallDialogsTest, ALayoutWithMoreScreensThanOutputsIsRefusedBeforeClearing)
+// The dialog's tip of the trackbar 1271, found by the tool it holds.
+HWND TrackbarTip(HWND hDlg, HWND track)
 {
-    Connect(walltest::kWallDevice);
-    const int outputs = GetOutputManager()->GetCount();
-    ASSERT_GT(outputs, 0);
-    ASSERT_LE(outputs, 99) << "a single row must be able to hold one screen more";
-    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    struct Search {
+        HWND owner, track, found;
+    } search{hDlg, track, nullptr};
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(hDlg, nullptr),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            wchar_t cls[64] = L"";
+            ::GetClassNameW(hWnd, cls, 64);
+            if (_wcsicmp(cls, TOOLTIPS_CLASSW) != 0 || ::GetWindow(hWnd, GW_OWNER) != s->owner)
+                return TRUE;
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof(tool);
+            tool.hwnd = s->owner;
+            tool.uId = reinterpret_cast<UINT_PTR>(s->track);
+            if (!::SendMessageW(hWnd, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+                return TRUE;
+            s->found = hWnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The timing trackbar carries a tip in its own colours, and a tip that asks
+// the dialog for the trackbar's text is told the selected timing.
+TEST_F(WallDialogsTest, TheTimingTrackbarHasItsTipAndAnswersWithTheSelectedTiming)
+{
     tagSpliceModel empty;
     std::memset(&empty, 0, sizeof(empty));
+    CSpliceSettingDlg* dialogObject = nullptr;
     testsupport::ModalDialogThread run;
     HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
         CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialogObject = &dialog;
         dialog.DoModal();
     });
     ASSERT_NE(nullptr, hDlg);
-    DialogDriver dlg(hDlg);
-    struct Case {
-        int columns;
-        int rows;
-        bool refused;
-    };
-    const Case cases[] = {{99, 2, true}, {outputs + 1, 1, true}, {outputs, 1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
-        m_device->ClearLog();
-        const size_t boxes = m_boxes.Count();
-        if (!c.refused)
-            m_boxes.QueueAnswer(IDNO);
-        dlg.SetText(1272, std::to_wstring(c.columns).c_str());
-        dlg.SetText(1273, std::to_wstring(c.rows).c_str());
-        dlg.Click(1);
-        ASSERT_EQ(boxes + 1, m_boxes.Count());
-        CString expected = L"Apply the layout settings?";
-        if (c.refused)
-            expected.Format(L"The layout needs %d screens, but the processor has only %d outputs.", c.columns * c.rows,
-                            outputs);
-        EXPECT_EQ(expected, m_boxes.Boxes().back().text);
-        EXPECT_EQ(std::vector<std::string>{}, Requests());
-        EXPECT_EQ(1, m_page->GetWindowCount(0)) << "the wall keeps its windows";
-        EXPECT_TRUE(::IsWindowVisible(hDlg));
-    }
+    HWND track = ::GetDlgItem(hDlg, 1271);
+    ASSERT_NE(nullptr, track);
+    HWND tip = TrackbarTip(hDlg, track);
+    ASSERT_NE(nullptr, tip) << "no tooltip holds the trackbar";
+    wchar_t text[128] = L"";
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hDlg;
+    tool.uId = reinterpret_cast<UINT_PTR>(track);
+    tool.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(CString(L"Drag to select resolution"), CString(text));
+    EXPECT_EQ(static_cast<LRESULT>(RGB(200, 200, 255)), ::SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0));
+    EXPECT_EQ(static_cast<LRESULT>(RGB(100, 150, 100)), ::SendMessageW(tip, TTM_GETTIPTEXTCOLOR, 0, 0));
+
+    NMTTDISPINFOW ask{};
+    ask.hdr.hwndFrom = tip;
+    ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(track);
+    ask.hdr.code = TTN_NEEDTEXTW;
+    ask.uFlags = TTF_IDISHWND;
+    ::SendMessageW(hDlg, WM_NOTIFY, reinterpret_cast<WPARAM>(track), reinterpret_cast<LPARAM>(&ask));
+    CSpliceSettingDlg& d = *dialogObject;
+    EXPECT_EQ(CString(d.timings.GetTimingText(d.selectedTiming)), CString(ask.lpszText ? ask.lpszText : L""));
+    EXPECT_EQ(CString(L"1920 x 1080 @"), CString(ask.szText).Left(13)) << "the first full-HD timing";
+
     ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     run.Close();
+}
+
+// A layout of more screens than there are outputs is applied as any other:
+// the screens past the outputs get none. Without a processor the default
+// outputs count for nothing and the apply shows no message but its question.
+TEST_F(WallDialogsTest, ALayoutWithMoreScreensThanOutputsIsAppliedTheLastScreensWithoutOutput)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "with the processor" : "without a processor");
+        if (linked)
+            Connect(walltest::kWallDevice);
+        const int outputs = GetOutputManager()->GetCount();
+        ASSERT_GT(outputs, 0);
+        ASSERT_LT(outputs, 100) << "a single row must be able to hold one screen more";
+        const int columns = outputs + 1;
+        tagSpliceModel empty;
+        std::memset(&empty, 0, sizeof(empty));
+        testsupport::ModalDialogThread run;
+        INT_PTR result = 0;
+        HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+            CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+            result = dialog.DoModal();
+        });
+        ASSERT_NE(nullptr, hDlg);
+        DialogDriver dlg(hDlg);
+        if (m_device)
+            m_device->ClearLog();
+        const size_t boxes = m_boxes.Count();
+        m_boxes.QueueAnswer(IDYES);
+        dlg.SetText(1272, std::to_wstring(columns).c_str());
+        dlg.SetText(1273, L"1");
+        dlg.Click(1);
+        run.Close();
+        EXPECT_EQ(IDOK, result);
+        ASSERT_EQ(boxes + 1, m_boxes.Count()) << "no message but the question";
+        EXPECT_EQ(CString(L"Apply the layout settings?"), m_boxes.Boxes().back().text);
+        ASSERT_EQ(columns, m_page->GetScreenCount(0));
+        EXPECT_EQ(-1, m_page->GetScreenAt(columns - 1, 0)->outputPort) << "no output left for the last screen";
+        EXPECT_NE(-1, m_page->GetScreenAt(0, 0)->outputPort);
+        EXPECT_EQ(columns, m_recording.models[0].columns);
+        if (linked) {
+            EXPECT_EQ(1u, Requests("WCN1").size());
+            EXPECT_EQ(static_cast<size_t>(columns), Requests("SOPS").size());
+        }
+    }
 }
 
 // A wall of columns x rows screens of w x h on outputs 1.., no gaps.
@@ -437,9 +504,11 @@ TEST_F(WindowPropertiesTest, TooSmallAWidthIsRefusedAndNothingSent)
 }
 
 // The wall is 1920 x 1080 wall pixels; the window stands at (100, 100) and
-// is 400 x 300. A rectangle the wall cannot show is refused with a message,
-// nothing is sent and the fields show the rectangle the window kept.
-TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
+// is 400 x 300. Off the wall or outside an active area the size is sent all
+// the same (the processor may refuse it); only edges an int cannot hold are
+// kept back, with a message. Every Apply past the minimum size takes the
+// name.
+TEST_F(WindowPropertiesTest, AnyPlaceOnOrOffTheWallIsSentAndTheNameTaken)
 {
     ASSERT_NE(nullptr, m_hDlg);
     DialogDriver dlg(m_hDlg);
@@ -449,18 +518,18 @@ TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
         const wchar_t* width;
         const wchar_t* height;
         bool activeArea;  // (0, 0, 960, 540) on
-        const wchar_t* message;  // null: accepted
+        bool sent;
     };
     const Case cases[] = {
-        {L"483", L"540", L"99999", L"300", false, L"Error! Window outside the wall!"},
-        {L"100", L"100", L"400", L"981", false, L"Error! Window outside the wall!"},
-        {L"-1", L"100", L"400", L"300", false, L"Error! Window outside the wall!"},
-        {L"100", L"-65535", L"400", L"300", false, L"Error! Window outside the wall!"},
-        {L"1520", L"780", L"400", L"300", false, nullptr},  // to the wall's corner
-        {L"0", L"0", L"1920", L"1080", false, nullptr},
-        {L"600", L"100", L"400", L"300", true, L"Error! Window outside active area!"},
-        {L"560", L"240", L"400", L"300", true, nullptr},
+        {L"483", L"540", L"99999", L"300", false, true},
+        {L"-1", L"100", L"400", L"300", false, true},
+        {L"100", L"-65535", L"400", L"300", false, true},
+        {L"0", L"0", L"1920", L"1080", false, true},
+        {L"600", L"100", L"400", L"300", true, true},
+        {L"2147483000", L"100", L"1000", L"300", false, false},
+        {L"100", L"2147483600", L"400", L"300", false, false},
     };
+    int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << " x " << c.height);
         m_recording.areaOn[0] = c.activeArea;
@@ -468,21 +537,15 @@ TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
         const CRect before = m_window->GetRect();
         const size_t boxes = m_boxes.Count();
         m_device->ClearLog();
+        const std::wstring name = L"Cam" + std::to_wstring(++round);
+        dlg.SetText(1289, name.c_str());
         dlg.SetText(1290, c.x);
         dlg.SetText(1291, c.y);
         dlg.SetText(1292, c.width);
         dlg.SetText(1293, c.height);
         dlg.Click(1302);
-        if (c.message) {
-            ASSERT_EQ(boxes + 1, m_boxes.Count());
-            EXPECT_EQ(CString(c.message), m_boxes.Boxes().back().text);
-            EXPECT_EQ(std::vector<std::string>{}, Requests());
-            EXPECT_EQ(before, m_window->GetRect());
-            EXPECT_EQ(std::to_wstring(before.left), std::wstring(dlg.Text(1290)));
-            EXPECT_EQ(std::to_wstring(before.top), std::wstring(dlg.Text(1291)));
-            EXPECT_EQ(std::to_wstring(before.Width()), std::wstring(dlg.Text(1292)));
-            EXPECT_EQ(std::to_wstring(before.Height()), std::wstring(dlg.Text(1293)));
-        } else {
+        EXPECT_EQ(CString(name.c_str()), CString(m_window->GetName()));
+        if (c.sent) {
             const CRect wanted(_wtoi(c.x), _wtoi(c.y), _wtoi(c.x) + _wtoi(c.width), _wtoi(c.y) + _wtoi(c.height));
             EXPECT_EQ(wanted, m_window->GetRect());
             char size[64];
@@ -490,6 +553,13 @@ TEST_F(WindowPropertiesTest, ARectangleOutsideTheWallOrItsActiveAreaIsRefused)
                           wanted.right - 1, wanted.bottom - 1);
             EXPECT_EQ(std::vector<std::string>{size}, Requests());
             EXPECT_EQ(boxes, m_boxes.Count());
+        } else {
+            ASSERT_EQ(boxes + 1, m_boxes.Count());
+            EXPECT_EQ(CString(L"Error! Window outside the wall!"), m_boxes.Boxes().back().text);
+            EXPECT_EQ(std::vector<std::string>{}, Requests());
+            EXPECT_EQ(before, m_window->GetRect());
+            EXPECT_EQ(std::to_wstring(before.left), std::wstring(dlg.Text(1290)));
+            EXPECT_EQ(std::to_wstring(before.Width()), std::wstring(dlg.Text(1292)));
         }
     }
     m_recording.areaOn[0] = false;

@@ -17,6 +17,7 @@
 #include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
 
+#include <gdiplus.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -183,6 +184,21 @@ TEST_F(WallViewTest, ASizelessWallOrTinyClientKeepsThePreviousScale)
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, 30, 30, SWP_NOMOVE | SWP_NOZORDER);
     m_view->RecalcLayout();
     EXPECT_DOUBLE_EQ(0.25, m_view->GetScale());
+}
+
+// A 2 x 2 wall of 19200 x 10800 screens in 1000 x 600: the fit is 0.025,
+// below the wheel's least zoom. A resize keeps it and centres the wall.
+TEST_F(WallViewTest, TheFitMayGoBelowTheLeastZoomAndAResizeKeepsTheScale)
+{
+    LayOutWall(19200, 10800);
+    EXPECT_DOUBLE_EQ(0.025, m_view->GetScale());
+    EXPECT_EQ(CRect(20, 30, 980, 570), m_view->GetWallDrawRect());
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, 1200, 700, SWP_NOMOVE | SWP_NOZORDER);
+    testsupport::PumpMessages();
+    EXPECT_DOUBLE_EQ(0.025, m_view->GetScale());
+    EXPECT_EQ(CRect(120, 80, 1080, 620), m_view->GetWallDrawRect()) << "centred in 1200 x 700";
+    m_view->RecalcLayout();
+    EXPECT_NEAR(1160.0 / 38400, m_view->GetScale(), 1e-12) << "the fit to 1200 x 700";
 }
 
 TEST_F(WallViewTest, AWallWithoutLayoutShowsTheTip)
@@ -682,6 +698,123 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
     for (int y = 390; y < 396; ++y)
         for (int x = 522; x < 700; ++x)
             ASSERT_EQ(Packed(kScreenFill), pixels.At(x, y)) << x << "," << y;
+}
+
+namespace {
+
+// A white 32-bit picture with a device context to draw on.
+class DrawnPicture {
+public:
+    DrawnPicture(int width, int height) : m_width(width), m_height(height)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        m_dc = ::CreateCompatibleDC(nullptr);
+        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        std::fill(m_bits, m_bits + static_cast<size_t>(width) * height, 0xFFFFFFu);
+    }
+    ~DrawnPicture()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    HDC Dc() const { return m_dc; }
+    uint32_t At(int x, int y) const
+    {
+        ::GdiFlush();
+        return m_bits[static_cast<size_t>(y) * m_width + x] & 0xFFFFFF;
+    }
+    // Pixels of the area that are not white.
+    int Inked(const CRect& area) const
+    {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                n += At(x, y) != 0xFFFFFFu ? 1 : 0;
+        return n;
+    }
+
+private:
+    int m_width, m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    uint32_t* m_bits = nullptr;
+};
+
+} // namespace
+
+// A screen drawn alone on a device context: only the no-output shade and the
+// selection frame fill anything, its second line is the language file's
+// output text with the port's number, and a screen off the view draws
+// nothing. Screens of 480 x 270 at (20, 30), (500, 30), (20, 300).
+TEST_F(WallViewTest, AScreenDrawnAloneShowsShadeFrameAndItsTwoLines)
+{
+    LayOutWall(1920, 1080);
+    CDrawScreenObj* bound = m_view->page.GetScreenAt(0, 0);
+    CDrawScreenObj* none = m_view->page.GetScreenAt(1, 0);
+    CDrawScreenObj* off = m_view->page.GetScreenAt(2, 0);
+    bound->SetSelected(1);
+    bound->SetOutPort(2);
+    bound->SetName(L"");  // its second line alone, to compare it whole
+    none->SetOutPort(-1);
+    off->SetViewRectF(1100, 650, 200, 100);  // past the 1000 x 600 client
+    DrawnPicture picture(1400, 800);
+    for (CDrawScreenObj* screen : {bound, none, off})
+        screen->Draw(picture.Dc());
+
+    // The bound screen: no face, a black 5-pixel frame centred on its edge,
+    // black text.
+    EXPECT_EQ(0xFFFFFFu, picture.At(300, 250)) << "a bound screen gets no face";
+    EXPECT_EQ(0u, picture.At(20, 150));
+    EXPECT_EQ(0u, picture.At(21, 150));
+    EXPECT_EQ(0xFFFFFFu, picture.At(24, 150)) << "inside the frame";
+    int black = 0;
+    for (int y = 34; y < 70; ++y)
+        for (int x = 25; x < 200; ++x)
+            black += picture.At(x, y) == 0 ? 1 : 0;
+    EXPECT_GT(black, 20) << "black text";
+
+    // The second line reads "Output Port:" and the number, as drawn here in
+    // the same font and place on a white picture.
+    DrawnPicture expected(1400, 800);
+    {
+        Gdiplus::Graphics g(expected.Dc());
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        Gdiplus::Font font(L"SimSun", 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+        Gdiplus::Font fallback(L"Arial", 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+        Gdiplus::StringFormat format;
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetTrimming(Gdiplus::StringTrimmingNone);
+        format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+        Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
+        g.DrawString(L"Output Port:2", -1, font.GetLastStatus() == Gdiplus::Ok ? &font : &fallback,
+                     Gdiplus::RectF(25, 50, 475, 20), &format, &brush);
+    }
+    const CRect secondLine(25, 34, 400, 75);
+    ASSERT_GT(expected.Inked(secondLine), 20);
+    int differing = 0;
+    for (int y = secondLine.top; y < secondLine.bottom; ++y)
+        for (int x = secondLine.left; x < secondLine.right; ++x)
+            differing += picture.At(x, y) != expected.At(x, y) ? 1 : 0;
+    EXPECT_EQ(0, differing) << "the second line is not \"Output Port:2\"";
+
+    // The screen without output: the dark shade over what was there (white),
+    // its text light, none of it black.
+    const FaceColour shaded = BlendOver(FaceColour{255, 255, 255, 255}, kNoOutputShade);
+    EXPECT_TRUE(Near(picture.At(900, 250), shaded, 2)) << std::hex << picture.At(900, 250);
+    int light = 0, dark = 0;
+    for (int y = 34; y < 70; ++y)
+        for (int x = 505; x < 700; ++x) {
+            light += (picture.At(x, y) & 0xFF) > 0xC0 ? 1 : 0;
+            dark += picture.At(x, y) == 0 ? 1 : 0;
+        }
+    EXPECT_GT(light, 20);
+    EXPECT_EQ(0, dark);
+
+    EXPECT_EQ(0, picture.Inked(CRect(1090, 640, 1400, 800))) << "a screen off the view draws nothing";
 }
 
 // Whether the pixel lies on the keyboard focus's dotted edge, one pixel in
