@@ -158,7 +158,7 @@ BOOL CCellListCtrl::UseExplorerTheme(bool on)
         ::FreeLibrary(theme);
         return 1;
     }
-    if (!isAppThemed() || !isThemeActive() || CommonControlsMajorVersion() < 6 || !IsSystemAtLeast(6, 0)) {
+    if (!isAppThemed() || !isThemeActive() || CommonControlsVersion() < 6 || !IsSystemAtLeast(6, 0)) {
         m_bExplorer = false;
         ::FreeLibrary(theme);
         return 1;
@@ -508,6 +508,17 @@ void CCellListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         if (m_nFocusColumn != col) {
             SetFocusColumn(col, false);
             r = 0;
+        }
+        // Without full-row select the platform selects only on the first
+        // column's label: a click on another cell focuses and selects its
+        // row here.
+        if (!(GetExtendedStyle() & LVS_EX_FULLROWSELECT) && GetNextItem(-1, LVNI_FOCUSED) != row) {
+            if (!KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT)) {
+                SetItemState(-1, 0, LVIS_SELECTED);
+                SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+            } else {
+                SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+            }
         }
         SetFocusColumn(col, true);
     }

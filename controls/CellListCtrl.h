@@ -119,6 +119,9 @@ public:
     // The system is at least major.minor (answers cached for the process).
     static bool IsSystemAtLeast(int major, int minor);
     static int CommonControlsMajorVersion();
+    // The 16 x 16 sort marker of older common controls: an upward (ascending)
+    // or downward triangle pressed into the button face. Owned by the caller.
+    static HBITMAP SortMarkerBitmap(bool ascending);
     bool IsExplorerStyle() const { return m_bExplorer; }
     virtual void InsertHiddenFirstColumn();
     // The list owns the trait from the call on; -1 when the column is refused.
@@ -254,6 +257,13 @@ protected:
     virtual void PlaceRowRect(int /*row*/, CRect& /*rect*/) const {}
     // The mouse position of the message being handled, in client coordinates.
     virtual CPoint CursorPoint() const;
+    // The common-controls major version this list draws for, asked at each
+    // use (CommonControlsMajorVersion).
+    virtual int CommonControlsVersion() const { return CommonControlsMajorVersion(); }
+    // Whether the cell's text, or its image, is supplied by the parent
+    // (LPSTR_TEXTCALLBACK, I_IMAGECALLBACK) rather than kept by the list.
+    bool IsCallbackText(int row, int col) const;
+    bool IsCallbackImage(int row, int col) const;
     virtual void ApplyGridStyles();
     // An entry a derived list puts at the top of the header menu; one that
     // is not shown keeps its command id, so the ids after it stay put.

@@ -113,15 +113,76 @@ void CCellListCtrl::ShowSortMarker(int col, bool ascending)
 {
     HWND header = GetHeaderHandle();
     const int count = GetHeaderColumnCount();
+    if (CommonControlsVersion() >= 6) {
+        for (int c = 0; c < count; ++c) {
+            HDITEMW item{};
+            item.mask = HDI_FORMAT;
+            ::SendMessageW(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(&item));
+            item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+            if (c == col)
+                item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+            ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        }
+        return;
+    }
+    // Older common controls draw no sort arrows: the marker is a bitmap on
+    // the item's right, made here and deleted when the marker moves on.
     for (int c = 0; c < count; ++c) {
         HDITEMW item{};
-        item.mask = HDI_FORMAT;
+        item.mask = HDI_FORMAT | HDI_BITMAP;
         ::SendMessageW(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(&item));
-        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (c == col)
-            item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
-        ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        const int marker = HDF_BITMAP | HDF_BITMAP_ON_RIGHT;
+        if ((item.fmt & marker) == marker) {
+            if (item.hbm != nullptr)
+                ::DeleteObject(item.hbm);
+            item.fmt &= ~marker;
+            item.hbm = nullptr;
+            ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        }
+        if (c == col) {
+            item.fmt |= marker;
+            item.hbm = SortMarkerBitmap(ascending);
+            ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        }
     }
+}
+
+HBITMAP CCellListCtrl::SortMarkerBitmap(bool ascending)
+{
+    const int size = 16, inset = size / 4;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    const RECT all = {0, 0, size, size};
+    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = ::SelectObject(dc, shadow);
+    // A triangle inset by a quarter of the size: the apex on the middle of
+    // one inset edge, the base along the opposite one. The edges facing the
+    // top left are in the shadow colour, the others in the highlight, so it
+    // looks pressed into the button face.
+    const int left = inset, right = size - inset, middle = size / 2;
+    const int apexY = ascending ? inset : size - inset - 1, baseY = ascending ? size - inset - 1 : inset;
+    ::MoveToEx(dc, middle, apexY, nullptr);
+    ::LineTo(dc, left, baseY);  // left edge
+    if (!ascending)
+        ::LineTo(dc, right, baseY);  // the base on top
+    ::SelectObject(dc, light);
+    ::MoveToEx(dc, middle, apexY, nullptr);
+    ::LineTo(dc, right - 1, baseY);  // right edge
+    if (ascending) {
+        ::MoveToEx(dc, left, baseY, nullptr);
+        ::LineTo(dc, right, baseY);  // the base below
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(light);
+    ::DeleteObject(shadow);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+    return bitmap;
 }
 
 BOOL CCellListCtrl::DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -153,6 +214,10 @@ BOOL CCellListCtrl::DefaultListNotify(WPARAM wParam, LPARAM lParam, LRESULT* pRe
             FitColumnWidth(header->iItem, false);
             *pResult = 0;
             return TRUE;
+        case HDN_BEGINDRAG:
+            SetFocus();
+            *pResult = 0;  // the column drag is allowed
+            break;
         case HDN_ENDDRAG:
             if (header->pitem != nullptr && (header->pitem->mask & HDI_ORDER)) {
                 m_nFocusColumn = -1;

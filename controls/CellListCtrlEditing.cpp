@@ -68,6 +68,58 @@ CWnd* CCellListCtrl::StartCellEdit(int row, int col, CPoint point)
     return editor;
 }
 
+bool CCellListCtrl::IsCallbackText(int row, int col) const
+{
+    wchar_t text[2] = {};
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_NORECOMPUTE;  // the stored text, without asking the parent
+    item.iItem = row;
+    item.iSubItem = col;
+    item.pszText = text;
+    item.cchTextMax = 2;
+    return SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) && item.pszText == LPSTR_TEXTCALLBACKW;
+}
+
+namespace {
+
+// The list whose question for a cell image is being watched on this thread.
+struct ImageQuestion {
+    HWND list;
+    bool asked;
+};
+thread_local ImageQuestion* t_pImageQuestion = nullptr;
+
+LRESULT CALLBACK WatchImageQuestion(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && t_pImageQuestion != nullptr && message->message == WM_NOTIFY) {
+        const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(message->lParam);
+        if (info->hdr.hwndFrom == t_pImageQuestion->list
+            && (info->hdr.code == LVN_GETDISPINFOW || info->hdr.code == LVN_GETDISPINFOA)
+            && (info->item.mask & LVIF_IMAGE))
+            t_pImageQuestion->asked = true;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+bool CCellListCtrl::IsCallbackImage(int row, int col) const
+{
+    // The list keeps I_IMAGECALLBACK to itself: reading such an image asks
+    // the parent (LVN_GETDISPINFO), whose answer is all a read returns. So
+    // the read is made while that question is watched for on its way out.
+    ImageQuestion question{m_hWnd, false};
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchImageQuestion, nullptr, ::GetCurrentThreadId());
+    if (hook == nullptr)
+        return false;
+    t_pImageQuestion = &question;
+    CellImage(row, col);
+    t_pImageQuestion = nullptr;
+    ::UnhookWindowsHookEx(hook);
+    return question.asked;
+}
+
 BOOL CCellListCtrl::OnBeginLabelEdit(NMHDR* /*pNMHDR*/, LRESULT* pResult)
 {
     if (m_pEditor == nullptr) {
@@ -87,10 +139,13 @@ BOOL CCellListCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     if (row >= 0 && row < GetItemCount() && col >= 0 && col < GetHeaderColumnCount()
         && FinishCellEdit(row, col, m_pEditor, &info->item)) {
         *pResult = 1;
+        // A cell whose text or image the parent supplies keeps being asked
+        // for it: the new value is the parent's to store.
         const bool ownerData = (GetStyle() & LVS_OWNERDATA) != 0;
-        if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && !ownerData)
+        if ((info->item.mask & LVIF_TEXT) && info->item.pszText != nullptr && !ownerData
+            && !IsCallbackText(row, col))
             SetItemText(row, col, info->item.pszText);
-        if ((info->item.mask & LVIF_IMAGE) && info->item.iImage != -1 && !ownerData) {
+        if ((info->item.mask & LVIF_IMAGE) && info->item.iImage != -1 && !ownerData && !IsCallbackImage(row, col)) {
             LVITEMW image{};
             image.mask = LVIF_IMAGE;
             image.iItem = row;

@@ -14,151 +14,8 @@
 #include "controls/CellListCtrl.h"
 #include "platform/app/WinApp.h"
 #include "platform/ui/ImageList.h"
+#include "tests/controls/cell_list_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/toolkit/controls/controls_fixture.h"
-
-using toolkittest::ControlsFixture;
-
-namespace {
-
-// Records the label-edit notifications the grid's parent receives.
-class CGridParent : public CWnd {
-public:
-    struct EndEdit {
-        UINT mask;
-        std::wstring text;
-        int row;
-        int col;
-        LPARAM param;
-    };
-    std::vector<EndEdit> ends;
-    int begins = 0;
-    LRESULT beginAnswer = 0;
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_NOTIFY) {
-            // Reflection to the grid happens first, as for any notification.
-            LRESULT reflected = 0;
-            auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-            if (hdr->code == LVN_BEGINLABELEDITW || hdr->code == LVN_ENDLABELEDITW) {
-                CWnd* grid = CWnd::FromHandlePermanent(hdr->hwndFrom);
-                if (grid != nullptr && grid->SendChildNotifyLastMsg(&reflected))
-                    return reflected;
-                auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-                if (hdr->code == LVN_BEGINLABELEDITW) {
-                    ++begins;
-                    return beginAnswer;
-                }
-                ends.push_back(EndEdit{info->item.mask,
-                    (info->item.mask & LVIF_TEXT) && info->item.pszText ? info->item.pszText : L"", info->item.iItem,
-                    info->item.iSubItem, info->item.lParam});
-                return 0;
-            }
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-// Chooses one command from the header menu instead of tracking it, takes
-// the cursor from the test and records the menu hooks.
-class CTestGrid : public CCellListCtrl {
-public:
-    UINT menuChoice = 0;
-    std::vector<std::wstring> menuItems;
-    CPoint cursor{-1, -1};
-    struct MenuCall {
-        char kind;  // 'g' grid, 'c' cell
-        int x, y, row, col;
-    };
-    std::vector<MenuCall> menuCalls;
-
-    CPoint CursorPoint() const override { return cursor.x >= 0 ? cursor : CCellListCtrl::CursorPoint(); }
-    void ShowGridMenu(CWnd*, int x, int y) override { menuCalls.push_back(MenuCall{'g', x, y, -1, -1}); }
-    void ShowCellMenu(CWnd*, int x, int y, int row, int col) override
-    {
-        menuCalls.push_back(MenuCall{'c', x, y, row, col});
-    }
-
-protected:
-    UINT TrackMenu(HMENU menu, int /*x*/, int /*y*/) override
-    {
-        menuItems.clear();
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            wchar_t text[64] = L"";
-            ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
-            menuItems.push_back(text);
-        }
-        return menuChoice;
-    }
-};
-
-class CellListTest : public ControlsFixture {
-protected:
-    void SetUp() override
-    {
-        ControlsFixture::SetUp();
-        ASSERT_TRUE(host.Create(AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 540, 400), &parent, 1));
-        ASSERT_TRUE(grid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
-            CRect(10, 10, 530, 300), &host, 700));
-        grid.SetRowHeightFactor(1.2);
-        grid.UseExplorerTheme(true);
-        grid.InsertHiddenFirstColumn();
-        grid.InsertTraitColumn(1, L"Name", LVCFMT_LEFT, 120, -1, new CCellColumnTraitText());
-        grid.InsertTraitColumn(2, L"Value", LVCFMT_LEFT, 120, -1, new CCellColumnTraitEdit());
-        combo = new CCellColumnTraitCombo();
-        combo->AddChoice(10, L"abc");
-        combo->AddChoice(20, L"ab");
-        grid.InsertTraitColumn(3, L"Mode", LVCFMT_LEFT, 120, -1, combo);
-        const wchar_t* names[] = {L"alpha", L"beta", L"apple", L"gamma", L"avocado"};
-        for (int row = 0; row < 5; ++row) {
-            grid.InsertItem(row, L"");
-            grid.SetItemText(row, 1, names[row]);
-            grid.SetItemText(row, 2, (L"v" + std::to_wstring(row)).c_str());
-            grid.SetItemText(row, 3, L"ab");
-        }
-        grid.SetFocus();
-        Focus(0);
-    }
-
-    void Focus(int row)
-    {
-        grid.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        grid.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-
-    // Delivers queued messages as a dialog's loop would: pre-translated first.
-    void PumpKeys()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (CWnd::WalkPreTranslateTree(parent.m_hWnd, &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-
-    // Types into the focused window.
-    void Type(const wchar_t* text)
-    {
-        for (const wchar_t* c = text; *c; ++c)
-            ::PostMessageW(::GetFocus(), WM_CHAR, *c, 1);
-        PumpKeys();
-    }
-    void Key(UINT key)
-    {
-        ::PostMessageW(::GetFocus(), WM_KEYDOWN, key, 1);
-        PumpKeys();
-    }
-
-    CGridParent host;
-    CTestGrid grid;
-    CCellColumnTraitCombo* combo = nullptr;  // owned by the grid
-};
-
-} // namespace
 
 TEST_F(CellListTest, F2EditsTheFocusCellAndEnterStoresIt)
 {
@@ -348,6 +205,199 @@ TEST_F(CellListTest, HeaderClickSortsAndFlips)
     EXPECT_STREQ(L"gamma", grid.GetItemText(4, 1).GetString());
     host.SendMessage(WM_NOTIFY, 700, reinterpret_cast<LPARAM>(&click));
     EXPECT_STREQ(L"gamma", grid.GetItemText(0, 1).GetString());
+}
+
+namespace {
+
+// A grid drawn for a given common-controls version (before 6: no sort arrows).
+class CVersionedGrid : public CCellListCtrl {
+public:
+    int version = 5;
+
+protected:
+    int CommonControlsVersion() const override { return version; }
+};
+
+struct MarkerItem {
+    int fmt;
+    HBITMAP bitmap;
+};
+
+MarkerItem HeaderItem(HWND header, int index)
+{
+    HDITEMW item{};
+    item.mask = HDI_FORMAT | HDI_BITMAP;
+    ::SendMessageW(header, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return MarkerItem{item.fmt, item.hbm};
+}
+
+// The bitmap's pixels as 0xRRGGBB, top row first.
+std::vector<uint32_t> BitmapPixels(HBITMAP bitmap, int size)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(size_t(size) * size);
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, bitmap, 0, size, pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+uint32_t Rgb(COLORREF colour)
+{
+    return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+} // namespace
+
+// Without sort arrows the marker is a bitmap on the item's right: a triangle
+// pressed into the button face, pointing up for ascending, moved (and the
+// old bitmap deleted) with the sort column.
+TEST_F(CellListTest, OlderCommonControlsShowTheSortMarkerAsABitmap)
+{
+    CVersionedGrid old;
+    ASSERT_TRUE(old.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 310, 530, 390), &host, 702));
+    for (int c = 0; c < 3; ++c)
+        old.InsertTraitColumn(c, c == 0 ? L"A" : c == 1 ? L"B" : L"C", LVCFMT_LEFT, 120);
+    const HWND header = old.GetHeaderHandle();
+    const int marker = HDF_BITMAP | HDF_BITMAP_ON_RIGHT;
+    const uint32_t face = Rgb(::GetSysColor(COLOR_BTNFACE)), light = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT)),
+                   shadow = Rgb(::GetSysColor(COLOR_BTNSHADOW));
+    // The rows of the bitmap that hold an outline colour.
+    auto outlineRows = [&](HBITMAP bitmap) {
+        const std::vector<uint32_t> pixels = BitmapPixels(bitmap, 16);
+        std::vector<int> rows;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (pixels[size_t(y) * 16 + x] != face) {
+                    EXPECT_TRUE(pixels[size_t(y) * 16 + x] == light || pixels[size_t(y) * 16 + x] == shadow);
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+
+    old.ShowSortMarker(1, true);
+    MarkerItem up = HeaderItem(header, 1);
+    EXPECT_EQ(marker, up.fmt & marker);
+    EXPECT_EQ(0, up.fmt & (HDF_SORTUP | HDF_SORTDOWN));
+    ASSERT_NE(nullptr, up.bitmap);
+    std::vector<int> rows = outlineRows(up.bitmap);
+    ASSERT_FALSE(rows.empty());
+    // Inset by a quarter: rows 4 to 11, the apex (one pixel) on top.
+    EXPECT_EQ(4, rows.front());
+    EXPECT_EQ(11, rows.back());
+    const std::vector<uint32_t> upPixels = BitmapPixels(up.bitmap, 16);
+    EXPECT_EQ(light, upPixels[11 * 16 + 8]);  // the base, lit from above
+    EXPECT_EQ(face, upPixels[5 * 16 + 1]);
+    EXPECT_EQ(0, HeaderItem(header, 2).fmt & marker);
+
+    // The header shows it (after the title).
+    old.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(50);
+    testsupport::SaveScreenshot(host.m_hWnd, "grid_sort_bitmap");
+    const testsupport::WindowPixels pixels = testsupport::CaptureClient(header);
+    RECT item1{};
+    ::SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item1));
+    int outline = 0;
+    for (int y = item1.top; y < item1.bottom; ++y)
+        for (int x = item1.left + 2; x < item1.right - 2; ++x)
+            outline += pixels.At(x, y) == shadow;
+    EXPECT_GE(outline, 3);
+
+    old.ShowSortMarker(2, false);
+    MarkerItem cleared = HeaderItem(header, 1);
+    EXPECT_EQ(0, cleared.fmt & marker);
+    EXPECT_EQ(nullptr, cleared.bitmap);
+    EXPECT_EQ(0u, ::GetObjectType(up.bitmap));  // the old bitmap was deleted
+    MarkerItem down = HeaderItem(header, 2);
+    EXPECT_EQ(marker, down.fmt & marker);
+    rows = outlineRows(down.bitmap);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(4, rows.front());
+    EXPECT_EQ(11, rows.back());
+    EXPECT_EQ(shadow, BitmapPixels(down.bitmap, 16)[4 * 16 + 8]);  // the base on top, in the shadow
+
+    old.ShowSortMarker(-1, false);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(0, HeaderItem(header, c).fmt & marker) << c;
+    EXPECT_EQ(0u, ::GetObjectType(down.bitmap));
+
+    // Version 6: the header's own arrows, no bitmap.
+    old.version = 6;
+    old.ShowSortMarker(2, false);
+    EXPECT_EQ(HDF_SORTDOWN, HeaderItem(header, 2).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
+    EXPECT_EQ(0, HeaderItem(header, 1).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
+}
+
+// A cell whose text or image the parent supplies stays the parent's after
+// an edit: the list does not store the new value over the callback.
+TEST_F(CellListTest, EditOfACallbackCellLeavesTheValueToTheParent)
+{
+    host.supplyCallbacks = true;
+    grid.SetItemText(1, 2, LPSTR_TEXTCALLBACKW);
+    EXPECT_STREQ(L"from the parent", grid.GetItemText(1, 2).GetString());
+    grid.SetFocusColumn(2, false);
+    Focus(1);
+    grid.SendMessage(WM_KEYDOWN, VK_F2, 1);
+    CWnd* editor = grid.GetOpenEditor();
+    ASSERT_NE(nullptr, editor);
+    ::SendMessageW(editor->m_hWnd, EM_SETSEL, 0, -1);
+    Type(L"abc");
+    Key(VK_RETURN);
+    PumpFor(50);
+    ASSERT_EQ(1u, host.ends.size());
+    EXPECT_EQ(L"abc", host.ends[0].text);
+    host.callbackText = L"stored by the parent";
+    EXPECT_STREQ(L"stored by the parent", grid.GetItemText(1, 2).GetString());
+    // A plain cell takes the new text.
+    Focus(2);
+    grid.SendMessage(WM_KEYDOWN, VK_F2, 1);
+    ASSERT_NE(nullptr, grid.GetOpenEditor());
+    ::SendMessageW(grid.GetOpenEditor()->m_hWnd, EM_SETSEL, 0, -1);
+    Type(L"xyz");
+    Key(VK_RETURN);
+    PumpFor(50);
+    EXPECT_STREQ(L"xyz", grid.GetItemText(2, 2).GetString());
+
+    // An image flip on a callback image: the parent is told, the cell keeps asking it.
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    HBITMAP strip = ::CreateBitmap(32, 16, 1, 32, nullptr);
+    ImageList_Add(images, strip, nullptr);
+    ::DeleteObject(strip);
+    grid.SetImageList(CImageList::FromHandle(images), LVSIL_SMALL);
+    auto* trait = new CCellColumnTraitEdit();
+    trait->AddImage(0, L"off");
+    trait->AddImage(1, L"on");
+    grid.InsertTraitColumn(4, L"Power", LVCFMT_LEFT, 100, -1, trait);
+    for (int row : {1, 3}) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE | LVIF_TEXT;
+        item.iItem = row;
+        item.iSubItem = 4;
+        item.iImage = row == 1 ? I_IMAGECALLBACK : 0;
+        item.pszText = const_cast<LPWSTR>(L"off");
+        grid.SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    host.callbackImage = 0;
+    for (int row : {1, 3}) {
+        Focus(row);
+        CRect image;
+        ASSERT_TRUE(grid.CellRect(row, 4, 1, image)) << row;
+        EXPECT_EQ(nullptr, grid.StartCellEdit(row, 4, image.CenterPoint()));
+    }
+    ASSERT_EQ(4u, host.ends.size());
+    EXPECT_TRUE(host.ends[2].mask & LVIF_IMAGE);
+    EXPECT_EQ(1, grid.CellImage(3, 4));  // stored by the list
+    EXPECT_EQ(0, grid.CellImage(1, 4));  // still the parent's answer
+    host.callbackImage = 1;
+    EXPECT_EQ(1, grid.CellImage(1, 4));
 }
 
 namespace {

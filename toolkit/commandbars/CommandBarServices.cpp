@@ -1,21 +1,30 @@
 // CommandBarServices.cpp: the popup-bar factory, menus shown as popup bars
-// and the hand-over of that road to the controls below (see
-// CommandBarServices.h).
+// and the hand-over of that road to the controls below, and of the tool
+// bar's loading to the resource manager (see CommandBarServices.h).
 #include "toolkit/commandbars/CommandBarServices.h"
 
 #include "platform/ui/Menu.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/commandbars/KitToolBar.h"
 #include "toolkit/controls/KitControlServices.h"
 #include "toolkit/drawing/ImageManager.h"
-
+#include "toolkit/drawing/ResourceManager.h"
 
 namespace {
 PFNKITPOPUPBARFACTORY g_pfnPopupBarFactory = nullptr;
+
+// The resource manager's tool-bar loading: the bar's buttons and icons from
+// its tool-bar resource.
+BOOL LoadToolBarFromResource(CKitToolBar* pToolBar, UINT nIDResource)
+{
+    return pToolBar->LoadToolBarResource(nIDResource, TRUE);
+}
 } // namespace
 
 void AFXAPI InstallCommandBarServices()
 {
     SetKitPopupMenuTracker(&TrackToolkitPopupMenu);
+    CKitResourceManager::SetToolBarLoader(&LoadToolBarFromResource);
 }
 
 void AFXAPI SetPopupBarFactory(PFNKITPOPUPBARFACTORY pfnFactory)

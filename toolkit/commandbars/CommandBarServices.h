@@ -31,7 +31,8 @@ CKitPopupBar* AFXAPI CreatePopupBarObject(CKitCommandBarSite* pSite);
 BOOL TrackToolkitPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, int nIDBitmap = 0,
     BOOL bNoNotify = FALSE);
 
-// Hands the controls below this road for their menus (SetKitPopupMenuTracker).
+// Hands the controls below this road for their menus (SetKitPopupMenuTracker)
+// and the resource manager the tool bar's loading (SetToolBarLoader).
 // Every program that links the toolkit calls it at its start, before any
 // window, with InstallMarkupToolTips and InstallRibbonServices.
 void AFXAPI InstallCommandBarServices();

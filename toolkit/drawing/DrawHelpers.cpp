@@ -6,10 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
-#include <map>
-#include <mutex>
-#include <string>
 
 #include "platform/core/Resources.h"
 #include "platform/ui/Wnd.h"
@@ -202,16 +198,19 @@ void CDpiHelper::Measure()
     m_bMeasured = 1;
 }
 
+int AFXAPI CDpiHelper::ScaleForDpi(int nValue, int nMinDpi, int nDpi)
+{
+    return nMinDpi < nDpi ? ::MulDiv(nValue, nDpi, 96) : nValue;
+}
+
 int AFXAPI CDpiHelper::ScaleX(int nValue, int nMinDpi)
 {
-    int dpi = Instance().GetDpiX();
-    return nMinDpi < dpi ? ::MulDiv(nValue, dpi, 96) : nValue;
+    return ScaleForDpi(nValue, nMinDpi, Instance().GetDpiX());
 }
 
 int AFXAPI CDpiHelper::ScaleY(int nValue, int nMinDpi)
 {
-    int dpi = Instance().GetDpiY();
-    return nMinDpi < dpi ? ::MulDiv(nValue, dpi, 96) : nValue;
+    return ScaleForDpi(nValue, nMinDpi, Instance().GetDpiY());
 }
 
 // ---------------------------------------------------------------------------
@@ -425,31 +424,19 @@ static int CALLBACK FontFaceEnumProc(const LOGFONTW* plf, const TEXTMETRICW*, DW
     return _wcsicmp(plf->lfFaceName, face) == 0 ? 0 : 1;
 }
 
+// The system's font list is walked at every call (no answer is kept), so a
+// font installed or removed while the program runs is seen at once.
 BOOL FontExists(LPCWSTR lpszFaceName)
 {
-    // The answers are kept: every paint manager's metrics ask for the same
-    // few faces, and each asking walks the system's whole font list (slow
-    // under Wine). A font installed while the program runs shows after a
-    // restart.
-    static std::mutex guard;
-    static std::map<std::wstring, BOOL> known;
-    std::wstring key(lpszFaceName != nullptr ? lpszFaceName : L"");
-    std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return wchar_t(::towlower(c)); });
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        auto found = known.find(key);
-        if (found != known.end())
-            return found->second;
-    }
+    if (lpszFaceName == nullptr)
+        return FALSE;
     HDC hdc = ::GetDC(nullptr);
     if (hdc == nullptr)
         return FALSE;
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
-    int result = ::EnumFontFamiliesExW(hdc, &lf, FontFaceEnumProc, reinterpret_cast<LPARAM>(key.c_str()), 0);
+    int result = ::EnumFontFamiliesExW(hdc, &lf, FontFaceEnumProc, reinterpret_cast<LPARAM>(lpszFaceName), 0);
     ::ReleaseDC(nullptr, hdc);
-    std::lock_guard<std::mutex> lock(guard);
-    known[key] = result == 0;
     return result == 0;
 }
 

@@ -63,6 +63,9 @@ public:
     // MulDiv(value, dpi, 96) when nMinDpi is below the DPI, else the value.
     static int AFXAPI ScaleX(int nValue, int nMinDpi = 0);
     static int AFXAPI ScaleY(int nValue, int nMinDpi = 0);
+    // The rule of both at a given DPI: MulDiv(value, dpi, 96) when nMinDpi
+    // is below nDpi, else the value.
+    static int AFXAPI ScaleForDpi(int nValue, int nMinDpi, int nDpi);
 
     int GetDpiX() { Measure(); return m_nDpiX; }
     int GetDpiY() { Measure(); return m_nDpiY; }
@@ -110,6 +113,8 @@ void StripEllipsis(wchar_t* lpszText);
 void GetWindowTextDefault(HWND hWnd, CString& strText);
 
 // Font helpers.
+// Whether a font family of that face (any case) is installed now: the
+// system's font list is walked at every call.
 BOOL FontExists(LPCWSTR lpszFaceName);
 BOOL GetIconTitleLogFont(LOGFONT* pLogFont);
 void GetDefaultFontFaceName(CString& strFaceName, BOOL bAllowTahoma);

@@ -49,6 +49,19 @@ const KIT_LANGUAGE_INFO g_languages[] = {
 };
 
 HMODULE g_hToolkitResources = nullptr;
+PFNKITTOOLBARLOADER g_pfnToolBarLoader = nullptr;
+
+// A load from the toolkit resource module when one is set and has the
+// resource, else from the application's resource module.
+template <class Load>
+auto ToolkitModuleFirst(Load load) -> decltype(load(HMODULE()))
+{
+    if (g_hToolkitResources != nullptr) {
+        if (auto loaded = load(g_hToolkitResources))
+            return loaded;
+    }
+    return load(AfxGetResourceHandle());
+}
 
 CProcessLocal<CKitResourceManager>& ManagerSlot()
 {
@@ -145,6 +158,8 @@ void CKitResourceManager::UpdateResourcesLangID()
 
 BOOL CKitResourceManager::LoadString(CString* pString, UINT nIDResource)
 {
+    if (g_hToolkitResources != nullptr && LoadStringFromModule(g_hToolkitResources, nIDResource, *pString) > 0)
+        return TRUE;
     LPCWSTR text = nullptr;
     int length = AfxGetStringResource(nIDResource, &text);
     if (length <= 0)
@@ -163,19 +178,44 @@ CString CKitResourceManager::LoadString(UINT nIDResource, BOOL* pbError)
 
 BOOL CKitResourceManager::LoadMenu(CMenu* pMenu, UINT nIDResource)
 {
-    HMENU hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource));
+    HMENU hMenu = ToolkitModuleFirst([nIDResource](HMODULE hModule) {
+        return ::LoadMenuW(hModule, MAKEINTRESOURCEW(nIDResource));
+    });
     return hMenu != nullptr && pMenu->Attach(hMenu);
+}
+
+BOOL CKitResourceManager::LoadToolBar(CKitToolBar* pToolBar, UINT nIDResource)
+{
+    if (pToolBar == nullptr || g_pfnToolBarLoader == nullptr)
+        return FALSE;
+    // The bar loads from the current resource module: the toolkit's while
+    // it runs, when one is set.
+    HINSTANCE hPrevious = AfxGetResourceHandle();
+    if (g_hToolkitResources != nullptr)
+        AfxSetResourceHandle(g_hToolkitResources);
+    BOOL bLoaded = g_pfnToolBarLoader(pToolBar, nIDResource);
+    AfxSetResourceHandle(hPrevious);
+    return bLoaded;
+}
+
+void AFXAPI CKitResourceManager::SetToolBarLoader(PFNKITTOOLBARLOADER pfnLoader)
+{
+    g_pfnToolBarLoader = pfnLoader;
 }
 
 BOOL CKitResourceManager::LoadBitmap(CBitmap* pBitmap, UINT nIDResource)
 {
-    HBITMAP hBitmap = ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource));
+    HBITMAP hBitmap = ToolkitModuleFirst([nIDResource](HMODULE hModule) {
+        return ::LoadBitmapW(hModule, MAKEINTRESOURCEW(nIDResource));
+    });
     return hBitmap != nullptr && pBitmap->Attach(hBitmap);
 }
 
 HCURSOR CKitResourceManager::LoadCursor(UINT nIDResource)
 {
-    return ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource));
+    return ToolkitModuleFirst([nIDResource](HMODULE hModule) {
+        return ::LoadCursorW(hModule, MAKEINTRESOURCEW(nIDResource));
+    });
 }
 
 HRSRC AFXAPI CKitResourceManager::FindResource(HMODULE& hModule, LPCWSTR lpszName, LPCWSTR lpszType)
@@ -226,8 +266,10 @@ BOOL CKitResourceManager::LoadHTML(CString* pText, UINT nIDResource)
 
 HICON CKitResourceManager::LoadIcon(LPCWSTR lpszResource, CSize iconSize)
 {
-    return static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), lpszResource, IMAGE_ICON, iconSize.cx,
-        iconSize.cy, LR_DEFAULTCOLOR));
+    return ToolkitModuleFirst([lpszResource, iconSize](HMODULE hModule) {
+        return static_cast<HICON>(::LoadImageW(hModule, lpszResource, IMAGE_ICON, iconSize.cx, iconSize.cy,
+            LR_DEFAULTCOLOR));
+    });
 }
 
 HICON CKitResourceManager::LoadIcon(UINT nIDResource, CSize iconSize)

@@ -1,7 +1,7 @@
 // ResourceManager.h: CKitResourceManager, the toolkit's one road to its
-// resources (strings, menus, bitmaps, cursors, icons, dialog templates, HTML),
-// the resource language with its code page, the font character set, and
-// message boxes that follow the language's reading order.
+// resources (strings, menus, tool bars, bitmaps, cursors, icons, dialog
+// templates, HTML), the resource language with its code page, the font
+// character set, and message boxes that follow the language's reading order.
 #pragma once
 #include <windows.h>
 
@@ -12,6 +12,11 @@
 class CMenu;
 class CBitmap;
 class CWnd;
+class CKitToolBar;
+
+// A tool bar's own loading of its tool-bar resource from the current
+// resource module; the command bars install it (SetToolBarLoader).
+typedef BOOL (*PFNKITTOOLBARLOADER)(CKitToolBar* pToolBar, UINT nIDResource);
 
 // One row of the resource language table.
 struct KIT_LANGUAGE_INFO {
@@ -33,10 +38,16 @@ public:
     CKitResourceManager();
     ~CKitResourceManager() override;
 
-    // Loading
+    // Loading. Strings, menus, bitmaps, cursors and icons come from the
+    // toolkit resource module when one is set and has them, else from the
+    // application's resource module.
     virtual CString LoadString(UINT nIDResource, BOOL* pbError = nullptr);
     virtual BOOL LoadString(CString* pString, UINT nIDResource);
     virtual BOOL LoadMenu(CMenu* pMenu, UINT nIDResource);
+    // The bar's own loading, run with the toolkit resource module (when one
+    // is set) as the current resource module; FALSE while no loader is
+    // installed.
+    virtual BOOL LoadToolBar(CKitToolBar* pToolBar, UINT nIDResource);
     virtual BOOL LoadBitmap(CBitmap* pBitmap, UINT nIDResource);
     virtual HCURSOR LoadCursor(UINT nIDResource);
     virtual LPCDLGTEMPLATE LoadDialogTemplate(UINT nIDResource);
@@ -69,6 +80,8 @@ public:
     // The toolkit's own resource module, searched first when set.
     static HMODULE AFXAPI GetToolkitResourceModule();
     static void AFXAPI SetToolkitResourceModule(HMODULE hModule);
+    // The command bars hand over their tool bar's loading (InstallCommandBarServices).
+    static void AFXAPI SetToolBarLoader(PFNKITTOOLBARLOADER pfnLoader);
 
 protected:
     HMODULE m_hResourceFile;

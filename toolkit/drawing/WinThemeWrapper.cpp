@@ -6,24 +6,6 @@
 
 namespace {
 
-// Slots of the entry table; the table has room for 52 entry points.
-enum ThemeSlot {
-    slotDrawThemeBackground,
-    slotCloseThemeData,
-    slotOpenThemeData,
-    slotIsThemeActive,
-    slotIsAppThemed,
-    slotGetThemeSysBool,
-    slotGetThemePartSize,
-    slotGetThemeInt,
-    slotGetThemeColor,
-    slotGetCurrentThemeName,
-    slotBeginBufferedPaint,
-    slotEndBufferedPaint,
-    slotDrawThemeTextEx,
-    slotCount = 52
-};
-
 const char* const g_slotNames[] = {"DrawThemeBackground", "CloseThemeData", "OpenThemeData",
     "IsThemeActive", "IsAppThemed", "GetThemeSysBool", "GetThemePartSize", "GetThemeInt",
     "GetThemeColor", "GetCurrentThemeName", "BeginBufferedPaint", "EndBufferedPaint",
@@ -52,18 +34,17 @@ FARPROC DwmEntry(FARPROC& slot, const char* name)
 
 } // namespace
 
-struct CKitWinThemeWrapper::ThemeTable {
-    FARPROC slots[slotCount] = {};
-    HMODULE hModule = ::LoadLibraryW(L"UXTHEME.DLL");
-    DWORD dwComCtlVersion = CKitModuleHandle::GetComCtlVersion();
+CKitWinThemeWrapper::ThemeTable::ThemeTable()
+    : hModule(::LoadLibraryW(L"UXTHEME.DLL")), dwComCtlVersion(CKitModuleHandle::GetComCtlVersion())
+{
+}
 
-    template <class F> F Entry(int slot)
-    {
-        if (hModule != nullptr && slots[slot] == nullptr)
-            slots[slot] = ::GetProcAddress(hModule, g_slotNames[slot]);
-        return reinterpret_cast<F>(slots[slot]);
-    }
-};
+FARPROC CKitWinThemeWrapper::ThemeTable::EntryAt(int slot)
+{
+    if (hModule != nullptr && slots[slot] == nullptr)
+        slots[slot] = ::GetProcAddress(hModule, g_slotNames[slot]);
+    return slots[slot];
+}
 
 CKitWinThemeWrapper::CKitWinThemeWrapper(BOOL bReload) : m_hTheme(nullptr), m_bReload(bReload)
 {

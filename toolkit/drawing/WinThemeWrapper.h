@@ -46,7 +46,35 @@ public:
     static HRESULT DwmExtendFrameIntoClientArea(HWND hWnd, int cxLeft, int cxRight, int cyTop, int cyBottom);
 
     // Implementation
-    struct ThemeTable;
+    // Slots of an entry table; the table has room for 52 entry points.
+    enum ThemeSlot {
+        slotDrawThemeBackground,
+        slotCloseThemeData,
+        slotOpenThemeData,
+        slotIsThemeActive,
+        slotIsAppThemed,
+        slotGetThemeSysBool,
+        slotGetThemePartSize,
+        slotGetThemeInt,
+        slotGetThemeColor,
+        slotGetCurrentThemeName,
+        slotBeginBufferedPaint,
+        slotEndBufferedPaint,
+        slotDrawThemeTextEx,
+        slotCount = 52
+    };
+    // One of the two process-wide UxTheme entry tables: the slots (null
+    // until resolved), the library and the common-controls version.
+    struct ThemeTable {
+        ThemeTable();
+        // The slot's entry point, resolved on first use; null when missing.
+        FARPROC EntryAt(int slot);
+        template <class F> F Entry(int slot) { return reinterpret_cast<F>(EntryAt(slot)); }
+
+        FARPROC slots[slotCount] = {};
+        HMODULE hModule;
+        DWORD dwComCtlVersion;
+    };
 
 protected:
     ThemeTable& Table() const;

@@ -7,7 +7,6 @@
 
 #include "toolkit/markup/MarkupContext.h"
 #include "toolkit/markup/MarkupElements.h"
-#include "toolkit/markup/MarkupPlatform.h"
 #include "toolkit/markup/MarkupValues.h"
 
 // ---------------------------------------------------------------------------
@@ -166,78 +165,9 @@ void CKitMarkupRenderTransform::SetContentObject(CKitMarkupBuilder* pBuilder, CK
 // ---------------------------------------------------------------------------
 // Keyboard navigation
 
-namespace {
-
-bool BoolOf(const CKitMarkupObject* p, CKitMarkupDependencyProperty* pProperty) {
-    auto* pValue = pProperty ? MarkupCast<CKitMarkupBool>(p->GetValue(pProperty)) : nullptr;
-    return pValue && pValue->GetValue();
-}
-
-void CollectStops(CKitMarkupObject* pObject, std::vector<std::pair<int, CKitMarkupInputElement*>>& stops) {
-    if (!pObject) return;
-    auto* pElement = MarkupCast<CKitMarkupInputElement>(pObject);
-    auto* pUIElement = MarkupCast<CKitMarkupUIElement>(pObject);
-    if (pUIElement && pUIElement->GetVisibility() != 0) return;
-    if (pUIElement && !BoolOf(pUIElement, CKitMarkupUIElement::m_pIsEnabledProperty)) return;
-    auto* pMode = MarkupCast<CKitMarkupEnum>(pObject->GetValue(CKitMarkupKeyboardNavigation::m_pTabNavigationProperty));
-    if (pMode && pMode->GetValue() == 3) return;  // None: Tab skips the subtree
-    if (pElement) {
-        bool bFocusable = BoolOf(pElement, CKitMarkupInputElement::m_pIsFocusableProperty) ||
-                          (pUIElement && BoolOf(pUIElement, CKitMarkupUIElement::m_pFocusableProperty));
-        if (bFocusable && BoolOf(pElement, CKitMarkupKeyboardNavigation::m_pIsTabStopProperty)) {
-            auto* pIndex =
-                MarkupCast<CKitMarkupInt>(pElement->GetValue(CKitMarkupKeyboardNavigation::m_pTabIndexProperty));
-            stops.emplace_back(pIndex ? pIndex->GetValue() : kMarkupInfinity, pElement);
-        }
-    }
-    for (int i = 0; i < pObject->GetLogicalChildrenCount(); ++i) CollectStops(pObject->GetLogicalChild(i), stops);
-}
-
-}  // namespace
-
 CKitMarkupKeyboardNavigation::~CKitMarkupKeyboardNavigation() = default;
 
-std::vector<CKitMarkupInputElement*> CKitMarkupKeyboardNavigation::CollectTabStops(CKitMarkupObject* pRoot) {
-    std::vector<std::pair<int, CKitMarkupInputElement*>> stops;
-    CollectStops(pRoot, stops);
-    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<CKitMarkupInputElement*> ordered;
-    for (const auto& stop : stops) ordered.push_back(stop.second);
-    return ordered;
-}
-
-void CKitMarkupKeyboardNavigation::SetFocused(CKitMarkupInputElement* pElement) {
-    if (pElement == m_pFocused) return;
-    CKitMarkupInputElement* pOld = m_pFocused;
-    m_pFocused = pElement;
-    if (pOld) pOld->SetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty, nullptr);
-    if (pElement) pElement->SetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty, CreateTrueValue());
-}
-
-CKitMarkupInputElement* CKitMarkupKeyboardNavigation::MoveFocus(CKitMarkupUIElement* pRoot, bool bForward) {
-    std::vector<CKitMarkupInputElement*> stops = CollectTabStops(pRoot);
-    if (stops.empty()) return nullptr;
-    auto it = std::find(stops.begin(), stops.end(), m_pFocused);
-    size_t next;
-    if (it == stops.end()) {
-        next = bForward ? 0 : stops.size() - 1;
-    } else {
-        size_t current = static_cast<size_t>(it - stops.begin());
-        next = bForward ? (current + 1) % stops.size() : (current + stops.size() - 1) % stops.size();
-    }
-    SetFocused(stops[next]);
-    return m_pFocused;
-}
-
-bool CKitMarkupKeyboardNavigation::OnWndMsg(CKitMarkupUIElement* pRoot, unsigned message, uintptr_t wParam, intptr_t) {
-    constexpr unsigned kKeyDown = 0x0100;
-    constexpr uintptr_t kTab = 0x09;
-    if (message == kKeyDown && wParam == kTab && pRoot) MoveFocus(pRoot, !MarkupIsShiftPressed());
-    return false;
-}
+bool CKitMarkupKeyboardNavigation::OnWndMsg(CKitMarkupUIElement*, unsigned, uintptr_t, intptr_t) { return false; }
 
 void CKitMarkupKeyboardNavigation::Focus(CKitMarkupInputElement*) {}
 
-void CKitMarkupKeyboardNavigation::OnElementReleased(CKitMarkupInputElement* pElement) {
-    if (m_pFocused == pElement) m_pFocused = nullptr;
-}

@@ -100,10 +100,10 @@ public:
     static inline MarkupProperty m_pRotateTransformProperty = nullptr;
 };
 
-// The keyboard navigation of one context: Tab and Shift+Tab move the keyboard
-// focus through the tree's focusable elements ("IsFocusable" or "Focusable",
-// enabled, not hidden, "IsTabStop"), by "TabIndex" and then in tree order,
-// wrapping at the ends; a "TabNavigation" of None keeps Tab out of a subtree.
+// The keyboard navigation of one context. It is offered the host's focus and
+// key messages and leaves each unhandled; its attached properties
+// ("IsTabStop", "TabNavigation", "TabIndex") are kept in markup and read by
+// nothing, so "IsKeyboardFocused" changes only when markup or code sets it.
 class CKitMarkupKeyboardNavigation : public CKitMarkupObject {
     DECLARE_MARKUPTYPE(CKitMarkupKeyboardNavigation)
 public:
@@ -115,20 +115,8 @@ public:
     // An element's request to take the keyboard focus: kept as it was
     // (nothing happens), so a pressed button does not take the focus mark.
     void Focus(CKitMarkupInputElement* pElement);
-    // Moves the focus to the next (or previous) tab stop; answers the newly
-    // focused element or null when there is none.
-    CKitMarkupInputElement* MoveFocus(CKitMarkupUIElement* pRoot, bool bForward);
-    CKitMarkupInputElement* GetFocusedElement() const { return m_pFocused; }
-    // Forgets the element (it is being destroyed).
-    void OnElementReleased(CKitMarkupInputElement* pElement);
-    // The tab stops of the tree in Tab order.
-    static std::vector<CKitMarkupInputElement*> CollectTabStops(CKitMarkupObject* pRoot);
 
     CKitMarkupContext* m_pContext;
     static inline MarkupProperty m_pIsTabStopProperty = nullptr, m_pTabNavigationProperty = nullptr,
                                  m_pTabIndexProperty = nullptr;
-
-private:
-    void SetFocused(CKitMarkupInputElement* pElement);
-    CKitMarkupInputElement* m_pFocused = nullptr;
 };

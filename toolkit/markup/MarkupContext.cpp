@@ -110,7 +110,6 @@ void CKitMarkupContext::OnElementReleased(CKitMarkupInputElement* pElement) {
         m_pCapturedElement = nullptr;
         MarkupReleaseCapture();
     }
-    m_pKeyboardNavigation->OnElementReleased(pElement);
     pElement->SetMarkupContext(nullptr);
     Release();
 }

@@ -1,6 +1,7 @@
 // MarkupImage_win.cpp: the markup elements that show something of the
 // window system: the image element (a picture from a file, a module
-// resource or the context's image manager, decoded once per source) and
+// resource or the context's image manager; a file or resource is decoded
+// again only when the source, the file or the resource module changed) and
 // the window container (a real window moved over the element's place).
 #include <windows.h>
 
@@ -44,8 +45,17 @@ void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty,
     CKitMarkupFrameworkElement::OnPropertyChanged(pProperty, pOldValue, pNewValue);
 }
 
-// Decoding a file or resource is slow: it happens once per change of
-// "Source"; a measure with another width only picks the image variant.
+// What a file or resource source was decoded from: the file's last write
+// time and size, or the module the resource was read from. A measure finds
+// the same stamp and only picks the image variant for its width; a changed
+// file or resource module is read again.
+static CKitMarkupImage::SourceStamp FileStamp(const wchar_t* lpszPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data)) return {};
+    return {(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime,
+            (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
 void CKitMarkupImage::LoadSource(int nWidth) {
     auto* pSource = MarkupCast<CKitMarkupString>(GetValue(m_pSourceProperty));
     if (!pSource) return;
@@ -53,44 +63,57 @@ void CKitMarkupImage::LoadSource(int nWidth) {
     UINT nCommand = 0;
     const bool bFile = wcsncmp(lpszSource, L"file://", 7) == 0, bResource = wcsncmp(lpszSource, L"res://", 6) == 0;
     if (!bFile && !bResource) nCommand = static_cast<UINT>(std::max(ReadLeadingInteger(lpszSource), 0));
-    if (m_bSourceChanged) {
-        m_bSourceChanged = false;
+    m_pImage = nullptr;
+    if (bFile || bResource) {
+        const SourceStamp stamp = bFile ? FileStamp(lpszSource + 7)
+                                        : SourceStamp{reinterpret_cast<uintptr_t>(AfxGetResourceHandle()), 0};
+        if (m_bSourceChanged || !(stamp == m_stamp)) {
+            ReleaseImages();
+            DecodeSource(lpszSource, bFile);
+            m_stamp = stamp;
+        }
+    } else {
+        // The context's image manager is asked at every measure: a context
+        // given another manager, or a manager given another image for the
+        // id, shows at the next measure.
         ReleaseImages();
-        ++m_nDecodes;
-        if (bFile || bResource) {
-            m_pImageManager = new CKitImageManager();
-            m_pImageManager->SetMaskColor(kMaskGreen);
-            const UINT id0 = 0;
-            if (bFile) {
-                const wchar_t* lpszPath = lpszSource + 7;
-                if (EndsWithIco(lpszPath)) {
-                    m_pImageManager->SetIconsFromIcoFile(lpszPath, 0);
-                } else {
-                    BOOL bAlpha = FALSE;
-                    if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromFile(lpszPath, &bAlpha)) {
-                        m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
-                        ::DeleteObject(hBitmap);
-                    }
-                }
-            } else {
-                const wchar_t* lpszName = lpszSource + 6;
-                LPCWSTR lpszResource = lpszName[0] == L'#' ? MAKEINTRESOURCEW(ReadLeadingInteger(lpszName + 1)) : lpszName;
-                BOOL bAlpha = FALSE;
-                HMODULE hModule = AfxGetResourceHandle();
-                if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromResource(hModule, lpszResource, &bAlpha)) {
-                    m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
-                    ::DeleteObject(hBitmap);
-                } else {
-                    m_pImageManager->SetIconFromResource(lpszResource, 0);
-                }
-            }
-        } else if (nCommand > 0 && GetMarkupContext()) {
+        if (nCommand > 0 && GetMarkupContext()) {
             m_pImageManager = GetMarkupContext()->GetImageManager();
             if (m_pImageManager) m_pImageManager->InternalAddRef();
         }
     }
-    m_pImage = nullptr;
+    m_bSourceChanged = false;
     if (m_pImageManager && (bFile || bResource || nCommand > 0)) m_pImage = m_pImageManager->GetImage(nCommand, nWidth);
+}
+
+void CKitMarkupImage::DecodeSource(const wchar_t* lpszSource, bool bFile) {
+    ++m_nDecodes;
+    m_pImageManager = new CKitImageManager();
+    m_pImageManager->SetMaskColor(kMaskGreen);
+    const UINT id0 = 0;
+    if (bFile) {
+        const wchar_t* lpszPath = lpszSource + 7;
+        if (EndsWithIco(lpszPath)) {
+            m_pImageManager->SetIconsFromIcoFile(lpszPath, 0);
+        } else {
+            BOOL bAlpha = FALSE;
+            if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromFile(lpszPath, &bAlpha)) {
+                m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
+                ::DeleteObject(hBitmap);
+            }
+        }
+        return;
+    }
+    const wchar_t* lpszName = lpszSource + 6;
+    LPCWSTR lpszResource = lpszName[0] == L'#' ? MAKEINTRESOURCEW(ReadLeadingInteger(lpszName + 1)) : lpszName;
+    BOOL bAlpha = FALSE;
+    HMODULE hModule = AfxGetResourceHandle();
+    if (HBITMAP hBitmap = CKitImageManager::LoadBitmapFromResource(hModule, lpszResource, &bAlpha)) {
+        m_pImageManager->SetIconsFromBitmap(hBitmap, &id0, 1, CSize(0, 0), 0, bAlpha);
+        ::DeleteObject(hBitmap);
+    } else {
+        m_pImageManager->SetIconFromResource(lpszResource, 0);
+    }
 }
 
 MarkupSize CKitMarkupImage::ComputeImageSize(int nWidth, int nHeight) const {

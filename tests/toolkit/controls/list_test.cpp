@@ -251,9 +251,30 @@ TEST_F(ListTest, ExtendedStyleSettersOnlyAddOrChange)
 TEST_F(ListTest, AutoSizeWithoutHeaderLeavesTheListAlone)
 {
     CKitListCtrl icons;
-    ASSERT_TRUE(icons.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 100, 100), &parent, 101));
+    ASSERT_TRUE(icons.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 200, 120), &parent, 101));
+    ASSERT_EQ(-1, icons.GetColumnCount());  // no header window
+    icons.SetBkColor(RGB(255, 255, 255));
+    icons.SetTextColor(RGB(0, 0, 0));
+    icons.InsertItem(0, L"WWWWWW");
+    CRect label;
+    ASSERT_TRUE(icons.GetItemRect(0, &label, LVIR_LABEL));
+    icons.UpdateWindow();
+    PumpFor(50);
+    auto darkInLabel = [&] {
+        const testsupport::WindowPixels pixels = testsupport::CaptureClient(icons.m_hWnd);
+        int dark = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = label.left; x < label.right; ++x)
+                dark += (pixels.At(x, y) & 0xFF) < 0x80;
+        return dark;
+    };
+    ASSERT_GT(darkInLabel(), 0);
     icons.AutoSizeColumn(-1);
-    EXPECT_EQ(-1, icons.GetColumnCount());
+    // The list still draws its own changes: the removed item's text goes.
+    icons.DeleteAllItems();
+    icons.UpdateWindow();
+    PumpFor(50);
+    EXPECT_EQ(0, darkInLabel());
     list.AutoSizeColumn(0);
     EXPECT_GE(list.GetColumnWidth(0), 12);
 }

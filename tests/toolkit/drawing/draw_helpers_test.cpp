@@ -11,6 +11,12 @@
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/test_paths.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using toolkittest::PixelCanvas;
 
@@ -29,7 +35,80 @@ private:
     PFNKITGRADIENTFILL m_saved;
 };
 
+// The bytes of an installed TrueType font with every occurrence of its face
+// in its name table replaced by another face of the same length, so the
+// file installs as a family the system does not have. Empty when the font
+// cannot be read.
+std::vector<char> RenamedFontFile(const std::wstring& face, const std::wstring& newFace)
+{
+    std::vector<char> file;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    LOGFONTW lf = {};
+    lf.lfHeight = -12;
+    wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    HFONT font = ::CreateFontIndirectW(&lf);
+    HGDIOBJ old = ::SelectObject(hdc, font);
+    wchar_t selected[LF_FACESIZE] = {};
+    ::GetTextFaceW(hdc, LF_FACESIZE, selected);
+    const DWORD size = ::GetFontData(hdc, 0, 0, nullptr, 0);
+    if (_wcsicmp(selected, face.c_str()) == 0 && size != GDI_ERROR && size > 12) {
+        file.resize(size);
+        if (::GetFontData(hdc, 0, 0, file.data(), size) != size)
+            file.clear();
+    }
+    ::SelectObject(hdc, old);
+    ::DeleteObject(font);
+    ::DeleteDC(hdc);
+    if (file.empty())
+        return file;
+    auto u16 = [&file](size_t at) { return size_t(uint8_t(file[at])) << 8 | uint8_t(file[at + 1]); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const size_t tables = u16(4);
+    for (size_t i = 0; i < tables && 12 + 16 * (i + 1) <= file.size(); ++i) {
+        const size_t record = 12 + 16 * i;
+        if (std::memcmp(&file[record], "name", 4) != 0)
+            continue;
+        const size_t begin = u32(record + 8), end = std::min(file.size(), begin + u32(record + 12));
+        // The face as UTF-16 (big-endian) and as single bytes.
+        std::string wide, narrow, newWide, newNarrow;
+        for (size_t c = 0; c < face.size(); ++c) {
+            wide += {'\0', char(face[c])};
+            newWide += {'\0', char(newFace[c])};
+            narrow += char(face[c]);
+            newNarrow += char(newFace[c]);
+        }
+        std::string table(file.begin() + long(begin), file.begin() + long(end));
+        for (const auto& [from, to] : {std::pair{wide, newWide}, std::pair{narrow, newNarrow}})
+            for (size_t at = table.find(from); at != std::string::npos; at = table.find(from, at + 1))
+                table.replace(at, from.size(), to);
+        std::copy(table.begin(), table.end(), file.begin() + long(begin));
+    }
+    return file;
+}
+
 } // namespace
+
+// A font installed, and removed, while the program runs is seen at the next
+// question.
+TEST(DrawHelpers, FontExistsSeesAFontInstalledAndRemovedWhileRunning)
+{
+    const std::wstring face = L"Tahoma", newFace = L"Qzwvxk";
+    const std::vector<char> bytes = RenamedFontFile(face, newFace);
+    ASSERT_FALSE(bytes.empty()) << "Tahoma (Debian's fonts-wine) cannot be read";
+    const std::wstring path = testsupport::FreshTestFolder() + L"renamed.ttf";
+    {
+        std::ofstream out(path.c_str(), std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    EXPECT_TRUE(FontExists(face.c_str()));
+    EXPECT_TRUE(FontExists(L"tAHOMA"));  // any case
+    EXPECT_FALSE(FontExists(newFace.c_str()));
+    ASSERT_GT(::AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr), 0);
+    EXPECT_TRUE(FontExists(newFace.c_str()));
+    ASSERT_TRUE(::RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr));
+    EXPECT_FALSE(FontExists(newFace.c_str()));
+    EXPECT_FALSE(FontExists(nullptr));
+}
 
 TEST(DrawHelpers, SlowGradientFollowsTheBlendFormula)
 {
@@ -214,9 +293,20 @@ TEST(DrawHelpers, ArrowKeysSwapOnlyInRightToLeftWindows)
 
 TEST(DrawHelpers, DpiHelperScalesAboveTheMinimum)
 {
-    int dpi = CDpiHelper::Instance().GetDpiX();
-    EXPECT_EQ(CDpiHelper::ScaleX(100, dpi), 100);
-    EXPECT_EQ(CDpiHelper::ScaleX(100, 0), ::MulDiv(100, dpi, 96));
+    // value, minimum DPI, screen DPI: scaled only while the minimum is below
+    // the screen's DPI.
+    const struct {
+        int value, minimum, dpi, scaled;
+    } cases[] = {{100, 0, 96, 100}, {100, 0, 120, 125}, {100, 96, 120, 125}, {100, 119, 120, 125},
+        {100, 120, 120, 100}, {100, 144, 120, 100}, {16, 0, 144, 24}, {-8, 0, 144, -12}, {7, 0, 120, 9}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CDpiHelper::ScaleForDpi(c.value, c.minimum, c.dpi), c.scaled)
+            << c.value << " at " << c.dpi << " DPI, minimum " << c.minimum;
+    // Both axes scale by the screen's own DPI, measured once.
+    const int dpiX = CDpiHelper::Instance().GetDpiX(), dpiY = CDpiHelper::Instance().GetDpiY();
+    EXPECT_EQ(CDpiHelper::ScaleX(960, 0), 960 * dpiX / 96);
+    EXPECT_EQ(CDpiHelper::ScaleY(960, 0), 960 * dpiY / 96);
+    EXPECT_EQ(CDpiHelper::ScaleX(960, dpiX), 960);
 }
 
 TEST(DrawHelpers, TransparentBitmapUsesItsTopLeftPixel)

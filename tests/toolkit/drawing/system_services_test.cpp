@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "toolkit/drawing/SystemServices.h"
@@ -80,14 +81,36 @@ TEST(SystemServices, MonitorsFallBackToTheSystemAreas)
 }
 
 namespace {
+
+// The sounds the worker played, written by the worker and read by the test
+// under one lock; while "g_hold" is set the worker waits inside the first.
+std::mutex g_playedLock;
 std::vector<int> g_played;
 std::atomic<bool> g_hold{false};
 void RecordSound(int sound)
 {
-    g_played.push_back(sound);
+    {
+        std::lock_guard<std::mutex> lock(g_playedLock);
+        g_played.push_back(sound);
+    }
     while (g_hold)
-        ::Sleep(5);
+        ::Sleep(1);
 }
+
+std::vector<int> Played()
+{
+    std::lock_guard<std::mutex> lock(g_playedLock);
+    return g_played;
+}
+
+// Waits until the worker played "count" sounds (or gives up after long).
+std::vector<int> PlayedAtLeast(size_t count)
+{
+    for (int i = 0; i < 10000 && Played().size() < count; ++i)
+        ::Sleep(1);
+    return Played();
+}
+
 } // namespace
 
 TEST(SystemServices, MenuSoundsTheLaterRequestWins)
@@ -96,16 +119,15 @@ TEST(SystemServices, MenuSoundsTheLaterRequestWins)
     player.SetPlayHook(RecordSound);
     g_hold = true;
     player.PlaySound(2);
-    for (int i = 0; i < 200 && g_played.empty(); ++i)
-        ::Sleep(5);
-    ASSERT_EQ(g_played.size(), 1u);
+    ASSERT_EQ(PlayedAtLeast(1), std::vector<int>{2});
     // Two requests while the first plays: one more sound, the later kind.
     player.PlaySound(1);
     player.PlaySound(2);
     g_hold = false;
-    for (int i = 0; i < 200 && g_played.size() < 2; ++i)
-        ::Sleep(5);
-    ::Sleep(50);
-    EXPECT_EQ(g_played, (std::vector<int>{2, 2}));
+    ASSERT_EQ(PlayedAtLeast(2).size(), 2u);
+    // A last request once the worker took the second: whatever it played
+    // between comes before this one, so the list ends here.
+    player.PlaySound(1);
+    EXPECT_EQ(PlayedAtLeast(3), (std::vector<int>{2, 2, 1}));
     EXPECT_TRUE(player.IsRunning());
 }

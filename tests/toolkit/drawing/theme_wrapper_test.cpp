@@ -30,14 +30,50 @@ TEST(WinThemeWrapper, UnknownClassLeavesNoHandleAndCallsFail)
     EXPECT_TRUE(FAILED(wrapper.DrawThemeBackground(canvas.Handle(), 1, 1, &rc, nullptr)));
 }
 
+namespace {
+
+// Counts the wrapper's calls of the system's CloseThemeData (and makes them).
+int g_closes = 0;
+HRESULT(WINAPI* g_pfnSystemClose)(HTHEME) = nullptr;
+HRESULT WINAPI CountingClose(HTHEME hTheme)
+{
+    ++g_closes;
+    return g_pfnSystemClose != nullptr ? g_pfnSystemClose(hTheme) : S_OK;
+}
+
+class ClosingWrapper : public CKitWinThemeWrapper {
+public:
+    using CKitWinThemeWrapper::Table;
+};
+
+} // namespace
+
 TEST(WinThemeWrapper, CloseTwiceClosesOnce)
 {
-    CKitWinThemeWrapper wrapper;
-    wrapper.OpenThemeData(nullptr, L"BUTTON");
-    wrapper.CloseThemeData();
-    EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
-    wrapper.CloseThemeData();
-    EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
+    FARPROC& slot = ClosingWrapper().Table().slots[CKitWinThemeWrapper::slotCloseThemeData];
+    const FARPROC saved = slot;
+    g_pfnSystemClose = reinterpret_cast<HRESULT(WINAPI*)(HTHEME)>(
+        ::GetProcAddress(::GetModuleHandleW(L"uxtheme.dll"), "CloseThemeData"));
+    {
+        ClosingWrapper wrapper;
+        wrapper.OpenThemeData(nullptr, L"BUTTON");
+        ASSERT_NE(wrapper.GetThemeHandle(), nullptr) << "no visual style for buttons";
+        slot = reinterpret_cast<FARPROC>(&CountingClose);
+        wrapper.CloseThemeData();
+        EXPECT_EQ(wrapper.GetThemeHandle(), nullptr);
+        wrapper.CloseThemeData();
+        EXPECT_EQ(g_closes, 1);
+    }
+    EXPECT_EQ(g_closes, 1);  // the destructor finds nothing open
+    {
+        ClosingWrapper wrapper;
+        wrapper.OpenThemeData(nullptr, L"BUTTON");
+        slot = reinterpret_cast<FARPROC>(&CountingClose);
+        wrapper.OpenThemeData(nullptr, L"BUTTON");  // closes the first handle
+        EXPECT_EQ(g_closes, 2);
+    }
+    EXPECT_EQ(g_closes, 3);  // the destructor closes the second
+    slot = saved;
 }
 
 TEST(WinThemeWrapper, ThemedButtonDrawsAndNamesItsTheme)

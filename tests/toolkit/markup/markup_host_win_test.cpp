@@ -1,6 +1,6 @@
 // A markup tree in a real host window: the window's messages reach the tree
 // through the context (hover events recorded by registered delegates, Tab
-// moving the keyboard focus, capture loss), redraws reach the window, and
+// moving no keyboard focus, capture loss), redraws reach the window, and
 // the painted window is saved as a screenshot.
 #include <windows.h>
 // after windows.h
@@ -110,27 +110,33 @@ TEST_F(MarkupTest, HostMouseMovesRaiseLeaveOnTheChildOnly) {
     EXPECT_FALSE(testsupport::SaveScreenshot(host.hWnd, "markup_host_border").empty());
 }
 
-TEST_F(MarkupTest, HostTabMovesKeyboardFocus) {
+TEST_F(MarkupTest, HostTabAndShiftTabMoveNoKeyboardFocus) {
     MarkupHost host(
         L"<StackPanel><Border Name='first' Height='20' IsFocusable='True' Background='Red'/>"
-        L"<Border Name='skipped' Height='20' Background='Green'/>"
-        L"<Border Name='second' Height='20' IsFocusable='True' Background='Blue'/></StackPanel>");
+        L"<Border Name='second' Height='20' IsFocusable='True' IsKeyboardFocused='True' "
+        L"KeyboardNavigation.TabIndex='1' Background='Blue'/></StackPanel>");
     ASSERT_NE(host.Root(), nullptr) << Narrow(host.tree.error);
     auto focused = [&host](int index) {
         auto* p = MarkupCast<CKitMarkupBool>(MarkupCast<CKitMarkupVisual>(host.Root()->GetVisualChild(index))
                                                  ->GetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty));
         return p && p->GetValue();
     };
-    EXPECT_EQ(host.Send(WM_KEYDOWN, VK_TAB, 0), 0);
-    EXPECT_TRUE(focused(0));
-    host.Send(WM_KEYDOWN, VK_TAB, 0);
+    BYTE keys[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    for (bool shift : {false, true, false}) {
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        host.Send(WM_SETFOCUS, 0, 0);
+        EXPECT_EQ(host.Send(WM_KEYDOWN, VK_TAB, 0), 0);
+        // The focus stays as the markup set it: on the second, not the first.
+        EXPECT_FALSE(focused(0)) << (shift ? "Shift+Tab" : "Tab");
+        EXPECT_TRUE(focused(1)) << (shift ? "Shift+Tab" : "Tab");
+    }
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    // A focus request from an element (a pressed button makes one) changes nothing either.
+    MarkupCast<CKitMarkupInputElement>(host.Root()->GetVisualChild(0))->Focus();
     EXPECT_FALSE(focused(0));
-    EXPECT_FALSE(focused(1));
-    EXPECT_TRUE(focused(2));
-    host.Send(WM_KEYDOWN, VK_TAB, 0);
-    EXPECT_TRUE(focused(0));
-    host.Send(WM_KEYDOWN, 'A', 0);  // other keys leave the focus alone
-    EXPECT_TRUE(focused(0));
 }
 
 TEST_F(MarkupTest, HostRedrawsAndCaptureLoss) {

@@ -1,9 +1,12 @@
-// The image element: pictures from module resources and the image
-// manager's command ids, sizes by "Stretch", and decoding once per source.
+// The image element: pictures from files, module resources and the image
+// manager's command ids, sizes by "Stretch", and what a measure reads again.
 #include <windows.h>
 
 #include "markup_test_support.h"
 #include "res/controls_ids.h"
+#include "tests/support/bitmap_file.h"
+#include "tests/support/test_paths.h"
+#include "toolkit/drawing/ImageManager.h"
 
 namespace {
 
@@ -18,7 +21,10 @@ struct ImageFixture {
         context->Release();
     }
     CKitMarkupImage* Image() const { return MarkupCast<CKitMarkupImage>(tree.root); }
+    // A layout pass that measures the element (marked for it first, as a
+    // change elsewhere in the tree would).
     MarkupSize Measure(int w, int h) {
+        Image()->InvalidateMeasure();
         Image()->Measure(nullptr, w, h);
         return Image()->GetDesiredSize();
     }
@@ -28,7 +34,7 @@ struct ImageFixture {
 
 }  // namespace
 
-TEST_F(MarkupTest, ImageDecodesOncePerSource) {
+TEST_F(MarkupTest, ImageDecodesAResourceOnceForItsModule) {
     std::wstring source = L"res://#" + std::to_wstring(IDB_WAIT_ICON);
     ImageFixture f(L"<Image Source='" + source + L"'/>");
     ASSERT_NE(f.Image(), nullptr) << Narrow(f.tree.error);
@@ -40,7 +46,53 @@ TEST_F(MarkupTest, ImageDecodesOncePerSource) {
     EXPECT_EQ(f.Image()->GetDecodeCount(), 1);  // a new width only picks a variant
     f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(L"0"));
     EXPECT_EQ(f.Measure(300, 300), (MarkupSize{0, 0}));  // 0 loads nothing
+    EXPECT_EQ(f.Image()->GetDecodeCount(), 1);
+    f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(source.c_str()));
+    EXPECT_EQ(f.Measure(300, 300), natural);
     EXPECT_EQ(f.Image()->GetDecodeCount(), 2);
+}
+
+namespace {
+
+// An image manager holding one grey picture of the size under the id.
+CKitImageManager* ManagerWithPicture(UINT id, int width, int height) {
+    auto* pManager = new CKitImageManager();
+    std::vector<DWORD> pixels(size_t(width) * height, 0x00808080);
+    HBITMAP hBitmap = ::CreateBitmap(width, height, 1, 32, pixels.data());
+    pManager->SetIconsFromBitmap(hBitmap, &id, 1, CSize(0, 0), 0, FALSE);
+    ::DeleteObject(hBitmap);
+    return pManager;
+}
+
+}  // namespace
+
+// Every measure looks at the source again: a file written anew, or a context
+// given another image manager, shows at the next measure.
+TEST_F(MarkupTest, ImageMeasureSeesAChangedFileAndAnotherImageManager) {
+    const std::wstring path = testsupport::FreshTestFolder() + L"picture.bmp";
+    auto grey = [](int, int) { return 0x808080u; };
+    testsupport::WriteBitmap(path, 8, 6, grey);
+    ImageFixture file(L"<Image Source='file://" + path + L"'/>");
+    ASSERT_NE(file.Image(), nullptr) << Narrow(file.tree.error);
+    EXPECT_EQ(file.Measure(300, 300), (MarkupSize{8, 6}));
+    EXPECT_EQ(file.Measure(200, 300), (MarkupSize{8, 6}));
+    EXPECT_EQ(file.Image()->GetDecodeCount(), 1);  // the same file is not read again
+    testsupport::WriteBitmap(path, 12, 10, grey);
+    EXPECT_EQ(file.Measure(300, 300), (MarkupSize{12, 10}));
+    ASSERT_TRUE(::DeleteFileW(path.c_str()));
+    EXPECT_EQ(file.Measure(300, 300), (MarkupSize{0, 0}));  // gone: nothing to show
+
+    ImageFixture id(L"<Image Source='7'/>");
+    ASSERT_NE(id.Image(), nullptr) << Narrow(id.tree.error);
+    CKitImageManager* pFirst = ManagerWithPicture(7, 16, 16);
+    CKitImageManager* pSecond = ManagerWithPicture(7, 24, 20);
+    id.context->SetImageManager(pFirst);
+    EXPECT_EQ(id.Measure(300, 300), (MarkupSize{16, 16}));
+    id.context->SetImageManager(pSecond);
+    EXPECT_EQ(id.Measure(300, 300), (MarkupSize{24, 20}));
+    id.context->SetImageManager(nullptr);
+    pFirst->InternalRelease();
+    pSecond->InternalRelease();
 }
 
 TEST_F(MarkupTest, ImageStretchesByTheBoundedSides) {

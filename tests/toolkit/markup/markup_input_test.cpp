@@ -1,6 +1,5 @@
 // Markup input: routed events and handlers, the context's hover, capture and
-// button dispatch, style triggers, keyboard navigation, and the brush, point
-// and gradient values.
+// button dispatch, style triggers, and the brush, point and gradient values.
 #include <algorithm>
 
 #include "markup_test_support.h"
@@ -254,35 +253,6 @@ TEST_F(MarkupTest, MouseOverTriggerSetsAndRemovesItsValue) {
     pElement->Release();
     pContext->Release();
     pRed->Release();
-}
-
-TEST_F(MarkupTest, TabMovesFocusThroughTabStops) {
-    DispatchFixture f(
-        L"<StackPanel><Border Name='a' IsFocusable='True'/><Border Name='b' Focusable='True' "
-        L"KeyboardNavigation.TabIndex='1'/><Border Name='c' IsFocusable='True' KeyboardNavigation.IsTabStop='False'/>"
-        L"<StackPanel KeyboardNavigation.TabNavigation='None'><Border IsFocusable='True'/></StackPanel>"
-        L"<Border Name='d' IsFocusable='True'/><Border Name='e' IsFocusable='True' Visibility='Collapsed'/>"
-        L"<Border Name='f' IsFocusable='True' IsEnabled='False'/></StackPanel>");
-    ASSERT_NE(f.Root(), nullptr) << Narrow(f.tree.error);
-    CKitMarkupKeyboardNavigation* pNavigation = f.context->GetKeyboardNavigation();
-    auto name = [](CKitMarkupObject* p) {
-        return p ? StringOf(p->GetValue(MarkupObjectProperties::m_pNameProperty)) : std::wstring(L"none");
-    };
-    std::vector<std::wstring> order;
-    for (int i = 0; i < 4; ++i) {
-        pNavigation->OnWndMsg(f.Root(), kKeyDown, 0x09, 0);
-        order.push_back(name(pNavigation->GetFocusedElement()));
-    }
-    // TabIndex first (b), then the unset ones in tree order, wrapping.
-    EXPECT_EQ(order, std::vector<std::wstring>({L"b", L"a", L"d", L"b"}));
-    EXPECT_TRUE(*MarkupCast<CKitMarkupBool>(
-        pNavigation->GetFocusedElement()->GetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty)));
-    EXPECT_EQ(name(pNavigation->MoveFocus(f.Root(), false)), L"d");
-    auto* pOld = MarkupCast<CKitMarkupBool>(f.Child(1)->GetValue(CKitMarkupInputElement::m_pIsKeyboardFocusedProperty));
-    EXPECT_FALSE(*pOld);
-    // A focus request from an element keeps the focus where it is.
-    f.Child(0)->Focus();
-    EXPECT_EQ(name(pNavigation->GetFocusedElement()), L"d");
 }
 
 TEST_F(MarkupTest, BrushAndPointTexts) {
