@@ -480,12 +480,16 @@ void CKitTabManager::RunTrackLoop(HWND hWnd, TrackState& state, void (*pfnMove)(
                 const DWORD nWait = pfnIdle(pContext, state);
                 ::MsgWaitForMultipleObjects(0, nullptr, FALSE, nWait, QS_ALLINPUT);
             }
+            if (state.pbStop != nullptr && *state.pbStop)
+                break;
         }
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(int(msg.wParam));
             break;
         }
-        if (::GetCapture() != hWnd) {
+        // A message sent from another thread runs inside GetMessage and may
+        // have destroyed the manager: the message read is not its business.
+        if (::GetCapture() != hWnd || (state.pbStop != nullptr && *state.pbStop)) {
             ::DispatchMessageW(&msg);
             break;
         }

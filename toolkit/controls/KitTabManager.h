@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     CKitTabManagerNavigateButton* operator[](int i) const { return GetAt(i); }
     void Add(CKitTabManagerNavigateButton* pButton) { m_buttons.push_back(pButton); }
     void RemoveAll();
+    // Whether the button is one of these (compared, not read).
+    BOOL Contains(const CKitTabManagerNavigateButton* pButton) const
+    {
+        return std::find(m_buttons.begin(), m_buttons.end(), pButton) != m_buttons.end();
+    }
 
 private:
     std::vector<CKitTabManagerNavigateButton*> m_buttons;
@@ -239,8 +245,10 @@ public:
     // The modal mouse loop shared by the trackers and the navigate buttons.
     // The idle callback (may be null) runs each time no message waits; it
     // answers the milliseconds until it wants to run again.
-    // The loop also ends, before it reads another message, once *pbStop
-    // reads TRUE (the manager that runs it was destroyed meanwhile).
+    // The loop also ends, before it reads another message and before it
+    // handles the one it read (a message sent from another thread runs
+    // inside the read), once *pbStop reads TRUE (the manager that runs it
+    // was destroyed meanwhile).
     struct TrackState {
         CPoint point;
         BOOL bReleased = FALSE;

@@ -1,5 +1,6 @@
 // Navigate buttons of a tab strip: placement, glyphs, and the press loop that
-// repeats scrolling every 20 ms while an arrow is held.
+// repeats scrolling every 20 ms while an arrow is held (and ends, touching
+// nothing, once the button's tab or strip went meanwhile).
 #include "toolkit/controls/KitTabManager.h"
 
 #include "platform/ui/DC.h"
@@ -71,6 +72,16 @@ namespace {
 struct PressTrack {
     CKitTabManagerNavigateButton* pButton;
     DWORD dwLastTick;
+    // A tab's own button goes with the tab's removal, every button with the
+    // strip: the held tab and the strip's watch tell, without a read of the
+    // button.
+    CKitTabManagerItem* pItem;
+    const CKitTabManager::CDestroyWatch* pWatch;
+    BOOL bGone;  // the loop's stop flag, set once IsGone answers TRUE
+    BOOL IsGone() const
+    {
+        return pWatch->IsDestroyed() || (pItem != nullptr && !pItem->m_arrNavigateButtons.Contains(pButton));
+    }
 };
 
 // Runs due ticks and keeps the pressed look in step with the mouse; answers
@@ -78,6 +89,10 @@ struct PressTrack {
 DWORD PressIdle(void* pContext, CKitTabManager::TrackState& state)
 {
     auto* track = static_cast<PressTrack*>(pContext);
+    if (track->IsGone()) {
+        track->bGone = TRUE;  // the loop ends before it reads again
+        return 0;
+    }
     CKitTabManagerNavigateButton* pButton = track->pButton;
     const DWORD dwNow = ::GetTickCount();
     if (dwNow - track->dwLastTick > kRepeatTick && pButton->m_bEnabled) {
@@ -99,10 +114,18 @@ void CKitTabManagerNavigateButton::PerformClick(HWND hWnd, CPoint pt)
 {
     if (::GetCapture() != nullptr || !m_bEnabled)
         return;
-    PressTrack track{this, ::GetTickCount()};
+    // What the loop dispatches may remove the button's tab (its document
+    // closed) or destroy the strip: then nothing of either is touched, and
+    // nothing is executed.
+    CKitTabManager::CItemHold hold(m_pItem);
+    CKitTabManager::CDestroyWatch watch(m_pManager);
+    PressTrack track{this, ::GetTickCount(), m_pItem, &watch, FALSE};
     CKitTabManager::TrackState state;
     state.point = pt;
+    state.pbStop = &track.bGone;
     CKitTabManager::RunTrackLoop(hWnd, state, nullptr, PressIdle, &track);
+    if (track.IsGone())
+        return;
     const BOOL bWasPressed = m_bPressed && m_rcButton.PtInRect(state.point);
     m_bPressed = FALSE;
     m_pManager->PerformMouseMove(hWnd, state.point);

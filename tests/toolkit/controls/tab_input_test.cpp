@@ -1,6 +1,8 @@
 // Tab strips under a held mouse button: the held arrow's ticks and CPU use,
-// the close button acting once on release, and a tab pressed or dragged
-// while it or its whole strip goes. The press loops hold the
+// the close button acting once on release, a tab pressed or dragged
+// while it or its whole strip goes (also by a message another thread
+// sends), and a close button held while its tab or strip goes. The press
+// loops hold the
 // mouse capture, and the shared display sends a captured window the real
 // pointer's moves whenever windows of other tests appear under it: these
 // run alone, with the pointer on the point they press.
@@ -18,6 +20,7 @@
 #include "tests/support/thread_time.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/controls/tab_host.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/controls/KitTabControl.h"
 
 using toolkittest::ControlsFixture;
@@ -124,6 +127,11 @@ LRESULT CALLBACK StripHostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
         g_hostedTabs->PerformClick(hWnd, CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
         return 0;
     }
+    if (message == WM_APP) {  // sent from another thread: the strip goes
+        delete g_hostedTabs;
+        g_hostedTabs = nullptr;
+        return 0;
+    }
     return ::DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
@@ -199,6 +207,119 @@ TEST_F(TabTest, ATabOrItsStripGoingWhileTheTabIsHeld)
             EXPECT_TRUE(Holds(tabs, tabs->GetSelectedItem()));
             EXPECT_EQ(nullptr, tabs->GetPressedItem());
             EXPECT_TRUE(tabs->GetHighlightedItem() == nullptr || Holds(tabs, tabs->GetHighlightedItem()));
+            delete tabs;
+        }
+        g_hostedTabs = nullptr;
+        ::DestroyWindow(host);
+    }
+}
+
+// A message sent from another thread runs inside the loop's read of its
+// next message: when it destroys the strip, the mouse move that read
+// returns must not reach the strip.
+void CALLBACK SendDestroyOnceHeld(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    if (::GetCapture() == nullptr || g_hostedTabs == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    const HWND host = ::GetCapture();
+    // Both wait in the queue before the loop reads again: the sent message
+    // is handled first, within the read that returns the move.
+    std::thread([host] {
+        ::PostMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        ::SendNotifyMessageW(host, WM_APP, 0, 0);
+    }).join();
+    g_gone = true;
+}
+
+TEST_F(TabTest, AStripDestroyedByAMessageSentFromAnotherThreadWhileHeld)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StripHostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"TabStripHost";
+    ::RegisterClassW(&wc);
+    for (const bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "drag" : "click");
+        testsupport::FreedMemoryTrap trap;  // a read of the freed strip ends the program
+        HWND host = ::CreateWindowExW(0, L"TabStripHost", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 60,
+            parent.m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, host);
+        paint.m_bSelectOnButtonDown = FALSE;
+        auto* tabs = new TestTabs(&paint);
+        tabs->SetAllowReorder(drag ? TRUE : FALSE);
+        tabs->hwnd = host;
+        tabs->bounds = CRect(0, 0, 300, 60);
+        tabs->Add(3);
+        tabs->Reposition();
+        const CPoint first = tabs->GetItem(0)->GetRect().CenterPoint();
+        g_hostedTabs = tabs;
+        g_gone = false;
+        testsupport::PlacePointer(host, first);
+        ::SetTimer(nullptr, 0, 20, SendDestroyOnceHeld);
+        testsupport::MouseButton(host, first, true);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return g_gone.load() && ::GetCapture() == nullptr; }));
+        EXPECT_EQ(nullptr, g_hostedTabs);
+        testsupport::MouseButton(host, first, false);
+        testsupport::PumpFor(50);
+        g_hostedTabs = nullptr;
+        ::DestroyWindow(host);
+    }
+}
+
+// A close button held while what it belongs to goes: a tab's own button
+// with its tab (its document closed), the strip's button with the strip.
+TEST_F(TabTest, ACloseButtonHeldWhileItsTabOrStripGoes)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StripHostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"TabStripHost";
+    ::RegisterClassW(&wc);
+    struct ClosableTabs : TestTabs {
+        explicit ClosableTabs(CKitTabPaintManager* pPaint) : TestTabs(pPaint) { m_nTabCloseButtonMode = 2; }
+    };
+    for (const bool destroyStrip : {false, true}) {
+        SCOPED_TRACE(destroyStrip ? "the strip's button, the strip goes" : "a tab's button, the tab goes");
+        testsupport::FreedMemoryTrap trap;  // the strip, its tabs and buttons: a read once freed ends the program
+        HWND host = ::CreateWindowExW(0, L"TabStripHost", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 300, 60,
+            parent.m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, host);
+        auto* tabs = new ClosableTabs(&paint);
+        tabs->GetNavigateButtons()[2]->m_nDisplayMode = 2;
+        tabs->hwnd = host;
+        tabs->bounds = CRect(0, 0, 300, 60);
+        tabs->Add(2);
+        tabs->SetCurSel(0);
+        tabs->Reposition();
+        {
+            toolkittest::PixelCanvas canvas(300, 60);  // a tab's own buttons are placed as it is drawn
+            paint.DrawTabControl(tabs, canvas.DC(), tabs->bounds);
+        }
+        CKitTabManagerNavigateButton* button = destroyStrip ? tabs->GetNavigateButtons()[2]
+                                                            : tabs->GetItem(0)->m_arrNavigateButtons[0];
+        ASSERT_FALSE(button->m_rcButton.IsRectEmpty());
+        const CPoint point = button->m_rcButton.CenterPoint();
+        g_hostedTabs = tabs;
+        g_destroyStrip = destroyStrip;
+        g_gone = false;
+        testsupport::PlacePointer(host, point);
+        std::atomic<bool> done{false};
+        std::thread driver([&] {
+            testsupport::WaitFor([] { return g_gone.load(); });
+            testsupport::MouseMove(host, CPoint(point.x + 1, point.y));
+            testsupport::MouseButton(host, CPoint(point.x + 1, point.y), false);
+            done = true;
+        });
+        ::SetTimer(nullptr, 0, 20, RemoveOnceHeld);
+        testsupport::MouseButton(host, point, true);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load() && ::GetCapture() == nullptr; }));
+        driver.join();
+        EXPECT_TRUE(g_gone);
+        if (!destroyStrip) {
+            EXPECT_EQ(1, tabs->GetItemCount());
             delete tabs;
         }
         g_hostedTabs = nullptr;
