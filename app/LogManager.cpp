@@ -119,6 +119,7 @@ public:
             m_dropped = 0;
             m_pendingBytes += note.bytes.size();
             m_queue.push_back(std::move(note));
+            ++m_handedOver;
         }
         // Only a writer that sleeps on an empty queue is woken; while it
         // gathers or writes it finds the new line itself.
@@ -127,6 +128,7 @@ public:
         m_pendingBytes += line.bytes.size();
         m_peakPendingBytes = std::max(m_peakPendingBytes, m_pendingBytes);
         m_queue.push_back(std::move(line));
+        ++m_handedOver;
         ReleaseSRWLockExclusive(&m_lock);
         if (wake)
             WakeConditionVariable(&m_wake);
@@ -157,13 +159,17 @@ public:
                 m_file.Append(line);
             }
             m_pendingBytes = 0;
+            m_writtenLines = m_handedOver;
             WakeAllConditionVariable(&m_room);
         } else {
+            // Only the lines handed over so far are waited for: senders that
+            // keep writing meanwhile keep the queue from ever running empty.
+            const unsigned long long target = m_handedOver;
             ++m_drains;
             if (!m_queue.empty())
                 WakeConditionVariable(&m_wake);  // a gathering writer writes at once
             auto deadline = std::chrono::steady_clock::now() + limit;
-            while (!m_queue.empty() || m_writing) {
+            while (m_writtenLines < target) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
                 if (left.count() <= 0) {
                     drained = false;
@@ -226,7 +232,9 @@ private:
             // A batch of a bounded size, so that room is made (and senders
             // waiting for it go on) as the writing proceeds.
             size_t batchBytes = 0;
+            unsigned long long batchLines = 0;
             while (!m_queue.empty() && batchBytes < kMostBatchBytes) {
+                ++batchLines;
                 batchBytes += m_queue.front().bytes.size();
                 m_batch.push_back(std::move(m_queue.front()));
                 m_queue.pop_front();
@@ -237,8 +245,9 @@ private:
             AcquireSRWLockExclusive(&m_lock);
             m_writing = false;
             m_pendingBytes -= std::min(m_pendingBytes, batchBytes);
+            m_writtenLines = std::min(m_handedOver, m_writtenLines + batchLines);
             WakeAllConditionVariable(&m_room);
-            if (m_queue.empty())
+            if (m_drains > 0)
                 WakeAllConditionVariable(&m_written);
         }
     }
@@ -265,7 +274,7 @@ private:
     // the standard ones cost a wineserver round trip each.
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_wake = CONDITION_VARIABLE_INIT;     // the writer's
-    CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;  // the drains': the queue is written
+    CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;  // the drains': a batch is written
     CONDITION_VARIABLE m_room = CONDITION_VARIABLE_INIT;     // the senders': a batch is written
 
     std::deque<PendingLine> m_queue;
@@ -278,6 +287,8 @@ private:
     size_t m_pendingBytes = 0;      // of lines queued or in the batch being written
     size_t m_peakPendingBytes = 0;
     size_t m_dropped = 0;           // lines dropped for want of room, not yet told
+    unsigned long long m_handedOver = 0;   // lines queued since the start
+    unsigned long long m_writtenLines = 0; // of them, lines written (in order)
     std::thread::id m_writerId;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -197,6 +198,42 @@ TEST_F(Log, AFloodOfLinesWaitsForRoomAndLosesNone)
         DeleteFileW(path.c_str());
     }
     EXPECT_EQ(threads * lines, count);
+}
+
+// A drain (the program's exit, the crash handler) waits for the lines handed
+// over before it, not for a queue that senders still writing keep from ever
+// running empty: beside eight busy senders it waited out its whole minute,
+// where the lines before it take well under a second.
+TEST_F(Log, ADrainBesideSendersThatGoOnEndsWithTheLinesBeforeIt)
+{
+    CLogManager first, second;
+    const std::wstring paths[2] = {SharedLogPath(), SharedLogPath() + L".second"};
+    ASSERT_TRUE(first.SetFilePath(paths[0].c_str()));
+    ASSERT_TRUE(second.SetFilePath(paths[1].c_str()));
+    CLogManager* logs[2] = {&first, &second};
+    const std::string filler(1000, 'f');
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&] {
+            while (!stop) {
+                std::string text = "line " + filler;
+                logs[written++ / 50 % 2]->WriteLog(text.c_str(), static_cast<int>(text.size()));
+            }
+        });
+    // Some 20 MB handed over: more than the queue holds, so the senders wait
+    // for room, and lines wait for the writer whenever it looks.
+    while (written < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool drained = DrainLogWithin(60000);
+    stop = true;
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_TRUE(drained);
+    DrainLog();
+    for (const std::wstring& path : paths)
+        DeleteFileW(path.c_str());
 }
 
 } // namespace
