@@ -6,7 +6,11 @@
 #include "res/controls_ids.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/test_paths.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/markup/MarkupDrawing.h"
+
+using toolkittest::PixelCanvas;
 
 namespace {
 
@@ -111,4 +115,23 @@ TEST_F(MarkupTest, ImageStretchesByTheBoundedSides) {
         ImageFixture none(std::wstring(L"<Image Source='") + text + L"'/>");
         EXPECT_EQ(none.Measure(100, 100), (MarkupSize{0, 0})) << Narrow(text);
     }
+}
+
+// The element keeps the image it measured: a context manager emptied while
+// the element shows still leaves that image to draw until the next measure.
+TEST_F(MarkupTest, ImageDrawsWhatItMeasuredAfterTheManagerDropsIt) {
+    ImageFixture f(L"<Image Source='7' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+    ASSERT_NE(f.Image(), nullptr) << Narrow(f.tree.error);
+    CKitImageManager* pManager = ManagerWithPicture(7, 16, 16);
+    f.context->SetImageManager(pManager);
+    PixelCanvas canvas(40, 40);
+    CKitMarkupDrawingContext dc(f.context, canvas.Handle());
+    f.Image()->Measure(&dc, 40, 40);
+    f.Image()->Arrange({0, 0, 40, 40});
+    pManager->RemoveAll();
+    f.Image()->Render(&dc);
+    EXPECT_EQ(canvas.At(8, 8), RGB(128, 128, 128));
+    EXPECT_EQ(canvas.At(30, 30), RGB(255, 255, 255));
+    f.context->SetImageManager(nullptr);
+    pManager->InternalRelease();
 }
