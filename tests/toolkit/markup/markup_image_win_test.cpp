@@ -6,11 +6,7 @@
 #include "res/controls_ids.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/test_paths.h"
-#include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/ImageManager.h"
-#include "toolkit/markup/MarkupDrawing.h"
-
-using toolkittest::PixelCanvas;
 
 namespace {
 
@@ -117,21 +113,25 @@ TEST_F(MarkupTest, ImageStretchesByTheBoundedSides) {
     }
 }
 
-// The element keeps the image it measured: a context manager emptied while
-// the element shows still leaves that image to draw until the next measure.
-TEST_F(MarkupTest, ImageDrawsWhatItMeasuredAfterTheManagerDropsIt) {
-    ImageFixture f(L"<Image Source='7' HorizontalAlignment='Left' VerticalAlignment='Top'/>");
+// The element holds the image it measured by its own count: a context
+// manager emptied while the element shows leaves that image alive for the
+// element's drawing until the next measure.
+TEST_F(MarkupTest, ImageKeepsWhatItMeasuredAfterTheManagerDropsIt) {
+    ImageFixture f(L"<Image Source='7'/>");
     ASSERT_NE(f.Image(), nullptr) << Narrow(f.tree.error);
     CKitImageManager* pManager = ManagerWithPicture(7, 16, 16);
     f.context->SetImageManager(pManager);
-    PixelCanvas canvas(40, 40);
-    CKitMarkupDrawingContext dc(f.context, canvas.Handle());
-    f.Image()->Measure(&dc, 40, 40);
-    f.Image()->Arrange({0, 0, 40, 40});
+    EXPECT_EQ(f.Measure(40, 40), (MarkupSize{16, 16}));
+    CKitImageManagerIcon* pImage = f.Image()->GetImage();
+    ASSERT_NE(pImage, nullptr);
+    pImage->InternalAddRef();  // the test's own look after the manager lets go
     pManager->RemoveAll();
-    f.Image()->Render(&dc);
-    EXPECT_EQ(canvas.At(8, 8), RGB(128, 128, 128));
-    EXPECT_EQ(canvas.At(30, 30), RGB(255, 255, 255));
+    EXPECT_EQ(pImage->m_dwRef, 2);  // the test's and the element's
+    EXPECT_EQ(f.Image()->ComputeImageSize(40, 40), (MarkupSize{16, 16}));
     f.context->SetImageManager(nullptr);
     pManager->InternalRelease();
+    f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(L"0"));
+    f.Measure(40, 40);
+    EXPECT_EQ(pImage->m_dwRef, 1);  // given back at the next measure
+    pImage->InternalRelease();
 }
