@@ -479,15 +479,22 @@ HBITMAP AFXAPI CKitImageManager::LoadAlphaBitmapResource(HMODULE hModule, LPCWST
     HGLOBAL hData = hRsrc != nullptr ? ::LoadResource(hModule, hRsrc) : nullptr;
     const BYTE* data = hData != nullptr ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
     DWORD size = hRsrc != nullptr ? ::SizeofResource(hModule, hRsrc) : 0;
-    if (data == nullptr || size < sizeof(BITMAPINFOHEADER) || !kiticon::CheckStoredHeader(data, 40))
+    if (data == nullptr || size < sizeof(BITMAPINFOHEADER))
         return nullptr;
+    // The copy made is a plain 32-bit header (no masks, no colour table:
+    // the pixels follow the 40 bytes), and that copy is what is checked, so
+    // a bit-fields header or a used-colours count loads as before.
     BITMAPINFOHEADER bih;
     memcpy(&bih, data, sizeof(bih));
+    bih.biCompression = BI_RGB;
+    bih.biClrUsed = 0;
+    bih.biClrImportant = 0;
+    if (!kiticon::CheckStoredHeader(reinterpret_cast<const uint8_t*>(&bih), sizeof(bih)))
+        return nullptr;
     size_t pixels = static_cast<size_t>(bih.biWidth) * std::abs(bih.biHeight) * 4;
     if (size < pixels + 40)
         return nullptr;
     bih.biSize = sizeof(bih);
-    bih.biCompression = BI_RGB;
     bih.biSizeImage = static_cast<DWORD>(pixels);
     void* bits = nullptr;
     HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS, &bits,

@@ -393,6 +393,7 @@ public:
 
 private:
     void ReleaseImages();
+    void TakeImage(CKitImageManagerIcon* pImage);
     void DecodeSource(const wchar_t* lpszSource, bool bFile);
     CKitImageManager* m_pImageManager = nullptr;
     CKitImageManagerIcon* m_pImage = nullptr;

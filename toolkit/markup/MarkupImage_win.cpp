@@ -34,9 +34,18 @@ bool EndsWithIco(const wchar_t* lpszPath) {
 CKitMarkupImage::~CKitMarkupImage() { ReleaseImages(); }
 
 void CKitMarkupImage::ReleaseImages() {
-    m_pImage = nullptr;
+    TakeImage(nullptr);
     if (m_pImageManager) m_pImageManager->InternalRelease();
     m_pImageManager = nullptr;
+}
+
+// The chosen image is held by its own count: a manager that drops or replaces
+// it (the context's manager cleared while the element shows) leaves the
+// element drawing what it measured until the next measure.
+void CKitMarkupImage::TakeImage(CKitImageManagerIcon* pImage) {
+    if (pImage) pImage->InternalAddRef();
+    if (m_pImage) m_pImage->InternalRelease();
+    m_pImage = pImage;
 }
 
 void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
@@ -63,7 +72,7 @@ void CKitMarkupImage::LoadSource(int nWidth) {
     UINT nCommand = 0;
     const bool bFile = wcsncmp(lpszSource, L"file://", 7) == 0, bResource = wcsncmp(lpszSource, L"res://", 6) == 0;
     if (!bFile && !bResource) nCommand = static_cast<UINT>(std::max(ReadLeadingInteger(lpszSource), 0));
-    m_pImage = nullptr;
+    TakeImage(nullptr);
     if (bFile || bResource) {
         const SourceStamp stamp = bFile ? FileStamp(lpszSource + 7)
                                         : SourceStamp{reinterpret_cast<uintptr_t>(AfxGetResourceHandle()), 0};
@@ -83,7 +92,7 @@ void CKitMarkupImage::LoadSource(int nWidth) {
         }
     }
     m_bSourceChanged = false;
-    if (m_pImageManager && (bFile || bResource || nCommand > 0)) m_pImage = m_pImageManager->GetImage(nCommand, nWidth);
+    if (m_pImageManager && (bFile || bResource || nCommand > 0)) TakeImage(m_pImageManager->GetImage(nCommand, nWidth));
 }
 
 void CKitMarkupImage::DecodeSource(const wchar_t* lpszSource, bool bFile) {

@@ -3,12 +3,15 @@
 // module when it lacks them, and a tool bar loads its resource from it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/core/Resources.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/Menu.h"
 #include "tests/toolkit/resource_module.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitToolBar.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
 
 using toolkittest::ResourceModule;
@@ -118,3 +121,50 @@ TEST_F(ResourceManagerModules, ToolBarLoadsItsResourceFromTheToolkitModule)
 }
 
 } // namespace
+
+namespace {
+
+// A 32-bit bitmap resource of 2 x 2 pixels right after its 40-byte header,
+// with the compression and used-colours count given.
+std::vector<BYTE> AlphaBitmap(DWORD compression, DWORD used)
+{
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + 16);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 2;
+    header->biHeight = 2;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    header->biCompression = compression;
+    header->biClrUsed = used;
+    const DWORD pixels[4] = {0x80112233, 0x80112233, 0x80112233, 0x80112233};
+    memcpy(dib.data() + sizeof(BITMAPINFOHEADER), pixels, sizeof(pixels));
+    return dib;
+}
+
+} // namespace
+
+// A 32-bit bitmap resource loads as an alpha bitmap, its pixels taken from
+// after the 40-byte header, whatever masks or used colours the header names.
+TEST(ResourceBitmaps, ThirtyTwoBitResourcesLoadWithAlpha)
+{
+    const struct {
+        DWORD compression, used;
+    } cases[] = {{BI_RGB, 0}, {BI_BITFIELDS, 0}, {BI_RGB, 5}};
+    ResourceModule module;
+    for (UINT i = 0; i < 3; ++i)
+        module.Add(RT_BITMAP, 300 + i, AlphaBitmap(cases[i].compression, cases[i].used));
+    HMODULE hModule = module.Load(L"alpha.dll");
+    ASSERT_NE(hModule, nullptr);
+    for (UINT i = 0; i < 3; ++i) {
+        BOOL alpha = FALSE;
+        HBITMAP hBitmap = CKitImageManager::LoadBitmapFromResource(hModule, MAKEINTRESOURCEW(300 + i), &alpha);
+        ASSERT_NE(hBitmap, nullptr) << "compression " << cases[i].compression << ", used " << cases[i].used;
+        EXPECT_TRUE(alpha);
+        DIBSECTION section = {};
+        ASSERT_EQ(::GetObjectW(hBitmap, sizeof(section), &section), int(sizeof(section)));
+        EXPECT_EQ(section.dsBm.bmWidth, 2);
+        EXPECT_EQ(*static_cast<const DWORD*>(section.dsBm.bmBits), 0x80112233u);
+        ::DeleteObject(hBitmap);
+    }
+}

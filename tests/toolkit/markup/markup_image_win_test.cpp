@@ -112,3 +112,26 @@ TEST_F(MarkupTest, ImageStretchesByTheBoundedSides) {
         EXPECT_EQ(none.Measure(100, 100), (MarkupSize{0, 0})) << Narrow(text);
     }
 }
+
+// The element holds the image it measured by its own count: a context
+// manager emptied while the element shows leaves that image alive for the
+// element's drawing until the next measure.
+TEST_F(MarkupTest, ImageKeepsWhatItMeasuredAfterTheManagerDropsIt) {
+    ImageFixture f(L"<Image Source='7'/>");
+    ASSERT_NE(f.Image(), nullptr) << Narrow(f.tree.error);
+    CKitImageManager* pManager = ManagerWithPicture(7, 16, 16);
+    f.context->SetImageManager(pManager);
+    EXPECT_EQ(f.Measure(40, 40), (MarkupSize{16, 16}));
+    CKitImageManagerIcon* pImage = f.Image()->GetImage();
+    ASSERT_NE(pImage, nullptr);
+    pImage->InternalAddRef();  // the test's own look after the manager lets go
+    pManager->RemoveAll();
+    EXPECT_EQ(pImage->m_dwRef, 2);  // the test's and the element's
+    EXPECT_EQ(f.Image()->ComputeImageSize(40, 40), (MarkupSize{16, 16}));
+    f.context->SetImageManager(nullptr);
+    pManager->InternalRelease();
+    f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(L"0"));
+    f.Measure(40, 40);
+    EXPECT_EQ(pImage->m_dwRef, 1);  // given back at the next measure
+    pImage->InternalRelease();
+}
