@@ -15,6 +15,7 @@
 #include "device/OutputManager.h"
 #include "device/PortCaches.h"
 #include "external/SoapServer.h"
+#include "link/CommandRecords.h"
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
 #include "overlays/BgImageStore.h"
@@ -88,12 +89,12 @@ CWallViewHost* WallView()
     return handle ? dynamic_cast<CWallViewHost*>(CWnd::FromHandlePermanent(handle)) : nullptr;
 }
 
-// A layout's screen count; a layout beyond any wall the view can show (or
-// negative sides) counts as none rather than sizing a buffer from it.
+// A layout's screen count; a layout beyond the most columns and rows a
+// layout may have (or negative sides) counts as none rather than sizing a
+// buffer from it.
 int ScreenCount(const tagSpliceModel& layout)
 {
-    constexpr int kMaxSide = 64;
-    if (layout.columns <= 0 || layout.rows <= 0 || layout.columns > kMaxSide || layout.rows > kMaxSide)
+    if (layout.columns <= 0 || layout.rows <= 0 || layout.columns > kMaxSpliceCount || layout.rows > kMaxSpliceCount)
         return 0;
     return layout.columns * layout.rows;
 }

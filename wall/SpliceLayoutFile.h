@@ -12,9 +12,10 @@
 
 inline constexpr int kLtsRecordSize = 120;
 inline constexpr int kLtsScreenSize = 28;
-// The largest grid a layout may claim in either direction: a file or a reply
-// beyond it is refused before anything is allocated for its screens.
-inline constexpr int kMaxLayoutSide = 64;
+// The largest grid a layout may claim in either direction, the most the
+// splice dialog takes: a file beyond it is refused before anything is
+// allocated for its screens, and every layout the dialog applies reads back.
+inline constexpr int kMaxLayoutSide = kMaxSpliceCount;
 
 // 1 <= columns, rows <= kMaxLayoutSide.
 bool IsLayoutGridInRange(int columns, int rows);

@@ -79,6 +79,28 @@ TEST(LtsFileTest, SizeMismatchOrGridOutOfRangeIsRefused)
     EXPECT_FALSE(DecodeLts(twoByTwo.data(), twoByTwo.size(), 1000, 1000, read, screens));
     EXPECT_EQ(-1, LtsFileSize(0, 4));
     EXPECT_EQ(-1, LtsFileSize(4, -1));
+    EXPECT_EQ(-1, LtsFileSize(101, 1));
+    EXPECT_EQ(-1, LtsFileSize(1, 101));
+}
+
+TEST(LtsFileTest, EveryGridTheSpliceDialogTakesReadsBack)
+{
+    // The dialog takes up to 100 columns and rows: a wall of that size, as
+    // applied and stored, is restored at the next start.
+    for (const auto& [columns, rows] : {std::pair{100, 1}, std::pair{1, 100}, std::pair{65, 80}, std::pair{100, 100}}) {
+        tagSpliceModel layout;
+        layout.columns = columns;
+        layout.rows = rows;
+        std::vector<tagSpliceScreen> stored(static_cast<size_t>(columns * rows));
+        stored.back().number = columns * rows;
+        const std::vector<uint8_t> bytes = EncodeLts(layout, stored.data(), columns * rows);
+        EXPECT_EQ(120 + 28 * columns * rows, LtsFileSize(columns, rows)) << columns << " x " << rows;
+        tagSpliceModel read;
+        std::vector<tagSpliceScreen> screens;
+        ASSERT_TRUE(DecodeLts(bytes.data(), bytes.size(), columns, rows, read, screens)) << columns << " x " << rows;
+        ASSERT_EQ(stored.size(), screens.size());
+        EXPECT_EQ(columns * rows, screens.back().number);
+    }
 }
 
 TEST(EdgeTextTest, FormatAndParse)
