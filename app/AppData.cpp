@@ -4,11 +4,11 @@
 #include "app/AppEnvironment.h"
 #include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
+#include "app/WideXmlArchive.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/MessageBox.h"
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/xml_wiarchive.hpp>
 #include <boost/archive/xml_woarchive.hpp>
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -106,8 +105,8 @@ std::wstring CAppData::FilePath()
 void CAppData::LoadFrom(const std::wstring& path)
 {
     RemoveStaleTemporaries(path.c_str());
-    std::wifstream stream(std::filesystem::path(path), std::ios::in);
-    if (!stream.is_open())
+    StoredArchiveFile file{std::filesystem::path(path)};
+    if (!file.IsOpen())
         return;
     // The archive library sizes each list from its stored count before it
     // reads an item: a damaged count is refused here as a bad file.
@@ -117,8 +116,11 @@ void CAppData::LoadFrom(const std::wstring& path)
     }
     CAppData loaded;
     try {
-        boost::archive::xml_wiarchive archive(stream);
+        // The file's text ends at an undecodable byte, and the archive's
+        // closing tag is read here: a damaged file is an archive error.
+        StoredXmlReader archive(file.Stream());
         archive >> boost::serialization::make_nvp("appData", loaded);
+        archive.Finish();
     } catch (const std::exception&) {
         // boost::archive::archive_exception and the stream's own failures.
         AfxMessageBox(L"配置文件错误!");

@@ -3,6 +3,7 @@
 
 #include "platform/core/ScopedHandle.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -77,7 +78,8 @@ void RemoveStaleTemporaries(LPCWSTR target)
     if (!target || !*target)
         return;
     CString path = target;
-    int slash = path.ReverseFind(L'\\');
+    // Either separator may end the folder ("C:/data/AppData.xml" too).
+    int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
     CString prefix = path.Mid(slash + 1) + L".";
     WIN32_FIND_DATAW found = {};

@@ -3,6 +3,8 @@
 // it, up to where its reading ends.
 #include "app/XmlArchiveCheck.h"
 
+#include "app/ArchiveTextBuffer.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -42,14 +44,7 @@ bool IsEndTag(std::string_view xml, size_t at, std::string_view name)
     return next < xml.size() && xml[next] == '>';
 }
 
-// Bytes in a sequence of the archive's UTF-8 reader by its lead byte; 0 for
-// a byte that starts none.
-size_t SequenceLength(unsigned char lead)
-{
-    if ((lead >= 0x80 && lead <= 0xBF) || lead >= 0xFE)
-        return 0;
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
-}
+using archivetext::SequenceLength;
 
 // The text the archive's reader hands its tag parser, decoded from the
 // file's bytes part by part (a file is not held whole), up to where the
@@ -105,14 +100,9 @@ private:
     // One whole sequence; false when it stops the reading.
     bool Decode(std::string_view sequence)
     {
-        static constexpr unsigned char kLeadMarks[] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-        uint16_t unit = static_cast<uint16_t>(static_cast<unsigned char>(sequence[0]) - kLeadMarks[sequence.size()]);
-        for (size_t i = 1; i < sequence.size(); ++i) {
-            const unsigned char next = static_cast<unsigned char>(sequence[i]);
-            if (next < 0x80 || next > 0xBF)
-                return false;
-            unit = static_cast<uint16_t>(unit * 64 + (next - 0x80));
-        }
+        uint16_t unit = 0;
+        if (!archivetext::DecodeSequence(sequence.data(), sequence.size(), unit))
+            return false;
         m_text.push_back(unit < 0x80 ? static_cast<char>(unit) : kWideCharacter);
         return unit != '>' || !EndRootAtTheClose();
     }

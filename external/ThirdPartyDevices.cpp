@@ -7,13 +7,13 @@
 #include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "app/WideXmlArchive.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/CString.h"
 
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace {
@@ -54,12 +54,12 @@ ThirdPartyDeviceList ParseFile(const std::wstring& path)
 {
     RemoveStaleTemporaries(path.c_str());
     ThirdPartyDeviceList devices;
-    std::wifstream stream(std::filesystem::path(path), std::ios::in);
-    if (!stream.is_open())
+    StoredArchiveFile file{std::filesystem::path(path)};
+    if (!file.IsOpen())
         return devices;
     // The library sizes the list from its stored count before it reads an
     // item: a damaged count is refused before the library sees it.
-    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadThirdPartyArchive(stream, devices)) {
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadThirdPartyArchive(file.Stream(), devices)) {
         devices.clear();
         CStringA line;
         line.Format("external device list %s is damaged: read as empty", CStringA(path.c_str()).GetString());

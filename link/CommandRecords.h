@@ -29,6 +29,12 @@ static_assert(sizeof(tagSpliceModel) == 120, "tagSpliceModel is a stored 120-byt
 static_assert(offsetof(tagSpliceModel, mode) == 40 && offsetof(tagSpliceModel, timing) == 44,
               "tagSpliceModel field order");
 
+// The most columns, rows or aligning lines a layout may have (the splice
+// dialog's range is 1 to this): they size the screen arrays and the loops
+// of the wall view and the layout dialogs, so a typed value or a reply
+// beyond it is held to it or refused where it enters.
+inline constexpr int kMaxSpliceCount = 100;
+
 // One screen of a wall layout, 7 ints (28 bytes).
 struct tagSpliceScreen {
     int32_t number = 0;          // 1-based

@@ -59,7 +59,8 @@ std::string WindowText(int window, int wall, UINT source, int value, int left, i
 }
 
 // "RCN1" to "RCN6": value 1 must be 1, values 2-13 the output timing,
-// 14-19 the grid, gaps and aligning lines, 20 (when sent) the mode.
+// 14-19 the grid, gaps and aligning lines (counts of 0 to kMaxSpliceCount),
+// 20 (when sent) the mode.
 int ReadLayout(CCommunicateCore& link, int wall, tagSpliceModel& layout, int notEnabled)
 {
     CommandValues values;
@@ -76,6 +77,11 @@ int ReadLayout(CCommunicateCore& link, int wall, tagSpliceModel& layout, int not
     t.reserved3 = 0;
     if (!timing::IsValid(t))
         return -1;
+    // A grid beyond the layout's range is refused like an invalid timing,
+    // before any of it reaches the record (0 stays: a wall without a layout).
+    for (int value : {14, 15, 18, 19})
+        if (values.Reply(value) < 0 || values.Reply(value) > kMaxSpliceCount)
+            return -1;
     layout.rows = values.Reply(14);
     layout.columns = values.Reply(15);
     layout.hGap = values.Reply(16);

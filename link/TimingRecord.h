@@ -37,14 +37,15 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 namespace timing {
 
 // Whether a timing is one at all: 0 < h-active < h-total, 0 < v-active <
-// v-total and refresh > 0. The rule on every timing the processor reports
-// and the operator picks: whatever a real source or display has passes —
-// interlaced modes (whose refresh is the field rate, twice what the clock
-// and totals give), any rate a source reports, a clock the processor
-// leaves 0.
+// v-total, refresh > 0 and a pixel clock of 0 or more. The rule on every
+// timing the processor reports and the operator picks: whatever a real
+// source or display has passes — interlaced modes (whose refresh is the
+// field rate, twice what the clock and totals give), any rate a source
+// reports, a clock the processor leaves 0. No mode has a negative clock.
 inline bool IsValid(const tagTiming& t)
 {
-    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
+    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal
+        && t.pixelClock >= 0;
 }
 
 // The largest totals and refresh a stored record may hold: beyond every

@@ -4,11 +4,11 @@
 #include "app/AppEnvironment.h"
 #include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
+#include "app/WideXmlArchive.h"
 #include "app/XmlArchiveCheck.h"
 #include "platform/core/CString.h"
 
 #include <filesystem>
-#include <fstream>
 
 std::wstring NetCameraFilePath(const std::wstring& name)
 {
@@ -23,13 +23,13 @@ NetCameraList LoadNetCameras(const std::wstring& name)
     NetCameraList list;
     const std::wstring path = NetCameraFilePath(name);
     RemoveStaleTemporaries(path.c_str());
-    std::wifstream file(std::filesystem::path(path), std::ios::in);
-    if (!file.is_open())
+    StoredArchiveFile file{std::filesystem::path(path)};
+    if (!file.IsOpen())
         return list;
     // The library sizes the list from its stored count before it reads an
     // item: a damaged count is refused before the library sees it. A
     // damaged list reads as empty, silently, like any unreadable one.
-    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file, list))
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file.Stream(), list))
         list.clear();
     return list;
 }

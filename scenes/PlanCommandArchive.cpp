@@ -2,8 +2,9 @@
 // No Windows header.
 #include "scenes/PlanCommand.h"
 
+#include "app/WideXmlArchive.h"
+
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/xml_wiarchive.hpp>
 #include <boost/archive/xml_woarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
@@ -40,7 +41,7 @@ bool ReadPlanArchive(std::wistream& stream, PlanCommandList& records)
     // Each record is read whole before it joins the list: a damaged file
     // gives the complete records before the damage.
     try {
-        boost::archive::xml_wiarchive archive(stream, boost::archive::no_xml_tag_checking);
+        StoredXmlReader archive(stream, boost::archive::no_xml_tag_checking);
         int count = 0;
         archive >> boost::serialization::make_nvp("plansNum", count);
         for (int i = 0; i < count; ++i) {
@@ -48,6 +49,7 @@ bool ReadPlanArchive(std::wistream& stream, PlanCommandList& records)
             archive >> boost::serialization::make_nvp("planInfo", record);
             records.push_back(record);
         }
+        archive.Finish();
         return true;
     } catch (const std::exception&) {
         return false;

@@ -5,6 +5,7 @@
 #include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "app/WideXmlArchive.h"
 #include "platform/core/CString.h"
 
 #include <windows.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <streambuf>
 
@@ -51,8 +51,8 @@ void LogDamagedFile(const std::wstring& path, size_t recordsRead)
 constexpr std::streamsize kMaxPlanFileChars = 4 << 20;
 
 // A stream buffer that hands on at most a limit of what its source reads.
-// The archive sets its own text conversion on the stream it reads, so a
-// locale set here goes to the file's buffer, which converts.
+// The source has decoded the text already: the archive's own text
+// conversion, set on the stream it reads, changes nothing there.
 class BoundedWideBuffer : public std::wstreambuf {
 public:
     BoundedWideBuffer(std::wstreambuf* source, std::streamsize limit) : m_source(source), m_left(limit) {}
@@ -71,8 +71,6 @@ protected:
         setg(m_chunk, m_chunk, m_chunk + read);
         return traits_type::to_int_type(*gptr());
     }
-
-    void imbue(const std::locale& locale) override { m_source->pubimbue(locale); }
 
 private:
     static constexpr std::streamsize kChunk = 4096;
@@ -97,10 +95,10 @@ PlanCommandList ReadPlanFile(int planId)
 {
     PlanCommandList records;
     std::wstring path = PlanFilePath(planId);
-    std::wifstream file(std::filesystem::path(path), std::ios::in);
-    if (!file.is_open())
+    StoredArchiveFile file{std::filesystem::path(path)};
+    if (!file.IsOpen())
         return records;
-    BoundedWideBuffer bounded(file.rdbuf(), kMaxPlanFileChars);
+    BoundedWideBuffer bounded(file.Stream().rdbuf(), kMaxPlanFileChars);
     std::wistream stream(&bounded);
     if (!ReadPlanArchive(stream, records))
         LogDamagedFile(path, records.size());

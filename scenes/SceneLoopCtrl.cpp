@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -29,10 +31,49 @@ void CallOnProcessor(int scene, int group)
     delete[] values;
 }
 
+// The scene calls of the shown wall still running, on threads of their
+// own: each uses the wall page and view after its call, so a shutdown waits
+// for them before anything they use is freed. Counted when the worker
+// starts one, uncounted when it has done with the view.
+std::mutex g_callLock;
+std::condition_variable g_callsDone;
+int g_calls = 0;
+
+void BeginSceneCall()
+{
+    std::lock_guard<std::mutex> hold(g_callLock);
+    ++g_calls;
+}
+
+struct SceneCallEnd {
+    ~SceneCallEnd()
+    {
+        std::lock_guard<std::mutex> hold(g_callLock);
+        if (--g_calls == 0)
+            g_callsDone.notify_all();
+    }
+};
+
+// Waits until no call of the shown wall runs. A call sends its list to the
+// view, whose window may belong to the waiting thread: messages sent to
+// this thread are handled meanwhile, so neither waits for the other.
+void WaitForSceneCalls()
+{
+    std::unique_lock<std::mutex> hold(g_callLock);
+    while (g_calls > 0) {
+        hold.unlock();
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        hold.lock();
+        g_callsDone.wait_for(hold, std::chrono::milliseconds(10), [] { return g_calls == 0; });
+    }
+}
+
 // One scene call of the shown wall: the view rebuilds the wall from the
 // list (sent, so the view has it before we free it) and is refreshed.
 void SceneLoopCallThread(int scene, int wall)
 {
+    const SceneCallEnd counted;
     int* values = nullptr;
     int count = 0;
     int result =
@@ -212,6 +253,7 @@ void CSceneLoopCtrl::Shutdown()
             worker.join();
     if (m_matrixWorker.joinable())
         m_matrixWorker.join();
+    WaitForSceneCalls();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     for (bool& ended : m_ended)
         ended = false;
@@ -263,6 +305,8 @@ void CSceneLoopCtrl::SceneLoopWorker(int group)
             continue;
         }
         const bool shown = group == ShownWall;
+        if (scene > 0 && shown)
+            BeginSceneCall();  // its thread, started below, ends the count
         hold.unlock();
         if (scene > 0) {
             if (shown) {

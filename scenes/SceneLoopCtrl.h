@@ -5,8 +5,10 @@
 //
 // Each controller has its own tour lock and state, so starting the matrix
 // tour does not restart wall tours. A worker picks its step under the lock
-// and calls the processor outside it; idle workers wait on a condition, and
-// Shutdown wakes and joins them all before anything is freed.
+// and calls the processor outside it (a call of the shown wall on a thread
+// of its own, which then rebuilds the wall through the view); idle workers
+// wait on a condition, and Shutdown wakes and joins them all, and waits for
+// the shown wall's calls, before anything is freed.
 #pragma once
 
 #include "platform/core/Array.h"
@@ -58,7 +60,9 @@ public:
     // Sets TOUR_IDLE when the first list's worker exists: the workers park
     // between steps until the next start.
     void Stop();
-    // TOUR_EXIT, then wakes and joins every worker.
+    // TOUR_EXIT, then wakes and joins every worker and waits for the calls
+    // of the shown wall still running (handling messages sent to this thread
+    // meanwhile: they send the view its window list).
     void Shutdown();
 
     int GetTourState();

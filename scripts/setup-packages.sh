@@ -19,7 +19,7 @@ PACKAGES=(
     fonts-wqy-microhei fonts-wine
     socat python3 curl opencc locales iproute2 util-linux
     gsoap
-    clang libclang-rt-14-dev libgtest-dev
+    clang libclang-rt-14-dev libgtest-dev libboost-serialization1.74-dev
     python3-gi gir1.2-gst-rtsp-server-1.0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav ffmpeg
 )

@@ -23,6 +23,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CSpliceSettingDlg, CSpliceEditDlgBase)
 
 BEGIN_MESSAGE_MAP(CSpliceSettingDlg, CSpliceEditDlgBase)
@@ -349,8 +351,9 @@ void CSpliceSettingDlg::OnLayoutFieldChange(UINT id)
     int values[4] = {ReadInt(1272), ReadInt(1273), ReadInt(1274), ReadInt(1275)};
     if (values[0] == columns && values[1] == rows && values[2] == alignColumns && values[3] == alignRows)
         return;
+    // Typed values are held to the spins' range.
     for (int& v : values)
-        v = std::max(v, 1);
+        v = std::clamp(v, 1, kMaxSpliceCount);
     columns = values[0];
     rows = values[1];
     alignColumns = values[2];

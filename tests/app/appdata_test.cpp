@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "tests/app/app_resources.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/damaged_archives.h"
 #include "tests/support/hostile_archive_counts.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/process_memory.h"
@@ -197,6 +198,33 @@ TEST_F(AppData, DamagedFileShowsOneErrorAndKeepsWhatWasThere)
         EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
         EXPECT_EQ(L"kept too", data.m_SubTitleText);
         EXPECT_TRUE(data.m_LanguageFileName.empty());
+    }
+}
+
+// A file cut into its closing tag, or with a byte no UTF-8 text holds, once
+// ended the process at every start: the library read the closing tag in its
+// reader's destructor and threw there (a cut by 10 bytes, the byte 0x89 at
+// 8460), and the wide file stream threw from its refill (0x89 at 0, 40 or
+// 7615). Each such file now shows the box and keeps the data, and a byte the
+// reader cannot tell from text loads as text.
+TEST_F(AppData, CutOrUndecodableFilesShowTheBoxAndNeverEndTheProgram)
+{
+    const std::string golden = ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML");
+    ASSERT_FALSE(golden.empty());
+    for (const testsupport::DamagedArchive& copy : testsupport::DamagedCopies(golden, {0, 40, 7615, 8460})) {
+        SCOPED_TRACE(copy.what);
+        WriteBytes(File(), copy.bytes);
+        MessageBoxRecorder boxes;
+        CAppData data;
+        data.m_LanguageList = {L"kept"};
+        data.LoadFrom(File());
+        if (copy.damaged) {
+            ASSERT_EQ(1u, boxes.Count());
+            EXPECT_STREQ(L"配置文件错误!", boxes.Boxes()[0].text);
+            EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
+        } else {
+            EXPECT_EQ(0u, boxes.Count());
+        }
     }
 }
 

@@ -189,4 +189,24 @@ TEST_F(AtomicSave, AReaderHoldingTheOldFileDelaysTheSaveInsteadOfFailingIt)
     EXPECT_EQ("new", ReadBytes(path));
 }
 
+// Temporaries of a save that ended (here of a process id no process has)
+// are removed whichever separator the path is written with: a path with "/"
+// once left every one of them (27 after 40 killed saves).
+TEST_F(AtomicSave, StaleTemporariesGoWhateverTheSeparator)
+{
+    std::wstring forward = Folder();
+    for (wchar_t& c : forward)
+        if (c == L'\\')
+            c = L'/';
+    const std::wstring paths[] = {Folder() + L"Store.dat", forward + L"Store.dat", Folder() + L"sub/../Store.dat"};
+    CreateDirectoryW((Folder() + L"sub").c_str(), nullptr);
+    for (const std::wstring& path : paths) {
+        SCOPED_TRACE(CStringA(path.c_str()).GetString());
+        const std::wstring stale = Folder() + L"Store.dat.fffffff1-2a.tmp";
+        apptest::WriteBytes(stale, "half");
+        RemoveStaleTemporaries(path.c_str());
+        EXPECT_FALSE(apptest::Exists(stale));
+    }
+}
+
 } // namespace

@@ -368,6 +368,24 @@ TEST(DeviceEngine, FrameLogLinesAndFileNames)
     // A parameterised test's name holds a "/".
     EXPECT_EQ(FrameLogFileName("Rows/Suite.Case/3", 7, 2), "Rows_Suite.Case_3.7.2.frames");
     EXPECT_EQ(FrameLogFileName("a:b*c?\"d<e>f|g\\h", 1, 1), "a_b_c__d_e_f_g_h.1.1.frames");
+    // Names of devices (a file of that name is the device, and the log went
+    // nowhere), in any case, with an extension or trailing spaces.
+    const std::pair<const char*, const char*> devices[] = {
+        {"CON", "_CON.1.1.frames"},           {"nul.Case", "_nul.Case.1.1.frames"},
+        {"COM1.Case", "_COM1.Case.1.1.frames"}, {"lpt9", "_lpt9.1.1.frames"},
+        {"AUX .x", "_AUX .x.1.1.frames"},       {"PRN", "_PRN.1.1.frames"},
+        {"COM0", "COM0.1.1.frames"},          {"CONSOLE.Case", "CONSOLE.Case.1.1.frames"},
+        {"Suite.NUL", "Suite.NUL.1.1.frames"},
+    };
+    for (const auto& [label, name] : devices)
+        EXPECT_EQ(name, FrameLogFileName(label, 1, 1)) << label;
+    // A label too long for a file name is cut; two that differ only past
+    // the cut keep apart.
+    const std::string a = "Suite." + std::string(300, 'a') + "1", b = "Suite." + std::string(300, 'a') + "2";
+    const std::string nameA = FrameLogFileName(a, 1, 1), nameB = FrameLogFileName(b, 1, 1);
+    EXPECT_LE(nameA.size(), 255u);
+    EXPECT_NE(nameA, nameB);
+    EXPECT_EQ(0u, nameA.find("Suite.aaa"));
 }
 
 // Sets an environment variable for one scope and puts the earlier value back
@@ -448,6 +466,25 @@ TEST(DeviceEngine, FrameLogFileHoldsEveryFrameOfItsEngine)
     first.reset();
     Ask(second, "<RQZT>");
     EXPECT_EQ(FrameFileLines(files[1]).size(), 2u);
+}
+
+// A test named like a device, or too long for a file name, still gets its
+// log: the file was the null device, or was never made, and nothing said so.
+TEST(DeviceEngine, FrameLogOfAnyTestNameIsAFile)
+{
+    for (const std::string& test : {std::string("NUL"), std::string("com1.Case"), "Suite." + std::string(300, 'x')}) {
+        SCOPED_TRACE(test.substr(0, 20));
+        const std::filesystem::path folder = testsupport::FreshTestFolder();
+        ScopedSetting on("ORVANTA_EMULATOR_FRAME_LOG", folder.string());
+        ScopedSetting name("ORVANTA_TEST_NAME", test);
+        {
+            DeviceEngine engine(Wall2x2());
+            Ask(engine, "<RQZT>");
+        }
+        const std::vector<std::filesystem::path> files = FilesIn(folder);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(FrameFileLines(files[0]), std::vector<std::string>{"TCP 1 request <RQZT>"});
+    }
 }
 
 } // namespace

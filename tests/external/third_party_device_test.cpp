@@ -3,6 +3,7 @@
 // a TCP device that accepts nothing.
 #include "external/ThirdPartyDevice.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/damaged_archives.h"
 #include "tests/support/hostile_archive_counts.h"
 #include "tests/support/process_memory.h"
 
@@ -118,6 +119,24 @@ TEST_F(ThirdPartyDevices, DamagedFilesReadAsEmptyWithoutThrowing)
     RemoveDirectoryW((m_root + L"Program\\plans").c_str());
     SaveThirdPartyDevices({Device(L"One", L"2")}, kThirdPartyListName);
     EXPECT_FALSE(apptest::Exists(ListPath()));
+}
+
+// Cut into its closing tag, or with an undecodable byte near its end, the
+// list ended the process; anywhere in the file such damage is an empty list.
+TEST_F(ThirdPartyDevices, CutOrUndecodableFilesReadAsEmpty)
+{
+    for (const testsupport::DamagedArchive& copy : testsupport::DamagedCopies(kGoldenList)) {
+        SCOPED_TRACE(copy.what);
+        // Copies of one size may share a write time: a save clears the
+        // parse cache first, so each copy is parsed.
+        SaveThirdPartyDevices({}, kThirdPartyListName);
+        apptest::WriteBytes(ListPath(), copy.bytes);
+        const ThirdPartyDeviceList read = LoadThirdPartyDevices(kThirdPartyListName);
+        if (copy.damaged)
+            EXPECT_TRUE(read.empty());
+        else
+            EXPECT_EQ(2u, read.size());
+    }
 }
 
 TEST_F(ThirdPartyDevices, HostileCountsReadAsEmptyAndCostNoMemory)

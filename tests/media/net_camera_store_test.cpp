@@ -2,6 +2,7 @@
 // the empty list, and files that are missing or not an archive.
 #include "media/NetCameraStore.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/damaged_archives.h"
 #include "tests/support/hostile_archive_counts.h"
 #include "tests/support/process_memory.h"
 
@@ -67,6 +68,22 @@ TEST_F(NetCameras, MissingOrDamagedFilesGiveAnEmptyList)
     RemoveDirectoryW((ConfigFolder() + L"DeviceInfo").c_str());
     SaveNetCameras(kTwo, kNetCameraListName);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(File().c_str()));
+}
+
+// Cut into its closing tag, or with an undecodable byte near its end, the
+// list ended the process; anywhere in the file such damage is an empty list.
+TEST_F(NetCameras, CutOrUndecodableFilesReadAsEmpty)
+{
+    SaveNetCameras(kTwo, kNetCameraListName);
+    for (const testsupport::DamagedArchive& copy : testsupport::DamagedCopies(ReadAll(File()))) {
+        SCOPED_TRACE(copy.what);
+        std::ofstream(File().c_str(), std::ios::binary | std::ios::trunc) << copy.bytes;
+        const NetCameraList read = LoadNetCameras(kNetCameraListName);
+        if (copy.damaged)
+            EXPECT_TRUE(read.empty());
+        else
+            EXPECT_EQ(kTwo.size(), read.size());
+    }
 }
 
 // The list had no count check: 8,000,000 cost 1.27 GB.

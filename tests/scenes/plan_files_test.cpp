@@ -3,10 +3,12 @@
 // folder.
 #include "scenes/PlanFiles.h"
 #include "tests/app/app_test_environment.h"
+#include "tests/support/damaged_archives.h"
 #include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -118,6 +120,23 @@ TEST_F(PlanFiles, DamagedFileGivesTheRecordsBeforeTheDamage)
     // Garbage reads as no commands, also without throwing.
     apptest::WriteBytes(PlansFolder() + L"5Plan.xml", "\x01\x02 not xml");
     EXPECT_TRUE(ReadPlanFile(5).empty());
+}
+
+// A plan cut into its closing tag, or with an undecodable byte, gives the
+// complete commands before the damage, never an end of the program.
+TEST_F(PlanFiles, CutOrUndecodableFilesGiveTheCommandsBeforeTheDamage)
+{
+    const PlanCommandList records = {Record(8, L"#1", L"Controller"), Record(8, L"#2", L"Dev1", 500, 0)};
+    WritePlanFile(8, records);
+    for (const testsupport::DamagedArchive& copy :
+         testsupport::DamagedCopies(apptest::ReadBytes(PlansFolder() + L"8Plan.xml"))) {
+        SCOPED_TRACE(copy.what);
+        apptest::WriteBytes(PlansFolder() + L"8Plan.xml", copy.bytes);
+        const PlanCommandList read = ReadPlanFile(8);
+        ASSERT_LE(read.size(), records.size());
+        if (copy.damaged)
+            EXPECT_TRUE(std::equal(read.begin(), read.end(), records.begin()));
+    }
 }
 
 // A file of gigabytes (here a sparse 2 GB one whose third command's text

@@ -205,3 +205,24 @@ TEST_F(SceneTourTest, MatrixTourLeavesWallToursAlone)
     EXPECT_EQ(1u, CallCount("<CALL,6B>"));
     EXPECT_TRUE(m_sceneView.Deliveries().empty());  // the switch page is not updated by tours
 }
+
+// A call of the shown wall runs on a thread of its own and uses the wall
+// page and view after the processor answers: a shutdown (the store's end,
+// the program's) returned while it still waited for the answer, and it
+// then used what had been freed. The shutdown now waits for it; its sends
+// to the view, whose window is this thread's, get through meanwhile.
+TEST_F(SceneTourTest, ShutdownWaitsForTheShownWallsCall)
+{
+    StoreEmulatorScene(0, 3, 2);
+    AddScenes(0, {{3, 60000}});
+    CBaseSceneManager* store = GetBaseSceneManager();
+    const int list[] = {3};
+    store->SetLoopList(list, 1, 0);
+    m_device->Misbehave("CALL", emulator::Misbehaviour().Delay(1500));
+    const int refreshes = m_sceneView.wallRefreshes.load();
+    ASSERT_EQ(1, store->StartLoop());
+    ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,3A>") == 1; }, 5000));
+    store->GetLoopCtrl().Shutdown();
+    EXPECT_EQ(1u, m_sceneView.Deliveries().size()) << "the wall was rebuilt before the shutdown returned";
+    EXPECT_GT(m_sceneView.wallRefreshes.load(), refreshes);
+}

@@ -249,6 +249,44 @@ TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePrev
     EXPECT_TRUE(!m_device || Requests().empty()) << "closing applies nothing";
 }
 
+// Typed counts past the spins' range (1 to 100) are held to it: 46341 x
+// 46341 overflowed the screen count and left 46341 rows against an array of
+// 46,341 records.
+TEST_F(WallDialogsTest, SpliceDialogHoldsTypedCountsToTheSpinRange)
+{
+    tagSpliceModel empty;
+    std::memset(&empty, 0, sizeof(empty));
+    CSpliceSettingDlg* dialogObject = nullptr;
+    testsupport::ModalDialogThread run;
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+        CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialogObject = &dialog;
+        dialog.DoModal();
+    });
+    ASSERT_NE(nullptr, hDlg);
+    DialogDriver dlg(hDlg);
+    CSpliceSettingDlg& d = *dialogObject;
+    struct Case {
+        int field;
+        const wchar_t* typed;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{1272, L"46341", L"100"}, {1273, L"46341", L"100"}, {1274, L"2147483647", L"100"},
+                          {1275, L"101", L"100"},   {1272, L"100", L"100"},   {1273, L"7", L"7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " typed " << CStringA(c.typed).GetString());
+        dlg.SetText(c.field, c.typed);
+        EXPECT_EQ(CString(c.shown), dlg.Text(c.field));
+    }
+    EXPECT_EQ(100, d.columns);
+    EXPECT_EQ(7, d.rows);
+    EXPECT_EQ(100, d.alignColumns);
+    EXPECT_EQ(100, d.alignRows);
+    EXPECT_EQ(700u, d.screens.size());
+    ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    run.Close();
+}
+
 // A layout of more screens than the processor has outputs is refused before
 // the wall's windows are cleared or anything is sent; one screen per output
 // gets the apply question.

@@ -97,7 +97,18 @@ bool CheckStoredHeader(const uint8_t* header, size_t headerSize)
         return false;
     if (height < 0)
         height = -height;
-    return width > 0 && width <= kMaxSide && height > 0 && height <= kMaxSide;
+    if (width <= 0 || width > kMaxSide || height <= 0 || height > kMaxSide)
+        return false;
+    // The platform reads past the declared header: the three colour masks
+    // of a 40-byte bit-fields header, then the colour table (the used
+    // colours when given, up to 256, else every colour of 8 bits or fewer).
+    // All of it must lie in what was read.
+    constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6;
+    const uint32_t compression = Dword(header + 16), used = Dword(header + 32);
+    const uint64_t masks = compression == kBitFields ? 12 : compression == kAlphaBitFields ? 16 : 0;
+    const uint64_t colours = used != 0 ? (used < 256 ? used : 256) : bits <= 8 ? (uint64_t{1} << bits) : 0;
+    const uint64_t needed = (declared > 40 + masks ? declared : 40 + masks) + 4 * colours;
+    return needed <= headerSize;
 }
 
 size_t StoredPixelLimit(const uint8_t* header, size_t headerSize)

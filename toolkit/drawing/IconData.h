@@ -50,7 +50,8 @@ Verdict CheckImage(const uint8_t* data, size_t size, ImageHeader& header);
 
 // A stored bitmap header of headerSize bytes with bitsSize bytes of pixels:
 // a header length of 40 to 40 + 1024, a known bit count, a sane width and
-// height.
+// height, and the colour masks and colour table the header calls for
+// inside the headerSize bytes.
 bool CheckStoredHeader(const uint8_t* header, size_t headerSize);
 
 // The most pixel bytes a stored bitmap with this (checked) header can hold:

@@ -199,7 +199,8 @@ BOOL CKitResourceImage::DrawPartKeyed(CDC* pDC, const CRect& rcDest, const CRect
     HDC hdc = pDC->GetSafeHdc();
     const int cx = rcDest.Width(), cy = rcDest.Height();
     BITMAP bm = {};
-    if (hdc == nullptr || cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > kKeyedDrawMaxPixels
+    if (m_pImages == nullptr || hdc == nullptr || cx <= 0 || cy <= 0
+        || static_cast<long long>(cx) * cy > kKeyedDrawMaxPixels
         || ::GetObjectType(hdc) != OBJ_MEMDC || ::GetObjectW(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof(bm), &bm) == 0
         || bm.bmBitsPixel != 32 || GetDCLayout(hdc) != 0 || ::GetMapMode(hdc) != MM_TEXT
         || ::GetGraphicsMode(hdc) != GM_COMPATIBLE)

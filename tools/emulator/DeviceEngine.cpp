@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -74,12 +77,46 @@ std::string FrameLogLine(const LoggedFrame& frame)
     return line;
 }
 
+namespace {
+
+// Whether a file name opens a device instead: its part before the first
+// dot (trailing spaces aside) is CON, PRN, AUX, NUL, COM1-9 or LPT1-9, in
+// any case ("nul.Case.1.1.frames" is the null device).
+bool IsDeviceName(const std::string& name)
+{
+    std::string base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1'
+        && base[3] <= '9';
+}
+
+// A file name's part holds at most 255 characters; the label's share.
+constexpr size_t kMaxLabelChars = 180;
+
+} // namespace
+
 std::string FrameLogFileName(const std::string& label, unsigned long pid, int instance)
 {
     std::string name = label;
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
             c = '_';
+    if (name.size() > kMaxLabelChars) {
+        // Cut, with a hash of the whole label so two long labels stay apart.
+        uint32_t hash = 2166136261u;
+        for (unsigned char c : label)
+            hash = (hash ^ c) * 16777619u;
+        char tail[10];
+        std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
+        name = name.substr(0, kMaxLabelChars - 9) + tail;
+    }
+    if (IsDeviceName(name))
+        name = '_' + name;
     return name + '.' + std::to_string(pid) + '.' + std::to_string(instance) + ".frames";
 }
 

@@ -70,7 +70,9 @@ std::string FrameLogLine(const LoggedFrame& frame);
 // The file's name: "<label>.<pid>.<n>.frames", the label being the running
 // test ("Suite.Case", from ORVANTA_TEST_NAME, which the test programs set at
 // each test's start) or else the program's name, n the engine's number in
-// the process (1, 2, ...). Characters a file name cannot hold become "_".
+// the process (1, 2, ...). Characters a file name cannot hold become "_",
+// a label that would open a device (CON, NUL, COM1, ...) gets a "_" before
+// it, and one too long for a file name is cut and ends in a hash of it.
 std::string FrameLogFileName(const std::string& label, unsigned long pid, int instance);
 
 class DeviceEngine {

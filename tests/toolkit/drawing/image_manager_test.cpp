@@ -564,6 +564,75 @@ TEST(ImageManager, StoredPixelSizeIsBoundedByTheHeaderAndTheStream)
     }
 }
 
+// A stored header of 40 bytes that calls for a colour table (1, 4 or 8 bits,
+// or bit-fields masks) made the platform read the table past the bytes
+// read, up to 1 KB beyond them. Such a header is damaged data; one whose
+// table was stored whole makes its bitmap.
+TEST(ImageManager, StoredHeaderMustHoldItsColourTable)
+{
+    struct Case {
+        WORD bits;
+        DWORD compression;
+        DWORD used;   // biClrUsed
+        DWORD table;  // bytes stored after the 40-byte header
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, BI_RGB, 0, 0, true},      {4, BI_RGB, 0, 0, true},        {8, BI_RGB, 0, 0, true},
+        {4, BI_RGB, 0, 60, true},     {8, BI_RGB, 0, 1020, true},     {8, BI_RGB, 16, 60, true},
+        {32, BI_BITFIELDS, 0, 0, true}, {32, BI_RGB, 3, 8, true},
+        {1, BI_RGB, 0, 8, false},     {4, BI_RGB, 0, 64, false},      {8, BI_RGB, 0, 1024, false},
+        {8, BI_RGB, 16, 64, false},   {32, BI_BITFIELDS, 0, 12, false}, {32, BI_RGB, 0, 0, false},
+        {24, BI_RGB, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, compression " << c.compression << ", used " << c.used
+                                        << ", table " << c.table);
+        std::vector<BYTE> header(sizeof(BITMAPINFOHEADER) + c.table, 0);
+        auto* info = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
+        info->biSize = sizeof(BITMAPINFOHEADER);
+        info->biWidth = 16;
+        info->biHeight = 16;
+        info->biPlanes = 1;
+        info->biBitCount = c.bits;
+        info->biCompression = c.compression;
+        info->biClrUsed = c.used;
+        if (c.compression == BI_BITFIELDS) {
+            const DWORD masks[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+            memcpy(header.data() + sizeof(BITMAPINFOHEADER), masks, std::min<size_t>(c.table, sizeof masks));
+        }
+        const DWORD pixels = (16 * c.bits + 31) / 32 * 4 * 16;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteCount(static_cast<DWORD>(header.size()));
+            ar.Write(header.data(), static_cast<UINT>(header.size()));
+            ar.WriteCount(pixels);
+            std::vector<BYTE> bits(pixels, 0x5A);
+            ar.Write(bits.data(), pixels);
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        UINT cause = 0;
+        HBITMAP made = nullptr;
+        try {
+            made = CKitImageManagerIcon::ReadDIB(ar);
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        if (c.refused) {
+            EXPECT_EQ(static_cast<UINT>(CArchiveException::badIndex), cause);
+            EXPECT_EQ(nullptr, made);
+        } else {
+            EXPECT_EQ(0u, cause);
+            EXPECT_NE(nullptr, made);
+        }
+        if (made)
+            ::DeleteObject(made);
+    }
+}
+
 namespace {
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 {

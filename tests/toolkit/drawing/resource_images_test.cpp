@@ -183,6 +183,28 @@ TEST(ResourceImages, KeyedPartLeavesWhatTheTransparentBlitLeaves)
     image->InternalRelease();
 }
 
+// A picture without a set (its owner gone or never given) draws nothing: the
+// keyed draw locked the set's lock through a null pointer where the plain
+// draw returns.
+TEST(ResourceImages, APictureWithoutItsSetDrawsNothingKeyed)
+{
+    CKitResourceImage* image = MakeKeyedPicture(nullptr);
+    DeviceBitmap device(48, 32);
+    auto colours = [&device] {
+        std::vector<uint32_t> pixels = device.Pixels();
+        for (uint32_t& p : pixels)
+            p &= 0x00FFFFFFu;  // a transparent blit may clear the alpha byte
+        return pixels;
+    };
+    const std::vector<uint32_t> before = colours();
+    CDC dc;
+    dc.Attach(device.Handle());
+    image->DrawPartClipped(&dc, CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), RGB(255, 0, 255));
+    dc.Detach();
+    EXPECT_EQ(before, colours());
+    image->InternalRelease();
+}
+
 TEST(ResourceImages, NineSliceKeepsBordersAndStretchesTheCentre)
 {
     CKitResourceImages* set = GetGlobalResourceImages();
