@@ -13,6 +13,7 @@
 #include "connect/DeviceCheck.h"
 #include "link/CommunicateManagerDevice.h"
 #include "link/DeviceDiscovery.h"
+#include "link/LinkState.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DataExchange.h"
@@ -386,6 +387,15 @@ BOOL CConnectConfigDlg::CheckDevice()
         return FALSE;
     }
     int function = manager->ReadDeviceInfo(address, 1);
+    // A device whose type decides the work mode has it set as soon as its
+    // word is read, and the operator's mode switch locked; the type test
+    // below still decides whether the connection stands (a failed check
+    // disconnects, which unlocks the switch again).
+    if (int mode = FixedWorkModeOf(function)) {
+        if (g_neighbours.fixWorkMode)
+            g_neighbours.fixWorkMode(mode);
+        WorkModeFixed = 1;
+    }
     CString mismatch;
     mismatch.Format(L"%s(0x%0x)", static_cast<LPCWSTR>(Text("strMessBox14")), function);
     if (!IsProcessorType(function)) {

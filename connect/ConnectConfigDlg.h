@@ -26,6 +26,7 @@ struct ConnectDialogNeighbours {
     bool (*setStatusText)(const CString&) = nullptr;  // false: no status element
     void (*afterStatusChange)() = nullptr;           // status bar layout, switch page redraw
     void (*reloadForDevice)() = nullptr;             // scene managers reload, ribbon layout
+    void (*fixWorkMode)(int mode) = nullptr;         // view's work mode := mode, then the mode switch
     void (*rebuildDeviceRibbon)() = nullptr;
     void (*runLoopSerialDialog)() = nullptr;
     int (*userLevel)() = nullptr;

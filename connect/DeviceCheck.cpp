@@ -7,12 +7,26 @@
 namespace {
 
 constexpr unsigned kProcessorTypeCode = 0xBA;
+constexpr unsigned kMatrixTypeCode = 0xA0;
+constexpr unsigned kWallTypeCode = 0xB0;
 
 } // namespace
 
 bool IsProcessorType(int deviceInfo)
 {
     return (static_cast<unsigned>(deviceInfo) >> 24) == kProcessorTypeCode;
+}
+
+int FixedWorkModeOf(int deviceInfo)
+{
+    switch (static_cast<unsigned>(deviceInfo) >> 24) {
+    case kMatrixTypeCode:
+        return 2;
+    case kWallTypeCode:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void ShowOverTemperature(HWND owner)

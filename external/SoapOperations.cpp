@@ -4,7 +4,9 @@
 // input ports. Answers carry no result from the processor, but a command
 // that could not be sent (no link, the processor gone or silent) is not
 // reported as done: "result" is -1, and a scene call answers with a fault.
-// The processor's own refusal of a command is not reported.
+// The processor's own refusal of a command is not reported, except for the
+// scene call: its "CALL" answered with the error reply is a fault too, on
+// either firmware (the window list read after it decides nothing).
 // Each command waits for its turn on the device link no longer than its
 // request's deadline (SoapLinkTurns.h); later, it is answered "503".
 //
@@ -157,12 +159,16 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
         return kLinkTooLate;
     int* windows = nullptr;
     int count = 0;
-    int called =
-        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, kFrameType, iSceneID, windows, count, 1, 0, wallID,
-                                                 0);
+    bool called = false;
+    GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, kFrameType, iSceneID, windows, count,
+                                             1, 0, wallID, 0, &called);
     delete[] windows;  // the answer carries no windows
-    // Its answer has no result to say so: a scene not called is a fault.
-    if (called != 0)
+    // Its answer has no result to say so: a scene the processor did not take
+    // is a fault. Whether it was called is the "CALL" answer's to say, not
+    // the window list's read afterwards (on paged firmware a separate
+    // exchange, which may fail after the scene is up, or succeed after the
+    // call was refused).
+    if (!called)
         return soap_receiver_fault(soap, "the scene could not be called on the processor", nullptr);
     return SOAP_OK;
 }

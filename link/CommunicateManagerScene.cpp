@@ -62,16 +62,24 @@ void CollectFields(const TextFields& fields, int first, int count, int idRemaind
 } // namespace
 
 int CSceneCommandSet::CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count,
-                                            int wantValues, int readOnly, int group, int query)
+                                            int wantValues, int readOnly, int group, int query, bool* called)
 {
     int* unusedContents = nullptr;
-    return CallScene(address, frameType, scene, values, count, unusedContents, wantValues, readOnly, group, query, 0);
+    return CallScene(address, frameType, scene, values, count, unusedContents, wantValues, readOnly, group, query, 0,
+                     called);
 }
 
 int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& values, int& count,
                                    int*& contents, int wantValues, int readOnly, int group, int query,
-                                   int contentsFlag)
+                                   int contentsFlag, bool* called)
 {
+    // Whether the "CALL" went through: answered, and not with the error reply.
+    auto noteCall = [called](int result) {
+        if (called)
+            *called = !Failed(result);
+    };
+    if (called)
+        *called = false;
     CLinkTransaction hold(m_linkLock);
     const std::string sceneId = SceneId(scene, group);
     const std::string callText = readOnly ? sceneId + ",1" : sceneId;
@@ -79,6 +87,7 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
 
     if (query) {
         int result = fields.Send(*this, "CALL", callText, frameType, address);
+        noteCall(result);
         if (Failed(result))
             return -1;
         values = NewArray({FieldValue(fields.Text(1))});
@@ -89,6 +98,7 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
     bool paged = IsWallGroup(group) && ProbeSceneFeature(kConnectAddress, 1) == 0;
     if (!paged) {
         int result = fields.Send(*this, "CALL", callText, frameType, address);
+        noteCall(result);
         if (Failed(result))
             return -1;
         std::vector<int> collected;
@@ -100,8 +110,9 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
         return 0;
     }
 
+    // The list is read whatever the "CALL" answered; only "called" tells.
     if (!readOnly)
-        fields.Send(*this, "CALL", sceneId, frameType, address);  // its answer does not matter
+        noteCall(fields.Send(*this, "CALL", sceneId, frameType, address));
     int windowCount = 0;
     if (GetWindowNames(address, frameType, group, scene, windowCount) != 0)
         return kFailure;

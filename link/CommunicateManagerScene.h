@@ -17,12 +17,14 @@ public:
     // "CALL" (and on paged firmware "GWNN" and "GWNM" pages of 32): calls a
     // scene, or with readOnly only reads it, or with query only asks
     // whether it is stored. 0, -1 (link failure or error reply) or 0x10000
-    // (paging failure).
+    // (paging failure). On paged firmware the result is the window list's:
+    // "called", when given, tells whether the "CALL" itself went through
+    // (was answered, and not with the error reply).
     int CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count, int wantValues,
-                           int readOnly, int group, int query);
+                           int readOnly, int group, int query, bool* called = nullptr);
     // The same; with contentsFlag also the window contents ("GWCT").
     int CallScene(UINT address, int frameType, int scene, int*& values, int& count, int*& contents, int wantValues,
-                  int readOnly, int group, int query, int contentsFlag);
+                  int readOnly, int group, int query, int contentsFlag, bool* called = nullptr);
     // "GWNN": the number of windows of a stored scene. -1 or 0.
     int GetWindowNames(UINT address, int frameType, int group, int scene, int& windowCount);
     // "SWNN": announces a paged save of that many windows. -1 or 0.

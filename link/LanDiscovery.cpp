@@ -4,23 +4,36 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <regex>
 
 std::vector<int> ParseRdfnReply(const std::string& reply)
 {
+    // One pass over the text: line breaks anywhere are skipped, then it must
+    // read "<RDFN", one or more commas, one optionally negative decimal
+    // number and ">" at its very end. Any datagram on the LAN may land here,
+    // so the reading never backtracks: its work grows with the text's length.
     std::string text;
     text.reserve(reply.size());
     for (char c : reply)
         if (c != '\r' && c != '\n')
             text += c;
-    static const std::regex pattern("<RDFN,+([-]?[0-9]+)+>$");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern))
+    static constexpr char kHead[] = "<RDFN,";
+    constexpr size_t kHeadLength = sizeof kHead - 1;
+    if (text.compare(0, kHeadLength, kHead) != 0)
         return {};
-    std::string number = match[1].str();
+    size_t at = kHeadLength;
+    while (at < text.size() && text[at] == ',')
+        ++at;
+    const size_t number = at;
+    if (at < text.size() && text[at] == '-')
+        ++at;
+    const size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    if (at == digits || at + 1 != text.size() || text[at] != '>')
+        return {};
     int value = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size())
+    auto [end, error] = std::from_chars(text.data() + number, text.data() + at, value);
+    if (error != std::errc() || end != text.data() + at)
         return {};  // does not fit an int
     return {value};
 }

@@ -195,6 +195,18 @@ void ReloadForDevice()
         frame->GetRibbonBar().RecalcLayout();
 }
 
+// The connected device's type fixed the work mode: the view takes "mode",
+// then the mode switch flips it and shows the bars and panes of the result.
+void FixWorkMode(int mode)
+{
+    CMainFrame* frame = GetMainFrame();
+    CGridView* view = GetGridView();
+    if (!frame || !view)
+        return;
+    view->SetWorkMode(mode);
+    frame->OnModeSwitch();
+}
+
 void RebuildRibbon()
 {
     if (CMainFrame* frame = GetMainFrame())
@@ -221,6 +233,7 @@ void CMainFrame::RegisterNeighbours()
     connect.setStatusText = SetStatusText;
     connect.afterStatusChange = AfterStatusChange;
     connect.reloadForDevice = ReloadForDevice;
+    connect.fixWorkMode = FixWorkMode;
     connect.rebuildDeviceRibbon = RebuildRibbon;
     connect.runLoopSerialDialog = RunLoopComDialog;
     connect.userLevel = GetLoggedInUserLevel;

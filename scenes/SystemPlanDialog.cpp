@@ -15,9 +15,10 @@
 #include "scenes/PlanFiles.h"
 #include "scenes/SystemPlanSetDialog.h"
 
-#include <deque>
-
 namespace {
+
+// Posted to the page when a command that held back hot keys has ended.
+constexpr UINT kPendingHotKeysMessage = WM_APP + 0x2A1;
 
 // What the device link takes at most: a raw frame's buffer, and the
 // buffer "WBYP" formats its "%d,%s" text into.
@@ -70,6 +71,7 @@ BEGIN_MESSAGE_MAP(CSystemPlanDialog, CDialog)
     ON_BN_CLICKED(IDC_PLAN_AUTO_POLL, OnAutoPoll)
     ON_NOTIFY(NM_DBLCLK, IDC_PLAN_TREE, OnTreeDblClk)
     ON_WM_HOTKEY()
+    ON_MESSAGE(kPendingHotKeysMessage, OnPendingHotKeys)
     ON_EN_CHANGE(IDC_PLAN_SEARCH, OnSearchChange)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_PLAN_TREE, OnTreeCustomDraw)
     ON_WM_CONTEXTMENU()
@@ -197,7 +199,18 @@ void CSystemPlanDialog::ExecuteCommand(int index)
 
 void CSystemPlanDialog::ExecuteRecord(CPlanCommdInfo record)
 {
-    CExecutingScope running(m_executing);
+    {
+        CExecutingScope running(m_executing);
+        SendRecord(record);
+    }
+    // Hot keys that came while it ran: handled once the outermost command
+    // is done and whatever called it (a whole double-click run) has returned.
+    if (m_executing == 0 && !m_pendingHotKeys.empty() && m_hWnd)
+        PostMessage(kPendingHotKeysMessage);
+}
+
+void CSystemPlanDialog::SendRecord(const CPlanCommdInfo& record)
+{
     const CString wide(record.m_commandContent.c_str());
     const CStringA narrow(wide);
     const std::string text(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
@@ -254,8 +267,9 @@ void CSystemPlanDialog::RunPlan(int planId)
     if (m_executing > 0)
         return;
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-    // A plain first-in, first-out queue: the delayed commands in list order.
-    std::deque<CPlanCommdInfo> delayed;
+    // The delayed commands in list order, in the runner's own fixed ring.
+    m_delayQueue.Clear();
+    auto runDelayed = [this](const CPlanCommdInfo& record) { RunDelayed(record); };
     bool isPlan = Attribute(planId, L"isGroup") == L"0";
     for (int i = 0; isPlan && i < static_cast<int>(m_planCommands.size()); ++i) {
         if (m_planCommands[i].m_planID != planId)
@@ -263,15 +277,17 @@ void CSystemPlanDialog::RunPlan(int planId)
         if (m_planCommands[i].m_delayTime <= 0)
             ExecuteCommand(i);
         else
-            delayed.push_back(m_planCommands[i]);
+            m_delayQueue.Push(m_planCommands[i], runDelayed);
     }
-    while (!delayed.empty()) {
-        CPlanCommdInfo record = delayed.front();
-        delayed.pop_front();
-        Sleep(static_cast<DWORD>(record.m_delayTime));
-        ExecuteRecord(record);
+    while (m_delayQueue.RunOldest(runDelayed)) {
     }
     ::SetCursor(previous);
+}
+
+void CSystemPlanDialog::RunDelayed(const CPlanCommdInfo& record)
+{
+    Sleep(static_cast<DWORD>(record.m_delayTime));
+    ExecuteRecord(record);
 }
 
 void CSystemPlanDialog::OnTreeDblClk(NMHDR*, LRESULT* pResult)
@@ -385,8 +401,31 @@ void CSystemPlanDialog::OnClockTick()
 
 void CSystemPlanDialog::OnHotKey(UINT, UINT nKey1, UINT nKey2)
 {
+    // While a command runs, or earlier keys still wait, the key waits too:
+    // keys are handled in the order they came.
+    if (m_executing > 0 || !m_pendingHotKeys.empty()) {
+        m_pendingHotKeys.emplace_back(nKey1, nKey2);
+        if (m_executing == 0)
+            PostMessage(kPendingHotKeysMessage);
+    } else {
+        RunHotKey(nKey1, nKey2);
+    }
+    Default();
+}
+
+LRESULT CSystemPlanDialog::OnPendingHotKeys(WPARAM, LPARAM)
+{
     if (m_executing > 0)
-        return;
+        return 0;  // posted again when that command ends
+    std::vector<std::pair<UINT, UINT>> due;
+    due.swap(m_pendingHotKeys);
+    for (const auto& [modifiers, key] : due)
+        RunHotKey(modifiers, key);
+    return 0;
+}
+
+void CSystemPlanDialog::RunHotKey(UINT nKey1, UINT nKey2)
+{
     for (int i = 0; i < static_cast<int>(m_planCommands.size()); ++i) {
         int planId = m_planCommands[i].m_planID;
         if (!HasAttribute(planId, L"vK") || !HasAttribute(planId, L"wM"))
@@ -395,7 +434,6 @@ void CSystemPlanDialog::OnHotKey(UINT, UINT nKey1, UINT nKey2)
         if (modifiers == nKey1 && static_cast<UINT>(plans::ParseDecimal(Attribute(planId, L"vK"))) == nKey2)
             ExecuteCommand(i);
     }
-    Default();
 }
 
 void CSystemPlanDialog::OnSearchChange()

@@ -8,15 +8,20 @@
 #include "app/DlgLanSet.h"
 #include "platform/ui/Dialog.h"
 #include "scenes/PlanCommand.h"
+#include "scenes/PlanDelayQueue.h"
 #include "scenes/PlanRules.h"
 #include "scenes/TreeCtrlXML.h"
 
 #include <set>
+#include <utility>
+#include <vector>
 
 class CSystemPlanDialog : public CDialog, public CDlgLanSet {
     DECLARE_DYNAMIC(CSystemPlanDialog)
 public:
     static constexpr UINT_PTR TIMER_PLAN_CLOCK = 100000;
+    // The delayed commands of a double-click run, at most 100000 queued.
+    using DelayQueue = PlanDelayQueue<CPlanCommdInfo, 100000>;
 
     explicit CSystemPlanDialog(CWnd* pParent = nullptr);
     ~CSystemPlanDialog() override;
@@ -35,7 +40,9 @@ public:
     void ExecuteCommand(int index);
     void ExecuteRecord(CPlanCommdInfo record);
     // The double-click run of a plan: commands without delay at once, then
-    // the delayed ones in order, each after its delay in milliseconds.
+    // the delayed ones in order, each after its delay in milliseconds. A run
+    // that would queue more delayed commands than the queue holds runs the
+    // oldest queued one first to make room.
     void RunPlan(int planId);
     // Runs the commands whose plan is called at exactly this time of day.
     void CheckTimeCallPlans(int hour, int minute, int second);
@@ -63,7 +70,10 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnAutoPoll();
     afx_msg void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    // A hot key that arrives while a command runs (a box it shows lets
+    // messages through) is kept and handled once that command has ended.
     afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+    afx_msg LRESULT OnPendingHotKeys(WPARAM, LPARAM);
     afx_msg void OnSearchChange();
     afx_msg void OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -81,6 +91,12 @@ private:
     // plan's "timepoll" is not three pieces.
     bool ArmPollTimer(int index);
     void KillPollTimers();
+    // Sends one record to its target (ExecuteRecord counts it as running).
+    void SendRecord(const CPlanCommdInfo& record);
+    // Runs the commands of every plan on this hot key.
+    void RunHotKey(UINT modifiers, UINT key);
+    // Sleeps the record's delay, then runs it.
+    void RunDelayed(const CPlanCommdInfo& record);
 
     CTreeCtrlXML m_planTree;
     PlanCommandList m_planCommands;
@@ -90,4 +106,8 @@ private:
     std::set<int> m_registeredHotKeys;
     int64_t m_lastClockCheck = plans::kNoClockCheck;
     int m_executing = 0;  // > 0 while a command runs (guards timer re-entry)
+    // Hot keys (modifiers, key) that came while a command ran, in order.
+    std::vector<std::pair<UINT, UINT>> m_pendingHotKeys;
+    // Filled and emptied only by RunPlan, on the window's thread.
+    DelayQueue m_delayQueue;
 };

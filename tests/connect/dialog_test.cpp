@@ -4,6 +4,7 @@
 #include "connect/ConnectConfigDlg.h"
 #include "link/DeviceDiscovery.h"
 #include "link/DlgConnectNotice.h"
+#include "link/LinkState.h"
 #include "app/SysConfManager.h"
 #include "res/connect_ids.h"
 #include "tests/link/link_fixture.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -149,6 +151,76 @@ TEST_F(ConnectDialog, OtherDeviceTypeFailsTheCheckAndLeavesTheLinkClosed)
     EXPECT_STREQ(L"Device reading failed, mismatched device type or device powered off!(0xb0000001)",
                  m_boxes.Boxes()[0].text);
     EXPECT_STREQ(L"192.168.1.200", CSysConfManager().GetString(SysConfKeys::DefaultIP));
+}
+
+std::atomic<int> g_fixedMode{0};
+std::atomic<int> g_fixCalls{0};
+void RecordFixedMode(int mode)
+{
+    g_fixedMode = mode;
+    ++g_fixCalls;
+}
+
+// The device's type read by the check decides the work mode and locks the
+// mode switch for as long as the link stands: 0xA0 has the view set to 2
+// and 0xB0 to 1 before the mode switch, other types leave it alone. The
+// check then goes on: only 0xBA connects, so for the other two the lock
+// holds until the check fails and the link is closed again.
+TEST_F(ConnectDialog, DeviceTypeFixesTheWorkModeWhenTheCheckReadsIt)
+{
+    struct Case {
+        uint32_t function;
+        int mode;  // handed to the view; 0: none
+        bool connects;
+    } const cases[] = {
+        {0xA0000001u, 2, false},
+        {0xB0000001u, 1, false},
+        {0xB1000001u, 0, false},
+        {0xBA000001u, 0, true},
+    };
+    ConnectDialogNeighbours neighbours;
+    neighbours.setStatusText = RecordStatus;
+    neighbours.fixWorkMode = RecordFixedMode;
+    SetConnectDialogNeighbours(neighbours);
+    // The lock as the first box of a connection finds it, then the recorder.
+    static std::atomic<int> lockAtFirstBox{-1};
+    struct LockProbe {
+        MessageBoxSink recorder = AfxSetMessageBoxSink(nullptr);
+        LockProbe()
+        {
+            AfxSetMessageBoxSink([this](HWND owner, const CString& text, const CString& caption, UINT type) {
+                int expected = -1;
+                lockAtFirstBox.compare_exchange_strong(expected, WorkModeFixed.load());
+                return recorder(owner, text, caption, type);
+            });
+        }
+        ~LockProbe() { AfxSetMessageBoxSink(recorder); }
+    } probe;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.function);
+        g_fixedMode = 0;
+        g_fixCalls = 0;
+        lockAtFirstBox = -1;
+        size_t boxesBefore = m_boxes.Count();
+        m_device.Modify([&](emulator::DeviceState& s) { s.functionCode = c.function; });
+        ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+        INT_PTR result = Run([&](DialogDriver& d) {
+            TypeAddress(d, IDC_IP_DEVICE, m_address);
+            d.Press(IDC_BTN_CONNECT);
+            EXPECT_TRUE(m_boxes.WaitForCount(boxesBefore + 1, 20000));
+            if (!c.connects)
+                ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(c.connects ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(c.connects, Manager()->IsConnected());
+        EXPECT_EQ(c.mode != 0 ? 1 : 0, g_fixCalls.load());
+        EXPECT_EQ(c.mode, g_fixedMode.load());
+        // Locked while the check's box is up; unlocked once the link is gone.
+        EXPECT_EQ(c.mode != 0 ? 1 : 0, lockAtFirstBox.load());
+        EXPECT_EQ(0, WorkModeFixed.load());
+        Manager()->Disconnect();
+        m_device.Stop();
+    }
 }
 
 // The scan with a prober answering two loopback hosts fills the list with

@@ -106,6 +106,53 @@ TEST_F(SoapServiceTest, SceneCallAnswersAnEmptyWindowList)
     EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<CALL,7N>") != requests.end());
 }
 
+// On firmware that pages its window lists the "CALL" is one exchange and
+// the list read after it others: the answer follows the "CALL" alone. A
+// call the processor took is not a fault because the list read failed
+// afterwards; a refused call is one, however readable the list.
+TEST_F(SoapServiceTest, PagedSceneCallAnswersFromTheCallItself)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540\nfeature 256 2");
+    m_device->Modify([](emulator::DeviceState& state) {
+        emulator::Scene scene;
+        scene.windows = state.walls[0].windows;
+        state.scenes[{0, 5}] = scene;
+    });
+    StartService();
+    struct Case {
+        const char* what;
+        const char* word;  // the exchange that goes wrong
+        emulator::Misbehaviour order;
+        bool fault;
+    } cases[] = {
+        {"all answered", "", {}, false},
+        {"window count refused", "GWNN", emulator::Misbehaviour().Error(3), false},
+        {"window page refused", "GWNM", emulator::Misbehaviour().Error(3), false},
+        {"window page of another count", "GWNM", emulator::Misbehaviour().Reply("<GWNM,5A,1,7>"), false},
+        {"call refused", "CALL", emulator::Misbehaviour().Error(3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_device->ClearLog();
+        m_device->ClearMisbehaviour();
+        if (*c.word)
+            m_device->Misbehave(c.word, c.order);
+        Answer answer = RunOne(Call("callscene", {{"iSceneID", "5"}, {"wallID", "0"}}));
+        std::vector<std::string> requests = Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ("<CALL,5A>", requests.front() == "<GFNS,256>" ? requests.at(1) : requests.front());
+        EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<GWNN,5A>") != requests.end());
+        if (c.fault) {
+            EXPECT_EQ(500, answer.status) << answer.body;
+            EXPECT_TRUE(Holds(answer.body, "the scene could not be called")) << answer.body;
+        } else {
+            EXPECT_EQ(200, answer.status) << answer.body;
+            EXPECT_TRUE(Holds(answer.body, "callsceneResponse>")) << answer.body;
+            EXPECT_FALSE(Holds(answer.body, "<item")) << answer.body;
+        }
+    }
+}
+
 TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
 {
     StartDevice("window A id=2 source=5 rect=0,0,960,540");

@@ -1,4 +1,5 @@
-// Tests of LAN discovery: the reply parsers, the ARP sweep with a prober
+// Tests of LAN discovery: the "RNET" reply's fields (the "RDFN" reply's
+// reading: rdfn_reply_test.cpp), the ARP sweep with a prober
 // that answers chosen loopback hosts (the emulator playing the processors),
 // the real SendARP path, and the UDP broadcast and unicast exchanges.
 #include "link/CommunicateManagerDevice.h"
@@ -17,28 +18,6 @@ namespace {
 
 using emulator::ProcessorEmulator;
 using emulator::Misbehaviour;
-
-TEST(RdfnReply, Parses)
-{
-    struct Case {
-        const char* reply;
-        std::vector<int> values;
-    } cases[] = {
-        {"<RDFN,-1174405119>\r\n", {-1174405119}},
-        {"<RDFN,186>", {186}},
-        {"<RDFN,,,7>", {7}},
-        {"<RDFN,\r1\n2>", {12}},
-        {"<RDFN,1,2>", {}},
-        {"<RDFN,12>x", {}},
-        {"<RDFN>", {}},
-        {"<RDFN,4294967296>", {}},   // does not fit an int
-        {"<RDFN,2147483647>", {2147483647}},
-        {"x<RDFN,1>", {}},
-        {"", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.values, ParseRdfnReply(c.reply)) << c.reply;
-}
 
 TEST(RnetReply, FieldsFormat)
 {

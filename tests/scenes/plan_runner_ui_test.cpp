@@ -116,6 +116,50 @@ TEST_F(PlanRunner, HotKeyRunsThePlanRegisteredOnIt)
     EXPECT_EQ(1u, Sent("<HOTK,1>"));
 }
 
+// A box shown by a command lets messages through: a hot key pressed while it
+// is up is not lost but handled after the command and the run it belongs to.
+TEST_F(PlanRunner, HotKeyDuringACommandIsHandledAfterTheRun)
+{
+    WriteTree({Plan(0, "hot", "::", "0", "::", "0", VK_F11, 3), Plan(1, "run")});
+    WritePlan(0, {{L"#<HOTK,1>", L"Controller"}});
+    // "GG" is no byte: its command shows a box. The delayed one follows it.
+    WritePlan(1, {{L"GG", L"Dev1"}, {L"#<LATE,1>", L"Controller", 50}});
+    // Keys no other test of this program registers: the page registers
+    // them for real, and the tests run side by side on one display.
+    StartRunner();
+    size_t hotKeysSentDuringTheBox = SIZE_MAX;
+    HWND page = Runner().m_hWnd;
+    m_device->ClearLog();
+    MessageBoxSink previous = AfxSetMessageBoxSink([&](HWND, const CString&, const CString&, UINT) {
+        // As the box's own message loop would dispatch it.
+        ::SendMessageW(page, WM_HOTKEY, 0, MAKELPARAM(MOD_SHIFT | MOD_CONTROL, VK_F11));
+        hotKeysSentDuringTheBox = Sent("<HOTK,1>");
+        return IDOK;
+    });
+    Runner().RunPlan(1);
+    AfxSetMessageBoxSink(previous);
+    EXPECT_EQ(0u, hotKeysSentDuringTheBox);
+    testsupport::PumpFor(300);
+    EXPECT_EQ((std::vector<std::string>{"<LATE,1>", "<HOTK,1>"}), Requests());
+
+    // Two keys during one command run in the order they came.
+    WriteTree({Plan(0, "hot", "::", "0", "::", "0", VK_F11, 3), Plan(1, "run"),
+               Plan(2, "hot2", "::", "0", "::", "0", VK_F12, 3)});
+    WritePlan(2, {{L"#<HOT2,1>", L"Controller"}});
+    Runner().UnregisterPlanHotKeys();
+    Runner().LoadPlans();
+    m_device->ClearLog();
+    previous = AfxSetMessageBoxSink([&](HWND, const CString&, const CString&, UINT) {
+        ::SendMessageW(page, WM_HOTKEY, 0, MAKELPARAM(MOD_SHIFT | MOD_CONTROL, VK_F12));
+        ::SendMessageW(page, WM_HOTKEY, 0, MAKELPARAM(MOD_SHIFT | MOD_CONTROL, VK_F11));
+        return IDOK;
+    });
+    Run(L"GG", L"Dev1");
+    AfxSetMessageBoxSink(previous);
+    testsupport::PumpFor(300);
+    EXPECT_EQ((std::vector<std::string>{"<HOT2,1>", "<HOTK,1>"}), Requests());
+}
+
 TEST_F(PlanRunner, TargetsOfTextAndByteCommands)
 {
     StartRunner();

@@ -27,6 +27,8 @@ std::atomic<size_t> g_used{0};
 // Set when a block made while a trap lived could not be trapped (the range
 // used up, or its pages not committed): the trap fails its test at its end.
 std::atomic<bool> g_missed{false};
+// Every block operator new has handed out, trapped or not.
+std::atomic<unsigned long long> g_allocations{0};
 
 char* Range()
 {
@@ -93,6 +95,7 @@ LONG CALLBACK NameFreedBlock(EXCEPTION_POINTERS* info)
 
 void* Allocate(size_t size)
 {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (size == 0)
         size = 1;
     if (g_traps.load() > 0) {
@@ -139,6 +142,11 @@ FreedMemoryTrap::~FreedMemoryTrap()
     if (g_missed.exchange(false))
         ADD_FAILURE() << "freed-memory trap: a block made under it was not trapped (its " << (kRangeBytes >> 30)
                       << " GiB range used up, the block larger than that, or its pages not committed)";
+}
+
+unsigned long long AllocationCount()
+{
+    return g_allocations.load();
 }
 
 bool FreedMemoryTrap::IsTrapped(const void* block)

@@ -4,7 +4,8 @@
 // write of the block faults there and then, instead of reading whatever the
 // heap put in its place, and the program ends naming the fault and the test
 // (a crash ends the test). The test programs' operator new and delete are
-// this file's: outside a trap they are plain malloc and free.
+// this file's: outside a trap they are plain malloc and free. They also
+// count the blocks they hand out.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,9 @@ public:
     // heap, untrapped, and the trap then fails its test at its end.
     static constexpr size_t kRangeBytes = size_t(4) << 30;
 };
+
+// How many blocks operator new has handed out so far in this program (all
+// threads): a test that must allocate nothing compares two readings.
+unsigned long long AllocationCount();
 
 } // namespace testsupport
