@@ -47,6 +47,10 @@ void CUserDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_USER_LIST, m_list);
     DDX_Control(pDX, IDC_USER_LEVEL, m_level);
+    DDX_Control(pDX, IDC_USER_ADD, m_add);
+    DDX_Control(pDX, IDC_USER_EDIT, m_edit);
+    DDX_Control(pDX, IDC_USER_SAVE, m_save);
+    DDX_Control(pDX, IDC_USER_DELETE, m_delete);
     DDX_Text(pDX, IDC_USER_NAME, m_name);
     DDX_Text(pDX, IDC_USER_PASSWORD, m_password);
     DDX_Text(pDX, IDC_USER_REPEAT, m_repeat);
@@ -59,6 +63,10 @@ BOOL CUserDlg::OnInitDialog()
                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), 0));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    m_add.SetImage(IDB_USER_ADD);
+    m_edit.SetImage(IDB_USER_EDIT);
+    m_save.SetImage(IDB_USER_SAVE);
+    m_delete.SetImage(IDB_USER_DELETE);
     SetButtonText(IDC_USER_ADD, "strAdd", L"(&A)");
     SetButtonText(IDC_USER_EDIT, "strEdit", L"(&E)");
 

@@ -1,10 +1,11 @@
 // UserDlg.h: CUserDlg, the modal user administration dialog — the account
-// list of "userinfo.dat" with adding, changing a password and deleting;
-// every change is saved at once.
+// list of "userinfo.dat" with adding, changing a password and deleting
+// through four picture buttons; every change is saved at once.
 #pragma once
 
 #include "app/UserManager.h"
 #include "controls/ZelListCtrl.h"
+#include "platform/frame/MFCButton.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageList.h"
@@ -46,6 +47,8 @@ private:
     CUserManager m_users;
     CZelListCtrl m_list;
     CImageList m_images;
+    // Add, Edit, Save and Delete: a picture beside each label.
+    CMFCButton m_add, m_edit, m_save, m_delete;
     CComboBox m_level;
     CString m_name, m_password, m_repeat;
     int m_mode = kIdle;

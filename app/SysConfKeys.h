@@ -86,13 +86,12 @@ inline constexpr SysConfIntKey LastComBits{L"LastConnectMode", L"LastComBits", 1
 inline constexpr SysConfIntKey LastDealyTime{L"LastConnectMode", L"LastDealyTime", 2000};
 inline constexpr SysConfIntKey LastHexMode{L"LastHexMode", L"LastHexMode", 0};
 
-// Walls 2 to 6 switched on ("wall2" ... "wall6"). A wall the operator never
-// switched is on: the wall bar offers it, so its box must show it checked
-// (with 0 the dialog showed every wall off while the bar and the processor
-// had them on).
+// Walls 2 to 6 switched on ("wall2" ... "wall6"). A wall is off until the
+// operator turns it on; the wall bar follows the settings only once the
+// on/off dialog ends with OK.
 inline constexpr LPCWSTR WallSetStateSection = L"WallSetState";
 inline constexpr LPCWSTR WallSetStateFormat = L"wall%d";
-inline constexpr int WallSetStateDefault = 1;
+inline constexpr int WallSetStateDefault = 0;
 
 inline constexpr SysConfIntKey RefreshTime{L"REFRESHTIME", L"REFRESHTIME", 15};
 

@@ -28,6 +28,7 @@
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/MartixSceneManager.h"
+#include "scenes/SceneLoopCtrl.h"
 #include "startup/InitialManager.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
@@ -88,10 +89,12 @@ CMainFrameModelHost g_modelHost;
 
 namespace {
 
+// The output's port type is the card type kept with the port, as the
+// output tree names it; its output type is the rotation capability.
 CString WithOutputCaption(COutputManager* outputs, const CString& text, int i)
 {
     CString suffix;
-    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetOutputType(i)).GetString(), outputs->GetPortNumber(i));
+    suffix.Format(L"(%s%d)", PortTypeDisplayName(outputs->GetCardType(i)).GetString(), outputs->GetPortNumber(i));
     return text + suffix;
 }
 
@@ -152,7 +155,7 @@ std::function<int()> CMainFrame::linkProbe;
 UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 
 CMainFrame::CMainFrame()
-    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), m_nCurQuickScene(-1), snapToWindows(0), snapToGridLines(0),
+    : m_nAutoRefreshOn(0), m_nAutoRefreshInterval(0), snapToWindows(0), snapToGridLines(0),
       snapToWindowsAndGridLines(0), m_nSyncMode(0), m_treePanes(m_wndSourceTree, m_wndOutputTree, m_treeImages), m_pMainCategory(nullptr),
       m_nAppLook(ID_VIEW_APPLOOK_OFF_2007_BLACK), m_nLinkFailures(0), m_wallServices(*this)
 {
@@ -160,6 +163,8 @@ CMainFrame::CMainFrame()
     // services at once (a scene user's view is disabled).
     SetWallFrameServices(&m_wallServices);
     ReadWallSetState(m_nWallSetState);
+    // No quick-scene button is checked in a new window.
+    SetCurrentQuickScene(-1);
 }
 
 CMainFrame::~CMainFrame()
@@ -419,9 +424,6 @@ BOOL CMainFrame::CreateWallScreenBar()
                 text.Format(L"%s%d", FrameText("strScreenWall").GetString(), i + 1);
             m_wndWallScreenBar.SetButtonText(i, text);
         }
-        // Walls switched off in an earlier run stay off: the bar offers what
-        // the on/off settings dialog shows checked.
-        ApplyWallSetState();
         m_wndWallScreenBar.SetButtonText(kWallCount, FrameText("strWallOnOffSet"));
         ShowWallButtons();
     }

@@ -196,7 +196,6 @@ public:
     int GetLinkFailureCount() const { return m_nLinkFailures; }
     int m_nAutoRefreshOn;
     int m_nAutoRefreshInterval;
-    int m_nCurQuickScene;
     // The snap options (commands 35174, 35175, 35181): at most one is set.
     int snapToWindows;
     int snapToGridLines;
@@ -377,6 +376,8 @@ private:
     void EndEchoPreview();
     // Stops every record card's channel; the next start begins them again.
     void StopPreviewChannels();
+    // The switch page's source strip makes its pop-ups anew.
+    void RecreateSourceStripPopups();
     // Shows one box for the RTSP channels' errors gathered so far.
     void ShowRtspErrors();
     // A box of the channels' errors is open, or its gathering timer runs.

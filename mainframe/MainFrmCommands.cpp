@@ -34,6 +34,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "scenes/DlgSceneLoopAll.h"
 #include "scenes/MartixSceneManager.h"
+#include "scenes/SceneLoopCtrl.h"
 #include "scenes/SceneLoopDlg.h"
 #include "scenes/SceneManagerDlg.h"
 #include "startup/InitialManager.h"
@@ -180,7 +181,8 @@ FrameCommandState CMainFrame::CommandState() const
     s.autoAlign = CDrawWndTracker::autoFitting ? 1 : 0;
     s.quickSceneBarVisible = m_wndQuickSceneBar.m_hWnd != nullptr && m_wndQuickSceneBar.IsVisible();
     s.statusBarVisible = m_wndStatusBar.m_hWnd != nullptr && m_wndStatusBar.IsVisible();
-    s.curQuickScene = m_nCurQuickScene;
+    // One number with the scene tours, which set it for the wall shown.
+    s.curQuickScene = GetCurrentQuickScene();
     int group = 0;
     CBaseSceneManager* store = CurrentSceneStore(&group);
     for (int n = 1; n <= kQuickSceneCount; ++n)
@@ -308,7 +310,7 @@ void CMainFrame::OnQuickScene(UINT id)
         return;
     }
     CallScene(n);
-    m_nCurQuickScene = n;
+    SetCurrentQuickScene(n);
     RedrawQuickSceneButtons();
 }
 

@@ -21,8 +21,11 @@
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/frame/VisualManager.h"
 #include "res/mainframe_ids.h"
 #include "res/preview_ids.h"
+#include "switchview/SwitchPage.h"
+#include "switchview/SwitchSourceBar.h"
 #include "wall/GridView.h"
 
 #include <algorithm>
@@ -95,9 +98,17 @@ int CMainFrame::CreatePreviewPane(COutlookBar& pane, UINT id, CPreviewDlg*& dial
                          AFX_CBRS_RESIZE))
             return 0;
         pane.SetMode2003();
+        // The pictures and the bold buttons of every outlook pane.
+        const BOOL hiColor = afxGlobalData.IsHiColorIcons();
+        pane.GetTabs().SetImageList(hiColor ? IDB_PANE_PAGES_HC : IDB_PANE_PAGES, 24, RGB(255, 0, 255));
+        pane.GetTabs().SetToolbarImageList(hiColor ? IDB_PANE_TOOLS_HC : IDB_PANE_TOOLS, 16, RGB(255, 0, 255));
+        pane.SetButtonsFont(&afxGlobalData.fontBold);
         pane.EnableDocking(CBRS_ALIGN_BOTTOM);
         DockPane(&pane);
     }
+    // The new dialog is the pane's only page: a page left from an earlier
+    // dialog would be shown after that dialog is deleted.
+    pane.GetTabs().RemoveAllTabs();
     delete dialog;
     dialog = new CPreviewDlg(&pane);
     if (!dialog->Create(IDD_PREVIEW_DLG, &pane))
@@ -294,8 +305,20 @@ LRESULT CMainFrame::OnRebuildVideoWindows(WPARAM, LPARAM)
         for (int wall = 0; wall < 6; ++wall)
             view->page.RecreateVideoWindows(wall);
     RelayoutView();
+    RecreateSourceStripPopups();
     SendMessage(WM_SHOW_PORT_HELP, 0, 0);
     return 0;
+}
+
+void CMainFrame::RecreateSourceStripPopups()
+{
+    // New pop-ups bind their pictures afresh at their next hover; the old
+    // ones kept their bindings to the streams that ended.
+    CGridView* view = GetGridView();
+    auto* page = view != nullptr ? dynamic_cast<CSwitchPage*>(view->GetSwitchPage()) : nullptr;
+    CSwitchSourceBar* strip = page != nullptr && page->m_hWnd != nullptr ? page->GetSourceBar() : nullptr;
+    if (strip != nullptr && strip->m_hWnd != nullptr)
+        strip->CreatePortHelpWindows();
 }
 
 void CMainFrame::ClearPreviewBindings()
@@ -311,7 +334,8 @@ void CMainFrame::ClearPreviewBindings()
 BOOL CMainFrame::StopRecordPreview()
 {
     CRecordCardCtrl* ctrl = GetRecordCardCtrl();
-    m_treePanes.OnShowPortHelp();
+    m_wndSourceTree.DeletePortPopups();
+    RecreateSourceStripPopups();
     ctrl->streamsStarted = 0;
     CGridView* view = GetGridView();
     if (view != nullptr)
@@ -323,22 +347,22 @@ BOOL CMainFrame::StopRecordPreview()
         ctrl->sendWindowCommands = 0;
         RecalcLayout();
     }
-    if (m_pPreviewDlg != nullptr) {
+    if (m_wndPreviewPane.m_hWnd != nullptr) {
         StopPreviewChannels();
-        // The pane binds its tiles again when it is hidden, which would start
-        // the streams just stopped: they count as started while it goes.
+        // The pane goes with its dialog, so its page list keeps no dialog
+        // deleted below. The dialog binds its tiles again when it is hidden,
+        // which would start the streams just stopped: they count as started
+        // while it goes.
         ctrl->streamsStarted = 1;
-        m_pPreviewDlg->DestroyWindow();
+        m_wndPreviewPane.DestroyWindow();
         ctrl->streamsStarted = 0;
-        delete m_pPreviewDlg;
-        m_pPreviewDlg = nullptr;
-        if (m_wndPreviewPane.m_hWnd != nullptr)
-            m_wndPreviewPane.ShowPane(FALSE, FALSE, FALSE);
         RelayoutView();
         ctrl->previewMode = 4;
         ctrl->sendWindowCommands = 0;
         RecalcLayout();
     }
+    delete m_pPreviewDlg;
+    m_pPreviewDlg = nullptr;
     return TRUE;
 }
 

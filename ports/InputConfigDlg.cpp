@@ -10,6 +10,7 @@
 #include "link/CommunicateManagerPort.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/DataExchange.h"
 #include "ports/InputModeColumn.h"
 #include "ports/InputTimingLimits.h"
 #include "ports/PortCommandHelpers.h"
@@ -47,6 +48,12 @@ CInputConfigDlg::CInputConfigDlg(CWnd* pParent) : CPortConfigDlgBase(IDD, pParen
 }
 
 CInputConfigDlg::~CInputConfigDlg() { delete m_ports; }
+
+void CInputConfigDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPortConfigDlgBase::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PORT_REFRESH, m_refresh);
+}
 
 BOOL CInputConfigDlg::OnInitDialog()
 {

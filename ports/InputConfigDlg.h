@@ -1,12 +1,14 @@
 // InputConfigDlg.h: CInputConfigDlg (dialog 352, "Port config input"), the
 // input port configuration — a checkable list of the input ports with their
-// timings and 3D modes, a slider over the device's timing list, and Apply
-// (with the input timing limits), resets and timing-list editing.
+// timings and 3D modes, a slider over the device's timing list with the
+// toolkit's combo box showing the refresh rate, and Apply (with the input
+// timing limits), resets and timing-list editing.
 #pragma once
 
 #include "controls/CellListCtrlGroups.h"
 #include "platform/core/Array.h"
 #include "ports/PortConfigCommon.h"
+#include "toolkit/controls/KitComboBox.h"
 
 class CInputManager;
 class MyCCellColumnTraitCombo;
@@ -38,6 +40,7 @@ public:
     CMylistCtrl& GetList() { return m_list; }
     CInputManager* GetPorts() { return m_ports; }
     MyCCellColumnTraitCombo* GetModeTrait() { return m_modeTrait; }
+    CKitComboBox& GetRefreshCombo() { return m_refresh; }
     const CArray<int, int>& GetRowMap() const { return m_rowMap; }
 
 protected:
@@ -45,6 +48,7 @@ protected:
     CInputManager& PortModel() override { return *m_ports; }
     int PortIndexOfRow(int row) const override { return row >= 0 && row < m_rowMap.GetSize() ? m_rowMap[row] : -1; }
 
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     afx_msg void OnListClick(NMHDR* header, LRESULT* result);
     afx_msg void OnApply();
@@ -59,6 +63,8 @@ private:
     bool ApplyCheckedRows();
 
     CMylistCtrl m_list;
+    // The selected timing's refresh rate (one entry, display only).
+    CKitComboBox m_refresh;
     CInputManager* m_ports = nullptr;  // owned copy
     CArray<int, int> m_rowMap;
     MyCCellColumnTraitCombo* m_modeTrait = nullptr;  // owned by the list

@@ -9,6 +9,11 @@
 #define IDI_USER_ADMIN              380
 #define IDI_USER_NORMAL             387
 #define IDI_USER_ADMINISTRATOR      388
+#define IDB_USER_DELETE             382
+#define IDB_USER_EDIT               383
+#define IDB_USER_ADD                384
+#define IDB_USER_SAVE               385
+#define IDB_BACKUP                  389
 #define IDS_SCENE_USER              130
 #define IDS_NAME_EXISTS             132
 
@@ -37,3 +42,4 @@
 #define IDC_BACKUP_PATH             1424
 #define IDC_BACKUP_PATH_LABEL       1425
 #define IDC_BACKUP_GROUP            27000
+#define IDC_BACKUP_PICTURE          27001

@@ -17,7 +17,8 @@ constexpr int kListCount = 6;
 // How long a worker of an empty list waits before it looks again.
 constexpr auto kEmptyListWait = std::chrono::milliseconds(200);
 
-std::atomic<int> g_quickScene{0};
+// No quick scene is current at start.
+std::atomic<int> g_quickScene{-1};
 
 bool ValidList(int group) { return group >= 0 && group < kListCount; }
 

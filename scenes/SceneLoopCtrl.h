@@ -97,6 +97,7 @@ private:
 };
 
 // The main window's current quick-scene number (1..10 checks a quick-scene
-// button); tours of the shown wall set it.
+// button; -1 at start): the quick-scene commands and the tours of the shown
+// wall set it, the main window's quick-scene buttons show it.
 int GetCurrentQuickScene();
 void SetCurrentQuickScene(int scene);

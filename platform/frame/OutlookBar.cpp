@@ -89,6 +89,7 @@ BOOL CMFCBaseTabCtrl::SetActiveTab(int iTab)
 // ---- CMFCOutlookBarTabCtrl ---------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMFCOutlookBarTabCtrl, CMFCBaseTabCtrl)
+    ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
@@ -152,6 +153,16 @@ void CMFCOutlookBarTabCtrl::RecalcLayout()
         tips.push_back({GetToolbarButtonRect(i), m_tabs[size_t(i)].label});
     AfxSetAreaTips(m_hWnd, m_hWndTips, tips);
     Invalidate();
+}
+
+void CMFCOutlookBarTabCtrl::OnDestroy()
+{
+    // The pages were children of this window and go with it; their objects
+    // may be deleted next, so a control made again must not show them.
+    m_tabs.clear();
+    m_iActiveTab = -1;
+    m_hWndTips = nullptr;  // owned by this window, it goes too
+    CMFCBaseTabCtrl::OnDestroy();
 }
 
 void CMFCOutlookBarTabCtrl::OnSize(UINT nType, int cx, int cy)

@@ -3,8 +3,8 @@
 // top, the page window below it, one button per page (24-pixel picture and
 // label) stacked at the bottom, and a strip of the pages' small pictures
 // under them, each naming its page in a tip. Clicking a button or a small
-// picture shows its page. A pane that may float, auto-hide or close has the
-// docking pane's caption above.
+// picture shows its page; the pages go with the control's window. A pane
+// that may float, auto-hide or close has the docking pane's caption above.
 #pragma once
 
 #include <windows.h>
@@ -72,6 +72,8 @@ public:
     HWND GetTipControl() const { return m_hWndTips; }
 
 protected:
+    // The pages go with the window: a control created again starts empty.
+    afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -179,15 +179,56 @@ TEST_F(FrameCommandsTest, QuickScenesCallOnlyStoredScenesAndCheckTheLastOne)
     EXPECT_STREQ(L"The scene not existed", m_boxes.Boxes()[0].text);
     EXPECT_STREQ(L"", m_boxes.Boxes()[0].caption);
     EXPECT_TRUE(Requests().empty());
-    EXPECT_EQ(-1, frame->m_nCurQuickScene);
+    EXPECT_EQ(-1, GetCurrentQuickScene());
 
     Command(frame, ID_QUICK_SCENE_FIRST);
     ASSERT_FALSE(WithWord("CALL").empty());
     EXPECT_NE(std::string::npos, WithWord("CALL")[0].find(",1A"));
-    EXPECT_EQ(1, frame->m_nCurQuickScene);
+    EXPECT_EQ(1, GetCurrentQuickScene());
     const RecordingCmdUI first = Update(frame, ID_QUICK_SCENE_FIRST);
     EXPECT_EQ(1, first.enabled);
     EXPECT_EQ(1, first.checked);
+}
+
+TEST_F(FrameCommandsTest, ATourOfTheShownWallChecksTheQuickSceneButtonOfItsScene)
+{
+    CMainFrame* frame = OpenReadOut();
+    ASSERT_NE(nullptr, frame);
+    CBaseSceneManager* store = GetBaseSceneManager();
+    for (int number : {10, 12}) {
+        auto* head = new CSceneHeadInfo;  // wall A's scenes, a long dwell each
+        head->SceneNo = number;
+        head->DwellMs = head->TimeLeftMs = 60000;
+        ASSERT_GE(store->AddScene(head), 0);
+    }
+    CMYToolBar& bar = frame->GetQuickSceneBar();
+    auto checked = [&](UINT id) {
+        bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        return (::SendMessageW(bar.GetToolBarCtrl(), TB_GETSTATE, id, 0) & TBSTATE_CHECKED) != 0;
+    };
+    ASSERT_FALSE(checked(ID_QUICK_SCENE_FIRST + 9));
+
+    // Scene 10 on the wall shown: the tenth button is checked.
+    const int tenth[] = {10};
+    store->SetLoopList(tenth, 1, 0);
+    ASSERT_EQ(1, store->StartLoop());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !WithWord("CALL,10A").empty(); }, 5000));
+    store->GetLoopCtrl().SetTourState(TOUR_IDLE);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return checked(ID_QUICK_SCENE_FIRST + 9); }, 2000));
+    for (UINT id = ID_QUICK_SCENE_FIRST; id < ID_QUICK_SCENE_FIRST + 9; ++id)
+        EXPECT_FALSE(checked(id)) << id;
+
+    // Scene 12 has no button: the tenth stays checked.
+    m_device.ClearLog();
+    const int twelfth[] = {12};
+    store->SetLoopList(twelfth, 1, 0);
+    ASSERT_EQ(1, store->StartLoop());
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !WithWord("CALL,12A").empty(); }, 5000));
+    store->GetLoopCtrl().SetTourState(TOUR_IDLE);
+    testsupport::PumpFor(100);  // the call's window list reaches the view
+    EXPECT_TRUE(checked(ID_QUICK_SCENE_FIRST + 9));
+    store->GetLoopCtrl().Shutdown();
+    testsupport::PumpFor(100);
 }
 
 TEST_F(FrameCommandsTest, SnapToWindowsThenToGridLinesLeavesOnlyGridLines)

@@ -1,6 +1,6 @@
 // The wall view and its bar under real input, against the emulator's walls:
-// the wall on/off settings opened from the bar show the walls the bar
-// offers; the pointer resting on a window's body shows the window's tip;
+// the wall on/off settings opened from the bar show the stored settings and
+// the bar follows them at OK; the pointer resting on a window's body shows the window's tip;
 // a maximised main window fits the wall to its new size while a zoom the
 // operator chose stays. It drives the shared pointer and the focus, so this
 // program runs alone; each test puts the pointer where it needs it.
@@ -141,21 +141,24 @@ HWND ShownTip(const std::wstring& prefix)
     return search.found;
 }
 
-TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
+TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheSettingsAndTheBarFollowsThemAtOk)
 {
-    // Walls never switched are on; wall 4 was switched off in an earlier run.
-    CSysConfManager().SetInt(L"WallSetState", L"wall4", 0);
+    // Walls never switched are off; wall 4 was switched on in an earlier run.
+    CSysConfManager().SetInt(L"WallSetState", L"wall4", 1);
     CMainFrame* frame = OpenReadOut("wall2x2", 1280, 800);
     ASSERT_NE(nullptr, frame);
     CMYToolBar& bar = frame->GetWallScreenBar();
-    for (int wall = 2; wall <= 4; ++wall) {
+    // The wall's button: its command (1000 for none) and whether it is enabled.
+    auto button = [&](int wall) {
         UINT id = 0, style = 0;
         int image = -1;
         bar.GetButtonInfo(wall - 1, id, style, image);
-        const bool on = wall != 4;
-        EXPECT_EQ(on ? static_cast<UINT>(ID_WALL_SCREEN_FIRST + wall - 1) : 1000u, id) << "wall " << wall;
-        EXPECT_EQ(on, (style & TBBS_DISABLED) == 0) << "wall " << wall;
-    }
+        return std::make_pair(id, (style & TBBS_DISABLED) == 0);
+    };
+    // The bar starts as it is built: every wall button offers its wall.
+    for (int wall = 2; wall <= 4; ++wall)
+        EXPECT_EQ(std::make_pair(static_cast<UINT>(ID_WALL_SCREEN_FIRST + wall - 1), true), button(wall))
+            << "wall " << wall;
 
     auto driver = std::async(std::launch::async, [] {
         std::vector<int> checks;
@@ -166,7 +169,7 @@ TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
         for (int id = 1402; id <= 1406; ++id)
             checks.push_back(dlg.Check(id));
         testsupport::SaveScreenshot(hDlg, "wall_on_off_settings");
-        dlg.Press(IDCANCEL);
+        dlg.Press(IDOK);
         return checks;
     });
     // The bar's last button, after the six wall buttons, opens the settings.
@@ -174,7 +177,12 @@ TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheWallsTheBarOffers)
     ASSERT_TRUE(PumpUntil([&] { return driver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                           10000))
         << "the settings dialog did not open";
-    EXPECT_EQ((std::vector<int>{1, 1, 0, 1, 1}), driver.get()) << "walls 2 to 6";
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 0, 0}), driver.get()) << "walls 2 to 6";
+    // After OK the bar offers only the walls switched on.
+    PumpUntil([&] { return !button(2).second; }, 2000);
+    EXPECT_EQ(std::make_pair(1000u, false), button(2));
+    EXPECT_EQ(std::make_pair(1000u, false), button(3));
+    EXPECT_EQ(std::make_pair(static_cast<UINT>(ID_WALL_SCREEN_FIRST + 3), true), button(4));
 }
 
 struct TipPreset {

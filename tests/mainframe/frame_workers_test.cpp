@@ -2,8 +2,10 @@
 // emulator, with the real frame and wall view: the scene read-out (35140)
 // of a wall and of the matrix, its failure part-way, live video in the wall
 // windows (35162), the preview command's duplicate-card check (35161), the
-// echo command without a window to echo (35163), the decoders' start and
-// its failure, and the placement of the cards' pictures into the windows.
+// echo command without a window to echo (35163), stopping the preview and
+// rebuilding the video windows (0x418) with the pages and pop-ups they
+// leave, the decoders' start and its failure, and the placement of the
+// cards' pictures into the windows.
 #include "app/OrvantaDoc.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
@@ -26,10 +28,14 @@
 #include "scenes/MartixSceneManager.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tests/mainframe/frame_test_app.h"
+#include "porttree/PortHelpText.h"
+#include "switchview/SwitchPage.h"
+#include "switchview/SwitchSourceBar.h"
 #include "wall/GridView.h"
 #include "wall/VideoBackgroundWnd.h"
 
@@ -211,6 +217,17 @@ protected:
         CPreviewDlg::bindPause = 0;
         m_device.ClearLog();
         return frame;
+    }
+
+    // The matrix inputs read and the switch page shown, so that its source
+    // strip has rows (and a pop-up per row).
+    static void ShowSwitchPage()
+    {
+        ASSERT_EQ(1, GetMatrixInputManager()->ReadMatrixInputs());
+        CGridView* view = GetGridView();
+        view->SetWorkMode(1);
+        view->ShowSwitchPage(true);
+        testsupport::PumpFor(300);
     }
 
     CMainFrame* Open()
@@ -495,6 +512,124 @@ TEST_F(FrameWorkersTest, LeavingTheProcessorInTheConnectionDialogEndsThePreviewS
         StopRtspChannel(static_cast<unsigned>(channel));
     for (std::thread& stream : streams)
         stream.join();
+    CPreviewDlg::bindPause = 1000;
+}
+
+// The row pop-ups of the switch page's source strip, as it holds them now.
+std::vector<CPortHelpText*> StripPopups()
+{
+    std::vector<CPortHelpText*> popups;
+    auto* page = dynamic_cast<CSwitchPage*>(GetGridView()->GetSwitchPage());
+    CSwitchSourceBar* strip = page != nullptr ? page->GetSourceBar() : nullptr;
+    for (int row = 0; strip != nullptr && row < strip->GetRowCount(); ++row)
+        popups.push_back(strip->GetRowPopup(row));
+    return popups;
+}
+
+// Stopping the preview (the connection dialog's disconnect, the record
+// settings) takes the pane down with its dialog, and the source strip makes
+// its pop-ups anew; the next preview shows a new dialog as the pane's only
+// page. The trap makes a page left pointing at the deleted dialog fault.
+TEST_F(FrameWorkersTest, AStoppedPreviewLeavesNoPageOfItsDialogAndNewStripPopups)
+{
+    CMainFrame* frame = OpenWithPreviewCard({127, 0, 0, 9});
+    ASSERT_NE(nullptr, frame);
+    ShowSwitchPage();
+    testsupport::FreedMemoryTrap trap;
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    const std::vector<CPortHelpText*> before = StripPopups();
+    ASSERT_FALSE(before.empty());
+
+    // Disconnect in the connection dialog.
+    std::thread user([] {
+        HWND dialog = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
+        ASSERT_NE(nullptr, dialog);
+        DialogDriver(dialog).Click(IDC_BTN_CONNECT);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CConnectConfigDlg dialog(frame);
+    dialog.DoModal();
+    user.join();
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());
+    EXPECT_EQ(nullptr, frame->GetPreviewPane().m_hWnd) << "the pane goes with its dialog";
+    // (The trap never hands an address out twice.)
+    for (CPortHelpText* popup : StripPopups()) {
+        EXPECT_EQ(before.end(), std::find(before.begin(), before.end(), popup)) << "a row kept its pop-up";
+        EXPECT_EQ(0, popup->GetPreviewStarted());
+    }
+    EXPECT_EQ(0, frame->GetSourceTree().m_portPopups.GetSize()) << "the source tree's pop-ups are deleted";
+
+    // The next preview: one page, the new dialog, shown.
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    CPreviewDlg* shown = frame->GetPreviewDlg();
+    ASSERT_NE(nullptr, shown);
+    CMFCOutlookBarTabCtrl& pages = frame->GetPreviewPane().GetTabs();
+    ASSERT_EQ(1, pages.GetTabsNum());
+    EXPECT_EQ(shown, pages.GetTabWnd(0));
+    EXPECT_TRUE(shown->IsWindowVisible());
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    StopRtspChannel(0);
+    CPreviewDlg::bindPause = 1000;
+}
+
+// Without a pane or an echo the stop still clears the pop-ups and the walls.
+TEST_F(FrameWorkersTest, StoppingWithoutAPreviewClearsThePopupsAndEveryWallsWindows)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    testsupport::FreedMemoryTrap trap;
+    ASSERT_EQ(1, GetInputManager()->ReadWallInputs());
+    frame->FillSourceTree();
+    ASSERT_GT(frame->GetSourceTree().m_portPopups.GetSize(), 0);
+    ShowSwitchPage();
+    PutWindow(0, 1, 1, CRect(0, 0, 1920, 1080));
+    PutWindow(3, 2, 2, CRect(0, 0, 960, 540));
+    const std::vector<CPortHelpText*> before = StripPopups();
+    ASSERT_FALSE(before.empty());
+    m_device.ClearLog();
+
+    EXPECT_TRUE(frame->StopRecordPreview());
+    EXPECT_EQ(0, frame->GetSourceTree().m_portPopups.GetSize());
+    for (int wall = 0; wall < 6; ++wall)
+        EXPECT_EQ(0, GetGridView()->page.GetWindowCount(wall)) << "wall " << wall;
+    const std::vector<CPortHelpText*> after = StripPopups();
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before[0], after[0]);
+    EXPECT_TRUE(m_device.Requests().empty()) << "the processor is not told";
+}
+
+// 0x418 destroys the pane and deletes its dialog, and the strip makes its
+// pop-ups anew; a preview after it shows a new dialog as the only page.
+TEST_F(FrameWorkersTest, RebuildingTheVideoWindowsLeavesNoPageOfTheDeletedDialog)
+{
+    CMainFrame* frame = OpenWithPreviewCard({127, 0, 0, 9});
+    ASSERT_NE(nullptr, frame);
+    ShowSwitchPage();
+    testsupport::FreedMemoryTrap trap;
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    ASSERT_NE(nullptr, frame->GetPreviewDlg());
+    const std::vector<CPortHelpText*> before = StripPopups();
+    ASSERT_FALSE(before.empty());
+
+    frame->SendMessage(WM_REBUILD_VIDEO_WINDOWS, 0, 0);
+    EXPECT_EQ(nullptr, frame->GetPreviewDlg());
+    EXPECT_EQ(nullptr, frame->GetPreviewPane().m_hWnd);
+    EXPECT_EQ(4, GetRecordCardCtrl()->previewMode);
+    const std::vector<CPortHelpText*> after = StripPopups();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t row = 0; row < after.size(); ++row)
+        EXPECT_NE(before[row], after[row]) << "row " << row << " kept its pop-up";
+
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_WINDOW, 0);
+    CPreviewDlg* shown = frame->GetPreviewDlg();
+    ASSERT_NE(nullptr, shown);
+    ASSERT_EQ(1, frame->GetPreviewPane().GetTabs().GetTabsNum());
+    EXPECT_EQ(shown, frame->GetPreviewPane().GetTabs().GetTabWnd(0));
+    EXPECT_TRUE(shown->IsWindowVisible());
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
+    StopRtspChannel(0);
     CPreviewDlg::bindPause = 1000;
 }
 

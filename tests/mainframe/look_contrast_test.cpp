@@ -75,7 +75,7 @@ TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
     CMainFrame* frame = OpenFrame();
     ASSERT_NE(nullptr, frame);
     frame->SendMessage(WM_SCENES_LOADED, 0, 0);
-    frame->m_nCurQuickScene = 1;
+    SetCurrentQuickScene(1);
 
     CMYToolBar& scenes = frame->GetQuickSceneBar();
     CMYToolBar& walls = frame->GetWallScreenBar();

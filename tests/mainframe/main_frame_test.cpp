@@ -124,7 +124,7 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_GE(window.Width(), 800);
     EXPECT_GE(window.Height(), 600);
     EXPECT_EQ(1, frame->GetWallSetState(0));  // wall 1 is always on
-    EXPECT_EQ(1, frame->GetWallSetState(1));  // never switched: on
+    EXPECT_EQ(0, frame->GetWallSetState(1));  // never switched: off
     EXPECT_EQ(0, frame->GetWallSetState(2));
 
     // Ribbon: main page, configuration, setup, management; no quick-access button.
@@ -724,18 +724,42 @@ TEST_F(MainFrameTest, OutputCaptionsNameThePortTypeAndNumber)
 {
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
+    // An HDMI output that can rotate ("GRTS" 3), and a matrix output whose
+    // rotation value is 0, the code of CVBS: the captions name the port
+    // type, as the output tree does, never the rotation value.
     COutputManager* outputs = GetOutputManager();
     outputs->CreateDefaultPorts();
-    GetMatrixOutputManager()->CreateDefaultMatrixPorts();
     ASSERT_GT(outputs->GetCount(), 1);
+    tagBasePort port = outputs->GetPortRecord(1);
+    port.cardType = 6;
+    port.outputType = 3;
+    port.outputUsable = 1;  // listed in the tree
+    outputs->SetPortRecord(port, 1);
+    COutputManager* matrix = GetMatrixOutputManager();
+    matrix->CreateDefaultMatrixPorts();
+    ASSERT_GT(matrix->GetCount(), 0);
+    tagBasePort matrixPort = matrix->GetPortRecord(0);
+    matrixPort.cardType = 8;
+    matrixPort.outputType = 0;
+    matrix->SetPortRecord(matrixPort, 0);
+    ASSERT_STRNE(PortTypeDisplayName(6), PortTypeDisplayName(3));
+    ASSERT_STRNE(PortTypeDisplayName(8), PortTypeDisplayName(0));
+
     CString expected;
-    expected.Format(L"Out(%s%d)", PortTypeDisplayName(outputs->GetOutputType(1)).GetString(),
-                    outputs->GetPortNumber(1));
+    expected.Format(L"Out(%s%d)", PortTypeDisplayName(6).GetString(), outputs->GetPortNumber(1));
     EXPECT_STREQ(expected, frame->AppendOutputCaption(L"Out", 1));
-    EXPECT_FALSE(PortTypeDisplayName(outputs->GetOutputType(1)).IsEmpty());
-    CString matrix = frame->AppendMatrixOutputCaption(L"M", 0);
-    EXPECT_EQ(0, matrix.Find(L"M("));
-    EXPECT_EQ(matrix.GetLength() - 1, matrix.ReverseFind(L')'));
+    expected.Format(L"M(%s%d)", PortTypeDisplayName(8).GetString(), matrix->GetPortNumber(0));
+    EXPECT_STREQ(expected, frame->AppendMatrixOutputCaption(L"M", 0));
+
+    // The output tree's item of that output carries the same type and number.
+    frame->RefreshOutputTree();
+    CTreeCtrl& tree = frame->GetOutputTree();
+    CString typeAndNumber;
+    typeAndNumber.Format(L"(%s%d)", PortTypeDisplayName(6).GetString(), outputs->GetPortNumber(1));
+    bool shown = false;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+        shown = shown || tree.GetItemText(item).Find(typeAndNumber) >= 0;
+    EXPECT_TRUE(shown) << "the tree names the output " << CStringA(typeAndNumber).GetString();
 }
 
 TEST_F(MainFrameTest, TheWallViewReachesThisWindowsServices)

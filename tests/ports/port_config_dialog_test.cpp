@@ -1,7 +1,8 @@
 // Window tests of the input and output port configuration against the
 // emulated processor: which inputs are listed, Apply's "WINT" frames, row
-// colours and the last applied timing, the input limits that refuse a
-// timing before any frame, the 3D mode column ("G3DM" choices, "WO3D"), and
+// colours, the refresh rate in the toolkit's combo box and the last applied
+// timing, the input limits that refuse a timing before any frame, the 3D
+// mode column ("G3DM" choices, "WO3D"), and
 // on the output side the group-of-four checks, rotation ("WRTN") and the
 // display's timing ("REDN") joining the list (screenshots).
 #include "app/LanguageText.h"
@@ -13,6 +14,7 @@
 #include "ports/InputModeColumn.h"
 #include "ports/OutputConfigDlg.h"
 #include "res/port_config_ids.h"
+#include "toolkit/controls/KitComboBox.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/layout_check.h"
@@ -127,6 +129,16 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
 
     SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
     EXPECT_EQ(L"1920 x 1080 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT));
+    // The refresh rate shows in the toolkit's combo box, which tracks the
+    // pointer over it.
+    HWND refresh = ::GetDlgItem(hwnd, IDC_PORT_REFRESH);
+    auto* combo = dynamic_cast<CKitComboBox*>(CWnd::FromHandlePermanent(refresh));
+    ASSERT_NE(nullptr, combo) << "the refresh combo is not the toolkit's";
+    EXPECT_EQ(1, combo->GetCount());
+    EXPECT_EQ(0, combo->GetCurSel());
+    EXPECT_EQ(L"60", ItemText(hwnd, IDC_PORT_REFRESH));
+    ::SendMessageW(refresh, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(combo->IsHot());
     list.SetCheck(0, TRUE);
     list.SetCheck(1, TRUE);
     ASSERT_NE(nullptr, list.FindRowColor(0));

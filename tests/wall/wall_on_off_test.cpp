@@ -65,9 +65,12 @@ TEST_F(WallOnOffTest, DialogClicksWriteAtOnceAndCancelKeepsThem)
     ASSERT_NE(nullptr, hDlg);
     testsupport::DialogDriver dlg(hDlg);
     EXPECT_EQ(1, dlg.Check(1403));
-    EXPECT_EQ(1, dlg.Check(1402)) << "a wall never switched is on, as the wall bar offers it";
+    // A fresh installation: walls never switched show unchecked.
+    for (int id : {1402, 1405, 1406})
+        EXPECT_EQ(0, dlg.Check(id)) << id;
     EXPECT_EQ(0, dlg.Check(1404)) << "a wall switched off stays off";
     EXPECT_EQ(1, flags[0]);
+    EXPECT_EQ(0, flags[1]);
     EXPECT_EQ(1, flags[2]);
     dlg.SetCheck(1403, false);
     EXPECT_EQ(0, CSysConfManager().GetInt(L"WallSetState", L"wall3", -1)) << "written at the click";
