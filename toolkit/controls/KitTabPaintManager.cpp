@@ -1,5 +1,6 @@
 // The tab paint manager: options, fonts, choosing appearance and colour
-// sets, measuring and drawing tab content, and drawing the control.
+// sets, measuring and drawing tab content, and drawing the control. Its
+// setters and refresh move the appearance count (PaintRecord.h).
 #include "toolkit/controls/KitTabPaintManager.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ CKitTabPaintManagerAppearanceSet* CKitTabPaintManager::SetAppearance(int nAppear
 
 CKitTabPaintManagerAppearanceSet* CKitTabPaintManager::SetAppearanceSet(CKitTabPaintManagerAppearanceSet* pSet)
 {
+    // A new set may take the old one's address: its pointer alone does not
+    // tell a kept picture that the looks changed.
+    KitAppearanceChanged();
     if (pSet != nullptr) {
         delete m_pAppearanceSet;
         m_pAppearanceSet = pSet;
@@ -95,6 +99,7 @@ CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColor(int nColor)
 
 CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColorSet(CKitTabPaintManagerColorSet* pSet)
 {
+    KitAppearanceChanged();
     if (pSet != nullptr) {
         delete m_pColorSet;
         m_pColorSet = pSet;
@@ -107,12 +112,14 @@ CKitTabPaintManagerColorSet* CKitTabPaintManager::SetColorSet(CKitTabPaintManage
 
 void CKitTabPaintManager::SetLayout(int nLayout)
 {
+    KitAppearanceChanged();
     m_nLayout = nLayout;
     RefreshAll();
 }
 
 void CKitTabPaintManager::SetPosition(int nPosition)
 {
+    KitAppearanceChanged();
     m_nPosition = nPosition;
     RefreshAll();
 }
@@ -144,6 +151,7 @@ void CKitTabPaintManager::RefreshMetrics()
 
 void CKitTabPaintManager::SetFontIndirect(const LOGFONT* pLogFont, BOOL bStandard)
 {
+    KitAppearanceChanged();
     m_bUseStandardFont = bStandard;
     if (pLogFont == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "toolkit/drawing/BitmapServices.h"
+#include "toolkit/drawing/PaintRecord.h"
 #include "toolkit/drawing/PropExchange.h"
 
 namespace {
@@ -59,6 +60,8 @@ void CKitImageManager::ExchangeIconSet(UINT nCommand, CKitPropExchange* pPX)
     CString check(kCheckSum);
     ExchangeTextProperty(pPX, L"CheckSum", check, kCheckSum);
     if (pPX->IsLoading()) {
+        // Even a set loaded empty changes what the command shows.
+        KitAppearanceChanged();
         if (check != kCheckSum)
             AfxThrowArchiveException(CArchiveException::badClass);
         CKitImageManagerIconSet* pSet = GetIconSet(nCommand);

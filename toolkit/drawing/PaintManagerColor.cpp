@@ -1,15 +1,40 @@
-// PaintManagerColor.cpp: archive forms of the overridable colour values.
+// PaintManagerColor.cpp: changes and archive forms of the overridable
+// colour values.
 #include "toolkit/drawing/PaintManagerColor.h"
 
 #include "platform/core/Archive.h"
+#include "toolkit/drawing/PaintRecord.h"
+
+void CKitPaintManagerColor::Change(COLORREF& clrValue, COLORREF clr)
+{
+    if (clrValue == clr)
+        return;
+    clrValue = clr;
+    KitAppearanceChanged();
+}
+
+CKitPaintManagerColor& CKitPaintManagerColor::operator=(const CKitPaintManagerColor& other)
+{
+    Change(m_clrStandardValue, other.m_clrStandardValue);
+    Change(m_clrCustomValue, other.m_clrCustomValue);
+    return *this;
+}
+
+void CKitPaintManagerColorGradient::SetGradientFactor(float f)
+{
+    if (m_fGradientFactor == f)
+        return;
+    m_fGradientFactor = f;
+    KitAppearanceChanged();
+}
 
 void CKitPaintManagerColor::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
         DWORD standard = 0, custom = 0;
         ar >> standard >> custom;
-        m_clrStandardValue = standard;
-        m_clrCustomValue = custom;
+        Change(m_clrStandardValue, standard);
+        Change(m_clrCustomValue, custom);
     } else {
         ar << static_cast<DWORD>(m_clrStandardValue) << static_cast<DWORD>(m_clrCustomValue);
     }
@@ -19,8 +44,11 @@ void CKitPaintManagerColorGradient::Serialize(CArchive& ar)
 {
     clrLight.Serialize(ar);
     clrDark.Serialize(ar);
-    if (ar.IsLoading())
-        ar >> m_fGradientFactor;
-    else
+    if (ar.IsLoading()) {
+        float f = 0;
+        ar >> f;
+        SetGradientFactor(f);
+    } else {
         ar << m_fGradientFactor;
+    }
 }

@@ -56,6 +56,10 @@ BOOL CKitResourceImage::SetBitmap(HBITMAP hBitmap, BOOL bAlpha)
     BITMAP bm = {};
     if (hBitmap == nullptr || ::GetObjectW(hBitmap, sizeof(bm), &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return FALSE;
+    // New pixels for a picture already drawn: kept pictures are stale. A
+    // first load (on demand, while drawing) changes no picture shown yet.
+    if (!m_pixels.empty())
+        KitAppearanceChanged();
     m_nWidth = bm.bmWidth;
     m_nHeight = bm.bmHeight;
     m_bAlpha = bAlpha;

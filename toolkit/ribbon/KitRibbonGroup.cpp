@@ -574,8 +574,13 @@ ribbonlayout::Measure CKitRibbonGroup::Measurer(CDC* pDC)
 void CKitRibbonGroup::BeginLayout(CDC* pDC)
 {
     m_pLayout = std::make_unique<GroupLayout>();
-    m_pLayout->captionWidth = GetCaptionWidth(pDC);
+    // Every pass starts from the unreduced group, whose caption keeps the
+    // option button's corner: measured while the last pass's collapse still
+    // stood, a group coming back from it would be that corner too narrow
+    // until the next pass.
     m_pLayout->wasReduced = m_bReduced != FALSE;
+    m_bReduced = FALSE;
+    m_pLayout->captionWidth = GetCaptionWidth(pDC);
     m_arrLayoutControls.clear();
     CKitImageManager* pImages = m_pHostBar->GetImageManager();
     const int nLargeWidth = m_pHostBar->GetLargeIconSize().cx;
@@ -609,7 +614,6 @@ void CKitRibbonGroup::BeginLayout(CDC* pDC)
         m_pLayout->records.push_back(r);
         m_arrLayoutControls.push_back(pControl);
     }
-    m_bReduced = FALSE;
     m_nRowMode = 2;
 }
 

@@ -113,8 +113,10 @@ void RecordTabs(CKitPaintRecord& record, CKitRibbonControlTab* pTabs)
     }
 }
 
-// What every part is drawn with: the paint managers, their colours and the
-// process-wide appearance count, the system's colours, metrics and DPI.
+// What every part is drawn with: the paint managers and the process-wide
+// appearance count, which every change of their looks moves (their colours,
+// fonts, switches and metrics, the skin set, the icons), the tab row
+// painter's options, the system's colours, metrics and DPI.
 void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager* pPaintManager,
     CKitRibbonPaintManager* pRibbon)
 {
@@ -123,22 +125,9 @@ void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager*
     record.AddPointer(pRibbon);
     record.AddPointer(pRibbon->GetTabPaintManager());
     record.AddPointer(pPaintManager->GetCommandBarFont(pBar));
-    record.AddPair(pPaintManager->GetCurrentTheme(), pPaintManager->m_systemTheme);
-    // The paint manager's drawing switches: public fields a program may set
-    // straight, with no refresh that moves the appearance count.
-    record.AddPair(CKitPaintRecord::Switches({pPaintManager->m_bThickCheckMark,
-                       pPaintManager->m_bClearTypeTextQuality, pPaintManager->m_bFlatToolBar,
-                       pPaintManager->m_bFlatMenuBar, pPaintManager->m_bThinSplitArrow,
-                       pPaintManager->m_bOffsetPopupLabelText, pPaintManager->m_bWrapCaptionBelowText,
-                       pPaintManager->m_bAutoResizeIcons, pPaintManager->m_bEmbossedDisabledText,
-                       pPaintManager->m_bFadedIcons, pPaintManager->m_bShadowIcons,
-                       pPaintManager->m_bColorizeDisabledIcons, pPaintManager->m_bGrayDisabledIcons,
-                       pPaintManager->m_bSelectImageInPopupBar}),
-        pPaintManager->m_bShowKeyboardCues);
-    record.AddPair(pPaintManager->m_nSplitButtonDropDownWidth, pPaintManager->m_nSplitButtonPopupWidth);
-    record.AddPair(pRibbon->m_clrRibbonFace, pRibbon->m_clrRibbonInactiveFace);
-    // The same for the tab row's painter, and the colours of its colour set
-    // a look sets straight (the tab captions tinted for the bar's face).
+    // The tab row painter's drawing options, public fields a program may
+    // set straight with no refresh, and the colours of its colour set a
+    // look sets straight (the tab captions tinted for the bar's face).
     if (CKitTabPaintManager* pTabs = pRibbon->GetTabPaintManager()) {
         record.AddPair(CKitPaintRecord::Switches({pTabs->m_bHotTracking, pTabs->m_bShowIcons,
                            pTabs->m_bBoldSelected, pTabs->m_bBoldNormal, pTabs->m_bDisableLunaColors,
@@ -159,7 +148,6 @@ void RecordLooks(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitPaintManager*
             record.AddPair(COLORREF(pColors->m_clrHighlightTab), COLORREF(pColors->m_clrPressedTab));
         }
     }
-    record.Add(static_cast<uint64_t>(pRibbon->m_nFlatFrame) << 1 | (pRibbon->m_bHotGroupSwitch ? 1 : 0));
     for (int i = 0; i <= COLOR_MENUBAR; i += 2)
         record.AddPair(::GetSysColor(i), ::GetSysColor(i + 1));
     record.AddPair(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));

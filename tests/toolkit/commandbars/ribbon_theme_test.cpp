@@ -227,14 +227,17 @@ TEST(RibbonTheme, CheckBoxRadioAndMenuMarks)
         EXPECT_EQ(R::CheckBox(c.box), canvas.At(6, 6));
         EXPECT_EQ(R::Radio(c.radio), canvas.At(26, 6));
     }
-    // Menu marks, centred: check enabled 0, disabled 1, radio 2.
-    PixelCanvas marks(60, 20, kBack);
+    // Menu marks, centred: check enabled 0, disabled 1, radio enabled 2,
+    // disabled 3.
+    PixelCanvas marks(80, 20, kBack);
     theme->DrawCheckMark(marks.DC(), CRect(0, 0, 20, 20), RGB(0, 0, 0), TRUE);
     theme->DrawCheckMark(marks.DC(), CRect(20, 0, 40, 20), RGB(0, 0, 0), FALSE);
     theme->DrawRadioMark(marks.DC(), CRect(40, 0, 60, 20), RGB(0, 0, 0));
+    theme->DrawRadioMark(marks.DC(), CRect(60, 0, 80, 20), RGB(0, 0, 0), FALSE);
     EXPECT_EQ(R::marks[0], marks.At(10, 10));
     EXPECT_EQ(R::marks[1], marks.At(30, 10));
     EXPECT_EQ(R::marks[2], marks.At(50, 10));
+    EXPECT_EQ(R::marks[3], marks.At(70, 10));
     EXPECT_EQ(kBack, marks.At(6, 6));  // outside the 9 x 9 cell's square
     theme->InternalRelease();
 }

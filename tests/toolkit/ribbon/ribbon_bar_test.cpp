@@ -564,7 +564,8 @@ TEST_F(RibbonTest, AGroupWhoseControlsKeepTheirOwnStyleStillCollapses)
 // A group's caption keeps a corner for its option button only while the
 // button shows: not while the group is collapsed into its popup button. A
 // group whose caption is wider than its controls comes back from being
-// collapsed as wide as it was before.
+// collapsed as wide as it was before, in the one layout pass that brings it
+// back.
 TEST_F(RibbonTest, TheOptionButtonsCornerCountsOnlyWhileItShows)
 {
     CKitRibbonTab* home = ribbon->AddTab(L"&Home", 1);
@@ -585,9 +586,13 @@ TEST_F(RibbonTest, TheOptionButtonsCornerCountsOnlyWhileItShows)
         return int(dc.GetTextExtent(L"Windows of every wall and every screen").cx);
     }();
     EXPECT_EQ(group->GetCaptionWidth(&dc), text);
-    SetFrameSize(800, 400);
+    CRect rc;
+    ribbon->GetClientRect(&rc);
+    ribbon->LayoutRibbon(800, rc.Height());
     ASSERT_FALSE(group->IsReduced());
     EXPECT_EQ(group->GetCaptionWidth(&dc), text + Metrics()->GetGroupCaptionHeight());
+    EXPECT_EQ(group->GetRect().Width(), wide) << "one pass";
+    SetFrameSize(800, 400);
     EXPECT_EQ(group->GetRect().Width(), wide);
 }
 

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/toolkit/ribbon/kept_picture_check.h"
@@ -26,6 +28,9 @@
 #include "toolkit/commandbars/KitControlFields.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/PropExchange.h"
+#include "toolkit/drawing/ResourceImages.h"
 #include "toolkit/ribbon/KitRibbonCaption.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -637,6 +642,110 @@ TEST_F(RibbonCaption, TheKeptPictureFollowsThePaintManagersSwitches)
         {"underlines always", [&] { pm->m_bShowKeyboardCues = 1; }},
         {"underlines never", [&] { pm->m_bShowKeyboardCues = 0; }},
         {"underlines as the bar says", [&] { pm->m_bShowKeyboardCues = cues; }},
+    });
+}
+
+namespace {
+
+// Each change in turn, made with no redraw asked: the next whole redraw
+// shows it (the picture is not the one before) as a fresh drawing does.
+void ExpectEachChangeShownAsFresh(CKitRibbonBar* ribbon, std::initializer_list<keptpicture::Change> changes)
+{
+    for (const keptpicture::Change& change : changes) {
+        const testsupport::WindowPixels before = keptpicture::WholeRedraw(ribbon);
+        change.apply();
+        const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(ribbon);
+        EXPECT_FALSE(pixels.fresh.rgb == before.rgb) << change.what << ": the change shows";
+        EXPECT_TRUE(pixels.kept.rgb == pixels.fresh.rgb) << change.what;
+    }
+}
+
+} // namespace
+
+// Every public setter of the looks, each in turn with no redraw asked: the
+// paint manager's colours and fonts, the group caption's font and colour,
+// the tab row's font and text colour, the skin's pictures and the icons of
+// the image manager (added, replaced in their set or in the icon itself,
+// loaded through the set's exchange). The next whole redraw shows the
+// change, and shows what a fresh drawing does.
+TEST_F(RibbonCaption, TheKeptPictureFollowsEverySetterOfTheLooks)
+{
+    RibbonCaptionFrame f;
+    CKitPaintManager* pm = f.ribbon->GetPaintManager();
+    CKitRibbonPaintManager* ribbonPm = f.ribbon->GetRibbonPaintManager();
+    CKitTabPaintManager* tabs = ribbonPm->GetTabPaintManager();
+    ASSERT_NE(nullptr, tabs);
+    // The ribbon's own image manager, so no icon outlives the test.
+    auto* images = new CKitImageManager();
+    f.ribbon->SetImageManager(images);
+    ASSERT_EQ(images, f.ribbon->GetControls()->FindById(5001)->GetImageManager());
+
+    LOGFONT big = {};
+    big.lfHeight = -19;
+    big.lfWeight = FW_BOLD;
+    lstrcpynW(big.lfFaceName, L"Tahoma", LF_FACESIZE);
+    HICON red = toolkittest::SolidIcon(16, RGB(220, 30, 30));
+    HICON blue = toolkittest::SolidIcon(16, RGB(30, 30, 220));
+    HICON green = toolkittest::SolidIcon(16, RGB(30, 200, 30));
+    HICON yellow = toolkittest::SolidIcon(16, RGB(230, 220, 20));
+    CKitImageManagerImage redImage(red, FALSE), blueImage(blue, FALSE), greenImage(green, FALSE);
+    // A set of another manager, stored as the set's exchange stores it.
+    CMemFile stored;
+    {
+        CKitImageManager source;
+        CKitImageManagerImage yellowImage(yellow, FALSE);
+        ASSERT_TRUE(source.SetIcon(yellowImage, 5001, CSize(16, 16)));
+        CArchive ar(&stored, CArchive::store);
+        CKitPropExchangeArchive px(ar);
+        source.ExchangeIconSet(5001, &px);
+    }
+    // A skin picture the caption band shows, in other pixels.
+    CKitResourceImage* topCenter = GetGlobalResourceImages()->LoadImage(L"FRAMETOPCENTER");
+    ASSERT_NE(nullptr, topCenter);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP repainted = ::CreateCompatibleBitmap(screen, 8, 60);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HGDIOBJ old = ::SelectObject(memory, repainted);
+    HBRUSH brush = ::CreateSolidBrush(RGB(120, 30, 140));
+    const RECT all = {0, 0, 8, 60};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+
+    ExpectEachChangeShownAsFresh(f.ribbon, {
+        {"group caption font", [&] { ribbonPm->m_fontGroupCaption.SetCustomFont(&big); }},
+        {"group caption colour", [&] { ribbonPm->m_clrGroupCaptionText = RGB(230, 20, 20); }},
+        {"bar font", [&] { pm->SetCommandBarsFont(&big, FALSE); }},
+        {"tab font", [&] { tabs->SetFontIndirect(&big); }},
+        {"tab text colour", [&] { tabs->GetColorSet()->m_clrTextSelected.SetCustomValue(RGB(250, 20, 20)); }},
+        {"icon added", [&] { images->SetIcon(redImage, 5001, CSize(16, 16)); }},
+        {"icon set's picture", [&] { images->GetIconSet(5001)->SetNormalIcon(blueImage, 16); }},
+        {"icon's picture", [&] { images->GetImage(5001, 16)->SetNormalIcon(greenImage); }},
+        {"icon set loaded", [&] {
+             stored.SeekToBegin();
+             CArchive ar(&stored, CArchive::load);
+             CKitPropExchangeArchive px(ar);
+             images->ExchangeIconSet(5001, &px);
+         }},
+        {"skin picture", [&] { topCenter->SetBitmap(repainted, FALSE); }},
+    });
+    for (HICON icon : {red, blue, green, yellow})
+        ::DestroyIcon(icon);
+    ::DeleteObject(repainted);
+
+    // The colour table, which the plain look draws the ribbon's texts with.
+    RibbonCaptionFrame plain(0);
+    CKitPaintManager* plainPm = plain.ribbon->GetPaintManager();
+    ExpectEachChangeShownAsFresh(plain.ribbon, {
+        {"a colour of the table", [&] { plainPm->SetCustomColor(COLOR_BTNTEXT, RGB(20, 200, 200)); }},
+        {"standard colours", [&] {
+             const int index[] = {COLOR_BTNTEXT};
+             const COLORREF colour[] = {RGB(200, 120, 20)};
+             plainPm->SetCustomColor(COLOR_BTNTEXT, COLORREF(-1));
+             plainPm->SetStandardColors(1, index, colour);
+         }},
     });
 }
 

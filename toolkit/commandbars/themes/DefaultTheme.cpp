@@ -280,7 +280,7 @@ CRect CKitDefaultTheme::GetCommandBarBorders(CKitCommandBar* pBar)
 CSize CKitDefaultTheme::GetPopupBarImageCellSize(CKitCommandBar* pBar)
 {
     const CSize sz = pBar->GetIconSize();
-    return CSize(std::max(m_nRowHeight, static_cast<int>(sz.cx) + 4), std::max(m_nRowHeight, static_cast<int>(sz.cy) + 4));
+    return CSize(std::max<int>(m_nRowHeight, static_cast<int>(sz.cx) + 4), std::max<int>(m_nRowHeight, static_cast<int>(sz.cy) + 4));
 }
 
 CSize CKitDefaultTheme::DrawSpecialControl(CDC* pDC, int controlType, CKitControl* pButton, CKitCommandBar* pBar,
@@ -348,7 +348,7 @@ CSize CKitDefaultTheme::DrawPopupBarControl(CDC* pDC, CKitControl* pControl, BOO
     const BOOL bWholeRow = m_bThinSplitArrow;
     const CRect rc = pControl->GetRect();
     const CSize szIcon = pBar->GetIconSize();
-    CRect rcCell(rc.left, rc.top, rc.left + std::max(m_nRowHeight, static_cast<int>(szIcon.cx) + 4), rc.bottom);
+    CRect rcCell(rc.left, rc.top, rc.left + std::max<int>(m_nRowHeight, static_cast<int>(szIcon.cx) + 4), rc.bottom);
     const CPoint glyphCentre = rcCell.CenterPoint();
     const CRect rcGlyph(glyphCentre.x - 10, glyphCentre.y - 10, glyphCentre.x + 10, glyphCentre.y + 10);
     CRect rcHighlight = rc;

@@ -34,10 +34,13 @@ const int kThemeIdCustom = 10;
 const int kTmtTextColor = 3803;
 } // namespace
 
+// A font made anew draws differently, whatever handle it gets: either
+// setter moves the appearance count.
 void CKitPaintManagerFont::SetStandardFont(const LOGFONT* pLogFont)
 {
     if (!m_bStandardValue && m_font.GetSafeHandle() != nullptr)
         return;
+    KitAppearanceChanged();
     m_font.DeleteObject();
     m_font.CreateFontIndirect(pLogFont);
     m_bStandardValue = TRUE;
@@ -45,6 +48,7 @@ void CKitPaintManagerFont::SetStandardFont(const LOGFONT* pLogFont)
 
 void CKitPaintManagerFont::SetCustomFont(const LOGFONT* pLogFont)
 {
+    KitAppearanceChanged();
     m_font.DeleteObject();
     if (pLogFont != nullptr)
         m_font.CreateFontIndirect(pLogFont);
@@ -107,6 +111,12 @@ CKitPaintManager::~CKitPaintManager()
     delete m_themeButton;
     if (m_pRibbonPaintManager != nullptr && g_pfnReleaseRibbonPaintManager != nullptr)
         g_pfnReleaseRibbonPaintManager(m_pRibbonPaintManager);
+}
+
+void CKitPaintManager::SetCurrentTheme(int nThemeId)
+{
+    KitAppearanceChanged();
+    m_nThemeId = nThemeId;
 }
 
 // ---- colours ----

@@ -741,7 +741,7 @@ CSize CKitPaintManager::CommandListItemSize(CKitControl* pControl) const
 {
     const CSize szImage = CommandListImageSize(pControl);
     return CSize(std::max(m_nRowHeight + 4, static_cast<int>(szImage.cx) + 4),
-        std::max(m_nRowHeight, static_cast<int>(szImage.cy) + 6));
+        std::max<int>(m_nRowHeight, static_cast<int>(szImage.cy) + 6));
 }
 
 void AFXAPI CKitPaintManager::DrawSpinArrows(CDC* pDC, const CRect& rcUp, const CRect& rcDown, COLORREF clr)

@@ -124,7 +124,7 @@ CKitRibbonPaintManager::CKitRibbonPaintManager(CKitPaintManager* pOwner)
       m_clrRecentFileListEdgeHighLight(0), m_nGroupSpacing(0), m_nGroupCaptionHeight(0),
       m_pTabPaintManager(nullptr), m_clrRibbonFace(0), m_clrGroupCaptionText(0), m_clrFileButtonText(0),
       m_clrMinimizedFrameEdgeHighLight(0), m_clrMinimizedFrameEdgeShadow(0), m_pPaintManager(pOwner),
-      m_nRibbonCaptionHeight(0), m_clrRibbonInactiveFace(0), m_rcFileButtonMargin(0, 0, 0, 0),
+      m_nRibbonCaptionHeight(0), m_clrRibbonInactiveFace(0), m_rcFileButtonMargin(CRect(0, 0, 0, 0)),
       m_nFileButtonImageCount(0), m_nFlatFrame(0), m_hCachedFrameIcon(nullptr), m_bCachedFrameIconAlpha(FALSE)
 {
     KitAppearanceChanged();

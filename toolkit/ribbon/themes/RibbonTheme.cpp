@@ -520,7 +520,7 @@ void CKitRibbonTheme::DrawCheckMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL 
 
 void CKitRibbonTheme::DrawRadioMark(CDC* pDC, CRect rcCheck, COLORREF clr, BOOL bEnabled)
 {
-    if (!DrawCentredState(LoadImage(L"MENUCHECKEDITEMMARK"), pDC, rcCheck, 2, 4))
+    if (!DrawCentredState(LoadImage(L"MENUCHECKEDITEMMARK"), pDC, rcCheck, bEnabled ? 2 : 3, 4))
         CKitPaintManager::DrawRadioMark(pDC, rcCheck, clr, bEnabled);
 }
 
