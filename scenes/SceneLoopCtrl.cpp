@@ -305,20 +305,18 @@ void CSceneLoopCtrl::SceneLoopWorker(int group)
                             [this, group] { return m_state != TOUR_RUN || m_lists[group].GetSize() > 0; });
             continue;
         }
-        const bool shown = group == ShownWall;
-        if (scene > 0 && shown)
-            BeginSceneCall();  // its thread, started below, ends the count
-        hold.unlock();
         if (scene > 0) {
-            if (shown) {
+            if (group == ShownWall) {
                 if (scene >= 1 && scene <= 10)
                     SetCurrentQuickScene(scene);
+                BeginSceneCall();  // its thread ends the count
                 std::thread(SceneLoopCallThread, scene, group).detach();
             } else {
+                // The whole exchange is part of the step: the other lists
+                // and the dialogs' readings wait for it under the lock.
                 CallOnProcessor(scene, group);
             }
         }
-        hold.lock();
         m_wake.wait_for(hold, std::chrono::milliseconds(kStepMs), [this] { return m_state == TOUR_EXIT; });
     }
     m_ended[group] = true;
@@ -337,10 +335,8 @@ void CSceneLoopCtrl::MatrixSceneLoopWorker()
             m_state = TOUR_IDLE;
             continue;
         }
-        hold.unlock();
         if (scene > 0)
-            CallOnProcessor(scene, kMatrixSceneGroup);
-        hold.lock();
+            CallOnProcessor(scene, kMatrixSceneGroup);  // under the lock, as a wall not shown
         m_wake.wait_for(hold, std::chrono::milliseconds(kStepMs), [this] { return m_state == TOUR_EXIT; });
     }
     m_matrixEnded = true;

@@ -4,9 +4,10 @@
 // dwell time — and CLoopItem, one entry of a list.
 //
 // Each controller has its own tour lock and state, so starting the matrix
-// tour does not restart wall tours. A worker picks its step under the lock
-// and calls the processor outside it (a call of the shown wall on a thread
-// of its own, which then rebuilds the wall through the view); idle workers
+// tour does not restart wall tours. A worker holds the lock for its whole
+// step, the processor call of a wall not shown and of the matrix included;
+// a call of the shown wall runs on a thread of its own without the lock,
+// which then rebuilds the wall through the view; idle workers
 // wait on a condition, and Shutdown wakes and joins them all, and waits for
 // the shown wall's calls, before anything is freed.
 #pragma once

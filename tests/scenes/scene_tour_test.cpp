@@ -1,7 +1,8 @@
 // Tests of the scene tour engine against the emulator: the timing of a
 // two-scene tour of the shown wall with its rebuilds, a tour of another
 // wall that only reaches the processor, the matrix tour beside the wall
-// tours, stopping, and shutting down and starting again.
+// tours, the lock a step of a wall not shown holds through its call,
+// stopping, and shutting down and starting again.
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/message_pump.h"
 
@@ -225,4 +226,48 @@ TEST_F(SceneTourTest, ShutdownWaitsForTheShownWallsCall)
     store->GetLoopCtrl().Shutdown();
     EXPECT_EQ(1u, m_sceneView.Deliveries().size()) << "the wall was rebuilt before the shutdown returned";
     EXPECT_GT(m_sceneView.wallRefreshes.load(), refreshes);
+}
+
+// The step of a wall not shown, and of the matrix tour, holds the tour lock
+// through its whole processor exchange: the dialogs' readings and the other
+// lists wait for it. Measured from the moment the processor got the call,
+// whose answer it holds back 1500 ms: the lock cannot come sooner.
+TEST_F(SceneTourTest, AStepOfAWallNotShownHoldsTheLockThroughItsCall)
+{
+    StoreEmulatorScene(1, 4, 2);
+    AddScenes(1, {{4, 60000}});
+    m_device->Modify([](emulator::DeviceState& state) { state.scenes[{20, 2}].routes = {{1, 1}}; });
+    GetMartixSceneManager()->AddScene(Head(2, L"M", 60000));
+    struct Case {
+        const char* frame;
+        bool matrix;
+    };
+    for (const Case& c : {Case{"<CALL,4B>", false}, Case{"<CALL,2N>", true}}) {
+        SCOPED_TRACE(c.frame);
+        CSceneLoopCtrl* ctrl = nullptr;
+        if (c.matrix) {
+            CMartixSceneManager* store = GetMartixSceneManager();
+            const int two[] = {2};
+            store->SetLoopList(two, 1, 0);
+            m_sceneView.workMode = 1;
+            ctrl = &store->GetLoopCtrl();
+        } else {
+            CBaseSceneManager* store = GetBaseSceneManager();
+            const int four[] = {4};
+            store->SetLoopList(four, 1, 1);
+            ctrl = &store->GetLoopCtrl();
+        }
+        m_device->Misbehave("CALL", emulator::Misbehaviour().Delay(1500));
+        ASSERT_EQ(1, c.matrix ? GetMartixSceneManager()->StartLoop() : GetBaseSceneManager()->StartLoop());
+        ASSERT_TRUE(PumpUntil([&] { return CallCount(c.frame) == 1; }, 5000));
+        DWORD received = 0;
+        for (const TimedCall& call : Calls())
+            if (call.frame == c.frame)
+                received = call.tick;
+        ctrl->LockTours();
+        const DWORD locked = GetTickCount();
+        ctrl->UnlockTours();
+        EXPECT_GE(locked - received, 1400u) << "the lock came while the call was still unanswered";
+        ctrl->Shutdown();
+    }
 }
