@@ -158,9 +158,9 @@ TEST_F(FrameReachTest, EveryWallOfTheProcessorHasAButtonAndTheOnOffDialogDisable
     EXPECT_STREQ(L"Enable Walls", bar.GetButtonText(kWallCount).GetString());
     testsupport::SaveScreenshot(frame->m_hWnd, "frame_reach_six_walls");
 
-    // Wall 6 shown, then the dialog's OK with walls 2 to 6 switched off
-    // (a fresh installation shows them on): their buttons are disabled and
-    // wall 1 is shown.
+    // Wall 6 shown, then the dialog's OK with walls 2 to 6 off (a fresh
+    // installation shows them unchecked; the bar follows the settings only
+    // at OK): their buttons are disabled and wall 1 is shown.
     frame->SendMessage(WM_COMMAND, ID_WALL_SIX, 0);
     EXPECT_EQ(5, GetGridView()->GetCurWall());
     auto driver = std::async(std::launch::async, [] {
@@ -168,13 +168,13 @@ TEST_F(FrameReachTest, EveryWallOfTheProcessorHasAButtonAndTheOnOffDialogDisable
         if (dialog == nullptr)
             return false;
         testsupport::DialogDriver dlg(dialog);
-        for (int id = 1402; id <= 1406; ++id) {
-            if (dlg.Check(id) != 1)
-                return false;
-            dlg.SetCheck(id, false);
-        }
+        bool freshlyOff = true;
+        for (int id = 1402; id <= 1406; ++id)
+            freshlyOff = freshlyOff && dlg.Check(id) == 0;
+        // Closed whatever it showed, so a wrong state fails the test
+        // instead of leaving the dialog waiting.
         dlg.Press(IDOK);
-        return true;
+        return freshlyOff;
     });
     frame->SendMessage(WM_COMMAND, ID_WALL_ON_OFF_SET, 0);
     ASSERT_TRUE(driver.get());
