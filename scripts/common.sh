@@ -14,7 +14,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$CACHE/ccache}"
 # Let clones and build folders at other paths share cached objects.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
-JOBS="$(nproc)"
+# Several builds on one machine can each take a share (ORVANTA_JOBS=3).
+JOBS="${ORVANTA_JOBS:-$(nproc)}"
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 fail() { printf '\033[31mFAILED: %s\033[0m\n' "$*" >&2; exit 1; }
