@@ -1,6 +1,9 @@
 #!/bin/bash
-# A test program that crashes must fail its test, whichever thread faults and
-# even after GoogleTest has reported every test passed. Left to Wine, the
+# A test program that crashes must fail its test, whichever thread faults,
+# even where Wine handles the exception and goes on (a fault in a window
+# procedure, hook or timer procedure it called, a C++ exception thrown into
+# its frames, a stack overflow on another thread), and even after GoogleTest
+# has reported every test passed; so must a test that ends the program. Left to Wine, the
 # crash starts its debugger, whose end kills the process with exit status 0
 # about as often as the process ends with the exception code: CTest then
 # counted a crashed test as passed. Each case of crash_exit_child.cpp is run
@@ -13,16 +16,22 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/common.sh"
 child="$1"
 failures=0
-# case, then what the report must say of where the crash was
-while read -r name where; do
+# case, the report's first words and code, then what it must say of where
+# the crash was. The cases past the first three crash where Wine handles the
+# exception and goes on, or end the program from inside a test.
+while read -r name what where; do
     out="$("$BUILD/wine-run" "$child" --gtest_filter="CrashExit.$name" 2>&1)"
     rc=$?
     printf '%s\n--- CrashExit.%s: exit status %s\n' "$out" "$name" "$rc"
     problems=()
     [ $rc != 0 ] || problems+=("it exited with status 0")
-    grep -q "^CRASH: unhandled exception 0xc0000005 at .*(reading 0x0*10) $where\$" <<<"$out" ||
-        problems+=("no crash report naming the fault and \"$where\"")
-    grep -q "^  #0 " <<<"$out" || problems+=("no stack in the report")
+    case "$what" in
+    exit) report="^CRASH: the program was ended before every test ran, $where\$" ;;
+    *:*) report="^CRASH: .* ${what#*:} at .* $where\$" ;;
+    *) report="^CRASH: .*exception 0xc0000005 at .*(reading 0x0*10) $where\$" ;;
+    esac
+    grep -q "$report" <<<"$out" || problems+=("no crash report \"$report\"")
+    [ "$what" = exit ] || grep -q "^  #0 " <<<"$out" || problems+=("no stack in the report")
     grep -q "starting debugger" <<<"$out" && problems+=("Wine's debugger was started")
     if [ "$name" = AfterEveryTestPassed ]; then
         grep -q '^\[  PASSED  \] 1 test' <<<"$out" || problems+=("the test did not pass before the exit")
@@ -32,10 +41,28 @@ while read -r name where; do
         failures=$((failures + 1))
     done
 done <<'CASES'
-OnTheMainThread in CrashExit.OnTheMainThread
-OnAnotherThread in CrashExit.OnAnotherThread
-AfterEveryTestPassed outside any test
+OnTheMainThread fault in CrashExit.OnTheMainThread
+OnAnotherThread fault in CrashExit.OnAnotherThread
+AfterEveryTestPassed fault outside any test
+InWmCreate fault in CrashExit.InWmCreate
+InPaintSentByUpdateWindow fault in CrashExit.InPaintSentByUpdateWindow
+InAProcedureReachedByAnotherThreadsSendMessage fault in CrashExit.InAProcedureReachedByAnotherThreadsSendMessage
+InACallWndProcHook fault in CrashExit.InACallWndProcHook
+InAThreadTimerProcedure fault in CrashExit.InAThreadTimerProcedure
+InAWindowTimerProcedure fault in CrashExit.InAWindowTimerProcedure
+ACppExceptionThrownFromATimerProcedure throw:0x20474343 in CrashExit.ACppExceptionThrownFromATimerProcedure
+StackOverflowOnAnotherThread fault:0xc00000fd in CrashExit.StackOverflowOnAnotherThread
+ExitInsideATest exit in CrashExit.ExitInsideATest
 CASES
+# A fault a test takes on purpose, inside the scope that says so, is left
+# to the frame that handles it: that test passes.
+out="$("$BUILD/wine-run" "$child" --gtest_filter=CrashExit.AnExpectedFaultPasses 2>&1)"
+rc=$?
+printf '%s\n--- CrashExit.AnExpectedFaultPasses: exit status %s\n' "$out" "$rc"
+if [ $rc != 0 ] || grep -q "^CRASH:" <<<"$out"; then
+    echo "FAILED: CrashExit.AnExpectedFaultPasses: an expected fault ended the program"
+    failures=$((failures + 1))
+fi
 # A crash before the entry's filter exists is Wine's to handle: the prefix
 # names no debugger, so the process ends with the exception code. Left to
 # winedbg it exited with status 0 about one time in three: ten runs.

@@ -1,5 +1,8 @@
 // Entry of every test program: a crash on any thread ends the program at
-// once with a failing exit code and a report, the services the program
+// once with a failing exit code and a report (even where Wine would swallow
+// it: a fault inside a window procedure, hook or timer it called, a stack
+// overflow on another thread, a C++ exception thrown into Wine's frames), a
+// test that ends the program before every test ran fails it, the services the program
 // installs at its start (program_services.h), no error boxes (a crash must
 // end the test, not wait for a click), fatal failures that end the whole
 // test, the shared pointer parked around window tests, the running test's
@@ -8,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/expected_fault.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/program_services.h"
 #include "tests/support/stack_sampler.h"
@@ -52,19 +58,18 @@ void DescribeAddress(DWORD64 address, char* out, size_t size)
     }
 }
 
-LONG WINAPI EndProgramOnCrash(EXCEPTION_POINTERS* pointers)
+// Ends the process with the report: the exception, the running test and the
+// faulting thread's stack.
+[[noreturn]] void ReportCrashAndEnd(EXCEPTION_POINTERS* pointers, const char* what,
+                                   DWORD thread = ::GetCurrentThreadId())
 {
-    // The C runtime's filter (turning faults into signals) still comes first:
-    // a signal handler a test installed may resume.
-    if (g_previousFilter && g_previousFilter(pointers) == EXCEPTION_CONTINUE_EXECUTION)
-        return EXCEPTION_CONTINUE_EXECUTION;
     const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
     const DWORD code = record->ExceptionCode;
     char where[MAX_PATH + 64];
     DescribeAddress(reinterpret_cast<DWORD64>(record->ExceptionAddress), where, sizeof where);
     char line[1024];
-    std::snprintf(line, sizeof line, "\nCRASH: unhandled exception 0x%08lx at %s on thread %04lx",
-                  static_cast<unsigned long>(code), where, ::GetCurrentThreadId());
+    std::snprintf(line, sizeof line, "\nCRASH: %s 0x%08lx at %s on thread %04lx", what,
+                  static_cast<unsigned long>(code), where, thread);
     WriteError(line);
     if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
         const ULONG_PTR kind = record->ExceptionInformation[0];
@@ -94,7 +99,228 @@ LONG WINAPI EndProgramOnCrash(EXCEPTION_POINTERS* pointers)
     // low byte, so a code ending in 00 would read as success there.
     const UINT exitCode = (code & 0xFF) != 0 ? code : 0xFF;
     ::TerminateProcess(::GetCurrentProcess(), exitCode);
-    return EXCEPTION_EXECUTE_HANDLER;
+    for (;;)
+        ::Sleep(INFINITE);
+}
+
+LONG WINAPI EndProgramOnCrash(EXCEPTION_POINTERS* pointers)
+{
+    // The C runtime's filter (turning faults into signals) still comes first:
+    // a signal handler a test installed may resume.
+    if (g_previousFilter && g_previousFilter(pointers) == EXCEPTION_CONTINUE_EXECUTION)
+        return EXCEPTION_CONTINUE_EXECUTION;
+    ReportCrashAndEnd(pointers, "unhandled exception");
+}
+
+std::atomic<int> g_expectedFaults{0};
+
+// A thread whose stack overflowed has too little left to write a report (a
+// second overflow inside the handler ends the thread silently): a thread
+// made at the start, with a stack of its own, reports for it.
+struct OverflowReport {
+    EXCEPTION_RECORD record;
+    CONTEXT context;
+    EXCEPTION_POINTERS pointers;
+    DWORD thread;
+};
+OverflowReport g_overflow;
+HANDLE g_overflowed = nullptr;
+
+DWORD WINAPI ReportOverflows(LPVOID)
+{
+    ::WaitForSingleObject(g_overflowed, INFINITE);
+    g_overflow.pointers = {&g_overflow.record, &g_overflow.context};
+    ReportCrashAndEnd(&g_overflow.pointers, "fatal exception", g_overflow.thread);
+}
+
+// Wine calls window procedures, hooks and timer procedures inside frames
+// that handle every exception and go on ("ignoring exception"), and so does
+// its start of every thread but the main one for a stack overflow: the last
+// filter never hears of such a crash and the test passed. A first look at
+// every exception sees them. Only faults in code that is not Wine's own are
+// taken (Wine probes memory inside its DLLs and handles the fault on
+// purpose), and the codes that never come from a sound program anywhere.
+bool IsFatalAnywhere(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_STACK_OVERFLOW:
+    case STATUS_HEAP_CORRUPTION:
+    case STATUS_STACK_BUFFER_OVERRUN: // also what a fail-fast raises
+    case 0xC0000602:                  // STATUS_FAIL_FAST_EXCEPTION
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFatalInOwnCode(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Wine's own DLLs lie in the Windows folder; the program, and what it loads
+// from the build, do not.
+bool IsWineCode(DWORD64 address)
+{
+    static char windows[MAX_PATH] = {};
+    static const UINT windowsLength = ::GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = {};
+    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCSTR>(address), &module) ||
+        ::GetModuleFileNameA(module, path, MAX_PATH) == 0)
+        return false; // code outside any module: generated, or a jump astray
+    return windowsLength > 0 && _strnicmp(path, windows, windowsLength) == 0;
+}
+
+// The exception codes of a C++ throw: the GNU runtime's and Microsoft's.
+constexpr DWORD kGnuThrow = 0x20474343;
+constexpr DWORD kMicrosoftThrow = 0xE06D7363;
+
+extern "C" EXCEPTION_DISPOSITION __gxx_personality_seh0(PEXCEPTION_RECORD, void*, PCONTEXT, PDISPATCHER_CONTEXT);
+
+std::uint64_t ReadUleb(const std::uint8_t*& p)
+{
+    std::uint64_t value = 0;
+    int shift = 0;
+    std::uint8_t byte = 0;
+    do {
+        byte = *p++;
+        if (shift < 64)
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return value;
+}
+
+// Reads one value of the encoding the GNU compiler writes in its call-site
+// tables (ULEB128, or a fixed-size unsigned or signed number); false for
+// any other, which the caller takes as "may catch".
+bool ReadEncoded(const std::uint8_t*& p, std::uint8_t encoding, std::uint64_t& value)
+{
+    switch (encoding & 0x0F) {
+    case 0x01: value = ReadUleb(p); return true;
+    case 0x02: case 0x0A: value = *reinterpret_cast<const std::uint16_t*>(p); p += 2; return true;
+    case 0x03: case 0x0B: value = *reinterpret_cast<const std::uint32_t*>(p); p += 4; return true;
+    case 0x04: case 0x0C: value = *reinterpret_cast<const std::uint64_t*>(p); p += 8; return true;
+    default: return false;
+    }
+}
+
+// Whether the GNU frame at "pc" may catch the exception: its call-site
+// entry for the call it is in names an action (a catch or a specification).
+// Only cleanups, or no entry, mean it passes on (no entry ends in
+// std::terminate, a crash too). Unreadable tables count as "may catch".
+bool GnuFrameMayCatch(const std::uint8_t* lsda, DWORD64 functionStart, DWORD64 pc)
+{
+    const std::uint8_t* p = lsda;
+    const std::uint8_t lpStartEncoding = *p++;
+    if (lpStartEncoding != 0xFF)
+        return true;
+    const std::uint8_t typeEncoding = *p++;
+    if (typeEncoding != 0xFF)
+        ReadUleb(p);
+    const std::uint8_t callSiteEncoding = *p++;
+    const std::uint64_t tableLength = ReadUleb(p);
+    const std::uint8_t* end = p + tableLength;
+    const DWORD64 offset = pc - functionStart;
+    while (p < end) {
+        std::uint64_t start = 0, length = 0, landingPad = 0;
+        if (!ReadEncoded(p, callSiteEncoding, start) || !ReadEncoded(p, callSiteEncoding, length) ||
+            !ReadEncoded(p, callSiteEncoding, landingPad))
+            return true;
+        const std::uint64_t action = ReadUleb(p);
+        if (offset >= start && offset < start + length)
+            return landingPad != 0 && action != 0;
+    }
+    return false;
+}
+
+// Whether a C++ exception thrown at "context" passes from the program's
+// frames into Wine's before any frame of the program that may catch it:
+// Wine's callback frames then swallow it and the test goes on as if the
+// callback had returned. Walks the stack from the throw without unwinding it.
+bool ThrowEscapesIntoWine(CONTEXT context)
+{
+    bool inProgram = false;
+    for (int depth = 0; depth < 256 && context.Rip != 0; ++depth) {
+        const DWORD64 pc = context.Rip;
+        const bool wine = IsWineCode(pc);
+        if (wine && inProgram)
+            return true;
+        inProgram = inProgram || !wine;
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(pc, &imageBase, nullptr);
+        if (function == nullptr) {
+            if (::IsBadReadPtr(reinterpret_cast<void*>(context.Rsp), sizeof(DWORD64)))
+                return false;
+            context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+            context.Rsp += sizeof(DWORD64);
+            continue;
+        }
+        PVOID handlerData = nullptr;
+        DWORD64 establisher = 0;
+        // A caller's address is the one after its call: step back into it.
+        const DWORD64 lookup = depth == 0 ? pc : pc - 1;
+        PEXCEPTION_ROUTINE handler = ::RtlVirtualUnwind(UNW_FLAG_EHANDLER, imageBase, pc, function, &context,
+                                                        &handlerData, &establisher, nullptr);
+        if (handler != nullptr && !wine) {
+            if (reinterpret_cast<void*>(handler) != reinterpret_cast<void*>(&__gxx_personality_seh0) ||
+                GnuFrameMayCatch(static_cast<const std::uint8_t*>(handlerData), imageBase + function->BeginAddress,
+                                 lookup))
+                return false;
+        }
+    }
+    return false;
+}
+
+LONG WINAPI EndProgramOnSwallowedCrash(EXCEPTION_POINTERS* pointers)
+{
+    const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+    const DWORD code = record->ExceptionCode;
+    if (g_expectedFaults.load() > 0)
+        return EXCEPTION_CONTINUE_SEARCH;
+    if (code == EXCEPTION_STACK_OVERFLOW && g_overflowed) {
+        g_overflow.record = *record;
+        g_overflow.context = *pointers->ContextRecord;
+        g_overflow.thread = ::GetCurrentThreadId();
+        ::SetEvent(g_overflowed);
+        ::Sleep(INFINITE);
+    }
+    if (IsFatalAnywhere(code) ||
+        (IsFatalInOwnCode(code) && !IsWineCode(reinterpret_cast<DWORD64>(record->ExceptionAddress))))
+        ReportCrashAndEnd(pointers, "fatal exception");
+    if ((code == kGnuThrow || code == kMicrosoftThrow) && ThrowEscapesIntoWine(*pointers->ContextRecord))
+        ReportCrashAndEnd(pointers, "C++ exception thrown into Wine's frames:");
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// A test that ends the program (exit() from inside it) ends it with the
+// status it chose, 0 as often as not, and the tests after it never run.
+std::atomic<bool> g_testsRunning{false};
+
+void FailAnExitBeforeTheTestsEnded()
+{
+    if (!g_testsRunning.load())
+        return;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    char line[512];
+    if (test)
+        std::snprintf(line, sizeof line, "\nCRASH: the program was ended before every test ran, in %s.%s\n",
+                      test->test_suite_name(), test->name());
+    else
+        std::snprintf(line, sizeof line, "\nCRASH: the program was ended before every test ran, outside any test\n");
+    WriteError(line);
+    ::TerminateProcess(::GetCurrentProcess(), 0xFE);
 }
 
 // A fatal assertion inside a helper (an emulator that cannot listen, a
@@ -118,9 +344,28 @@ private:
 
 } // namespace
 
+namespace testsupport {
+
+ExpectedFaults::ExpectedFaults()
+{
+    ++g_expectedFaults;
+}
+
+ExpectedFaults::~ExpectedFaults()
+{
+    --g_expectedFaults;
+}
+
+} // namespace testsupport
+
 int main(int argc, char** argv)
 {
     g_previousFilter = ::SetUnhandledExceptionFilter(EndProgramOnCrash);
+    g_overflowed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (HANDLE reporter = ::CreateThread(nullptr, 0, ReportOverflows, nullptr, 0, nullptr))
+        ::CloseHandle(reporter);
+    ::AddVectoredExceptionHandler(0, EndProgramOnSwallowedCrash);
+    std::atexit(FailAnExitBeforeTheTestsEnded);
     // Before any test makes a window, as the program's own start does.
     testsupport::InstallProgramServices();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
@@ -134,7 +379,9 @@ int main(int argc, char** argv)
     const bool windows = park && std::strcmp(park, "1") == 0;
     if (windows)
         testsupport::ParkPointer();
+    g_testsRunning = true;
     const int result = RUN_ALL_TESTS();
+    g_testsRunning = false;
     if (windows)
         testsupport::ParkPointer();
     return result;

@@ -173,23 +173,39 @@ TEST_F(EditFixture, HeldSpinButtonStepsAtOnceThenAfterTheDelayThenRepeats)
     const POINT upper{spin.CenterPoint().x, spin.top + 2};
     PlacePointer(bar->m_hWnd, upper);
     // The press runs the button's loop on this thread; the release comes
-    // from a helper thread 1100 ms later.
+    // from a helper thread once the step at once, the one after the delay
+    // and two repeats came (a loaded machine may take longer than their
+    // schedule; a loop that never repeats is released after ten seconds).
     std::thread release([&] {
-        ::Sleep(1100);
+        const DWORD start = ::GetTickCount();
+        while (frame->spinCount.load() < 4 && ::GetTickCount() - start < 10000)
+            ::Sleep(10);
         MouseButton(bar->m_hWnd, upper, false);
     });
     MouseButton(bar->m_hWnd, upper, true);
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetPressed() == 0 && ::GetCapture() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetPressed() == 0 && ::GetCapture() == nullptr; }, 15000));
     release.join();
     const std::vector<DWORD>& at = frame->spinTimes;
-    ASSERT_GE(at.size(), 3u) << "one step at once, one after the delay, then repeats";
+    ASSERT_GE(at.size(), 4u) << "one step at once, one after the delay, then repeats";
     EXPECT_GE(at[1] - at[0], 500u) << "the first repeat waits for the delay";
+    // The repeats keep a schedule of 100 ms from the step after the delay: a
+    // repeat handled late makes the gap to the next one short, never the
+    // schedule, so each is measured against it (less 20 ms for the timer's
+    // grain).
     for (size_t i = 2; i < at.size(); ++i)
-        EXPECT_GE(at[i] - at[i - 1], 80u) << "repeat " << i;
+        EXPECT_GE(at[i] - at[1], (i - 1) * 100 - 20) << "repeat " << i;
+    // Held less than 2 s: single steps (a loaded machine may hold longer;
+    // those later steps may be larger).
+    for (size_t i = 0; i < at.size(); ++i) {
+        if (at[i] - at[0] < 2000) {
+            EXPECT_EQ(1, frame->deltas[i]) << "step " << i;
+        }
+    }
+    int sum = 0;
     for (int delta : frame->deltas)
-        EXPECT_EQ(1, delta);  // held less than 2 s: single steps
+        sum += delta;
     CString expected;
-    expected.Format(L"%d", static_cast<int>(at.size()));
+    expected.Format(L"%d", sum);
     EXPECT_EQ(expected, WindowText());
     EXPECT_FALSE(bar->IsTrackingMode());
 }

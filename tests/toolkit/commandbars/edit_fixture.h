@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
@@ -37,6 +38,7 @@ public:
             if (pNM->hdr.code == KIT_EDIT_SPINUP || pNM->hdr.code == KIT_EDIT_SPINDOWN) {
                 deltas.push_back(static_cast<const NMKITSPINBUTTON*>(pNM)->nDelta);
                 spinTimes.push_back(::GetTickCount());
+                ++spinCount;
                 *pResult = spinAnswer;
             }
             return TRUE;
@@ -56,6 +58,7 @@ public:
     std::vector<int> codes;   // notification codes, in order
     std::vector<int> deltas;  // the signed steps of spin requests
     std::vector<DWORD> spinTimes;  // when each spin request came
+    std::atomic<size_t> spinCount{0};  // their number, for another thread to read
     std::vector<UINT> barKeys;  // the keys a tracking bar reported, in order
     LRESULT spinAnswer = 0;
 };
