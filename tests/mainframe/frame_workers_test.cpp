@@ -874,6 +874,12 @@ TEST_F(FrameWorkersTest, PlacementBindsEachCardsWindowsInItsOwnPassAndHidesOther
     frame->SendMessage(WM_PLACE_PREVIEW_WINDOWS, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return frame->GetWorkers().Running() == 0; }, 5000));
     EXPECT_EQ(3u, video.added.size());
+
+    // The view releases its windows' video as it goes: it must go while the
+    // recorder it was given still lives.
+    frame->DestroyWindow();
+    PumpMessages();
+    SetWallVideoServices(nullptr);
 }
 
 } // namespace
