@@ -806,15 +806,10 @@ void CDrawWndObj::Close()
 
 CString CDrawWndObj::InfoTip() const
 {
+    // Always the window as it is now: a text kept from when the window was
+    // made showed a position and size it had long left.
     if (id == 0)
         return CString();
-    if (videoWnd) {
-        const std::wstring made = GetWallVideoServices()->GetVideoChildTip(videoWnd);
-        if (!made.empty())
-            return CString(made.c_str());
-    }
-    if (videoChildDue && !dueTipText.IsEmpty())
-        return dueTipText;
     return CVideoBackgroundWnd::InfoTipText(id);
 }
 

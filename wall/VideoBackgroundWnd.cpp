@@ -220,6 +220,18 @@ void CVideoBackgroundWnd::CreateInfoTip(const CString& fixedText)
     }
     toolTip = shared;
     m_tipView = view;
+    m_tipText = text;
+}
+
+void CVideoBackgroundWnd::RefreshInfoTip()
+{
+    if (!toolTip || !toolTip->m_hWnd)
+        return;
+    const CString text = InfoTipText(windowId);
+    if (text.IsEmpty() || text == m_tipText)
+        return;
+    toolTip->UpdateTipText(text, this, 0);
+    m_tipText = text;
 }
 
 void CVideoBackgroundWnd::DropInfoTip()
@@ -257,8 +269,12 @@ void CVideoBackgroundWnd::OnDestroy()
 
 BOOL CVideoBackgroundWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (toolTip && toolTip->m_hWnd)
+    if (toolTip && toolTip->m_hWnd) {
+        // The tip tells the window as it is now, not as it was made.
+        if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd)
+            RefreshInfoTip();
         toolTip->RelayEvent(pMsg);
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 

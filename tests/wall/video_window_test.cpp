@@ -4,6 +4,7 @@
 // area, and the live-video binding in preview mode 1 (one picture, or a split
 // source's pictures bound on a thread and laid out by split type), with the
 // record-card calls recorded.
+#include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
@@ -250,6 +251,41 @@ TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
     EXPECT_EQ(CRect(80, 0, 2000, 1080), window->wallRect) << "20 view pixels are 80 wall pixels";
     EXPECT_EQ(1u, Requests("MOVE").size());
     CDrawWndTracker::tickSource = nullptr;
+}
+
+// The tips over a window tell where it is now. They were made when the
+// window was announced: a window dragged on (or moved by the processor's
+// echo) still showed its first position and size.
+TEST_F(VideoWindowTest, TipsTellTheWindowsPositionAndSizeAfterItMoved)
+{
+    Connect(walltest::kWallDevice);
+    m_services.mode = 4;
+    CDrawWndObj* window = PutWindow(1, 1, CRect(0, 0, 1920, 1080));  // 480 x 270 view pixels
+    window->UpdateInfoText(1);
+    walltest::ShowOnDevice(*m_device, 0, window);
+    const CRect at = window->viewRect;
+    ::SetWindowPos(window->videoWnd, HWND_TOP, at.left, at.top, at.Width(), at.Height(), SWP_SHOWWINDOW);
+    ASSERT_NE(nullptr, Video(window)->toolTip);
+    const auto childTip = [&] {
+        CString text;
+        Video(window)->toolTip->GetText(text, Video(window), 0);
+        return text;
+    };
+    ASSERT_NE(-1, childTip().Find(L"<0,0>"));
+
+    // Real input: a drag on the video moves the window 20 view pixels (80
+    // wall pixels) right; a resize through the page halves it.
+    testsupport::MouseDrag(window->videoWnd, CPoint(200, 100), CPoint(220, 100));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return window->wallRect.left == 80; })) << window->wallRect.left;
+    CRect smaller = window->wallRect;
+    smaller.right = smaller.left + 960;
+    window->wallRect = smaller;
+    testsupport::MouseMove(window->videoWnd, CPoint(100, 100));
+    testsupport::MouseMove(window->videoWnd, CPoint(102, 101));
+    const CString now = CVideoBackgroundWnd::InfoTipText(1);
+    ASSERT_TRUE(now.Find(L"<80,0>") >= 0 && now.Find(L"<960*1080>") >= 0) << static_cast<LPCWSTR>(now);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return childTip() == now; })) << static_cast<LPCWSTR>(childTip());
+    EXPECT_EQ(now, window->InfoTip()) << "the view's tip of the window";
 }
 
 TEST_F(VideoWindowTest, PreviewModeOneBindsTheVideoChildOrTheSplitPictures)
