@@ -261,12 +261,15 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
     const CRect before = selected->wallRect;
     CRect r = before;
     if (shift) {
-        // A window keeps at least one wall pixel each way: shrinking further
-        // would send a negative size, and it changes nothing to send.
-        r.right = std::max(r.right + dRight, r.left + 1);
-        r.bottom = std::max(r.bottom + dBottom, r.top + 1);
-        if (r == before)
+        // Shrinking stops at the window minimum, as in the properties
+        // dialog: a smaller window vanished from the view and could no
+        // longer be grabbed. One already smaller (a dropped window the grid
+        // refused) stays as it is, and may still grow.
+        if ((dRight < 0 && r.Width() + dRight < kMinWindowSize)
+            || (dBottom < 0 && r.Height() + dBottom < kMinWindowSize))
             return;
+        r.right += dRight;
+        r.bottom += dBottom;
     } else {
         r.OffsetRect(dx, dy);
     }

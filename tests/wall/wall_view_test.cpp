@@ -8,6 +8,7 @@
 #include "app/UpperWindows.h"
 #include "platform/core/Resources.h"
 #include "res/wall_view_ids.h"
+#include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -477,9 +478,10 @@ TEST_F(WallViewGestureTest, ArrowKeysNudgeTheSelectedWindowAndGoOn)
               Requests());
 }
 
-// Shift with an arrow shrinks a window down to one wall pixel and no
-// further: a width or height below 1 is never made nor sent.
-TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
+// Shift with an arrow shrinks a window down to the window minimum (20 wall
+// pixels, what the properties dialog takes) and no further: below it a
+// window vanished from the view and could not be grabbed again. Real keys.
+TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
 {
     struct Case {
         WORD key;
@@ -488,11 +490,16 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
         CRect end;
     };
     const Case cases[] = {
-        {VK_LEFT, CRect(100, 100, 102, 200), {"<SIZE,1A,1,0,100,100,100,199>"}, CRect(100, 100, 101, 200)},
-        {VK_UP, CRect(100, 100, 300, 101), {}, CRect(100, 100, 300, 101)},
+        {VK_LEFT, CRect(100, 100, 122, 200), {"<SIZE,1A,1,0,100,100,120,199>", "<SIZE,1A,1,0,100,100,119,199>"},
+         CRect(100, 100, 120, 200)},
+        {VK_UP, CRect(100, 100, 300, 120), {}, CRect(100, 100, 300, 120)},
+        // Already below the minimum (a dropped window the grid refused):
+        // it does not shrink, and growing still works.
         {VK_LEFT, CRect(0, 0, 1, 1), {}, CRect(0, 0, 1, 1)},
+        {VK_RIGHT, CRect(0, 0, 1, 1), {"<SIZE,1A,1,0,0,0,1,0>", "<SIZE,1A,1,0,0,0,2,0>", "<SIZE,1A,1,0,0,0,3,0>"},
+         CRect(0, 0, 4, 1)},
     };
-    CDrawWndTracker::shiftKeyQuery = [] { return true; };
+    ::SetForegroundWindow(::GetAncestor(m_hwnd, GA_ROOT));
     for (const Case& c : cases) {
         m_view->page.DeleteAllWindows(0);
         CDrawWndObj* window = PutWindow(m_view, 1, 1, c.start);
@@ -500,13 +507,15 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtOnePixel)
         SendCloseWindow(0);
         ASSERT_EQ(0, window->SendOpen()) << "the processor has the window too";
         m_device->ClearLog();
+        ::SetFocus(m_hwnd);
+        testsupport::KeyButton(VK_SHIFT, true);
         for (int i = 0; i < 3; ++i)
-            ::PostMessageW(m_hwnd, WM_KEYDOWN, c.key, 0);
-        testsupport::PumpFor(50);
+            testsupport::PressKey(c.key);
+        testsupport::KeyButton(VK_SHIFT, false);
+        testsupport::PumpFor(100);
         EXPECT_EQ(c.sent, Requests()) << c.start.Width() << "x" << c.start.Height();
         EXPECT_EQ(c.end, window->wallRect);
     }
-    CDrawWndTracker::shiftKeyQuery = nullptr;
 }
 
 // What the processor refuses is taken back at once: an open leaves no
