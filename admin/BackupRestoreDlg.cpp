@@ -524,26 +524,17 @@ BOOL CRestoreDlg::RestorePortNames()
     CInputManager* inputs = GetInputManager();
     CInputManager* outputs = GetOutputManager();
     CString deviceNames = GetPortNameFilePath();
-    CString format = GetLanguageText("ZelTreeCtrl", "strPort");
     for (int i = 0; i < inputs->GetCount(); ++i) {
         // Names as long as the port record holds (127 characters) survive.
         CString name = names.GetInPortName(i).Left(kPortNameLength - 1);
         inputs->SetPortName(i, name);
-        int number = inputs->GetPortNumber(i);
-        CString caption;
-        switch (inputs->GetPortLevel(i)) {
-        case 0: caption.Format(L"(%s%d)", format.GetString(), number); break;
-        case 1: caption.Format(L"(%s%d.%d)", format.GetString(), number & 0xFFFF, inputs->GetSubPortIndex(i) + 1); break;
-        case 2:
-            caption.Format(L"(%s%d.%d.%d)", format.GetString(), number & 0xFFFF, inputs->GetSubPortIndex(i) + 1,
-                           inputs->GetSubSubPortIndex(i) + 1);
-            break;
-        default: break;
-        }
         CString key, type;
         key.Format(L"%d", i);
         type.Format(L"%x", inputs->GetCardType(i));
-        ::WritePrivateProfileStringW(L"InPortName", key, name + caption, deviceNames);
+        // The name as backed up, byte for byte: a backed-up name already
+        // carries its caption when the operator gave it, and one caption
+        // more at each round trip grew every name.
+        ::WritePrivateProfileStringW(L"InPortName", key, name, deviceNames);
         ::WritePrivateProfileStringW(L"PortType", key, type, deviceNames);
     }
     for (int j = 0; j < outputs->GetCount(); ++j) {
@@ -569,8 +560,14 @@ void CRestoreDlg::OnOK()
     StartWait(RestoreText("strProcessRestoring"));
     ::Sleep(m_startPause);
     bool ok = ReadAndCheckSet();
-    if (ok && m_bDeviceParams)
+    if (ok && m_bDeviceParams) {
         ok = RestoreWallLayouts() && RestoreScenes() && RestorePorts();
+        // The scenes' names and icons live in the store file, which the
+        // restore does not change: the emptied lists take it again, as at
+        // a start. Left empty, they hid every scene until a restart, and a
+        // scene saved meanwhile wrote the empty lists over the file.
+        GetBaseSceneManager()->Reload();
+    }
     if (ok && m_bPortNames)
         ok = RestorePortNames();
     if (!ok) {

@@ -7,6 +7,8 @@
 #include "device/InputManager.h"
 #include "device/OutputManager.h"
 #include "res/users_ids.h"
+#include "scenes/BaseSceneManager.h"
+#include "scenes/SceneHeadInfo.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/modal_dialog.h"
@@ -249,6 +251,15 @@ TEST_F(BackupDialogs, FailedWriteEndsInFailureAndKeepsTheOldFolder)
 TEST_F(BackupDialogs, RestoreReplaysTheSetOnAFreshProcessor)
 {
     ConnectAndRead(Processor());
+    // The controller's list of wall A's scenes, kept in its store file.
+    CBaseSceneManager* store = GetBaseSceneManager();
+    store->ClearAll();
+    for (int number : {2, 5}) {
+        auto* head = new CSceneHeadInfo;
+        head->SceneNo = number;
+        head->SetName(L"Scene" + CString(std::to_wstring(number).c_str()));
+        ASSERT_GE(store->AddScene(head), 0);
+    }
     m_device->Modify([](emulator::DeviceState& s) {
         s.inputs[0].brightness = 70;
         emulator::Window window;
@@ -301,6 +312,13 @@ TEST_F(BackupDialogs, RestoreReplaysTheSetOnAFreshProcessor)
     ASSERT_EQ(1u, restored.scenes[key].windows.size());
     EXPECT_EQ(original.scenes[key].windows[0].right, restored.scenes[key].windows[0].right);
     EXPECT_EQ(1u, restored.scenes.count({0, 2}));
+
+    // The controller shows the scenes a fresh start shows: the restore
+    // emptied the lists and nothing filled them again until a restart (a
+    // scene saved meanwhile would have written the empty lists to the file).
+    EXPECT_EQ(2, store->GetSceneCount(0));
+    EXPECT_GE(store->FindSceneIndex(5, 0), 0);
+    store->ClearAll();
 }
 
 // A processor with other port counts refuses the set before anything is
@@ -325,9 +343,10 @@ TEST_F(BackupDialogs, RestoreToOtherPortCountsSendsNothing)
 }
 
 // Only the names: they are counted in the set's file, set on the ports
-// with their full length and written with their captions to the device's
-// names file; no device parameter is sent.
-TEST_F(BackupDialogs, RestoreOfPortNamesKeepsLongNamesAndWritesCaptions)
+// with their full length and written to the device's names file as they
+// were backed up, byte for byte (a caption appended there grew each name by
+// one caption per round trip); no device parameter is sent.
+TEST_F(BackupDialogs, RestoreOfPortNamesKeepsEveryNameByteForByte)
 {
     ConnectAndRead(Processor());
     std::wstring longName(60, L'n');
@@ -335,7 +354,9 @@ TEST_F(BackupDialogs, RestoreOfPortNamesKeepsLongNamesAndWritesCaptions)
         CSysConfManager names;
         ASSERT_TRUE(names.SetFilePath((m_folder + L"BackupPortName.ini").c_str()));
         for (int i = 0; i < 4; ++i)
-            names.SetInPortName(i, i == 0 ? longName.c_str() : (L"in" + std::to_wstring(i)).c_str());
+            names.SetInPortName(i, i == 0 ? longName.c_str()
+                                   : i == 2   ? L"HDMI\x7aef\x53e3" L"3(Port3)"
+                                              : (L"in" + std::to_wstring(i)).c_str());
         for (int j = 0; j < 8; ++j)
             names.SetOutPortName(j, (L"out" + std::to_wstring(j)).c_str());
     }
@@ -349,7 +370,14 @@ TEST_F(BackupDialogs, RestoreOfPortNamesKeepsLongNamesAndWritesCaptions)
     wchar_t text[256] = {};
     std::wstring ini = std::wstring(GetPortNameFilePath());
     GetPrivateProfileStringW(L"InPortName", L"1", L"", text, 256, ini.c_str());
-    EXPECT_STREQ(L"in1(Port2)", text);
+    EXPECT_STREQ(L"in1", text);
+    GetPrivateProfileStringW(L"InPortName", L"2", L"", text, 256, ini.c_str());
+    EXPECT_STREQ(L"HDMI\x7aef\x53e3" L"3(Port3)", text);
+    // What the next start reads for each port is what was backed up.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_STREQ(i == 2 ? L"HDMI\x7aef\x53e3" L"3(Port3)" : (L"in" + std::to_wstring(i)).c_str(),
+                     GetInputManager()->LookupWallInputName(i, GetInputManager()->GetCardType(i)))
+            << i;
     GetPrivateProfileStringW(L"OutPortName", L"7", L"", text, 256, ini.c_str());
     EXPECT_STREQ(L"out7", text);
     for (const std::string& word : Words())
