@@ -1,8 +1,10 @@
 // FrameWndEx.cpp: CFrameWndEx — docking, pane layout, the splitters, the
-// auto-hide strips and the panes' state saved at the end.
+// auto-hide strips, the panes' state saved at the end and the main window's
+// placement kept from one run to the next.
 #include "platform/frame/FrameWndEx.h"
 
 #include "platform/frame/VisualManager.h"
+#include "platform/frame/WinAppEx.h"
 #include "platform/ui/DC.h"
 
 #include <algorithm>
@@ -29,6 +31,47 @@ CFrameWndEx::CFrameWndEx()
 }
 
 CFrameWndEx::~CFrameWndEx() = default;
+
+namespace {
+
+constexpr LPCWSTR kPlacementSection = L"WindowPlacement";
+
+// The application's profile when this frame is (or is about to become) its
+// main window; null for every other frame.
+CWinAppEx* MainFrameProfile(const CFrameWnd* frame)
+{
+    auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp());
+    if (app == nullptr || (app->m_pMainWnd != nullptr && app->m_pMainWnd != frame))
+        return nullptr;
+    return app;
+}
+
+}  // namespace
+
+BOOL CFrameWndEx::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    CWinAppEx* app = cs.hwndParent == nullptr ? MainFrameProfile(this) : nullptr;
+    if (app == nullptr)
+        return TRUE;
+    const CRect stored(app->GetSectionInt(kPlacementSection, L"Left", 0),
+                       app->GetSectionInt(kPlacementSection, L"Top", 0),
+                       app->GetSectionInt(kPlacementSection, L"Right", 0),
+                       app->GetSectionInt(kPlacementSection, L"Bottom", 0));
+    // A rectangle that lies on no screen any more (a monitor gone, a
+    // damaged profile) is not used: the system places the window.
+    if (stored.Width() < 100 || stored.Height() < 100 || stored.Width() > 32767 || stored.Height() > 32767
+        || ::MonitorFromRect(&stored, MONITOR_DEFAULTTONULL) == nullptr)
+        return TRUE;
+    cs.x = stored.left;
+    cs.y = stored.top;
+    cs.cx = stored.Width();
+    cs.cy = stored.Height();
+    if (app->GetSectionInt(kPlacementSection, L"ShowCmd", SW_SHOWNORMAL) == SW_SHOWMAXIMIZED)
+        app->m_nCmdShow = SW_SHOWMAXIMIZED;
+    return TRUE;
+}
 
 int CFrameWndEx::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -230,6 +273,22 @@ void CFrameWndEx::OnDestroy()
     // The docking state as the operator left it; then the floating panes
     // come home, so they end with the frame and not with their tool windows.
     SaveDockingState();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    CWinAppEx* app = MainFrameProfile(this);
+    if (app != nullptr && app->m_pMainWnd == this && ::GetWindowPlacement(m_hWnd, &placement)) {
+        // The normal rectangle, and whether the window was maximised (a
+        // minimised one comes back as it was before).
+        const bool maximised = placement.showCmd == SW_SHOWMAXIMIZED
+                               || (placement.showCmd == SW_SHOWMINIMIZED
+                                   && (placement.flags & WPF_RESTORETOMAXIMIZED) != 0);
+        const RECT& r = placement.rcNormalPosition;
+        app->WriteSectionInt(kPlacementSection, L"Left", r.left);
+        app->WriteSectionInt(kPlacementSection, L"Top", r.top);
+        app->WriteSectionInt(kPlacementSection, L"Right", r.right);
+        app->WriteSectionInt(kPlacementSection, L"Bottom", r.bottom);
+        app->WriteSectionInt(kPlacementSection, L"ShowCmd", maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    }
     std::vector<CBasePane*> panes = m_dockManager.GetPanes();
     for (CBasePane* pPane : panes) {
         auto* pDockable = dynamic_cast<CDockablePane*>(pPane);

@@ -2,7 +2,9 @@
 // whose bars (ribbon, tool bars, status bar) and docking panes are laid out
 // by its docking manager around the view, with splitters the operator drags
 // to size the panes and the auto-hide strips whose tabs slide the pinned-away
-// panes in. The panes' state goes to the profile when the frame ends.
+// panes in. The panes' state and the main window's placement go to the
+// profile when the frame ends; the placement is taken again at the next
+// start.
 #pragma once
 
 #include <windows.h>
@@ -37,6 +39,10 @@ public:
     // ---- Overridables --------------------------------------------------------------
     // Bars and panes by the docking manager, the view in what is left.
     void RecalcLayout(BOOL bNotify = TRUE) override;
+
+    // The main window opens where and as (maximised or not) it was when the
+    // program last ended: the placement is in the profile.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -29,7 +29,8 @@ public:
         CCommandLineInfo commandLine;
         if (!ProcessShellCommand(commandLine))
             return FALSE;
-        m_pMainWnd->ShowWindow(SW_SHOWNOACTIVATE);
+        // As it is (maximised when the last run ended so), not activated.
+        m_pMainWnd->ShowWindow(SW_SHOWNA);
         m_pMainWnd->UpdateWindow();
         return TRUE;
     }

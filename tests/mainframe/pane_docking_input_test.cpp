@@ -270,6 +270,34 @@ TEST_F(PaneDockingTest, CaptionCloseButtonHidesTheSourcePaneAndItsCommandShowsIt
     EXPECT_GT(ViewRect(frame).left, 200);
 }
 
+// The main window comes back where it was and as it was: a program closed
+// maximised opened at the system's default size.
+TEST_F(PaneDockingTest, TheNextStartBringsBackTheMainWindowsPlacement)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    frame->SetWindowPos(nullptr, 60, 40, 900, 640, SWP_NOZORDER);
+    CloseFrame();
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CRect rect;
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(CRect(60, 40, 960, 680), rect);
+    EXPECT_FALSE(frame->IsZoomed());
+
+    frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(frame->IsZoomed());
+    CloseFrame();
+    frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    // Restored, it takes the rectangle it had before it was maximised.
+    frame->ShowWindow(SW_RESTORE);
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(CRect(60, 40, 960, 680), rect);
+}
+
 TEST_F(PaneDockingTest, TheNextStartBringsBackSideSizeAndFloatingStateWithinTheScreen)
 {
     CMainFrame* frame = Open();
