@@ -2,6 +2,7 @@
 // the small managers (CWinAppEx makes them, WinAppEx.cpp).
 #include "platform/frame/ContextMenuManager.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "platform/app/WinApp.h"
@@ -35,10 +36,25 @@ AFX_POPUP_TRACKER AFXAPI AfxSetPopupTracker(AFX_POPUP_TRACKER pfnTracker)
     return previous;
 }
 
+namespace {
+
+BOOL CALLBACK PopToolTip(HWND hWnd, LPARAM)
+{
+    WCHAR name[32] = {};
+    if (::GetClassNameW(hWnd, name, 32) > 0 && ::lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && ::IsWindowVisible(hWnd))
+        ::SendMessageW(hWnd, TTM_POP, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
 UINT AFXAPI AfxTrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
 {
     if (hMenu == nullptr)
         return 0;
+    // A tip shown before the menu opened would stay over its first items:
+    // the menu takes the mouse, and the tip never hears it leave.
+    ::EnumThreadWindows(::GetCurrentThreadId(), PopToolTip, 0);
     return g_pfnTracker(hMenu, nFlags, x, y, hWndOwner);
 }
 

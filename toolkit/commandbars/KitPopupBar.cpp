@@ -435,6 +435,14 @@ BOOL CKitPopupBar::Popup(CKitControl* pControlPopup, BOOL bSelectFirst)
         return FALSE;
     if (m_pToolTipContext != nullptr)
         m_pToolTipContext->HideTip();
+    // The tip of the control that opened it, too: shown a moment before, it
+    // stayed over the popup's first items.
+    for (CKitCommandBar* pBar = GetParentCommandBar(); pBar != nullptr; pBar = pBar->GetParentCommandBar())
+        if (CKitToolTipContext* pContext = pBar->GetToolTipContext())
+            pContext->HideTip();
+    if (CKitCommandBarSite* pSite = GetSite())
+        if (CKitToolTipContext* pContext = pSite->GetToolTipContext())
+            pContext->HideTip();
     LockRedraw();
 
     CWnd* pHost = nullptr;

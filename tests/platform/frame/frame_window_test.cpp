@@ -413,6 +413,34 @@ TEST_F(FrameWindowTest, AreaTipsFollowTheirAreas)
     ::DestroyWindow(tip);
 }
 
+// A tip shown when a menu opens goes: it stayed over the menu's first
+// items (the menu holds the mouse, so the tip never hears it leave).
+TEST_F(FrameWindowTest, AMenuOpeningTakesAwayTheTipShown)
+{
+    HWND tip = nullptr;
+    AfxSetAreaTips(hFrame(), tip, {{{100, 100, 300, 200}, L"Zoom in"}});
+    ASSERT_NE(tip, nullptr);
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(10, 0));
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(30000, 0));
+    testsupport::MouseMove(hFrame(), CPoint(150, 150));
+    testsupport::MouseMove(hFrame(), CPoint(152, 151));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 5000));
+    static HWND s_tip;
+    static bool s_shownWhileTracking;
+    s_tip = tip;
+    s_shownWhileTracking = true;
+    AfxSetPopupTracker([](HMENU, UINT, int, int, HWND) -> UINT {
+        s_shownWhileTracking = ::IsWindowVisible(s_tip) != FALSE;
+        return 0;
+    });
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, ID_TEST_TOOL_A, L"First");
+    AfxTrackPopupMenu(menu, TPM_RETURNCMD, 150, 150, hFrame());
+    ::DestroyMenu(menu);
+    EXPECT_FALSE(s_shownWhileTracking);
+    ::DestroyWindow(tip);
+}
+
 TEST_F(FrameWindowTest, AToolButtonsTipIsItsCommandsTipElseItsCaption)
 {
     CMFCToolBar& bar = frame->m_toolBar;
