@@ -29,6 +29,7 @@
 #include "scenes/SystemPlanDialog.h"
 #include "startup/InitialManager.h"
 #include "tests/mainframe/operator_frame_fixture.h"
+#include "tests/support/ribbon_click.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
@@ -111,6 +112,14 @@ protected:
         EXPECT_EQ(rect, inside) << "inside the ribbon";
         for (int i = 0; i < ribbon->GetTabCount(); ++i)
             EXPECT_FALSE(inside.IntersectRect(rect, ribbon->GetTab(i)->GetRect())) << "clear of tab " << i;
+        // Clicked, with nothing to offer (the program has no quick-access
+        // menu and no candidates), it opens nothing: it opened an empty box.
+        testsupport::ClickRibbonAt(frame->GetRibbonBar(), rect.CenterPoint());
+        PumpMessages();
+        EXPECT_FALSE(customize->IsPopupOpen());
+        EXPECT_EQ(nullptr, customize->GetCommandBar());
+        ribbon->SetTrackingMode(FALSE, TRUE, FALSE);
+        PumpMessages();
     }
 };
 

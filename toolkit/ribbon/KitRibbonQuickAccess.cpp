@@ -71,6 +71,13 @@ void SetHideFlag(CKitControl* pControl, DWORD dwFlag, BOOL bSet)
 // released at that moment (SetCommandBar drops its reference).
 BOOL OpenFreshPopup(CKitControlPopup* pControl, CKitPopupBar* pBar)
 {
+    // A popup with nothing to show would open as an empty box (a
+    // quick-access bar without its menu resource and without candidates):
+    // the button opens nothing then.
+    if (pBar != nullptr && pBar->GetControls()->GetVisibleCount() == 0) {
+        pBar->InternalRelease();
+        pBar = nullptr;
+    }
     pControl->SetCommandBar(pBar);
     if (pBar == nullptr)
         return FALSE;
