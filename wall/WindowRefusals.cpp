@@ -2,6 +2,7 @@
 #include "wall/WindowRefusals.h"
 
 #include "app/LanguageText.h"
+#include "link/CommunicateManagerWall.h"
 
 #include <algorithm>
 

@@ -5,10 +5,14 @@
 // into one message.
 #pragma once
 
-#include "link/CommunicateManagerWall.h"
 #include "platform/core/CString.h"
 
 #include <vector>
+
+// The processor's answer to one window command (link/CommunicateManagerWall.h):
+// declared only, so that what includes the wall view does not recompile at
+// each change of the link's wall commands.
+struct WindowCommandAnswer;
 
 // The reason of one refusal, in the chosen language.
 CString WindowRefusalReason(const WindowCommandAnswer& answer);
