@@ -15,6 +15,25 @@ bool IsSelf(VARIANT& varChild)
     return CKitAccessible::GetChildIndex(&varChild) == 0;
 }
 
+// The caption as it is read out: a mnemonic "&" goes, a doubled one stays
+// as the one ampersand it stands for.
+CString WithoutMnemonics(const CString& strCaption)
+{
+    CString strOut;
+    const int length = strCaption.GetLength();
+    for (int i = 0; i < length; ++i) {
+        if (strCaption[i] != L'&') {
+            strOut += strCaption[i];
+            continue;
+        }
+        if (i + 1 < length && strCaption[i + 1] == L'&') {
+            strOut += L'&';
+            ++i;
+        }
+    }
+    return strOut;
+}
+
 HRESULT ReturnText(const CString& str, BSTR* pszOut)
 {
     *pszOut = ::SysAllocString(str.GetString());
@@ -66,8 +85,7 @@ HRESULT CKitControl::GetAccessibleName(VARIANT varChild, BSTR* pszName)
 {
     if (pszName == nullptr || !IsSelf(varChild))
         return E_INVALIDARG;
-    CString strName = GetCaption();
-    strName.Remove(L'&');
+    CString strName = WithoutMnemonics(GetCaption());
     CString strShortcut = GetShortcutText();
     if (!strShortcut.IsEmpty())
         strName += L"\t" + strShortcut;

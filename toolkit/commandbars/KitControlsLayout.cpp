@@ -126,6 +126,11 @@ CSize CKitControls::CalcPopupLayout(CDC* pDC, int nMaxHeight, int nFixedWidth, C
         szSeparator = pPaintManager->DrawCommandBarSeparator(pDC, m_pParent, nullptr, FALSE);
     const BOOL bResizable = m_pParent != nullptr && m_pParent->GetResizeGripKind() != 0;
     const int nMaxWidth = rcWork.right / 3;
+    // A popup laid out in columns is a grid: drops are looked for in the
+    // column under the point, and its placement does not lay it out in
+    // columns again.
+    if (m_pParent != nullptr)
+        m_pParent->SetGrid(FALSE);
 
     int x = rcBorders.left, y = rcBorders.top;
     int nColumnWidth = 0, nTallest = 0, nColumnStart = 0;
@@ -148,6 +153,8 @@ CSize CKitControls::CalcPopupLayout(CDC* pDC, int nMaxHeight, int nFixedWidth, C
             nColumnWidth = 0;
             nColumnStart = i;
             pControl->SetWrap(TRUE);
+            if (m_pParent != nullptr)
+                m_pParent->SetGrid(TRUE);
         } else if (pControl->GetBeginGroup() && !bFirst) {
             y += szSeparator.cy;
         }

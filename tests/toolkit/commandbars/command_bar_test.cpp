@@ -219,6 +219,15 @@ TEST_F(CommandBarTest, AccessibleObjectsOfTheBarAndItsControls)
     ASSERT_EQ(S_OK, control->get_accKeyboardShortcut(self, &key));
     EXPECT_STREQ(L"O", key);
     ::SysFreeString(key);
+    // Only mnemonic ampersands go from the name: a doubled one is a literal
+    // ampersand of the caption.
+    bar->GetControl(0)->SetCaption(L"Save && &Exit");
+    ASSERT_EQ(S_OK, control->get_accName(self, &name));
+    EXPECT_STREQ(L"Save & Exit", name);
+    ::SysFreeString(name);
+    ASSERT_EQ(S_OK, control->get_accKeyboardShortcut(self, &key));
+    EXPECT_STREQ(L"E", key);
+    ::SysFreeString(key);
     VARIANT bad = self;
     bad.lVal = 5;
     EXPECT_EQ(E_INVALIDARG, acc->get_accRole(bad, &role));

@@ -221,6 +221,41 @@ TEST_F(BarLayout, PopupColumnsForAMaximumHeight)
     EXPECT_EQ(96, bar->GetControl(4)->GetRect().Width());
 }
 
+// A popup laid out in columns is a grid: a customize drop is looked for in
+// the column under the point only (down the whole popup, the first control
+// of the next column would take a drop meant for the first column).
+TEST_F(BarLayout, PopupColumnsMakeTheBarAGridForItsDrops)
+{
+    bar->SetType(barTypePopup);
+    bar->SetPositionValue(barPopup);
+    for (int i = 0; i < 4; ++i)
+        AddFixed(40, 20);
+    bar->GetControl(2)->SetFlags(ControlFlagBreak);
+    bar->GetControls()->CalcPopupLayout(canvas.DC(), 0, 0, CRect(2, 2, 2, 2));
+    ASSERT_EQ(CRect(2, 22, 42, 42), bar->GetControl(1)->GetRect());
+    ASSERT_EQ(CRect(42, 22, 82, 42), bar->GetControl(3)->GetRect());
+    EXPECT_TRUE(bar->IsGrid());
+    struct Case {
+        CPoint point;
+        int index;
+    } cases[] = {{CPoint(10, 30), 1}, {CPoint(10, 8), 0}, {CPoint(60, 8), 2}, {CPoint(60, 30), 3}};
+    for (const Case& c : cases) {
+        CRect mark;
+        int index = -1;
+        BOOL after = FALSE;
+        bar->FindDropIndex(nullptr, c.point, mark, index, after);
+        EXPECT_EQ(c.index, index) << c.point.x << "," << c.point.y;
+    }
+
+    // One column again: no grid.
+    bar->GetControl(2)->SetFlags(0);
+    bar->GetControls()->CalcPopupLayout(canvas.DC(), 0, 0, CRect(2, 2, 2, 2));
+    EXPECT_FALSE(bar->IsGrid());
+    // A maximum height that starts a second column makes it one again.
+    bar->GetControls()->CalcPopupLayout(canvas.DC(), 50, 0, CRect(2, 2, 2, 2));
+    EXPECT_TRUE(bar->IsGrid());
+}
+
 TEST_F(BarLayout, LargeButtonMeasuresBeforeItsCaption)
 {
     CKitControl* button = bar->GetControls()->Add(ControlTypeButton, 0);
