@@ -207,6 +207,32 @@ TEST_F(CellListTest, HeaderClickSortsAndFlips)
     EXPECT_STREQ(L"gamma", grid.GetItemText(0, 1).GetString());
 }
 
+// Numbers far apart compare by their order: their difference does not fit
+// the answer (2147483647 - (-1) wrapped round and sorted the largest first).
+TEST(CellColumnTraitText, NumericSortOrdersNumbersFarApart)
+{
+    CCellColumnTraitText trait;
+    trait.SetNumericSort(true);
+    const struct {
+        const wchar_t* left;
+        const wchar_t* right;
+        int ascending;  // sign of the ascending answer
+    } cases[] = {
+        {L"2147483647", L"-1", 1},
+        {L"-2147483648", L"1", -1},
+        {L"2147483647", L"-2147483648", 1},
+        {L"12", L"9", 1},
+        {L"7", L"7", 0},
+        {L"x", L"-3", 1},  // no number reads as 0
+    };
+    for (const auto& c : cases) {
+        const int up = trait.CompareTexts(c.left, c.right, true);
+        const int down = trait.CompareTexts(c.left, c.right, false);
+        EXPECT_EQ(c.ascending, (up > 0) - (up < 0)) << c.left << L" vs " << c.right;
+        EXPECT_EQ(-c.ascending, (down > 0) - (down < 0)) << c.left << L" vs " << c.right;
+    }
+}
+
 namespace {
 
 // A grid drawn for a given common-controls version (before 6: no sort arrows).
