@@ -355,11 +355,20 @@ TEST_F(CellListTest, OlderCommonControlsShowTheSortMarkerAsABitmap)
         EXPECT_EQ(0, HeaderItem(header, c).fmt & marker) << c;
     EXPECT_EQ(0u, ::GetObjectType(down.bitmap));
 
+    // The marker shown when the grid goes goes with it.
+    old.ShowSortMarker(0, true);
+    const HBITMAP last = HeaderItem(header, 0).bitmap;
+    ASSERT_NE(nullptr, last);
+
     // Version 6: the header's own arrows, no bitmap.
     old.version = 6;
     old.ShowSortMarker(2, false);
     EXPECT_EQ(HDF_SORTDOWN, HeaderItem(header, 2).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
     EXPECT_EQ(0, HeaderItem(header, 1).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
+
+    EXPECT_EQ(DWORD(OBJ_BITMAP), ::GetObjectType(last));
+    old.DestroyWindow();
+    EXPECT_EQ(0u, ::GetObjectType(last));
 }
 
 // A cell whose text or image the parent supplies stays the parent's after
