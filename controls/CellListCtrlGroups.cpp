@@ -365,8 +365,19 @@ void CCellListCtrlGroups::OnRowsReordered(const std::vector<int>& newOrder)
 
 bool CCellListCtrlGroups::OnDroppedFromSelf(CPoint point)
 {
-    if (!IsGroupViewOn())
-        return CCellListCtrl::OnDroppedFromSelf(point);
+    if (!IsGroupViewOn()) {
+        // Ungrouped, the move decides the drop: rows that did not move (one
+        // row dropped on itself) refuse it, so the drag's start row keeps
+        // the focus.
+        LVHITTESTINFO hit{};
+        hit.pt = point;
+        const int row = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (!CCellListCtrl::MoveSelectionTo(row))
+            return false;
+        EnsureVisible(row, FALSE);
+        SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+        return true;
+    }
     if (GetStyle() & LVS_OWNERDATA)
         return false;
     int col = -1;

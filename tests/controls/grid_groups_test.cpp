@@ -253,4 +253,14 @@ TEST_F(GridGroupsTest, RowsSortInsideGroupsAndGroupingSwitchesOff)
     EXPECT_FALSE(grid.IsGroupViewOn());
     EXPECT_EQ(-1, grid.GetGroupColumn());
     EXPECT_EQ(5u, grid.GetGroupModel().DisplayLines().size());  // rows only
+
+    // Ungrouped, the plain grid's move decides a drop: one row dropped on
+    // itself moves nothing and the drop is refused; two rows are moved.
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    grid.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    CRect bounds;
+    grid.GetItemRect(1, &bounds, LVIR_BOUNDS);
+    EXPECT_FALSE(grid.OnDroppedFromSelf(bounds.CenterPoint()));
+    grid.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(grid.OnDroppedFromSelf(bounds.CenterPoint()));
 }
