@@ -99,7 +99,10 @@ int CCellListCtrlGroups::PlaceRowInGroup(int row)
 {
     if (!IsGroupViewOn() || row < 0 || row >= GetItemCount())
         return -1;
-    if (m_model.GroupColumn() == -1) {
+    std::vector<int> ids;
+    if (m_model.GroupColumn() == -1 || !CollectGroupIds(ids)) {
+        // No column to group by, or no group left to join (the last one was
+        // removed with its rows).
         if (GetItemCount() <= 1)
             m_model.SetViewOn(false);
         return -1;

@@ -223,6 +223,16 @@ TEST_F(GridGroupsTest, DroppedRowsJoinTheTargetGroupInPlace)
     const int lineOfC = static_cast<int>(grid.GetGroupModel().DisplayLines().size()) - 1;  // C is empty now
     ASSERT_TRUE(grid.OnDroppedFromSelf(LinePoint(lineOfC)));
     EXPECT_EQ((std::vector<int>{3, 2, 1, 2}), RowGroups());
+
+    // With every group gone together with its rows, a new row has no group
+    // to join: none is made, and a list of one row is shown ungrouped.
+    for (int id : {1, 2, 3})
+        ASSERT_TRUE(grid.RemoveGroupAndRows(id));
+    ASSERT_EQ(0, grid.GetItemCount());
+    const int row = grid.InsertItem(0, L"");
+    grid.SetItemText(row, 1, L"Q");
+    EXPECT_EQ(-1, grid.PlaceRowInGroup(row));
+    EXPECT_FALSE(grid.IsGroupViewOn());
 }
 
 TEST_F(GridGroupsTest, RowsSortInsideGroupsAndGroupingSwitchesOff)
