@@ -68,7 +68,10 @@ int CCellColumnTraitText::CompareTexts(LPCWSTR left, LPCWSTR right, bool ascendi
     if (m_numericSort) {
         const long a = std::wcstol(left, nullptr, 10);
         const long b = std::wcstol(right, nullptr, 10);
-        return static_cast<int>(ascending ? a - b : b - a);
+        // Compared, not subtracted: the difference of two far-apart numbers
+        // overflows and would answer the wrong order.
+        const int order = (a > b) - (a < b);
+        return ascending ? order : -order;
     }
     return ascending ? _wcsicmp(left, right) : _wcsicmp(right, left);
 }

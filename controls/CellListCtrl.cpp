@@ -53,6 +53,7 @@ CCellListCtrl::CCellListCtrl() : m_pRowTrait(new CCellRowTraitText()), m_clock([
 
 CCellListCtrl::~CCellListCtrl()
 {
+    DeleteSortMarker();
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
         delete *it;
     delete m_pRowTrait;
@@ -280,6 +281,7 @@ void CCellListCtrl::OnDestroy()
         ::DestroyWindow(m_hCellTips);
     m_hCellTips = nullptr;
     m_nTipTool = -1;
+    DeleteSortMarker();
     delete m_pDropTarget;
     m_pDropTarget = nullptr;
     for (auto it = m_traits.rbegin(); it != m_traits.rend(); ++it)
@@ -292,6 +294,28 @@ void CCellListCtrl::OnDestroy()
     m_hRowFont = nullptr;
     m_hCellFont = nullptr;
     CKitListCtrl::OnDestroy();
+}
+
+// The header does not delete the bitmaps its items show: the grid's sort
+// marker goes with the grid.
+void CCellListCtrl::DeleteSortMarker()
+{
+    if (m_hSortMarker == nullptr)
+        return;
+    HWND header = ::IsWindow(m_hWnd) ? GetHeaderHandle() : nullptr;
+    const int count = header != nullptr ? GetHeaderColumnCount() : 0;
+    for (int c = 0; c < count; ++c) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT | HDI_BITMAP;
+        ::SendMessageW(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        if (item.hbm == m_hSortMarker) {
+            item.fmt &= ~(HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
+            item.hbm = nullptr;
+            ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    ::DeleteObject(m_hSortMarker);
+    m_hSortMarker = nullptr;
 }
 
 LRESULT CCellListCtrl::OnDeleteColumn(WPARAM wParam, LPARAM /*lParam*/)

@@ -122,6 +122,9 @@ public:
     // The 16 x 16 sort marker of older common controls: an upward (ascending)
     // or downward triangle pressed into the button face. Owned by the caller.
     static HBITMAP SortMarkerBitmap(bool ascending);
+    // Takes the sort marker bitmap off the header and deletes it (the
+    // header does not delete its items' bitmaps).
+    void DeleteSortMarker();
     bool IsExplorerStyle() const { return m_bExplorer; }
     virtual void InsertHiddenFirstColumn();
     // The list owns the trait from the call on; -1 when the column is refused.
@@ -338,6 +341,7 @@ protected:
     double m_dRowHeightFactor = 1.0;
     int m_nTipMaxWidth = 32767;
     HWND m_hCellTips = nullptr;  // the cell tips' window (owned)
+    HBITMAP m_hSortMarker = nullptr;  // the sort marker bitmap shown for older common controls (owned)
     INT_PTR m_nTipTool = -1;     // the tool of the cell under the mouse
     CString m_strEmptyText = L"There are no items to show in this view.===";
     bool m_bEmptyPainted = true;

@@ -135,6 +135,8 @@ void CCellListCtrl::ShowSortMarker(int col, bool ascending)
         if ((item.fmt & marker) == marker) {
             if (item.hbm != nullptr)
                 ::DeleteObject(item.hbm);
+            if (item.hbm == m_hSortMarker)
+                m_hSortMarker = nullptr;
             item.fmt &= ~marker;
             item.hbm = nullptr;
             ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
@@ -142,6 +144,7 @@ void CCellListCtrl::ShowSortMarker(int col, bool ascending)
         if (c == col) {
             item.fmt |= marker;
             item.hbm = SortMarkerBitmap(ascending);
+            m_hSortMarker = item.hbm;
             ::SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
         }
     }

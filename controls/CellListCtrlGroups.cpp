@@ -99,7 +99,10 @@ int CCellListCtrlGroups::PlaceRowInGroup(int row)
 {
     if (!IsGroupViewOn() || row < 0 || row >= GetItemCount())
         return -1;
-    if (m_model.GroupColumn() == -1) {
+    std::vector<int> ids;
+    if (m_model.GroupColumn() == -1 || !CollectGroupIds(ids)) {
+        // No column to group by, or no group left to join (the last one was
+        // removed with its rows).
         if (GetItemCount() <= 1)
             m_model.SetViewOn(false);
         return -1;
@@ -365,8 +368,19 @@ void CCellListCtrlGroups::OnRowsReordered(const std::vector<int>& newOrder)
 
 bool CCellListCtrlGroups::OnDroppedFromSelf(CPoint point)
 {
-    if (!IsGroupViewOn())
-        return CCellListCtrl::OnDroppedFromSelf(point);
+    if (!IsGroupViewOn()) {
+        // Ungrouped, the move decides the drop: rows that did not move (one
+        // row dropped on itself) refuse it, so the drag's start row keeps
+        // the focus.
+        LVHITTESTINFO hit{};
+        hit.pt = point;
+        const int row = static_cast<int>(SendMessage(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (!CCellListCtrl::MoveSelectionTo(row))
+            return false;
+        EnsureVisible(row, FALSE);
+        SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+        return true;
+    }
     if (GetStyle() & LVS_OWNERDATA)
         return false;
     int col = -1;

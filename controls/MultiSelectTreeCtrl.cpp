@@ -22,6 +22,17 @@ bool KeyDown(int key)
     return (::GetKeyState(key) & 0x8000) != 0;
 }
 
+// The next message of the press and band loops; a quit ends the loop and is
+// posted again for the loop that runs the program.
+bool TakeMessage(MSG& msg)
+{
+    if (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        return true;
+    if (msg.message == WM_QUIT)
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+    return false;
+}
+
 } // namespace
 
 // ---- Selection ------------------------------------------------------------------------
@@ -193,7 +204,7 @@ void CMultiSelectTreeCtrl::ItemClick(BOOL bLeft, UINT nFlags, HTREEITEM hItem, C
     bool click = false;
     bool drag = false;
     MSG msg;
-    while (!click && !drag && ::GetCapture() == m_hWnd && ::GetMessageW(&msg, nullptr, 0, 0)) {
+    while (!click && !drag && ::GetCapture() == m_hWnd && TakeMessage(msg)) {
         if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {
             click = true;
         } else if (msg.message == WM_MOUSEMOVE && msg.hwnd == m_hWnd) {
@@ -309,7 +320,7 @@ void CMultiSelectTreeCtrl::BandSelect(BOOL bLeft, UINT nFlags, CPoint point)
         lastBand = band;
     };
     MSG msg;
-    while (!done && ::GetCapture() == m_hWnd && ::GetMessageW(&msg, nullptr, 0, 0)) {
+    while (!done && ::GetCapture() == m_hWnd && TakeMessage(msg)) {
         switch (msg.message) {
         case WM_MOUSEMOVE:
             if (msg.hwnd == m_hWnd)

@@ -207,6 +207,32 @@ TEST_F(CellListTest, HeaderClickSortsAndFlips)
     EXPECT_STREQ(L"gamma", grid.GetItemText(0, 1).GetString());
 }
 
+// Numbers far apart compare by their order: their difference does not fit
+// the answer (2147483647 - (-1) wrapped round and sorted the largest first).
+TEST(CellColumnTraitText, NumericSortOrdersNumbersFarApart)
+{
+    CCellColumnTraitText trait;
+    trait.SetNumericSort(true);
+    const struct {
+        const wchar_t* left;
+        const wchar_t* right;
+        int ascending;  // sign of the ascending answer
+    } cases[] = {
+        {L"2147483647", L"-1", 1},
+        {L"-2147483648", L"1", -1},
+        {L"2147483647", L"-2147483648", 1},
+        {L"12", L"9", 1},
+        {L"7", L"7", 0},
+        {L"x", L"-3", 1},  // no number reads as 0
+    };
+    for (const auto& c : cases) {
+        const int up = trait.CompareTexts(c.left, c.right, true);
+        const int down = trait.CompareTexts(c.left, c.right, false);
+        EXPECT_EQ(c.ascending, (up > 0) - (up < 0)) << c.left << L" vs " << c.right;
+        EXPECT_EQ(-c.ascending, (down > 0) - (down < 0)) << c.left << L" vs " << c.right;
+    }
+}
+
 namespace {
 
 // A grid drawn for a given common-controls version (before 6: no sort arrows).
@@ -329,11 +355,20 @@ TEST_F(CellListTest, OlderCommonControlsShowTheSortMarkerAsABitmap)
         EXPECT_EQ(0, HeaderItem(header, c).fmt & marker) << c;
     EXPECT_EQ(0u, ::GetObjectType(down.bitmap));
 
+    // The marker shown when the grid goes goes with it.
+    old.ShowSortMarker(0, true);
+    const HBITMAP last = HeaderItem(header, 0).bitmap;
+    ASSERT_NE(nullptr, last);
+
     // Version 6: the header's own arrows, no bitmap.
     old.version = 6;
     old.ShowSortMarker(2, false);
     EXPECT_EQ(HDF_SORTDOWN, HeaderItem(header, 2).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
     EXPECT_EQ(0, HeaderItem(header, 1).fmt & (HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP));
+
+    EXPECT_EQ(DWORD(OBJ_BITMAP), ::GetObjectType(last));
+    old.DestroyWindow();
+    EXPECT_EQ(0u, ::GetObjectType(last));
 }
 
 // A cell whose text or image the parent supplies stays the parent's after

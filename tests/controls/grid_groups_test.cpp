@@ -223,6 +223,16 @@ TEST_F(GridGroupsTest, DroppedRowsJoinTheTargetGroupInPlace)
     const int lineOfC = static_cast<int>(grid.GetGroupModel().DisplayLines().size()) - 1;  // C is empty now
     ASSERT_TRUE(grid.OnDroppedFromSelf(LinePoint(lineOfC)));
     EXPECT_EQ((std::vector<int>{3, 2, 1, 2}), RowGroups());
+
+    // With every group gone together with its rows, a new row has no group
+    // to join: none is made, and a list of one row is shown ungrouped.
+    for (int id : {1, 2, 3})
+        ASSERT_TRUE(grid.RemoveGroupAndRows(id));
+    ASSERT_EQ(0, grid.GetItemCount());
+    const int row = grid.InsertItem(0, L"");
+    grid.SetItemText(row, 1, L"Q");
+    EXPECT_EQ(-1, grid.PlaceRowInGroup(row));
+    EXPECT_FALSE(grid.IsGroupViewOn());
 }
 
 TEST_F(GridGroupsTest, RowsSortInsideGroupsAndGroupingSwitchesOff)
@@ -253,4 +263,14 @@ TEST_F(GridGroupsTest, RowsSortInsideGroupsAndGroupingSwitchesOff)
     EXPECT_FALSE(grid.IsGroupViewOn());
     EXPECT_EQ(-1, grid.GetGroupColumn());
     EXPECT_EQ(5u, grid.GetGroupModel().DisplayLines().size());  // rows only
+
+    // Ungrouped, the plain grid's move decides a drop: one row dropped on
+    // itself moves nothing and the drop is refused; two rows are moved.
+    grid.SetItemState(-1, 0, LVIS_SELECTED);
+    grid.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    CRect bounds;
+    grid.GetItemRect(1, &bounds, LVIR_BOUNDS);
+    EXPECT_FALSE(grid.OnDroppedFromSelf(bounds.CenterPoint()));
+    grid.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(grid.OnDroppedFromSelf(bounds.CenterPoint()));
 }

@@ -167,6 +167,26 @@ TEST_F(ListControlsTest, TreeClicksSelectToggleAndClear)
     EXPECT_EQ(clicksBefore + 1, host.clicks);
 }
 
+// A quit asked while the press or the band runs its own loop ends that
+// loop and still reaches the program's loop.
+TEST_F(ListControlsTest, TreeLoopsHandOnAQuit)
+{
+    CMultiSelectTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 300), &host, 200));
+    HTREEITEM item = tree.InsertItem(L"item");
+    RECT label;
+    tree.GetItemRect(item, &label, TRUE);
+    const LPARAM onItem = MAKELPARAM(label.left + 3, (label.top + label.bottom) / 2);
+    for (LPARAM at : {onItem, MAKELPARAM(150, 250)}) {  // an item, then empty space
+        ::PostQuitMessage(7);
+        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        MSG quit{};
+        EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(WPARAM(7), quit.wParam);
+        EXPECT_NE(tree.m_hWnd, ::GetCapture());
+    }
+}
+
 TEST_F(ListControlsTest, TreeKeysExtendAndParentMayRefuse)
 {
     CMultiSelectTreeCtrl tree;
