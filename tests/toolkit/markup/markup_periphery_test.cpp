@@ -386,6 +386,8 @@ TEST_F(MarkupTest, StyleBuildErrors) {
          L"Must specify both Property and Value for Setter."},
         {L"<Style TargetType='{x:Type Border}'><Setter Property='Background'/></Style>",
          L"Must specify both Property and Value for Setter."},
+        // Without a target type a plain name names no property.
+        {L"<Style x:Key='k'><Setter Property='Width' Value='10'/></Style>", L"Cannot find the Style Property 'Width'"},
     };
     for (const auto& c : cases) {
         ParseResult r;
@@ -393,6 +395,12 @@ TEST_F(MarkupTest, StyleBuildErrors) {
         EXPECT_EQ(r.root, nullptr) << Narrow(c.resources);
         EXPECT_NE(r.error.find(c.error), std::wstring::npos) << Narrow(r.error);
     }
+    // An owner-qualified name needs no target type.
+    ParseResult r;
+    ParseMarkup(L"<Border><Border.Resources><Style x:Key='k'><Setter Property='FrameworkElement.Width' Value='10'/>"
+                L"</Style></Border.Resources></Border>",
+                r);
+    EXPECT_NE(r.root, nullptr) << Narrow(r.error);
 }
 
 TEST_F(MarkupTest, StylesBasedOnAndFoundUpTheTree) {
