@@ -44,6 +44,17 @@ TEST_F(MarkupTest, GridColumnsSharePixelsAndStars) {
     EXPECT_EQ(Text(BoxOf(Child(r.root, 2))), "200,0,400,50");
 }
 
+TEST_F(MarkupTest, GridStarsWithANegativeWeightWeighNothing) {
+    ParseResult r;
+    ParseMarkup(L"<Grid><Grid.ColumnDefinitions><ColumnDefinition Width='-1*'/><ColumnDefinition Width='*'/>"
+                L"</Grid.ColumnDefinitions><Border/><Border Grid.Column='1'/></Grid>",
+                r);
+    ASSERT_NE(r.root, nullptr) << Narrow(r.error);
+    Layout(r.root, 300, 50);
+    EXPECT_EQ(Text(BoxOf(Child(r.root, 0))), "0,0,0,50");
+    EXPECT_EQ(Text(BoxOf(Child(r.root, 1))), "0,0,300,50");
+}
+
 TEST_F(MarkupTest, GridCellsOutsideTheDefinitionsAreClamped) {
     struct Case {
         const wchar_t* cell;
