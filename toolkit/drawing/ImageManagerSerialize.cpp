@@ -27,6 +27,11 @@ void CKitImageManager::Serialize(CArchive& ar)
 
 void CKitImageManager::ExchangeIconSets(CKitPropExchange* pPX)
 {
+    // Sizes registered to load on first use are icons of the manager too:
+    // they are loaded before the sets are counted, or a command known only
+    // by such a size would be left out of what is stored.
+    if (!pPX->IsLoading())
+        GetIconSets();
     CKitPropExchangeEnumeratorPtr enumerator(pPX->GetEnumerator(L"IconSet"));
     POSITION pos = enumerator->GetPosition(static_cast<DWORD>(m_mapImages.size()), TRUE);
     if (pPX->IsLoading()) {

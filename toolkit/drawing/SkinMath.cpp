@@ -87,7 +87,8 @@ std::vector<int> ReadNumbers(const std::wstring& value, size_t count)
     const wchar_t* p = value.c_str();
     for (size_t i = 0; i < count; ++i) {
         wchar_t* next = nullptr;
-        long n = std::wcstol(p, &next, 10);
+        // As the formatted scan reads "%i": "0x" hexadecimal, a leading 0 octal.
+        long n = std::wcstol(p, &next, 0);
         if (next == p)
             break;
         numbers[i] = static_cast<int>(n);

@@ -28,7 +28,8 @@ private:
     std::unordered_map<std::wstring, std::wstring> m_values;
 };
 
-// "%i %i %i" and "%i %i %i %i" readings; missing numbers are 0.
+// "%i %i %i" and "%i %i %i %i" readings ("0x" hexadecimal and a leading 0
+// octal, as the formatted scan reads them); missing numbers are 0.
 std::vector<int> ReadNumbers(const std::wstring& value, size_t count);
 
 struct Rect {

@@ -6,6 +6,7 @@
 #include "toolkit/markup/MarkupGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 #include "toolkit/markup/MarkupBuilder.h"
@@ -24,7 +25,13 @@ int IntOr(const CKitMarkupObject* pObject, CKitMarkupDependencyProperty* pProper
     return p ? p->GetValue() : nDefault;
 }
 
-double StarValue(const CKitMarkupDefinitionBase* p) { return p->GetUserSize()->m_dValue; }
+// A star's weight. The text may give a negative one ("-1*") or one too large
+// for a double; either weighs as 0: it could bring the running sum a share is
+// divided by to 0 or to infinity, and the share would be no number.
+double StarValue(const CKitMarkupDefinitionBase* p) {
+    const double v = p->GetUserSize()->m_dValue;
+    return std::isfinite(v) && v > 0 ? v : 0;
+}
 
 // The maximum a star definition is weighed by: its user maximum when it is
 // set and not below its minimum, else its minimum. A star without a maximum

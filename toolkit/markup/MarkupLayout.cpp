@@ -226,10 +226,12 @@ void CKitMarkupUIElement::Render(CKitMarkupDrawingContext* pDC) {
 
 namespace {
 
+// The platform's MulDiv: rounded, and -1 when the result does not fit an int.
 int MulDivRound(int a, int b, int c) {
     int64_t product = static_cast<int64_t>(a) * b;
     int64_t half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+    int64_t result = product >= 0 ? (product + half) / c : (product - half) / c;
+    return result > INT32_MAX || result < INT32_MIN ? -1 : static_cast<int>(result);
 }
 
 bool EndsWithNoCase(const wchar_t* text, size_t n, const wchar_t* suffix) {
@@ -249,11 +251,20 @@ struct UnitRow {
     int (*scale)(int);
 };
 
+// v times the factor, truncated toward zero; a side beyond the int range
+// (a huge number in the text) is held at its end rather than overflowing.
+int ScaleSide(int v, double factor) {
+    const double value = v * factor;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(value);
+}
+
 const UnitRow kUnits[] = {
     {L"pt", L"%ipt, %ipt, %ipt, %ipt", [](int v) { return MulDivRound(v, 96, 72); }},
-    {L"in", L"%iin, %iin, %iin, %iin", [](int v) { return v * 96; }},
-    {L"cm", L"%icm, %icm, %icm, %icm", [](int v) { return static_cast<int>(v * 37.79528); }},
-    {L"mm", L"%imm, %imm, %imm, %imm", [](int v) { return static_cast<int>(v * 3.779528); }},
+    {L"in", L"%iin, %iin, %iin, %iin", [](int v) { return ScaleSide(v, 96); }},
+    {L"cm", L"%icm, %icm, %icm, %icm", [](int v) { return ScaleSide(v, 37.79528); }},
+    {L"mm", L"%imm, %imm, %imm, %imm", [](int v) { return ScaleSide(v, 3.779528); }},
 };
 
 }  // namespace

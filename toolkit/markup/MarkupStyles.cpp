@@ -65,9 +65,9 @@ void CKitMarkupStyle::ResolveSetter(CKitMarkupBuilder* pBuilder, CKitMarkupObjec
     if (!pProperty) {
         auto* pString = MarkupCast<CKitMarkupString>(pName);
         if (!pString) CKitMarkupBuilder::ThrowBuilderException(kBothPropertyAndValue);
-        // Without a target type the names of framework elements are meant.
-        auto* pTarget = MarkupCast<CKitMarkupType>(GetValue(m_pTargetTypeProperty));
-        const CKitMarkupType* pType = pTarget ? pTarget : CKitMarkupFrameworkElement::type;
+        // Names are resolved for the target type; without one only an
+        // owner-qualified name ("Border.Background") names a property.
+        auto* pType = MarkupCast<CKitMarkupType>(GetValue(m_pTargetTypeProperty));
         pProperty = pBuilder ? pBuilder->FindAttributeProperty(pType, pString->GetValue())
                              : CKitMarkupDependencyProperty::FindProperty(pType, pString->GetValue());
         if (!pProperty) {

@@ -494,6 +494,30 @@ TEST(ImageManager, SerialisedStreamAndReadBack)
     EXPECT_TRUE(thrown);
 }
 
+TEST(ImageManager, SizesWaitingToLoadAreStoredWithTheRest)
+{
+    CKitImageManager manager;
+    FileAlpha(manager, 5, 16, 0xFF0000FF);
+    // A command known so far only by a size that loads on first use.
+    manager.SetIconOnDemand(6, 16, [&manager] { FileAlpha(manager, 6, 16, 0xFF00FF00); });
+    manager.SetIconOnDemand(5, 32, [&manager] { FileAlpha(manager, 5, 32, 0xFF0000FF); });
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        manager.Serialize(ar);
+    }
+    file.SeekToBegin();
+    CKitImageManager target;
+    {
+        CArchive ar(&file, CArchive::load);
+        target.Serialize(ar);
+    }
+    ASSERT_NE(target.GetIconSet(6), nullptr);
+    EXPECT_NE(target.GetIconSet(6)->GetIcon(16, FALSE), nullptr);
+    ASSERT_NE(target.GetIconSet(5), nullptr);
+    EXPECT_NE(target.GetIconSet(5)->GetIcon(32, FALSE), nullptr);
+}
+
 TEST(ImageManager, DamagedStoredBitmapHeaderFailsLikeDamagedData)
 {
     CMemFile file;

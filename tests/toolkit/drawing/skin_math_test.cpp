@@ -26,6 +26,8 @@ TEST(SkinMath, NumbersDefaultToZero)
     EXPECT_EQ(ReadNumbers(L"1 2", 4), (std::vector<int>{1, 2, 0, 0}));
     EXPECT_EQ(ReadNumbers(L"-3 40 5 6 7", 4), (std::vector<int>{-3, 40, 5, 6}));
     EXPECT_EQ(ReadNumbers(L"", 3), (std::vector<int>{0, 0, 0}));
+    // Read as "%i" reads: hexadecimal after "0x", octal after a leading 0.
+    EXPECT_EQ(ReadNumbers(L"0x10 010 9", 3), (std::vector<int>{16, 8, 9}));
 }
 
 TEST(SkinMath, NineSliceGeometry)

@@ -243,6 +243,10 @@ TEST_F(MarkupTest, ThicknessText) {
         {L"5pt", true, 7, 7, 7, 7},         {L"010, 0, 0, 0", true, 8, 0, 0, 0},       {L"1, 2", false, 0, 0, 0, 0},
         {L"0x10,1,1,1", true, 16, 1, 1, 1}, {L"1pt, 2pt, 3pt, 4pt", true, 1, 3, 4, 5}, {L"10mm", true, 37, 37, 37, 37},
         {L" -4", true, -4, -4, -4, -4},
+        // Sides beyond the int range are held at its ends.
+        {L"30000000in", true, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {L"-60000000cm, 0cm, 0cm, 1cm", true, INT32_MIN, 0, 0, 37},
+        {L"2000000000pt", true, -1, -1, -1, -1},  // as MulDiv answers an overflow
     };
     for (const Case& c : cases) {
         CKitMarkupThickness prototype;

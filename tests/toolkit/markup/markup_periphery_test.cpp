@@ -44,6 +44,17 @@ TEST_F(MarkupTest, GridColumnsSharePixelsAndStars) {
     EXPECT_EQ(Text(BoxOf(Child(r.root, 2))), "200,0,400,50");
 }
 
+TEST_F(MarkupTest, GridStarsWithANegativeWeightWeighNothing) {
+    ParseResult r;
+    ParseMarkup(L"<Grid><Grid.ColumnDefinitions><ColumnDefinition Width='-1*'/><ColumnDefinition Width='*'/>"
+                L"</Grid.ColumnDefinitions><Border/><Border Grid.Column='1'/></Grid>",
+                r);
+    ASSERT_NE(r.root, nullptr) << Narrow(r.error);
+    Layout(r.root, 300, 50);
+    EXPECT_EQ(Text(BoxOf(Child(r.root, 0))), "0,0,0,50");
+    EXPECT_EQ(Text(BoxOf(Child(r.root, 1))), "0,0,300,50");
+}
+
 TEST_F(MarkupTest, GridCellsOutsideTheDefinitionsAreClamped) {
     struct Case {
         const wchar_t* cell;
@@ -386,6 +397,8 @@ TEST_F(MarkupTest, StyleBuildErrors) {
          L"Must specify both Property and Value for Setter."},
         {L"<Style TargetType='{x:Type Border}'><Setter Property='Background'/></Style>",
          L"Must specify both Property and Value for Setter."},
+        // Without a target type a plain name names no property.
+        {L"<Style x:Key='k'><Setter Property='Width' Value='10'/></Style>", L"Cannot find the Style Property 'Width'"},
     };
     for (const auto& c : cases) {
         ParseResult r;
@@ -393,6 +406,12 @@ TEST_F(MarkupTest, StyleBuildErrors) {
         EXPECT_EQ(r.root, nullptr) << Narrow(c.resources);
         EXPECT_NE(r.error.find(c.error), std::wstring::npos) << Narrow(r.error);
     }
+    // An owner-qualified name needs no target type.
+    ParseResult r;
+    ParseMarkup(L"<Border><Border.Resources><Style x:Key='k'><Setter Property='FrameworkElement.Width' Value='10'/>"
+                L"</Style></Border.Resources></Border>",
+                r);
+    EXPECT_NE(r.root, nullptr) << Narrow(r.error);
 }
 
 TEST_F(MarkupTest, StylesBasedOnAndFoundUpTheTree) {
