@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CWaittingMsg, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_CLOSE()
+    ON_MESSAGE(kStopAnimationMessage, OnStopAnimation)
 END_MESSAGE_MAP()
 
 CWaittingMsg::CWaittingMsg() : CDialog(IDD_WAITTING_MSG, nullptr), m_nTicks(0)
@@ -53,6 +54,21 @@ void CWaittingMsg::OnTimer(UINT_PTR nIDEvent)
         Invalidate(TRUE);
     }
     CDialog::OnTimer(nIDEvent);
+}
+
+void CWaittingMsg::StopAnimation()
+{
+    if (m_hWnd == nullptr)
+        return;
+    KillTimer(kTimerId);
+    ResetTicks();
+    Invalidate(TRUE);
+}
+
+LRESULT CWaittingMsg::OnStopAnimation(WPARAM, LPARAM)
+{
+    StopAnimation();
+    return 0;
 }
 
 BOOL CWaittingMsg::OnEraseBkgnd(CDC* /*pDC*/)

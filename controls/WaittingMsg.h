@@ -1,6 +1,7 @@
 // WaittingMsg.h: CWaittingMsg, the small modal box the main window shows
 // while a long operation runs: a turning icon and a one-line text followed by
-// a growing row of dots. WM_CLOSE ends it with 5, Esc with IDCANCEL.
+// a growing row of dots. WM_CLOSE ends it with 5, Esc with IDCANCEL;
+// kStopAnimationMessage stops the animation on the thread that runs the box.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +18,9 @@ public:
     static constexpr UINT_PTR kTimerId = 1000;
     static constexpr UINT kTimerPeriod = 200;
     static constexpr int kClosedResult = 5;
+    // Sent to the box by a thread other than the one that runs it: the
+    // animation timer is that thread's, so the stop is done there.
+    static constexpr UINT kStopAnimationMessage = WM_APP + 40;
 
     CWaittingMsg();
 
@@ -28,6 +32,9 @@ public:
     static std::function<void(const CString&)> textGiven;
     CString GetMessageText() const;
     void ResetTicks() { m_nTicks = 0; }
+    // On the box's own thread: the animation timer stops, the ticks start
+    // again from 0 and the box repaints (the result text stands still).
+    void StopAnimation();
     int GetTicks() const { return m_nTicks; }
 
 protected:
@@ -37,6 +44,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
     afx_msg void OnClose();
+    afx_msg LRESULT OnStopAnimation(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -14,6 +14,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
     ON_BN_CLICKED(IDC_ABOUT_DEVICE_INFO, OnDeviceInfo)
     ON_BN_CLICKED(IDC_ABOUT_OPEN_CONFIG, OnOpenConfigFile)
@@ -95,7 +97,8 @@ void CAboutDlg::OnReadRunState()
     CRunStateHelper* helper = GetRunStateHelper();
     for (int i = 0; i < inputs->GetCount(); ++i) {
         const uint32_t port = static_cast<uint32_t>(inputs->GetPortNumber(i));
-        const unsigned count = helper->GetRunStateCount(port, CRunStateHelper::kInputPort);
+        const unsigned count =
+            std::min(helper->GetRunStateCount(port, CRunStateHelper::kInputPort), kMaxRunStateEntries);
         for (unsigned index = 0; index < count; ++index)
             AppendRunStateLog(path, helper->QueryRunState(static_cast<int>(index), port, CRunStateHelper::kInputPort));
     }

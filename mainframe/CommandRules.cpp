@@ -50,3 +50,10 @@ CommandUiState FrameCommandUi(unsigned id, const FrameCommandState& s)
         return CommandUiState();
     }
 }
+
+unsigned AutoRefreshPeriodMs(int seconds)
+{
+    constexpr long long kLongestPeriodMs = 0x7FFFFFFF;
+    const long long ms = static_cast<long long>(seconds) * 1000;
+    return static_cast<unsigned>(ms < 0 ? 0 : ms > kLongestPeriodMs ? kLongestPeriodMs : ms);
+}

@@ -2,7 +2,8 @@
 // commands (ribbon, tool bars, status bar, application menu) as a pure
 // function of one snapshot of the state they read. The wall view's own
 // rules (ViewCommandRules.h) answer the ids it decides; this adds the
-// frame's. No Windows header: it builds natively too.
+// frame's; and the period of the auto-refresh timer. No Windows header:
+// it builds natively too.
 #pragma once
 
 #include "wall/ViewCommandRules.h"
@@ -25,3 +26,9 @@ struct FrameCommandState {
 // The rule for a command id: handled false leaves the button as the
 // platform has it (enabled when a handler exists).
 CommandUiState FrameCommandUi(unsigned id, const FrameCommandState& state);
+
+// The period of the auto-refresh timer for an interval of "seconds": the
+// interval in milliseconds, held to the longest period a window timer
+// takes (0x7FFFFFFF ms); the product of a long interval, taken in 32 bits,
+// would wrap to a short period (4294968 s to 704 ms).
+unsigned AutoRefreshPeriodMs(int seconds);

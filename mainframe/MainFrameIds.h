@@ -16,9 +16,6 @@ inline constexpr UINT WM_SCENES_LOADED = 0x41D;
 // WM_PLACE_PREVIEW_WINDOWS (0x855): app/AppMessages.h, the wall layer posts it too.
 inline constexpr UINT WM_SHOW_PORT_HELP = 0x856;
 
-// Private: runs ShowWaitResult on the wait box's own thread (lParam: the
-// text, a CString owned by the sender, which waits).
-inline constexpr UINT WM_FRAME_WAIT_RESULT = WM_APP + 22;
 // Private: runs a call on the frame's thread (lParam: a std::function<void()>
 // owned by the sender, which waits).
 inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;

@@ -152,6 +152,7 @@ int CMYToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWndEx)
 
 std::function<int()> CMainFrame::linkProbe;
+UINT CMainFrame::creationLook = ID_VIEW_APPLOOK_OFF_2007_BLACK;
 UINT CMainFrame::linkCheckPeriod = kLinkCheckPeriodMs;
 
 CMainFrame::CMainFrame()
@@ -230,10 +231,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         AfxMessageBox(L"CFrameWndEx::OnCreate!");
         return -1;
     }
-    // The look the operator chose last (the dark one at first).
-    CWinAppEx* app = AppEx();
-    UINT look = app ? static_cast<UINT>(app->GetInt(L"ApplicationLook", ID_VIEW_APPLOOK_OFF_2007_BLACK))
-                    : ID_VIEW_APPLOOK_OFF_2007_BLACK;
+    // Every window starts in the dark look (216).
+    UINT look = creationLook;
     if (look < ID_VIEW_APPLOOK_FIRST || look > ID_VIEW_APPLOOK_OFF_2007_AQUA)
         look = ID_VIEW_APPLOOK_OFF_2007_BLACK;
     OnApplicationLook(look);

@@ -191,6 +191,10 @@ public:
 
     // ---- Looks
     UINT GetApplicationLook() const { return m_nAppLook; }
+    // The look a new window is made in: the dark Office 2007 look (216)
+    // unless a test puts another in. The look chosen later is written to the
+    // profile ("ApplicationLook") but a new window does not take it up.
+    static UINT creationLook;
 
     // ---- Link check and refresh state
     int GetLinkFailureCount() const { return m_nLinkFailures; }
@@ -267,7 +271,6 @@ protected:
     afx_msg LRESULT OnScenesLoaded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowPortHelp(WPARAM wParam, LPARAM lParam);
     // lParam: the text (const CString*).
-    afx_msg LRESULT OnFrameWaitResult(WPARAM wParam, LPARAM lParam);
     // lParam: the call (const std::function<void()>*).
     afx_msg LRESULT OnRunOnWindowThread(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPostOnWindowThread(WPARAM wParam, LPARAM lParam);

@@ -513,7 +513,7 @@ void CMainFrame::OnAutoRefresh()
         // Without a link there is nothing to refresh: no timer, and the
         // button keeps offering to start one.
         if (dialog.DoModal() == IDOK && LinkState != kLinkNone) {
-            SetTimer(TIMER_AUTO_REFRESH, static_cast<UINT>(m_nAutoRefreshInterval) * 1000, nullptr);
+            SetTimer(TIMER_AUTO_REFRESH, AutoRefreshPeriodMs(m_nAutoRefreshInterval), nullptr);
             if (button != nullptr)
                 button->SetText(FrameText("strCancelTimerRefresh"));
         }

@@ -26,7 +26,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_MESSAGE(WM_INIT_STAGE_DONE, OnInitStageDone)
     ON_MESSAGE(WM_SCENES_LOADED, OnScenesLoaded)
     ON_MESSAGE(WM_SHOW_PORT_HELP, OnShowPortHelp)
-    ON_MESSAGE(WM_FRAME_WAIT_RESULT, OnFrameWaitResult)
     ON_MESSAGE(WM_START_ECHO, OnStartEcho)
     ON_MESSAGE(WM_RECORD_CARDS_READY, OnRecordCardsReady)
     ON_MESSAGE(WM_CLOSE_ECHO, OnCloseEcho)
@@ -245,10 +244,14 @@ BOOL CMainFrame::ShowWaitMessage(BOOL show, const CString& text)
     // A closing window opens no box again (a transfer reopens it until done).
     if (m_closeAfterStage)
         return TRUE;
-    // The box is the user-interface thread's: a worker that comes before it
-    // opens (or after it closed) leaves only its text, never a box of its own
-    // that nothing would close.
-    if (m_hWnd != nullptr && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId())
+    // While a read-out stage or a transfer runs the box is the window
+    // thread's: the stage's worker that comes before it opens (or after the
+    // operator closed it) leaves only its text, never a box of its own that
+    // nothing would close. Outside them a worker runs the box itself, until
+    // the window's thread closes it (the backup and the restore keep it up so
+    // while the window's thread does their work).
+    if (m_hWnd != nullptr && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()
+        && InitialManagerExists() && GetInitialManager()->IsStageRunning())
         return TRUE;
     INT_PTR result = m_waitBox.DoModal();
     return result == IDOK || result == IDCANCEL ? FALSE : TRUE;
@@ -260,14 +263,13 @@ void CMainFrame::ShowWaitResult(const CString& text)
     HWND box = m_waitBox.m_hWnd;
     if (box == nullptr || !::IsWindow(box))
         return;
-    // The box's timer belongs to its own thread: a worker hands over.
+    // The box's timer belongs to the thread that runs the box (the window's,
+    // or a worker's that holds it up): another thread asks that one.
     if (::GetWindowThreadProcessId(box, nullptr) != ::GetCurrentThreadId()) {
-        ::SendMessageW(m_hWnd, WM_FRAME_WAIT_RESULT, 0, reinterpret_cast<LPARAM>(&text));
+        ::SendMessageW(box, CWaittingMsg::kStopAnimationMessage, 0, 0);
         return;
     }
-    ::KillTimer(box, CWaittingMsg::kTimerId);
-    m_waitBox.ResetTicks();
-    ::InvalidateRect(box, nullptr, TRUE);
+    m_waitBox.StopAnimation();
 }
 
 void CMainFrame::RunOnWindowThread(const std::function<void()>& call)
@@ -295,12 +297,6 @@ LRESULT CMainFrame::OnPostOnWindowThread(WPARAM, LPARAM lParam)
 {
     std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lParam));
     (*call)();
-    return 0;
-}
-
-LRESULT CMainFrame::OnFrameWaitResult(WPARAM, LPARAM lParam)
-{
-    ShowWaitResult(*reinterpret_cast<const CString*>(lParam));
     return 0;
 }
 

@@ -25,6 +25,12 @@ public:
 
 CRunStateHelper* GetRunStateHelper();
 
+// The most entries the about box asks one unit for. The count is the
+// processor's word: a wrong one (up to 4294967295) would hold the window
+// on one exchange after another and, once the link is gone, append an
+// empty record to the log for every entry it names.
+inline constexpr unsigned kMaxRunStateEntries = 1000;
+
 // The address text of a unit: "%dX" (an input; "%d.%dX" with a sub-number),
 // "%dY", "%dT" or "%dR" by kind; empty without an address or for another kind.
 std::string RunStateAddressText(std::optional<uint32_t> address, int kind);

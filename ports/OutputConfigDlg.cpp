@@ -264,8 +264,9 @@ void COutputConfigDlg::CheckPortGroup(int row)
     const int n = m_ports->GetPortNumber(row);
     if (n < 0)
         return;
-    // The partners 4k+1 .. 4k+4 of n, found at the same distance in rows.
-    const int first = n - (n - 1) % 4;
+    // The partners 4k+1 .. 4k+4 of n, found at the same distance in rows
+    // (the group of port 0 is -3 .. 0: it has no partner).
+    const int first = n % 4 == 0 ? n - 3 : n - n % 4 + 1;
     const int rows = m_list.GetItemCount();
     for (int member = first; member < first + 4; ++member) {
         if (member == n)

@@ -163,12 +163,16 @@ void CResolutionEditDlg::OnRefreshChange()
 
 void CResolutionEditDlg::OnHorizontalTotalChange()
 {
-    ChangeWith(ModeModify, [this] { timing.hBlank = timing.hTotal - timing.hActive; });
+    ChangeWith(ModeModify, [this] {
+        timing.hBlank = timingedit::Saturated(static_cast<int64_t>(timing.hTotal) - timing.hActive);
+    });
 }
 
 void CResolutionEditDlg::OnVerticalTotalChange()
 {
-    ChangeWith(ModeModify, [this] { timing.vBlank = timing.vTotal - timing.vActive; });
+    ChangeWith(ModeModify, [this] {
+        timing.vBlank = timingedit::Saturated(static_cast<int64_t>(timing.vTotal) - timing.vActive);
+    });
 }
 
 void CResolutionEditDlg::OnDefaultSetting()

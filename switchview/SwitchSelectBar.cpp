@@ -106,6 +106,9 @@ void CSwitchSelectBar::Draw(void* graphics, const RECT& client)
     const tagSwitchLayout& l = Page()->GetLayout();
     Gdiplus::SolidBrush back(Gdiplus::Color(255, 181, 213, 255));
     g.FillRectangle(&back, 0, 0, client.right, client.bottom);
+    // The strip's edge: the client rectangle outlined, nothing filled.
+    Gdiplus::Pen edge(Gdiplus::Color(255, 101, 147, 207), 1);
+    g.DrawRectangle(&edge, 0, 0, client.right - 1, client.bottom - 1);
 
     Gdiplus::Pen hotPen(Gdiplus::Color(255, 43, 60, 115), 2);
     hotPen.SetDashStyle(Gdiplus::DashStyleDot);

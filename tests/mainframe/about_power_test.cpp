@@ -1,10 +1,10 @@
 // Tests of the main window's about box and screen power commands against the
 // emulated processor: the about box opened by its command (build time,
 // texts, the shell calls of its buttons, the device information list), the
-// run-state read-out of every wall input into the run-state log, the
-// run-state frames, and the power lists sent by the ribbon commands through
-// the processor ("WBYP") and through the screen-power serial port (a socat
-// pty pair mapped into Wine as COM ports).
+// run-state read-out of every wall input into the run-state log (a unit's
+// count bounded), the run-state frames, and the power lists sent by the
+// ribbon commands through the processor ("WBYP") and through the
+// screen-power serial port (a socat pty pair mapped into Wine as COM ports).
 #include "app/SysConfManager.h"
 #include "device/DeviceManagers.h"
 #include "device/DlgDeviceInfoList.h"
@@ -352,6 +352,43 @@ TEST_F(AboutAndPowerTest, RunStateButtonReadsEveryInputsEntriesIntoTheLog)
     EXPECT_EQ((Frames{"<3X,GDRS,0>", "<1X,GDRS,0>", "<2X,GDRS,0>", "<2X,GDRS,0>"}), Requests("GDRS"));
     EXPECT_EQ(first + "<2X,GDRS,1,0,9,1,1>\r\n", apptest::ReadBytes(log));
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "the read-out shows nothing";
+}
+
+// A unit whose count is far beyond what it holds (the processor's word, up
+// to 4294967295) costs at most kMaxRunStateEntries exchanges and records,
+// not one per entry it names.
+TEST_F(AboutAndPowerTest, RunStateReadOutAsksAUnitForAtMostItsLimitOfEntries)
+{
+    m_device.Modify([](emulator::DeviceState& state) { state.FindInput(3)->runStates = {{17, 3600}, {4}}; });
+    SetCurrentDeviceName(L"10-1-1-21");
+    ConnectTcp();
+    CInputManager* inputs = GetInputManager();
+    inputs->RemoveAllPorts();
+    tagBasePort port = {};
+    port.portNumber = 3;
+    inputs->AddPort(port);
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    m_device.ClearLog();
+    m_device.Misbehave("GDRS", emulator::Misbehaviour().Reply("<3X,GDRS,5000>"));
+    ASSERT_TRUE(CommandWithUser(frame, ID_ABOUT, [this] {
+        HWND hDlg = WaitForCommandDialog(CAboutDlg::IDD);
+        if (hDlg == nullptr)
+            return false;
+        ::SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_RUN_STATE, BN_CLICKED), 0);
+        ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        return testsupport::WaitForClose(hDlg);
+    }));
+    const Frames asked = Requests("GDRS");
+    ASSERT_EQ(1 + kMaxRunStateEntries, asked.size());
+    EXPECT_EQ("<3X,GDRS,0>", asked[1]);
+    EXPECT_EQ("<3X,GDRS," + std::to_string(kMaxRunStateEntries - 1) + ">", asked.back());
+    const std::string log = apptest::ReadBytes(ConfigFolder() + L"DeviceInfo\\10-1-1-21run_state.log");
+    size_t records = 0;
+    for (size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
+        ++records;
+    EXPECT_EQ(kMaxRunStateEntries, records);
+    EXPECT_EQ(0u, log.find("<3X,GDRS,2,0,17,3600>\r\n<3X,GDRS,2,1,4>\r\n")) << "the entries it holds come first";
 }
 
 std::string Utf16(const std::string& ascii)

@@ -1,6 +1,7 @@
 // Tests of the main window's command rules: one table over the states that
 // change them — work mode, an open wall settings dialog, record cards and
-// the preview, the quick scenes stored, the mode lock, the panes and flags.
+// the preview, the quick scenes stored, the mode lock, the panes and flags;
+// and the auto-refresh timer's period.
 // No Windows header: it runs natively and under Wine.
 #include "mainframe/CommandRules.h"
 
@@ -90,6 +91,20 @@ TEST(FrameCommandRules, CommandsWithoutARuleAreLeftToTheirHandlers)
     for (unsigned id : {32901u, 32903u, 32910u, 35000u, 35127u, 35135u, 35176u, 35207u, 57665u})
         for (const char* state : {"wall", "matrix", "locked"})
             EXPECT_FALSE(FrameCommandUi(id, Named(state)).handled) << id << " " << state;
+}
+
+
+// The interval's seconds as the timer's milliseconds, a long interval held
+// to the longest period a window timer takes instead of wrapping around.
+TEST(FrameCommandRules, AutoRefreshPeriodIsTheIntervalInMillisecondsUpToTheTimersLongest)
+{
+    const struct {
+        int seconds;
+        unsigned ms;
+    } cases[] = {{10, 10000u},          {15, 15000u},          {2147483, 2147483000u},
+                 {2147484, 0x7FFFFFFFu}, {4294968, 0x7FFFFFFFu}, {2147483647, 0x7FFFFFFFu}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ms, AutoRefreshPeriodMs(c.seconds)) << c.seconds;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/app/WinApp.h"
 #include "platform/core/Resources.h"
 #include "platform/frame/VisualManager.h"
+#include "platform/frame/WinAppEx.h"
 #include "res/controls_ids.h"
 #include "res/mainframe_ids.h"
 #include "res/resource.h"
@@ -32,6 +33,7 @@
 #include "tests/support/ribbon_click.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -538,6 +540,39 @@ TEST_F(MainFrameTest, WaitBoxRunsModallyAndWorkersChangeAndCloseIt)
     escape.join();
 }
 
+// Outside a read-out stage a worker runs the box itself (the backup and the
+// restore hold it up so while the window's thread does their work); the
+// window's thread stops its animation and closes it.
+TEST_F(MainFrameTest, AWorkerOutsideAStageRunsTheWaitBoxUntilTheWindowsThreadClosesIt)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    std::atomic<bool> returned{false};
+    std::atomic<BOOL> result{FALSE};
+    std::thread worker([&] {
+        result = frame->ShowWaitMessage(TRUE, L"Backing up");
+        returned = true;
+    });
+    HWND box = testsupport::WaitForDialog(IDD_WAITTING_MSG, [&] { return returned.load(); },
+                                          testsupport::ModalDialogThread::kHangMs);
+    EXPECT_NE(nullptr, box) << "the worker's call opened no box";
+    if (box != nullptr) {
+        EXPECT_FALSE(returned.load()) << "the worker waits in its box";
+        EXPECT_NE(::GetWindowThreadProcessId(frame->m_hWnd, nullptr), ::GetWindowThreadProcessId(box, nullptr));
+        EXPECT_TRUE(frame->IsWaitMessageVisible());
+        // The result from this thread stops the animation on the worker's.
+        frame->ShowWaitResult(L"Backup done");
+        EXPECT_STREQ(L"Backup done", frame->GetWaitBox().GetMessageText());
+        EXPECT_EQ(0, frame->GetWaitBox().GetTicks());
+        ::Sleep(3 * CWaittingMsg::kTimerPeriod);
+        EXPECT_EQ(0, frame->GetWaitBox().GetTicks()) << "the animation goes on";
+        EXPECT_TRUE(frame->ShowWaitMessage(FALSE, L""));
+    }
+    worker.join();
+    EXPECT_TRUE(result.load()) << "ended by WM_CLOSE";
+    EXPECT_FALSE(frame->IsWaitMessageVisible());
+}
+
 TEST_F(MainFrameTest, RibbonCategoryChangeSwapsTheSourceAndOutputPanes)
 {
     CMainFrame* frame = Open(2);
@@ -560,7 +595,9 @@ TEST_F(MainFrameTest, RibbonCategoryChangeSwapsTheSourceAndOutputPanes)
     EXPECT_GE(window.Height(), 600);
 }
 
-TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndIsBackAfterARestart)
+// The chosen look goes to the profile, but every new window is made in the
+// dark Office 2007 look (216).
+TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndANewWindowStartsInTheDarkLook)
 {
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
@@ -577,12 +614,16 @@ TEST_F(MainFrameTest, EveryLookRepaintsTheWindowAndIsBackAfterARestart)
         testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_look_" + std::to_string(look));
     }
     frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2003, 0);
+    auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp());
+    ASSERT_NE(nullptr, app);
+    EXPECT_EQ(static_cast<int>(ID_VIEW_APPLOOK_OFF_2003), app->GetInt(L"ApplicationLook"));
     Close();
 
     frame = Open(2);
     ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2003), frame->GetApplicationLook());
-    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2003)));
+    EXPECT_EQ(static_cast<UINT>(ID_VIEW_APPLOOK_OFF_2007_BLACK), frame->GetApplicationLook());
+    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
+    EXPECT_EQ(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack, CMFCVisualManagerOffice2007::GetStyle());
 }
 
 TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
@@ -604,11 +645,15 @@ TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
         frame->GetRibbonBar().GetWindowRect(&ribbon);
         return ribbon.Height();
     };
+    // A new window starts in the look a test puts in (the dark one otherwise).
+    struct CreationLook {
+        ~CreationLook() { CMainFrame::creationLook = ID_VIEW_APPLOOK_OFF_2007_BLACK; }
+    } restore;
     CMainFrame* frame = Open(2);
     ASSERT_NE(nullptr, frame);
     show(frame);
-    // Each look chosen in the frame started in the look before it; the chosen
-    // look is the profile's, so the next start is in it.
+    // Each look chosen in the frame started in the look before it; the next
+    // window is made in the chosen look.
     for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
         SCOPED_TRACE(testing::Message() << "look " << look);
         frame->SendMessage(WM_COMMAND, look, 0);
@@ -616,6 +661,7 @@ TEST_F(MainFrameTest, ALookChosenWhileRunningShowsWhatAStartInThatLookShows)
         const int switchedHeight = ribbonHeight(frame);
         const testsupport::WindowPixels switched = testsupport::CaptureClient(frame->m_hWnd);
         Close();
+        CMainFrame::creationLook = look;
         frame = Open(2);
         ASSERT_NE(nullptr, frame);
         ASSERT_EQ(look, frame->GetApplicationLook());

@@ -254,6 +254,26 @@ TEST_F(PortConfigDialog, ThreeDModeColumn)
     dialog.DestroyWindow();
 }
 
+// The groups are 4k + 1 .. 4k + 4: with the ports numbered from 0, port 0
+// is alone (its group -3 .. 0) and port 4 takes 1 to 3.
+TEST_F(PortConfigDialog, OutputPortZeroHasNoGroupPartners)
+{
+    COutputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(COutputConfigDlg::IDD));
+    CKitListCtrl& list = dialog.GetList();
+    ASSERT_EQ(8, list.GetItemCount());
+    for (int row = 0; row < 8; ++row)
+        dialog.GetPorts()->SetPortNumber(row, row);
+    list.SetCheck(0, TRUE);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(row == 0, list.GetCheck(row) != FALSE) << "row " << row;
+    list.SetCheck(0, FALSE);
+    list.SetCheck(4, TRUE);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(row >= 1 && row <= 4, list.GetCheck(row) != FALSE) << "row " << row;
+    dialog.DestroyWindow();
+}
+
 TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
 {
     COutputConfigDlg dialog;

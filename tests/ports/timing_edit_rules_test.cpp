@@ -1,6 +1,6 @@
 // Tests of the timing editor's rules: reduced blanking, the pixel clock in
-// 64 bits, and the three checks with their texts. No Windows header: also
-// built natively.
+// 64 bits, the three checks with their texts, and typed values beyond the
+// spin ranges held to 32 bits. No Windows header: also built natively.
 #include "ports/TimingEditRules.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,35 @@ TEST(TimingEditRules, ChecksInOrder)
               timingedit::TimingCheckText(TimingCheck::HorizontalTotal));
     EXPECT_EQ(std::wstring(L"Hfront >= 1 ; Hsync >= 1 ; Hback >= 1; HActive >= 1"),
               timingedit::TimingCheckText(TimingCheck::PorchesAndSyncs));
+}
+
+
+// The edits take any int: totals, sums and the pixel clock are held to the
+// record's 32 bits instead of wrapping into small or negative values that
+// would pass the checks.
+TEST(TimingEditRules, TypedValuesBeyondTheSpinRangesNeitherWrapNorPass)
+{
+    tagTiming wide{};
+    wide.hActive = 2147483600;  // + 160 is beyond 32 bits
+    wide.vActive = 2147483620;  // + 38 is beyond 32 bits
+    wide.refresh = 60;
+    timingedit::ApplyReducedBlanking(wide);
+    EXPECT_EQ(INT32_MAX, wide.hTotal);
+    EXPECT_EQ(INT32_MAX, wide.vTotal);
+    EXPECT_EQ(INT32_MAX, wide.pixelClock);
+    EXPECT_EQ(timingedit::TimingCheck::HorizontalTotal, timingedit::CheckTiming(wide));
+    EXPECT_EQ(INT32_MAX, timingedit::PixelClockRounded(INT32_MAX, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(INT32_MIN, timingedit::PixelClockTruncated(INT32_MAX, INT32_MAX, -1));
+
+    // Active, front porch and sync together beyond the vertical total.
+    tagTiming tall = FullHd(2200);
+    tall.vActive = 2000000000;
+    tall.vFrontPorch = 200000000;
+    tall.vSyncWidth = 200000000;
+    tall.vTotal = 2100000000;
+    EXPECT_EQ(timingedit::TimingCheck::VerticalTotal, timingedit::CheckTiming(tall));
+    EXPECT_EQ(-5, timingedit::Saturated(-5));
+    EXPECT_EQ(INT32_MIN, timingedit::Saturated(-5000000000LL));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Tests of the matrix switch page in a wall view in work mode 1, driven with
-// messages against an emulated 16 x 16 matrix: the title and labels on
-// screen, routing by clicks (one output, toggling, all outputs, a refusal),
-// the channel map's blocked cells, the head strip's volume dialog, the
-// source strip's rename, context menu, forced mode and signal properties,
-// and routing lists.
+// messages against an emulated 16 x 16 matrix: the title, the labels and
+// the selection strip's edge on screen, routing by clicks (one output,
+// toggling, all outputs, a refusal), the channel map's blocked cells, the
+// head strip's volume dialog, the source strip's rename, context menu,
+// forced mode and signal properties, and routing lists.
 #include "app/AppMessages.h"
 #include "app/SysConfManager.h"
 #include "controls/RenameDlg.h"
@@ -139,6 +139,18 @@ TEST_F(SwitchPageTest, ShowsTheMatrixWithTitleAndVerticalOutputLabels)
     // The routed cell is filled with the routing colour, the others not.
     EXPECT_EQ(0xEAE191u, CellColour(5, 2));
     EXPECT_NE(0xEAE191u, CellColour(5, 3));
+    // The selection strip's client rectangle is outlined in (101, 147, 207)
+    // on its fill of (181, 213, 255). (Its right column lies one pixel
+    // beyond the page, which clips it: the strip starts a pixel right of the
+    // source strip and is as wide as the rest of the page.)
+    testsupport::WindowPixels cells = testsupport::CaptureClient(Cells().m_hWnd);
+    ASSERT_GT(cells.width, 2);
+    ASSERT_GT(cells.height, 2);
+    const int midX = cells.width / 2, midY = cells.height / 2;
+    const POINT edges[] = {{0, midY}, {midX, 0}, {midX, cells.height - 1}};
+    for (const POINT& edge : edges)
+        EXPECT_EQ(0x6593CFu, cells.At(edge.x, edge.y)) << edge.x << "," << edge.y;
+    EXPECT_EQ(0xB5D5FFu, cells.At(1, midY));
 }
 
 TEST_F(SwitchPageTest, ClickingCellsRoutesTogglesAndRoutesToAll)
