@@ -597,7 +597,7 @@ TEST_F(WindowPropertiesTest, AnyPlaceOnOrOffTheWallIsSentAndTheNameTaken)
             EXPECT_EQ(boxes, m_boxes.Count());
         } else {
             ASSERT_EQ(boxes + 1, m_boxes.Count());
-            EXPECT_EQ(CString(L"Error! Window outside the wall!"), m_boxes.Boxes().back().text);
+            EXPECT_EQ(CString(L"Error! Window position or size out of range!"), m_boxes.Boxes().back().text);
             EXPECT_EQ(std::vector<std::string>{}, Requests());
             EXPECT_EQ(before, m_window->GetRect());
             EXPECT_EQ(std::to_wstring(before.left), std::wstring(dlg.Text(1290)));
@@ -710,9 +710,9 @@ TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
 }
 
 // A size the processor refuses is not shown as done: the window, its load
-// and the fields keep the rectangle the processor has, no cut follows, and
-// the view is told why.
-TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBack)
+// and the fields keep the rectangle the processor has, and the view is told
+// why. The cut is the window's own setting: it is sent all the same.
+TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBackAndTheCutStillSent)
 {
     ASSERT_NE(nullptr, m_hDlg);
     DialogDriver dlg(m_hDlg);
@@ -722,11 +722,13 @@ TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBack)
     const int load = CardLoad(0);
     dlg.SetText(1292, L"640");
     dlg.SetCheck(1402, true);
+    dlg.SetText(1409, L"0");
+    dlg.SetText(1410, L"0");
     dlg.SetText(1411, L"300");
+    dlg.SetText(1412, L"0");
     dlg.Click(1302);
-    const std::vector<std::string> requests = Requests();
-    ASSERT_EQ(1u, requests.size()) << "no cut after a refused size";
-    EXPECT_EQ("<SIZE,7A,1,0,100,100,739,399>", requests[0]);
+    EXPECT_EQ((std::vector<std::string>{"<SIZE,7A,1,0,100,100,739,399>", "<WICT,7A,1,0,0,300,0>"}), Requests());
+    EXPECT_EQ(300, m_window->crop[2]);
     EXPECT_EQ(before, m_window->GetRect());
     EXPECT_EQ(load, CardLoad(0));
     EXPECT_EQ(CString(L"400"), dlg.Text(1292));
