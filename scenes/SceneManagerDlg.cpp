@@ -459,17 +459,16 @@ void CSceneManagerDlg::ApplyChanges()
     if (m_sceneManager->GetCurWallSceneCount() < 1)
         return;
     const int rows = m_sceneList.GetItemCount();
-    // Every row is checked before anything is sent or changed.
-    for (int row = 0; row < rows; ++row) {
-        if (Truncated(m_sceneList.GetItemText(row, 1), kSceneNameBytes - 1).GetLength() > kLongestName) {
-            AfxShowMessageBox(m_hWnd, Text("strMessBox8"), Text("strText3"), MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-    }
     CSceneDialogHost* host = GetSceneDialogHost();
     for (int row = 0; row < rows; ++row) {
         const int number = _wtoi(m_sceneList.GetItemText(row, 0));
         const CString name = Truncated(m_sceneList.GetItemText(row, 1), kSceneNameBytes - 1);
+        // An over-long name stops the refresh at its row: the rows before it
+        // keep what they took (their names reach the file at its next save).
+        if (name.GetLength() > kLongestName) {
+            AfxShowMessageBox(m_hWnd, Text("strMessBox8"), Text("strText3"), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         CSceneHeadInfo* head = m_sceneManager->FindScene(number, wall);
         if (head == nullptr)
             continue;

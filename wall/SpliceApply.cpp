@@ -42,33 +42,19 @@ int WriteLayout(int wall, const tagSpliceModel& layout)
     }
 }
 
-// The wall's outputs, released from it; Rebind puts them back.
-struct ReleasedOutputs {
-    std::vector<int> indexes;
-    int wall = 0;
-
-    void Release(int w)
-    {
-        wall = w;
-        COutputManager* outputs = GetOutputManager();
-        for (int i = 0, n = outputs->GetCount(); i < n; ++i) {
-            if (outputs->GetWallIndex(i) != w)
-                continue;
-            indexes.push_back(i);
-            outputs->SetAssignedFlag(i, 0);
-            outputs->SetWallIndex(i, -1);
-        }
+// The wall's outputs are released from it before the new layout is sent;
+// they stay released whatever the apply meets afterwards, and the new
+// screens take free outputs card by card.
+void ReleaseWallOutputs(int wall)
+{
+    COutputManager* outputs = GetOutputManager();
+    for (int i = 0, n = outputs->GetCount(); i < n; ++i) {
+        if (outputs->GetWallIndex(i) != wall)
+            continue;
+        outputs->SetAssignedFlag(i, 0);
+        outputs->SetWallIndex(i, -1);
     }
-
-    void Rebind() const
-    {
-        COutputManager* outputs = GetOutputManager();
-        for (int i : indexes) {
-            outputs->SetAssignedFlag(i, 1);
-            outputs->SetWallIndex(i, wall);
-        }
-    }
-};
+}
 
 } // namespace
 
@@ -79,8 +65,16 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     CWallCommandSet* link = GetWallCommandSet();
     CWallViewHost* view = page.GetView();
 
-    // Everything that can refuse the layout is asked before anything is
-    // changed, on the processor or here.
+    // The active area goes first: a processor that refuses to drop it keeps
+    // everything as it was. Without a link the apply goes on locally.
+    if (link->SetActiveArea(wall, 0, 0, 0, 0) == -1 && link->IsConnected()) {
+        Box(Text("strMessBox1"), Text("strMessBox2"), MB_OK | MB_ICONERROR);
+        return SpliceApplyResult::ActiveAreaFailed;
+    }
+    if (view)
+        view->SetActiveAreaOn(wall, 0);
+    ReleaseWallOutputs(wall);
+
     if (!timing::IsValid(s.timing))
         return SpliceApplyResult::InvalidTiming;
     if (s.columns < 1) {
@@ -92,19 +86,10 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     s.alignLines2 = std::max(s.alignLines2, 1);
     s.hGap = std::max(s.hGap, -s.timing.hActive);
     s.vGap = std::max(s.vGap, -s.timing.vActive);
+    if (input.commitPending)
+        input.commitPending(input);
     const int count = s.columns * s.rows;
     input.screens.resize(static_cast<size_t>(count));
-    if (Box(Text("strMessBox17"), Text("strTitle1"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return SpliceApplyResult::Declined;
-
-    if (link->SetActiveArea(wall, 0, 0, 0, 0) == -1 && link->IsConnected()) {
-        Box(Text("strMessBox1"), Text("strMessBox2"), MB_OK | MB_ICONERROR);
-        return SpliceApplyResult::ActiveAreaFailed;
-    }
-    if (view)
-        view->SetActiveAreaOn(wall, 0);
-    ReleasedOutputs released;
-    released.Release(wall);
 
     const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0);
     tagSpliceModel record;
@@ -119,16 +104,22 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     record.wallHeight = extent.Height();
     record.mode = s.mode;
 
+    // The wall is cleared, here and on the processor, and wall 1's outputs
+    // run asynchronously before the operator confirms: declining leaves the
+    // wall without windows.
     page.DeleteAllWindows(wall);
-    // The processor's part runs as the splice stage behind the wait box, off
-    // this thread; the page, the view and the files change on this thread
-    // between the layout and the screens' parameters.
+    SendCloseWindow(0);
+    if (wall == 0)
+        link->SetSync(input.syncGroup, 0, input.syncInput, input.syncOption);
+    ::Sleep(static_cast<DWORD>(g_spliceApplySettleMs));
+    if (Box(Text("strMessBox17"), Text("strTitle1"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return SpliceApplyResult::Declined;
+
+    // The layout and the screens' parameters run as the splice stage behind
+    // the wait box, off this thread; the page, the view and the files change
+    // on this thread between the layout and the screens' parameters.
     bool refused = false;
     RunTransferStage(kStageSpliceApply, ::GetActiveWindow(), [&] {
-        SendCloseWindow(0);
-        if (wall == 0)
-            link->SetSync(input.syncGroup, 0, input.syncInput, input.syncOption);
-        ::Sleep(static_cast<DWORD>(g_spliceApplySettleMs));
         if (WriteLayout(wall, record) == -1 && link->IsConnected()) {
             refused = true;
             return;
@@ -158,8 +149,6 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
         RunOnTransferWindowThread([] { GetWallFrameServices()->RefreshOutputTree(); });
     });
     if (refused) {
-        // The processor keeps the old layout: so do the outputs.
-        released.Rebind();
         const int answer = Box(Text("strMessBox7"), Text("strTitle1"), MB_YESNO | MB_ICONERROR);
         return answer == IDYES ? SpliceApplyResult::RetryWrite : SpliceApplyResult::WriteAbandoned;
     }

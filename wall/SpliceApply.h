@@ -2,20 +2,22 @@
 // without its window — a new layout of one wall sent to the processor and
 // taken into the wall model, the view and the wall's last-try files.
 //
-// The checks and the operator's confirmation come before the first command
-// that changes anything: a refused layout, or a "No", leaves processor,
-// model and files as they were. Once confirmed the commands go in this
-// order: "SACT" (the active area off), "SHUT" (every window of the wall),
-// "SYNC" mode 0 (wall 1 only), "WCN<n>", then "SOPS" per screen. When the
-// processor refuses the layout the outputs are bound to the wall again, so
-// model and processor still agree on the old layout. From "SHUT" to the
-// last "SOPS" the commands run as the read-out's splice stage, behind the
-// main window's wait box and off the user-interface thread.
+// The steps run in the dialog's order: "SACT" (the active area off; a
+// refusal while linked stops the apply with nothing changed), the wall's
+// outputs released, the settings checked (an invalid timing or no columns
+// stop it there, the outputs staying released), the dialog's pending edits
+// taken, the wall's windows deleted and "SHUT", "SYNC" mode 0 (wall 1 only),
+// a settling pause, and only then the operator's confirmation: a "No"
+// leaves the wall without windows, as the processor has it. Once confirmed
+// "WCN<n>" and then "SOPS" per screen run as the read-out's splice stage,
+// behind the main window's wait box and off the user-interface thread. A
+// refused "WCN" leaves the outputs released and records nothing.
 #pragma once
 
 #include "link/CommandRecords.h"
 #include "wall/SpliceLayoutStore.h"
 
+#include <functional>
 #include <vector>
 
 class CDrawWndPage;
@@ -33,13 +35,17 @@ struct SpliceApplyInput {
     int syncGroup = 1;
     int syncInput = -1;
     int syncOption = -1;
+    // Takes the dialog's pending edits into "screens" once the settings
+    // passed their checks (rows, aligning counts and gaps corrected in
+    // "settings"); none when the screens are final already.
+    std::function<void(SpliceApplyInput&)> commitPending;
 };
 
 enum class SpliceApplyResult {
     Applied,
-    InvalidTiming,     // nothing shown, nothing changed
-    NoColumns,         // "Screen wall property parameter cannot be zero"
-    Declined,          // the operator answered No: nothing sent
+    InvalidTiming,     // nothing shown; area off and outputs released already
+    NoColumns,         // "Screen wall property parameter cannot be zero"; likewise
+    Declined,          // the operator answered No: the wall's windows are gone
     ActiveAreaFailed,  // "SACT" refused while linked: nothing else done
     RetryWrite,        // "WCN" refused, the operator wants to try again
     WriteAbandoned,    // "WCN" refused, the operator gave up

@@ -671,8 +671,6 @@ void CSpliceSettingDlg::OnOK()
         return;
     }
     Exchange(TRUE);
-    CommitForMode();
-    applied = 1;
     SpliceApplyInput input;
     input.wall = CurWall();
     input.settings.columns = columns;
@@ -689,6 +687,18 @@ void CSpliceSettingDlg::OnOK()
     input.syncGroup = syncGroup;
     input.syncInput = syncInput;
     input.syncOption = syncOption;
+    // The pending edits are taken once the apply has checked the settings,
+    // with its corrections: a refused apply leaves them pending.
+    input.commitPending = [this](SpliceApplyInput& checked) {
+        rows = checked.settings.rows;
+        hGap = checked.settings.hGap;
+        vGap = checked.settings.vGap;
+        CommitForMode();
+        applied = 1;
+        checked.screens = screens;
+        checked.edges.columns = columnEdges;
+        checked.edges.rows = rowEdges;
+    };
     const SpliceApplyResult result = ApplySpliceLayout(*page, input, layout);
     // The apply's corrections (rows, aligning counts, gaps) show in the fields.
     rows = input.settings.rows;

@@ -282,11 +282,13 @@ void CWndProperty::OnApply()
             window->SetWallRect(old);
         page->UpdateLoad(window, 0, wall);
     }
-    // Refused, the processor keeps the old rectangle; so do the model and the dialog.
-    const bool refused = accepted && !SendOrUndo(window, &CDrawWndObj::SendSize, [&] {
-        window->TakeBack(old);
-        ShowRect(window);
-    });
+    // Refused, the processor keeps the old rectangle; so do the model and the
+    // dialog. The cut is the window's own setting and follows all the same.
+    if (accepted)
+        SendOrUndo(window, &CDrawWndObj::SendSize, [&] {
+            window->TakeBack(old);
+            ShowRect(window);
+        });
     CString name;
     const int length = ::GetWindowTextLengthW(::GetDlgItem(m_hWnd, 1289));
     ::GetDlgItemTextW(m_hWnd, 1289, name.GetBuffer(length + 1), length + 1);
@@ -294,7 +296,7 @@ void CWndProperty::OnApply()
     window->SetName(name);
     page->Redraw(0);
     ReplaceLine(line);
-    if (!accepted || refused || ::IsDlgButtonChecked(m_hWnd, 1402) != BST_CHECKED)
+    if (!accepted || ::IsDlgButtonChecked(m_hWnd, 1402) != BST_CHECKED)
         return;
     int values[4];
     for (int i = 0; i < 4; ++i) {

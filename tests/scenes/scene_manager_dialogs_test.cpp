@@ -173,7 +173,10 @@ TEST_F(SceneManagerDialog, SaveChecksNumberAndNameFirst)
     EXPECT_EQ((std::vector<int>{1, 2, 4}), Numbers(GetBaseSceneManager(), 1));
 }
 
-TEST_F(SceneManagerDialog, ManageModeRefreshChecksEveryRowBeforeChanging)
+// A refresh stops at the first over-long name: the rows before it take
+// their changes (sent, in memory, on their quick-scene buttons), nothing is
+// saved; a later refresh sends only what still differs.
+TEST_F(SceneManagerDialog, ManageModeRefreshStopsAtAnOverLongNameKeepingTheRowsBefore)
 {
     Run(SCENE_DLG_MANAGE, [&](DialogDriver& driver) {
         HWND list = driver.Item(IDC_SCENE_LIST);
@@ -188,7 +191,19 @@ TEST_F(SceneManagerDialog, ManageModeRefreshChecksEveryRowBeforeChanging)
         ::Sleep(200);
         testsupport::SaveScreenshot(driver.Handle(), "scene_dialog_manage");
         EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(driver.Handle()));
-        driver.Click(IDOK);  // refused: row 2's name
+        driver.Click(IDOK);  // stops at row 2's name
+        EXPECT_EQ(std::vector<std::string>{"WSCN"}, [&] {
+            std::vector<std::string> words;
+            for (const std::string& frame : Requests("WSCN"))
+                words.push_back(frame.find("WSCN,1B,4,\"5\"Lobby>") != std::string::npos ? "WSCN" : frame);
+            return words;
+        }());
+        EXPECT_EQ(L"Lobby", std::wstring(GetBaseSceneManager()->FindScene(1, 1)->GetName()));
+        EXPECT_EQ(L"Lobby", std::wstring(m_host.GetQuickSceneText(0)));
+        CBaseSceneManager reread;
+        reread.Load(ScenePath().c_str(), TRUE);
+        ASSERT_NE(nullptr, reread.FindScene(1, 1));
+        EXPECT_EQ(L"Old", std::wstring(reread.FindScene(1, 1)->GetName())) << "nothing saved";
         item.pszText = shortName;
         ::SendMessageW(list, LVM_SETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item));
         driver.Click(IDOK);
@@ -196,8 +211,8 @@ TEST_F(SceneManagerDialog, ManageModeRefreshChecksEveryRowBeforeChanging)
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ(L"scene name length oversized!", std::wstring(m_boxes.Boxes()[0].text));
     EXPECT_EQ(L"Scene management", std::wstring(m_boxes.Boxes()[0].caption));
-    // The second refresh sent both new names; the quick-scene buttons follow
-    // the rows that hold their numbers.
+    // The second refresh sent the name still new; the quick-scene buttons
+    // follow the rows that hold their numbers.
     std::string names = Joined("WSCN");
     EXPECT_NE(std::string::npos, names.find("WSCN,1B,4,\"5\"Lobby>")) << names;
     EXPECT_NE(std::string::npos, names.find("WSCN,4B,4,\"5\"Lobby>")) << names;

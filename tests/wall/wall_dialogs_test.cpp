@@ -129,16 +129,23 @@ TEST_F(WallDialogsTest, ApplyOnWall1AlsoSetsAsynchronousOutput)
     EXPECT_EQ(1u, Requests("WCN1").size());
 }
 
-TEST_F(WallDialogsTest, DecliningSendsNothingAndChangesNothing)
+// The wall is cleared and wall 1's outputs made asynchronous before the
+// question: a "No" leaves the wall without windows, here and on the
+// processor, and sends no layout.
+TEST_F(WallDialogsTest, TheQuestionComesAfterTheWallIsClearedAndNoLeavesItCleared)
 {
     Connect(walltest::kWallDevice);
     AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    m_recording.areaOn[0] = true;
     m_boxes.QueueAnswer(IDNO);
     SpliceApplyInput input = TwoScreens(0);
+    input.syncInput = 3;
+    input.syncOption = 1;
     EXPECT_EQ(SpliceApplyResult::Declined, ApplySpliceLayout(*m_page, input));
     ::Sleep(50);
-    EXPECT_TRUE(Requests().empty());
-    EXPECT_EQ(1, m_page->GetWindowCount(0)) << "the windows stay until the apply is confirmed";
+    EXPECT_EQ((std::vector<std::string>{"<SACT,1,0,0,-1,-1>", "<SHUT,0A>", "<SYNC,1,0,3,1>"}), Requests());
+    EXPECT_EQ(0, m_page->GetWindowCount(0)) << "declining does not bring the windows back";
+    EXPECT_FALSE(m_recording.areaOn[0]);
     ASSERT_EQ(1u, m_boxes.Count());
     EXPECT_EQ(CString(L"Apply the layout settings?"), m_boxes.Boxes()[0].text);
     EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.ini"));
@@ -159,7 +166,7 @@ TEST_F(WallDialogsTest, WithoutALinkTheWallIsRebuiltAndTheFilesWritten)
     EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts"));
 }
 
-TEST_F(WallDialogsTest, ARefusedLayoutBindsTheOutputsAgain)
+TEST_F(WallDialogsTest, ARefusedLayoutLeavesTheOutputsReleased)
 {
     Connect(walltest::kWallDevice);
     COutputManager* outputs = GetOutputManager();
@@ -173,8 +180,8 @@ TEST_F(WallDialogsTest, ARefusedLayoutBindsTheOutputsAgain)
     SpliceApplyInput input = TwoScreens(0);
     EXPECT_EQ(SpliceApplyResult::WriteAbandoned, ApplySpliceLayout(*m_page, input));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(1, outputs->GetAssignedFlag(i)) << i;
-        EXPECT_EQ(0, outputs->GetWallIndex(i)) << i;
+        EXPECT_EQ(0, outputs->GetAssignedFlag(i)) << i;
+        EXPECT_EQ(-1, outputs->GetWallIndex(i)) << i;
     }
     EXPECT_TRUE(Requests("SOPS").empty());
     ASSERT_EQ(2u, m_boxes.Count());
@@ -182,16 +189,51 @@ TEST_F(WallDialogsTest, ARefusedLayoutBindsTheOutputsAgain)
     EXPECT_FALSE(Exists(DeviceFolder() + L"LastTrySpliceModel1.lts"));
 }
 
-TEST_F(WallDialogsTest, RefusedSettingsAskNothing)
+// The settings are checked once the active area is off and the wall's
+// outputs are released; a refusal stops there: the windows stay, nothing
+// more is sent, the pending edits stay pending and nothing is asked.
+TEST_F(WallDialogsTest, RefusedSettingsStopAfterTheAreaAndTheOutputs)
 {
-    SpliceApplyInput input = TwoScreens(0);
-    input.settings.timing = tagTiming{};
-    EXPECT_EQ(SpliceApplyResult::InvalidTiming, ApplySpliceLayout(*m_page, input));
-    input = TwoScreens(0);
-    input.settings.columns = 0;
-    EXPECT_EQ(SpliceApplyResult::NoColumns, ApplySpliceLayout(*m_page, input));
-    ASSERT_EQ(1u, m_boxes.Count());
-    EXPECT_EQ(CString(L"Screen wall property parameter cannot be zero"), m_boxes.Boxes()[0].text);
+    Connect(walltest::kWallDevice);
+    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    COutputManager* outputs = GetOutputManager();
+    struct Case {
+        const char* what;
+        bool validTiming;
+        int columns;
+        SpliceApplyResult result;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"invalid timing", false, 2, SpliceApplyResult::InvalidTiming, 0},
+        {"no columns", true, 0, SpliceApplyResult::NoColumns, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 4; ++i) {
+            outputs->SetAssignedFlag(i, 1);
+            outputs->SetWallIndex(i, 0);
+        }
+        m_recording.areaOn[0] = true;
+        m_device->ClearLog();
+        const size_t boxes = m_boxes.Count();
+        SpliceApplyInput input = TwoScreens(0);
+        if (!c.validTiming)
+            input.settings.timing = tagTiming{};
+        input.settings.columns = c.columns;
+        bool committed = false;
+        input.commitPending = [&](SpliceApplyInput&) { committed = true; };
+        EXPECT_EQ(c.result, ApplySpliceLayout(*m_page, input));
+        EXPECT_EQ(std::vector<std::string>{"<SACT,1,0,0,-1,-1>"}, Requests());
+        EXPECT_FALSE(m_recording.areaOn[0]);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(-1, outputs->GetWallIndex(i)) << i;
+        EXPECT_EQ(1, m_page->GetWindowCount(0));
+        EXPECT_FALSE(committed);
+        ASSERT_EQ(boxes + c.boxes, m_boxes.Count());
+        if (c.boxes)
+            EXPECT_EQ(CString(L"Screen wall property parameter cannot be zero"), m_boxes.Boxes().back().text);
+    }
 }
 
 TEST_F(WallDialogsTest, SpliceDialogOnAnEmptyWallStartsOneByOneAndPicksByThePreview)
@@ -555,7 +597,7 @@ TEST_F(WindowPropertiesTest, AnyPlaceOnOrOffTheWallIsSentAndTheNameTaken)
             EXPECT_EQ(boxes, m_boxes.Count());
         } else {
             ASSERT_EQ(boxes + 1, m_boxes.Count());
-            EXPECT_EQ(CString(L"Error! Window outside the wall!"), m_boxes.Boxes().back().text);
+            EXPECT_EQ(CString(L"Error! Window position or size out of range!"), m_boxes.Boxes().back().text);
             EXPECT_EQ(std::vector<std::string>{}, Requests());
             EXPECT_EQ(before, m_window->GetRect());
             EXPECT_EQ(std::to_wstring(before.left), std::wstring(dlg.Text(1290)));
@@ -668,9 +710,9 @@ TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
 }
 
 // A size the processor refuses is not shown as done: the window, its load
-// and the fields keep the rectangle the processor has, no cut follows, and
-// the view is told why.
-TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBack)
+// and the fields keep the rectangle the processor has, and the view is told
+// why. The cut is the window's own setting: it is sent all the same.
+TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBackAndTheCutStillSent)
 {
     ASSERT_NE(nullptr, m_hDlg);
     DialogDriver dlg(m_hDlg);
@@ -680,11 +722,13 @@ TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBack)
     const int load = CardLoad(0);
     dlg.SetText(1292, L"640");
     dlg.SetCheck(1402, true);
+    dlg.SetText(1409, L"0");
+    dlg.SetText(1410, L"0");
     dlg.SetText(1411, L"300");
+    dlg.SetText(1412, L"0");
     dlg.Click(1302);
-    const std::vector<std::string> requests = Requests();
-    ASSERT_EQ(1u, requests.size()) << "no cut after a refused size";
-    EXPECT_EQ("<SIZE,7A,1,0,100,100,739,399>", requests[0]);
+    EXPECT_EQ((std::vector<std::string>{"<SIZE,7A,1,0,100,100,739,399>", "<WICT,7A,1,0,0,300,0>"}), Requests());
+    EXPECT_EQ(300, m_window->crop[2]);
     EXPECT_EQ(before, m_window->GetRect());
     EXPECT_EQ(load, CardLoad(0));
     EXPECT_EQ(CString(L"400"), dlg.Text(1292));
