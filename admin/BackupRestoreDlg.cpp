@@ -246,7 +246,7 @@ BOOL CBackupAndRestoreDlg::BackupWallLayouts()
             return FALSE;
         std::vector<tagSpliceScreen> screens;
         long long count = static_cast<long long>(model.columns) * model.rows;
-        if (model.columns < 0 || model.rows < 0 || count > kMaxLayoutScreens)
+        if (model.columns < 0 || model.columns > kMaxSpliceCount || model.rows < 0 || model.rows > kMaxSpliceCount)
             return FALSE;
         for (int n = 0; n < count; ++n) {
             tagSpliceScreen screen;
