@@ -246,7 +246,7 @@ BOOL CBackupAndRestoreDlg::BackupWallLayouts()
             return FALSE;
         std::vector<tagSpliceScreen> screens;
         long long count = static_cast<long long>(model.columns) * model.rows;
-        if (model.columns < 0 || model.rows < 0 || count > kMaxLayoutScreens)
+        if (model.columns < 0 || model.columns > kMaxSpliceCount || model.rows < 0 || model.rows > kMaxSpliceCount)
             return FALSE;
         for (int n = 0; n < count; ++n) {
             tagSpliceScreen screen;
@@ -445,14 +445,16 @@ BOOL CRestoreDlg::ReadAndCheckSet()
     }
     if (m_bPortNames) {
         CString path = m_folder + kPortNameFile;
+        // A set without its names file holds no names: counted as none (and
+        // not created in the set's folder by the count).
+        const bool present = ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
         int count = 0;
-        if (::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
-            return FALSE;
-        if (!CountNames(path, true, count) || count != inputs->GetCount()) {
+        if ((present && !CountNames(path, true, count)) || count != inputs->GetCount()) {
             ShowRestoreError("strMessBox11");
             return FALSE;
         }
-        if (!CountNames(path, false, count) || count != outputs->GetCount()) {
+        count = 0;
+        if ((present && !CountNames(path, false, count)) || count != outputs->GetCount()) {
             ShowRestoreError("strMessBox12");
             return FALSE;
         }

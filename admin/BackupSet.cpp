@@ -49,9 +49,10 @@ bool ParseLayoutFile(const std::string& bytes, WallLayoutFile& layout)
     if (bytes.size() < sizeof(tagSpliceModel))
         return false;
     std::memcpy(&layout.model, bytes.data(), sizeof(tagSpliceModel));
-    long long screens = static_cast<long long>(layout.model.columns) * layout.model.rows;
-    if (layout.model.columns < 0 || layout.model.rows < 0 || screens > kMaxLayoutScreens)
+    if (layout.model.columns < 0 || layout.model.columns > kMaxSpliceCount || layout.model.rows < 0
+        || layout.model.rows > kMaxSpliceCount)
         return false;
+    long long screens = static_cast<long long>(layout.model.columns) * layout.model.rows;
     if (bytes.size() != sizeof(tagSpliceModel) + static_cast<size_t>(screens) * sizeof(tagSpliceScreen))
         return false;
     layout.screens.resize(static_cast<size_t>(screens));

@@ -30,7 +30,9 @@ inline constexpr int kBackupWalls = 6;
 inline constexpr int kBackupScenes = 128;
 inline constexpr int kMaxSceneRecords = 16384;   // a scene file the restore reads
 inline constexpr int kMaxPortRecords = 512;      // a port file the restore reads
-inline constexpr int kMaxLayoutScreens = 1024;   // columns x rows a layout file may hold
+// Columns and rows each as a wall layout takes them (0 to kMaxSpliceCount),
+// so a layout file holds at most this many screens.
+inline constexpr int kMaxLayoutScreens = kMaxSpliceCount * kMaxSpliceCount;
 
 // "BackupScene%d.lts", "BackupSpliceModel%d.lts" (wall 0 to 5), and the rest.
 std::wstring SceneFileName(int wall);
@@ -66,7 +68,7 @@ bool ParseRecords(const std::string& bytes, size_t limit, std::vector<T>& record
 }
 
 // A wall layout file: the model and columns x rows screens, exactly; false
-// for a short or long file or a count outside 0 .. kMaxLayoutScreens.
+// for a short or long file or columns or rows outside 0 .. kMaxSpliceCount.
 struct WallLayoutFile {
     tagSpliceModel model;
     std::vector<tagSpliceScreen> screens;

@@ -3,6 +3,7 @@
 #include "app/UserRecord.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 tagUserData EmptyUserRecord()
@@ -83,12 +84,29 @@ int FreeUserId(const std::vector<tagUserData>& users)
 
 bool InsertUserInIdOrder(std::vector<tagUserData>& users, const tagUserData& record)
 {
-    auto at = std::lower_bound(users.begin(), users.end(), record.id,
-                               [](const tagUserData& u, int id) { return u.id < id; });
-    if (at != users.end() && at->id == record.id)
-        return false;
-    users.insert(at, record);
-    return true;
+    // The list keeps the file's order, which need not be sorted (the
+    // administrator is appended): the place is found by the neighbours'
+    // ids, not by a search that assumes order.
+    const int id = record.id;
+    if (users.empty()) {
+        users.push_back(record);
+        return true;
+    }
+    if (id < users.front().id) {
+        users.insert(users.begin(), record);
+        return true;
+    }
+    if (id > users.back().id) {
+        users.push_back(record);
+        return true;
+    }
+    for (size_t i = 0; i + 1 < users.size(); ++i) {
+        if (users[i].id < id && users[i + 1].id > id) {
+            users.insert(users.begin() + static_cast<std::ptrdiff_t>(i + 1), record);
+            return true;
+        }
+    }
+    return false;
 }
 
 int LevelOfEntry(int entry)

@@ -46,8 +46,11 @@ std::string SerializeUserFile(const std::vector<tagUserData>& users);
 
 // The smallest of 0 .. count-1 no record uses, else the count (one pass).
 int FreeUserId(const std::vector<tagUserData>& users);
-// Inserts at the record's place in ascending id order; an id already in the
-// list is not inserted (false).
+// Inserts at the record's place in id order: at the front when its id is
+// below the first record's, at the end when above the last's, else after
+// the first record whose id is below it while the next one's is above it.
+// An id that finds no such place (one already in a sorted list) is not
+// inserted (false).
 bool InsertUserInIdOrder(std::vector<tagUserData>& users, const tagUserData& record);
 
 // The level of a level-box entry (0 administrator, 1 normal, 2 scene user)

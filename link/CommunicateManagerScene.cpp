@@ -18,6 +18,7 @@ namespace {
 constexpr int kPageWindows = 32;
 constexpr int kRecordFields = 9;   // marker, id, source, layer, value, left, top, right, bottom
 constexpr int kContentFields = 6;  // window id, then 5 values
+constexpr size_t kContentValues = 5;
 constexpr int kMatrixGroup = 20;
 
 bool IsWallGroup(int group) { return group >= 0 && group <= 5; }
@@ -134,6 +135,7 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
             return -1;
         if (fields.Number(2) != page)
             return kFailure;
+        const size_t valuesBefore = collected.size();
         CollectFields(fields, 3, std::max(result, 0), 4, collected);
         if (contentsFlag) {
             contentFields.Clear();
@@ -142,9 +144,17 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
                 return -1;
             if (contentFields.Number(2) != page)
                 return kFailure;
+            const size_t contentsBefore = collectedContents.size();
             for (int i = 4; i < contentResult; ++i)
                 if (i % kContentFields != 3)
                     collectedContents.push_back(contentFields.Number(i));
+            // The caller finds a window's contents at five times its index:
+            // a page must give whole window records and five contents for
+            // each, or a short reply would leave windows without theirs.
+            const size_t pageValues = collected.size() - valuesBefore;
+            const size_t pageContents = collectedContents.size() - contentsBefore;
+            if (pageValues % kRecordFields != 0 || pageContents != pageValues / kRecordFields * kContentValues)
+                return kFailure;
         }
         done += page;
     }

@@ -22,7 +22,9 @@ public:
     // (was answered, and not with the error reply).
     int CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count, int wantValues,
                            int readOnly, int group, int query, bool* called = nullptr);
-    // The same; with contentsFlag also the window contents ("GWCT").
+    // The same; with contentsFlag also the window contents ("GWCT"), five
+    // for every window handed out: a page that gives fewer is a paging
+    // failure (0x10000).
     int CallScene(UINT address, int frameType, int scene, int*& values, int& count, int*& contents, int wantValues,
                   int readOnly, int group, int query, int contentsFlag, bool* called = nullptr);
     // "GWNN": the number of windows of a stored scene. -1 or 0.

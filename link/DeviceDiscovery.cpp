@@ -293,7 +293,10 @@ std::vector<std::string> UdpBroadcastExchange(const std::string& request)
         ShowUdpBox(L"数据发送失败！");
         return replies;
     }
-    for (;;) {
+    // At most one reply per host of the local /24: a sender that never
+    // stops (each datagram comes within the read's time-out) cannot hold
+    // the dialog that waits for the end of the replies.
+    while (replies.size() < static_cast<size_t>(kLanDeviceCapacity)) {
         std::string text = ReceiveReplyText(s);
         if (text.empty())
             break;

@@ -48,8 +48,9 @@ DWORD WINAPI ArpProbeThread(LPVOID parameter);
 // Port the UDP tools talk to, and the local port they bind (one above).
 inline constexpr unsigned short kUdpDevicePort = 62452;
 
-// Broadcasts "request" and collects the reply texts in the order received;
-// empty on failure (each failed step shows its box).
+// Broadcasts "request" and collects the reply texts in the order received,
+// at most kLanDeviceCapacity of them (one per host of a /24); empty on
+// failure (each failed step shows its box).
 std::vector<std::string> UdpBroadcastExchange(const std::string& request);
 // Sends "request" to one device and returns its reply text; empty on failure.
 std::string UdpUnicastExchange(const std::string& address, const std::string& request);

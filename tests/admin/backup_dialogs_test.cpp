@@ -395,6 +395,19 @@ TEST_F(BackupDialogs, RestoreOfPortNamesKeepsEveryNameByteForByte)
         ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
     }, m_folder);
     EXPECT_STREQ(L"Restore failed, total number of input channels mismatch", m_boxes.Boxes().back().text);
+
+    // No names file in the set: no names, so the same refusal, and no file
+    // is made in the set's folder.
+    std::filesystem::remove(std::filesystem::path(m_folder + L"BackupPortName.ini"));
+    Run<CRestoreDlg>([&](DialogDriver& d) {
+        d.SetCheck(IDC_CHECK_HARDWARE_PARAM, false);
+        d.Press(IDOK);
+        EXPECT_TRUE(m_boxes.WaitForCount(m_boxes.Count() + 1, 20000));
+        ::Sleep(300);
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }, m_folder);
+    EXPECT_STREQ(L"Restore failed, total number of input channels mismatch", m_boxes.Boxes().back().text);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder + L"BackupPortName.ini")));
 }
 
 // A missing file fails the restore cleanly, before anything is sent.

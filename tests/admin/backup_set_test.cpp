@@ -74,6 +74,20 @@ TEST(BackupSet, LayoutAndRecordFilesAreBounded)
     EXPECT_TRUE(ParseLayoutFile(bytes, layout));
     EXPECT_FALSE(ParseLayoutFile(bytes.substr(0, 343), layout));        // a screen cut short
     EXPECT_FALSE(ParseLayoutFile(bytes.substr(0, 100), layout));        // no whole model
+    // Every grid the wall layouts take, up to 100 x 100, reads back whole.
+    for (auto [columns, rows] : {std::pair{40, 30}, std::pair{100, 100}, std::pair{100, 1}}) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
+        model.columns = columns;
+        model.rows = rows;
+        std::vector<tagSpliceScreen> grid(static_cast<size_t>(columns * rows));
+        grid.back().number = columns * rows;
+        ASSERT_TRUE(ParseLayoutFile(LayoutFileBytes(model, grid), layout));
+        ASSERT_EQ(grid.size(), layout.screens.size());
+        EXPECT_EQ(columns * rows, layout.screens.back().number);
+    }
+    model.columns = 101;
+    model.rows = 1;
+    EXPECT_FALSE(ParseLayoutFile(LayoutFileBytes(model, std::vector<tagSpliceScreen>(101)), layout));  // past any wall
     model.columns = 100000;
     model.rows = 100000;
     EXPECT_FALSE(ParseLayoutFile(LayoutFileBytes(model, {}), layout));  // a count past any wall

@@ -103,6 +103,31 @@ TEST(UserRecord, FreeIdAndIdOrder)
     for (const tagUserData& u : users)
         order.push_back(u.id);
     EXPECT_EQ((std::vector<int>{0, 2, 3, 4, 9}), order);
+
+    // A list in file order, not sorted (the administrator appended last):
+    // the front when below the first id, the end when above the last,
+    // else after the first pair of neighbours around the id.
+    struct Unsorted {
+        std::initializer_list<int> ids;
+        int id;
+        std::vector<int> after;
+    } unsorted[] = {
+        {{1, 5, 2, 6}, 3, {1, 3, 5, 2, 6}},  // after the first pair around it
+        {{3, 5, 0}, 1, {1, 3, 5, 0}},        // below the first: the front comes first
+        {{3, 5, 0}, 4, {3, 5, 0, 4}},        // above the last: the end
+        {{0, 4, 1}, 2, {0, 4, 1, 2}},
+        {{2, 1}, 3, {2, 1, 3}},
+    };
+    for (const Unsorted& c : unsorted) {
+        std::vector<tagUserData> list = Users(c.ids);
+        tagUserData u;
+        MakeUserRecord(u, c.id, u"x", u"", 3);
+        EXPECT_TRUE(InsertUserInIdOrder(list, u)) << c.id;
+        std::vector<int> ids;
+        for (const tagUserData& r : list)
+            ids.push_back(r.id);
+        EXPECT_EQ(c.after, ids) << c.id;
+    }
 }
 
 // Every rule of the administration dialog, in its order.

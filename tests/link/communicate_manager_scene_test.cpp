@@ -233,6 +233,38 @@ TEST_F(SceneCommands, PagedReadEdgeCases)
     EXPECT_EQ(33u, m_device.State().walls[0].windows.size());
 }
 
+// The backup takes window i's contents at 5 x i: a contents page whose
+// count is right but which carries fewer windows (or a window page cut in
+// a record) must not hand out a shorter contents array.
+TEST_F(SceneCommands, ContentsPagesMustCoverEveryWindow)
+{
+    ConnectTcp();
+    StoreScene(kWallA, 6, 3);
+    const char* const shortPages[][2] = {
+        {"GWCT", "<GWCT,6A,1,3,1A,0,1,2,3,4>"},                         // one window's contents of three
+        {"GWCT", "<GWCT,6A,1,3,1A,0,1,2,3,4,2A,1,2,3,4,5,3A,2,3>"},     // the last window cut
+        {"GWNM", "<GWNM,6A,1,3,1,1A,1,1,0,0,0,99,49,1,2A,2,2,0>"},      // a window record cut
+    };
+    for (const auto& reply : shortPages) {
+        SCOPED_TRACE(reply[1]);
+        m_device.Misbehave(reply[0], Misbehaviour().Reply(reply[1]));
+        int* values = nullptr;
+        int* contents = nullptr;
+        int count = kUntouched;
+        int result = Manager()->CallScene(kFixed, 1, 6, values, count, contents, 1, 1, kWallA, 0, 1);
+        EXPECT_EQ(0x10000, result);
+        EXPECT_EQ(nullptr, contents);
+        EXPECT_EQ(nullptr, values);
+        delete[] values;
+        delete[] contents;
+    }
+    // Whole pages still read.
+    Read whole = CallAndRead(*Manager(), 6, kWallA, 1, 1);
+    ASSERT_EQ(0, whole.result);
+    EXPECT_EQ(3 * 9, whole.count);
+    EXPECT_EQ(3u * 5, whole.contents.size());
+}
+
 TEST_F(SceneCommands, OlderFirmwareAnswersInOneBlock)
 {
     ConnectTcp();

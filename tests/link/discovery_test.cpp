@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -239,6 +241,43 @@ TEST_F(Discovery, UdpBroadcastAndUnicast)
     // another test's emulator waiting for its turn, which would answer.
     m_device.Misbehave("RDFN", Misbehaviour().NoReply());
     EXPECT_EQ("", UdpUnicastExchange(m_address, "<RDFN>"));
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// A host that never stops sending to the broadcast's port: the replies end
+// after one per host of a /24, where the exchange waited for a silence that
+// never came (and the connection dialog with it).
+TEST_F(Discovery, AnEndlessSenderCannotHoldTheBroadcast)
+{
+    ASSERT_TRUE(m_device.Listen(m_address, ProcessorEmulator::ListenMode::TcpAndUdp)) << m_device.LastError();
+    SetDiscoveryLocalAddress("127.0.0.1");
+    SetBroadcastAddress(m_address);
+    std::atomic<bool> stop{false};
+    std::thread sender([&stop] {
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+            return;
+        SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kUdpDevicePort + 1);
+        to.sin_addr.s_addr = inet_addr("127.0.0.1");
+        const char frame[] = "<RNET,0,1,2,3,4,5,10,0,0,9,255,255,255,0,10,0,0,1>";
+        while (!stop.load()) {
+            sendto(s, frame, static_cast<int>(sizeof frame - 1), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            ::Sleep(2);
+        }
+        closesocket(s);
+        WSACleanup();
+    });
+    std::future<std::vector<std::string>> broadcast =
+        std::async(std::launch::async, [] { return UdpBroadcastExchange("<RNET>"); });
+    const bool ended = broadcast.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    stop = true;
+    sender.join();
+    EXPECT_TRUE(ended) << "the broadcast waited for the sender to stop";
+    std::vector<std::string> replies = broadcast.get();
+    EXPECT_EQ(static_cast<size_t>(kLanDeviceCapacity), replies.size());
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
