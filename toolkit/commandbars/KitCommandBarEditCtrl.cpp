@@ -207,6 +207,13 @@ BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* pControl, CPoint p
     CKitPopupBar* pPopup = ::CreatePopupBarObject(pBar != nullptr ? pBar->GetSite() : nullptr);
     if (pPopup == nullptr)
         return FALSE;
+    // The menu's loop dispatches other windows' messages, which may take the
+    // field off its bar or destroy the bar. The field owns this window
+    // object: both it and the bar stay alive until the menu is over.
+    if (pControl != nullptr)
+        pControl->InternalAddRef();
+    if (pBar != nullptr)
+        pBar->InternalAddRef();
 
     // The focused field holds a lock that keeps the bar's hot control; the
     // menu must follow the pointer meanwhile.
@@ -234,13 +241,20 @@ BOOL CKitCommandBarEditCtrl::ShowEditContextMenu(CKitControl* pControl, CPoint p
     if (nCommand > 0 && m_hWnd != nullptr)
         ExecuteCommand(static_cast<UINT>(nCommand));
 
+    // The field's lock comes back (a field that lost the focus meanwhile has
+    // given its own up already).
     if (bUnlocked)
         pMouse->LockMouseMove();
     pPopup->InternalRelease();
-    if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr) {
-        pBar->Redraw();
-        pBar->UpdateWindow();
+    if (pBar != nullptr) {
+        if (pBar->GetSafeHwnd() != nullptr) {
+            pBar->Redraw();
+            pBar->UpdateWindow();
+        }
+        pBar->InternalRelease();
     }
+    if (pControl != nullptr)
+        pControl->InternalRelease();  // may delete this window object: nothing follows
     return TRUE;
 }
 

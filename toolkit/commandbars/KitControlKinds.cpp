@@ -24,6 +24,10 @@ IMPLEMENT_KIT_CONTROL(CKitControlSelector, CKitControl)
 
 namespace {
 const int kNotifySelectorChanged = 0x1006;
+// The largest grid (cells each way) and cell (pixels) a stored selector
+// state may bring back.
+const LONG kMaxStoredCells = 100;
+const LONG kMaxStoredCellSize = 1000;
 
 // The font text of these kinds is measured and drawn in.
 HFONT RegularFont(CKitPaintManager* pPaintManager)
@@ -345,6 +349,18 @@ void CKitControlSelector::ExchangeProperties(CKitPropExchange* pPX)
     ExchangeSizeProperty(pPX, L"ItemsCount", m_szItemsCount, 0, 0);
     ExchangeSizeProperty(pPX, L"ItemsMax", m_szItemsMax, 0, 0);
     ExchangeSizeProperty(pPX, L"ItemSize", m_szItem, 0, 0);
+    if (pPX != nullptr && pPX->IsLoading()) {
+        // A damaged store's grid: every cell is painted at each redraw and
+        // the grid's size is cells times cell size, so sizes no bar can show
+        // would overflow the measure or keep the painting going for ever.
+        auto bound = [](CSize& sz, LONG nMax) {
+            sz.cx = std::clamp<LONG>(sz.cx, 0, nMax);
+            sz.cy = std::clamp<LONG>(sz.cy, 0, nMax);
+        };
+        bound(m_szItemsCount, kMaxStoredCells);
+        bound(m_szItemsMax, kMaxStoredCells);
+        bound(m_szItem, kMaxStoredCellSize);
+    }
 }
 
 void CKitControlSelector::Copy(CKitControl* pControl, BOOL bRecursive)

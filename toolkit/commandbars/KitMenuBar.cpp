@@ -637,11 +637,16 @@ void CKitMenuBar::SwitchMDIMenu(UINT nMenuId, CMenu* pMenu)
 
 void CKitMenuBar::ResetToOriginal(BOOL bAskUser)
 {
+    // The confirmation box runs a loop of its own, whose messages may release
+    // the bar: it stays alive until the reset is over.
+    InternalAddRef();
     if (m_pControls->GetOriginalControls() != nullptr) {
         CKitToolBar::ResetToOriginal(bAskUser);
     } else if (m_nCurrentMenuId != 0) {
-        if (bAskUser && !ConfirmReset())
+        if (bAskUser && !ConfirmReset()) {
+            InternalRelease();
             return;
+        }
         // Without its menu nothing was reset: the site is not told it was.
         CMenu menu;
         CWnd* pSiteWindow = GetSiteWindow();
@@ -652,6 +657,7 @@ void CKitMenuBar::ResetToOriginal(BOOL bAskUser)
     RefreshMDIState();
     OnIdleUpdate(TRUE, 0);
     Relayout();
+    InternalRelease();  // may delete this bar: nothing follows
 }
 
 BOOL CKitMenuBar::PrepareDocumentMenusForStore()

@@ -400,6 +400,9 @@ CSize CKitToolBar::CalcDynamicSize(int nLength, DWORD dwMode)
     if (m_bCloseable) {
         pHide = FindOrAddHideButton();
         pHide->SetHideFlags(HideFlagGeneric);
+    } else if (CKitControl* pOld = m_pControls->FindById(KIT_ID_TOOLBAR_HIDE)) {
+        // Made while the bar could be closed: it must not stay in the caption.
+        pOld->SetHideFlags(HideFlagGeneric);
     }
     CKitCommandBarSite* pSite = GetSite();
     if (m_bShowExpandButton && pSite != nullptr) {
@@ -556,7 +559,7 @@ void CKitToolBar::ResetToOriginal(BOOL bAskUser)
 {
     if (!m_bBuiltIn || m_nBarID == 0 || !IsCustomizable())
         return;
-    if (bAskUser && !ConfirmReset())
+    if (bAskUser && !ConfirmResetHeld())
         return;
     CKitOriginalControls* pOriginal = m_pControls->GetOriginalControls();
     if (pOriginal != nullptr) {
@@ -573,6 +576,15 @@ void CKitToolBar::ResetToOriginal(BOOL bAskUser)
         pSiteWindow->SendMessage(WM_CMDBAR_BARRESET, 0, reinterpret_cast<LPARAM>(this));
     OnIdleUpdate(TRUE, 0);
     Relayout();
+}
+
+BOOL CKitToolBar::ConfirmResetHeld()
+{
+    // The box runs a loop of its own, whose messages may release the bar: a
+    // bar whose last reference went meanwhile is reset no more.
+    InternalAddRef();
+    const BOOL bConfirmed = ConfirmReset();
+    return InternalRelease() != 0 && bConfirmed;
 }
 
 BOOL CKitToolBar::ConfirmReset() const

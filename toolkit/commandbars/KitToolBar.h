@@ -157,6 +157,9 @@ protected:
     void RedrawAfterCommit(DWORD dwMode);
     // Asks whether the bar's changes may be reset (string 9173 with the title).
     BOOL ConfirmReset() const;
+    // The same, holding the bar through the box's loop: FALSE too when the
+    // bar's last reference went meanwhile (the bar is gone: touch nothing).
+    BOOL ConfirmResetHeld();
 
 public:
     CKitDockBar* m_pDockBar;

@@ -3,7 +3,8 @@
 // too) and spin buttons; the dialog-bar gripper and the double gripper; the
 // native look with visual styles off (the default look with whole-row popup
 // highlights) and on (the tool bar style's button states, the menu style's
-// bullets, the rebar face of the top dock bar); an edit's buddy button.
+// bullets, the rebar face of the top dock bar); an edit's buddy button; a
+// focused list combo's highlight over each look's text area.
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -308,6 +309,34 @@ TEST_F(Classic3dTheme, PopupBarComboDrawsItsFieldButtonAndFrame)
             for (int x = theme->GetPopupBarIconColumnWidth(bar); x < field; ++x)
                 label += canvas.At(x, y) != kBackground && canvas.At(x, y) != kHighlight;
         EXPECT_GT(label, 0);
+    }
+}
+
+// A focused list-style combo shows its text in the highlight colour over
+// the text area each look gives it: from 3 pixels into the field and 1 below
+// its top to the drop-down button (the Office look shrinks a hot button by a
+// pixel first), the highlight 1 pixel left of and inside that area.
+TEST_F(Classic3dTheme, FocusedListComboHighlightsTheLooksTextArea)
+{
+    auto* combo = static_cast<CKitControlComboBox*>(bar->GetControls()->Add(ControlTypeComboBox, 300));
+    ASSERT_NE(nullptr, combo);
+    for (int id : {0, 1}) {
+        SCOPED_TRACE(id);
+        UseTheme(id);
+        combo->SetRect(CRect(0, 0, 120, 22));
+        combo->SetThumbWidth(14);  // the button: x 106 to 120
+        combo->SetFocused(TRUE);
+        ASSERT_TRUE(combo->IsFocused());
+        PixelCanvas canvas(120, 22, kBackground);
+        theme->DrawComboBoxControl(canvas.DC(), combo, TRUE);
+        combo->SetFocused(FALSE);
+        testsupport::SavePixels(canvas.Pixels(), "classic_focused_list_combo");
+        // The text area (3, 1, 107, 21): the highlight from (2, 2) to (106, 20).
+        EXPECT_EQ(kHighlight, canvas.At(2, 2));
+        EXPECT_EQ(kHighlight, canvas.At(105, 19));
+        EXPECT_NE(kHighlight, canvas.At(1, 11));
+        EXPECT_NE(kHighlight, canvas.At(60, 1));
+        EXPECT_NE(kHighlight, canvas.At(60, 20));
     }
 }
 

@@ -1,7 +1,8 @@
 // The small control kinds on a real bar: labels never select, the bitmap
 // label shows its image in its own size, markup labels fall back to plain
 // text, Space clicks check boxes and radio buttons, hyperlinks measure their
-// text and draw in link colours, the selector picks a block of cells; and
+// text and draw in link colours, the selector picks a block of cells (and a
+// damaged stored grid comes back within bounds); and
 // the list placeholders expand into numbered temporary entries (tool bars,
 // recent files, MDI windows) once per layout, and show themselves while
 // customizing.
@@ -379,6 +380,50 @@ TEST_F(ControlKindsTest, SelectorPicksTheCellsUpToThePointer)
     Layout();
     EXPECT_EQ(CSize(8, 6), selector->GetShownCount());
     EXPECT_EQ(CSize(0, 0), selector->GetSelectedCells());
+}
+
+// A stored grid that no bar can show (a damaged store) comes back within
+// bounds: its measure stays a size and the bar paints it in a moment.
+TEST_F(ControlKindsTest, ADamagedStoredSelectorGridStaysPaintable)
+{
+    struct Case {
+        CSize count, max, item;
+    } cases[] = {
+        {CSize(0x7FFFFFFF, 1), CSize(12, 12), CSize(28, 28)},    // cells x size overflows
+        {CSize(5, 4), CSize(12, 12), CSize(0x7FFFFFF, 28)},      // so does a cell that wide
+        {CSize(-5, 4), CSize(-1, -1), CSize(28, -28)},           // negative sizes
+        {CSize(60000, 60000), CSize(60000, 60000), CSize(2, 2)},  // 3.6e9 cells to paint
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count.cx << " x " << c.count.cy);
+        CKitControlSelector stored;
+        stored.SetItemsCount(c.count);
+        stored.SetItemsMax(c.max);
+        stored.SetItemSize(c.item);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CKitPropExchangeArchive px(ar);
+            stored.ExchangeProperties(&px);
+        }
+        file.SeekToBegin();
+        CKitControlSelector* selector = AddKind<CKitControlSelector>(kCommand);
+        {
+            CArchive ar(&file, CArchive::load);
+            CKitPropExchangeArchive px(ar);
+            selector->ExchangeProperties(&px);
+        }
+        Layout();
+        PixelCanvas canvas(200, 160);
+        const CSize size = selector->GetSize(canvas.DC());
+        // (Checked before painting: a grid out of bounds paints for hours.)
+        ASSERT_GE(size.cx, 0);
+        ASSERT_GE(size.cy, 0);
+        ASSERT_LE(static_cast<long long>(selector->GetShownCount().cx) * selector->GetShownCount().cy, 10000);
+        selector->SetRect(CRect(CPoint(0, 0), size));
+        selector->Draw(canvas.DC());
+        bar->GetControls()->Remove(selector);
+    }
 }
 
 TEST_F(ControlKindsTest, KindsLaidOutAndPaintedOnABar)

@@ -5,7 +5,8 @@
 // clicks and a held spin button, the buddy button (and its press cancelled
 // when another window takes the mouse; a bar destroyed while either is
 // held ends the press untouched), the access key (which
-// also ends keyboard tips), the right button's cut/copy/paste menu, and the
+// also ends keyboard tips), the right button's cut/copy/paste menu (and its
+// bar destroyed while it shows), and the
 // field's window offering its messages to its tracking bar (a key through
 // the keyboard hook, or sent straight to the window, handled once).
 // They drive the real pointer (placed by each test): they run alone.
@@ -331,6 +332,44 @@ TEST_F(EditOnADestroyedBar, ABuddyButtonHeldAsItsBarGoesReportsNoPress)
     Layout();
     HoldUntilTheBarGoes(edit->GetBuddyButtonRect().CenterPoint());
     EXPECT_FALSE(frame->Saw(KIT_EDIT_BUDDYBUTTON));
+}
+
+// The field's right-button menu runs its own loop; what that loop dispatches
+// may destroy the bar and with it the field and its window object. The menu
+// then closes, and nothing of them is read afterwards.
+TEST_F(EditOnADestroyedBar, ItsBarGoingWhileTheRightButtonMenuShows)
+{
+    InstallPopupBarFactory();
+    Layout();
+    const HWND hField = EditWindow();
+    ASSERT_NE(nullptr, hField);
+    CKitCommandBar* doomed = bar;
+    bar = nullptr;
+    edit = nullptr;
+    bool destroyed = false;
+    toolkittest::PopupScript script;
+    script.Add([&] {
+        if (toolkittest::VisiblePopups().size() != 1)
+            return false;
+        doomed->DestroyWindow();
+        doomed->InternalRelease();
+        destroyed = true;
+        return true;
+    });
+    script.Add([] {
+        CKitMouseManager::GetInstance()->CloseAllTracked();
+        return true;
+    });
+    script.Start();
+    MouseRightClick(hField, CentreOf(hField));
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished() && toolkittest::VisiblePopups().empty(); }));
+    script.Stop();
+    ASSERT_FALSE(script.TimedOut());
+    PumpFor(100);
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(::IsWindow(hField));
+    // The lock the focused field held went with it.
+    EXPECT_EQ(0, CKitMouseManager::GetInstance()->GetLockCount());
 }
 
 TEST_F(EditFixture, AccessKeyFocusesTheFieldAndLeavingGivesTheFocusBack)

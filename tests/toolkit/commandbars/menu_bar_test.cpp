@@ -1,7 +1,8 @@
 // The menu bar: the frame's menu taken while the bar lives and given back,
 // the Alt key alone (SC_KEYMENU) entering keyboard tracking, the maximised
 // MDI child's window buttons and system menu, document menus switched by
-// WM_MDISETMENU, reset (the site told only when the menu came back), what
+// WM_MDISETMENU, reset (the site told only when the menu came back; a bar
+// released while its confirmation shows), what
 // saving needs, and how the bar looks.
 #include <windows.h>
 
@@ -14,9 +15,11 @@
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/menu_bar_fixture.h"
+#include "tests/toolkit/thread_message_box.h"
 #include "toolkit/commandbars/KitStateExchange.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/PropExchange.h"
@@ -460,6 +463,36 @@ TEST_F(MenuBarTest, ResetTellsTheSiteOnlyWhenTheMenuCameBack)
     bar->ResetToOriginal(FALSE);
     EXPECT_EQ(1, watch.Count());
     EXPECT_EQ(before, Ids(bar));
+}
+
+CKitMenuBar* g_resetMenuBar = nullptr;
+bool g_resetMenuBarReleased = false;
+// Once the reset's confirmation shows, the bar's last reference goes; then
+// the operator confirms.
+void CALLBACK ReleaseTheMenuBarThenConfirm(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    HWND box = toolkittest::ThreadMessageBox();
+    if (box == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    g_resetMenuBar->InternalRelease();
+    g_resetMenuBarReleased = true;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A menu bar whose last reference goes while its reset's confirmation shows
+// (the box runs a loop of its own) is neither read nor reset afterwards.
+TEST(MenuBarReset, ABarReleasedWhileItsResetConfirmationShows)
+{
+    testsupport::FreedMemoryTrap trap;  // a read of the bar once gone ends the program
+    auto* bar = static_cast<CKitMenuBar*>(RUNTIME_CLASS(CKitMenuBar)->CreateObject());
+    ASSERT_TRUE(bar->LoadMenuBar(kFrameMenu));
+    ASSERT_EQ(nullptr, bar->GetControls()->GetOriginalControls());  // the bar's own reset path
+    g_resetMenuBar = bar;
+    g_resetMenuBarReleased = false;
+    ::SetTimer(nullptr, 0, 30, ReleaseTheMenuBarThenConfirm);
+    bar->ResetToOriginal(TRUE);
+    EXPECT_TRUE(g_resetMenuBarReleased);
 }
 
 TEST_F(MenuBarTest, ACloneCarriesTheDefaultMenuAndTheDocumentMenus)

@@ -1,8 +1,10 @@
 // Tool bars: buttons loaded from tool-bar resources (groups, icon size, a
 // truncated resource, the loaded buttons kept as the originals a reset
-// brings back), the docked layout whose expand button appears only
+// brings back, and a bar released while its reset's confirmation shows),
+// the docked layout whose expand button appears only
 // when controls were hidden for lack of room, the floating layout with its
-// hide and expand buttons in the caption, hiding a docked bar, and what the
+// hide and expand buttons in the caption (no hide button once the bar may
+// not be closed), hiding a docked bar, and what the
 // site's settings change: tooltips, the expand button and its customize
 // entry, icon sizes, text below icons, and the activation of a click.
 #include <windows.h>
@@ -14,8 +16,10 @@
 #include "platform/frame/PaneFrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/MessageMap.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/thread_message_box.h"
 #include "toolkit/commandbars/CommandBarServices.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -99,6 +103,36 @@ TEST(ToolBarResource, LoadedButtonsBecomeTheOriginalsAResetBringsBack)
     EXPECT_TRUE(bar->GetControl(1)->GetBeginGroup());
     EXPECT_FALSE(bar->IsStateWorthSaving());
     bar->InternalRelease();
+}
+
+CKitToolBar* g_resetBar = nullptr;
+bool g_resetBarReleased = false;
+// Once the reset's confirmation shows, the bar's last reference goes; then
+// the operator confirms.
+void CALLBACK ReleaseTheBarThenConfirm(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    HWND box = toolkittest::ThreadMessageBox();
+    if (box == nullptr)
+        return;
+    ::KillTimer(nullptr, nId);
+    g_resetBar->InternalRelease();
+    g_resetBarReleased = true;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// The confirmation of a reset runs a loop of its own: a bar whose last
+// reference goes while it shows is neither read nor reset afterwards.
+TEST(ToolBarResource, ABarReleasedWhileItsResetConfirmationShows)
+{
+    testsupport::FreedMemoryTrap trap;  // a read of the bar once gone ends the program
+    CKitToolBar* bar = NewToolBar();
+    ASSERT_TRUE(bar->LoadToolBarResource(kToolBarResource, FALSE));
+    bar->GetControls()->Add(ControlTypeButton, 555);
+    g_resetBar = bar;
+    g_resetBarReleased = false;
+    ::SetTimer(nullptr, 0, 30, ReleaseTheBarThenConfirm);
+    bar->ResetToOriginal(TRUE);
+    EXPECT_TRUE(g_resetBarReleased);
 }
 
 TEST(ToolBarButtons, ZerosMarkOneGroupStartForTheNextButton)
@@ -219,6 +253,17 @@ TEST_F(ToolBarLayoutTest, FloatingCaptionHoldsHideThenExpandButton)
     bar->SetPositionValue(barTop);
     bar->CalcDockedSize(500, LM_HORZ | LM_HORZDOCK | LM_COMMIT, 0);
     EXPECT_NE(hide->GetHideFlags(), 0u);
+
+    // Floating again but no longer closeable: the button made before stays
+    // out of the caption (no click can hide the bar there).
+    bar->SetPositionValue(barFloating);
+    bar->CalcDynamicSize(500, LM_HORZ | LM_COMMIT);
+    ASSERT_EQ(0u, hide->GetHideFlags());
+    bar->SetCloseable(FALSE);
+    bar->CalcDynamicSize(500, LM_HORZ | LM_COMMIT);
+    EXPECT_NE(0u, hide->GetHideFlags());
+    EXPECT_EQ(hide, Find(KIT_ID_TOOLBAR_HIDE));
+    bar->SetCloseable(TRUE);
 
     // Its command hides the bar.
     hide->OnExecute();

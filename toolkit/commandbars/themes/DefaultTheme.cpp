@@ -440,7 +440,7 @@ CSize CKitDefaultTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pComb
             pComboBox->GetIconId() != 0 ? pComboBox->GetImage(pComboBox->GetIconSize().cx) : nullptr);
     DrawComboDropDownButton(pDC, B, bEnabled, pComboBox->GetSelected(), pComboBox->IsPopupOpen());
     DrawControlEditFrame(pDC, F, bEnabled, pComboBox->GetSelected());
-    pComboBox->DrawComboText(pDC, pComboBox->GetTextRect());
+    pComboBox->DrawComboText(pDC, CRect(F.left + 3, F.top + 1, B.left + 1, F.bottom - 1));
     return CSize(0, 0);
 }
 

@@ -59,8 +59,9 @@ enum {
 
 const UINT kSpiGetFlatMenu = 0x1022;
 const int kColorMenuText = 18;  // colour 18 is COLOR_BTNTEXT: the tool bar's text
-const int kCloseGlyphId = 9152;
-const int kRestoreGlyphId = 9153;
+// The MDI buttons of a maximised child: restore and minimise (close is 9151).
+const int kRestoreGlyphId = 9152;
+const int kMinimizeGlyphId = 9153;
 
 BOOL IsKeyboardState(int value)
 {
@@ -467,7 +468,7 @@ void CKitNativeXPTheme::DrawGlyphControl(CDC* pDC, CKitControl* pControl)
 {
     if (IsOpen(m_themeWindow)) {
         const int id = pControl->GetId();
-        const int part = id == kCloseGlyphId ? 22 : id == kRestoreGlyphId ? 16 : 20;
+        const int part = id == kRestoreGlyphId ? 22 : id == kMinimizeGlyphId ? 16 : 20;
         const int state = pControl->GetEnabled() == 0 ? 4 : pControl->GetPressed() ? 3 : pControl->GetSelected() ? 2 : 1;
         if (Drew(m_themeWindow, pDC, part, state, pControl->GetRect()))
             return;

@@ -473,7 +473,7 @@ CSize CKitOfficeTheme::DrawComboBoxControl(CDC* pDC, CKitControlComboBox* pCombo
         : selected              ? COLOR_KIT_HIGHLIGHT_TEXT
                                 : COLOR_KIT_BARTEXT;
     DrawExpandArrow(pDC, B, GetColor(arrow));
-    pComboBox->DrawComboText(pDC, pComboBox->GetTextRect());
+    pComboBox->DrawComboText(pDC, CRect(F.left + 3, F.top + 1, B.left, F.bottom - 1));
     return CSize(0, 0);
 }
 
