@@ -377,9 +377,17 @@ void CKitRibbonControlSystemPopupBarPinableListItem::Draw(CDC* pDC)
         pPin->DrawIconImageSized(pDC, CPoint(rc.right - 22, (rc.top + rc.bottom) / 2 - 8), CSize(16, 16));
 }
 
+void CKitRibbonControlSystemPopupBarPinableListItem::OnLButtonDown(CPoint point)
+{
+    m_bPressedOnPin = GetPinRect().PtInRect(point);
+    CKitRibbonControlSystemPopupBarListItem::OnLButtonDown(point);
+}
+
 void CKitRibbonControlSystemPopupBarPinableListItem::OnLButtonUp(CPoint point)
 {
-    if (GetPinRect().PtInRect(point) && GetEnabled()) {
+    const BOOL bOnPin = m_bPressedOnPin && GetPinRect().PtInRect(point);
+    m_bPressedOnPin = FALSE;
+    if (bOnPin && GetEnabled()) {
         SetChecked(!IsPinned());
         RedrawParent(FALSE);
         return;

@@ -118,6 +118,9 @@ public:
     CKitRibbonControlSystemPopupBarPinableListItem();
     ~CKitRibbonControlSystemPopupBarPinableListItem() override;
     void Draw(CDC* pDC) override;
+    // A press and a release both on the pin area toggle the pin; any other
+    // release is the button's (it runs the entry).
+    void OnLButtonDown(CPoint point) override;
     void OnLButtonUp(CPoint point) override;
     void OnMouseMove(CPoint point) override;
     BOOL OnSetSelected(int bSelected) override;
@@ -131,6 +134,8 @@ public:
 
 protected:
     CKitImageManager* m_pPinImages;
+    // The last press landed on the pin area.
+    BOOL m_bPressedOnPin = FALSE;
 };
 
 class CKitRibbonControlSystemRecentFileList : public CKitRibbonControlSystemPopupBarListCaption {

@@ -438,6 +438,30 @@ TEST(SystemMenuPins, APinnedEntryShowsTheFirstPinOfTheToolkitsPictureAndAnotherT
     ::DeleteObject(hPicture);
 }
 
+TEST(SystemMenuPins, OnlyAPressAndAReleaseBothOnThePinToggleIt)
+{
+    auto* item = new CKitRibbonControlSystemPopupBarPinableListItem();
+    item->SetRect(CRect(0, 0, 300, 21));
+    const CPoint pin = item->GetPinRect().CenterPoint();
+    const CPoint text(20, 10);
+    const struct {
+        CPoint down, up;
+        BOOL toggles;
+    } cases[] = {{pin, pin, TRUE}, {text, pin, FALSE}, {pin, text, FALSE}, {text, text, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press at x " << c.down.x << ", release at x " << c.up.x);
+        const BOOL before = item->IsPinned();
+        item->OnLButtonDown(c.down);
+        item->OnLButtonUp(c.up);
+        EXPECT_EQ(item->IsPinned() != before, c.toggles != FALSE);
+    }
+    // A release alone, with no press before it, is no click on the pin.
+    const BOOL before = item->IsPinned();
+    item->OnLButtonUp(pin);
+    EXPECT_EQ(item->IsPinned(), before);
+    item->InternalRelease();
+}
+
 TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
 {
     CKitRibbonControlSystemButton* button = AddSystemButton(ButtonStyleCaption);
@@ -465,11 +489,14 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(a->GetRect().Width(), 300);
     testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_system_menu_pins");
 
-    // The pin of a pinned entry unpins it, in the list too; nothing runs.
+    // A click on the pin of a pinned entry unpins it, in the list too;
+    // nothing runs.
     frame->commands.clear();
+    a->OnLButtonDown(a->GetPinRect().CenterPoint());
     a->OnLButtonUp(a->GetPinRect().CenterPoint());
     EXPECT_FALSE(a->IsPinned());
     EXPECT_EQ(files.pinned, (std::vector<BOOL>{FALSE, FALSE}));
+    b->OnLButtonDown(b->GetPinRect().CenterPoint());
     b->OnLButtonUp(b->GetPinRect().CenterPoint());
     EXPECT_EQ(files.pinned, (std::vector<BOOL>{FALSE, TRUE}));
     testsupport::PumpMessages();
@@ -483,6 +510,7 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(b->GetSelected(), 1);
 
     // Elsewhere on the entry the file opens (its command).
+    b->OnLButtonDown(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     b->OnLButtonUp(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     testsupport::PumpMessages();
     EXPECT_EQ(frame->commands, std::vector<UINT>{0xE110 + 1});
