@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/drawing/DCGuards.h"
 #include "toolkit/drawing/ImageManager.h"
+#include "toolkit/drawing/KitResourceIds.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
@@ -47,37 +48,6 @@ BOOL IsOnSystemPopupBar(const CKitControl* pControl)
     return pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CKitRibbonSystemPopupBar));
 }
 
-// The pin: a push-pin lying down (not pinned) or standing (pinned), 16 x 16
-// with its top-left at pt.
-void DrawPinGlyph(CDC* pDC, CPoint pt, BOOL bPinned, COLORREF clr)
-{
-    HDC hdc = pDC->GetSafeHdc();
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, clr);
-    HGDIOBJ hOld = ::SelectObject(hdc, hPen);
-    auto line = [&](int x1, int y1, int x2, int y2) {
-        ::MoveToEx(hdc, pt.x + x1, pt.y + y1, nullptr);
-        ::LineTo(hdc, pt.x + x2, pt.y + y2);
-    };
-    if (bPinned) {
-        // Head on top, needle down.
-        line(5, 2, 11, 2);
-        line(6, 3, 6, 8);
-        line(10, 3, 10, 8);
-        line(9, 3, 9, 8);
-        line(4, 8, 13, 8);
-        line(8, 9, 8, 14);
-    } else {
-        // Head on the right, needle to the left.
-        line(13, 5, 13, 11);
-        line(8, 6, 13, 6);
-        line(8, 10, 13, 10);
-        line(8, 9, 13, 9);
-        line(8, 4, 8, 13);
-        line(2, 8, 8, 8);
-    }
-    ::SelectObject(hdc, hOld);
-    ::DeleteObject(hPen);
-}
 } // namespace
 
 CString AFXAPI KitFormatFileCaption(const CString& strText, int nNumber)
@@ -375,6 +345,18 @@ CKitControl* CKitRibbonControlSystemPopupBarListItem::Clone(BOOL bRecursive)
 
 // ---- pinable list item ----
 
+CKitRibbonControlSystemPopupBarPinableListItem::CKitRibbonControlSystemPopupBarPinableListItem()
+    : m_pPinImages(new CKitImageManager())
+{
+    const UINT images[] = {kImagePinned, kImageNotPinned};
+    m_pPinImages->SetIconsFromBitmapResource(MAKEINTRESOURCEW(KIT_IDB_PINGLYPHS), images, 2, CSize(16, 16), 0);
+}
+
+CKitRibbonControlSystemPopupBarPinableListItem::~CKitRibbonControlSystemPopupBarPinableListItem()
+{
+    m_pPinImages->InternalRelease();
+}
+
 CRect CKitRibbonControlSystemPopupBarPinableListItem::GetPinRect() const
 {
     const CRect rc = GetRect();
@@ -391,13 +373,21 @@ void CKitRibbonControlSystemPopupBarPinableListItem::Draw(CDC* pDC)
     pPaintManager->DrawStateRectangle(pDC, bOnPin ? GetPinRect() : rc, GetSelected() != 0, GetPressed() != 0,
         GetEnabled() != 0, FALSE, FALSE, barTypePopup, m_pParent != nullptr ? m_pParent->GetPosition() : 0);
     DrawItemText(pDC, CRect(rc.left, rc.top, rc.right - kPinWidth, rc.bottom));
-    DrawPinGlyph(pDC, CPoint(rc.right - 22, (rc.top + rc.bottom) / 2 - 8), IsPinned(),
-        pPaintManager->GetControlTextColor(this));
+    if (CKitImageManagerIcon* pPin = m_pPinImages->GetImage(IsPinned() ? kImagePinned : kImageNotPinned, 16))
+        pPin->DrawIconImageSized(pDC, CPoint(rc.right - 22, (rc.top + rc.bottom) / 2 - 8), CSize(16, 16));
+}
+
+void CKitRibbonControlSystemPopupBarPinableListItem::OnLButtonDown(CPoint point)
+{
+    m_bPressedOnPin = GetPinRect().PtInRect(point);
+    CKitRibbonControlSystemPopupBarListItem::OnLButtonDown(point);
 }
 
 void CKitRibbonControlSystemPopupBarPinableListItem::OnLButtonUp(CPoint point)
 {
-    if (GetPinRect().PtInRect(point) && GetEnabled()) {
+    const BOOL bOnPin = m_bPressedOnPin && GetPinRect().PtInRect(point);
+    m_bPressedOnPin = FALSE;
+    if (bOnPin && GetEnabled()) {
         SetChecked(!IsPinned());
         RedrawParent(FALSE);
         return;

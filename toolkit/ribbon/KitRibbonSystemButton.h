@@ -7,7 +7,8 @@
 // CKitRibbonSystemPopupBarPage is a side page opened by one of its items.
 // Captioned lists (CKitRibbonControlSystemPopupBarListCaption and its items,
 // pinable or not) and the recent-file list, whose entries are numbered 1-9
-// and may be pinned, fill the pages.
+// and may be pinned, fill the pages. A pinable entry shows the pin glyphs of
+// the toolkit's picture (res/toolkit/pin_glyphs.bmp).
 #pragma once
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 
+class CKitImageManager;
 class CKitRibbonSystemPopupBar;
 
 // The caption of a recent file: every '&' doubled; "&<n> <name>" for 1-9,
@@ -109,8 +111,16 @@ public:
     static constexpr int kPinWidth = 28;
     // The selected state while the pointer is on the pin area.
     static constexpr int kSelectedOnPin = 5;
+    // The pin glyphs of the toolkit's picture (16 x 16 each).
+    static constexpr UINT kImagePinned = 0;
+    static constexpr UINT kImageNotPinned = 1;
 
+    CKitRibbonControlSystemPopupBarPinableListItem();
+    ~CKitRibbonControlSystemPopupBarPinableListItem() override;
     void Draw(CDC* pDC) override;
+    // A press and a release both on the pin area toggle the pin; any other
+    // release is the button's (it runs the entry).
+    void OnLButtonDown(CPoint point) override;
     void OnLButtonUp(CPoint point) override;
     void OnMouseMove(CPoint point) override;
     BOOL OnSetSelected(int bSelected) override;
@@ -118,6 +128,14 @@ public:
 
     BOOL IsPinned() const { return GetChecked() != 0; }
     CRect GetPinRect() const;
+    // The item's own image manager of the pin glyphs (empty when the
+    // program lacks the picture: the pin is then not drawn).
+    CKitImageManager* GetPinImages() const { return m_pPinImages; }
+
+protected:
+    CKitImageManager* m_pPinImages;
+    // The last press landed on the pin area.
+    BOOL m_bPressedOnPin = FALSE;
 };
 
 class CKitRibbonControlSystemRecentFileList : public CKitRibbonControlSystemPopupBarListCaption {

@@ -3,7 +3,8 @@
 // the round button (redrawn where the menu covers it), the recent-file
 // column's colour, the bottom strip's buttons right-aligned at any menu
 // width (state and pixel probes, screenshot), the recent-file list's
-// numbered and escaped entries, and pinning written back to the list.
+// numbered and escaped entries, pinning written back to the list, and the
+// pin glyphs taken from the toolkit's picture.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 #include "platform/ui/MessageMap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/KitResourceIds.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
@@ -396,6 +399,69 @@ TEST_F(SystemMenuTest, TenRecentFilesNumberOneToNineAndExpandOnlyOnce)
     }
 }
 
+TEST(SystemMenuPins, APinnedEntryShowsTheFirstPinOfTheToolkitsPictureAndAnotherTheSecond)
+{
+    // The program's picture as it is stored: the pinned cell, then the other.
+    HBITMAP hPicture = static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(),
+        MAKEINTRESOURCEW(KIT_IDB_PINGLYPHS), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(hPicture, nullptr);
+    HDC hdcPicture = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdcPicture, hPicture);
+    const COLORREF kWhite = RGB(255, 255, 255);
+
+    for (const BOOL pinned : {TRUE, FALSE}) {
+        SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+        auto* item = new CKitRibbonControlSystemPopupBarPinableListItem();
+        item->SetRect(CRect(0, 0, 300, 21));
+        item->SetChecked(pinned);
+        toolkittest::PixelCanvas canvas(300, 21, kWhite);
+        item->Draw(canvas.DC());
+        // 16 x 16 at 22 pixels from the right edge, centred on the item.
+        const CPoint origin(300 - 22, 21 / 2 - 8);
+        const int cell = pinned ? 0 : 16;
+        int inked = 0, wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const COLORREF stored = ::GetPixel(hdcPicture, cell + x, y);
+                const COLORREF drawn = canvas.At(origin.x + x, origin.y + y);
+                // Magenta is see-through: the white item shows there.
+                const COLORREF expected = stored == RGB(255, 0, 255) ? kWhite : stored;
+                inked += stored != RGB(255, 0, 255) ? 1 : 0;
+                wrong += drawn != expected ? 1 : 0;
+            }
+        EXPECT_GT(inked, 20);
+        EXPECT_EQ(wrong, 0);
+        item->InternalRelease();
+    }
+    ::SelectObject(hdcPicture, hOld);
+    ::DeleteDC(hdcPicture);
+    ::DeleteObject(hPicture);
+}
+
+TEST(SystemMenuPins, OnlyAPressAndAReleaseBothOnThePinToggleIt)
+{
+    auto* item = new CKitRibbonControlSystemPopupBarPinableListItem();
+    item->SetRect(CRect(0, 0, 300, 21));
+    const CPoint pin = item->GetPinRect().CenterPoint();
+    const CPoint text(20, 10);
+    const struct {
+        CPoint down, up;
+        BOOL toggles;
+    } cases[] = {{pin, pin, TRUE}, {text, pin, FALSE}, {pin, text, FALSE}, {text, text, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press at x " << c.down.x << ", release at x " << c.up.x);
+        const BOOL before = item->IsPinned();
+        item->OnLButtonDown(c.down);
+        item->OnLButtonUp(c.up);
+        EXPECT_EQ(item->IsPinned() != before, c.toggles != FALSE);
+    }
+    // A release alone, with no press before it, is no click on the pin.
+    const BOOL before = item->IsPinned();
+    item->OnLButtonUp(pin);
+    EXPECT_EQ(item->IsPinned(), before);
+    item->InternalRelease();
+}
+
 TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
 {
     CKitRibbonControlSystemButton* button = AddSystemButton(ButtonStyleCaption);
@@ -423,11 +489,14 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(a->GetRect().Width(), 300);
     testsupport::SaveScreenshot(menu->GetSafeHwnd(), "ribbon_system_menu_pins");
 
-    // The pin of a pinned entry unpins it, in the list too; nothing runs.
+    // A click on the pin of a pinned entry unpins it, in the list too;
+    // nothing runs.
     frame->commands.clear();
+    a->OnLButtonDown(a->GetPinRect().CenterPoint());
     a->OnLButtonUp(a->GetPinRect().CenterPoint());
     EXPECT_FALSE(a->IsPinned());
     EXPECT_EQ(files.pinned, (std::vector<BOOL>{FALSE, FALSE}));
+    b->OnLButtonDown(b->GetPinRect().CenterPoint());
     b->OnLButtonUp(b->GetPinRect().CenterPoint());
     EXPECT_EQ(files.pinned, (std::vector<BOOL>{FALSE, TRUE}));
     testsupport::PumpMessages();
@@ -441,6 +510,7 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(b->GetSelected(), 1);
 
     // Elsewhere on the entry the file opens (its command).
+    b->OnLButtonDown(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     b->OnLButtonUp(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     testsupport::PumpMessages();
     EXPECT_EQ(frame->commands, std::vector<UINT>{0xE110 + 1});
