@@ -243,12 +243,9 @@ BOOL CKitRibbonBarControlQuickAccessPopup::SetPopupOpen(BOOL bOpen)
     CKitRibbonBar* pRibbon = RibbonOf(m_pParent);
     if (pRibbon == nullptr)
         return OpenFreshPopup(this, nullptr);
-    // The ribbon's quick-access menu; without that menu resource, the
-    // candidate commands alone, so that the button still opens.
-    CKitPopupBar* pPopup = pRibbon->CreateControlContextMenu(this);
-    if (pPopup == nullptr)
-        pPopup = pRibbon->CreateQuickAccessCustomizePopup();
-    return OpenFreshPopup(this, pPopup);
+    // The ribbon's quick-access menu; without that menu resource the
+    // button opens nothing (no other menu stands in for it).
+    return OpenFreshPopup(this, pRibbon->CreateControlContextMenu(this));
 }
 
 CKitControl* CKitRibbonBarControlQuickAccessPopup::Clone(BOOL bRecursive)
