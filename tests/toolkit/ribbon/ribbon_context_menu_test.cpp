@@ -368,6 +368,9 @@ TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
     testsupport::PumpMessages();
     ribbon->SetRibbonMinimized(FALSE);
 
+    // The customize button's popup has its items now (an empty one is
+    // never opened).
+    frame->emptyMenus = false;
     frame->menus.clear();
     CKitControl* customize = ribbon->GetQuickAccessCustomizeButton();
     ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
@@ -403,14 +406,13 @@ TEST_F(RibbonContextMenuTest, AMissingMenuResourceLeavesTheMenuUnbuilt)
     frame->menus.clear();
     Release(paste->GetRect().CenterPoint());
     EXPECT_TRUE(frame->menus.empty());
-    // The customize button still opens, with the candidates alone.
+    // The customize button opens nothing then: no other menu stands in.
     CKitControl* button = ribbon->GetQuickAccessCustomizeButton();
     frame->SetActiveWindow();
     ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
-    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
-    ASSERT_NE(button->GetCommandBar(), nullptr);
-    EXPECT_NE(button->GetCommandBar()->GetControls()->FindById(9613), nullptr);
-    EXPECT_EQ(button->GetCommandBar()->GetControls()->FindById(9612), nullptr);
+    ribbon->SetPopupedIndex(button->GetIndex());
+    EXPECT_EQ(button->GetCommandBar(), nullptr);
+    EXPECT_FALSE(button->IsPopupOpen());
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
     testsupport::PumpMessages();
 }
