@@ -1,4 +1,5 @@
-// Tests of AfxMessageBox and the message-box sink, with the recording sink
+// Tests of AfxMessageBox and the message-box sink (and of a real box sized
+// to its caption), with the recording sink
 // the other test programs use too.
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
