@@ -115,7 +115,14 @@ int CWinThread::Run()
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
     for (;;) {
-        while (bIdle && !::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+        // Idle while the queue is empty. A queue that holds timer messages
+        // only (the lowest kind: nothing else waits when one is next) counts
+        // for the first idle call: a timer whose work outlasts its period,
+        // as the idle-time batches' does, keeps one due all the time and
+        // would hold the idle update (the command states) back until it
+        // stops.
+        while (bIdle && (!::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)
+                            || (lIdleCount == 0 && m_msgCur.message == WM_TIMER))) {
             if (!OnIdle(lIdleCount++))
                 bIdle = FALSE;
         }
@@ -126,7 +133,8 @@ int CWinThread::Run()
                 bIdle = TRUE;
                 lIdleCount = 0;
             }
-        } while (::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+        } while (::PeekMessageW(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)
+                 && !(bIdle && lIdleCount == 0 && m_msgCur.message == WM_TIMER));
     }
 }
 

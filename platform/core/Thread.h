@@ -36,8 +36,9 @@ public:
     // Hooks for threads without a thread function.
     virtual BOOL InitInstance();
     // The message loop: while the queue is empty calls OnIdle with a rising
-    // count (0, 1, …) until it answers FALSE; then pumps messages until one
-    // that starts a new idle period; ends at WM_QUIT with ExitInstance.
+    // count (0, 1, …) until it answers FALSE (the call with count 0 also when
+    // only timer messages wait); then pumps messages until one that starts a
+    // new idle period; ends at WM_QUIT with ExitInstance.
     virtual int Run();
     virtual int ExitInstance();
 

@@ -3,6 +3,7 @@
 #include "platform/frame/ToolBar.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/app/FrameWnd.h"
@@ -352,10 +353,16 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                                        : colors.barText;
                 // A checked button looks as a hot one does: the keyboard's
                 // button gets a focus mark on top, or the focus would not
-                // show on the current wall's button.
-                return IsKeyboardButton(pDraw->nmcd.rc) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+                // show on the current wall's button. A disabled caption is
+                // written again on top in a dimmed colour that reads (the
+                // control's own grey does not on a light face).
+                const bool disabledCaption = m_bTextLabels && (pDraw->nmcd.uItemState & CDIS_DISABLED) != 0;
+                return IsKeyboardButton(pDraw->nmcd.rc) || disabledCaption ? CDRF_NOTIFYPOSTPAINT | TBCDRF_NOETCHEDEFFECT
+                                                                           : CDRF_DODEFAULT;
             }
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+                if (m_bTextLabels && (pDraw->nmcd.uItemState & CDIS_DISABLED) != 0)
+                    DrawDisabledCaption(pDraw->nmcd.hdc, pDraw->nmcd.rc, UINT(pDraw->nmcd.dwItemSpec));
                 if (IsKeyboardButton(pDraw->nmcd.rc)) {
                     RECT mark = pDraw->nmcd.rc;
                     ::InflateRect(&mark, -3, -3);
@@ -366,6 +373,43 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
     }
     return CPane::WindowProc(message, wParam, lParam);
+}
+
+void CMFCToolBar::DrawDisabledCaption(HDC hdc, const RECT& item, UINT commandId) const
+{
+    const int length = int(::SendMessageW(m_hWndToolBar, TB_GETBUTTONTEXTW, commandId, 0));
+    if (length <= 0)
+        return;
+    std::wstring text(size_t(length) + 1, L'\0');
+    ::SendMessageW(m_hWndToolBar, TB_GETBUTTONTEXTW, commandId, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(size_t(length));
+    // The caption's band: below the picture (and the padding above it).
+    const DWORD padding = DWORD(::SendMessageW(m_hWndToolBar, TB_GETPADDING, 0, 0));
+    RECT band = item;
+    band.top = std::min<LONG>(item.bottom, item.top + HIWORD(padding) / 2 + m_sizeImage.cy + 1);
+    ::InflateRect(&band, -1, 0);
+    band.bottom -= 1;
+    if (band.bottom <= band.top || band.right <= band.left)
+        return;
+    // The pane's face under the band, drawn with the pane's origin.
+    const int saved = ::SaveDC(hdc);
+    ::IntersectClipRect(hdc, band.left, band.top, band.right, band.bottom);
+    POINT origin = {0, 0};
+    ::MapWindowPoints(m_hWndToolBar, m_hWnd, &origin, 1);
+    POINT oldOrigin;
+    ::OffsetViewportOrgEx(hdc, -origin.x, -origin.y, &oldOrigin);
+    CRect pane;
+    ::GetClientRect(m_hWnd, &pane);
+    const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
+    pLook->FillBar(CDC::FromHandle(hdc), pane);
+    ::SetViewportOrgEx(hdc, oldOrigin.x, oldOrigin.y, nullptr);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWndToolBar, WM_GETFONT, 0, 0));
+    if (font != nullptr)
+        ::SelectObject(hdc, font);
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, pLook->Colors().barDisabledText);
+    ::DrawTextW(hdc, text.c_str(), int(text.size()), &band, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::RestoreDC(hdc, saved);
 }
 
 bool CMFCToolBar::IsKeyboardButton(const RECT& item) const

@@ -86,6 +86,9 @@ protected:
     int GripperWidth() const { return (m_dwStyle & CBRS_GRIPPER) ? 8 : 0; }
     // Whether the item is the button the keyboard marked while the bar has the focus.
     bool IsKeyboardButton(const RECT& item) const;
+    // Writes a disabled button's caption again, over the pane's face, in the
+    // look's readable disabled colour.
+    void DrawDisabledCaption(HDC hdc, const RECT& item, UINT commandId) const;
     void Resize();
 
     HWND m_hWndToolBar;

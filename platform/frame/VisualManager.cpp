@@ -41,13 +41,30 @@ COLORREF Blend(COLORREF a, COLORREF b, int percentOfB)
         mix(GetBValue(a), GetBValue(b)));
 }
 
-// A disabled caption: the look's own disabled colour where it still shows
-// (3:1), else the readable colour faded halfway into the face.
+// A disabled caption: the look's own disabled colour where it still reads
+// (4.5:1), else the readable colour faded into the face as far as it still
+// reads — lighter than an enabled caption, but never unreadable.
+// On a gradient ("face" to "faceBottom") it reads at both ends.
+COLORREF DisabledTextOn(COLORREF disabled, COLORREF readable, COLORREF face, COLORREF faceBottom)
+{
+    auto reads = [&](COLORREF text) {
+        return textcontrast::ContrastRatio(text, face) >= textcontrast::kReadableRatio
+            && textcontrast::ContrastRatio(text, faceBottom) >= textcontrast::kReadableRatio;
+    };
+    if (reads(disabled))
+        return disabled;
+    const COLORREF middle = Blend(face, faceBottom, 50);
+    for (int percent = 60; percent > 0; percent -= 5) {
+        const COLORREF faded = Blend(readable, middle, percent);
+        if (reads(faded))
+            return faded;
+    }
+    return readable;
+}
+
 COLORREF DisabledTextOn(COLORREF disabled, COLORREF readable, COLORREF face)
 {
-    if (textcontrast::ContrastRatio(disabled, face) >= 3.0)
-        return disabled;
-    return Blend(readable, face, 40);
+    return DisabledTextOn(disabled, readable, face, face);
 }
 
 }  // namespace
@@ -114,9 +131,9 @@ void CMFCVisualManager::LoadReadablePalette()
     m_colors.panelCaptionText = TextColorFor(m_colors.panelCaptionText, m_colors.panelCaption);
     m_colors.captionText = TextColorFor(m_colors.captionText, m_colors.captionFace);
     m_colors.barText = textcontrast::TextColorForBoth(m_colors.text, m_colors.barFace, m_colors.barFaceBottom);
-    // Disabled captions are measured against the gradient's middle.
-    m_colors.barDisabledText = DisabledTextOn(m_colors.disabledText, m_colors.barText,
-        Blend(m_colors.barFace, m_colors.barFaceBottom, 50));
+    // Disabled captions read at both ends of the bar's gradient.
+    m_colors.barDisabledText = DisabledTextOn(m_colors.disabledText, m_colors.barText, m_colors.barFace,
+        m_colors.barFaceBottom);
 }
 
 COLORREF CMFCVisualManager::GetTextColorOn(COLORREF face, BOOL bEnabled) const

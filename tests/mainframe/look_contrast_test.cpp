@@ -2,8 +2,8 @@
 // simplified and traditional Chinese, saved as a screenshot for a person to
 // look at, with pixel probes of the text the frame draws itself — the status
 // bar's panes and zoom percentage, the navigation pane's caption and page
-// buttons and the captions of the quick-scene and wall buttons, checked and
-// not — each at
+// buttons and the captions of the quick-scene and wall buttons, checked, not
+// checked and disabled — each at
 // least 4.5:1 against its face. Also what a look sets in the toolkit.
 #include "mainframe/LookApply.h"
 #include "mainframe/LookThemes.h"
@@ -64,7 +64,7 @@ TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
 {
     // Quick scenes 1 and 2 are stored and scene 1 is the one last called:
     // its button is checked, as is the current wall's (wall 1). Buttons of
-    // scenes not stored are disabled, and their dimmed captions not probed.
+    // scenes not stored are disabled: their dimmed captions read too.
     for (int n : {1, 2}) {
         auto* head = new CSceneHeadInfo;
         head->SceneNo = n;
@@ -101,6 +101,11 @@ TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
                 EXPECT_GE(testsupport::TextContrastIn(shot, CaptionBand(*bar, index)), kReadableRatio)
                     << (bar == &scenes ? "scene" : "wall") << " button " << index;
         }
+        // Scene 3 is not stored: its button is disabled, its caption dimmed
+        // but readable.
+        ASSERT_EQ(0u, ::SendMessageW(scenes.GetToolBarCtrl(), TB_GETSTATE, ID_QUICK_SCENE_FIRST + 2, 0) & TBSTATE_ENABLED);
+        testsupport::WindowPixels sceneShot = testsupport::CaptureClient(scenes.GetToolBarCtrl());
+        EXPECT_GE(testsupport::TextContrastIn(sceneShot, CaptionBand(scenes, 2)), kReadableRatio) << "disabled scene button";
 
         // The status bar's text panes and the zoom percentage.
         testsupport::WindowPixels bar = testsupport::CaptureClient(status.m_hWnd);

@@ -25,6 +25,7 @@
 #include "platform/frame/WinAppEx.h"
 #include "res/controls_ids.h"
 #include "res/mainframe_ids.h"
+#include "res/plans_ids.h"
 #include "res/resource.h"
 #include "scenes/BaseSceneManager.h"
 #include "scenes/SystemPlanDialog.h"
@@ -1016,6 +1017,41 @@ TEST_F(MainFrameTest, SystemPlanPageIsAPageOfTheSourcePane)
     pane.GetTabs().SetActiveTab(1);
     PumpMessages();
     testsupport::SaveScreenshot(frame->m_hWnd, "main_frame_system_plan");
+
+    // At the pane's default width, with both scroll bars at their start,
+    // every control of the page lies inside what the page shows.
+    CRect client, pageRect, paneArea;
+    page.GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0);
+    page.GetWindowRect(&pageRect);
+    pane.GetWindowRect(&paneArea);
+    EXPECT_LE(pageRect.right, paneArea.right);
+    const UINT controls[] = {IDC_PLAN_AUTO_POLL, IDC_PLAN_SEARCH, IDC_PLAN_TREE, IDOK};
+    for (UINT id : controls) {
+        CRect control;
+        page.GetDlgItem(id)->GetWindowRect(&control);
+        page.ScreenToClient(&control);
+        EXPECT_LE(control.right, client.right) << id;
+        EXPECT_GE(control.left, client.left) << id;
+        EXPECT_GT(control.Width(), 0) << id;
+    }
+    // A wider page gives the tree its template's width back, a narrower one
+    // fits it again.
+    CRect templateWidth(0, 0, 143, 0);
+    page.MapDialogRect(&templateWidth);
+    CRect pageSize;
+    page.GetWindowRect(&pageSize);
+    for (int width : {pageSize.Width() + 300, pageSize.Width()}) {
+        page.SetWindowPos(nullptr, 0, 0, width, pageSize.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        page.GetClientRect(&client);
+        CRect tree;
+        page.GetDlgItem(IDC_PLAN_TREE)->GetWindowRect(&tree);
+        page.ScreenToClient(&tree);
+        EXPECT_LE(tree.right, client.right) << width;
+        if (width > pageSize.Width()) {
+            EXPECT_EQ(templateWidth.right, tree.Width());
+        }
+    }
 }
 
 } // namespace

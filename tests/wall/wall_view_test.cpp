@@ -7,6 +7,7 @@
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextContrast.h"
 #include "res/wall_view_ids.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
@@ -666,7 +667,8 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
         return window;
     };
     CDrawWndObj* olive = put(1, blue, CRect(80, 80, 1280, 880), false);      // view (40, 50, 340, 250)
-    put(2, dark, CRect(2000, 80, 3200, 880), false);                         // view (520, 50, 820, 250)
+    CDrawWndObj* chosen = put(2, dark, CRect(2000, 80, 3200, 880), false);  // view (520, 50, 820, 250)
+    chosen->selected = 1;
     put(3, blue, CRect(80, 1200, 1280, 2000), true);                         // view (40, 330, 340, 530)
     CDrawWndObj* low = put(4, blue, CRect(2000, 1200, 3200, 1440), false);  // view (520, 330, 820, 390)
     ASSERT_EQ(CRect(40, 50, 340, 250), olive->viewRect);
@@ -685,6 +687,11 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
     // Info text: dark olive on a blue window, light grey on a dark one.
     EXPECT_GT(CountNear(pixels, CRect(42, 67, 140, 84), FaceColour{255, 64, 64, 0}, 40), 10);
     EXPECT_GT(CountNear(pixels, CRect(522, 67, 620, 84), FaceColour{255, 240, 240, 240}, 40), 10);
+
+    // The name reads on the title bar, selected (pale) or not (dark): the
+    // light name on the selected window's pale title was under 2:1.
+    EXPECT_GE(testsupport::TextContrastIn(pixels, CRect(528, 52, 600, 65)), textcontrast::kReadableRatio) << "selected";
+    EXPECT_GE(testsupport::TextContrastIn(pixels, CRect(48, 52, 120, 65)), textcontrast::kReadableRatio) << "not selected";
 
     // A locked window: its colour at alpha 100 over the screen, then the shade.
     const FaceColour locked = BlendOver(BlendOver(kScreenFill, FaceColour{100, 200, 10, 250}), kLockShade);

@@ -3,6 +3,8 @@
 // gradient and the blend of a shade. No Windows header: also built natively.
 #include "wall/WindowFace.h"
 
+#include "platform/core/TextContrast.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,18 @@ TEST(WindowFace, ColoursFollowTheWindowsColourAndState)
     }
     EXPECT_EQ((FaceColour{255, 188, 188, 205}), WindowFaceColoursFor(1, 2, 3, false, true).titleBottom);
     EXPECT_EQ((FaceColour{255, 48, 48, 65}), WindowFaceColoursFor(1, 2, 3, false, false).titleBottom);
+}
+
+// The name reads at both ends of its title's gradient, selected or not.
+TEST(WindowFace, TheNameReadsOnTheTitle)
+{
+    auto ref = [](const FaceColour& c) { return textcontrast::Rgb(c.r, c.g, c.b); };
+    for (bool selected : {false, true}) {
+        const WindowFaceColours c = WindowFaceColoursFor(200, 10, 250, false, selected);
+        EXPECT_EQ(255, c.name.a);
+        for (const FaceColour& title : {c.titleTop, c.titleBottom})
+            EXPECT_GE(textcontrast::ContrastRatio(ref(c.name), ref(title)), textcontrast::kReadableRatio) << selected;
+    }
 }
 
 TEST(WindowFace, TextBoxesAreCutAtTheWindowsBottom)

@@ -1,5 +1,6 @@
 // Tests of the application object: the start-up through AfxWinMain, the
-// loop's pre-translation and idle updates, the end by the main window, the
+// loop's pre-translation and idle updates (also while a busy timer keeps the
+// queue from emptying), the end by the main window, the
 // profile in the registry and in an .ini file, the command line, the shell
 // command, and the start-up helpers.
 #include <winsock2.h>
@@ -8,6 +9,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/IdleBatches.h"
 #include "platform/ui/Wnd.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/support/test_paths.h"
@@ -147,6 +149,54 @@ TEST(WinAppTest, RunPreTranslatesIdlesAndEndsWithTheMainWindow)
     ASSERT_TRUE(title.LoadString(0xE000));
     EXPECT_EQ(CString(app.m_pszAppName), title);
     EXPECT_EQ(CString(AfxGetAppName()), title);
+}
+
+// An application whose thread runs idle-time batches that each outlast the
+// batch timer's period, as the wall's children are made after a read-out:
+// a timer is always due, and the queue never empties while they run.
+class CBusyTimerApp : public CWinApp {
+public:
+    std::unique_ptr<CCountingWnd> frame;
+    std::vector<int> updatesAtTick;  // the frame's idle updates after each batch
+    CIdleBatches batches{[this] { return Batch(); }};
+
+    BOOL InitInstance() override
+    {
+        frame = std::make_unique<CCountingWnd>("frame", &m_keyLog);
+        frame->quitCodeOnDestroy = 0;
+        if (!frame->CreateEx(0, AfxRegisterWndClass(0), L"busy test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                             200, nullptr, nullptr))
+            return FALSE;
+        m_pMainWnd = frame.get();
+        batches.Arm();
+        return TRUE;
+    }
+
+private:
+    bool Batch()
+    {
+        const ULONGLONG until = ::GetTickCount64() + CIdleBatches::kBatchMs;
+        while (::GetTickCount64() < until) {
+        }
+        updatesAtTick.push_back(frame->idleUpdates);
+        if (updatesAtTick.size() < 40)
+            return false;
+        frame->PostMessage(WM_CLOSE);
+        return true;
+    }
+    std::vector<std::string> m_keyLog;
+};
+
+// The idle update (the command states) runs while such batches go on, not
+// only once they end: counted in batches, not in time.
+TEST(WinAppTest, IdleUpdatesRunBetweenBatchesThatKeepATimerDue)
+{
+    CBusyTimerApp app;
+    EXPECT_EQ(0, AfxWinMain(::GetModuleHandleW(nullptr), nullptr, const_cast<LPWSTR>(L""), SW_SHOW));
+    ASSERT_EQ(40u, app.updatesAtTick.size());
+    // From the third batch on, every few batches bring an update.
+    for (size_t tick = 2; tick + 3 < app.updatesAtTick.size(); ++tick)
+        EXPECT_GT(app.updatesAtTick[tick + 3], app.updatesAtTick[tick]) << "batches " << tick << " to " << tick + 3;
 }
 
 TEST(WinAppTest, MessageBoxCaptionsFollowAReplacedAppName)

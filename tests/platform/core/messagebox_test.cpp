@@ -1,4 +1,5 @@
-// Tests of AfxMessageBox and the message-box sink, with the recording sink
+// Tests of AfxMessageBox and the message-box sink (and of a real box sized
+// to its caption), with the recording sink
 // the other test programs use too.
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <iterator>
 #include <thread>
 
@@ -88,6 +91,69 @@ TEST(MessageBox, WindowFormPassesOwnerCaptionAndTypeUnchanged)
     EXPECT_STREQ(L"提示", boxes[0].caption);
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2), boxes[0].type);
     EXPECT_STREQ(L"platform_messagebox_test", boxes[1].caption);
+}
+
+// A real box with a short text under a long caption is wide enough for the
+// whole caption (it was cut off), and its OK button stays inside it.
+TEST(MessageBox, ARealBoxShowsItsWholeCaption)
+{
+    const wchar_t caption[] = L"拼接处理器控制程序 — a caption longer than the text";
+    struct Seen {
+        int boxWidth = 0, captionWidth = 0;
+        RECT button = {}, client = {};
+    } seen;
+    std::thread watcher([&] {
+        HWND box = nullptr;
+        for (int i = 0; i < 500 && box == nullptr; ++i) {
+            box = ::FindWindowW(L"#32770", caption);
+            if (box == nullptr || !::IsWindowVisible(box)) {
+                box = nullptr;
+                ::Sleep(10);
+            }
+        }
+        if (box == nullptr)
+            return;
+        NONCLIENTMETRICSW metrics = {};
+        metrics.cbSize = sizeof(metrics);
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+        HDC dc = ::GetDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        SIZE size = {};
+        ::GetTextExtentPoint32W(dc, caption, int(std::wcslen(caption)), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+        ::DeleteObject(font);
+        seen.captionWidth = size.cx + metrics.iCaptionWidth;  // the text and the close button
+        // The box may still be laying itself out: looked at until it is
+        // wide enough and its button centred, or 5 s have gone.
+        for (int i = 0; i < 500; ++i) {
+            RECT rect = {};
+            ::GetWindowRect(box, &rect);
+            seen.boxWidth = rect.right - rect.left;
+            ::GetClientRect(box, &seen.client);
+            if (HWND ok = ::GetDlgItem(box, IDOK)) {
+                ::GetWindowRect(ok, &seen.button);
+                ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&seen.button), 2);
+            }
+            if (seen.boxWidth >= seen.captionWidth
+                && std::abs((seen.button.left + seen.button.right) / 2 - seen.client.right / 2) <= 4)
+                break;
+            ::Sleep(10);
+        }
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    AfxSetMessageBoxSink(nullptr);
+    EXPECT_EQ(IDOK, AfxShowMessageBox(nullptr, L"保存成功!", caption, MB_OK | MB_ICONEXCLAMATION));
+    watcher.join();
+    ASSERT_GT(seen.boxWidth, 0) << "no box seen";
+    EXPECT_GE(seen.boxWidth, seen.captionWidth);
+    EXPECT_GE(seen.button.left, seen.client.left);
+    EXPECT_LE(seen.button.right, seen.client.right);
+    // The button stays about centred.
+    EXPECT_LE(std::abs((seen.button.left + seen.button.right) / 2 - seen.client.right / 2), 4)
+        << seen.button.left << "-" << seen.button.right << " in " << seen.client.right << ", box " << seen.boxWidth
+        << ", caption " << seen.captionWidth;
 }
 
 TEST(MessageBox, SinkReplacementReturnsThePreviousOne)
