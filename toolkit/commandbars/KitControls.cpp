@@ -299,8 +299,10 @@ CKitControl* CKitControls::AddMenuItem(CMenu* pMenu, int nIndex)
     record.buttonStyle = ButtonStyleAutomatic;
 
     CKitCommandBarSite* pSite = GetSite();
+    // Without a site the request goes to the bar's own host window (its
+    // owner), not to the top bar's window.
     CWnd* pSiteWindow = pSite != nullptr ? pSite->GetSiteWindow()
-                                         : (m_pParent != nullptr ? m_pParent->GetSiteWindow() : nullptr);
+                                         : (m_pParent != nullptr ? m_pParent->GetHostWindow() : nullptr);
     CKitControl* pControl = nullptr;
     if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
         pSiteWindow->SendMessage(WM_CMDBAR_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&record)) != 0) {

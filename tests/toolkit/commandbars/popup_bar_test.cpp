@@ -228,6 +228,61 @@ TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting
     SetPopupBarFactory(nullptr);
 }
 
+// Answers the create-control request by making the item a popup when it is
+// the one it was told of.
+class PopupMakingOwner : public CWnd {
+public:
+    int popupId = 0;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CMDBAR_CREATECONTROL) {
+            auto* record = reinterpret_cast<KIT_CREATECONTROL*>(lParam);
+            const BOOL bMine = record->nId == popupId;
+            if (bMine)
+                record->controlType = ControlTypePopup;
+            *pResult = bMine;
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+TEST(PopupControl, MenuItemsAddedToAnOpenSubmenuWithoutASiteAskTheSubmenusOwner)
+{
+    // The open submenu has an owner window of its own; the top bar's owner
+    // would make the item a plain button.
+    PopupMakingOwner inner, outer;
+    inner.popupId = 48010;
+    ASSERT_TRUE(inner.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(outer.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    InstallPopupBarFactory();
+    CKitPopupBar* parent = NewPopup();
+    parent->SetOwnerWindow(&outer);
+    CKitControl* control = parent->GetControls()->Add(ControlTypePopup, 170);
+    control->SetCaption(L"&More");
+    CKitCommandBar* sub = control->GetCommandBar();
+    ASSERT_TRUE(sub != nullptr && sub->IsPopupBar());
+    sub->GetControls()->Add(ControlTypeButton, 171)->SetCaption(L"&Inner");
+    sub->SetOwnerWindow(&inner);
+    ASSERT_TRUE(parent->CreatePopupWindow());
+    ASSERT_TRUE(control->SetPopupOpen(TRUE));
+    ASSERT_EQ(sub->GetParentCommandBar(), parent);
+
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenuW(MF_STRING, 48010, L"&Show");
+    CKitControl* made = sub->GetControls()->AddMenuItem(&menu, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), ControlTypePopup);
+
+    parent->SetPopupedIndex(-1);
+    parent->InternalRelease();
+    SetPopupBarFactory(nullptr);
+    inner.DestroyWindow();
+    outer.DestroyWindow();
+}
+
 TEST(PopupControl, APopupWhoseOwnerLostItsBarWindowDoesNotShow)
 {
     InstallPopupBarFactory();
