@@ -217,7 +217,7 @@ bool ReadEncoded(const std::uint8_t*& p, std::uint8_t encoding, std::uint64_t& v
 }
 
 // Whether the GNU frame at "pc" may catch the exception: its call-site
-// entry for the call it is in names an action (a catch or a specification).
+// entry for the call it is in names an action (a catch clause or an exception filter list).
 // Only cleanups, or no entry, mean it passes on (no entry ends in
 // std::terminate, a crash too). Unreadable tables count as "may catch".
 bool GnuFrameMayCatch(const std::uint8_t* lsda, DWORD64 functionStart, DWORD64 pc)
