@@ -850,10 +850,6 @@ CGridView::TipSource CGridView::TipSourceOf(const CDrawWndObj* window)
         return source;
     source.window = window;
     source.id = window->id;
-    source.video = window->videoWnd;
-    source.due = window->IsVideoChildDue();
-    if (source.due)
-        source.dueText = static_cast<LPCWSTR>(window->dueTipText);
     // The text names the window of that id on the current wall.
     const CDrawWndObj* named = window->id != 0 ? page.FindWindowById(window->id, curWall) : nullptr;
     if (named) {

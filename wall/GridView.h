@@ -207,17 +207,15 @@ private:
     // shows live video and lies over the window.
     void TrackWindowTip(const MSG* pMsg);
     // What the tip's text was made from: the window under the pointer and
-    // what its text shows (the window it names by id, its own video child's
-    // fixed text). The text is made again only when one of them differs,
-    // not at every mouse move.
+    // the window it names by id, with that one's layer, place and name. The
+    // text is made again only when one of them differs, not at every mouse
+    // move.
     struct TipSource {
         const CDrawWndObj* window = nullptr;
         const CDrawWndObj* named = nullptr;
         int id = 0, namedId = 0, layer = 0;
         CRect wallRect;
-        std::wstring name, dueText;
-        HWND video = nullptr;
-        bool due = false;
+        std::wstring name;
         bool operator==(const TipSource&) const = default;
     };
     TipSource TipSourceOf(const CDrawWndObj* window);
