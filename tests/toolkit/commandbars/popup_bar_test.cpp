@@ -3,7 +3,8 @@
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
 // colour of a scrolling popup's arrows, its expand button and group gaps
-// when scrolled, where its resize grip answers,
+// when scrolled, the end of the gripper's hover, where its resize grip
+// answers,
 // a checked item's mark and image in a check column of their own, and which
 // labels keep the icon column before their caption.
 #include <windows.h>
@@ -452,6 +453,25 @@ TEST(PopupBarScrolling, TheExpandButtonIsMadeAndAGroupAtTheTopKeepsItsGap)
     ASSERT_FALSE(up.IsRectEmpty());
     EXPECT_EQ(popup->GetControl(10)->GetRect().top, up.bottom + separator);
     EXPECT_EQ(popup->GetControl(11)->GetRect().top, popup->GetControl(10)->GetRect().bottom);
+    popup->InternalRelease();
+}
+
+// The gripper's hover timer ends once the pointer is off the gripper, also
+// when it left before the gripper became hot.
+TEST(PopupBarTearOff, TheHoverTimerEndsWhenThePointerLeftBeforeTheGripperWasHot)
+{
+    CKitPopupBar* popup = NewPopup();
+    popup->GetControls()->Add(ControlTypeButton, 100)->SetCaption(L"Item");
+    popup->m_bTearOffPopup = TRUE;
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    // Off every screen: the pointer is never over it.
+    popup->SetWindowPos(nullptr, -5000, -5000, 100, 60, SWP_NOACTIVATE | SWP_NOZORDER);
+    popup->m_rcTearOffGripper = CRect(2, 2, 98, 8);
+    popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 4));  // a move onto the gripper arms the timer
+    ASSERT_NE(popup->m_nGripperTimer, 0u);
+    popup->SendMessage(WM_TIMER, 5003, 0);
+    EXPECT_FALSE(popup->m_bGripperHot);
+    EXPECT_EQ(popup->m_nGripperTimer, 0u);
     popup->InternalRelease();
 }
 
