@@ -4,9 +4,8 @@
 // window (class, styles, no activation, right to left without a site), the
 // colour of a scrolling popup's arrows, its expand button and group gaps
 // when scrolled, the end of the gripper's hover, where its resize grip
-// answers,
-// a checked item's mark and image in a check column of their own, and which
-// labels keep the icon column before their caption.
+// answers, a checked item's mark and image in a check column of their own,
+// and which labels keep the icon column before their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
