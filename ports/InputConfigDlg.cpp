@@ -109,8 +109,10 @@ void CInputConfigDlg::FillPortList()
     for (int i = 0; i < count; ++i) {
         const int number = m_ports->GetPortNumber(i);
         int cardType = -1;
+        // A card type that cannot be read ends the list there: the rows
+        // listed so far stay, and none of them is selected.
         if (link->GetCardType(static_cast<UINT>(number), Frame(), cardType) != 0)
-            break;
+            return;
         const bool doubleInput = GetPortCommandHelper().IsDoubleInputOpen(number);
         if (IsUnlistedCard(cardType) || (!doubleInput && m_ports->GetPortLevel(i) != 0))
             continue;

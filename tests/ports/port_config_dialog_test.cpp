@@ -1,5 +1,6 @@
 // Window tests of the input and output port configuration against the
-// emulated processor: which inputs are listed, Apply's "WINT" frames, row
+// emulated processor: which inputs are listed (a failed card-type read ends
+// the list with no row selected), Apply's "WINT" frames, row
 // colours, the refresh rate in the toolkit's combo box and the last applied
 // timing, the input limits that refuse a timing before any frame, the 3D
 // mode column ("G3DM" choices, "WO3D"), and
@@ -24,6 +25,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,41 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
     testsupport::SaveScreenshot(hwnd, "input_port_config");
     EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
+}
+
+// The list stops at the first port whose card type cannot be read (refused,
+// or the link gone): the rows before it stay, and no row is selected. A list
+// read whole selects its first row.
+TEST_F(PortConfigDialog, ACardTypeReadFailingPartWayEndsTheListWithNoRowSelected)
+{
+    struct Case {
+        const char* what;
+        std::optional<emulator::Misbehaviour> fourthPort;  // the answer to "<4X,GCTP>"
+        int rows;
+        int selected;
+    } cases[] = {
+        {"all answered", std::nullopt, 4, 0},
+        {"refused", emulator::Misbehaviour().Error(3), 2, -1},
+        {"link dropped", emulator::Misbehaviour().DropConnection(), 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_device->ClearMisbehaviour();
+        if (c.fourthPort) {
+            m_device->Misbehave("GCTP", emulator::Misbehaviour(), 3);  // inputs 1 to 3 answer
+            m_device->Misbehave("GCTP", *c.fourthPort);
+        }
+        m_device->ClearLog();
+        CInputConfigDlg dialog;
+        ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+        CMylistCtrl& list = dialog.GetList();
+        EXPECT_EQ(c.rows, list.GetItemCount());
+        EXPECT_EQ(c.selected, list.GetNextItem(-1, LVNI_SELECTED));
+        // Nothing is asked of the ports after the failed one.
+        const Frames cardTypes = Requests("GCTP");
+        EXPECT_EQ(c.fourthPort ? "<4X,GCTP>" : "<6X,GCTP>", cardTypes.empty() ? "" : cardTypes.back());
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(PortConfigDialog, InputLimitsRefuseBeforeAnyFrame)
