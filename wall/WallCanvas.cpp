@@ -287,7 +287,7 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
                 return;
             }
             m_pixels -= face.picture->Count();
-            face.picture.reset();
+            GiveBack(std::move(face.picture));
         }
         face.key.clear();
         if (!face.picture) {
@@ -295,21 +295,17 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
                 drawStraight();
                 return;
             }
-            auto picture = std::make_unique<Picture>();
-            picture->pixels.reset(new (std::nothrow) uint32_t[static_cast<size_t>(pixels)]);
-            if (!picture->pixels) {
+            face.picture = TakePicture(width, height);
+            if (!face.picture) {
                 drawStraight();
                 return;
             }
-            picture->width = width;
-            picture->height = height;
             m_pixels += pixels;
-            face.picture = std::move(picture);
         }
         HDC dc = Scratch(width, height);
         if (!dc) {
             m_pixels -= face.picture->Count();
-            face.picture.reset();
+            GiveBack(std::move(face.picture));
             drawStraight();
             return;
         }
@@ -345,6 +341,47 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
     // Only what shows: on a busy wall most of a face lies under others.
     for (const CRect& part : *shown)
         canvas.CopyFrom(picture.pixels.get(), width, height, rect.TopLeft(), part);
+}
+
+std::unique_ptr<CWallFaceCache::Picture> CWallFaceCache::TakePicture(int width, int height)
+{
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The smallest spare that holds it, but none more than twice its size.
+    std::vector<std::unique_ptr<Picture>>* best = nullptr;
+    size_t bestIndex = 0;
+    for (auto* list : {&m_spare, &m_spareBefore})
+        for (size_t i = 0; i < list->size(); ++i) {
+            const size_t capacity = (*list)[i]->capacity;
+            if (capacity >= count && capacity / 2 <= count && (!best || capacity < (*best)[bestIndex]->capacity)) {
+                best = list;
+                bestIndex = i;
+            }
+        }
+    std::unique_ptr<Picture> picture;
+    if (best) {
+        picture = std::move((*best)[bestIndex]);
+        (*best)[bestIndex] = std::move(best->back());
+        best->pop_back();
+        m_sparePixels -= static_cast<long long>(picture->capacity);
+    } else {
+        picture = std::make_unique<Picture>();
+        picture->pixels.reset(new (std::nothrow) uint32_t[count]);
+        if (!picture->pixels)
+            return nullptr;
+        picture->capacity = count;
+    }
+    picture->width = width;
+    picture->height = height;
+    return picture;
+}
+
+void CWallFaceCache::GiveBack(std::unique_ptr<Picture> picture)
+{
+    // At most half the budget waits as spares.
+    if (!picture || m_sparePixels + static_cast<long long>(picture->capacity) > kPixelBudget / 2)
+        return;
+    m_sparePixels += static_cast<long long>(picture->capacity);
+    m_spare.push_back(std::move(picture));
 }
 
 HDC CWallFaceCache::Scratch(int width, int height)
@@ -387,20 +424,29 @@ void CWallFaceCache::Keep(const void* owner)
 
 void CWallFaceCache::EndPaint()
 {
+    // The spares that waited through a whole paint untaken are freed.
+    for (const auto& picture : m_spareBefore)
+        m_sparePixels -= static_cast<long long>(picture->capacity);
+    m_spareBefore.clear();
+    std::swap(m_spare, m_spareBefore);
     for (auto it = m_faces.begin(); it != m_faces.end();) {
         if (it->second.used) {
             it->second.used = false;
             ++it;
             continue;
         }
-        if (it->second.picture)
+        if (it->second.picture) {
             m_pixels -= it->second.picture->Count();
+            GiveBack(std::move(it->second.picture));
+        }
         it = m_faces.erase(it);
     }
 }
 
 void CWallFaceCache::Clear()
 {
+    for (auto& [owner, face] : m_faces)
+        GiveBack(std::move(face.picture));
     m_faces.clear();
     m_pixels = 0;
 }

@@ -156,9 +156,11 @@ public:
     static constexpr long long kPixelBudget = 16LL << 20;
 
 private:
-    // A kept face's pixels: 32-bit, top-down, rows of "width" pixels.
+    // A kept face's pixels: 32-bit, top-down, rows of "width" pixels, in
+    // memory for at least "capacity" pixels.
     struct Picture {
         std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
         int width = 0, height = 0;
         long long Count() const { return static_cast<long long>(width) * height; }
     };
@@ -180,7 +182,19 @@ private:
     void BlitThroughScratch(CWallCanvas& canvas, const Picture& picture, CPoint origin,
                             const std::vector<CRect>& parts);
 
+    // A picture of width x height: a spare one that holds it, else new
+    // memory; null when there is none.
+    std::unique_ptr<Picture> TakePicture(int width, int height);
+    // Keeps a picture let go as a spare until the end of the next paint.
+    void GiveBack(std::unique_ptr<Picture> picture);
+
     std::map<const void*, Face> m_faces;
     long long m_pixels = 0;
     std::unique_ptr<CWallPaintBuffer> m_scratch;
+    // Pictures let go (faces gone, resized or all forgotten), for the faces
+    // the next paint draws: under Wine memory the heap hands out afresh is
+    // mapped page by page at its first touch, which cost more than drawing
+    // the faces. Those no paint took by its end are freed.
+    std::vector<std::unique_ptr<Picture>> m_spare, m_spareBefore;
+    long long m_sparePixels = 0;
 };
