@@ -274,7 +274,17 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         canvas.LimitTo(nullptr);
     };
     const bool sameSize = face.picture && face.picture->width == width && face.picture->height == height;
-    if (!sameSize || face.key != key) {
+    const bool sameLook = sameSize && face.key == key;
+    bool holds = sameLook;
+    if (holds && face.partial) {
+        if (shown) {
+            for (const CRect& part : *shown)
+                holds = holds && Holds(face, rect.TopLeft(), part);
+        } else {
+            holds = false;
+        }
+    }
+    if (!holds) {
         // A picture of the same size is drawn over again: a moving window's
         // face changes (its position line) at every step.
         if (face.picture && !sameSize) {
@@ -290,6 +300,8 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             GiveBack(std::move(face.picture));
         }
         face.key.clear();
+        // Drawn again for more of it: a kept face of the same look draws whole.
+        const bool whole = sameLook && face.partial;
         if (!face.picture) {
             if (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget) {
                 drawStraight();
@@ -314,10 +326,20 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         // its own size.
         ::SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
         ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+        // Where only parts of the face show (the first paint after a zoom
+        // step, or with nothing kept, on a busy wall), the texts and buttons
+        // that meet none of them are left out until a paint needs them.
+        const std::vector<CRect>* limit = whole ? nullptr : shown;
         {
             CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft());
+            faceCanvas.LimitTo(limit);
             paint(faceCanvas);
         }
+        face.partial = limit != nullptr;
+        face.validParts.clear();
+        if (limit)
+            for (const CRect& part : *limit)
+                face.validParts.push_back(part - rect.TopLeft());
         ::SelectClipRgn(dc, nullptr);
         ::SetViewportOrgEx(dc, 0, 0, nullptr);
         ::GdiFlush();
@@ -341,6 +363,16 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
     // Only what shows: on a busy wall most of a face lies under others.
     for (const CRect& part : *shown)
         canvas.CopyFrom(picture.pixels.get(), width, height, rect.TopLeft(), part);
+}
+
+bool CWallFaceCache::Holds(const Face& face, CPoint origin, const CRect& part)
+{
+    const CRect wanted = part - origin;
+    for (const CRect& valid : face.validParts)
+        if (valid.left <= wanted.left && valid.top <= wanted.top && wanted.right <= valid.right &&
+            wanted.bottom <= valid.bottom)
+            return true;
+    return wanted.IsRectEmpty();
 }
 
 std::unique_ptr<CWallFaceCache::Picture> CWallFaceCache::TakePicture(int width, int height)

@@ -167,10 +167,18 @@ private:
     struct Face {
         std::wstring key;
         std::unique_ptr<Picture> picture;
+        // A picture drawn where its face showed: the parts it holds (face
+        // coordinates) when it does not hold all of the face. Texts and
+        // buttons that met none of them were left out; a paint that needs
+        // more of the face draws it whole.
+        bool partial = false;
+        std::vector<CRect> validParts;
         // The size the face was last drawn at, with or without its picture.
         CSize drawnSize{-1, -1};
         bool used = false;
     };
+    // Whether the picture of "face" at "origin" holds "part" (view coordinates).
+    static bool Holds(const Face& face, CPoint origin, const CRect& part);
     // The scratch picture, at least width x height, cleared there as a new
     // bitmap starts; null when it cannot be made. It is kept for the
     // cache's life and only grows (to the largest face drawn, at most a
