@@ -146,6 +146,25 @@ gp::Graphics* CWallCanvas::Plus()
 
 void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
 {
+    if (m_bits) {
+        // Into the pixels, as GDI fills a 32-bit bitmap: the colour's bytes
+        // B, G, R and a zero, within the canvas and the part being painted
+        // (the dc is clipped to no less). Under Wine each GDI call costs more
+        // than filling a face's rectangle.
+        CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+        target.IntersectRect(&target, &rect);
+        if (!m_area.IsRectEmpty())
+            target.IntersectRect(&target, &m_area);
+        if (target.IsRectEmpty())
+            return;
+        auto* pixels = static_cast<uint32_t*>(Pixels());
+        const uint32_t value = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
+        for (int y = target.top; y < target.bottom; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x);
+            std::fill(row, row + target.Width(), value);
+        }
+        return;
+    }
     HDC dc = Gdi();
     // The DC brush: no brush made and deleted per fill.
     ::SetDCBrushColor(dc, Rgb(colour));
@@ -331,7 +350,8 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         // that meet none of them are left out until a paint needs them.
         const std::vector<CRect>* limit = whole ? nullptr : shown;
         {
-            CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft());
+            CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft(),
+                                   rect);
             faceCanvas.LimitTo(limit);
             paint(faceCanvas);
         }

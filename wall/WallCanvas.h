@@ -1,9 +1,10 @@
 // WallCanvas.h: CWallCanvas, the surface the wall view paints on — a device
 // context and, made only when a face needs it, a GDI+ graphics over the same
-// pixels. Solid fills, frames, gradients, text and the button pictures go
-// through GDI, which under Wine is many times faster than GDI+ drawing in
-// software; GDI+ draws only what it adds (half-transparent faces, turned
-// screens). Switching between the two flushes the one that drew last. A
+// pixels. Solid fills and frames go straight into the pixels where the
+// canvas has them (as GDI fills them); gradients, text and the button
+// pictures go through GDI, which under Wine is many times faster than GDI+
+// drawing in software; GDI+ draws only what it adds (half-transparent
+// faces, turned screens). Switching between the two flushes the one that drew last. A
 // canvas may paint only part of the view: its callers skip what lies outside.
 #pragma once
 
