@@ -300,7 +300,7 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             for (const CRect& part : *shown)
                 holds = holds && Holds(face, rect.TopLeft(), part);
         } else {
-            holds = false;
+            holds = Holds(face, rect.TopLeft(), rect);
         }
     }
     if (!holds) {
@@ -355,11 +355,12 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             faceCanvas.LimitTo(limit);
             paint(faceCanvas);
         }
-        face.partial = limit != nullptr;
         face.validParts.clear();
         if (limit)
             for (const CRect& part : *limit)
                 face.validParts.push_back(part - rect.TopLeft());
+        // Parts that hold all of it (the whole face in the part painted) leave nothing out.
+        face.partial = limit != nullptr && !Holds(face, rect.TopLeft(), rect);
         ::SelectClipRgn(dc, nullptr);
         ::SetViewportOrgEx(dc, 0, 0, nullptr);
         ::GdiFlush();
