@@ -441,10 +441,18 @@ HDC CWallFaceCache::Scratch(int width, int height)
 {
     if (!m_scratch)
         m_scratch = std::make_unique<CWallPaintBuffer>();
-    const int scratchWidth = std::max(width, m_scratch->Width());
-    HDC dc = m_scratch->Prepare(scratchWidth, std::max(height, m_scratch->Height()));
+    int scratchWidth = std::max(width, m_scratch->Width());
+    int scratchHeight = std::max(height, m_scratch->Height());
+    // A wide face and a tall one would together keep a picture larger than
+    // any face: past a quarter of the budget it is made for this face alone.
+    if (static_cast<long long>(scratchWidth) * scratchHeight > kPixelBudget / 4) {
+        scratchWidth = width;
+        scratchHeight = height;
+    }
+    HDC dc = m_scratch->Prepare(scratchWidth, scratchHeight);
     if (!dc || !m_scratch->Bits())
         return nullptr;
+    scratchWidth = m_scratch->Width();
     auto* bits = static_cast<uint32_t*>(m_scratch->Bits());
     for (int y = 0; y < height; ++y)
         std::memset(bits + static_cast<size_t>(y) * scratchWidth, 0, static_cast<size_t>(width) * 4);

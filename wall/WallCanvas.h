@@ -182,8 +182,9 @@ private:
     static bool Holds(const Face& face, CPoint origin, const CRect& part);
     // The scratch picture, at least width x height, cleared there as a new
     // bitmap starts; null when it cannot be made. It is kept for the
-    // cache's life and only grows (to the largest face drawn, at most a
-    // quarter of the budget).
+    // cache's life and grows to the widest and tallest faces drawn while
+    // that stays within a quarter of the budget; past it, it is made again
+    // at the size of the face being drawn.
     HDC Scratch(int width, int height);
     // Copies the "parts" (view coordinates) of a kept face whose top-left
     // corner lies at "origin" to a canvas without pixels of its own, through
