@@ -311,8 +311,8 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const 
         app->ConnectAndReadOut();
         const double readOutEndMs = testsupport::CounterMs();
         app->RunLoopFor(kAfterReadOutMs);
-        CountWindows(app->m_pMainWnd->GetSafeHwnd(), windows);
         probe.Stop();
+        CountWindows(app->m_pMainWnd->GetSafeHwnd(), windows);
         trace.Write(probe);
         figures.Add(probe, readOutEndMs);
         state.PauseTiming();
