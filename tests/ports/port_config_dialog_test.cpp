@@ -205,6 +205,9 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
     // Esc and Enter do not close it.
     MSG key{hwnd, WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(dialog.PreTranslateMessage(&key));
+    // The list's font change is answered 1.
+    NMHDR fontChanged{list.GetSafeHwnd(), IDC_PORT_LIST, static_cast<UINT>(NM_FONTCHANGED)};
+    EXPECT_EQ(1, ::SendMessageW(hwnd, WM_NOTIFY, IDC_PORT_LIST, reinterpret_cast<LPARAM>(&fontChanged)));
     dialog.ShowWindow(SW_SHOW);
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "input_port_config");
@@ -277,8 +280,9 @@ TEST_F(PortConfigDialog, InputLimitsRefuseBeforeAnyFrame)
         EXPECT_TRUE(Requests("WINT").empty()) << c.h << "x" << c.v << " " << (Requests("WINT").empty() ? "" : Requests("WINT")[0]) << " type " << dialog.GetPorts()->GetCardType(1);
         ASSERT_EQ(before + 1, m_boxes.Count());
         EXPECT_EQ(std::wstring(c.box), std::wstring(m_boxes.Boxes().back().text.GetString()));
-        if (c.clock == 16600)  // the plain box: OK and no icon
+        if (c.clock == 16600) {  // the plain box: OK and no icon
             EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes().back().type);
+        }
         dialog.DestroyWindow();
     }
     // 1920 x 1080 at 14850 passes on HDMI.
