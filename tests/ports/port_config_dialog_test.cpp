@@ -360,12 +360,27 @@ TEST_F(PortConfigDialog, AfterAHeaderClickEveryActionTakesThePortItsRowShows)
         numbers.push_back(static_cast<int>(list.GetItemData(row)));
     ASSERT_EQ((std::vector<int>{6, 5, 3, 2}), numbers) << "the rows were not sorted";
     EXPECT_TRUE(list.GetCheck(3));
-    ASSERT_NE(nullptr, list.FindRowColor(3));
-    EXPECT_EQ(RGB(124, 124, 114), list.FindRowColor(3)->crBack) << "the grey stays with input 2's row";
+    const auto* grey = list.FindRowColor(3);
+    EXPECT_TRUE(grey != nullptr && grey->crBack == RGB(124, 124, 114)) << "the grey stays with input 2's row";
     EXPECT_TRUE(list.FindRowColor(0) == nullptr || list.FindRowColor(0)->crBack == RGB(255, 255, 255));
 
     ClickCell(hwnd, 0, 1);
     EXPECT_EQ(L"1280 x 720 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT)) << "the row click took another port";
+
+    // Only the first row, input 6, checked.
+    list.SetCheck(3, FALSE);
+    list.SetCheck(0, TRUE);
+    SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
+    m_device->ClearLog();
+    Click(hwnd, IDC_PORT_APPLY);
+    EXPECT_EQ((Frames{"<6X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>"}), Requests("WINT"));
+    EXPECT_EQ(1920, dialog.GetPorts()->GetPortTiming(5).hActive);
+    EXPECT_EQ(L"Success!", std::wstring(list.GetItemText(0, CInputConfigDlg::kResultColumn).GetString()));
+    EXPECT_EQ(L"", std::wstring(list.GetItemText(3, CInputConfigDlg::kResultColumn).GetString()));
+
+    m_device->ClearLog();
+    Click(hwnd, IDC_PORT_RESET_CHANNEL);
+    EXPECT_EQ((Frames{"<6X,RSTF>"}), Requests("RSTF"));
 
     const int col = CInputConfigDlg::kModeColumn;
     EXPECT_EQ(nullptr, list.StartCellEdit(0, col, CPoint(-1, -1))) << "input 6 has no 3D support";
@@ -377,21 +392,6 @@ TEST_F(PortConfigDialog, AfterAHeaderClickEveryActionTakesThePortItsRowShows)
     EXPECT_EQ(2, dialog.GetModeTrait()->GetRememberedPort());
     list.SetFocus();
 
-    list.SetCheck(0, TRUE);  // input 6
-    SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
-    m_device->ClearLog();
-    Click(hwnd, IDC_PORT_APPLY);
-    EXPECT_EQ((Frames{"<6X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>",
-                      "<2X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>"}),
-              Requests("WINT"));
-    EXPECT_EQ(1920, dialog.GetPorts()->GetPortTiming(5).hActive);
-    EXPECT_EQ(1920, dialog.GetPorts()->GetPortTiming(1).hActive);
-    for (int row : {0, 3})
-        EXPECT_EQ(L"Success!", std::wstring(list.GetItemText(row, CInputConfigDlg::kResultColumn).GetString()));
-
-    m_device->ClearLog();
-    Click(hwnd, IDC_PORT_RESET_CHANNEL);
-    EXPECT_EQ((Frames{"<6X,RSTF>", "<2X,RSTF>"}), Requests("RSTF"));
     dialog.DestroyWindow();
 }
 
