@@ -519,6 +519,19 @@ TEST(WndTest, ToolHitTestNamesTheVisibleChildUnderThePoint)
     // A hidden child and empty space have no tool.
     EXPECT_EQ(parent.OnToolHitTest(CPoint(20, 120), nullptr), -1);
     EXPECT_EQ(parent.OnToolHitTest(CPoint(300, 20), nullptr), -1);
+
+    // A group box without an id, made first and so on top, frames a button:
+    // the button is the tool, and the box alone is none.
+    ::CreateWindowExW(0, L"BUTTON", L"frame", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 200, 0, 200, 200, parent.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ::GetModuleHandleW(nullptr), nullptr);
+    HWND hFramed = ::CreateWindowExW(0, L"BUTTON", L"f", WS_CHILD | WS_VISIBLE, 220, 20, 80, 30, parent.m_hWnd,
+        reinterpret_cast<HMENU>(110), ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowPos(hFramed, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TOOLINFO framedInfo = {};
+    framedInfo.cbSize = sizeof(framedInfo);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(230, 30), &framedInfo), 110);
+    EXPECT_EQ(framedInfo.uId, reinterpret_cast<UINT_PTR>(hFramed));
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(350, 150), nullptr), -1);
 }
 
 TEST(WndTest, CenterWindowCentresOnTheOwnerAndStaysOnTheScreen)
