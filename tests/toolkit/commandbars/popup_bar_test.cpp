@@ -3,19 +3,22 @@
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
 // colour of a scrolling popup's arrows, its expand button and group gaps
-// when scrolled, the end of the gripper's hover, where its resize grip
-// answers, a checked item's mark and image in a check column of their own,
-// and which labels keep the icon column before their caption.
+// when scrolled, the chosen id of a menu whose closing removes the chosen
+// control, the end of the gripper's hover, where its resize grip answers, a
+// checked item's mark and image in a check column of their own, and which
+// labels keep the icon column before their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/CommandBarServices.h"
@@ -312,6 +315,44 @@ TEST(PopupControl, APopupCannotBeDroppedIntoItsOwnBar)
     EXPECT_TRUE(control->IsCustomizeDragOverAvail(other, CPoint(0, 0), &effect));
     other->InternalRelease();
     parent->InternalRelease();
+}
+
+// Hears of closed popups; what it does then is the test's.
+class PopupClosedFrame : public CFrameWnd {
+public:
+    std::function<void()> onPopupClosed;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CMDBAR_POPUPCLOSED && onPopupClosed)
+            onPopupClosed();
+        return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// A menu tracked for the chosen command answers its id also when the
+// handler of the closed popup empties the popup, the chosen control with it.
+TEST(PopupBarReturnCommand, TheChosenIdIsReturnedAlsoWhenClosingTheMenuRemovesTheControl)
+{
+    testsupport::FreedMemoryTrap trap;  // a read of the control once gone ends the program
+    PopupClosedFrame* frame = new PopupClosedFrame();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    CKitPopupBar* popup = NewPopup();
+    popup->SetOwnerWindow(frame);
+    CKitControl* chosen = popup->GetControls()->Add(ControlTypeButton, 140);
+    chosen->SetCaption(L"&Chosen");
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    ASSERT_TRUE(popup->SetTrackingMode(trackingOn, FALSE, FALSE));
+    int result = 0;
+    popup->SetReturnCmdSlot(&result);
+    frame->onPopupClosed = [&] { popup->GetControls()->RemoveAll(); };
+    chosen->OnExecute();
+    EXPECT_EQ(140, result);
+    EXPECT_EQ(0, popup->GetControlCount());
+    EXPECT_FALSE(popup->IsTrackingMode());
+    popup->SetReturnCmdSlot(nullptr);
+    popup->InternalRelease();
+    frame->DestroyWindow();
 }
 
 TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
