@@ -3,19 +3,21 @@
 // navigation keys on horizontal, right-to-left, vertical and popup tool
 // bars, popups opened and closed from the keyboard, a popup that refuses to
 // open, Escape in a nested popup, the access-key search (also reached by
-// keys that type no character) and a bar released
-// while it handles a key. (What must stay tracking for a while is in
-// tracking_input_test.cpp: a window of a test running beside takes the
-// activation, which ends tracking.)
+// keys that type no character), a bar released while it handles a key and a
+// site that removes the control or releases the bar on a right click. (What
+// must stay tracking for a while is in tracking_input_test.cpp: a window of
+// a test running beside takes the activation, which ends tracking.)
 #include "tests/toolkit/commandbars/tracking_fixture.h"
 
 #include <string>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "toolkit/controls/KitMaskEdit.h"
 
 
 using namespace trackingtest;
+using testsupport::FreedMemoryTrap;
 
 namespace {
 
@@ -335,6 +337,42 @@ TEST_F(TrackingFixture, ABarReleasedWhileTheSiteHearsOfItsKeyStopsWithKeyHandled
     EXPECT_EQ(1, frame->barKeyDowns);
     EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
     EXPECT_FALSE(CKitKeyboardManager::GetInstance()->HasClients());
+}
+
+// The right button's release on a control is offered to the site first;
+// a site that removes the control or releases the bar meanwhile ends the
+// release there.
+struct BarAccess : CKitCommandBar {
+    static void RButtonUp(CKitCommandBar* pBar, CPoint point) { (pBar->*(&BarAccess::OnRButtonUp))(0, point); }
+};
+
+TEST_F(TrackingFixture, ASiteThatRemovesTheControlOrReleasesTheBarOnARightClickEndsIt)
+{
+    for (const bool releaseBar : {false, true}) {
+        SCOPED_TRACE(releaseBar);
+        FreedMemoryTrap trap;  // a read of the control or the bar once gone ends the program
+        MakeBar({L"&A", L"&B"});
+        CKitCommandBar* target = bar;
+        frame->rButtonUpControl = nullptr;
+        frame->onRButtonUp = [&] {
+            if (releaseBar) {
+                target->DestroyWindow();
+                target->InternalRelease();  // the last outside reference
+                bar = nullptr;
+            } else {
+                target->GetControls()->Remove(target->GetControl(1));
+            }
+        };
+        BarAccess::RButtonUp(target, bar->GetControl(1)->GetRect().CenterPoint());
+        EXPECT_NE(nullptr, frame->rButtonUpControl);
+        if (!releaseBar) {
+            ASSERT_EQ(1, bar->GetControlCount());
+            bar->DestroyWindow();
+            bar->InternalRelease();
+            bar = nullptr;
+        }
+        frame->onRButtonUp = nullptr;
+    }
 }
 
 } // namespace
