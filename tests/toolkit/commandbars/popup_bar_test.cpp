@@ -2,11 +2,12 @@
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
-// colour of a scrolling popup's arrows, its expand button and group gaps
-// when scrolled, the chosen id of a menu whose closing removes the chosen
-// control, the end of the gripper's hover, where its resize grip answers, a
-// checked item's mark and image in a check column of their own, and which
-// labels keep the icon column before their caption.
+// colour of a scrolling popup's arrows, its expand button (made without
+// losing the hot control) and group gaps when scrolled, the chosen id of a
+// menu whose closing removes the chosen control, the end of the gripper's
+// hover, where its resize grip answers, a checked item's mark and image in a
+// check column of their own, and which labels keep the icon column before
+// their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -493,6 +494,27 @@ TEST(PopupBarScrolling, TheExpandButtonIsMadeAndAGroupAtTheTopKeepsItsGap)
     ASSERT_FALSE(up.IsRectEmpty());
     EXPECT_EQ(popup->GetControl(10)->GetRect().top, up.bottom + separator);
     EXPECT_EQ(popup->GetControl(11)->GetRect().top, popup->GetControl(10)->GetRect().bottom);
+    popup->InternalRelease();
+}
+
+// The expand button made in the middle of a scrolled layout moves no other
+// control: the hot control stays hot (and selected).
+TEST(PopupBarScrolling, MakingTheExpandButtonKeepsTheHotControl)
+{
+    CKitPopupBar* popup = NewPopup();
+    for (int id = 100; id < 130; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption(L"Item");
+    const CSize full = popup->CalcDynamicSize(0, 0);
+    const CSize scrolled(full.cx, 200);
+    popup->m_bHasHidden = TRUE;  // rarely used controls hidden, no button yet
+    popup->m_nHotControl = 20;
+    popup->GetControl(20)->SetSelectedValue(2);
+    popup->m_nLastVisible = 21;
+    popup->LayoutScrolled(&scrolled, TRUE, FALSE);
+    ASSERT_NE(popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND), nullptr);
+    EXPECT_EQ(popup->GetHotIndex(), 20);
+    EXPECT_EQ(popup->GetControl(20)->GetSelected(), 2);
+    EXPECT_FALSE(popup->GetControl(20)->GetHideFlags() & HideFlagScroll);
     popup->InternalRelease();
 }
 
