@@ -149,21 +149,32 @@ void Layout::SizeToFit(int length, unsigned* callerMode)
     // The search wraps at widths it then rejects; what those wraps add to
     // the mode (a wrapped bar takes the full length) must not reach the
     // caller, or a bar that fits in one row is stretched to the length.
+    // What the wrap that stands adds does.
     unsigned searchMode = *callerMode;
     unsigned* mode = &searchMode;
     const bool vertical = (*mode & ModeVertical) != 0;
+    int lastWidth = 0;
+    auto wrap = [&](int width) {
+        lastWidth = width;
+        return WrapRows(width, mode);
+    };
+    auto keepFinalWrap = [&] {
+        unsigned finalMode = *callerMode;
+        WrapRows(lastWidth, &finalMode);
+        *callerMode = finalMode;
+    };
     if ((*mode & ModeLengthIsHeight) != 0) {
-        WrapRows(0, mode);
+        wrap(0);
         Extent low = MeasureRows(vertical);
         int lo = low.cx;
-        WrapRows(kOneRow, mode);
+        wrap(kOneRow);
         int hi = MeasureRows(vertical).cx;
         for (int step = 0; lo < hi && step < kMaxSearchSteps; ++step) {
-            WrapRows((lo + hi) / 2, mode);
+            wrap((lo + hi) / 2);
             Extent measured = MeasureRows(vertical);
             if (measured.cy > length) {
                 if (measured == low) {
-                    WrapRows(hi, mode);
+                    wrap(hi);
                     break;
                 }
                 low = measured;
@@ -174,16 +185,17 @@ void Layout::SizeToFit(int length, unsigned* callerMode)
                 hi = measured.cx;
             }
         }
+        keepFinalWrap();
         return;
     }
-    const int rows = WrapRows(length, mode);
-    if (WrapRows(0, mode) != rows && length > 0) {
+    const int rows = wrap(length);
+    if (wrap(0) != rows && length > 0) {
         int lo = 0, hi = length;
         for (int step = 0; lo < hi && step < kMaxSearchSteps; ++step) {
             const int mid = (hi + lo) / 2;
-            if (WrapRows(mid, mode) != rows) {
+            if (wrap(mid) != rows) {
                 if (lo == mid) {
-                    WrapRows(hi, mode);
+                    wrap(hi);
                     break;
                 }
                 lo = mid;
@@ -192,7 +204,8 @@ void Layout::SizeToFit(int length, unsigned* callerMode)
             }
         }
     }
-    WrapRows(MeasureRows(vertical).cx, mode);
+    wrap(MeasureRows(vertical).cx);
+    keepFinalWrap();
 }
 
 void Layout::MakeSquare(unsigned* mode)

@@ -99,7 +99,8 @@ public:
     // Places the records row by row from their Wrap marks; the extent.
     Extent MeasureRows(bool vertical);
     // The narrowest wrap width with the rows a length gives (or the width
-    // whose height fits a length given as a height, mode 0x20).
+    // whose height fits a length given as a height, mode 0x20). Only the
+    // wrap that stands adds its stretch bit (0x01) to the mode.
     void SizeToFit(int length, unsigned* mode);
     // The wrap width of a nearly square floating bar.
     void MakeSquare(unsigned* mode);

@@ -112,11 +112,14 @@ DWORD CKitCommandBar::OnCustomizeDragOver(CKitControl* pDataObject, CPoint point
     BOOL bAfter = FALSE;
     FindDropIndex(pDataObject, point, rcMark, nIndex, bAfter);
     DWORD dwEffect = DROPEFFECT_MOVE;
-    CKitControl* pOver = GetControl(nIndex);
+    // Only the control under the pointer hears of the drag (a popup opens
+    // under the pointer, not beside it, over the bar's empty space); the
+    // mark may stand at the nearest control all the same.
+    CKitControl* pOver = m_pControls->HitTest(point);
     if (pOver != nullptr) {
-        pOver->OnCustomizeDragOver(pDataObject, point, &dwEffect);
-        if (GetParentCommandBar() == nullptr && nIndex != m_nPopuped)
+        if (GetParentCommandBar() == nullptr && pOver->GetIndex() != m_nPopuped)
             pSite->CloseAllTracking();
+        pOver->OnCustomizeDragOver(pDataObject, point, &dwEffect);
     }
     if (pDataObject != nullptr && !pDataObject->IsCustomizeDragOverAvail(this, point, &dwEffect))
         return kDropNone;

@@ -166,18 +166,27 @@ void CKitCommandBarSite::SetImageManager(CKitImageManager* pImageManager)
     m_pImageManager = pImageManager;
 }
 
+// A thread's managers belong to its state and go with it: the site keeps
+// only its own thread's, another thread gets its own without the site
+// keeping them.
 CKitMouseManager* CKitCommandBarSite::GetMouseManager() const
 {
-    if (m_pMouseManager == nullptr)
-        m_pMouseManager = CKitMouseManager::GetInstance();
-    return m_pMouseManager;
+    if (m_pMouseManager != nullptr)
+        return m_pMouseManager;
+    CKitMouseManager* pManager = CKitMouseManager::GetInstance();
+    if (::GetCurrentThreadId() == m_dwThreadId)
+        m_pMouseManager = pManager;
+    return pManager;
 }
 
 CKitKeyboardManager* CKitCommandBarSite::GetKeyboardManager() const
 {
-    if (m_pKeyboardManager == nullptr)
-        m_pKeyboardManager = CKitKeyboardManager::GetInstance();
-    return m_pKeyboardManager;
+    if (m_pKeyboardManager != nullptr)
+        return m_pKeyboardManager;
+    CKitKeyboardManager* pManager = CKitKeyboardManager::GetInstance();
+    if (::GetCurrentThreadId() == m_dwThreadId)
+        m_pKeyboardManager = pManager;
+    return pManager;
 }
 
 void CKitCommandBarSite::SetToolTipContext(CKitToolTipContext* pContext)

@@ -7,7 +7,7 @@
 // across bars and a bar's own search share. The site's four dock bars and
 // docking and floating its tool bars are in KitCommandBarSiteDocking.cpp;
 // the keyboard and mouse managers are per thread (KitInputManagers.h): the
-// site keeps the ones of the thread that first asks it for them.
+// site keeps the ones of the thread that made it, once it asks for them.
 #pragma once
 #include <windows.h>
 
@@ -144,7 +144,8 @@ public:
     void SetImageManager(CKitImageManager* pImageManager);
     CKitToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
     void SetToolTipContext(CKitToolTipContext* pContext);
-    // The site's own managers, else the thread's, which the site then keeps.
+    // The site's own managers, else the thread's, which the site then keeps
+    // when it is its own thread's (a manager ends with its thread).
     CKitMouseManager* GetMouseManager() const;
     CKitKeyboardManager* GetKeyboardManager() const;
 
@@ -306,9 +307,11 @@ protected:
     std::vector<CKitCommandBar*> m_arrBars;
     CWnd* m_pFrame;
     CKitToolTipContext* m_pToolTipContext;
-    // Not owned: the thread's managers, kept from the first lookup.
+    // Not owned: the managers of the thread that made the site, kept from
+    // the first lookup on that thread.
     mutable CKitMouseManager* m_pMouseManager = nullptr;
     mutable CKitKeyboardManager* m_pKeyboardManager = nullptr;
+    DWORD m_dwThreadId = ::GetCurrentThreadId();
     BOOL m_bKeyboardCuesVisible;
     BOOL m_bHideKeyboardCues;
     BOOL m_bRightToLeft;

@@ -367,14 +367,37 @@ void CKitCommandBar::OnRButtonUp(UINT /*nFlags*/, CPoint point)
     if (CKitControl* pControl = m_pControls->HitTest(point)) {
         CWnd* pSiteWindow = GetSiteWindow();
         POINT pt = point;
-        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr &&
-            pSiteWindow->SendMessage(WM_CMDBAR_CONTROLRBUTTONUP, reinterpret_cast<WPARAM>(&pt),
-                reinterpret_cast<LPARAM>(pControl)) == 1)
-            return;
-        if (pTopLevel->m_bRightButtonTracking)
-            pControl->OnLButtonUp(point);
-        else if (pControl->OnRButtonUp(point))
-            return;
+        if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+            // The site may answer the click; it may also remove the control
+            // or release this bar or its top-level bar meanwhile.
+            const HWND hBefore = m_hWnd;
+            const HWND hTopBefore = pTopLevel->m_hWnd;
+            InternalAddRef();
+            if (pTopLevel != this)
+                pTopLevel->InternalAddRef();
+            pControl->InternalAddRef();
+            const LRESULT lAnswer = pSiteWindow->SendMessage(WM_CMDBAR_CONTROLRBUTTONUP,
+                reinterpret_cast<WPARAM>(&pt), reinterpret_cast<LPARAM>(pControl));
+            const BOOL bGone = m_dwRef <= 1 || (hBefore != nullptr && m_hWnd == nullptr) ||
+                (pTopLevel != this &&
+                    (pTopLevel->m_dwRef <= 1 || (hTopBefore != nullptr && pTopLevel->m_hWnd == nullptr)));
+            const BOOL bControlGone = pControl->m_dwRef <= 1 || pControl->GetParent() != this;
+            pControl->InternalRelease();
+            if (pTopLevel != this)
+                pTopLevel->InternalRelease();
+            InternalRelease();
+            if (lAnswer == 1 || bGone)
+                return;
+            // A control the site removed gets no release of its own.
+            if (bControlGone)
+                pControl = nullptr;
+        }
+        if (pControl != nullptr) {
+            if (pTopLevel->m_bRightButtonTracking)
+                pControl->OnLButtonUp(point);
+            else if (pControl->OnRButtonUp(point))
+                return;
+        }
     }
     if (pTopLevel != this && GetSafeHwnd() != nullptr) {
         CPoint ptScreen = point;

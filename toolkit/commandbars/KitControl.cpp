@@ -482,9 +482,12 @@ void CKitControl::OnExecute()
     };
 
     if (pTopLevel != nullptr && pTopLevel->GetReturnCmdSlot() != nullptr) {
+        // Closing the menus may remove this control (a handler of the
+        // closed popup may empty it): the id is read first.
         int* pSlot = pTopLevel->GetReturnCmdSlot();
+        const int nId = m_nId;
         closeTracking();
-        *pSlot = m_nId;
+        *pSlot = nId;
         return;
     }
 

@@ -86,7 +86,7 @@ END_MESSAGE_MAP()
 
 CKitPopupBar::CKitPopupBar()
     : m_pControlPopup(nullptr), m_ptPopup(0, 0), m_rcExclude(0, 0, 0, 0), m_popupFlags(0), m_bDynamicLayout(FALSE),
-      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bHasHidden(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
+      m_bCollapsed(FALSE), m_bExpanded(TRUE), m_bExpanding(FALSE), m_bHasHidden(FALSE), m_bAddingExpandButton(FALSE), m_bTearOffPopup(FALSE), m_rcTearOffGripper(0, 0, 0, 0),
       m_rcResizeGripper(0, 0, 0, 0), m_nResizeGripKind(0), m_nTearOffId(0), m_nTearOffWidth(0), m_bShowShadow(TRUE),
       m_rcBorders(2, 4, 2, 4), m_bDoubleGripper(FALSE), m_bContextMenu(FALSE), m_nMaxHeight(0), m_bScrolling(FALSE),
       m_nFirstVisible(0), m_nLastVisible(0), m_scrollDown{CRect(0, 0, 0, 0), 0, kTimerScrollDown},
@@ -218,6 +218,13 @@ void CKitPopupBar::SetCaptionStyle(BOOL bCaption)
 
 void CKitPopupBar::OnControlsChanged()
 {
+    // The expand button, appended while the popup is measured or laid out,
+    // leaves the hot and open controls where they are and starts no layout
+    // inside the one that made it.
+    if (m_bAddingExpandButton) {
+        m_dwFlags |= KIT_BAR_LAYOUTPENDING;
+        return;
+    }
     CKitCommandBar::OnControlsChanged();
     Relayout();
 }
@@ -830,11 +837,13 @@ CKitControl* CKitPopupBar::GetExpandButton()
 {
     if (CKitControl* pExpand = m_pControls->FindById(KIT_ID_POPUP_EXPAND))
         return pExpand;
+    m_bAddingExpandButton = TRUE;
     CKitControl* pExpand = m_pControls->Add(new CControlExpandButton(), KIT_ID_POPUP_EXPAND, nullptr, -1, TRUE);
     if (pExpand != nullptr) {
         pExpand->SetCaption(L"");
         pExpand->SetFlags(0x5A);
     }
+    m_bAddingExpandButton = FALSE;
     return pExpand;
 }
 

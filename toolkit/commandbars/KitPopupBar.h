@@ -119,7 +119,9 @@ public:
     void UpdateRarelyUsed();
     // Shows the rarely used controls (once; only when some are hidden).
     void ExpandPopup();
-    // The popup's expand button, made when it has none yet.
+    // The popup's expand button, made when it has none yet. Made, it is
+    // appended without the popup's own reaction to a changed collection:
+    // it moves no other control, and its callers are laying the popup out.
     CKitControl* GetExpandButton();
     BOOL IsExpanded() const { return m_bExpanded; }
     // Whether a client point lies on the resize grip: the whole strip when
@@ -204,6 +206,7 @@ public:
     BOOL m_bExpanded;
     BOOL m_bExpanding;
     BOOL m_bHasHidden;
+    BOOL m_bAddingExpandButton;
     BOOL m_bTearOffPopup;
     CRect m_rcTearOffGripper;
     CRect m_rcResizeGripper;

@@ -1,6 +1,7 @@
-// Flow-layout arithmetic of command bars: wrapping, group wrapping, shrinking
-// with breaks, the wrap-width searches, row centring, right alignment,
-// stretching shares and the grouped layout's style reductions.
+// Flow-layout arithmetic of command bars: wrapping, group wrapping,
+// shrinking with breaks, the wrap-width searches (and the full length of a
+// bar that wraps), row centring, right alignment, stretching shares and the
+// grouped layout's style reductions.
 #include <gtest/gtest.h>
 
 #include "toolkit/commandbars/ControlLayoutMath.h"
@@ -105,6 +106,23 @@ TEST(ControlLayoutMath, TheWrapWidthSearchLeavesNoStretchBehind)
     EXPECT_EQ(0u, mode & ModeStretch);
     Extent size = layout.Flow(FlowParams{32767}, &mode);
     EXPECT_EQ(120, size.cx);
+}
+
+// The wrap that stands, not only a rejected trial, asks for the full
+// length: a bar that wraps is as long as it was given, with a width or a
+// height as the length.
+TEST(ControlLayoutMath, ABarThatWrapsTakesTheFullLength)
+{
+    Layout layout = Row({30, 30, 30, 30});
+    unsigned mode = ModeHorizontal;
+    const Extent size = layout.Flow(FlowParams{100}, &mode);  // two rows of 60
+    EXPECT_NE(0u, mode & ModeStretch);
+    EXPECT_EQ((Extent{100, 44}), size);
+
+    Layout tall = Row({30, 30, 30, 30});
+    mode = ModeHorizontal | ModeLengthIsHeight;
+    tall.SizeToFit(44, &mode);
+    EXPECT_NE(0u, mode & ModeStretch);
 }
 
 TEST(ControlLayoutMath, MakeSquareKeepsAFloatingBarNearlySquare)

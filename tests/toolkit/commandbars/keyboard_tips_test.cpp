@@ -1,13 +1,15 @@
 // Keyboard tips on command bars: which controls and bars get tips and how
-// they are named, placed and drawn; typed keys narrowing them, choosing
-// one, and the beep of a key that matches none; levels and Escape; tips
-// going when the bar moves on or goes. (A menu opened by a tip, which must
-// keep the activation while it tracks, is in keyboard_tips_input_test.cpp.)
+// they are named, placed and drawn; typed keys narrowing them, choosing one
+// (also when its command removes the control), and the beep of a key that
+// matches none; levels and Escape; tips going when the bar moves on or goes.
+// (A menu opened by a tip, which must keep the activation while it tracks,
+// is in keyboard_tips_input_test.cpp.)
 #include "tests/toolkit/commandbars/keyboard_tips_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
@@ -128,6 +130,27 @@ TEST_F(KeyboardTips, TypedKeysNarrowTheTipsChooseOneOrBeep)
     EXPECT_TRUE(AllGone(windows));
     EXPECT_EQ(0, site->GetKeyboardTipLevel(bar));
     EXPECT_EQ(3, beeps);
+}
+
+// The command a tip runs may remove its own control from the bar: the tip
+// keeps its owner alive until the choice has ended, which still asks the
+// control whether it opened a popup.
+TEST_F(KeyboardTips, AChoiceWhoseCommandRemovesItsControlEndsSafely)
+{
+    FreedMemoryTrap trap;  // a read of the control once gone ends the program
+    MakeBar({L"&Open", L"&Print"});
+    frame->onCommand = [&](UINT id) {
+        if (id == 102)
+            bar->GetControls()->Remove(bar->GetControl(1));
+    };
+    bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    site->ShowKeyboardTips(bar, 1);
+    ASSERT_EQ((Texts_{L"O", L"P"}), Texts());
+    bar->FilterKeyboardTips('P');
+    EXPECT_EQ((std::vector<UINT>{102}), frame->commands);
+    ASSERT_EQ(1, bar->GetControlCount());
+    EXPECT_EQ(101, bar->GetControl(0)->GetId());
+    frame->onCommand = nullptr;
 }
 
 // A bar whose visibility the test sets, with a window of its own.

@@ -2,20 +2,24 @@
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
-// colour of a scrolling popup's arrows, its expand button and group gaps
-// when scrolled, the end of the gripper's hover, where its resize grip
-// answers, a checked item's mark and image in a check column of their own,
-// and which labels keep the icon column before their caption.
+// colour of a scrolling popup's arrows, its expand button (made without
+// losing the hot control) and group gaps when scrolled, the chosen id of a
+// menu whose closing removes the chosen control, the end of the gripper's
+// hover, where its resize grip answers, a checked item's mark and image in a
+// check column of their own, and which labels keep the icon column before
+// their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/state_icons.h"
 #include "toolkit/commandbars/CommandBarServices.h"
@@ -314,6 +318,44 @@ TEST(PopupControl, APopupCannotBeDroppedIntoItsOwnBar)
     parent->InternalRelease();
 }
 
+// Hears of closed popups; what it does then is the test's.
+class PopupClosedFrame : public CFrameWnd {
+public:
+    std::function<void()> onPopupClosed;
+
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CMDBAR_POPUPCLOSED && onPopupClosed)
+            onPopupClosed();
+        return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// A menu tracked for the chosen command answers its id also when the
+// handler of the closed popup empties the popup, the chosen control with it.
+TEST(PopupBarReturnCommand, TheChosenIdIsReturnedAlsoWhenClosingTheMenuRemovesTheControl)
+{
+    testsupport::FreedMemoryTrap trap;  // a read of the control once gone ends the program
+    PopupClosedFrame* frame = new PopupClosedFrame();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    CKitPopupBar* popup = NewPopup();
+    popup->SetOwnerWindow(frame);
+    CKitControl* chosen = popup->GetControls()->Add(ControlTypeButton, 140);
+    chosen->SetCaption(L"&Chosen");
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    ASSERT_TRUE(popup->SetTrackingMode(trackingOn, FALSE, FALSE));
+    int result = 0;
+    popup->SetReturnCmdSlot(&result);
+    frame->onPopupClosed = [&] { popup->GetControls()->RemoveAll(); };
+    chosen->OnExecute();
+    EXPECT_EQ(140, result);
+    EXPECT_EQ(0, popup->GetControlCount());
+    EXPECT_FALSE(popup->IsTrackingMode());
+    popup->SetReturnCmdSlot(nullptr);
+    popup->InternalRelease();
+    frame->DestroyWindow();
+}
+
 TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
 {
     CKitPopupBar* popup = NewPopup();
@@ -452,6 +494,27 @@ TEST(PopupBarScrolling, TheExpandButtonIsMadeAndAGroupAtTheTopKeepsItsGap)
     ASSERT_FALSE(up.IsRectEmpty());
     EXPECT_EQ(popup->GetControl(10)->GetRect().top, up.bottom + separator);
     EXPECT_EQ(popup->GetControl(11)->GetRect().top, popup->GetControl(10)->GetRect().bottom);
+    popup->InternalRelease();
+}
+
+// The expand button made in the middle of a scrolled layout moves no other
+// control: the hot control stays hot (and selected).
+TEST(PopupBarScrolling, MakingTheExpandButtonKeepsTheHotControl)
+{
+    CKitPopupBar* popup = NewPopup();
+    for (int id = 100; id < 130; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption(L"Item");
+    const CSize full = popup->CalcDynamicSize(0, 0);
+    const CSize scrolled(full.cx, 200);
+    popup->m_bHasHidden = TRUE;  // rarely used controls hidden, no button yet
+    popup->m_nHotControl = 20;
+    popup->GetControl(20)->SetSelectedValue(2);
+    popup->m_nLastVisible = 21;
+    popup->LayoutScrolled(&scrolled, TRUE, FALSE);
+    ASSERT_NE(popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND), nullptr);
+    EXPECT_EQ(popup->GetHotIndex(), 20);
+    EXPECT_EQ(popup->GetControl(20)->GetSelected(), 2);
+    EXPECT_FALSE(popup->GetControl(20)->GetHideFlags() & HideFlagScroll);
     popup->InternalRelease();
 }
 

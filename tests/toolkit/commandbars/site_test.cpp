@@ -126,9 +126,10 @@ TEST_F(SiteTest, TrackBarFromKeyboardMovesToTheNextVisibleBar)
     EXPECT_FALSE(site.TrackBarFromKeyboard(first, +1));
 }
 
-// The site answers the managers of the thread that first asked and keeps
-// them: asked again on another thread it still answers those, and its bars
-// track in them.
+// The site answers its own thread's managers and keeps them: asked again
+// on another thread it still answers those, and its bars track in them. A
+// site asked first on another thread answers that thread's managers but
+// keeps none of them (they end with that thread).
 TEST_F(SiteTest, TheSiteKeepsTheManagersItFirstLookedUp)
 {
     CKitMouseManager* mouse = site.GetMouseManager();
@@ -143,6 +144,16 @@ TEST_F(SiteTest, TheSiteKeepsTheManagersItFirstLookedUp)
     }).join();
     EXPECT_EQ(mouse, mouseElsewhere);
     EXPECT_EQ(keyboard, keyboardElsewhere);
+
+    CKitCommandBarSite askedElsewhere;
+    bool ownThreads = false;
+    std::thread([&] {
+        ownThreads = askedElsewhere.GetMouseManager() == CKitMouseManager::GetInstance() &&
+            askedElsewhere.GetKeyboardManager() == CKitKeyboardManager::GetInstance();
+    }).join();
+    EXPECT_TRUE(ownThreads);
+    EXPECT_EQ(mouse, askedElsewhere.GetMouseManager());
+    EXPECT_EQ(keyboard, askedElsewhere.GetKeyboardManager());
 
     VisibleBar* bar = AddBar({L"&One"});
     bar->SetTrackingMode(trackingOn, FALSE, TRUE);

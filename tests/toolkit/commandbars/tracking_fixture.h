@@ -36,6 +36,8 @@ public:
             break;
         case WM_COMMAND:
             commands.push_back(LOWORD(wParam));
+            if (onCommand)
+                onCommand(LOWORD(wParam));
             break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_KEYMENU) {  // recorded, no window menu opens
@@ -56,6 +58,8 @@ public:
             return TRUE;
         case WM_CMDBAR_CONTROLRBUTTONUP:
             rButtonUpControl = reinterpret_cast<CKitControl*>(lParam);
+            if (onRButtonUp)
+                onRButtonUp();
             *pResult = rButtonUpAnswer;
             return TRUE;
         default:
@@ -67,12 +71,14 @@ public:
     std::vector<UINT> keys;  // key presses that reached the frame
     int lButtonDowns = 0;
     std::vector<UINT> commands;  // WM_COMMAND ids
+    std::function<void(UINT)> onCommand;
     std::vector<LPARAM> keyMenus;  // WM_SYSCOMMAND SC_KEYMENU, by character
     std::vector<CKitCommandBar*> trackingStarted;
     int barKeyDowns = 0;
     std::function<void()> onBarKeyDown;
     LRESULT rButtonUpAnswer = 0;
     CKitControl* rButtonUpControl = nullptr;
+    std::function<void()> onRButtonUp;
 };
 
 class RecordingSite : public CKitCommandBarSite {

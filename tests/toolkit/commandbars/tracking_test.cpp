@@ -3,19 +3,24 @@
 // navigation keys on horizontal, right-to-left, vertical and popup tool
 // bars, popups opened and closed from the keyboard, a popup that refuses to
 // open, Escape in a nested popup, the access-key search (also reached by
-// keys that type no character) and a bar released
-// while it handles a key. (What must stay tracking for a while is in
-// tracking_input_test.cpp: a window of a test running beside takes the
+// keys that type no character), a bar released while it handles a key, a
+// site that removes the control or releases the bar on a right click, and
+// which popup a customize drag opens. (What must stay tracking for a while
+// is in tracking_input_test.cpp: a window of a test running beside takes the
 // activation, which ends tracking.)
 #include "tests/toolkit/commandbars/tracking_fixture.h"
 
 #include <string>
 
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
+#include "toolkit/commandbars/CommandBarServices.h"
+#include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/controls/KitMaskEdit.h"
 
 
 using namespace trackingtest;
+using testsupport::FreedMemoryTrap;
 
 namespace {
 
@@ -335,6 +340,78 @@ TEST_F(TrackingFixture, ABarReleasedWhileTheSiteHearsOfItsKeyStopsWithKeyHandled
     EXPECT_EQ(1, frame->barKeyDowns);
     EXPECT_TRUE(CKitMouseManager::GetInstance()->IsTrackedEmpty());
     EXPECT_FALSE(CKitKeyboardManager::GetInstance()->HasClients());
+}
+
+// While customizing, a control dragged over a popup control opens its
+// popup; over the bar's empty space beside it nothing opens, while the mark
+// still stands at the nearest control.
+TEST_F(TrackingFixture, ACustomizeDragOpensThePopupUnderThePointerOnly)
+{
+    InstallPopupBarFactory();
+    MakeBar({L"&One", L"+&Menu"});
+    CKitControl* menu = bar->GetControl(1);
+    ASSERT_NE(nullptr, menu->GetCommandBar());
+    menu->GetCommandBar()->GetControls()->Add(ControlTypeButton, 300)->SetCaption(L"&Item");
+    site->SetCustomizeMode(TRUE);
+    const CRect rcMenu = menu->GetRect();
+    CRect rcClient;
+    bar->GetClientRect(&rcClient);
+    ASSERT_LT(rcMenu.right + 20, rcClient.right);
+
+    struct Row {
+        CPoint point;
+        int popuped;
+    };
+    const Row rows[] = {
+        {CPoint(rcMenu.right + 20, rcMenu.CenterPoint().y), -1},  // empty space: nothing opens
+        {CPoint(rcMenu.right - 2, rcMenu.CenterPoint().y), 1},  // over the popup control: it opens
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.point.x);
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_MOVE), bar->OnCustomizeDragOver(bar->GetControl(0), row.point));
+        EXPECT_EQ(row.popuped, bar->GetPopupedIndex());
+        EXPECT_EQ(row.popuped == 1, menu->IsPopupOpen() != FALSE);
+        EXPECT_EQ(rcMenu.right, bar->GetDropMark().right);  // the mark after the menu control
+    }
+    bar->SetPopupedIndex(-1);
+    site->SetCustomizeMode(FALSE);
+    SetPopupBarFactory(nullptr);
+}
+
+// The right button's release on a control is offered to the site first;
+// a site that removes the control or releases the bar meanwhile ends the
+// release there.
+struct BarAccess : CKitCommandBar {
+    static void RButtonUp(CKitCommandBar* pBar, CPoint point) { (pBar->*(&BarAccess::OnRButtonUp))(0, point); }
+};
+
+TEST_F(TrackingFixture, ASiteThatRemovesTheControlOrReleasesTheBarOnARightClickEndsIt)
+{
+    for (const bool releaseBar : {false, true}) {
+        SCOPED_TRACE(releaseBar);
+        FreedMemoryTrap trap;  // a read of the control or the bar once gone ends the program
+        MakeBar({L"&A", L"&B"});
+        CKitCommandBar* target = bar;
+        frame->rButtonUpControl = nullptr;
+        frame->onRButtonUp = [&] {
+            if (releaseBar) {
+                target->DestroyWindow();
+                target->InternalRelease();  // the last outside reference
+                bar = nullptr;
+            } else {
+                target->GetControls()->Remove(target->GetControl(1));
+            }
+        };
+        BarAccess::RButtonUp(target, bar->GetControl(1)->GetRect().CenterPoint());
+        EXPECT_NE(nullptr, frame->rButtonUpControl);
+        if (!releaseBar) {
+            ASSERT_EQ(1, bar->GetControlCount());
+            bar->DestroyWindow();
+            bar->InternalRelease();
+            bar = nullptr;
+        }
+        frame->onRButtonUp = nullptr;
+    }
 }
 
 } // namespace
