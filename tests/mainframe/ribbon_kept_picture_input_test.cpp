@@ -206,4 +206,65 @@ TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
     testsupport::ParkPointer();
 }
 
+// In every look, what the operator sees after a change of tab and after the
+// pointer lit a control, moved on and left: the picture on the screen as the
+// change left it (its fades run out), and the whole redraw that shows the
+// kept picture, are what a fresh drawing of the ribbon shows.
+TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFreshDrawingShowsInEveryLook)
+{
+    ASSERT_GE(ribbon->GetTabCount(), 2);
+    frame->SetForegroundWindow();
+    PumpMessages();
+    CRect rcClient;
+    frame->GetClientRect(&rcClient);
+    // What is on the screen now against a fresh drawing, and against the
+    // whole redraw that may show the kept picture.
+    auto expectShownFresh = [&](const std::string& what) {
+        // A fade's last step is on the screen after kSteps periods.
+        testsupport::PumpFor(CKitCommandBarAnimation::kStepPeriod * (CKitCommandBarAnimation::kSteps + 2));
+        const WindowPixels shown = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+        const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(ribbon);
+        ASSERT_EQ(pixels.fresh.width, shown.width) << what;
+        ASSERT_EQ(pixels.fresh.height, shown.height) << what;
+        int nShown = 0, nKept = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                nShown += shown.At(x, y) != pixels.fresh.At(x, y);
+                nKept += pixels.kept.At(x, y) != pixels.fresh.At(x, y);
+            }
+        EXPECT_EQ(0, nShown) << what << ": pixels on the screen that differ from a fresh drawing";
+        EXPECT_EQ(0, nKept) << what << ": pixels of the kept picture that differ from a fresh drawing";
+    };
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        const std::string name = "look " + std::to_string(look);
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(look, 0), 0);
+        PumpMessages();
+        WholeRedraw();
+        for (int tab : {1, 0}) {
+            ribbon->SelectTab(tab);
+            PumpMessages();
+            frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            expectShownFresh(name + ", tab " + std::to_string(tab));
+            CKitControl* pFirst = GroupControl(0);
+            CKitControl* pSecond = GroupControl(1);
+            ASSERT_NE(nullptr, pFirst) << name;
+            ASSERT_NE(nullptr, pSecond) << name;
+            testsupport::MouseMove(ribbon->GetSafeHwnd(), pFirst->GetRect().CenterPoint());
+            PumpMessages();
+            EXPECT_EQ(pFirst->GetIndex(), ribbon->GetHotIndex()) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", hovered");
+            testsupport::MouseMove(ribbon->GetSafeHwnd(), pSecond->GetRect().CenterPoint());
+            PumpMessages();
+            EXPECT_EQ(pSecond->GetIndex(), ribbon->GetHotIndex()) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", moved on");
+            testsupport::MouseMove(frame->GetSafeHwnd(), rcClient.CenterPoint());
+            PumpMessages();
+            EXPECT_EQ(-1, ribbon->GetHotIndex()) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", left");
+        }
+    }
+    testsupport::ParkPointer();
+}
+
 } // namespace
