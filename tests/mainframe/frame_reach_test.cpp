@@ -1,7 +1,8 @@
 // Tests that the operator reaches what the main window offers: the mode
 // switch clicked on the scene panel, a wall button for every wall of the
 // processor with the walls' on/off settings, the output pane of the second
-// ribbon category, and a wall larger than the view reachable by scrolling
+// ribbon category (a change of category that leaves the wall view its size
+// painting nothing of the wall again), and a wall larger than the view reachable by scrolling
 // and fitted again after the window grew. The real frame and wall view
 // against the emulator; clicks are posted to the ribbon.
 #include "app/SysConfManager.h"

@@ -1,5 +1,5 @@
-// KitCommandBarAnimation.cpp: the command bar's painting through one cached
-// bitmap and its cross-fades (see KitCommandBarAnimation.h).
+// KitCommandBarAnimation.cpp: the command bar's painting through a cached
+// bitmap of its picture and its cross-fades (see KitCommandBarAnimation.h).
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 
 #include <algorithm>
