@@ -94,9 +94,10 @@ bool Profiled(const char* what)
 
 // Dispatches this thread's messages, each through the windows'
 // pre-translation first as the program's loop does, until "done" holds
-// and nothing is left waiting; false after a second without it. It waits
-// a millisecond at most for input on its way, so the wait adds nothing
-// to a figure of a few milliseconds.
+// and nothing is left waiting; false after five seconds without it (a
+// loaded machine held a move up for more than one). It waits a millisecond
+// at most for input on its way, so the wait adds nothing to a figure of a
+// few milliseconds.
 template <class Done>
 bool PumpUntilSettled(Done done)
 {
@@ -111,7 +112,7 @@ bool PumpUntilSettled(Done done)
         }
         if (done())
             return true;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1))
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
             return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
