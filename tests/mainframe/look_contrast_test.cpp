@@ -4,7 +4,9 @@
 // bar's panes and zoom percentage, the navigation pane's caption and page
 // buttons and the captions of the quick-scene and wall buttons, checked, not
 // checked and disabled — each at
-// least 4.5:1 against its face. Also what a look sets in the toolkit.
+// least 4.5:1 against its face; in every look a ribbon button redrawn alone
+// ends on the picture a whole redraw gives. Also what a look sets in the
+// toolkit.
 #include "mainframe/LookApply.h"
 #include "mainframe/LookThemes.h"
 #include "mainframe/MainFrameIds.h"
@@ -15,11 +17,16 @@
 #include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
+#include "tests/toolkit/ribbon/kept_picture_check.h"
+#include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitTabColorSet.h"
 #include "toolkit/controls/KitTabPaintManager.h"
 #include "toolkit/drawing/ResourceImages.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +34,12 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using testsupport::PumpMessages;
+using testsupport::PumpUntil;
 using textcontrast::kReadableRatio;
 
 struct Language {
@@ -136,6 +145,61 @@ TEST_P(LookContrastTest, FrameTextReadsInEveryLook)
             CRect button = tabs->GetTabButtonRect(i);
             CRect label(button.left + 30, button.top + 2, button.right - 4, button.bottom - 2);
             EXPECT_GE(testsupport::TextContrastIn(tabShot, label), kReadableRatio) << "pane page button " << i;
+        }
+    }
+}
+
+// A button the frame's update disables (as it does the sync and echo
+// settings buttons after the read-out) is drawn again alone, fading from its
+// old picture: in every look it ends on the picture a whole redraw gives,
+// its group's face behind its caption (the plain looks showed a black
+// rectangle there until the frame was next drawn whole).
+TEST_P(LookContrastTest, AButtonRedrawnAloneShowsItsGroupsFaceInEveryLook)
+{
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+    ASSERT_NE(nullptr, ribbon);
+    std::vector<CKitControl*> buttons;
+    for (int i = 0; i < ribbon->GetControlCount(); ++i) {
+        CKitControl* control = ribbon->GetControl(i);
+        if (control->GetId() == static_cast<int>(ID_SYNC_TO_SCREEN) ||
+            control->GetId() == static_cast<int>(ID_ECHO_SETTINGS))
+            buttons.push_back(control);
+    }
+    ASSERT_EQ(2u, buttons.size());
+    CKitCommandBarAnimation* animation = ribbon->GetAnimation();
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        frame->SendMessage(WM_COMMAND, look, 0);
+        for (CKitControl* button : buttons)
+            button->SetEnabled(TRUE);
+        keptpicture::WholeRedraw(ribbon);
+        // Neither command can run before a preview starts: the update
+        // disables both, each button redrawn on its own.
+        frame->GetRibbonBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        ASSERT_FALSE(buttons[0]->GetEnabled());
+        ASSERT_FALSE(buttons[1]->GetEnabled());
+        ASSERT_TRUE(PumpUntil([&] { return animation->GetAnimationCount() == 0 && !animation->IsTimerRunning(); }))
+            << "the fades end";
+        const testsupport::WindowPixels shown = testsupport::CaptureClient(ribbon->m_hWnd);
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const testsupport::WindowPixels whole = keptpicture::WholeRedraw(ribbon);
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        ASSERT_EQ(whole.width, shown.width);
+        ASSERT_EQ(whole.height, shown.height);
+        for (CKitControl* button : buttons) {
+            const CRect rect = button->GetRect();
+            // The caption's band, under the picture.
+            const CRect caption(rect.left, rect.top + 40, rect.right, rect.bottom);
+            EXPECT_EQ(0, shown.CountColor(caption, RGB(0, 0, 0))) << "black behind caption of " << button->GetId();
+            int differing = 0;
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    differing += shown.At(x, y) != whole.At(x, y);
+            EXPECT_EQ(0, differing) << "button " << button->GetId() << " differs from a whole redraw";
+            if (differing != 0)
+                testsupport::SavePixels(shown, "look_redrawn_alone_" + std::to_string(look) + "_" + GetParam().tag);
         }
     }
 }

@@ -8,7 +8,8 @@
 // band drawn from a narrow strip give the pixels of their markups rendered
 // whole, and that the renders kept between drawings never outlive what they
 // show (after resizes, pointer moves, caption, face, tab and look changes
-// the ribbon shows what a fresh painter draws).
+// the ribbon shows what a fresh painter draws), and that the bar drawn again
+// in part gives there the pixels of a whole drawing, whatever lies beside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,45 @@ TEST_F(SystemThemeTest, AStretchedStripGivesThePixelsOfTheWholeMarkup)
             }
             EXPECT_EQ(differing, 0);
             EXPECT_GT(drawn, box.Height());  // not a blank
+        }
+    }
+}
+
+// A control's redraw draws the bar clipped to the control over a picture
+// that holds an older state beside it, or nothing (a new bitmap is black):
+// inside the part it gives the pixels of a whole drawing, though the groups
+// area and the group frames stretch one column across (taken beside the
+// part, black stretched over the group's face).
+TEST_F(SystemThemeTest, ABarDrawnInPartGivesThePixelsOfAWholeDrawingThere)
+{
+    BuildAndShow();
+    CRect rcClient;
+    ribbon->GetClientRect(&rcClient);
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    Canvas whole(cx, cy, RGB(255, 0, 255));
+    ribbon->DrawCommandBar(&whole.dc, rcClient);
+    const std::vector<DWORD> expected = whole.All();
+    // The second button of each group, and two buttons across groups.
+    CKitRibbonGroups* groups = ribbon->GetTab(0)->GetGroups();
+    std::vector<CRect> parts;
+    for (int g = 0; g < groups->GetCount(); ++g)
+        parts.push_back(groups->GetAt(g)->GetAt(1)->GetRect());
+    parts.push_back(CRect(parts[0].left, parts[0].top, parts[1].right, parts[1].bottom));
+    for (COLORREF beside : {RGB(0, 0, 0), RGB(40, 200, 60)}) {
+        for (const CRect& part : parts) {
+            SCOPED_TRACE(testing::Message() << std::hex << beside << std::dec << " " << part.left << "," << part.top
+                                            << "-" << part.right << "," << part.bottom);
+            Canvas canvas(cx, cy, beside);
+            const int saved = canvas.dc.SaveDC();
+            ::IntersectClipRect(canvas.dc.m_hDC, part.left, part.top, part.right, part.bottom);
+            ribbon->DrawCommandBar(&canvas.dc, part);
+            canvas.dc.RestoreDC(saved);
+            const std::vector<DWORD> drawn = canvas.All();
+            int differing = 0;
+            for (int y = part.top; y < part.bottom; ++y)
+                for (int x = part.left; x < part.right; ++x)
+                    differing += drawn[size_t(y) * cx + x] != expected[size_t(y) * cx + x];
+            EXPECT_EQ(differing, 0);
         }
     }
 }

@@ -3,7 +3,9 @@
 // shown again while its text, size, the pixels under it and the system
 // colours stay the same (a change of any renders it afresh). The groups area
 // and the caption band, as wide as the ribbon, are rendered on a narrow strip
-// and stretched.
+// and stretched; a drawing clipped to a part of the bar (a control's redraw)
+// takes the strip's middle inside the part and renders the group frames
+// there, so the part shows what a whole drawing shows.
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
 
 #include <algorithm>
@@ -347,6 +349,19 @@ void CKitRibbonSystemTheme::RenderRibbonMarkupAcross(CDC* pDC, CRect rc, LPCWSTR
     const int xRight = rc.right - nEnd;
     ::BitBlt(hStrip, 0, 0, nEnd + 1, cy, hDC, rc.left, rc.top, SRCCOPY);
     ::BitBlt(hStrip, nEnd + 1, 0, nEnd, cy, hDC, xRight, rc.top, SRCCOPY);
+    // The middle column is what lies under a column of the middle that is
+    // drawn now: a bar drawn again in part (a control's redraw) is clipped to
+    // that part, and beside it the DC holds an older picture, or nothing (a
+    // fresh bitmap is black), so the column at the left end's edge would
+    // stretch that across the part.
+    RECT rcClip;
+    const int nClip = ::GetClipBox(hDC, &rcClip);
+    const int xFirst = static_cast<int>(rc.left) + nEnd;
+    if (nClip != NULLREGION && nClip != ERROR && rcClip.left > xFirst) {
+        const int xMiddle = static_cast<int>(rcClip.left);
+        if (xMiddle < std::min(static_cast<int>(rcClip.right), xRight))
+            ::BitBlt(hStrip, nEnd, 0, 1, cy, hDC, xMiddle, rc.top, SRCCOPY);
+    }
     CDC strip;
     strip.Attach(hStrip);
     RenderRibbonMarkup(&strip, CRect(0, 0, nStrip, cy), lpszMarkup);
@@ -505,7 +520,15 @@ void CKitRibbonSystemTheme::DrawGroup(CDC* pDC, CKitRibbonGroup* pGroup)
     // follow from the hot state and the caption height alone.
     const std::wstring key = std::wstring(bHot ? L"hot group frame " : L"group frame ")
         + std::to_wstring(m_nGroupCaptionHeight);
-    const BOOL bKept = pDC != nullptr
+    // A kept picture reads what lies under the whole group (its band's
+    // middle is stretched from one column): a bar drawn again in part is
+    // clipped to that part and holds an older picture, or nothing, beside
+    // it, so the frames are then rendered into the DC itself.
+    RECT rcClip = {};
+    const BOOL bWholeGroup = pDC != nullptr && pDC->m_hDC != nullptr
+        && ::GetClipBox(pDC->m_hDC, &rcClip) != ERROR && rcClip.left <= rcGroup.left && rcClip.top <= rcGroup.top
+        && rcClip.right >= rcGroup.right && rcClip.bottom >= rcGroup.bottom;
+    const BOOL bKept = bWholeGroup
         && m_keptGroupFrames.Draw(pDC->m_hDC, rcGroup, key, [&](HDC hDC, const RECT& rc) {
                // The copy lies over the groups area as the group does.
                const HDC hArea = m_hGroupsAreaDC;
