@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace {
 
 std::mutex g_overrideLock;
 AppEnvironmentOverrides g_overrides;
+// Whether a clock replaces the real one: every log line asks for the time,
+// and without one it needs neither the lock nor a copy of the overrides.
+std::atomic<bool> g_clockOverridden{false};
 
 CString WithoutTrailingBackslash(CString folder)
 {
@@ -37,6 +41,7 @@ AppEnvironmentOverrides SetAppEnvironmentOverrides(AppEnvironmentOverrides overr
 {
     std::lock_guard<std::mutex> lock(g_overrideLock);
     std::swap(g_overrides, overrides);
+    g_clockOverridden.store(static_cast<bool>(g_overrides.clock), std::memory_order_release);
     return overrides;
 }
 
@@ -83,9 +88,15 @@ CString GetTempFolder()
 
 SYSTEMTIME GetCurrentLocalTime()
 {
-    LocalTimeSource clock = CurrentOverrides().clock;
-    if (clock)
-        return clock();
+    if (g_clockOverridden.load(std::memory_order_acquire)) {
+        LocalTimeSource clock;
+        {
+            std::lock_guard<std::mutex> lock(g_overrideLock);
+            clock = g_overrides.clock;
+        }
+        if (clock)
+            return clock();
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
     return now;

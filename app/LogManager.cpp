@@ -10,17 +10,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
-// One line on its way to a log file. The path is a deep copy: a CString
-// shares its text between copies, which must not cross threads.
+// One line on its way to a log file. The path is shared, never changed,
+// by every line written while the log pointed there: a line copies no path.
 struct PendingLine {
-    std::wstring path;
+    std::shared_ptr<const std::wstring> path;
     std::string bytes;
 };
+
+bool SamePath(const std::shared_ptr<const std::wstring>& a, const std::shared_ptr<const std::wstring>& b)
+{
+    return a == b || (a && b && *a == *b);
+}
 
 // The log file the writer has open, kept open while lines keep coming: under
 // Wine every open and close is a round trip to the wineserver, which the
@@ -35,12 +41,12 @@ public:
     // Appends "line" to its file; silent on every failure.
     void Append(const PendingLine& line)
     {
-        if (line.path.empty())
+        if (!line.path || line.path->empty())
             return;
-        if (m_file != INVALID_HANDLE_VALUE && m_path != line.path)
+        if (m_file != INVALID_HANDLE_VALUE && !SamePath(m_path, line.path))
             Close();
         if (m_file == INVALID_HANDLE_VALUE) {
-            m_file = CreateFileW(line.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            m_file = CreateFileW(line.path->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (m_file == INVALID_HANDLE_VALUE)
                 return;
@@ -58,12 +64,12 @@ public:
         if (m_file != INVALID_HANDLE_VALUE)
             CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
-        m_path.clear();
+        m_path.reset();
     }
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;
-    std::wstring m_path;
+    std::shared_ptr<const std::wstring> m_path;
 };
 
 // How long the file stays open after the last line was written.
@@ -97,7 +103,9 @@ public:
         return *writer;
     }
 
-    void Push(PendingLine line)
+    // Hands over "count" lines, in order, under one taking of the lock (an
+    // exchange with the device hands over its two lines at once).
+    void Push(PendingLine* lines, size_t count)
     {
         AcquireSRWLockExclusive(&m_lock);
         if (!m_started) {
@@ -107,28 +115,31 @@ public:
             // reach the disk first.
             std::atexit([] { DrainLog(); });
         }
-        if (!MakeRoom(line.bytes.size())) {
-            ++m_dropped;
-            ReleaseSRWLockExclusive(&m_lock);
-            return;
-        }
-        if (m_dropped > 0) {
-            // The line that says what was lost goes first, into the same file.
-            PendingLine note{line.path, "(" + std::to_string(m_dropped)
-                                            + " log lines dropped: the log's writer made no room for them)\r\n"};
-            m_dropped = 0;
-            m_pendingBytes += note.bytes.size();
-            m_queue.push_back(std::move(note));
+        // Only a writer that sleeps on an empty queue is woken; while it
+        // gathers or writes it finds the new lines itself.
+        bool wake = false;
+        for (size_t i = 0; i < count; ++i) {
+            PendingLine& line = lines[i];
+            if (!MakeRoom(line.bytes.size())) {
+                ++m_dropped;
+                continue;
+            }
+            if (m_dropped > 0) {
+                // The line that says what was lost goes first, into the same file.
+                PendingLine note{line.path, "(" + std::to_string(m_dropped)
+                                                + " log lines dropped: the log's writer made no room for them)\r\n"};
+                m_dropped = 0;
+                m_pendingBytes += note.bytes.size();
+                m_queue.push_back(std::move(note));
+                ++m_handedOver;
+            }
+            wake = wake || m_idle;
+            m_idle = false;
+            m_pendingBytes += line.bytes.size();
+            m_peakPendingBytes = std::max(m_peakPendingBytes, m_pendingBytes);
+            m_queue.push_back(std::move(line));
             ++m_handedOver;
         }
-        // Only a writer that sleeps on an empty queue is woken; while it
-        // gathers or writes it finds the new line itself.
-        bool wake = m_idle;
-        m_idle = false;
-        m_pendingBytes += line.bytes.size();
-        m_peakPendingBytes = std::max(m_peakPendingBytes, m_pendingBytes);
-        m_queue.push_back(std::move(line));
-        ++m_handedOver;
         ReleaseSRWLockExclusive(&m_lock);
         if (wake)
             WakeConditionVariable(&m_wake);
@@ -260,7 +271,7 @@ private:
         while (!batch.empty()) {
             PendingLine joined = std::move(batch.front());
             batch.pop_front();
-            while (!batch.empty() && batch.front().path == joined.path) {
+            while (!batch.empty() && SamePath(batch.front().path, joined.path)) {
                 joined.bytes += batch.front().bytes;
                 batch.pop_front();
             }
@@ -292,26 +303,52 @@ private:
     std::thread::id m_writerId;
 };
 
-// Hands one time-stamped line for "path" to the writer; the stamp is the
-// time of the call.
-void AppendLine(const CString& path, const char* text, size_t textLength)
+// The last stamp a thread made, for the second it shows: a busy link logs
+// many lines a second, and each would format the same stamp again. Plain
+// data: MinGW may free a thread's storage before a destructor would run.
+struct StampMemo {
+    WORD year, month, day, hour, minute, second;
+    int length;  // 0: none made yet
+    char text[72];
+};
+thread_local StampMemo t_stamp = {};
+
+// "[y-m-d h:m:s] " for the time of the call, no leading zeros.
+const StampMemo& StampNow()
 {
-    SYSTEMTIME now = GetCurrentLocalTime();
-    char stamp[80];
-    int stampLength = snprintf(stamp, sizeof stamp, "[%d-%d-%d %d:%d:%d] ", now.wYear, now.wMonth, now.wDay,
-                               now.wHour, now.wMinute, now.wSecond);
-    std::string line(stamp, stampLength > 0 ? static_cast<size_t>(stampLength) : 0);
-    line.reserve(line.size() + textLength + 8);
+    const SYSTEMTIME now = GetCurrentLocalTime();
+    StampMemo& memo = t_stamp;
+    if (memo.length > 0 && memo.second == now.wSecond && memo.minute == now.wMinute && memo.hour == now.wHour &&
+        memo.day == now.wDay && memo.month == now.wMonth && memo.year == now.wYear)
+        return memo;
+    int length = snprintf(memo.text, sizeof memo.text, "[%d-%d-%d %d:%d:%d] ", now.wYear, now.wMonth, now.wDay,
+                          now.wHour, now.wMinute, now.wSecond);
+    memo.length = length > 0 ? std::min(length, static_cast<int>(sizeof memo.text) - 1) : 0;
+    memo.year = now.wYear, memo.month = now.wMonth, memo.day = now.wDay;
+    memo.hour = now.wHour, memo.minute = now.wMinute, memo.second = now.wSecond;
+    return memo;
+}
+
+// One time-stamped line for "path"; the stamp is the time of the call.
+PendingLine MakeLine(std::shared_ptr<const std::wstring> path, const char* text, size_t textLength)
+{
+    const StampMemo& stamp = StampNow();
+    PendingLine line{std::move(path), std::string()};
+    line.bytes.reserve(static_cast<size_t>(stamp.length) + textLength + 8);
+    line.bytes.append(stamp.text, static_cast<size_t>(stamp.length));
     // Text mode: every "\n" reaches the disk as "\r\n".
     for (size_t i = 0; i < textLength; ++i) {
         if (text[i] == '\n')
-            line += '\r';
-        line += text[i];
+            line.bytes += '\r';
+        line.bytes += text[i];
     }
-    line += "\r\n";
-    if (path.IsEmpty())
-        return;
-    LogWriter::Instance().Push(PendingLine{std::wstring(static_cast<LPCWSTR>(path)), std::move(line)});
+    line.bytes += "\r\n";
+    return line;
+}
+
+std::shared_ptr<const std::wstring> SharedPath(const CString& path)
+{
+    return std::make_shared<const std::wstring>(static_cast<LPCWSTR>(path));
 }
 
 } // namespace
@@ -364,11 +401,41 @@ void CLogManager::UseDeviceIndependentFile()
     SetFilePath(DeviceIndependentPath());
 }
 
+BOOL CLogManager::SetFilePath(LPCWSTR path)
+{
+    AcquireSRWLockExclusive(&m_sharedPathLock);
+    const BOOL set = CBaseFileManager::SetFilePath(path);
+    m_sharedPath = SharedPath(GetFilePath());
+    ReleaseSRWLockExclusive(&m_sharedPathLock);
+    return set;
+}
+
+std::shared_ptr<const std::wstring> CLogManager::SharedFilePath() const
+{
+    AcquireSRWLockShared(&m_sharedPathLock);
+    std::shared_ptr<const std::wstring> path = m_sharedPath;
+    ReleaseSRWLockShared(&m_sharedPathLock);
+    return path;
+}
+
 void CLogManager::WriteLog(const char* text, int length)
 {
-    if (!text || length < 1)
+    WriteLogLines(text, length, nullptr, 0);
+}
+
+void CLogManager::WriteLogLines(const char* first, int firstLength, const char* second, int secondLength)
+{
+    std::shared_ptr<const std::wstring> path = SharedFilePath();
+    if (!path || path->empty())
         return;
-    AppendLine(GetFilePath(), text, strnlen(text, static_cast<size_t>(length)));
+    PendingLine lines[2];
+    size_t count = 0;
+    if (first && firstLength >= 1)
+        lines[count++] = MakeLine(path, first, strnlen(first, static_cast<size_t>(firstLength)));
+    if (second && secondLength >= 1)
+        lines[count++] = MakeLine(path, second, strnlen(second, static_cast<size_t>(secondLength)));
+    if (count > 0)
+        LogWriter::Instance().Push(lines, count);
 }
 
 void CLogManager::LogFailure(const CString& message)
@@ -376,7 +443,9 @@ void CLogManager::LogFailure(const CString& message)
     // Only a refused path comes here: the log has no file of its own then,
     // so the refusal goes to the device-independent log.
     CStringA text(message);
-    AppendLine(DeviceIndependentPath(), text, static_cast<size_t>(text.GetLength()));
+    PendingLine line = MakeLine(SharedPath(DeviceIndependentPath()), text, static_cast<size_t>(text.GetLength()));
+    if (!line.path->empty())
+        LogWriter::Instance().Push(&line, 1);
 }
 
 void DrainLog()

@@ -8,6 +8,9 @@
 
 #include "app/BaseFileManager.h"
 
+#include <memory>
+#include <string>
+
 class CLogManager : public CBaseFileManager {
 public:
     // The log starts at the device-independent file.
@@ -26,6 +29,14 @@ public:
     // the writer thread opens, appends and closes the file for it later, so
     // the caller never waits for the disk.
     void WriteLog(const char* text, int length);
+    // Two lines, as WriteLog of each in turn writes them, handed to the
+    // writer at once (an exchange's request and reply); a line whose text
+    // WriteLog would skip is skipped.
+    void WriteLogLines(const char* first, int firstLength, const char* second, int secondLength);
+
+    // The base's path setting, and the log's shared copy of the path that
+    // each line takes (no copy of the path per line).
+    BOOL SetFilePath(LPCWSTR path);
 
     // Points the log at "<DeviceInfo>\<current device>\Log\rezuvez.log"
     // (when a device has been identified) ...
@@ -41,6 +52,13 @@ protected:
     // The log's own file failures are silent; a refused path is noted in the
     // device-independent log.
     void LogFailure(const CString& message) override;
+
+private:
+    std::shared_ptr<const std::wstring> SharedFilePath() const;
+
+    // The path as set last; set under the exclusive lock, read under the shared one.
+    mutable SRWLOCK m_sharedPathLock = SRWLOCK_INIT;
+    std::shared_ptr<const std::wstring> m_sharedPath;
 };
 
 // Waits until every log line handed over so far is on disk. Runs by itself

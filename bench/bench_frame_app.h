@@ -1,10 +1,13 @@
 // bench_frame_app.h: what the benchmarks that open the program's main window
 // share — its application object with a start-up of its own (no login, no
 // connection; the window opened through the program's document template and
-// shown, its first paint done).
+// shown, its first paint done), and the program's own message loop run for a
+// while.
 #pragma once
 
 #include <windows.h>
+
+#include <thread>
 
 #include "app/OrvantaDoc.h"
 #include "mainframe/MainFrm.h"
@@ -31,6 +34,23 @@ public:
         m_pMainWnd->UpdateWindow();  // the first paint, synchronously
         return TRUE;
     }
+
+    // The thread's own message loop (CWinThread::Run, with its idle
+    // processing) for "ms" milliseconds, then back to the caller: a thread
+    // of its own posts the loop its end. The application's own ending is
+    // left out: the benchmark tears down what it made itself.
+    void RunLoopFor(DWORD ms)
+    {
+        const DWORD thread = ::GetCurrentThreadId();
+        std::thread quit([thread, ms] {
+            ::Sleep(ms);
+            ::PostThreadMessageW(thread, WM_QUIT, 0, 0);
+        });
+        Run();
+        quit.join();
+    }
+    // The loop's end is no end of the application here.
+    int ExitInstance() override { return 0; }
 };
 
 } // namespace benchsupport

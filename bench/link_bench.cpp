@@ -204,13 +204,11 @@ void BM_SocketExchange(benchmark::State& state)
 }
 BENCHMARK(BM_SocketExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Two lines of the communication log, as every exchange writes.
+// Two lines of the communication log, as every exchange writes them.
 void BM_LogTwoLines(benchmark::State& state)
 {
-    for (auto _ : state) {
-        WriteLinkLog(kRequest);
-        WriteLinkLog(kReply);
-    }
+    for (auto _ : state)
+        WriteLinkLogPair(kRequest, kReply);
 }
 BENCHMARK(BM_LogTwoLines)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -9,7 +9,9 @@
 // WM_NULL (SendMessageTimeout) every 50 ms while stage 1 runs as the
 // start-up runs it, and from the window's first show through the whole
 // start-up (the first paint, the connection with its device check, then the
-// read-out). With
+// read-out) until 10 s after the read-out, the program's own message loop
+// with its idle processing running meanwhile, in the English and the
+// Chinese language file. With
 // ORVANTA_STALL_TRACE set, a sampler walks the window thread's stack every
 // 5 ms and each late answer is written to the error stream with the
 // addresses most often on the stack meanwhile (scripts/stall_trace.sh names
@@ -121,8 +123,11 @@ private:
 };
 
 struct AnswerFigures {
-    std::vector<double> within, longest, first, longestAfterFirst, over250, stalls;
-    void Add(const testsupport::AnswerProbe& probe)
+    std::vector<double> within, longest, first, longestAfterFirst, over250, stalls, longestAfterReadOut,
+        withinAfterReadOut;
+    // "readOutEndMs" (on the probe's clock): where the read-out returned;
+    // the asks from then on are the idle loop's, counted apart too.
+    void Add(const testsupport::AnswerProbe& probe, double readOutEndMs = -1)
     {
         within.push_back(probe.ShareWithin(100));
         longest.push_back(probe.Longest());
@@ -134,6 +139,20 @@ struct AnswerFigures {
         };
         over250.push_back(over(250));
         stalls.push_back(over(500));
+        if (readOutEndMs >= 0) {
+            const std::vector<double> starts = probe.Starts();
+            double most = 0;
+            size_t asked = 0, prompt = 0;
+            for (size_t i = 0; i < answers.size() && i < starts.size(); ++i) {
+                if (starts[i] < readOutEndMs)
+                    continue;
+                most = std::max(most, answers[i]);
+                ++asked;
+                prompt += answers[i] <= 100 ? 1 : 0;
+            }
+            longestAfterReadOut.push_back(most);
+            withinAfterReadOut.push_back(asked == 0 ? 1.0 : static_cast<double>(prompt) / asked);
+        }
     }
     // Medians of the runs, and the range of the share and of the longest answer.
     void Report(benchmark::State& state) const
@@ -164,17 +183,24 @@ struct AnswerFigures {
         state.counters["longest_after_first_ms_max"] = most(longestAfterFirst);
         state.counters["over_250ms"] = median(over250);
         state.counters["over_500ms"] = median(stalls);
+        if (!longestAfterReadOut.empty()) {
+            state.counters["after_readout_longest_ms"] = median(longestAfterReadOut);
+            state.counters["after_readout_longest_ms_max"] = most(longestAfterReadOut);
+            state.counters["after_readout_within_100ms"] = median(withinAfterReadOut);
+        }
     }
 };
 
 // The preset's processor listening on the benchmark's address, the managers
 // made and the settings pointing the start-up connection at it.
-bool PrepareDevice(benchmark::State& state, const char* preset, std::unique_ptr<emulator::ProcessorEmulator>& processor)
+// "languageFile": the language file in the program's Config folder.
+bool PrepareDevice(benchmark::State& state, const char* preset, std::unique_ptr<emulator::ProcessorEmulator>& processor,
+                   const wchar_t* languageFile = L"ENG.ini")
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
     ::InitCommonControlsEx(&controls);
     RegisterMainFrameAccessors();
-    SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\ENG.ini");
+    SetLanguageFilePath(CGlobalManager().GetExeFolder() + L"..\\bin\\Config\\" + languageFile);
     emulator::DeviceState device;
     emulator::PresetDevice(preset, device);
     processor = std::make_unique<emulator::ProcessorEmulator>(device);
@@ -233,16 +259,44 @@ private:
     static inline HHOOK s_hook = nullptr;
 };
 
+// The windows inside the main window once the start-up is over, and how
+// many of them are plain static controls.
+struct WindowCount {
+    double all = 0, statics = 0;
+};
+void CountWindows(HWND mainWindow, WindowCount& count)
+{
+    count = WindowCount();
+    if (mainWindow == nullptr)
+        return;
+    ::EnumChildWindows(
+        mainWindow,
+        [](HWND child, LPARAM context) -> BOOL {
+            auto* counted = reinterpret_cast<WindowCount*>(context);
+            wchar_t name[16] = {};
+            ::GetClassNameW(child, name, 16);
+            counted->all += 1;
+            counted->statics += ::lstrcmpiW(name, L"Static") == 0 ? 1 : 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+}
+
 // The start-up from the main window's first show, as the program runs it:
 // the first paint, the connection with its device check, then the read-out
-// behind the wait box, the trees and the switch page. The probe asks from
-// the window's first show to the start-up's end.
-void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
+// behind the wait box, the trees and the switch page, then the program's
+// own message loop with its idle processing (what the read-out left posted,
+// the idle update of every window it made). The probe asks from the
+// window's first show until 10 s after the read-out returned; the
+// after_readout counters are that last stretch's.
+void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const wchar_t* languageFile)
 {
+    constexpr DWORD kAfterReadOutMs = 10000;
     std::unique_ptr<emulator::ProcessorEmulator> processor;
-    if (!PrepareDevice(state, preset, processor))
+    if (!PrepareDevice(state, preset, processor, languageFile))
         return;
     AnswerFigures figures;
+    WindowCount windows;
     for (auto _ : state) {
         testsupport::AnswerProbe probe;
         StallTrace trace(preset);
@@ -255,9 +309,12 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
             }
         }
         app->ConnectAndReadOut();
+        const double readOutEndMs = testsupport::CounterMs();
+        app->RunLoopFor(kAfterReadOutMs);
         probe.Stop();
+        CountWindows(app->m_pMainWnd->GetSafeHwnd(), windows);
         trace.Write(probe);
-        figures.Add(probe);
+        figures.Add(probe, readOutEndMs);
         state.PauseTiming();
         const bool connected = GetCommunicateCore()->IsConnected();
         GetCommunicateCore()->Disconnect();
@@ -271,10 +328,17 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset)
         }
     }
     figures.Report(state);
+    state.counters["windows_in_main"] = windows.all;
+    state.counters["static_windows_in_main"] = windows.statics;
 }
-BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64, "sixwalls64")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64x64, "sixwalls64x64")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, wall2x2, "wall2x2")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64, "sixwalls64", L"ENG.ini")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64x64, "sixwalls64x64", L"ENG.ini")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, sixwalls64x64_chinese, "sixwalls64x64", L"CHN.ini")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_AnswersDuringStartUp, wall2x2, "wall2x2", L"ENG.ini")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Stage 1 of the preset's processor behind the frame's wait box, the probe
 // asking all along. Counters: the share of answers within 100 ms (and its

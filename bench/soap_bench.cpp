@@ -7,7 +7,9 @@
 // or run outside Wine (bench/native_soap_clients.py, "ratio_native_clients"):
 // under Wine the clients' own socket calls go through the one wineserver the
 // service and the link use. BM_SoapKeptAliveClients runs kept-alive clients
-// alone, the run to trace for a request's wineserver calls.
+// alone, the run to trace for a request's wineserver calls;
+// BM_SoapClientsBesideResetters busy clients beside clients that keep
+// resetting their connections.
 #include <winsock2.h>  // before every other Windows header
 
 #include "app/AppEnvironment.h"
@@ -21,7 +23,9 @@
 
 #include "tests/support/program_services.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -408,6 +412,84 @@ void BM_SoapKeptAliveClients(benchmark::State& state)
     state.counters["interleaved"] = InterleavedFrames();
 }
 BENCHMARK(BM_SoapKeptAliveClients)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The client's report of a "busy" step ("answered=A refused=R ..."); empty
+// when it did not report.
+std::string BusyRound(int clients, int seconds, int resetters)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring stem = std::wstring(temp) + L"orvanta-soap-busy-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring job = stem + L".job", result = stem + L".result";
+    {
+        std::ofstream file(std::filesystem::path(job), std::ios::binary);
+        file << "busy\t" << clients << "\t" << seconds << "\t" << resetters << "\n";
+    }
+    DeleteFileW(result.c_str());
+    std::optional<std::string> report = testsupport::RunUnixProgram(
+        {"/usr/bin/python3", "-I", ORVANTA_SOAP_CLIENT, testsupport::UnixPath(job), testsupport::UnixPath(result),
+         kAddress, "8087"},
+        result, static_cast<DWORD>(seconds * 1000 + 60000));
+    DeleteFileW(result.c_str());
+    DeleteFileW(job.c_str());
+    if (!report)
+        return {};
+    size_t tab = report->find('\t', report->find('\t') + 1), line = report->find('\n');
+    return tab < line ? report->substr(line + 1, std::atoi(report->c_str() + tab + 1)) : std::string();
+}
+
+int AnsweredCount(const std::string& report)
+{
+    size_t at = report.find("answered=");
+    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + 9);
+}
+
+double Median(std::vector<int> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Clients beside resetters: 20 kept-alive SOAP clients (ORVANTA_BENCH_CLIENTS
+// another number) posting for 3 s, alone and beside state.range(0)
+// processes that open connections and reset them (a zero linger) without a
+// pause, in three alternating turns so that the machine's load drifts alike
+// for both; the median answers of each and their ratio. Clients and
+// resetters run outside Wine, in the test client
+// (tests/external/soap_client.py, its "busy" step), whose report of each
+// turn is printed: how many connects waited a second or more (their first
+// SYN dropped because the listen queue was full) and how many connections
+// the resetters made. The service should give the clients beside five
+// resetters at least half of what they get alone. bench/soap_resetters.sh
+// runs it alone and notes the machine's load.
+void BM_SoapClientsBesideResetters(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const int clients = std::getenv("ORVANTA_BENCH_CLIENTS") ? std::atoi(std::getenv("ORVANTA_BENCH_CLIENTS")) : 20;
+    const int seconds = 3, resetters = static_cast<int>(state.range(0)), turns = 3;
+    std::vector<int> alone, beside;
+    for (auto _ : state) {
+        for (int turn = 0; turn < turns; ++turn) {
+            const std::string without = BusyRound(clients, seconds, 0), with = BusyRound(clients, seconds, resetters);
+            alone.push_back(AnsweredCount(without));
+            beside.push_back(AnsweredCount(with));
+            std::printf("turn %d: alone %s; beside %d resetters %s\n", turn + 1, without.c_str(), resetters,
+                        with.c_str());
+            std::fflush(stdout);
+        }
+    }
+    const double a = Median(alone), b = Median(beside);
+    state.counters["alone"] = a;
+    state.counters["beside"] = b;
+    state.counters["ratio"] = a > 0 ? b / a : 0;
+    state.counters["interleaved"] = InterleavedFrames();
+    Device().ClearLog();
+}
+BENCHMARK(BM_SoapClientsBesideResetters)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

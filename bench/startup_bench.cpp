@@ -2,9 +2,10 @@
 // window shown (the login skipped, as after a restart), beside a trivial
 // Win32 window program of its own (trivial_window.exe, built beside this
 // benchmark and linked with nothing of the application) started the same
-// way in the same Wine, the two taking turns. Reports both in milliseconds
-// and their ratio; median of the repetitions (5). "--program=PATH" measures
-// another build of the program.
+// way in the same Wine, the two taking turns, each start after the same
+// pause (neither starts while Wine still tears the other's process down).
+// Reports both in milliseconds and their ratio; median of the repetitions
+// (5). "--program=PATH" measures another build of the program.
 #include <windows.h>
 
 #include "app/ProcessGlobals.h"
@@ -77,24 +78,33 @@ double StartToWindowMs(const std::wstring& program, const std::wstring& argument
     return shown.window ? 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart : -1;
 }
 
+// The pause before every start: the process ended before it (Orvanta.exe's
+// takes Wine far longer to tear down than the trivial one's) must not weigh
+// on the next start, whichever program that is.
+constexpr DWORD kPauseBeforeStartMs = 1000;
+
 void BM_StartToMainWindow(benchmark::State& state)
 {
     const std::wstring trivialProgram = BenchFolder() + L"trivial_window.exe";
     // Which of the two starts first alternates from repetition to
-    // repetition: what one leaves behind (Wine tearing its process down)
-    // then weighs on both alike.
+    // repetition, and each starts after the same pause.
     static int repetition = 0;
     const bool trivialFirst = repetition++ % 2 == 1;
     double program = 0, trivial = 0;
     std::string windowClass;
     for (auto _ : state) {
-        if (trivialFirst)
+        if (trivialFirst) {
+            ::Sleep(kPauseBeforeStartMs);
             trivial = StartToWindowMs(trivialProgram, L"");
+        }
         // As after a language change: no login dialog before the window.
         CSysConfManager().SetInt(L"RESTART", L"RESTART", 1);
+        ::Sleep(kPauseBeforeStartMs);
         program = StartToWindowMs(g_program, L"", &windowClass);
-        if (!trivialFirst)
+        if (!trivialFirst) {
+            ::Sleep(kPauseBeforeStartMs);
             trivial = StartToWindowMs(trivialProgram, L"");
+        }
         if (program < 0 || trivial < 0) {
             state.SkipWithError("no main window appeared");
             break;

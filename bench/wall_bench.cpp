@@ -7,18 +7,22 @@
 // machine's load weighs alike on both. The view has the client edge the
 // program's view has. Timed: one drag step (a mouse move
 // to the view, the model change, the repaint it causes) of the topmost and
-// of the bottom window, and the view's whole repaint (which draws again
-// only what changed since the view's last paint), on a 6 x 6 wall with
-// 16, 64 and 256 windows and on the six full walls of the emulator's
-// "sixwalls64x64" device; a whole repaint that draws everything (the
-// view's record of its last paint forgotten, as after a resize, a scroll
-// or a zoom; the kept faces and background copied); and the paint of a
-// 100 x 100 wall with nothing kept.
+// of the bottom window, and the view's whole repaint after a one-pixel drag
+// step (which, the kept paint valid, draws again only what changed since
+// the view's last paint), on a 6 x 6 wall with 16, 64 and 256 windows and
+// on the six full walls of the emulator's "sixwalls64x64" device; beside
+// that whole repaint, two that must draw every face: one with nothing
+// kept (faces, background and the record of the last paint forgotten) and
+// the repaint after a zoom step (a scale step of Ctrl+wheel: every face at
+// a new size); a whole repaint with only the view's record of its
+// last paint forgotten (the kept faces and background copied); and the
+// paint of a 100 x 100 wall with nothing kept.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
+#include "bench/span_profile.h"
 
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
@@ -30,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -201,6 +207,71 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Beside the repaints a drag step leaves: the whole repaint with nothing
+// kept, and the repaint after a zoom step (a scale step of Ctrl+wheel, out
+// from the view's scale and back, never at a scale the step before it
+// had), 60 of each with a plain blit in turns. Their medians over the
+// blit's are the counters "nothing_kept_ratio" and "zoom_ratio";
+// "zoom_step_ratio" is the whole step's, the scale's change included. With
+// ORVANTA_PROFILE set, the samples taken during those repaints (only the
+// zoom's or the others' when ORVANTA_PROFILE_ONLY is "zoom" or "nothing")
+// go to that file, added to it (bench/start_profile.py sums them).
+void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const PlainBlit& blit)
+{
+    benchsupport::SpanProfile profile("a");
+    const char* only = std::getenv("ORVANTA_PROFILE_ONLY");
+    const bool profileZoom = !only || std::strcmp(only, "nothing") != 0;
+    const bool profileNothingKept = !only || std::strcmp(only, "zoom") != 0;
+    HWND hwnd = view->GetViewHwnd();
+    const double fit = view->GetScale();
+    std::vector<double> nothingKept, zooms, zoomSteps, blits;
+    int step = 0, direction = 1;
+    for (int i = 0; i < 60; ++i) {
+        const int first = i % 3;
+        for (int k = 0; k < 3; ++k) {
+            LARGE_INTEGER a, m, b;
+            switch ((first + k) % 3) {
+            case 0:
+                view->page.ForgetKeptPaint();
+                if (profileNothingKept)
+                    profile.Begin();
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::QueryPerformanceCounter(&b);
+                if (profileNothingKept)
+                    profile.End();
+                nothingKept.push_back(Millis(a, b));
+                break;
+            case 1:
+                // Scales fit / 1.1^1..4, one step at a time.
+                if (step + direction < 1 || step + direction > 4)
+                    direction = -direction;
+                step = step == 0 ? 1 : step + direction;
+                ::QueryPerformanceCounter(&a);
+                view->SetScale(fit / std::pow(1.1, step));
+                ::QueryPerformanceCounter(&m);
+                if (profileZoom)
+                    profile.Begin();
+                ::UpdateWindow(hwnd);
+                if (profileZoom)
+                    profile.End();
+                ::QueryPerformanceCounter(&b);
+                zooms.push_back(Millis(m, b));
+                zoomSteps.push_back(Millis(a, b));
+                break;
+            default:
+                blits.push_back(blit.Time());
+                break;
+            }
+        }
+    }
+    view->SetScale(fit);
+    ::UpdateWindow(hwnd);
+    state.counters["nothing_kept_ratio"] = Median(nothingKept) / Median(blits);
+    state.counters["zoom_ratio"] = Median(zooms) / Median(blits);
+    state.counters["zoom_step_ratio"] = Median(zoomSteps) / Median(blits);
+}
+
 enum class Dragged { Top, Bottom };
 
 // Drags the topmost or the bottom window of the current wall (or its
@@ -261,6 +332,8 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     }
     if (!moved)
         state.SkipWithError("the window did not move");
+    ::ReleaseCapture();
+    TimeRepaintsOfEverything(state, view, blit);
     state.counters["move_median_ms"] = Median(moves);
     state.counters["blit_median_ms"] = Median(blits);
     state.counters["median_ms"] = Median(steps);
@@ -269,7 +342,6 @@ void RunDragSteps(benchmark::State& state, CGridView* view, Dragged which = Drag
     std::sort(steps.begin(), steps.end());
     state.counters["p95_ms"] = steps[std::min(steps.size() - 1, steps.size() * 95 / 100)];
     CDrawWndTracker::tickSource = nullptr;
-    ::ReleaseCapture();
     ::DestroyWindow(hwnd);
 }
 

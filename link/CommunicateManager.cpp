@@ -56,13 +56,29 @@ void SetLinkDroppedListener(LinkDroppedListener listener)
     g_linkDropped.store(listener);
 }
 
-void WriteLinkLog(std::string_view text)
+namespace {
+
+std::string_view UpToZero(std::string_view text)
 {
     size_t zero = text.find('\0');
-    if (zero != std::string_view::npos)
-        text = text.substr(0, zero);
+    return zero == std::string_view::npos ? text : text.substr(0, zero);
+}
+
+} // namespace
+
+void WriteLinkLog(std::string_view text)
+{
+    text = UpToZero(text);
     if (!text.empty())
         GetLogManager()->WriteLog(text.data(), static_cast<int>(text.size()));
+}
+
+void WriteLinkLogPair(std::string_view first, std::string_view second)
+{
+    first = UpToZero(first);
+    second = UpToZero(second);
+    GetLogManager()->WriteLogLines(first.data(), static_cast<int>(first.size()), second.data(),
+                                   static_cast<int>(second.size()));
 }
 
 IMPLEMENT_DYNAMIC(CCommunicateManager, CObject)
@@ -110,8 +126,7 @@ int CCommunicateCore::ExchangeFrame(const FrameBuilder& frame, char* reply, int 
         result = networkLink->Exchange(bytes.data(), count, reply, replySize, word);
     else
         return kLinkFailure;  // no link open: nothing sent, nothing logged
-    WriteLinkLog(bytes);
-    WriteLinkLog(ReplyText(reply, static_cast<size_t>(replySize)));
+    WriteLinkLogPair(bytes, ReplyText(reply, static_cast<size_t>(replySize)));
     return result;
 }
 

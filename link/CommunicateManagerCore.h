@@ -184,3 +184,5 @@ void SetLinkDroppedListener(LinkDroppedListener listener);
 
 // Writes one line of the communication log (narrow text, up to its first zero byte).
 void WriteLinkLog(std::string_view text);
+// Writes two such lines, as WriteLinkLog of each in turn, handed over at once.
+void WriteLinkLogPair(std::string_view first, std::string_view second);

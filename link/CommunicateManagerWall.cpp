@@ -7,11 +7,20 @@
 #include "link/CommandValues.h"
 #include "link/RawFrames.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 using namespace commandset;
 
 namespace {
+
+// A wide value cut to the range of int.
+int SaturatedInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
 
 std::atomic<PreviewHoldQuery> g_previewHold{nullptr};
 std::atomic<MatrixInputLookup> g_matrixInputs{nullptr};
@@ -289,14 +298,18 @@ int CWallCommandSet::GetActiveArea(int wall, int& left, int& top, int& right, in
     bool none = values.Reply(2) == 0 && values.Reply(3) == 0 && values.Reply(4) == 0 && values.Reply(5) == 0;
     left = values.Reply(2);
     top = values.Reply(3);
-    right = none ? 0 : values.Reply(4) + 1;
-    bottom = none ? 0 : values.Reply(5) + 1;
+    // Inclusive edges to exclusive ones; an edge the processor gives as the
+    // largest int stays there instead of wrapping round to the smallest.
+    right = none ? 0 : SaturatedInt(int64_t{values.Reply(4)} + 1);
+    bottom = none ? 0 : SaturatedInt(int64_t{values.Reply(5)} + 1);
     return 0;
 }
 
 int CWallCommandSet::SetActiveArea(int wall, int left, int top, int width, int height)
 {
-    CommandValues values({wall + 1, left, top, left + width - 1, top + height - 1});
+    // The inclusive edges are worked out wide and kept within int.
+    CommandValues values({wall + 1, left, top, SaturatedInt(int64_t{left} + width - 1),
+                          SaturatedInt(int64_t{top} + height - 1)});
     return AreaResult(values.SendPlain(*this, "SACT", kProcessorFrame, kPlaceholder));
 }
 

@@ -70,7 +70,7 @@ devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, con
         rules.head = devicelink::HeadOfRequest(request, length);
         rules.bareStatus = true;
     }
-    rules.onStale = [](std::string_view frame) { WriteLog("stale reply dropped: " + std::string(frame)); };
+    rules.onStale = [](std::string_view frame, void*) { WriteLog("stale reply dropped: " + std::string(frame)); };
     return rules;
 }
 

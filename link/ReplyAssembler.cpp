@@ -305,7 +305,7 @@ void ReplyAssembler::DropBefore(size_t start)
         return;
     ++m_staleFrames;
     if (m_rules.onStale)
-        m_rules.onStale(std::string_view(m_buffer, start));
+        m_rules.onStale(std::string_view(m_buffer, start), m_rules.staleContext);
     std::memmove(m_buffer, m_buffer + start, m_length - start);
     std::memset(m_buffer + m_length - start, 0, start);  // callers read the reply up to a zero
     m_length -= start;

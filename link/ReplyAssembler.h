@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 namespace devicelink {
@@ -86,8 +85,11 @@ public:
         // serial form, which has neither data blocks nor stale frames to
         // tell apart, and whose replies may carry "<" in a name.
         bool restartAtOpen = true;
-        // Told each stale frame as it is dropped (may be empty).
-        std::function<void(std::string_view frame)> onStale;
+        // Told each stale frame as it is dropped, with "staleContext" (may
+        // be null). A plain function: the link makes these rules for every
+        // exchange, and a stale frame is rare.
+        void (*onStale)(std::string_view frame, void* context) = nullptr;
+        void* staleContext = nullptr;
     };
 
     // "capacity" is the room for the reply: the caller keeps its buffer's

@@ -184,7 +184,7 @@ int CSerialPort::Transact(const char* request, int count, char* reply, int reply
         rules.head = devicelink::HeadOfRequest(request, length);
         rules.bareStatus = true;
     }
-    rules.onStale = [](std::string_view frame) {
+    rules.onStale = [](std::string_view frame, void*) {
         std::string line = "stale reply dropped: " + std::string(frame);
         GetLogManager()->WriteLog(line.data(), static_cast<int>(line.size()));
     };

@@ -35,9 +35,25 @@ bool IsUnlistedCard(int code) { return code == 0 || code == 1 || code == 3 || co
 BEGIN_MESSAGE_MAP(CInputConfigDlg, CPortConfigDlgBase)
     ON_NOTIFY(NM_CLICK, IDC_PORT_LIST, OnListClick)
     ON_NOTIFY(NM_DBLCLK, IDC_PORT_LIST, OnListNothing)
+    ON_NOTIFY(NM_FONTCHANGED, IDC_PORT_LIST, OnListFontChanged)
     ON_BN_CLICKED(IDC_PORT_APPLY, OnApply)
     ON_BN_CLICKED(IDC_PORT_READ_SECONDARY, OnReadSecondary)
 END_MESSAGE_MAP()
+
+void CMylistCtrl::OnRowsReordered(const std::vector<int>& newOrder)
+{
+    // newOrder[row] is the old index of the row now at "row".
+    std::vector<int> now(newOrder.size(), -1);
+    for (size_t row = 0; row < newOrder.size(); ++row)
+        if (newOrder[row] >= 0 && static_cast<size_t>(newOrder[row]) < now.size())
+            now[static_cast<size_t>(newOrder[row])] = static_cast<int>(row);
+    for (POSITION pos = m_listRowColors.GetHeadPosition(); pos != nullptr;) {
+        ROWCOLOR& entry = m_listRowColors.GetNext(pos);
+        if (entry.iRow >= 0 && static_cast<size_t>(entry.iRow) < now.size())
+            entry.iRow = now[static_cast<size_t>(entry.iRow)];
+    }
+    CCellListCtrlGroups::OnRowsReordered(newOrder);
+}
 
 CInputConfigDlg::CInputConfigDlg(CWnd* pParent) : CPortConfigDlgBase(IDD, pParent, true, kSection, kResultColumn)
 {
@@ -70,6 +86,17 @@ BOOL CInputConfigDlg::OnInitDialog()
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PORT_READ_SECONDARY), SW_HIDE);
     ShowTimingOfFirstPort();
     return TRUE;
+}
+
+int CInputConfigDlg::PortIndexOfRow(int row) const
+{
+    if (row < 0 || row >= m_list.GetItemCount())
+        return -1;
+    const int number = static_cast<int>(m_list.GetItemData(row));
+    for (int i = 0; i < m_rowMap.GetSize(); ++i)
+        if (m_ports->GetPortNumber(m_rowMap[i]) == number)
+            return m_rowMap[i];
+    return -1;
 }
 
 void CInputConfigDlg::ReadUnreadTimings()
@@ -109,8 +136,10 @@ void CInputConfigDlg::FillPortList()
     for (int i = 0; i < count; ++i) {
         const int number = m_ports->GetPortNumber(i);
         int cardType = -1;
+        // A card type that cannot be read ends the list there: the rows
+        // listed so far stay, and none of them is selected.
         if (link->GetCardType(static_cast<UINT>(number), Frame(), cardType) != 0)
-            break;
+            return;
         const bool doubleInput = GetPortCommandHelper().IsDoubleInputOpen(number);
         if (IsUnlistedCard(cardType) || (!doubleInput && m_ports->GetPortLevel(i) != 0))
             continue;
@@ -122,8 +151,8 @@ void CInputConfigDlg::FillPortList()
         m_list.SetItemText(row, 1, name ? name : L"");
         m_list.SetItemText(row, 2, TimingCellText(m_ports->GetPortTiming(i)));
         m_list.SetItemText(row, 3, PortTypeName(m_ports->GetSignalType(i)));
-        FillThreeDModeCell(m_list, *m_modeTrait, row, kModeColumn, number);
         m_list.SetItemData(row, static_cast<DWORD_PTR>(number));
+        FillThreeDModeCell(m_list, *m_modeTrait, row, kModeColumn, number);
         m_rowMap.Add(i);
     }
     if (m_ports->GetCount() > 0 && m_list.GetItemCount() > 0)
@@ -133,10 +162,10 @@ void CInputConfigDlg::FillPortList()
 void CInputConfigDlg::OnListClick(NMHDR* header, LRESULT* result)
 {
     *result = 0;
-    const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
-    if (row < 0 || row >= m_rowMap.GetSize())
+    const int port = PortIndexOfRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+    if (port < 0)
         return;
-    const int found = m_timings.FindTiming(m_ports->GetPortTiming(m_rowMap[row]));
+    const int found = m_timings.FindTiming(m_ports->GetPortTiming(port));
     if (found < 0)
         return;
     m_current = found;
@@ -168,7 +197,7 @@ bool CInputConfigDlg::ApplyCheckedRows()
             MessageBox(Text("strMessBox5"), Text("strMessBox4"), MB_ICONSTOP);
             return false;
         case InputTimingVerdict::ExceedsPixelClock:
-            AfxMessageBox(L"PixelRate Out of range");
+            AfxShowMessageBox(::GetActiveWindow(), L"PixelRate Out of range", nullptr, MB_OK);
             return false;
         case InputTimingVerdict::Ok: break;
         }

@@ -14,7 +14,8 @@ class CInputManager;
 class MyCCellColumnTraitCombo;
 
 // The port list: a grouping grid that paints the toolkit list's per-row
-// colours (the grid asks GetRowColors for them).
+// colours (the grid asks GetRowColors for them). A header click sorts the
+// rows; the colours move with their rows.
 class CMylistCtrl : public CCellListCtrlGroups {
 public:
     bool GetRowColors(int row, COLORREF& textColor, COLORREF& backColor) override
@@ -26,6 +27,9 @@ public:
         backColor = colour->crBack;
         return true;
     }
+
+protected:
+    void OnRowsReordered(const std::vector<int>& newOrder) override;
 };
 
 class CInputConfigDlg : public CPortConfigDlgBase {
@@ -41,16 +45,21 @@ public:
     CInputManager* GetPorts() { return m_ports; }
     MyCCellColumnTraitCombo* GetModeTrait() { return m_modeTrait; }
     CKitComboBox& GetRefreshCombo() { return m_refresh; }
+    // The port indexes listed, in the order the list was filled.
     const CArray<int, int>& GetRowMap() const { return m_rowMap; }
 
 protected:
     CKitListCtrl& PortList() override { return m_list; }
     CInputManager& PortModel() override { return *m_ports; }
-    int PortIndexOfRow(int row) const override { return row >= 0 && row < m_rowMap.GetSize() ? m_rowMap[row] : -1; }
+    // The listed port whose number the row carries as its item data: the
+    // item data travels with the row when a header click sorts the list,
+    // the fill order does not.
+    int PortIndexOfRow(int row) const override;
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     afx_msg void OnListClick(NMHDR* header, LRESULT* result);
+    afx_msg void OnListFontChanged(NMHDR* header, LRESULT* result) { *result = 1; }
     afx_msg void OnApply();
     afx_msg void OnReadSecondary() {}
     DECLARE_MESSAGE_MAP()

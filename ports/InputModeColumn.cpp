@@ -52,10 +52,10 @@ MyCCellColumnTraitCombo::~MyCCellColumnTraitCombo()
 CWnd* MyCCellColumnTraitCombo::BeginCellEdit(CCellListCtrl& list, int row, int col)
 {
     m_port = static_cast<int>(list.GetItemData(row));
-    auto editable = m_editable.find(row);
+    auto editable = m_editable.find(m_port);
     if (editable != m_editable.end() && !editable->second)
         return nullptr;
-    auto choices = m_rowChoices.find(row);
+    auto choices = m_rowChoices.find(m_port);
     if (choices != m_rowChoices.end()) {
         ClearChoices();
         for (const auto& [key, text] : choices->second)
@@ -102,7 +102,8 @@ BOOL CMyGridEditorComboBox::OnSelectionAccepted()
     if (m_pTrait == nullptr || selected == CB_ERR)
         return FALSE;
     const int mode = static_cast<int>(GetItemData(selected));
-    AfxMessageBox(m_pTrait->WriteMode(mode) ? L"设置成功!" : L"设置失败!");
+    // The application's plain box: an OK button and no icon.
+    AfxShowMessageBox(::GetActiveWindow(), m_pTrait->WriteMode(mode) ? L"设置成功!" : L"设置失败!", nullptr, MB_OK);
     return FALSE;
 }
 
@@ -113,11 +114,11 @@ void FillThreeDModeCell(CCellListCtrl& list, MyCCellColumnTraitCombo& trait, int
     C3DModeCommandHelper& helper = Get3DModeCommandHelper();
     boost::optional<int> mode = helper.Get3DModeChecked(port);
     if (!mode) {
-        trait.SetRowEditable(row, false);
+        trait.SetRowEditable(port, false);
         list.SetItemText(row, col, GetLanguageText(kSection, "strnoSupport"));
         return;
     }
-    trait.SetRowEditable(row, true);
+    trait.SetRowEditable(port, true);
     boost::optional<std::vector<uint32_t>> accepted = helper.Get3DInputMode(port);
     list.SetItemText(row, col, ThreeDModeText(*mode));
     std::vector<std::pair<int, CString>> choices;
@@ -130,5 +131,5 @@ void FillThreeDModeCell(CCellListCtrl& list, MyCCellColumnTraitCombo& trait, int
         for (int value = 0; value < 4; ++value)
             choices.emplace_back(value, ThreeDModeText(value));
     }
-    trait.SetRowChoices(row, std::move(choices));
+    trait.SetRowChoices(port, std::move(choices));
 }

@@ -15,14 +15,16 @@
 // "UnKownmode" followed by m - 4 for any higher number.
 CString ThreeDModeText(int mode);
 
+// The per-row editability and choices are kept by the row's port number
+// (its item data), which stays with the row when the list is sorted.
 class MyCCellColumnTraitCombo : public CCellColumnTraitCombo {
 public:
     ~MyCCellColumnTraitCombo() override;
 
     CWnd* BeginCellEdit(CCellListCtrl& list, int row, int col) override;
 
-    void SetRowEditable(int row, bool editable) { m_editable[row] = editable; }
-    void SetRowChoices(int row, std::vector<std::pair<int, CString>> choices) { m_rowChoices[row] = std::move(choices); }
+    void SetRowEditable(int port, bool editable) { m_editable[port] = editable; }
+    void SetRowChoices(int port, std::vector<std::pair<int, CString>> choices) { m_rowChoices[port] = std::move(choices); }
     const std::vector<std::pair<int, CString>>& Choices() const { return m_choices; }
     int GetRememberedPort() const { return m_port; }
     // "WO3D" with the mode to the remembered port; true for "RTOK".
@@ -51,6 +53,7 @@ private:
     MyCCellColumnTraitCombo* m_pTrait = nullptr;  // not owned
 };
 
-// Fills row r's 3D cell (column col) of the list for input port n: the
-// current mode and the modes it accepts, or "no Support ".
+// Fills row r's 3D cell (column col) of the list for input port n (the
+// row's item data): the current mode and the modes it accepts, or
+// "no Support ".
 void FillThreeDModeCell(CCellListCtrl& list, MyCCellColumnTraitCombo& trait, int row, int col, int port);

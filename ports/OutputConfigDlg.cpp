@@ -34,18 +34,6 @@ CString RotationText(int angle)
     return Text(kRotationKeys[angle / 90]);
 }
 
-// The height of a line of text in the combo box's font.
-int ComboTextHeight(CComboBox& combo)
-{
-    HDC dc = ::GetDC(combo.GetSafeHwnd());
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(combo.SendMessage(WM_GETFONT)));
-    TEXTMETRICW metrics = {};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(combo.GetSafeHwnd(), dc);
-    return metrics.tmHeight;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(COutputConfigDlg, CPortConfigDlgBase)
@@ -198,32 +186,20 @@ void COutputConfigDlg::ShowRotationCombo(int row, int col)
     m_rotationRow = row;
     m_rotationCol = col;
     m_rotationShown = true;
+    // Made by the dialog, which stays the box's owner (its notifications go
+    // to the dialog), then moved into the list over the cell's label, one
+    // pixel inside it on the left, top and bottom.
+    m_rotation.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0), this,
+                      IDC_PORT_ROTATION_COMBO);
+    m_rotation.SetFont(GetFont());
+    m_rotation.SetParent(&m_list);
     CRect cell;
     m_list.GetSubItemRect(row, col, LVIR_LABEL, cell);
-    m_list.MapWindowPoints(this, cell);
-    // The dialog stays its parent so that its selection reaches the dialog;
-    // it sits over the list's cell, one pixel inside it.
-    const int width = m_list.GetColumnWidth(col) - 2;
-    CRect rect(cell.left + 1, cell.top + 1, cell.left + 1 + width, cell.bottom - 1 + 120);
-    m_rotation.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, rect, this, IDC_PORT_ROTATION_COMBO);
-    m_rotation.SetFont(GetFont());
-    // A combo box's closed height follows its font and is taller than a list
-    // row, and the cell's top would push it half over the next row. Its
-    // selection field is made just as tall as the text, and the box is
-    // centred on the cell, so that rows above and below stay readable.
-    CRect closed;
-    m_rotation.GetWindowRect(&closed);
-    const int field = static_cast<int>(m_rotation.SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    const int textHeight = ComboTextHeight(m_rotation);
-    const int wanted = std::max(textHeight, field - (closed.Height() - (cell.Height() - 2)));
-    if (wanted > 0 && wanted < field)
-        m_rotation.SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
-    m_rotation.GetWindowRect(&closed);
-    m_rotation.SetWindowPos(nullptr, rect.left, cell.top + (cell.Height() - closed.Height()) / 2, 0, 0,
-                            SWP_NOSIZE | SWP_NOZORDER);
-    // The list must not paint over the editor that lies on it.
-    m_list.ModifyStyle(0, WS_CLIPSIBLINGS);
-    m_rotation.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    m_rotation.MoveWindow(cell.left + 1, cell.top + 1, m_list.GetColumnWidth(col) - 2, cell.Height() - 2);
+    m_rotation.SetWindowText(m_list.GetItemText(row, col));
+    // The list must not paint over the box that lies in it.
+    m_list.ModifyStyle(0, WS_CLIPCHILDREN);
+    m_rotation.ShowWindow(SW_SHOW);
 }
 
 void COutputConfigDlg::HideRotationCombo()

@@ -125,6 +125,9 @@ void CPortConfigDlgBase::SetIconAndTitle(UINT titleId)
 
 void CPortConfigDlgBase::CreateSliderTip()
 {
+    // The thread's tip then asks the dialog for the slider's text: the
+    // timing it stands on (OnToolTipText), besides the fixed hint below.
+    EnableToolTips(TRUE);
     m_tooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
     if (!m_tooltip)
@@ -202,6 +205,7 @@ BOOL CPortConfigDlgBase::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
         return FALSE;
     LPCWSTR text = m_timings.GetTimingText(m_current);
     lstrcpynW(info->szText, text ? text : L"", 80);
+    info->lpszText = info->szText;
     *result = 0;
     return TRUE;
 }

@@ -2,9 +2,21 @@
 #include "ports/PortDialogRules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace portdialogs {
+
+namespace {
+
+// A wide value cut to the range of int.
+int Saturate(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 std::wstring FoldButtonText(const std::wstring& text, bool open)
 {
@@ -21,9 +33,13 @@ CropValues CropShownInList(int hActive, int vActive, const CropValues& stored)
 {
     // A start beyond the picture would leave a negative size, which no
     // processor takes (and the link would write as a sub-port pair): 0.
-    return {std::min(hActive, stored.x), std::min(vActive, stored.y),
-            std::max(0, std::min(hActive - stored.x, stored.width)),
-            std::max(0, std::min(vActive - stored.y, stored.height))};
+    // The stored start comes from the processor: the room left after it is
+    // worked out wide, as a start far below 0 leaves more room than an int holds.
+    const auto room = [](int active, int start, int size) {
+        return Saturate(std::max<int64_t>(0, std::min<int64_t>(int64_t{active} - start, size)));
+    };
+    return {std::min(hActive, stored.x), std::min(vActive, stored.y), room(hActive, stored.x, stored.width),
+            room(vActive, stored.y, stored.height)};
 }
 
 PictureOrigin CentreInFrame(int frameWidth, int frameHeight, int pictureWidth, int pictureHeight)
@@ -89,11 +105,16 @@ int ClampInt(int value, int low, int high)
 SamplingScroll ScrollSampling(int centre, int position)
 {
     SamplingScroll scroll{std::max(position, 0), centre, false};
-    if (std::abs(scroll.value - centre) == kSamplingHalfRange) {
+    if (std::llabs(int64_t{scroll.value} - centre) == kSamplingHalfRange) {
         scroll.centre = scroll.value;
         scroll.recentred = true;
     }
     return scroll;
+}
+
+SamplingRange SamplingRangeAround(int centre)
+{
+    return {Saturate(int64_t{centre} - kSamplingHalfRange), Saturate(int64_t{centre} + kSamplingHalfRange)};
 }
 
 int ClampLineWidth(int value)

@@ -75,6 +75,13 @@ struct SamplingScroll {
     bool operator==(const SamplingScroll&) const = default;
 };
 SamplingScroll ScrollSampling(int centre, int position);
+// The range of a sampling slider centred on "centre": centre ± 50, cut at
+// the ends of int (a processor's value near them must not wrap the range).
+struct SamplingRange {
+    int low = 0, high = 0;
+    bool operator==(const SamplingRange&) const = default;
+};
+SamplingRange SamplingRangeAround(int centre);
 
 // ---- Test pattern
 int ClampLineWidth(int value);           // 1..64, 0 or less gives 1

@@ -202,7 +202,8 @@ void CResolutionEditDlg::OnOK()
     }
     const timingedit::TimingCheck check = timingedit::CheckTiming(timing);
     if (check != timingedit::TimingCheck::Ok) {
-        AfxMessageBox(timingedit::TimingCheckText(check), MB_OK);
+        // The application's plain box: an OK button and no icon.
+        AfxShowMessageBox(::GetActiveWindow(), timingedit::TimingCheckText(check), nullptr, MB_OK);
         return;
     }
     EndDialog(IDOK);

@@ -102,7 +102,8 @@ void CSourcePropertyDlg::SetupSliders()
         slider.SetBuddy(GetDlgItem(kSliders[i].edit), FALSE);
         if (i >= kFirstSampling && i < kFirstSampling + 4) {
             int centre = m_centres[i - kFirstSampling];
-            slider.SetRange(centre - portdialogs::kSamplingHalfRange, centre + portdialogs::kSamplingHalfRange, TRUE);
+            const portdialogs::SamplingRange range = portdialogs::SamplingRangeAround(centre);
+            slider.SetRange(range.low, range.high, TRUE);
         } else {
             slider.SetRange(kSliders[i].low, kSliders[i].high, TRUE);
         }
@@ -165,7 +166,8 @@ void CSourcePropertyDlg::RecentreSampling()
         int value = m_values[kFirstSampling + k];
         m_centres[k] = value;
         CMySliderCtrl& slider = m_sliders[kFirstSampling + k];
-        slider.SetRange(value - portdialogs::kSamplingHalfRange, value + portdialogs::kSamplingHalfRange, TRUE);
+        const portdialogs::SamplingRange range = portdialogs::SamplingRangeAround(value);
+        slider.SetRange(range.low, range.high, TRUE);
         slider.SetPos(value);
     }
 }
@@ -184,8 +186,8 @@ void CSourcePropertyDlg::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
             // The thumb reached an end: the drag ends and the range moves with it.
             ::ReleaseCapture();
             m_centres[k] = scroll.centre;
-            slider.SetRange(scroll.centre - portdialogs::kSamplingHalfRange,
-                            scroll.centre + portdialogs::kSamplingHalfRange, TRUE);
+            const portdialogs::SamplingRange range = portdialogs::SamplingRangeAround(scroll.centre);
+            slider.SetRange(range.low, range.high, TRUE);
             slider.SetPos(scroll.value);
         }
     } else {

@@ -7,6 +7,8 @@
 #include "platform/core/MessageBox.h"
 #include "wall/DrawWndPage.h"
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDlgActiveAreaSet, CDialog)
@@ -107,7 +109,11 @@ void CDlgActiveAreaSet::CloseAllWindows()
 void CDlgActiveAreaSet::OnOK()
 {
     const int x = GetInt(1411), y = GetInt(1412), width = GetInt(1413), height = GetInt(1414);
-    if (width <= 0 || height <= 0 || x >= wallWidth || y >= wallHeight) {
+    // An area whose right or bottom edge lies past the largest int cannot be
+    // sent nor kept (it would wrap to a negative edge): refused as any other
+    // coordinate error.
+    const bool edgesFit = int64_t{x} + width <= INT_MAX && int64_t{y} + height <= INT_MAX;
+    if (width <= 0 || height <= 0 || x >= wallWidth || y >= wallHeight || !edgesFit) {
         AfxShowMessageBox(m_hWnd, Text("MessBox1"), Text("MessBox2"), MB_OK | MB_ICONERROR);
         return;
     }

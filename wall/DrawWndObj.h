@@ -272,14 +272,15 @@ private:
     // were made from. Building them costs more than copying the kept face;
     // they are made again only when something they show differs (the
     // members are set from many places, so they are compared, not tracked).
-    // Everything a face's texts and key are made from.
+    // Everything a face's texts and key are made from, but its size: a
+    // zoom step changes every face's size and none of its texts, and only
+    // the key follows the size.
     struct FaceTextInputs {
         std::wstring name, port;
         std::array<CString, 6> captions;
         int id = 0, source = 0, layer = 0, selected = 0;
         COLORREF colour = 0;
         CRect wallRect;
-        CSize size;
     };
     struct FaceTextMemo {
         bool made = false;
@@ -287,7 +288,10 @@ private:
         // tells by it that a face's look changed.
         unsigned long long stamp = 0;
         FaceTextInputs inputs;
+        CSize size;
         CString lines[6];
+        // The key: the size, then its tail (what the face shows but the size).
+        std::wstring keyTail;
         std::wstring key;
     };
     FaceTextMemo faceMemo;

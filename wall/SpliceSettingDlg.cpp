@@ -214,6 +214,9 @@ BOOL CSpliceSettingDlg::OnInitDialog()
 
 void CSpliceSettingDlg::CreateTrackbarTip(HWND track)
 {
+    // The thread's tip then asks the dialog for the trackbar's text: the
+    // selected timing (OnToolTipText), besides the fixed hint below.
+    EnableToolTips(TRUE);
     m_tip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
     if (!m_tip || !track)

@@ -1,5 +1,6 @@
-// WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h) and the
-// GDI objects it keeps: fonts by face, the button pictures.
+// WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h), the
+// GDI objects it keeps (fonts by face, the button pictures) and the kept
+// window faces.
 #include "wall/WallCanvas.h"
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 namespace gp = Gdiplus;
@@ -144,6 +146,25 @@ gp::Graphics* CWallCanvas::Plus()
 
 void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
 {
+    if (m_bits) {
+        // Into the pixels, as GDI fills a 32-bit bitmap: the colour's bytes
+        // B, G, R and a zero, within the canvas and the part being painted
+        // (the dc is clipped to no less). Under Wine each GDI call costs more
+        // than filling a face's rectangle.
+        CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+        target.IntersectRect(&target, &rect);
+        if (!m_area.IsRectEmpty())
+            target.IntersectRect(&target, &m_area);
+        if (target.IsRectEmpty())
+            return;
+        auto* pixels = static_cast<uint32_t*>(Pixels());
+        const uint32_t value = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
+        for (int y = target.top; y < target.bottom; ++y) {
+            uint32_t* row = pixels + static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x);
+            std::fill(row, row + target.Width(), value);
+        }
+        return;
+    }
     HDC dc = Gdi();
     // The DC brush: no brush made and deleted per fill.
     ::SetDCBrushColor(dc, Rgb(colour));
@@ -179,7 +200,7 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
     HDC dc = Gdi();
     const CRect clip(static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
                      static_cast<int>(std::ceil(box.x + box.width)), static_cast<int>(std::ceil(box.y + box.height)));
-    if (clip.IsRectEmpty())
+    if (clip.IsRectEmpty() || !Shows(clip))
         return;
     // Under Wine each font selection costs a look-up of its own: a wall
     // paint draws a few faces over dozens of strings.
@@ -200,7 +221,7 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
 void CWallCanvas::Picture(int resourceId, int x, int y)
 {
     const ButtonPicture& picture = CachedPicture(resourceId);
-    if (picture.dc)
+    if (picture.dc && Shows(CRect(x, y, x + picture.width, y + picture.height)))
         ::BitBlt(Gdi(), x, y, picture.width, picture.height, picture.dc, 0, 0, SRCCOPY);
 }
 
@@ -219,9 +240,24 @@ void* CWallCanvas::Pixels()
     return m_bits;
 }
 
+bool CWallCanvas::Shows(const CRect& rect) const
+{
+    if (!m_shownParts)
+        return true;
+    for (const CRect& part : *m_shownParts)
+        if (rect.left < part.right && part.left < rect.right && rect.top < part.bottom && part.top < rect.bottom)
+            return true;
+    return false;
+}
+
 bool CWallCanvas::CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const CRect& part)
 {
-    const auto* from = static_cast<const BYTE*>(picture.Bits());
+    return CopyFrom(picture.Bits(), picture.Width(), picture.Height(), origin, part);
+}
+
+bool CWallCanvas::CopyFrom(const void* pixels, int width, int height, CPoint origin, const CRect& part)
+{
+    const auto* from = static_cast<const BYTE*>(pixels);
     if (!m_bits || !from)
         return false;
     // The canvas's pixels in view coordinates, the part being painted, the picture.
@@ -229,7 +265,7 @@ bool CWallCanvas::CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const
     target.IntersectRect(&target, &part);
     if (!m_area.IsRectEmpty())
         target.IntersectRect(&target, &m_area);
-    const CRect source(origin.x, origin.y, origin.x + picture.Width(), origin.y + picture.Height());
+    const CRect source(origin.x, origin.y, origin.x + width, origin.y + height);
     target.IntersectRect(&target, &source);
     if (target.IsRectEmpty())
         return true;
@@ -237,7 +273,7 @@ bool CWallCanvas::CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const
     const size_t rowBytes = static_cast<size_t>(target.Width()) * 4;
     for (int y = target.top; y < target.bottom; ++y)
         std::memcpy(to + (static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x)) * 4,
-                    from + (static_cast<size_t>(y - origin.y) * picture.Width() + (target.left - origin.x)) * 4,
+                    from + (static_cast<size_t>(y - origin.y) * width + (target.left - origin.x)) * 4,
                     rowBytes);
     return true;
 }
@@ -247,65 +283,197 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
 {
     Face& face = m_faces[owner];
     face.used = true;
-    const long long pixels = static_cast<long long>(rect.Width()) * rect.Height();
-    const bool kept = face.picture && face.key == key && face.picture->Width() == rect.Width() &&
-                      face.picture->Height() == rect.Height();
-    if (!kept) {
-        // A picture of the same size is drawn over again: under Wine freeing
-        // a bitmap costs more than drawing a face, and a moving window's face
-        // changes (its position line) at every step.
-        const bool sameSize = face.picture && face.picture->Width() == rect.Width() &&
-                              face.picture->Height() == rect.Height();
+    const int width = rect.Width(), height = rect.Height();
+    const long long pixels = static_cast<long long>(width) * height;
+    // A face drawn straight onto the canvas draws only what meets the parts
+    // that show: the rest is painted over afterwards.
+    const auto drawStraight = [&] {
+        canvas.LimitTo(shown);
+        paint(canvas);
+        canvas.LimitTo(nullptr);
+    };
+    const bool sameSize = face.picture && face.picture->width == width && face.picture->height == height;
+    const bool sameLook = sameSize && face.key == key;
+    bool holds = sameLook;
+    if (holds && face.partial) {
+        if (shown) {
+            for (const CRect& part : *shown)
+                holds = holds && Holds(face, rect.TopLeft(), part);
+        } else {
+            holds = Holds(face, rect.TopLeft(), rect);
+        }
+    }
+    if (!holds) {
+        // A picture of the same size is drawn over again: a moving window's
+        // face changes (its position line) at every step.
         if (face.picture && !sameSize) {
             // A face whose size changes at every step (a window resized) is
             // drawn straight onto the canvas, its picture left as it is; once
             // a size holds for two paints, the picture is made at that size.
             if (face.drawnSize != rect.Size()) {
                 face.drawnSize = rect.Size();
-                paint(canvas);
+                drawStraight();
                 return;
             }
-            m_pixels -= static_cast<long long>(face.picture->Width()) * face.picture->Height();
-            face.picture.reset();
+            m_pixels -= face.picture->Count();
+            GiveBack(std::move(face.picture));
         }
         face.key.clear();
-        if (!face.picture && (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget)) {
-            paint(canvas);
-            return;
+        // Drawn again for more of it: a kept face of the same look draws whole.
+        const bool whole = sameLook && face.partial;
+        if (!face.picture) {
+            if (pixels <= 0 || pixels > kPixelBudget / 4 || m_pixels + pixels > kPixelBudget) {
+                drawStraight();
+                return;
+            }
+            face.picture = TakePicture(width, height);
+            if (!face.picture) {
+                drawStraight();
+                return;
+            }
+            m_pixels += pixels;
         }
-        auto picture = face.picture ? std::move(face.picture) : std::make_unique<CWallPaintBuffer>();
-        HDC dc = picture->Prepare(rect.Width(), rect.Height());
+        HDC dc = Scratch(width, height);
         if (!dc) {
-            paint(canvas);
+            m_pixels -= face.picture->Count();
+            GiveBack(std::move(face.picture));
+            drawStraight();
             return;
         }
-        if (sameSize)
-            ::PatBlt(dc, 0, 0, rect.Width(), rect.Height(), BLACKNESS);  // as a new bitmap starts
-        // The picture's origin is the face's top-left corner in view coordinates.
+        // The scratch's origin is the face's top-left corner in view
+        // coordinates; nothing is drawn past the face, as on a bitmap of
+        // its own size.
         ::SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
+        ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+        // Where only parts of the face show (the first paint after a zoom
+        // step, or with nothing kept, on a busy wall), the texts and buttons
+        // that meet none of them are left out until a paint needs them.
+        const std::vector<CRect>* limit = whole ? nullptr : shown;
         {
-            CWallCanvas faceCanvas(dc, picture->Bits(), picture->Width(), picture->Height(), rect.TopLeft());
+            CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft(),
+                                   rect);
+            faceCanvas.LimitTo(limit);
             paint(faceCanvas);
         }
+        face.validParts.clear();
+        if (limit)
+            for (const CRect& part : *limit)
+                face.validParts.push_back(part - rect.TopLeft());
+        // Parts that hold all of it (the whole face in the part painted) leave nothing out.
+        face.partial = limit != nullptr && !Holds(face, rect.TopLeft(), rect);
+        ::SelectClipRgn(dc, nullptr);
         ::SetViewportOrgEx(dc, 0, 0, nullptr);
         ::GdiFlush();
-        if (!sameSize)
-            m_pixels += pixels;
-        face.picture = std::move(picture);
+        const auto* from = static_cast<const uint32_t*>(m_scratch->Bits());
+        const size_t stride = static_cast<size_t>(m_scratch->Width());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(face.picture->pixels.get() + static_cast<size_t>(y) * width, from + y * stride,
+                        static_cast<size_t>(width) * 4);
         face.key = key;
         face.drawnSize = rect.Size();
     }
-    const CWallPaintBuffer& picture = *face.picture;
+    const Picture& picture = *face.picture;
+    if (!canvas.HasPixels()) {
+        BlitThroughScratch(canvas, picture, rect.TopLeft(), shown ? *shown : std::vector<CRect>{rect});
+        return;
+    }
     if (!shown) {
-        if (!canvas.CopyFrom(picture, rect.TopLeft(), rect))
-            ::BitBlt(canvas.Gdi(), rect.left, rect.top, rect.Width(), rect.Height(), picture.Dc(), 0, 0, SRCCOPY);
+        canvas.CopyFrom(picture.pixels.get(), width, height, rect.TopLeft(), rect);
         return;
     }
     // Only what shows: on a busy wall most of a face lies under others.
     for (const CRect& part : *shown)
-        if (!canvas.CopyFrom(picture, rect.TopLeft(), part))
-            ::BitBlt(canvas.Gdi(), part.left, part.top, part.Width(), part.Height(), picture.Dc(),
-                     part.left - rect.left, part.top - rect.top, SRCCOPY);
+        canvas.CopyFrom(picture.pixels.get(), width, height, rect.TopLeft(), part);
+}
+
+bool CWallFaceCache::Holds(const Face& face, CPoint origin, const CRect& part)
+{
+    const CRect wanted = part - origin;
+    for (const CRect& valid : face.validParts)
+        if (valid.left <= wanted.left && valid.top <= wanted.top && wanted.right <= valid.right &&
+            wanted.bottom <= valid.bottom)
+            return true;
+    return wanted.IsRectEmpty();
+}
+
+std::unique_ptr<CWallFaceCache::Picture> CWallFaceCache::TakePicture(int width, int height)
+{
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The smallest spare that holds it, but none more than twice its size.
+    std::vector<std::unique_ptr<Picture>>* best = nullptr;
+    size_t bestIndex = 0;
+    for (auto* list : {&m_spare, &m_spareBefore})
+        for (size_t i = 0; i < list->size(); ++i) {
+            const size_t capacity = (*list)[i]->capacity;
+            if (capacity >= count && capacity / 2 <= count && (!best || capacity < (*best)[bestIndex]->capacity)) {
+                best = list;
+                bestIndex = i;
+            }
+        }
+    std::unique_ptr<Picture> picture;
+    if (best) {
+        picture = std::move((*best)[bestIndex]);
+        (*best)[bestIndex] = std::move(best->back());
+        best->pop_back();
+        m_sparePixels -= static_cast<long long>(picture->capacity);
+    } else {
+        picture = std::make_unique<Picture>();
+        picture->pixels.reset(new (std::nothrow) uint32_t[count]);
+        if (!picture->pixels)
+            return nullptr;
+        picture->capacity = count;
+    }
+    picture->width = width;
+    picture->height = height;
+    return picture;
+}
+
+void CWallFaceCache::GiveBack(std::unique_ptr<Picture> picture)
+{
+    // At most half the budget waits as spares.
+    if (!picture || m_sparePixels + static_cast<long long>(picture->capacity) > kPixelBudget / 2)
+        return;
+    m_sparePixels += static_cast<long long>(picture->capacity);
+    m_spare.push_back(std::move(picture));
+}
+
+HDC CWallFaceCache::Scratch(int width, int height)
+{
+    if (!m_scratch)
+        m_scratch = std::make_unique<CWallPaintBuffer>();
+    int scratchWidth = std::max(width, m_scratch->Width());
+    int scratchHeight = std::max(height, m_scratch->Height());
+    // A wide face and a tall one would together keep a picture larger than
+    // any face: past a quarter of the budget it is made for this face alone.
+    if (static_cast<long long>(scratchWidth) * scratchHeight > kPixelBudget / 4) {
+        scratchWidth = width;
+        scratchHeight = height;
+    }
+    HDC dc = m_scratch->Prepare(scratchWidth, scratchHeight);
+    if (!dc || !m_scratch->Bits())
+        return nullptr;
+    scratchWidth = m_scratch->Width();
+    auto* bits = static_cast<uint32_t*>(m_scratch->Bits());
+    for (int y = 0; y < height; ++y)
+        std::memset(bits + static_cast<size_t>(y) * scratchWidth, 0, static_cast<size_t>(width) * 4);
+    return dc;
+}
+
+void CWallFaceCache::BlitThroughScratch(CWallCanvas& canvas, const Picture& picture, CPoint origin,
+                                        const std::vector<CRect>& parts)
+{
+    HDC scratch = Scratch(picture.width, picture.height);
+    if (!scratch)
+        return;
+    auto* to = static_cast<uint32_t*>(m_scratch->Bits());
+    const size_t stride = static_cast<size_t>(m_scratch->Width());
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(to + y * stride, picture.pixels.get() + static_cast<size_t>(y) * picture.width,
+                    static_cast<size_t>(picture.width) * 4);
+    HDC dc = canvas.Gdi();
+    for (const CRect& part : parts)
+        ::BitBlt(dc, part.left, part.top, part.Width(), part.Height(), scratch, part.left - origin.x,
+                 part.top - origin.y, SRCCOPY);
 }
 
 void CWallFaceCache::Keep(const void* owner)
@@ -317,20 +485,29 @@ void CWallFaceCache::Keep(const void* owner)
 
 void CWallFaceCache::EndPaint()
 {
+    // The spares that waited through a whole paint untaken are freed.
+    for (const auto& picture : m_spareBefore)
+        m_sparePixels -= static_cast<long long>(picture->capacity);
+    m_spareBefore.clear();
+    std::swap(m_spare, m_spareBefore);
     for (auto it = m_faces.begin(); it != m_faces.end();) {
         if (it->second.used) {
             it->second.used = false;
             ++it;
             continue;
         }
-        if (it->second.picture)
-            m_pixels -= static_cast<long long>(it->second.picture->Width()) * it->second.picture->Height();
+        if (it->second.picture) {
+            m_pixels -= it->second.picture->Count();
+            GiveBack(std::move(it->second.picture));
+        }
         it = m_faces.erase(it);
     }
 }
 
 void CWallFaceCache::Clear()
 {
+    for (auto& [owner, face] : m_faces)
+        GiveBack(std::move(face.picture));
     m_faces.clear();
     m_pixels = 0;
 }

@@ -1,9 +1,10 @@
 // WallCanvas.h: CWallCanvas, the surface the wall view paints on — a device
 // context and, made only when a face needs it, a GDI+ graphics over the same
-// pixels. Solid fills, frames, gradients, text and the button pictures go
-// through GDI, which under Wine is many times faster than GDI+ drawing in
-// software; GDI+ draws only what it adds (half-transparent faces, turned
-// screens). Switching between the two flushes the one that drew last. A
+// pixels. Solid fills and frames go straight into the pixels where the
+// canvas has them (as GDI fills them); gradients, text and the button
+// pictures go through GDI, which under Wine is many times faster than GDI+
+// drawing in software; GDI+ draws only what it adds (half-transparent
+// faces, turned screens). Switching between the two flushes the one that drew last. A
 // canvas may paint only part of the view: its callers skip what lies outside.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +95,13 @@ public:
     // copying a face's pixels). False when the canvas has no pixels of its
     // own; the caller then copies through GDI.
     bool CopyFrom(const CWallPaintBuffer& picture, CPoint origin, const CRect& part);
+    // The same from pixels of width x height (32-bit, top-down, rows of
+    // "width" pixels) kept in plain memory.
+    bool CopyFrom(const void* pixels, int width, int height, CPoint origin, const CRect& part);
+    // While set, Text and Picture skip what meets none of these parts (view
+    // coordinates): a face drawn straight onto the canvas where only they
+    // show, the rest painted over afterwards. Null: everything is drawn.
+    void LimitTo(const std::vector<CRect>* parts) { m_shownParts = parts; }
     // The pixels, for reading or writing them directly, with GDI's and
     // GDI+'s drawing finished; null when the canvas has none of its own.
     void* Pixels();
@@ -111,11 +120,19 @@ private:
     std::unique_ptr<Gdiplus::Graphics> m_plus;
     bool m_plusDrew = false;
     bool m_gdiDrew = false;
+    const std::vector<CRect>* m_shownParts = nullptr;
+
+    // Whether a rectangle meets one of the shown parts (or no limit is set).
+    bool Shows(const CRect& rect) const;
 };
 
 // Window faces kept from one paint to the next: a face whose look (size,
 // colour, state, texts) did not change is copied instead of drawn again,
-// so a drag step draws only the dragged window's face anew.
+// so a drag step draws only the dragged window's face anew. The kept faces
+// are plain memory; a face is drawn on one scratch DIB section of the
+// largest face's size and its pixels copied out: under Wine making a DIB
+// section (and freeing it) costs many times drawing a face, and a repaint
+// after a zoom step or with nothing kept would make one per face.
 class CWallFaceCache {
 public:
     // Draws the face of "owner" over rect: the kept picture when its key is
@@ -140,13 +157,54 @@ public:
     static constexpr long long kPixelBudget = 16LL << 20;
 
 private:
+    // A kept face's pixels: 32-bit, top-down, rows of "width" pixels, in
+    // memory for at least "capacity" pixels.
+    struct Picture {
+        std::unique_ptr<uint32_t[]> pixels;
+        size_t capacity = 0;
+        int width = 0, height = 0;
+        long long Count() const { return static_cast<long long>(width) * height; }
+    };
     struct Face {
         std::wstring key;
-        std::unique_ptr<CWallPaintBuffer> picture;
+        std::unique_ptr<Picture> picture;
+        // A picture drawn where its face showed: the parts it holds (face
+        // coordinates) when it does not hold all of the face. Texts and
+        // buttons that met none of them were left out; a paint that needs
+        // more of the face draws it whole.
+        bool partial = false;
+        std::vector<CRect> validParts;
         // The size the face was last drawn at, with or without its picture.
         CSize drawnSize{-1, -1};
         bool used = false;
     };
+    // Whether the picture of "face" at "origin" holds "part" (view coordinates).
+    static bool Holds(const Face& face, CPoint origin, const CRect& part);
+    // The scratch picture, at least width x height, cleared there as a new
+    // bitmap starts; null when it cannot be made. It is kept for the
+    // cache's life and grows to the widest and tallest faces drawn while
+    // that stays within a quarter of the budget; past it, it is made again
+    // at the size of the face being drawn.
+    HDC Scratch(int width, int height);
+    // Copies the "parts" (view coordinates) of a kept face whose top-left
+    // corner lies at "origin" to a canvas without pixels of its own, through
+    // the scratch picture: GDI's copy of one 32-bit bitmap to another.
+    void BlitThroughScratch(CWallCanvas& canvas, const Picture& picture, CPoint origin,
+                            const std::vector<CRect>& parts);
+
+    // A picture of width x height: a spare one that holds it, else new
+    // memory; null when there is none.
+    std::unique_ptr<Picture> TakePicture(int width, int height);
+    // Keeps a picture let go as a spare until the end of the next paint.
+    void GiveBack(std::unique_ptr<Picture> picture);
+
     std::map<const void*, Face> m_faces;
     long long m_pixels = 0;
+    std::unique_ptr<CWallPaintBuffer> m_scratch;
+    // Pictures let go (faces gone, resized or all forgotten), for the faces
+    // the next paint draws: under Wine memory the heap hands out afresh is
+    // mapped page by page at its first touch, which cost more than drawing
+    // the faces. Those no paint took by its end are freed.
+    std::vector<std::unique_ptr<Picture>> m_spare, m_spareBefore;
+    long long m_sparePixels = 0;
 };

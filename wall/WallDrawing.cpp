@@ -393,14 +393,36 @@ bool CDrawWndObj::FaceMemoHolds(LPCWSTR port) const
 {
     const FaceTextInputs& m = faceMemo.inputs;
     if (!faceMemo.made || m.id != id || m.source != source || m.layer != layer || m.selected != selected ||
-        m.colour != colour || m.wallRect != wallRect || m.size != viewRect.Size() || m.name.compare(name) != 0 ||
-        m.port.compare(port) != 0)
+        m.colour != colour || m.wallRect != wallRect || m.name.compare(name) != 0 || m.port.compare(port) != 0)
         return false;
     for (int k = 0; k < 6; ++k)
         if (m.captions[k] != captions[k])
             return false;
     return true;
 }
+
+namespace {
+
+// Appends the decimal digits of "value" (a key's numbers: no formatting
+// call per number, as a zoom step makes every face's key again).
+void AppendNumber(std::wstring& text, long long value)
+{
+    wchar_t digits[24];
+    int count = 0;
+    const bool negative = value < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        text += L'-';
+    while (count > 0)
+        text += digits[--count];
+}
+
+} // namespace
 
 const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
 {
@@ -413,32 +435,47 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
     if (!portName)
         portName = L"";
     FaceTextMemo& m = faceMemo;
-    if (FaceMemoHolds(portName))
+    const bool textsHold = FaceMemoHolds(portName);
+    if (textsHold && m.size == viewRect.Size())
         return m;
-    FaceTextInputs now;
-    now.name = name;
-    now.port = portName;
-    std::copy(std::begin(captions), std::end(captions), now.captions.begin());
-    now.id = id;
-    now.source = source;
-    now.layer = layer;
-    now.selected = selected;
-    now.colour = colour;
-    now.wallRect = wallRect;
-    now.size = viewRect.Size();
     static unsigned long long stamps = 0;
-    m.made = true;
     m.stamp = ++stamps;
-    m.inputs = std::move(now);
-    FaceTexts(m.inputs.port.c_str(), m.lines);
-    // The face depends on nothing else: its size (the title bar and buttons
-    // follow from it), colour, selection, font and texts.
-    CString key;
-    key.Format(L"%d,%d,%lu,%d,%s", viewRect.Width(), viewRect.Height(), static_cast<unsigned long>(colour), selected,
-               static_cast<LPCWSTR>(captions[0]));
-    for (const CString& line : m.lines)
-        key += L"\n" + line;
-    m.key = static_cast<LPCWSTR>(key);
+    if (!textsHold) {
+        FaceTextInputs now;
+        now.name = name;
+        now.port = portName;
+        std::copy(std::begin(captions), std::end(captions), now.captions.begin());
+        now.id = id;
+        now.source = source;
+        now.layer = layer;
+        now.selected = selected;
+        now.colour = colour;
+        now.wallRect = wallRect;
+        m.made = true;
+        m.inputs = std::move(now);
+        FaceTexts(m.inputs.port.c_str(), m.lines);
+        // The face depends on nothing else: its size (the title bar and
+        // buttons follow from it), colour, selection, font and texts.
+        std::wstring& tail = m.keyTail;
+        tail.clear();
+        AppendNumber(tail, static_cast<unsigned long>(colour));
+        tail += L',';
+        AppendNumber(tail, selected);
+        tail += L',';
+        tail += static_cast<LPCWSTR>(captions[0]);
+        for (const CString& line : m.lines) {
+            tail += L'\n';
+            tail.append(static_cast<LPCWSTR>(line), static_cast<size_t>(line.GetLength()));
+        }
+    }
+    m.size = viewRect.Size();
+    m.key.clear();
+    m.key.reserve(m.keyTail.size() + 16);
+    AppendNumber(m.key, m.size.cx);
+    m.key += L',';
+    AppendNumber(m.key, m.size.cy);
+    m.key += L',';
+    m.key += m.keyTail;
     return m;
 }
 

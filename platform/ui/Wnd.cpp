@@ -55,6 +55,13 @@ AFX_WND_THREAD_STATE* AfxGetWndThreadState()
     return t_wndState.GetData();
 }
 
+std::vector<std::pair<HWND, CWnd*>> AfxPermanentWindows()
+{
+    PermanentWindows& windows = Permanent();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    return {windows.map.begin(), windows.map.end()};
+}
+
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (hWnd == nullptr)

@@ -289,6 +289,14 @@ public:
     // WindowProc.
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
         BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
+    // The idle update (WM_IDLEUPDATECMDUI, wParam as given) for the
+    // descendants on this thread whose objects answer it (an entry along
+    // their message maps), by a direct call of their WindowProc, parents
+    // before children. What SendMessageToDescendants(WM_IDLEUPDATECMDUI,
+    // wParam, 0, TRUE, TRUE) reaches that acts on it, but walked over the
+    // window objects instead of the system's window tree: a pass costs the
+    // windows that answer, not every window that exists.
+    void SendIdleUpdateToDescendants(WPARAM wParam);
     // The window that should own a box or dialog raised for pParent (or for
     // the main window): its top-level window's last active popup. pWndTop
     // receives the top-level window.
@@ -550,8 +558,9 @@ void AFXAPI AfxSetAppThreadObject(CWinThread* pAppThread);
 // another top-level window, the main window's own PreTranslateMessage.
 BOOL AFXAPI AfxInternalPreTranslateMessage(MSG* pMsg);
 // Idle work of a thread with windows: at lCount 0 sends WM_IDLEUPDATECMDUI to
-// the visible main window and its descendants; at 1 deletes the temporary
-// objects. TRUE while more idle work is wanted.
+// the visible main window and those of its descendants that answer it
+// (CWnd::SendIdleUpdateToDescendants); at 1 deletes the temporary objects.
+// TRUE while more idle work is wanted.
 BOOL AFXAPI AfxInternalOnIdle(LONG lCount);
 // One message of the calling thread through its loop (the thread object's
 // PumpMessage, or the same steps without one); FALSE on WM_QUIT. *pMsg

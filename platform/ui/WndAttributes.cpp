@@ -848,12 +848,14 @@ CPoint PASCAL CWnd::GetCaretPos()
 
 INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
-    // The visible child whose window holds the point.
+    // The visible child whose window holds the point. A child without an id
+    // of its own (-1: a label or a group box) is no tool, and a group box
+    // lies over the controls it frames: it is passed over.
     HWND hWndChild = nullptr;
     CPoint screen = point;
     ClientToScreen(&screen);
     for (HWND hWnd = ::GetTopWindow(m_hWnd); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
-        if (!(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_VISIBLE))
+        if (!(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_VISIBLE) || LOWORD(::GetDlgCtrlID(hWnd)) == 0xFFFF)
             continue;
         RECT rect;
         ::GetWindowRect(hWnd, &rect);

@@ -1,5 +1,6 @@
 // WndLoop.cpp: what the windows add to a thread's message loops — the
-// pre-translate walk, idle updates, one pumped message — CWnd's modal loop,
+// pre-translate walk, idle updates (sent to the window objects that answer
+// them), one pumped message — CWnd's modal loop,
 // dialog-control updates, and window-class registration.
 #include "platform/ui/Wnd.h"
 
@@ -9,10 +10,13 @@
 #include "platform/ui/HandleMap.h"
 #include "platform/ui/WndState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -146,13 +150,71 @@ BOOL AFXAPI AfxInternalOnIdle(LONG lCount)
         if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr
             && IsOwnThreadWindow(pMainWnd->m_hWnd) && pMainWnd->IsWindowVisible()) {
             AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            pMainWnd->SendIdleUpdateToDescendants(TRUE);
         }
         return TRUE;
     }
     if (lCount == 1)
         AfxDeleteTempMaps();
     return FALSE;
+}
+
+namespace {
+
+// Whether objects with this message map answer the idle update: an entry
+// for it along the map's chain. A class's map never changes, so the answer
+// is kept per map.
+bool MapAnswersIdleUpdate(const AFX_MSGMAP* pMap)
+{
+    static std::mutex lock;
+    static std::unordered_map<const AFX_MSGMAP*, bool> known;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = known.find(pMap);
+    if (found != known.end())
+        return found->second;
+    bool answers = false;
+    for (const AFX_MSGMAP* p = pMap; p != nullptr && !answers; p = p->pfnGetBaseMap ? p->pfnGetBaseMap() : nullptr)
+        answers = AfxFindMessageEntry(p->lpEntries, WM_IDLEUPDATECMDUI, 0, 0) != nullptr;
+    known.emplace(pMap, answers);
+    return answers;
+}
+
+} // namespace
+
+void CWnd::SendIdleUpdateToDescendants(WPARAM wParam)
+{
+    ASSERT(::IsWindow(m_hWnd));
+    // A window made since the last pass answers from this one on; the walk
+    // up from each answering object asks the process's own window data
+    // (no round trip to the window server, as a walk down the tree makes
+    // for every window).
+    struct Target {
+        int depth;
+        HWND hWnd;
+        CWnd* pWnd;
+    };
+    std::vector<Target> targets;
+    const DWORD thread = ::GetCurrentThreadId();
+    for (const auto& [hWnd, pWnd] : AfxPermanentWindows()) {
+        if (hWnd == m_hWnd || ::GetWindowThreadProcessId(hWnd, nullptr) != thread
+            || !MapAnswersIdleUpdate(pWnd->GetMessageMap()))
+            continue;
+        int depth = 0;
+        HWND hWndUp = hWnd;
+        while (hWndUp != nullptr && hWndUp != m_hWnd) {
+            hWndUp = ::GetAncestor(hWndUp, GA_PARENT);
+            ++depth;
+        }
+        if (hWndUp == m_hWnd)
+            targets.push_back({depth, hWnd, pWnd});
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+        [](const Target& a, const Target& b) { return a.depth < b.depth; });
+    for (const Target& target : targets) {
+        // An earlier update may have destroyed it.
+        if (FromHandlePermanent(target.hWnd) == target.pWnd)
+            AfxCallWndProc(target.pWnd, target.hWnd, WM_IDLEUPDATECMDUI, wParam, 0);
+    }
 }
 
 BOOL AFXAPI AfxPumpMessage(MSG* pMsg)

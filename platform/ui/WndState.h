@@ -1,10 +1,14 @@
 // WndState.h: what the window layer keeps per thread — the window being
 // created, the creation hook, the message being handled and the temporary
-// window objects — and the process-wide map of permanent window objects.
+// window objects — and the process-wide map of permanent window objects
+// (and a copy of it to walk).
 // Private to platform/ui.
 #pragma once
 
 #include <windows.h>
+
+#include <utility>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/ui/HandleMap.h"
@@ -23,3 +27,8 @@ struct AFX_WND_THREAD_STATE : CNoTrackObject {
 
 // The calling thread's state (made on first use).
 AFX_WND_THREAD_STATE* AfxGetWndThreadState();
+
+// The windows that have a permanent object (all threads'), with it, as they
+// are at the call: a walk over the objects that exist, without a trip to
+// the system per window.
+std::vector<std::pair<HWND, CWnd*>> AfxPermanentWindows();

@@ -89,6 +89,48 @@ TEST_F(Log, TimeStampHasNoLeadingZeros)
     EXPECT_EQ("[2024-12-31 23:59:7] x\r\n", ReadBytes(SharedLogPath()));
 }
 
+// A stamp made once is used again only within its second: a line a year,
+// a month, a day, an hour or a minute later shows its own time.
+TEST_F(Log, EachLineShowsTheTimeOfItsCall)
+{
+    AppEnvironmentOverrides overrides = SetAppEnvironmentOverrides({});
+    AppEnvironmentOverrides mine = overrides;
+    static SYSTEMTIME now;
+    now = {};
+    mine.clock = [] { return now; };
+    SetAppEnvironmentOverrides(mine);
+    const WORD times[][6] = {{2024, 12, 31, 23, 59, 7}, {2024, 12, 31, 23, 59, 7}, {2025, 12, 31, 23, 59, 7},
+                             {2025, 11, 31, 23, 59, 7}, {2025, 11, 30, 23, 59, 7}, {2025, 11, 30, 22, 59, 7},
+                             {2025, 11, 30, 22, 58, 7}, {2025, 11, 30, 22, 58, 8}};
+    std::string expected;
+    for (const WORD* t : times) {
+        now.wYear = t[0], now.wMonth = t[1], now.wDay = t[2], now.wHour = t[3], now.wMinute = t[4],
+        now.wSecond = t[5];
+        GetLogManager()->WriteLog("x", 1);
+        expected += "[" + std::to_string(t[0]) + "-" + std::to_string(t[1]) + "-" + std::to_string(t[2]) + " " +
+                    std::to_string(t[3]) + ":" + std::to_string(t[4]) + ":" + std::to_string(t[5]) + "] x\r\n";
+    }
+    EXPECT_EQ(expected, ReadBytes(SharedLogPath()));
+    SetAppEnvironmentOverrides(overrides);
+}
+
+// An exchange hands its two lines over at once: they read as two WriteLog
+// calls in turn would write them, a line WriteLog would skip skipped.
+TEST_F(Log, TwoLinesAtOnceReadAsTwoLines)
+{
+    CLogManager* log = GetLogManager();
+    log->WriteLogLines("<1X,GETR>", 9, "<1X,GETR,1920\n1080>", 20);
+    log->WriteLogLines("cut\0here", 8, "", 0);
+    log->WriteLogLines(nullptr, 0, "abcdef", 3);
+    log->WriteLog("last", 4);
+    EXPECT_EQ("[2031-3-3 9:5:0] <1X,GETR>\r\n"
+              "[2031-3-3 9:5:0] <1X,GETR,1920\r\n1080>\r\n"
+              "[2031-3-3 9:5:0] cut\r\n"
+              "[2031-3-3 9:5:0] abc\r\n"
+              "[2031-3-3 9:5:0] last\r\n",
+              ReadBytes(SharedLogPath()));
+}
+
 // The writer keeps the file open between lines that follow each other
 // closely. A deletion meanwhile (the user's) must not cost a line: it is
 // refused while the file is open, or the next line goes to a new file.

@@ -35,11 +35,14 @@ Steps:
                                      without a pause for SECONDS; a connection
                                      closed without an answer is opened again
                                      and the request sent again; the body says
-                                     "answered=A refused=R closed=C other=O"
-                                     (refused: status 503); beside them
+                                     "answered=A refused=R closed=C other=O
+                                     connects=N slowconnects=S" (refused:
+                                     status 503; slow: a connect that took a
+                                     second or more); beside them
                                      RESETTERS processes each open connections
                                      and reset them (a zero linger) without a
-                                     pause
+                                     pause ("resets=N": the connections they
+                                     made)
   deadlines CLIENTS SECONDS TIMEOUT  CLIENTS clients each sending moveWindow
                                      requests on a kept-alive connection
                                      without a pause for SECONDS, each with a
@@ -304,12 +307,17 @@ def slow(host, port, delay, seconds):
 
 def busy_client(host, port, until, counts, lock):
     request = kept_post(envelope("moveWindow", VALID))
-    mine = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
+    mine = {"answered": 0, "refused": 0, "closed": 0, "other": 0, "connects": 0, "slowconnects": 0}
     s = None
     while time.monotonic() < until:
         try:
             if s is None:
+                began = time.monotonic()
                 s = socket.create_connection((host, port), timeout=30)
+                mine["connects"] += 1
+                # A connect that took a second or more had its first SYN
+                # dropped (the service's listen queue was full).
+                mine["slowconnects"] += time.monotonic() - began >= 0.9
             s.sendall(request)
             status, close = read_status(s)
             kind = "answered" if status == 200 else "refused" if status == 503 else "other"
@@ -424,26 +432,32 @@ def reset(host, port, count):
     return 200, "text/plain", ("reset=%d" % count).encode()
 
 
-def resetting(host, port, until):
-    """Connects and resets (a zero linger) again and again until "until"."""
+def resetting(host, port, until, made):
+    """Connects and resets (a zero linger) again and again until "until";
+    adds the connections made to "made"."""
+    count = 0
     while time.monotonic() < until:
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         s.settimeout(5)
         try:
             s.connect((host, port))
+            count += 1
         except OSError:
             pass
         s.close()
+    with made.get_lock():
+        made.value += count
 
 
 def busy(host, port, clients, seconds, resetters=0):
-    counts = {"answered": 0, "refused": 0, "closed": 0, "other": 0}
+    counts = {"answered": 0, "refused": 0, "closed": 0, "other": 0, "connects": 0, "slowconnects": 0}
     lock = threading.Lock()
     until = time.monotonic() + seconds
     # The resetters are processes of their own: as threads they would
     # compete with the clients for the interpreter.
-    others = [multiprocessing.Process(target=resetting, args=(host, port, until)) for _ in range(resetters)]
+    made = multiprocessing.Value("l", 0)
+    others = [multiprocessing.Process(target=resetting, args=(host, port, until, made)) for _ in range(resetters)]
     for other in others:
         other.start()
     threads = [threading.Thread(target=busy_client, args=(host, port, until, counts, lock)) for _ in range(clients)]
@@ -453,7 +467,10 @@ def busy(host, port, clients, seconds, resetters=0):
         thread.join()
     for other in others:
         other.join()
-    body = "answered=%(answered)d refused=%(refused)d closed=%(closed)d other=%(other)d" % counts
+    body = ("answered=%(answered)d refused=%(refused)d closed=%(closed)d other=%(other)d connects=%(connects)d "
+            "slowconnects=%(slowconnects)d" % counts)
+    if resetters:
+        body += " resets=%d" % made.value
     return 200, "text/plain", body.encode()
 
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,9 +174,16 @@ TEST_F(WallCommands, EveryMethodFrameResultAndOuts)
          {"<WRTN,2A,5>"}, {0}},
         // Active area, synchronisation, aligning lines, flags, blending.
         {"GACT none", "", Area, {"<GACT,1>"}, {0, 0, 0, 0, 0}},
+        // An edge past the largest int is sent as the largest int, not wrapped.
+        {"SACT edges past the largest int", "",
+         [](M& m) { return Outcome{m.SetActiveArea(kWallA, 100, 0, INT_MAX, 1080)}; },
+         {"<SACT,1,100,0,2147483647,1079>"}, {0}},
         {"SACT", "", [](M& m) { return Outcome{m.SetActiveArea(kWallA, 0, 0, 3840, 2160)}; },
          {"<SACT,1,0,0,3839,2159>"}, {0}},
         {"GACT", "", Area, {"<GACT,1>"}, {0, 0, 0, 3840, 2160}},
+        // Edges at the ends of int stay there instead of wrapping round.
+        {"GACT edges at the largest int", "<GACT,1,0,0,2147483647,2147483647>", Area, {"<GACT,1>"},
+         {0, 0, 0, INT_MAX, INT_MAX}},
         {"GACT RTNS", "<GACT,RTNS>", Area, {"<GACT,1>"}, {-2, kUntouched, kUntouched, kUntouched, kUntouched}},
         {"SACT RTNS", "<SACT,RTNS>", [](M& m) { return Outcome{m.SetActiveArea(kWallA, 0, 0, 0, 0)}; },
          {"<SACT,1,0,0,-1,-1>"}, {-2}},

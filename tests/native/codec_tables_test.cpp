@@ -298,7 +298,10 @@ TEST(NativeReplyAssembler, StaleFramesAreDropped)
         rules.head = row.word ? HeadOfRequest(request.data(), request.size(), row.word)
                               : HeadOfRequest(request.data(), request.size());
         rules.bareStatus = row.word == nullptr;
-        rules.onStale = [&](std::string_view frame) { stale.emplace_back(frame); };
+        rules.onStale = [](std::string_view frame, void* context) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(frame);
+        };
+        rules.staleContext = &stale;
         ReplyAssembler assembler(ReplyShape::Ascii, buffer.data(), buffer.size() - 1, rules);
         std::string reply = "more";
         for (const std::string& piece : row.pieces)

@@ -1,8 +1,10 @@
 // Window tests of the input and output port configuration against the
-// emulated processor: which inputs are listed, Apply's "WINT" frames, row
+// emulated processor: which inputs are listed (a failed card-type read ends
+// the list with no row selected), Apply's "WINT" frames, row
 // colours, the refresh rate in the toolkit's combo box and the last applied
-// timing, the input limits that refuse a timing before any frame, the 3D
-// mode column ("G3DM" choices, "WO3D"), and
+// timing, the slider's tip, the input limits that refuse a timing before
+// any frame, the 3D mode column ("G3DM" choices, "WO3D"), every action
+// after a header click sorted the rows, and
 // on the output side the group-of-four checks, rotation ("WRTN") and the
 // display's timing ("REDN") joining the list (screenshots).
 #include "app/LanguageText.h"
@@ -24,6 +26,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,43 @@ void ClickCell(HWND dialog, int row, int col)
     ::SendMessageW(dialog, WM_NOTIFY, IDC_PORT_LIST, reinterpret_cast<LPARAM>(&click));
 }
 
-// Moves the slider to the timing and lets the dialog take it.
+// A click on a heading of the port list, as the list reports it.
+void HeaderClick(HWND dialog, int col)
+{
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = ::GetDlgItem(dialog, IDC_PORT_LIST);
+    click.hdr.idFrom = IDC_PORT_LIST;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = col;
+    ::SendMessageW(dialog, WM_NOTIFY, IDC_PORT_LIST, reinterpret_cast<LPARAM>(&click));
+}
+
+// The text the thread's tip gets for the slider once the pointer moved over
+// it: the move goes through the pre-translation as the program's loop sends
+// it; empty when no tip holds the slider.
+std::wstring SliderTipText(HWND dialog)
+{
+    HWND slider = ::GetDlgItem(dialog, IDC_PORT_TIMING_SLIDER);
+    RECT rect{};
+    ::GetWindowRect(slider, &rect);
+    MSG move{slider, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)};
+    move.pt = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    move.time = ::GetTickCount();
+    AfxInternalPreTranslateMessage(&move);
+    HWND tip = CWnd::GetThreadToolTip();
+    if (tip == nullptr)
+        return L"";
+    wchar_t text[128] = L"";
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(slider);
+    tool.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
 // The index of the timing with that text; -1 when none.
 int IndexOf(CResolutionManager& timings, int h, int v, int refresh)
 {
@@ -124,11 +163,15 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
         EXPECT_EQ(std::to_wstring(row + 1), std::wstring(list.GetItemText(row, 0).GetString()));
     EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), std::vector<int>(dialog.GetRowMap().GetData(),
                                                                 dialog.GetRowMap().GetData() + 4));
-    EXPECT_EQ(L"Drag to select a resolution", std::wstring(GetLanguageText("InputConfigDlg", "strTip1").GetString()));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, IDC_PORT_READ_SECONDARY)));
 
     SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
     EXPECT_EQ(L"1920 x 1080 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT));
+    // The slider's tip tells the timing it stands on.
+    EXPECT_EQ(L"1920 x 1080 @60Hz", SliderTipText(hwnd));
+    SelectTiming(hwnd, dialog.GetTimings(), 1280, 720, 60);
+    EXPECT_EQ(L"1280 x 720 @60Hz", SliderTipText(hwnd));
+    SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
     // The refresh rate shows in the toolkit's combo box, which tracks the
     // pointer over it.
     HWND refresh = ::GetDlgItem(hwnd, IDC_PORT_REFRESH);
@@ -162,11 +205,49 @@ TEST_F(PortConfigDialog, InputListApplyAndLastTiming)
     // Esc and Enter do not close it.
     MSG key{hwnd, WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(dialog.PreTranslateMessage(&key));
+    // The list's font change is answered 1.
+    NMHDR fontChanged{list.GetSafeHwnd(), IDC_PORT_LIST, static_cast<UINT>(NM_FONTCHANGED)};
+    EXPECT_EQ(1, ::SendMessageW(hwnd, WM_NOTIFY, IDC_PORT_LIST, reinterpret_cast<LPARAM>(&fontChanged)));
     dialog.ShowWindow(SW_SHOW);
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "input_port_config");
     EXPECT_EQ(std::vector<std::string>{}, testsupport::LayoutProblems(hwnd));
     dialog.DestroyWindow();
+}
+
+// The list stops at the first port whose card type cannot be read (refused,
+// or the link gone): the rows before it stay, and no row is selected. A list
+// read whole selects its first row.
+TEST_F(PortConfigDialog, ACardTypeReadFailingPartWayEndsTheListWithNoRowSelected)
+{
+    struct Case {
+        const char* what;
+        std::optional<emulator::Misbehaviour> fourthPort;  // the answer to "<4X,GCTP>"
+        int rows;
+        int selected;
+    } cases[] = {
+        {"all answered", std::nullopt, 4, 0},
+        {"refused", emulator::Misbehaviour().Error(3), 2, -1},
+        {"link dropped", emulator::Misbehaviour().DropConnection(), 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_device->ClearMisbehaviour();
+        if (c.fourthPort) {
+            m_device->Misbehave("GCTP", emulator::Misbehaviour(), 3);  // inputs 1 to 3 answer
+            m_device->Misbehave("GCTP", *c.fourthPort);
+        }
+        m_device->ClearLog();
+        CInputConfigDlg dialog;
+        ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+        CMylistCtrl& list = dialog.GetList();
+        EXPECT_EQ(c.rows, list.GetItemCount());
+        EXPECT_EQ(c.selected, list.GetNextItem(-1, LVNI_SELECTED));
+        // Nothing is asked of the ports after the failed one.
+        const Frames cardTypes = Requests("GCTP");
+        EXPECT_EQ(c.fourthPort ? "<4X,GCTP>" : "<6X,GCTP>", cardTypes.empty() ? "" : cardTypes.back());
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(PortConfigDialog, InputLimitsRefuseBeforeAnyFrame)
@@ -199,6 +280,9 @@ TEST_F(PortConfigDialog, InputLimitsRefuseBeforeAnyFrame)
         EXPECT_TRUE(Requests("WINT").empty()) << c.h << "x" << c.v << " " << (Requests("WINT").empty() ? "" : Requests("WINT")[0]) << " type " << dialog.GetPorts()->GetCardType(1);
         ASSERT_EQ(before + 1, m_boxes.Count());
         EXPECT_EQ(std::wstring(c.box), std::wstring(m_boxes.Boxes().back().text.GetString()));
+        if (c.clock == 16600) {  // the plain box: OK and no icon
+            EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes().back().type);
+        }
         dialog.DestroyWindow();
     }
     // 1920 x 1080 at 14850 passes on HDMI.
@@ -220,7 +304,7 @@ TEST_F(PortConfigDialog, ThreeDModeColumn)
     CMylistCtrl& list = dialog.GetList();
     const int col = CInputConfigDlg::kModeColumn;
     // Port 2 is in mode 4; the others have no 3D support.
-    EXPECT_EQ(std::wstring(ThreeDModeText(4).GetString()), std::wstring(list.GetItemText(0, col).GetString()));
+    EXPECT_EQ(L"Frame Packing 转上下模式", std::wstring(list.GetItemText(0, col).GetString()));
     // (The language file's reader trims the key's trailing blank.)
     EXPECT_EQ(std::wstring(GetLanguageText("InputConfigDlg", "strnoSupport").GetString()),
               std::wstring(list.GetItemText(1, col).GetString()));
@@ -251,6 +335,63 @@ TEST_F(PortConfigDialog, ThreeDModeColumn)
     EXPECT_EQ((Frames{"<2X,WO3D,1>"}), Requests("WO3D"));
     ASSERT_GE(m_boxes.Count(), 1u);
     EXPECT_EQ(L"设置成功!", std::wstring(m_boxes.Boxes().back().text.GetString()));
+    EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes().back().type) << "the plain box: OK and no icon";
+    dialog.DestroyWindow();
+}
+
+// A click on a heading sorts the rows; Apply, the resets, a row click, the
+// check colours and the 3D cells then still take the port each row shows.
+TEST_F(PortConfigDialog, AfterAHeaderClickEveryActionTakesThePortItsRowShows)
+{
+    CInputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+    HWND hwnd = dialog.GetSafeHwnd();
+    CMylistCtrl& list = dialog.GetList();
+    ASSERT_EQ(4, list.GetItemCount());
+    // Input 6 (port index 5) stands on a timing of its own.
+    ASSERT_GE(IndexOf(dialog.GetTimings(), 1280, 720, 60), 0);
+    dialog.GetPorts()->SetPortTiming(5, dialog.GetTimings().GetTiming(IndexOf(dialog.GetTimings(), 1280, 720, 60)));
+    list.SetCheck(0, TRUE);  // input 2
+    // The number heading twice: ascending, then descending.
+    HeaderClick(hwnd, 0);
+    HeaderClick(hwnd, 0);
+    std::vector<int> numbers;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        numbers.push_back(static_cast<int>(list.GetItemData(row)));
+    ASSERT_EQ((std::vector<int>{6, 5, 3, 2}), numbers) << "the rows were not sorted";
+    EXPECT_TRUE(list.GetCheck(3));
+    const auto* grey = list.FindRowColor(3);
+    EXPECT_TRUE(grey != nullptr && grey->crBack == RGB(124, 124, 114)) << "the grey stays with input 2's row";
+    EXPECT_TRUE(list.FindRowColor(0) == nullptr || list.FindRowColor(0)->crBack == RGB(255, 255, 255));
+
+    ClickCell(hwnd, 0, 1);
+    EXPECT_EQ(L"1280 x 720 @60Hz", ItemText(hwnd, IDC_PORT_TIMING_TEXT)) << "the row click took another port";
+
+    // Only the first row, input 6, checked.
+    list.SetCheck(3, FALSE);
+    list.SetCheck(0, TRUE);
+    SelectTiming(hwnd, dialog.GetTimings(), 1920, 1080, 60);
+    m_device->ClearLog();
+    Click(hwnd, IDC_PORT_APPLY);
+    EXPECT_EQ((Frames{"<6X,WINT,0,60,2200,1920,88,44,1,1125,1080,4,5,1,14850>"}), Requests("WINT"));
+    EXPECT_EQ(1920, dialog.GetPorts()->GetPortTiming(5).hActive);
+    EXPECT_EQ(L"Success!", std::wstring(list.GetItemText(0, CInputConfigDlg::kResultColumn).GetString()));
+    EXPECT_EQ(L"", std::wstring(list.GetItemText(3, CInputConfigDlg::kResultColumn).GetString()));
+
+    m_device->ClearLog();
+    Click(hwnd, IDC_PORT_RESET_CHANNEL);
+    EXPECT_EQ((Frames{"<6X,RSTF>"}), Requests("RSTF"));
+
+    const int col = CInputConfigDlg::kModeColumn;
+    EXPECT_EQ(nullptr, list.StartCellEdit(0, col, CPoint(-1, -1))) << "input 6 has no 3D support";
+    CWnd* editor = list.StartCellEdit(3, col, CPoint(-1, -1));
+    ASSERT_NE(nullptr, editor) << "input 2's 3D cell opens no editor";
+    auto* combo = dynamic_cast<CComboBox*>(editor);
+    ASSERT_NE(nullptr, combo);
+    EXPECT_EQ(3, combo->GetCount());
+    EXPECT_EQ(2, dialog.GetModeTrait()->GetRememberedPort());
+    list.SetFocus();
+
     dialog.DestroyWindow();
 }
 
@@ -284,8 +425,8 @@ TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
     EXPECT_EQ(L"Not supported rotate!",
               std::wstring(list.GetItemText(0, COutputConfigDlg::kRotationColumn).GetString()));
     EXPECT_EQ(L"normal", std::wstring(list.GetItemText(5, COutputConfigDlg::kRotationColumn).GetString()));
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, IDC_PORT_READ_SECONDARY)) ||
-                !::IsWindowVisible(hwnd));
+    EXPECT_TRUE(::GetWindowLongPtrW(::GetDlgItem(hwnd, IDC_PORT_READ_SECONDARY), GWL_STYLE) & WS_VISIBLE)
+        << "the output side reads the display's timing";
 
     // Output 6 checks its group 5 to 8, nothing else.
     list.SetCheck(5, TRUE);
@@ -312,21 +453,27 @@ TEST_F(PortConfigDialog, OutputGroupsRotationAndDisplayTiming)
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(hwnd, "output_port_config_rotation");
     {
-        // The closed box is centred on its own cell, reaches at most a few
-        // pixels into the rows beside it, and shows its text whole.
+        // The box lies in the list, over the cell's label one pixel inside
+        // it, as wide as the column less two, with the cell's text; its list
+        // drops down with room for the four angles.
+        EXPECT_EQ(list.GetSafeHwnd(), ::GetParent(rotation->GetSafeHwnd()));
         CRect cell, box;
         list.GetSubItemRect(5, COutputConfigDlg::kRotationColumn, LVIR_LABEL, cell);
-        list.ClientToScreen(&cell);
         rotation->GetWindowRect(&box);
-        EXPECT_LE(std::abs((box.top + box.bottom) - (cell.top + cell.bottom)), 2);
-        EXPECT_LE(box.Height(), cell.Height() + 8);
-        HDC dc = ::GetDC(rotation->GetSafeHwnd());
-        HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HFONT>(rotation->SendMessage(WM_GETFONT)));
-        TEXTMETRICW metrics = {};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, font);
-        ::ReleaseDC(rotation->GetSafeHwnd(), dc);
-        EXPECT_GE(rotation->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), metrics.tmHeight);
+        list.ScreenToClient(&box);
+        EXPECT_EQ(cell.left + 1, box.left);
+        EXPECT_EQ(cell.top + 1, box.top);
+        EXPECT_EQ(list.GetColumnWidth(COutputConfigDlg::kRotationColumn) - 2, box.Width());
+        wchar_t text[64] = L"";
+        ::GetWindowTextW(rotation->GetSafeHwnd(), text, 64);
+        EXPECT_EQ(L"normal", std::wstring(text));
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(::GetComboBoxInfo(rotation->GetSafeHwnd(), &info));
+        EXPECT_TRUE(rotation->GetDroppedState());
+        CRect dropped;
+        ::GetClientRect(info.hwndList, &dropped);
+        EXPECT_GE(dropped.Height(), 4 * static_cast<int>(::SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0)));
     }
     rotation->SetCurSel(1);
     m_device->ClearLog();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace portdialogs;
 
 TEST(PortDialogRules, FoldButtonTextStripsArrowsAndBlanks)
@@ -28,6 +30,11 @@ TEST(PortDialogRules, StoredCropsAreShownClampedToThePicture)
         {{2000, 1200, 100, 100}, {1920, 1080, 0, 0}},
         {{1000, 1200, 5000, 100}, {1000, 1080, 920, 0}},
         {{1900, 1000, 100, 100}, {1900, 1000, 20, 80}},
+        // Starts from the processor at the ends of int: the room after them
+        // does not wrap.
+        {{INT_MIN, INT_MIN, 600, 300}, {INT_MIN, INT_MIN, 600, 300}},
+        {{INT_MIN, 0, INT_MAX, 100}, {INT_MIN, 0, INT_MAX, 100}},
+        {{INT_MAX, INT_MAX, 100, 100}, {1920, 1080, 0, 0}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(CropShownInList(1920, 1080, row.stored), row.shown) << row.stored.x;
@@ -84,9 +91,24 @@ TEST(PortDialogRules, SamplingSlidersMoveTheirRangeAtItsEnds)
         {50, -5, {0, 0, true}},  // stored as 0, which is the range's end
         {30, -20, {0, 30, false}},
         {50, 0, {0, 0, true}},
+        {INT_MIN, 10, {10, INT_MIN, false}},  // far from a processor's odd centre
     };
     for (const Row& row : rows)
         EXPECT_EQ(ScrollSampling(row.centre, row.position), row.expected) << row.centre << " " << row.position;
+    // The range around a centre stops at the ends of int.
+    struct Span {
+        int centre;
+        SamplingRange range;
+    } spans[] = {
+        {300, {250, 350}},
+        {0, {-50, 50}},
+        {INT_MAX, {INT_MAX - 50, INT_MAX}},
+        {INT_MAX - 50, {INT_MAX - 100, INT_MAX}},
+        {INT_MIN, {INT_MIN, INT_MIN + 50}},
+        {INT_MIN + 49, {INT_MIN, INT_MIN + 99}},
+    };
+    for (const Span& span : spans)
+        EXPECT_EQ(SamplingRangeAround(span.centre), span.range) << span.centre;
 }
 
 TEST(PortDialogRules, TestPatternClampsAndGrid)

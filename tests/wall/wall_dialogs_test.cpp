@@ -356,8 +356,9 @@ HWND TrackbarTip(HWND hDlg, HWND track)
     return search.found;
 }
 
-// The timing trackbar carries a tip in its own colours, and a tip that asks
-// the dialog for the trackbar's text is told the selected timing.
+// The timing trackbar carries a tip in its own colours, the dialog's tips
+// are enabled, and a tip that asks the dialog for the trackbar's text is
+// told the selected timing.
 TEST_F(WallDialogsTest, TheTimingTrackbarHasItsTipAndAnswersWithTheSelectedTiming)
 {
     tagSpliceModel empty;
@@ -374,6 +375,12 @@ TEST_F(WallDialogsTest, TheTimingTrackbarHasItsTipAndAnswersWithTheSelectedTimin
     ASSERT_NE(nullptr, track);
     HWND tip = TrackbarTip(hDlg, track);
     ASSERT_NE(nullptr, tip) << "no tooltip holds the trackbar";
+    // The dialog takes part in the framework's tips, which ask it for the
+    // trackbar's text when the pointer rests on it (the request is answered
+    // below).
+    CWnd* dialogWindow = CWnd::FromHandlePermanent(hDlg);
+    ASSERT_NE(nullptr, dialogWindow);
+    EXPECT_NE(0u, dialogWindow->m_nFlags & WF_TOOLTIPS) << "no tip ever asks for the selected timing";
     wchar_t text[128] = L"";
     TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);

@@ -96,6 +96,7 @@ TEST_F(TimingEditorTest, ModifyRefusesTotalsThatDoNotFit)
         if (c.message) {
             ASSERT_TRUE(m_boxes.WaitForCount(before + 1)) << c.value;
             EXPECT_EQ(CString(c.message), m_boxes.Boxes().back().text);
+            EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes().back().type) << "the plain box: OK and no icon";
             EXPECT_TRUE(::IsWindowVisible(hDlg));
             dlg.Press(IDCANCEL);
             EXPECT_EQ(IDCANCEL, run.get());
@@ -147,7 +148,30 @@ TEST_F(ActiveAreaTest, ShowsTheRotatedReferenceAndAppliesAnArea)
     EXPECT_EQ(CString(L"Coordinate Error!"), m_boxes.Boxes()[0].text);
     EXPECT_TRUE(Requests("SACT").empty());
 
+    // A right or bottom edge past the largest int is refused, not wrapped.
+    struct Case {
+        const wchar_t *x, *y, *width, *height;
+    } overflowing[] = {
+        {L"100", L"0", L"2147483647", L"1080"},
+        {L"0", L"100", L"1920", L"2147483600"},
+    };
+    for (const Case& c : overflowing) {
+        dlg.SetText(1411, c.x);
+        dlg.SetText(1412, c.y);
+        dlg.SetText(1413, c.width);
+        dlg.SetText(1414, c.height);
+        const size_t before = m_boxes.Count();
+        m_device->ClearLog();
+        dlg.Press(IDOK);
+        ASSERT_TRUE(m_boxes.WaitForCount(before + 1)) << c.width << " " << c.height;
+        EXPECT_EQ(CString(L"Coordinate Error!"), m_boxes.Boxes().back().text);
+        EXPECT_TRUE(Requests("SACT").empty());
+    }
+    dlg.SetText(1411, L"0");
+    dlg.SetText(1412, L"0");
     dlg.SetText(1413, L"1920");
+    dlg.SetText(1414, L"1080");
+    m_device->ClearLog();
     dlg.Press(IDOK);
     EXPECT_EQ(IDOK, run.get());
     const std::vector<std::string> requests = Requests();

@@ -1176,6 +1176,11 @@ TEST_F(WallViewPartialPaintTest, AKeptPaintShowsEachChangeAsAPaintOfEverythingAn
         {"live video areas gone", [&] { SetDisplayAreas(window(3)->source, 0); }},
         {"zoom", [&] { m_view->SetScale(0.5); }},
         {"scroll", [&] { ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0); }},
+        {"view resized", [&] {
+             ::SetWindowPos(m_hwnd, nullptr, 0, 0, 937, 571, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        // Every face at a size it never had, partly under others.
+        {"zoom out a step", [&] { m_view->SetScale(0.5 / 1.1); }},
         {"a drag step, then a move elsewhere", [&] {
              const CPoint press = window(0)->viewRect.TopLeft() + CSize(30, 10);
              ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));

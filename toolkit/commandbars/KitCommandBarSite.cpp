@@ -1,6 +1,7 @@
 // KitCommandBarSite.cpp: the site of a frame's command bars — its bar
-// registry and tool bars, managers, actions, customize selection, keyboard
-// cues, used commands and the shortcut texts of its accelerator table.
+// registry and tool bars, managers (paint, image, mouse, keyboard), actions,
+// customize selection, keyboard cues, used commands and the shortcut texts of
+// its accelerator table.
 #include "toolkit/commandbars/KitCommandBarSite.h"
 
 #include <algorithm>
@@ -165,6 +166,20 @@ void CKitCommandBarSite::SetImageManager(CKitImageManager* pImageManager)
     m_pImageManager = pImageManager;
 }
 
+CKitMouseManager* CKitCommandBarSite::GetMouseManager() const
+{
+    if (m_pMouseManager == nullptr)
+        m_pMouseManager = CKitMouseManager::GetInstance();
+    return m_pMouseManager;
+}
+
+CKitKeyboardManager* CKitCommandBarSite::GetKeyboardManager() const
+{
+    if (m_pKeyboardManager == nullptr)
+        m_pKeyboardManager = CKitKeyboardManager::GetInstance();
+    return m_pKeyboardManager;
+}
+
 void CKitCommandBarSite::SetToolTipContext(CKitToolTipContext* pContext)
 {
     if (m_pToolTipContext != nullptr)
@@ -245,8 +260,8 @@ void CKitCommandBarSite::SetQuickCustomizeMode(BOOL bMode)
 
 void CKitCommandBarSite::CloseAllTracking()
 {
-    // Every bar that tracks is in the thread's mouse manager.
-    CKitMouseManager::GetInstance()->CloseAllTracked();
+    // Every bar that tracks is in the site's (the thread's) mouse manager.
+    GetMouseManager()->CloseAllTracked();
 }
 
 BOOL CKitCommandBarSite::ShowKeyboardCues(BOOL bShow)

@@ -6,7 +6,8 @@
 // and CKitAccessKeyMatch, the access-key matching rule the site's search
 // across bars and a bar's own search share. The site's four dock bars and
 // docking and floating its tool bars are in KitCommandBarSiteDocking.cpp;
-// the keyboard and mouse managers are per thread (KitInputManagers.h).
+// the keyboard and mouse managers are per thread (KitInputManagers.h): the
+// site keeps the ones of the thread that first asks it for them.
 #pragma once
 #include <windows.h>
 
@@ -28,6 +29,8 @@ class CKitCustomizeDragManager;
 class CKitDockBar;
 class CKitToolBar;
 class CKitImageManager;
+class CKitKeyboardManager;
+class CKitMouseManager;
 class CKitPaintManager;
 class CKitToolTipContext;
 
@@ -141,6 +144,9 @@ public:
     void SetImageManager(CKitImageManager* pImageManager);
     CKitToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
     void SetToolTipContext(CKitToolTipContext* pContext);
+    // The site's own managers, else the thread's, which the site then keeps.
+    CKitMouseManager* GetMouseManager() const;
+    CKitKeyboardManager* GetKeyboardManager() const;
 
     // Actions.
     void EnableActions();
@@ -300,6 +306,9 @@ protected:
     std::vector<CKitCommandBar*> m_arrBars;
     CWnd* m_pFrame;
     CKitToolTipContext* m_pToolTipContext;
+    // Not owned: the thread's managers, kept from the first lookup.
+    mutable CKitMouseManager* m_pMouseManager = nullptr;
+    mutable CKitKeyboardManager* m_pKeyboardManager = nullptr;
     BOOL m_bKeyboardCuesVisible;
     BOOL m_bHideKeyboardCues;
     BOOL m_bRightToLeft;

@@ -638,6 +638,8 @@ BOOL CKitCommandBar::NavigateRows(int nCode)
     // The control on the next (previous) row nearest below (above) the hot
     // one: the rightmost of that row whose left edge is not right of the
     // hot control's.
+    // With no other row nothing changes: the answer is FALSE, as for any
+    // collapse or expand that changes nothing, so the key goes on.
     const CRect rcHotRow = pHot->GetRowRect();
     const int nHotLeft = pHot->GetRect().left;
     CKitControl* pCandidate = nullptr;
@@ -649,8 +651,9 @@ BOOL CKitCommandBar::NavigateRows(int nCode)
         // the hot row also ends that row: Up from the second of two rows
         // wraps there after the first.)
         if (pControl == nullptr || (pCandidate != nullptr && pControl->GetRowRect() != pCandidate->GetRowRect())) {
-            if (pCandidate != nullptr)
-                SetHotIndex(pCandidate->GetIndex(), nState);
+            if (pCandidate == nullptr)
+                return FALSE;
+            SetHotIndex(pCandidate->GetIndex(), nState);
             return TRUE;
         }
         const CRect rcRow = pControl->GetRowRect();
@@ -661,7 +664,7 @@ BOOL CKitCommandBar::NavigateRows(int nCode)
             pCandidate = pControl;
         }
     }
-    return TRUE;
+    return FALSE;
 }
 
 int CKitCommandBar::FindAccelerator(UINT chAccel, BOOL* pbDuplicate) const

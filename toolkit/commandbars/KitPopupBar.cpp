@@ -615,13 +615,7 @@ CSize CKitPopupBar::CalcDynamicSize(int nLength, DWORD /*dwMode*/)
         if (m_bHasHidden) {
             nExpandHeight = pPaintManager->DrawSpecialControl(&dc, 1, nullptr, this, FALSE, nullptr).cy;
             rcBorders.bottom += nExpandHeight;
-            if (pExpand == nullptr) {
-                pExpand = m_pControls->Add(new CControlExpandButton(), KIT_ID_POPUP_EXPAND, nullptr, -1, TRUE);
-                if (pExpand != nullptr) {
-                    pExpand->SetCaption(L"");
-                    pExpand->SetFlags(0x5A);
-                }
-            }
+            pExpand = GetExpandButton();
             // Out of the layout until it is placed in the bottom border.
             if (pExpand != nullptr)
                 pExpand->SetHideFlags(HideFlagGeneric);
@@ -832,6 +826,18 @@ CKitPopupBar::CControlExpandButton::CControlExpandButton()
     m_bTemporary = TRUE;
 }
 
+CKitControl* CKitPopupBar::GetExpandButton()
+{
+    if (CKitControl* pExpand = m_pControls->FindById(KIT_ID_POPUP_EXPAND))
+        return pExpand;
+    CKitControl* pExpand = m_pControls->Add(new CControlExpandButton(), KIT_ID_POPUP_EXPAND, nullptr, -1, TRUE);
+    if (pExpand != nullptr) {
+        pExpand->SetCaption(L"");
+        pExpand->SetFlags(0x5A);
+    }
+    return pExpand;
+}
+
 void CKitPopupBar::CControlExpandButton::OnExecute()
 {
     CKitCommandBar* pParent = GetParent();
@@ -994,9 +1000,12 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
         rcBorders.top += pPaintManager->DrawTearOffGripper(&dc, CRect(0, 0, 0, 0), FALSE, FALSE).cy;
     const int nGripHeight = ResizeGripHeight(m_nResizeGripKind);
     rcBorders.bottom += nGripHeight;
-    // The expand button sits in the bottom border, out of the scrolled controls.
-    CKitControl* pExpand = m_bHasHidden ? m_pControls->FindById(KIT_ID_POPUP_EXPAND) : nullptr;
-    const int nExpandHeight = pExpand != nullptr ? pExpand->GetRect().Height() : 0;
+    // The expand button sits in the bottom border, out of the scrolled
+    // controls; hidden rarely used controls need one even when no measure
+    // made it yet.
+    CKitControl* pExpand = m_bHasHidden ? GetExpandButton() : nullptr;
+    const int nExpandHeight =
+        pExpand != nullptr ? pPaintManager->DrawSpecialControl(&dc, 1, nullptr, this, FALSE, nullptr).cy : 0;
     rcBorders.bottom += nExpandHeight;
     if (pExpand != nullptr)
         pExpand->SetHideFlags(HideFlagGeneric);
@@ -1028,14 +1037,16 @@ void CKitPopupBar::LayoutScrolled(const SIZE* pSize, BOOL bFromBottom, BOOL bRed
             if (!pControl->IsVisible(0))
                 continue;
             const int h = pControl->GetRect().Height();
-            const int yTop = y + (pControl->GetBeginGroup() && !bFirst ? nSeparator : 0);
+            // A group leaves the separator's gap above it, also at the top
+            // of a scrolled list.
+            const int yTop = y + (pControl->GetBeginGroup() ? nSeparator : 0);
             if (H - (yTop + h) < kScrollAreaHeight + rcBorders.bottom) {
                 if (!bFirst) {
                     nStop = i;
                     break;
                 }
                 // Taller than the space: it shows alone, cut to it.
-                pControl->SetRect(CRect(nLeft, yTop, nRight, nBottom));
+                pControl->SetRect(CRect(nLeft, y, nRight, nBottom));
                 nStop = i + 1;
                 break;
             }

@@ -119,6 +119,8 @@ public:
     void UpdateRarelyUsed();
     // Shows the rarely used controls (once; only when some are hidden).
     void ExpandPopup();
+    // The popup's expand button, made when it has none yet.
+    CKitControl* GetExpandButton();
     BOOL IsExpanded() const { return m_bExpanded; }
     // Whether a client point lies on the resize grip: the whole strip when
     // only the height can change, else the square at its right end.

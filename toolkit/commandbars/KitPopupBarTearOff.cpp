@@ -107,15 +107,14 @@ void CKitPopupBar::OnGripperTimer()
     ::GetCursorPos(&point);
     ScreenToClient(&point);
     const BOOL bOver = m_rcTearOffGripper.PtInRect(point);
-    if (!m_bGripperHot) {
-        if (bOver) {
-            m_bGripperHot = TRUE;
-            Redraw();
-        }
+    if (!m_bGripperHot && bOver) {
+        m_bGripperHot = TRUE;
+        Redraw();
         return;
     }
-    if (bOver || m_bTearing)
+    if (m_bGripperHot && (bOver || m_bTearing))
         return;
+    // Off the gripper (also before it ever became hot): the hover ends.
     m_bGripperHot = FALSE;
     Redraw();
     KillTimer(kTimerGripper);

@@ -755,6 +755,16 @@ CKitTabClientWnd::CWorkspace* CKitTabClientWnd::GroupFromPoint(CPoint pt) const
     return nullptr;
 }
 
+BEGIN_MESSAGE_MAP(CKitTabClientWnd, CWnd)
+    ON_MESSAGE(kIdleUpdateMessage, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+LRESULT CKitTabClientWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    UpdateContents();
+    return Default();
+}
+
 LRESULT CKitTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -796,9 +806,6 @@ LRESULT CKitTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MDIICONARRANGE:
         // The groups place the documents; arranging them would undo it.
         return 0;
-    case kIdleUpdateMessage:
-        UpdateContents();
-        return CWnd::WindowProc(message, wParam, lParam);
     default:
         break;
     }

@@ -153,6 +153,10 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The thread's idle update (and the one a closing tab posts): the tabs
+    // follow the children. In the map, where the idle pass looks for it.
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
     void OnPaintClient();
     CWorkspace* GroupFromPoint(CPoint pt) const;
     // Removes groups left without document tabs (one group always stays).

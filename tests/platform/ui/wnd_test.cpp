@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -518,6 +519,19 @@ TEST(WndTest, ToolHitTestNamesTheVisibleChildUnderThePoint)
     // A hidden child and empty space have no tool.
     EXPECT_EQ(parent.OnToolHitTest(CPoint(20, 120), nullptr), -1);
     EXPECT_EQ(parent.OnToolHitTest(CPoint(300, 20), nullptr), -1);
+
+    // A group box without an id, made first and so on top, frames a button:
+    // the button is the tool, and the box alone is none.
+    ::CreateWindowExW(0, L"BUTTON", L"frame", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 200, 0, 200, 200, parent.m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ::GetModuleHandleW(nullptr), nullptr);
+    HWND hFramed = ::CreateWindowExW(0, L"BUTTON", L"f", WS_CHILD | WS_VISIBLE, 220, 20, 80, 30, parent.m_hWnd,
+        reinterpret_cast<HMENU>(110), ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowPos(hFramed, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    TOOLINFO framedInfo = {};
+    framedInfo.cbSize = sizeof(framedInfo);
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(230, 30), &framedInfo), 110);
+    EXPECT_EQ(framedInfo.uId, reinterpret_cast<UINT_PTR>(hFramed));
+    EXPECT_EQ(parent.OnToolHitTest(CPoint(350, 150), nullptr), -1);
 }
 
 TEST(WndTest, CenterWindowCentresOnTheOwnerAndStaysOnTheScreen)
@@ -617,4 +631,115 @@ TEST(WndTest, UpdateDialogControlsAsksTheTargetForEachControl)
     // A push button without any handler stands for a command nobody runs.
     EXPECT_FALSE(::IsWindowEnabled(unhandled));
     EXPECT_TRUE(::IsWindowEnabled(edit));
+}
+
+namespace {
+
+// A window whose map answers the idle update, counting them; it may destroy
+// another window when it gets one.
+class CIdleCountingWnd : public CWnd {
+public:
+    int updates = 0;
+    CWnd* destroyOnUpdate = nullptr;
+
+protected:
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        ++updates;
+        if (destroyOnUpdate != nullptr && destroyOnUpdate->m_hWnd != nullptr)
+            destroyOnUpdate->DestroyWindow();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleCountingWnd, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+// A window without an entry for it, counting what reaches its procedure.
+class CIdleIgnoringWnd : public CWnd {
+public:
+    int updates = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_IDLEUPDATECMDUI)
+            ++updates;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+double CounterMs()
+{
+    LARGE_INTEGER frequency, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&now);
+    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The least of "runs" timings of "work", in ms.
+double LeastMs(int runs, const std::function<void()>& work)
+{
+    double least = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const double start = CounterMs();
+        work();
+        least = std::min(least, CounterMs() - start);
+    }
+    return least;
+}
+
+} // namespace
+
+// The idle update reaches every descendant whose map answers it, however
+// deep, and nothing else: not a window of the same tree without an entry,
+// not a window elsewhere, not one an earlier update destroyed.
+TEST(WndTest, IdleUpdateReachesTheDescendantsThatAnswerIt)
+{
+    CRecordingWnd frame;
+    ASSERT_TRUE(frame.CreateTopLevel());
+    const LPCTSTR cls = AfxRegisterWndClass(0);
+    CIdleCountingWnd bar, nested, doomed, outside;
+    CIdleIgnoringWnd container;
+    ASSERT_TRUE(bar.Create(cls, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &frame, 201));
+    ASSERT_TRUE(container.Create(cls, L"", WS_CHILD, CRect(0, 30, 200, 200), &frame, 202));
+    ASSERT_TRUE(nested.Create(cls, L"", WS_CHILD, CRect(0, 0, 50, 50), &container, 203));
+    ASSERT_TRUE(doomed.Create(cls, L"", WS_CHILD, CRect(0, 60, 50, 90), &container, 204));
+    ASSERT_TRUE(outside.CreateEx(0, cls, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    // The bar lies nearer the frame than the doomed window: it goes first.
+    bar.destroyOnUpdate = &doomed;
+
+    frame.SendIdleUpdateToDescendants(TRUE);
+    EXPECT_EQ(bar.updates, 1);
+    EXPECT_EQ(nested.updates, 1);  // hidden, two levels down: its own handler decides
+    EXPECT_EQ(doomed.updates, 0);
+    EXPECT_EQ(container.updates, 0);
+    EXPECT_EQ(outside.updates, 0);
+    outside.DestroyWindow();
+}
+
+// A pass costs the windows that answer it, not the windows that exist:
+// thousands of plain children (a wall's pictures) add next to nothing,
+// where walking the system's tree over them once costs a round trip to the
+// window server each. Both timed here, under the same load.
+TEST(WndTest, IdleUpdateCostDoesNotGrowWithPlainWindows)
+{
+    CRecordingWnd frame;
+    ASSERT_TRUE(frame.CreateTopLevel());
+    CIdleCountingWnd bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &frame, 201));
+    HWND holder = CreateChild(L"STATIC", 100, frame);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_NE(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, holder, nullptr,
+                      ::GetModuleHandleW(nullptr), nullptr),
+            nullptr);
+    const double pass = LeastMs(5, [&] { frame.SendIdleUpdateToDescendants(TRUE); });
+    const double sweep = LeastMs(5, [&] {
+        for (HWND hWnd = ::GetTopWindow(holder); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        }
+    });
+    EXPECT_GE(bar.updates, 5);
+    EXPECT_LT(pass, sweep / 4) << "idle pass " << pass << " ms, one walk over the children " << sweep << " ms";
 }

@@ -3,7 +3,8 @@
 // the grey hint, the text cache that outlives the window, spinning (with and
 // without the site taking the request), the keys a read-only field ignores,
 // the field hidden on vertical bars, the field's icon left of its window,
-// the field's image only for image styles, its label for caption styles,
+// the field's image only for image styles and the label room it takes, its
+// label for caption styles,
 // fields kept opaque on a composited frame, and copies and state keys.
 #include <windows.h>
 
@@ -329,6 +330,29 @@ TEST_F(EditFixture, FieldsOnAToolBarShowTheirImageOnlyForImageStyles)
                 canvas.Pixels().CountColor(CRect(rc.left + 3, iconTop, rc.left + 19, iconTop + 16), ink));
         }
     }
+}
+
+// A field's image widens its label by the field's icon width and 4, also
+// when the image fitted into that cell is narrower (a square image in a
+// wide cell).
+TEST_F(EditFixture, AFieldsImageWidensItsLabelByItsIconWidth)
+{
+    CKitImageManager* images = new CKitImageManager();
+    CKitImageManagerImage image(toolkittest::SolidIcon(16, RGB(0, 128, 0)), FALSE);
+    ASSERT_TRUE(images->SetIcon(image, 102, CSize(16, 16)));
+    ASSERT_TRUE(images->SetIcon(image, 9103, CSize(16, 16)));
+    bar->SetImageManager(images);  // the bar takes the reference
+    edit->SetCaption(L"");
+    CKitControlComboBox* combo = new CKitControlComboBox(site);
+    bar->GetControls()->Add(combo, 9103)->SetWidth(100);
+    for (CKitControl* field : {static_cast<CKitControl*>(edit), static_cast<CKitControl*>(combo)}) {
+        field->SetStyle(ButtonStyleIcon);
+        field->SetIconSize(CSize(24, 16));  // the 16-pixel image fits 16 wide
+        ASSERT_NE(field->GetImage(24), nullptr);
+    }
+    Layout();
+    EXPECT_EQ(24 + 4, edit->GetLabelWidth());
+    EXPECT_EQ(24 + 4, combo->GetLabelWidth());
 }
 
 // The label shows for a caption style as well as for the field's own

@@ -2,9 +2,10 @@
 // states, sub-menus with their ids), the factory the popup-menu routine and
 // the collections use, copies of a popup's own settings, and the popup's
 // window (class, styles, no activation, right to left without a site), the
-// colour of a scrolling popup's arrows, where its resize grip answers,
-// a checked item's mark and image in a check column of their own, and which
-// labels keep the icon column before their caption.
+// colour of a scrolling popup's arrows, its expand button and group gaps
+// when scrolled, the end of the gripper's hover, where its resize grip
+// answers, a checked item's mark and image in a check column of their own,
+// and which labels keep the icon column before their caption.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <climits>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/state_icons.h"
@@ -410,6 +412,65 @@ TEST(PopupBarScrolling, ScrollArrowsTakeTheColourManagersTextColour)
     // Inside each triangle, one pixel towards its tip from the centre line.
     EXPECT_EQ(canvas.At(down.CenterPoint().x, down.CenterPoint().y + 1), arrow);
     EXPECT_EQ(canvas.At(up.CenterPoint().x, up.CenterPoint().y - 1), arrow);
+    popup->InternalRelease();
+}
+
+// A scrolled popup that hides rarely used controls keeps its expand button
+// in the bottom border, making it when no measure has yet; a control that
+// begins a group leaves the separator's gap above it also when it is the
+// first one shown.
+TEST(PopupBarScrolling, TheExpandButtonIsMadeAndAGroupAtTheTopKeepsItsGap)
+{
+    CKitPopupBar* popup = NewPopup();
+    for (int id = 100; id < 130; ++id)
+        popup->GetControls()->Add(ControlTypeButton, id)->SetCaption(L"Item");
+    popup->GetControl(10)->SetBeginGroup(TRUE);
+    const CSize full = popup->CalcDynamicSize(0, 0);
+    ASSERT_EQ(popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND), nullptr);
+    const CSize scrolled(full.cx, 200);
+    CKitPaintManager* paint = popup->GetPaintManager();
+    CClientDC dc(nullptr);
+    const int separator = paint->DrawCommandBarSeparator(&dc, popup, nullptr, FALSE).cy;
+    const int expandHeight = paint->DrawSpecialControl(&dc, 1, nullptr, popup, FALSE, nullptr).cy;
+    ASSERT_GT(separator, 0);
+    ASSERT_GT(expandHeight, 0);
+    const CRect borders = popup->GetBorders();
+
+    popup->m_bHasHidden = TRUE;  // rarely used controls hidden, no button yet
+    popup->m_nFirstVisible = 10;
+    popup->LayoutScrolled(&scrolled, FALSE, FALSE);
+    CKitControl* expand = popup->GetControls()->FindById(KIT_ID_POPUP_EXPAND);
+    ASSERT_NE(expand, nullptr);
+    EXPECT_TRUE(expand->IsTemporary());
+    EXPECT_EQ(expand->GetHideFlags(), 0u);
+    EXPECT_EQ(expand->GetRect(),
+        CRect(borders.left, scrolled.cy - borders.bottom - expandHeight, scrolled.cx - borders.right,
+            scrolled.cy - borders.bottom));
+    EXPECT_EQ(popup->GetScrollDownRect().bottom, expand->GetRect().top);
+
+    const CRect up = popup->GetScrollUpRect();
+    ASSERT_FALSE(up.IsRectEmpty());
+    EXPECT_EQ(popup->GetControl(10)->GetRect().top, up.bottom + separator);
+    EXPECT_EQ(popup->GetControl(11)->GetRect().top, popup->GetControl(10)->GetRect().bottom);
+    popup->InternalRelease();
+}
+
+// The gripper's hover timer ends once the pointer is off the gripper, also
+// when it left before the gripper became hot.
+TEST(PopupBarTearOff, TheHoverTimerEndsWhenThePointerLeftBeforeTheGripperWasHot)
+{
+    CKitPopupBar* popup = NewPopup();
+    popup->GetControls()->Add(ControlTypeButton, 100)->SetCaption(L"Item");
+    popup->m_bTearOffPopup = TRUE;
+    ASSERT_TRUE(popup->CreatePopupWindow());
+    // Off every screen: the pointer is never over it.
+    popup->SetWindowPos(nullptr, -5000, -5000, 100, 60, SWP_NOACTIVATE | SWP_NOZORDER);
+    popup->m_rcTearOffGripper = CRect(2, 2, 98, 8);
+    popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 4));  // a move onto the gripper arms the timer
+    ASSERT_NE(popup->m_nGripperTimer, 0u);
+    popup->SendMessage(WM_TIMER, 5003, 0);
+    EXPECT_FALSE(popup->m_bGripperHot);
+    EXPECT_EQ(popup->m_nGripperTimer, 0u);
     popup->InternalRelease();
 }
 

@@ -1,8 +1,10 @@
 // The command-bar site: visible-bar stepping, access keys across bars,
 // system keys, keyboard tracking between bars, toggling bars, customize
 // selection, drops of dragged controls, and the shortcut texts of the
-// site's accelerator table.
+// site's accelerator table, and the managers the site hands its bars.
 #include <windows.h>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
 #include "toolkit/commandbars/KitControls.h"
+#include "toolkit/commandbars/KitInputManagers.h"
 
 namespace {
 
@@ -121,6 +124,32 @@ TEST_F(SiteTest, TrackBarFromKeyboardMovesToTheNextVisibleBar)
     EXPECT_EQ(2, second->GetControl(1)->GetSelected());
     second->m_bVisible = FALSE;
     EXPECT_FALSE(site.TrackBarFromKeyboard(first, +1));
+}
+
+// The site answers the managers of the thread that first asked and keeps
+// them: asked again on another thread it still answers those, and its bars
+// track in them.
+TEST_F(SiteTest, TheSiteKeepsTheManagersItFirstLookedUp)
+{
+    CKitMouseManager* mouse = site.GetMouseManager();
+    CKitKeyboardManager* keyboard = site.GetKeyboardManager();
+    EXPECT_EQ(CKitMouseManager::GetInstance(), mouse);
+    EXPECT_EQ(CKitKeyboardManager::GetInstance(), keyboard);
+    CKitMouseManager* mouseElsewhere = nullptr;
+    CKitKeyboardManager* keyboardElsewhere = nullptr;
+    std::thread([&] {
+        mouseElsewhere = site.GetMouseManager();
+        keyboardElsewhere = site.GetKeyboardManager();
+    }).join();
+    EXPECT_EQ(mouse, mouseElsewhere);
+    EXPECT_EQ(keyboard, keyboardElsewhere);
+
+    VisibleBar* bar = AddBar({L"&One"});
+    bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+    EXPECT_TRUE(site.GetMouseManager()->IsTrackedBar(bar));
+    site.CloseAllTracking();
+    EXPECT_FALSE(bar->IsTrackingMode());
+    EXPECT_FALSE(site.GetMouseManager()->IsTrackedBar(bar));
 }
 
 TEST_F(SiteTest, CustomizeSelectionHoldsAReference)

@@ -2,7 +2,8 @@
 // entering and leaving (the managers, the site, the first control), the
 // navigation keys on horizontal, right-to-left, vertical and popup tool
 // bars, popups opened and closed from the keyboard, a popup that refuses to
-// open, Escape in a nested popup, the access-key search and a bar released
+// open, Escape in a nested popup, the access-key search (also reached by
+// keys that type no character) and a bar released
 // while it handles a key. (What must stay tracking for a while is in
 // tracking_input_test.cpp: a window of a test running beside takes the
 // activation, which ends tracking.)
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "tests/support/message_pump.h"
+#include "toolkit/controls/KitMaskEdit.h"
 
 
 using namespace trackingtest;
@@ -77,6 +79,9 @@ TEST_F(TrackingFixture, NavigationKeysMoveTheHotControl)
         {"Down on a vertical bar", barLeft, FALSE, VK_DOWN, 1, 2, 2},
         {"Up on a vertical bar", barLeft, FALSE, VK_UP, 1, 0, 3},
         {"Up on a horizontal bar over a button", barTop, FALSE, VK_UP, 1, 1, 2, 0},
+        {"Down on a horizontal bar over a button", barTop, FALSE, VK_DOWN, 1, 1, 2, 0},
+        {"Right on a vertical bar over a button", barLeft, FALSE, VK_RIGHT, 1, 1, 2, 0},
+        {"Left on a vertical bar with no popup open", barLeft, FALSE, VK_LEFT, 1, 1, 2, 0},
     };
     MakeBar({L"&A", L"&B", L"&C", L"&D"});
     for (const Row& row : rows) {
@@ -228,6 +233,48 @@ TEST_F(TrackingFixture, AccessKeysMarkedFirstThenFirstLettersInTurnFromTheHotCon
     EXPECT_EQ(-1, bar->FindAccelerator('E'));
 }
 
+namespace {
+int g_beeps = 0;
+}
+
+// Keys that type no character are not dropped before the access-key
+// search: they find nothing and beep (Shift and Ctrl themselves do not), and
+// the bar keeps the key (answer 1); a marked letter still moves the hot
+// control.
+TEST_F(TrackingFixture, KeysThatTypeNoCharacterReachTheAccessKeySearch)
+{
+    MakeBar({L"&One", L"&Two", L"&Edit", L"&Eject"});  // "E" names two: it runs neither
+    g_beeps = 0;
+    const KitMessageBeepProc previous = KitSetMessageBeepProc([](UINT) -> BOOL {
+        ++g_beeps;
+        return TRUE;
+    });
+    struct Row {
+        const char* what;
+        UINT key;
+        int hot, beeps;
+    };
+    const Row rows[] = {
+        {"F5", VK_F5, 0, 1},
+        {"Insert", VK_INSERT, 0, 1},
+        {"Shift", VK_SHIFT, 0, 0},
+        {"Ctrl", VK_CONTROL, 0, 0},
+        {"a marked letter", 'E', 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        g_beeps = 0;
+        bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+        bar->SetHotIndex(0, TRUE);
+        EXPECT_EQ(1, bar->OnHookKeyDown(row.key, 0));
+        EXPECT_EQ(row.hot, bar->GetHotIndex());
+        EXPECT_EQ(row.beeps, g_beeps);
+        EXPECT_TRUE(bar->IsTrackingMode());
+        bar->ExitTracking();
+    }
+    KitSetMessageBeepProc(previous);
+}
+
 TEST_F(TrackingFixture, RowsOfAPopupToolBar)
 {
     MakeBar({L"A", L"B", L"C", L"D", L"E"});
@@ -258,6 +305,18 @@ TEST_F(TrackingFixture, RowsOfAPopupToolBar)
         EXPECT_EQ(1, bar->OnHookKeyDown(row.key, 0));
         EXPECT_EQ(row.to, bar->GetHotIndex());
         EXPECT_EQ(row.state, bar->GetControl(row.to)->GetSelected());
+        bar->ExitTracking();
+    }
+
+    // One row: Up and Down change nothing and the key goes on (answer 0).
+    for (int i = 0; i < 5; ++i)
+        bar->GetControl(i)->SetRowRect(CRect(0, 0, 90, 40));
+    for (const UINT key : {VK_DOWN, VK_UP}) {
+        SCOPED_TRACE(key);
+        bar->SetTrackingMode(trackingOn, FALSE, TRUE);
+        bar->SetHotIndex(1, TRUE);
+        EXPECT_EQ(0, bar->OnHookKeyDown(key, 0));
+        EXPECT_EQ(1, bar->GetHotIndex());
         bar->ExitTracking();
     }
 }
