@@ -1,23 +1,37 @@
-// A whole redraw of the main window's ribbon, as the program builds it (the
-// main frame opened by the program's own document template, its ribbon made
-// by the frame's own construction, in the program's language), against a
-// repaint of a plain window of the ribbon's size whose paint is one BitBlt
-// of a kept bitmap from a kept memory DC: the least any window of that size
-// can cost to repaint here. One benchmark per look of the main window (its
-// nine look commands), the look chosen by the frame's own look command.
+// The main window's ribbon, as the program builds it (the main frame opened
+// by the program's own document template, its ribbon made by the frame's own
+// construction, in the program's language), redrawn after what the operator
+// does, against a repaint of a plain window of the ribbon's size whose paint
+// is one BitBlt of a kept bitmap from a kept memory DC: the least any window
+// of that size can cost to repaint here. One benchmark per look of the main
+// window (its nine look commands), the look chosen by the frame's own look
+// command. The figures, each a ratio to that blit:
 //
-// Fair because both are whole repaints of the same area through the same
-// path (invalidated, then painted by UpdateWindow, then the GDI queue
-// flushed), timed alternately in one run with the order changing every
-// iteration, so load on the machine falls on both alike; the blitting
-// window keeps its DC and bitmap, so its figure holds no work per paint
-// that a window need not do. The ribbon's redraw is its own whole redraw
-// (what a change of its state asks): with nothing it shows changed since,
-// it shows the picture it kept. "fresh_ms" is the same redraw with the kept
-// pictures switched off, every part drawn again. With ORVANTA_PROFILE set
-// to a file, the thread's stack is sampled during the ribbon's redraws and
-// written there as the main-window benchmark writes it
-// (bench/start_profile.py sums it).
+// - "hover_ratio": the real pointer moved from one control of the selected
+//   tab's groups onto the next, until the ribbon shows the new one hot,
+//   every message the move caused handled and every window it made invalid
+//   painted (what the operator waits for when moving along the ribbon);
+// - "tab_ratio": a tab chosen as a click chooses it, end to end: the frame's
+//   answer to the change of category (its panes shown and hidden, the frame
+//   and the wall laid out again) and every window painted afterwards,
+//   alternately the first two tabs;
+// - "ratio": a whole redraw of the ribbon with nothing it shows changed
+//   since, which shows the picture it kept.
+//
+// "hover_ms" and "tab_ms" are medians of 30 turns, their ratios to the
+// median of the blits taken between them; "ribbon_ms" and "blit_ms" are the
+// means of the redraw's turns.
+//
+// Fair because each is the whole of the screen's answer through the same
+// path as the blit's (a paint by UpdateWindow, then the GDI queue flushed),
+// timed alternately with the blit in one run, so load on the machine falls
+// on both alike; the blitting window keeps its DC and bitmap, so its figure
+// holds no work per paint that a window need not do. "fresh_ms" is the
+// ribbon's whole redraw with the kept pictures switched off, every part
+// drawn again. With ORVANTA_PROFILE set to a file, the thread's stack is
+// sampled during the timings ORVANTA_PROFILE_WHAT names ("redraw", the
+// default, "hover" or "tab") and written there as the main-window benchmark
+// writes it (bench/start_profile.py sums it).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 
@@ -25,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <utility>
@@ -60,7 +75,120 @@ using benchsupport::CBenchApp;
 
 using benchsupport::TimeWholeRepaint;
 
-// The argument is the look command (210..218). "ratio" is the figure.
+// The middle value (0 for none).
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Whether ORVANTA_PROFILE_WHAT names this timing ("redraw" when unset).
+bool Profiled(const char* what)
+{
+    const char* chosen = std::getenv("ORVANTA_PROFILE_WHAT");
+    return std::strcmp(chosen != nullptr ? chosen : "redraw", what) == 0;
+}
+
+// Dispatches this thread's messages, each through the windows'
+// pre-translation first as the program's loop does, until "done" holds
+// and nothing is left waiting; false after five seconds without it (a
+// loaded machine held a move up for more than one). It waits a millisecond
+// at most for input on its way, so the wait adds nothing to a figure of a
+// few milliseconds.
+template <class Done>
+bool PumpUntilSettled(Done done)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxInternalPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+}
+
+// Every window of the frame that was made invalid painted, and the GDI
+// queue flushed: what is on the screen then is the answer.
+void PaintAll(HWND hFrame)
+{
+    ::RedrawWindow(hFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::GdiFlush();
+}
+
+// The real pointer (SendInput) moved onto a screen point.
+void MovePointer(POINT screen)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    input.mi.dx = LONG((screen.x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = LONG((screen.y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+// The first two controls of the selected tab's groups that light under the
+// pointer (shown and enabled); false when the tab has fewer.
+bool HoverPair(CKitRibbonBar* pRibbon, CKitControl*& pFirst, CKitControl*& pSecond)
+{
+    pFirst = pSecond = nullptr;
+    for (int i = 0; i < pRibbon->GetControlCount(); ++i) {
+        CKitControl* pControl = pRibbon->GetControl(i);
+        if (pControl->GetRibbonGroup() == nullptr || !pControl->IsVisible() || !pControl->GetEnabled()
+            || pControl->GetRect().IsRectEmpty())
+            continue;
+        if (pFirst == nullptr) {
+            pFirst = pControl;
+        } else {
+            pSecond = pControl;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pointer moved onto "pTo" until the ribbon shows it hot, every message
+// handled and every window painted. Milliseconds; negative when the ribbon
+// never showed it hot.
+double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
+{
+    POINT point = pTo->GetRect().CenterPoint();
+    ::ClientToScreen(pRibbon->GetSafeHwnd(), &point);
+    const int nIndex = pTo->GetIndex();
+    const auto start = std::chrono::steady_clock::now();
+    MovePointer(point);
+    if (!PumpUntilSettled([&] { return pRibbon->GetHotIndex() == nIndex; }))
+        return -1;
+    PaintAll(hFrame);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Tab "nTab" chosen as a click on it chooses it, end to end: the frame's
+// answer to the change, the layout a frame's idle pass makes when one was
+// put off, every window painted. Milliseconds.
+double TimeTabSwitch(CMainFrame* pFrame, CKitRibbonBar* pRibbon, int nTab)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pRibbon->SelectTab(nTab);
+    PumpUntilSettled([] { return true; });
+    pFrame->SendMessageW(WM_IDLEUPDATECMDUI, TRUE, 0);
+    PaintAll(pFrame->m_hWnd);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The argument is the look command (210..218). "hover_ratio", "tab_ratio"
+// and "ratio" are the figures.
 void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
 {
     static bool s_started = false;
@@ -98,18 +226,75 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
         TimeWholeRepaint(hRibbon, pRibbon);
         TimeWholeRepaint(hBlit, nullptr);
     }
+    std::unique_ptr<benchsupport::SpanProfile> profile;
+    // One profile file for every look's run ("a" adds to it).
+    auto profiled = [&](const char* what, auto timing) {
+        if (!Profiled(what))
+            return timing();
+        if (!profile)
+            profile = std::make_unique<benchsupport::SpanProfile>("a");
+        profile->Begin();
+        const double ms = timing();
+        profile->End();
+        return ms;
+    };
     double ribbon = 0, blit = 0;
-    {
-        benchsupport::SpanProfile profile("a");
-        auto timeRibbon = [&] {
-            profile.Begin();
-            ribbon += TimeWholeRepaint(hRibbon, pRibbon);
-            profile.End();
-            return true;
-        };
-        benchsupport::TakeTurns(state, timeRibbon, [&] { blit += TimeWholeRepaint(hBlit, nullptr); return true; });
-    }
+    auto timeRibbon = [&] {
+        ribbon += profiled("redraw", [&] { return TimeWholeRepaint(hRibbon, pRibbon); });
+        return true;
+    };
+    benchsupport::TakeTurns(state, timeRibbon, [&] { blit += TimeWholeRepaint(hBlit, nullptr); return true; });
     const double n = double(state.iterations());
+
+    // Hovers, each taken in turn with a blit. The frame is the active window,
+    // as it is when the operator moves over its ribbon.
+    pFrame->SetForegroundWindow();
+    PumpUntilSettled([] { return true; });
+    CKitControl* pHover[2] = {};
+    if (!HoverPair(pRibbon, pHover[0], pHover[1])) {
+        state.SkipWithError("no two controls to hover");
+        pFrame->DestroyWindow();
+        testsupport::PumpMessages();
+        return;
+    }
+    const int nTurns = 30;
+    std::vector<double> hover, hoverBlit;
+    TimeHover(pFrame->m_hWnd, pRibbon, pHover[0]);
+    for (int i = 0; i < nTurns; ++i) {
+        const double ms = profiled("hover", [&] { return TimeHover(pFrame->m_hWnd, pRibbon, pHover[(i + 1) % 2]); });
+        if (ms < 0) {
+            state.SkipWithError("the hovered control did not light");
+            break;
+        }
+        hover.push_back(ms);
+        hoverBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
+    }
+    // The pointer off the ribbon again (on the wall view, away from every
+    // bar), so no control stays hot for the timings below.
+    RECT viewRc = {};
+    if (CWnd* pView = pFrame->GetActiveView())
+        ::GetWindowRect(pView->m_hWnd, &viewRc);
+    MovePointer(POINT{(viewRc.left + viewRc.right) / 2, (viewRc.top + viewRc.bottom) / 2});
+    PumpUntilSettled([&] { return pRibbon->GetHotIndex() == -1; });
+    PaintAll(pFrame->m_hWnd);
+
+    // Tab changes, between the first two tabs, each taken in turn with a blit.
+    std::vector<double> tab, tabBlit;
+    for (int i = 0; i < nTurns; ++i) {
+        tab.push_back(profiled("tab", [&] { return TimeTabSwitch(pFrame, pRibbon, (i + 1) % 2); }));
+        tabBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
+    }
+    pRibbon->SelectTab(0);
+    PumpUntilSettled([] { return true; });
+    PaintAll(pFrame->m_hWnd);
+    // Medians: a hover or a tab change that the machine's load held up
+    // does not move them, nor does a blit that it held up.
+    const double hoverMs = Median(hover), hoverBlitMs = Median(hoverBlit);
+    const double tabMs = Median(tab), tabBlitMs = Median(tabBlit);
+    state.counters["hover_ms"] = hoverMs;
+    state.counters["hover_ratio"] = hoverBlitMs > 0 ? hoverMs / hoverBlitMs : 0;
+    state.counters["tab_ms"] = tabMs;
+    state.counters["tab_ratio"] = tabBlitMs > 0 ? tabMs / tabBlitMs : 0;
     // The same redraw drawn whole every time.
     double fresh = 0;
     CKitCommandBarAnimation::EnableKeptPictures(FALSE);

@@ -96,24 +96,34 @@ LRESULT CMainFrame::OnShowPortHelp(WPARAM, LPARAM)
 LRESULT CMainFrame::OnRibbonCategoryChanged(WPARAM, LPARAM)
 {
     int index = m_wndRibbonBar.GetCategoryIndex(m_wndRibbonBar.GetActiveCategory());
-    if (index == 1) {
-        m_wndSourcePane.ShowPane(FALSE, FALSE, FALSE);
-        if (m_wndOutputPane.m_hWnd == nullptr) {
-            if (CreateOutputPane()) {
-                if (CGridView* view = GetGridView()) {
-                    view->RecalcLayout();
-                    view->RefreshWall();
-                }
+    // The panes are shown and hidden first and the frame laid out once
+    // afterwards: laid out after each pane, the view was sized twice (wider
+    // with neither pane, then narrower again), each time placing the wall
+    // and showing and hiding its scroll bars.
+    BOOL created = FALSE;
+    {
+        LayoutHold hold(*this);
+        if (index == 1) {
+            m_wndSourcePane.ShowPane(FALSE, FALSE, FALSE);
+            if (m_wndOutputPane.m_hWnd == nullptr) {
+                created = CreateOutputPane();
+            } else {
+                m_wndOutputPane.ShowPane(TRUE, FALSE, FALSE);
+                RecalcLayout();
             }
         } else {
-            m_wndOutputPane.ShowPane(TRUE, FALSE, FALSE);
+            m_wndSourcePane.ShowPane(TRUE, FALSE, FALSE);
+            if (m_wndOutputPane.m_hWnd != nullptr)
+                m_wndOutputPane.ShowPane(FALSE, FALSE, FALSE);
             RecalcLayout();
         }
-    } else {
-        m_wndSourcePane.ShowPane(TRUE, FALSE, FALSE);
-        if (m_wndOutputPane.m_hWnd != nullptr)
-            m_wndOutputPane.ShowPane(FALSE, FALSE, FALSE);
-        RecalcLayout();
+    }
+    // A new output pane: the wall is fitted to the view it leaves.
+    if (created) {
+        if (CGridView* view = GetGridView()) {
+            view->RecalcLayout();
+            view->RefreshWall();
+        }
     }
     return 0;
 }

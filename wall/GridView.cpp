@@ -256,6 +256,11 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
         Default();
         return;
     }
+    // The scroll sizes are those of the wall in the new client: the old
+    // client's would show scroll bars the new one does not need (or take
+    // away bars it needs) until the wall is placed, each bar a resize of
+    // the view of its own.
+    totalSize = TotalSizeFor(CSize(cx, cy));
     SetScrollSizes(MM_TEXT, totalSize, pageSize, lineSize);
     scrollPos = GetDeviceScrollPosition();
     CScrollView::OnSize(nType, cx, cy);
@@ -473,6 +478,26 @@ void CGridView::PlaceWall()
     page.SetDrawRect(drawRect);
 }
 
+CSize CGridView::PlacedAreaSize()
+{
+    const double s = scale;
+    if (activeAreaOn[curWall] != 0) {
+        const CRect& area = activeArea[curWall];
+        return CSize(Trunc(area.Width() * s), Trunc(area.Height() * s));
+    }
+    const CRect bounds = page.GetScreenBounds(curWall);
+    return CSize(Trunc((bounds.right - bounds.left) * s),
+                 bounds.top < 0 ? Trunc((bounds.bottom - bounds.top) * s) : Trunc((bounds.bottom + bounds.top) * s));
+}
+
+CSize CGridView::TotalSizeFor(CSize client)
+{
+    const CSize placed = PlacedAreaSize();
+    const int m = margin;
+    return CSize(placed.cx + 2 * m > client.cx ? placed.cx + 2 * m : client.cx,
+                 placed.cy + 2 * m > client.cy ? placed.cy + 2 * m : client.cy);
+}
+
 void CGridView::PlaceWallOnce()
 {
     const double s = scale;
@@ -486,15 +511,9 @@ void CGridView::PlaceWallOnce()
     const bool hasArea = activeAreaOn[curWall] != 0;
 
     const int ws = Trunc(layout.wallWidth * s), hs = Trunc(layout.wallHeight * s);
-    int aw, ah;
-    if (hasArea) {
-        aw = Trunc(area.Width() * s);
-        ah = Trunc(area.Height() * s);
-    } else {
-        aw = Trunc((bounds.right - bounds.left) * s);
-        ah = bounds.top < 0 ? Trunc((bounds.bottom - bounds.top) * s) : Trunc((bounds.bottom + bounds.top) * s);
-    }
-    totalSize = CSize(aw + 2 * m > cw ? aw + 2 * m : cw, ah + 2 * m > ch ? ah + 2 * m : ch);
+    const CSize placed = PlacedAreaSize();
+    const int aw = placed.cx, ah = placed.cy;
+    totalSize = TotalSizeFor(client.Size());
 
     int left = aw <= cw - 2 * m ? Trunc((cw - aw) * 0.5) : m;
     if (hasArea) {

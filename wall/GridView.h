@@ -192,6 +192,11 @@ private:
     // Steps 2 to 7 of the scale: wall and content size, placement, scroll sizes.
     void PlaceWall();
     void PlaceWallOnce();
+    // The size of what the placement centres (the active area when it is
+    // on, else the screens' bounds) at the current scale, and the scroll
+    // sizes the wall takes in a client of the given size.
+    CSize PlacedAreaSize();
+    CSize TotalSizeFor(CSize client);
     // The client rectangle as it is without scroll bars.
     CRect FitClientRect() const;
     CPoint ToView(CPoint client) const { return CPoint(client.x + scrollPos.x, client.y + scrollPos.y); }

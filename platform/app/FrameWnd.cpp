@@ -475,7 +475,14 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
             GetMessageString(UINT(wParam), message);
             text = message;
         }
-        pMessageBar->SetWindowText(text != nullptr ? text : L"");
+        // The text the bar shows already is not set again: each control
+        // the mouse crosses on a bar asks for the idle text, and setting a
+        // window's text asks the window server to store it.
+        const LPCTSTR shown = text != nullptr ? text : L"";
+        CString current;
+        pMessageBar->GetWindowText(current);
+        if (current != shown)
+            pMessageBar->SetWindowText(shown);
     }
     m_nIDLastMessage = UINT(wParam);
     m_nIDTracking = UINT(wParam);

@@ -1,7 +1,8 @@
 // Tests that the operator reaches what the main window offers: the mode
 // switch clicked on the scene panel, a wall button for every wall of the
 // processor with the walls' on/off settings, the output pane of the second
-// ribbon category, and a wall larger than the view reachable by scrolling
+// ribbon category (a change of category that leaves the wall view its size
+// painting nothing of the wall again), and a wall larger than the view reachable by scrolling
 // and fitted again after the window grew. The real frame and wall view
 // against the emulator; clicks are posted to the ribbon.
 #include "app/SysConfManager.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using testsupport::PumpFor;
+using testsupport::PumpMessages;
 
 class FrameReachTest : public frametest::FrameTest {
 protected:
@@ -223,6 +225,37 @@ TEST_F(FrameReachTest, TheSecondCategoryShowsTheOutputPortsOfTheProcessor)
     ClickCategory(frame, 0);
     EXPECT_TRUE(frame->GetSourcePane().IsVisible());
     EXPECT_FALSE(frame->GetOutputPane().IsVisible());
+}
+
+// The panes change places under one layout: with the output pane as wide as
+// the source pane, the wall view keeps its size through a change of
+// category, so the wall is neither placed nor painted again. (Laid out after
+// each pane, the view grew with neither pane shown and shrank again.)
+TEST_F(FrameReachTest, ACategoryChangeThatLeavesTheViewItsSizeLeavesTheWallAsItIs)
+{
+    CMainFrame* frame = OpenFrame();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    frame->GetOutputPane().m_nPaneSize = frame->GetSourcePane().m_nPaneSize;
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    for (int index : {1, 0}) {
+        ribbon.SetActiveCategory(ribbon.GetCategory(index));
+        PumpMessages();
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CRect before;
+        view->GetWindowRect(&before);
+        // Back again, the frame's answer alone, nothing painted yet.
+        ribbon.SetActiveCategory(ribbon.GetCategory(1 - index));
+        frame->SendMessage(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, reinterpret_cast<LPARAM>(&ribbon));
+        EXPECT_EQ(index == 0, frame->GetOutputPane().IsVisible() != FALSE) << "category " << 1 - index;
+        EXPECT_EQ(index != 0, frame->GetSourcePane().IsVisible() != FALSE) << "category " << 1 - index;
+        CRect after;
+        view->GetWindowRect(&after);
+        EXPECT_EQ(before, after) << "category " << 1 - index;
+        EXPECT_FALSE(::GetUpdateRect(view->m_hWnd, nullptr, FALSE)) << "category " << 1 - index << ": the wall is to be painted again";
+        PumpMessages();
+    }
 }
 
 TEST_F(FrameReachTest, ACommandWithAHandlerHasAButtonWithItsText)

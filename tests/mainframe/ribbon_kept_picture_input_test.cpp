@@ -1,7 +1,8 @@
 // The main window's ribbon, as the program builds it, shown again from its
 // kept picture on a whole redraw with nothing changed; after each change of
 // what it shows, that whole redraw gives the very pixels a fresh drawing of
-// the ribbon gives (the kept pictures switched off).
+// the ribbon gives (the kept pictures switched off), and after a tab change
+// and a hover, in every look, so does the screen as the change left it.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "tests/mainframe/operator_frame_fixture.h"
@@ -12,6 +13,7 @@
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
@@ -203,6 +205,79 @@ TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
     PumpMessages();
     EXPECT_EQ(-1, ribbon->GetHotIndex());
     ExpectKeptEqualsFresh("left");
+    testsupport::ParkPointer();
+}
+
+// In every look, what the operator sees after a change of tab and after the
+// pointer lit a control, moved on and left: the picture on the screen as the
+// change left it (its fades run out), and the whole redraw that shows the
+// kept picture, are what a fresh drawing of the ribbon shows.
+TEST_F(MainRibbonKeptPictureTest, AfterATabChangeAndAHoverTheScreenShowsWhatAFreshDrawingShowsInEveryLook)
+{
+    ASSERT_GE(ribbon->GetTabCount(), 2);
+    frame->SetForegroundWindow();
+    PumpMessages();
+    CRect rcClient;
+    frame->GetClientRect(&rcClient);
+    // What is on the screen now against a fresh drawing, and against the
+    // whole redraw that may show the kept picture.
+    auto expectShownFresh = [&](const std::string& what) {
+        // Every fade has shown its last step. The control's tip, shown by
+        // then, is taken away first: it lies over the ribbon on the screen.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ribbon->GetAnimation()->GetAnimationCount() == 0; }))
+            << what;
+        for (CKitToolTipContext* tips : {ribbon->GetToolTipContext(),
+                 ribbon->GetSite() != nullptr ? ribbon->GetSite()->GetToolTipContext() : nullptr})
+            if (tips != nullptr)
+                tips->HideTip();
+        // The display reports the uncovered area back before it is painted.
+        testsupport::PumpFor(300);
+        const WindowPixels shown = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+        const keptpicture::KeptAndFresh pixels = keptpicture::RedrawKeptAndFresh(ribbon);
+        ASSERT_EQ(pixels.fresh.width, shown.width) << what;
+        ASSERT_EQ(pixels.fresh.height, shown.height) << what;
+        int nShown = 0, nKept = 0;
+        CRect rcShown;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                if (shown.At(x, y) != pixels.fresh.At(x, y)) {
+                    ++nShown;
+                    rcShown.UnionRect(rcShown, CRect(x, y, x + 1, y + 1));
+                }
+                nKept += pixels.kept.At(x, y) != pixels.fresh.At(x, y);
+            }
+        EXPECT_EQ(0, nShown) << what << ": pixels on the screen that differ from a fresh drawing, within ("
+                             << rcShown.left << ", " << rcShown.top << ")-(" << rcShown.right << ", " << rcShown.bottom
+                             << ")";
+        EXPECT_EQ(0, nKept) << what << ": pixels of the kept picture that differ from a fresh drawing";
+    };
+    for (UINT look = ID_VIEW_APPLOOK_FIRST; look <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++look) {
+        const std::string name = "look " + std::to_string(look);
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(look, 0), 0);
+        PumpMessages();
+        WholeRedraw();
+        for (int tab : {1, 0}) {
+            ribbon->SelectTab(tab);
+            PumpMessages();
+            frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            expectShownFresh(name + ", tab " + std::to_string(tab));
+            CKitControl* pFirst = GroupControl(0);
+            CKitControl* pSecond = GroupControl(1);
+            ASSERT_NE(nullptr, pFirst) << name;
+            ASSERT_NE(nullptr, pSecond) << name;
+            // Each move is waited for until the ribbon has taken it.
+            testsupport::MouseMove(ribbon->GetSafeHwnd(), pFirst->GetRect().CenterPoint());
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return ribbon->GetHotIndex() == pFirst->GetIndex(); })) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", hovered");
+            testsupport::MouseMove(ribbon->GetSafeHwnd(), pSecond->GetRect().CenterPoint());
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return ribbon->GetHotIndex() == pSecond->GetIndex(); })) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", moved on");
+            testsupport::MouseMove(frame->GetSafeHwnd(), rcClient.CenterPoint());
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return ribbon->GetHotIndex() == -1; })) << name;
+            expectShownFresh(name + ", tab " + std::to_string(tab) + ", left");
+        }
+    }
     testsupport::ParkPointer();
 }
 

@@ -1,5 +1,5 @@
-// KitCommandBarAnimation.cpp: the command bar's painting through one cached
-// bitmap and its cross-fades (see KitCommandBarAnimation.h).
+// KitCommandBarAnimation.cpp: the command bar's painting through a cached
+// bitmap of its picture and its cross-fades (see KitCommandBarAnimation.h).
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 
 #include <algorithm>
@@ -81,6 +81,9 @@ void CKitCommandBarAnimation::DeleteCache()
     if (m_hbmCache != nullptr)
         ::DeleteObject(m_hbmCache);
     m_hbmCache = nullptr;
+    if (m_hbmFresh != nullptr)
+        ::DeleteObject(m_hbmFresh);
+    m_hbmFresh = nullptr;
     m_szCache = {0, 0};
     m_bCacheWhole = FALSE;
     m_bRecordKept = FALSE;
@@ -219,9 +222,15 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
                 SRCCOPY);
             return;
         }
-        HBITMAP hbmNew = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
+        // The area's new picture is drawn into a second bitmap of the bar's
+        // size, kept with the first: made and dropped at every fade (each
+        // hot control the mouse leaves) it cost more than drawing the area.
+        // The area starts black, as a new bitmap does.
+        if (m_hbmFresh == nullptr)
+            m_hbmFresh = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
         {
-            SelectedBitmap fresh(dcClient.m_hDC, hbmNew);
+            SelectedBitmap fresh(dcClient.m_hDC, m_hbmFresh);
+            ::PatBlt(fresh.Handle(), rcArea.left, rcArea.top, cx, cy, BLACKNESS);
             ::IntersectClipRect(fresh.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
             DrawBar(fresh.Handle(), rcArea);
             ::SelectClipRgn(fresh.Handle(), nullptr);
@@ -241,7 +250,6 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             else
                 AddAnimation(pInfo);
         }
-        ::DeleteObject(hbmNew);
         return;
     }
 

@@ -3,7 +3,9 @@
 // double-buffered through it. With animation (the bar's own switch or the
 // paint manager's) or with image caching (the ribbon), the bitmap holds the
 // bar's whole picture; a changed area is drawn into it at once and shown as
-// a cross-fade from the old picture to the new one in six 50 ms steps.
+// a cross-fade from the old picture to the new one in six 50 ms steps (the
+// new picture drawn first into a second bitmap of the bar's size, kept as
+// long as the first).
 //
 // A bar that can tell everything its paint reads (RecordPaintState) has its
 // whole picture shown again, without drawing, while that record equals the
@@ -86,6 +88,9 @@ private:
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
     SIZE m_szCache = {0, 0};
+    // A bitmap of the same size a fade draws the area's new picture into;
+    // it goes with the first.
+    HBITMAP m_hbmFresh = nullptr;
     BOOL m_bInvalid = FALSE;
     BOOL m_bCacheWhole = FALSE;  // the bitmap holds the whole current picture
     UINT_PTR m_nTimer = 0;

@@ -968,8 +968,10 @@ void CKitToolTipContext::ProcessMessage(CWnd* pWnd, MSG* pMsg)
         m_pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
     }
 
-    POINT point = {};
-    ::GetCursorPos(&point);
+    // The cursor's place the record holds (FilterMessage read it for this
+    // message): read again, it asked the display server a second time on
+    // every move.
+    POINT point = pMsg->pt;
     pWnd->ScreenToClient(&point);
     TOOLINFO info = {};
     info.cbSize = (m_bShowTitleAndDescription || m_bShowImage) ? KIT_TOOLINFO_SIZE_EX : KIT_TOOLINFO_SIZE;

@@ -178,7 +178,13 @@ void RecordFrame(CKitPaintRecord& record, CKitRibbonBar* pBar, CKitRibbonPaintMa
         record.Add(static_cast<uint64_t>(pSite->GetStyle()));
         HWND hRoot = ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOT);
         record.Add(hRoot != nullptr && ::IsZoomed(hRoot) ? 1 : 0);
-        record.AddPointer(CKitFramePaintManager::GetFrameSmallIcon(pSite));
+        // The small icon only where the drawing shows it, in the caption a
+        // frame hook has the ribbon draw: for a window without one, asking
+        // sends WM_QUERYDRAGICON, whose default handling loads the module's
+        // icons one by one, and that at every whole redraw made showing the
+        // kept picture cost five times drawing the ribbon.
+        if (pHook != nullptr)
+            record.AddPointer(CKitFramePaintManager::GetFrameSmallIcon(pSite));
         CString strTitle;
         pSite->GetWindowText(strTitle);
         AddText(record, strTitle);
