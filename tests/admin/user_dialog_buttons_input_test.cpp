@@ -134,10 +134,16 @@ TEST_F(UserDialogButtons, PicturesTipsAndKeysOfTheAdministrationButtons)
         auto* wrapper = dynamic_cast<CMFCButton*>(CWnd::FromHandlePermanent(button));
         ASSERT_NE(nullptr, wrapper) << "not a picture button";
         EXPECT_NE(nullptr, wrapper->GetImage());
-        const testsupport::WindowPixels pixels = Painted(button);
+        // The dialog paints on its own thread: a busy machine can capture
+        // the button before that thread has drawn it, so look again until
+        // the picture shows (or the time is up).
+        testsupport::WindowPixels pixels = Painted(button);
         // Save is disabled until adding starts: its picture is greyed.
         if (::IsWindowEnabled(button))
-            EXPECT_GT(Count(pixels, b.ink), 3) << "its picture";
+            EXPECT_TRUE(testsupport::PumpUntil([&] {
+                pixels = Painted(button);
+                return Count(pixels, b.ink) > 3;
+            }, 2000)) << "its picture: " << Count(pixels, b.ink) << " pixels of its ink";
         else
             EXPECT_EQ(0, Count(pixels, b.ink)) << "the picture of a disabled button is greyed";
         EXPECT_EQ(0, Count(pixels, kTransparent));
@@ -168,7 +174,7 @@ TEST_F(UserDialogButtons, PicturesTipsAndKeysOfTheAdministrationButtons)
     EXPECT_EQ(L"Cancel", TipText(add));
     HWND save = d.Item(IDC_USER_SAVE);
     ASSERT_TRUE(::IsWindowEnabled(save));
-    EXPECT_GT(Count(Painted(save), kButtons[2].ink), 3);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Count(Painted(save), kButtons[2].ink) > 3; }, 2000));
     run.Close();
 }
 
