@@ -29,6 +29,7 @@
 #include "tests/link/link_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/freed_memory_trap.h"
+#include "tests/support/message_counter.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
@@ -56,37 +57,10 @@ namespace {
 using testsupport::PumpMessages;
 using testsupport::DialogDriver;
 using testsupport::PumpUntil;
+using testsupport::MessageCounter;
 
 std::wstring g_registryKey;
 
-
-// Counts the messages of one number that reach this thread's windows
-// (also those sent from other threads).
-class MessageCounter {
-public:
-    MessageCounter(HWND window, UINT message)
-    {
-        s_window = window;
-        s_message = message;
-        s_count = 0;
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~MessageCounter() { ::UnhookWindowsHookEx(m_hook); }
-    int Count() const { return s_count; }
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->hwnd == s_window && call->message == s_message)
-            ++s_count;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static inline HWND s_window = nullptr;
-    static inline UINT s_message = 0;
-    static inline std::atomic<int> s_count{0};
-    HHOOK m_hook;
-};
 
 // Watches the wait box from another thread: whether it came up and every
 // text it showed, until it goes again.

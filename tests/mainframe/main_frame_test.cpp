@@ -33,6 +33,7 @@
 #include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/ribbon_click.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/message_counter.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
@@ -453,10 +454,11 @@ TEST_F(MainFrameTest, RestoreRedrawsTheSwitchPageThroughItsNeighbour)
     ASSERT_TRUE(page != nullptr && page->m_hWnd != nullptr);
     testsupport::PumpFor(100);
     ASSERT_NE(nullptr, GetBackupNeighbours().redrawSwitchPage);
-    page->InvalidateRect(nullptr);
-    ASSERT_TRUE(::GetUpdateRect(page->m_hWnd, nullptr, FALSE));
+    // Painted during the call itself: its update region afterwards could be
+    // another test's window uncovering it.
+    testsupport::MessageCounter paints(page->m_hWnd, WM_PAINT);
     GetBackupNeighbours().redrawSwitchPage();
-    EXPECT_FALSE(::GetUpdateRect(page->m_hWnd, nullptr, FALSE)) << "the page was not drawn again";
+    EXPECT_GE(paints.Count(), 1) << "the page was not drawn again";
     view->SetWorkMode(0);
 }
 
