@@ -116,6 +116,18 @@ protected:
         return result;
     }
 
+    // Tracks a popup bar made by the test, answering the chosen id, while
+    // the script runs.
+    int TrackBar(CKitPopupBar* popup, Script& script)
+    {
+        script.Start();
+        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
+        return result;
+    }
+
     static void ThreeItems(CMenu& menu)
     {
         menu.CreatePopupMenu();
@@ -484,11 +496,7 @@ TEST_F(PopupBarInputTest, ASplitItemsFaceRunsOnReleaseAndItsWholeArrowOnlyOpens)
                 return true;
             });
         }
-        script.Start();
-        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
+        const int result = TrackBar(popup, script);
         EXPECT_EQ(pressedOpen, row.opens);
         EXPECT_EQ(stayedOpen, row.opens);
         EXPECT_EQ(result, row.result);
@@ -749,14 +757,6 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
     site.GetOptions()->bAlwaysShowFullMenus = FALSE;
     // No expanding on hover until that is what is tested.
     site.GetOptions()->bShowFullAfterDelay = FALSE;
-    auto showing = [&](CKitPopupBar* popup, Script& script) {
-        script.Start();
-        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
-        return result;
-    };
     auto makePopup = [&](std::initializer_list<int> ids) {
         CMenu menu;
         menu.CreatePopupMenu();
@@ -823,7 +823,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
             PressKey(VK_RETURN);
             return true;
         });
-        EXPECT_EQ(showing(popup, script), 102);
+        EXPECT_EQ(TrackBar(popup, script), 102);
         popup->InternalRelease();
     }
 
@@ -853,7 +853,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
         PressKey(VK_ESCAPE);
         return true;
     });
-    EXPECT_EQ(showing(hovered, hover), 0);
+    EXPECT_EQ(TrackBar(hovered, hover), 0);
     hovered->InternalRelease();
 
     // Only rarely used items: all shown, no expand button.
@@ -870,7 +870,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
         PressKey(VK_ESCAPE);
         return true;
     });
-    EXPECT_EQ(showing(rare, onlyRare), 0);
+    EXPECT_EQ(TrackBar(rare, onlyRare), 0);
     rare->InternalRelease();
 }
 
@@ -995,11 +995,7 @@ TEST_F(PopupBarInputTest, ExpandingPlaysTheMenuSoundAndUnfoldsTheOldPictureIntoT
             PressKey(VK_ESCAPE);
             return true;
         });
-        script.Start();
-        EXPECT_EQ(TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame), 0);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(TrackBar(popup, script), 0);
         popup->InternalRelease();
     }
     CMenuSoundPlayer::Instance().SetPlayHook(nullptr);
@@ -1061,11 +1057,7 @@ TEST_F(PopupBarInputTest, DoubleClickingAnOpenSubMenuEntryRunsItsDefaultItemOrEx
                 return true;
             });
         }
-        script.Start();
-        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
+        const int result = TrackBar(popup, script);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.defaultId == 0, expandedFromCollapsed);
         popup->InternalRelease();
