@@ -206,7 +206,8 @@ TEST_F(PictureDialogs, CancelTheCuttingShowsTheWholePicture)
     EXPECT_EQ(list.GetItemText(1, 5), CString(L"1920"));
     EXPECT_EQ(list.GetItemText(1, 6), CString(L"1080"));
     EXPECT_EQ(list.GetItemText(1, 7), CString(L"Success!"));
-    // A stored crop larger than the picture goes out as shown.
+    // A stored crop larger than the picture goes out as shown: width 0, as
+    // a negative width would travel as a sub-port pair (-80 as 65456.65535).
     list.SetCheck(1, FALSE);
     list.SetCheck(2, TRUE);
     m_device->ClearLog();

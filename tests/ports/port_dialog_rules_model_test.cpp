@@ -26,7 +26,8 @@ TEST(PortDialogRules, StoredCropsAreShownClampedToThePicture)
         {{60, 60, 600, 300}, {60, 60, 600, 300}},
         {{0, 0, 5000, 5000}, {0, 0, 1920, 1080}},
         // Width and height use the stored X and Y, not the clamped ones,
-        // and go no lower than 0.
+        // and go no lower than 0 (a negative value would reach the
+        // processor as a sub-port pair, not as the size shown).
         {{2000, 1200, 100, 100}, {1920, 1080, 0, 0}},
         {{1000, 1200, 5000, 100}, {1000, 1080, 920, 0}},
         {{1900, 1000, 100, 100}, {1900, 1000, 20, 80}},

@@ -245,6 +245,9 @@ void CKitControlPopup::OnLButtonUp(CPoint point)
     if (m_controlType != ControlTypeSplitButtonPopup || GetEnabled() == 0 || GetEnabled() == kFaceDisabled ||
         m_pParent == nullptr || !m_pParent->IsPopupBar())
         return;
+    // Only a release on the face runs the command: the face ends where the
+    // part drawn as the arrow begins (in a menu wider than a tool bar's
+    // arrow), and a press there has already opened the popup.
     CKitPaintManager* pPaintManager = GetPaintManager();
     const CRect rcFace = pPaintManager != nullptr ? pPaintManager->GetSplitButtonCommandRect(this) : GetRect();
     if (point.x < rcFace.right)

@@ -206,18 +206,16 @@ CKitControl* CKitControls::CreateControl(int controlType, int nId, BOOL bTempora
 }
 
 namespace {
-// The bar a popup control opens: asked of the site window first, else made
+// The bar a popup control opens: asked of the given window first, else made
 // by the site, else a plain popup-type bar. `caption` may come back changed.
-CKitCommandBar* CreatePopupBar(CKitCommandBarSite* pSite, CKitCommandBar* pParent, CString& caption, int nId)
+CKitCommandBar* CreatePopupBar(CWnd* pAsked, CKitCommandBarSite* pSite, CString& caption, int nId)
 {
-    CWnd* pSiteWindow = pSite != nullptr ? pSite->GetSiteWindow()
-                                         : (pParent != nullptr ? pParent->GetSiteWindow() : nullptr);
-    if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr) {
+    if (pAsked != nullptr && pAsked->GetSafeHwnd() != nullptr) {
         KIT_CREATEBAR request = {};
         request.bPopup = TRUE;
         request.strCaption = caption;
         request.nId = static_cast<UINT>(nId);
-        pSiteWindow->SendMessage(WM_CMDBAR_CREATEBAR, 0, reinterpret_cast<LPARAM>(&request));
+        pAsked->SendMessage(WM_CMDBAR_CREATEBAR, 0, reinterpret_cast<LPARAM>(&request));
         if (request.pCommandBar != nullptr) {
             caption = request.strCaption;
             return request.pCommandBar;
@@ -246,13 +244,16 @@ CKitControl* CKitControls::Add(int controlType, int nId, LPCTSTR lpszParameter, 
         CMenu menu;
         CString caption;
         CKitCommandBar* pBar = nullptr;
+        CKitCommandBarSite* pSite = GetSite();
+        CWnd* pSiteWindow = pSite != nullptr ? pSite->GetSiteWindow()
+                                             : (m_pParent != nullptr ? m_pParent->GetSiteWindow() : nullptr);
         if (nId > 0 && menu.LoadMenu(static_cast<UINT>(nId)) && menu.GetSubMenu(0) != nullptr) {
             menu.GetMenuString(0, caption, MF_BYPOSITION);
-            pBar = CreatePopupBar(GetSite(), m_pParent, caption, nId);
+            pBar = CreatePopupBar(pSiteWindow, pSite, caption, nId);
             pBar->FillFromMenu(menu.GetSubMenu(0), TRUE);
             pControl->SetCaption(caption);
         } else {
-            pBar = CreatePopupBar(GetSite(), m_pParent, caption, nId);
+            pBar = CreatePopupBar(pSiteWindow, pSite, caption, nId);
         }
         pPopup->SetCommandBar(pBar);
     }
@@ -299,8 +300,8 @@ CKitControl* CKitControls::AddMenuItem(CMenu* pMenu, int nIndex)
     record.buttonStyle = ButtonStyleAutomatic;
 
     CKitCommandBarSite* pSite = GetSite();
-    // Without a site the request goes to the bar's own host window (its
-    // owner), not to the top bar's window.
+    // Without a site the requests (the control, then a popup's bar) go to
+    // the bar's own host window (its owner), not to the top bar's window.
     CWnd* pSiteWindow = pSite != nullptr ? pSite->GetSiteWindow()
                                          : (m_pParent != nullptr ? m_pParent->GetHostWindow() : nullptr);
     CKitControl* pControl = nullptr;
@@ -318,7 +319,7 @@ CKitControl* CKitControls::AddMenuItem(CMenu* pMenu, int nIndex)
             return nullptr;
         if (IsPopupType(controlType)) {
             CString strBarCaption = CKitPaintManager::StripAccessKeys(strCaption);
-            CKitCommandBar* pBar = CreatePopupBar(pSite, m_pParent, strBarCaption, nId);
+            CKitCommandBar* pBar = CreatePopupBar(pSiteWindow, pSite, strBarCaption, nId);
             pBar->SetTitle(strBarCaption);
             if (pSubMenu != nullptr) {
                 pBar->FillFromMenu(pSubMenu, TRUE);

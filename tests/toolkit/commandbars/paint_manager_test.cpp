@@ -1,5 +1,6 @@
 // The command-bar paint manager: metrics, fonts from the height setting,
-// colours that survive refreshes, the process-wide paint manager, the sizes
+// caller's fonts that survive refreshes (not the icon bold font once the bar
+// fonts are made again), colours that survive refreshes, the process-wide paint manager, the sizes
 // it measures for controls and bar layouts on a memory DC, the icon column of
 // popups with a double gripper, controls of ribbon groups left to the ribbon
 // paint manager, popup items with a caption and a description, and the
@@ -75,6 +76,50 @@ TEST(PaintManager, FontHeightSettingGivesTheRegularFontsHeight)
         EXPECT_EQ(2700, vert.lfEscapement);
         EXPECT_GT(pm.GetRowHeight(), 6);
     }
+}
+
+// Fonts set by the caller survive refreshes, except the icon bold font:
+// making the bar fonts deletes it, and the refresh makes it again from the
+// icon-title font. Without the standard bar fonts nothing deletes it.
+TEST(PaintManager, CustomFontsSurviveRefreshesButTheBarFontsRemakeTheIconBoldFont)
+{
+    auto height = [](CKitPaintManagerFont& font) {
+        LOGFONT lf = {};
+        return ::GetObjectW(font.GetSafeHandle(), sizeof(lf), &lf) != 0 ? lf.lfHeight : 0;
+    };
+    LOGFONT lfIconTitle = {};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lfIconTitle), &lfIconTitle, 0));
+    LOGFONT custom = {};
+    custom.lfHeight = -40;
+    lstrcpynW(custom.lfFaceName, L"Arial", LF_FACESIZE);
+    ASSERT_NE(custom.lfHeight, lfIconTitle.lfHeight);
+    for (const BOOL standard : {TRUE, FALSE}) {
+        SCOPED_TRACE(standard);
+        CKitDefaultTheme pm;
+        pm.RefreshMetrics();
+        pm.m_bUseStandardFont = standard;
+        for (CKitPaintManagerFont* font : {&pm.m_fontSmCaption, &pm.m_fontIcon, &pm.m_fontIconBold, &pm.m_fontStatus})
+            font->SetCustomFont(&custom);
+        pm.RefreshMetrics();
+        EXPECT_EQ(height(pm.m_fontSmCaption), -40);
+        EXPECT_EQ(height(pm.m_fontIcon), -40);
+        EXPECT_EQ(height(pm.m_fontStatus), -40);
+        EXPECT_EQ(height(pm.m_fontIconBold), standard ? lfIconTitle.lfHeight : -40);
+        EXPECT_EQ(pm.m_fontIconBold.IsStandardValue(), standard);
+    }
+    // Made outside a refresh, the bar fonts leave the icon bold font without
+    // a handle until the next one.
+    CKitDefaultTheme pm;
+    pm.RefreshMetrics();
+    pm.m_fontIconBold.SetCustomFont(&custom);
+    LOGFONT bars = custom;
+    pm.SetCommandBarsFont(&bars, FALSE);
+    EXPECT_EQ(pm.m_fontIconBold.GetSafeHandle(), nullptr);
+    pm.RefreshMetrics();
+    LOGFONT bold = {};
+    ASSERT_NE(0, ::GetObjectW(pm.m_fontIconBold.GetSafeHandle(), sizeof(bold), &bold));
+    EXPECT_EQ(bold.lfWeight, FW_BOLD);
+    EXPECT_EQ(bold.lfHeight, lfIconTitle.lfHeight);
 }
 
 TEST(PaintManager, CustomColoursSurviveRefreshesAndLiteralsPassThrough)

@@ -11,7 +11,8 @@
 // rarely used items hide behind the expand button until it runs; expanding
 // plays the menu sound and unfolds the new items when the site animates; a
 // double-click on an open sub-menu's entry runs its default item or shows
-// its rarely used items.
+// its rarely used items. A split item in a menu runs on the release of its
+// face, and a click anywhere on its drawn arrow only opens its popup.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,18 @@ protected:
         EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
         EXPECT_TRUE(script.Finished());
         EXPECT_TRUE(VisiblePopups().empty());
+        return result;
+    }
+
+    // Tracks a popup bar made by the test, answering the chosen id, while
+    // the script runs.
+    int TrackBar(CKitPopupBar* popup, Script& script)
+    {
+        script.Start();
+        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
+        script.Stop();
+        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
+        EXPECT_TRUE(script.Finished());
         return result;
     }
 
@@ -430,6 +443,69 @@ TEST_F(PopupBarInputTest, ASplitButtonsFaceExecutesAndItsArrowOpensThePopup)
     PlacePointer(kRestingPointer);
 }
 
+// A split button in a menu: a press on its face runs nothing until the
+// release; a press anywhere on the part drawn as its arrow (the last 20
+// pixels of the row, wider than a tool bar's 11) opens its popup, and the
+// release there must not run the command as well.
+TEST_F(PopupBarInputTest, ASplitItemsFaceRunsOnReleaseAndItsWholeArrowOnlyOpens)
+{
+    CKitCommandBarSite site(frame);
+    struct Row {
+        const char* name;
+        int fromRight;  // 0: on the face
+        bool opens;
+        int result;
+    };
+    const Row rows[] = {
+        {"face", 0, false, 180},
+        {"arrow, its left part", 15, true, 0},
+        {"arrow, its right part", 5, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CKitPopupBar* popup = CreatePopupBarObject(&site);
+        popup->GetControls()->Add(ControlTypeButton, 101)->SetCaption(L"A longer first command");
+        CKitControl* split = popup->GetControls()->Add(ControlTypeSplitButtonPopup, 180);
+        split->SetCaption(L"&Split");
+        split->GetCommandBar()->GetControls()->Add(ControlTypeButton, 181)->SetCaption(L"&Inner");
+        CPoint at;
+        bool pressedOpen = false, stayedOpen = false;
+        Script script;
+        script.Add([&] {
+            if (!OnePopupShown())
+                return false;
+            const CRect rc = split->GetRect();
+            at = CPoint(row.fromRight == 0 ? rc.left + 10 : rc.right - row.fromRight, rc.CenterPoint().y);
+            MouseButton(popup->GetSafeHwnd(), at, true);
+            return true;
+        });
+        script.Add([&] {
+            if ((::GetKeyState(VK_LBUTTON) & 0x8000) == 0)
+                return false;
+            pressedOpen = split->IsPopupOpen() && VisiblePopups().size() == 2;
+            MouseButton(popup->GetSafeHwnd(), at, false);
+            return true;
+        });
+        if (row.opens) {
+            script.Add([&] {
+                if ((::GetKeyState(VK_LBUTTON) & 0x8000) != 0)
+                    return false;
+                stayedOpen = split->IsPopupOpen() && VisiblePopups().size() == 2;
+                PlacePointer(kRestingPointer);
+                CKitMouseManager::GetInstance()->CloseAllTracked();
+                return true;
+            });
+        }
+        const int result = TrackBar(popup, script);
+        EXPECT_EQ(pressedOpen, row.opens);
+        EXPECT_EQ(stayedOpen, row.opens);
+        EXPECT_EQ(result, row.result);
+        EXPECT_TRUE(frame->commands.empty());
+        popup->InternalRelease();
+        PlacePointer(kRestingPointer);
+    }
+}
+
 TEST_F(PopupBarInputTest, SubMenusNearTheRightEdgeOpenToTheLeftAndKeepGoingLeft)
 {
     CMenu inner;
@@ -681,14 +757,6 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
     site.GetOptions()->bAlwaysShowFullMenus = FALSE;
     // No expanding on hover until that is what is tested.
     site.GetOptions()->bShowFullAfterDelay = FALSE;
-    auto showing = [&](CKitPopupBar* popup, Script& script) {
-        script.Start();
-        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
-        return result;
-    };
     auto makePopup = [&](std::initializer_list<int> ids) {
         CMenu menu;
         menu.CreatePopupMenu();
@@ -755,7 +823,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
             PressKey(VK_RETURN);
             return true;
         });
-        EXPECT_EQ(showing(popup, script), 102);
+        EXPECT_EQ(TrackBar(popup, script), 102);
         popup->InternalRelease();
     }
 
@@ -785,7 +853,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
         PressKey(VK_ESCAPE);
         return true;
     });
-    EXPECT_EQ(showing(hovered, hover), 0);
+    EXPECT_EQ(TrackBar(hovered, hover), 0);
     hovered->InternalRelease();
 
     // Only rarely used items: all shown, no expand button.
@@ -802,7 +870,7 @@ TEST_F(PopupBarInputTest, RarelyUsedItemsHideBehindTheExpandButtonUntilItRuns)
         PressKey(VK_ESCAPE);
         return true;
     });
-    EXPECT_EQ(showing(rare, onlyRare), 0);
+    EXPECT_EQ(TrackBar(rare, onlyRare), 0);
     rare->InternalRelease();
 }
 
@@ -927,11 +995,7 @@ TEST_F(PopupBarInputTest, ExpandingPlaysTheMenuSoundAndUnfoldsTheOldPictureIntoT
             PressKey(VK_ESCAPE);
             return true;
         });
-        script.Start();
-        EXPECT_EQ(TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame), 0);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(TrackBar(popup, script), 0);
         popup->InternalRelease();
     }
     CMenuSoundPlayer::Instance().SetPlayHook(nullptr);
@@ -993,11 +1057,7 @@ TEST_F(PopupBarInputTest, DoubleClickingAnOpenSubMenuEntryRunsItsDefaultItemOrEx
                 return true;
             });
         }
-        script.Start();
-        const int result = TrackPopupBar(popup, TPM_RETURNCMD, 200, 150, frame);
-        script.Stop();
-        EXPECT_FALSE(script.TimedOut()) << "waiting in step " << script.Next();
-        EXPECT_TRUE(script.Finished());
+        const int result = TrackBar(popup, script);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.defaultId == 0, expandedFromCollapsed);
         popup->InternalRelease();

@@ -4,7 +4,8 @@
 // window (class, styles, no activation, right to left without a site), the
 // colour of a scrolling popup's arrows, its expand button (made without
 // losing the hot control) and group gaps when scrolled, the chosen id of a
-// menu whose closing removes the chosen control, the end of the gripper's
+// menu whose closing removes the chosen control, the item and the popup's
+// bar a site-less submenu asks of its own owner, the end of the gripper's
 // hover, where its resize grip answers, a checked item's mark and image in a
 // check column of their own, and which labels keep the icon column before
 // their caption.
@@ -235,13 +236,26 @@ TEST(PopupControl, ASplitButtonWithItsFaceDisabledOpensOnEnterInsteadOfExecuting
 }
 
 // Answers the create-control request by making the item a popup when it is
-// the one it was told of.
+// the one it was told of, and the request for that popup's bar with its own
+// bar when it has one.
 class PopupMakingOwner : public CWnd {
 public:
     int popupId = 0;
+    CKitCommandBar* offeredBar = nullptr;
+    int barRequests = 0;
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
+        if (message == WM_CMDBAR_CREATEBAR) {
+            ++barRequests;
+            auto* request = reinterpret_cast<KIT_CREATEBAR*>(lParam);
+            if (offeredBar != nullptr && request->nId == static_cast<UINT>(popupId)) {
+                request->pCommandBar = offeredBar;
+                offeredBar = nullptr;  // the control takes this reference
+            }
+            *pResult = request->pCommandBar != nullptr;
+            return TRUE;
+        }
         if (message == WM_CMDBAR_CREATECONTROL) {
             auto* record = reinterpret_cast<KIT_CREATECONTROL*>(lParam);
             const BOOL bMine = record->nId == popupId;
@@ -257,7 +271,7 @@ public:
 TEST(PopupControl, MenuItemsAddedToAnOpenSubmenuWithoutASiteAskTheSubmenusOwner)
 {
     // The open submenu has an owner window of its own; the top bar's owner
-    // would make the item a plain button.
+    // would make the item a plain button and give its popup a bar of its own.
     PopupMakingOwner inner, outer;
     inner.popupId = 48010;
     ASSERT_TRUE(inner.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
@@ -275,12 +289,22 @@ TEST(PopupControl, MenuItemsAddedToAnOpenSubmenuWithoutASiteAskTheSubmenusOwner)
     ASSERT_TRUE(control->SetPopupOpen(TRUE));
     ASSERT_EQ(sub->GetParentCommandBar(), parent);
 
+    // The same window is asked for the new popup's bar.
+    CKitPopupBar* offered = NewPopup();
+    inner.offeredBar = offered;
+    outer.barRequests = 0;  // the outer owner made the submenu's own bar
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenuW(MF_STRING, 48010, L"&Show");
     CKitControl* made = sub->GetControls()->AddMenuItem(&menu, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetType(), ControlTypePopup);
+    EXPECT_EQ(inner.barRequests, 1);
+    EXPECT_EQ(outer.barRequests, 0);
+    EXPECT_EQ(made->GetCommandBar(), offered);
+    EXPECT_EQ(offered->GetTitle(), CString(L"Show"));
+    if (inner.offeredBar != nullptr)
+        inner.offeredBar->InternalRelease();
 
     parent->SetPopupedIndex(-1);
     parent->InternalRelease();

@@ -226,8 +226,9 @@ void CKitPaintManager::SetCommandBarsFont(LOGFONT* pLogFont, BOOL bStandardFont)
     m_fontRegularBold.DeleteObject();
     m_fontVert.DeleteObject();
     m_fontVertBold.DeleteObject();
-    if (m_fontIconBold.IsStandardValue())
-        m_fontIconBold.GetFont()->DeleteObject();
+    // Made again by the next UpdateFonts (it has no handle then), also when
+    // it was set by the caller.
+    m_fontIconBold.GetFont()->DeleteObject();
 
     const BOOL bInstalled = FontExists(m_strOfficeFont);
     if (m_strOfficeFont.CompareNoCase(pLogFont->lfFaceName) == 0)
