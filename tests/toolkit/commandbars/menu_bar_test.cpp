@@ -16,6 +16,7 @@
 #include "platform/core/File.h"
 #include "platform/ui/Menu.h"
 #include "tests/support/freed_memory_trap.h"
+#include "tests/support/message_counter.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/commandbars/menu_bar_fixture.h"
@@ -417,39 +418,12 @@ TEST_F(MenuBarTest, ResetReloadsTheCurrentMenuAndKeepsTheChildButtons)
     EXPECT_EQ(KIT_ID_MENUBAR_CLOSE, bar->GetControl(5)->GetId());
 }
 
-// Counts the bar-reset messages a window is sent while the watch lives.
-class BarResetWatch {
-public:
-    explicit BarResetWatch(HWND hWnd)
-    {
-        s_hWnd = hWnd;
-        s_count = 0;
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Proc, nullptr, ::GetCurrentThreadId());
-    }
-    ~BarResetWatch() { ::UnhookWindowsHookEx(m_hook); }
-    int Count() const { return s_count; }
-
-private:
-    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && sent->hwnd == s_hWnd && sent->message == WM_CMDBAR_BARRESET)
-            ++s_count;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static HWND s_hWnd;
-    static int s_count;
-    HHOOK m_hook;
-};
-HWND BarResetWatch::s_hWnd = nullptr;
-int BarResetWatch::s_count = 0;
-
 // The site hears of a reset only when the current menu could be read again:
 // with that menu missing from the module nothing was reset.
 TEST_F(MenuBarTest, ResetTellsTheSiteOnlyWhenTheMenuCameBack)
 {
     Load();
-    BarResetWatch watch(frame->m_hWnd);
+    testsupport::MessageCounter watch(frame->m_hWnd, WM_CMDBAR_BARRESET);
     bar->ResetToOriginal(FALSE);
     EXPECT_EQ(1, watch.Count());
     // Without quick customizing the bar simply shows another menu's items.
