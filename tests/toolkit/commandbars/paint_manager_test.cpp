@@ -151,6 +151,12 @@ TEST(PaintManager, ProcessWidePaintManagerReadsTheIdItWasMadeFor)
     SetCustomPaintManager(custom);
     EXPECT_EQ(custom, GetGlobalPaintManager());
     EXPECT_EQ(10, custom->GetCurrentTheme());
+    // Set again with a reference of the caller's: the store keeps one.
+    ASSERT_EQ(1, custom->m_dwRef);
+    custom->InternalAddRef();
+    SetCustomPaintManager(custom);
+    EXPECT_EQ(custom, GetGlobalPaintManager());
+    EXPECT_EQ(1, custom->m_dwRef) << "the caller's reference leaked";
     ReleaseGlobalPaintManager();
     EXPECT_EQ(nullptr, CKitPaintManager::GetCurrent());
     ASSERT_NE(nullptr, GetGlobalPaintManager());  // made again on demand

@@ -577,9 +577,11 @@ void AFXAPI SetCustomPaintManager(CKitPaintManager* pPaintManager)
         bExitHandler = true;
         std::atexit([] { ReleaseGlobalPaintManager(); });
     }
+    // The caller hands over a reference of its own, also when it sets the
+    // current one again: the store's reference goes either way.
     CKitPaintManager* pOld = g_pPaintManager;
     g_pPaintManager = pPaintManager;
-    if (pOld != nullptr && pOld != pPaintManager)
+    if (pOld != nullptr)
         pOld->InternalRelease();
     pPaintManager->m_nThemeId = kThemeIdCustom;
     pPaintManager->RefreshMetrics();
