@@ -169,8 +169,12 @@ BOOL CKitCommandBar::SetPopupedIndex(int nPopuped, BOOL bKeyboard)
     if (m_nPopuped != -1) {
         CKitControl* pOld = GetControl(m_nPopuped);
         m_nPopuped = -1;
-        if (pOld != nullptr)
+        if (pOld != nullptr) {
+            // Closing tells the site, whose answer may remove the item.
+            pOld->InternalAddRef();
             pOld->SetPopupOpen(FALSE);
+            pOld->InternalRelease();
+        }
     }
     if (nPopuped == -1)
         return TRUE;

@@ -111,9 +111,13 @@ BOOL CKitControlPopup::SetPopupOpen(BOOL bOpen)
         return FALSE;
     m_bPopup = bOpen;
     if (!bOpen) {
+        // The site hears of the closing and may remove this item from its
+        // bar: it lives until the closing ends (with no parent then).
+        InternalAddRef();
         m_pCommandBar->SetTrackingMode(trackingOff, TRUE, FALSE);
         DelayLayout();
         RedrawParent(TRUE);
+        InternalRelease();
         return TRUE;
     }
     RedrawParent(FALSE);

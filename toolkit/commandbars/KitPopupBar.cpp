@@ -754,6 +754,12 @@ BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
         RemovePopupShadow();
         DestroyWindow();
     }
+    // The site's answer to the closing may remove the item that owns this
+    // popup and so let the popup go: it lives until the closing ends (unless
+    // its last reference is already going, which is what runs this then).
+    const bool bHeld = m_dwRef > 0;
+    if (bHeld)
+        InternalAddRef();
     CKitCommandBar* pParent = GetParentCommandBar();
     if (pParent != nullptr)
         pParent->SetPopupedIndex(-1);
@@ -764,6 +770,8 @@ BOOL CKitPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
     m_pControlPopup = nullptr;
     if (pSiteWindow != nullptr && pSiteWindow->GetSafeHwnd() != nullptr)
         pSiteWindow->UpdateWindow();
+    if (bHeld)
+        InternalRelease();
     return TRUE;
 }
 

@@ -380,6 +380,42 @@ TEST(PopupBarReturnCommand, TheChosenIdIsReturnedAlsoWhenClosingTheMenuRemovesTh
     frame->DestroyWindow();
 }
 
+// Closing an open submenu tells the site; a handler that removes the
+// submenu's item (and so lets its bar go) ends the closing safely.
+TEST(PopupBarReturnCommand, ClosingASubmenuWhoseItemTheSiteRemovesEndsSafely)
+{
+    testsupport::FreedMemoryTrap trap;  // a use of the item or its bar once gone ends the program
+    InstallPopupBarFactory();
+    PopupClosedFrame* frame = new PopupClosedFrame();
+    ASSERT_TRUE(frame->Create(nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10)));
+    CKitPopupBar* parent = NewPopup();
+    parent->SetOwnerWindow(frame);
+    CKitControl* item = parent->GetControls()->Add(ControlTypePopup, 175);
+    item->SetCaption(L"&More");
+    CKitCommandBar* sub = item->GetCommandBar();
+    ASSERT_TRUE(sub != nullptr && sub->IsPopupBar());
+    sub->GetControls()->Add(ControlTypeButton, 176)->SetCaption(L"&Inner");
+    sub->SetOwnerWindow(frame);
+    ASSERT_TRUE(parent->CreatePopupWindow());
+    ASSERT_TRUE(parent->SetTrackingMode(trackingOn, FALSE, FALSE));
+    ASSERT_TRUE(parent->SetPopupedIndex(0));
+    ASSERT_TRUE(sub->IsTrackingMode());
+    int closed = 0;
+    frame->onPopupClosed = [&] {
+        if (closed++ == 0)
+            parent->GetControls()->RemoveAll();
+    };
+    parent->SetPopupedIndex(-1);
+    EXPECT_GE(closed, 1);
+    EXPECT_EQ(0, parent->GetControlCount());
+    EXPECT_EQ(-1, parent->GetPopupedIndex());
+    frame->onPopupClosed = nullptr;
+    parent->SetTrackingMode(trackingOff, FALSE, FALSE);
+    parent->InternalRelease();
+    SetPopupBarFactory(nullptr);
+    frame->DestroyWindow();
+}
+
 TEST(PopupBarCopy, ClonesKeepThePopupsOwnSettings)
 {
     CKitPopupBar* popup = NewPopup();
