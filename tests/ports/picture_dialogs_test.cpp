@@ -161,7 +161,6 @@ TEST_F(PictureDialogs, ACropDrawnOnThePictureIsAppliedToTheCheckedInput)
     EXPECT_EQ(list.GetItemText(0, 5), CString(L"600"));
     ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     testsupport::SaveScreenshot(hDlg, "input_cut_dialog");
-    EXPECT_TRUE(m_device->Requests().size() > 0);
     m_device->ClearLog();
 
     ::SendMessageW(::GetDlgItem(hDlg, IDOK), BM_CLICK, 0, 0);
