@@ -88,6 +88,39 @@ void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nul
 int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
 int CWallPaintBuffer::Height() const { return m_canvas ? m_canvas->Height() : 0; }
 
+bool CWallPaintBuffer::MoveFrom(const CWallPaintBuffer& from, const CRect& fromArea, const CRect& toArea,
+                                CPoint shift)
+{
+    auto* to = static_cast<BYTE*>(Bits());
+    const auto* source = static_cast<const BYTE*>(from.Bits());
+    if (!to || !source || from.Width() != fromArea.Width() || from.Height() != fromArea.Height() ||
+        Width() != toArea.Width() || Height() != toArea.Height())
+        return false;
+    ::GdiFlush();
+    const CRect moved = fromArea + shift;
+    CRect part;
+    if (!part.IntersectRect(&moved, &toArea))
+        return true;
+    const size_t rowBytes = static_cast<size_t>(part.Width()) * 4;
+    const auto target = [&](int y) {
+        return to + (static_cast<size_t>(y - toArea.top) * Width() + (part.left - toArea.left)) * 4;
+    };
+    const auto origin = [&](int y) {
+        return source + (static_cast<size_t>(y - shift.y - fromArea.top) * from.Width() +
+                         (part.left - shift.x - fromArea.left)) * 4;
+    };
+    // Within one bitmap rows move down from the bottom up, so that none is
+    // overwritten before it is copied; memmove minds a row's own overlap.
+    if (target(part.top) > origin(part.top)) {
+        for (int y = part.bottom - 1; y >= part.top; --y)
+            std::memmove(target(y), origin(y), rowBytes);
+    } else {
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memmove(target(y), origin(y), rowBytes);
+    }
+    return true;
+}
+
 CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll, const CRect& area)
     : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll), m_area(area)
 {

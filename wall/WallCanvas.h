@@ -47,6 +47,15 @@ public:
     void* Bits() const;
     int Width() const;
     int Height() const;
+    // Exchanges the bitmaps of two buffers (a resize keeps the old picture
+    // beside the new one while it is moved over).
+    void Swap(CWallPaintBuffer& other) { m_canvas.swap(other.m_canvas); }
+    // Copies what "from" shows of the view's part "fromArea" (view
+    // coordinates, the size of its bitmap) into this bitmap, which shows
+    // "toArea", each pixel moved by "shift": where fromArea + shift meets
+    // toArea. "from" may be this buffer. False when either bitmap is not
+    // of its area's size (nothing copied).
+    bool MoveFrom(const CWallPaintBuffer& from, const CRect& fromArea, const CRect& toArea, CPoint shift);
 
 private:
     std::unique_ptr<CKitDibCanvas> m_canvas;

@@ -782,6 +782,7 @@ void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArra
         if (look.screens.size() <= count)
             look.screens.emplace_back();
         WallScreenLook& s = look.screens[count++];
+        s.index = static_cast<int>(i);
         s.rect = screen.viewRect;
         s.rotation = screen.rotation;
         s.selected = screen.selected;
@@ -794,7 +795,7 @@ void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArra
     look.screens.resize(count);
 }
 
-CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>* onView)
+void CDrawWndPage::ChangedPart(const CRect& visible, WallRedraw& redraw, std::vector<unsigned char>* onView)
 {
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
@@ -802,10 +803,20 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     const VisibleDuringPaint held(*this, visible);
+    // Where the wall moved in the view (placed again in a resized view) or
+    // the view scrolled, the kept picture serves moved, if its background
+    // shows the same moved.
+    const CPoint origin = drawRect.TopLeft();
+    const CPoint shift = paintRecord.ShiftFor(origin);
     bool usable = screenArray && windowArray && !visible.IsRectEmpty();
+    bool backgroundMoves = false;
     if (usable) {
         GatherBackgroundLook(wall, *screenArray, visible);
-        usable = background.Holds();
+        if (!background.Holds()) {
+            backgroundMoves = (shift != CPoint() || visible != paintRecord.KeptVisible()) &&
+                              background.HoldsMoved(shift);
+            usable = backgroundMoves;
+        }
     }
     // Each window as the paint would show it (its live-video areas asked
     // as the paint asks them). Every face is kept through this paint: what
@@ -842,7 +853,31 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>
         shown.push_back(entry);
     }
     faceCache.EndPaint();
-    return paintRecord.Changed(visible, mode, usable);
+    paintRecord.Changed(visible, origin, mode, usable, redraw);
+    if (backgroundMoves && redraw.moved)
+        MoveBackground(wall, *screenArray, visible, redraw.shift);
+}
+
+void CDrawWndPage::MoveBackground(int wall, const CScreenArray& screenArray, const CRect& visible, CPoint shift)
+{
+    std::vector<CRect> parts;
+    if (!background.Move(shift, parts))
+        return;
+    HDC dc = background.DrawOn();
+    if (!dc)
+        return;
+    const CWallPaintBuffer& picture = background.Picture();
+    for (const CRect& part : parts) {
+        ::IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+        {
+            CWallCanvas canvas(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft(), part);
+            canvas.Fill(part, kViewFill);
+            DrawBackground(canvas, wall, screenArray, visible);
+            canvas.Pixels();  // its drawing finished before the clip goes
+        }
+        ::SelectClipRgn(dc, nullptr);
+    }
+    background.Drawn();
 }
 
 CDrawWndPage::VisibleDuringPaint::VisibleDuringPaint(CDrawWndPage& page, const CRect& visible) : m_page(page)
@@ -871,9 +906,14 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
     // Only the visible stretch of each line is drawn: a large wall's lines
     // run far off the view.
     const bool cull = !visible.IsRectEmpty();
-    const int x0 = cull ? std::max(area.left, visible.left - 1) : area.left;
+    // A dotted line's first dot lies an even number of pixels from the
+    // area's edge wherever the stretch starts: the dots stay in place on
+    // the wall as the view scrolls, and a picture moved with the wall
+    // meets what is drawn beside it dot for dot.
+    const auto evenFrom = [](int edge, int start) { return edge + (start - edge) / 2 * 2; };
+    const int x0 = cull ? evenFrom(area.left, std::max(area.left, visible.left - 1)) : area.left;
     const int x1 = cull ? std::min(area.right, visible.right + 1) : area.right;
-    const int y0 = cull ? std::max(area.top, visible.top - 1) : area.top;
+    const int y0 = cull ? evenFrom(area.top, std::max(area.top, visible.top - 1)) : area.top;
     const int y1 = cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom;
     HDC dc = canvas.Gdi();
     // A dotted 1-pixel pen: every other pixel; made once.
