@@ -220,14 +220,16 @@ double Median(std::vector<double> values)
 // in turns: "resize_ratio" (the resize itself, with its placing of the
 // wall, not timed). With
 // ORVANTA_PROFILE set, the samples taken during those repaints (only the
-// zoom's or the others' when ORVANTA_PROFILE_ONLY is "zoom" or "nothing")
+// zoom's, the ones with nothing kept or the resize's when
+// ORVANTA_PROFILE_ONLY is "zoom", "nothing" or "resize")
 // go to that file, added to it (bench/start_profile.py sums them).
 void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const PlainBlit& blit)
 {
     benchsupport::SpanProfile profile("a");
     const char* only = std::getenv("ORVANTA_PROFILE_ONLY");
-    const bool profileZoom = !only || std::strcmp(only, "nothing") != 0;
-    const bool profileNothingKept = !only || std::strcmp(only, "zoom") != 0;
+    const bool profileZoom = !only || std::strcmp(only, "zoom") == 0;
+    const bool profileNothingKept = !only || std::strcmp(only, "nothing") == 0;
+    const bool profileResize = !only || std::strcmp(only, "resize") == 0;
     HWND hwnd = view->GetViewHwnd();
     const double fit = view->GetScale();
     std::vector<double> nothingKept, zooms, zoomSteps, blits;
@@ -283,9 +285,13 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
                 ::SetWindowPos(hwnd, nullptr, 0, 0, i % 2 == 0 ? 900 : 1000, 600,
                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 LARGE_INTEGER a, b;
+                if (profileResize)
+                    profile.Begin();
                 ::QueryPerformanceCounter(&a);
                 ::UpdateWindow(hwnd);
                 ::QueryPerformanceCounter(&b);
+                if (profileResize)
+                    profile.End();
                 resizes.push_back(Millis(a, b));
             } else {
                 resizeBlits.push_back(blit.Time());

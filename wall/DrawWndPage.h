@@ -151,8 +151,9 @@ public:
     // given) gets whether each window is on the view, for the drawing of
     // those parts in the same paint.
     void ChangedPart(const CRect& visible, WallRedraw& redraw, std::vector<unsigned char>* onView = nullptr);
-    // A paint of part of the kept paint (view coordinates).
-    void PaintedPart(const CRect& area) { paintRecord.Painted(area); }
+    // A paint of part of the kept paint (view coordinates), the paint's
+    // bitmap showing the view from "corner".
+    void PaintedPart(const CRect& area, CPoint corner) { paintRecord.Painted(area, drawRect.TopLeft(), corner); }
     // Forgets what the view keeps from its paints (faces, background, the
     // record): the next paint draws everything anew.
     void ForgetKeptPaint();

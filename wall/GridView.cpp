@@ -720,14 +720,15 @@ void CGridView::OnDraw(CDC* pDC)
     const bool whole = area == visible;
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
-    // Through a resize the kept picture stays beside the new bitmap: with
-    // the wall centred again at the same scale, most of it still shows,
-    // moved.
+    // The bitmap is kept through resizes while it holds the client; when
+    // the view grows past it, the kept picture stays beside the new bitmap:
+    // with the wall centred again at the same scale, most of it still
+    // shows, moved.
     CWallPaintBuffer previous;
-    if (whole && (paintBuffer.Width() != client.Width() || paintBuffer.Height() != client.Height()))
+    if (whole && !paintBuffer.Holds(client.Width(), client.Height()))
         previous.Swap(paintBuffer);
     bool made = false;
-    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height(), &made)) {
+    if (HDC memory = paintBuffer.PrepareAtLeast(client.Width(), client.Height(), &made)) {
         if (made && !previous.Bits())
             page.paintRecord.Forget();  // a new bitmap shows nothing yet
         WallRedraw redraw;
@@ -742,7 +743,7 @@ void CGridView::OnDraw(CDC* pDC)
             if (redraw.moved ? !paintBuffer.MoveFrom(kept, redraw.kept, visible, redraw.shift) : made)
                 redraw.parts.assign(1, visible);
         } else {
-            page.PaintedPart(area);
+            page.PaintedPart(area, scrollPos);
             redraw.parts.push_back(area);
         }
         for (const CRect& drawn : redraw.parts) {

@@ -19,7 +19,7 @@ bool CWallBackground::Shows()
 
 HDC CWallBackground::DrawOn()
 {
-    HDC dc = m_picture.Prepare(m_kept.visible.Width(), m_kept.visible.Height());
+    HDC dc = m_picture.PrepareAtLeast(m_kept.visible.Width(), m_kept.visible.Height());
     if (dc)
         ::SetViewportOrgEx(dc, -m_kept.visible.left, -m_kept.visible.top, nullptr);
     return dc;
@@ -85,11 +85,11 @@ bool CWallBackground::Move(CPoint shift, std::vector<CRect>& parts)
 {
     parts.clear();
     const CRect from = m_kept.visible, to = m_next.visible;
-    // A picture of another size is made anew beside the old one.
+    // A larger picture is made anew beside the old one.
     CWallPaintBuffer previous;
-    if (m_picture.Width() != to.Width() || m_picture.Height() != to.Height())
+    if (!m_picture.Holds(to.Width(), to.Height()))
         previous.Swap(m_picture);
-    if (!m_picture.Prepare(to.Width(), to.Height()) ||
+    if (!m_picture.PrepareAtLeast(to.Width(), to.Height()) ||
         !m_picture.MoveFrom(previous.Bits() ? previous : m_picture, from, to, shift)) {
         m_drawn = false;
         return false;

@@ -83,6 +83,16 @@ HDC CWallPaintBuffer::Prepare(int width, int height, bool* made)
     return m_canvas->Handle();
 }
 
+HDC CWallPaintBuffer::PrepareAtLeast(int width, int height, bool* made)
+{
+    if (m_canvas && width <= m_canvas->Width() && height <= m_canvas->Height()) {
+        if (made)
+            *made = false;
+        return m_canvas->Handle();
+    }
+    return Prepare(std::max(width, Width()), std::max(height, Height()), made);
+}
+
 HDC CWallPaintBuffer::Dc() const { return m_canvas ? m_canvas->Handle() : nullptr; }
 void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nullptr; }
 int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
@@ -93,8 +103,8 @@ bool CWallPaintBuffer::MoveFrom(const CWallPaintBuffer& from, const CRect& fromA
 {
     auto* to = static_cast<BYTE*>(Bits());
     const auto* source = static_cast<const BYTE*>(from.Bits());
-    if (!to || !source || from.Width() != fromArea.Width() || from.Height() != fromArea.Height() ||
-        Width() != toArea.Width() || Height() != toArea.Height())
+    if (!to || !source || from.Width() < fromArea.Width() || from.Height() < fromArea.Height() ||
+        Width() < toArea.Width() || Height() < toArea.Height())
         return false;
     ::GdiFlush();
     const CRect moved = fromArea + shift;

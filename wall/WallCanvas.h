@@ -27,10 +27,10 @@ class Graphics;
 
 class CKitDibCanvas;
 
-// The view's memory bitmap: a 32-bit top-down DIB section of the client
-// size selected into a memory context, kept from one paint to the next and
-// made again only when the size changes (making it costs more under Wine
-// than painting a busy wall).
+// The view's memory bitmap: a 32-bit top-down DIB section (rows of Width()
+// pixels) selected into a memory context, kept from one paint to the next
+// and made again only when the size changes, or for the view only when it
+// grows (making it costs more under Wine than painting a busy wall).
 class CWallPaintBuffer {
 public:
     CWallPaintBuffer();
@@ -42,6 +42,13 @@ public:
     // size; null when it cannot be made. "made": set when the bitmap is a
     // new one (its pixels unknown).
     HDC Prepare(int width, int height, bool* made = nullptr);
+    // The same for a bitmap of at least width x height: the one it holds is
+    // kept when large enough, else one as wide and as high as both is made.
+    // The view and its background keep theirs so through resizes: under
+    // Wine the first touch of a new bitmap's pages costs more than painting
+    // a busy wall.
+    HDC PrepareAtLeast(int width, int height, bool* made = nullptr);
+    bool Holds(int width, int height) const { return Width() >= width && Height() >= height; }
     // The memory context as prepared last (null before).
     HDC Dc() const;
     void* Bits() const;
@@ -51,10 +58,10 @@ public:
     // beside the new one while it is moved over).
     void Swap(CWallPaintBuffer& other) { m_canvas.swap(other.m_canvas); }
     // Copies what "from" shows of the view's part "fromArea" (view
-    // coordinates, the size of its bitmap) into this bitmap, which shows
-    // "toArea", each pixel moved by "shift": where fromArea + shift meets
-    // toArea. "from" may be this buffer. False when either bitmap is not
-    // of its area's size (nothing copied).
+    // coordinates, from its bitmap's top-left corner) into this bitmap,
+    // which shows "toArea" so, each pixel moved by "shift": where fromArea
+    // + shift meets toArea. "from" may be this buffer. False when either
+    // bitmap is smaller than its area (nothing copied).
     bool MoveFrom(const CWallPaintBuffer& from, const CRect& fromArea, const CRect& toArea, CPoint shift);
 
 private:

@@ -107,8 +107,10 @@ void CWallPaintRecord::Changed(const CRect& visible, CPoint origin, int mode, bo
     m_known = true;
 }
 
-void CWallPaintRecord::Painted(const CRect& area)
+void CWallPaintRecord::Painted(const CRect& area, CPoint origin, CPoint corner)
 {
+    if (m_known && (origin != m_origin || corner != m_visible.TopLeft()))
+        m_known = false;
     if (m_known)
         m_painted |= area;
 }

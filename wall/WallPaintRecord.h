@@ -62,8 +62,13 @@ public:
     // (the background changed other than moving with the wall) or nothing
     // is kept. The gathered record becomes the kept picture's.
     void Changed(const CRect& visible, CPoint origin, int mode, bool usable, WallRedraw& redraw);
-    // A paint of part of the picture: it is drawn again at the next whole one.
-    void Painted(const CRect& area);
+    // A paint of part of the picture, with the wall's origin at "origin"
+    // and the picture's top-left pixel at "corner" (view coordinates): it is
+    // drawn again at the next whole one. Drawn for another place of the wall
+    // or of the picture (the view scrolled on or the wall placed again, its
+    // whole repaint not come yet), the picture holds parts of two places:
+    // it is unknown then.
+    void Painted(const CRect& area, CPoint origin, CPoint corner);
     // The kept picture is unknown: the next whole repaint draws everything.
     void Forget() { m_known = false; }
     // The area (in pixels) the last whole repaint drew again.
