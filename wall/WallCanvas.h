@@ -115,7 +115,7 @@ public:
     // "width" pixels) kept in plain memory.
     bool CopyFrom(const void* pixels, int width, int height, CPoint origin, const CRect& part);
     // While set, Text and Picture skip what meets none of these parts (view
-    // coordinates): a face drawn straight onto the canvas where only they
+    // coordinates) and Fill fills only them: a face drawn where only they
     // show, the rest painted over afterwards. Null: everything is drawn.
     void LimitTo(const std::vector<CRect>* parts) { m_shownParts = parts; }
     // The pixels, for reading or writing them directly, with GDI's and
@@ -140,6 +140,8 @@ private:
 
     // Whether a rectangle meets one of the shown parts (or no limit is set).
     bool Shows(const CRect& rect) const;
+    // Fills "target" (view coordinates, within the pixels) with a pixel value.
+    void FillPixels(const CRect& target, uint32_t value);
 };
 
 // Window faces kept from one paint to the next: a face whose look (size,
@@ -196,12 +198,12 @@ private:
     };
     // Whether the picture of "face" at "origin" holds "part" (view coordinates).
     static bool Holds(const Face& face, CPoint origin, const CRect& part);
-    // The scratch picture, at least width x height, cleared there as a new
-    // bitmap starts; null when it cannot be made. It is kept for the
+    // The scratch picture, at least width x height, cleared within "clear"
+    // (the part of it drawn) as a new bitmap starts; null when it cannot be made. It is kept for the
     // cache's life and grows to the widest and tallest faces drawn while
     // that stays within a quarter of the budget; past it, it is made again
     // at the size of the face being drawn.
-    HDC Scratch(int width, int height);
+    HDC Scratch(int width, int height, const CRect& clear);
     // Copies the "parts" (view coordinates) of a kept face whose top-left
     // corner lies at "origin" to a canvas without pixels of its own, through
     // the scratch picture: GDI's copy of one 32-bit bitmap to another.
