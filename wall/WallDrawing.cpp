@@ -256,6 +256,25 @@ void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::ve
     }
 }
 
+// The view's colour over "area" but where an upright screen meeting it
+// lies: the screens' faces are filled over it (opaque, to their pixel
+// rectangles) when the background is drawn.
+void FillAroundScreens(CWallCanvas& canvas, const CRect& area, const CScreenArray& screenArray)
+{
+    // Kept from call to call, as the cutting's lists are.
+    static std::vector<CRect> covers, parts;
+    covers.clear();
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        const CDrawScreenObj& screen = *screenArray.GetAt(i);
+        const CRect rect = ToPixels(screen.viewRect);
+        if (screen.rotation % 360 == 0 && RectsMeet(rect, area))
+            covers.push_back(rect);
+    }
+    UncoveredParts(area, covers, parts);
+    for (const CRect& part : parts)
+        canvas.Fill(part, kViewFill);
+}
+
 const FaceColour kBlack{255, 0, 0, 0};
 const FaceColour kWhite{255, 255, 255, 255};
 
@@ -745,7 +764,7 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
             return false;
         const CWallPaintBuffer& picture = background.Picture();
         CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
-        whole.Fill(visible, kViewFill);
+        FillAroundScreens(whole, visible, screenArray);
         DrawBackground(whole, wall, screenArray, visible);
         whole.Pixels();  // its drawing finished before it is copied
         background.Drawn();
@@ -871,7 +890,7 @@ void CDrawWndPage::MoveBackground(int wall, const CScreenArray& screenArray, con
         ::IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
         {
             CWallCanvas canvas(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft(), part);
-            canvas.Fill(part, kViewFill);
+            FillAroundScreens(canvas, part, screenArray);
             DrawBackground(canvas, wall, screenArray, visible);
             canvas.Pixels();  // its drawing finished before the clip goes
         }
