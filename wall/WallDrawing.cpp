@@ -6,7 +6,8 @@
 // faces are drawn with GDI; GDI+ draws the half-transparent faces of
 // locked windows and turned screens. Screens and windows off the view or
 // off the part being painted, and windows under 20 px, are skipped before
-// anything is drawn for them.
+// anything is drawn for them. Also what a whole repaint draws again over the
+// view's kept paint (ChangedPart), the kept background moved with the wall.
 #include "wall/DrawWndPage.h"
 
 #include "app/LanguageText.h"
