@@ -271,6 +271,12 @@ void FillAroundScreens(CWallCanvas& canvas, const CRect& area, const CScreenArra
         if (screen.rotation % 360 == 0 && RectsMeet(rect, area))
             covers.push_back(rect);
     }
+    // Past a few hundred screens (small on the view) cutting costs more
+    // than filling twice.
+    if (covers.size() > 256) {
+        canvas.Fill(area, kViewFill);
+        return;
+    }
     UncoveredParts(area, covers, parts);
     for (const CRect& part : parts)
         canvas.Fill(part, kViewFill);
