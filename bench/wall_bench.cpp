@@ -14,7 +14,10 @@
 // that whole repaint, two that must draw every face: one with nothing
 // kept (faces, background and the record of the last paint forgotten) and
 // the repaint after a zoom step (a scale step of Ctrl+wheel: every face at
-// a new size); a whole repaint with only the view's record of its
+// a new size), and the repaint after a resize of the view that keeps the
+// scale (100 pixels narrower or wider, the wall centred again, as a tab of
+// the ribbon showing or hiding a pane beside the view leaves it); a whole
+// repaint with only the view's record of its
 // last paint forgotten (the kept faces and background copied); and the
 // paint of a 100 x 100 wall with nothing kept.
 #include <windows.h>
@@ -212,16 +215,21 @@ double Median(std::vector<double> values)
 // from the view's scale and back, never at a scale the step before it
 // had), 60 of each with a plain blit in turns. Their medians over the
 // blit's are the counters "nothing_kept_ratio" and "zoom_ratio";
-// "zoom_step_ratio" is the whole step's, the scale's change included. With
+// "zoom_step_ratio" is the whole step's, the scale's change included.
+// Then 60 repaints after a resize that keeps the scale, with a plain blit
+// in turns: "resize_ratio" (the resize itself, with its placing of the
+// wall, not timed). With
 // ORVANTA_PROFILE set, the samples taken during those repaints (only the
-// zoom's or the others' when ORVANTA_PROFILE_ONLY is "zoom" or "nothing")
+// zoom's, the ones with nothing kept or the resize's when
+// ORVANTA_PROFILE_ONLY is "zoom", "nothing" or "resize")
 // go to that file, added to it (bench/start_profile.py sums them).
 void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const PlainBlit& blit)
 {
     benchsupport::SpanProfile profile("a");
     const char* only = std::getenv("ORVANTA_PROFILE_ONLY");
-    const bool profileZoom = !only || std::strcmp(only, "nothing") != 0;
-    const bool profileNothingKept = !only || std::strcmp(only, "zoom") != 0;
+    const bool profileZoom = !only || std::strcmp(only, "zoom") == 0;
+    const bool profileNothingKept = !only || std::strcmp(only, "nothing") == 0;
+    const bool profileResize = !only || std::strcmp(only, "resize") == 0;
     HWND hwnd = view->GetViewHwnd();
     const double fit = view->GetScale();
     std::vector<double> nothingKept, zooms, zoomSteps, blits;
@@ -265,8 +273,35 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
             }
         }
     }
+    // A resize that keeps the scale: the view 100 pixels narrower and back,
+    // as a tab of the ribbon shows or hides a pane beside it, at a scale
+    // the wall fits both widths at (so it is centred again in each).
+    view->SetScale(fit / 1.25);
+    ::UpdateWindow(hwnd);
+    std::vector<double> resizes, resizeBlits;
+    for (int i = 0; i < 60; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            if ((i + k) % 2 == 0) {
+                ::SetWindowPos(hwnd, nullptr, 0, 0, i % 2 == 0 ? 900 : 1000, 600,
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                LARGE_INTEGER a, b;
+                if (profileResize)
+                    profile.Begin();
+                ::QueryPerformanceCounter(&a);
+                ::UpdateWindow(hwnd);
+                ::QueryPerformanceCounter(&b);
+                if (profileResize)
+                    profile.End();
+                resizes.push_back(Millis(a, b));
+            } else {
+                resizeBlits.push_back(blit.Time());
+            }
+        }
+    }
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     view->SetScale(fit);
     ::UpdateWindow(hwnd);
+    state.counters["resize_ratio"] = Median(resizes) / Median(resizeBlits);
     state.counters["nothing_kept_ratio"] = Median(nothingKept) / Median(blits);
     state.counters["zoom_ratio"] = Median(zooms) / Median(blits);
     state.counters["zoom_step_ratio"] = Median(zoomSteps) / Median(blits);

@@ -143,14 +143,17 @@ public:
     // on the view, as ChangedPart found it for this paint (their live-video
     // area counts asked with it); null: the paint finds it out.
     void Draw(CWallCanvas& canvas, const std::vector<unsigned char>* onView = nullptr);
-    // For a repaint of the whole view over the view's kept paint: the part
+    // For a repaint of the whole view over the view's kept paint: the parts
     // (view coordinates) to draw again, as the kept paint's record and
-    // background tell; the whole visible part when they cannot. "onView"
-    // (if given) gets whether each window is on the view, for the drawing
-    // of that part in the same paint.
-    CRect ChangedPart(const CRect& visible, std::vector<unsigned char>* onView = nullptr);
-    // A paint of part of the kept paint (view coordinates).
-    void PaintedPart(const CRect& area) { paintRecord.Painted(area); }
+    // background tell, and whether the kept picture moved with the wall
+    // (the caller moves it); the whole visible part when they cannot tell.
+    // A moved background picture is moved and completed here. "onView" (if
+    // given) gets whether each window is on the view, for the drawing of
+    // those parts in the same paint.
+    void ChangedPart(const CRect& visible, WallRedraw& redraw, std::vector<unsigned char>* onView = nullptr);
+    // A paint of part of the kept paint (view coordinates), the paint's
+    // bitmap showing the view from "corner".
+    void PaintedPart(const CRect& area, CPoint corner) { paintRecord.Painted(area, drawRect.TopLeft(), corner); }
     // Forgets what the view keeps from its paints (faces, background, the
     // record): the next paint draws everything anew.
     void ForgetKeptPaint();
@@ -311,6 +314,9 @@ private:
     // or the picture cannot be made.
     bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
                        const std::vector<CRect>& covers);
+    // Moves the kept background picture by "shift" to "visible" and draws
+    // what newly shows on it.
+    void MoveBackground(int wall, const CScreenArray& screenArray, const CRect& visible, CPoint shift);
     // Gathers the background's look for a paint of "visible".
     void GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible);
 

@@ -720,19 +720,35 @@ void CGridView::OnDraw(CDC* pDC)
     const bool whole = area == visible;
     POINT origin;
     ::SetViewportOrgEx(dc, 0, 0, &origin);
+    // The bitmap is kept through resizes while it holds the client; when
+    // the view grows past it, the kept picture stays beside the new bitmap:
+    // with the wall centred again at the same scale, most of it still
+    // shows, moved.
+    CWallPaintBuffer previous;
+    if (whole && !paintBuffer.Holds(client.Width(), client.Height()))
+        previous.Swap(paintBuffer);
     bool made = false;
-    if (HDC memory = paintBuffer.Prepare(client.Width(), client.Height(), &made)) {
-        if (made)
+    if (HDC memory = paintBuffer.PrepareAtLeast(client.Width(), client.Height(), &made)) {
+        if (made && !previous.Bits())
             page.paintRecord.Forget();  // a new bitmap shows nothing yet
-        CRect drawn = area;
+        WallRedraw redraw;
         // Which windows are on the view, as the look at them for a whole
         // repaint found it: its drawing goes by that.
         std::vector<unsigned char> onView;
-        if (whole)
-            drawn = page.ChangedPart(visible, &onView);
-        else
-            page.PaintedPart(area);
-        if (!drawn.IsRectEmpty()) {
+        if (whole) {
+            page.ChangedPart(visible, redraw, &onView);
+            // The kept picture moved with the wall (or the view scrolled):
+            // what still shows of it is copied to its new place.
+            const CWallPaintBuffer& kept = previous.Bits() ? previous : paintBuffer;
+            if (redraw.moved ? !paintBuffer.MoveFrom(kept, redraw.kept, visible, redraw.shift) : made)
+                redraw.parts.assign(1, visible);
+        } else {
+            page.PaintedPart(area, scrollPos);
+            redraw.parts.push_back(area);
+        }
+        for (const CRect& drawn : redraw.parts) {
+            if (drawn.IsRectEmpty())
+                continue;
             const bool all = drawn == visible;
             ::SetViewportOrgEx(memory, -scrollPos.x, -scrollPos.y, nullptr);
             if (!all)

@@ -14,6 +14,8 @@
 
 // What a screen shows on the background.
 struct WallScreenLook {
+    // The screen's place in its wall's list.
+    int index = -1;
     ScreenRectF rect;
     int rotation = 0, selected = 0, noOutput = 0, outputPort = 0;
     std::wstring name, port;
@@ -38,7 +40,9 @@ struct WallBackgroundLook {
 // draws only the faces. The picture is drawn again when the look gathered
 // for a paint differs from the one it was drawn from (the layout, the
 // scale, a scroll, a resize, a screen's look, the grid), compared rather
-// than tracked as the members are set from many places.
+// than tracked as the members are set from many places. Where the look is
+// the same moved (a resize that centres the wall again, a scroll), the
+// picture is moved and only what newly shows is drawn.
 class CWallBackground {
 public:
     // The look to gather for this paint (the last one's, its strings and
@@ -49,6 +53,18 @@ public:
     bool Shows();
     // The same without taking the gathered look.
     bool Holds() const { return m_drawn && m_next == m_kept; }
+    // Whether the gathered look is the picture's with everything moved by
+    // "shift" (the wall placed elsewhere in the view), the part of the view
+    // it covers aside: where the moved picture and the gathered look's part
+    // meet, the moved picture shows the gathered look. A turned screen
+    // (drawn smoothed, not known to show the same moved) does not hold.
+    bool HoldsMoved(CPoint shift) const;
+    // For a gathered look that HoldsMoved: the picture is moved by "shift"
+    // to the gathered look's part of the view and the look taken; "parts"
+    // gets where nothing of it showed before (to be drawn through DrawOn,
+    // then Drawn). False when the picture cannot be made (then it is drawn
+    // again whole at the next paint).
+    bool Move(CPoint shift, std::vector<CRect>& parts);
     // The memory context of a picture of the look's size, origin at the
     // look's visible top-left corner in view coordinates; null when it
     // cannot be made (the paint then draws everything itself).

@@ -83,10 +83,53 @@ HDC CWallPaintBuffer::Prepare(int width, int height, bool* made)
     return m_canvas->Handle();
 }
 
+HDC CWallPaintBuffer::PrepareAtLeast(int width, int height, bool* made)
+{
+    if (m_canvas && width <= m_canvas->Width() && height <= m_canvas->Height()) {
+        if (made)
+            *made = false;
+        return m_canvas->Handle();
+    }
+    return Prepare(std::max(width, Width()), std::max(height, Height()), made);
+}
+
 HDC CWallPaintBuffer::Dc() const { return m_canvas ? m_canvas->Handle() : nullptr; }
 void* CWallPaintBuffer::Bits() const { return m_canvas ? m_canvas->Bytes() : nullptr; }
 int CWallPaintBuffer::Width() const { return m_canvas ? m_canvas->Width() : 0; }
 int CWallPaintBuffer::Height() const { return m_canvas ? m_canvas->Height() : 0; }
+
+bool CWallPaintBuffer::MoveFrom(const CWallPaintBuffer& from, const CRect& fromArea, const CRect& toArea,
+                                CPoint shift)
+{
+    auto* to = static_cast<BYTE*>(Bits());
+    const auto* source = static_cast<const BYTE*>(from.Bits());
+    if (!to || !source || from.Width() < fromArea.Width() || from.Height() < fromArea.Height() ||
+        Width() < toArea.Width() || Height() < toArea.Height())
+        return false;
+    ::GdiFlush();
+    const CRect moved = fromArea + shift;
+    CRect part;
+    if (!part.IntersectRect(&moved, &toArea))
+        return true;
+    const size_t rowBytes = static_cast<size_t>(part.Width()) * 4;
+    const auto target = [&](int y) {
+        return to + (static_cast<size_t>(y - toArea.top) * Width() + (part.left - toArea.left)) * 4;
+    };
+    const auto origin = [&](int y) {
+        return source + (static_cast<size_t>(y - shift.y - fromArea.top) * from.Width() +
+                         (part.left - shift.x - fromArea.left)) * 4;
+    };
+    // Within one bitmap rows move down from the bottom up, so that none is
+    // overwritten before it is copied; memmove minds a row's own overlap.
+    if (target(part.top) > origin(part.top)) {
+        for (int y = part.bottom - 1; y >= part.top; --y)
+            std::memmove(target(y), origin(y), rowBytes);
+    } else {
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memmove(target(y), origin(y), rowBytes);
+    }
+    return true;
+}
 
 CWallCanvas::CWallCanvas(HDC dc, void* bits, int width, int height, CPoint scroll, const CRect& area)
     : m_dc(dc), m_bits(bits), m_width(width), m_height(height), m_scroll(scroll), m_area(area)
@@ -157,11 +200,18 @@ void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
             target.IntersectRect(&target, &m_area);
         if (target.IsRectEmpty())
             return;
-        auto* pixels = static_cast<uint32_t*>(Pixels());
         const uint32_t value = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
-        for (int y = target.top; y < target.bottom; ++y) {
-            uint32_t* row = pixels + static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x);
-            std::fill(row, row + target.Width(), value);
+        if (!m_shownParts) {
+            FillPixels(target, value);
+            return;
+        }
+        // Only where the face shows: on a busy wall most of a face lies
+        // under others, and what is not shown is painted over (or, in a kept
+        // face, not held).
+        for (const CRect& part : *m_shownParts) {
+            CRect shown;
+            if (shown.IntersectRect(&target, &part))
+                FillPixels(shown, value);
         }
         return;
     }
@@ -169,6 +219,15 @@ void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
     // The DC brush: no brush made and deleted per fill.
     ::SetDCBrushColor(dc, Rgb(colour));
     ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+}
+
+void CWallCanvas::FillPixels(const CRect& target, uint32_t value)
+{
+    auto* pixels = static_cast<uint32_t*>(Pixels());
+    for (int y = target.top; y < target.bottom; ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y - m_scroll.y) * m_width + (target.left - m_scroll.x);
+        std::fill(row, row + target.Width(), value);
+    }
 }
 
 void CWallCanvas::Border(const CRect& rect, int width, const FaceColour& colour)
@@ -333,7 +392,21 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             }
             m_pixels += pixels;
         }
-        HDC dc = Scratch(width, height);
+        // Where only parts of the face show (the first paint after a zoom
+        // step, or with nothing kept, on a busy wall), only they are drawn:
+        // the texts and buttons that meet none of them are left out, and
+        // the fills cover only them, until a paint needs more.
+        const std::vector<CRect>* limit = whole ? nullptr : shown;
+        // The face's pixels that are drawn and kept (face coordinates).
+        CRect drawn(0, 0, width, height);
+        if (limit) {
+            CRect bounds;
+            for (const CRect& part : *limit)
+                bounds |= part;
+            bounds.OffsetRect(-rect.left, -rect.top);
+            drawn &= bounds;
+        }
+        HDC dc = Scratch(width, height, drawn);
         if (!dc) {
             m_pixels -= face.picture->Count();
             GiveBack(std::move(face.picture));
@@ -345,10 +418,6 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         // its own size.
         ::SetViewportOrgEx(dc, -rect.left, -rect.top, nullptr);
         ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-        // Where only parts of the face show (the first paint after a zoom
-        // step, or with nothing kept, on a busy wall), the texts and buttons
-        // that meet none of them are left out until a paint needs them.
-        const std::vector<CRect>* limit = whole ? nullptr : shown;
         {
             CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft(),
                                    rect);
@@ -366,9 +435,9 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
         ::GdiFlush();
         const auto* from = static_cast<const uint32_t*>(m_scratch->Bits());
         const size_t stride = static_cast<size_t>(m_scratch->Width());
-        for (int y = 0; y < height; ++y)
-            std::memcpy(face.picture->pixels.get() + static_cast<size_t>(y) * width, from + y * stride,
-                        static_cast<size_t>(width) * 4);
+        for (int y = drawn.top; y < drawn.bottom; ++y)
+            std::memcpy(face.picture->pixels.get() + static_cast<size_t>(y) * width + drawn.left,
+                        from + y * stride + drawn.left, static_cast<size_t>(drawn.Width()) * 4);
         face.key = key;
         face.drawnSize = rect.Size();
     }
@@ -437,7 +506,7 @@ void CWallFaceCache::GiveBack(std::unique_ptr<Picture> picture)
     m_spare.push_back(std::move(picture));
 }
 
-HDC CWallFaceCache::Scratch(int width, int height)
+HDC CWallFaceCache::Scratch(int width, int height, const CRect& clear)
 {
     if (!m_scratch)
         m_scratch = std::make_unique<CWallPaintBuffer>();
@@ -454,15 +523,17 @@ HDC CWallFaceCache::Scratch(int width, int height)
         return nullptr;
     scratchWidth = m_scratch->Width();
     auto* bits = static_cast<uint32_t*>(m_scratch->Bits());
-    for (int y = 0; y < height; ++y)
-        std::memset(bits + static_cast<size_t>(y) * scratchWidth, 0, static_cast<size_t>(width) * 4);
+    CRect part(0, 0, width, height);
+    part &= clear;
+    for (int y = part.top; y < part.bottom; ++y)
+        std::memset(bits + static_cast<size_t>(y) * scratchWidth + part.left, 0, static_cast<size_t>(part.Width()) * 4);
     return dc;
 }
 
 void CWallFaceCache::BlitThroughScratch(CWallCanvas& canvas, const Picture& picture, CPoint origin,
                                         const std::vector<CRect>& parts)
 {
-    HDC scratch = Scratch(picture.width, picture.height);
+    HDC scratch = Scratch(picture.width, picture.height, CRect());
     if (!scratch)
         return;
     auto* to = static_cast<uint32_t*>(m_scratch->Bits());

@@ -27,10 +27,10 @@ class Graphics;
 
 class CKitDibCanvas;
 
-// The view's memory bitmap: a 32-bit top-down DIB section of the client
-// size selected into a memory context, kept from one paint to the next and
-// made again only when the size changes (making it costs more under Wine
-// than painting a busy wall).
+// The view's memory bitmap: a 32-bit top-down DIB section (rows of Width()
+// pixels) selected into a memory context, kept from one paint to the next
+// and made again only when the size changes, or for the view only when it
+// grows (making it costs more under Wine than painting a busy wall).
 class CWallPaintBuffer {
 public:
     CWallPaintBuffer();
@@ -42,11 +42,27 @@ public:
     // size; null when it cannot be made. "made": set when the bitmap is a
     // new one (its pixels unknown).
     HDC Prepare(int width, int height, bool* made = nullptr);
+    // The same for a bitmap of at least width x height: the one it holds is
+    // kept when large enough, else one as wide and as high as both is made.
+    // The view and its background keep theirs so through resizes: under
+    // Wine the first touch of a new bitmap's pages costs more than painting
+    // a busy wall.
+    HDC PrepareAtLeast(int width, int height, bool* made = nullptr);
+    bool Holds(int width, int height) const { return Width() >= width && Height() >= height; }
     // The memory context as prepared last (null before).
     HDC Dc() const;
     void* Bits() const;
     int Width() const;
     int Height() const;
+    // Exchanges the bitmaps of two buffers (a resize keeps the old picture
+    // beside the new one while it is moved over).
+    void Swap(CWallPaintBuffer& other) { m_canvas.swap(other.m_canvas); }
+    // Copies what "from" shows of the view's part "fromArea" (view
+    // coordinates, from its bitmap's top-left corner) into this bitmap,
+    // which shows "toArea" so, each pixel moved by "shift": where fromArea
+    // + shift meets toArea. "from" may be this buffer. False when either
+    // bitmap is smaller than its area (nothing copied).
+    bool MoveFrom(const CWallPaintBuffer& from, const CRect& fromArea, const CRect& toArea, CPoint shift);
 
 private:
     std::unique_ptr<CKitDibCanvas> m_canvas;
@@ -99,7 +115,7 @@ public:
     // "width" pixels) kept in plain memory.
     bool CopyFrom(const void* pixels, int width, int height, CPoint origin, const CRect& part);
     // While set, Text and Picture skip what meets none of these parts (view
-    // coordinates): a face drawn straight onto the canvas where only they
+    // coordinates) and Fill fills only them: a face drawn where only they
     // show, the rest painted over afterwards. Null: everything is drawn.
     void LimitTo(const std::vector<CRect>* parts) { m_shownParts = parts; }
     // The pixels, for reading or writing them directly, with GDI's and
@@ -124,6 +140,8 @@ private:
 
     // Whether a rectangle meets one of the shown parts (or no limit is set).
     bool Shows(const CRect& rect) const;
+    // Fills "target" (view coordinates, within the pixels) with a pixel value.
+    void FillPixels(const CRect& target, uint32_t value);
 };
 
 // Window faces kept from one paint to the next: a face whose look (size,
@@ -180,12 +198,12 @@ private:
     };
     // Whether the picture of "face" at "origin" holds "part" (view coordinates).
     static bool Holds(const Face& face, CPoint origin, const CRect& part);
-    // The scratch picture, at least width x height, cleared there as a new
-    // bitmap starts; null when it cannot be made. It is kept for the
+    // The scratch picture, at least width x height, cleared within "clear"
+    // (the part of it drawn) as a new bitmap starts; null when it cannot be made. It is kept for the
     // cache's life and grows to the widest and tallest faces drawn while
     // that stays within a quarter of the budget; past it, it is made again
     // at the size of the face being drawn.
-    HDC Scratch(int width, int height);
+    HDC Scratch(int width, int height, const CRect& clear);
     // Copies the "parts" (view coordinates) of a kept face whose top-left
     // corner lies at "origin" to a canvas without pixels of its own, through
     // the scratch picture: GDI's copy of one 32-bit bitmap to another.

@@ -6,7 +6,8 @@
 // faces are drawn with GDI; GDI+ draws the half-transparent faces of
 // locked windows and turned screens. Screens and windows off the view or
 // off the part being painted, and windows under 20 px, are skipped before
-// anything is drawn for them.
+// anything is drawn for them. Also what a whole repaint draws again over the
+// view's kept paint (ChangedPart), the kept background moved with the wall.
 #include "wall/DrawWndPage.h"
 
 #include "app/LanguageText.h"
@@ -254,6 +255,31 @@ void UncoveredParts(const CRect& area, const std::vector<CRect>& covers, std::ve
         if (x < area.right)
             parts.push_back(CRect(x, top, area.right, bottom));
     }
+}
+
+// The view's colour over "area" but where an upright screen meeting it
+// lies: the screens' faces are filled over it (opaque, to their pixel
+// rectangles) when the background is drawn.
+void FillAroundScreens(CWallCanvas& canvas, const CRect& area, const CScreenArray& screenArray)
+{
+    // Kept from call to call, as the cutting's lists are.
+    static std::vector<CRect> covers, parts;
+    covers.clear();
+    for (INT_PTR i = 0; i < screenArray.GetSize(); ++i) {
+        const CDrawScreenObj& screen = *screenArray.GetAt(i);
+        const CRect rect = ToPixels(screen.viewRect);
+        if (screen.rotation % 360 == 0 && RectsMeet(rect, area))
+            covers.push_back(rect);
+    }
+    // Past a few hundred screens (small on the view) cutting costs more
+    // than filling twice.
+    if (covers.size() > 256) {
+        canvas.Fill(area, kViewFill);
+        return;
+    }
+    UncoveredParts(area, covers, parts);
+    for (const CRect& part : parts)
+        canvas.Fill(part, kViewFill);
 }
 
 const FaceColour kBlack{255, 0, 0, 0};
@@ -745,7 +771,7 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
             return false;
         const CWallPaintBuffer& picture = background.Picture();
         CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
-        whole.Fill(visible, kViewFill);
+        FillAroundScreens(whole, visible, screenArray);
         DrawBackground(whole, wall, screenArray, visible);
         whole.Pixels();  // its drawing finished before it is copied
         background.Drawn();
@@ -782,6 +808,7 @@ void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArra
         if (look.screens.size() <= count)
             look.screens.emplace_back();
         WallScreenLook& s = look.screens[count++];
+        s.index = static_cast<int>(i);
         s.rect = screen.viewRect;
         s.rotation = screen.rotation;
         s.selected = screen.selected;
@@ -794,7 +821,7 @@ void CDrawWndPage::GatherBackgroundLook(int wall, const CScreenArray& screenArra
     look.screens.resize(count);
 }
 
-CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>* onView)
+void CDrawWndPage::ChangedPart(const CRect& visible, WallRedraw& redraw, std::vector<unsigned char>* onView)
 {
     const int wall = GetCurWall();
     CScreenArray* screenArray = GetScreenArray(wall);
@@ -802,10 +829,20 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     const VisibleDuringPaint held(*this, visible);
+    // Where the wall moved in the view (placed again in a resized view) or
+    // the view scrolled, the kept picture serves moved, if its background
+    // shows the same moved.
+    const CPoint origin = drawRect.TopLeft();
+    const CPoint shift = paintRecord.ShiftFor(origin);
     bool usable = screenArray && windowArray && !visible.IsRectEmpty();
+    bool backgroundMoves = false;
     if (usable) {
         GatherBackgroundLook(wall, *screenArray, visible);
-        usable = background.Holds();
+        if (!background.Holds()) {
+            backgroundMoves = (shift != CPoint() || visible != paintRecord.KeptVisible()) &&
+                              background.HoldsMoved(shift);
+            usable = backgroundMoves;
+        }
     }
     // Each window as the paint would show it (its live-video areas asked
     // as the paint asks them). Every face is kept through this paint: what
@@ -842,7 +879,31 @@ CRect CDrawWndPage::ChangedPart(const CRect& visible, std::vector<unsigned char>
         shown.push_back(entry);
     }
     faceCache.EndPaint();
-    return paintRecord.Changed(visible, mode, usable);
+    paintRecord.Changed(visible, origin, mode, usable, redraw);
+    if (backgroundMoves && redraw.moved)
+        MoveBackground(wall, *screenArray, visible, redraw.shift);
+}
+
+void CDrawWndPage::MoveBackground(int wall, const CScreenArray& screenArray, const CRect& visible, CPoint shift)
+{
+    std::vector<CRect> parts;
+    if (!background.Move(shift, parts))
+        return;
+    HDC dc = background.DrawOn();
+    if (!dc)
+        return;
+    const CWallPaintBuffer& picture = background.Picture();
+    for (const CRect& part : parts) {
+        ::IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+        {
+            CWallCanvas canvas(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft(), part);
+            FillAroundScreens(canvas, part, screenArray);
+            DrawBackground(canvas, wall, screenArray, visible);
+            canvas.Pixels();  // its drawing finished before the clip goes
+        }
+        ::SelectClipRgn(dc, nullptr);
+    }
+    background.Drawn();
 }
 
 CDrawWndPage::VisibleDuringPaint::VisibleDuringPaint(CDrawWndPage& page, const CRect& visible) : m_page(page)
@@ -871,9 +932,14 @@ void CDrawWndPage::DrawGridLines(CWallCanvas& canvas, int wall, const CRect& vis
     // Only the visible stretch of each line is drawn: a large wall's lines
     // run far off the view.
     const bool cull = !visible.IsRectEmpty();
-    const int x0 = cull ? std::max(area.left, visible.left - 1) : area.left;
+    // A dotted line's first dot lies an even number of pixels from the
+    // area's edge wherever the stretch starts: the dots stay in place on
+    // the wall as the view scrolls, and a picture moved with the wall
+    // meets what is drawn beside it dot for dot.
+    const auto evenFrom = [](int edge, int start) { return edge + (start - edge) / 2 * 2; };
+    const int x0 = cull ? evenFrom(area.left, std::max(area.left, visible.left - 1)) : area.left;
     const int x1 = cull ? std::min(area.right, visible.right + 1) : area.right;
-    const int y0 = cull ? std::max(area.top, visible.top - 1) : area.top;
+    const int y0 = cull ? evenFrom(area.top, std::max(area.top, visible.top - 1)) : area.top;
     const int y1 = cull ? std::min(area.bottom, visible.bottom + 1) : area.bottom;
     HDC dc = canvas.Gdi();
     // A dotted 1-pixel pen: every other pixel; made once.

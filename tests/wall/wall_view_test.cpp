@@ -1207,6 +1207,74 @@ TEST_F(WallViewPartialPaintTest, AKeptPaintShowsEachChangeAsAPaintOfEverythingAn
     SetWallVideoServices(nullptr);
 }
 
+// A resize that keeps the scale places the wall again (centred, or at the
+// margin with the scroll position kept); the view moves its kept picture
+// with the wall and draws only what newly shows, which must look as a paint
+// of everything anew: wider and narrower with the wall centred, narrower
+// than the wall, lower, larger than the view and scrolled, and with a
+// window moved while the view was resized (that move shows). The screens
+// are all upright here (a turned one is drawn again).
+TEST_F(WallViewPartialPaintTest, AResizeThatKeepsTheScaleShowsWhatAPaintOfEverythingAnewShows)
+{
+    m_view->page.GetScreenAt(3, 0)->SetRotation(0);
+    Repaint();
+    const auto resize = [this](int width, int height) {
+        ::SetWindowPos(m_hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    CDrawWndObj* window = m_view->page.GetWindowAt(1, 0);
+    // The thumb put 70 pixels further right, the wheel a page down.
+    const auto scrolled = [this] {
+        ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, m_view->GetScrollPosition().x + 70), 0);
+        ::SendMessageW(m_hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(500, 300));
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        // Whether the kept picture serves, moved: less than half the view drawn.
+        bool moved;
+    };
+    const Change changes[] = {
+        {"wider, the wall centred again", [&] { resize(1200, 640); }, true},
+        {"narrower, the wall centred again", [&] { resize(1100, 600); }, true},
+        {"narrower than the wall", [&] { resize(900, 600); }, true},
+        {"wider", [&] { resize(1000, 600); }, true},
+        {"lower", [&] { resize(1000, 540); }, true},
+        {"narrower, a window moved meanwhile", [&] {
+             resize(950, 540);
+             window->SetWallRect(window->wallRect + CPoint(400, -200));
+         }, false},
+        {"wider and higher", [&] { resize(1000, 600); }, true},
+        {"zoomed in (the wall larger than the view), then scrolled", [&] {
+             m_view->SetScale(0.5);
+             Repaint();
+             scrolled();
+         }, true},
+        {"narrower, the scroll position kept", [&] { resize(930, 600); }, true},
+        {"scrolled again", scrolled, true},
+        // The bar's own scroll comes after the view's: the view paints in
+        // part, its scroll position not yet the bar's, before its repaint.
+        {"scrolled a line by the bar", [this] {
+             ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+             ::UpdateWindow(m_hwnd);
+             ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+         }, false},
+        {"wider again", [&] { resize(1000, 600); }, false},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        Repaint();
+        const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
+        CRect client;
+        ::GetClientRect(m_hwnd, &client);
+        if (c.moved)
+            EXPECT_LT(m_view->page.paintRecord.LastDrawnArea() * 2, static_cast<long long>(client.Width()) * client.Height())
+                << c.what << ": the kept picture serves";
+        m_view->page.ForgetKeptPaint();
+        Repaint();
+        EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
+    }
+}
+
 // A change to the background waits for its whole repaint while a drag step
 // (painted at once) draws part of the view first: that repaint must still
 // draw the background everywhere, not only where the step drew it.
