@@ -75,13 +75,20 @@ public:
     ViewCommandState CommandState() const;
     // The matrix switch page (null when no factory was registered), shown
     // in work mode 1; RedrawSwitchPage lays it out again and repaints it.
-    CSwitchPageBase* GetSwitchPage() override { return switchPage.get(); }
+    // Its windows are made the first time anything asks for it (see
+    // MakeSwitchPageWindows), from any thread.
+    CSwitchPageBase* GetSwitchPage() override;
     void ShowSwitchPage(bool show);
+    // Makes the switch page's windows (as the view's child 502, hidden)
+    // unless they were made; nothing without a page or a view window.
+    void MakeSwitchPageWindows();
     void RedrawSwitchPage() override;
 
     CDrawWndPage page;
     CDrawWndTracker tracker;
     std::unique_ptr<CSwitchPageBase> switchPage;
+    // Whether the switch page's windows were made (or their making failed).
+    bool switchPageMade = false;
     tagSpliceModel layouts[kWallCount];
     CPoint scrollPos;
     CSize totalSize;
@@ -143,6 +150,7 @@ protected:
     afx_msg void OnDropFiles(HDROP hDropInfo);
     // wParam: one layout record for wall 1.
     afx_msg LRESULT OnWallLayout(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMakeSwitchPage(WPARAM wParam, LPARAM lParam);
     // wParam: wall 1's screen records; lParam: an int with their count.
     afx_msg LRESULT OnWallScreens(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetWindowSource(WPARAM wParam, LPARAM lParam);
