@@ -21,6 +21,7 @@
 #include "wall/WallViewHost.h"
 #include "wall/WindowRefusals.h"
 
+#include <atomic>
 #include <functional>
 
 class CGridView : public CScrollView, public CWallViewHost {
@@ -87,8 +88,9 @@ public:
     CDrawWndPage page;
     CDrawWndTracker tracker;
     std::unique_ptr<CSwitchPageBase> switchPage;
-    // Whether the switch page's windows were made (or their making failed).
-    bool switchPageMade = false;
+    // Whether the switch page's windows were made (or their making failed);
+    // the read-out's thread asks too.
+    std::atomic<bool> switchPageMade{false};
     tagSpliceModel layouts[kWallCount];
     CPoint scrollPos;
     CSize totalSize;
