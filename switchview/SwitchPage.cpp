@@ -241,10 +241,9 @@ BOOL CSwitchPage::CreatePage(CWnd* view)
 {
     LPCTSTR className = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
     const RECT r = m_viewRect;
-    if (!Create(className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r, view, kPageId, nullptr))
-        return FALSE;
-    ShowWindow(SW_HIDE);
-    return TRUE;
+    // Made hidden, its output tree too: the view may be on the screen
+    // already, and a page shown for a moment would have it painted again.
+    return Create(className, L"", WS_CHILD | WS_CLIPCHILDREN, r, view, kPageId, nullptr);
 }
 
 int CSwitchPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -268,8 +267,9 @@ int CSwitchPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
     LPCTSTR cellClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
     if (!m_selectBar.Create(cellClass, L"", WS_CHILD | WS_VISIBLE, select, this, kSelectBarId, nullptr))
         return -1;
-    // The tree is the view's child, beside the page.
-    if (!m_outputTree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+    // The tree is the view's child, beside the page, shown while the page is.
+    const DWORD treeShown = lpCreateStruct->style & WS_VISIBLE;
+    if (!m_outputTree.Create(WS_CHILD | treeShown | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                                  TVS_SHOWSELALWAYS,
                              RECT{select.right, 0, select.right + 250, select.bottom}, GetParent(), kOutputTreeId))
         return -1;

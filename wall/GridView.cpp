@@ -31,6 +31,9 @@ IMPLEMENT_DYNCREATE(CGridView, CScrollView)
 
 // The routing list of a matrix scene call (the scene stores' WM_MATRIX_ROUTING).
 constexpr UINT kMatrixRoutingMessage = 0x41B;
+// Sent to the view by another thread that asks for the switch page before
+// its windows exist: the view's own thread makes them.
+constexpr UINT kMakeSwitchPageMessage = WM_APP + 0x122;
 
 BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_WM_CREATE()
@@ -68,6 +71,7 @@ BEGIN_MESSAGE_MAP(CGridView, CScrollView)
     ON_MESSAGE(WM_WALL_VIDEO_BOUND, OnVideoBound)
     ON_MESSAGE(kMatrixRoutingMessage, OnMatrixRouting)
     ON_MESSAGE(WM_MATRIX_READOUT, OnMatrixReadout)
+    ON_MESSAGE(kMakeSwitchPageMessage, OnMakeSwitchPage)
     ON_NOTIFY(NM_DBLCLK, CSwitchPageBase::kOutputTreeId, OnOutputTreeDblClk)
     ON_COMMAND(ID_WINDOW_NEW, OnNewWindow)
     ON_COMMAND(ID_WINDOW_CLOSE, OnCloseWindow)
@@ -200,11 +204,8 @@ int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ::SetTimer(m_hWnd, kFitTimer, 100, nullptr);
     page.SetOwnerView(this);
     zoomLevel = ProfileInt(L"ZoomLevel", 3);
-    if (switchPage) {
-        switchPage->SetViewRect(0, 0, 1024, 768);
-        switchPage->RecalcLayout();
-        switchPage->CreatePage(this);
-    }
+    // The switch page (a few dozen windows, hidden until matrix mode) is
+    // made when it is first asked for, not before the first paint.
     // A scene user sees the wall but cannot edit it with the mouse.
     if (GetWallFrameServices()->GetUserLevel() == 5)
         ::EnableWindow(m_hWnd, FALSE);
@@ -248,6 +249,7 @@ void CGridView::OnSize(UINT nType, int cx, int cy)
         SetScrollSizes(MM_TEXT, CSize(cx, cy), pageSize, lineSize);
         scrollPos = GetDeviceScrollPosition();
         // The page fills the view but the output tree's 250 pixels.
+        MakeSwitchPageWindows();
         if (switchPage && switchPage->m_hWnd) {
             switchPage->SetViewRect(0, 0, cx - 250, cy);
             switchPage->MoveWindow(0, 0, cx - 250, cy);
@@ -594,8 +596,43 @@ void CGridView::SetZoomLevel(int level)
     RedrawSwitchPage();
 }
 
+void CGridView::MakeSwitchPageWindows()
+{
+    if (!switchPage || switchPageMade || !m_hWnd)
+        return;
+    if (::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+        // Windows belong to the thread that makes them: the view's makes them.
+        ::SendMessageW(m_hWnd, kMakeSwitchPageMessage, 0, 0);
+        return;
+    }
+    switchPageMade = true;
+    switchPage->SetViewRect(0, 0, 1024, 768);
+    switchPage->RecalcLayout();
+    if (!switchPage->CreatePage(this))
+        return;
+    // Where the view's creation would have put them: the page above every
+    // other child of the view made since (a wall window's video), its
+    // output tree right under it.
+    switchPage->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (CWnd* tree = switchPage->GetOutputTree(); tree != nullptr && tree->m_hWnd)
+        tree->SetWindowPos(switchPage.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT CGridView::OnMakeSwitchPage(WPARAM, LPARAM)
+{
+    MakeSwitchPageWindows();
+    return 0;
+}
+
+CSwitchPageBase* CGridView::GetSwitchPage()
+{
+    MakeSwitchPageWindows();
+    return switchPage.get();
+}
+
 void CGridView::ShowSwitchPage(bool show)
 {
+    MakeSwitchPageWindows();
     if (!switchPage || !switchPage->m_hWnd)
         return;
     if (show && m_hWnd) {
@@ -612,6 +649,7 @@ void CGridView::ShowSwitchPage(bool show)
 
 void CGridView::RedrawSwitchPage()
 {
+    MakeSwitchPageWindows();
     if (!switchPage || !switchPage->m_hWnd)
         return;
     switchPage->UpdateLayout();
@@ -620,6 +658,7 @@ void CGridView::RedrawSwitchPage()
 
 LRESULT CGridView::OnMatrixRouting(WPARAM wParam, LPARAM lParam)
 {
+    MakeSwitchPageWindows();
     if (switchPage && switchPage->m_hWnd) {
         const int* count = reinterpret_cast<const int*>(lParam);
         switchPage->ApplyRouting(reinterpret_cast<const int*>(wParam), count ? *count : -1);
@@ -629,6 +668,7 @@ LRESULT CGridView::OnMatrixRouting(WPARAM wParam, LPARAM lParam)
 
 LRESULT CGridView::OnMatrixReadout(WPARAM wParam, LPARAM lParam)
 {
+    MakeSwitchPageWindows();
     if (switchPage && switchPage->m_hWnd)
         switchPage->RunReadoutSteps(static_cast<unsigned>(wParam), reinterpret_cast<const MatrixReadoutData*>(lParam));
     return 0;

@@ -21,6 +21,7 @@
 #include "wall/WallViewHost.h"
 #include "wall/WindowRefusals.h"
 
+#include <atomic>
 #include <functional>
 
 class CGridView : public CScrollView, public CWallViewHost {
@@ -75,13 +76,21 @@ public:
     ViewCommandState CommandState() const;
     // The matrix switch page (null when no factory was registered), shown
     // in work mode 1; RedrawSwitchPage lays it out again and repaints it.
-    CSwitchPageBase* GetSwitchPage() override { return switchPage.get(); }
+    // Its windows are made the first time anything asks for it (see
+    // MakeSwitchPageWindows), from any thread.
+    CSwitchPageBase* GetSwitchPage() override;
     void ShowSwitchPage(bool show);
+    // Makes the switch page's windows (as the view's child 502, hidden)
+    // unless they were made; nothing without a page or a view window.
+    void MakeSwitchPageWindows();
     void RedrawSwitchPage() override;
 
     CDrawWndPage page;
     CDrawWndTracker tracker;
     std::unique_ptr<CSwitchPageBase> switchPage;
+    // Whether the switch page's windows were made (or their making failed);
+    // the read-out's thread asks too.
+    std::atomic<bool> switchPageMade{false};
     tagSpliceModel layouts[kWallCount];
     CPoint scrollPos;
     CSize totalSize;
@@ -143,6 +152,7 @@ protected:
     afx_msg void OnDropFiles(HDROP hDropInfo);
     // wParam: one layout record for wall 1.
     afx_msg LRESULT OnWallLayout(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMakeSwitchPage(WPARAM wParam, LPARAM lParam);
     // wParam: wall 1's screen records; lParam: an int with their count.
     afx_msg LRESULT OnWallScreens(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetWindowSource(WPARAM wParam, LPARAM lParam);

@@ -40,7 +40,7 @@ public:
     // RecalcLayout, then moves every child.
     virtual void UpdateLayout() = 0;
     // Creates the page as the view's child (id 502, with its strips, buttons,
-    // scroll bar and output tree) and hides it; FALSE when that failed.
+    // scroll bar and output tree), hidden; FALSE when that failed.
     virtual BOOL CreatePage(CWnd* view) = 0;
     // A routing list of the processor: count n, then the input port number
     // shown by each output port 1 to n; "length" ints are readable (-1:

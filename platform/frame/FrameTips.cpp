@@ -1,7 +1,9 @@
-// FrameTips.cpp: area tips of frame parts.
+// FrameTips.cpp: area tips of frame parts, their tip control made when the
+// pointer first comes.
 #include "platform/frame/FrameTips.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 void AfxUseHoverTimeForTips(HWND hTip)
 {
@@ -78,4 +80,40 @@ void AfxSetAreaTips(HWND hOwner, HWND& hTip, const std::vector<CFrameAreaTip>& a
         ::SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     ::SetPropW(hTip, kAreasProp, reinterpret_cast<HANDLE>(key));
+}
+
+void CFrameAreaTips::Set(HWND hOwner, const std::vector<CFrameAreaTip>& areas)
+{
+    if (m_bPointerCame)
+        AfxSetAreaTips(hOwner, m_hTip, areas);
+    else
+        m_areas = areas;
+}
+
+void CFrameAreaTips::PointerCame(HWND hOwner, WPARAM wParam, LPARAM lParam)
+{
+    if (m_bPointerCame || hOwner == nullptr)
+        return;
+    m_bPointerCame = true;
+    AfxSetAreaTips(hOwner, m_hTip, m_areas);
+    m_areas = {};
+    if (m_hTip == nullptr)
+        return;
+    // The tip control's hook on the owner came after this move.
+    MSG move = {};
+    move.hwnd = hOwner;
+    move.message = WM_MOUSEMOVE;
+    move.wParam = wParam;
+    move.lParam = lParam;
+    move.time = static_cast<DWORD>(::GetMessageTime());
+    const DWORD at = ::GetMessagePos();
+    move.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageW(m_hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
+void CFrameAreaTips::Forget()
+{
+    m_hTip = nullptr;
+    m_bPointerCame = false;
+    m_areas = {};
 }

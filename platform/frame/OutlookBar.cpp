@@ -94,6 +94,7 @@ BEGIN_MESSAGE_MAP(CMFCOutlookBarTabCtrl, CMFCBaseTabCtrl)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CMFCOutlookBarTabCtrl::CMFCOutlookBarTabCtrl() : m_pFontButtons(nullptr) {}
@@ -151,7 +152,7 @@ void CMFCOutlookBarTabCtrl::RecalcLayout()
     std::vector<CFrameAreaTip> tips;
     for (int i = 0; i < GetTabsNum(); ++i)
         tips.push_back({GetToolbarButtonRect(i), m_tabs[size_t(i)].label});
-    AfxSetAreaTips(m_hWnd, m_hWndTips, tips);
+    m_tips.Set(m_hWnd, tips);
     Invalidate();
 }
 
@@ -161,8 +162,14 @@ void CMFCOutlookBarTabCtrl::OnDestroy()
     // may be deleted next, so a control made again must not show them.
     m_tabs.clear();
     m_iActiveTab = -1;
-    m_hWndTips = nullptr;  // owned by this window, it goes too
+    m_tips.Forget();  // owned by this window, it goes too
     CMFCBaseTabCtrl::OnDestroy();
+}
+
+void CMFCOutlookBarTabCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    m_tips.PointerCame(m_hWnd, nFlags, MAKELPARAM(point.x, point.y));
+    CMFCBaseTabCtrl::OnMouseMove(nFlags, point);
 }
 
 void CMFCOutlookBarTabCtrl::OnSize(UINT nType, int cx, int cy)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/frame/BasePane.h"
+#include "platform/frame/FrameTips.h"
 #include "platform/ui/ImageList.h"
 
 class CFont;
@@ -68,8 +69,8 @@ public:
     // Button and strip rectangles (client coordinates) of page iTab.
     CRect GetTabButtonRect(int iTab) const;
     CRect GetToolbarButtonRect(int iTab) const;
-    // The small pictures' tip control (null before the first layout).
-    HWND GetTipControl() const { return m_hWndTips; }
+    // The small pictures' tip control (null until the pointer first comes).
+    HWND GetTipControl() const { return m_tips.Control(); }
 
 protected:
     // The pages go with the window: a control created again starts empty.
@@ -78,13 +79,14 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     static BOOL m_bIsTabsAnimation;
     CImageList m_images;
     CImageList m_toolbarImages;
     CFont* m_pFontButtons;
-    HWND m_hWndTips = nullptr;  // the small pictures' tips
+    CFrameAreaTips m_tips;  // the small pictures' tips
 };
 
 class CMFCOutlookBar : public CDockablePane {

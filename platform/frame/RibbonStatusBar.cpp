@@ -287,6 +287,7 @@ void CMFCRibbonStatusBar::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CMFCRibbonStatusBar::OnMouseMove(UINT nFlags, CPoint point)
 {
+    m_tips.PointerCame(m_hWnd, nFlags, MAKELPARAM(point.x, point.y));
     CBasePane::OnMouseMove(nFlags, point);
     if (m_pDraggedSlider != nullptr && ::GetCapture() == m_hWnd)
         MoveSlider(m_pDraggedSlider, m_pDraggedSlider->PosFromPoint(point));

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "platform/frame/BasePane.h"
+#include "platform/frame/FrameTips.h"
 #include "platform/frame/RibbonElements.h"
 
 #ifndef AFX_IDW_STATUS_BAR
@@ -53,7 +54,8 @@ public:
     void SetZoomButtonTips(LPCTSTR lpszZoomOut, LPCTSTR lpszZoomIn);
     // The control the keyboard works on (null: none).
     CMFCRibbonBaseElement* GetFocusedElement() const { return m_pFocused; }
-    HWND GetTipControl() const { return m_hWndTips; }
+    // The tip control, made when the pointer first comes over the bar.
+    HWND GetTipControl() const { return m_tips.Control(); }
 
 protected:
     afx_msg void OnPaint();
@@ -86,7 +88,7 @@ protected:
     CMFCRibbonBaseElement* m_pPressed;
     CMFCRibbonSlider* m_pDraggedSlider;
     CMFCRibbonBaseElement* m_pFocused = nullptr;
-    HWND m_hWndTips = nullptr;
+    CFrameAreaTips m_tips;
     CString m_strZoomOutTip;
     CString m_strZoomInTip;
 };

@@ -56,7 +56,7 @@ void CMFCRibbonStatusBar::UpdateTips()
             areas.push_back({pElement->GetRect(), CString(pElement->GetToolTip())});
         }
     }
-    AfxSetAreaTips(m_hWnd, m_hWndTips, areas);
+    m_tips.Set(m_hWnd, areas);
 }
 
 void CMFCRibbonStatusBar::MoveFocus(int step)

@@ -17,6 +17,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -71,11 +72,16 @@ protected:
     }
 
     // The pointer over a point of hWnd until tip shows the text; the text it
-    // showed and whether it showed at all.
-    static std::wstring HoverForTip(HWND hWnd, POINT client, HWND tip)
+    // showed and whether it showed at all. "tipOf" names the tip control
+    // once the pointer came (an area tip's is made then).
+    static std::wstring HoverForTip(HWND hWnd, POINT client, const std::function<HWND()>& tipOf)
     {
         testsupport::PlacePointer(hWnd, POINT{client.x - 3, client.y});
         testsupport::PlacePointer(hWnd, client);
+        PumpUntil([&] { return tipOf() != nullptr; }, 3000);
+        HWND tip = tipOf();
+        if (tip == nullptr)
+            return L"(no tip control)";
         PumpUntil([&] { return ::IsWindowVisible(tip) && !TipText(tip).empty(); }, 3000);
         std::wstring text = ::IsWindowVisible(tip) ? TipText(tip) : L"(no tip)";
         testsupport::ParkPointer();
@@ -123,28 +129,27 @@ TEST_P(FrameBarTips, SceneWallAndZoomControlsNameThemselvesAfterTheHoverTime)
     HWND sceneTip = reinterpret_cast<HWND>(::SendMessageW(scenes.GetToolBarCtrl(), TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(nullptr, sceneTip);
     EXPECT_LE(::SendMessageW(sceneTip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), LRESULT(HoverTime()));
-    EXPECT_EQ(GetParam().sceneTwo, HoverForTip(scenes.GetToolBarCtrl(), ButtonCentre(scenes, 1), sceneTip));
+    EXPECT_EQ(GetParam().sceneTwo, HoverForTip(scenes.GetToolBarCtrl(), ButtonCentre(scenes, 1), [=] { return sceneTip; }));
 
     CMYToolBar& walls = frame->GetWallScreenBar();
     HWND wallTip = reinterpret_cast<HWND>(::SendMessageW(walls.GetToolBarCtrl(), TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(nullptr, wallTip);
-    EXPECT_EQ(GetParam().wallOne, HoverForTip(walls.GetToolBarCtrl(), ButtonCentre(walls, 0), wallTip));
+    EXPECT_EQ(GetParam().wallOne, HoverForTip(walls.GetToolBarCtrl(), ButtonCentre(walls, 0), [=] { return wallTip; }));
 
     CMFCRibbonStatusBar& status = frame->GetStatusBar();
     auto* slider = dynamic_cast<CMFCRibbonSlider*>(status.FindElement(ID_ZOOM_SLIDER));
     ASSERT_NE(nullptr, slider);
-    HWND statusTip = status.GetTipControl();
-    ASSERT_NE(nullptr, statusTip);
-    EXPECT_LE(::SendMessageW(statusTip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), LRESULT(HoverTime()));
+    auto statusTip = [&] { return status.GetTipControl(); };
     EXPECT_EQ(GetParam().zoomIn, HoverForTip(status.m_hWnd, slider->GetZoomInRect().CenterPoint(), statusTip));
+    ASSERT_NE(nullptr, statusTip());
+    EXPECT_LE(::SendMessageW(statusTip(), TTM_GETDELAYTIME, TTDT_INITIAL, 0), LRESULT(HoverTime()));
     CRect track = slider->GetRect();
     EXPECT_EQ(GetParam().zoom, HoverForTip(status.m_hWnd, track.CenterPoint(), statusTip));
 
     // The source pane's small page pictures have no label either.
     CMFCOutlookBarTabCtrl& pages = frame->GetSourcePane().GetTabs();
-    ASSERT_NE(nullptr, pages.GetTipControl());
-    EXPECT_EQ(GetParam().planPage,
-              HoverForTip(pages.m_hWnd, pages.GetToolbarButtonRect(1).CenterPoint(), pages.GetTipControl()));
+    EXPECT_EQ(GetParam().planPage, HoverForTip(pages.m_hWnd, pages.GetToolbarButtonRect(1).CenterPoint(),
+                                               [&] { return pages.GetTipControl(); }));
     const int before = slider->GetPos();
     PumpFor(50);
     EXPECT_EQ(before, slider->GetPos()) << "hovering does not move the slider";

@@ -1,7 +1,8 @@
 // Tests of the main window: the frame built per user level (ribbon
 // categories, panes, bars, status bar), the scene lists, the read-out and
 // link-check messages and timers, the wait box, the zoom indicator, the
-// looks with their screenshots, the small dialogs and the run-state log. A
+// looks with their screenshots, the small dialogs and the run-state log, the
+// windows left out of the first paint. A
 // small application opens the program's document template with the real
 // frame and wall view; the link talks to the emulator.
 #include "admin/BackupRestoreDlg.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <thread>
@@ -460,6 +462,47 @@ TEST_F(MainFrameTest, RestoreRedrawsTheSwitchPageThroughItsNeighbour)
     GetBackupNeighbours().redrawSwitchPage();
     EXPECT_GE(paints.Count(), 1) << "the page was not drawn again";
     view->SetWorkMode(0);
+}
+
+// The main window opens without the windows its first paint does not
+// need: the wall view's switch page (made when first asked for) and the
+// tip controls of the status bar and of the panes' small pictures (made
+// when the pointer first comes over them, with the tools of their areas).
+TEST_F(MainFrameTest, OpensWithoutTheSwitchPageAndAreaTipsItsFirstPaintDoesNotNeed)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(nullptr, ::GetDlgItem(view->m_hWnd, CSwitchPageBase::kPageId));
+    CMFCRibbonStatusBar& status = frame->GetStatusBar();
+    CMFCOutlookBarTabCtrl& sources = frame->GetSourcePane().GetTabs();
+    CMFCOutlookBarTabCtrl& outputs = frame->GetOutputPane().GetTabs();
+    EXPECT_EQ(nullptr, status.GetTipControl());
+    EXPECT_EQ(nullptr, sources.GetTipControl());
+    EXPECT_EQ(nullptr, outputs.GetTipControl());
+
+    const struct {
+        const char* name;
+        CWnd& owner;
+        std::function<HWND()> tip;
+    } owners[] = {
+        {"status bar", status, [&] { return status.GetTipControl(); }},
+        {"source pane", sources, [&] { return sources.GetTipControl(); }},
+    };
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(owner.name);
+        owner.owner.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        HWND tip = owner.tip();
+        ASSERT_NE(nullptr, tip);
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        ASSERT_TRUE(::SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_EQ(owner.owner.m_hWnd, tool.hwnd) << "the tools are the owner's areas";
+        owner.owner.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+        EXPECT_EQ(tip, owner.tip()) << "one tip control";
+    }
+    EXPECT_EQ(nullptr, outputs.GetTipControl()) << "the pointer never came";
 }
 
 TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)

@@ -3,7 +3,8 @@
 // the selection strip's edge on screen, routing by clicks (one output,
 // toggling, all outputs, a refusal), the channel map's blocked cells, the
 // head strip's volume dialog, the source strip's rename, context menu,
-// forced mode and signal properties, and routing lists.
+// forced mode and signal properties, and routing lists; the page's windows
+// made when it is first asked for.
 #include "app/AppMessages.h"
 #include "app/SysConfManager.h"
 #include "controls/RenameDlg.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,8 +58,8 @@ protected:
         PortTreeTest::TearDown();
     }
 
-    // The emulated matrix read, and a wall view in work mode 1 showing the page.
-    void OpenMatrix(const std::string& extra = "")
+    // The emulated matrix read, and a wall view on the screen.
+    void OpenView(const std::string& extra = "")
     {
         Connect(std::string(kMatrix) + extra);
         ASSERT_EQ(1, GetMatrixInputManager()->ReadMatrixInputs());
@@ -66,6 +68,13 @@ protected:
         ASSERT_TRUE(m_view->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"matrix", WS_POPUP | WS_VISIBLE, 0, 0,
                                      1274, 760, nullptr, nullptr));
         m_hwnd = m_view->m_hWnd;
+    }
+
+    // The same view in work mode 1 showing the page.
+    void OpenMatrix(const std::string& extra = "")
+    {
+        OpenView(extra);
+        ASSERT_NE(nullptr, m_view);
         m_view->SetWorkMode(1);
         m_view->ShowSwitchPage(true);
         m_page = static_cast<CSwitchPage*>(m_view->GetSwitchPage());
@@ -382,4 +391,60 @@ TEST_F(SwitchPageTest, ReadoutReadsVolumesAndFillsTheOutputTree)
     HTREEITEM third = tree->GetNextSiblingItem(tree->GetNextSiblingItem(tree->GetRootItem()));
     EXPECT_NE(std::wstring::npos, std::wstring(tree->GetItemText(third).GetString()).find(L")(Lobby)"));
     EXPECT_EQ(3u, tree->GetItemData(third));
+}
+
+// The page's windows are not made with the view (they would delay the main
+// window's first paint) but when something first asks for the page, even
+// from another thread (the read-out's): on the view's thread, hidden with
+// its output tree, with nothing of the view drawn again for them, and above
+// the view's children made meanwhile (a wall window's video), as if the
+// view's creation had made them.
+TEST_F(SwitchPageTest, ThePageIsMadeHiddenOnTheViewsThreadWhenFirstAskedFor)
+{
+    OpenView();
+    ASSERT_NE(nullptr, m_view);
+    EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kPageId)) << "made with the view";
+    EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kOutputTreeId));
+    HWND video = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_hwnd, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(nullptr, video);
+    testsupport::PumpFor(300);  // the view's first fit and paints
+    ASSERT_FALSE(::GetUpdateRect(m_hwnd, nullptr, FALSE));
+
+    CSwitchPageBase* asked = nullptr;
+    std::atomic<bool> answered{false};
+    std::thread reader([&] {
+        asked = m_view->GetSwitchPage();
+        answered = true;
+    });
+    // Only sent messages are answered meanwhile: a paint the making asked
+    // for stays to be seen.
+    const ULONGLONG deadline = ::GetTickCount64() + 10000;
+    while (!answered && ::GetTickCount64() < deadline) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    EXPECT_TRUE(answered);
+    while (!answered)  // the reader waits for this thread
+        testsupport::PumpMessages();
+    reader.join();
+    ASSERT_NE(nullptr, asked);
+    HWND page = ::GetDlgItem(m_hwnd, CSwitchPageBase::kPageId);
+    HWND tree = ::GetDlgItem(m_hwnd, CSwitchPageBase::kOutputTreeId);
+    ASSERT_EQ(asked->m_hWnd, page);
+    ASSERT_NE(nullptr, tree);
+    EXPECT_EQ(::GetCurrentThreadId(), ::GetWindowThreadProcessId(page, nullptr));
+    EXPECT_FALSE(::IsWindowVisible(page));
+    EXPECT_FALSE(::IsWindowVisible(tree));
+    EXPECT_FALSE(::GetUpdateRect(m_hwnd, nullptr, FALSE)) << "the view is drawn again for hidden windows";
+    EXPECT_EQ(page, ::GetWindow(m_hwnd, GW_CHILD));
+    EXPECT_EQ(tree, ::GetWindow(page, GW_HWNDNEXT));
+    EXPECT_EQ(asked, m_view->GetSwitchPage()) << "made once";
+
+    m_view->SetWorkMode(1);
+    m_view->ShowSwitchPage(true);
+    EXPECT_TRUE(::IsWindowVisible(page));
+    EXPECT_TRUE(::IsWindowVisible(tree));
+    EXPECT_EQ(page, ::GetWindow(m_hwnd, GW_CHILD));
 }
