@@ -108,7 +108,12 @@ class CKitRibbonFacadeBackEnd;
 class CFacadeRibbonBar : public CKitRibbonBar {
 public:
     CKitRibbonFacadeBackEnd* m_pOwner = nullptr;
+    // The tab being chosen on the ribbon, from the site's consent until the
+    // ribbon reports the change: the facade's category is the old one
+    // meanwhile, and must not choose its tab again.
+    CKitRibbonTab* m_pChanging = nullptr;
 
+    LRESULT OnTabChanging(CKitRibbonTab* pTab) override;
     void OnTabChanged(CKitRibbonTab* pTab) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
@@ -283,8 +288,17 @@ std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*>& Adapters()
 
 // ---- the ribbon --------------------------------------------------------------------------
 
+LRESULT CFacadeRibbonBar::OnTabChanging(CKitRibbonTab* pTab)
+{
+    const LRESULT lVeto = CKitRibbonBar::OnTabChanging(pTab);
+    if (lVeto == 0)
+        m_pChanging = pTab;
+    return lVeto;
+}
+
 void CFacadeRibbonBar::OnTabChanged(CKitRibbonTab* pTab)
 {
+    m_pChanging = nullptr;
     if (m_pOwner != nullptr)
         m_pOwner->EnsureTabIcons(pTab);
     CKitRibbonBar::OnTabChanged(pTab);
@@ -949,6 +963,12 @@ void CKitRibbonFacadeBackEnd::Rebuild()
 
 void CKitRibbonFacadeBackEnd::SelectActiveTab()
 {
+    // A tab being chosen on the ribbon leads: the frame measures the ribbon
+    // while it changes, before the facade hears of the change, and choosing
+    // the old category's tab then turned the ribbon back and forth (each
+    // turn told the site, laid the frame out and redrew the ribbon).
+    if (m_pRibbon->m_pChanging != nullptr)
+        return;
     CMFCRibbonCategory* pActive = m_pBar->GetActiveCategory();
     for (size_t i = 0; i < m_tabs.size(); ++i) {
         if (m_tabs[i].second != pActive)
