@@ -7,6 +7,12 @@
 // new picture drawn first into a second bitmap of the bar's size, kept as
 // long as the first).
 //
+// The small pictures of a fade (the area's old and new pictures and the
+// blend of a step) are taken from a few kept spares of the same size and
+// given back when the fade ends: made and dropped for each, they were most
+// of the cost of leaving a control under Wine. Every pixel of one is written
+// before it is read.
+//
 // A bar that can tell everything its paint reads (RecordPaintState) has its
 // whole picture shown again, without drawing, while that record equals the
 // one made when the picture was drawn whole; a picture changed in part since
@@ -14,6 +20,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -28,14 +35,14 @@ public:
     // One changed area on its way from the old picture to the new one.
     class CAnimateInfo {
     public:
-        CAnimateInfo(const RECT& rcArea);
+        CAnimateInfo(const RECT& rcArea, std::unique_ptr<CKitDibCanvas> pNew, std::unique_ptr<CKitDibCanvas> pOld);
         CAnimateInfo(const CAnimateInfo&) = delete;
         CAnimateInfo& operator=(const CAnimateInfo&) = delete;
 
         RECT m_rc;
-        // The area's new and old pictures.
-        CKitDibCanvas m_new;
-        CKitDibCanvas m_old;
+        // The area's new and old pictures (never null).
+        std::unique_ptr<CKitDibCanvas> m_pNew;
+        std::unique_ptr<CKitDibCanvas> m_pOld;
         int m_nStep = 1;
         std::vector<RECT> m_arrExclude;
     };
@@ -69,6 +76,9 @@ public:
     // Paints due to draw that showed the kept picture instead, its record
     // unchanged.
     int GetReuseCount() const { return m_nReused; }
+    // Fade pictures made so far (a spare of the size, when there is one, is
+    // taken instead).
+    int GetCanvasesMade() const { return m_nCanvasesMade; }
 
     // For tests that compare a paint from a kept picture with a fresh one:
     // off, every paint draws as if no picture had been kept.
@@ -77,6 +87,11 @@ public:
 
 private:
     void DeleteCache();
+    // A fade picture of the size: a spare, or a new one.
+    std::unique_ptr<CKitDibCanvas> TakeCanvas(int cx, int cy);
+    void GiveBackCanvas(std::unique_ptr<CKitDibCanvas> pCanvas);
+    // Deletes the fade, its pictures kept as spares.
+    void EndAnimation(CAnimateInfo* pInfo);
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
@@ -97,6 +112,9 @@ private:
     BOOL m_bAnimation = FALSE;
     BOOL m_bImageCache = FALSE;
     std::vector<CAnimateInfo*> m_arrAnimations;
+    // Fade pictures not in use, the latest last.
+    std::vector<std::unique_ptr<CKitDibCanvas>> m_spareCanvases;
+    int m_nCanvasesMade = 0;
     // What the whole picture in the bitmap was drawn from (valid while
     // m_bRecordKept), and the record of the paint in hand.
     CKitPaintRecord m_keptRecord;
