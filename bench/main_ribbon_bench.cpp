@@ -182,14 +182,21 @@ double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
 // the view's window procedure wrapped while the tab changes are timed.
 WNDPROC g_viewProc = nullptr;
 double g_viewPaintMs = 0;
+int g_viewPaints = 0;
 LRESULT CALLBACK TimedViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
+    // A paint inside a paint is part of the outer one.
+    static int s_depth = 0;
+    if (message == WM_PAINT)
+        ++g_viewPaints;
+    if (message != WM_PAINT || s_depth > 0)
         return ::CallWindowProcW(g_viewProc, hWnd, message, wParam, lParam);
+    ++s_depth;
     const auto start = std::chrono::steady_clock::now();
     const LRESULT lResult = ::CallWindowProcW(g_viewProc, hWnd, message, wParam, lParam);
     ::GdiFlush();
     g_viewPaintMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    --s_depth;
     return lResult;
 }
 
@@ -301,6 +308,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     // beside each, the time its wall view spent painting.
     std::vector<double> tab, tabBlit, tabBesideWall;
     HWND hView = pFrame->GetActiveView() != nullptr ? pFrame->GetActiveView()->m_hWnd : nullptr;
+    g_viewPaints = 0;
     if (hView != nullptr)
         g_viewProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimedViewProc)));
@@ -325,6 +333,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["tab_ratio"] = tabBlitMs > 0 ? tabMs / tabBlitMs : 0;
     const double tabBesideWallMs = Median(tabBesideWall);
     state.counters["tab_beside_wall_ms"] = tabBesideWallMs;
+    state.counters["view_paints_per_tab"] = double(g_viewPaints) / nTurns;
     state.counters["tab_beside_wall_ratio"] = tabBlitMs > 0 ? tabBesideWallMs / tabBlitMs : 0;
     // The same redraw drawn whole every time.
     double fresh = 0;
