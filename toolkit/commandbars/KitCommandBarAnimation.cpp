@@ -52,6 +52,10 @@ BOOL CKitCommandBarAnimation::AreKeptPicturesEnabled()
     return g_bKeptPictures;
 }
 
+// Older whole pictures kept beside the current one (a tab, another and a
+// third chosen in turn); each is a bitmap of the bar's size.
+const size_t kOlderPictures = 3;
+
 // Spares enough for the fades a quick pass along a row of controls leaves
 // running (each of its own size at most three pictures).
 const size_t kSpareCanvases = 12;
@@ -120,6 +124,73 @@ void CKitCommandBarAnimation::DeleteCache()
     m_szCache = {0, 0};
     m_bCacheWhole = FALSE;
     m_bRecordKept = FALSE;
+    DeleteOlderPictures();
+}
+
+void CKitCommandBarAnimation::DeleteOlderPictures()
+{
+    for (COlderPicture& older : m_olderPictures)
+        ::DeleteObject(older.hbm);
+    m_olderPictures.clear();
+}
+
+void CKitCommandBarAnimation::KeepAsOlderPicture()
+{
+    // A recorded picture is whole: a part drawn since lets its record go.
+    if (!m_bRecordKept || m_hbmCache == nullptr || !g_bKeptPictures)
+        return;
+    // The oldest picture's bitmap takes the drawing when all are in use.
+    HBITMAP hbmNext = nullptr;
+    if (m_olderPictures.size() >= kOlderPictures) {
+        hbmNext = m_olderPictures.back().hbm;
+        m_olderPictures.pop_back();
+    } else {
+        CClientDC dc(m_pBar);
+        hbmNext = ::CreateCompatibleBitmap(dc.m_hDC, m_szCache.cx, m_szCache.cy);
+        if (hbmNext == nullptr)
+            return;
+    }
+    COlderPicture older;
+    older.record.Swap(m_keptRecord);
+    older.hbm = m_hbmCache;
+    m_olderPictures.insert(m_olderPictures.begin(), std::move(older));
+    m_hbmCache = hbmNext;
+    m_bRecordKept = FALSE;
+    m_bCacheWhole = FALSE;
+}
+
+BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
+{
+    if (!g_bKeptPictures || m_hbmCache == nullptr)
+        return FALSE;
+    auto found = std::find_if(m_olderPictures.begin(), m_olderPictures.end(),
+        [&](const COlderPicture& older) { return older.record == m_record; });
+    if (found == m_olderPictures.end())
+        return FALSE;
+    // The picture found becomes the kept one; the one kept till now takes
+    // its place among the older ones when it is whole and recorded, or its
+    // bitmap is let go.
+    HBITMAP hbmFound = found->hbm;
+    if (m_bRecordKept) {
+        found->record.Swap(m_keptRecord);
+        found->hbm = m_hbmCache;
+        std::rotate(m_olderPictures.begin(), found, found + 1);
+    } else {
+        ::DeleteObject(m_hbmCache);
+        m_olderPictures.erase(found);
+    }
+    m_hbmCache = hbmFound;
+    m_keptRecord.Swap(m_record);
+    m_bRecordKept = TRUE;
+    ClearAnimations();
+    const CRect rcPaint(pDC->m_ps.rcPaint);
+    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
+        rcPaint.top, SRCCOPY);
+    m_bCacheWhole = TRUE;
+    m_bInvalid = FALSE;
+    ++m_nReused;
+    return TRUE;
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -157,9 +228,21 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     BOOL bRecordMade = FALSE;
     if (keepsPicture && drawDue && ReuseKeptPicture(pDC, bRecordMade))
         return;
+    if (keepsPicture && drawDue && g_bKeptPictures && !m_olderPictures.empty()) {
+        if (!bRecordMade) {
+            m_record.Clear();
+            bRecordMade = m_pBar->RecordPaintState(m_record);
+        }
+        if (bRecordMade && ReuseOlderPicture(pDC))
+            return;
+    }
     if (drawDue) {
         if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
+        // A whole picture about to be drawn over is kept among the older
+        // ones when its record is known.
+        if (keepsPicture && rcPaint == rcClient)
+            KeepAsOlderPicture();
         // The record is made before drawing: it is what the drawing reads.
         // A picture drawn in part holds no record: what lies outside the
         // area may show an older state than any record made now.

@@ -17,6 +17,9 @@
 // whole picture shown again, without drawing, while that record equals the
 // one made when the picture was drawn whole; a picture changed in part since
 // (an area drawn, a fade) is drawn whole again at the next whole redraw.
+// The last few whole pictures it replaced are kept too, each with its
+// record, and one whose record equals the bar's at a paint due to draw is
+// shown instead (the ribbon's picture of a tab chosen again).
 #pragma once
 #include <windows.h>
 
@@ -99,6 +102,14 @@ private:
     // record now equals the kept one, ending the fades; bRecordMade: the
     // record was made (in m_record), whether equal or not.
     BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade);
+    // The same with the older pictures, against the record just made (in
+    // m_record).
+    BOOL ReuseOlderPicture(CPaintDC* pDC);
+    // Before a whole drawing: the picture now kept, when it is whole and
+    // recorded, joins the older ones, and the drawing goes into another
+    // bitmap of the same size.
+    void KeepAsOlderPicture();
+    void DeleteOlderPictures();
 
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
@@ -121,4 +132,11 @@ private:
     CKitPaintRecord m_record;
     BOOL m_bRecordKept = FALSE;
     int m_nReused = 0;
+    // Whole pictures of the cache's size the bar showed before, the latest
+    // first, each with the record it was drawn from.
+    struct COlderPicture {
+        CKitPaintRecord record;
+        HBITMAP hbm = nullptr;
+    };
+    std::vector<COlderPicture> m_olderPictures;
 };
