@@ -137,6 +137,7 @@ public:
     int GetHeight(CMFCRibbonBar& bar) override;
     void Layout(CMFCRibbonBar& bar, const CRect& rectClient) override;
     void Draw(CMFCRibbonBar& bar, CDC& dc, const CRect& rectClient) override;
+    BOOL CoversBar(CMFCRibbonBar& bar) override;
     CRibbonHit HitTest(CMFCRibbonBar&, CPoint) override { return CRibbonHit(); }
     void OnCreate(CMFCRibbonBar& bar) override;
     void OnDestroy(CMFCRibbonBar&) override { Release(); }
@@ -1201,6 +1202,17 @@ void CKitRibbonFacadeBackEnd::Draw(CMFCRibbonBar&, CDC& dc, const CRect& rectCli
     // A new look repaints the bar: the ribbon takes it too.
     if (ApplyLookIfChanged() && m_pRibbon != nullptr && m_pRibbon->GetSafeHwnd() != nullptr)
         m_pRibbon->Redraw(nullptr, TRUE);
+}
+
+BOOL CKitRibbonFacadeBackEnd::CoversBar(CMFCRibbonBar& bar)
+{
+    if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr || !m_pRibbon->IsWindowVisible())
+        return FALSE;
+    CRect rcRibbon, rcBar;
+    m_pRibbon->GetWindowRect(&rcRibbon);
+    bar.GetClientRect(&rcBar);
+    bar.ClientToScreen(&rcBar);
+    return rcRibbon == rcBar;
 }
 
 }  // namespace
