@@ -15,11 +15,15 @@
 //   answer to the change of category (its panes shown and hidden, the frame
 //   and the wall laid out again) and every window painted afterwards,
 //   alternately the first two tabs;
+// - "tab_beside_wall_ratio": the same tab changes less the time the wall
+//   view spent painting in each (the wall's repaint after its resize has a
+//   benchmark of its own), so what the ribbon, the panes and the frame cost
+//   shows apart from it;
 // - "ratio": a whole redraw of the ribbon with nothing it shows changed
 //   since, which shows the picture it kept.
 //
-// "hover_ms" and "tab_ms" are medians of 30 turns, their ratios to the
-// median of the blits taken between them; "ribbon_ms" and "blit_ms" are the
+// "hover_ms", "tab_ms" and "tab_beside_wall_ms" are medians of 30 turns,
+// their ratios to the median of the blits taken between them; "ribbon_ms" and "blit_ms" are the
 // means of the redraw's turns.
 //
 // Fair because each is the whole of the screen's answer through the same
@@ -174,6 +178,28 @@ double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The milliseconds the wall view spent in its paints since the last read:
+// the view's window procedure wrapped while the tab changes are timed.
+WNDPROC g_viewProc = nullptr;
+double g_viewPaintMs = 0;
+int g_viewPaints = 0;
+LRESULT CALLBACK TimedViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A paint inside a paint is part of the outer one.
+    static int s_depth = 0;
+    if (message == WM_PAINT)
+        ++g_viewPaints;
+    if (message != WM_PAINT || s_depth > 0)
+        return ::CallWindowProcW(g_viewProc, hWnd, message, wParam, lParam);
+    ++s_depth;
+    const auto start = std::chrono::steady_clock::now();
+    const LRESULT lResult = ::CallWindowProcW(g_viewProc, hWnd, message, wParam, lParam);
+    ::GdiFlush();
+    g_viewPaintMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    --s_depth;
+    return lResult;
+}
+
 // Tab "nTab" chosen as a click on it chooses it, end to end: the frame's
 // answer to the change, the layout a frame's idle pass makes when one was
 // put off, every window painted. Milliseconds.
@@ -278,12 +304,22 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     PumpUntilSettled([&] { return pRibbon->GetHotIndex() == -1; });
     PaintAll(pFrame->m_hWnd);
 
-    // Tab changes, between the first two tabs, each taken in turn with a blit.
-    std::vector<double> tab, tabBlit;
+    // Tab changes, between the first two tabs, each taken in turn with a blit;
+    // beside each, the time its wall view spent painting.
+    std::vector<double> tab, tabBlit, tabBesideWall;
+    HWND hView = pFrame->GetActiveView() != nullptr ? pFrame->GetActiveView()->m_hWnd : nullptr;
+    g_viewPaints = 0;
+    if (hView != nullptr)
+        g_viewProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimedViewProc)));
     for (int i = 0; i < nTurns; ++i) {
+        g_viewPaintMs = 0;
         tab.push_back(profiled("tab", [&] { return TimeTabSwitch(pFrame, pRibbon, (i + 1) % 2); }));
+        tabBesideWall.push_back(tab.back() - g_viewPaintMs);
         tabBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
     }
+    if (hView != nullptr)
+        ::SetWindowLongPtrW(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
     pRibbon->SelectTab(0);
     PumpUntilSettled([] { return true; });
     PaintAll(pFrame->m_hWnd);
@@ -295,6 +331,10 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["hover_ratio"] = hoverBlitMs > 0 ? hoverMs / hoverBlitMs : 0;
     state.counters["tab_ms"] = tabMs;
     state.counters["tab_ratio"] = tabBlitMs > 0 ? tabMs / tabBlitMs : 0;
+    const double tabBesideWallMs = Median(tabBesideWall);
+    state.counters["tab_beside_wall_ms"] = tabBesideWallMs;
+    state.counters["view_paints_per_tab"] = double(g_viewPaints) / nTurns;
+    state.counters["tab_beside_wall_ratio"] = tabBlitMs > 0 ? tabBesideWallMs / tabBlitMs : 0;
     // The same redraw drawn whole every time.
     double fresh = 0;
     CKitCommandBarAnimation::EnableKeptPictures(FALSE);

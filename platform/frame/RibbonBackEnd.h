@@ -39,6 +39,9 @@ public:
     // state).
     virtual void Layout(CMFCRibbonBar& bar, const CRect& rectClient) = 0;
     virtual void Draw(CMFCRibbonBar& bar, CDC& dc, const CRect& rectClient) = 0;
+    // Whether a window of the back end's covers the whole bar, so that
+    // nothing the bar draws itself shows.
+    virtual BOOL CoversBar(CMFCRibbonBar& /*bar*/) { return FALSE; }
     virtual CRibbonHit HitTest(CMFCRibbonBar& bar, CPoint point) = 0;
     // The facade's window was made / is about to go.
     virtual void OnCreate(CMFCRibbonBar& /*bar*/) {}

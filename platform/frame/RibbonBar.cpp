@@ -402,6 +402,13 @@ void CMFCRibbonBar::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
+    // Under a back end's window that covers it nothing drawn here shows: no
+    // picture of the bar's size is made for it (the back end still hears of
+    // the paint).
+    if (m_pBackEnd && m_pBackEnd->CoversBar(*this)) {
+        m_pBackEnd->Draw(*this, dc, client);
+        return;
+    }
     // Drawn off screen: the ribbon is repainted on every pointer move.
     CDC memory;
     memory.CreateCompatibleDC(&dc);

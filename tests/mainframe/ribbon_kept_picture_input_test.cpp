@@ -2,7 +2,9 @@
 // kept picture on a whole redraw with nothing changed; after each change of
 // what it shows, that whole redraw gives the very pixels a fresh drawing of
 // the ribbon gives (the kept pictures switched off), and after a tab change
-// and a hover, in every look, so does the screen as the change left it.
+// and a hover, in every look, so does the screen as the change left it. A
+// tab chosen again shows the picture kept of it while nothing it shows
+// changed, and a fresh drawing after any change made while it was away.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "tests/mainframe/operator_frame_fixture.h"
@@ -206,6 +208,84 @@ TEST_F(MainRibbonKeptPictureTest, AControlUnderTheMouseIsDrawnFresh)
     EXPECT_EQ(-1, ribbon->GetHotIndex());
     ExpectKeptEqualsFresh("left");
     testsupport::ParkPointer();
+}
+
+// A tab chosen again is shown from the picture kept of it when nothing it
+// shows changed meanwhile; each change made while another tab was shown
+// (to one of its elements, the tab row or the look) makes it drawn
+// fresh: the screen shows what a fresh drawing shows.
+TEST_F(MainRibbonKeptPictureTest, ATabChosenAgainShowsItsKeptPictureOnlyWhileNothingItShowsChanged)
+{
+    ASSERT_GE(ribbon->GetTabCount(), 2);
+    auto choose = [&](int tab) {
+        ribbon->SelectTab(tab);
+        PumpMessages();
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::GdiFlush();
+    };
+    // The screen after the change against a fresh drawing.
+    auto freshDrawing = [&] {
+        CKitCommandBarAnimation::EnableKeptPictures(FALSE);
+        const WindowPixels fresh = WholeRedraw();
+        CKitCommandBarAnimation::EnableKeptPictures(TRUE);
+        return fresh;
+    };
+    auto differing = [](const WindowPixels& a, const WindowPixels& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
+            n += a.rgb[i] != b.rgb[i];
+        return n;
+    };
+    choose(1);
+    choose(0);
+    const int nBefore = Reused();
+    choose(1);
+    EXPECT_EQ(nBefore + 1, Reused()) << "the picture kept of the tab was shown";
+    const WindowPixels unchanged = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+    EXPECT_EQ(0, differing(unchanged, freshDrawing()));
+
+    // An element of the second tab whose control shows, and the tab row.
+    CMFCRibbonCategory* pCategory = frame->GetRibbonBar().GetCategory(1);
+    ASSERT_NE(nullptr, pCategory);
+    CMFCRibbonBaseElement* pElement = nullptr;
+    for (int p = 0; p < pCategory->GetPanelCount() && pElement == nullptr; ++p) {
+        CMFCRibbonPanel* pPanel = pCategory->m_arPanels[p];
+        for (int e = 0; e < pPanel->GetCount() && pElement == nullptr; ++e) {
+            CKitControl* pShown = KitGetFacadeControl(frame->GetRibbonBar(), pPanel->m_arElements[e]);
+            if (pShown != nullptr && pShown->IsVisible() && CString(pPanel->m_arElements[e]->GetText()).GetLength() > 0)
+                pElement = pPanel->m_arElements[e];
+        }
+    }
+    ASSERT_NE(nullptr, pElement);
+    const CString text = pElement->GetText();
+    struct Change {
+        std::string what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    // Each made as the program makes it (the facade's element and the look)
+    // or straight to the state the drawing reads (the hot tab).
+    const std::vector<Change> changes = {
+        {"caption", [&] { pElement->SetText(L"Xy"); }, [&] { pElement->SetText(text); }},
+        {"hot tab", [&] { ribbon->GetControlTab()->m_pHighlighted = ribbon->GetTab(0); },
+            [&] { ribbon->GetControlTab()->m_pHighlighted = nullptr; }},
+        {"look", [&] { frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_APPLOOK_OFF_2007_AQUA, 0), 0); },
+            [&] { frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_APPLOOK_FIRST, 0), 0); }},
+    };
+    for (const Change& change : changes) {
+        choose(0);
+        change.apply();
+        PumpMessages();
+        choose(1);
+        const WindowPixels shown = testsupport::CaptureClient(ribbon->GetSafeHwnd());
+        const WindowPixels fresh = freshDrawing();
+        EXPECT_NE(0, differing(fresh, unchanged)) << change.what << ": the change shows on the tab";
+        EXPECT_EQ(0, differing(shown, fresh)) << change.what << ": pixels on the screen that differ from a fresh drawing";
+        change.undo();
+        PumpMessages();
+        WholeRedraw();
+    }
 }
 
 // In every look, what the operator sees after a change of tab and after the

@@ -52,9 +52,17 @@ BOOL CKitCommandBarAnimation::AreKeptPicturesEnabled()
     return g_bKeptPictures;
 }
 
-CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea)
-    : m_rc(rcArea), m_new(rcArea.right - rcArea.left, rcArea.bottom - rcArea.top),
-      m_old(rcArea.right - rcArea.left, rcArea.bottom - rcArea.top)
+// Older whole pictures kept beside the current one (a tab, another and a
+// third chosen in turn); each is a bitmap of the bar's size.
+const size_t kOlderPictures = 3;
+
+// Spares enough for the fades a quick pass along a row of controls leaves
+// running (each of its own size at most three pictures).
+const size_t kSpareCanvases = 12;
+
+CKitCommandBarAnimation::CAnimateInfo::CAnimateInfo(const RECT& rcArea, std::unique_ptr<CKitDibCanvas> pNew,
+    std::unique_ptr<CKitDibCanvas> pOld)
+    : m_rc(rcArea), m_pNew(std::move(pNew)), m_pOld(std::move(pOld))
 {
 }
 
@@ -66,6 +74,35 @@ CKitCommandBarAnimation::~CKitCommandBarAnimation()
 {
     ClearAnimations();
     DeleteCache();
+}
+
+std::unique_ptr<CKitDibCanvas> CKitCommandBarAnimation::TakeCanvas(int cx, int cy)
+{
+    for (size_t i = m_spareCanvases.size(); i-- > 0;) {
+        if (m_spareCanvases[i]->Width() == cx && m_spareCanvases[i]->Height() == cy) {
+            std::unique_ptr<CKitDibCanvas> pCanvas = std::move(m_spareCanvases[i]);
+            m_spareCanvases.erase(m_spareCanvases.begin() + static_cast<std::ptrdiff_t>(i));
+            return pCanvas;
+        }
+    }
+    ++m_nCanvasesMade;
+    return std::make_unique<CKitDibCanvas>(cx, cy);
+}
+
+void CKitCommandBarAnimation::GiveBackCanvas(std::unique_ptr<CKitDibCanvas> pCanvas)
+{
+    if (pCanvas == nullptr || !pCanvas->IsValid())
+        return;
+    if (m_spareCanvases.size() >= kSpareCanvases)
+        m_spareCanvases.erase(m_spareCanvases.begin());
+    m_spareCanvases.push_back(std::move(pCanvas));
+}
+
+void CKitCommandBarAnimation::EndAnimation(CAnimateInfo* pInfo)
+{
+    GiveBackCanvas(std::move(pInfo->m_pNew));
+    GiveBackCanvas(std::move(pInfo->m_pOld));
+    delete pInfo;
 }
 
 BOOL CKitCommandBarAnimation::IsAnimationEnabled() const
@@ -87,6 +124,73 @@ void CKitCommandBarAnimation::DeleteCache()
     m_szCache = {0, 0};
     m_bCacheWhole = FALSE;
     m_bRecordKept = FALSE;
+    DeleteOlderPictures();
+}
+
+void CKitCommandBarAnimation::DeleteOlderPictures()
+{
+    for (COlderPicture& older : m_olderPictures)
+        ::DeleteObject(older.hbm);
+    m_olderPictures.clear();
+}
+
+void CKitCommandBarAnimation::KeepAsOlderPicture()
+{
+    // A recorded picture is whole: a part drawn since lets its record go.
+    if (!m_bRecordKept || m_hbmCache == nullptr || !g_bKeptPictures)
+        return;
+    // The oldest picture's bitmap takes the drawing when all are in use.
+    HBITMAP hbmNext = nullptr;
+    if (m_olderPictures.size() >= kOlderPictures) {
+        hbmNext = m_olderPictures.back().hbm;
+        m_olderPictures.pop_back();
+    } else {
+        CClientDC dc(m_pBar);
+        hbmNext = ::CreateCompatibleBitmap(dc.m_hDC, m_szCache.cx, m_szCache.cy);
+        if (hbmNext == nullptr)
+            return;
+    }
+    COlderPicture older;
+    older.record.Swap(m_keptRecord);
+    older.hbm = m_hbmCache;
+    m_olderPictures.insert(m_olderPictures.begin(), std::move(older));
+    m_hbmCache = hbmNext;
+    m_bRecordKept = FALSE;
+    m_bCacheWhole = FALSE;
+}
+
+BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
+{
+    if (!g_bKeptPictures || m_hbmCache == nullptr)
+        return FALSE;
+    auto found = std::find_if(m_olderPictures.begin(), m_olderPictures.end(),
+        [&](const COlderPicture& older) { return older.record == m_record; });
+    if (found == m_olderPictures.end())
+        return FALSE;
+    // The picture found becomes the kept one; the one kept till now takes
+    // its place among the older ones when it is whole and recorded, or its
+    // bitmap is let go.
+    HBITMAP hbmFound = found->hbm;
+    if (m_bRecordKept) {
+        found->record.Swap(m_keptRecord);
+        found->hbm = m_hbmCache;
+        std::rotate(m_olderPictures.begin(), found, found + 1);
+    } else {
+        ::DeleteObject(m_hbmCache);
+        m_olderPictures.erase(found);
+    }
+    m_hbmCache = hbmFound;
+    m_keptRecord.Swap(m_record);
+    m_bRecordKept = TRUE;
+    ClearAnimations();
+    const CRect rcPaint(pDC->m_ps.rcPaint);
+    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
+        rcPaint.top, SRCCOPY);
+    m_bCacheWhole = TRUE;
+    m_bInvalid = FALSE;
+    ++m_nReused;
+    return TRUE;
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -124,9 +228,21 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
     BOOL bRecordMade = FALSE;
     if (keepsPicture && drawDue && ReuseKeptPicture(pDC, bRecordMade))
         return;
+    if (keepsPicture && drawDue && g_bKeptPictures && !m_olderPictures.empty()) {
+        if (!bRecordMade) {
+            m_record.Clear();
+            bRecordMade = m_pBar->RecordPaintState(m_record);
+        }
+        if (bRecordMade && ReuseOlderPicture(pDC))
+            return;
+    }
     if (drawDue) {
         if (keepsPicture && !m_bCacheWhole)
             rcPaint = rcClient;
+        // A whole picture about to be drawn over is kept among the older
+        // ones when its record is known.
+        if (keepsPicture && rcPaint == rcClient)
+            KeepAsOlderPicture();
         // The record is made before drawing: it is what the drawing reads.
         // A picture drawn in part holds no record: what lies outside the
         // area may show an older state than any record made now.
@@ -200,7 +316,7 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
                 CAnimateInfo* pInfo = m_arrAnimations[i];
                 CRect rcCommon;
                 if (Contains(rcArea, pInfo->m_rc)) {
-                    delete pInfo;
+                    EndAnimation(pInfo);
                     m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
@@ -235,18 +351,20 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             DrawBar(fresh.Handle(), rcArea);
             ::SelectClipRgn(fresh.Handle(), nullptr);
             SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
-            auto* pInfo = new CAnimateInfo(rcArea);
+            auto* pInfo = new CAnimateInfo(rcArea, TakeCanvas(cx, cy), TakeCanvas(cx, cy));
+            const CKitDibCanvas& rNew = *pInfo->m_pNew;
+            const CKitDibCanvas& rOld = *pInfo->m_pOld;
             BOOL bSame = FALSE;
-            if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
-                ::BitBlt(pInfo->m_new.Handle(), 0, 0, cx, cy, fresh.Handle(), rcArea.left, rcArea.top, SRCCOPY);
-                ::BitBlt(pInfo->m_old.Handle(), 0, 0, cx, cy, cache.Handle(), rcArea.left, rcArea.top, SRCCOPY);
+            if (rNew.IsValid() && rOld.IsValid()) {
+                ::BitBlt(rNew.Handle(), 0, 0, cx, cy, fresh.Handle(), rcArea.left, rcArea.top, SRCCOPY);
+                ::BitBlt(rOld.Handle(), 0, 0, cx, cy, cache.Handle(), rcArea.left, rcArea.top, SRCCOPY);
                 ::GdiFlush();
-                bSame = std::memcmp(pInfo->m_new.Bytes(), pInfo->m_old.Bytes(), pInfo->m_new.Count() * 4) == 0;
+                bSame = std::memcmp(rNew.Bytes(), rOld.Bytes(), rNew.Count() * 4) == 0;
             }
             ::BitBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, fresh.Handle(), rcArea.left, rcArea.top,
                 SRCCOPY);
             if (bSame)
-                delete pInfo;
+                EndAnimation(pInfo);
             else
                 AddAnimation(pInfo);
         }
@@ -261,7 +379,7 @@ void CKitCommandBarAnimation::AddAnimation(CAnimateInfo* pInfo)
 {
     for (size_t i = 0; i < m_arrAnimations.size();) {
         if (Contains(pInfo->m_rc, m_arrAnimations[i]->m_rc)) {
-            delete m_arrAnimations[i];
+            EndAnimation(m_arrAnimations[i]);
             m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -283,19 +401,22 @@ void CKitCommandBarAnimation::DrawStep(HDC hDC, CAnimateInfo* pInfo)
             SelectedBitmap cache(hDC, m_hbmCache);
             ::BitBlt(hDC, rc.left, rc.top, cx, cy, cache.Handle(), rc.left, rc.top, SRCCOPY);
         }
-    } else if (pInfo->m_new.IsValid() && pInfo->m_old.IsValid()) {
-        CKitDibCanvas step(cx, cy);
-        if (step.IsValid()) {
+    } else if (pInfo->m_pNew->IsValid() && pInfo->m_pOld->IsValid()) {
+        std::unique_ptr<CKitDibCanvas> pStep = TakeCanvas(cx, cy);
+        if (pStep->IsValid()) {
             const int w = pInfo->m_nStep * 255 / kSteps;
-            const size_t n = step.Count() * 4;
-            const BYTE* pNew = pInfo->m_new.Bytes();
-            const BYTE* pOld = pInfo->m_old.Bytes();
-            BYTE* pBits = step.Bytes();
+            const size_t n = pStep->Count() * 4;
+            const BYTE* pNew = pInfo->m_pNew->Bytes();
+            const BYTE* pOld = pInfo->m_pOld->Bytes();
+            BYTE* pBits = pStep->Bytes();
             ::GdiFlush();
             for (size_t i = 0; i < n; ++i)
                 pBits[i] = static_cast<BYTE>((pNew[i] * w + pOld[i] * (255 - w)) >> 8);
-            ::BitBlt(hDC, rc.left, rc.top, cx, cy, step.Handle(), 0, 0, SRCCOPY);
+            ::BitBlt(hDC, rc.left, rc.top, cx, cy, pStep->Handle(), 0, 0, SRCCOPY);
+            // A blit from it still queued has read it before it is written
+            // again: the next writer flushes GDI's queue first (above).
         }
+        GiveBackCanvas(std::move(pStep));
     }
     ++pInfo->m_nStep;
 }
@@ -312,7 +433,7 @@ void CKitCommandBarAnimation::OnStepTimer()
         DrawStep(dc.m_hDC, pInfo);
         ::SelectClipRgn(dc.m_hDC, nullptr);
         if (pInfo->m_nStep > kSteps) {
-            delete pInfo;
+            EndAnimation(pInfo);
             m_arrAnimations.erase(m_arrAnimations.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -327,7 +448,7 @@ void CKitCommandBarAnimation::OnStepTimer()
 void CKitCommandBarAnimation::ClearAnimations()
 {
     for (CAnimateInfo* pInfo : m_arrAnimations)
-        delete pInfo;
+        EndAnimation(pInfo);
     m_arrAnimations.clear();
     if (m_nTimer != 0) {
         if (m_pBar->GetSafeHwnd() != nullptr)
@@ -340,4 +461,5 @@ void CKitCommandBarAnimation::OnBarDestroyed()
 {
     DeleteCache();
     ClearAnimations();
+    m_spareCanvases.clear();
 }

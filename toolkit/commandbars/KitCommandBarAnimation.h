@@ -7,13 +7,23 @@
 // new picture drawn first into a second bitmap of the bar's size, kept as
 // long as the first).
 //
+// The small pictures of a fade (the area's old and new pictures and the
+// blend of a step) are taken from a few kept spares of the same size and
+// given back when the fade ends: made and dropped for each, they were most
+// of the cost of leaving a control under Wine. Every pixel of one is written
+// before it is read.
+//
 // A bar that can tell everything its paint reads (RecordPaintState) has its
 // whole picture shown again, without drawing, while that record equals the
 // one made when the picture was drawn whole; a picture changed in part since
 // (an area drawn, a fade) is drawn whole again at the next whole redraw.
+// The last few whole pictures it replaced are kept too, each with its
+// record, and one whose record equals the bar's at a paint due to draw is
+// shown instead (the ribbon's picture of a tab chosen again).
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -28,14 +38,14 @@ public:
     // One changed area on its way from the old picture to the new one.
     class CAnimateInfo {
     public:
-        CAnimateInfo(const RECT& rcArea);
+        CAnimateInfo(const RECT& rcArea, std::unique_ptr<CKitDibCanvas> pNew, std::unique_ptr<CKitDibCanvas> pOld);
         CAnimateInfo(const CAnimateInfo&) = delete;
         CAnimateInfo& operator=(const CAnimateInfo&) = delete;
 
         RECT m_rc;
-        // The area's new and old pictures.
-        CKitDibCanvas m_new;
-        CKitDibCanvas m_old;
+        // The area's new and old pictures (never null).
+        std::unique_ptr<CKitDibCanvas> m_pNew;
+        std::unique_ptr<CKitDibCanvas> m_pOld;
         int m_nStep = 1;
         std::vector<RECT> m_arrExclude;
     };
@@ -69,6 +79,9 @@ public:
     // Paints due to draw that showed the kept picture instead, its record
     // unchanged.
     int GetReuseCount() const { return m_nReused; }
+    // Fade pictures made so far (a spare of the size, when there is one, is
+    // taken instead).
+    int GetCanvasesMade() const { return m_nCanvasesMade; }
 
     // For tests that compare a paint from a kept picture with a fresh one:
     // off, every paint draws as if no picture had been kept.
@@ -77,6 +90,11 @@ public:
 
 private:
     void DeleteCache();
+    // A fade picture of the size: a spare, or a new one.
+    std::unique_ptr<CKitDibCanvas> TakeCanvas(int cx, int cy);
+    void GiveBackCanvas(std::unique_ptr<CKitDibCanvas> pCanvas);
+    // Deletes the fade, its pictures kept as spares.
+    void EndAnimation(CAnimateInfo* pInfo);
     void AddAnimation(CAnimateInfo* pInfo);
     void DrawStep(HDC hDC, CAnimateInfo* pInfo);
     void DrawBar(HDC hDC, const RECT& rcClip);
@@ -84,6 +102,14 @@ private:
     // record now equals the kept one, ending the fades; bRecordMade: the
     // record was made (in m_record), whether equal or not.
     BOOL ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade);
+    // The same with the older pictures, against the record just made (in
+    // m_record).
+    BOOL ReuseOlderPicture(CPaintDC* pDC);
+    // Before a whole drawing: the picture now kept, when it is whole and
+    // recorded, joins the older ones, and the drawing goes into another
+    // bitmap of the same size.
+    void KeepAsOlderPicture();
+    void DeleteOlderPictures();
 
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
@@ -97,10 +123,20 @@ private:
     BOOL m_bAnimation = FALSE;
     BOOL m_bImageCache = FALSE;
     std::vector<CAnimateInfo*> m_arrAnimations;
+    // Fade pictures not in use, the latest last.
+    std::vector<std::unique_ptr<CKitDibCanvas>> m_spareCanvases;
+    int m_nCanvasesMade = 0;
     // What the whole picture in the bitmap was drawn from (valid while
     // m_bRecordKept), and the record of the paint in hand.
     CKitPaintRecord m_keptRecord;
     CKitPaintRecord m_record;
     BOOL m_bRecordKept = FALSE;
     int m_nReused = 0;
+    // Whole pictures of the cache's size the bar showed before, the latest
+    // first, each with the record it was drawn from.
+    struct COlderPicture {
+        CKitPaintRecord record;
+        HBITMAP hbm = nullptr;
+    };
+    std::vector<COlderPicture> m_olderPictures;
 };

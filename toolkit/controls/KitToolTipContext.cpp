@@ -886,6 +886,22 @@ bool MovesTip(UINT message)
 
 }  // namespace
 
+namespace {
+
+// Whether no window lies above this one in its band of the z-order (the
+// topmost windows, or the others below them): raising it to the top of its
+// band would change nothing.
+bool IsFirstOfItsBand(HWND hWnd)
+{
+    const HWND hAbove = ::GetWindow(hWnd, GW_HWNDPREV);
+    if (hAbove == nullptr)
+        return true;
+    const auto topmost = [](HWND h) { return (::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    return !topmost(hWnd) && topmost(hAbove);
+}
+
+}  // namespace
+
 void CKitToolTipContext::FilterMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG msg = {};
@@ -1026,8 +1042,13 @@ void CKitToolTipContext::ProcessMessage(CWnd* pWnd, MSG* pMsg)
             }
             if ((info.uFlags & 0x40000000) || active) {
                 m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
-                ::SetWindowPos(m_pToolTip->m_hWnd, HWND_TOP, 0, 0, 0, 0,
-                    SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+                // Raised to the top, unless nothing of its band lies above
+                // it: under Wine the raise costs a round trip to the display
+                // even when it changes nothing, on every tool the pointer
+                // reaches.
+                if (!IsFirstOfItsBand(m_pToolTip->m_hWnd))
+                    ::SetWindowPos(m_pToolTip->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                        SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
             }
         }
         RelayToolTipEvent(pMsg);

@@ -108,7 +108,12 @@ class CKitRibbonFacadeBackEnd;
 class CFacadeRibbonBar : public CKitRibbonBar {
 public:
     CKitRibbonFacadeBackEnd* m_pOwner = nullptr;
+    // The tab being chosen on the ribbon, from the site's consent until the
+    // ribbon reports the change: the facade's category is the old one
+    // meanwhile, and must not choose its tab again.
+    CKitRibbonTab* m_pChanging = nullptr;
 
+    LRESULT OnTabChanging(CKitRibbonTab* pTab) override;
     void OnTabChanged(CKitRibbonTab* pTab) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
@@ -132,6 +137,7 @@ public:
     int GetHeight(CMFCRibbonBar& bar) override;
     void Layout(CMFCRibbonBar& bar, const CRect& rectClient) override;
     void Draw(CMFCRibbonBar& bar, CDC& dc, const CRect& rectClient) override;
+    BOOL CoversBar(CMFCRibbonBar& bar) override;
     CRibbonHit HitTest(CMFCRibbonBar&, CPoint) override { return CRibbonHit(); }
     void OnCreate(CMFCRibbonBar& bar) override;
     void OnDestroy(CMFCRibbonBar&) override { Release(); }
@@ -283,8 +289,17 @@ std::unordered_map<const CMFCRibbonBar*, CKitRibbonFacadeBackEnd*>& Adapters()
 
 // ---- the ribbon --------------------------------------------------------------------------
 
+LRESULT CFacadeRibbonBar::OnTabChanging(CKitRibbonTab* pTab)
+{
+    const LRESULT lVeto = CKitRibbonBar::OnTabChanging(pTab);
+    if (lVeto == 0)
+        m_pChanging = pTab;
+    return lVeto;
+}
+
 void CFacadeRibbonBar::OnTabChanged(CKitRibbonTab* pTab)
 {
+    m_pChanging = nullptr;
     if (m_pOwner != nullptr)
         m_pOwner->EnsureTabIcons(pTab);
     CKitRibbonBar::OnTabChanged(pTab);
@@ -949,6 +964,12 @@ void CKitRibbonFacadeBackEnd::Rebuild()
 
 void CKitRibbonFacadeBackEnd::SelectActiveTab()
 {
+    // A tab being chosen on the ribbon leads: the frame measures the ribbon
+    // while it changes, before the facade hears of the change, and choosing
+    // the old category's tab then turned the ribbon back and forth (each
+    // turn told the site, laid the frame out and redrew the ribbon).
+    if (m_pRibbon->m_pChanging != nullptr)
+        return;
     CMFCRibbonCategory* pActive = m_pBar->GetActiveCategory();
     for (size_t i = 0; i < m_tabs.size(); ++i) {
         if (m_tabs[i].second != pActive)
@@ -1181,6 +1202,17 @@ void CKitRibbonFacadeBackEnd::Draw(CMFCRibbonBar&, CDC& dc, const CRect& rectCli
     // A new look repaints the bar: the ribbon takes it too.
     if (ApplyLookIfChanged() && m_pRibbon != nullptr && m_pRibbon->GetSafeHwnd() != nullptr)
         m_pRibbon->Redraw(nullptr, TRUE);
+}
+
+BOOL CKitRibbonFacadeBackEnd::CoversBar(CMFCRibbonBar& bar)
+{
+    if (m_pRibbon == nullptr || m_pRibbon->GetSafeHwnd() == nullptr || !m_pRibbon->IsWindowVisible())
+        return FALSE;
+    CRect rcRibbon, rcBar;
+    m_pRibbon->GetWindowRect(&rcRibbon);
+    bar.GetClientRect(&rcBar);
+    bar.ClientToScreen(&rcBar);
+    return rcRibbon == rcBar;
 }
 
 }  // namespace

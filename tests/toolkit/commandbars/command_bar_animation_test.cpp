@@ -223,6 +223,38 @@ TEST_F(CommandBarAnimation, ARedrawWithoutFadeShowsAndKeepsWhatAFreshDrawingShow
     EXPECT_TRUE(SameArea(CaptureClient(bar->m_hWnd), fresh, rc));
 }
 
+// The pictures of a fade are kept for the next fade of that size: leaving
+// control after control makes none after the first, and every step of a
+// later fade still blends exactly its own old and new pictures.
+TEST_F(CommandBarAnimation, LaterFadesReuseThePicturesOfEarlierOnesAndShowOnlyTheirOwn)
+{
+    bar->plain = TRUE;
+    bar->Redraw();
+    bar->UpdateWindow();
+    const COLORREF colours[] = {RGB(0, 0, 255), RGB(200, 30, 0), RGB(0, 0, 0), RGB(40, 220, 90)};
+    int nMade = -1;
+    COLORREF older = bar->thirds[0];
+    for (int fade = 0; fade < 4; ++fade) {
+        bar->Paint(0, colours[fade], TRUE);
+        ASSERT_EQ(1, animation->GetAnimationCount()) << "fade " << fade;
+        for (int step = 1; step <= 5; ++step) {
+            const uint32_t expected = Blend(colours[fade] & 0xFFFFFF, older & 0xFFFFFF, step);
+            const WindowPixels shown = CaptureClient(bar->m_hWnd);
+            // The blend works byte by byte, so it holds for COLORREFs too.
+            EXPECT_EQ(expected, shown.ColorAt(50, 15)) << "fade " << fade << ", step " << step;
+            animation->OnStepTimer();
+        }
+        animation->OnStepTimer();
+        EXPECT_EQ(0, animation->GetAnimationCount());
+        EXPECT_EQ(colours[fade], CaptureClient(bar->m_hWnd).ColorAt(50, 15)) << "fade " << fade;
+        if (fade == 0)
+            nMade = animation->GetCanvasesMade();
+        older = colours[fade];
+    }
+    EXPECT_GT(nMade, 0);
+    EXPECT_EQ(nMade, animation->GetCanvasesMade()) << "later fades of the same size made new pictures";
+}
+
 TEST_F(CommandBarAnimation, ResizingDiscardsTheCacheAndRepaintsAll)
 {
     // The uncovered strip is painted from a cache of the new size, which

@@ -1,7 +1,9 @@
 // The tooltip context on a toolkit button, with the toolkit's own tip
 // window: the initial delay, placement inside the work area, no tip while a
 // mouse button is held, texts cleaned of a trailing ellipsis, the placement
-// and hit-test helpers, and a tip placed under a placement rectangle.
+// and hit-test helpers, a tip placed under a placement rectangle, and the tip
+// window raised when the pointer reaches another tool only when something
+// lies above it.
 #include "tests/support/input_driver.h"
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
@@ -193,6 +195,77 @@ TEST_F(ToolTipTest, APlacedTipStartsAtTheToolUnderThePlacement)
     parent.ClientToScreen(&corner);
     EXPECT_EQ(corner.x, rc.left);  // the tool's left, not the placement's
     EXPECT_EQ(corner.y, rc.top);
+    context->InternalRelease();
+}
+
+// A context with two tools side by side on its window.
+class TwoToolContext : public CKitToolTipContext {
+public:
+    INT_PTR ToolHitTest(CWnd* pWnd, CPoint point, TOOLINFO* pToolInfo) override
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (tools[i].PtInRect(point)) {
+                FillToolInfo(pToolInfo, pWnd->m_hWnd, tools[i], i + 1, i == 0 ? L"First" : L"Second");
+                return i + 1;
+            }
+        }
+        return -1;
+    }
+    CRect tools[2] = {CRect(10, 10, 60, 40), CRect(70, 10, 120, 40)};
+};
+
+// Z-order changes of one window, counted by a hook on this thread.
+HWND g_watched = nullptr;
+int g_zOrderChanges = 0;
+LRESULT CALLBACK CountZOrderChanges(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && sent->hwnd == g_watched && sent->message == WM_WINDOWPOSCHANGING
+        && (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_NOZORDER) == 0)
+        ++g_zOrderChanges;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// Whether nothing lies above the window in its band of the z-order.
+bool FirstOfItsBand(HWND hWnd)
+{
+    const HWND hAbove = ::GetWindow(hWnd, GW_HWNDPREV);
+    const auto topmost = [](HWND h) { return (::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    return hAbove == nullptr || (!topmost(hWnd) && topmost(hAbove));
+}
+
+TEST_F(ToolTipTest, TheTipWindowIsRaisedForANewToolOnlyWhenSomethingLiesAboveIt)
+{
+    auto* context = new TwoToolContext();
+    context->SetStyle(2);
+    auto moveTo = [&](int tool) {
+        const CPoint at = context->tools[tool].CenterPoint();
+        testsupport::PlacePointer(parent.m_hWnd, at);
+        context->FilterMessage(&parent, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    };
+    moveTo(0);
+    CWnd* tip = context->GetToolTipWnd();
+    ASSERT_TRUE(tip != nullptr && ::IsWindow(tip->m_hWnd));
+    EXPECT_TRUE(FirstOfItsBand(tip->m_hWnd)) << "raised for the first tool";
+
+    g_watched = tip->m_hWnd;
+    g_zOrderChanges = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountZOrderChanges, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    // Already on top: the next tool leaves the z-order as it is.
+    moveTo(1);
+    EXPECT_EQ(0, g_zOrderChanges);
+    // A window of its band over it: the next tool raises it again.
+    const bool topmost = (tip->GetExStyle() & WS_EX_TOPMOST) != 0;
+    HWND cover = ::CreateWindowExW((topmost ? WS_EX_TOPMOST : 0) | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP,
+        0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ::SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_FALSE(FirstOfItsBand(tip->m_hWnd));
+    moveTo(0);
+    EXPECT_EQ(1, g_zOrderChanges);
+    ::UnhookWindowsHookEx(hook);
+    g_watched = nullptr;
+    ::DestroyWindow(cover);
     context->InternalRelease();
 }
 

@@ -2,13 +2,15 @@
 // ribbon — an application button and menu (with "Exit" both in the menu and
 // in its bottom strip), a "Home" category of large, small, check-box, label
 // and drop-down elements and a second "View" category. The frame counts its
-// commands, update-handler calls and category changes.
+// commands, update-handler calls and category changes, and records the
+// ribbon's tab-change notifications with the tab selected at each.
 #pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/frame/FrameWndEx.h"
@@ -17,7 +19,10 @@
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 
 namespace facadetest {
@@ -46,6 +51,9 @@ public:
     int snapUpdates = 0;
     BOOL snapEnabled = TRUE;
     int categoryChanges = 0;
+    // Each tab-change notification (KIT_RIBBON_TCN_SELCHANGING or
+    // KIT_RIBBON_TCN_SELCHANGE) with the index of the tab then selected.
+    std::vector<std::pair<int, int>> tabNotifications;
     HICON icon = toolkittest::SolidIcon(32, RGB(30, 110, 60));
 
     ~FacadeFrame() override { ::DestroyIcon(icon); }
@@ -97,6 +105,17 @@ protected:
         ++categoryChanges;
         return 0;
     }
+    afx_msg LRESULT OnControlNotify(WPARAM, LPARAM lParam)
+    {
+        const auto* pNM = reinterpret_cast<const NMKITCONTROL*>(lParam);
+        const int nCode = int(pNM->hdr.code);
+        if (nCode == KIT_RIBBON_TCN_SELCHANGING || nCode == KIT_RIBBON_TCN_SELCHANGE) {
+            auto* pTabs = dynamic_cast<CKitRibbonControlTab*>(pNM->pControl);
+            CKitTabManagerItem* pSelected = pTabs != nullptr ? pTabs->GetSelectedItem() : nullptr;
+            tabNotifications.emplace_back(nCode, pSelected != nullptr ? pSelected->GetIndex() : -1);
+        }
+        return 0;  // the notification goes on to the frame's routing
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -107,6 +126,7 @@ BEGIN_MESSAGE_MAP(FacadeFrame, CFrameWndEx)
     ON_UPDATE_COMMAND_UI_RANGE(ID_OPEN, ID_EXIT, OnUpdateAny)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SMALL, ID_ZOOM, OnUpdateAny)
     ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, OnCategoryChanged)
+    ON_MESSAGE(WM_CMDBAR_CONTROLNOTIFY, OnControlNotify)
 END_MESSAGE_MAP()
 
 class FacadeTest : public testing::Test {

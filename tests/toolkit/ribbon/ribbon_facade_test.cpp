@@ -177,6 +177,24 @@ TEST_F(FacadeTest, TheActiveCategoryStaysTheFacadesBothWays)
     EXPECT_FALSE(frame->home->GetTabRect().IsRectEmpty());
 }
 
+TEST_F(FacadeTest, ATabChosenOnTheRibbonIsChosenOnceAndNeverTurnsBack)
+{
+    // The frame measures the ribbon while the tab changes, before the facade
+    // hears of it: the ribbon must not go back to the facade's old category
+    // meanwhile (the site then heard of three changes, two of them with the
+    // old tab selected, and the frame was laid out for each).
+    frame->tabNotifications.clear();
+    ribbon->SelectTab(1);
+    EXPECT_EQ(ribbon->GetSelectedTab(), ribbon->GetTab(1));
+    EXPECT_EQ(frame->ribbon.GetActiveCategory(), frame->view);
+    const std::vector<std::pair<int, int>> once = {{KIT_RIBBON_TCN_SELCHANGING, 0}, {KIT_RIBBON_TCN_SELCHANGE, 1}};
+    EXPECT_EQ(frame->tabNotifications, once);
+    EXPECT_TRUE(PumpUntil([&] { return frame->categoryChanges == 1; }, 2000));
+    testsupport::PumpFor(30);
+    EXPECT_EQ(frame->categoryChanges, 1);
+    EXPECT_EQ(frame->tabNotifications, once);
+}
+
 TEST_F(FacadeTest, ADoubleClickOnTheSelectedTabMinimizesAndRestoresTheRibbon)
 {
     const int full = RibbonHeight();
