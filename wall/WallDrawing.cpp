@@ -162,21 +162,8 @@ bool CutOut(std::vector<CRect>& pieces, const CRect& cut, size_t limit)
     // Kept from call to call: a paint cuts thousands of times.
     static std::vector<CRect> left;
     left.clear();
-    for (const CRect& p : pieces) {
-        if (!RectsMeet(p, cut)) {
-            left.push_back(p);
-            continue;
-        }
-        if (p.top < cut.top)
-            left.push_back(CRect(p.left, p.top, p.right, cut.top));
-        if (cut.bottom < p.bottom)
-            left.push_back(CRect(p.left, cut.bottom, p.right, p.bottom));
-        const int top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
-        if (p.left < cut.left)
-            left.push_back(CRect(p.left, top, cut.left, bottom));
-        if (cut.right < p.right)
-            left.push_back(CRect(cut.right, top, p.right, bottom));
-    }
+    for (const CRect& p : pieces)
+        AreaOutside(p, cut, left);
     pieces.swap(left);
     return pieces.size() <= limit;
 }

@@ -159,6 +159,21 @@ void CKitCommandBarAnimation::KeepAsOlderPicture()
     m_bCacheWhole = FALSE;
 }
 
+// Shows the kept picture where the paint asks, ending any fade as drawing
+// the bar would.
+BOOL CKitCommandBarAnimation::ShowKeptPicture(CPaintDC* pDC)
+{
+    ClearAnimations();
+    const CRect rcPaint(pDC->m_ps.rcPaint);
+    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
+        rcPaint.top, SRCCOPY);
+    m_bCacheWhole = TRUE;
+    m_bInvalid = FALSE;
+    ++m_nReused;
+    return TRUE;
+}
+
 BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
 {
     if (!g_bKeptPictures || m_hbmCache == nullptr)
@@ -182,15 +197,7 @@ BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
     m_hbmCache = hbmFound;
     m_keptRecord.Swap(m_record);
     m_bRecordKept = TRUE;
-    ClearAnimations();
-    const CRect rcPaint(pDC->m_ps.rcPaint);
-    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
-    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
-        rcPaint.top, SRCCOPY);
-    m_bCacheWhole = TRUE;
-    m_bInvalid = FALSE;
-    ++m_nReused;
-    return TRUE;
+    return ShowKeptPicture(pDC);
 }
 
 void CKitCommandBarAnimation::DrawBar(HDC hDC, const RECT& rcClip)
@@ -281,15 +288,7 @@ BOOL CKitCommandBarAnimation::ReuseKeptPicture(CPaintDC* pDC, BOOL& bRecordMade)
         return FALSE;
     // Nothing the picture shows changed: it is shown as drawn, ending any
     // fade as drawing it would.
-    ClearAnimations();
-    const CRect rcPaint(pDC->m_ps.rcPaint);
-    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
-    ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
-        rcPaint.top, SRCCOPY);
-    m_bCacheWhole = TRUE;
-    m_bInvalid = FALSE;
-    ++m_nReused;
-    return TRUE;
+    return ShowKeptPicture(pDC);
 }
 
 void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)

@@ -105,6 +105,7 @@ private:
     // The same with the older pictures, against the record just made (in
     // m_record).
     BOOL ReuseOlderPicture(CPaintDC* pDC);
+    BOOL ShowKeptPicture(CPaintDC* pDC);
     // Before a whole drawing: the picture now kept, when it is whole and
     // recorded, joins the older ones, and the drawing goes into another
     // bitmap of the same size.
