@@ -605,7 +605,19 @@ void CGridView::MakeSwitchPageWindows()
         ::SendMessageW(m_hWnd, kMakeSwitchPageMessage, 0, 0);
         return;
     }
-    switchPageMade = true;
+    if (switchPageMaking)
+        return;
+    // "Made" is said only once the windows exist: the read-out's thread
+    // reading it in between would otherwise find a page with no window.
+    switchPageMaking = true;
+    struct Done {
+        CGridView* view;
+        ~Done()
+        {
+            view->switchPageMade = true;
+            view->switchPageMaking = false;
+        }
+    } done{this};
     switchPage->SetViewRect(0, 0, 1024, 768);
     switchPage->RecalcLayout();
     if (!switchPage->CreatePage(this))
@@ -746,7 +758,7 @@ void CGridView::OnDraw(CDC* pDC)
         return;
     }
 
-    // The paint goes through one memory bitmap of the client size, so that
+    // The paint goes through one memory bitmap at least of the client size, so that
     // a wall with many windows does not flicker. The bitmap is a 32-bit DIB
     // section, so that GDI+, where a face needs it, draws into the same
     // pixels as GDI. When only part of the client is invalid (a window

@@ -91,6 +91,8 @@ public:
     // Whether the switch page's windows were made (or their making failed);
     // the read-out's thread asks too.
     std::atomic<bool> switchPageMade{false};
+    // The view's thread is making them (a message handled meanwhile asks).
+    bool switchPageMaking = false;
     tagSpliceModel layouts[kWallCount];
     CPoint scrollPos;
     CSize totalSize;

@@ -408,7 +408,9 @@ TEST_F(SwitchPageTest, ThePageIsMadeHiddenOnTheViewsThreadWhenFirstAskedFor)
     HWND video = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_hwnd, nullptr,
                                    nullptr, nullptr);
     ASSERT_NE(nullptr, video);
-    testsupport::PumpFor(300);  // the view's first fit and paints
+    // The view's first fit and paints, however long a busy machine takes.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !::GetUpdateRect(m_hwnd, nullptr, FALSE); }, 10000));
+    testsupport::PumpFor(100);
     ASSERT_FALSE(::GetUpdateRect(m_hwnd, nullptr, FALSE));
 
     CSwitchPageBase* asked = nullptr;

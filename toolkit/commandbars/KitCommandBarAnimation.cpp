@@ -82,6 +82,9 @@ std::unique_ptr<CKitDibCanvas> CKitCommandBarAnimation::TakeCanvas(int cx, int c
         if (m_spareCanvases[i]->Width() == cx && m_spareCanvases[i]->Height() == cy) {
             std::unique_ptr<CKitDibCanvas> pCanvas = std::move(m_spareCanvases[i]);
             m_spareCanvases.erase(m_spareCanvases.begin() + static_cast<std::ptrdiff_t>(i));
+            // Cleared as a new one comes: a copy from beyond the bar's kept
+            // picture (the bar grown since its last paint) leaves it as is.
+            ::PatBlt(pCanvas->Handle(), 0, 0, cx, cy, BLACKNESS);
             return pCanvas;
         }
     }

@@ -10,8 +10,9 @@
 // The small pictures of a fade (the area's old and new pictures and the
 // blend of a step) are taken from a few kept spares of the same size and
 // given back when the fade ends: made and dropped for each, they were most
-// of the cost of leaving a control under Wine. Every pixel of one is written
-// before it is read.
+// of the cost of leaving a control under Wine. A spare is cleared when taken,
+// as a new one comes (a copy from beyond a picture older than the bar's size
+// leaves it as is).
 //
 // A bar that can tell everything its paint reads (RecordPaintState) has its
 // whole picture shown again, without drawing, while that record equals the
@@ -90,7 +91,7 @@ public:
 
 private:
     void DeleteCache();
-    // A fade picture of the size: a spare, or a new one.
+    // A fade picture of the size, all zero: a spare cleared, or a new one.
     std::unique_ptr<CKitDibCanvas> TakeCanvas(int cx, int cy);
     void GiveBackCanvas(std::unique_ptr<CKitDibCanvas> pCanvas);
     // Deletes the fade, its pictures kept as spares.
