@@ -96,32 +96,6 @@ bool Profiled(const char* what)
     return std::strcmp(chosen != nullptr ? chosen : "redraw", what) == 0;
 }
 
-// Dispatches this thread's messages, each through the windows'
-// pre-translation first as the program's loop does, until "done" holds
-// and nothing is left waiting; false after five seconds without it (a
-// loaded machine held a move up for more than one). It waits a millisecond
-// at most for input on its way, so the wait adds nothing to a figure of a
-// few milliseconds.
-template <class Done>
-bool PumpUntilSettled(Done done)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxInternalPreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-}
-
 // Every window of the frame that was made invalid painted, and the GDI
 // queue flushed: what is on the screen then is the answer.
 void PaintAll(HWND hFrame)
@@ -172,7 +146,7 @@ double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
     const int nIndex = pTo->GetIndex();
     const auto start = std::chrono::steady_clock::now();
     MovePointer(point);
-    if (!PumpUntilSettled([&] { return pRibbon->GetHotIndex() == nIndex; }))
+    if (!testsupport::PumpUntilSettled([&] { return pRibbon->GetHotIndex() == nIndex; }))
         return -1;
     PaintAll(hFrame);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -207,7 +181,7 @@ double TimeTabSwitch(CMainFrame* pFrame, CKitRibbonBar* pRibbon, int nTab)
 {
     const auto start = std::chrono::steady_clock::now();
     pRibbon->SelectTab(nTab);
-    PumpUntilSettled([] { return true; });
+    testsupport::PumpUntilSettled([] { return true; });
     pFrame->SendMessageW(WM_IDLEUPDATECMDUI, TRUE, 0);
     PaintAll(pFrame->m_hWnd);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -275,7 +249,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     // Hovers, each taken in turn with a blit. The frame is the active window,
     // as it is when the operator moves over its ribbon.
     pFrame->SetForegroundWindow();
-    PumpUntilSettled([] { return true; });
+    testsupport::PumpUntilSettled([] { return true; });
     CKitControl* pHover[2] = {};
     if (!HoverPair(pRibbon, pHover[0], pHover[1])) {
         state.SkipWithError("no two controls to hover");
@@ -301,7 +275,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     if (CWnd* pView = pFrame->GetActiveView())
         ::GetWindowRect(pView->m_hWnd, &viewRc);
     MovePointer(POINT{(viewRc.left + viewRc.right) / 2, (viewRc.top + viewRc.bottom) / 2});
-    PumpUntilSettled([&] { return pRibbon->GetHotIndex() == -1; });
+    testsupport::PumpUntilSettled([&] { return pRibbon->GetHotIndex() == -1; });
     PaintAll(pFrame->m_hWnd);
 
     // Tab changes, between the first two tabs, each taken in turn with a blit;
@@ -321,7 +295,7 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     if (hView != nullptr)
         ::SetWindowLongPtrW(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
     pRibbon->SelectTab(0);
-    PumpUntilSettled([] { return true; });
+    testsupport::PumpUntilSettled([] { return true; });
     PaintAll(pFrame->m_hWnd);
     // Medians: a hover or a tab change that the machine's load held up
     // does not move them, nor does a blit that it held up.

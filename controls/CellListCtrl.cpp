@@ -10,6 +10,7 @@
 
 #include "platform/ui/DC.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolTipCtrl.h"
 
 IMPLEMENT_DYNAMIC(CCellListCtrl, CKitListCtrl)
 
@@ -397,15 +398,7 @@ void CCellListCtrl::RelayToCellTips(UINT message, WPARAM wParam, LPARAM lParam)
                 ::SendMessageW(m_hCellTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
-    MSG msg{};
-    msg.hwnd = m_hWnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = static_cast<DWORD>(::GetMessageTime());
-    const DWORD position = ::GetMessagePos();
-    msg.pt = POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-    ::SendMessageW(m_hCellTips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    RelayAsCurrent(m_hCellTips, m_hWnd, message, wParam, lParam);
 }
 
 bool CCellListCtrl::OnTipText(const NMHDR* hdr)

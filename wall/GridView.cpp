@@ -610,24 +610,18 @@ void CGridView::MakeSwitchPageWindows()
     // "Made" is said only once the windows exist: the read-out's thread
     // reading it in between would otherwise find a page with no window.
     switchPageMaking = true;
-    struct Done {
-        CGridView* view;
-        ~Done()
-        {
-            view->switchPageMade = true;
-            view->switchPageMaking = false;
-        }
-    } done{this};
     switchPage->SetViewRect(0, 0, 1024, 768);
     switchPage->RecalcLayout();
-    if (!switchPage->CreatePage(this))
-        return;
-    // Where the view's creation would have put them: the page above every
-    // other child of the view made since (a wall window's video), its
-    // output tree right under it.
-    switchPage->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (CWnd* tree = switchPage->GetOutputTree(); tree != nullptr && tree->m_hWnd)
-        tree->SetWindowPos(switchPage.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (switchPage->CreatePage(this)) {
+        // Where the view's creation would have put them: the page above
+        // every other child of the view made since (a wall window's video),
+        // its output tree right under it.
+        switchPage->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (CWnd* tree = switchPage->GetOutputTree(); tree != nullptr && tree->m_hWnd)
+            tree->SetWindowPos(switchPage.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    switchPageMade = true;  // also when the making failed: it is not tried again
+    switchPageMaking = false;
 }
 
 LRESULT CGridView::OnMakeSwitchPage(WPARAM, LPARAM)

@@ -3,7 +3,8 @@
 #include "platform/frame/FrameTips.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
+
+#include "platform/ui/ToolTipCtrl.h"
 
 void AfxUseHoverTimeForTips(HWND hTip)
 {
@@ -100,15 +101,7 @@ void CFrameAreaTips::PointerCame(HWND hOwner, WPARAM wParam, LPARAM lParam)
     if (m_hTip == nullptr)
         return;
     // The tip control's hook on the owner came after this move.
-    MSG move = {};
-    move.hwnd = hOwner;
-    move.message = WM_MOUSEMOVE;
-    move.wParam = wParam;
-    move.lParam = lParam;
-    move.time = static_cast<DWORD>(::GetMessageTime());
-    const DWORD at = ::GetMessagePos();
-    move.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    ::SendMessageW(m_hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+    RelayAsCurrent(m_hTip, hOwner, WM_MOUSEMOVE, wParam, lParam);
 }
 
 void CFrameAreaTips::Forget()

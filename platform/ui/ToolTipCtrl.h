@@ -1,12 +1,28 @@
 // ToolTipCtrl.h: CToolTipCtrl, the tool-tip control. Each member is the TTM_
 // message it sends. The owner passes mouse messages on with RelayEvent
-// (from its PreTranslateMessage); tools are not subclassed.
+// (from its PreTranslateMessage); tools are not subclassed. RelayAsCurrent
+// passes a message a window handles on to a tip control it keeps by handle.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
 
 #include "platform/core/CString.h"
 #include "platform/ui/Wnd.h"
+
+// Hands "hTip" the message "hWnd" is handling now, with the current
+// message's time and pointer position.
+inline void RelayAsCurrent(HWND hTip, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(::GetMessageTime());
+    const DWORD position = ::GetMessagePos();
+    msg.pt = POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ::SendMessageW(hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
 
 class CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)

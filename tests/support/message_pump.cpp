@@ -50,17 +50,27 @@ void PumpMessages()
     }
 }
 
+namespace {
+
+// Every message waiting, each through the windows' pre-translation first.
+void PumpThroughPreTranslate()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!AfxInternalPreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
+} // namespace
+
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
     while (!done()) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxInternalPreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
+        PumpThroughPreTranslate();
         if (done())
             return true;
         if (::GetTickCount() - start > timeoutMs)
@@ -68,6 +78,19 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
     return true;
+}
+
+bool PumpUntilSettled(const std::function<bool()>& done, DWORD timeoutMs, DWORD pollMs)
+{
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        PumpThroughPreTranslate();
+        if (done())
+            return true;
+        if (::GetTickCount64() - start > timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, pollMs, QS_ALLINPUT);
+    }
 }
 
 void PumpFor(DWORD ms)

@@ -18,6 +18,12 @@ void PumpMessages();
 // "timeoutMs" passed first.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
+// Pumps everything waiting (through the pre-translation), then asks
+// "done", until it holds: what a change caused is all handled before the
+// answer. Waits at most "pollMs" for input between passes, so the wait adds
+// little to a timing of a few milliseconds; false when "timeoutMs" passed.
+bool PumpUntilSettled(const std::function<bool()>& done, DWORD timeoutMs = 5000, DWORD pollMs = 1);
+
 // Pumps what is queued now and what arrives within "ms".
 void PumpFor(DWORD ms);
 

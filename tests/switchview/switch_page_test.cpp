@@ -403,6 +403,9 @@ TEST_F(SwitchPageTest, ThePageIsMadeHiddenOnTheViewsThreadWhenFirstAskedFor)
 {
     OpenView();
     ASSERT_NE(nullptr, m_view);
+    // Above other tests' windows: one of them going would invalidate the view
+    // where the test looks for what the making invalidated.
+    ::SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kPageId)) << "made with the view";
     EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kOutputTreeId));
     HWND video = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_hwnd, nullptr,

@@ -166,27 +166,32 @@ void CKitCommandBarSite::SetImageManager(CKitImageManager* pImageManager)
     m_pImageManager = pImageManager;
 }
 
+namespace {
+
 // A thread's managers belong to its state and go with it: the site keeps
 // only its own thread's, another thread gets its own without the site
 // keeping them.
+template <class Manager>
+Manager* OwnThreadsManager(Manager*& pKept, DWORD dwSiteThread)
+{
+    if (pKept != nullptr)
+        return pKept;
+    Manager* pManager = Manager::GetInstance();
+    if (::GetCurrentThreadId() == dwSiteThread)
+        pKept = pManager;
+    return pManager;
+}
+
+} // namespace
+
 CKitMouseManager* CKitCommandBarSite::GetMouseManager() const
 {
-    if (m_pMouseManager != nullptr)
-        return m_pMouseManager;
-    CKitMouseManager* pManager = CKitMouseManager::GetInstance();
-    if (::GetCurrentThreadId() == m_dwThreadId)
-        m_pMouseManager = pManager;
-    return pManager;
+    return OwnThreadsManager(m_pMouseManager, m_dwThreadId);
 }
 
 CKitKeyboardManager* CKitCommandBarSite::GetKeyboardManager() const
 {
-    if (m_pKeyboardManager != nullptr)
-        return m_pKeyboardManager;
-    CKitKeyboardManager* pManager = CKitKeyboardManager::GetInstance();
-    if (::GetCurrentThreadId() == m_dwThreadId)
-        m_pKeyboardManager = pManager;
-    return pManager;
+    return OwnThreadsManager(m_pKeyboardManager, m_dwThreadId);
 }
 
 void CKitCommandBarSite::SetToolTipContext(CKitToolTipContext* pContext)
