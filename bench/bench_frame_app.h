@@ -16,6 +16,7 @@
 #include "platform/frame/WinAppEx.h"
 #include "res/resource.h"
 #include "wall/GridView.h"
+#include "bench/show_trace.h"
 
 namespace benchsupport {
 
@@ -30,8 +31,11 @@ public:
         CCommandLineInfo commandLine;
         if (!ProcessShellCommand(commandLine))
             return FALSE;
+        ShowTrace::Mark("shell command done");
         m_pMainWnd->ShowWindow(SW_SHOW);
+        ShowTrace::Mark("show done");
         m_pMainWnd->UpdateWindow();  // the first paint, synchronously
+        ShowTrace::Mark("update done");
         return TRUE;
     }
 

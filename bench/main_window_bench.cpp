@@ -11,11 +11,15 @@
 // start-up (the first paint, the connection with its device check, then the
 // read-out) until 10 s after the read-out, the program's own message loop
 // with its idle processing running meanwhile, in the English and the
-// Chinese language file. With
+// Chinese language file; beside the answers, the first show up to the end
+// of the first paint and what the system alone takes for that with a bare
+// window of the same rectangle (with and without the wall view's scroll
+// bars). With
 // ORVANTA_STALL_TRACE set, a sampler walks the window thread's stack every
 // 5 ms and each late answer is written to the error stream with the
 // addresses most often on the stack meanwhile (scripts/stall_trace.sh names
-// them).
+// them). With ORVANTA_SHOW_TRACE set, where the first show and the first
+// paint spend their time (bench/show_trace.h).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 #include <commctrl.h>
@@ -42,6 +46,7 @@
 #include "tests/support/screenshot.h"
 #include "bench/bench_frame_app.h"
 #include "bench/span_profile.h"
+#include "bench/show_trace.h"
 #include "tests/support/message_pump.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "tools/emulator/ProcessorEmulator.h"
@@ -57,6 +62,53 @@ namespace {
 
 using benchsupport::CBenchApp;
 
+// What the system alone takes for a first show and paint like the main
+// window's: a window of nothing but the system's own window class (a
+// caption, the main window's rectangle), and with "view" not empty a child
+// at that place (client coordinates) with a sunken edge and both scroll
+// bars shown, as the wall view has. Milliseconds from ShowWindow to the end
+// of UpdateWindow.
+double BareWindowShowMs(const CRect& window, const CRect& view)
+{
+    static const wchar_t* const kClass = [] {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        windowClass.lpszClassName = L"OrvantaBenchBareWindow";
+        ::RegisterClassW(&windowClass);
+        return L"OrvantaBenchBareWindow";
+    }();
+    HWND frame = ::CreateWindowExW(0, kClass, L"bare", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, window.left, window.top,
+                                   window.Width(), window.Height(), nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (frame == nullptr)
+        return 0;
+    if (!view.IsRectEmpty()) {
+        HWND child = ::CreateWindowExW(WS_EX_CLIENTEDGE, kClass, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                                       view.left, view.top, view.Width(), view.Height(), frame, nullptr,
+                                       ::GetModuleHandleW(nullptr), nullptr);
+        SCROLLINFO range = {sizeof(range), SIF_RANGE | SIF_PAGE, 0, 999, 100, 0, 0};
+        ::SetScrollInfo(child, SB_HORZ, &range, FALSE);
+        ::SetScrollInfo(child, SB_VERT, &range, FALSE);
+    }
+    const double from = testsupport::CounterMs();
+    ::ShowWindow(frame, SW_SHOWNORMAL);
+    ::UpdateWindow(frame);
+    const double took = testsupport::CounterMs() - from;
+    ::DestroyWindow(frame);
+    testsupport::PumpMessages();
+    return took;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_MainWindowToFirstPaint(benchmark::State& state)
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
@@ -66,10 +118,17 @@ void BM_MainWindowToFirstPaint(benchmark::State& state)
     // With ORVANTA_PROFILE set: the stack while the window opens.
     benchsupport::SpanProfile profile;
     for (auto _ : state) {
-        profile.Begin();
+        if (std::getenv("ORVANTA_SHOW_SPAN") == nullptr)
+            profile.Begin();
         auto app = std::make_unique<CBenchApp>();
-        bool shown = app->InitInstance() && app->m_pMainWnd != nullptr;
-        profile.End();
+        bool shown = false;
+        {
+            benchsupport::ShowTrace trace;
+            trace.Profile(&profile);
+            shown = app->InitInstance() && app->m_pMainWnd != nullptr;
+        }
+        if (std::getenv("ORVANTA_SHOW_SPAN") == nullptr)
+            profile.End();
         state.PauseTiming();
         if (!shown) {
             state.SkipWithError("the main window did not open");
@@ -239,6 +298,8 @@ public:
     ProbeFromFirstShow(const ProbeFromFirstShow&) = delete;
     ProbeFromFirstShow& operator=(const ProbeFromFirstShow&) = delete;
     bool Started() const { return s_probe == nullptr; }
+    // When the show began, on the performance counter's clock in ms.
+    double ShownAtMs() const { return s_shownAt; }
 
 private:
     static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
@@ -247,6 +308,7 @@ private:
         const LRESULT result = ::CallNextHookEx(nullptr, code, wParam, lParam);
         if (code == HC_ACTION && s_probe != nullptr && call->message == WM_SHOWWINDOW && call->wParam != 0
             && dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(call->hwnd)) != nullptr) {
+            s_shownAt = testsupport::CounterMs();
             s_probe->Start(call->hwnd);
             s_probe = nullptr;
             ::UnhookWindowsHookEx(s_hook);
@@ -257,6 +319,7 @@ private:
 
     static inline testsupport::AnswerProbe* s_probe = nullptr;
     static inline HHOOK s_hook = nullptr;
+    static inline double s_shownAt = 0;
 };
 
 // The windows inside the main window once the start-up is over, and how
@@ -297,16 +360,25 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const 
         return;
     AnswerFigures figures;
     WindowCount windows;
+    std::vector<double> firstShows, bareShows, bareScrolledShows;
     for (auto _ : state) {
         testsupport::AnswerProbe probe;
         StallTrace trace(preset);
         auto app = std::make_unique<CBenchApp>();
         {
+            benchsupport::ShowTrace showTrace;
             ProbeFromFirstShow firstShow(probe);
             if (!app->InitInstance() || !app->m_pMainWnd || !firstShow.Started()) {
                 state.SkipWithError("no main window, or it never showed");
                 break;
             }
+            firstShows.push_back(testsupport::CounterMs() - firstShow.ShownAtMs());
+        }
+        CRect window, view;
+        app->m_pMainWnd->GetWindowRect(&window);
+        if (CWnd* active = static_cast<CFrameWnd*>(app->m_pMainWnd)->GetActiveView()) {
+            active->GetWindowRect(&view);
+            app->m_pMainWnd->ScreenToClient(&view);
         }
         app->ConnectAndReadOut();
         const double readOutEndMs = testsupport::CounterMs();
@@ -321,6 +393,8 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const 
         app->m_pMainWnd->DestroyWindow();
         testsupport::PumpMessages();
         app.reset();
+        bareShows.push_back(BareWindowShowMs(window, CRect()));
+        bareScrolledShows.push_back(BareWindowShowMs(window, view));
         state.ResumeTiming();
         if (!connected) {
             state.SkipWithError("the start-up did not connect");
@@ -328,6 +402,13 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const 
         }
     }
     figures.Report(state);
+    // The main window's first show up to the end of its first paint (what
+    // the first answer waits for), beside what the system alone takes for
+    // a bare window of its rectangle and for one with the wall view's
+    // scroll bars at the view's place, shown after each run (medians).
+    state.counters["first_show_ms"] = Median(firstShows);
+    state.counters["bare_show_ms"] = Median(bareShows);
+    state.counters["bare_scrolled_show_ms"] = Median(bareScrolledShows);
     state.counters["windows_in_main"] = windows.all;
     state.counters["static_windows_in_main"] = windows.statics;
 }
