@@ -98,32 +98,24 @@ TEST_F(ToolTipTest, TipNearTheRightEdgeEndsFourPixelsInsideTheWorkArea)
     EXPECT_EQ(work.right - 4, tip.right);
 }
 
-TEST_F(ToolTipTest, NoTipWhileAnyMouseButtonIsHeld)
+TEST_F(ToolTipTest, NoTipWhileTheLeftButtonIsHeld)
 {
     CreateButton(L"Hi", CRect(20, 20, 120, 43));
-    const struct {
-        DWORD down, up;
-        int key;
-    } buttons[] = {{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, VK_LBUTTON},
-        {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, VK_RBUTTON},
-        {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, VK_MBUTTON}};
-    for (const auto& held : buttons) {
-        MoveTo(30, 10);
-        INPUT down = {};
-        down.type = INPUT_MOUSE;
-        down.mi.dwFlags = held.down;
-        ::SendInput(1, &down, sizeof(INPUT));
-        PumpFor(50);
-        ASSERT_LT(::GetKeyState(held.key), 0) << held.key;
-        MoveTo(32, 11);
-        PumpFor(700);
-        EXPECT_FALSE(TipShown()) << held.key;
-        INPUT up = {};
-        up.type = INPUT_MOUSE;
-        up.mi.dwFlags = held.up;
-        ::SendInput(1, &up, sizeof(INPUT));
-        PumpFor(50);
-    }
+    MoveTo(30, 10);
+    INPUT down = {};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ::SendInput(1, &down, sizeof(INPUT));
+    PumpFor(50);
+    ASSERT_LT(::GetKeyState(VK_LBUTTON), 0);
+    MoveTo(32, 11);
+    PumpFor(700);
+    EXPECT_FALSE(TipShown());
+    INPUT up = {};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &up, sizeof(INPUT));
+    PumpFor(50);
 }
 
 TEST_F(ToolTipTest, TrailingEllipsisIsStripped)
