@@ -104,12 +104,14 @@ void PaintAll(HWND hFrame)
     ::GdiFlush();
 }
 
-// The real pointer (SendInput) moved onto a screen point.
+// The real pointer (SendInput) moved onto a screen point. The screen's size
+// is read once: under Wine each read asks the window server three times,
+// which a hover's timing would count as the program's.
 void MovePointer(POINT screen)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    static const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     input.mi.dx = LONG((screen.x * 65535LL + width / 2) / (width - 1));
     input.mi.dy = LONG((screen.y * 65535LL + height / 2) / (height - 1));
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;

@@ -442,7 +442,22 @@ void CFrameWnd::UpdateMenuItems(CMenu* pMenu, BOOL bAutoMenuEnable)
 
 CWnd* CFrameWnd::GetMessageBar()
 {
-    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+    // The bar found last serves while it is still this frame's descendant
+    // with the status bar's id: each control the mouse crosses on a bar sets
+    // a message twice, and a search among the frame's windows lists the
+    // children of each (a window-server request apiece under Wine).
+    if (m_hWndMessageBar != nullptr && ::IsWindow(m_hWndMessageBar)
+        && ::GetDlgCtrlID(m_hWndMessageBar) == AFX_IDW_STATUS_BAR) {
+        CWnd* pKept = FromHandlePermanent(m_hWndMessageBar);
+        HWND hAncestor = ::GetAncestor(m_hWndMessageBar, GA_PARENT);
+        while (hAncestor != nullptr && hAncestor != m_hWnd)
+            hAncestor = ::GetAncestor(hAncestor, GA_PARENT);
+        if (pKept != nullptr && hAncestor == m_hWnd)
+            return pKept;
+    }
+    CWnd* pBar = GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+    m_hWndMessageBar = pBar != nullptr ? pBar->m_hWnd : nullptr;
+    return pBar;
 }
 
 void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const

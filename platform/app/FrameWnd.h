@@ -128,4 +128,6 @@ protected:
 
 private:
     BOOL m_bInRecalcLayout;
+    // The status bar GetMessageBar found last (checked again at each use).
+    HWND m_hWndMessageBar = nullptr;
 };

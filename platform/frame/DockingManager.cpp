@@ -169,8 +169,18 @@ CRect CDockingManager::AdjustDockingLayout()
         if (!items[i].visible || items[i].autoHidden)
             continue;
         const framelayout::Box& box = m_layout.rects[i];
-        hdwp = ::DeferWindowPos(hdwp, m_panes[i]->m_hWnd, nullptr, box.left, box.top, box.Width(),
-            box.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        // A pane already where the layout puts it is left alone: a layout
+        // that moves nothing (a ribbon tab chosen, a pane shown in its old
+        // place) then asks the window server for nothing.
+        const HWND hPane = m_panes[i]->m_hWnd;
+        RECT current = {};
+        ::GetWindowRect(hPane, &current);
+        ::MapWindowPoints(nullptr, ::GetParent(hPane), reinterpret_cast<POINT*>(&current), 2);
+        if (current.left == box.left && current.top == box.top && current.right == box.right
+            && current.bottom == box.bottom)
+            continue;
+        hdwp = ::DeferWindowPos(hdwp, hPane, nullptr, box.left, box.top, box.Width(), box.Height(),
+            SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ::EndDeferWindowPos(hdwp);
     // A pane slid in stays over the view, where its side now lets it in.

@@ -11,17 +11,18 @@
 
 namespace {
 
-// A memory DC with a bitmap selected for the time it lives.
+// One of the bar's bitmaps in its kept DC for the time it lives; the DC's
+// state (clip, modes, objects) goes back to what it was, the bitmap stays.
 class SelectedBitmap {
 public:
-    SelectedBitmap(HDC hCompatible, HBITMAP hbm) : m_hDC(::CreateCompatibleDC(hCompatible))
+    SelectedBitmap(CKitCommandBarAnimation::CKeptMemoryDC& kept, HDC hCompatible, HBITMAP hbm)
+        : m_hDC(kept.Select(hCompatible, hbm)), m_nSaved(m_hDC != nullptr ? ::SaveDC(m_hDC) : 0)
     {
-        m_hOld = ::SelectObject(m_hDC, hbm);
     }
     ~SelectedBitmap()
     {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteDC(m_hDC);
+        if (m_hDC != nullptr && m_nSaved != 0)
+            ::RestoreDC(m_hDC, m_nSaved);
     }
     SelectedBitmap(const SelectedBitmap&) = delete;
     SelectedBitmap& operator=(const SelectedBitmap&) = delete;
@@ -29,7 +30,7 @@ public:
 
 private:
     HDC m_hDC;
-    HGDIOBJ m_hOld;
+    int m_nSaved;
 };
 
 BOOL Contains(const RECT& outer, const RECT& inner)
@@ -41,6 +42,36 @@ BOOL Contains(const RECT& outer, const RECT& inner)
 BOOL g_bKeptPictures = TRUE;
 
 } // namespace
+
+CKitCommandBarAnimation::CKeptMemoryDC::~CKeptMemoryDC()
+{
+    Release();
+    if (m_hDC != nullptr)
+        ::DeleteDC(m_hDC);
+}
+
+HDC CKitCommandBarAnimation::CKeptMemoryDC::Select(HDC hCompatible, HBITMAP hbm)
+{
+    if (m_hDC == nullptr) {
+        m_hDC = ::CreateCompatibleDC(hCompatible);
+        if (m_hDC == nullptr)
+            return nullptr;
+    }
+    if (m_hbmSelected != hbm) {
+        const HGDIOBJ hOld = ::SelectObject(m_hDC, hbm);
+        if (m_hbmSelected == nullptr)
+            m_hOriginal = hOld;
+        m_hbmSelected = hbm;
+    }
+    return m_hDC;
+}
+
+void CKitCommandBarAnimation::CKeptMemoryDC::Release()
+{
+    if (m_hDC != nullptr && m_hbmSelected != nullptr)
+        ::SelectObject(m_hDC, m_hOriginal);
+    m_hbmSelected = nullptr;
+}
 
 void CKitCommandBarAnimation::EnableKeptPictures(BOOL bEnable)
 {
@@ -118,6 +149,9 @@ BOOL CKitCommandBarAnimation::IsAnimationEnabled() const
 
 void CKitCommandBarAnimation::DeleteCache()
 {
+    // A bitmap still selected into a DC would not be deleted.
+    m_cacheDC.Release();
+    m_freshDC.Release();
     if (m_hbmCache != nullptr)
         ::DeleteObject(m_hbmCache);
     m_hbmCache = nullptr;
@@ -132,6 +166,8 @@ void CKitCommandBarAnimation::DeleteCache()
 
 void CKitCommandBarAnimation::DeleteOlderPictures()
 {
+    // The kept DC may still hold a picture that has become an older one.
+    m_cacheDC.Release();
     for (COlderPicture& older : m_olderPictures)
         ::DeleteObject(older.hbm);
     m_olderPictures.clear();
@@ -168,7 +204,7 @@ BOOL CKitCommandBarAnimation::ShowKeptPicture(CPaintDC* pDC)
 {
     ClearAnimations();
     const CRect rcPaint(pDC->m_ps.rcPaint);
-    SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+    SelectedBitmap cache(m_cacheDC, pDC->m_hDC, m_hbmCache);
     ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), cache.Handle(), rcPaint.left,
         rcPaint.top, SRCCOPY);
     m_bCacheWhole = TRUE;
@@ -194,6 +230,7 @@ BOOL CKitCommandBarAnimation::ReuseOlderPicture(CPaintDC* pDC)
         found->hbm = m_hbmCache;
         std::rotate(m_olderPictures.begin(), found, found + 1);
     } else {
+        m_cacheDC.Release();
         ::DeleteObject(m_hbmCache);
         m_olderPictures.erase(found);
     }
@@ -267,7 +304,7 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
                 m_bRecordKept = m_pBar->RecordPaintState(m_keptRecord);
             }
         }
-        SelectedBitmap bitmap(pDC->m_hDC, m_hbmCache);
+        SelectedBitmap bitmap(m_cacheDC, pDC->m_hDC, m_hbmCache);
         ::IntersectClipRect(bitmap.Handle(), rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         DrawBar(bitmap.Handle(), rcPaint);
         ::BitBlt(pDC->m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), bitmap.Handle(),
@@ -275,7 +312,7 @@ void CKitCommandBarAnimation::Paint(CPaintDC* pDC)
         m_bCacheWhole = keepsPicture;
         ClearAnimations();
     } else {
-        SelectedBitmap cache(pDC->m_hDC, m_hbmCache);
+        SelectedBitmap cache(m_cacheDC, pDC->m_hDC, m_hbmCache);
         ::BitBlt(pDC->m_hDC, 0, 0, m_szCache.cx, m_szCache.cy, cache.Handle(), 0, 0, SRCCOPY);
     }
     m_bInvalid = FALSE;
@@ -331,7 +368,7 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
             // as drawing the area (the ribbon's hot tab on Alt, drawn before
             // its key tips paint). The area starts black, as a new bitmap
             // does, so what is drawn is the same to the pixel.
-            SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
+            SelectedBitmap cache(m_cacheDC, dcClient.m_hDC, m_hbmCache);
             ::PatBlt(cache.Handle(), rcArea.left, rcArea.top, cx, cy, BLACKNESS);
             ::IntersectClipRect(cache.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
             DrawBar(cache.Handle(), rcArea);
@@ -347,12 +384,12 @@ void CKitCommandBarAnimation::RedrawRect(const RECT* pArea, BOOL bAnimate)
         if (m_hbmFresh == nullptr)
             m_hbmFresh = ::CreateCompatibleBitmap(dcClient.m_hDC, m_szCache.cx, m_szCache.cy);
         {
-            SelectedBitmap fresh(dcClient.m_hDC, m_hbmFresh);
+            SelectedBitmap fresh(m_freshDC, dcClient.m_hDC, m_hbmFresh);
             ::PatBlt(fresh.Handle(), rcArea.left, rcArea.top, cx, cy, BLACKNESS);
             ::IntersectClipRect(fresh.Handle(), rcArea.left, rcArea.top, rcArea.right, rcArea.bottom);
             DrawBar(fresh.Handle(), rcArea);
             ::SelectClipRgn(fresh.Handle(), nullptr);
-            SelectedBitmap cache(dcClient.m_hDC, m_hbmCache);
+            SelectedBitmap cache(m_cacheDC, dcClient.m_hDC, m_hbmCache);
             auto* pInfo = new CAnimateInfo(rcArea, TakeCanvas(cx, cy), TakeCanvas(cx, cy));
             const CKitDibCanvas& rNew = *pInfo->m_pNew;
             const CKitDibCanvas& rOld = *pInfo->m_pOld;
@@ -400,7 +437,7 @@ void CKitCommandBarAnimation::DrawStep(HDC hDC, CAnimateInfo* pInfo)
     const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     if (pInfo->m_nStep >= kSteps) {
         if (HasCache()) {
-            SelectedBitmap cache(hDC, m_hbmCache);
+            SelectedBitmap cache(m_cacheDC, hDC, m_hbmCache);
             ::BitBlt(hDC, rc.left, rc.top, cx, cy, cache.Handle(), rc.left, rc.top, SRCCOPY);
         }
     } else if (pInfo->m_pNew->IsValid() && pInfo->m_pOld->IsValid()) {

@@ -21,6 +21,10 @@
 // The last few whole pictures it replaced are kept too, each with its
 // record, and one whose record equals the bar's at a paint due to draw is
 // shown instead (the ribbon's picture of a tab chosen again).
+//
+// The kept picture and the fade's fresh picture stay selected into two
+// memory DCs kept while the bar lives (each use restores the DC's state);
+// a bitmap is let out of its DC before it is deleted.
 #pragma once
 #include <windows.h>
 
@@ -113,6 +117,33 @@ private:
     void KeepAsOlderPicture();
     void DeleteOlderPictures();
 
+public:
+    // A memory DC kept while the bar lives, holding one of the bar's bitmaps
+    // selected until another takes its place or the bitmap goes: under Wine
+    // each selection of a window-compatible bitmap asks the window server
+    // three times, and a hover made three of them.
+    class CKeptMemoryDC {
+    public:
+        CKeptMemoryDC() = default;
+        ~CKeptMemoryDC();
+        CKeptMemoryDC(const CKeptMemoryDC&) = delete;
+        CKeptMemoryDC& operator=(const CKeptMemoryDC&) = delete;
+        // The DC (made compatible with hCompatible at the first need) with
+        // hbm selected; null when none can be made.
+        HDC Select(HDC hCompatible, HBITMAP hbm);
+        // Nothing of the bar's selected any more (before a bitmap is deleted).
+        void Release();
+
+    private:
+        HDC m_hDC = nullptr;
+        HGDIOBJ m_hOriginal = nullptr;
+        HBITMAP m_hbmSelected = nullptr;
+    };
+
+private:
+    // The kept picture's and the fresh picture's DCs.
+    CKeptMemoryDC m_cacheDC;
+    CKeptMemoryDC m_freshDC;
     CKitCommandBar* m_pBar;
     HBITMAP m_hbmCache = nullptr;
     SIZE m_szCache = {0, 0};

@@ -23,9 +23,13 @@ const UINT_PTR kAutoPopTimer = 3;
 HHOOK g_hMouseHook = nullptr;
 CKitToolTipContextToolTip* g_pHookOwner = nullptr;
 
+// The thread's key states of the three buttons, as GetKeyState gives them,
+// read in one call: each mouse move over a window with tips asks, and every
+// call is a request to the window server under Wine.
 bool AnyMouseButtonDown()
 {
-    return ::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0 || ::GetKeyState(VK_MBUTTON) < 0;
+    BYTE keys[256] = {};
+    return ::GetKeyboardState(keys) && ((keys[VK_LBUTTON] | keys[VK_RBUTTON] | keys[VK_MBUTTON]) & 0x80) != 0;
 }
 
 bool IsMouseRelayMessage(UINT message)

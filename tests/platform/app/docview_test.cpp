@@ -475,6 +475,31 @@ TEST_F(SdiFixture, MessageStringsGoToTheStatusBar)
     EXPECT_EQ(statusText(), CString(L"Runs the frame's command"));
     frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(statusText(), CString(L""));
+
+    // The frame finds its status bar again once the one it used is gone or
+    // no longer one: a new bar deeper among its windows, then one that takes
+    // the id back from a bar that gave it up.
+    CWnd holder;
+    ASSERT_TRUE(holder.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame,
+        AFX_IDW_CONTROLBAR_FIRST + 6));
+    frame->m_status.DestroyWindow();
+    CWnd deeper;
+    ASSERT_TRUE(deeper.Create(STATUSCLASSNAMEW, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &holder, AFX_IDW_STATUS_BAR));
+    frame->SetMessageText(L"on the new bar");
+    CString text;
+    deeper.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"on the new bar"));
+    deeper.SetDlgCtrlID(AFX_IDW_STATUS_BAR + 1);
+    CWnd another;
+    ASSERT_TRUE(another.Create(STATUSCLASSNAMEW, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, AFX_IDW_STATUS_BAR));
+    frame->SetMessageText(L"on another");
+    another.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"on another"));
+    deeper.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"on the new bar")) << "a window that gave the id up keeps its text";
+    another.DestroyWindow();
+    deeper.DestroyWindow();
+    holder.DestroyWindow();
 }
 
 TEST_F(SdiFixture, DocumentsAreWrittenAndReadThroughSerialize)

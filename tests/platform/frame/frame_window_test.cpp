@@ -29,6 +29,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 #include "tests/support/input_driver.h"
+#include "tests/support/message_counter.h"
 #include "tests/support/ribbon_click.h"
 #include "tests/support/screenshot.h"
 #include "toolkit/commandbars/KitCommandBar.h"
@@ -649,6 +650,25 @@ TEST_F(FrameWindowTest, HidingTheBottomPaneGivesItsRoomToTheView)
     EXPECT_EQ(ViewRect().Height(), view.Height() + 150 + 4);
     frame->ShowPane(&frame->m_bottom, TRUE, FALSE, TRUE);
     EXPECT_EQ(ViewRect(), view);
+}
+
+TEST_F(FrameWindowTest, ALayoutLeavesAPaneAlreadyInPlaceAloneAndMovesTheOnesItMoves)
+{
+    const CRect outlook = RectIn(frame->m_outlook), bottom = RectIn(frame->m_bottom);
+    {
+        testsupport::MessageCounter moves(frame->m_outlook.m_hWnd, WM_WINDOWPOSCHANGING);
+        frame->RecalcLayout();
+        EXPECT_EQ(moves.Count(), 0) << "nothing moved, nothing asked to move";
+    }
+    EXPECT_EQ(RectIn(frame->m_outlook), outlook);
+    EXPECT_EQ(RectIn(frame->m_bottom), bottom);
+    // A narrower frame moves the bottom pane's right edge in.
+    CRect window;
+    frame->GetWindowRect(&window);
+    frame->SetWindowPos(nullptr, 0, 0, window.Width() - 40, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(RectIn(frame->m_bottom).Width(), bottom.Width() - 40);
+    frame->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(RectIn(frame->m_bottom), bottom);
 }
 
 TEST_F(FrameWindowTest, APaneDestroyedAndMadeAgainTwiceDocksAsBefore)
