@@ -1,6 +1,6 @@
 // WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h), the
-// GDI objects it keeps (fonts by face, the button pictures) and the kept
-// window faces.
+// GDI objects it keeps (fonts by face, where each font's characters put
+// their ink, the button pictures) and the kept window faces.
 #include "wall/WallCanvas.h"
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
@@ -33,6 +35,84 @@ HFONT CachedFont(LPCWSTR face)
     HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
     return fonts.emplace(key, font).first->second;
+}
+
+// Where each character of a font puts its ink, for leaving out the end of
+// a text whose ink cannot reach a given stretch: under Wine a text call
+// costs by the glyph, and on a busy wall most of each text lies under
+// other faces or past its box. Asked of GDI once per character and
+// font, and kept for the process.
+struct GlyphSpan {
+    int16_t advance = 0;
+    // The ink's stretch from the pen position, widened by the pixels
+    // smoothing may add on either side.
+    int16_t inkLeft = 0, inkRight = 0;
+    uint8_t known = 0;
+    // Whether a text's glyph for it sits where the advances before it put
+    // it and nowhere else: false for characters GDI may move or join
+    // (right-to-left scripts, combining marks, surrogates) and where GDI's
+    // metrics do not agree with each other.
+    uint8_t usable = 0;
+};
+
+bool PlacedAlone(wchar_t c)
+{
+    if (c >= 0x0300 && c < 0x0370)
+        return false; // combining marks
+    if (c < 0x0590)
+        return true;
+    // CJK, kana, hangul and the full-width forms; the rest (among them
+    // right-to-left and shaped scripts, and surrogates) is drawn whole.
+    return (c >= 0x2E80 && c < 0xD800) || (c >= 0xFF00 && c < 0xFFF0);
+}
+
+const GlyphSpan& GlyphOf(HDC dc, HFONT font, wchar_t c)
+{
+    static std::map<HFONT, std::vector<GlyphSpan>> fonts;
+    std::vector<GlyphSpan>& table = fonts[font];
+    if (table.empty())
+        table.resize(0x10000);
+    GlyphSpan& glyph = table[c];
+    if (glyph.known)
+        return glyph;
+    glyph.known = 1;
+    ABC abc{};
+    SIZE alone{};
+    if (PlacedAlone(c) && ::GetCharABCWidthsW(dc, c, c, &abc) && ::GetTextExtentPoint32W(dc, &c, 1, &alone) &&
+        alone.cx == abc.abcA + static_cast<int>(abc.abcB) + abc.abcC && alone.cx >= 0 && alone.cx < 1000 &&
+        std::abs(abc.abcA) < 1000 && abc.abcB < 1000) {
+        glyph.advance = static_cast<int16_t>(alone.cx);
+        glyph.inkLeft = static_cast<int16_t>(abc.abcA - 2);
+        glyph.inkRight = static_cast<int16_t>(abc.abcA + static_cast<int>(abc.abcB) + 2);
+        glyph.usable = 1;
+    }
+    return glyph;
+}
+
+// How many characters from the start of a text whose pen starts at x are
+// drawn for its ink within the stretch [left, right): those up to the last
+// whose ink can reach it (0 when none can); false when the text must be
+// drawn whole (a character whose place GDI decides with its neighbours).
+// GDI places a text's glyphs by their exact advances, each rounded only in
+// the sum (a glyph lay up to a pixel off the sum of the rounded widths
+// within 15 characters): glyph i is taken to lie up to 1 + (i + 1) / 2
+// pixels either way, half a pixel a character, more than rounding can
+// gather. A text is cut only at its end, so the glyphs drawn lie where
+// the whole text puts them.
+bool CharactersReaching(HDC dc, HFONT font, LPCWSTR text, UINT length, int x, int left, int right, UINT* count)
+{
+    UINT to = 0;
+    for (UINT i = 0; i < length; ++i) {
+        const GlyphSpan& glyph = GlyphOf(dc, font, text[i]);
+        if (!glyph.usable)
+            return false;
+        const int off = 1 + static_cast<int>((i + 1) / 2);
+        if (x + glyph.inkLeft - off < right && left < x + glyph.inkRight + off)
+            to = i + 1;
+        x += glyph.advance;
+    }
+    *count = to;
+    return true;
 }
 
 // A bitmap resource selected into a memory context of its own, made on
@@ -271,10 +351,30 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
         m_font = font;
         ::SetBkMode(dc, TRANSPARENT);
     }
-    ::SetTextColor(dc, Rgb(colour));
     // Text laid out in a box starts a sixth of the em (2 pixels) inside it,
     // as the faces have always shown it.
-    ::ExtTextOutW(dc, clip.left + 2, clip.top, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+    const int x = clip.left + 2;
+    // The characters past the last whose ink can reach the box where it
+    // shows are left out: the pixels there are those of the whole text
+    // (the rest of the box is painted over afterwards, or lies past it).
+    int left = clip.left, right = clip.right;
+    if (m_shownParts) {
+        left = clip.right;
+        right = clip.left;
+        for (const CRect& part : *m_shownParts)
+            if (part.left < clip.right && clip.left < part.right && part.top < clip.bottom && clip.top < part.bottom) {
+                left = std::min(left, std::max<int>(part.left, clip.left));
+                right = std::max(right, std::min<int>(part.right, clip.right));
+            }
+    }
+    const UINT length = static_cast<UINT>(lstrlenW(text));
+    UINT count = length;
+    if (!CharactersReaching(dc, font, text, length, x, left, right, &count))
+        count = length;
+    if (count == 0)
+        return;
+    ::SetTextColor(dc, Rgb(colour));
+    ::ExtTextOutW(dc, x, clip.top, ETO_CLIPPED, &clip, text, count, nullptr);
 }
 
 void CWallCanvas::Picture(int resourceId, int x, int y)

@@ -100,7 +100,10 @@ public:
     void Border(const CRect& rect, int width, const FaceColour& colour);
     // A vertical gradient from "top" at the rect's top to "bottom" at its bottom.
     void VerticalGradient(const CRect& rect, const FaceColour& top, const FaceColour& bottom);
-    // Text in a box (clipped to it), regular 12-pixel face, transparent background.
+    // Text in a box (clipped to it), regular 12-pixel face, transparent
+    // background. The characters after the last whose ink can reach the
+    // box (where it meets the shown parts, when LimitTo set them) are not
+    // drawn.
     void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour);
     // A bitmap resource copied to (x, y); nothing when it is missing.
     void Picture(int resourceId, int x, int y);
