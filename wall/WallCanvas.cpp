@@ -16,6 +16,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <tuple>
 
 namespace gp = Gdiplus;
 
@@ -113,6 +114,39 @@ bool CharactersReaching(HDC dc, HFONT font, LPCWSTR text, UINT length, int x, in
     }
     *count = to;
     return true;
+}
+
+// The rows of a vertical gradient from "top" to "bottom" over "height"
+// rows as GDI fills a 32-bit picture, by colours and height, made on first
+// use and kept (a zoom step gives every face one new height); past 4096
+// kept gradients all are let go. Null when they cannot be made.
+const std::vector<uint32_t>* GradientRowsOf(const FaceColour& top, const FaceColour& bottom, int height)
+{
+    if (height <= 0 || height > 4096)
+        return nullptr;
+    static std::map<std::tuple<uint32_t, uint32_t, int>, std::vector<uint32_t>> kept;
+    const auto key = std::make_tuple((static_cast<uint32_t>(top.r) << 16) | (top.g << 8) | top.b,
+                                     (static_cast<uint32_t>(bottom.r) << 16) | (bottom.g << 8) | bottom.b, height);
+    auto found = kept.find(key);
+    if (found != kept.end())
+        return &found->second;
+    CKitDibCanvas column(1, height);
+    if (!column.IsValid())
+        return nullptr;
+    TRIVERTEX vertices[2] = {
+        {0, 0, static_cast<COLOR16>(top.r << 8), static_cast<COLOR16>(top.g << 8), static_cast<COLOR16>(top.b << 8),
+         0xFF00},
+        {1, height, static_cast<COLOR16>(bottom.r << 8), static_cast<COLOR16>(bottom.g << 8),
+         static_cast<COLOR16>(bottom.b << 8), 0xFF00}};
+    GRADIENT_RECT spans = {0, 1};
+    if (!::GradientFill(column.Handle(), vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V))
+        return nullptr;
+    ::GdiFlush();
+    if (kept.size() >= 4096)
+        kept.clear();
+    std::vector<uint32_t>& rows = kept[key];
+    rows.assign(column.Pixels(), column.Pixels() + height);
+    return &rows;
 }
 
 // A bitmap resource selected into a memory context of its own, made on
@@ -274,31 +308,35 @@ void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
         // B, G, R and a zero, within the canvas and the part being painted
         // (the dc is clipped to no less). Under Wine each GDI call costs more
         // than filling a face's rectangle.
-        CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
-        target.IntersectRect(&target, &rect);
-        if (!m_area.IsRectEmpty())
-            target.IntersectRect(&target, &m_area);
-        if (target.IsRectEmpty())
-            return;
-        const uint32_t value = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
-        if (!m_shownParts) {
-            FillPixels(target, value);
-            return;
-        }
-        // Only where the face shows: on a busy wall most of a face lies
-        // under others, and what is not shown is painted over (or, in a kept
-        // face, not held).
-        for (const CRect& part : *m_shownParts) {
-            CRect shown;
-            if (shown.IntersectRect(&target, &part))
-                FillPixels(shown, value);
-        }
+        FillValue(rect, (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b);
         return;
     }
     HDC dc = Gdi();
     // The DC brush: no brush made and deleted per fill.
     ::SetDCBrushColor(dc, Rgb(colour));
     ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+}
+
+void CWallCanvas::FillValue(const CRect& rect, uint32_t value)
+{
+    CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+    target.IntersectRect(&target, &rect);
+    if (!m_area.IsRectEmpty())
+        target.IntersectRect(&target, &m_area);
+    if (target.IsRectEmpty())
+        return;
+    if (!m_shownParts) {
+        FillPixels(target, value);
+        return;
+    }
+    // Only where the face shows: on a busy wall most of a face lies under
+    // others, and what is not shown is painted over (or, in a kept face,
+    // not held).
+    for (const CRect& part : *m_shownParts) {
+        CRect shown;
+        if (shown.IntersectRect(&target, &part))
+            FillPixels(shown, value);
+    }
 }
 
 void CWallCanvas::FillPixels(const CRect& target, uint32_t value)
@@ -325,6 +363,17 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
 {
     if (rect.IsRectEmpty())
         return;
+    // Each row of a vertical gradient is one colour, which depends only on
+    // the two colours and the height: the rows GDI gives a 1-pixel wide
+    // picture are kept and filled into the pixels (under Wine each GDI call
+    // costs more than filling a title bar), limited as Fill is.
+    if (m_bits) {
+        if (const std::vector<uint32_t>* rows = GradientRows(top, bottom, rect.Height())) {
+            for (int y = rect.top; y < rect.bottom; ++y)
+                FillValue(CRect(rect.left, y, rect.right, y + 1), (*rows)[static_cast<size_t>(y - rect.top)]);
+            return;
+        }
+    }
     TRIVERTEX vertices[2] = {
         {rect.left, rect.top, static_cast<COLOR16>(top.r << 8), static_cast<COLOR16>(top.g << 8),
          static_cast<COLOR16>(top.b << 8), 0xFF00},
@@ -681,4 +730,9 @@ void CWallFaceCache::Clear()
         GiveBack(std::move(face.picture));
     m_faces.clear();
     m_pixels = 0;
+}
+
+const std::vector<uint32_t>* CWallCanvas::GradientRows(const FaceColour& top, const FaceColour& bottom, int height)
+{
+    return GradientRowsOf(top, bottom, height);
 }

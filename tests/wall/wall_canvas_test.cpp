@@ -1,6 +1,6 @@
 // Tests of the wall view's drawing surface on its own: a text drawn where
 // only some parts of its box show leaves there the pixels GDI leaves when
-// it draws the whole text.
+// it draws the whole text; a gradient filled into the pixels is GDI's.
 #include "wall/WallCanvas.h"
 
 #include <gtest/gtest.h>
@@ -115,5 +115,54 @@ TEST(WallCanvasText, WhereItShowsATextIsWhatTheWholeStringDraws)
     EXPECT_GT(inked, 50);
 }
 
+
+// A title gradient is filled into the pixels from rows GDI gave once for
+// its colours and height: it must leave every byte GDI's gradient fill
+// leaves over the whole rectangle, at every height (1 row, rows that do not
+// divide the colours' steps), and only the parts that show where the
+// canvas is limited to them.
+TEST(WallCanvasGradient, TheRowsFilledAreGdisGradient)
+{
+    struct Case {
+        FaceColour top, bottom;
+        int height;
+    };
+    const Case cases[] = {
+        {{255, 48, 48, 105}, {255, 48, 48, 65}, 19},
+        {{255, 188, 188, 255}, {255, 188, 188, 205}, 20},
+        {{255, 0, 0, 0}, {255, 255, 255, 255}, 36},
+        {{255, 255, 10, 3}, {255, 7, 250, 128}, 13},
+        {{255, 90, 91, 92}, {255, 93, 90, 91}, 2},
+        {{255, 200, 100, 50}, {255, 10, 20, 30}, 1},
+    };
+    const std::vector<CRect> limits[] = {{}, {CRect(0, 0, 40, 40), CRect(100, 10, 150, 12)}};
+    for (const Case& c : cases) {
+        const CRect rect(7, 2, 180, 2 + c.height);
+        CWallPaintBuffer gdi;
+        HDC gdiDc = Blank(gdi);
+        ASSERT_NE(nullptr, gdiDc);
+        TRIVERTEX vertices[2] = {
+            {rect.left, rect.top, static_cast<COLOR16>(c.top.r << 8), static_cast<COLOR16>(c.top.g << 8),
+             static_cast<COLOR16>(c.top.b << 8), 0xFF00},
+            {rect.right, rect.bottom, static_cast<COLOR16>(c.bottom.r << 8), static_cast<COLOR16>(c.bottom.g << 8),
+             static_cast<COLOR16>(c.bottom.b << 8), 0xFF00}};
+        GRADIENT_RECT spans = {0, 1};
+        ASSERT_TRUE(::GradientFill(gdiDc, vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V));
+        ::GdiFlush();
+        for (const std::vector<CRect>& limit : limits) {
+            CWallPaintBuffer filled;
+            HDC dc = Blank(filled);
+            ASSERT_NE(nullptr, dc);
+            {
+                CWallCanvas canvas(dc, filled.Bits(), kWidth, kHeight, CPoint());
+                canvas.LimitTo(limit.empty() ? nullptr : &limit);
+                canvas.VerticalGradient(rect, c.top, c.bottom);
+                canvas.Pixels();
+            }
+            EXPECT_EQ("", FirstDifference(filled, gdi, limit)) << "height " << c.height << ", limited " << !limit.empty();
+            EXPECT_TRUE(Inked(gdi, limit));
+        }
+    }
+}
 
 } // namespace
