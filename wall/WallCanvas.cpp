@@ -67,13 +67,20 @@ bool PlacedAlone(wchar_t c)
     return (c >= 0x2E80 && c < 0xD800) || (c >= 0xFF00 && c < 0xFFF0);
 }
 
-const GlyphSpan& GlyphOf(HDC dc, HFONT font, wchar_t c)
+// The characters of a font, by character; made on first use and kept.
+std::vector<GlyphSpan>& GlyphsOf(HFONT font)
 {
     static std::map<HFONT, std::vector<GlyphSpan>> fonts;
     std::vector<GlyphSpan>& table = fonts[font];
     if (table.empty())
         table.resize(0x10000);
-    GlyphSpan& glyph = table[c];
+    return table;
+}
+
+// A character of the font selected into dc, whose table "glyphs" is.
+const GlyphSpan& GlyphOf(HDC dc, std::vector<GlyphSpan>& glyphs, wchar_t c)
+{
+    GlyphSpan& glyph = glyphs[c];
     if (glyph.known)
         return glyph;
     glyph.known = 1;
@@ -103,8 +110,9 @@ const GlyphSpan& GlyphOf(HDC dc, HFONT font, wchar_t c)
 bool CharactersReaching(HDC dc, HFONT font, LPCWSTR text, UINT length, int x, int left, int right, UINT* count)
 {
     UINT to = 0;
+    std::vector<GlyphSpan>& glyphs = GlyphsOf(font);
     for (UINT i = 0; i < length; ++i) {
-        const GlyphSpan& glyph = GlyphOf(dc, font, text[i]);
+        const GlyphSpan& glyph = GlyphOf(dc, glyphs, text[i]);
         if (!glyph.usable)
             return false;
         const int off = 1 + static_cast<int>((i + 1) / 2);

@@ -277,9 +277,18 @@ const FaceColour kWhite{255, 255, 255, 255};
 // an output port, where black would not read.
 FaceColour ScreenTextColour(const FaceColour& face)
 {
+    // Worked out once per face colour (a screen's face has one of two): the
+    // contrast rule's powers cost more than filling the screen.
+    static std::map<std::uint32_t, FaceColour> known;
+    const std::uint32_t key = (static_cast<std::uint32_t>(face.r) << 16) | (face.g << 8) | face.b;
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
     const std::uint32_t text = textcontrast::TextColorFor(textcontrast::Rgb(0, 0, 0), textcontrast::Rgb(face.r, face.g, face.b));
-    return FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
-                      static_cast<uint8_t>((text >> 16) & 0xFF)};
+    return known
+        .emplace(key, FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
+                                 static_cast<uint8_t>((text >> 16) & 0xFF)})
+        .first->second;
 }
 
 } // namespace
