@@ -311,9 +311,13 @@ private:
     // Copies the kept background (drawn again first when its look changed)
     // where the canvas paints and none of "covers" (the open faces, which
     // paint over it) lies; false when the canvas has no pixels of its own
-    // or the picture cannot be made.
+    // or the picture cannot be made. A whole paint at a new scale draws
+    // the background straight there instead, the picture owed.
     bool LayBackground(CWallCanvas& canvas, int wall, const CScreenArray& screenArray, const CRect& visible,
                        const std::vector<CRect>& covers);
+    // Draws the kept background picture whole for the look taken; false
+    // when it cannot be made.
+    bool DrawBackgroundPicture(int wall, const CScreenArray& screenArray, const CRect& visible);
     // Moves the kept background picture by "shift" to "visible" and draws
     // what newly shows on it.
     void MoveBackground(int wall, const CScreenArray& screenArray, const CRect& visible, CPoint shift);

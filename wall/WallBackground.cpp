@@ -14,6 +14,33 @@ bool CWallBackground::Shows()
     // gathered into next time.
     std::swap(m_kept, m_next);
     m_drawn = false;
+    m_owed = false;
+    return false;
+}
+
+bool CWallBackground::Rescaled() const
+{
+    // Both lists are in the wall's order.
+    size_t k = 0, n = 0;
+    while (k < m_kept.screens.size() && n < m_next.screens.size()) {
+        const WallScreenLook& before = m_kept.screens[k];
+        const WallScreenLook& now = m_next.screens[n];
+        if (before.index == now.index)
+            return std::fabs(before.rect.Width - now.rect.Width) >= 0.5f ||
+                   std::fabs(before.rect.Height - now.rect.Height) >= 0.5f;
+        if (before.index < now.index)
+            ++k;
+        else
+            ++n;
+    }
+    return false;
+}
+
+bool CWallBackground::Turns() const
+{
+    for (const WallScreenLook& screen : m_next.screens)
+        if (screen.rotation % 360 != 0)
+            return true;
     return false;
 }
 
@@ -29,13 +56,14 @@ void CWallBackground::Drawn()
 {
     ::SetViewportOrgEx(m_picture.Dc(), 0, 0, nullptr);
     m_drawn = true;
+    m_owed = false;
 }
 
 bool CWallBackground::HoldsMoved(CPoint shift) const
 {
     const WallBackgroundLook& kept = m_kept;
     const WallBackgroundLook& next = m_next;
-    if (!m_drawn || kept.language != next.language || kept.grid != next.grid || kept.columns != next.columns ||
+    if ((!m_drawn && !m_owed) || kept.language != next.language || kept.grid != next.grid || kept.columns != next.columns ||
         kept.rows != next.rows || (kept.grid && kept.gridArea + shift != next.gridArea))
         return false;
     // Where the moved picture is copied; a screen's outline reaches past its

@@ -1,6 +1,7 @@
 // WallBackground.h: CWallBackground, the wall view's background kept as one
 // picture — the view's colour, the screens, the aligning grid and the wall's
-// outline, everything under the windows — with the look it was drawn from.
+// outline, everything under the windows — with the look it was drawn from,
+// or owed when a paint at a new scale drew that look straight onto the view.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -53,9 +54,9 @@ public:
     bool Shows();
     // The same without taking the gathered look.
     bool Holds() const { return m_drawn && m_next == m_kept; }
-    // Whether the gathered look is the picture's with everything moved by
-    // "shift" (the wall placed elsewhere in the view), the part of the view
-    // it covers aside: where the moved picture and the gathered look's part
+    // Whether the gathered look is the picture's (or the owed look's) with
+    // everything moved by "shift" (the wall placed elsewhere in the view),
+    // the part of the view it covers aside: where the moved picture and the gathered look's part
     // meet, the moved picture shows the gathered look. A turned screen
     // (drawn smoothed, not known to show the same moved) does not hold.
     bool HoldsMoved(CPoint shift) const;
@@ -73,10 +74,33 @@ public:
     void Drawn();
     const CWallPaintBuffer& Picture() const { return m_picture; }
     // The next paint draws the picture again.
-    void Forget() { m_drawn = false; }
+    void Forget()
+    {
+        m_drawn = false;
+        m_owed = false;
+    }
+
+    // A whole paint after a change of scale draws the background straight
+    // onto the view, only where no face covers it: drawing the whole
+    // picture and copying it out cost more than all the faces of a busy
+    // wall. The picture is then owed: the look taken (Shows) is the one the
+    // view shows, and the next paint that needs the picture draws it whole.
+    // Whether the gathered look shows the screens at another size than the
+    // picture's look (a zoom step); false where no screen is in both.
+    bool Rescaled() const;
+    // Whether a screen of the gathered look is turned (drawn smoothed
+    // through GDI+, it is drawn only into the picture).
+    bool Turns() const;
+    // After Shows returned false: the look taken was drawn straight onto the view.
+    void DrawnStraight() { m_owed = true; }
+    // Whether the look taken was drawn straight onto the view only.
+    bool Owed() const { return m_owed; }
+    // Whether the gathered look is the one taken.
+    bool Same() const { return m_next == m_kept; }
 
 private:
     WallBackgroundLook m_kept, m_next;
     CWallPaintBuffer m_picture;
     bool m_drawn = false;
+    bool m_owed = false;
 };

@@ -1,6 +1,6 @@
 // WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h), the
-// GDI objects it keeps (fonts by face, the button pictures) and the kept
-// window faces.
+// GDI objects it keeps (fonts by face, where each font's characters put
+// their ink, the button pictures) and the kept window faces.
 #include "wall/WallCanvas.h"
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
 #include <string>
+#include <tuple>
 
 namespace gp = Gdiplus;
 
@@ -33,6 +36,125 @@ HFONT CachedFont(LPCWSTR face)
     HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
     return fonts.emplace(key, font).first->second;
+}
+
+// Where each character of a font puts its ink, for leaving out the end of
+// a text whose ink cannot reach a given stretch: under Wine a text call
+// costs by the glyph, and on a busy wall most of each text lies under
+// other faces or past its box. Asked of GDI once per character and
+// font, and kept for the process.
+struct GlyphSpan {
+    int16_t advance = 0;
+    // The ink's stretch from the pen position, widened by the pixels
+    // smoothing may add on either side.
+    int16_t inkLeft = 0, inkRight = 0;
+    uint8_t known = 0;
+    // Whether a text's glyph for it sits where the advances before it put
+    // it and nowhere else: false for characters GDI may move or join
+    // (right-to-left scripts, combining marks, surrogates) and where GDI's
+    // metrics do not agree with each other.
+    uint8_t usable = 0;
+};
+
+bool PlacedAlone(wchar_t c)
+{
+    if (c >= 0x0300 && c < 0x0370)
+        return false; // combining marks
+    if (c < 0x0590)
+        return true;
+    // CJK, kana, hangul and the full-width forms; the rest (among them
+    // right-to-left and shaped scripts, and surrogates) is drawn whole.
+    return (c >= 0x2E80 && c < 0xD800) || (c >= 0xFF00 && c < 0xFFF0);
+}
+
+// The characters of a font, by character; made on first use and kept.
+std::vector<GlyphSpan>& GlyphsOf(HFONT font)
+{
+    static std::map<HFONT, std::vector<GlyphSpan>> fonts;
+    std::vector<GlyphSpan>& table = fonts[font];
+    if (table.empty())
+        table.resize(0x10000);
+    return table;
+}
+
+// A character of the font selected into dc, whose table "glyphs" is.
+const GlyphSpan& GlyphOf(HDC dc, std::vector<GlyphSpan>& glyphs, wchar_t c)
+{
+    GlyphSpan& glyph = glyphs[c];
+    if (glyph.known)
+        return glyph;
+    glyph.known = 1;
+    ABC abc{};
+    SIZE alone{};
+    if (PlacedAlone(c) && ::GetCharABCWidthsW(dc, c, c, &abc) && ::GetTextExtentPoint32W(dc, &c, 1, &alone) &&
+        alone.cx == abc.abcA + static_cast<int>(abc.abcB) + abc.abcC && alone.cx >= 0 && alone.cx < 1000 &&
+        std::abs(abc.abcA) < 1000 && abc.abcB < 1000) {
+        glyph.advance = static_cast<int16_t>(alone.cx);
+        glyph.inkLeft = static_cast<int16_t>(abc.abcA - 2);
+        glyph.inkRight = static_cast<int16_t>(abc.abcA + static_cast<int>(abc.abcB) + 2);
+        glyph.usable = 1;
+    }
+    return glyph;
+}
+
+// How many characters from the start of a text whose pen starts at x are
+// drawn for its ink within the stretch [left, right): those up to the last
+// whose ink can reach it (0 when none can); false when the text must be
+// drawn whole (a character whose place GDI decides with its neighbours).
+// GDI places a text's glyphs by their exact advances, each rounded only in
+// the sum (a glyph lay up to a pixel off the sum of the rounded widths
+// within 15 characters): glyph i is taken to lie up to 1 + (i + 1) / 2
+// pixels either way, half a pixel a character, more than rounding can
+// gather. A text is cut only at its end, so the glyphs drawn lie where
+// the whole text puts them.
+bool CharactersReaching(HDC dc, HFONT font, LPCWSTR text, UINT length, int x, int left, int right, UINT* count)
+{
+    UINT to = 0;
+    std::vector<GlyphSpan>& glyphs = GlyphsOf(font);
+    for (UINT i = 0; i < length; ++i) {
+        const GlyphSpan& glyph = GlyphOf(dc, glyphs, text[i]);
+        if (!glyph.usable)
+            return false;
+        const int off = 1 + static_cast<int>((i + 1) / 2);
+        if (x + glyph.inkLeft - off < right && left < x + glyph.inkRight + off)
+            to = i + 1;
+        x += glyph.advance;
+    }
+    *count = to;
+    return true;
+}
+
+// The rows of a vertical gradient from "top" to "bottom" over "height"
+// rows as GDI fills a 32-bit picture, by colours and height, made on first
+// use and kept (a zoom step gives every face one new height); past 4096
+// kept gradients all are let go. Null when they cannot be made.
+const std::vector<uint32_t>* GradientRowsOf(const FaceColour& top, const FaceColour& bottom, int height)
+{
+    if (height <= 0 || height > 4096)
+        return nullptr;
+    static std::map<std::tuple<uint32_t, uint32_t, int>, std::vector<uint32_t>> kept;
+    const auto key = std::make_tuple((static_cast<uint32_t>(top.r) << 16) | (top.g << 8) | top.b,
+                                     (static_cast<uint32_t>(bottom.r) << 16) | (bottom.g << 8) | bottom.b, height);
+    auto found = kept.find(key);
+    if (found != kept.end())
+        return &found->second;
+    CKitDibCanvas column(1, height);
+    if (!column.IsValid())
+        return nullptr;
+    TRIVERTEX vertices[2] = {
+        {0, 0, static_cast<COLOR16>(top.r << 8), static_cast<COLOR16>(top.g << 8), static_cast<COLOR16>(top.b << 8),
+         0xFF00},
+        {1, height, static_cast<COLOR16>(bottom.r << 8), static_cast<COLOR16>(bottom.g << 8),
+         static_cast<COLOR16>(bottom.b << 8), 0xFF00}};
+    GRADIENT_RECT spans = {0, 1};
+    if (!::GradientFill(column.Handle(), vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V))
+        return nullptr;
+    ::GdiFlush();
+    if (kept.size() >= 4096)
+        kept.clear();
+    std::vector<uint32_t>& rows = kept[key];
+    rows.assign(column.Pixels(), column.Pixels() + height);
+    return &rows;
 }
 
 // A bitmap resource selected into a memory context of its own, made on
@@ -194,31 +316,35 @@ void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
         // B, G, R and a zero, within the canvas and the part being painted
         // (the dc is clipped to no less). Under Wine each GDI call costs more
         // than filling a face's rectangle.
-        CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
-        target.IntersectRect(&target, &rect);
-        if (!m_area.IsRectEmpty())
-            target.IntersectRect(&target, &m_area);
-        if (target.IsRectEmpty())
-            return;
-        const uint32_t value = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
-        if (!m_shownParts) {
-            FillPixels(target, value);
-            return;
-        }
-        // Only where the face shows: on a busy wall most of a face lies
-        // under others, and what is not shown is painted over (or, in a kept
-        // face, not held).
-        for (const CRect& part : *m_shownParts) {
-            CRect shown;
-            if (shown.IntersectRect(&target, &part))
-                FillPixels(shown, value);
-        }
+        FillValue(rect, (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b);
         return;
     }
     HDC dc = Gdi();
     // The DC brush: no brush made and deleted per fill.
     ::SetDCBrushColor(dc, Rgb(colour));
     ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+}
+
+void CWallCanvas::FillValue(const CRect& rect, uint32_t value)
+{
+    CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+    target.IntersectRect(&target, &rect);
+    if (!m_area.IsRectEmpty())
+        target.IntersectRect(&target, &m_area);
+    if (target.IsRectEmpty())
+        return;
+    if (!m_shownParts) {
+        FillPixels(target, value);
+        return;
+    }
+    // Only where the face shows: on a busy wall most of a face lies under
+    // others, and what is not shown is painted over (or, in a kept face,
+    // not held).
+    for (const CRect& part : *m_shownParts) {
+        CRect shown;
+        if (shown.IntersectRect(&target, &part))
+            FillPixels(shown, value);
+    }
 }
 
 void CWallCanvas::FillPixels(const CRect& target, uint32_t value)
@@ -245,6 +371,17 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
 {
     if (rect.IsRectEmpty())
         return;
+    // Each row of a vertical gradient is one colour, which depends only on
+    // the two colours and the height: the rows GDI gives a 1-pixel wide
+    // picture are kept and filled into the pixels (under Wine each GDI call
+    // costs more than filling a title bar), limited as Fill is.
+    if (m_bits) {
+        if (const std::vector<uint32_t>* rows = GradientRows(top, bottom, rect.Height())) {
+            for (int y = rect.top; y < rect.bottom; ++y)
+                FillValue(CRect(rect.left, y, rect.right, y + 1), (*rows)[static_cast<size_t>(y - rect.top)]);
+            return;
+        }
+    }
     TRIVERTEX vertices[2] = {
         {rect.left, rect.top, static_cast<COLOR16>(top.r << 8), static_cast<COLOR16>(top.g << 8),
          static_cast<COLOR16>(top.b << 8), 0xFF00},
@@ -271,10 +408,30 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
         m_font = font;
         ::SetBkMode(dc, TRANSPARENT);
     }
-    ::SetTextColor(dc, Rgb(colour));
     // Text laid out in a box starts a sixth of the em (2 pixels) inside it,
     // as the faces have always shown it.
-    ::ExtTextOutW(dc, clip.left + 2, clip.top, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+    const int x = clip.left + 2;
+    // The characters past the last whose ink can reach the box where it
+    // shows are left out: the pixels there are those of the whole text
+    // (the rest of the box is painted over afterwards, or lies past it).
+    int left = clip.left, right = clip.right;
+    if (m_shownParts) {
+        left = clip.right;
+        right = clip.left;
+        for (const CRect& part : *m_shownParts)
+            if (part.left < clip.right && clip.left < part.right && part.top < clip.bottom && clip.top < part.bottom) {
+                left = std::min(left, std::max<int>(part.left, clip.left));
+                right = std::max(right, std::min<int>(part.right, clip.right));
+            }
+    }
+    const UINT length = static_cast<UINT>(lstrlenW(text));
+    UINT count = length;
+    if (!CharactersReaching(dc, font, text, length, x, left, right, &count))
+        count = length;
+    if (count == 0)
+        return;
+    ::SetTextColor(dc, Rgb(colour));
+    ::ExtTextOutW(dc, x, clip.top, ETO_CLIPPED, &clip, text, count, nullptr);
 }
 
 void CWallCanvas::Picture(int resourceId, int x, int y)
@@ -581,4 +738,9 @@ void CWallFaceCache::Clear()
         GiveBack(std::move(face.picture));
     m_faces.clear();
     m_pixels = 0;
+}
+
+const std::vector<uint32_t>* CWallCanvas::GradientRows(const FaceColour& top, const FaceColour& bottom, int height)
+{
+    return GradientRowsOf(top, bottom, height);
 }

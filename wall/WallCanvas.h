@@ -4,7 +4,8 @@
 // canvas has them (as GDI fills them); gradients, text and the button
 // pictures go through GDI, which under Wine is many times faster than GDI+
 // drawing in software; GDI+ draws only what it adds (half-transparent
-// faces, turned screens). Switching between the two flushes the one that drew last. A
+// faces, turned screens); a vertical gradient goes into the pixels as rows
+// GDI gave once for its colours and height. Switching between the two flushes the one that drew last. A
 // canvas may paint only part of the view: its callers skip what lies outside.
 #pragma once
 
@@ -98,9 +99,13 @@ public:
     void Fill(const CRect& rect, const FaceColour& colour);
     // A border of the given width inside rect.
     void Border(const CRect& rect, int width, const FaceColour& colour);
-    // A vertical gradient from "top" at the rect's top to "bottom" at its bottom.
+    // A vertical gradient from "top" at the rect's top to "bottom" at its
+    // bottom; into the pixels (limited as Fill is) where the canvas has them.
     void VerticalGradient(const CRect& rect, const FaceColour& top, const FaceColour& bottom);
-    // Text in a box (clipped to it), regular 12-pixel face, transparent background.
+    // Text in a box (clipped to it), regular 12-pixel face, transparent
+    // background. The characters after the last whose ink can reach the
+    // box (where it meets the shown parts, when LimitTo set them) are not
+    // drawn.
     void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour);
     // A bitmap resource copied to (x, y); nothing when it is missing.
     void Picture(int resourceId, int x, int y);
@@ -138,8 +143,13 @@ private:
     bool m_gdiDrew = false;
     const std::vector<CRect>* m_shownParts = nullptr;
 
+    // The rows of a vertical gradient as GDI fills them (kept); null when
+    // they cannot be made.
+    static const std::vector<uint32_t>* GradientRows(const FaceColour& top, const FaceColour& bottom, int height);
     // Whether a rectangle meets one of the shown parts (or no limit is set).
     bool Shows(const CRect& rect) const;
+    // Fills rect (view coordinates) with a pixel value as Fill fills a colour.
+    void FillValue(const CRect& rect, uint32_t value);
     // Fills "target" (view coordinates, within the pixels) with a pixel value.
     void FillPixels(const CRect& target, uint32_t value);
 };

@@ -7,7 +7,8 @@
 // locked windows and turned screens. Screens and windows off the view or
 // off the part being painted, and windows under 20 px, are skipped before
 // anything is drawn for them. Also what a whole repaint draws again over the
-// view's kept paint (ChangedPart), the kept background moved with the wall.
+// view's kept paint (ChangedPart), the kept background moved with the wall,
+// or drawn straight where no face covers it after a zoom step.
 #include "wall/DrawWndPage.h"
 
 #include "app/LanguageText.h"
@@ -276,9 +277,18 @@ const FaceColour kWhite{255, 255, 255, 255};
 // an output port, where black would not read.
 FaceColour ScreenTextColour(const FaceColour& face)
 {
+    // Worked out once per face colour (a screen's face has one of two): the
+    // contrast rule's powers cost more than filling the screen.
+    static std::map<std::uint32_t, FaceColour> known;
+    const std::uint32_t key = (static_cast<std::uint32_t>(face.r) << 16) | (face.g << 8) | face.b;
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
     const std::uint32_t text = textcontrast::TextColorFor(textcontrast::Rgb(0, 0, 0), textcontrast::Rgb(face.r, face.g, face.b));
-    return FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
-                      static_cast<uint8_t>((text >> 16) & 0xFF)};
+    return known
+        .emplace(key, FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
+                                 static_cast<uint8_t>((text >> 16) & 0xFF)})
+        .first->second;
 }
 
 } // namespace
@@ -747,32 +757,53 @@ bool CDrawWndPage::LayBackground(CWallCanvas& canvas, int wall, const CScreenArr
     if (!canvas.HasPixels() || visible.IsRectEmpty())
         return false;
     GatherBackgroundLook(wall, screenArray, visible);
-    if (!background.Shows()) {
-        // Drawn for part of the view (a drag step before a whole repaint
-        // came), the new background reaches the kept paint only there: the
-        // rest of it shows the old one, so the next whole repaint draws all.
-        if (!canvas.PaintsWhole())
-            paintRecord.Forget();
-        HDC dc = background.DrawOn();
-        if (!dc)
-            return false;
-        const CWallPaintBuffer& picture = background.Picture();
-        CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
-        FillAroundScreens(whole, visible, screenArray);
-        DrawBackground(whole, wall, screenArray, visible);
-        whole.Pixels();  // its drawing finished before it is copied
-        background.Drawn();
-    }
     // Where open faces cover it, the background is painted over: it is
-    // copied only where none does.
+    // copied (or drawn) only where none does.
     CRect area = visible;
     if (!canvas.PaintsWhole())
         area &= canvas.Area();
     std::vector<CRect> parts;
     UncoveredParts(area, covers, parts);
+    const bool rescaled = background.Rescaled() && !background.Turns();
+    const bool owedSame = background.Owed() && background.Same();
+    if (!background.Shows()) {
+        if (canvas.PaintsWhole() && rescaled) {
+            // A zoom step: the picture would be drawn whole to be copied
+            // where little of it shows. It is drawn straight where no face
+            // covers it (what reaches further is painted over), and owed.
+            canvas.LimitTo(&parts);
+            FillAroundScreens(canvas, visible, screenArray);
+            DrawBackground(canvas, wall, screenArray, visible);
+            canvas.LimitTo(nullptr);
+            background.DrawnStraight();
+            return true;
+        }
+        // Drawn for part of the view (a drag step before a whole repaint
+        // came), the new background reaches the kept paint only there: the
+        // rest of it shows the old one, so the next whole repaint draws all
+        // (not so for the look a whole paint drew straight: the view shows it).
+        if (!canvas.PaintsWhole() && !owedSame)
+            paintRecord.Forget();
+        if (!DrawBackgroundPicture(wall, screenArray, visible))
+            return false;
+    }
     for (const CRect& part : parts)
         if (!canvas.CopyFrom(background.Picture(), visible.TopLeft(), part))
             return false;
+    return true;
+}
+
+bool CDrawWndPage::DrawBackgroundPicture(int wall, const CScreenArray& screenArray, const CRect& visible)
+{
+    HDC dc = background.DrawOn();
+    if (!dc)
+        return false;
+    const CWallPaintBuffer& picture = background.Picture();
+    CWallCanvas whole(dc, picture.Bits(), picture.Width(), picture.Height(), visible.TopLeft());
+    FillAroundScreens(whole, visible, screenArray);
+    DrawBackground(whole, wall, screenArray, visible);
+    whole.Pixels();  // its drawing finished before it is copied
+    background.Drawn();
     return true;
 }
 
@@ -825,7 +856,14 @@ void CDrawWndPage::ChangedPart(const CRect& visible, WallRedraw& redraw, std::ve
     bool backgroundMoves = false;
     if (usable) {
         GatherBackgroundLook(wall, *screenArray, visible);
-        if (!background.Holds()) {
+        if (background.Owed()) {
+            // The last paint drew its look straight onto the view: where
+            // the look gathered is that one (moved or not), the kept paint
+            // serves and the picture is drawn now, whole, for the look
+            // gathered.
+            usable = background.HoldsMoved(shift) && !background.Shows() &&
+                     DrawBackgroundPicture(wall, *screenArray, visible);
+        } else if (!background.Holds()) {
             backgroundMoves = (shift != CPoint() || visible != paintRecord.KeptVisible()) &&
                               background.HoldsMoved(shift);
             usable = backgroundMoves;

@@ -1275,6 +1275,66 @@ TEST_F(WallViewPartialPaintTest, AResizeThatKeepsTheScaleShowsWhatAPaintOfEveryt
     }
 }
 
+// A zoom step draws the background straight onto the view where no face
+// covers it, its kept picture owed; each paint after it must look as a
+// paint of everything anew: zoom steps in a row, a scroll and a resize (the
+// kept paint moved, the picture drawn for the new place), a change of a
+// window's look and a drag step (a paint of part of the view) after one.
+// The screens are all upright (a turned one is drawn into the picture).
+TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEverythingAnewShows)
+{
+    m_view->page.GetScreenAt(3, 0)->SetRotation(0);
+    Repaint();
+    const auto window = [this](int index) { return m_view->page.GetWindowAt(index, 0); };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        // Whether the paint after it draws the background straight.
+        bool straight;
+    };
+    const Change changes[] = {
+        {"zoom out a step", [&] { m_view->SetScale(0.25 / 1.1); }, true},
+        {"zoom out another", [&] { m_view->SetScale(0.25 / 1.21); }, true},
+        {"a window's look", [&] { m_view->page.SelectWindow(window(0)); }, false},
+        {"zoom in (the wall larger than the view)", [&] { m_view->SetScale(0.5); }, true},
+        {"scrolled", [&] { ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70), 0); }, false},
+        {"zoom out", [&] { m_view->SetScale(0.3); }, true},
+        {"narrower", [&] {
+             ::SetWindowPos(m_hwnd, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }, false},
+        {"zoom in a step", [&] { m_view->SetScale(0.33); }, true},
+        {"a drag step", [&] {
+             const CPoint press = window(3)->viewRect.TopLeft() + CSize(30, 10);
+             ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+             m_tick += 100;
+             ::SendMessageW(m_hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 40, press.y + 25));
+             ::UpdateWindow(m_hwnd);
+             ::SendMessageW(m_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(press.x + 40, press.y + 25));
+             testsupport::PumpMessages();
+         }, false},
+    };
+    for (const Change& c : changes) {
+        const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
+        c.apply();
+        Repaint();
+        const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
+        EXPECT_NE("", FirstDifference(before, kept)) << c.what << " shows";
+        EXPECT_EQ(c.straight, m_view->page.background.Owed()) << c.what;
+        m_view->page.ForgetKeptPaint();
+        Repaint();
+        EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
+        // The next change starts from the kept paint as it stood.
+        if (c.straight) {
+            c.apply();
+            m_view->SetScale(m_view->GetScale() * 1.05);
+            Repaint();
+            c.apply();
+            Repaint();
+            ASSERT_TRUE(m_view->page.background.Owed()) << c.what;
+        }
+    }
+}
+
 // A change to the background waits for its whole repaint while a drag step
 // (painted at once) draws part of the view first: that repaint must still
 // draw the background everywhere, not only where the step drew it.
