@@ -125,6 +125,10 @@ void FillOutputTree(CZelTreeCtrl& tree, CImageList* images)
     if (!tree.m_hWnd)
         return;
     CRedrawGuard guard(&tree);
+    if (!tree.m_pToolTip) {
+        tree.m_pToolTip = new CToolTipCtrl;
+        tree.m_pToolTip->Create(&tree, TTS_ALWAYSTIP);
+    }
     tree.SetImageList(images, TVSIL_NORMAL);
     tree.DeleteAllItems();
     COutputManager* outputs = GetOutputManager();
@@ -137,12 +141,6 @@ void FillOutputTree(CZelTreeCtrl& tree, CImageList* images)
         HTREEITEM item = Insert(tree, caption, OutputPicture(wall), i, TVI_ROOT);
         CRect text;
         tree.GetItemRect(item, &text, TRUE);
-        // The tip control is a window of its own: it is made for the first
-        // item, not for a tree that has none (as at start-up).
-        if (!tree.m_pToolTip) {
-            tree.m_pToolTip = new CToolTipCtrl;
-            tree.m_pToolTip->Create(&tree, TTS_ALWAYSTIP);
-        }
         tree.m_pToolTip->AddTool(&tree, L"item info", &text, 1001);
     }
 }

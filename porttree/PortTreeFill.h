@@ -28,8 +28,7 @@ void FillSourceTree(CZelTreeCtrl& tree, CImageList* images, CWnd* mainWindow);
 // Re-captions the top-level source items from the inputs they were built from.
 void UpdateSourceTreeTexts(CZelTreeCtrl& tree);
 // Rebuilds the output tree from the wall output manager: one item per listed
-// output, item data its index, each registered with the tree's tool tip
-// (made for the first item).
+// output, item data its index, each registered with the tree's tool tip.
 void FillOutputTree(CZelTreeCtrl& tree, CImageList* images);
 // Re-captions the output items (without the card tag) and their pictures.
 void UpdateOutputTreeTexts(CZelTreeCtrl& tree);

@@ -64,7 +64,7 @@ public:
     CArray<CPortHelpText*, CPortHelpText*> m_portPopups;  // one per source item, owned
     CPopupWindowBatches m_popupBatches;  // makes their windows, destroys the old ones
     int m_nItemCount = 0;                   // counted by the source fill
-    CToolTipCtrl* m_pToolTip = nullptr;     // owned; the output fill makes it for its first item
+    CToolTipCtrl* m_pToolTip = nullptr;     // owned; the output fill makes it
     HTREEITEM m_hDragItem = nullptr;
     HTREEITEM m_hContextItem = nullptr;
     DWORD m_dwPressTime = 0;

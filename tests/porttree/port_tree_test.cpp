@@ -93,9 +93,6 @@ TEST_F(PortTrees, SubPortsAreChildrenAndRecaptioningFollowsTheirInputs)
 
 TEST_F(PortTrees, OutputCaptionsPicturesAndTheTagThatRecaptioningDrops)
 {
-    // With no output listed there is no tip to give: no tip window yet.
-    RefreshOutputTree();
-    EXPECT_EQ(nullptr, m_output.m_pToolTip);
     TwelveOutputs();
     RefreshOutputTree();
     std::vector<std::wstring> captions = TopCaptions(m_output);
