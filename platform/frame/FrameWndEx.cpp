@@ -15,7 +15,6 @@ IMPLEMENT_DYNCREATE(CFrameWndEx, CFrameWnd)
 BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
     ON_WM_SETCURSOR()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
@@ -25,8 +24,7 @@ BEGIN_MESSAGE_MAP(CFrameWndEx, CFrameWnd)
 END_MESSAGE_MAP()
 
 CFrameWndEx::CFrameWndEx()
-    : m_bInLayout(FALSE), m_sizeLaidOut(-1, -1), m_bSized(FALSE), m_bDockingStateSaved(FALSE), m_pSplitterPane(nullptr),
-      m_nSplitterStartSize(0)
+    : m_bInLayout(FALSE), m_bDockingStateSaved(FALSE), m_pSplitterPane(nullptr), m_nSplitterStartSize(0)
 {
     m_dockManager.Create(this);
     afxGlobalData.Initialize();
@@ -138,25 +136,8 @@ void CFrameWndEx::RecalcLayout(BOOL)
     RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder, &rest);
     m_nIdleFlags &= ~(idleLayout | idleNotify);
     m_bInLayout = FALSE;
-    CRect client;
-    GetClientRect(&client);
-    m_sizeLaidOut = client.Size();
     // Splitters live in the frame's own area.
     Invalidate(TRUE);
-}
-
-void CFrameWndEx::OnSize(UINT nType, int cx, int cy)
-{
-    // The first WM_SIZE comes with the first show (under Wine inside the
-    // ShowWindow, before the first paint): when the creation laid the frame
-    // out at this very size, laying it out again would move nothing.
-    const BOOL first = !m_bSized;
-    m_bSized = TRUE;
-    if (first && nType == SIZE_RESTORED && m_sizeLaidOut == CSize(cx, cy)) {
-        CWnd::OnSize(nType, cx, cy);
-        return;
-    }
-    CFrameWnd::OnSize(nType, cx, cy);
 }
 
 BOOL CFrameWndEx::OnEraseBkgnd(CDC* pDC)

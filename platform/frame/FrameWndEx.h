@@ -2,8 +2,7 @@
 // whose bars (ribbon, tool bars, status bar) and docking panes are laid out
 // by its docking manager around the view, with splitters the operator drags
 // to size the panes and the auto-hide strips whose tabs slide the pinned-away
-// panes in. The size the first show brings is not laid out again when the
-// creation's layout was made for it. The panes' state and the main window's placement go to the
+// panes in. The panes' state and the main window's placement go to the
 // profile when the frame ends; the placement is taken again at the next
 // start.
 #pragma once
@@ -48,7 +47,6 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -64,11 +62,6 @@ protected:
 
 private:
     BOOL m_bInLayout;
-    // The client size the last layout was made for, and whether the frame
-    // has had a WM_SIZE yet (the system's first, sent when a top-level
-    // window is first shown, repeats the size the creation laid out).
-    CSize m_sizeLaidOut;
-    BOOL m_bSized;
     BOOL m_bDockingStateSaved;
     // The splitter being dragged: its pane, where the drag began and the
     // pane's size then.

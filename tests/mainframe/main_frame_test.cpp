@@ -58,8 +58,6 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <utility>
-#include <vector>
 #include <future>
 #include <set>
 #include <thread>
@@ -505,70 +503,6 @@ TEST_F(MainFrameTest, OpensWithoutTheSwitchPageAndAreaTipsItsFirstPaintDoesNotNe
         EXPECT_EQ(tip, owner.tip()) << "one tip control";
     }
     EXPECT_EQ(nullptr, outputs.GetTipControl()) << "the pointer never came";
-}
-
-// The frame is laid out as its creation ends; the size the system sends
-// with the first show is that same size, and the show (which the first
-// answer and paint wait for) lays nothing out again. A later size lays out.
-namespace {
-struct LayoutsAfterFirstShow {
-    LayoutsAfterFirstShow() { s_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId()); }
-    ~LayoutsAfterFirstShow() { ::UnhookWindowsHookEx(s_hook); }
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->message == WM_SHOWWINDOW && call->wParam != 0 && ::GetParent(call->hwnd) == nullptr
-            && dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(call->hwnd)) != nullptr)
-            s_shown = true;
-        if (code == HC_ACTION && s_shown && call->message == WM_SIZEPARENT)
-            ++s_bars;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static inline HHOOK s_hook = nullptr;
-    static inline bool s_shown = false;
-    static inline int s_bars = 0;
-};
-
-std::vector<std::pair<HWND, CRect>> ChildPlaces(HWND parent)
-{
-    std::vector<std::pair<HWND, CRect>> places;
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM context) -> BOOL {
-            CRect rect;
-            ::GetWindowRect(child, &rect);
-            reinterpret_cast<std::vector<std::pair<HWND, CRect>>*>(context)->emplace_back(child, rect);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&places));
-    return places;
-}
-}  // namespace
-
-TEST_F(MainFrameTest, TheFirstShowKeepsTheLayoutItsCreationMade)
-{
-    CMainFrame* frame = nullptr;
-    {
-        LayoutsAfterFirstShow layouts;
-        frame = Open(2);
-        ASSERT_NE(nullptr, frame);
-        ASSERT_TRUE(LayoutsAfterFirstShow::s_shown);
-        EXPECT_EQ(0, LayoutsAfterFirstShow::s_bars) << "bars laid out again by the first show";
-    }
-    // What the show would have laid out is what the frame shows.
-    const auto shown = ChildPlaces(frame->m_hWnd);
-    frame->RecalcLayout();
-    EXPECT_EQ(shown, ChildPlaces(frame->m_hWnd));
-    CWnd* view = frame->GetActiveView();
-    ASSERT_NE(nullptr, view);
-    CRect before, after;
-    view->GetWindowRect(&before);
-    CRect window;
-    frame->GetWindowRect(&window);
-    frame->SetWindowPos(nullptr, 0, 0, window.Width() + 60, window.Height() + 40, SWP_NOZORDER | SWP_NOMOVE);
-    view->GetWindowRect(&after);
-    EXPECT_EQ(before.Width() + 60, after.Width()) << "a later size lays the frame out";
-    EXPECT_EQ(before.Height() + 40, after.Height());
 }
 
 TEST_F(MainFrameTest, DeviceRibbonAddsWhatIsMissingToTheSecondCategory)
