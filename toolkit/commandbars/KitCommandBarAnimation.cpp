@@ -57,6 +57,13 @@ HDC CKitCommandBarAnimation::CKeptMemoryDC::Select(HDC hCompatible, HBITMAP hbm)
         if (m_hDC == nullptr)
             return nullptr;
     }
+    // No bitmap (one that could not be made): the DC goes back to its own,
+    // as a fresh DC would draw; the bitmap held until now must not stay
+    // selected unrecorded, or it could never be deleted.
+    if (hbm == nullptr) {
+        Release();
+        return m_hDC;
+    }
     if (m_hbmSelected != hbm) {
         const HGDIOBJ hOld = ::SelectObject(m_hDC, hbm);
         if (m_hbmSelected == nullptr)
