@@ -65,7 +65,16 @@ protected:
     // until it is hot (step 1) and presses it until the drag runs (step 2).
     static bool PressGripper(CKitPopupBar* popup, bool* steps, HWND& h, CPoint& onGrip, CRect& client)
     {
-        steps[0] = WaitFor([&] { return Visible(popup); });
+        // Visible is not enough on a loaded machine: while the popup
+        // unfolds, the gripper can still lie outside what of it shows, and a
+        // move there reaches the window below instead.
+        steps[0] = WaitFor([&] {
+            if (!Visible(popup))
+                return false;
+            CPoint pt = popup->GetTearOffGripperRect().CenterPoint();
+            ::ClientToScreen(popup->GetSafeHwnd(), &pt);
+            return ::WindowFromPoint(pt) == popup->GetSafeHwnd();
+        });
         if (!steps[0])
             return false;
         h = popup->GetSafeHwnd();
