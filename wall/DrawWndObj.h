@@ -275,8 +275,7 @@ private:
     // they are made again only when something they show differs (the
     // members are set from many places, so they are compared, not tracked).
     // Everything a face's texts and key are made from, but its size: a
-    // zoom step changes every face's size and none of its texts, and only
-    // the key follows the size.
+    // zoom step changes every face's size and none of its texts or its key.
     struct FaceTextInputs {
         std::wstring name, port;
         std::array<CString, 6> captions;
@@ -292,8 +291,9 @@ private:
         FaceTextInputs inputs;
         CSize size;
         CString lines[6];
-        // The key: the size, then its tail (what the face shows but the size).
-        std::wstring keyTail;
+        // The key its kept picture goes by: what the face shows but its
+        // size (the picture's own size tells that), made again only when
+        // the texts are.
         std::wstring key;
         // The whole paint whose look at the windows made or checked it last.
         unsigned long long checkedIn = 0;

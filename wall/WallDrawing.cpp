@@ -427,7 +427,7 @@ bool CDrawWndObj::FaceMemoHolds(LPCWSTR port) const
 namespace {
 
 // Appends the decimal digits of "value" (a key's numbers: no formatting
-// call per number, as a zoom step makes every face's key again).
+// call per number).
 void AppendNumber(std::wstring& text, long long value)
 {
     wchar_t digits[24];
@@ -490,27 +490,21 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
         m.inputs = std::move(now);
         FaceTexts(m.inputs.port.c_str(), m.lines);
         // The face depends on nothing else: its size (the title bar and
-        // buttons follow from it), colour, selection, font and texts.
-        std::wstring& tail = m.keyTail;
-        tail.clear();
-        AppendNumber(tail, static_cast<unsigned long>(colour));
-        tail += L',';
-        AppendNumber(tail, selected);
-        tail += L',';
-        tail += static_cast<LPCWSTR>(captions[0]);
+        // buttons follow from it; the kept picture's own size), colour,
+        // selection, font and texts.
+        std::wstring& key = m.key;
+        key.clear();
+        AppendNumber(key, static_cast<unsigned long>(colour));
+        key += L',';
+        AppendNumber(key, selected);
+        key += L',';
+        key += static_cast<LPCWSTR>(captions[0]);
         for (const CString& line : m.lines) {
-            tail += L'\n';
-            tail.append(static_cast<LPCWSTR>(line), static_cast<size_t>(line.GetLength()));
+            key += L'\n';
+            key.append(static_cast<LPCWSTR>(line), static_cast<size_t>(line.GetLength()));
         }
     }
     m.size = viewRect.Size();
-    m.key.clear();
-    m.key.reserve(m.keyTail.size() + 16);
-    AppendNumber(m.key, m.size.cx);
-    m.key += L',';
-    AppendNumber(m.key, m.size.cy);
-    m.key += L',';
-    m.key += m.keyTail;
     return m;
 }
 
