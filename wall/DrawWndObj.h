@@ -162,8 +162,10 @@ public:
     // least 20 px both ways.
     bool IsOnView() const;
     // The stamp of the face's look (its texts and key made again first if
-    // what they show changed).
-    unsigned long long FaceLook() { return CurrentFaceTexts().stamp; }
+    // what they show changed), for the whole paint numbered "paint": that
+    // paint's drawing takes the texts as they are, without looking at what
+    // they show again (CDrawWndPage::FaceTextsCheckedIn).
+    unsigned long long FaceLook(unsigned long long paint);
     // The name and the five info lines as the face shows them.
     void FaceTexts(LPCWSTR portName, CString lines[6]) const;
     // Whether a paint over "canvas" fills the whole view rectangle of the
@@ -273,8 +275,7 @@ private:
     // they are made again only when something they show differs (the
     // members are set from many places, so they are compared, not tracked).
     // Everything a face's texts and key are made from, but its size: a
-    // zoom step changes every face's size and none of its texts, and only
-    // the key follows the size.
+    // zoom step changes every face's size and none of its texts or its key.
     struct FaceTextInputs {
         std::wstring name, port;
         std::array<CString, 6> captions;
@@ -290,12 +291,16 @@ private:
         FaceTextInputs inputs;
         CSize size;
         CString lines[6];
-        // The key: the size, then its tail (what the face shows but the size).
-        std::wstring keyTail;
+        // The key its kept picture goes by: what the face shows but its
+        // size (the picture's own size tells that), made again only when
+        // the texts are.
         std::wstring key;
+        // The whole paint whose look at the windows made or checked it last.
+        unsigned long long checkedIn = 0;
     };
     FaceTextMemo faceMemo;
-    // The memo, made again first if what it shows changed.
+    // The memo, made again first if what it shows changed; taken as it is
+    // when the paint drawing now already checked it.
     const FaceTextMemo& CurrentFaceTexts();
     // Whether the memo was made from what the window holds now and the
     // port name: compared in place, as every paint asks each face shown

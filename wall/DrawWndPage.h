@@ -266,6 +266,12 @@ public:
 
     // The open windows' faces as last painted.
     CWallFaceCache faceCache;
+    // While a whole paint draws, the number its look at the windows
+    // (ChangedPart) gave it: the face texts checked then are drawn as they
+    // are, as nothing changes between the look and the drawing. 0 outside
+    // such drawing (a part's paint, or a paint without that look), when
+    // each face checks its texts.
+    unsigned long long FaceTextsCheckedIn() const { return m_facesCheckedIn; }
     // The view's background (screens, grid) as last painted.
     CWallBackground background;
     // What the view's kept paint shows of the windows.
@@ -324,6 +330,10 @@ private:
     // Gathers the background's look for a paint of "visible".
     void GatherBackgroundLook(int wall, const CScreenArray& screenArray, const CRect& visible);
 
+    // Whole paints' looks at the windows so far, and the one whose drawing
+    // runs (FaceTextsCheckedIn).
+    unsigned long long m_wholePaints = 0;
+    unsigned long long m_facesCheckedIn = 0;
     // The visible part while a paint runs (GetVisibleRect).
     CRect m_paintVisible;
     bool m_paintVisibleKnown = false;

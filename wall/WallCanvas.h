@@ -163,8 +163,9 @@ private:
 // after a zoom step or with nothing kept would make one per face.
 class CWallFaceCache {
 public:
-    // Draws the face of "owner" over rect: the kept picture when its key is
-    // "key", else "paint" draws it (into a new picture when it fits the budget).
+    // Draws the face of "owner" over rect: the kept picture when it is of
+    // rect's size and its key is "key" (what the face shows but its size),
+    // else "paint" draws it (into a new picture when it fits the budget).
     // "shown": the parts of rect a kept picture is copied to (the rest is
     // painted over afterwards); null for all of it.
     void Draw(CWallCanvas& canvas, const void* owner, const std::wstring& key, const CRect& rect,

@@ -427,7 +427,7 @@ bool CDrawWndObj::FaceMemoHolds(LPCWSTR port) const
 namespace {
 
 // Appends the decimal digits of "value" (a key's numbers: no formatting
-// call per number, as a zoom step makes every face's key again).
+// call per number).
 void AppendNumber(std::wstring& text, long long value)
 {
     wchar_t digits[24];
@@ -447,8 +447,20 @@ void AppendNumber(std::wstring& text, long long value)
 
 } // namespace
 
+unsigned long long CDrawWndObj::FaceLook(unsigned long long paint)
+{
+    const unsigned long long stamp = CurrentFaceTexts().stamp;
+    faceMemo.checkedIn = paint;
+    return stamp;
+}
+
 const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
 {
+    // The paint's look at the windows checked the texts a moment ago: the
+    // port's name and every string compared again would find them the same.
+    if (faceMemo.made && faceMemo.checkedIn != 0 && page && faceMemo.checkedIn == page->FaceTextsCheckedIn() &&
+        faceMemo.size == viewRect.Size())
+        return faceMemo;
     LPCWSTR portName = nullptr;
     if (CInputManager* inputs = GetInputManager()) {
         const int index = inputs->FindIndexByNumber(source);
@@ -478,27 +490,21 @@ const CDrawWndObj::FaceTextMemo& CDrawWndObj::CurrentFaceTexts()
         m.inputs = std::move(now);
         FaceTexts(m.inputs.port.c_str(), m.lines);
         // The face depends on nothing else: its size (the title bar and
-        // buttons follow from it), colour, selection, font and texts.
-        std::wstring& tail = m.keyTail;
-        tail.clear();
-        AppendNumber(tail, static_cast<unsigned long>(colour));
-        tail += L',';
-        AppendNumber(tail, selected);
-        tail += L',';
-        tail += static_cast<LPCWSTR>(captions[0]);
+        // buttons follow from it; the kept picture's own size), colour,
+        // selection, font and texts.
+        std::wstring& key = m.key;
+        key.clear();
+        AppendNumber(key, static_cast<unsigned long>(colour));
+        key += L',';
+        AppendNumber(key, selected);
+        key += L',';
+        key += static_cast<LPCWSTR>(captions[0]);
         for (const CString& line : m.lines) {
-            tail += L'\n';
-            tail.append(static_cast<LPCWSTR>(line), static_cast<size_t>(line.GetLength()));
+            key += L'\n';
+            key.append(static_cast<LPCWSTR>(line), static_cast<size_t>(line.GetLength()));
         }
     }
     m.size = viewRect.Size();
-    m.key.clear();
-    m.key.reserve(m.keyTail.size() + 16);
-    AppendNumber(m.key, m.size.cx);
-    m.key += L',';
-    AppendNumber(m.key, m.size.cy);
-    m.key += L',';
-    m.key += m.keyTail;
     return m;
 }
 
@@ -688,6 +694,13 @@ void CDrawWndPage::Draw(CWallCanvas& canvas, const std::vector<unsigned char>* o
         }
     }
     const std::vector<unsigned char>& on = found ? *onView : own;
+    // After the look at the windows of this paint, the faces' texts it
+    // checked are drawn as they are.
+    struct FacesChecked {
+        unsigned long long& now;
+        FacesChecked(unsigned long long& checked, unsigned long long paint) : now(checked) { now = paint; }
+        ~FacesChecked() { now = 0; }
+    } facesChecked(m_facesCheckedIn, found ? m_wholePaints : 0);
     std::vector<CRect> covers(static_cast<size_t>(windowCount));
     for (INT_PTR i = 0; i < windowCount && !drawHidden; ++i) {
         CDrawWndObj* window = windowArray->GetAt(i);
@@ -847,6 +860,7 @@ void CDrawWndPage::ChangedPart(const CRect& visible, WallRedraw& redraw, std::ve
     const int mode = GetWallVideoServices()->GetPreviewMode();
     const bool faces = mode == 2 || mode == 4;
     const VisibleDuringPaint held(*this, visible);
+    const unsigned long long paint = ++m_wholePaints;
     // Where the wall moved in the view (placed again in a resized view) or
     // the view scrolled, the kept picture serves moved, if its background
     // shows the same moved.
@@ -893,7 +907,7 @@ void CDrawWndPage::ChangedPart(const CRect& visible, WallRedraw& redraw, std::ve
                 window->displayAreaCount = inputs->GetDisplayAreaCount(window->source);
             if (faces || window->displayAreaCount <= 0) {
                 entry.kind = WallWindowShown::kFace;
-                entry.look = window->FaceLook();
+                entry.look = window->FaceLook(paint);
                 faceCache.Keep(window);
             } else if (mode == 1) {
                 // The paint places the window's video child: it runs whole.

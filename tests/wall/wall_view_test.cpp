@@ -1058,6 +1058,33 @@ TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
     }
 }
 
+// A whole paint checks each face's texts once, for its look at the windows
+// and its drawing both; a paint of part of the view after it checks them
+// again: a change made in between shows there as a fresh paint shows it.
+TEST_F(WallViewPartialPaintTest, AFaceChangedAfterAWholePaintShowsInAPaintOfPartOfIt)
+{
+    const auto second = [this] { return m_view->page.GetWindowAt(1, 0); };
+    const int port = GetInputManager()->FindIndexByNumber(second()->source);
+    ASSERT_GE(port, 0);
+    struct Change {
+        const char* what;
+        std::function<void(CDrawWndObj*)> apply;
+    };
+    const Change changes[] = {
+        {"port name", [port](CDrawWndObj*) { GetInputManager()->SetPortName(port, L"Camera 9", TRUE); }},
+        {"name", [](CDrawWndObj* w) { w->SetName(L"Renamed"); }},
+    };
+    for (const Change& c : changes) {
+        Repaint();
+        c.apply(second());
+        // Window 2 (its texts reach no further), under the locked window.
+        const CRect window = second()->viewRect;
+        ::InvalidateRect(m_hwnd, &window, FALSE);
+        ::UpdateWindow(m_hwnd);
+        ExpectAsAWholeRepaint(c.what);
+    }
+}
+
 // What opaque faces hide is left out of a paint: it must look as a paint of
 // everything, bottom up. Faces under a locked (half-transparent) one still
 // show; a face and a screen wholly under others and a selected screen's
