@@ -127,12 +127,14 @@ bool CharactersReaching(HDC dc, HFONT font, LPCWSTR text, UINT length, int x, in
 // The rows of a vertical gradient from "top" to "bottom" over "height"
 // rows as GDI fills a 32-bit picture, by colours and height, made on first
 // use and kept (a zoom step gives every face one new height); past 4096
-// kept gradients all are let go. Null when they cannot be made.
+// kept gradients, or a million kept rows (4 MiB), all are let go. Null when
+// they cannot be made.
 const std::vector<uint32_t>* GradientRowsOf(const FaceColour& top, const FaceColour& bottom, int height)
 {
     if (height <= 0 || height > 4096)
         return nullptr;
     static std::map<std::tuple<uint32_t, uint32_t, int>, std::vector<uint32_t>> kept;
+    static size_t keptRows = 0;
     const auto key = std::make_tuple((static_cast<uint32_t>(top.r) << 16) | (top.g << 8) | top.b,
                                      (static_cast<uint32_t>(bottom.r) << 16) | (bottom.g << 8) | bottom.b, height);
     auto found = kept.find(key);
@@ -150,8 +152,11 @@ const std::vector<uint32_t>* GradientRowsOf(const FaceColour& top, const FaceCol
     if (!::GradientFill(column.Handle(), vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V))
         return nullptr;
     ::GdiFlush();
-    if (kept.size() >= 4096)
+    if (kept.size() >= 4096 || keptRows + static_cast<size_t>(height) > (size_t{1} << 20)) {
         kept.clear();
+        keptRows = 0;
+    }
+    keptRows += static_cast<size_t>(height);
     std::vector<uint32_t>& rows = kept[key];
     rows.assign(column.Pixels(), column.Pixels() + height);
     return &rows;
