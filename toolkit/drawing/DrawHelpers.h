@@ -1,7 +1,8 @@
 // DrawHelpers.h: the process-wide drawing helpers CKitDrawHelpers (the
 // MSIMG32 entry points and two-colour gradients), the DPI helper, colour
 // functions, right-to-left layout queries, window, rectangle, text and font
-// helpers, triangles and antialiased discs, and CTransparentBitmap.
+// helpers (with the active-window answers kept while one message is handled),
+// triangles and antialiased discs, and CTransparentBitmap.
 #pragma once
 #include <windows.h>
 
