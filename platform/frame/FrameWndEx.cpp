@@ -206,7 +206,16 @@ BOOL CFrameWndEx::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
             return TRUE;
         }
     }
-    return CFrameWnd::OnSetCursor(pWnd, nHitTest, message);
+    const BOOL bSet = CFrameWnd::OnSetCursor(pWnd, nHitTest, message);
+    // A child's client area asked first: the default handling has set that
+    // child's class cursor. Said so, as the system says it, every window
+    // between the child and the frame leaves it set; under Wine the default
+    // answers FALSE, and each of them set the same cursor again (a window-
+    // server request each, on every pointer move).
+    if (!bSet && pWnd != nullptr && pWnd != this && nHitTest == HTCLIENT && (pWnd->GetStyle() & WS_CHILD) != 0
+        && ::GetClassLongPtrW(pWnd->m_hWnd, GCLP_HCURSOR) != 0)
+        return TRUE;
+    return bSet;
 }
 
 void CFrameWndEx::OnLButtonDown(UINT nFlags, CPoint point)

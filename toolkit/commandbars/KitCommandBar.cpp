@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/app/FrameWnd.h"
 #include "platform/ui/DC.h"
@@ -166,6 +167,12 @@ void CKitCommandBar::OnDestroyBar()
 
 BOOL CKitCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // A move changes no activation before the tips, the bar, a ribbon and
+    // its tab row each ask whether the bar's top window is active: the
+    // answers are read once for the move.
+    std::optional<CKitActiveAnswerScope> activeAnswers;
+    if (message == WM_MOUSEMOVE)
+        activeAnswers.emplace();
     if (m_pToolTipContext != nullptr)
         m_pToolTipContext->FilterMessage(this, message, wParam, lParam);
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);

@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/controls/KitMaskEdit.h"
+#include "toolkit/drawing/DrawHelpers.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ void CKitCommandBar::OnMouseMove(UINT /*nFlags*/, CPoint point)
     // Another tracking bar owns the mouse, or a modal loop runs.
     if (IsMouseLocked())
         return;
-    if (m_bTracking == trackingOff && !IsPopupBar() && ::GetAncestor(m_hWnd, GA_ROOTOWNER) != ::GetActiveWindow())
+    if (m_bTracking == trackingOff && !IsPopupBar() && !IsRootOwnerActiveWindow(m_hWnd))
         return;
     CKitCommandBarSite* pSite = GetSite();
     if (pSite != nullptr && pSite->IsCustomizeMode()) {

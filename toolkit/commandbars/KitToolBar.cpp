@@ -793,6 +793,11 @@ BOOL CKitToolBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
+    return SetCursorAt(pt, pWnd, nHitTest, message);
+}
+
+BOOL CKitToolBar::SetCursorAt(CPoint pt, CWnd* pWnd, UINT nHitTest, UINT message)
+{
     if (nHitTest == HTCLIENT && GetGripperRect().PtInRect(pt)) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
         return TRUE;

@@ -138,6 +138,9 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // OnSetCursor with the cursor's place (client coordinates) already read,
+    // for a derived bar that read it for its own test.
+    BOOL SetCursorAt(CPoint ptClient, CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnRemoveTornOff(WPARAM wParam, LPARAM lParam);

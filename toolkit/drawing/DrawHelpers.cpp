@@ -336,8 +336,27 @@ void ScreenToWindowPoint(CWnd* pWnd, POINT& pt)
         pt.x -= rc.left;
 }
 
+namespace {
+
+thread_local CKitActiveAnswerScope* t_pActiveAnswerScope = nullptr;
+
+}  // namespace
+
+CKitActiveAnswerScope::CKitActiveAnswerScope() : m_pOuter(t_pActiveAnswerScope)
+{
+    t_pActiveAnswerScope = this;
+}
+
+CKitActiveAnswerScope::~CKitActiveAnswerScope()
+{
+    t_pActiveAnswerScope = m_pOuter;
+}
+
 BOOL IsTopLevelOwnerActive(HWND hWnd)
 {
+    CKitActiveAnswerScope* pScope = t_pActiveAnswerScope;
+    if (pScope != nullptr && hWnd != nullptr && pScope->m_topLevelOwner.hWnd == hWnd)
+        return pScope->m_topLevelOwner.bActive;
     // Climb parents and owners to the top window.
     HWND hTop = hWnd;
     for (HWND hNext = hWnd; hNext != nullptr;) {
@@ -345,7 +364,21 @@ BOOL IsTopLevelOwnerActive(HWND hWnd)
         hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext)
                                                                 : ::GetWindow(hNext, GW_OWNER);
     }
-    return ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
+    const BOOL bActive = ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
+    if (pScope != nullptr && hWnd != nullptr)
+        pScope->m_topLevelOwner = {hWnd, bActive};
+    return bActive;
+}
+
+BOOL IsRootOwnerActiveWindow(HWND hWnd)
+{
+    CKitActiveAnswerScope* pScope = t_pActiveAnswerScope;
+    if (pScope != nullptr && hWnd != nullptr && pScope->m_rootOwner.hWnd == hWnd)
+        return pScope->m_rootOwner.bActive;
+    const BOOL bActive = ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    if (pScope != nullptr && hWnd != nullptr)
+        pScope->m_rootOwner = {hWnd, bActive};
+    return bActive;
 }
 
 void SwapArrowKeyForRtl(CWnd* pWnd, UINT& nChar)

@@ -1,7 +1,8 @@
 // DrawHelpers.h: the process-wide drawing helpers CKitDrawHelpers (the
 // MSIMG32 entry points and two-colour gradients), the DPI helper, colour
 // functions, right-to-left layout queries, window, rectangle, text and font
-// helpers, triangles and antialiased discs, and CTransparentBitmap.
+// helpers (with the active-window answers kept while one message is handled),
+// triangles and antialiased discs, and CTransparentBitmap.
 #pragma once
 #include <windows.h>
 
@@ -102,6 +103,34 @@ CRect GetWindowRectOrEmpty(CWnd* pWnd);
 CRect GetHwndRectOrEmpty(HWND hWnd);
 void ScreenToWindowPoint(CWnd* pWnd, POINT& pt);
 BOOL IsTopLevelOwnerActive(HWND hWnd);
+// Whether the window's root owner (GA_ROOTOWNER) is the thread's active window.
+BOOL IsRootOwnerActiveWindow(HWND hWnd);
+
+// Keeps the two answers above for the handling of one message: over a ribbon
+// a mouse move asks them four times (the bar, the ribbon, its tab row, its
+// tips) and under Wine every ask goes to the window server. Open one on the
+// stack for a message whose handling changes no activation before the asks;
+// each answer is read once for a window while it is open and forgotten when
+// it closes. A scope opened while another is open (a message handled inside
+// the first) starts empty and gives the outer one back when it closes.
+class CKitActiveAnswerScope {
+public:
+    CKitActiveAnswerScope();
+    ~CKitActiveAnswerScope();
+    CKitActiveAnswerScope(const CKitActiveAnswerScope&) = delete;
+    CKitActiveAnswerScope& operator=(const CKitActiveAnswerScope&) = delete;
+
+private:
+    friend BOOL IsTopLevelOwnerActive(HWND hWnd);
+    friend BOOL IsRootOwnerActiveWindow(HWND hWnd);
+    struct Answer {
+        HWND hWnd = nullptr;  // null: not read yet
+        BOOL bActive = FALSE;
+    };
+    Answer m_topLevelOwner;
+    Answer m_rootOwner;
+    CKitActiveAnswerScope* m_pOuter;
+};
 void SwapArrowKeyForRtl(CWnd* pWnd, UINT& nChar);
 BOOL RegisterToolkitWindowClass(HINSTANCE hInstance, LPCWSTR lpszClassName, UINT style, HICON hIcon = nullptr,
     HBRUSH hbrBackground = nullptr);

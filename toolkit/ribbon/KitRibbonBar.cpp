@@ -16,6 +16,7 @@
 #include "toolkit/controls/KitTabAppearanceSet.h"
 #include "toolkit/controls/KitToolTipContext.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
@@ -787,7 +788,7 @@ void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
 {
     CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
     CKitMouseManager* pMouse = CKitMouseManager::GetInstance();
-    const BOOL bActive = ::GetAncestor(m_hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    const BOOL bActive = IsRootOwnerActiveWindow(m_hWnd);
     if (!IsTrackingMode() && bActive && !pMouse->IsLocked(this) && m_nHotControl == -1 && pRibbon != nullptr
         && pRibbon->m_bHotGroupSwitch) {
         CKitRibbonTab* pSelected = GetSelectedTab();

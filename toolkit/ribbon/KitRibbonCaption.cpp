@@ -430,7 +430,9 @@ BOOL CKitRibbonBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (nHit >= HTLEFT && nHit <= HTBOTTOMRIGHT && pSite != nullptr && pSite->GetSafeHwnd() != nullptr)
         return static_cast<BOOL>(pSite->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pSite->GetSafeHwnd()),
             MAKELPARAM(nHit, message)));
-    return CKitMenuBar::OnSetCursor(pWnd, nHitTest, message);
+    // The place just read serves the bar's gripper test too (each read asks
+    // the window server under Wine).
+    return SetCursorAt(pt, pWnd, nHitTest, message);
 }
 
 LRESULT CKitRibbonBar::OnRibbonNcHitTest(WPARAM wParam, LPARAM lParam)

@@ -1,11 +1,14 @@
 // The ribbon facade shown through the toolkit ribbon, with the real
 // pointer: resting on a ribbon button shows its tip, naming the command,
-// within the system's tooltip delay.
+// within the system's tooltip delay; a move lights a control only while the
+// frame is active, judged on each move; the cursor over the ribbon and over
+// other children of the frame is the class cursor of the window under it.
 #include "tests/toolkit/ribbon/facade_fixture.h"
 
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/input_driver.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
@@ -64,6 +67,132 @@ TEST_F(FacadeTest, ATipNamesTheCommandOfTheButtonThePointerRestsOn)
         // It came with the delay, not long after.
         EXPECT_LE(elapsed, delay + 1500);
     }
+    testsupport::ParkPointer();
+}
+
+// Whether the frame is active is judged afresh on every move: a move while
+// another window is active lights nothing, the next one after the frame is
+// active again lights what it reaches, and over a control the cursor the
+// ribbon's class gives is set on each move, a split button's and a plain
+// button's alike.
+TEST_F(FacadeTest, AMoveLightsAControlOnlyWhileTheFrameIsActiveJudgedOnEachMove)
+{
+    frame->SetForegroundWindow();
+    Idle();
+    CKitControl* snap = ControlOf(ID_SNAP);
+    CKitControl* small = ControlOf(ID_SMALL);
+    CKitControl* drop = ControlOf(ID_DROP);
+    ASSERT_NE(snap, nullptr);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(drop, nullptr);
+    // What each move left lit, read as its handling ends (the bar's leave
+    // watch clears a hot control of an inactive frame a little later).
+    static CKitRibbonBar* s_ribbon;
+    static WNDPROC s_proc;
+    static std::vector<int> s_hotAfterMove;
+    s_ribbon = ribbon;
+    s_hotAfterMove.clear();
+    s_proc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(ribbon->GetSafeHwnd(), GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const LRESULT result = ::CallWindowProcW(s_proc, hWnd, message, wParam, lParam);
+            if (message == WM_MOUSEMOVE)
+                s_hotAfterMove.push_back(s_ribbon->GetHotIndex());
+            return result;
+        })));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, CRect(950, 0, 1050, 100), nullptr, 0));
+    const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    auto moveOnto = [&](CKitControl* control) {
+        s_hotAfterMove.clear();
+        testsupport::MouseMove(ribbon->GetSafeHwnd(), control->GetRect().CenterPoint());
+        return PumpUntil([] { return !s_hotAfterMove.empty(); }, 3000);
+    };
+    auto activate = [&](CWnd* wnd) {
+        wnd->SetForegroundWindow();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == wnd->m_hWnd; }, 3000));
+        PumpFor(30);
+    };
+    const struct Step {
+        CWnd* active;
+        CKitControl* onto;
+        int hot;  // the ribbon's hot index after the move
+    } steps[] = {
+        {frame, snap, snap->GetIndex()},
+        {frame, drop, drop->GetIndex()},
+        {frame, small, small->GetIndex()},
+        {&other, snap, -1},
+        {&other, drop, -1},
+        {frame, snap, snap->GetIndex()},
+        {frame, drop, drop->GetIndex()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "onto " << step.onto->GetId() << (step.active == frame ? " active" : " inactive"));
+        if (::GetForegroundWindow() != step.active->m_hWnd)
+            activate(step.active);
+        ::SetCursor(nullptr);
+        ASSERT_TRUE(moveOnto(step.onto)) << "the move never reached the ribbon";
+        EXPECT_EQ(s_hotAfterMove.back(), step.hot);
+        EXPECT_EQ(::GetCursor(), arrow);
+    }
+    ::SetWindowLongPtrW(ribbon->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_proc));
+    other.DestroyWindow();
+    testsupport::ParkPointer();
+}
+
+// The frame answers a child's cursor question by the child's own class
+// cursor, through a window between them too, and sets none over its own
+// client area where its class has none to give.
+TEST_F(FacadeTest, TheCursorOverAChildOfTheFrameIsThatChildsClassCursor)
+{
+    const HCURSOR cross = ::LoadCursorW(nullptr, IDC_CROSS), wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    auto registerClass = [](const wchar_t* name, HCURSOR cursor) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = cursor;
+        wc.lpszClassName = name;
+        ::RegisterClassW(&wc);
+    };
+    registerClass(L"FacadeCursorCross", cross);
+    registerClass(L"FacadeCursorWait", wait);
+    registerClass(L"FacadeCursorNone", nullptr);
+    CRect client;
+    frame->GetClientRect(&client);
+    const int top = client.bottom - 120;
+    const HWND hCross = ::CreateWindowExW(0, L"FacadeCursorCross", L"", WS_CHILD | WS_VISIBLE, 10, top, 80, 80,
+        frame->m_hWnd, nullptr, nullptr, nullptr);
+    // A child of a window with another cursor: its own still shows.
+    const HWND hOuter = ::CreateWindowExW(0, L"FacadeCursorWait", L"", WS_CHILD | WS_VISIBLE, 120, top, 200, 100,
+        frame->m_hWnd, nullptr, nullptr, nullptr);
+    const HWND hInner = ::CreateWindowExW(0, L"FacadeCursorCross", L"", WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, hOuter,
+        nullptr, nullptr, nullptr);
+    // A child whose class has no cursor, inside the one with the wait cursor.
+    const HWND hBare = ::CreateWindowExW(0, L"FacadeCursorNone", L"", WS_CHILD | WS_VISIBLE, 100, 10, 60, 60, hOuter,
+        nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hCross != nullptr && hOuter != nullptr && hInner != nullptr && hBare != nullptr);
+    frame->SetForegroundWindow();
+    PumpFor(50);
+    const struct Case {
+        const char* name;
+        HWND hWnd;
+        POINT point;
+        HCURSOR cursor;
+    } cases[] = {
+        {"child", hCross, {20, 20}, cross},
+        {"grandchild", hInner, {20, 20}, cross},
+        {"its parent", hOuter, {180, 85}, wait},
+        {"a grandchild without its own", hBare, {20, 20}, nullptr},
+        {"the child again", hCross, {20, 20}, cross},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetCursor(nullptr);
+        testsupport::MouseMove(c.hWnd, c.point);
+        PumpFor(60);
+        EXPECT_EQ(::GetCursor(), c.cursor);
+    }
+    ::DestroyWindow(hOuter);
+    ::DestroyWindow(hCross);
     testsupport::ParkPointer();
 }
 
