@@ -1009,6 +1009,12 @@ TEST_F(WallViewPartialPaintTest, TheFrameInvalidWithTheClientIsPaintedToo)
     ExpectAsAWholeRepaint("frame and client");
 }
 
+// A change made to a window's face, named for the failure message.
+struct FaceChange {
+    const char* what;
+    std::function<void(CDrawWndObj*)> apply;
+};
+
 // A face whose look changed behind the window's back (its members are set
 // from many places) is drawn anew, as a window made now would be drawn.
 TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
@@ -1017,11 +1023,7 @@ TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
     const auto second = [this] { return m_view->page.GetWindowAt(1, 0); };
     const int port = GetInputManager()->FindIndexByNumber(second()->source);
     ASSERT_GE(port, 0);
-    struct Change {
-        const char* what;
-        std::function<void(CDrawWndObj*)> apply;
-    };
-    const Change changes[] = {
+    const FaceChange changes[] = {
         {"layer", [](CDrawWndObj* w) { w->layer = 7; }},
         {"id", [](CDrawWndObj* w) { w->id = 12; }},
         {"name", [](CDrawWndObj* w) { w->SetName(L"Renamed"); }},
@@ -1032,7 +1034,7 @@ TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
         {"selection", [this](CDrawWndObj* w) { m_view->page.SelectWindow(w); }},
         {"position", [](CDrawWndObj* w) { w->SetWallRect(CRect(1040, 400, 2440, 1200)); }},
     };
-    for (const Change& c : changes) {
+    for (const FaceChange& c : changes) {
         const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
         c.apply(second());
         Repaint();
@@ -1066,15 +1068,11 @@ TEST_F(WallViewPartialPaintTest, AFaceChangedAfterAWholePaintShowsInAPaintOfPart
     const auto second = [this] { return m_view->page.GetWindowAt(1, 0); };
     const int port = GetInputManager()->FindIndexByNumber(second()->source);
     ASSERT_GE(port, 0);
-    struct Change {
-        const char* what;
-        std::function<void(CDrawWndObj*)> apply;
-    };
-    const Change changes[] = {
+    const FaceChange changes[] = {
         {"port name", [port](CDrawWndObj*) { GetInputManager()->SetPortName(port, L"Camera 9", TRUE); }},
         {"name", [](CDrawWndObj* w) { w->SetName(L"Renamed"); }},
     };
-    for (const Change& c : changes) {
+    for (const FaceChange& c : changes) {
         Repaint();
         c.apply(second());
         // Window 2 (its texts reach no further), under the locked window.

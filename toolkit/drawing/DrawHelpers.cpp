@@ -352,11 +352,23 @@ CKitActiveAnswerScope::~CKitActiveAnswerScope()
     t_pActiveAnswerScope = m_pOuter;
 }
 
-BOOL IsTopLevelOwnerActive(HWND hWnd)
+// The answer kept in the open scope for hWnd, read (and kept) when it has
+// none for that window; read every time with no scope open.
+BOOL CKitActiveAnswerScope::Remembered(Answer CKitActiveAnswerScope::*which, HWND hWnd, BOOL (*read)(HWND))
 {
     CKitActiveAnswerScope* pScope = t_pActiveAnswerScope;
-    if (pScope != nullptr && hWnd != nullptr && pScope->m_topLevelOwner.hWnd == hWnd)
-        return pScope->m_topLevelOwner.bActive;
+    if (pScope == nullptr || hWnd == nullptr)
+        return read(hWnd);
+    Answer& answer = pScope->*which;
+    if (answer.hWnd != hWnd)
+        answer = {hWnd, read(hWnd)};
+    return answer.bActive;
+}
+
+namespace {
+
+BOOL ReadTopLevelOwnerActive(HWND hWnd)
+{
     // Climb parents and owners to the top window.
     HWND hTop = hWnd;
     for (HWND hNext = hWnd; hNext != nullptr;) {
@@ -364,21 +376,24 @@ BOOL IsTopLevelOwnerActive(HWND hWnd)
         hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext)
                                                                 : ::GetWindow(hNext, GW_OWNER);
     }
-    const BOOL bActive = ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
-    if (pScope != nullptr && hWnd != nullptr)
-        pScope->m_topLevelOwner = {hWnd, bActive};
-    return bActive;
+    return ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
+}
+
+BOOL ReadRootOwnerActiveWindow(HWND hWnd)
+{
+    return ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+}
+
+}  // namespace
+
+BOOL IsTopLevelOwnerActive(HWND hWnd)
+{
+    return CKitActiveAnswerScope::Remembered(&CKitActiveAnswerScope::m_topLevelOwner, hWnd, ReadTopLevelOwnerActive);
 }
 
 BOOL IsRootOwnerActiveWindow(HWND hWnd)
 {
-    CKitActiveAnswerScope* pScope = t_pActiveAnswerScope;
-    if (pScope != nullptr && hWnd != nullptr && pScope->m_rootOwner.hWnd == hWnd)
-        return pScope->m_rootOwner.bActive;
-    const BOOL bActive = ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
-    if (pScope != nullptr && hWnd != nullptr)
-        pScope->m_rootOwner = {hWnd, bActive};
-    return bActive;
+    return CKitActiveAnswerScope::Remembered(&CKitActiveAnswerScope::m_rootOwner, hWnd, ReadRootOwnerActiveWindow);
 }
 
 void SwapArrowKeyForRtl(CWnd* pWnd, UINT& nChar)

@@ -127,6 +127,7 @@ private:
         HWND hWnd = nullptr;  // null: not read yet
         BOOL bActive = FALSE;
     };
+    static BOOL Remembered(Answer CKitActiveAnswerScope::*which, HWND hWnd, BOOL (*read)(HWND));
     Answer m_topLevelOwner;
     Answer m_rootOwner;
     CKitActiveAnswerScope* m_pOuter;
