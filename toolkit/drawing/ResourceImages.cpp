@@ -140,6 +140,10 @@ void CKitResourceImage::DrawPart(CDC* pDC, const CRect& rcDest, const CRect& rcS
     if (rcDest.IsRectEmpty() || m_nWidth > kBufferSize || m_nHeight > kBufferSize
         || m_pImages->m_dc.m_hDC == nullptr || m_pImages->m_hbmBuffer == nullptr)
         return;
+    // Every piece lies inside the destination: where the DC shows none of
+    // it (a part beside the one control redrawn), nothing would be drawn.
+    if (!::RectVisible(hdc, &rcDest))
+        return;
     // Copy rows src.top .. src.bottom (top-down numbering) to the top of the
     // bottom-up buffer, keeping their order.
     ::GdiFlush();
@@ -209,31 +213,48 @@ BOOL CKitResourceImage::DrawPartKeyed(CDC* pDC, const CRect& rcDest, const CRect
         || bm.bmBitsPixel != 32 || GetDCLayout(hdc) != 0 || ::GetMapMode(hdc) != MM_TEXT
         || ::GetGraphicsMode(hdc) != GM_COMPATIBLE)
         return FALSE;
+    // Only what the DC lets through is drawn, read back, merged and written:
+    // a control redrawn alone (the one under the pointer) clips the bar's
+    // drawing to its rectangle, while the parts under it span the whole bar.
+    // The part is drawn at its whole size through the same clip, so the
+    // stretch maps each pixel shown as a drawing of everything does.
+    RECT rcClip = {};
+    const int nClip = ::GetClipBox(hdc, &rcClip);
+    CRect rcShown(rcDest);
+    if (nClip == NULLREGION)
+        return TRUE;
+    if (nClip != ERROR && !rcShown.IntersectRect(rcShown, &rcClip))
+        return TRUE;
     CCriticalSectionGuard lock(&m_pImages->m_cs);
     CKitDibCanvas* pPart = m_pImages->KeyedCanvas(0, cx, cy);
     CKitDibCanvas* pBack = m_pImages->KeyedCanvas(1, cx, cy);
     if (pPart == nullptr || pBack == nullptr)
         return FALSE;
+    // The shown rectangle, in the part's coordinates.
+    const int left = rcShown.left - rcDest.left, top = rcShown.top - rcDest.top;
+    const int width = rcShown.Width(), height = rcShown.Height();
     CDC part;
     part.Attach(pPart->Handle());
+    ::IntersectClipRect(part.m_hDC, left, top, left + width, top + height);
     part.FillSolidRect(0, 0, cx, cy, clrTransparent);
     DrawPart(&part, CRect(0, 0, cx, cy), rcSrc, rcSizingMargins);
+    ::SelectClipRgn(part.m_hDC, nullptr);
     part.Detach();
-    ::BitBlt(pBack->Handle(), 0, 0, cx, cy, hdc, rcDest.left, rcDest.top, SRCCOPY);
+    ::BitBlt(pBack->Handle(), left, top, width, height, hdc, rcShown.left, rcShown.top, SRCCOPY);
     ::GdiFlush();
     // What a transparent blit leaves: the part's pixels but the key's, and
     // no alpha over the whole rectangle (its mask blits clear that byte).
     const uint32_t key = (GetRValue(clrTransparent) << 16) | (GetGValue(clrTransparent) << 8)
         | GetBValue(clrTransparent);
-    for (int y = 0; y < cy; ++y) {
+    for (int y = top; y < top + height; ++y) {
         const uint32_t* from = pPart->Pixels() + static_cast<size_t>(y) * pPart->Width();
         uint32_t* to = pBack->Pixels() + static_cast<size_t>(y) * pBack->Width();
-        for (int x = 0; x < cx; ++x) {
+        for (int x = left; x < left + width; ++x) {
             const uint32_t color = from[x] & 0x00FFFFFFu;
             to[x] = color == key ? (to[x] & 0x00FFFFFFu) : color;
         }
     }
-    ::BitBlt(hdc, rcDest.left, rcDest.top, cx, cy, pBack->Handle(), 0, 0, SRCCOPY);
+    ::BitBlt(hdc, rcShown.left, rcShown.top, width, height, pBack->Handle(), left, top, SRCCOPY);
     return TRUE;
 }
 

@@ -50,7 +50,8 @@ protected:
     // a kept canvas and merged with the pixels under it in memory, which is
     // what the system's transparent blit leaves there at a fraction of its
     // cost (under Wine each one makes, maps and frees two bitmaps and two
-    // DCs). FALSE, drawing nothing, for any other DC.
+    // DCs); only the part of it inside the DC's clip box is drawn and
+    // merged. FALSE, drawing nothing, for any other DC.
     BOOL DrawPartKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
         COLORREF clrTransparent);
 

@@ -119,24 +119,38 @@ void DrawThroughTransparentBlit(CKitResourceImage* image, HDC target, const CRec
 } // namespace
 
 // Skin parts over a transparent colour are drawn on every look's paint: the
-// toolkit merges them in memory on plain memory DCs. Whatever the DC's clip,
-// origin, mirroring or kind, every byte left must be the transparent blit's.
+// toolkit merges them in memory on plain memory DCs, only where the DC's
+// clip lets them through. Whatever the DC's clip, origin, mirroring or kind,
+// every byte left must be the transparent blit's.
 TEST(ResourceImages, KeyedPartLeavesWhatTheTransparentBlitLeaves)
 {
     CKitResourceImages* set = GetGlobalResourceImages();
     CKitResourceImage* image = MakeKeyedPicture(set);
+    // The clips, in device pixels: none, a rectangle across the part's
+    // edge, one beside the part, two apart (a region), and one column pair
+    // inside the stretched middle (a control redrawn alone over a wide part).
+    enum Clip { none, across, beside, twoApart, middle };
     const struct {
         const char* name;
         CRect dest, source, margins;
-        bool clip, origin, mirrored, dib;
+        Clip clip;
+        bool origin, mirrored, dib;
     } cases[] = {
-        {"true size", CRect(3, 4, 15, 10), CRect(0, 0, 12, 6), CRect(0, 0, 0, 0), false, false, false, false},
-        {"stretched state", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), false, false, false, false},
-        {"clipped", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), true, false, false, false},
-        {"moved origin", CRect(-4, 3, 30, 20), CRect(0, 0, 12, 6), CRect(3, 1, 3, 1), false, true, false, false},
-        {"past the edges", CRect(30, 25, 60, 50), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), false, false, false, false},
-        {"mirrored", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), false, false, true, false},
-        {"DIB section", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), true, false, false, true},
+        {"true size", CRect(3, 4, 15, 10), CRect(0, 0, 12, 6), CRect(0, 0, 0, 0), none, false, false, false},
+        {"stretched state", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), none, false, false, false},
+        {"clipped", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), across, false, false, false},
+        {"clipped beside", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), beside, false, false, false},
+        {"clipped in two", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), twoApart, false, false, false},
+        {"clipped in the middle", CRect(1, 2, 47, 30), CRect(0, 0, 12, 6), CRect(3, 1, 3, 1), middle, false, false,
+            false},
+        {"clipped, moved origin", CRect(-4, 3, 30, 20), CRect(0, 0, 12, 6), CRect(3, 1, 3, 1), across, true, false,
+            false},
+        {"moved origin", CRect(-4, 3, 30, 20), CRect(0, 0, 12, 6), CRect(3, 1, 3, 1), none, true, false, false},
+        {"past the edges", CRect(30, 25, 60, 50), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), none, false, false, false},
+        {"mirrored", CRect(2, 3, 40, 25), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), none, false, true, false},
+        {"DIB section", CRect(2, 3, 40, 25), CRect(0, 6, 12, 12), CRect(2, 2, 2, 2), across, false, false, true},
+        {"DIB section in two", CRect(1, 2, 47, 30), CRect(0, 0, 12, 6), CRect(2, 2, 2, 2), twoApart, false, false,
+            true},
     };
     for (const auto& c : cases) {
         std::vector<uint32_t> results[2];
@@ -147,8 +161,20 @@ TEST(ResourceImages, KeyedPartLeavesWhatTheTransparentBlitLeaves)
                 for (int x = 0; x < 48; ++x)
                     canvas.SetRaw(x, y, static_cast<uint32_t>((y * 48 + x) * 2654435761u));
             HDC hdc = c.dib ? canvas.Handle() : device.Handle();
-            if (c.clip)
+            if (c.clip == across)
                 ::IntersectClipRect(hdc, 10, 5, 30, 20);
+            else if (c.clip == beside)
+                ::IntersectClipRect(hdc, 42, 0, 48, 32);
+            else if (c.clip == middle)
+                ::IntersectClipRect(hdc, 21, 9, 23, 14);
+            if (c.clip == twoApart) {
+                HRGN region = ::CreateRectRgn(4, 4, 9, 9);
+                HRGN second = ::CreateRectRgn(20, 12, 33, 24);
+                ::CombineRgn(region, region, second, RGN_OR);
+                ::SelectClipRgn(hdc, region);
+                ::DeleteObject(second);
+                ::DeleteObject(region);
+            }
             if (c.origin)
                 ::SetViewportOrgEx(hdc, 7, 2, nullptr);
             if (c.mirrored)

@@ -294,9 +294,14 @@ void CKitRibbonPaintManager::DrawGroupCaptionText(CDC* pDC, CKitRibbonGroup* pGr
     rcText.DeflateRect(2, nInsetY);
     if (pGroup->IsOptionButtonShown())
         rcText.right -= m_nGroupCaptionHeight + 1;
-    CKitFontDC font(pDC, m_fontGroupCaption.GetFont());
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(m_clrGroupCaptionText);
+    // The text is clipped to its rectangle: where the DC shows none of it
+    // (a control redrawn alone), measuring and drawing it would change no
+    // pixel. The DC's text settings stay as a drawing leaves them.
+    if (!pDC->RectVisible(rcText))
+        return;
+    CKitFontDC font(pDC, m_fontGroupCaption.GetFont());
     pDC->DrawText(strCaption, rcText, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
