@@ -352,6 +352,11 @@ CKitActiveAnswerScope::~CKitActiveAnswerScope()
     t_pActiveAnswerScope = m_pOuter;
 }
 
+BOOL CKitActiveAnswerScope::IsOpen()
+{
+    return t_pActiveAnswerScope != nullptr;
+}
+
 // The answer kept in the open scope for hWnd, read (and kept) when it has
 // none for that window; read every time with no scope open.
 BOOL CKitActiveAnswerScope::Remembered(Answer CKitActiveAnswerScope::*which, HWND hWnd, BOOL (*read)(HWND))
@@ -365,6 +370,30 @@ BOOL CKitActiveAnswerScope::Remembered(Answer CKitActiveAnswerScope::*which, HWN
     return answer.bActive;
 }
 
+// The foreground window and the thread's active window, read once while a
+// scope is open, with one request where the system would need two: the
+// foreground thread's active window is the foreground window, and when that
+// window is this thread's own, it is this thread's active window too.
+void CKitActiveAnswerScope::ReadActiveWindows(HWND& hForeground, HWND& hActive)
+{
+    CKitActiveAnswerScope* pScope = t_pActiveAnswerScope;
+    if (pScope != nullptr && pScope->m_bWindowsRead) {
+        hForeground = pScope->m_hForeground;
+        hActive = pScope->m_hActive;
+        return;
+    }
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    hForeground = ::GetGUIThreadInfo(0, &info) ? info.hwndActive : ::GetForegroundWindow();
+    hActive = hForeground != nullptr && ::GetWindowThreadProcessId(hForeground, nullptr) == ::GetCurrentThreadId()
+        ? hForeground : ::GetActiveWindow();
+    if (pScope != nullptr) {
+        pScope->m_hForeground = hForeground;
+        pScope->m_hActive = hActive;
+        pScope->m_bWindowsRead = TRUE;
+    }
+}
+
 namespace {
 
 BOOL ReadTopLevelOwnerActive(HWND hWnd)
@@ -376,12 +405,20 @@ BOOL ReadTopLevelOwnerActive(HWND hWnd)
         hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext)
                                                                 : ::GetWindow(hNext, GW_OWNER);
     }
-    return ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
+    if (!CKitActiveAnswerScope::IsOpen())
+        return ::GetForegroundWindow() == ::GetLastActivePopup(hTop);
+    HWND hForeground = nullptr, hActive = nullptr;
+    CKitActiveAnswerScope::ReadActiveWindows(hForeground, hActive);
+    return hForeground == ::GetLastActivePopup(hTop);
 }
 
 BOOL ReadRootOwnerActiveWindow(HWND hWnd)
 {
-    return ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    if (!CKitActiveAnswerScope::IsOpen())
+        return ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    HWND hForeground = nullptr, hActive = nullptr;
+    CKitActiveAnswerScope::ReadActiveWindows(hForeground, hActive);
+    return ::GetAncestor(hWnd, GA_ROOTOWNER) == hActive;
 }
 
 }  // namespace

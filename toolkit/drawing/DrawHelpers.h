@@ -111,8 +111,10 @@ BOOL IsRootOwnerActiveWindow(HWND hWnd);
 // tips) and under Wine every ask goes to the window server. Open one on the
 // stack for a message whose handling changes no activation before the asks;
 // each answer is read once for a window while it is open and forgotten when
-// it closes. A scope opened while another is open (a message handled inside
-// the first) starts empty and gives the outer one back when it closes.
+// it closes, and the foreground and active windows both answers compare
+// with are read once for both, with one request. A scope opened while
+// another is open (a message handled inside the first) starts empty and
+// gives the outer one back when it closes.
 class CKitActiveAnswerScope {
 public:
     CKitActiveAnswerScope();
@@ -128,8 +130,19 @@ private:
         BOOL bActive = FALSE;
     };
     static BOOL Remembered(Answer CKitActiveAnswerScope::*which, HWND hWnd, BOOL (*read)(HWND));
+
+public:
+    // For the two reads above: whether a scope is open, and the foreground
+    // window and this thread's active window (kept in the open scope).
+    static BOOL IsOpen();
+    static void ReadActiveWindows(HWND& hForeground, HWND& hActive);
+
+private:
     Answer m_topLevelOwner;
     Answer m_rootOwner;
+    BOOL m_bWindowsRead = FALSE;
+    HWND m_hForeground = nullptr;
+    HWND m_hActive = nullptr;
     CKitActiveAnswerScope* m_pOuter;
 };
 void SwapArrowKeyForRtl(CWnd* pWnd, UINT& nChar);
