@@ -22,6 +22,11 @@
 // - "ratio": a whole redraw of the ribbon with nothing it shows changed
 //   since, which shows the picture it kept.
 //
+// - "hover_floor_ratio": the same move between the same two rectangles
+//   over a plain window laid over the ribbon, which makes the two invalid
+//   and paints each with one copy from a kept bitmap: the least a hover can
+//   cost here, none of the program's code in it.
+//
 // "hover_ms", "tab_ms" and "tab_beside_wall_ms" are medians of 30 turns,
 // their ratios to the median of the blits taken between them; "ribbon_ms" and "blit_ms" are the
 // means of the redraw's turns.
@@ -154,6 +159,115 @@ double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The floor of a hover here, with none of the program's code: a plain
+// window of the ribbon's size laid over it, whose mouse move makes the
+// rectangle it left and the one it entered invalid, and whose paint copies
+// each of them from a kept bitmap. Timed as a hover over the ribbon is (the
+// real pointer moved, every message handled, every window painted), with a
+// pump of the system's calls alone.
+class HoverFloorWindow {
+public:
+    HoverFloorWindow(HWND hOver, const RECT& rcFirst, const RECT& rcSecond) : m_rects{rcFirst, rcSecond}
+    {
+        RECT rc;
+        ::GetClientRect(hOver, &rc);
+        POINT origin = {0, 0};
+        ::ClientToScreen(hOver, &origin);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"OrvantaBenchHoverFloor";
+        ::RegisterClassW(&wc);  // fails harmlessly once registered
+        m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, origin.x,
+                                   origin.y, rc.right, rc.bottom, nullptr, nullptr, wc.hInstance, nullptr);
+        HDC hWindowDC = ::GetDC(m_hWnd);
+        m_hDC = ::CreateCompatibleDC(hWindowDC);
+        m_hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
+        ::ReleaseDC(m_hWnd, hWindowDC);
+        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+        for (int left = 0; left < rc.right; left += 16)
+            ::PatBlt(m_hDC, left, 0, 8, rc.bottom, (left / 16) % 2 ? BLACKNESS : WHITENESS);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(m_hWnd);
+    }
+    ~HoverFloorWindow()
+    {
+        ::DestroyWindow(m_hWnd);
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteObject(m_hBitmap);
+        ::DeleteDC(m_hDC);
+    }
+    HoverFloorWindow(const HoverFloorWindow&) = delete;
+    HoverFloorWindow& operator=(const HoverFloorWindow&) = delete;
+
+    // Milliseconds to move onto rectangle "nTo" and show it; negative when
+    // the window never saw the pointer there.
+    double TimeHover(int nTo)
+    {
+        POINT point = {(m_rects[nTo].left + m_rects[nTo].right) / 2, (m_rects[nTo].top + m_rects[nTo].bottom) / 2};
+        ::ClientToScreen(m_hWnd, &point);
+        const auto start = std::chrono::steady_clock::now();
+        MovePointer(point);
+        const ULONGLONG started = ::GetTickCount64();
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            if (m_nHot == nTo)
+                break;
+            if (::GetTickCount64() - started > 5000)
+                return -1;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::GdiFlush();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<HoverFloorWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (self == nullptr)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        if (message == WM_MOUSEMOVE) {
+            const POINT pt = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+            int nHot = -1;
+            for (int i = 0; i < 2; ++i)
+                if (::PtInRect(&self->m_rects[i], pt))
+                    nHot = i;
+            if (nHot != self->m_nHot) {
+                if (self->m_nHot >= 0)
+                    ::InvalidateRect(hWnd, &self->m_rects[self->m_nHot], FALSE);
+                if (nHot >= 0)
+                    ::InvalidateRect(hWnd, &self->m_rects[nHot], FALSE);
+                self->m_nHot = nHot;
+            }
+            return 0;
+        }
+        if (message != WM_PAINT)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        for (const RECT& rc : self->m_rects)
+            ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, self->m_hDC, rc.left, rc.top,
+                     SRCCOPY);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+
+    RECT m_rects[2];
+    int m_nHot = -1;
+    HWND m_hWnd = nullptr;
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
 // The milliseconds the wall view spent in its paints since the last read:
 // the view's window procedure wrapped while the tab changes are timed.
 WNDPROC g_viewProc = nullptr;
@@ -271,6 +385,21 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
         hover.push_back(ms);
         hoverBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
     }
+    // The floor: the same two rectangles hovered over a plain window laid
+    // over the ribbon, each in turn with a blit.
+    std::vector<double> floorHover, floorBlit;
+    {
+        HoverFloorWindow floorWindow(hRibbon, pHover[0]->GetRect(), pHover[1]->GetRect());
+        floorWindow.TimeHover(0);
+        for (int i = 0; i < nTurns; ++i) {
+            const double ms = floorWindow.TimeHover((i + 1) % 2);
+            if (ms < 0)
+                break;
+            floorHover.push_back(ms);
+            floorBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
+        }
+    }
+    PaintAll(pFrame->m_hWnd);
     // The pointer off the ribbon again (on the wall view, away from every
     // bar), so no control stays hot for the timings below.
     RECT viewRc = {};
@@ -305,6 +434,9 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     const double tabMs = Median(tab), tabBlitMs = Median(tabBlit);
     state.counters["hover_ms"] = hoverMs;
     state.counters["hover_ratio"] = hoverBlitMs > 0 ? hoverMs / hoverBlitMs : 0;
+    const double floorMs = Median(floorHover), floorBlitMs = Median(floorBlit);
+    state.counters["hover_floor_ms"] = floorMs;
+    state.counters["hover_floor_ratio"] = floorBlitMs > 0 ? floorMs / floorBlitMs : 0;
     state.counters["tab_ms"] = tabMs;
     state.counters["tab_ratio"] = tabBlitMs > 0 ? tabMs / tabBlitMs : 0;
     const double tabBesideWallMs = Median(tabBesideWall);
