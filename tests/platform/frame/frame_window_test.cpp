@@ -673,8 +673,8 @@ TEST_F(FrameWindowTest, ALayoutLeavesAPaneAlreadyInPlaceAloneAndMovesTheOnesItMo
 }
 
 // A category chosen lays the bar out again: the toolkit ribbon, which covers
-// the bar, repaints; the bar itself has nothing to repaint (nothing it
-// draws would show).
+// the bar, repaints where it stands (it is not moved there again); the bar
+// itself has nothing to repaint (nothing it draws would show).
 TEST_F(FrameWindowTest, ACategoryChosenRepaintsTheRibbonCoveringTheBarNotTheBar)
 {
     CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->m_ribbon);
@@ -684,7 +684,11 @@ TEST_F(FrameWindowTest, ACategoryChosenRepaintsTheRibbonCoveringTheBarNotTheBar)
     frame->m_ribbon.GetWindowRect(&bar);
     ribbon->GetWindowRect(&covering);
     ASSERT_EQ(bar, covering);
-    frame->m_ribbon.SetActiveCategory(frame->m_pSecond);
+    {
+        testsupport::MessageCounter moves(ribbon->GetSafeHwnd(), WM_WINDOWPOSCHANGING);
+        frame->m_ribbon.SetActiveCategory(frame->m_pSecond);
+        EXPECT_EQ(0, moves.Count()) << "the ribbon was moved to where it stands";
+    }
     EXPECT_TRUE(::GetUpdateRect(ribbon->GetSafeHwnd(), nullptr, FALSE)) << "the ribbon shows the new tab";
     EXPECT_FALSE(::GetUpdateRect(frame->m_ribbon.GetSafeHwnd(), nullptr, FALSE));
     PumpFor(30);
