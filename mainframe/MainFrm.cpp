@@ -1,5 +1,6 @@
 // MainFrm.cpp: CMainFrame's structure — construction, the creation steps
-// with their failure texts, the status bar, the outlook panes with the
+// with their failure texts, its layouts (held while it is made, put off
+// while a ribbon tab changes), the status bar, the outlook panes with the
 // trees, the two tool bars, the scene call and the looks; and the small bar
 // classes COutlookBar and CMYToolBar.
 #include "mainframe/MainFrm.h"
@@ -30,6 +31,10 @@
 #include "scenes/MartixSceneManager.h"
 #include "scenes/SceneLoopCtrl.h"
 #include "startup/InitialManager.h"
+#include "toolkit/commandbars/CommandBarDefs.h"
+#include "toolkit/commandbars/KitControl.h"
+#include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
 #include "wall/GridView.h"
 #include "wall/WallFlagTable.h"
@@ -218,7 +223,38 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
         m_layoutHeld = TRUE;
         return;
     }
+    // While a ribbon tab is chosen the ribbon asks for a layout (twice)
+    // before the frame hears of the category change, whose answer shows and
+    // hides the panes and lays the frame out anyway: each layout asked the
+    // window server about every bar and repainted the frame. The ribbon's
+    // height does not follow its tab; when it changes, the ribbon lays the
+    // frame out itself after the change.
+    if (m_tabChanging) {
+        DelayRecalcLayout(bNotify);
+        return;
+    }
     CFrameWndEx::RecalcLayout(bNotify);
+}
+
+void CMainFrame::NoteRibbonTabNotice(int nCode, void* pExtra, BOOL bAnswered)
+{
+    if (HIWORD(nCode) != WM_NOTIFY || pExtra == nullptr)
+        return;
+    const int code = static_cast<short>(LOWORD(nCode));
+    if (code != KIT_RIBBON_TCN_SELCHANGING && code != KIT_RIBBON_TCN_SELCHANGE)
+        return;
+    const auto* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
+    const auto* pNM = reinterpret_cast<const NMKITCONTROL*>(pNotify->pNMHDR);
+    CKitRibbonBar* pRibbon = KitGetFacadeRibbon(m_wndRibbonBar);
+    if (pNM == nullptr || pNM->pControl == nullptr || pRibbon == nullptr || pNM->pControl->GetParent() != pRibbon)
+        return;
+    if (code == KIT_RIBBON_TCN_SELCHANGE) {
+        m_tabChanging = FALSE;
+        return;
+    }
+    // A change some handler vetoes does not happen: nothing is put off.
+    const LRESULT lVeto = bAnswered && pNotify->pResult != nullptr ? *pNotify->pResult : 0;
+    m_tabChanging = lVeto == 0;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

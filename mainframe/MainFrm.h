@@ -336,6 +336,13 @@ private:
     };
     int m_layoutHolds = 0;
     BOOL m_layoutHeld = FALSE;
+    // From the ribbon's notice that a tab is being chosen (not vetoed) to
+    // its notice that the tab changed: the layouts the ribbon asks for
+    // meanwhile are put off to the idle pass, and the frame's answer to the
+    // category change, which comes first, lays the frame out once with the
+    // panes it shows (and clears the one put off).
+    BOOL m_tabChanging = FALSE;
+    void NoteRibbonTabNotice(int nCode, void* pExtra, BOOL bAnswered);
 
     CMFCRibbonBar m_wndRibbonBar;
     CMFCRibbonApplicationButton m_MainButton;

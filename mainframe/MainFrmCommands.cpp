@@ -2,7 +2,8 @@
 // command id (or id range) with its handler — the handlers of the commands
 // with logic of their own (refresh, zoom, quick scenes, panes, active area,
 // output unmapping, mode switch, auto refresh, synchronisation), and the
-// snapshot the command rules (CommandRules.h) read.
+// snapshot the command rules (CommandRules.h) read; the ribbon's tab
+// notices are noted on their way through (MainFrm.cpp).
 #include "mainframe/MainFrm.h"
 
 #include "admin/BackupRestoreDlg.h"
@@ -139,8 +140,13 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The view, the frame's message map and the application answer first:
     // a specific entry anywhere wins over the table, and ids in neither
     // stay unhandled (so their buttons are disabled for want of a handler).
-    if (CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
+        if (pHandlerInfo == nullptr)
+            NoteRibbonTabNotice(nCode, pExtra, TRUE);
         return TRUE;
+    }
+    if (pHandlerInfo == nullptr)
+        NoteRibbonTabNotice(nCode, pExtra, FALSE);
     if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
         auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr || pHandlerInfo != nullptr)

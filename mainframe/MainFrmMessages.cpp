@@ -95,6 +95,7 @@ LRESULT CMainFrame::OnShowPortHelp(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnRibbonCategoryChanged(WPARAM, LPARAM)
 {
+    m_tabChanging = FALSE;  // the change is over, whoever made it
     int index = m_wndRibbonBar.GetCategoryIndex(m_wndRibbonBar.GetActiveCategory());
     // The panes are shown and hidden first and the frame laid out once
     // afterwards: laid out after each pane, the view was sized twice (wider

@@ -1,16 +1,21 @@
 // OutlookBar.cpp: the outlook-style pane and its page control — pages,
-// layout, drawing and clicks.
+// layout, drawing (from a picture kept while nothing drawn changed) and
+// clicks.
 #include "platform/frame/OutlookBar.h"
 
 #include "platform/frame/FrameTips.h"
 #include "platform/frame/VisualManager.h"
 #include "platform/ui/DC.h"
 
+#include <algorithm>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CMFCBaseTabCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CMFCOutlookBarTabCtrl, CMFCBaseTabCtrl)
 IMPLEMENT_DYNAMIC(CMFCOutlookBar, CDockablePane)
 
 BOOL CMFCOutlookBarTabCtrl::m_bIsTabsAnimation = FALSE;
+BOOL CMFCOutlookBarTabCtrl::m_bKeptPicture = TRUE;
 
 namespace {
 constexpr int kCaptionHeight = 24;
@@ -98,7 +103,10 @@ BEGIN_MESSAGE_MAP(CMFCOutlookBarTabCtrl, CMFCBaseTabCtrl)
 END_MESSAGE_MAP()
 
 CMFCOutlookBarTabCtrl::CMFCOutlookBarTabCtrl() : m_pFontButtons(nullptr) {}
-CMFCOutlookBarTabCtrl::~CMFCOutlookBarTabCtrl() = default;
+CMFCOutlookBarTabCtrl::~CMFCOutlookBarTabCtrl()
+{
+    ForgetPicture();
+}
 
 BOOL CMFCOutlookBarTabCtrl::Create(const CRect& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -108,12 +116,15 @@ BOOL CMFCOutlookBarTabCtrl::Create(const CRect& rect, CWnd* pParentWnd, UINT nID
 
 BOOL CMFCOutlookBarTabCtrl::SetImageList(UINT uiID, int cx, COLORREF clrTransp)
 {
+    // A new list may come back with the old one's handle.
+    ForgetPicture();
     m_images.DeleteImageList();
     return m_images.Create(uiID, cx, 0, clrTransp);
 }
 
 BOOL CMFCOutlookBarTabCtrl::SetToolbarImageList(UINT uiID, int cx, COLORREF clrTransp)
 {
+    ForgetPicture();
     m_toolbarImages.DeleteImageList();
     return m_toolbarImages.Create(uiID, cx, 0, clrTransp);
 }
@@ -163,6 +174,7 @@ void CMFCOutlookBarTabCtrl::OnDestroy()
     m_tabs.clear();
     m_iActiveTab = -1;
     m_tips.Forget();  // owned by this window, it goes too
+    ForgetPicture();
     CMFCBaseTabCtrl::OnDestroy();
 }
 
@@ -183,9 +195,102 @@ BOOL CMFCOutlookBarTabCtrl::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+bool CMFCOutlookBarTabCtrl::PaintKey::operator==(const PaintKey& other) const
+{
+    return size == other.size && active == other.active && activePage == other.activePage && tabs == other.tabs
+        && std::memcmp(&colors, &other.colors, sizeof(colors)) == 0
+        && std::memcmp(&captionFont, &other.captionFont, sizeof(captionFont)) == 0
+        && std::memcmp(&buttonFont, &other.buttonFont, sizeof(buttonFont)) == 0 && images == other.images
+        && toolbarImages == other.toolbarImages && imageCount == other.imageCount
+        && toolbarImageCount == other.toolbarImageCount;
+}
+
+CMFCOutlookBarTabCtrl::PaintKey CMFCOutlookBarTabCtrl::MakePaintKey() const
+{
+    PaintKey key;
+    CRect client;
+    GetClientRect(&client);
+    key.size = client.Size();
+    key.active = m_iActiveTab;
+    key.activePage = GetTabWnd(m_iActiveTab) != nullptr;
+    for (const Tab& tab : m_tabs)
+        key.tabs.emplace_back(tab.label, tab.image);
+    key.colors = CMFCVisualManager::GetInstance()->Colors();
+    // By what the fonts are, not their handles: a handle let go may come
+    // back as another font.
+    ::GetObjectW(afxGlobalData.fontRegular.m_hObject, sizeof(key.captionFont), &key.captionFont);
+    HGDIOBJ hButtons = m_pFontButtons != nullptr ? m_pFontButtons->m_hObject : afxGlobalData.fontBold.m_hObject;
+    ::GetObjectW(hButtons, sizeof(key.buttonFont), &key.buttonFont);
+    key.images = m_images.GetSafeHandle();
+    key.imageCount = key.images != nullptr ? m_images.GetImageCount() : 0;
+    key.toolbarImages = m_toolbarImages.GetSafeHandle();
+    key.toolbarImageCount = key.toolbarImages != nullptr ? m_toolbarImages.GetImageCount() : 0;
+    return key;
+}
+
+void CMFCOutlookBarTabCtrl::ForgetPicture()
+{
+    if (m_hPictureDC != nullptr) {
+        ::SelectObject(m_hPictureDC, m_hPictureOld);
+        ::DeleteDC(m_hPictureDC);
+    }
+    if (m_hPicture != nullptr)
+        ::DeleteObject(m_hPicture);
+    m_hPictureDC = nullptr;
+    m_hPicture = nullptr;
+    m_hPictureOld = nullptr;
+    m_pictureKey = PaintKey();
+}
+
 void CMFCOutlookBarTabCtrl::OnPaint()
 {
     CPaintDC dc(this);
+    if (!m_bKeptPicture) {
+        ForgetPicture();
+        Draw(&dc);
+        return;
+    }
+    // Under Wine each picture drawn from an image list costs about as much
+    // as a window's whole paint: the control is drawn into its picture only
+    // when something it shows changed, and the picture is blitted.
+    PaintKey key = MakePaintKey();
+    if (key.size.cx <= 0 || key.size.cy <= 0)
+        return;
+    if (m_hPictureDC == nullptr || !(key == m_pictureKey)) {
+        if (m_hPictureDC == nullptr || key.size != m_pictureKey.size) {
+            ForgetPicture();
+            m_hPictureDC = ::CreateCompatibleDC(dc.m_hDC);
+            m_hPicture = ::CreateCompatibleBitmap(dc.m_hDC, key.size.cx, key.size.cy);
+            if (m_hPictureDC == nullptr || m_hPicture == nullptr) {
+                ForgetPicture();
+                Draw(&dc);
+                return;
+            }
+            m_hPictureOld = ::SelectObject(m_hPictureDC, m_hPicture);
+        }
+        CDC memory;
+        memory.Attach(m_hPictureDC);
+        const int saved = ::SaveDC(m_hPictureDC);
+        Draw(&memory);
+        ::RestoreDC(m_hPictureDC, saved);
+        memory.Detach();
+        m_pictureKey = std::move(key);
+    }
+    // What the drawing draws: the caption, the buttons and the strip, and
+    // the page's place only when no page fills it.
+    const int cx = m_pictureKey.size.cx, cy = m_pictureKey.size.cy;
+    if (!m_pictureKey.activePage) {
+        ::BitBlt(dc.m_hDC, 0, 0, cx, cy, m_hPictureDC, 0, 0, SRCCOPY);
+        return;
+    }
+    const int pageBottom = std::max(0, cy - kStripHeight - GetTabsNum() * kButtonHeight);
+    ::BitBlt(dc.m_hDC, 0, 0, cx, std::min(cy, kCaptionHeight), m_hPictureDC, 0, 0, SRCCOPY);
+    ::BitBlt(dc.m_hDC, 0, pageBottom, cx, cy - pageBottom, m_hPictureDC, 0, pageBottom, SRCCOPY);
+}
+
+void CMFCOutlookBarTabCtrl::Draw(CDC* pDC)
+{
+    CDC& dc = *pDC;
     const CMFCVisualManager* pLook = CMFCVisualManager::GetInstance();
     const CLookColors& colors = pLook->Colors();
     CRect client;

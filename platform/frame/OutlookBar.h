@@ -2,17 +2,20 @@
 // pane whose client is a CMFCOutlookBarTabCtrl: the active page's caption on
 // top, the page window below it, one button per page (24-pixel picture and
 // label) stacked at the bottom, and a strip of the pages' small pictures
-// under them, each naming its page in a tip. Clicking a button or a small
+// under them, each naming its page in a tip (drawn into a kept picture,
+// blitted while nothing it shows changed). Clicking a button or a small
 // picture shows its page; the pages go with the control's window. A pane
 // that may float, auto-hide or close has the docking pane's caption above.
 #pragma once
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/frame/BasePane.h"
 #include "platform/frame/FrameTips.h"
+#include "platform/frame/VisualManager.h"
 #include "platform/ui/ImageList.h"
 
 class CFont;
@@ -71,6 +74,10 @@ public:
     CRect GetToolbarButtonRect(int iTab) const;
     // The small pictures' tip control (null until the pointer first comes).
     HWND GetTipControl() const { return m_tips.Control(); }
+    // Whether a paint shows the picture kept from the last one while
+    // nothing it shows changed (on unless a test compares it with a fresh
+    // drawing); off, every paint draws everything again.
+    static void EnableKeptPicture(BOOL bEnable) { m_bKeptPicture = bEnable; }
 
 protected:
     // The pages go with the window: a control created again starts empty.
@@ -83,6 +90,28 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     static BOOL m_bIsTabsAnimation;
+    static BOOL m_bKeptPicture;
+    // Everything a paint draws from; the kept picture stands for it.
+    struct PaintKey {
+        CSize size;
+        int active = -1;
+        BOOL activePage = FALSE;
+        std::vector<std::pair<CString, UINT>> tabs;
+        CLookColors colors = {};
+        LOGFONTW captionFont = {}, buttonFont = {};
+        HIMAGELIST images = nullptr, toolbarImages = nullptr;
+        int imageCount = 0, toolbarImageCount = 0;
+        bool operator==(const PaintKey& other) const;
+    };
+    PaintKey MakePaintKey() const;
+    void Draw(CDC* pDC);
+    void ForgetPicture();
+    // The whole client as last drawn, with what it was drawn from: a pane
+    // shown again (every ribbon tab change shows one) blits it.
+    HDC m_hPictureDC = nullptr;
+    HBITMAP m_hPicture = nullptr;
+    HGDIOBJ m_hPictureOld = nullptr;
+    PaintKey m_pictureKey;
     CImageList m_images;
     CImageList m_toolbarImages;
     CFont* m_pFontButtons;

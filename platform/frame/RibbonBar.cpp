@@ -340,7 +340,12 @@ void CMFCRibbonBar::RecalcLayout()
     GetClientRect(&client);
     if (m_pBackEnd)
         m_pBackEnd->Layout(*this, client);
-    Invalidate(FALSE);
+    // Under a back end's window that covers the bar nothing drawn here
+    // shows, and the layout has taken the look the paint would: the bar's
+    // paint would only ask the window server (each ribbon tab chosen lays
+    // the bar out).
+    if (!m_pBackEnd || !m_pBackEnd->CoversBar(*this))
+        Invalidate(FALSE);
 }
 
 void CMFCRibbonBar::EnableToolTips(BOOL bEnable, BOOL)

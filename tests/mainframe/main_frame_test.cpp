@@ -34,6 +34,7 @@
 #include "tests/mainframe/operator_frame_fixture.h"
 #include "tests/support/ribbon_click.h"
 #include "tests/support/dialog_driver.h"
+#include "platform/ui/WindowMessages.h"
 #include "tests/support/message_counter.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/modal_dialog.h"
@@ -639,6 +640,59 @@ TEST_F(MainFrameTest, RibbonCategoryChangeSwapsTheSourceAndOutputPanes)
     frame->GetWindowRect(&window);
     EXPECT_GE(window.Width(), 800);
     EXPECT_GE(window.Height(), 600);
+}
+
+// A tab chosen on the ribbon as a click chooses it, back and forth, with an
+// element of the tab left changed meanwhile: the frame is laid out once a
+// change (its answer to the category change, which shows the tab's pane;
+// the ribbon asked for two more before it), the tab's pane shows, and a
+// layout made afresh moves nothing.
+TEST_F(MainFrameTest, AChosenRibbonTabLaysTheFrameOutOnceAroundTheTabsPane)
+{
+    CMainFrame* frame = Open(2);
+    ASSERT_NE(nullptr, frame);
+    frame->ShowWindow(SW_SHOW);
+    PumpMessages();
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
+    ASSERT_NE(nullptr, ribbon);
+    ASSERT_GE(ribbon->GetTabCount(), 2);
+    CWnd* view = frame->GetActiveView();
+    ASSERT_NE(nullptr, view);
+    auto choose = [&](int tab) {
+        testsupport::MessageCounter layouts(frame->GetStatusBar().m_hWnd, WM_SIZEPARENT);
+        ribbon->SelectTab(tab);
+        PumpMessages();
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // a layout put off runs at idle
+        PumpMessages();
+        return layouts.Count();
+    };
+    auto expectShown = [&](int tab) {
+        EXPECT_EQ(tab, ribbon->GetSelectedTab()->GetIndex());
+        EXPECT_EQ(tab == 1, frame->GetOutputPane().IsVisible() != FALSE) << tab;
+        EXPECT_EQ(tab != 1, frame->GetSourcePane().IsVisible() != FALSE) << tab;
+        CDockablePane& pane = tab == 1 ? frame->GetOutputPane() : frame->GetSourcePane();
+        CRect paneRect, viewRect;
+        pane.GetWindowRect(&paneRect);
+        view->GetWindowRect(&viewRect);
+        EXPECT_GT(viewRect.left, paneRect.right - 1) << tab << ": the view beside the pane";
+        testsupport::MessageCounter moves(view->m_hWnd, WM_WINDOWPOSCHANGING);
+        frame->RecalcLayout();
+        EXPECT_EQ(0, moves.Count()) << tab << ": a layout made afresh moves the view";
+    };
+    EXPECT_EQ(1, choose(1));
+    expectShown(1);
+    // A control of the first tab changes while the second shows.
+    CMFCRibbonCategory* pFirst = frame->GetRibbonBar().GetCategory(0);
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_GT(pFirst->GetPanelCount(), 0);
+    ASSERT_GT(pFirst->m_arPanels[0]->GetCount(), 0);
+    pFirst->m_arPanels[0]->m_arElements[0]->SetText(L"Changed");
+    EXPECT_EQ(1, choose(0));
+    expectShown(0);
+    EXPECT_EQ(1, choose(1));
+    expectShown(1);
+    EXPECT_EQ(1, choose(0));
+    expectShown(0);
 }
 
 // The chosen look goes to the profile, but every new window is made in the

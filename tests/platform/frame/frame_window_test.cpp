@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -669,6 +670,94 @@ TEST_F(FrameWindowTest, ALayoutLeavesAPaneAlreadyInPlaceAloneAndMovesTheOnesItMo
     EXPECT_EQ(RectIn(frame->m_bottom).Width(), bottom.Width() - 40);
     frame->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(RectIn(frame->m_bottom), bottom);
+}
+
+// A category chosen lays the bar out again: the toolkit ribbon, which covers
+// the bar, repaints where it stands (it is not moved there again); the bar
+// itself has nothing to repaint (nothing it draws would show).
+TEST_F(FrameWindowTest, ACategoryChosenRepaintsTheRibbonCoveringTheBarNotTheBar)
+{
+    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->m_ribbon);
+    ASSERT_NE(nullptr, ribbon);
+    PumpFor(30);
+    CRect bar, covering;
+    frame->m_ribbon.GetWindowRect(&bar);
+    ribbon->GetWindowRect(&covering);
+    ASSERT_EQ(bar, covering);
+    {
+        testsupport::MessageCounter moves(ribbon->GetSafeHwnd(), WM_WINDOWPOSCHANGING);
+        frame->m_ribbon.SetActiveCategory(frame->m_pSecond);
+        EXPECT_EQ(0, moves.Count()) << "the ribbon was moved to where it stands";
+    }
+    EXPECT_TRUE(::GetUpdateRect(ribbon->GetSafeHwnd(), nullptr, FALSE)) << "the ribbon shows the new tab";
+    EXPECT_FALSE(::GetUpdateRect(frame->m_ribbon.GetSafeHwnd(), nullptr, FALSE));
+    PumpFor(30);
+    EXPECT_EQ(frame->m_ribbon.GetActiveCategory(), frame->m_pSecond);
+}
+
+// The outlook pane's page control shows the picture it kept of its last
+// drawing while nothing it shows changed (a pane shown again by a ribbon tab
+// blits it); each change of what it shows makes it drawn fresh, so the
+// screen shows what a fresh drawing shows after every one.
+TEST_F(FrameWindowTest, TheOutlookPagesKeptPictureIsWhatAFreshDrawingShowsAfterEachChange)
+{
+    auto* pTabs = static_cast<CMFCOutlookBarTabCtrl*>(frame->m_outlook.GetUnderlyingWindow());
+    const HWND hTabs = pTabs->GetSafeHwnd();
+    auto repaint = [&] {
+        ::RedrawWindow(hTabs, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpFor(30);
+        return testsupport::CaptureClient(hTabs);
+    };
+    auto differing = [](const testsupport::WindowPixels& a, const testsupport::WindowPixels& b) {
+        int n = a.rgb.size() == b.rgb.size() ? 0 : -1;
+        for (size_t i = 0; n >= 0 && i < a.rgb.size(); ++i)
+            n += a.rgb[i] != b.rgb[i];
+        return n;
+    };
+    CTreeCtrl second;
+    ASSERT_TRUE(second.Create(WS_CHILD | TVS_HASLINES, CRect(0, 0, 10, 10), &frame->m_outlook, 1001));
+    second.InsertItem(L"Output 1");
+    CFont wide;
+    wide.CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    CRect window;
+    frame->GetWindowRect(&window);
+    struct Change {
+        std::string what;
+        std::function<void()> apply;
+    };
+    // Each as its caller makes it, whether or not it repaints by itself.
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a second page", [&] { pTabs->AddTab(&second, L"Output Port List", 0, FALSE); }},
+        {"the second page chosen", [&] { pTabs->SetActiveTab(1); }},
+        {"the first page chosen again", [&] { pTabs->SetActiveTab(0); }},
+        {"colour style", [] { CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack); }},
+        {"look", [] { CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003)); }},
+        {"buttons font", [&] { frame->m_outlook.SetButtonsFont(&wide, FALSE); }},
+        {"page pictures", [&] { pTabs->SetImageList(IDB_FRAME_TEST_SMALL, 16, RGB(255, 0, 255)); }},
+        {"height", [&] { frame->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"hidden and shown", [&] {
+             frame->ShowPane(&frame->m_outlook, FALSE, FALSE, FALSE);
+             PumpFor(20);
+             frame->ShowPane(&frame->m_outlook, TRUE, FALSE, FALSE);
+         }},
+    };
+    repaint();  // the picture is kept from here on
+    testsupport::WindowPixels before = repaint();
+    for (const Change& change : changes) {
+        change.apply();
+        PumpFor(20);
+        const testsupport::WindowPixels shown = repaint();
+        CMFCOutlookBarTabCtrl::EnableKeptPicture(FALSE);
+        const testsupport::WindowPixels fresh = repaint();
+        CMFCOutlookBarTabCtrl::EnableKeptPicture(TRUE);
+        if (change.what != "nothing" && change.what != "hidden and shown")
+            EXPECT_NE(0, differing(before, fresh)) << change.what << ": the change shows";
+        EXPECT_EQ(0, differing(shown, fresh)) << change.what << ": pixels that differ from a fresh drawing";
+        before = repaint();
+    }
+    pTabs->RemoveTab(1);
+    frame->m_outlook.SetButtonsFont(nullptr, FALSE);
 }
 
 TEST_F(FrameWindowTest, APaneDestroyedAndMadeAgainTwiceDocksAsBefore)
