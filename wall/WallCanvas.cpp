@@ -393,7 +393,7 @@ private:
         // the picture's edge may reach further, and such a text is drawn by GDI.
         const int marginX = 2 * metrics.tmHeight + 8, marginY = metrics.tmHeight + 4;
         const int width = extent.cx + 2 * marginX, height = metrics.tmHeight + 2 * marginY;
-        if (extent.cx < 0 || metrics.tmHeight <= 0 || width > 8192 || height > 512)
+        if (extent.cx < 0 || metrics.tmHeight <= 0 || width > 4096 || height > 256)
             return false;
         dc = Scratch(width, height, font);
         if (!dc)
