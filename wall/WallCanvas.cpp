@@ -689,7 +689,8 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
     if (clip.IsRectEmpty() || !Shows(clip))
         return;
     HFONT font = CachedFont(face);
-    if (ground && m_bits && m_shownParts && g_keepTextPictures && TextFromPictures(text, face, font, clip, colour, *ground))
+    if (ground && m_bits && m_shownParts && m_copyTexts && g_keepTextPictures &&
+        TextFromPictures(text, face, font, clip, colour, *ground))
         return;
     TextByGdi(text, font, clip, colour);
 }
@@ -962,6 +963,10 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
     };
     const bool sameSize = face.picture && face.picture->width == width && face.picture->height == height;
     const bool sameLook = sameSize && face.key == key;
+    // A face whose look changes at its size (a window dragged: its position
+    // line) is likely to change again at the next step: its new texts are
+    // not worth a kept picture.
+    const bool lookChanged = sameSize && !face.key.empty() && face.key != key;
     bool holds = sameLook;
     if (holds && face.partial) {
         if (shown) {
@@ -1031,6 +1036,7 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft(),
                                    rect);
             faceCanvas.LimitTo(limit);
+            faceCanvas.CopyTexts(!lookChanged);
             paint(faceCanvas);
         }
         face.validParts.clear();

@@ -129,6 +129,9 @@ public:
     // Whether Text copies kept pictures of texts (the default); false: GDI
     // draws each text, for comparing the two.
     static void KeepTextPictures(bool keep);
+    // The same for this canvas alone (a face whose texts are likely to
+    // change at the next paint).
+    void CopyTexts(bool copy) { m_copyTexts = copy; }
     // A bitmap resource copied to (x, y); nothing when it is missing.
     void Picture(int resourceId, int x, int y);
     // Copies "part" (view coordinates; cut to the part being painted and
@@ -164,6 +167,7 @@ private:
     bool m_plusDrew = false;
     bool m_gdiDrew = false;
     const std::vector<CRect>* m_shownParts = nullptr;
+    bool m_copyTexts = true;
 
     // The rows of a vertical gradient as GDI fills them (kept); null when
     // they cannot be made.

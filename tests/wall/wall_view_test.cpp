@@ -1336,28 +1336,34 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
              ::SetWindowPos(m_hwnd, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
          }, false},
         {"zoom in a step", [&] { m_view->SetScale(0.33); }, true},
-        // What a kept text's picture is drawn from, changed with a zoom step.
+        // What a kept text's picture is drawn from changed (and painted),
+        // then a zoom step.
         {"a window renamed, zoom in a step", [&] {
              window(0)->SetName(L"Renamed 7");
+             Repaint();
              m_view->SetScale(0.36);
          }, true},
         {"a window's colour, zoom out a step", [&] {
              window(1)->SetColour(RGB(20, 30, 40));
+             Repaint();
              m_view->SetScale(0.33);
          }, true},
         {"another window selected, zoom in a step", [&] {
              m_view->page.SelectWindow(window(1));
+             Repaint();
              m_view->SetScale(0.36);
          }, true},
         {"a window locked and one unlocked, zoom out a step", [&] {
              window(0)->SetLocked(1);
              window(2)->SetLocked(0);
+             Repaint();
              m_view->SetScale(0.33);
          }, true},
         {"the windows' font and the interface language, zoom in a step", [&] {
              for (int i = 0; i < 4; ++i)
                  window(i)->captions[0] = L"SimSun";
              AfxSetUILanguage(2052);
+             Repaint();
              m_view->SetScale(0.36);
          }, true},
         {"a drag step", [&] {
