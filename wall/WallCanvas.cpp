@@ -1,6 +1,7 @@
 // WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h), the
 // GDI objects it keeps (fonts by face, where each font's characters put
-// their ink, the button pictures) and the kept window faces.
+// their ink, the button pictures), the kept pictures of texts and the kept
+// window faces.
 #include "wall/WallCanvas.h"
 
 #include "toolkit/drawing/DibCanvas.h"
@@ -14,9 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace gp = Gdiplus;
 
@@ -28,11 +34,13 @@ COLORREF Rgb(const FaceColour& c) { return RGB(c.r, c.g, c.b); }
 // process (the view paints on the user-interface thread only).
 HFONT CachedFont(LPCWSTR face)
 {
-    static std::map<std::wstring, HFONT> fonts;
-    std::wstring key = face ? face : L"";
-    auto found = fonts.find(key);
+    // Looked up by the name as given: a wall paint asks for every text.
+    static std::map<std::wstring, HFONT, std::less<>> fonts;
+    const std::wstring_view name = face ? face : L"";
+    auto found = fonts.find(name);
     if (found != fonts.end())
         return found->second;
+    const std::wstring key(name);
     HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
     return fonts.emplace(key, font).first->second;
@@ -186,6 +194,281 @@ const ButtonPicture& CachedPicture(int resourceId)
     }
     return pictures.emplace(resourceId, picture).first->second;
 }
+
+// ---- Kept pictures of texts
+//
+// Under Wine a text call costs many times copying its pixels, and a zoom
+// step draws every face again at a new size while its texts (fixed-size
+// fonts) stay as they were. GDI's text touches each pixel by what lies
+// there and the glyphs over it alone: drawn once over the colours under
+// it, its pixels are what it draws wherever those colours lie.
+
+bool g_keepTextPictures = true;
+
+// Where GDI's drawing of a whole text in a font touches pixels: "ink" their
+// bounds from the pen position (the top-left corner of its first cell), and
+// the touched pixels as runs along each row (ink coordinates, row by row:
+// those of row r are runs[rows[r]] to runs[rows[r + 1]]). Found on a scratch
+// picture with the pen at "pen", as the pixels a white text changes on
+// black and a black one on white.
+struct TextShape {
+    struct Run {
+        int16_t from, to;
+    };
+    // False: GDI draws the text (its ink reaches too far from its cells, or
+    // it is too large to keep).
+    bool usable = false;
+    CRect ink;
+    CPoint pen;
+    std::vector<Run> runs;
+    std::vector<uint32_t> rows;
+    unsigned long long used = 0;
+    size_t Bytes() const { return runs.size() * sizeof(Run) + rows.size() * sizeof(uint32_t); }
+};
+
+// The pixels of a shape's ink box as GDI drew the text in a colour over rows
+// of given colours.
+struct TextPicture {
+    std::vector<uint32_t> pixels;
+    unsigned long long used = 0;
+};
+
+class TextPictures {
+public:
+    static TextPictures& Instance()
+    {
+        static TextPictures kept;
+        return kept;
+    }
+
+    // Past a bound, the least recently used half is let go; called before
+    // any look-up of a text, so that what a look-up returned stays while
+    // the text is drawn.
+    void Trim()
+    {
+        if (m_shapes.size() > kMaxEntries || m_maskBytes > kMaxMaskBytes)
+            m_maskBytes = Evict(m_shapes, [](const TextShape& s) { return s.Bytes(); });
+        if (m_pictures.size() > kMaxEntries || m_pixels > kMaxPixels)
+            m_pixels = Evict(m_pictures, [](const TextPicture& p) { return p.pixels.size(); });
+    }
+
+    // The shape of a text in a font ("key": face and text); null when GDI
+    // must draw it: its ink too far from its cell, too large to keep, or
+    // asked for the first time (a window's position line while it is
+    // dragged is a new text at every step, and finding a shape costs a
+    // few text calls).
+    const TextShape* Shape(const std::wstring& key, LPCWSTR text, UINT length, HFONT font)
+    {
+        auto found = m_shapes.find(key);
+        if (found != m_shapes.end()) {
+            found->second.used = ++m_clock;
+            return found->second.usable ? &found->second : nullptr;
+        }
+        if (m_seen.size() >= kMaxEntries)
+            m_seen.clear();
+        if (m_seen.insert(std::hash<std::wstring>()(key)).second)
+            return nullptr;
+        TextShape shape;
+        if (!MakeShape(text, length, font, shape)) {
+            shape = TextShape();
+            shape.usable = false;
+        }
+        shape.used = ++m_clock;
+        m_maskBytes += shape.Bytes();
+        TextShape& kept = m_shapes.emplace(key, std::move(shape)).first->second;
+        return kept.usable ? &kept : nullptr;
+    }
+
+    // The shape's pixels drawn in "colour" (a pixel value) over rows of the
+    // colours "rows" (one per row of its ink box); null when they cannot be
+    // drawn.
+    const std::vector<uint32_t>* Picture(const TextShape& shape, const std::wstring& shapeKey, LPCWSTR text,
+                                         UINT length, HFONT font, uint32_t colour, const uint32_t* rows)
+    {
+        // Made in a buffer kept for the purpose: a paint looks up hundreds.
+        std::wstring& key = m_pictureKey;
+        key.assign(shapeKey);
+        key += L'\x1';
+        const auto append = [&key](uint32_t value) {
+            key += static_cast<wchar_t>(value & 0xFFFF);
+            key += static_cast<wchar_t>(value >> 16);
+        };
+        append(colour);
+        for (int r = 0; r < shape.ink.Height(); ++r)
+            append(rows[r]);
+        auto found = m_pictures.find(key);
+        if (found != m_pictures.end()) {
+            found->second.used = ++m_clock;
+            return &found->second.pixels;
+        }
+        const CRect box = shape.ink + shape.pen;
+        HDC dc = Scratch(box.right, box.bottom, font);
+        if (!dc)
+            return nullptr;
+        uint32_t* bits = m_scratch->Pixels();
+        const int stride = m_scratch->Width();
+        for (int y = box.top; y < box.bottom; ++y)
+            std::fill(bits + static_cast<size_t>(y) * stride + box.left, bits + static_cast<size_t>(y) * stride + box.right,
+                      rows[y - box.top]);
+        ::SetTextColor(dc, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+        ::ExtTextOutW(dc, shape.pen.x, shape.pen.y, 0, nullptr, text, length, nullptr);
+        ::GdiFlush();
+        TextPicture picture;
+        picture.pixels.resize(static_cast<size_t>(box.Width()) * box.Height());
+        for (int y = box.top; y < box.bottom; ++y)
+            std::memcpy(picture.pixels.data() + static_cast<size_t>(y - box.top) * box.Width(),
+                        bits + static_cast<size_t>(y) * stride + box.left, static_cast<size_t>(box.Width()) * 4);
+        picture.used = ++m_clock;
+        m_pixels += picture.pixels.size();
+        return &m_pictures.emplace(key, std::move(picture)).first->second.pixels;
+    }
+
+    // Buffers kept for a text's drawing (no memory asked for per text).
+    std::wstring shapeKey;
+    std::vector<uint32_t> under, flat;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<uint8_t> plain;
+
+private:
+    // Bounds: entries of each kind, bytes of masks, pixels of pictures (16 MiB).
+    static constexpr size_t kMaxEntries = 16384;
+    static constexpr size_t kMaxMaskBytes = size_t{4} << 20;
+    static constexpr size_t kMaxPixels = size_t{4} << 20;
+
+    // Lets go the least recently used half of "map"; returns the size of what stays.
+    template <typename Map, typename Size>
+    size_t Evict(Map& map, Size size)
+    {
+        std::vector<unsigned long long> stamps;
+        stamps.reserve(map.size());
+        for (const auto& [key, value] : map)
+            stamps.push_back(value.used);
+        auto middle = stamps.begin() + static_cast<std::ptrdiff_t>(stamps.size() / 2);
+        std::nth_element(stamps.begin(), middle, stamps.end());
+        const unsigned long long oldest = stamps.empty() ? 0 : *middle;
+        size_t left = 0;
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.used <= oldest) {
+                it = map.erase(it);
+            } else {
+                left += size(it->second);
+                ++it;
+            }
+        }
+        return left;
+    }
+
+    // The scratch picture, at least width x height, with the font selected
+    // and a transparent background; null when it cannot be made.
+    HDC Scratch(int width, int height, HFONT font)
+    {
+        if (!m_scratch || m_scratch->Width() < width || m_scratch->Height() < height) {
+            const int w = std::max(width, m_scratch ? m_scratch->Width() : 0);
+            const int h = std::max(height, m_scratch ? m_scratch->Height() : 0);
+            m_scratch.reset();
+            m_font = nullptr;
+            auto scratch = std::make_unique<CKitDibCanvas>(std::max(w, 1), std::max(h, 1));
+            if (!scratch->IsValid())
+                return nullptr;
+            m_scratch = std::move(scratch);
+            ::SetBkMode(m_scratch->Handle(), TRANSPARENT);
+        }
+        if (font != m_font) {
+            ::SelectObject(m_scratch->Handle(), font);
+            m_font = font;
+        }
+        return m_scratch->Handle();
+    }
+
+    bool MakeShape(LPCWSTR text, UINT length, HFONT font, TextShape& shape)
+    {
+        HDC dc = Scratch(1, 1, font);
+        if (!dc)
+            return false;
+        SIZE extent{};
+        TEXTMETRICW metrics{};
+        if (!::GetTextExtentPoint32W(dc, text, static_cast<int>(length), &extent) || !::GetTextMetricsW(dc, &metrics))
+            return false;
+        // Room around the cells for ink reaching past them; ink that reaches
+        // the picture's edge may reach further, and such a text is drawn by GDI.
+        const int marginX = 2 * metrics.tmHeight + 8, marginY = metrics.tmHeight + 4;
+        const int width = extent.cx + 2 * marginX, height = metrics.tmHeight + 2 * marginY;
+        if (extent.cx < 0 || metrics.tmHeight <= 0 || width > 4096 || height > 256)
+            return false;
+        dc = Scratch(width, height, font);
+        if (!dc)
+            return false;
+        uint32_t* bits = m_scratch->Pixels();
+        const int stride = m_scratch->Width();
+        std::vector<uint8_t> touched(static_cast<size_t>(width) * height, 0);
+        const struct {
+            uint32_t under;
+            COLORREF text;
+        } passes[] = {{0x00000000u, RGB(255, 255, 255)}, {0x00FFFFFFu, RGB(0, 0, 0)}};
+        for (const auto& pass : passes) {
+            for (int y = 0; y < height; ++y)
+                std::fill(bits + static_cast<size_t>(y) * stride, bits + static_cast<size_t>(y) * stride + width,
+                          pass.under);
+            ::SetTextColor(dc, pass.text);
+            if (!::ExtTextOutW(dc, marginX, marginY, 0, nullptr, text, length, nullptr))
+                return false;
+            ::GdiFlush();
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (bits[static_cast<size_t>(y) * stride + x] != pass.under)
+                        touched[static_cast<size_t>(y) * width + x] = 1;
+        }
+        CRect ink(width, height, 0, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (touched[static_cast<size_t>(y) * width + x]) {
+                    ink.left = std::min<int>(ink.left, x);
+                    ink.right = std::max<int>(ink.right, x + 1);
+                    ink.top = std::min<int>(ink.top, y);
+                    ink.bottom = std::max<int>(ink.bottom, y + 1);
+                }
+        shape.pen = CPoint(marginX, marginY);
+        shape.runs.clear();
+        shape.rows.clear();
+        if (ink.left >= ink.right) {
+            // Nothing drawn (spaces).
+            shape.ink = CRect(0, 0, 0, 0);
+            shape.rows.push_back(0);
+            shape.usable = true;
+            return true;
+        }
+        if (ink.left == 0 || ink.top == 0 || ink.right == width || ink.bottom == height)
+            return false;
+        shape.ink = ink - shape.pen;
+        for (int y = ink.top; y < ink.bottom; ++y) {
+            shape.rows.push_back(static_cast<uint32_t>(shape.runs.size()));
+            const uint8_t* row = touched.data() + static_cast<size_t>(y) * width;
+            for (int x = ink.left; x < ink.right;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < ink.right && row[x])
+                    ++x;
+                shape.runs.push_back({static_cast<int16_t>(from - ink.left), static_cast<int16_t>(x - ink.left)});
+            }
+        }
+        shape.rows.push_back(static_cast<uint32_t>(shape.runs.size()));
+        shape.usable = true;
+        return true;
+    }
+
+    std::wstring m_pictureKey;
+    // Texts asked for once (by their key's hash).
+    std::unordered_set<size_t> m_seen;
+    std::unordered_map<std::wstring, TextShape> m_shapes;
+    std::unordered_map<std::wstring, TextPicture> m_pictures;
+    size_t m_maskBytes = 0, m_pixels = 0;
+    unsigned long long m_clock = 0;
+    std::unique_ptr<CKitDibCanvas> m_scratch;
+    HFONT m_font = nullptr;
+};
 
 } // namespace
 
@@ -396,16 +679,27 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
     ::GradientFill(Gdi(), vertices, 2, &spans, 1, GRADIENT_FILL_RECT_V);
 }
 
-void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour)
+void CWallCanvas::KeepTextPictures(bool keep) { g_keepTextPictures = keep; }
+
+void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour,
+                       const TextGround* ground)
 {
-    HDC dc = Gdi();
     const CRect clip(static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
                      static_cast<int>(std::ceil(box.x + box.width)), static_cast<int>(std::ceil(box.y + box.height)));
     if (clip.IsRectEmpty() || !Shows(clip))
         return;
+    HFONT font = CachedFont(face);
+    if (ground && m_bits && m_shownParts && m_copyTexts && g_keepTextPictures &&
+        TextFromPictures(text, face, font, clip, colour, *ground))
+        return;
+    TextByGdi(text, font, clip, colour);
+}
+
+void CWallCanvas::TextByGdi(LPCWSTR text, HFONT font, const CRect& clip, const FaceColour& colour)
+{
+    HDC dc = Gdi();
     // Under Wine each font selection costs a look-up of its own: a wall
     // paint draws a few faces over dozens of strings.
-    HFONT font = CachedFont(face);
     if (font != m_font) {
         HGDIOBJ old = ::SelectObject(dc, font);
         if (!m_oldFont)
@@ -437,6 +731,160 @@ void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const Fac
         return;
     ::SetTextColor(dc, Rgb(colour));
     ::ExtTextOutW(dc, x, clip.top, ETO_CLIPPED, &clip, text, count, nullptr);
+}
+
+bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const CRect& clip,
+                                   const FaceColour& colour, const TextGround& ground)
+{
+    TextPictures& kept = TextPictures::Instance();
+    kept.Trim();
+    const UINT length = static_cast<UINT>(lstrlenW(text));
+    std::wstring& key = kept.shapeKey;
+    key.assign(face ? face : L"");
+    key += L'\0';
+    key.append(text, length);
+    const TextShape* shape = kept.Shape(key, text, length, font);
+    if (!shape)
+        return false;
+    // The pen where TextByGdi puts it; what GDI touches of the text there,
+    // within the box, the pixels and the part being painted.
+    const CPoint pen(clip.left + 2, clip.top);
+    const CRect ink = shape->ink + pen;
+    CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
+    target &= clip;
+    target &= ink;
+    if (!m_area.IsRectEmpty())
+        target &= m_area;
+    if (target.IsRectEmpty())
+        return true;
+    // The colours the ground puts under each row of the ink.
+    const std::vector<uint32_t>* gradient = nullptr;
+    if (!ground.gradient.IsRectEmpty()) {
+        gradient = GradientRowsOf(ground.top, ground.bottom, ground.gradient.Height());
+        if (!gradient)
+            return false;
+    }
+    const uint32_t fill = (static_cast<uint32_t>(ground.fill.r) << 16) | (static_cast<uint32_t>(ground.fill.g) << 8) |
+                          ground.fill.b;
+    std::vector<uint32_t>& under = kept.under;
+    under.resize(static_cast<size_t>(ink.Height()));
+    for (int y = ink.top; y < ink.bottom; ++y)
+        under[static_cast<size_t>(y - ink.top)] = gradient && y >= ground.gradient.top && y < ground.gradient.bottom
+                                                      ? (*gradient)[static_cast<size_t>(y - ground.gradient.top)]
+                                                      : fill;
+    // Each row's stretches where the text shows (within the shown parts,
+    // when set), joined where they overlap.
+    std::vector<std::pair<int, int>>& spans = kept.spans;
+    const auto spansOf = [&](int y) {
+        spans.clear();
+        if (!m_shownParts) {
+            spans.emplace_back(target.left, target.right);
+            return;
+        }
+        for (const CRect& part : *m_shownParts)
+            if (part.top <= y && y < part.bottom && part.left < target.right && target.left < part.right)
+                spans.emplace_back(std::max<int>(part.left, target.left), std::min<int>(part.right, target.right));
+        if (spans.size() > 1) {
+            std::sort(spans.begin(), spans.end());
+            size_t joined = 0;
+            for (size_t k = 1; k < spans.size(); ++k) {
+                if (spans[k].first <= spans[joined].second)
+                    spans[joined].second = std::max(spans[joined].second, spans[k].second);
+                else
+                    spans[++joined] = spans[k];
+            }
+            spans.resize(joined + 1);
+        }
+    };
+    auto* pixels = static_cast<uint32_t*>(Pixels());
+    const auto row = [&](int y) { return pixels + static_cast<size_t>(y - m_scroll.y) * m_width - m_scroll.x; };
+    // A row whose pixels from its first touched one to its last all hold
+    // the ground's colour takes the picture's row whole (its untouched
+    // pixels hold that colour too). In another, each touched pixel that
+    // holds another colour (a frame, a line of text drawn before) takes the
+    // picture over that colour; past two such colours GDI draws the text.
+    const int inkLeft = ink.left;
+    std::vector<uint8_t>& plain = kept.plain;
+    plain.assign(static_cast<size_t>(ink.Height()), 0);
+    uint32_t others[2] = {};
+    int otherCount = 0;
+    for (int y = target.top; y < target.bottom; ++y) {
+        const int r = y - ink.top;
+        const uint32_t firstRun = shape->rows[static_cast<size_t>(r)], endRun = shape->rows[static_cast<size_t>(r) + 1];
+        if (firstRun == endRun)
+            continue;
+        const int rowFrom = inkLeft + shape->runs[firstRun].from, rowTo = inkLeft + shape->runs[endRun - 1].to;
+        const uint32_t expected = under[static_cast<size_t>(r)];
+        const uint32_t* p = row(y);
+        spansOf(y);
+        uint32_t differs = 0;
+        for (const auto& [a, b] : spans)
+            for (int x = std::max(a, rowFrom), to = std::min(b, rowTo); x < to; ++x)
+                differs |= p[x] ^ expected;
+        if (differs == 0) {
+            plain[static_cast<size_t>(r)] = 1;
+            continue;
+        }
+        for (uint32_t k = firstRun; k < endRun; ++k)
+            for (const auto& [a, b] : spans)
+                for (int x = std::max(a, inkLeft + shape->runs[k].from), to = std::min(b, inkLeft + shape->runs[k].to);
+                     x < to; ++x) {
+                    const uint32_t value = p[x];
+                    if (value == expected || (otherCount > 0 && value == others[0]) ||
+                        (otherCount > 1 && value == others[1]))
+                        continue;
+                    if (otherCount == 2)
+                        return false;
+                    others[otherCount++] = value;
+                }
+    }
+    const uint32_t textValue = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
+    const std::vector<uint32_t>* main = kept.Picture(*shape, key, text, length, font, textValue, under.data());
+    const std::vector<uint32_t>* over[2] = {};
+    for (int k = 0; k < otherCount; ++k) {
+        kept.flat.assign(static_cast<size_t>(ink.Height()), others[k]);
+        over[k] = kept.Picture(*shape, key, text, length, font, textValue, kept.flat.data());
+        if (!over[k])
+            return false;
+    }
+    if (!main)
+        return false;
+    // Picture() drew on its own scratch: the pixels are read again.
+    pixels = static_cast<uint32_t*>(Pixels());
+    const int inkWidth = ink.Width();
+    for (int y = target.top; y < target.bottom; ++y) {
+        const int r = y - ink.top;
+        const uint32_t firstRun = shape->rows[static_cast<size_t>(r)], endRun = shape->rows[static_cast<size_t>(r) + 1];
+        if (firstRun == endRun)
+            continue;
+        uint32_t* p = row(y);
+        // The picture's pixel for view x in this row: at[x].
+        const uint32_t* at = main->data() + static_cast<std::ptrdiff_t>(r) * inkWidth - ink.left;
+        spansOf(y);
+        if (plain[static_cast<size_t>(r)]) {
+            const int rowFrom = inkLeft + shape->runs[firstRun].from, rowTo = inkLeft + shape->runs[endRun - 1].to;
+            for (const auto& [a, b] : spans) {
+                const int from = std::max(a, rowFrom), to = std::min(b, rowTo);
+                if (from < to)
+                    std::memcpy(p + from, at + from, static_cast<size_t>(to - from) * 4);
+            }
+            continue;
+        }
+        const uint32_t expected = under[static_cast<size_t>(r)];
+        const std::ptrdiff_t offset = at - main->data();
+        for (uint32_t k = firstRun; k < endRun; ++k)
+            for (const auto& [a, b] : spans)
+                for (int x = std::max(a, inkLeft + shape->runs[k].from), to = std::min(b, inkLeft + shape->runs[k].to);
+                     x < to; ++x) {
+                    if (p[x] == expected)
+                        p[x] = (*main)[offset + x];
+                    else if (p[x] == others[0])
+                        p[x] = (*over[0])[offset + x];
+                    else
+                        p[x] = (*over[1])[offset + x];
+                }
+    }
+    return true;
 }
 
 void CWallCanvas::Picture(int resourceId, int x, int y)
@@ -515,6 +963,10 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
     };
     const bool sameSize = face.picture && face.picture->width == width && face.picture->height == height;
     const bool sameLook = sameSize && face.key == key;
+    // A face whose look changes at its size (a window dragged: its position
+    // line) is likely to change again at the next step: its new texts are
+    // not worth a kept picture.
+    const bool lookChanged = sameSize && !face.key.empty() && face.key != key;
     bool holds = sameLook;
     if (holds && face.partial) {
         if (shown) {
@@ -584,6 +1036,7 @@ void CWallFaceCache::Draw(CWallCanvas& canvas, const void* owner, const std::wst
             CWallCanvas faceCanvas(dc, m_scratch->Bits(), m_scratch->Width(), m_scratch->Height(), rect.TopLeft(),
                                    rect);
             faceCanvas.LimitTo(limit);
+            faceCanvas.CopyTexts(!lookChanged);
             paint(faceCanvas);
         }
         face.validParts.clear();

@@ -5,7 +5,9 @@
 // pictures go through GDI, which under Wine is many times faster than GDI+
 // drawing in software; GDI+ draws only what it adds (half-transparent
 // faces, turned screens); a vertical gradient goes into the pixels as rows
-// GDI gave once for its colours and height. Switching between the two flushes the one that drew last. A
+// GDI gave once for its colours and height; a face's text where only parts
+// of the face show is copied from a picture GDI drew once of it over the
+// same colours. Switching between the two flushes the one that drew last. A
 // canvas may paint only part of the view: its callers skip what lies outside.
 #pragma once
 
@@ -102,11 +104,34 @@ public:
     // A vertical gradient from "top" at the rect's top to "bottom" at its
     // bottom; into the pixels (limited as Fill is) where the canvas has them.
     void VerticalGradient(const CRect& rect, const FaceColour& top, const FaceColour& bottom);
+    // What the caller filled under a text: "fill", but the rows of a
+    // vertical gradient from "top" to "bottom" (as VerticalGradient fills
+    // them) within "gradient" (view coordinates; empty for none).
+    struct TextGround {
+        FaceColour fill;
+        CRect gradient;
+        FaceColour top, bottom;
+    };
     // Text in a box (clipped to it), regular 12-pixel face, transparent
-    // background. The characters after the last whose ink can reach the
-    // box (where it meets the shown parts, when LimitTo set them) are not
-    // drawn.
-    void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour);
+    // background. Drawn by GDI, the characters after the last whose ink
+    // can reach the box (where it meets the shown parts, when LimitTo set
+    // them) are left out. With "ground" given, pixels of its own and the
+    // shown parts set (a face drawn where only parts of it show, as after a
+    // zoom step), the canvas copies the text's pixels from a picture GDI
+    // drew once of the whole text over that ground (kept by text, face,
+    // colour and the colours under its rows; made the second time a text is
+    // asked for): pixel for pixel what GDI draws. Where a pixel GDI's text touches
+    // holds another colour than the ground says (a frame, a line drawn
+    // over the face), the picture over that colour serves; where it holds
+    // more than two such colours, GDI draws the text.
+    void Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour,
+              const TextGround* ground = nullptr);
+    // Whether Text copies kept pictures of texts (the default); false: GDI
+    // draws each text, for comparing the two.
+    static void KeepTextPictures(bool keep);
+    // The same for this canvas alone (a face whose texts are likely to
+    // change at the next paint).
+    void CopyTexts(bool copy) { m_copyTexts = copy; }
     // A bitmap resource copied to (x, y); nothing when it is missing.
     void Picture(int resourceId, int x, int y);
     // Copies "part" (view coordinates; cut to the part being painted and
@@ -142,6 +167,7 @@ private:
     bool m_plusDrew = false;
     bool m_gdiDrew = false;
     const std::vector<CRect>* m_shownParts = nullptr;
+    bool m_copyTexts = true;
 
     // The rows of a vertical gradient as GDI fills them (kept); null when
     // they cannot be made.
@@ -152,6 +178,12 @@ private:
     void FillValue(const CRect& rect, uint32_t value);
     // Fills "target" (view coordinates, within the pixels) with a pixel value.
     void FillPixels(const CRect& target, uint32_t value);
+    // Text drawn by GDI, its end cut where it cannot show.
+    void TextByGdi(LPCWSTR text, HFONT font, const CRect& clip, const FaceColour& colour);
+    // Text copied from kept pictures (see Text); false when GDI must draw it
+    // (nothing drawn then).
+    bool TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const CRect& clip, const FaceColour& colour,
+                          const TextGround& ground);
 };
 
 // Window faces kept from one paint to the next: a face whose look (size,

@@ -320,13 +320,15 @@ void CDrawScreenObj::DrawScreen(CWallCanvas& canvas)
     if (selected)
         CentredOutline(canvas, rect, 5, kBlack);
     const FaceColour text = ScreenTextColour(face);
+    CWallCanvas::TextGround ground;
+    ground.fill = face;
     const float bottom = viewRect.Y + viewRect.Height;
     FaceBox first{viewRect.X + 5, viewRect.Y + 5, viewRect.Width - 5, 20};
     if (CutTextBox(&first, bottom))
-        canvas.Text(name, L"SimSun", first, text);
+        canvas.Text(name, L"SimSun", first, text, &ground);
     FaceBox second{viewRect.X + 5, viewRect.Y + 20, viewRect.Width - 5, 20};
     if (CutTextBox(&second, bottom))
-        canvas.Text(OutputLine(), L"SimSun", second, text);
+        canvas.Text(OutputLine(), L"SimSun", second, text, &ground);
 }
 
 void CDrawScreenObj::DrawTurnedScreen(Gdiplus::Graphics& g)
@@ -552,18 +554,22 @@ void CDrawWndObj::DrawOpenFace(CWallCanvas& canvas, const CString lines[6])
     canvas.Fill(viewRect, colours.fill);
     // The gradient spans the whole window; only the title bar is filled.
     const CRect title = titleBar & viewRect;
-    canvas.VerticalGradient(title,
-                            TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom,
-                                            title.top + 0.5),
-                            TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom,
-                                            title.bottom - 0.5));
+    // The texts lie over the fill and the title's gradient (and the frame,
+    // which the text's drawing looks after).
+    CWallCanvas::TextGround ground;
+    ground.fill = colours.fill;
+    ground.gradient = title;
+    ground.top = TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom, title.top + 0.5);
+    ground.bottom =
+        TitleGradientAt(colours.titleTop, colours.titleBottom, viewRect.top, viewRect.bottom, title.bottom - 0.5);
+    canvas.VerticalGradient(title, ground.top, ground.bottom);
     canvas.Border(viewRect, 1, colours.frame);
 
     LPCWSTR face = captions[0];
     for (int k = 0; k < 6; ++k) {
         FaceBox box;
         if (WindowTextBox(k, titleBar.left, titleBar.top, titleBar.Width(), titleBar.Height(), viewRect.bottom, &box))
-            canvas.Text(lines[k], face, box, k == 0 ? colours.name : colours.info);
+            canvas.Text(lines[k], face, box, k == 0 ? colours.name : colours.info, &ground);
     }
     const struct {
         int resource;

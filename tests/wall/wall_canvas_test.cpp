@@ -1,6 +1,7 @@
 // Tests of the wall view's drawing surface on its own: a text drawn where
 // only some parts of its box show leaves there the pixels GDI leaves when
-// it draws the whole text; a gradient filled into the pixels is GDI's.
+// it draws the whole text, and so does a text copied from a kept picture;
+// a gradient filled into the pixels is GDI's.
 #include "wall/WallCanvas.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,112 @@ TEST(WallCanvasText, WhereItShowsATextIsWhatTheWholeStringDraws)
     EXPECT_GT(inked, 50);
 }
 
+// A text over a ground the caller names is copied from a picture GDI drew
+// once of it over that ground, kept by text, face, colour and ground. Each
+// case must leave, where it shows, every pixel GDI's own drawing of the
+// whole string leaves: over a plain fill and a gradient through its rows,
+// lines of other colours drawn across it before (one and two colours: the
+// pictures over them serve; three: GDI draws), cut by the box and by parts
+// that overlap, in two colours over two grounds in turn (a picture kept for
+// one must not serve another), and drawn a second time from what was kept
+// (a text is kept from its second drawing on; a face drawn whole draws
+// its texts through GDI).
+TEST(WallCanvasText, AKeptTextPictureIsWhatGdiDrawsOverTheSameGround)
+{
+    const wchar_t* faces[] = {L"Tahoma", L"SimSun"};
+    const wchar_t* texts[] = {L"Window position:<10240,5760>", L"fjy_Wgq{|}jjffff/\\//",
+                              L"\x4FE1\x53F7\x6E90\xFF1A\x8F93\x5165 1x", L"\x05E9\x05DC\x05D5\x05DD abc def",
+                              L"e\x0301te\x0301 caf\x00E9 ffj", L"   "};
+    const FaceBox box{10.0f, 5.0f, 90.0f, 19.0f};
+    const RECT clip{10, 5, 100, 24};
+    const FaceColour under{255, 0x33, 0x66, 0x99};
+    struct Ground {
+        const char* what;
+        FaceColour fill;
+        CRect gradient;
+        // Lines of these colours drawn across the text before it (a
+        // column at x 30, a row at y 12, a column at x 60).
+        std::vector<FaceColour> lines;
+    };
+    const Ground grounds[] = {
+        {"a fill", under, CRect(), {}},
+        {"another fill", FaceColour{255, 250, 250, 250}, CRect(), {}},
+        {"a gradient through its rows", under, CRect(0, 2, kWidth, 14), {}},
+        {"a frame across it", under, CRect(0, 2, kWidth, 14), {FaceColour{255, 114, 115, 153}}},
+        {"two colours across it", under, CRect(), {FaceColour{255, 114, 115, 153}, FaceColour{255, 0, 0, 0}}},
+        {"three colours across it", under, CRect(),
+         {FaceColour{255, 114, 115, 153}, FaceColour{255, 0, 0, 0}, FaceColour{255, 255, 0, 0}}},
+    };
+    const FaceColour colours[] = {{255, 250, 240, 20}, {255, 0, 0, 0}};
+    const std::vector<CRect> shown[] = {{}, {CRect(20, 0, 60, 40), CRect(40, 8, 90, 30), CRect(0, 0, 25, 10)}};
+    const FaceColour gradientTop{255, 48, 48, 105}, gradientBottom{255, 48, 48, 65};
+    // The ground as the caller fills it.
+    const auto lay = [&](CWallCanvas& canvas, const Ground& g) {
+        canvas.Fill(CRect(0, 0, kWidth, kHeight), g.fill);
+        if (!g.gradient.IsRectEmpty())
+            canvas.VerticalGradient(g.gradient, gradientTop, gradientBottom);
+        const CRect lines[] = {CRect(30, 0, 31, kHeight), CRect(0, 12, kWidth, 13), CRect(60, 0, 61, kHeight)};
+        for (size_t k = 0; k < g.lines.size(); ++k)
+            canvas.Fill(lines[k], g.lines[k]);
+    };
+    int inked = 0;
+    for (const wchar_t* face : faces) {
+        const HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                         CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+        ASSERT_NE(nullptr, font);
+        for (const wchar_t* text : texts)
+            for (const Ground& g : grounds)
+                for (const FaceColour& colour : colours) {
+                    CWallPaintBuffer gdi;
+                    HDC gdiDc = Blank(gdi);
+                    ASSERT_NE(nullptr, gdiDc);
+                    {
+                        CWallCanvas canvas(gdiDc, gdi.Bits(), kWidth, kHeight, CPoint());
+                        lay(canvas, g);
+                        canvas.Pixels();
+                    }
+                    HGDIOBJ old = ::SelectObject(gdiDc, font);
+                    ::SetBkMode(gdiDc, TRANSPARENT);
+                    ::SetTextColor(gdiDc, RGB(colour.r, colour.g, colour.b));
+                    ::ExtTextOutW(gdiDc, 12, 5, ETO_CLIPPED, &clip, text, static_cast<UINT>(lstrlenW(text)), nullptr);
+                    ::SelectObject(gdiDc, old);
+                    ::GdiFlush();
+                    CWallCanvas::TextGround ground;
+                    ground.fill = g.fill;
+                    ground.gradient = g.gradient;
+                    ground.top = gradientTop;
+                    ground.bottom = gradientBottom;
+                    for (const std::vector<CRect>& parts : shown)
+                        for (int turn = 0; turn < 2; ++turn) {
+                            CWallPaintBuffer drawn;
+                            HDC dc = Blank(drawn);
+                            ASSERT_NE(nullptr, dc);
+                            {
+                                CWallCanvas canvas(dc, drawn.Bits(), kWidth, kHeight, CPoint());
+                                lay(canvas, g);
+                                canvas.LimitTo(parts.empty() ? nullptr : &parts);
+                                canvas.Text(text, face, box, colour, &ground);
+                                canvas.Pixels();
+                            }
+                            EXPECT_EQ("", FirstDifference(drawn, gdi, parts))
+                                << "face " << static_cast<int>(face[0]) << ", text " << static_cast<int>(text[0]) << ", "
+                                << g.what << ", colour " << static_cast<int>(colour.r) << ", parts " << parts.size()
+                                << ", turn " << turn;
+                        }
+                    CWallPaintBuffer ground0;
+                    Blank(ground0);
+                    {
+                        CWallCanvas canvas(ground0.Dc(), ground0.Bits(), kWidth, kHeight, CPoint());
+                        lay(canvas, g);
+                        canvas.Pixels();
+                    }
+                    inked += FirstDifference(gdi, ground0, {}).empty() ? 0 : 1;
+                }
+        ::DeleteObject(font);
+    }
+    // The cases compare glyphs, not two empty pictures.
+    EXPECT_GT(inked, 100);
+}
 
 // A title gradient is filled into the pixels from rows GDI gave once for
 // its colours and height: it must leave every byte GDI's gradient fill

@@ -15,6 +15,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
+#include "wall/WallCanvas.h"
 #include "wall/WallFrameServices.h"
 #include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
@@ -82,6 +83,16 @@ protected:
         ::InvalidateRect(m_hwnd, nullptr, TRUE);
         ::UpdateWindow(m_hwnd);
         testsupport::PumpMessages();
+    }
+
+    // A whole repaint with nothing kept (faces, background, the record of
+    // the last paint) and every text drawn by GDI: what the view must show.
+    void RepaintAnew()
+    {
+        m_view->page.ForgetKeptPaint();
+        CWallCanvas::KeepTextPictures(false);
+        Repaint();
+        CWallCanvas::KeepTextPictures(true);
     }
 
     void Post(UINT message, int x, int y)
@@ -890,7 +901,7 @@ protected:
         // whole repaint draws everything anew.
         m_view->page.ForgetKeptPaint();
         ASSERT_EQ(0, m_view->page.faceCache.Count());
-        Repaint();
+        RepaintAnew();
         EXPECT_EQ("", FirstDifference(partial, testsupport::CaptureClient(m_hwnd))) << what;
     }
 };
@@ -1054,8 +1065,7 @@ TEST_F(WallViewPartialPaintTest, AKeptFaceShowsWhatChangedAsAFreshWindowWould)
         fresh->SaveRects();
         m_view->page.GetWindowArray(0)->SetAt(1, fresh);
         delete old;
-        m_view->page.ForgetKeptPaint();
-        Repaint();
+        RepaintAnew();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
     }
 }
@@ -1103,8 +1113,7 @@ TEST_F(WallViewPartialPaintTest, WhatFacesHideIsLeftOutAsAPaintOfEverythingWould
         Repaint();
         const testsupport::WindowPixels shortcut = testsupport::CaptureClient(m_hwnd);
         CDrawWndPage::drawHidden = true;
-        m_view->page.ForgetKeptPaint();
-        Repaint();
+        RepaintAnew();
         CDrawWndPage::drawHidden = false;
         EXPECT_EQ("", FirstDifference(shortcut, testsupport::CaptureClient(m_hwnd))) << what;
     };
@@ -1223,8 +1232,7 @@ TEST_F(WallViewPartialPaintTest, AKeptPaintShowsEachChangeAsAPaintOfEverythingAn
         Repaint();
         const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
         EXPECT_EQ(c.shows, FirstDifference(before, kept) != "") << c.what << " shows";
-        m_view->page.ForgetKeptPaint();
-        Repaint();
+        RepaintAnew();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
     }
     AfxSetUILanguage(language);
@@ -1294,8 +1302,7 @@ TEST_F(WallViewPartialPaintTest, AResizeThatKeepsTheScaleShowsWhatAPaintOfEveryt
         if (c.moved)
             EXPECT_LT(m_view->page.paintRecord.LastDrawnArea() * 2, static_cast<long long>(client.Width()) * client.Height())
                 << c.what << ": the kept picture serves";
-        m_view->page.ForgetKeptPaint();
-        Repaint();
+        RepaintAnew();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
     }
 }
@@ -1308,6 +1315,7 @@ TEST_F(WallViewPartialPaintTest, AResizeThatKeepsTheScaleShowsWhatAPaintOfEveryt
 // The screens are all upright (a turned one is drawn into the picture).
 TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEverythingAnewShows)
 {
+    const LANGID language = AfxGetUILanguage();
     m_view->page.GetScreenAt(3, 0)->SetRotation(0);
     Repaint();
     const auto window = [this](int index) { return m_view->page.GetWindowAt(index, 0); };
@@ -1328,6 +1336,36 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
              ::SetWindowPos(m_hwnd, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
          }, false},
         {"zoom in a step", [&] { m_view->SetScale(0.33); }, true},
+        // What a kept text's picture is drawn from changed (and painted),
+        // then a zoom step.
+        {"a window renamed, zoom in a step", [&] {
+             window(0)->SetName(L"Renamed 7");
+             Repaint();
+             m_view->SetScale(0.36);
+         }, true},
+        {"a window's colour, zoom out a step", [&] {
+             window(1)->SetColour(RGB(20, 30, 40));
+             Repaint();
+             m_view->SetScale(0.33);
+         }, true},
+        {"another window selected, zoom in a step", [&] {
+             m_view->page.SelectWindow(window(1));
+             Repaint();
+             m_view->SetScale(0.36);
+         }, true},
+        {"a window locked and one unlocked, zoom out a step", [&] {
+             window(0)->SetLocked(1);
+             window(2)->SetLocked(0);
+             Repaint();
+             m_view->SetScale(0.33);
+         }, true},
+        {"the windows' font and the interface language, zoom in a step", [&] {
+             for (int i = 0; i < 4; ++i)
+                 window(i)->captions[0] = L"SimSun";
+             AfxSetUILanguage(2052);
+             Repaint();
+             m_view->SetScale(0.36);
+         }, true},
         {"a drag step", [&] {
              const CPoint press = window(3)->viewRect.TopLeft() + CSize(30, 10);
              ::SendMessageW(m_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
@@ -1345,8 +1383,7 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
         const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
         EXPECT_NE("", FirstDifference(before, kept)) << c.what << " shows";
         EXPECT_EQ(c.straight, m_view->page.background.Owed()) << c.what;
-        m_view->page.ForgetKeptPaint();
-        Repaint();
+        RepaintAnew();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
         // The next change starts from the kept paint as it stood.
         if (c.straight) {
@@ -1358,6 +1395,7 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
             ASSERT_TRUE(m_view->page.background.Owed()) << c.what;
         }
     }
+    AfxSetUILanguage(language);
 }
 
 // A change to the background waits for its whole repaint while a drag step
@@ -1375,8 +1413,7 @@ TEST_F(WallViewPartialPaintTest, ABackgroundChangeFirstDrawnInPartShowsWholeAtTh
     testsupport::PumpMessages();
     const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
     EXPECT_NE("", FirstDifference(before, kept)) << "the selection shows";
-    m_view->page.ForgetKeptPaint();
-    Repaint();
+    RepaintAnew();
     EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd)));
 }
 
