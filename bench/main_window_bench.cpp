@@ -19,7 +19,9 @@
 // 5 ms and each late answer is written to the error stream with the
 // addresses most often on the stack meanwhile (scripts/stall_trace.sh names
 // them). With ORVANTA_SHOW_TRACE set, where the first show and the first
-// paint spend their time (bench/show_trace.h).
+// paint spend their time (bench/show_trace.h; with ORVANTA_SHOW_SPAN and
+// ORVANTA_PROFILE also the stack inside one kind of message, in the
+// start-up's answers too).
 #include <winsock2.h>  // before every other Windows header
 #include <windows.h>
 #include <commctrl.h>
@@ -361,12 +363,15 @@ void BM_AnswersDuringStartUp(benchmark::State& state, const char* preset, const 
     AnswerFigures figures;
     WindowCount windows;
     std::vector<double> firstShows, bareShows, bareScrolledShows;
+    // With ORVANTA_PROFILE and ORVANTA_SHOW_SPAN: the stack during the first show's messages.
+    benchsupport::SpanProfile profile;
     for (auto _ : state) {
         testsupport::AnswerProbe probe;
         StallTrace trace(preset);
         auto app = std::make_unique<CBenchApp>();
         {
             benchsupport::ShowTrace showTrace;
+            showTrace.Profile(&profile);
             ProbeFromFirstShow firstShow(probe);
             if (!app->InitInstance() || !app->m_pMainWnd || !firstShow.Started()) {
                 state.SkipWithError("no main window, or it never showed");

@@ -8,7 +8,8 @@
 // on (start, time in the handler, nesting), with the caller's stamps
 // (Mark) among them. With ORVANTA_SHOW_SPAN set to a message number (hex)
 // and ORVANTA_PROFILE, the stack is sampled (span_profile.h) while that
-// message is handled at the outermost level. A hook sees every message, so
+// message is handled at the outermost level (with ORVANTA_SHOW_SPAN_CLASS,
+// by windows of that class only). A hook sees every message, so
 // the times are longer than without it; the shares are what it shows.
 #pragma once
 
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -97,8 +99,11 @@ private:
                 }, 0);
             }
             if (t->m_on) {
-                if (t->m_profile != nullptr && t->m_stack.empty() && call->message == t->m_spanMsg)
+                if (t->m_profile != nullptr && t->m_stack.empty() && call->message == t->m_spanMsg
+                    && t->OfSpanClass(call->hwnd)) {
                     t->m_profile->Begin();
+                    t->m_spanOpen = true;
+                }
                 t->m_stack.push_back(t->m_entries.size());
                 t->m_entries.push_back({now, -1, call->hwnd, call->message, static_cast<int>(t->m_stack.size()) - 1});
             }
@@ -121,10 +126,22 @@ private:
             Entry& e = t->m_entries[t->m_stack.back()];
             e.out = now;
             t->m_stack.pop_back();
-            if (t->m_profile != nullptr && t->m_stack.empty() && call->message == t->m_spanMsg)
+            if (t->m_spanOpen && t->m_stack.empty()) {
                 t->m_profile->End();
+                t->m_spanOpen = false;
+            }
         }
         return ::CallNextHookEx(nullptr, code, w, l);
+    }
+    // With ORVANTA_SHOW_SPAN_CLASS set, only that window class's messages are sampled.
+    bool OfSpanClass(HWND hwnd) const
+    {
+        const char* wanted = std::getenv("ORVANTA_SHOW_SPAN_CLASS");
+        if (wanted == nullptr)
+            return true;
+        char name[64] = "";
+        ::GetClassNameA(hwnd, name, 64);
+        return std::strcmp(name, wanted) == 0;
     }
     void Write()
     {
@@ -153,7 +170,7 @@ private:
     }
     static inline ShowTrace* s_self = nullptr;
     HHOOK m_in = nullptr, m_out = nullptr;
-    bool m_on = false, m_done = false;
+    bool m_on = false, m_done = false, m_spanOpen = false;
     HWND m_main = nullptr;
     SpanProfile* m_profile = nullptr;
     UINT m_spanMsg = 0;

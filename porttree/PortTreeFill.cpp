@@ -15,6 +15,8 @@
 #include "porttree/ZelTreeCtrl.h"
 #include "ports/RedrawGuard.h"
 
+#include <vector>
+
 namespace porttree {
 
 namespace {
@@ -131,15 +133,29 @@ void FillOutputTree(CZelTreeCtrl& tree, CImageList* images)
     }
     tree.SetImageList(images, TVSIL_NORMAL);
     tree.DeleteAllItems();
+    // The tip's tools are the deleted items' text rectangles: left in, a
+    // refill with fewer or shorter items would show "item info" where no
+    // item is now, and the list would grow with every refill. All share one
+    // id, so each removal takes one.
+    for (int stale = tree.m_pToolTip->GetToolCount(); stale > 0; --stale)
+        tree.m_pToolTip->DelTool(&tree, 1001);
     COutputManager* outputs = GetOutputManager();
     int count = outputs->GetCount();
+    std::vector<HTREEITEM> listed;
     for (int i = 0; i < count; ++i) {
         if (outputs->GetOutputUsable(i) != 1)
             continue;
         int wall = outputs->GetWallIndex(i);
         CString caption = AppendOutputCaption(OutputCaptionOf(i), i) + OutputCardTag(outputs->GetPortNumber(i)).c_str();
-        HTREEITEM item = Insert(tree, caption, OutputPicture(wall), i, TVI_ROOT);
-        CRect text;
+        listed.push_back(Insert(tree, caption, OutputPicture(wall), i, TVI_ROOT));
+    }
+    // Each item's text rectangle becomes a tool, in the items' order. While
+    // drawing is suspended the system's tree need not have laid its items
+    // out (under Wine it has not, and tells no rectangle): the rectangles
+    // are read once drawing is on again.
+    guard.Release();
+    for (HTREEITEM item : listed) {
+        CRect text(0, 0, 0, 0);
         tree.GetItemRect(item, &text, TRUE);
         tree.m_pToolTip->AddTool(&tree, L"item info", &text, 1001);
     }

@@ -115,6 +115,36 @@ TEST_F(PortTrees, OutputCaptionsPicturesAndTheTagThatRecaptioningDrops)
     EXPECT_EQ(3, Picture(m_output, items[1]));
 }
 
+// The tip shows "item info" over the items' texts only: a refill with fewer
+// outputs leaves no tip where the earlier fill's items were.
+TEST_F(PortTrees, ARefillOfTheOutputTreeLeavesNoTipWhereNoItemIsNow)
+{
+    TwelveOutputs();
+    RefreshOutputTree();
+    std::vector<HTREEITEM> before = TopItems(m_output);
+    ASSERT_EQ(11u, before.size());
+    CRect lastText;
+    ASSERT_TRUE(m_output.GetItemRect(before.back(), &lastText, TRUE));
+
+    COutputManager* outputs = GetOutputManager();
+    outputs->RemoveAllPorts();
+    outputs->AddPort(Output(0, 1, L"Out-1", 2));
+    outputs->AddPort(Output(1, 2, L"Out-2", -1));
+    RefreshOutputTree();
+    std::vector<HTREEITEM> after = TopItems(m_output);
+    ASSERT_EQ(2u, after.size());
+    CRect firstText;
+    ASSERT_TRUE(m_output.GetItemRect(after.front(), &firstText, TRUE));
+
+    ASSERT_NE(nullptr, m_output.m_pToolTip);
+    EXPECT_EQ(2, m_output.m_pToolTip->GetToolCount());
+    EXPECT_FALSE(m_output.m_pToolTip->HitTest(&m_output, lastText.CenterPoint(), nullptr))
+        << "a tip where the earlier fill's last item was";
+    TOOLINFO tool = {};
+    ASSERT_TRUE(m_output.m_pToolTip->HitTest(&m_output, firstText.CenterPoint(), &tool));
+    EXPECT_EQ(1001u, tool.uId);
+}
+
 TEST_F(PortTrees, ADragBegunAfterTheDelayDropsTheSourceOnTheView)
 {
     SixInputs();
