@@ -1376,13 +1376,24 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
              testsupport::PumpMessages();
          }, false},
     };
+    // Whether the whole paint drew the background straight, asked as soon
+    // as it ends: a paint of part of the view that the system asks for
+    // later (on a busy machine the scroll bars' own redraw can come after
+    // it) draws the owed picture, as it must.
+    const auto repaintDrawsStraight = [this] {
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+        ::UpdateWindow(m_hwnd);
+        const bool straight = m_view->page.background.Owed();
+        testsupport::PumpMessages();
+        return straight;
+    };
     for (const Change& c : changes) {
         const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
         c.apply();
-        Repaint();
+        const bool straight = repaintDrawsStraight();
         const testsupport::WindowPixels kept = testsupport::CaptureClient(m_hwnd);
         EXPECT_NE("", FirstDifference(before, kept)) << c.what << " shows";
-        EXPECT_EQ(c.straight, m_view->page.background.Owed()) << c.what;
+        EXPECT_EQ(c.straight, straight) << c.what;
         RepaintAnew();
         EXPECT_EQ("", FirstDifference(kept, testsupport::CaptureClient(m_hwnd))) << c.what;
         // The next change starts from the kept paint as it stood.
@@ -1391,8 +1402,7 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
             m_view->SetScale(m_view->GetScale() * 1.05);
             Repaint();
             c.apply();
-            Repaint();
-            ASSERT_TRUE(m_view->page.background.Owed()) << c.what;
+            ASSERT_TRUE(repaintDrawsStraight()) << c.what;
         }
     }
     AfxSetUILanguage(language);
