@@ -210,7 +210,8 @@ struct PlainBlit {
 };
 
 // The floor under a repaint that must draw everything: a plain window of
-// the view's size (below the view, so neither covers the other) whose paint
+// the view's size (below the view, so neither covers the other; its last
+// 120 rows lie past the display as the blit's last 80 columns do) whose paint
 // draws every pixel of a kept 32-bit DIB section anew and then copies it to
 // the window, what any program must do when all it shows has changed. Two
 // kinds: "Fill" fills every pixel with one value (a new one each paint) in
