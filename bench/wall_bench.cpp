@@ -19,7 +19,11 @@
 // the ribbon showing or hiding a pane beside the view leaves it); a whole
 // repaint with only the view's record of its
 // last paint forgotten (the kept faces and background copied); and the
-// paint of a 100 x 100 wall with nothing kept.
+// paint of a 100 x 100 wall with nothing kept. Beside the zoom, two floors
+// no repaint that must draw everything can go under, taken by a plain
+// window of the view's size: every pixel of a kept bitmap filled anew and
+// copied, and that with the wall's faces drawn at the zoom's scale (see
+// FloorWindow).
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -204,6 +209,138 @@ struct PlainBlit {
     }
 };
 
+// The floor under a repaint that must draw everything: a plain window of
+// the view's size (below the view, so neither covers the other; its last
+// 120 rows lie past the display as the blit's last 80 columns do) whose paint
+// draws every pixel of a kept 32-bit DIB section anew and then copies it to
+// the window, what any program must do when all it shows has changed. Two
+// kinds: "Fill" fills every pixel with one value (a new one each paint) in
+// a loop of our own; "Faces" does that and then draws the given faces from
+// the bottom one up, each in full, at least as the wall draws a face: the
+// body filled, an 18-pixel title of gradient rows, a 1-pixel frame, all
+// into the pixels, and one short text by ExtTextOutW in the wall's font (a
+// 12-pixel smoothed Tahoma). Timed as a plain blit is: the whole window
+// made invalid, UpdateWindow, GDI flushed.
+struct FloorWindow {
+    enum Kind { Fill, Faces };
+    HWND hwnd = nullptr;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HFONT font = nullptr;
+    HGDIOBJ oldBitmap = nullptr, oldFont = nullptr;
+    uint32_t* pixels = nullptr;
+    Kind kind = Fill;
+    uint32_t turn = 0;
+    // Rectangles in the window's client coordinates, bottom first.
+    std::vector<CRect> faces;
+    static constexpr int kWidth = 1000, kHeight = 600, kTitle = 18;
+
+    FloorWindow()
+    {
+        WNDCLASSW type{};
+        type.lpfnWndProc = Procedure;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.lpszClassName = L"WallBenchFloor";
+        ::RegisterClassW(&type);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        memory = ::CreateCompatibleDC(nullptr);
+        bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels = static_cast<uint32_t*>(bits);
+        oldBitmap = ::SelectObject(memory, bitmap);
+        font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+        oldFont = ::SelectObject(memory, font);
+        ::SetBkMode(memory, TRANSPARENT);
+        hwnd = ::CreateWindowExW(0, L"WallBenchFloor", L"floor", WS_POPUP | WS_VISIBLE, 0, 600, kWidth, kHeight,
+                                 nullptr, nullptr, type.hInstance, nullptr);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::UpdateWindow(hwnd);
+    }
+    ~FloorWindow()
+    {
+        ::DestroyWindow(hwnd);
+        ::SelectObject(memory, oldFont);
+        ::SelectObject(memory, oldBitmap);
+        ::DeleteObject(font);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+    }
+    FloorWindow(const FloorWindow&) = delete;
+    FloorWindow& operator=(const FloorWindow&) = delete;
+
+    double Time(Kind what)
+    {
+        kind = what;
+        LARGE_INTEGER a, b;
+        ::QueryPerformanceCounter(&a);
+        ::InvalidateRect(hwnd, nullptr, FALSE);
+        ::UpdateWindow(hwnd);
+        ::GdiFlush();
+        ::QueryPerformanceCounter(&b);
+        return Millis(a, b);
+    }
+
+private:
+    void FillPixels(CRect rect, uint32_t value)
+    {
+        rect.IntersectRect(&rect, CRect(0, 0, kWidth, kHeight));
+        for (int y = rect.top; y < rect.bottom; ++y)
+            std::fill_n(pixels + static_cast<size_t>(y) * kWidth + rect.left, rect.Width(), value);
+    }
+
+    void DrawFaces()
+    {
+        static const uint32_t bodies[4] = {0x3C8CC8, 0x50B45A, 0xC8783C, 0xA050B4};
+        for (size_t k = 0; k < faces.size(); ++k) {
+            const CRect& r = faces[k];
+            FillPixels(r, bodies[k % 4]);
+            // A dark blue title from (48, 48, 105) to (48, 48, 65), row by row.
+            const int title = std::min(kTitle, r.Height());
+            for (int y = 0; y < title; ++y) {
+                const uint32_t blue = 105 - 40 * y / std::max(1, title - 1);
+                FillPixels(CRect(r.left, r.top + y, r.right, r.top + y + 1), (48u << 16) | (48u << 8) | blue);
+            }
+            const uint32_t frame = (114u << 16) | (115u << 8) | 153u;
+            FillPixels(CRect(r.left, r.top, r.right, r.top + 1), frame);
+            FillPixels(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
+            FillPixels(CRect(r.left, r.top + 1, r.left + 1, r.bottom - 1), frame);
+            FillPixels(CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), frame);
+            RECT clip = {r.left + 2, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + title)};
+            ::SetTextColor(memory, RGB(255, 250, 220));
+            ::ExtTextOutW(memory, r.left + 4, r.top + 1, ETO_CLIPPED, &clip, L"Source[1]", 9, nullptr);
+            // The text's pixels before the next face's are written directly.
+            ::GdiFlush();
+        }
+    }
+
+    void Paint()
+    {
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(hwnd, &paint);
+        ++turn;
+        ::GdiFlush();
+        std::fill_n(pixels, static_cast<size_t>(kWidth) * kHeight, 0x202020u + (turn & 0x0F));
+        if (kind == Faces)
+            DrawFaces();
+        ::BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
+        ::EndPaint(hwnd, &paint);
+    }
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<FloorWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_PAINT && self) {
+            self->Paint();
+            return 0;
+        }
+        if (message == WM_ERASEBKGND)
+            return 1;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -216,6 +353,10 @@ double Median(std::vector<double> values)
 // had), 60 of each with a plain blit in turns. Their medians over the
 // blit's are the counters "nothing_kept_ratio" and "zoom_ratio";
 // "zoom_step_ratio" is the whole step's, the scale's change included.
+// In the same turns, the two floors of FloorWindow, its faces where the
+// wall's windows are at the scale of the last zoom step (at the first
+// turns possibly the view's own scale): "floor_fill_ratio" and
+// "floor_faces_ratio", over the same blits.
 // Then 60 repaints after a resize that keeps the scale, with a plain blit
 // in turns: "resize_ratio" (the resize itself, with its placing of the
 // wall, not timed). With
@@ -232,13 +373,14 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
     const bool profileResize = !only || std::strcmp(only, "resize") == 0;
     HWND hwnd = view->GetViewHwnd();
     const double fit = view->GetScale();
-    std::vector<double> nothingKept, zooms, zoomSteps, blits;
+    FloorWindow floor;
+    std::vector<double> nothingKept, zooms, zoomSteps, blits, floorFills, floorFaces;
     int step = 0, direction = 1;
     for (int i = 0; i < 60; ++i) {
-        const int first = i % 3;
-        for (int k = 0; k < 3; ++k) {
+        const int first = i % 5;
+        for (int k = 0; k < 5; ++k) {
             LARGE_INTEGER a, m, b;
-            switch ((first + k) % 3) {
+            switch ((first + k) % 5) {
             case 0:
                 view->page.ForgetKeptPaint();
                 if (profileNothingKept)
@@ -267,6 +409,19 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
                 zooms.push_back(Millis(m, b));
                 zoomSteps.push_back(Millis(a, b));
                 break;
+            case 2:
+                floorFills.push_back(floor.Time(FloorWindow::Fill));
+                break;
+            case 3: {
+                // The faces where the wall's windows are at the current scale.
+                floor.faces.clear();
+                const CPoint scroll = view->GetScrollPosition();
+                CWndArray* windows = view->page.GetWindowArray(0);
+                for (int w = 0; w < windows->GetSize(); ++w)
+                    floor.faces.push_back(windows->GetAt(w)->viewRect - scroll);
+                floorFaces.push_back(floor.Time(FloorWindow::Faces));
+                break;
+            }
             default:
                 blits.push_back(blit.Time());
                 break;
@@ -305,6 +460,8 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
     state.counters["nothing_kept_ratio"] = Median(nothingKept) / Median(blits);
     state.counters["zoom_ratio"] = Median(zooms) / Median(blits);
     state.counters["zoom_step_ratio"] = Median(zoomSteps) / Median(blits);
+    state.counters["floor_fill_ratio"] = Median(floorFills) / Median(blits);
+    state.counters["floor_faces_ratio"] = Median(floorFaces) / Median(blits);
 }
 
 enum class Dragged { Top, Bottom };
