@@ -286,13 +286,18 @@ public:
                                          UINT length, HFONT font, uint32_t colour, const uint32_t* rows)
     {
         // Made in a buffer kept for the purpose: a paint looks up hundreds.
+        // The shape's key leads, after its length: a text may hold any
+        // character, so without the length the end of one text and the
+        // colours after it could read as a longer text, and a picture of
+        // another size be taken.
         std::wstring& key = m_pictureKey;
-        key.assign(shapeKey);
-        key += L'\x1';
+        key.clear();
         const auto append = [&key](uint32_t value) {
             key += static_cast<wchar_t>(value & 0xFFFF);
             key += static_cast<wchar_t>(value >> 16);
         };
+        append(static_cast<uint32_t>(shapeKey.size()));
+        key.append(shapeKey);
         append(colour);
         for (int r = 0; r < shape.ink.Height(); ++r)
             append(rows[r]);
