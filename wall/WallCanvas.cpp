@@ -30,6 +30,16 @@ namespace {
 
 COLORREF Rgb(const FaceColour& c) { return RGB(c.r, c.g, c.b); }
 
+// The colour as GDI writes it into a 32-bit bitmap: bytes B, G, R and a zero.
+uint32_t PixelOf(const FaceColour& c)
+{
+    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+// Text laid out in a box starts a sixth of the em (2 pixels) inside it, as
+// the faces have always shown it; a kept text picture is placed there too.
+CPoint TextPen(const CRect& box) { return CPoint(box.left + 2, box.top); }
+
 // 12-pixel regular fonts by face name, made on first use and kept for the
 // process (the view paints on the user-interface thread only).
 HFONT CachedFont(LPCWSTR face)
@@ -204,6 +214,7 @@ const ButtonPicture& CachedPicture(int resourceId)
 // it, its pixels are what it draws wherever those colours lie.
 
 bool g_keepTextPictures = true;
+unsigned long long g_textsCopied = 0;
 
 // Where GDI's drawing of a whole text in a font touches pixels: "ink" their
 // bounds from the pen position (the top-left corner of its first cell), and
@@ -269,10 +280,8 @@ public:
         if (m_seen.insert(std::hash<std::wstring>()(key)).second)
             return nullptr;
         TextShape shape;
-        if (!MakeShape(text, length, font, shape)) {
-            shape = TextShape();
-            shape.usable = false;
-        }
+        if (!MakeShape(text, length, font, shape))
+            shape = TextShape();  // not usable: GDI draws it
         shape.used = ++m_clock;
         m_maskBytes += shape.Bytes();
         TextShape& kept = m_shapes.emplace(key, std::move(shape)).first->second;
@@ -609,7 +618,7 @@ void CWallCanvas::Fill(const CRect& rect, const FaceColour& colour)
         // B, G, R and a zero, within the canvas and the part being painted
         // (the dc is clipped to no less). Under Wine each GDI call costs more
         // than filling a face's rectangle.
-        FillValue(rect, (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b);
+        FillValue(rect, PixelOf(colour));
         return;
     }
     HDC dc = Gdi();
@@ -686,6 +695,8 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
 
 void CWallCanvas::KeepTextPictures(bool keep) { g_keepTextPictures = keep; }
 
+unsigned long long CWallCanvas::TextsCopied() { return g_textsCopied; }
+
 void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour,
                        const TextGround* ground)
 {
@@ -712,9 +723,7 @@ void CWallCanvas::TextByGdi(LPCWSTR text, HFONT font, const CRect& clip, const F
         m_font = font;
         ::SetBkMode(dc, TRANSPARENT);
     }
-    // Text laid out in a box starts a sixth of the em (2 pixels) inside it,
-    // as the faces have always shown it.
-    const int x = clip.left + 2;
+    const int x = TextPen(clip).x;
     // The characters past the last whose ink can reach the box where it
     // shows are left out: the pixels there are those of the whole text
     // (the rest of the box is painted over afterwards, or lies past it).
@@ -753,7 +762,7 @@ bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const
         return false;
     // The pen where TextByGdi puts it; what GDI touches of the text there,
     // within the box, the pixels and the part being painted.
-    const CPoint pen(clip.left + 2, clip.top);
+    const CPoint pen = TextPen(clip);
     const CRect ink = shape->ink + pen;
     CRect target(m_scroll.x, m_scroll.y, m_scroll.x + m_width, m_scroll.y + m_height);
     target &= clip;
@@ -769,23 +778,19 @@ bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const
         if (!gradient)
             return false;
     }
-    const uint32_t fill = (static_cast<uint32_t>(ground.fill.r) << 16) | (static_cast<uint32_t>(ground.fill.g) << 8) |
-                          ground.fill.b;
+    const uint32_t fill = PixelOf(ground.fill);
     std::vector<uint32_t>& under = kept.under;
     under.resize(static_cast<size_t>(ink.Height()));
     for (int y = ink.top; y < ink.bottom; ++y)
         under[static_cast<size_t>(y - ink.top)] = gradient && y >= ground.gradient.top && y < ground.gradient.bottom
                                                       ? (*gradient)[static_cast<size_t>(y - ground.gradient.top)]
                                                       : fill;
-    // Each row's stretches where the text shows (within the shown parts,
-    // when set), joined where they overlap.
+    // Each row's stretches where the text shows (within the shown parts:
+    // texts are copied only where a face shows in part), joined where they
+    // overlap.
     std::vector<std::pair<int, int>>& spans = kept.spans;
     const auto spansOf = [&](int y) {
         spans.clear();
-        if (!m_shownParts) {
-            spans.emplace_back(target.left, target.right);
-            return;
-        }
         for (const CRect& part : *m_shownParts)
             if (part.top <= y && y < part.bottom && part.left < target.right && target.left < part.right)
                 spans.emplace_back(std::max<int>(part.left, target.left), std::min<int>(part.right, target.right));
@@ -843,8 +848,10 @@ bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const
                     others[otherCount++] = value;
                 }
     }
-    const uint32_t textValue = (static_cast<uint32_t>(colour.r) << 16) | (static_cast<uint32_t>(colour.g) << 8) | colour.b;
+    const uint32_t textValue = PixelOf(colour);
     const std::vector<uint32_t>* main = kept.Picture(*shape, key, text, length, font, textValue, under.data());
+    if (!main)
+        return false;
     const std::vector<uint32_t>* over[2] = {};
     for (int k = 0; k < otherCount; ++k) {
         kept.flat.assign(static_cast<size_t>(ink.Height()), others[k]);
@@ -852,10 +859,6 @@ bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const
         if (!over[k])
             return false;
     }
-    if (!main)
-        return false;
-    // Picture() drew on its own scratch: the pixels are read again.
-    pixels = static_cast<uint32_t*>(Pixels());
     const int inkWidth = ink.Width();
     for (int y = target.top; y < target.bottom; ++y) {
         const int r = y - ink.top;
@@ -889,6 +892,7 @@ bool CWallCanvas::TextFromPictures(LPCWSTR text, LPCWSTR face, HFONT font, const
                         p[x] = (*over[1])[offset + x];
                 }
     }
+    ++g_textsCopied;
     return true;
 }
 

@@ -129,6 +129,9 @@ public:
     // Whether Text copies kept pictures of texts (the default); false: GDI
     // draws each text, for comparing the two.
     static void KeepTextPictures(bool keep);
+    // How many texts were copied from kept pictures so far (for tests:
+    // that the copying serves at all where its pictures are compared).
+    static unsigned long long TextsCopied();
     // The same for this canvas alone (a face whose texts are likely to
     // change at the next paint).
     void CopyTexts(bool copy) { m_copyTexts = copy; }

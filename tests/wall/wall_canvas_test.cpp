@@ -165,6 +165,9 @@ TEST(WallCanvasText, AKeptTextPictureIsWhatGdiDrawsOverTheSameGround)
             canvas.Fill(lines[k], g.lines[k]);
     };
     int inked = 0;
+    // Cases whose second drawing over parts came from kept pictures: a
+    // copying that never serves would pass every comparison.
+    int copied = 0;
     for (const wchar_t* face : faces) {
         const HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                          CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
@@ -196,6 +199,7 @@ TEST(WallCanvasText, AKeptTextPictureIsWhatGdiDrawsOverTheSameGround)
                             CWallPaintBuffer drawn;
                             HDC dc = Blank(drawn);
                             ASSERT_NE(nullptr, dc);
+                            const unsigned long long copiesBefore = CWallCanvas::TextsCopied();
                             {
                                 CWallCanvas canvas(dc, drawn.Bits(), kWidth, kHeight, CPoint());
                                 lay(canvas, g);
@@ -203,6 +207,8 @@ TEST(WallCanvasText, AKeptTextPictureIsWhatGdiDrawsOverTheSameGround)
                                 canvas.Text(text, face, box, colour, &ground);
                                 canvas.Pixels();
                             }
+                            if (turn == 1 && !parts.empty() && CWallCanvas::TextsCopied() > copiesBefore)
+                                ++copied;
                             EXPECT_EQ("", FirstDifference(drawn, gdi, parts))
                                 << "face " << static_cast<int>(face[0]) << ", text " << static_cast<int>(text[0]) << ", "
                                 << g.what << ", colour " << static_cast<int>(colour.r) << ", parts " << parts.size()
@@ -221,6 +227,7 @@ TEST(WallCanvasText, AKeptTextPictureIsWhatGdiDrawsOverTheSameGround)
     }
     // The cases compare glyphs, not two empty pictures.
     EXPECT_GT(inked, 100);
+    EXPECT_GT(copied, 50) << "texts copied from kept pictures";
 }
 
 // A title gradient is filled into the pixels from rows GDI gave once for

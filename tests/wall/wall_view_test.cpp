@@ -1387,6 +1387,7 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
         testsupport::PumpMessages();
         return straight;
     };
+    const unsigned long long copiesBefore = CWallCanvas::TextsCopied();
     for (const Change& c : changes) {
         const testsupport::WindowPixels before = testsupport::CaptureClient(m_hwnd);
         c.apply();
@@ -1405,6 +1406,8 @@ TEST_F(WallViewPartialPaintTest, AfterAZoomStepEachPaintShowsWhatAPaintOfEveryth
             ASSERT_TRUE(repaintDrawsStraight()) << c.what;
         }
     }
+    // The zoom steps' texts were copied from kept pictures (and compared).
+    EXPECT_GT(CWallCanvas::TextsCopied(), copiesBefore);
     AfxSetUILanguage(language);
 }
 
