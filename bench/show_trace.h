@@ -63,6 +63,7 @@ public:
         if (span != nullptr) {
             m_profile = profile;
             m_spanMsg = static_cast<UINT>(std::strtoul(span, nullptr, 16));
+            m_spanClass = std::getenv("ORVANTA_SHOW_SPAN_CLASS");
         }
     }
     // A stamp of the caller's own ("what" must outlive the trace).
@@ -136,12 +137,11 @@ private:
     // With ORVANTA_SHOW_SPAN_CLASS set, only that window class's messages are sampled.
     bool OfSpanClass(HWND hwnd) const
     {
-        const char* wanted = std::getenv("ORVANTA_SHOW_SPAN_CLASS");
-        if (wanted == nullptr)
+        if (m_spanClass == nullptr)
             return true;
         char name[64] = "";
         ::GetClassNameA(hwnd, name, 64);
-        return std::strcmp(name, wanted) == 0;
+        return std::strcmp(name, m_spanClass) == 0;
     }
     void Write()
     {
@@ -174,6 +174,7 @@ private:
     HWND m_main = nullptr;
     SpanProfile* m_profile = nullptr;
     UINT m_spanMsg = 0;
+    const char* m_spanClass = nullptr;
     double m_from = 0;
     std::vector<size_t> m_stack;
     std::vector<Entry> m_entries;

@@ -140,13 +140,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The view, the frame's message map and the application answer first:
     // a specific entry anywhere wins over the table, and ids in neither
     // stay unhandled (so their buttons are disabled for want of a handler).
-    if (CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
-        if (pHandlerInfo == nullptr)
-            NoteRibbonTabNotice(nCode, pExtra, TRUE);
-        return TRUE;
-    }
+    const BOOL bHandled = CFrameWndEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (pHandlerInfo == nullptr)
-        NoteRibbonTabNotice(nCode, pExtra, FALSE);
+        NoteRibbonTabNotice(nCode, pExtra, bHandled);
+    if (bHandled)
+        return TRUE;
     if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
         auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr || pHandlerInfo != nullptr)

@@ -15,8 +15,6 @@
 #include "porttree/ZelTreeCtrl.h"
 #include "ports/RedrawGuard.h"
 
-#include <vector>
-
 namespace porttree {
 
 namespace {
@@ -141,20 +139,19 @@ void FillOutputTree(CZelTreeCtrl& tree, CImageList* images)
         tree.m_pToolTip->DelTool(&tree, 1001);
     COutputManager* outputs = GetOutputManager();
     int count = outputs->GetCount();
-    std::vector<HTREEITEM> listed;
     for (int i = 0; i < count; ++i) {
         if (outputs->GetOutputUsable(i) != 1)
             continue;
         int wall = outputs->GetWallIndex(i);
         CString caption = AppendOutputCaption(OutputCaptionOf(i), i) + OutputCardTag(outputs->GetPortNumber(i)).c_str();
-        listed.push_back(Insert(tree, caption, OutputPicture(wall), i, TVI_ROOT));
+        Insert(tree, caption, OutputPicture(wall), i, TVI_ROOT);
     }
     // Each item's text rectangle becomes a tool, in the items' order. While
     // drawing is suspended the system's tree need not have laid its items
     // out (under Wine it has not, and tells no rectangle): the rectangles
     // are read once drawing is on again.
     guard.Release();
-    for (HTREEITEM item : listed) {
+    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
         CRect text(0, 0, 0, 0);
         tree.GetItemRect(item, &text, TRUE);
         tree.m_pToolTip->AddTool(&tree, L"item info", &text, 1001);

@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitHookManager.h"
+#include "toolkit/drawing/DrawHelpers.h"
 
 namespace {
 
@@ -472,7 +473,7 @@ void CALLBACK CKitMouseManager::MouseLeaveTimerProc(HWND hWnd, UINT /*nMsg*/, UI
     if (bInside) {
         const LONG_PTR style = ::GetWindowLongPtrW(hWnd, GWL_STYLE);
         bInside = (style & WS_CHILD) == 0 || (style & WS_POPUP) != 0 ||
-            ::GetAncestor(hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+            IsRootOwnerActiveWindow(hWnd);
     }
     if (bInside)
         return;

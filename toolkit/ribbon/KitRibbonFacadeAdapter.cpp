@@ -1170,12 +1170,10 @@ void CKitRibbonFacadeBackEnd::Layout(CMFCRibbonBar& bar, const CRect& rectClient
         }
         SelectActiveTab();
         EnsureTabIcons(m_pRibbon->GetSelectedTab());
-        // A ribbon already in place is left alone (each tab chosen lays the
-        // bar out; moving a window to where it is still asks the server).
-        CRect current;
-        m_pRibbon->GetWindowRect(&current);
-        ::MapWindowPoints(nullptr, ::GetParent(m_pRibbon->GetSafeHwnd()), reinterpret_cast<POINT*>(&current), 2);
-        if (current != rc)
+        // A ribbon already covering the bar (the rectangle given is the
+        // bar's client area) is left alone: each tab chosen lays the bar out,
+        // and moving a window to where it is still asks the server.
+        if (!CoversBar(bar))
             m_pRibbon->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         m_pRibbon->CalcDockedSize(std::max(1, int(rc.Width())), kDockedCommit, 0);
         EnsureGroupIcons(nullptr);

@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/themes/PaintManager.h"
 #include "toolkit/controls/KitMaskEdit.h"
 #include "toolkit/drawing/DCGuards.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonPaintManager.h"
@@ -234,7 +235,7 @@ void AFXAPI TrackPopupHotGroup(CKitPopupToolBar* pPopup, CKitRibbonScrollableBar
     CKitRibbonPaintManager* pRibbon = RibbonPaintManagerOf(pPopup);
     if (pRibbon == nullptr || !pRibbon->m_bHotGroupSwitch || pPopup->GetSafeHwnd() == nullptr)
         return;
-    const BOOL bActive = ::GetAncestor(pPopup->m_hWnd, GA_ROOTOWNER) == ::GetActiveWindow();
+    const BOOL bActive = IsRootOwnerActiveWindow(pPopup->m_hWnd);
     const BOOL bIdle = pPopup->GetPopupedIndex() == -1 && bActive
         && !CKitMouseManager::GetInstance()->IsLocked(pPopup) && pPopup->GetHotIndex() == -1;
     if (bIdle)
