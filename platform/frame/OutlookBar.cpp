@@ -145,16 +145,22 @@ CRect CMFCOutlookBarTabCtrl::GetToolbarButtonRect(int iTab) const
     return CRect(right - kStripButton, client.bottom - kStripHeight + 1, right, client.bottom - 1);
 }
 
-void CMFCOutlookBarTabCtrl::RecalcLayout()
+CRect CMFCOutlookBarTabCtrl::PageRect() const
 {
-    if (GetSafeHwnd() == nullptr)
-        return;
     CRect client;
     GetClientRect(&client);
     CRect page(client.left, client.top + kCaptionHeight, client.right,
         client.bottom - kStripHeight - GetTabsNum() * kButtonHeight);
     if (page.bottom < page.top)
         page.bottom = page.top;
+    return page;
+}
+
+void CMFCOutlookBarTabCtrl::RecalcLayout()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    const CRect page = PageRect();
     if (CWnd* pWnd = GetTabWnd(m_iActiveTab)) {
         if (pWnd->GetSafeHwnd() != nullptr)
             pWnd->MoveWindow(&page);
@@ -200,9 +206,7 @@ bool CMFCOutlookBarTabCtrl::PaintKey::operator==(const PaintKey& other) const
     return size == other.size && active == other.active && activePage == other.activePage && tabs == other.tabs
         && std::memcmp(&colors, &other.colors, sizeof(colors)) == 0
         && std::memcmp(&captionFont, &other.captionFont, sizeof(captionFont)) == 0
-        && std::memcmp(&buttonFont, &other.buttonFont, sizeof(buttonFont)) == 0 && images == other.images
-        && toolbarImages == other.toolbarImages && imageCount == other.imageCount
-        && toolbarImageCount == other.toolbarImageCount;
+        && std::memcmp(&buttonFont, &other.buttonFont, sizeof(buttonFont)) == 0;
 }
 
 CMFCOutlookBarTabCtrl::PaintKey CMFCOutlookBarTabCtrl::MakePaintKey() const
@@ -221,10 +225,6 @@ CMFCOutlookBarTabCtrl::PaintKey CMFCOutlookBarTabCtrl::MakePaintKey() const
     ::GetObjectW(afxGlobalData.fontRegular.m_hObject, sizeof(key.captionFont), &key.captionFont);
     HGDIOBJ hButtons = m_pFontButtons != nullptr ? m_pFontButtons->m_hObject : afxGlobalData.fontBold.m_hObject;
     ::GetObjectW(hButtons, sizeof(key.buttonFont), &key.buttonFont);
-    key.images = m_images.GetSafeHandle();
-    key.imageCount = key.images != nullptr ? m_images.GetImageCount() : 0;
-    key.toolbarImages = m_toolbarImages.GetSafeHandle();
-    key.toolbarImageCount = key.toolbarImages != nullptr ? m_toolbarImages.GetImageCount() : 0;
     return key;
 }
 
@@ -283,7 +283,7 @@ void CMFCOutlookBarTabCtrl::OnPaint()
         ::BitBlt(dc.m_hDC, 0, 0, cx, cy, m_hPictureDC, 0, 0, SRCCOPY);
         return;
     }
-    const int pageBottom = std::max(0, cy - kStripHeight - GetTabsNum() * kButtonHeight);
+    const int pageBottom = PageRect().bottom;
     ::BitBlt(dc.m_hDC, 0, 0, cx, std::min(cy, kCaptionHeight), m_hPictureDC, 0, 0, SRCCOPY);
     ::BitBlt(dc.m_hDC, 0, pageBottom, cx, cy - pageBottom, m_hPictureDC, 0, pageBottom, SRCCOPY);
 }

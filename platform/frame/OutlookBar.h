@@ -99,11 +99,13 @@ protected:
         std::vector<std::pair<CString, UINT>> tabs;
         CLookColors colors = {};
         LOGFONTW captionFont = {}, buttonFont = {};
-        HIMAGELIST images = nullptr, toolbarImages = nullptr;
-        int imageCount = 0, toolbarImageCount = 0;
+        // The picture lists change only through SetImageList and
+        // SetToolbarImageList, which let the picture go.
         bool operator==(const PaintKey& other) const;
     };
     PaintKey MakePaintKey() const;
+    // The active page's place: below the caption, above the buttons and the strip.
+    CRect PageRect() const;
     void Draw(CDC* pDC);
     void ForgetPicture();
     // The whole client as last drawn, with what it was drawn from: a pane
