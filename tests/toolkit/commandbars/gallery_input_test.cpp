@@ -80,8 +80,15 @@ protected:
         h = popup->GetSafeHwnd();
         onGrip = popup->GetTearOffGripperRect().CenterPoint();
         ::GetClientRect(h, &client);
-        MouseMove(h, onGrip);
-        steps[1] = WaitFor([&] { return popup->IsGripperHot() != FALSE; });
+        // Read by the popup's loop before the next step: on a loaded machine
+        // X's report of an older pointer place could land after the move and
+        // take the pointer off the gripper again. A move lost all the same
+        // (the popup shown to Wine before X routes the pointer to it) is
+        // made again one pixel aside, still on the gripper.
+        for (int attempt = 0; attempt < 3 && !steps[1]; ++attempt) {
+            MouseMoveReadBy(h, onGrip + CPoint(attempt % 2, 0), h);
+            steps[1] = WaitFor([&] { return popup->IsGripperHot() != FALSE; }, 2000);
+        }
         MouseButton(h, onGrip, true);
         steps[2] = WaitFor([&] { return popup->IsTearing() != FALSE; });
         return true;
