@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -406,6 +408,16 @@ TEST_F(SwitchPageTest, ThePageIsMadeHiddenOnTheViewsThreadWhenFirstAskedFor)
     // Above other tests' windows: one of them going would invalidate the view
     // where the test looks for what the making invalidated.
     ::SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The view draws itself again whenever it gains or loses the focus, and
+    // other tests' windows take and give back the foreground at any moment:
+    // while the test watches, the view does not hear of it.
+    struct FocusKept {
+        static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR)
+        {
+            return m == WM_SETFOCUS || m == WM_KILLFOCUS ? 0 : ::DefSubclassProc(h, m, w, l);
+        }
+    };
+    ASSERT_TRUE(::SetWindowSubclass(m_hwnd, FocusKept::Proc, 1, 0));
     EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kPageId)) << "made with the view";
     EXPECT_EQ(nullptr, ::GetDlgItem(m_hwnd, CSwitchPageBase::kOutputTreeId));
     HWND video = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_hwnd, nullptr,
@@ -446,6 +458,7 @@ TEST_F(SwitchPageTest, ThePageIsMadeHiddenOnTheViewsThreadWhenFirstAskedFor)
     EXPECT_EQ(page, ::GetWindow(m_hwnd, GW_CHILD));
     EXPECT_EQ(tree, ::GetWindow(page, GW_HWNDNEXT));
     EXPECT_EQ(asked, m_view->GetSwitchPage()) << "made once";
+    ::RemoveWindowSubclass(m_hwnd, FocusKept::Proc, 1);
 
     m_view->SetWorkMode(1);
     m_view->ShowSwitchPage(true);
