@@ -167,38 +167,14 @@ double TimeHover(HWND hFrame, CKitRibbonBar* pRibbon, CKitControl* pTo)
 // pump of the system's calls alone.
 class HoverFloorWindow {
 public:
-    HoverFloorWindow(HWND hOver, const RECT& rcFirst, const RECT& rcSecond) : m_rects{rcFirst, rcSecond}
+    HoverFloorWindow(HWND hOver, const RECT& rcFirst, const RECT& rcSecond)
+        : m_rects{rcFirst, rcSecond}, m_hWnd(Create(hOver)), m_picture(m_hWnd)
     {
-        RECT rc;
-        ::GetClientRect(hOver, &rc);
-        POINT origin = {0, 0};
-        ::ClientToScreen(hOver, &origin);
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"OrvantaBenchHoverFloor";
-        ::RegisterClassW(&wc);  // fails harmlessly once registered
-        m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, origin.x,
-                                   origin.y, rc.right, rc.bottom, nullptr, nullptr, wc.hInstance, nullptr);
-        HDC hWindowDC = ::GetDC(m_hWnd);
-        m_hDC = ::CreateCompatibleDC(hWindowDC);
-        m_hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
-        ::ReleaseDC(m_hWnd, hWindowDC);
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        for (int left = 0; left < rc.right; left += 16)
-            ::PatBlt(m_hDC, left, 0, 8, rc.bottom, (left / 16) % 2 ? BLACKNESS : WHITENESS);
         ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
         ::UpdateWindow(m_hWnd);
     }
-    ~HoverFloorWindow()
-    {
-        ::DestroyWindow(m_hWnd);
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteObject(m_hBitmap);
-        ::DeleteDC(m_hDC);
-    }
+    ~HoverFloorWindow() { ::DestroyWindow(m_hWnd); }
     HoverFloorWindow(const HoverFloorWindow&) = delete;
     HoverFloorWindow& operator=(const HoverFloorWindow&) = delete;
 
@@ -228,6 +204,23 @@ public:
     }
 
 private:
+    // Hidden, over hOver's client.
+    static HWND Create(HWND hOver)
+    {
+        RECT rc;
+        ::GetClientRect(hOver, &rc);
+        POINT origin = {0, 0};
+        ::ClientToScreen(hOver, &origin);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"OrvantaBenchHoverFloor";
+        ::RegisterClassW(&wc);  // fails harmlessly once registered
+        return ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, origin.x,
+                                 origin.y, rc.right, rc.bottom, nullptr, nullptr, wc.hInstance, nullptr);
+    }
+
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto* self = reinterpret_cast<HoverFloorWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
@@ -253,18 +246,17 @@ private:
         PAINTSTRUCT ps;
         HDC hDC = ::BeginPaint(hWnd, &ps);
         for (const RECT& rc : self->m_rects)
-            ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, self->m_hDC, rc.left, rc.top,
-                     SRCCOPY);
+            ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, self->m_picture.DC(), rc.left,
+                     rc.top, SRCCOPY);
         ::EndPaint(hWnd, &ps);
         return 0;
     }
 
     RECT m_rects[2];
     int m_nHot = -1;
+    // The window before its picture, made compatible with it.
     HWND m_hWnd = nullptr;
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
+    benchsupport::StripedPicture m_picture;
 };
 
 // The milliseconds the wall view spent in its paints since the last read:
