@@ -131,6 +131,11 @@ endfunction()
 
 # A program of pure-logic tests runs all its cases in one process.
 set(ORVANTA_UNIT_PROGRAM_TIMEOUT 900)
+# The line a test program writes when every test it was given ran and
+# passed (tests/support/test_main.cpp). CTest passes a test on that line
+# alone: a program ended early from inside a test, by any road and with
+# any exit status, or one whose tests failed, never writes it.
+set(ORVANTA_EVERY_TEST_RAN "ORVANTA: every test given ran and passed")
 # CTest starts the tests of the highest COST first; the timings of an
 # earlier run in the same build folder give the others theirs (seconds).
 set(ORVANTA_LONG_TEST_COST 1000)
@@ -264,6 +269,7 @@ function(orvanta_test name)
         # The whole program has the time its slowest cases had each.
         set_tests_properties(${name} PROPERTIES
             LABELS "${labels}"
+            PASS_REGULAR_EXPRESSION "${ORVANTA_EVERY_TEST_RAN}"
             TIMEOUT ${ORVANTA_UNIT_PROGRAM_TIMEOUT}
             RUN_SERIAL ${A_SERIAL}
             ENVIRONMENT "${environment}")
@@ -290,6 +296,7 @@ function(orvanta_test name)
 if(@name@_TESTS)
     set_tests_properties(${@name@_TESTS} PROPERTIES
         LABELS [=[@labels@]=]
+        PASS_REGULAR_EXPRESSION [=[@ORVANTA_EVERY_TEST_RAN@]=]
         TIMEOUT 300
         ENVIRONMENT [=[@environment@]=])
     set(alone_program "@A_SERIAL@")

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "tests/support/expected_fault.h"
@@ -205,6 +206,98 @@ TEST(CrashExit, StackOverflowOnAnotherThread)
 TEST(CrashExit, ExitInsideATest)
 {
     std::exit(0);
+}
+
+// Ends of the program no handler of the C runtime hears of: status 0, and
+// no line of the program's own after it.
+TEST(CrashExit, ExitProcessInsideATest)
+{
+    ::ExitProcess(0);
+}
+
+TEST(CrashExit, UnderscoreExitInsideATest)
+{
+    _exit(0);
+}
+
+TEST(CrashExit, CapitalExitInsideATest)
+{
+    _Exit(0);
+}
+
+TEST(CrashExit, TerminateProcessInsideATest)
+{
+    ::TerminateProcess(::GetCurrentProcess(), 0);
+}
+
+TEST(CrashExit, ExitProcessFromAnotherThread)
+{
+    HANDLE thread = ::CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { ::ExitProcess(0); }, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    ::WaitForSingleObject(thread, 10000);
+    ::CloseHandle(thread);
+}
+
+// Faults inside Wine's own code, reached with a bad pointer from a window
+// procedure that another thread's SendMessage runs (Wine's frames around it
+// go on): the C runtime's, user32's, and a breakpoint in the procedure.
+size_t (*volatile g_stringLength)(const char*) = std::strlen;
+
+LRESULT CALLBACK WineFaultingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFault) {
+        switch (wParam) {
+        case 0:
+            return static_cast<LRESULT>(g_stringLength(reinterpret_cast<const char*>(static_cast<uintptr_t>(0x10))));
+        case 1: {
+            wchar_t text[64];
+            return ::wsprintfW(text, L"%s", reinterpret_cast<const wchar_t*>(static_cast<uintptr_t>(0x10)));
+        }
+        default:
+            asm volatile("int3");
+            return 0;
+        }
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void FaultInWineFromAnotherThread(WPARAM kind)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WineFaultingProcedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"CrashExitWineWindow";
+    ::RegisterClassW(&windowClass);
+    HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"crash", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                    nullptr, nullptr, windowClass.hInstance, nullptr);
+    static WPARAM s_kind;
+    s_kind = kind;
+    HANDLE sender = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID window) -> DWORD {
+            ::SendMessageW(static_cast<HWND>(window), kFault, s_kind, 0);
+            return 0;
+        },
+        window, 0, nullptr);
+    Pump(sender);
+    ::CloseHandle(sender);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashExit, InTheCRuntime)
+{
+    FaultInWineFromAnotherThread(0);
+}
+
+TEST(CrashExit, InUser32)
+{
+    FaultInWineFromAnotherThread(1);
+}
+
+TEST(CrashExit, ABreakpointInAProcedureReachedByAnotherThreadsSendMessage)
+{
+    FaultInWineFromAnotherThread(2);
 }
 
 // A fault taken on purpose, inside the scope that says so, and handled by

@@ -10,11 +10,16 @@
 # as CTest runs a test (through wine-run) and must end with a failing status
 # and the program's own crash report, with no debugger started; a crash
 # before the program's entry must end with a failing status too.
-# Usage: crash_exit_test.sh CHILD.exe
+# A program ended from inside a test by a road no handler hears of
+# (ExitProcess, _exit, _Exit, TerminateProcess, from any thread) may end
+# with status 0: it must not write the line CTest passes a test on.
+# Usage: crash_exit_test.sh CHILD.exe EVERY-TEST-RAN-LINE
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../scripts/common.sh"
 child="$1"
+# The line CTest passes a test on (cmake/OrvantaTargets.cmake).
+every_test_ran="$2"
 failures=0
 # case, the report's first words and code, then what it must say of where
 # the crash was. The cases past the first three crash where Wine handles the
@@ -24,6 +29,16 @@ while read -r name what where; do
     rc=$?
     printf '%s\n--- CrashExit.%s: exit status %s\n' "$out" "$name" "$rc"
     problems=()
+    # CTest passes a test on the program's last line alone (the exit status
+    # of an end no handler hears of may be 0): no case may write it.
+    grep -q "^$every_test_ran" <<<"$out" && problems+=("it wrote \"$every_test_ran\"")
+    if [ "$what" = silent ]; then
+        for problem in "${problems[@]}"; do
+            echo "FAILED: CrashExit.$name: $problem"
+            failures=$((failures + 1))
+        done
+        continue
+    fi
     [ $rc != 0 ] || problems+=("it exited with status 0")
     case "$what" in
     exit) report="^CRASH: the program was ended before every test ran, $where\$" ;;
@@ -53,6 +68,14 @@ InAWindowTimerProcedure fault in CrashExit.InAWindowTimerProcedure
 ACppExceptionThrownFromATimerProcedure throw:0x20474343 in CrashExit.ACppExceptionThrownFromATimerProcedure
 StackOverflowOnAnotherThread fault:0xc00000fd in CrashExit.StackOverflowOnAnotherThread
 ExitInsideATest exit in CrashExit.ExitInsideATest
+ExitProcessInsideATest silent
+UnderscoreExitInsideATest silent
+CapitalExitInsideATest silent
+TerminateProcessInsideATest silent
+ExitProcessFromAnotherThread silent
+InTheCRuntime fault in CrashExit.InTheCRuntime
+InUser32 fault in CrashExit.InUser32
+ABreakpointInAProcedureReachedByAnotherThreadsSendMessage fault:0x80000003 in CrashExit.ABreakpointInAProcedureReachedByAnotherThreadsSendMessage
 CASES
 # A fault a test takes on purpose, inside the scope that says so, is left
 # to the frame that handles it: that test passes.
@@ -61,6 +84,9 @@ rc=$?
 printf '%s\n--- CrashExit.AnExpectedFaultPasses: exit status %s\n' "$out" "$rc"
 if [ $rc != 0 ] || grep -q "^CRASH:" <<<"$out"; then
     echo "FAILED: CrashExit.AnExpectedFaultPasses: an expected fault ended the program"
+    failures=$((failures + 1))
+elif ! grep -q "^$every_test_ran" <<<"$out"; then
+    echo "FAILED: CrashExit.AnExpectedFaultPasses: it passed without writing \"$every_test_ran\""
     failures=$((failures + 1))
 fi
 # A crash before the entry's filter exists is Wine's to handle: the prefix

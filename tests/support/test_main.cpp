@@ -2,8 +2,10 @@
 // once with a failing exit code and a report (even where Wine would swallow
 // it: a fault inside a window procedure, hook or timer it called, a stack
 // overflow on another thread, a C++ exception thrown into Wine's frames), a
-// test that ends the program before every test ran fails it, the services the program
-// installs at its start (program_services.h), no error boxes (a crash must
+// test that ends the program before every test ran fails it (by any road:
+// the program writes the line CTest passes it on only at a whole end), the
+// services the program installs at its start (program_services.h), no
+// error boxes (a crash must
 // end the test, not wait for a click), fatal failures that end the whole
 // test, the shared pointer parked around window tests, the running test's
 // name in the environment (test_paths.h), then GoogleTest.
@@ -147,6 +149,7 @@ bool IsFatalAnywhere(DWORD code)
     case STATUS_HEAP_CORRUPTION:
     case STATUS_STACK_BUFFER_OVERRUN: // also what a fail-fast raises
     case 0xC0000602:                  // STATUS_FAIL_FAST_EXCEPTION
+    case EXCEPTION_BREAKPOINT:        // an int3 or __debugbreak: no debugger runs the tests
         return true;
     default:
         return false;
@@ -180,6 +183,25 @@ bool IsWineCode(DWORD64 address)
         ::GetModuleFileNameA(module, path, MAX_PATH) == 0)
         return false; // code outside any module: generated, or a jump astray
     return windowsLength > 0 && _strnicmp(path, windows, windowsLength) == 0;
+}
+
+// Wine's memory probes (IsBadReadPtr, the string functions that guard their
+// arguments, the loader) fault on purpose and handle it, and they live in
+// these three. A fault anywhere else in Wine's code (the C runtime, user32,
+// GDI, the common controls) is a program's bad pointer that Wine's frames
+// around a window procedure or timer would swallow.
+bool IsInWinesProbingModules(DWORD64 address)
+{
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = {};
+    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCSTR>(address), &module) ||
+        ::GetModuleFileNameA(module, path, MAX_PATH) == 0)
+        return false;
+    const char* name = std::strrchr(path, '\\');
+    name = name ? name + 1 : path;
+    return _stricmp(name, "ntdll.dll") == 0 || _stricmp(name, "kernelbase.dll") == 0 ||
+           _stricmp(name, "kernel32.dll") == 0;
 }
 
 // The exception codes of a C++ throw: the GNU runtime's and Microsoft's.
@@ -296,8 +318,9 @@ LONG WINAPI EndProgramOnSwallowedCrash(EXCEPTION_POINTERS* pointers)
         ::SetEvent(g_overflowed);
         ::Sleep(INFINITE);
     }
+    const DWORD64 address = reinterpret_cast<DWORD64>(record->ExceptionAddress);
     if (IsFatalAnywhere(code) ||
-        (IsFatalInOwnCode(code) && !IsWineCode(reinterpret_cast<DWORD64>(record->ExceptionAddress))))
+        (IsFatalInOwnCode(code) && (!IsWineCode(address) || !IsInWinesProbingModules(address))))
         ReportCrashAndEnd(pointers, "fatal exception");
     if ((code == kGnuThrow || code == kMicrosoftThrow) && ThrowEscapesIntoWine(*pointers->ContextRecord))
         ReportCrashAndEnd(pointers, "C++ exception thrown into Wine's frames:");
@@ -322,6 +345,27 @@ void FailAnExitBeforeTheTestsEnded()
     WriteError(line);
     ::TerminateProcess(::GetCurrentProcess(), 0xFE);
 }
+
+// The one sign CTest takes for a pass (cmake/OrvantaTargets.cmake): an end
+// no handler hears of (ExitProcess, _exit, TerminateProcess, from any
+// thread) can leave status 0, but never this line. Written by the handler
+// the C runtime runs last at the exit, registered before any static object
+// is made: a crash in a static's destructor ends the program before it.
+int g_mainResult = -1;
+
+void WriteEveryTestRan()
+{
+    if (g_mainResult != 0)
+        return;
+    std::fflush(stdout);
+    std::fputs("\n" ORVANTA_EVERY_TEST_RAN "\n", stdout);
+    std::fflush(stdout);
+}
+
+struct EveryTestRanAtTheVeryEnd {
+    EveryTestRanAtTheVeryEnd() { std::atexit(WriteEveryTestRan); }
+};
+__attribute__((init_priority(101))) EveryTestRanAtTheVeryEnd g_everyTestRan;
 
 // A fatal assertion inside a helper (an emulator that cannot listen, a
 // connection that fails) returns only from the helper; the test would go on
@@ -384,5 +428,6 @@ int main(int argc, char** argv)
     g_testsRunning = false;
     if (windows)
         testsupport::ParkPointer();
+    g_mainResult = result;
     return result;
 }
