@@ -131,7 +131,7 @@ TEST_F(UserDialogs, LoginShowsItsBackdropStretchedOverTheClientArea)
         const BYTE* p = bits + static_cast<size_t>(bh - 1 - y) * dib.dsBm.bmWidthBytes + x * 3;
         return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     };
-    auto near = [](uint32_t a, uint32_t b) {
+    auto similar = [](uint32_t a, uint32_t b) {
         for (int shift : {0, 8, 16})
             if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 10)
                 return false;
@@ -148,7 +148,7 @@ TEST_F(UserDialogs, LoginShowsItsBackdropStretchedOverTheClientArea)
         for (const auto& point : points) {
             const int x = int(point[0] * pixels.width), y = int(point[1] * pixels.height);
             const uint32_t expected = source(int(point[0] * bw), int(point[1] * bh));
-            EXPECT_TRUE(near(expected, pixels.At(x, y)))
+            EXPECT_TRUE(similar(expected, pixels.At(x, y)))
                 << x << "," << y << ": " << std::hex << pixels.At(x, y) << " not " << expected;
         }
         d.Press(IDCANCEL);
