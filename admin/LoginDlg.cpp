@@ -198,18 +198,43 @@ BOOL CLoginDlg::OnEraseBkgnd(CDC*)
     return TRUE;  // the paint covers the whole client area
 }
 
+// Bitmap 316 stretched over the client area; false when it cannot be used
+// (the caller then fills the gradient).
+bool CLoginDlg::DrawBackdrop(HDC hdc, const CRect& client)
+{
+    HBITMAP backdrop = static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_LOGIN_BACKDROP),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (backdrop == nullptr)
+        return false;
+    BITMAP info{};
+    ::GetObjectW(backdrop, sizeof(info), &info);
+    HDC memory = ::CreateCompatibleDC(hdc);
+    HGDIOBJ old = ::SelectObject(memory, backdrop);
+    ::SetStretchBltMode(hdc, HALFTONE);
+    ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+    const BOOL drawn = ::StretchBlt(hdc, client.left, client.top, client.Width(), client.Height(), memory, 0, 0,
+                                    info.bmWidth, info.bmHeight, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(backdrop);
+    return drawn != FALSE;
+}
+
 void CLoginDlg::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
     CRect client;
     GetClientRect(&client);
+    const bool backdrop = DrawBackdrop(hdc, client);
     if (StartGdiplus()) {
         Gdiplus::Graphics graphics(hdc);
-        Gdiplus::LinearGradientBrush back(Gdiplus::Point(client.left, client.top),
-                                          Gdiplus::Point(client.right, client.bottom),
-                                          Gdiplus::Color(200, 147, 183, 240), Gdiplus::Color(200, 75, 243, 182));
-        graphics.FillRectangle(&back, client.left, client.top, client.Width(), client.Height());
+        if (!backdrop) {
+            Gdiplus::LinearGradientBrush back(Gdiplus::Point(client.left, client.top),
+                                              Gdiplus::Point(client.right, client.bottom),
+                                              Gdiplus::Color(200, 147, 183, 240), Gdiplus::Color(200, 75, 243, 182));
+            graphics.FillRectangle(&back, client.left, client.top, client.Width(), client.Height());
+        }
 
         CString family = Text("strFont");
         Gdiplus::FontFamily named(family.GetString());

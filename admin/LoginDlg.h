@@ -26,6 +26,7 @@ private:
     void InitToolTips();
     void FillLanguageList();
     void ShowError(const char* key);
+    bool DrawBackdrop(HDC hdc, const CRect& client);
 
     CUserManager m_users;
     CToolTipCtrl m_tooltip;

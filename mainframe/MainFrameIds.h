@@ -24,15 +24,12 @@ inline constexpr UINT WM_RUN_ON_WINDOW_THREAD = WM_APP + 23;
 inline constexpr UINT WM_POST_ON_WINDOW_THREAD = WM_APP + 24;
 // Private: the link check's answer from its worker (wParam: 1 good, 0 failed).
 inline constexpr UINT WM_LINK_CHECK_RESULT = WM_APP + 25;
-// Private: the RTSP channels met errors; the frame shows one box for them.
+// Private: the RTSP channels met errors; the frame shows a box for each.
 inline constexpr UINT WM_RTSP_ERRORS = WM_APP + 26;
 
 // ---- Timers
 inline constexpr UINT_PTR TIMER_LINK_CHECK = 4096;
 inline constexpr UINT_PTR TIMER_AUTO_REFRESH = 20481;
-// Gathers the RTSP channels' errors that come together into one box.
-inline constexpr UINT_PTR TIMER_RTSP_ERRORS = 4098;
-inline constexpr UINT kRtspErrorGatherMs = 300;
 inline constexpr UINT kLinkCheckPeriodMs = 10000;
 inline constexpr int kLinkFailuresBeforeDisconnect = 3;
 

@@ -126,6 +126,8 @@ IMPLEMENT_DYNAMIC(COutlookBar, CMFCOutlookBar)
 
 void COutlookBar::GetPaneName(CString& strName) const { strName = StringResource(IDS_OUTLOOK_BAR_NAME); }
 
+// Answers success without reading anything: the panes always start as
+// created (their state is still saved by the frame on closing).
 BOOL COutlookBar::LoadState(LPCTSTR, int, UINT) { return TRUE; }
 
 // ---- CMYToolBar ----------------------------------------------------------------------
@@ -147,7 +149,9 @@ int CMYToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMFCToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
-    SetPaneStyle(GetPaneStyle() | CBRS_GRIPPER);
+    // The style is replaced, not added to: a gripper, borders on every side,
+    // a fixed size (0x400F02). The tips were asked for at creation and stay.
+    SetPaneStyle(CBRS_GRIPPER | CBRS_BORDER_ANY | CBRS_SIZE_FIXED);
     SetBorders(0, 0, 0, 0);
     return 0;
 }
@@ -281,7 +285,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CreateRibbon();
     RefreshScenePanel();
-    // The channel threads' errors come to this window, one box for them.
+    // The channel threads' errors come to this window, a box for each.
     SetRtspErrorNotifier([] {
         if (HWND frame = GetMainWindowHandle())
             ::PostMessageW(frame, WM_RTSP_ERRORS, 0, 0);
@@ -301,7 +305,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
     windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
     // The source tree's refresh re-reads the sources: stage 2 of the read-out.
-    windows.canRefreshSources = [] { return GetCommunicateCore()->IsConnected(); };
     windows.refreshSources = [] {
         CInitialManager* readout = GetInitialManager();
         readout->SetStage(2);
@@ -378,7 +381,8 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTr
     section.Format(L"Workspace\\BasePane-%d", static_cast<int>(id));
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(section, L"IsVisible", 1);
-    DWORD controlStyle = AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | AFX_CBRS_CLOSE | (detachable ? AFX_CBRS_FLOAT : 0);
+    // Auto-hide and resize (and float when detachable); no close button.
+    DWORD controlStyle = AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE | (detachable ? AFX_CBRS_FLOAT : 0);
     if (!pane.Create(StringResource(IDS_PANE_CAPTION), this, CRect(0, 0, width, 32000), id,
                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, controlStyle))
         return FALSE;
@@ -399,8 +403,8 @@ BOOL CMainFrame::CreateOutlookPane(COutlookBar& pane, UINT id, int width, CZelTr
     // A detachable pane docks on any side (or floats); the other stays left.
     pane.EnableDocking(detachable ? CBRS_ALIGN_ANY : CBRS_ALIGN_LEFT);
     DockPane(&pane);
-    // Where the operator left it last time (brought into view).
-    pane.RestoreDockState();
+    // The saved state is not read back: the panes start as created.
+    pane.LoadState();
     return TRUE;
 }
 

@@ -365,7 +365,6 @@ private:
     UINT m_nAppLook;
     int m_nLinkFailures;
     bool m_linkCheckRunning = false;  // a probe is out on a worker
-    bool m_refreshAfterStage = false;  // an auto-refresh came during a stage
     // A close came while the wait box ran (its modal loop is this window's
     // member's) or a stage's thread still used this window: the window is
     // hidden and goes once both are over.
@@ -388,10 +387,8 @@ private:
     void StopPreviewChannels();
     // The switch page's source strip makes its pop-ups anew.
     void RecreateSourceStripPopups();
-    // Shows one box for the RTSP channels' errors gathered so far.
-    void ShowRtspErrors();
-    // A box of the channels' errors is open, or its gathering timer runs.
-    bool m_rtspErrorsPending = false;
+    // A box of the RTSP channels' errors is open.
+    bool m_rtspErrorsShowing = false;
     CMainFrameWallServices m_wallServices;
 
     void ToggleSnap(SnapOption which);

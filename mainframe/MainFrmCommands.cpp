@@ -268,7 +268,7 @@ void CMainFrame::OnConnect()
 
 void CMainFrame::OnCaptionBarOption() { AfxMessageBox(L"CaptionBar Option!", MB_OK); }
 
-void CMainFrame::OnViewCaptionBar() { RecalcLayout(); }
+void CMainFrame::OnViewCaptionBar() { RecalcLayout(FALSE); }
 
 // Shows a hidden pane or hides a shown one, then lays the frame out again.
 void CMainFrame::TogglePane(CBasePane& pane)

@@ -68,10 +68,6 @@ LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
         return 0;
     }
     ShowWallButtons();
-    if (m_refreshAfterStage && !readout->IsStageRunning()) {
-        m_refreshAfterStage = false;
-        SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
-    }
     UpdateQuickSceneCaptions();
     RefreshScenePanel();
     int level = GetLoggedInUserLevel();
@@ -182,12 +178,8 @@ void CMainFrame::OnLinkCheckResult(int good)
 
 void CMainFrame::OnAutoRefreshTimer()
 {
-    // A stage holds the link for long stretches: the refresh waits for its
-    // end instead of holding this thread on the link meanwhile.
-    if (GetInitialManager()->IsStageRunning()) {
-        m_refreshAfterStage = true;
-        return;
-    }
+    // Runs when it fires, a stage or not: the link takes the exchanges one
+    // after the other.
     SendMessage(WM_COMMAND, ID_SCENE_REFRESH, 0);
 }
 
@@ -197,8 +189,6 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         OnLinkCheckTimer();
     else if (nIDEvent == TIMER_AUTO_REFRESH)
         OnAutoRefreshTimer();
-    else if (nIDEvent == TIMER_RTSP_ERRORS)
-        ShowRtspErrors();
     Default();
 }
 

@@ -264,34 +264,16 @@ void CMainFrame::StopPreviewChannels()
 
 LRESULT CMainFrame::OnRtspErrors(WPARAM, LPARAM)
 {
-    // Channels fail together (an unreachable processor fails every card):
-    // what arrives within a moment goes into one box.
-    if (m_rtspErrorsPending)
+    // Each failure has its own box, one after the other: a report that
+    // arrives while a box is open is shown once that box is closed.
+    if (m_rtspErrorsShowing)
         return 0;
-    m_rtspErrorsPending = true;
-    SetTimer(TIMER_RTSP_ERRORS, kRtspErrorGatherMs, nullptr);
+    m_rtspErrorsShowing = true;
+    for (std::vector<std::wstring> errors = TakeRtspErrors(); !errors.empty(); errors = TakeRtspErrors())
+        for (const std::wstring& text : errors)
+            AfxShowMessageBox(m_hWnd, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    m_rtspErrorsShowing = false;
     return 0;
-}
-
-void CMainFrame::ShowRtspErrors()
-{
-    KillTimer(TIMER_RTSP_ERRORS);
-    // A text that arrives again while its box is open is not shown twice.
-    std::vector<std::wstring> shown;
-    for (std::vector<std::wstring> errors = TakeRtspErrors(); !errors.empty(); errors = TakeRtspErrors()) {
-        CString text;
-        for (const std::wstring& line : errors) {
-            if (std::find(shown.begin(), shown.end(), line) != shown.end())
-                continue;
-            shown.push_back(line);
-            if (!text.IsEmpty())
-                text += L"\n";
-            text += line.c_str();
-        }
-        if (!text.IsEmpty())
-            AfxShowMessageBox(m_hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
-    }
-    m_rtspErrorsPending = false;
 }
 
 LRESULT CMainFrame::OnRebuildVideoWindows(WPARAM, LPARAM)

@@ -2,6 +2,7 @@
 #include "media/CameraListDlg.h"
 
 #include "controls/CellColumnTraits.h"
+#include "controls/CellRowTraits.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
@@ -31,6 +32,7 @@ BOOL CCameraListDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SetRowHeightFactor(1.2);
+    m_list.InstallRowTrait(new CCellRowTraitXP());
     m_list.UseExplorerTheme(true);
     // Check boxes nobody reads: the look the operator knows.
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);

@@ -3,7 +3,7 @@
 // in, to the port ("WIIP").
 #pragma once
 
-#include "controls/CellListCtrl.h"
+#include "controls/CellListCtrlGroups.h"
 #include "platform/ui/Dialog.h"
 
 class CCameraListDlg : public CDialog {
@@ -27,5 +27,5 @@ protected:
     afx_msg void OnCameraDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
-    CCellListCtrl m_list;
+    CCellListCtrlGroups m_list;
 };

@@ -3,6 +3,7 @@
 
 #include "app/LanguageText.h"
 #include "controls/CellColumnTraits.h"
+#include "controls/CellRowTraits.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/IPAddressCtrl.h"
 #include "res/media_ids.h"
@@ -66,6 +67,7 @@ BOOL CNetCameraDlg::OnInitDialog()
     CDialog::OnInitDialog();
     KeepAddressDotsOnTextLine(m_hWnd);
     m_list.SetRowHeightFactor(1.2);
+    m_list.InstallRowTrait(new CCellRowTraitXP());
     m_list.UseExplorerTheme(true);
     m_list.InsertHiddenFirstColumn();
     struct Column {

@@ -3,7 +3,7 @@
 // FillCameraList, the rows both camera dialogs show.
 #pragma once
 
-#include "controls/CellListCtrl.h"
+#include "controls/CellListCtrlGroups.h"
 #include "media/NetCameraStore.h"
 #include "platform/ui/Dialog.h"
 
@@ -32,5 +32,5 @@ protected:
 
     void FillCameraList() { ::FillCameraList(m_list); }
 
-    CCellListCtrl m_list;
+    CCellListCtrlGroups m_list;
 };

@@ -120,8 +120,8 @@ std::mutex g_factoryLock;
 ID2D1Factory* g_factory = nullptr;
 std::atomic<int> g_openTimeout{30};
 
-// The channel threads' error texts, each once until taken, when a window
-// collects them (see SetRtspErrorNotifier).
+// The channel threads' error texts, one per report, in order, when a window
+// shows them (see SetRtspErrorNotifier).
 std::mutex g_errorsLock;
 std::vector<std::wstring> g_errors;
 std::atomic<void (*)()> g_errorNotifier{nullptr};
@@ -129,8 +129,8 @@ std::atomic<void (*)()> g_errorNotifier{nullptr};
 void ShowError(const wchar_t* text) { AfxMessageBox(text); }
 
 // An error met on a channel thread: handed to the notified window, which
-// shows one box for all of them on its own thread; without one, a box on
-// this thread.
+// shows its box on its own thread; without one, a box on this thread. Every
+// report is its own box: two failing channels are two failures.
 void ReportChannelError(const wchar_t* text)
 {
     void (*notify)() = g_errorNotifier;
@@ -140,8 +140,7 @@ void ReportChannelError(const wchar_t* text)
     }
     {
         std::lock_guard<std::mutex> guard(g_errorsLock);
-        if (std::find(g_errors.begin(), g_errors.end(), text) == g_errors.end())
-            g_errors.emplace_back(text);
+        g_errors.emplace_back(text);
     }
     notify();
 }

@@ -55,9 +55,9 @@ void RemoveChannelWindows(int channel, HWND* windows, int count, void (*done)())
 int RemoveWindowFromChannels(HWND window);
 
 // Errors met on the channel threads ("Connect Error!" and the decoder's own):
-// with a notifier set, a thread queues its text (each text once until taken)
-// and calls the notifier, and the notified window shows one box for them
-// from its own thread; without one, the thread shows its own box.
+// with a notifier set, a thread queues its text and calls the notifier, and
+// the notified window shows a box for each text from its own thread; without
+// one, the thread shows its own box.
 void SetRtspErrorNotifier(void (*notify)());
 std::vector<std::wstring> TakeRtspErrors();
 

@@ -10,6 +10,7 @@
 #include "device/OutputManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
+#include "platform/core/Sync.h"
 #include "porttree/PortTreeText.h"
 #include "res/porttree_ids.h"
 
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CPortHelpText, CDialog)
     ON_WM_SHOWWINDOW()
     ON_WM_TIMER()
     ON_WM_ACTIVATEAPP()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -77,31 +79,44 @@ void DrawValueBox(Gdiplus::Graphics& g, const Gdiplus::RectF& box, Gdiplus::Colo
     g.DrawRectangle(&pen, box);
 }
 
-struct PartBinding {
-    HWND parts[4];
-    int portIndex;
-    std::shared_ptr<std::atomic<int>> started;
-};
-
 } // namespace
+
+// What the binding thread of a split picture shares with its pop-up. The
+// pop-up going sets "gone" and waits for "done", so nothing is added to a
+// channel for a window after the pop-up took its windows off.
+struct CPortHelpText::PartBinding {
+    HWND parts[4] = {};
+    int portIndex = -1;
+    std::shared_ptr<std::atomic<int>> started;
+    std::atomic<bool> gone{false};
+    HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ~PartBinding()
+    {
+        if (done)
+            ::CloseHandle(done);
+    }
+};
 
 // The binding of a split picture's parts: each of the first (at most four)
 // display areas of the port goes to one of the statics.
 unsigned __stdcall PortHelpTextThread(void* parameter)
 {
-    std::unique_ptr<PartBinding> binding(static_cast<PartBinding*>(parameter));
+    std::unique_ptr<std::shared_ptr<CPortHelpText::PartBinding>> held(
+        static_cast<std::shared_ptr<CPortHelpText::PartBinding>*>(parameter));
+    CPortHelpText::PartBinding& binding = **held;
     CInputManager* manager = DefaultManager();
-    int port = manager->GetPortNumber(binding->portIndex, TRUE);
+    int port = manager->GetPortNumber(binding.portIndex, TRUE);
     CInputManager* wall = GetInputManager();
     tagPortRect areas[kDisplayAreaCount] = {};
-    if (!wall->CopyDisplayAreas(port, areas))
-        return 0;
-    int card = wall->GetPreviewCard(port);
-    int count = wall->GetDisplayAreaCount(port);
-    for (int k = 0; k < count && k < 4; ++k) {
-        AddChannelWindow(card, areas[k].left, areas[k].top, areas[k].right, areas[k].bottom, binding->parts[k]);
-        binding->started->store(1);
+    if (wall->CopyDisplayAreas(port, areas)) {
+        int card = wall->GetPreviewCard(port);
+        int count = wall->GetDisplayAreaCount(port);
+        for (int k = 0; k < count && k < 4 && !binding.gone; ++k) {
+            AddChannelWindow(card, areas[k].left, areas[k].top, areas[k].right, areas[k].bottom, binding.parts[k]);
+            binding.started->store(1);
+        }
     }
+    ::SetEvent(binding.done);
     return 0;
 }
 
@@ -123,6 +138,8 @@ CPortHelpText::CPortHelpText(int selector, int portIndex, int portKind, CWnd* pP
 
 CPortHelpText::~CPortHelpText()
 {
+    // Deleted with its window alive: the windows go with the video window.
+    ReleasePreview();
     delete m_pVideoWnd;
     m_pVideoWnd = nullptr;
 }
@@ -292,6 +309,33 @@ bool CPortHelpText::PointerOnOwner() const
     return under == owner || under == m_hWnd || ::IsChild(owner, under) || ::IsChild(m_hWnd, under);
 }
 
+void CPortHelpText::OnDestroy()
+{
+    // The video window and its parts still live here (children go after).
+    ReleasePreview();
+    CDialog::OnDestroy();
+}
+
+void CPortHelpText::ReleasePreview()
+{
+    // Once the window has gone, so have its children's registrations (and
+    // their handles may already be another window's).
+    if (m_hWnd == nullptr)
+        return;
+    if (m_partBinding) {
+        m_partBinding->gone = true;
+        WaitAnsweringSentMessages(m_partBinding->done);
+        m_partBinding.reset();
+    }
+    if (m_previewStarted->load() == 0)
+        return;
+    if (m_pVideoWnd && m_pVideoWnd->m_hWnd)
+        RemoveWindowFromChannels(m_pVideoWnd->m_hWnd);
+    for (CStatic& part : m_parts)
+        if (part.m_hWnd)
+            RemoveWindowFromChannels(part.m_hWnd);
+}
+
 void CPortHelpText::OnMouseMove(UINT, CPoint)
 {
     // The mouse on the pop-up means it has left the port: close.
@@ -449,12 +493,15 @@ void CPortHelpText::StartPreview()
         tagPortRect areas[kDisplayAreaCount] = {};
         if (wall->CopyDisplayAreas(port, areas)) {
             if (m_nPreviewChannel == 18 || m_nPreviewChannel == 20) {
-                auto* binding = new PartBinding{{}, m_nPortIndex, m_previewStarted};
+                m_partBinding = std::make_shared<PartBinding>();
+                m_partBinding->portIndex = m_nPortIndex;
+                m_partBinding->started = m_previewStarted;
                 for (int i = 0; i < 4; ++i)
-                    binding->parts[i] = m_parts[i].m_hWnd;
-                // The thread reports through the flag it shares, so a pop-up
+                    m_partBinding->parts[i] = m_parts[i].m_hWnd;
+                // The thread reports through what it shares, so a pop-up
                 // destroyed meanwhile is never written to.
-                std::thread([binding] { PortHelpTextThread(binding); }).detach();
+                auto* held = new std::shared_ptr<PartBinding>(m_partBinding);
+                std::thread([held] { PortHelpTextThread(held); }).detach();
             } else if (m_pVideoWnd) {
                 AddChannelWindow(card, areas[0].left, areas[0].top, areas[0].right, areas[0].bottom,
                                  m_pVideoWnd->m_hWnd);

@@ -59,6 +59,7 @@ protected:
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -66,6 +67,12 @@ private:
         int x = 0, y = 0, width = 0, height = 0;
     };
     friend unsigned __stdcall PortHelpTextThread(void* parameter);
+    struct PartBinding;
+
+    // Takes the pop-up's windows off the preview channels before they go,
+    // once a binding thread can no longer add them: a channel would
+    // otherwise keep drawing into a dead (or reused) window handle.
+    void ReleasePreview();
 
     void DrawTitle(void* graphics);
     void DrawTitleBar(void* graphics);
@@ -96,4 +103,6 @@ private:
     std::shared_ptr<std::atomic<int>> m_previewStarted = std::make_shared<std::atomic<int>>(0);
     CInputManager* m_pPortManager = nullptr;
     int m_nVideoBound = 0;  // the video window's bound flag
+    // The split picture's binding thread, shared with it (null when none).
+    std::shared_ptr<PartBinding> m_partBinding;
 };

@@ -42,9 +42,7 @@ std::vector<PortMenuItem> DecideInputPortMenu(const InputMenuValues& v,
                                               const std::map<int, CardModelName>& channelTable)
 {
     std::vector<PortMenuItem> menu;
-    PortMenuItem refresh = Entry(kCmdRefreshSources, "strMenu1");
-    refresh.enabled = v.refreshAvailable;
-    menu.push_back(refresh);
+    menu.push_back(Entry(kCmdRefreshSources, "strMenu1"));
     menu.push_back(Entry(kCmdRename, "strMenu2"));
 
     const std::optional<int>& mode = v.modeCode;

@@ -77,7 +77,6 @@ struct InputMenuValues {
     std::vector<uint32_t> channels;      // "GPTN" without its first value (card type 254 only)
     int backupValue2 = -1;          // second "RBKP" value
     int switchMode = -1;            // third "RBKP" value
-    bool refreshAvailable = false;  // the read-out can re-read the inputs
 };
 
 std::vector<PortMenuItem> DecideInputPortMenu(const InputMenuValues& values,

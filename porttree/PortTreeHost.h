@@ -52,8 +52,6 @@ public:
     // Wall input port numbers (decimal) to the front-matrix output feeding them.
     virtual std::map<std::string, std::string> GetFrontMatrixAssociations() { return {}; }
     // Starts the read-out's re-reading of the inputs (stage 2) with the wait
-    // box; false when the read-out cannot run here (the entry is then
-    // disabled).
-    virtual bool CanRefreshSources() { return false; }
+    // box (the read-out itself starts nothing without a link).
     virtual void RefreshSources() {}
 };

@@ -40,11 +40,9 @@ std::map<std::string, std::string> CPortTreePanes::GetFrontMatrixAssociations()
     return m_windows.frontMatrixLabels ? m_windows.frontMatrixLabels() : std::map<std::string, std::string>();
 }
 
-bool CPortTreePanes::CanRefreshSources() { return m_windows.canRefreshSources && m_windows.canRefreshSources(); }
-
 void CPortTreePanes::RefreshSources()
 {
-    if (CanRefreshSources() && m_windows.refreshSources)
+    if (m_windows.refreshSources)
         m_windows.refreshSources();
 }
 

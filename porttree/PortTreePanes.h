@@ -22,8 +22,7 @@ public:
         std::function<CWnd*()> activeView;        // the main window's active view
         std::function<CWallViewHost*()> wallView;    // that view when it is the wall view
         std::function<std::map<std::string, std::string>()> frontMatrixLabels;  // may be empty
-        std::function<bool()> canRefreshSources;  // may be empty: no re-read
-        std::function<void()> refreshSources;
+        std::function<void()> refreshSources;  // may be empty: no re-read
     };
 
     // The trees get their kinds (0 source, 1 output) and this host.
@@ -40,7 +39,6 @@ public:
     CWnd* GetActiveView() override;
     CWallViewHost* GetWallView() override;
     std::map<std::string, std::string> GetFrontMatrixAssociations() override;
-    bool CanRefreshSources() override;
     void RefreshSources() override;
 
     // The main window's handler of the show-port-help message.

@@ -174,7 +174,6 @@ void CZelTreeCtrl::ShowInputPortMenu(int position)
     }
     values.backupValue2 = inputs->GetSwitchSetting2(position);
     values.switchMode = inputs->GetSwitchSetting3(position);
-    values.refreshAvailable = m_pHost && m_pHost->CanRefreshSources();
 
     POINT cursor = MenuPoint();
     UINT chosen = Track(DecideInputPortMenu(values, CardModelNames()), cursor, owner, manager);
@@ -244,7 +243,7 @@ void CZelTreeCtrl::RunInputCommand(unsigned command, int position, int port, POI
     }
     switch (command) {
     case kCmdRefreshSources:
-        if (m_pHost && m_pHost->CanRefreshSources())
+        if (m_pHost)
             m_pHost->RefreshSources();
         return;
     case kCmdRename:

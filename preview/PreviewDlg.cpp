@@ -312,8 +312,8 @@ void CPreviewDlg::PlaceFrom(int first)
         Move(tile->m_hWnd, places[i].rect);
         tile->ShowWindow(places[i].visible ? SW_SHOW : SW_HIDE);
     }
-    if (!places.empty())
-        m_tileWidth = m_tileHeight = places[0].rect.Width();
+    // The tile size kept for "set" is not the laid-out one: only "set"
+    // changes it.
 }
 
 void CPreviewDlg::OnSize(UINT nType, int cx, int cy)

@@ -14,6 +14,7 @@
 #define IDB_USER_ADD                384
 #define IDB_USER_SAVE               385
 #define IDB_BACKUP                  389
+#define IDB_LOGIN_BACKDROP          316
 #define IDS_SCENE_USER              130
 #define IDS_NAME_EXISTS             132
 

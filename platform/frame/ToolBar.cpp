@@ -88,7 +88,9 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
         return FALSE;
     DWORD controlStyle = WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN
         | TBSTYLE_TRANSPARENT | (dwCtrlStyle & 0xFFFF);
-    if (m_dwStyle & CBRS_TOOLTIPS)
+    // The tips asked for at creation: a bar's own creation handler may set
+    // another pane style (it runs before the buttons' control exists).
+    if (dwStyle & CBRS_TOOLTIPS)
         controlStyle |= TBSTYLE_TOOLTIPS;
     m_hWndToolBar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, controlStyle, 0, 0, 0, 0, m_hWnd,
         reinterpret_cast<HMENU>(UINT_PTR(nID)), AfxGetInstanceHandle(), nullptr);

@@ -5,7 +5,11 @@
   colour of the picture buttons): 384 add (a green plus), 383 edit (a
   pencil), 385 save (a disk), 382 delete (a red cross);
 - 389, the backup dialog's picture, 32 x 32 on a light blue tile: a stack of
-  disks with a green arrow into it.
+  disks with a green arrow into it;
+- 316, the login dialog's backdrop, 320 x 180, stretched over its client
+  area: a light blue sky darkening downwards, the faint outline of a video
+  wall of 3 x 2 screens on the right, and a teal band along the bottom. The
+  corners are plain sky, so the labels drawn on the left stay readable.
 
 usage: make_user_pictures.py OUTPUT_FOLDER
 """
@@ -104,8 +108,36 @@ def backup():
     return p
 
 
+LOGIN_WIDTH, LOGIN_HEIGHT = 320, 180
+
+
+def login_sky(y):
+    top, bottom = (226, 237, 250), (188, 212, 236)
+    t = y / (LOGIN_HEIGHT - 1)
+    return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+
+
+def login_backdrop():
+    p = [[login_sky(y)] * LOGIN_WIDTH for y in range(LOGIN_HEIGHT)]
+    p = [list(row) for row in p]
+    # The video wall: 3 x 2 screens, each a slightly deeper blue with a
+    # lighter frame, well inside the picture.
+    frame, face = (170, 198, 230), (205, 222, 242)
+    for row in range(2):
+        for col in range(3):
+            left, top = 150 + col * 50, 30 + row * 40
+            fill(p, left, top, left + 46, top + 36, face)
+            outline(p, left, top, left + 46, top + 36, frame)
+    # The stand under the wall.
+    fill(p, 222, 110, 228, 124, frame)
+    fill(p, 200, 124, 250, 127, frame)
+    # A teal band along the bottom, clear of the corners.
+    fill(p, 12, LOGIN_HEIGHT - 10, LOGIN_WIDTH - 13, LOGIN_HEIGHT - 8, (60, 160, 170))
+    return p
+
+
 def write_bmp(path, pixels):
-    size = len(pixels)
+    width, height = len(pixels[0]), len(pixels)
     row = b''
     image = b''
     for line in reversed(pixels):
@@ -113,7 +145,7 @@ def write_bmp(path, pixels):
         row += b'\0' * ((4 - len(row) % 4) % 4)
         image += row
     header = struct.pack('<2sIHHI', b'BM', 54 + len(image), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(image), 2835, 2835, 0, 0)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(image), 2835, 2835, 0, 0)
     with open(path, 'wb') as handle:
         handle.write(header + info + image)
 
@@ -123,7 +155,7 @@ def main(argv):
         sys.exit(__doc__)
     folder = argv[1]
     os.makedirs(folder, exist_ok=True)
-    for number, draw in ((384, add), (383, edit), (385, save), (382, delete), (389, backup)):
+    for number, draw in ((384, add), (383, edit), (385, save), (382, delete), (389, backup), (316, login_backdrop)):
         write_bmp(os.path.join(folder, 'user_%d.bmp' % number), draw())
 
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -112,6 +113,47 @@ TEST_F(UserDialogs, FirstLoginAsTheDefaultAdministrator)
     EXPECT_EQ(u"Admin", UserName(GetCurrentUser()));
     EXPECT_STREQ(L"Admin", CSysConfManager().GetString(SysConfKeys::LastUserName));
     EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// The client area shows bitmap 316 stretched over it: its plain corners and
+// a screen of its wall read as the picture's own at the same places.
+TEST_F(UserDialogs, LoginShowsItsBackdropStretchedOverTheClientArea)
+{
+    HBITMAP backdrop = static_cast<HBITMAP>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDB_LOGIN_BACKDROP),
+                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(nullptr, backdrop);
+    DIBSECTION dib{};
+    ASSERT_NE(0, ::GetObjectW(backdrop, sizeof(dib), &dib));
+    const int bw = dib.dsBm.bmWidth, bh = dib.dsBm.bmHeight;
+    // The picture's pixel (x, y) as 0x00RRGGBB (a bottom-up 24-bit DIB).
+    auto source = [&](int x, int y) {
+        const auto* bits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+        const BYTE* p = bits + static_cast<size_t>(bh - 1 - y) * dib.dsBm.bmWidthBytes + x * 3;
+        return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    };
+    auto similar = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 10)
+                return false;
+        return true;
+    };
+    Run(IDD_LOGIN, [] { return RunLoginDialog(); }, [&](DialogDriver& d) {
+        ::RedrawWindow(d.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::Sleep(200);
+        testsupport::WindowPixels pixels = testsupport::CaptureClient(d.Handle());
+        ASSERT_GT(pixels.width, 40);
+        // Fractions of the width and height: the four corners (plain sky)
+        // and the wall's upper right screen, between the boxes.
+        const double points[][2] = {{0.01, 0.02}, {0.98, 0.02}, {0.01, 0.97}, {0.98, 0.97}, {0.86, 0.26}};
+        for (const auto& point : points) {
+            const int x = int(point[0] * pixels.width), y = int(point[1] * pixels.height);
+            const uint32_t expected = source(int(point[0] * bw), int(point[1] * bh));
+            EXPECT_TRUE(similar(expected, pixels.At(x, y)))
+                << x << "," << y << ": " << std::hex << pixels.At(x, y) << " not " << expected;
+        }
+        d.Press(IDCANCEL);
+    });
+    ::DeleteObject(backdrop);
 }
 
 // A scene user logs in with that level; refusals keep the dialog open, and

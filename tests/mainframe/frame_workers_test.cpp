@@ -730,9 +730,9 @@ TEST_F(FrameWorkersTest, EndingTheEchoStopsItsChannels)
     EXPECT_EQ(0u, m_boxes.Count());
 }
 
-// Channels that cannot connect report to the main window, which shows one
-// box for them, owned by it, on its own thread.
-TEST_F(FrameWorkersTest, ChannelsThatCannotConnectShowOneBoxFromTheMainWindow)
+// Channels that cannot connect report to the main window, which shows a
+// box for each, owned by it, on its own thread.
+TEST_F(FrameWorkersTest, EachChannelThatCannotConnectShowsItsBoxFromTheMainWindow)
 {
     Connect("");
     CMainFrame* frame = Open();
@@ -751,13 +751,14 @@ TEST_F(FrameWorkersTest, ChannelsThatCannotConnectShowOneBoxFromTheMainWindow)
     ASSERT_TRUE(testsupport::AnswerSentUntil(
         [] { return !IsRtspChannelRunning(0) && !IsRtspChannelRunning(1); }, 10000));
     ASSERT_TRUE(IsRtspChannelEnded(0) && IsRtspChannelEnded(1));
-    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Count() > 0; }, 5000));
-    testsupport::PumpFor(2 * kRtspErrorGatherMs);
-    ASSERT_EQ(1u, m_boxes.Count());
-    const RecordedMessageBox box = m_boxes.Boxes()[0];
-    EXPECT_STREQ(L"Connect Error!", box.text);
-    EXPECT_EQ(frame->m_hWnd, box.owner);
-    EXPECT_EQ(::GetCurrentThreadId(), box.threadId);
+    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Count() >= 2; }, 5000));
+    testsupport::PumpFor(300);
+    ASSERT_EQ(2u, m_boxes.Count());
+    for (const RecordedMessageBox& box : m_boxes.Boxes()) {
+        EXPECT_STREQ(L"Connect Error!", box.text);
+        EXPECT_EQ(frame->m_hWnd, box.owner);
+        EXPECT_EQ(::GetCurrentThreadId(), box.threadId);
+    }
     StopRtspChannel(0);
     StopRtspChannel(1);
     SetRtspOpenTimeout(30);

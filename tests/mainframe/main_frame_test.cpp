@@ -197,6 +197,15 @@ TEST_F(MainFrameTest, AdministratorGetsTheFullFrame)
     EXPECT_EQ(0u, walls.GetButtonStyle(3) & TBBS_HIDDEN);
     EXPECT_NE(0u, walls.GetButtonStyle(4) & TBBS_HIDDEN);
     EXPECT_EQ(static_cast<UINT>(ID_WALL_ON_OFF_SET), walls.GetItemID(6));
+    // Both bars' creation replaced their pane style by a gripper, borders
+    // on every side and a fixed size (docking adds its side); their buttons
+    // keep the tips asked for.
+    for (CMYToolBar* bar : {&frame->GetQuickSceneBar(), &walls}) {
+        EXPECT_EQ(static_cast<DWORD>(0x400F02), bar->GetPaneStyle() & ~CBRS_ALIGN_ANY);
+        HWND buttons = ::FindWindowExW(bar->m_hWnd, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(nullptr, buttons);
+        EXPECT_NE(0, ::GetWindowLongW(buttons, GWL_STYLE) & TBSTYLE_TOOLTIPS);
+    }
 
     // A command with no handler yet (the echo settings) is disabled by its
     // update handler; the wall view's own commands answer for themselves.

@@ -2,8 +2,8 @@
 // this program runs alone): the source pane dragged by its caption to the
 // right edge and to the middle, its floating tool window docked back by a
 // double-click, the output pane pinned away and slid in by hovering its tab,
-// the caption's close button, and the docking state brought back from the
-// profile at the next start.
+// the caption's buttons (no close), and the panes starting as created at the
+// next start.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
@@ -255,12 +255,19 @@ TEST_F(PaneDockingTest, PinnedAwayOutputPaneSlidesInOverTheViewOnHoverAndPinsBac
     EXPECT_EQ(paneWidth + framelayout::kSplitterWidth, ViewRect(frame).left);
 }
 
-TEST_F(PaneDockingTest, CaptionCloseButtonHidesTheSourcePaneAndItsCommandShowsIt)
+// The panes have no close button: the caption's rightmost button is the pin,
+// so a click there pins the pane away rather than closing it. The view
+// command still hides and shows the source pane.
+TEST_F(PaneDockingTest, PanesHaveNoCloseButtonAndTheViewCommandHidesAndShowsTheSourcePane)
 {
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
     COutlookBar& pane = frame->GetSourcePane();
-    testsupport::MouseClick(frame->m_hWnd, CaptionButtonPoint(frame, pane, CDockablePane::ButtonClose));
+    for (COutlookBar* each : {&pane, &frame->GetOutputPane()}) {
+        EXPECT_FALSE(each->CanBeClosed());
+        EXPECT_TRUE(each->GetCaptionButtonRect(CDockablePane::ButtonClose).IsRectEmpty());
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_SOURCE_PANE, 0);
     PumpMessages();
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(0, ViewRect(frame).left);
@@ -268,6 +275,15 @@ TEST_F(PaneDockingTest, CaptionCloseButtonHidesTheSourcePaneAndItsCommandShowsIt
     PumpMessages();
     EXPECT_TRUE(pane.IsVisible());
     EXPECT_GT(ViewRect(frame).left, 200);
+
+    // The rightmost caption button (it ends 2 pixels from the edge).
+    CRect rect = PaneRect(frame, pane);
+    CPoint rightmost(rect.right - 8, rect.top + CDockablePane::kPaneCaptionHeight / 2);
+    EXPECT_EQ(rect.Width() - 2, pane.GetCaptionButtonRect(CDockablePane::ButtonPin).right);
+    testsupport::MouseClick(frame->m_hWnd, rightmost);
+    PumpMessages();
+    EXPECT_TRUE(pane.IsVisible());
+    EXPECT_TRUE(pane.IsAutoHideMode());
 }
 
 // The main window comes back where it was and as it was: a program closed
@@ -298,10 +314,16 @@ TEST_F(PaneDockingTest, TheNextStartBringsBackTheMainWindowsPlacement)
     EXPECT_EQ(CRect(60, 40, 960, 680), rect);
 }
 
-TEST_F(PaneDockingTest, TheNextStartBringsBackSideSizeAndFloatingStateWithinTheScreen)
+// The panes' saved state is not read back: whatever side, size or floating
+// state the operator left, the next start shows them as created (docked
+// left at their first size, visible).
+TEST_F(PaneDockingTest, TheNextStartShowsThePanesAsCreated)
 {
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
+    const int createdSize = frame->GetSourcePane().m_nPaneSize;
+    const int createdViewLeft = ViewRect(frame).left;
+    ASSERT_EQ(framelayout::Side::Left, frame->GetSourcePane().m_dockSide);
     CRect client;
     frame->GetClientRect(&client);
     DragSourcePaneTo(frame, CPoint(client.right - 6, frame->GetDockingManager()->GetDockArea().CenterPoint().y));
@@ -309,53 +331,25 @@ TEST_F(PaneDockingTest, TheNextStartBringsBackSideSizeAndFloatingStateWithinTheS
     frame->GetSourcePane().m_nPaneSize = 333;
     CloseFrame();
 
-    // Side and size come back.
     frame = Open();
     ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(framelayout::Side::Right, frame->GetSourcePane().m_dockSide);
-    EXPECT_EQ(333, frame->GetSourcePane().m_nPaneSize);
-    EXPECT_EQ(0, ViewRect(frame).left);
+    EXPECT_EQ(framelayout::Side::Left, frame->GetSourcePane().m_dockSide);
+    EXPECT_EQ(createdSize, frame->GetSourcePane().m_nPaneSize);
+    EXPECT_EQ(createdViewLeft, ViewRect(frame).left);
     EXPECT_TRUE(frame->GetSourcePane().IsVisible());
-    // Floating.
     DragSourcePaneTo(frame, ViewRect(frame).CenterPoint());
     ASSERT_TRUE(frame->GetSourcePane().IsFloating());
-    CRect floatRect = frame->GetSourcePane().GetFloatingRect();
     CloseFrame();
 
     frame = Open();
     ASSERT_NE(nullptr, frame);
     COutlookBar& pane = frame->GetSourcePane();
-    ASSERT_TRUE(pane.IsFloating());
-    EXPECT_EQ(floatRect, pane.GetFloatingRect());
+    EXPECT_FALSE(pane.IsFloating());
     EXPECT_TRUE(pane.IsVisible());
+    EXPECT_EQ(framelayout::Side::Left, pane.m_dockSide);
+    EXPECT_EQ(createdViewLeft, ViewRect(frame).left);
+    // Saving is left to the frame: the state was written all the same.
     EXPECT_EQ(1, static_cast<int>(AfxGetApp()->GetProfileInt(L"Workspace\\BasePane-185", L"IsFloating", -1)));
-    // Docked back by a double-click, it goes to the side it came from.
-    pane.DockToFrame();
-    EXPECT_EQ(framelayout::Side::Right, pane.m_dockSide);
-
-    // A floating rectangle far off every monitor and a size larger than the
-    // frame are brought back into view.
-    pane.FloatPane(CRect(5000, 5000, 5300, 5400));
-    ASSERT_TRUE(pane.IsFloating());
-    CloseFrame();
-    frame = Open();
-    ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(frame->GetSourcePane().IsFloating());
-    CRect restored = frame->GetSourcePane().GetFloatingRect();
-    CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    CRect inside;
-    EXPECT_TRUE(inside.IntersectRect(&restored, &screen) && inside == restored)
-        << restored.left << "," << restored.top << "," << restored.right << "," << restored.bottom;
-    EXPECT_EQ(CSize(300, 400), restored.Size());
-    testsupport::SaveScreenshot(::GetDesktopWindow(), "pane_floating_restored");
-    frame->GetSourcePane().DockToFrame();
-    frame->GetSourcePane().m_nPaneSize = 5000;
-    CloseFrame();
-    frame = Open();
-    ASSERT_NE(nullptr, frame);
-    EXPECT_LE(frame->GetSourcePane().m_nPaneSize,
-        ::GetSystemMetrics(SM_CXSCREEN) - framelayout::kSplitterWidth - framelayout::kMinViewSize);
-    EXPECT_GE(ViewRect(frame).Width(), framelayout::kMinViewSize);
 }
 
 }  // namespace

@@ -750,7 +750,11 @@ TEST_F(ReadoutTest, SixFullWallsAreClearedAndRebuiltWhileTheWindowAnswers)
     ExpectLastWindowsTip(view);
 }
 
-TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
+// The refresh timer runs the refresh when it fires, also while a stage runs
+// (the link takes the exchanges one after the other): the windows of the
+// current wall are read ("GWNN" on this processor's paged protocol) before
+// the stage ends.
+TEST_F(ReadoutTest, AnAutoRefreshDuringAStageRunsWhenItsTimerFires)
 {
     ConnectTcp();
     CMainFrame* frame = Open();
@@ -758,20 +762,16 @@ TEST_F(ReadoutTest, AnAutoRefreshDuringAStageWaitsForItsEnd)
     CGridView* view = GetGridView();
     ASSERT_NE(nullptr, view);
     m_device.ClearLog();
-    // A transfer stage holds the link; the refresh timer fires meanwhile.
-    std::atomic<bool> released{false};
-    size_t callsDuringStage = 1;
+    std::atomic<bool> refreshedDuringStage{false};
     RunTransferStage(kStageBackgroundImages, nullptr, [&] {
         frame->PostMessage(WM_TIMER, TIMER_AUTO_REFRESH, 0);
-        ::Sleep(300);
-        callsDuringStage = m_device.Requests().size();
-        released = true;
+        const DWORD start = ::GetTickCount();
+        while (!Contains(Words(), "GWNN") && ::GetTickCount() - start < 20000)
+            ::Sleep(20);
+        refreshedDuringStage = Contains(Words(), "GWNN");
+        EXPECT_TRUE(GetInitialManager()->IsStageRunning());
     });
-    EXPECT_TRUE(released);
-    EXPECT_EQ(0u, callsDuringStage) << "the refresh ran during the stage";
-    // At the stage's end the refresh runs: the windows of the current wall
-    // are read ("GWNN" on this processor's paged protocol).
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return Contains(Words(), "GWNN"); }, 5000)) << Joined(Words());
+    EXPECT_TRUE(refreshedDuringStage) << "the refresh waited for the stage's end: " << Joined(Words());
 }
 
 // The read-out with every reply cut in two segments 50 ms apart (as a

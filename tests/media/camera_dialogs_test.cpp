@@ -3,6 +3,8 @@
 // against the processor emulator: rows added, deleted and saved on close,
 // the chooser's addresses with the camera's login, the prompt's placement,
 // and the login prompt's message sequence for each refusal.
+#include "controls/CellListCtrlGroups.h"
+#include "controls/CellRowTraits.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
 #include "media/CameraListDlg.h"
@@ -96,6 +98,13 @@ void AddCamera(DialogDriver& dialog, const wchar_t* name, const wchar_t* ip, con
     dialog.Click(IDOK);
 }
 
+// Both camera lists are the grid with groups, drawn with the XP row look.
+bool GroupGridWithXpRows(CCellListCtrl& list)
+{
+    return dynamic_cast<CCellListCtrlGroups*>(&list) != nullptr &&
+           dynamic_cast<CCellRowTraitXP*>(list.GetRowTraitFor(0)) != nullptr;
+}
+
 } // namespace
 
 TEST_F(CameraDialogs, CameraListAddsAtTheTopDeletesSelectedAndSavesOnClose)
@@ -103,10 +112,12 @@ TEST_F(CameraDialogs, CameraListAddsAtTheTopDeletesSelectedAndSavesOnClose)
     CNetCameraDlg dialog;
     int rowsAfterAdding = 0, rowsAfterDelete = 0, rowsAfterEmptyDelete = 0;
     std::wstring top, header;
+    bool groupGrid = false;
     std::thread helper([&] {
         HWND hwnd = testsupport::WaitForDialog(IDD_NET_CAMERA_DLG, 60000);
         ASSERT_NE(nullptr, hwnd);
         DialogDriver driver(hwnd);
+        groupGrid = GroupGridWithXpRows(dialog.GetList());
         AddCamera(driver, L"Gate & <north>", L"10.0.0.5", L"rtsp://10.0.0.5/main", L"admin", L"12345");
         AddCamera(driver, L"Hall", L"10.0.0.6", L"rtsp://10.0.0.6/sub", L"", L"");
         AddCamera(driver, L"Yard", L"10.0.0.7", L"rtsp://10.0.0.7/x", L"u", L"p");
@@ -132,6 +143,7 @@ TEST_F(CameraDialogs, CameraListAddsAtTheTopDeletesSelectedAndSavesOnClose)
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     helper.join();
+    EXPECT_TRUE(groupGrid);
     EXPECT_EQ(3, rowsAfterAdding);
     EXPECT_EQ(L"Yard", top);
     EXPECT_EQ(L"Rtsp", header);
@@ -171,11 +183,12 @@ TEST_F(CameraDialogs, ChooserWritesTheCameraAddressWithItsLogin)
     dialog.SetInputPort(1);
     int rows = 0;
     std::wstring password;
-    bool openAfterEnter = false;
+    bool openAfterEnter = false, groupGrid = false;
     std::thread helper([&] {
         HWND hwnd = testsupport::WaitForDialog(IDD_CAMERA_LIST_DLG, 60000);
         ASSERT_NE(nullptr, hwnd);
         DialogDriver driver(hwnd);
+        groupGrid = GroupGridWithXpRows(dialog.GetList());
         rows = RowCount(ListOf(driver));
         password = CellText(ListOf(driver), 1, 4);
         SelectRows(ListOf(driver), {});
@@ -193,6 +206,7 @@ TEST_F(CameraDialogs, ChooserWritesTheCameraAddressWithItsLogin)
     });
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     helper.join();
+    EXPECT_TRUE(groupGrid);
     EXPECT_EQ(4, rows);
     EXPECT_EQ(L"secret", password);
     EXPECT_TRUE(openAfterEnter);

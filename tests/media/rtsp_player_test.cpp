@@ -328,9 +328,9 @@ TEST_F(RtspPlayer, AnEndedStreamIsMarkedAsEndedAndAStartPlaysAgain)
     DestroyWindow(host);
 }
 
-// With a notifier (the main window), failed channels queue their texts,
-// each once, instead of each showing a box on its own thread.
-TEST_F(RtspPlayer, FailedChannelsQueueOneErrorForTheNotifiedWindow)
+// With a notifier (the main window), each failed channel queues its text
+// for a box of its own instead of showing it on its own thread.
+TEST_F(RtspPlayer, EachFailedChannelQueuesItsErrorForTheNotifiedWindow)
 {
     static std::atomic<int> notified{0};
     notified = 0;
@@ -344,7 +344,7 @@ TEST_F(RtspPlayer, FailedChannelsQueueOneErrorForTheNotifiedWindow)
     ASSERT_TRUE(testsupport::PumpUntil([] { return notified >= 2; }, 10000));
     EXPECT_TRUE(IsRtspChannelEnded(2));
     EXPECT_TRUE(IsRtspChannelEnded(3));
-    EXPECT_EQ(std::vector<std::wstring>{L"Connect Error!"}, TakeRtspErrors());
+    EXPECT_EQ((std::vector<std::wstring>{L"Connect Error!", L"Connect Error!"}), TakeRtspErrors());
     EXPECT_TRUE(TakeRtspErrors().empty());
     EXPECT_EQ(0u, m_boxes.Count());
     SetRtspErrorNotifier(nullptr);

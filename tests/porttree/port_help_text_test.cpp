@@ -4,6 +4,7 @@
 
 #include "media/RecordCardCtrl.h"
 #include "media/RtspPlayer.h"
+#include "porttree/PopupWindowBatches.h"
 #include "porttree/PortHelpText.h"
 #include "tests/support/screenshot.h"
 
@@ -159,6 +160,58 @@ TEST_F(PortHelpTextTest, AWholePictureBindsTheVideoWindowAtOnce)
     EXPECT_EQ(1, popup->GetPreviewStarted());
     EXPECT_TRUE(popup->GetVideoWindow()->IsWindowVisible() || !popup->IsWindowVisible());
     GetRecordCardCtrl()->streamsStarted = 0;
+    StopRtspChannel(2);
+}
+
+// The pop-ups are remade at every refresh of the strip and the tree: one
+// that goes must take its windows off the channels, or each stale entry is
+// drawn every picture and a reused handle would receive the video. The split
+// picture's thread may still be binding when the pop-up goes.
+TEST_F(PortHelpTextTest, APopUpThatGoesLeavesNoWindowWithTheChannels)
+{
+    CreateD2DFactory();
+    CInputManager* inputs = GetInputManager();
+    inputs->SetDisplayAreas(1, {RECT{0, 0, 960, 540}});
+    inputs->SetPreviewChannel(1, 1);
+    inputs->SetPreviewCard(1, 2);
+    std::vector<RECT> areas;
+    for (int k = 0; k < 4; ++k)
+        areas.push_back(RECT{k * 100, 0, k * 100 + 100, 100});
+    inputs->SetDisplayAreas(3, areas);
+    inputs->SetPreviewChannel(3, 20);
+    inputs->SetPreviewCard(3, 1);
+    GetRecordCardCtrl()->streamsStarted = 1;
+    enum class Goes { DestroyWindow, Delete, Retired };
+    struct Case {
+        int index, card, bound;
+        Goes goes;
+    } cases[] = {{0, 2, 1, Goes::DestroyWindow}, {0, 2, 1, Goes::Delete}, {0, 2, 1, Goes::Retired},
+                 {2, 1, 4, Goes::DestroyWindow}, {2, 1, 4, Goes::Delete}, {2, 1, 4, Goes::Retired}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "port " << c.index << " goes " << static_cast<int>(c.goes));
+        // A pop-up whose binding has ended, then one that goes at once.
+        for (bool waitForBinding : {true, false}) {
+            auto popup = Popup(c.index, 1);
+            popup->StartPreview();
+            if (waitForBinding)
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return ChannelWindowCount(c.card) == c.bound; }, 5000));
+            if (c.goes == Goes::DestroyWindow) {
+                popup->DestroyWindow();
+                popup.reset();
+            } else if (c.goes == Goes::Delete) {
+                popup.reset();
+            } else {
+                CPopupWindowBatches batches;
+                batches.Retire(popup.release());
+                while (!batches.RunBatch(1000)) {
+                }
+            }
+            testsupport::PumpFor(200);
+            EXPECT_EQ(0, ChannelWindowCount(c.card)) << "waited for the binding: " << waitForBinding;
+        }
+    }
+    GetRecordCardCtrl()->streamsStarted = 0;
+    StopRtspChannel(1);
     StopRtspChannel(2);
 }
 

@@ -92,8 +92,7 @@ TEST_F(PortMenusTest, ACard128OffersTheForcedFormatsWithTheCurrentOneBold)
     for (const MenuEntry& entry : forced->items)
         texts.push_back(entry.text + (entry.isDefault ? L"*" : L""));
     EXPECT_EQ((std::vector<std::wstring>{L"DVI mode", L"HDMI mode*", L"VGA mode", L"YPbPr mode", L"CVBS mode"}), texts);
-    // The refresh waits for the read-out.
-    EXPECT_TRUE(Find(menu, L"Refresh signal source lists")->grayed);
+    EXPECT_FALSE(Find(menu, L"Refresh signal source lists")->grayed);
     EXPECT_FALSE(Find(menu, L"Rename")->grayed);
 
     // The values are read first, each in its own exchange; then the choice.
@@ -350,6 +349,20 @@ TEST_F(PortMenusTest, RenamingAnInputShowsTheNewCaptionAfterTheMenu)
     EXPECT_EQ(m_cursor.x, host.at.x);
     // The device model adds the port's own caption to an input's new name.
     EXPECT_EQ(L"Lobby(Port1)(HDMI)(I-1)", std::wstring(m_source.GetItemText(TopItems(m_source)[0]).GetString()));
+}
+
+// "Refresh signal source lists" is offered and enabled always, also with no
+// link: choosing it starts the read-out's re-reading of the inputs.
+TEST_F(PortMenusTest, TheRefreshEntryIsEnabledWithoutALinkAndStartsTheReRead)
+{
+    FourInputs();
+    Tracker().answer = porttree::kCmdRefreshSources;
+    RightClick(m_source, TopItems(m_source)[1]);
+    ASSERT_EQ(1u, Tracker().menus.size());
+    const MenuEntry* refresh = Find(Tracker().menus[0], L"Refresh signal source lists");
+    ASSERT_NE(nullptr, refresh);
+    EXPECT_FALSE(refresh->grayed);
+    EXPECT_EQ(1, m_sourceRefreshes);
 }
 
 TEST_F(PortMenusTest, WithoutAContextMenuManagerOwnerOrItemNothingOpens)

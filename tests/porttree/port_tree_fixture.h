@@ -127,6 +127,7 @@ protected:
         windows.activeView = [this]() -> CWnd* { return &m_view; };
         windows.wallView = [this] { return m_wallViewActive ? m_grid.get() : nullptr; };
         windows.frontMatrixLabels = [this] { return m_associations; };
+        windows.refreshSources = [this] { ++m_sourceRefreshes; };
         m_panes.SetWindows(windows);
         m_frame.onShowPortHelp = [this] { m_panes.OnShowPortHelp(); };
         AfxSetPopupTracker(&ScriptedTracker);
@@ -311,6 +312,7 @@ protected:
     std::unique_ptr<CGridView> m_grid;
     bool m_wallViewActive = true;
     std::map<std::string, std::string> m_associations;
+    int m_sourceRefreshes = 0;  // the re-reads of the inputs asked for
     DWORD m_tick = 100000;
     POINT m_cursor{0, 0};
 };

@@ -125,7 +125,6 @@ InputMenuValues Plain(int cardType, int mode, int signal)
     values.signalCode = signal;
     values.cardId = 0x7011;
     values.namingLevel = 0;
-    values.refreshAvailable = true;
     return values;
 }
 
@@ -138,8 +137,7 @@ TEST(PortMenus, ForcedFormatsOfACard128)
               Describe(DecideInputPortMenu(Plain(128, 5, 6), CardModelNames())));
     InputMenuValues failed = Plain(128, 8, 6);
     failed.modeCode.reset();  // "GPM3" unanswered: no default either
-    failed.refreshAvailable = false;
-    EXPECT_EQ("strMenu1- strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26",
+    EXPECT_EQ("strMenu1 strMenu2 strMenu3[strMenu4 strMenu5 strMenu6 strMenu7 strMenu8] strMenu21 strMenu26",
               Describe(DecideInputPortMenu(failed, CardModelNames())));
 }
 

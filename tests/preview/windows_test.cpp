@@ -139,12 +139,17 @@ TEST_F(PreviewWindows, PaneTilesFollowRowsAndDoubleClickOpensTheSingleSignal)
     CRect first = RectIn(pane.Tiles(0)[0]->m_hWnd, pane.GetTabs().m_hWnd);
     EXPECT_EQ(CRect(40, 5, 591, 556), first);
 
-    // Two rows: "2" in the box and "set", then the next size change lays
-    // the tiles out at (600 - 49) / 2.
+    // Two rows: "2" in the box and "set" re-grid from the tile size kept
+    // since the pane began (130, not the laid-out 551): 65-px tiles, one
+    // pixel wider, in (1800 - 84) / 65 = 26 columns.
     pane.m_rowsBox.SetCurSel(1);
     MSG press{pane.m_set.m_hWnd, WM_LBUTTONDOWN, 0, 0};
     pane.PreTranslateMessage(&press);
     EXPECT_EQ(2, pane.GetRows());
+    EXPECT_EQ(26, pane.GetColumns());
+    EXPECT_EQ(CRect(41, 0, 107, 65), RectIn(pane.Tiles(0)[0]->m_hWnd, pane.GetTabs().m_hWnd));
+    EXPECT_EQ(CRect(41 + 7 * 66, 0, 41 + 8 * 66, 65), RectIn(pane.Tiles(0)[7]->m_hWnd, pane.GetTabs().m_hWnd));
+    // Then the next size change lays the tiles out at (600 - 49) / 2.
     pane.MoveWindow(0, 0, 1801, 600);
     pane.MoveWindow(0, 0, 1800, 600);
     EXPECT_EQ(275, RectIn(pane.Tiles(0)[0]->m_hWnd, pane.GetTabs().m_hWnd).Width());
