@@ -86,6 +86,10 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     s.alignLines2 = std::max(s.alignLines2, 1);
     s.hGap = std::max(s.hGap, -s.timing.hActive);
     s.vGap = std::max(s.vGap, -s.timing.vActive);
+    if (!input.hasLayout) {
+        AfxMessageBox(Text("strMessBox4"), MB_OK);
+        return SpliceApplyResult::NoLayout;
+    }
     if (input.commitPending)
         input.commitPending(input);
     const int count = s.columns * s.rows;
