@@ -556,7 +556,7 @@ void CGridView::BuildScreens(tagSpliceScreen* records, const tagSpliceModel& lay
     if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
         FillDefaultScreenRects(records, count, layout);
     page.DeleteAllScreens(wall);
-    page.UpdateWallExtent(records, count, 1);
+    page.UpdateWallExtent(records, count, 1, wall);
     const CString prefix = GetLanguageText("GridView", "strScreen");
     COutputManager* outputs = GetOutputManager();
     for (int i = 0; i < count; ++i) {
@@ -1149,7 +1149,7 @@ LRESULT CGridView::OnWallScreens(WPARAM wParam, LPARAM lParam)
     tagSpliceModel& layout = layouts[0];
     if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
         FillDefaultScreenRects(records, count, layout);
-    const CRect extent = page.UpdateWallExtent(records, count, 1);
+    const CRect extent = page.UpdateWallExtent(records, count, 1, 0);
     layout.wallWidth = extent.Width();
     layout.wallHeight = extent.Height();
     page.SetSpliceModel(layout);

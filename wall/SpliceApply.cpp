@@ -95,7 +95,7 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     const int count = s.columns * s.rows;
     input.screens.resize(static_cast<size_t>(count));
 
-    const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0);
+    const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0, wall);
     tagSpliceModel record;
     record.columns = s.columns;
     record.rows = s.rows;

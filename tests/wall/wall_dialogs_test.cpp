@@ -111,6 +111,7 @@ TEST_F(WallDialogsTest, ApplyOnWall2SendsTheLayoutInOrderAndWritesBothFiles)
     EXPECT_EQ("<WCN2", requests[2].substr(0, 5)) << "the layout before the screens";
     EXPECT_EQ(3840, applied.wallWidth);
     EXPECT_EQ(3840, m_recording.models[1].wallWidth);
+    EXPECT_EQ(CRect(0, 0, 3840, 1080), CRect(g_wallBoundingRects[1])) << "the wall's bounding rectangle";
     EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel2.ini"));
     EXPECT_EQ(120u + 2 * 28, std::filesystem::file_size(DeviceFolder() + L"LastTrySpliceModel2.lts"));
 }
