@@ -103,10 +103,6 @@ public:
     // ---- Windows
     void SelectWindow(CDrawWndObj* window);
     void SelectWindowOnWall(CDrawWndObj* window, int wall);
-    // The keyboard's Tab (Shift+Tab: backward): the next window of the
-    // current wall in layer order becomes the selected one, round from the
-    // top to the bottom; with none selected the bottom (the top) one.
-    void SelectNextWindow(bool backward);
     void SelectScreen(CDrawScreenObj* screen);
     void AddWindow(CDrawWndObj* window);
     BOOL InsertWindowByLayer(CDrawWndObj* window);
