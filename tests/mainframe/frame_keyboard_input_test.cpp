@@ -2,12 +2,12 @@
 // against the emulator's 2 x 2 wall: Alt and F10 show the ribbon's key tips
 // from either port tree; the Menu key and Shift+F10 open the menu of the
 // selected port or wall window, at it, whatever lies under the pointer;
-// Tab and Shift+Tab choose the wall's windows in layer order, drawn as a
-// mouse selection is, and the window commands then act on the chosen one;
-// F6 stops once on each region that shows the focus, in the order the
-// regions stand in now; a tool bar's keyboard-hot button shows its caption
-// and goes back to its plain look when the focus leaves. It drives the
-// shared pointer and the focus, so this program runs alone.
+// Tab and Shift+Tab leave the wall's selection alone; a click on the wall
+// takes the keyboard back from the source tree, so the arrow keys move the
+// selected window; F6 stops once on each region that shows the focus, in
+// the order the regions stand in now; a tool bar's keyboard-hot button
+// shows its caption and goes back to its plain look when the focus leaves.
+// It drives the shared pointer and the focus, so this program runs alone.
 #include "device/InputManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
