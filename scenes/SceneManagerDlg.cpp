@@ -393,7 +393,14 @@ void CSceneManagerDlg::SaveScene()
 {
     HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     const int wall = Wall();
-    UpdateData(TRUE);  // a failed range check leaves the previous value, checked below
+    // A number out of range is read as typed (the exchange has shown its
+    // range message) and refused below. A text that is no number leaves the
+    // previous, valid number in place: saving that would store a scene the
+    // operator did not name, so the save ends at the exchange's message.
+    if (!UpdateData(TRUE) && m_sceneNo >= 1 && m_sceneNo <= kMaxSceneNumber) {
+        ::SetCursor(previous);
+        return;
+    }
     const CString caption = Text("strMessBox2");
     const char* refusal = nullptr;
     if (m_sceneNo < 1 || m_sceneNo > kMaxSceneNumber)

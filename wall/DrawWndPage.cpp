@@ -159,20 +159,6 @@ void CDrawWndPage::SelectWindowOnWall(CDrawWndObj* window, int wall)
     Redraw(0);
 }
 
-void CDrawWndPage::SelectNextWindow(bool backward)
-{
-    CWndArray& list = windows[GetCurWall()];
-    const INT_PTR count = list.GetSize();
-    if (count == 0)
-        return;
-    INT_PTR at = -1;
-    for (INT_PTR i = 0; i < count && at < 0; ++i)
-        if (list[i]->selected)
-            at = i;
-    const INT_PTR next = at < 0 ? (backward ? count - 1 : 0) : (at + (backward ? count - 1 : 1)) % count;
-    SelectWindow(list[next]);
-}
-
 void CDrawWndPage::SelectScreen(CDrawScreenObj* screen)
 {
     if (!screen)

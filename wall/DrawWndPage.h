@@ -103,10 +103,6 @@ public:
     // ---- Windows
     void SelectWindow(CDrawWndObj* window);
     void SelectWindowOnWall(CDrawWndObj* window, int wall);
-    // The keyboard's Tab (Shift+Tab: backward): the next window of the
-    // current wall in layer order becomes the selected one, round from the
-    // top to the bottom; with none selected the bottom (the top) one.
-    void SelectNextWindow(bool backward);
     void SelectScreen(CDrawScreenObj* screen);
     void AddWindow(CDrawWndObj* window);
     BOOL InsertWindowByLayer(CDrawWndObj* window);
@@ -193,6 +189,8 @@ public:
     // A new window object of the current wall for the source (id, layer,
     // caption, colour, lock), not yet on the wall.
     CDrawWndObj* MakeNewWindow(int source);
+    // The record's output bound to screen (number - 1) of the current wall,
+    // or to the selected screen when the number is negative.
     void BindScreenOutput(const tagSpliceScreen& record);
     // A wall rebuilt from a window list the view was sent; "read" names
     // the list (its pointers) for the crops read with it.
@@ -231,7 +229,11 @@ public:
     int NextScreenNumber();
     // (left, right, top, bottom) packed in a CRect as left, top, right, bottom.
     CRect GetScreenBounds(int wall);
-    CRect UpdateWallExtent(tagSpliceScreen* records, int count, int inclusive);
+    // (0, 0, largest right, largest bottom) of the records (first made
+    // exclusive when inclusive is 1), which is also kept as the wall's
+    // bounding rectangle (g_wallBoundingRects) — the current wall's unless
+    // a wall is named.
+    CRect UpdateWallExtent(tagSpliceScreen* records, int count, int inclusive, int wall = -1);
 
     // ---- Grid fitting (wall pixels)
     int GridFloorX(int a);

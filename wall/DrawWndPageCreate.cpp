@@ -113,13 +113,16 @@ bool CDrawWndPage::ChangeSelectedSource(int source)
 
 void CDrawWndPage::BindScreenOutput(const tagSpliceScreen& record)
 {
-    CDrawScreenObj* selectedScreen = GetSelectedScreen();
-    if (record.outputPort < 0 || !selectedScreen)
+    // A record without a screen number (the tree's double click) binds the
+    // selected screen; one with a number binds that screen of the wall.
+    CDrawScreenObj* target =
+        record.number < 0 ? GetSelectedScreen() : GetScreenAt(record.number - 1, GetCurWall());
+    if (record.outputPort < 0 || !target)
         return;
     if (CDrawScreenObj* bound = FindScreenByOutput(record.outputPort))
         bound->SetOutPort(-1);
-    selectedScreen->SetOutPort(record.outputPort);
-    selectedScreen->SendScreenParams();
+    target->SetOutPort(record.outputPort);
+    target->SendScreenParams();
     Redraw(1);
 }
 

@@ -1,12 +1,10 @@
 // DrawWndPageSceneFile.cpp: saving the windows of a wall to a window scene
 // file (".scr") and putting a file's windows back on the wall and on the
-// processor (at most a wall's windows, damaged records skipped).
+// processor (at most a wall's windows, each record as the file holds it).
 #include "wall/DrawWndPage.h"
 
 #include "app/AtomicSave.h"
 #include "app/SysConfManager.h"
-#include "device/DeviceManagers.h"
-#include "device/InputManager.h"
 #include "link/CommunicateManagerCore.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScopedHandle.h"
@@ -40,13 +38,6 @@ SceneFileRead ReadSceneFile(LPCWSTR path, std::vector<uint8_t>& bytes)
                                           nullptr) && read == bytes.size());
     }
     return ok ? SceneFileRead::Ok : SceneFileRead::CannotOpen;
-}
-
-// Whether the record's source is an input port of the device (the low 16
-// bits a port number, bits 16 to 23 at most a part of it).
-bool IsDeviceSource(int source)
-{
-    return source > 0 && source < (1 << 24) && GetInputManager()->FindIndexByNumber(source & 0xFFFF) >= 0;
 }
 
 } // namespace
@@ -96,25 +87,16 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
         break;
     }
     const int wall = GetCurWall();
-    const CRect bounds = GetScreenBounds(wall);
-    const WndSceneWallArea area{bounds.left, bounds.top, bounds.right, bounds.bottom};
     {
         CLinkTransaction hold(GetCommunicateCore()->GetLinkLock());
         DeleteAllWindows(wall);
         SendCloseWindow(0);
         int offset = kWndSceneHeaderSize + 1;
         const int length = static_cast<int>(bytes.size());
+        // Each record goes out as the file holds it: the processor, not the
+        // controller, judges its source and rectangle (offline, or before the
+        // input list is read, a valid file still loads whole).
         while (true) {
-            // A damaged record (an empty, inverted or far-away rectangle, a
-            // source that is no input of the device) is skipped unsent: the
-            // processor could not show it, and the model must not hold it.
-            tagWndSceneRecord record;
-            int peek = offset;
-            if (UnpackWndSceneRecord(bytes.data(), length, peek, record) > 0
-                && (!IsPlausibleWndSceneRect(record, area) || !IsDeviceSource(record.source))) {
-                offset = peek;
-                continue;
-            }
             CDrawWndObj* window = new CDrawWndObj(this, 0, 0);
             if (window->ReadRecord(bytes.data(), length, offset) < 0) {
                 delete window;

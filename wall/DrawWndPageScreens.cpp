@@ -1,10 +1,12 @@
 // DrawWndPageScreens.cpp: the screens of a wall — the layout record and the
 // drawing rectangle, default screens, screens from layout records with their
 // output ports (chosen card by card for a new layout), new rectangles and
-// rotations, the aligning grid, and the extents of screens and records.
+// rotations, the aligning grid, and the extents of screens and records (the
+// latter kept as the wall's bounding rectangle).
 #include "wall/DrawWndPage.h"
 
 #include "app/LanguageText.h"
+#include "app/ProcessGlobals.h"
 #include "device/DeviceManagers.h"
 #include "device/OutputManager.h"
 #include "link/CommunicateManagerWall.h"
@@ -252,8 +254,13 @@ CRect CDrawWndPage::GetScreenBounds(int wall)
     return CRect(bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
-CRect CDrawWndPage::UpdateWallExtent(tagSpliceScreen* records, int count, int inclusive)
+CRect CDrawWndPage::UpdateWallExtent(tagSpliceScreen* records, int count, int inclusive, int wall)
 {
     GridRect extent = ComputeWallExtent(records, count, inclusive != 0);
-    return CRect(extent.left, extent.top, extent.right, extent.bottom);
+    const CRect rect(extent.left, extent.top, extent.right, extent.bottom);
+    if (wall < 0)
+        wall = GetCurWall();
+    if (wall >= 0 && wall < kWallCount)
+        g_wallBoundingRects[wall] = rect;
+    return rect;
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/DC.h"
 #include "wall/SpliceLayoutStore.h"
 #include "wall/WallCanvas.h"
-#include "wall/VideoBackgroundWnd.h"
 #include "wall/ViewCommandIds.h"
 #include "wall/WallFrameServices.h"
 
@@ -189,9 +188,6 @@ CGridView::~CGridView()
     for (int wall = 0; wall < kWallCount; ++wall)
         page.DeleteAllWindows(wall);
     page.SetOwnerView(nullptr);
-    // The tip's tool went with the view's window.
-    if (m_windowTip)
-        ReleaseSharedTip(m_tipView);
 }
 
 int CGridView::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -556,7 +552,7 @@ void CGridView::BuildScreens(tagSpliceScreen* records, const tagSpliceModel& lay
     if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
         FillDefaultScreenRects(records, count, layout);
     page.DeleteAllScreens(wall);
-    page.UpdateWallExtent(records, count, 1);
+    page.UpdateWallExtent(records, count, 1, wall);
     const CString prefix = GetLanguageText("GridView", "strScreen");
     COutputManager* outputs = GetOutputManager();
     for (int i = 0; i < count; ++i) {
@@ -924,84 +920,9 @@ CPoint CGridView::CursorInView() const
     return ToView(CPoint(cursor));
 }
 
-CGridView::TipSource CGridView::TipSourceOf(const CDrawWndObj* window)
-{
-    TipSource source;
-    if (!window)
-        return source;
-    source.window = window;
-    source.id = window->id;
-    // The text names the window of that id on the current wall.
-    const CDrawWndObj* named = window->id != 0 ? page.FindWindowById(window->id, curWall) : nullptr;
-    if (named) {
-        source.named = named;
-        source.namedId = named->id;
-        source.layer = named->layer;
-        source.wallRect = named->wallRect;
-        source.name = named->name;
-    }
-    return source;
-}
-
-void CGridView::TrackWindowTip(const MSG* pMsg)
-{
-    if (pMsg->hwnd != m_hWnd || pMsg->message < WM_MOUSEFIRST || pMsg->message > WM_MOUSELAST)
-        return;
-    const CPoint client(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
-    const CPoint at = ToView(client);
-    CDrawWndObj* window = workMode != 1 ? tracker.HitTestWindow(at.x, at.y, FALSE) : nullptr;
-    // Told apart by their texts: ids repeat on other walls and after a
-    // rebuild, and the text names the window.
-    TipSource source = TipSourceOf(window);
-    const bool changed = !(source == m_tipSource);
-    const CString text = changed ? (window ? window->InfoTip() : CString()) : m_tipText;
-    CRect rect;
-    if (!text.IsEmpty()) {
-        rect = window->viewRect;
-        rect.OffsetRect(-scrollPos.x, -scrollPos.y);
-    }
-    if (!m_windowTip) {
-        if (!window)
-            return;
-        CToolTipCtrl* shared = AcquireSharedTip(m_hWnd);
-        if (!shared)
-            return;
-        if (!shared->AddTool(this, L"", CRect(), 1)) {
-            ReleaseSharedTip(m_hWnd);
-            return;
-        }
-        m_windowTip = shared;
-        m_tipView = m_hWnd;
-    }
-    if (changed)
-        m_tipSource = std::move(source);
-    if (text != m_tipText) {
-        // Another window (or none): the shown tip goes, the next one waits
-        // its delay over the new window.
-        m_windowTip->SendMessage(TTM_POP, 0, 0);
-        m_windowTip->UpdateTipText(text, this, 1);
-        m_tipText = text;
-        m_tipRect = CRect(-1, -1, -1, -1);
-    }
-    if (rect != m_tipRect) {
-        m_windowTip->SetToolRect(this, 1, rect);
-        m_tipRect = rect;
-    }
-}
-
 BOOL CGridView::PreTranslateMessage(MSG* pMsg)
 {
-    TrackWindowTip(pMsg);
-    if (m_windowTip && m_windowTip->m_hWnd && pMsg->hwnd == m_hWnd)
-        m_windowTip->RelayEvent(pMsg);
-    // The arrow keys nudge the selected window and still go on. Tab and
-    // Shift+Tab choose the next or previous window in layer order, as on
-    // any canvas of objects, so the window commands reach every window.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && workMode != 1 && pMsg->hwnd == m_hWnd
-        && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
-        page.SelectNextWindow(::GetKeyState(VK_SHIFT) < 0);
-        return TRUE;
-    }
+    // The arrow keys nudge the selected window and still go on.
     if (pMsg->message == WM_KEYDOWN) {
         switch (pMsg->wParam) {
         case VK_UP:
@@ -1149,7 +1070,7 @@ LRESULT CGridView::OnWallScreens(WPARAM wParam, LPARAM lParam)
     tagSpliceModel& layout = layouts[0];
     if (records[0].right - records[0].left == 0 || records[0].bottom - records[0].top == 0)
         FillDefaultScreenRects(records, count, layout);
-    const CRect extent = page.UpdateWallExtent(records, count, 1);
+    const CRect extent = page.UpdateWallExtent(records, count, 1, 0);
     layout.wallWidth = extent.Width();
     layout.wallHeight = extent.Height();
     page.SetSpliceModel(layout);

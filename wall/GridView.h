@@ -12,7 +12,6 @@
 
 #include "link/CommandRecords.h"
 #include "platform/app/ScrollView.h"
-#include "platform/ui/ToolTipCtrl.h"
 #include "wall/DrawWndPage.h"
 #include "wall/DrawWndTracker.h"
 #include "wall/SwitchPageBase.h"
@@ -216,32 +215,6 @@ private:
     CPoint CursorInView() const;
     void RebuildWall(WPARAM wParam, LPARAM lParam, int wall);
     void Scroll(int bar, UINT code, UINT thumb);
-
-    // The tip of the window under the pointer (its id, source, layer,
-    // position and size): one tool over that window's rectangle, moved to
-    // the next window the pointer meets, in the tooltip control the video
-    // children share. A window's video child carries the same tip while it
-    // shows live video and lies over the window.
-    void TrackWindowTip(const MSG* pMsg);
-    // What the tip's text was made from: the window under the pointer and
-    // the window it names by id, with that one's layer, place and name. The
-    // text is made again only when one of them differs, not at every mouse
-    // move.
-    struct TipSource {
-        const CDrawWndObj* window = nullptr;
-        const CDrawWndObj* named = nullptr;
-        int id = 0, namedId = 0, layer = 0;
-        CRect wallRect;
-        std::wstring name;
-        bool operator==(const TipSource&) const = default;
-    };
-    TipSource TipSourceOf(const CDrawWndObj* window);
-    CToolTipCtrl* m_windowTip = nullptr;
-    // The view whose shared control holds the tip's tool (released with it).
-    HWND m_tipView = nullptr;
-    TipSource m_tipSource;
-    CString m_tipText;
-    CRect m_tipRect;
 
     CWallPaintBuffer paintBuffer;
     // Whether the view has the keyboard focus, as its focus messages told:

@@ -86,12 +86,16 @@ SpliceApplyResult ApplySpliceLayout(CDrawWndPage& page, SpliceApplyInput& input,
     s.alignLines2 = std::max(s.alignLines2, 1);
     s.hGap = std::max(s.hGap, -s.timing.hActive);
     s.vGap = std::max(s.vGap, -s.timing.vActive);
+    if (!input.hasLayout) {
+        AfxMessageBox(Text("strMessBox4"), MB_OK);
+        return SpliceApplyResult::NoLayout;
+    }
     if (input.commitPending)
         input.commitPending(input);
     const int count = s.columns * s.rows;
     input.screens.resize(static_cast<size_t>(count));
 
-    const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0);
+    const CRect extent = page.UpdateWallExtent(input.screens.data(), count, 0, wall);
     tagSpliceModel record;
     record.columns = s.columns;
     record.rows = s.rows;

@@ -4,14 +4,15 @@
 //
 // The steps run in the dialog's order: "SACT" (the active area off; a
 // refusal while linked stops the apply with nothing changed), the wall's
-// outputs released, the settings checked (an invalid timing or no columns
-// stop it there, the outputs staying released), the dialog's pending edits
-// taken, the wall's windows deleted and "SHUT", "SYNC" mode 0 (wall 1 only),
-// a settling pause, and only then the operator's confirmation: a "No"
-// leaves the wall without windows, as the processor has it. Once confirmed
-// "WCN<n>" and then "SOPS" per screen run as the read-out's splice stage,
-// behind the main window's wait box and off the user-interface thread. A
-// refused "WCN" leaves the outputs released and records nothing.
+// outputs released, the settings checked (an invalid timing, no columns or
+// no record to apply into stop it there, the outputs staying released), the
+// dialog's pending edits taken, the wall's windows deleted and "SHUT",
+// "SYNC" mode 0 (wall 1 only), a settling pause, and only then the
+// operator's confirmation: a "No" leaves the wall without windows, as the
+// processor has it. Once confirmed "WCN<n>" and then "SOPS" per screen run
+// as the read-out's splice stage, behind the main window's wait box and off
+// the user-interface thread. A refused "WCN" leaves the outputs released and
+// records nothing.
 #pragma once
 
 #include "link/CommandRecords.h"
@@ -35,6 +36,10 @@ struct SpliceApplyInput {
     int syncGroup = 1;
     int syncInput = -1;
     int syncOption = -1;
+    // False when the dialog was given no record to apply into: the apply
+    // then stops once the area is off, the outputs released and the
+    // settings checked.
+    bool hasLayout = true;
     // Takes the dialog's pending edits into "screens" once the settings
     // passed their checks (rows, aligning counts and gaps corrected in
     // "settings"); none when the screens are final already.
@@ -45,6 +50,7 @@ enum class SpliceApplyResult {
     Applied,
     InvalidTiming,     // nothing shown; area off and outputs released already
     NoColumns,         // "Screen wall property parameter cannot be zero"; likewise
+    NoLayout,          // "Screen wall property parameter, invalid parameter"; likewise
     Declined,          // the operator answered No: the wall's windows are gone
     ActiveAreaFailed,  // "SACT" refused while linked: nothing else done
     RetryWrite,        // "WCN" refused, the operator wants to try again

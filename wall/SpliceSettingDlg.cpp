@@ -636,12 +636,34 @@ void CSpliceSettingDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBa
     HWND bar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr;
     if (bar == ::GetDlgItem(m_hWnd, 1271)) {
         const int last = std::max(timings.GetCount() - 1, 0);
-        int position = static_cast<int>(::SendMessageW(bar, TBM_GETPOS, 0, 0));
-        if (nSBCode == SB_TOP)
+        int position = selectedTiming;
+        switch (nSBCode) {
+        // A step, by key or by a click beside the thumb, moves to the next
+        // timing whatever step the control took itself (a page is a fifth
+        // of its range).
+        case TB_LINEUP:
+        case TB_PAGEUP:
+            position = selectedTiming - 1;
+            break;
+        case TB_LINEDOWN:
+        case TB_PAGEDOWN:
+            position = selectedTiming + 1;
+            break;
+        case TB_THUMBPOSITION:
+        case TB_THUMBTRACK:
+            position = static_cast<int>(::SendMessageW(bar, TBM_GETPOS, 0, 0));
+            break;
+        case TB_TOP:
             position = 0;
-        else if (nSBCode == SB_BOTTOM)
+            break;
+        case TB_BOTTOM:
             position = last;
+            break;
+        default:  // the end of a gesture: the selection stands
+            break;
+        }
         selectedTiming = std::clamp(position, 0, last);
+        ::SendMessageW(bar, TBM_SETPOS, TRUE, selectedTiming);
         ShowTiming(selectedTiming);
         if (mode == 1)
             CommitSelectedEdges();
@@ -668,7 +690,7 @@ void CSpliceSettingDlg::OnReturnInField(int id)
 
 void CSpliceSettingDlg::OnOK()
 {
-    if (!layout || !page) {
+    if (!page) {  // nothing to apply to (the view always passes its page)
         AfxMessageBox(Text("strMessBox4"), MB_OK);
         EndDialog(IDOK);
         return;
@@ -676,6 +698,7 @@ void CSpliceSettingDlg::OnOK()
     Exchange(TRUE);
     SpliceApplyInput input;
     input.wall = CurWall();
+    input.hasLayout = layout != nullptr;
     input.settings.columns = columns;
     input.settings.rows = rows;
     input.settings.alignLines1 = alignColumns;
@@ -711,6 +734,7 @@ void CSpliceSettingDlg::OnOK()
     vGap = input.settings.vGap;
     screens = input.screens;
     Exchange(FALSE);
-    if (result == SpliceApplyResult::Applied || result == SpliceApplyResult::WriteAbandoned)
+    if (result == SpliceApplyResult::Applied || result == SpliceApplyResult::WriteAbandoned
+        || result == SpliceApplyResult::NoLayout)
         EndDialog(IDOK);
 }

@@ -38,9 +38,9 @@ CDrawWndObj* FindOwnWindow(int windowId)
     return page ? page->FindWindowById(windowId, page->GetCurWall()) : nullptr;
 }
 
-// One tooltip control per view for all its video children and the view's
-// own window tip: a control of its own for each of a wall's 64 windows was
-// a native window each, made while the window's thread rebuilt the wall.
+// One tooltip control per view for all its video children: a control of
+// its own for each of a wall's 64 windows was a native window each, made
+// while the window's thread rebuilt the wall.
 // Made with the first tool and destroyed with the last; used on the
 // user-interface thread only.
 struct SharedTip {

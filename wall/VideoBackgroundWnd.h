@@ -17,9 +17,9 @@
 
 class CDrawWndObj;
 
-// The tooltip control that the view's video children and the view's window
-// tip share, with one more user (made with the first); null when it cannot
-// be made. Each acquiring is released once, when its tool is gone.
+// The tooltip control that the view's video children share, with one more
+// user (made with the first); null when it cannot be made. Each acquiring
+// is released once, when its tool is gone.
 CToolTipCtrl* AcquireSharedTip(HWND view);
 void ReleaseSharedTip(HWND view);
 

@@ -19,7 +19,6 @@
 #include "wall/WallVideoServices.h"
 #include "wall/WindowFace.h"
 #include "platform/core/Resources.h"
-#include "platform/core/TextContrast.h"
 #include "res/wall_view_ids.h"
 
 #include <algorithm>
@@ -271,25 +270,6 @@ void FillAroundScreens(CWallCanvas& canvas, const CRect& area, const CScreenArra
 }
 
 const FaceColour kBlack{255, 0, 0, 0};
-const FaceColour kWhite{255, 255, 255, 255};
-
-// The screen's text is black, and white on the dark face of a screen without
-// an output port, where black would not read.
-FaceColour ScreenTextColour(const FaceColour& face)
-{
-    // Worked out once per face colour (a screen's face has one of two): the
-    // contrast rule's powers cost more than filling the screen.
-    static std::map<std::uint32_t, FaceColour> known;
-    const std::uint32_t key = (static_cast<std::uint32_t>(face.r) << 16) | (face.g << 8) | face.b;
-    auto found = known.find(key);
-    if (found != known.end())
-        return found->second;
-    const std::uint32_t text = textcontrast::TextColorFor(textcontrast::Rgb(0, 0, 0), textcontrast::Rgb(face.r, face.g, face.b));
-    return known
-        .emplace(key, FaceColour{255, static_cast<uint8_t>(text & 0xFF), static_cast<uint8_t>((text >> 8) & 0xFF),
-                                 static_cast<uint8_t>((text >> 16) & 0xFF)})
-        .first->second;
-}
 
 } // namespace
 
@@ -319,7 +299,9 @@ void CDrawScreenObj::DrawScreen(CWallCanvas& canvas)
     canvas.Fill(rect, face);
     if (selected)
         CentredOutline(canvas, rect, 5, kBlack);
-    const FaceColour text = ScreenTextColour(face);
+    // Black text on either face, the dark shade of a screen without an
+    // output port included.
+    const FaceColour& text = kBlack;
     CWallCanvas::TextGround ground;
     ground.fill = face;
     const float bottom = viewRect.Y + viewRect.Height;
@@ -352,8 +334,7 @@ void CDrawScreenObj::DrawTurnedScreen(Gdiplus::Graphics& g)
     if (selected)
         g.DrawRectangle(CachedPen(ToPlus(kBlack), 5.0f), rect);
     gp::Font* font = CachedFont(L"SimSun");
-    const gp::SolidBrush& text =
-        *CachedBrush(ToPlus(ScreenTextColour(noOutput ? BlendOver(kScreenFill, kNoOutputShade) : kScreenFill)));
+    const gp::SolidBrush& text = *CachedBrush(ToPlus(kBlack));
     const float bottom = rect.Y + rect.Height;
     DrawLine(g, name, font, text, gp::RectF(rect.X + 5, rect.Y + 5, rect.Width - 5, 20), bottom);
     DrawLine(g, OutputLine(), font, text, gp::RectF(rect.X + 5, rect.Y + 20, rect.Width - 5, 20), bottom);
@@ -379,9 +360,6 @@ void CDrawScreenObj::Draw(HDC dc)
         g.FillRectangle(CachedBrush(ToPlus(kNoOutputShade)), rect);
     if (selected)
         g.DrawRectangle(CachedPen(ToPlus(kBlack), 5.0f), rect);
-    // Whatever lies under it, the shade leaves no face light enough for
-    // black text (under 3:1 even over white): there the text is white.
-    const FaceColour text = noOutput ? ScreenTextColour(BlendOver(kWhite, kNoOutputShade)) : kBlack;
     static gp::StringFormat* centred = [] {
         auto* f = new gp::StringFormat();
         f->SetAlignment(gp::StringAlignmentNear);
@@ -392,7 +370,7 @@ void CDrawScreenObj::Draw(HDC dc)
     }();
     const CString face = GetLanguageText("DrawScreenObj", "strFont");
     gp::Font* font = CachedFont(static_cast<LPCWSTR>(face));
-    const gp::SolidBrush* brush = CachedBrush(ToPlus(text));
+    const gp::SolidBrush* brush = CachedBrush(ToPlus(kBlack));
     CString port;
     if (outputPort == -1)
         port = GetLanguageText("DrawScreenObj", "strNoOutPort");

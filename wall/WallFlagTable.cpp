@@ -14,14 +14,14 @@ ManagerSingleton<CWallFlagTable> g_wallFlagTable;
 
 CWallFlagTable* GetWallFlagTable() { return g_wallFlagTable.Get(); }
 
-void CWallFlagTable::Refresh()
+int CWallFlagTable::Refresh()
 {
     values.clear();
     CWallCommandSet* link = GetWallCommandSet();
     const UINT address = CCommunicateCore::kConnectAddress;
     if (GetDeviceCommandSet()->GetFeature(address, 1, kFeature) != 0) {
         valid = false;
-        return;
+        return 0;
     }
     valid = true;
     for (int wall = 0; wall < 6; ++wall) {
@@ -29,6 +29,7 @@ void CWallFlagTable::Refresh()
         link->ReadWallState(address, 1, wall, value);
         values.push_back(value);
     }
+    return 1;
 }
 
 int CWallFlagTable::GetAt(int wall) const

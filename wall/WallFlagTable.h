@@ -15,9 +15,10 @@ public:
     // "GFNS" code of the wall on/off feature.
     static constexpr int kFeature = 784;
 
-    // Reads every value again; not valid and empty when the processor
-    // lacks the feature (or does not answer).
-    void Refresh();
+    // Reads every value again: 1 once read (a failed "RRPE" counts as 0);
+    // 0, not valid and empty when the processor lacks the feature (or does
+    // not answer).
+    int Refresh();
     // The wall's value; 0 outside the values read.
     int GetAt(int wall) const;
 

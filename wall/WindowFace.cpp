@@ -11,9 +11,7 @@ WindowFaceColours WindowFaceColoursFor(uint8_t red, uint8_t green, uint8_t blue,
     c.titleTop = selected ? FaceColour{a, 188, 188, 255} : FaceColour{a, 48, 48, 105};
     c.titleBottom = selected ? FaceColour{a, 188, 188, 205} : FaceColour{a, 48, 48, 65};
     c.frame = {a, 114, 115, 153};
-    // The cream name is for the dark title; on the selected window's pale
-    // title it would not read (under 2:1), so that one is dark navy.
-    c.name = selected ? FaceColour{a, 24, 24, 64} : FaceColour{a, 255, 250, 220};
+    c.name = {a, 255, 250, 220};  // cream, selected or not
     if (red + green < 128 || locked)
         c.info = {a, 240, 240, 240};
     else if (blue > 192)

@@ -26,8 +26,8 @@ struct WindowFaceColours {
 
 // A window's colours from its source colour: alpha 100 when locked, else
 // 255; light info text on dark (red + green < 128) or locked windows, dark
-// olive on blue ones (blue > 192), else black. The name is cream on the dark
-// title and dark navy on a selected window's pale one.
+// olive on blue ones (blue > 192), else black. The name is cream, selected
+// or not.
 WindowFaceColours WindowFaceColoursFor(uint8_t red, uint8_t green, uint8_t blue, bool locked, bool selected);
 
 // Laid over a locked window.

@@ -90,14 +90,3 @@ WndSceneFileCheck OpenWndSceneFile(std::vector<uint8_t>& bytes)
     return WndSceneFileCheck::Ok;
 }
 
-bool IsPlausibleWndSceneRect(const tagWndSceneRecord& record, const WndSceneWallArea& wall)
-{
-    if (record.right <= record.left || record.bottom <= record.top)
-        return false;
-    long long left = wall.left, top = wall.top, right = wall.right, bottom = wall.bottom;
-    if (right <= left || bottom <= top)
-        left = 0, top = 0, right = kMaxWallSide, bottom = kMaxWallSide;
-    const long long width = right - left, height = bottom - top;
-    return record.left >= left - width && record.right <= right + width && record.top >= top - height
-        && record.bottom <= bottom + height;
-}

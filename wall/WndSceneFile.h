@@ -1,7 +1,7 @@
 // WndSceneFile.h: the window scene file (".scr") — the header
 // "00FFFFFFFF00", a check byte and the scrambled block of 102-byte window
-// records — one record's packing, and the limits a wall sets on a file (its
-// size, the rectangles of its records). No Windows header.
+// records — one record's packing, and the most a wall's file may hold. No
+// Windows header.
 #pragma once
 
 #include <cstdint>
@@ -40,18 +40,6 @@ std::vector<uint8_t> BuildWndSceneFile(const std::vector<tagWndSceneRecord>& rec
 inline constexpr int kMaxWallWindows = 256;
 // The largest legal file: header, check byte and kMaxWallWindows records.
 inline constexpr long long kMaxWndSceneFileSize = kWndSceneHeaderSize + 1LL + kMaxWallWindows * kWndSceneRecordSize;
-
-// The wall's screen area (right and bottom exclusive); all zero when the
-// wall has no screens.
-struct WndSceneWallArea {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-// Whether a record's rectangle is one a window of the wall can have: not
-// empty, not inverted, and not far outside the wall (it lies within the wall
-// grown by the wall's own width and height on every side; a wall without
-// screens counts as kMaxWallSide square).
-inline constexpr int kMaxWallSide = 65536;
-bool IsPlausibleWndSceneRect(const tagWndSceneRecord& record, const WndSceneWallArea& wall);
 
 enum class WndSceneFileCheck {
     Ok,         // the records from offset 13 on are unscrambled in place

@@ -77,8 +77,15 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
     if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT)
         return result;
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != nullptr && pFrame->GetActiveView() != this)
+    if (pFrame == nullptr)
+        return result;
+    const HWND focus = ::GetFocus();
+    if (pFrame->GetActiveView() != this)
         pFrame->SetActiveView(this);
+    else if (focus != m_hWnd && !::IsChild(m_hWnd, focus))
+        // Already the active view, but another window of the frame (a tree
+        // of a pane) holds the keyboard: the click gives it back here.
+        OnActivateView(TRUE, this, this);
     return result;
 }
 

@@ -2,12 +2,12 @@
 // against the emulator's 2 x 2 wall: Alt and F10 show the ribbon's key tips
 // from either port tree; the Menu key and Shift+F10 open the menu of the
 // selected port or wall window, at it, whatever lies under the pointer;
-// Tab and Shift+Tab choose the wall's windows in layer order, drawn as a
-// mouse selection is, and the window commands then act on the chosen one;
-// F6 stops once on each region that shows the focus, in the order the
-// regions stand in now; a tool bar's keyboard-hot button shows its caption
-// and goes back to its plain look when the focus leaves. It drives the
-// shared pointer and the focus, so this program runs alone.
+// Tab and Shift+Tab leave the wall's selection alone; a click on the wall
+// takes the keyboard back from the source tree, so the arrow keys move the
+// selected window; F6 stops once on each region that shows the focus, in
+// the order the regions stand in now; a tool bar's keyboard-hot button
+// shows its caption and goes back to its plain look when the focus leaves.
+// It drives the shared pointer and the focus, so this program runs alone.
 #include "device/InputManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/WindowAccessors.h"
@@ -217,48 +217,45 @@ TEST_F(FrameKeyboardInputTest, TheMenuKeyOpensTheSelectedWindowsMenuAtItNotThePo
     }
 }
 
-TEST_F(FrameKeyboardInputTest, TabAndShiftTabChooseTheWallsWindowsInLayerOrderForTheWindowCommands)
+// Tab is no key of the wall: the selected window stays the one the mouse
+// or the read-out chose.
+TEST_F(FrameKeyboardInputTest, TabAndShiftTabLeaveTheWallsSelection)
 {
     const std::vector<CDrawWndObj*> windows = Windows();
     ASSERT_EQ(windows.back(), page->GetSelectedWindow()) << "the read-out selects the top window";
     view->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
-    // The title bar's face: light for the selected window, dark otherwise;
-    // each window's left end of its title bar is visible on this wall.
-    auto titleIsLight = [&](CDrawWndObj* window) {
-        view->UpdateWindow();
-        const testsupport::WindowPixels pixels = testsupport::CaptureClient(view->m_hWnd);
-        const CRect rect = ClientRect(window);
-        return GetRValue(pixels.ColorAt(rect.left + 4, rect.top + 3)) > 150;
-    };
-    struct Step {
-        bool backward;
-        size_t selected;  // index in layer order
-    };
-    const Step steps[] = {{false, 0}, {false, 1}, {true, 0}, {true, 2}, {false, 0}};
-    for (const Step& step : steps) {
-        if (step.backward)
-            ShiftChord(VK_TAB);
-        else
-            PressKey(VK_TAB);
-        SCOPED_TRACE(step.selected);
-        ASSERT_TRUE(PumpUntil([&] { return page->GetSelectedWindow() == windows[step.selected]; }, 2000));
-        for (size_t i = 0; i < windows.size(); ++i)
-            EXPECT_EQ(i == step.selected, titleIsLight(windows[i])) << "window " << i << " drawn as selected";
-    }
-    EXPECT_EQ(view->m_hWnd, ::GetFocus()) << "Tab stays in the wall";
-    testsupport::SaveScreenshot(frame->m_hWnd, "wall_tab_selection");
+    PressKey(VK_TAB);
+    ShiftChord(VK_TAB);
+    PressKey(VK_TAB);
+    PumpFor(300);
+    EXPECT_EQ(windows.back(), page->GetSelectedWindow());
+}
 
-    // Bring top by its key tips acts on the window Tab chose.
-    CKitRibbonBar* ribbon = KitGetFacadeRibbon(frame->GetRibbonBar());
-    CKitCommandBarSite* site = KitGetFacadeRibbonSite(frame->GetRibbonBar());
-    PressKey(VK_MENU);
-    ASSERT_TRUE(PumpUntil([&] { return site->GetKeyboardTipLevel(ribbon) == 1; }, 3000));
-    for (WORD key : {WORD('M'), WORD('B'), WORD('T')}) {
-        PressKey(key);
-        PumpFor(100);
-    }
-    EXPECT_TRUE(PumpUntil([&] { return Windows().back() == windows[0]; }, 3000)) << "the chosen window on top";
+// A click on the wall takes the keyboard back from the source tree, though
+// the view stayed the frame's active view meanwhile: the arrow keys then move
+// the selected window and leave the tree's selection.
+TEST_F(FrameKeyboardInputTest, AClickOnTheWallTakesTheKeysBackFromTheSourceTree)
+{
+    // The operator was last in the source tree (a click there opens a port's
+    // pop-up, so the keys are put there directly).
+    HWND tree = frame->GetSourceTree().m_hWnd;
+    ::SetFocus(tree);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == tree; }, 2000)) << "the tree takes the keys";
+    ASSERT_EQ(view, frame->GetActiveView());
+    const HTREEITEM treeSelection = TreeView_GetSelection(tree);
+
+    CDrawWndObj* top = Windows().back();
+    ASSERT_EQ(top, page->GetSelectedWindow());
+    const CRect body = ClientRect(top);
+    testsupport::MouseClick(view->m_hWnd, POINT{body.CenterPoint().x, body.top + 30 + (body.Height() - 30) / 2});
+    EXPECT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000)) << "the click gives the view the keys";
+    ASSERT_EQ(top, page->GetSelectedWindow());
+    const CRect before = top->wallRect;
+    PressKey(VK_RIGHT);
+    EXPECT_TRUE(PumpUntil([&] { return top->wallRect.left == before.left + 1; }, 2000))
+        << "the window moved to " << top->wallRect.left << " from " << before.left;
+    EXPECT_EQ(treeSelection, TreeView_GetSelection(tree)) << "the tree's selection stays";
 }
 
 TEST_F(FrameKeyboardInputTest, FSixStopsOnceOnEachRegionShowingFocusInTheOrderTheyStandNow)

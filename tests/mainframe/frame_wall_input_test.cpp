@@ -1,11 +1,9 @@
 // The wall view and its bar under real input, against the emulator's walls:
 // the wall on/off settings opened from the bar show the stored settings and
-// the bar follows them at OK; the pointer resting on a window's body shows
-// the window's tip; a maximised or restored main window keeps the wall's
-// scale and centres it, and the status bar's zoom figure fits it. It drives
-// the shared pointer and the focus, so this program runs alone; each test
-// puts the pointer where it needs it.
-#include "app/LanguageText.h"
+// the bar follows them at OK; a maximised or restored main window keeps the
+// wall's scale and centres it, and the status bar's zoom figure fits it. It
+// drives the shared pointer and the focus, so this program runs alone; each
+// test puts the pointer where it needs it.
 #include "app/SysConfManager.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
@@ -19,7 +17,6 @@
 #include "wall/DrawWndObj.h"
 #include "wall/DrawWndPage.h"
 #include "wall/GridView.h"
-#include "wall/VideoBackgroundWnd.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "wall/WallFlagTable.h"
 
@@ -117,31 +114,6 @@ protected:
     }
 };
 
-// The first visible tooltip of this thread whose text starts with "prefix".
-HWND ShownTip(const std::wstring& prefix)
-{
-    struct Search {
-        const std::wstring* prefix;
-        HWND found;
-    } search{&prefix, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lParam);
-            wchar_t cls[64] = L"", text[512] = L"";
-            ::GetClassNameW(hWnd, cls, 64);
-            ::GetWindowTextW(hWnd, text, 512);
-            if (std::wstring(cls) == TOOLTIPS_CLASSW && ::IsWindowVisible(hWnd)
-                && std::wstring(text).rfind(*s->prefix, 0) == 0) {
-                s->found = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheSettingsAndTheBarFollowsThemAtOk)
 {
     // Walls never switched are off; wall 4 was switched on in an earlier run.
@@ -186,68 +158,6 @@ TEST_F(FrameWallInputTest, TheWallOnOffBoxesShowTheSettingsAndTheBarFollowsThemA
     EXPECT_EQ(std::make_pair(static_cast<UINT>(ID_WALL_SCREEN_FIRST + 3), true), button(4));
 }
 
-struct TipPreset {
-    const char* name;
-};
-
-void PrintTo(const TipPreset& preset, std::ostream* out) { *out << preset.name; }
-
-class WindowTips : public FrameWallInputTest, public testing::WithParamInterface<TipPreset> {};
-
-TEST_P(WindowTips, ThePointerOnAWindowsBodyShowsItsTip)
-{
-    CMainFrame* frame = OpenReadOut(GetParam().name, 1280, 800);
-    ASSERT_NE(nullptr, frame);
-    CGridView* view = GetGridView();
-    ASSERT_NE(nullptr, view);
-    // Two windows whose bodies show in the client area, uncovered at the
-    // middle of the body (below the title bar).
-    CWndArray* windows = view->page.GetCurWindowArray();
-    const CPoint scroll = view->GetScrollPosition();
-    CRect client;
-    view->GetClientRect(&client);
-    std::vector<std::pair<CDrawWndObj*, POINT>> shown;
-    for (INT_PTR i = 0; windows != nullptr && i < windows->GetSize() && shown.size() < 2; ++i) {
-        CDrawWndObj* w = windows->GetAt(i);
-        const CRect rect = w->GetViewRect();
-        const POINT p = {rect.CenterPoint().x, rect.top + 18 + (rect.Height() - 18) / 2};
-        if (rect.Height() > 24 && client.PtInRect(CPoint(p.x - scroll.x, p.y - scroll.y))
-            && view->tracker.HitTestWindow(p.x, p.y, FALSE) == w)
-            shown.push_back({w, POINT{p.x - scroll.x, p.y - scroll.y}});
-    }
-    ASSERT_EQ(2u, shown.size()) << "fewer than two windows show their bodies";
-
-    // Resting on each in turn, the tip names the window under the pointer.
-    for (size_t k = 0; k < shown.size(); ++k) {
-        CDrawWndObj* window = shown[k].first;
-        const POINT body = shown[k].second;
-        const std::wstring prefix = std::wstring(GetLanguageText("DrawWndObj", "strWndID").GetString())
-            + std::to_wstring(window->id) + L"\n";
-        if (k == 0)
-            testsupport::PlacePointer(view->m_hWnd, POINT{body.x - 3, body.y});
-        // The last step as input the window's own loop reads (with its
-        // pre-translation, as the program's loop does).
-        testsupport::MouseMove(view->m_hWnd, body);
-        HWND tip = nullptr;
-        PumpUntil([&] { return (tip = ShownTip(prefix)) != nullptr; }, 3000);
-        ASSERT_NE(nullptr, tip) << "no tip after 3 s on window " << window->id;
-        wchar_t text[512] = L"";
-        ::GetWindowTextW(tip, text, 512);
-        EXPECT_EQ(std::wstring(CVideoBackgroundWnd::InfoTipText(window->id).GetString()), std::wstring(text));
-        if (k == 0)
-            testsupport::SaveScreenshot(frame->m_hWnd, std::string("wall_window_tip_") + GetParam().name);
-        if (k + 1 == shown.size()) {
-            // Off the windows the tip goes.
-            testsupport::ParkPointer();
-            EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(tip); }, 3000));
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Presets, WindowTips, testing::Values(TipPreset{"wall2x2"}, TipPreset{"sixwalls64x64"}),
-                         [](const testing::TestParamInfo<TipPreset>& info) {
-                             return std::string(info.param.name);
-                         });
 
 TEST_F(FrameWallInputTest, MaximisingKeepsTheScaleAndCentresTheWallUntilTheBestFit)
 {

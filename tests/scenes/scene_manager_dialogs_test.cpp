@@ -173,6 +173,41 @@ TEST_F(SceneManagerDialog, SaveChecksNumberAndNameFirst)
     EXPECT_EQ((std::vector<int>{1, 2, 4}), Numbers(GetBaseSceneManager(), 1));
 }
 
+// A number field that holds no number saves nothing: the exchange's
+// message is the only one, and the previous number is not saved in its
+// place. A number out of range is read as typed: the exchange's range
+// message, then the dialog's own refusal, as for 0 and 129.
+TEST_F(SceneManagerDialog, ANumberFieldWithoutANumberSavesNothing)
+{
+    struct Row {
+        const wchar_t* number;
+        std::vector<std::wstring> boxes;
+    } const rows[] = {
+        {L"", {L"Please enter an integer."}},
+        {L"7x", {L"Please enter an integer."}},
+        {L"99999", {L"Please enter an integer between 1 and 128.", L"Scene ID should between 1 and 128"}},
+    };
+    std::vector<std::vector<std::wstring>> shown;
+    Run(SCENE_DLG_SAVE, [&](DialogDriver& driver) {
+        for (const Row& row : rows) {
+            const size_t before = m_boxes.Count();
+            driver.SetText(IDC_SCENE_NUMBER, row.number);
+            driver.SetText(IDC_SCENE_SAVE_NAME, L"Lobby");
+            driver.Click(IDOK);
+            std::vector<std::wstring> texts;
+            const std::vector<RecordedMessageBox> boxes = m_boxes.Boxes();
+            for (size_t i = before; i < boxes.size(); ++i)
+                texts.push_back(std::wstring(boxes[i].text));
+            shown.push_back(texts);
+        }
+    });
+    ASSERT_EQ(std::size(rows), shown.size());
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(rows[i].boxes, shown[i]) << i;
+    EXPECT_TRUE(Requests("SAVE").empty()) << Joined("SAVE");
+    EXPECT_EQ((std::vector<int>{1, 2, 4}), Numbers(GetBaseSceneManager(), 1));
+}
+
 // A refresh stops at the first over-long name: the rows before it take
 // their changes (sent, in memory, on their quick-scene buttons), nothing is
 // saved; a later refresh sends only what still differs.

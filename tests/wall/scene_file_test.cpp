@@ -6,7 +6,9 @@
 #include "app/SysConfManager.h"
 #include "wall/WndSceneFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -234,44 +236,73 @@ TEST_F(SceneFileTest, FileOfMoreWindowsThanAWallShowsIsRefusedUnsent)
     EXPECT_TRUE(Requests().empty());
 }
 
-// Within the cap, records no wall can show are dropped unsent: empty,
-// inverted or far-away rectangles and sources that are no input port.
-TEST_F(SceneFileTest, DamagedRecordsAreDroppedAndTheRestOpened)
+// Records go out as the file holds them: a source that is no input port of
+// the device, a rectangle far outside the wall, an empty or inverted one.
+// The processor judges them; the model keeps what it opened.
+TEST_F(SceneFileTest, RecordsGoOutAsRead)
 {
     Connect(walltest::kWallDevice);
     tagWndSceneRecord good;
     good.id = 1, good.source = 2, good.layer = 1, good.right = 960, good.bottom = 540;
-    auto changed = [&good](int id, void (*apply)(tagWndSceneRecord&)) {
-        tagWndSceneRecord record = good;
-        record.id = id, record.layer = id;
-        apply(record);
-        return record;
+    struct Case {
+        void (*apply)(tagWndSceneRecord&);
+        const char* open;
     };
-    std::vector<tagWndSceneRecord> records = {good};
-    for (int i = 0; i < kMaxWallWindows - 3; ++i) {
-        static void (*const kinds[])(tagWndSceneRecord&) = {
-            [](tagWndSceneRecord& r) { r.right = r.left; },                       // empty
-            [](tagWndSceneRecord& r) { r.left = 900, r.right = 100; },            // inverted
-            [](tagWndSceneRecord& r) { r.left = -2000000000; },                   // far outside
-            [](tagWndSceneRecord& r) { r.bottom = 2000000000; },
-            [](tagWndSceneRecord& r) { r.source = -5; },                          // no input port
-            [](tagWndSceneRecord& r) { r.source = 999; },
-            [](tagWndSceneRecord& r) { r.source = 0x7F000002; },
-        };
-        records.push_back(changed(10 + i, kinds[i % 7]));
+    const Case cases[] = {
+        {[](tagWndSceneRecord&) {}, "<OPEN,1A,2,0,0,0,959,539>"},
+        {[](tagWndSceneRecord& r) { r.source = 999; }, "<OPEN,2A,999,0,0,0,959,539>"},         // no such port
+        {[](tagWndSceneRecord& r) { r.source = 0x30002; }, "<OPEN,3A,2.3,0,0,0,959,539>"},  // part 3 of port 2
+        {[](tagWndSceneRecord& r) { r.left = -2000000000; }, "<OPEN,4A,2,0,-2000000000,0,959,539>"},  // far outside
+        {[](tagWndSceneRecord& r) { r.left = 100000, r.right = 101920; }, "<OPEN,5A,2,0,100000,0,101919,539>"},
+        {[](tagWndSceneRecord& r) { r.right = r.left; }, "<OPEN,6A,2,0,0,0,-1,539>"},                  // empty
+        {[](tagWndSceneRecord& r) { r.left = 900, r.right = 100; }, "<OPEN,7A,2,0,900,0,99,539>"},     // inverted
+    };
+    std::vector<tagWndSceneRecord> records;
+    std::vector<std::string> expected;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        tagWndSceneRecord record = good;
+        record.id = i + 1, record.layer = i + 1;
+        cases[i].apply(record);
+        records.push_back(record);
+        expected.push_back(cases[i].open);
     }
-    records.push_back(changed(2, [](tagWndSceneRecord& r) { r.source = 3, r.left = -100; }));
-    records.push_back(changed(3, [](tagWndSceneRecord& r) { r.left = 960, r.right = 1920; }));
-    ASSERT_EQ(static_cast<size_t>(kMaxWallWindows), records.size());
     std::vector<uint8_t> file = BuildWndSceneFile(records);
     apptest::WriteBytes(ScenePath(), std::string(file.begin(), file.end()));
     m_device->ClearLog();
     m_page->LoadSceneFile(ScenePath().c_str());
     EXPECT_EQ(L"Scene file loaded!", std::wstring(m_boxes.Boxes().back().text));
-    EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,2,0,0,0,959,539>", "<OPEN,2A,3,0,-100,0,959,539>",
-                                        "<OPEN,3A,2,0,960,0,1919,539>"}),
-              Frames("OPEN"));
-    EXPECT_EQ(3, m_page->GetWindowCount(0));
+    EXPECT_EQ(expected, Frames("OPEN"));
+    // The model holds the windows the processor opened, as the file has them.
+    std::vector<int> opened;
+    const auto state = m_device->State();
+    for (const emulator::Window& w : state.walls[0].windows)
+        opened.push_back(w.id);
+    std::sort(opened.begin(), opened.end());
+    ASSERT_FALSE(opened.empty());
+    ASSERT_EQ(static_cast<int>(opened.size()), m_page->GetWindowCount(0));
+    for (int i = 0; i < m_page->GetWindowCount(0); ++i) {
+        const CDrawWndObj* w = m_page->GetWindowAt(i, 0);
+        const tagWndSceneRecord& r = records[static_cast<size_t>(w->id - 1)];
+        EXPECT_EQ(opened[static_cast<size_t>(i)], w->id);
+        EXPECT_EQ(r.source, w->source) << w->id;
+        EXPECT_EQ(CRect(r.left, r.top, r.right, r.bottom), w->wallRect) << w->id;
+    }
+}
+
+// Without a link, and so without the device's input list, a valid file
+// still loads whole onto the model.
+TEST_F(SceneFileTest, OfflineAValidFileLoadsWhole)
+{
+    PutThreeWindows();
+    m_page->SaveSceneFile(ScenePath().c_str());
+    m_page->DeleteAllWindows(0);
+    GetInputManager()->RemoveAllPorts();
+    m_page->LoadSceneFile(ScenePath().c_str());
+    EXPECT_EQ(L"Scene file loaded!", std::wstring(m_boxes.Boxes().back().text));
+    ASSERT_EQ(3, m_page->GetWindowCount(0));
+    EXPECT_EQ(1, m_page->GetWindowAt(0, 0)->id);
+    EXPECT_EQ(2, m_page->GetWindowAt(1, 0)->id);
+    EXPECT_EQ(5, m_page->GetWindowAt(2, 0)->id);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Tests of the wall's screens: output ports chosen card by card for a new
-// layout with their "SOPS", moved and rotated screens, screen numbers and the
-// extent of rotated screens.
+// layout with their "SOPS", moved and rotated screens, screen numbers, the
+// extent of rotated screens, a wall's bounding rectangle and the binding of
+// an output to a screen.
 #include "tests/wall/wall_fixture.h"
+
+#include "app/ProcessGlobals.h"
 
 namespace {
 
@@ -145,6 +148,55 @@ TEST_F(ScreensTest, BindingAnOutputMovesItFromItsOldScreen)
     m_page->BindScreenOutput(pick);
     EXPECT_EQ((std::vector<int>{-1, 1}), ScreenPorts(0));
     EXPECT_EQ((std::vector<std::string>{"<SOPS,2A,1,960,0,1919,539>"}), Requests());
+}
+
+// A binding record with a screen number binds screen (number - 1) of the
+// current wall, whichever is selected; one without binds the selected one;
+// a number naming no screen, or a negative port, binds nothing.
+TEST_F(ScreensTest, ABindingRecordsNumberNamesItsScreen)
+{
+    std::vector<tagSpliceScreen> records = Grid(3, 1);
+    m_page->AssignOutputsAndCreateScreens(records.data(), 3, 1);
+    ASSERT_EQ((std::vector<int>{1, 2, 3}), ScreenPorts(0));
+    m_page->SelectScreen(m_page->GetScreenAt(0, 0));
+    struct Case {
+        int number, port;
+        std::vector<int> ports;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {3, 1, {-1, 2, 1}, {"<SOPS,3A,1,1920,0,2879,539>"}},  // screen 3, not the selected screen 1
+        {-1, 2, {2, -1, 1}, {"<SOPS,1A,2,0,0,959,539>"}},      // the selected screen
+        {0, 3, {2, -1, 1}, {}},                                // no screen 0
+        {4, 3, {2, -1, 1}, {}},                                // past the wall's screens
+        {2, -1, {2, -1, 1}, {}},                               // no port
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.number << ", port " << c.port);
+        m_device->ClearLog();
+        m_page->BindScreenOutput(tagSpliceScreen{c.number, c.port, 0, 0, 0, 0, 0});
+        EXPECT_EQ(c.ports, ScreenPorts(0));
+        EXPECT_EQ(c.sent, Requests());
+    }
+}
+
+// The extent of a wall's layout records is kept as that wall's bounding
+// rectangle: the current wall's, or the wall named.
+TEST_F(ScreensTest, AWallsExtentIsKeptAsItsBoundingRectangle)
+{
+    for (RECT& rect : g_wallBoundingRects)
+        rect = RECT{};
+    std::vector<tagSpliceScreen> records = {{1, -1, 0, 0, 1919, 1079, 0}, {2, -1, 1920, 0, 3839, 1079, 0}};
+    EXPECT_EQ(CRect(0, 0, 3840, 1080), m_page->UpdateWallExtent(records.data(), 2, 1));
+    EXPECT_EQ(CRect(0, 0, 3840, 1080), CRect(g_wallBoundingRects[0]));
+    m_view.curWall = 2;
+    records = Grid(2, 3);
+    m_page->UpdateWallExtent(records.data(), 6, 0);
+    EXPECT_EQ(CRect(0, 0, 1920, 1620), CRect(g_wallBoundingRects[2]));
+    m_page->UpdateWallExtent(records.data(), 2, 0, 5);
+    EXPECT_EQ(CRect(0, 0, 1920, 540), CRect(g_wallBoundingRects[5]));
+    EXPECT_EQ(CRect(0, 0, 3840, 1080), CRect(g_wallBoundingRects[0])) << "another wall's stays";
+    EXPECT_EQ(CRect(), CRect(g_wallBoundingRects[1]));
 }
 
 } // namespace

@@ -190,10 +190,9 @@ TEST_F(VideoWindowTest, ARebuiltWallsWindowsGetTheirChildrenLaterAsTheyWereAtThe
     EXPECT_EQ(0, ToolTipControlsOwnedBy(m_hwnd));
 }
 
-// The view's own tip of the window under the pointer is one more tool of
-// the control the video children share, and its text follows the window
-// under the pointer and what that window shows.
-TEST_F(VideoWindowTest, TheViewsWindowTipSharesTheChildrensControlAndFollowsTheWindow)
+// The tips over windows are their video children's: the view adds no tool
+// of its own for the window under the pointer.
+TEST_F(VideoWindowTest, TheViewAddsNoTipOfItsOwnOverAWindow)
 {
     m_services.mode = 4;
     CDrawWndObj* window = PutWindow(3, 5, CRect(0, 0, 1920, 1080));
@@ -203,30 +202,14 @@ TEST_F(VideoWindowTest, TheViewsWindowTipSharesTheChildrensControlAndFollowsTheW
     ASSERT_EQ(1, ToolTipControlsOwnedBy(m_hwnd));
     CToolTipCtrl* shared = Video(window)->toolTip;
     ASSERT_NE(nullptr, shared);
-    const auto moveTo = [this](int x, int y) {
-        MSG msg{m_hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)};
+    ASSERT_EQ(2, shared->GetToolCount()) << "one tool per video child";
+    for (const CDrawWndObj* over : {window, other}) {
+        const CPoint body = over->viewRect.TopLeft() + CSize(60, 40) - m_view->GetScrollPosition();
+        MSG msg{m_hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(body.x, body.y)};
         m_view->PreTranslateMessage(&msg);
-    };
-    const auto viewTip = [&] {
-        CString text;
-        shared->GetText(text, m_view, 1);
-        return text;
-    };
-    const CPoint body = window->viewRect.TopLeft() + CSize(60, 40) - m_view->GetScrollPosition();
-    moveTo(body.x, body.y);
-    EXPECT_EQ(1, ToolTipControlsOwnedBy(m_hwnd)) << "no control of the view's own";
-    EXPECT_EQ(3, shared->GetToolCount());
-    EXPECT_EQ(CVideoBackgroundWnd::InfoTipText(3), viewTip());
-    // A window with id 0 names no window: its tip has no text.
-    window->id = 0;
-    moveTo(body.x + 1, body.y);
-    EXPECT_EQ(CString(), viewTip());
-    window->id = 3;
-    moveTo(body.x + 2, body.y);
-    EXPECT_EQ(window->InfoTip(), viewTip());
-    const CPoint second = other->viewRect.TopLeft() + CSize(60, 40) - m_view->GetScrollPosition();
-    moveTo(second.x, second.y);
-    EXPECT_EQ(CVideoBackgroundWnd::InfoTipText(4), viewTip());
+        EXPECT_EQ(1, ToolTipControlsOwnedBy(m_hwnd));
+        EXPECT_EQ(2, shared->GetToolCount()) << "over window " << over->id;
+    }
 }
 
 TEST_F(VideoWindowTest, ADragOnTheVideoAreaMovesTheWindowAsOnTheView)
@@ -285,7 +268,6 @@ TEST_F(VideoWindowTest, TipsTellTheWindowsPositionAndSizeAfterItMoved)
     const CString now = CVideoBackgroundWnd::InfoTipText(1);
     ASSERT_TRUE(now.Find(L"<80,0>") >= 0 && now.Find(L"<960*1080>") >= 0) << static_cast<LPCWSTR>(now);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return childTip() == now; })) << static_cast<LPCWSTR>(childTip());
-    EXPECT_EQ(now, window->InfoTip()) << "the view's tip of the window";
 }
 
 TEST_F(VideoWindowTest, PreviewModeOneBindsTheVideoChildOrTheSplitPictures)

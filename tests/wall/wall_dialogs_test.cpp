@@ -111,6 +111,7 @@ TEST_F(WallDialogsTest, ApplyOnWall2SendsTheLayoutInOrderAndWritesBothFiles)
     EXPECT_EQ("<WCN2", requests[2].substr(0, 5)) << "the layout before the screens";
     EXPECT_EQ(3840, applied.wallWidth);
     EXPECT_EQ(3840, m_recording.models[1].wallWidth);
+    EXPECT_EQ(CRect(0, 0, 3840, 1080), CRect(g_wallBoundingRects[1])) << "the wall's bounding rectangle";
     EXPECT_TRUE(Exists(DeviceFolder() + L"LastTrySpliceModel2.ini"));
     EXPECT_EQ(120u + 2 * 28, std::filesystem::file_size(DeviceFolder() + L"LastTrySpliceModel2.lts"));
 }
@@ -325,6 +326,97 @@ TEST_F(WallDialogsTest, SpliceDialogHoldsTypedCountsToTheSpinRange)
     EXPECT_EQ(100, d.alignColumns);
     EXPECT_EQ(100, d.alignRows);
     EXPECT_EQ(700u, d.screens.size());
+    ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    run.Close();
+}
+
+// A dialog given no record to apply into refuses only once the active
+// area is off and the wall's outputs are released, and then closes: the
+// windows stay and nothing more is sent.
+TEST_F(WallDialogsTest, ApplyWithoutALayoutRecordRefusesAfterTheAreaAndTheOutputs)
+{
+    Connect(walltest::kWallDevice);
+    AddWindow(0, 3, 1, CRect(0, 0, 400, 300));
+    COutputManager* outputs = GetOutputManager();
+    for (int i = 0; i < 4; ++i) {
+        outputs->SetAssignedFlag(i, 1);
+        outputs->SetWallIndex(i, 0);
+    }
+    m_recording.areaOn[0] = true;
+    testsupport::ModalDialogThread run;
+    INT_PTR result = 0;
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+        CSpliceSettingDlg dialog(nullptr, m_page.get(), nullptr);
+        result = dialog.DoModal();
+    });
+    ASSERT_NE(nullptr, hDlg);
+    m_device->ClearLog();
+    const size_t boxes = m_boxes.Count();
+    DialogDriver(hDlg).Click(1);
+    run.Close();
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(std::vector<std::string>{"<SACT,1,0,0,-1,-1>"}, Requests());
+    EXPECT_FALSE(m_recording.areaOn[0]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(-1, outputs->GetWallIndex(i)) << i;
+    EXPECT_EQ(1, m_page->GetWindowCount(0));
+    ASSERT_EQ(boxes + 1, m_boxes.Count());
+    EXPECT_EQ(CString(L"Screen wall property parameter, invalid parameter"), m_boxes.Boxes().back().text);
+}
+
+// The timing trackbar's line and page steps, as its keys make them, move
+// the selected timing by one, within the list; the thumb follows.
+TEST_F(WallDialogsTest, TimingTrackbarStepsMoveTheSelectionByOne)
+{
+    tagSpliceModel empty;
+    std::memset(&empty, 0, sizeof(empty));
+    CSpliceSettingDlg* dialogObject = nullptr;
+    testsupport::ModalDialogThread run;
+    HWND hDlg = run.Start(CSpliceSettingDlg::IDD, [&] {
+        CSpliceSettingDlg dialog(&empty, m_page.get(), nullptr);
+        dialogObject = &dialog;
+        dialog.DoModal();
+    });
+    ASSERT_NE(nullptr, hDlg);
+    DialogDriver dlg(hDlg);
+    CSpliceSettingDlg& d = *dialogObject;
+    HWND track = dlg.Item(1271);
+    ASSERT_NE(nullptr, track);
+    const int last = d.timings.GetCount() - 1;
+    ASSERT_GE(last, 10) << "a page of the control is more than one timing";
+    const int start = d.selectedTiming;
+    ASSERT_GT(start, 0);
+    ASSERT_LT(start, last);
+    struct Step {
+        UINT key;
+        int moved;  // from the selection before the key
+    };
+    const Step steps[] = {{VK_NEXT, +1}, {VK_NEXT, +1}, {VK_PRIOR, -1}, {VK_RIGHT, +1}, {VK_LEFT, -1}, {VK_DOWN, +1}};
+    int expected = start;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << " from " << expected);
+        expected += step.moved;
+        ::PostMessageW(track, WM_KEYDOWN, step.key, 0);
+        ::PostMessageW(track, WM_KEYUP, step.key, 0xC0000000);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return d.selectedTiming == expected; }))
+            << "selected " << d.selectedTiming;
+        testsupport::PumpFor(50);
+        EXPECT_EQ(expected, d.selectedTiming);
+        EXPECT_EQ(expected, static_cast<int>(::SendMessageW(track, TBM_GETPOS, 0, 0)));
+        EXPECT_EQ(expected, dlg.ComboSelection(1428));
+    }
+    // At the ends a step stays within the list.
+    ::PostMessageW(track, WM_KEYDOWN, VK_END, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return d.selectedTiming == last; }));
+    ::PostMessageW(track, WM_KEYDOWN, VK_NEXT, 0);
+    testsupport::PumpFor(100);
+    EXPECT_EQ(last, d.selectedTiming);
+    ::PostMessageW(track, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return d.selectedTiming == 0; }));
+    ::PostMessageW(track, WM_KEYDOWN, VK_PRIOR, 0);
+    testsupport::PumpFor(100);
+    EXPECT_EQ(0, d.selectedTiming);
+    EXPECT_EQ(0, static_cast<int>(::SendMessageW(track, TBM_GETPOS, 0, 0)));
     ::PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     run.Close();
 }

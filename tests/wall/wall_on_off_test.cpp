@@ -28,7 +28,7 @@ TEST_F(WallOnOffTest, ToggleSendsTheFlippedValueRawAndReadsTheTableAgain)
     };
     for (const Case& c : {Case{2, "<WRPE,1,0>"}, Case{0, "<WRPE,1,1>"}}) {
         ConnectWithWallValue(true, c.value);
-        GetWallFlagTable()->Refresh();
+        EXPECT_EQ(1, GetWallFlagTable()->Refresh()) << "read";
         ASSERT_TRUE(GetWallFlagTable()->valid);
         EXPECT_EQ(c.value, GetWallFlagTable()->GetAt(0));
         m_device->ClearLog();
@@ -45,7 +45,7 @@ TEST_F(WallOnOffTest, ToggleSendsTheFlippedValueRawAndReadsTheTableAgain)
 TEST_F(WallOnOffTest, WithoutTheFeatureTheTableIsEmptyAndNothingIsRead)
 {
     ConnectWithWallValue(false, 2);
-    GetWallFlagTable()->Refresh();
+    EXPECT_EQ(0, GetWallFlagTable()->Refresh());
     EXPECT_FALSE(GetWallFlagTable()->valid);
     EXPECT_TRUE(Requests("RRPE").empty());
     for (int wall : {0, 6, -1})

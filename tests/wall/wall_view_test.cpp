@@ -7,7 +7,6 @@
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
 #include "platform/core/Resources.h"
-#include "platform/core/TextContrast.h"
 #include "res/wall_view_ids.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
@@ -141,26 +140,37 @@ TEST_F(WallViewTest, FitsTheWallIntoTheClientAreaAndPaintsIt)
     testsupport::SaveScreenshot(m_hwnd, "wall_view_2x2");
 }
 
-// The text of a screen without an output port reads on its dark face: black
-// there had a contrast of under 2:1.
-TEST_F(WallViewTest, AScreenWithoutOutputPortShowsItsTextLight)
+// A screen without an output port keeps black text on its dark face, as a
+// bound screen has on its grey one; a turned one too.
+TEST_F(WallViewTest, AScreenWithoutOutputPortShowsItsTextBlack)
 {
     LayOutWall(1920, 1080);
     m_view->page.GetScreenAt(0, 0)->SetOutPort(-1);
+    m_view->page.GetScreenAt(1, 0)->SetOutPort(-1);
+    m_view->page.GetScreenAt(1, 0)->SetRotation(180);
     Repaint();
     testsupport::WindowPixels pixels = testsupport::CaptureClient(m_hwnd);
-    // Screen 1 spans (20, 30)-(500, 300); its two text lines lie in the top 40 pixels.
-    const std::uint32_t face = pixels.At(300, 250);
-    int light = 0, dark = 0;
-    for (int y = 33; y < 70; ++y)
-        for (int x = 23; x < 200; ++x) {
-            const std::uint32_t p = pixels.At(x, y);
-            light += (p & 0xFF) > 0xC0 ? 1 : 0;
-            dark += p == 0 ? 1 : 0;
-        }
-    EXPECT_LT(face & 0xFF, 0x60u) << "the dark face of a screen without output";
-    EXPECT_GT(light, 20) << "light text pixels";
-    EXPECT_EQ(0, dark) << "no black text on the dark face";
+    // Screen 1 spans (20, 30)-(500, 300): its two text lines lie in its top
+    // 40 pixels. Screen 2, (500, 30)-(980, 300) turned half round, shows
+    // them upside down in its bottom right corner.
+    const struct {
+        const char* what;
+        CRect lines;
+        CPoint inside;
+    } screens[] = {{"upright", CRect(23, 33, 200, 70), CPoint(300, 250)},
+                   {"turned", CRect(780, 260, 977, 297), CPoint(600, 100)}};
+    for (const auto& screen : screens) {
+        int light = 0, black = 0;
+        for (int y = screen.lines.top; y < screen.lines.bottom; ++y)
+            for (int x = screen.lines.left; x < screen.lines.right; ++x) {
+                const std::uint32_t p = pixels.At(x, y);
+                light += (p & 0xFF) > 0xC0 ? 1 : 0;
+                black += (p & 0xFF) < 0x18 && ((p >> 8) & 0xFF) < 0x18 && (p >> 16) < 0x18 ? 1 : 0;
+            }
+        EXPECT_LT(pixels.At(screen.inside.x, screen.inside.y) & 0xFF, 0x60u) << screen.what << ": the dark face";
+        EXPECT_GT(black, 20) << screen.what << ": black text pixels";
+        EXPECT_EQ(0, light) << screen.what << ": no light text on the dark face";
+    }
     EXPECT_EQ(0x808080u, pixels.At(700, 500)) << "a bound screen keeps its grey face";
 }
 
@@ -699,10 +709,10 @@ TEST_F(WallViewTest, WindowAndScreenFacesShowTheirState)
     EXPECT_GT(CountNear(pixels, CRect(42, 67, 140, 84), FaceColour{255, 64, 64, 0}, 40), 10);
     EXPECT_GT(CountNear(pixels, CRect(522, 67, 620, 84), FaceColour{255, 240, 240, 240}, 40), 10);
 
-    // The name reads on the title bar, selected (pale) or not (dark): the
-    // light name on the selected window's pale title was under 2:1.
-    EXPECT_GE(testsupport::TextContrastIn(pixels, CRect(528, 52, 600, 65)), textcontrast::kReadableRatio) << "selected";
-    EXPECT_GE(testsupport::TextContrastIn(pixels, CRect(48, 52, 120, 65)), textcontrast::kReadableRatio) << "not selected";
+    // The name is cream on the title bar, selected (pale title) or not (dark).
+    const FaceColour cream{255, 255, 250, 220};
+    EXPECT_GT(CountNear(pixels, CRect(522, 51, 620, 66), cream, 20), 10) << "selected";
+    EXPECT_GT(CountNear(pixels, CRect(42, 51, 140, 66), cream, 20), 10) << "not selected";
 
     // A locked window: its colour at alpha 100 over the screen, then the shade.
     const FaceColour locked = BlendOver(BlendOver(kScreenFill, FaceColour{100, 200, 10, 250}), kLockShade);
@@ -829,7 +839,7 @@ TEST_F(WallViewTest, AScreenDrawnAloneShowsShadeFrameAndItsTwoLines)
     EXPECT_EQ(0, differing) << "the second line is not \"Output Port:2\"";
 
     // The screen without output: the dark shade over what was there (white),
-    // its text light, none of it black.
+    // its text black as on any screen, none of it light.
     const FaceColour shaded = BlendOver(FaceColour{255, 255, 255, 255}, kNoOutputShade);
     EXPECT_TRUE(Near(picture.At(900, 250), shaded, 2)) << std::hex << picture.At(900, 250);
     int light = 0, dark = 0;
@@ -838,8 +848,8 @@ TEST_F(WallViewTest, AScreenDrawnAloneShowsShadeFrameAndItsTwoLines)
             light += (picture.At(x, y) & 0xFF) > 0xC0 ? 1 : 0;
             dark += picture.At(x, y) == 0 ? 1 : 0;
         }
-    EXPECT_GT(light, 20);
-    EXPECT_EQ(0, dark);
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(0, light);
 
     EXPECT_EQ(0, picture.Inked(CRect(1090, 640, 1400, 800))) << "a screen off the view draws nothing";
 }

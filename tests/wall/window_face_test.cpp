@@ -3,8 +3,6 @@
 // gradient and the blend of a shade. No Windows header: also built natively.
 #include "wall/WindowFace.h"
 
-#include "platform/core/TextContrast.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,16 +34,14 @@ TEST(WindowFace, ColoursFollowTheWindowsColourAndState)
     EXPECT_EQ((FaceColour{255, 48, 48, 65}), WindowFaceColoursFor(1, 2, 3, false, false).titleBottom);
 }
 
-// The name reads at both ends of its title's gradient, selected or not.
-TEST(WindowFace, TheNameReadsOnTheTitle)
+// The name is cream whatever the selection, at the window's alpha.
+TEST(WindowFace, TheNameIsCreamSelectedOrNot)
 {
-    auto ref = [](const FaceColour& c) { return textcontrast::Rgb(c.r, c.g, c.b); };
-    for (bool selected : {false, true}) {
-        const WindowFaceColours c = WindowFaceColoursFor(200, 10, 250, false, selected);
-        EXPECT_EQ(255, c.name.a);
-        for (const FaceColour& title : {c.titleTop, c.titleBottom})
-            EXPECT_GE(textcontrast::ContrastRatio(ref(c.name), ref(title)), textcontrast::kReadableRatio) << selected;
-    }
+    for (bool locked : {false, true})
+        for (bool selected : {false, true})
+            EXPECT_EQ((FaceColour{locked ? uint8_t(100) : uint8_t(255), 255, 250, 220}),
+                      WindowFaceColoursFor(200, 10, 250, locked, selected).name)
+                << locked << selected;
 }
 
 TEST(WindowFace, TextBoxesAreCutAtTheWindowsBottom)
