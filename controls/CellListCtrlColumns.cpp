@@ -513,9 +513,12 @@ void CCellListCtrl::OnContextMenu(CWnd* pWnd, CPoint point)
     RECT headerRect;
     ::GetWindowRect(header, &headerRect);
     if (::PtInRect(&headerRect, point)) {
+        // The header scrolls with the list: the list-client point plus the
+        // scroll is the header's own point (its client already holds the
+        // scroll, so it must not be added to that).
         HDHITTESTINFO hit{};
         hit.pt = point;
-        ::ScreenToClient(header, &hit.pt);
+        ScreenToClient(&hit.pt);
         hit.pt.x += GetScrollPos(SB_HORZ);
         const int col = static_cast<int>(::SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         ShowHeaderMenu(pWnd, point.x, point.y, col);

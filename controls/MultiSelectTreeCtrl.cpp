@@ -1,6 +1,8 @@
 // MultiSelectTreeCtrl.cpp: CMultiSelectTreeCtrl (see MultiSelectTreeCtrl.h).
 #include "controls/MultiSelectTreeCtrl.h"
 
+#include "platform/ui/DC.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -198,9 +200,10 @@ void CMultiSelectTreeCtrl::OnButtonDown(BOOL bLeft, UINT nFlags, CPoint point)
 void CMultiSelectTreeCtrl::ItemClick(BOOL bLeft, UINT nFlags, HTREEITEM hItem, CPoint point)
 {
     SetCapture();
+    // A rectangle of the system drag size centred on the press point.
     const int dx = ::GetSystemMetrics(SM_CXDRAG);
     const int dy = ::GetSystemMetrics(SM_CYDRAG);
-    RECT dragRect{point.x - dx, point.y - dy, point.x + dx, point.y + dy};
+    RECT dragRect{point.x - dx / 2, point.y - dy / 2, point.x - dx / 2 + dx, point.y - dy / 2 + dy};
     bool click = false;
     bool drag = false;
     MSG msg;
@@ -228,7 +231,6 @@ void CMultiSelectTreeCtrl::ItemClick(BOOL bLeft, UINT nFlags, HTREEITEM hItem, C
                 SetItemStateEx(hItem, TVIS_SELECTED, TVIS_SELECTED);
             }
             SetItemStateEx(hItem, TVIS_FOCUSED, TVIS_FOCUSED);
-            m_hAnchor = hItem;
         }
         if (::GetFocus() != m_hWnd)
             SetFocus();
@@ -239,10 +241,12 @@ void CMultiSelectTreeCtrl::ItemClick(BOOL bLeft, UINT nFlags, HTREEITEM hItem, C
 
 void CMultiSelectTreeCtrl::ApplyBand(const RECT& band, BOOL bCtrl, BOOL bShift, std::vector<HTREEITEM>& remembered)
 {
-    for (HTREEITEM item = GetFirstVisibleItem(); item != nullptr; item = NextItem(item)) {
+    // Every item from the root: one scrolled out of view (the band scrolls
+    // the tree) is put right too.
+    for (HTREEITEM item = GetRootItem(); item != nullptr; item = NextItem(item)) {
         RECT itemRect;
         if (!GetItemRect(item, &itemRect, m_bBandLabelOnly))
-            break;
+            continue;
         RECT common;
         const bool meets = ::IntersectRect(&common, &itemRect, &band) != FALSE;
         auto rememberedAt = std::find(remembered.begin(), remembered.end(), item);
@@ -313,10 +317,10 @@ void CMultiSelectTreeCtrl::BandSelect(BOOL bLeft, UINT nFlags, CPoint point)
             std::swap(band.left, band.right);
         if (band.top > band.bottom)
             std::swap(band.top, band.bottom);
-        if (!::IsRectEmpty(&lastBand))
-            ::DrawFocusRect(dc, &lastBand);  // erase the previous frame (XOR)
         ApplyBand(band, ctrl, shift, remembered);
-        ::DrawFocusRect(dc, &band);
+        // The new frame drawn and the previous one inverted back at once.
+        CDC::FromHandle(dc)->DrawDragRect(&band, kBandBorder, ::IsRectEmpty(&lastBand) ? nullptr : &lastBand,
+            kBandBorder);
         lastBand = band;
     };
     MSG msg;
@@ -365,7 +369,8 @@ void CMultiSelectTreeCtrl::BandSelect(BOOL bLeft, UINT nFlags, CPoint point)
         if (!ctrl && !shift)
             ClearAll(FALSE);
     } else if (!::IsRectEmpty(&lastBand)) {
-        ::DrawFocusRect(dc, &lastBand);
+        const RECT none{};
+        CDC::FromHandle(dc)->DrawDragRect(&none, SIZE{0, 0}, &lastBand, kBandBorder);
     }
     ::ReleaseDC(m_hWnd, dc);
     SendSimpleNotify(bLeft ? NM_CLICK : NM_RCLICK);

@@ -22,6 +22,7 @@ class CMultiSelectTreeCtrl : public CTreeCtrl {
 public:
     static constexpr UINT_PTR kBandTimerId = 1;
     static constexpr UINT kBandTimerPeriod = 75;
+    static constexpr SIZE kBandBorder{1, 1};  // the band's frame
 
     CMultiSelectTreeCtrl() = default;
 

@@ -783,6 +783,65 @@ void CDC::DrawFocusRect(LPCRECT lpRect)
     ::DrawFocusRect(m_hDC, lpRect);
 }
 
+namespace {
+// The frame of a rectangle, thickness thick, as a region the caller deletes.
+HRGN FrameRegion(const RECT& rect, SIZE thickness)
+{
+    HRGN frame = ::CreateRectRgnIndirect(&rect);
+    RECT inner = rect;
+    ::InflateRect(&inner, -thickness.cx, -thickness.cy);
+    ::IntersectRect(&inner, &inner, &rect);
+    HRGN hole = ::CreateRectRgnIndirect(&inner);
+    ::CombineRgn(frame, frame, hole, RGN_DIFF);
+    ::DeleteObject(hole);
+    return frame;
+}
+} // namespace
+
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast)
+{
+    HBRUSH brush = pBrush != nullptr ? static_cast<HBRUSH>(*pBrush) : static_cast<HBRUSH>(*GetHalftoneBrush());
+    HBRUSH brushLast = pBrushLast != nullptr ? static_cast<HBRUSH>(*pBrushLast) : brush;
+    HRGN frame = FrameRegion(*lpRect, size);
+    auto invert = [&](HRGN region, HBRUSH with) {
+        ::SelectClipRgn(m_hDC, region);
+        RECT box;
+        ::GetClipBox(m_hDC, &box);
+        HGDIOBJ old = ::SelectObject(m_hDC, with);
+        ::PatBlt(m_hDC, box.left, box.top, box.right - box.left, box.bottom - box.top, PATINVERT);
+        ::SelectObject(m_hDC, old);
+    };
+    if (lpRectLast != nullptr) {
+        HRGN last = FrameRegion(*lpRectLast, sizeLast);
+        if (brushLast == brush) {
+            // What both frames cover stays as it is.
+            ::CombineRgn(frame, frame, last, RGN_XOR);
+        } else {
+            invert(last, brushLast);
+        }
+        ::DeleteObject(last);
+    }
+    invert(frame, brush);
+    ::SelectClipRgn(m_hDC, nullptr);
+    ::DeleteObject(frame);
+}
+
+CBrush* PASCAL CDC::GetHalftoneBrush()
+{
+    static CBrush* halftone = [] {
+        WORD pattern[8];
+        for (int i = 0; i < 8; ++i)
+            pattern[i] = static_cast<WORD>(0x5555 << (i & 1));
+        HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
+        auto* brush = new CBrush();
+        brush->Attach(::CreatePatternBrush(bitmap));
+        ::DeleteObject(bitmap);
+        return brush;
+    }();
+    return halftone;
+}
+
 BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush)
 {
     return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, pt.x, pt.y,

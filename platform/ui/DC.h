@@ -184,6 +184,14 @@ public:
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
     void DrawFocusRect(LPCRECT lpRect);
+    // The frame of lpRect, size thick, inverted with the brush (the halftone
+    // brush when none); the frame of lpRectLast (sizeLast thick) drawn by
+    // the call before is inverted back at the same time, so a band moves
+    // without flicker. An empty lpRect with size (0, 0) only erases.
+    void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
+    // A process-wide brush of alternating pixels (never deleted by callers).
+    static CBrush* PASCAL GetHalftoneBrush();
     BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);

@@ -1,7 +1,9 @@
 // The grid list control under the real pointer: a click on a cell of
 // another row without full-row select focuses and selects that row (with
-// Ctrl held it only takes the focus), and dragging a header item gives the
-// list the keyboard focus. They move the shared pointer, so they run alone.
+// Ctrl held it only takes the focus), dragging a header item gives the
+// list the keyboard focus, and a right click on the header of a list
+// scrolled sideways names the column under the pointer. They move the
+// shared pointer, so they run alone.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -83,4 +85,48 @@ TEST_F(CellListInputTest, DraggingAHeaderItemFocusesTheList)
     testsupport::MouseButton(header->m_hWnd, CPoint(from.x + 60, from.y), false);
     PumpFor(50);
     EXPECT_EQ(grid.m_hWnd, ::GetFocus());
+}
+
+namespace {
+
+// Records the column the header menu is asked for instead of showing it.
+class CHeaderMenuGrid : public CCellListCtrl {
+public:
+    std::vector<int> columns;
+    void ShowHeaderMenu(CWnd*, int, int, int col) override { columns.push_back(col); }
+};
+
+} // namespace
+
+// The header scrolls with the list: the column under the pointer is found
+// once with the scroll, not twice.
+TEST_F(CellListInputTest, ARightClickOnTheHeaderOfAScrolledListNamesTheColumnUnderThePointer)
+{
+    grid.ShowWindow(SW_HIDE);  // the list takes its place
+    CHeaderMenuGrid list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, CRect(10, 10, 410, 200), &host, 701));
+    for (int col = 0; col < 5; ++col)
+        list.InsertColumn(col, (L"C" + std::to_wstring(col)).c_str(), LVCFMT_LEFT, 120);
+    list.InsertItem(0, L"row");
+    list.Scroll(CSize(150, 0));
+    Pump();
+    ASSERT_EQ(150, list.GetScrollPos(SB_HORZ));
+    CWnd* header = CWnd::FromHandle(list.GetHeaderHandle());
+    struct Case {
+        int listX;  // list-client x of the click
+        int col;
+    };
+    // Scrolled by 150: column 1 (120..240) starts at list x -30, column 2 at 90.
+    const Case cases[] = {{10, 1}, {80, 1}, {100, 2}, {200, 2}, {300, 3}};
+    for (const Case& c : cases) {
+        CPoint at(c.listX, 5);
+        list.ClientToScreen(&at);
+        header->ScreenToClient(&at);
+        list.columns.clear();
+        testsupport::MouseRightClick(header->m_hWnd, at);
+        PumpFor(50);
+        ASSERT_EQ(1u, list.columns.size()) << c.listX;
+        EXPECT_EQ(c.col, list.columns[0]) << c.listX;
+    }
+    list.DestroyWindow();
 }

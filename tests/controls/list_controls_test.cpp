@@ -1,6 +1,7 @@
 // The own list, tree and combo controls driven as real windows: cell editing
-// in the two edit lists, the multi-select tree's clicks, keys and parent
-// refusals, and the icon combo boxes and icon list box.
+// in the two edit lists, the multi-select tree's clicks, drags, keys, band
+// (its frame and its reach) and parent refusals, and the icon combo boxes
+// and icon list box.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -234,6 +235,163 @@ TEST_F(ListControlsTest, TreeCollapseDeselectsChildren)
     ASSERT_TRUE(tree.IsSelected(child));
     tree.Expand(root, TVE_COLLAPSE);
     EXPECT_FALSE(tree.IsSelected(child));
+}
+
+// A press moved out of a drag-size rectangle centred on the press point is
+// a drag (the item joins the selection); a move that stays inside is still
+// a click. A click leaves the Shift anchor where the keys put it.
+TEST_F(ListControlsTest, TreePressDragsPastTheDragSizeAndClicksKeepTheAnchor)
+{
+    CMultiSelectTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 300, 300), &host, 200));
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 5; ++i)
+        items.push_back(tree.InsertItem((L"item " + std::to_wstring(i)).c_str()));
+    const int dx = ::GetSystemMetrics(SM_CXDRAG);
+    RECT label;
+    tree.GetItemRect(items[3], &label, TRUE);
+    const CPoint press(label.left + 3, (label.top + label.bottom) / 2);
+    struct Case {
+        int moveX;  // the move right of the press point
+        bool drag;
+    };
+    // The rectangle is dx wide, its left edge dx / 2 left of the press.
+    const Case cases[] = {{dx - dx / 2 - 1, false}, {dx - dx / 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moveX);
+        ClickItem(tree, items[0]);
+        tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + c.moveX, press.y));
+        tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x + c.moveX, press.y));
+        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        Pump();
+        // A drag adds the item; a click leaves it alone in the selection.
+        const std::vector<HTREEITEM> expected = c.drag ? std::vector<HTREEITEM>{items[0], items[3]}
+                                                       : std::vector<HTREEITEM>{items[3]};
+        EXPECT_EQ(expected, tree.GetSelectedItems());
+        EXPECT_EQ(items[3], tree.GetSelectedItem());
+    }
+
+    // Shift+Down from item 0 anchors there; a click on item 3 moves the
+    // caret but not the anchor, so Shift+Down selects from item 0 on.
+    ClickItem(tree, items[0]);
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    ASSERT_EQ((std::vector<HTREEITEM>{items[0], items[1]}), tree.GetSelectedItems());
+    ClickItem(tree, items[3]);
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    tree.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(items, tree.GetSelectedItems());
+    EXPECT_EQ(items[4], tree.GetSelectedItem());
+}
+
+namespace {
+
+// Reads pixels of a window while another window's loop runs: the loop
+// dispatches the message this window is posted.
+class CPixelProbe : public CWnd {
+public:
+    HWND target = nullptr;
+    std::vector<POINT> points;
+    std::vector<COLORREF> colours;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP) {
+            HDC dc = ::GetDC(target);
+            colours.clear();
+            for (POINT pt : points)
+                colours.push_back(::GetPixel(dc, pt.x, pt.y));
+            ::ReleaseDC(target, dc);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// The band is drawn as a drag rectangle with a one-pixel frame: every
+// other pixel of the frame inverted, in the same pattern wherever the band
+// lies, inside untouched; it is gone when the band ends. It selects every
+// item it meets, also those the band scrolled out of view above.
+TEST_F(ListControlsTest, TreeBandIsADragFrameAndReachesItemsScrolledAbove)
+{
+    CMultiSelectTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 300), &host, 200));
+    CPixelProbe probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 1, 1), &host, 201));
+    probe.target = tree.m_hWnd;
+    HTREEITEM item = tree.InsertItem(L"item");
+    RECT row;
+    tree.GetItemRect(item, &row, FALSE);
+    Pump();
+    // Bands below the only item, at left + top of both parities.
+    int parity = -1;  // of x + y where the frame inverts
+    for (int shift = 0; shift < 2; ++shift) {
+        SCOPED_TRACE(shift);
+        const CRect band(100 + shift, 150, 160 + shift, 200);
+        probe.points.clear();
+        for (int x = band.left; x < band.right; ++x) {
+            probe.points.push_back({x, band.top});
+            probe.points.push_back({x, band.bottom - 1});
+        }
+        for (int y = band.top + 1; y < band.bottom - 1; ++y) {
+            probe.points.push_back({band.left, y});
+            probe.points.push_back({band.right - 1, y});
+        }
+        probe.points.push_back({band.left + 1, band.top + 1});  // inside
+        probe.points.push_back({band.right - 2, band.bottom - 2});
+        const COLORREF background = [&] {
+            HDC dc = ::GetDC(tree.m_hWnd);
+            const COLORREF c = ::GetPixel(dc, band.left, band.top);
+            ::ReleaseDC(tree.m_hWnd, dc);
+            return c;
+        }();
+        tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(band.right - 1, band.bottom - 1));
+        tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(band.right, band.bottom));
+        probe.PostMessage(WM_APP);
+        tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(band.right, band.bottom));
+        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(band.left, band.top));
+        ASSERT_EQ(probe.points.size(), probe.colours.size());
+        const size_t frame = probe.points.size() - 2;
+        if (parity < 0)
+            parity = (probe.points[0].x + probe.points[0].y + (probe.colours[0] != background ? 0 : 1)) % 2;
+        for (size_t i = 0; i < probe.points.size(); ++i) {
+            const POINT pt = probe.points[i];
+            const bool inverted = i < frame && (pt.x + pt.y) % 2 == parity;
+            EXPECT_EQ(inverted, probe.colours[i] != background) << pt.x << "," << pt.y;
+        }
+        HDC dc = ::GetDC(tree.m_hWnd);
+        for (POINT pt : probe.points)
+            EXPECT_EQ(background, ::GetPixel(dc, pt.x, pt.y)) << "left behind at " << pt.x << "," << pt.y;
+        ::ReleaseDC(tree.m_hWnd, dc);
+    }
+
+    // Scrolled down to item 10: a band from item 12's row dragged above the
+    // tree scrolls it one line up and then reaches item 8, above the view.
+    tree.DeleteAllItems();
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(tree.InsertItem((L"item " + std::to_wstring(i)).c_str()));
+    tree.SelectSetFirstVisible(items[10]);
+    Pump();
+    ASSERT_EQ(items[10], tree.GetFirstVisibleItem());
+    tree.GetItemRect(items[12], &row, FALSE);
+    const int h = row.bottom - row.top;
+    const CPoint press(200, (row.top + row.bottom) / 2);
+    tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 20, press.y + 20));
+    tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + 20, -h / 2));
+    tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x + 20, -h / 2));
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(items[9], tree.GetFirstVisibleItem());
+    EXPECT_EQ((std::vector<HTREEITEM>(items.begin() + 8, items.begin() + 13)), tree.GetSelectedItems());
 }
 
 TEST_F(ListControlsTest, IconCombosShowIconsAndExchangeKeys)

@@ -144,37 +144,28 @@ Extent Layout::MeasureRows(bool vertical)
     return result;
 }
 
-void Layout::SizeToFit(int length, unsigned* callerMode)
+void Layout::SizeToFit(int length, unsigned callerMode)
 {
-    // The search wraps at widths it then rejects; what those wraps add to
-    // the mode (a wrapped bar takes the full length) must not reach the
-    // caller, or a bar that fits in one row is stretched to the length.
-    // What the wrap that stands adds does.
-    unsigned searchMode = *callerMode;
+    // The mode is the search's own: what its wraps add (a wrapped bar takes
+    // the full length) never reaches the caller. A bar sized by this search
+    // is as wide as its narrowest wrap; stretched to the length it would be
+    // as wide as the length, and with a height as the length (a floating bar
+    // resized by its top or bottom edge) as wide as that height.
+    unsigned searchMode = callerMode;
     unsigned* mode = &searchMode;
     const bool vertical = (*mode & ModeVertical) != 0;
-    int lastWidth = 0;
-    auto wrap = [&](int width) {
-        lastWidth = width;
-        return WrapRows(width, mode);
-    };
-    auto keepFinalWrap = [&] {
-        unsigned finalMode = *callerMode;
-        WrapRows(lastWidth, &finalMode);
-        *callerMode = finalMode;
-    };
     if ((*mode & ModeLengthIsHeight) != 0) {
-        wrap(0);
+        WrapRows(0, mode);
         Extent low = MeasureRows(vertical);
         int lo = low.cx;
-        wrap(kOneRow);
+        WrapRows(kOneRow, mode);
         int hi = MeasureRows(vertical).cx;
         for (int step = 0; lo < hi && step < kMaxSearchSteps; ++step) {
-            wrap((lo + hi) / 2);
+            WrapRows((lo + hi) / 2, mode);
             Extent measured = MeasureRows(vertical);
             if (measured.cy > length) {
                 if (measured == low) {
-                    wrap(hi);
+                    WrapRows(hi, mode);
                     break;
                 }
                 low = measured;
@@ -185,17 +176,16 @@ void Layout::SizeToFit(int length, unsigned* callerMode)
                 hi = measured.cx;
             }
         }
-        keepFinalWrap();
         return;
     }
-    const int rows = wrap(length);
-    if (wrap(0) != rows && length > 0) {
+    const int rows = WrapRows(length, mode);
+    if (WrapRows(0, mode) != rows && length > 0) {
         int lo = 0, hi = length;
         for (int step = 0; lo < hi && step < kMaxSearchSteps; ++step) {
             const int mid = (hi + lo) / 2;
-            if (wrap(mid) != rows) {
+            if (WrapRows(mid, mode) != rows) {
                 if (lo == mid) {
-                    wrap(hi);
+                    WrapRows(hi, mode);
                     break;
                 }
                 lo = mid;
@@ -204,8 +194,7 @@ void Layout::SizeToFit(int length, unsigned* callerMode)
             }
         }
     }
-    wrap(MeasureRows(vertical).cx);
-    keepFinalWrap();
+    WrapRows(MeasureRows(vertical).cx, mode);
 }
 
 void Layout::MakeSquare(unsigned* mode)
@@ -482,7 +471,7 @@ Extent Layout::Flow(FlowParams params, unsigned* mode)
             WrapRows(params.length - b.top - b.bottom, mode);
         } else {
             SizeToFit(params.length - ((*mode & ModeLengthIsHeight) != 0 ? b.top + b.bottom : b.left + b.right),
-                mode);
+                *mode);
         }
         size = MeasureRows(vertical);
     }

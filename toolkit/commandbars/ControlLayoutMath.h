@@ -99,9 +99,9 @@ public:
     // Places the records row by row from their Wrap marks; the extent.
     Extent MeasureRows(bool vertical);
     // The narrowest wrap width with the rows a length gives (or the width
-    // whose height fits a length given as a height, mode 0x20). Only the
-    // wrap that stands adds its stretch bit (0x01) to the mode.
-    void SizeToFit(int length, unsigned* mode);
+    // whose height fits a length given as a height, mode 0x20). The mode is
+    // the search's own copy: no stretch bit its wraps add reaches the caller.
+    void SizeToFit(int length, unsigned mode);
     // The wrap width of a nearly square floating bar.
     void MakeSquare(unsigned* mode);
     // With commit: moves the rectangles inside the borders and centres them

@@ -75,7 +75,9 @@ public:
     virtual BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE);
     virtual BOOL FillFromMenu(CMenu* pMenu, BOOL bRemoveExisting = TRUE);
     virtual BOOL SetHotIndex(int nIndex, int bKeyboard = FALSE);
-    virtual BOOL LoadToolBarResource(UINT /*nIDResource*/, BOOL /*bLoadIcons*/ = TRUE) { return FALSE; }
+    // Buttons from a tool-bar resource: the controls are replaced, made the
+    // bar's original controls and (with bLoadIcons) given their images.
+    virtual BOOL LoadToolBarResource(UINT nIDResource, BOOL bLoadIcons = TRUE);
     virtual CSize GetIconSize() const;
     virtual CSize GetButtonSize() const;
     virtual BOOL Popup(CKitControl* /*pControlPopup*/, BOOL /*bSelectFirst*/ = FALSE) { return FALSE; }
@@ -180,6 +182,9 @@ public:
         return m_barPosition == barLeft || m_barPosition == barRight || m_barPosition == barPopup;
     }
     BOOL IsHorizontalLayout() const;
+    // Replaces the controls by buttons for the ids (0: the next one begins a
+    // group), letting the site window supply or change each one.
+    BOOL SetButtons(const UINT* pIds, int nCount);
     UINT GetBarID() const { return m_nBarID; }
     void SetBarID(UINT nId) { m_nBarID = nId; }
     CString GetTitle() const { return m_strTitle; }

@@ -843,8 +843,6 @@ int CKitControlGallery::HandleKeyDown(UINT nChar, LPARAM lParam)
         }
         return 0;
     }
-    if (GetItemCount() == 0)
-        return 0;  // nothing to choose: the bar moves on
     if (m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr &&
         (m_pParent->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
         if (nChar == VK_LEFT)

@@ -323,12 +323,14 @@ CRect CKitPopupBar::CalcPopupRect(CPoint ptPopup, CSize sz)
         bScroll = TRUE;
     }
 
-    // Vertical placement.
+    // Vertical placement. A popup never opens above the work area: one
+    // taller than the room above its point starts at the top, and the last
+    // step below lets it scroll or lay out in columns.
     const BOOL bPointPopup = m_rcExclude.top == m_rcExclude.bottom;
     if (bPointPopup && (m_popupFlags & KIT_POPUPDIR_BOTTOM) != 0) {
-        y -= H;
+        y = std::max<int>(y - H, rcWork.top);
     } else if (bPointPopup && y > nBottom) {
-        y -= H;
+        y = std::max<int>(y - H, rcWork.top);
     } else if (y + H <= nBottom) {
         // Fits where asked.
     } else if (bPointPopup) {
@@ -341,14 +343,18 @@ CRect CKitPopupBar::CalcPopupRect(CPoint ptPopup, CSize sz)
         y = m_rcExclude.top - H;  // open above the owner
         if (y < rcWork.top) {
             CKitCommandBar* pParent = GetParentCommandBar();
-            if (bFlipAllowed && m_pControlPopup != nullptr) {
+            if (bFlipAllowed) {
+                // Beside the owner; without an owner control the exclusion
+                // stays as given.
                 m_popupFlags &= ~KIT_POPUPDIR_BELOW;
-                CRect rc = m_pControlPopup->GetRect();
-                AdjustExcludeRect(rc, TRUE);
-                if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
-                    pParent->ClientToScreen(&rc);
-                m_rcExclude = rc;
-                y = nBottom - H;
+                if (m_pControlPopup != nullptr) {
+                    CRect rc = m_pControlPopup->GetRect();
+                    AdjustExcludeRect(rc, TRUE);
+                    if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr)
+                        pParent->ClientToScreen(&rc);
+                    m_rcExclude = rc;
+                }
+                y = std::max<int>(nBottom - H, rcWork.top);
                 if ((m_popupFlags & KIT_POPUPDIR_LEFT) == 0)
                     x = m_rcExclude.right;
             } else {

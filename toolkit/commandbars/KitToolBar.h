@@ -104,9 +104,6 @@ public:
     // when the loaded layout was taken, FALSE when the bar kept its own.
     virtual BOOL ApplyLoadedState(CKitToolBar* pLoaded, BOOL bPreferNewDefaults);
 
-    // Replaces the controls by buttons for the ids (0: the next one begins a
-    // group), letting the site window supply or change each one.
-    BOOL SetButtons(const UINT* pIds, int nCount);
 
     CKitDockBar* GetDockBar() const { return m_pDockBar; }
     void SetDockBar(CKitDockBar* pDockBar) { m_pDockBar = pDockBar; }

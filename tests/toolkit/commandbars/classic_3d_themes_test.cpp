@@ -4,7 +4,9 @@
 // native look with visual styles off (the default look with whole-row popup
 // highlights) and on (the tool bar style's button states, the menu style's
 // bullets, the rebar face of the top dock bar); an edit's buddy button; a
-// focused list combo's highlight over each look's text area.
+// focused list combo's highlight over each look's text area; the default
+// look's raised hot images and its command-list fields, both the Office
+// look's.
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -609,7 +611,9 @@ TEST_F(Classic3dTheme, DefaultSeparatorsAndTearOffGripper)
 
 // An 8 x 8 icon of one ink colour, id 1 of an image manager of its own.
 struct InkIcon {
-    explicit InkIcon(COLORREF ink) : hIcon(toolkittest::SolidIcon(8, ink)), image(hIcon, FALSE)
+    // A shareable picture may have a shadow made of it.
+    explicit InkIcon(COLORREF ink, BOOL shareable = FALSE)
+        : hIcon(toolkittest::SolidIcon(8, ink)), image(hIcon, shareable)
     {
         if (manager.SetIcon(image, 1, CSize(8, 8)))
             icon = manager.GetImage(1, 8);
@@ -660,6 +664,41 @@ TEST_F(Classic3dTheme, DefaultImagesEmbossWhenDisabledAndShiftWhenPressed)
     canvas.Fill(kBackground);
     theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, icon, FALSE, FALSE, TRUE, 2);
     EXPECT_EQ(kShadow, canvas.At(6, 6));
+    // Hot with image shadows on, as the Office theme: raised 1 px up-left
+    // over its shadow 1 px down-right.
+    static_cast<CKitDefaultTheme*>(theme)->m_bShadowIcons = TRUE;
+    InkIcon shadowed(ink, TRUE);
+    ASSERT_NE(nullptr, shadowed.icon);
+    canvas.Fill(kBackground);
+    theme->DrawImage(canvas.DC(), CPoint(4, 4), sz, shadowed.icon, TRUE, FALSE, TRUE);
+    EXPECT_EQ(ink, canvas.At(3, 3));
+    EXPECT_EQ(ink, canvas.At(10, 10));
+    EXPECT_NE(kBackground, canvas.At(12, 12));  // the shadow
+    EXPECT_NE(ink, canvas.At(12, 12));
+    EXPECT_EQ(kBackground, canvas.At(13, 13));
+}
+
+// A combo box or edit in a command list: the Office theme's small field —
+// idle, a face-coloured frame and drop button; selected, a frame in the
+// caption colour and a highlighted button, the arrow in the caption colour.
+TEST_F(Classic3dTheme, DefaultCommandListFieldsAreTheOfficeThemes)
+{
+    UseTheme(0);
+    theme->SetCustomColor(COLOR_WINDOW, RGB(255, 255, 250));
+    theme->SetCustomColor(COLOR_HIGHLIGHTTEXT, RGB(240, 250, 255));
+    CKitControl* combo = bar->GetControls()->Add(ControlTypeComboBox, 120);
+    combo->SetCaption(L"Look");
+    const CRect row(0, 0, 200, 22);
+    const CRect field(row.right - 60, row.top + 2, row.right - 2, row.bottom - 2);
+    const CRect button(field.right - 13, field.top, field.right, field.bottom);
+    for (const BOOL selected : {FALSE, TRUE}) {
+        SCOPED_TRACE(selected);
+        PixelCanvas canvas(row.Width(), row.Height(), kBackground);
+        theme->DrawCommandListItem(canvas.DC(), combo, row, selected, TRUE, nullptr);
+        EXPECT_EQ(selected ? RGB(240, 250, 255) : kFace, canvas.At(field.left, field.top + 5));  // frame
+        EXPECT_EQ(RGB(255, 255, 250), canvas.At(field.left + 5, field.top + 5));              // field
+        EXPECT_EQ(selected ? kHighlight : kFace, canvas.At(button.left + 2, button.top + 2));  // drop button
+    }
 }
 
 // With grey disabled images on, a disabled image without a disabled variant

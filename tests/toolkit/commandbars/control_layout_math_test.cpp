@@ -1,7 +1,7 @@
 // Flow-layout arithmetic of command bars: wrapping, group wrapping,
-// shrinking with breaks, the wrap-width searches (and the full length of a
-// bar that wraps), row centring, right alignment, stretching shares and the
-// grouped layout's style reductions.
+// shrinking with breaks, the wrap-width searches (which stretch no bar to
+// its length; a wrapped docked row does take it), row centring, right
+// alignment, stretching shares and the grouped layout's style reductions.
 #include <gtest/gtest.h>
 
 #include "toolkit/commandbars/ControlLayoutMath.h"
@@ -82,47 +82,48 @@ TEST(ControlLayoutMath, SizeToFitFindsTheNarrowestWidthWithTheSameRows)
 {
     Layout layout = Row({30, 30, 30, 30});
     unsigned mode = ModeHorizontal;
-    layout.SizeToFit(100, &mode);  // two rows at 100; still two at 60
+    layout.SizeToFit(100, mode);  // two rows at 100; still two at 60
     Extent extent = layout.MeasureRows(false);
     EXPECT_EQ((Extent{60, 44}), extent);
 
     // A height as the length: the narrowest wrap whose height fits.
     Layout tall = Row({30, 30, 30, 30});
     mode = ModeHorizontal | ModeLengthIsHeight;
-    tall.SizeToFit(44, &mode);
+    tall.SizeToFit(44, mode);
     extent = tall.MeasureRows(false);
     EXPECT_LE(extent.cy, 44);
     EXPECT_EQ(60, extent.cx);
 }
 
-TEST(ControlLayoutMath, TheWrapWidthSearchLeavesNoStretchBehind)
-{
-    // One row fits the length, but the search also wraps at narrower
-    // widths: the stretch those wraps ask for is not the caller's, or a
-    // floating bar with the default remembered width lays out 32,767 wide.
-    Layout layout = Row({30, 30, 30, 30});
-    unsigned mode = ModeHorizontal;
-    layout.SizeToFit(32767, &mode);
-    EXPECT_EQ(0u, mode & ModeStretch);
-    Extent size = layout.Flow(FlowParams{32767}, &mode);
-    EXPECT_EQ(120, size.cx);
-}
-
-// The wrap that stands, not only a rejected trial, asks for the full
-// length: a bar that wraps is as long as it was given, with a width or a
-// height as the length.
+// The wrap-width search (a floating bar's layout, its length a width or a
+// height) keeps what its wraps add to the mode to itself: the bar is as
+// wide as the wrap it settles on, never stretched to the length. A bar
+// whose length is a height would otherwise become as wide as that height.
+// The wraps of a docked row do reach the caller: a wrapped docked bar
+// takes its row's full length.
 TEST(ControlLayoutMath, ABarThatWrapsTakesTheFullLength)
 {
-    Layout layout = Row({30, 30, 30, 30});
-    unsigned mode = ModeHorizontal;
-    const Extent size = layout.Flow(FlowParams{100}, &mode);  // two rows of 60
-    EXPECT_NE(0u, mode & ModeStretch);
-    EXPECT_EQ((Extent{100, 44}), size);
-
-    Layout tall = Row({30, 30, 30, 30});
-    mode = ModeHorizontal | ModeLengthIsHeight;
-    tall.SizeToFit(44, &mode);
-    EXPECT_NE(0u, mode & ModeStretch);
+    struct Case {
+        int length;
+        unsigned mode;
+        Extent size;
+    };
+    const Case cases[] = {
+        {32767, ModeHorizontal, {120, 22}},  // one row: not 32,767 wide
+        {100, ModeHorizontal, {60, 44}},     // two rows of 60, not 100 wide
+        {44, ModeHorizontal | ModeLengthIsHeight, {60, 44}},
+        {100, ModeHorizontal | ModeLengthIsHeight, {30, 88}},  // not 100 wide
+        {200, ModeHorizontal | ModeLengthIsHeight, {30, 88}},
+        {400, ModeHorizontal | ModeLengthIsHeight, {30, 88}},
+        {100, ModeHorizontal | ModeDockedHorizontally, {100, 44}},  // a docked row wraps to its length
+    };
+    for (const Case& c : cases) {
+        Layout layout = Row({30, 30, 30, 30});
+        unsigned mode = c.mode;
+        EXPECT_EQ(c.size, layout.Flow(FlowParams{c.length}, &mode)) << c.length << " mode " << c.mode;
+        EXPECT_EQ((c.mode & ModeDockedHorizontally) != 0 && c.size.cy > 22, (mode & ModeStretch) != 0)
+            << c.length << " mode " << c.mode;
+    }
 }
 
 TEST(ControlLayoutMath, MakeSquareKeepsAFloatingBarNearlySquare)

@@ -1,8 +1,9 @@
 // Docking with the real pointer: a tool bar dragged by its gripper docks on
 // the side it is dragged to, floats where no dock bar catches it (when it
 // may float; otherwise it stays), keeps the place of the last move when
-// Escape ends the drag, floats and docks again on a double-click, and a
-// floating bar sized by its left edge keeps its right edge; a torn-off bar
+// Escape ends the drag, floats and docks again on a double-click, a
+// floating bar sized by its left edge keeps its right edge and one sized by
+// its bottom edge grows down and narrower; a torn-off bar
 // hidden (and so removed) during its own drag or resize is not touched once
 // it is gone. The drag loop
 // holds the test thread from the press to the release, so a second thread
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -289,6 +291,44 @@ TEST_F(DockingInput, AFloatingBarSizedByItsLeftEdgeKeepsItsRightEdge)
     // Laid out again, it keeps the width it was given.
     second->Relayout();
     EXPECT_EQ(ScreenRect(second).Width(), after.Width());
+}
+
+// Sized by its bottom edge, a floating bar takes the height it is dragged
+// to by wrapping its buttons into more rows: it becomes narrower, never as
+// wide as that height.
+TEST_F(DockingInput, AFloatingBarSizedByItsBottomEdgeGrowsDownAndNarrower)
+{
+    ASSERT_TRUE(second->SetPosition(barFloating));
+    second->MoveWindow(CRect(CPoint(300, 150), ScreenRect(second).Size()));
+    second->Relayout();
+    const CRect before = ScreenRect(second);
+    const CPoint edge(before.left + before.Width() / 2, before.bottom - 1);
+    ASSERT_EQ(second->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTBOTTOM);
+    const CPoint to(edge.x, edge.y + 300);
+    PlacePointer(edge);
+    bool resized = false;
+    Drive([&] {
+        At(edge, MOUSEEVENTF_LEFTDOWN);
+        WaitFor([&] { return second->GetDockContext()->GetMode() == HTBOTTOM; });
+        for (int i = 1; i <= 4; ++i)
+            At(CPoint(edge.x, edge.y + (to.y - edge.y) * i / 4), 0);
+        resized = WaitFor([&] { return second->GetDockContext()->m_ptLast == to; });
+        At(to, MOUSEEVENTF_LEFTUP);
+        WaitFor([&] { return second->GetDockContext()->GetMode() == 0; });
+    });
+    ASSERT_TRUE(resized);
+    const CRect after = ScreenRect(second);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    EXPECT_GT(after.Height(), before.Height());
+    // The five buttons stand in one column: the bar is one button wide
+    // (plus its 3-pixel borders).
+    int widest = 0;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(second->GetControl(i)->GetRect().left, second->GetControl(0)->GetRect().left) << i;
+        widest = std::max(widest, second->GetControl(i)->GetRect().Width());
+    }
+    EXPECT_EQ(after.Width(), widest + 6);
+    EXPECT_LT(after.Width(), after.Height());
 }
 
 // The loop dispatches what other windows were sent: a torn-off bar hidden

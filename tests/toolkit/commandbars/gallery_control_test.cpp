@@ -286,8 +286,16 @@ TEST_F(GalleryControl, WithoutEntriesNothingIsLaidOutHitOrChosen)
     EXPECT_EQ(0, gallery->GetItemCount());
     EXPECT_EQ(-1, gallery->GetNextItem(-1, 1));
     EXPECT_EQ(-1, gallery->HitTestItem(gallery->GetRect().CenterPoint()));
-    EXPECT_EQ(0, gallery->HandleKeyDown(VK_DOWN, 0));  // the bar moves on
-    EXPECT_EQ(-1, gallery->GetHotItem());
+    // The keys count as handled as with entries (nothing is chosen); Tab
+    // finds no next entry and leaves the key to the bar.
+    const struct {
+        UINT key;
+        int handled;
+    } keys[] = {{VK_DOWN, 1}, {VK_UP, 1}, {VK_HOME, 1}, {VK_END, 1}, {VK_LEFT, 1}, {VK_NEXT, 1}, {VK_TAB, 0}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(k.handled, gallery->HandleKeyDown(k.key, 0)) << "key " << k.key;
+        EXPECT_EQ(-1, gallery->GetHotItem()) << "key " << k.key;
+    }
     EXPECT_FALSE(gallery->HandleMouseWheel(0, -120, CPoint(0, 0)));
     toolkittest::PixelCanvas canvas(300, 200);
     gallery->Draw(canvas.DC());  // draws the empty face without a fault

@@ -2,8 +2,9 @@
 // told to use (blue, olive, silver, or blended defaults without one), state
 // boxes become gradients inside a frame only with a scheme, Whidbey keeps its
 // own colours, the expand bubble's shades; rounded frames, the expand
-// button, a floating bar's rows, dock bars on glass, and the status-bar and
-// message-bar parts.
+// button, a floating bar's rows, dock bars on glass and the band they share,
+// Visual Studio 2010's rounded body on every docked bar, the status style of
+// the main window, and the status-bar and message-bar parts.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vssym32.h>
 
 #include "platform/app/FrameWnd.h"
+#include "platform/core/Thread.h"
 #include "platform/ui/DC.h"
 #include "tests/toolkit/glass_site.h"
 #include "tests/toolkit/pixel_canvas.h"
@@ -246,6 +248,99 @@ TEST(Office2003Theme, TopDockBarOverAFrameOnGlassIsBlack)
     site.EnableFrameTheme(FALSE);
     top.DestroyWindow();
     bottom.DestroyWindow();
+    theme->InternalRelease();
+    frame->DestroyWindow();
+}
+
+// Dock bars side by side share one band: it starts at their parent's left
+// edge and is at least half the screen wide, so the same frame column gets
+// the same colour in each.
+TEST(Office2003Theme, DockBarsShareTheBandOfTheirParent)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"band", WS_POPUP | WS_VISIBLE, CRect(40, 40, 440, 300)));
+    toolkittest::GlassSite site;
+    site.SetSiteWindow(frame);
+    CKitOffice2003Theme* theme = Make<CKitOffice2003Theme>(1);
+    CKitDockBar top(&site), bottom(&site);
+    ASSERT_TRUE(top.Create(frame, KIT_DOCK_ALIGN_TOP, 0xE81B));
+    ASSERT_TRUE(bottom.Create(frame, KIT_DOCK_ALIGN_BOTTOM, 0xE81C));
+    top.MoveWindow(0, 0, 200, 26, FALSE);
+    bottom.MoveWindow(100, 200, 200, 26, FALSE);
+    PixelCanvas topCanvas(200, 26, RGB(1, 2, 3)), bottomCanvas(200, 26, RGB(1, 2, 3));
+    theme->FillDockBar(topCanvas.DC(), &top);
+    theme->FillDockBar(bottomCanvas.DC(), &bottom);
+    const int bandWidth = std::max(400, ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
+    const COLORREF first = theme->m_grcDockBar.clrLight.GetEffectiveColor();
+    const COLORREF second = theme->m_grcDockBar.clrDark.GetEffectiveColor();
+    for (int x : {100, 150, 199}) {  // frame columns both bars cover
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(GetRValue(topCanvas.At(x, 13)), GetRValue(bottomCanvas.At(x - 100, 13)), 1);
+        const int expected = GetRValue(first) + (GetRValue(second) - GetRValue(first)) * x / bandWidth;
+        EXPECT_NEAR(expected, GetRValue(topCanvas.At(x, 13)), 3);
+    }
+    top.DestroyWindow();
+    bottom.DestroyWindow();
+    theme->InternalRelease();
+    frame->DestroyWindow();
+}
+
+// The status style is opened for the thread's main window, with or without
+// the themed status bar switch; Visual Studio 2010 does the same.
+TEST(Office2003Theme, TheStatusStyleBelongsToTheThreadsMainWindow)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"main", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 140)));
+    CWinThread thread;
+    AfxSetThread(&thread);
+    thread.m_pMainWnd = frame;
+    using GetWindowThemeFn = HTHEME(WINAPI*)(HWND);
+    const auto getWindowTheme =
+        reinterpret_cast<GetWindowThemeFn>(::GetProcAddress(::LoadLibraryW(L"uxtheme.dll"), "GetWindowTheme"));
+    ASSERT_NE(nullptr, getWindowTheme);
+    CKitOffice2003Theme* themes[] = {new CKitOffice2003Theme(), new CKitVisualStudio2010Theme()};
+    for (CKitOffice2003Theme* theme : themes) {
+        for (const BOOL themed : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << theme->GetThemeKind() << " themed " << themed);
+            theme->m_bThemedStatusBar = themed;
+            theme->RefreshMetrics();
+            if (!theme->m_themeStatusBar->IsAppThemed()) {
+                ADD_FAILURE() << "no status style opened";
+                continue;
+            }
+            EXPECT_EQ(theme->m_themeStatusBar->GetThemeHandle(), getWindowTheme(frame->GetSafeHwnd()));
+        }
+        theme->InternalRelease();
+    }
+    thread.m_pMainWnd = nullptr;
+    AfxSetThread(nullptr);
+    frame->DestroyWindow();
+}
+
+// Visual Studio 2010 gives every docked tool bar the rounded body, a face-
+// coloured one too (the Office 2003 look fills such a bar with the band).
+TEST(Office2003Theme, VisualStudio2010DocksEveryToolBarInTheRoundedBody)
+{
+    CFrameWnd* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, L"body", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 200)));
+    CKitVisualStudio2010Theme* theme = Make<CKitVisualStudio2010Theme>(1);
+    theme->InternalAddRef();
+    auto* bar = new CKitCommandBar();
+    bar->SetPaintManager(theme);
+    bar->SetPositionValue(barTop);
+    ASSERT_TRUE(bar->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)), L"Body",
+        WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 30), frame, 59400));
+    for (const BOOL faceColour : {FALSE, TRUE}) {
+        SCOPED_TRACE(faceColour);
+        theme->m_bFlatToolBar = faceColour;
+        ASSERT_EQ(faceColour, theme->IsFaceColorBar(bar));
+        PixelCanvas canvas(120, 30, RGB(1, 1, 1));
+        theme->FillCommandBarBackground(canvas.DC(), bar);
+        EXPECT_EQ(RGB(188, 199, 216), canvas.At(60, 15));  // the body
+        EXPECT_EQ(RGB(201, 210, 225), canvas.At(60, 1));   // its frame
+    }
+    bar->DestroyWindow();
+    bar->InternalRelease();
     theme->InternalRelease();
     frame->DestroyWindow();
 }

@@ -4,7 +4,8 @@
 // answers 0 and leaves no popup, a click sends the command to the owner,
 // the controls' menu routine takes the same road;
 // where popups appear in a 1024 x 768 work area, at a point and beside their
-// owner items, and sub-menus near the right edge opening to the left. The
+// owner items (never above the screen, however tall), and sub-menus near
+// the right edge opening to the left. The
 // tests place the pointer themselves: they run alone. Popups do not animate
 // here (no site, so no animation is asked for). Popups taller than a
 // 600-pixel work area scroll by keys and by hovering their arrow areas;
@@ -354,11 +355,43 @@ TEST_F(PopupBarInputTest, PointPopupsStayInTheWorkArea)
     ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
     popup->SetPopupFlags(KIT_POPUPDIR_BELOW);
     EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 300), CSize(200, 600)), CRect(100, 163, 300, 763));
+    // Taller than the room above a point past the usable bottom, or above a
+    // point it is aligned at by its bottom: from the top, scrolling, never
+    // above the screen.
+    EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 766), CSize(200, 1000)), CRect(100, 0, 300, 763));
+    EXPECT_TRUE(popup->IsScrolling());
+    popup->SetPopupFlags(KIT_POPUPDIR_BOTTOM);
+    EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 500), CSize(200, 1000)), CRect(100, 0, 300, 763));
+    EXPECT_TRUE(popup->IsScrolling());
     // A maximum height makes it scroll.
+    popup->SetPopupFlags(KIT_POPUPDIR_BELOW);
     popup->SetMaxHeight(50);
     EXPECT_EQ(popup->CalcPopupRect(CPoint(100, 100), size), CRect(100, 100, 300, 150));
     EXPECT_TRUE(popup->IsScrolling());
     popup->InternalRelease();
+}
+
+// A context menu taller than the screen opened near its bottom: shown from
+// the work area's top, its first items in view, scrolling down to the rest.
+TEST_F(PopupBarInputTest, AContextMenuTallerThanTheScreenOpensInsideIt)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    for (int i = 0; i < 60; ++i)
+        menu.AppendMenuW(MF_STRING, 100 + i, (L"Item " + std::to_wstring(i)).c_str());
+    CRect rcPopup;
+    Script script;
+    script.Add([&] {
+        if (!OnePopupShown())
+            return false;
+        rcPopup = WindowRect(VisiblePopups().front());
+        PressKey(VK_ESCAPE);
+        return true;
+    });
+    EXPECT_EQ(Track(menu, TPM_RETURNCMD, CPoint(100, 766), script), 0);
+    EXPECT_EQ(rcPopup.top, kWorkArea.top);
+    EXPECT_EQ(rcPopup.bottom, kWorkArea.bottom - 5);
+    EXPECT_EQ(rcPopup.left, 100);
 }
 
 // A drop-down of an item near the bottom of a horizontal bar: above the item
@@ -401,7 +434,14 @@ TEST_F(PopupBarInputTest, DropDownsThatDoNotFitBelowOpenAboveBesideOrScroll)
         EXPECT_EQ(popup->CalcPopupRect(popup->GetPopupPoint(), row.size), row.expected);
         EXPECT_EQ(popup->IsScrolling(), row.scrolls);
     }
+    // An exclusion without an owner control (a caller's rectangle): beside
+    // it when repositioning is allowed.
     popup->m_pControlPopup = nullptr;
+    popup->m_rcExclude = CRect(110, 702, 160, 728);
+    popup->SetPopupFlags(KIT_POPUPDIR_BELOW);
+    site.GetOptions()->bRepositionPopups = TRUE;
+    EXPECT_EQ(popup->CalcPopupRect(CPoint(110, 728), CSize(200, 750)), CRect(160, 13, 360, 763));
+    EXPECT_FALSE(popup->IsScrolling());
     bar->DestroyWindow();
     bar->InternalRelease();
 }

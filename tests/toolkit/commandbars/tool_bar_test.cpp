@@ -1,4 +1,4 @@
-// Tool bars: buttons loaded from tool-bar resources (groups, icon size, a
+// Tool bars (and every command bar): buttons loaded from tool-bar resources (groups, icon size, a
 // truncated resource, the loaded buttons kept as the originals a reset
 // brings back, and a bar released while its reset's confirmation shows),
 // the docked layout whose expand button appears only
@@ -63,6 +63,27 @@ TEST(ToolBarResource, LoadsButtonsWithGroupsAndIconSize)
     EXPECT_EQ(plain->m_szIcons, CSize(0, 0));  // icons not asked for
     plain->InternalRelease();
     bar->InternalRelease();
+}
+
+// Every command bar loads a tool-bar resource, a plain one and a popup as
+// a tool bar does; only the tool bar takes the id as its bar id.
+TEST(ToolBarResource, EveryCommandBarLoadsOne)
+{
+    CKitCommandBar* bars[] = {new CKitCommandBar(),
+        static_cast<CKitCommandBar*>(RUNTIME_CLASS(CKitPopupBar)->CreateObject())};
+    for (CKitCommandBar* bar : bars) {
+        SCOPED_TRACE(bar->GetRuntimeClass()->m_lpszClassName);
+        bar->GetControls()->Add(ControlTypeButton, 7);
+        EXPECT_TRUE(bar->LoadToolBarResource(kToolBarResource, FALSE));
+        ASSERT_EQ(bar->GetControlCount(), 3);
+        EXPECT_EQ(bar->GetControl(0)->GetId(), 100);
+        EXPECT_TRUE(bar->GetControl(1)->GetBeginGroup());
+        EXPECT_NE(bar->GetControls()->GetOriginalControls(), nullptr);
+        EXPECT_EQ(bar->GetBarID(), 0u);
+        EXPECT_FALSE(bar->LoadToolBarResource(48999, FALSE));
+        EXPECT_EQ(bar->GetControlCount(), 0);
+        bar->InternalRelease();
+    }
 }
 
 TEST(ToolBarResource, BadResourcesFailWithNoControlsLeft)

@@ -242,10 +242,21 @@ CSize CKitDefaultTheme::DrawCommandListItem(CDC* pDC, CKitControl* pControl, CRe
         }
     }
     if (type == ControlTypeComboBox || type == ControlTypeEdit) {
+        // The Office theme's small fields, with the caption colour where that
+        // theme takes the highlight border or the text colour.
         const CRect rcField(rc.right - 60, rc.top + 2, rc.right - 2, rc.bottom - 2);
-        DrawRectangle(pDC, rcField, COLOR_BTNFACE, COLOR_WINDOW);
-        if (type == ControlTypeComboBox)
-            DrawExpandArrow(pDC, CRect(rcField.right - 13, rcField.top, rcField.right, rcField.bottom), clrCaption);
+        pDC->FillSolidRect(rcField, GetColor(COLOR_WINDOW));
+        pDC->Draw3dRect(rcField, bSelected ? clrCaption : GetColor(COLOR_BTNFACE),
+            bSelected ? clrCaption : GetColor(COLOR_BTNFACE));
+        if (type == ControlTypeComboBox) {
+            const CRect rcButton(rcField.right - 13, rcField.top, rcField.right, rcField.bottom);
+            if (bSelected)
+                DrawStateRectangle(pDC, rcButton, TRUE, FALSE, TRUE, FALSE, FALSE, barTypePopup, barPopup);
+            else
+                pDC->FillSolidRect(CRect(rcButton.left + 2, rcButton.top + 2, rcButton.right - 2, rcButton.bottom - 2),
+                    GetColor(COLOR_BTNFACE));
+            DrawExpandArrow(pDC, rcButton, clrCaption);
+        }
         rcCaption.right = rcField.left;
     }
     CString strCaption = pControl->GetCaption();
@@ -327,7 +338,7 @@ void CKitDefaultTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManager
     else if (bSelected && bPressed)
         pImage->DrawIconImageScaled(pDC, ptPressed, pImage->GetPressedIcon(), sz);
     else if (bSelected || bPressed == 1)
-        pImage->DrawIconImageScaled(pDC, pt, pImage->GetHotIcon(), sz);
+        DrawHotImage(pDC, pt, sz, pImage);
     else if (IsKeyboardState(bPressed))
         pImage->DrawIconImageScaled(pDC, ptPressed, pImage->GetPressedIcon(), sz);
     else if (!bPressed)

@@ -162,6 +162,9 @@ void CKitOffice2003Theme::ApplySchemeSet(int nSet)
 void CKitOffice2003Theme::RefreshMetrics()
 {
     CKitPaintManager::RefreshMetrics();
+    // The status style again, now for the thread's main window.
+    CWnd* pMain = AfxGetMainWnd();
+    m_themeStatusBar->OpenThemeData(pMain != nullptr ? pMain->GetSafeHwnd() : nullptr, L"STATUS");
     m_grcRareColumn.SetStandardColors(Blend(COLOR_WINDOW, COLOR_KIT_MENUBAR_EXPANDED, 550),
         GetColor(COLOR_KIT_MENUBAR_EXPANDED));
     m_grcToolBar.SetStandardColors(Blend(COLOR_BTNFACE, COLOR_WINDOW, 205), GetColor(COLOR_BTNFACE));
@@ -297,7 +300,7 @@ void CKitOffice2003Theme::DrawStateRectangle(CDC* pDC, CRect rc, BOOL bSelected,
         GradientBox(pDC, rc, m_grcChecked, 58, bHorz);
 }
 
-void CKitOffice2003Theme::FillDockBand(CDC* pDC, CKitCommandBar* pBar, CRect rc)
+void CKitOffice2003Theme::FillDockBand(CDC* pDC, CWnd* pBar, CRect rc)
 {
     CRect rcBand = rc;
     CWnd* pParent = pBar->GetSafeHwnd() != nullptr ? pBar->GetParent() : nullptr;
@@ -660,7 +663,7 @@ void CKitOffice2003Theme::FillDockBar(CDC* pDC, CKitDockBar* pBar)
     else if ((pBar->GetStyle() & 0x4100) != 0)
         pDC->FillSolidRect(rc, m_grcDockBar.clrDark.GetEffectiveColor());
     else
-        CKitDrawHelpers::Instance().GradientFill(pDC, rc, m_grcDockBar, TRUE, nullptr);
+        FillDockBand(pDC, pBar, rc);
 }
 
 void CKitOffice2003Theme::FillMessageBar(CDC* pDC, CKitMessageBar* pBar)
@@ -1005,7 +1008,7 @@ void CKitVisualStudio2010Theme::FillCommandBarBackground(CDC* pDC, CKitCommandBa
             pDC->FillSolidRect(rc, m_grcDockBar.clrDark.GetEffectiveColor());
         return;
     }
-    if (position > barRight || IsFaceColorBar(pBar)) {
+    if (position > barRight) {
         CKitOffice2003Theme::FillCommandBarBackground(pDC, pBar);
         return;
     }

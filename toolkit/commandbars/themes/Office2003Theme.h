@@ -63,8 +63,9 @@ public:
 
 protected:
     // The row band: the dock row's gradient, drawn from the parent's left
-    // edge so bars side by side share one gradient.
-    void FillDockBand(CDC* pDC, CKitCommandBar* pBar, CRect rc);
+    // edge and at least half the screen wide, so bars side by side (and the
+    // dock bars) share one gradient.
+    void FillDockBand(CDC* pDC, CWnd* pBar, CRect rc);
     void FillGradient(CDC* pDC, CRect rc, const CKitPaintManagerColorGradient& grc, BOOL bHorz);
     // A box filled with a gradient inside a 1-px frame.
     void GradientBox(CDC* pDC, CRect rc, const CKitPaintManagerColorGradient& grc, int nBorder, BOOL bHorz);

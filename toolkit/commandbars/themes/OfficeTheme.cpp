@@ -667,13 +667,7 @@ void CKitOfficeTheme::DrawImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerI
     } else if (bSelected && bPressed) {
         pImage->DrawIconImageScaled(pDC, pt, pImage->GetPressedIcon(), sz);
     } else if (bSelected || (bPressed == 1 && !bSelected)) {
-        CKitImageManagerImage& shadow = pImage->GetShadowIcon();
-        if (m_bShadowIcons && !shadow.IsEmpty()) {
-            pImage->DrawIconImageScaled(pDC, CPoint(pt.x + 1, pt.y + 1), shadow, sz);
-            pImage->DrawIconImageScaled(pDC, CPoint(pt.x - 1, pt.y - 1), pImage->GetHotIcon(), sz);
-        } else {
-            pImage->DrawIconImageScaled(pDC, pt, pImage->GetHotIcon(), sz);
-        }
+        DrawHotImage(pDC, pt, sz, pImage);
     } else if (!bSelected && !bPressed) {
         pImage->DrawIconImageScaled(pDC, pt, m_bFadedIcons ? pImage->GetFadedIcon() : pImage->GetNormalIcon(), sz);
     } else if (IsKeyboardState(bPressed)) {

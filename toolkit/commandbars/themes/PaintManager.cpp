@@ -371,6 +371,17 @@ void CKitPaintManager::DrawDisabledVariant(CDC* pDC, CPoint pt, CSize sz, CKitIm
     pImage->DrawIconImageScaled(pDC, pt, pImage->GetDisabledIcon(TRUE), sz);
 }
 
+void CKitPaintManager::DrawHotImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage)
+{
+    CKitImageManagerImage& shadow = pImage->GetShadowIcon();
+    if (m_bShadowIcons && !shadow.IsEmpty()) {
+        pImage->DrawIconImageScaled(pDC, CPoint(pt.x + 1, pt.y + 1), shadow, sz);
+        pImage->DrawIconImageScaled(pDC, CPoint(pt.x - 1, pt.y - 1), pImage->GetHotIcon(), sz);
+    } else {
+        pImage->DrawIconImageScaled(pDC, pt, pImage->GetHotIcon(), sz);
+    }
+}
+
 CSize AFXAPI CKitPaintManager::FitImageSize(CKitImageManagerIcon* pImage, int cx, int cy)
 {
     if (pImage == nullptr)

@@ -305,6 +305,9 @@ protected:
     // disabled images on, one is first made from the disabled-image colours
     // when the image has none yet.
     void DrawDisabledVariant(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage);
+    // A hot image: with image shadows on (and a shadow made), raised 1 px
+    // up-left over its shadow 1 px down-right; otherwise in place.
+    void DrawHotImage(CDC* pDC, CPoint pt, CSize sz, CKitImageManagerIcon* pImage);
     // The image size of a command-list item: the site's own size for popup
     // images when it sets one, else the small image size. A list shows its
     // commands as a menu does, whatever bar a control stands on.
