@@ -957,6 +957,11 @@ void CKitButtonResourceTheme::DrawButtonBackground(CDC* pDC, CKitButton* pButton
         CKitButtonTheme::DrawButtonBackground(pDC, pButton);
         return;
     }
+    // The rule every theme keeps: a flat button at rest draws nothing, and
+    // the visual style replaces the picture when the button uses it.
+    CRect rc;
+    if (!BeginBackground(pDC, pButton, rc))
+        return;
     const BOOL pushed = pButton->IsPushed(), checked = pButton->GetChecked(), hot = pButton->IsHighlighted();
     int state;
     if (!pButton->IsWindowEnabled())
@@ -967,8 +972,6 @@ void CKitButtonResourceTheme::DrawButtonBackground(CDC* pDC, CKitButton* pButton
         state = 1;
     else
         state = pButton->GetButtonKind() == BS_DEFPUSHBUTTON ? 4 : 0;
-    CRect rc;
-    pButton->GetButtonRect(&rc);
     const RECT margins = {4, 4, 4, 4};
     KitDrawSkinPart(pDC, L"PUSHBUTTON", rc, state, 5, margins, RGB(255, 0, 255));
 }

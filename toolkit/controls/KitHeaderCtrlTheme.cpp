@@ -335,9 +335,10 @@ void CKitHeaderCtrlTheme::DrawItemImage(HeaderDrawItem* pDraw, int* pX, CKitHead
         return;
     }
     const RECT& rcItem = pDraw->rcItem;
+    // An image manager's icon for the image index wins over the item's own
+    // bitmap as well as over the header's image list.
     CKitImageManager* manager = pHeader->GetImageManager();
-    if ((item.fmt & HDF_IMAGE) && !((item.fmt & HDF_BITMAP) && item.hbm != nullptr) && item.iImage != -1
-        && manager != nullptr) {
+    if ((item.fmt & HDF_IMAGE) && item.iImage != -1 && manager != nullptr) {
         CKitImageManagerIcon* icon = manager->GetImage(UINT(item.iImage), 16);
         if (icon == nullptr)
             return;

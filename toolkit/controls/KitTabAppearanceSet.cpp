@@ -166,7 +166,7 @@ void CKitTabPaintManagerAppearanceSet::AdjustClientRect(CKitTabManager* pManager
         DeflateRectByPosition(rcClient, 0, 2, 0, 0, nPosition);
 }
 
-void CKitTabPaintManagerAppearanceSet::DrawFrameElement(CDC* pDC, CRect rc, int nKind)
+void CKitTabPaintManagerAppearanceSet::DrawFrameElement(CDC* pDC, CRect& rc, int nKind)
 {
     CKitTabPaintManagerColorSet* pColors = GetColorSet();
     if (m_pPaintManager->m_bStaticFrame) {

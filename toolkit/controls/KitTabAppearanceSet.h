@@ -28,7 +28,9 @@ public:
     virtual void RepositionTabControl(CKitTabManager* pManager, CDC* pDC, CRect rcClient);
     virtual void AdjustClientRect(CKitTabManager* pManager, CRect& rcClient);
     virtual void DrawSingleButton(CDC* pDC, CKitTabManagerItem* pItem) = 0;
-    virtual void DrawFrameElement(CDC* pDC, CRect rc, int nKind);
+    // Kind 1 hands the frame's rectangle back to the caller: grown by 2
+    // without the static frame, its top raised by 1 with it.
+    virtual void DrawFrameElement(CDC* pDC, CRect& rc, int nKind);
     virtual int GetSupportedColorSets() { return 95; }
     virtual int GetDefaultColorSet() { return kitTabColorDefault; }
     virtual void DrawText(CDC* pDC, CKitTabManager* pManager, const CString& strText, LPRECT lpRect, UINT nFormat);
@@ -187,3 +189,8 @@ public:
 void DrawHorizontalLine(CDC* pDC, int x, int y, int nLength, COLORREF clr);
 void DrawVerticalLine(CDC* pDC, int x, int y, int nLength, COLORREF clr);
 void DrawClientFrameLine(CDC* pDC, CRect rc, int nPosition, COLORREF clrStart, COLORREF clrEnd);
+// Sets the pixel to the colour blended over it by alpha / 255.
+void BlendPixel(CDC* pDC, int x, int y, COLORREF clr, int nAlpha);
+// Blends ten pixels at the two outer corners of the rectangle (the flat and
+// Visual Studio 2010 tabs' soft corners).
+void SoftenCorners(CDC* pDC, CRect rc, COLORREF clrA, COLORREF clrB, int nPosition);

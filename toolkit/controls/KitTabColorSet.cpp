@@ -430,7 +430,9 @@ BOOL CKitTabPaintManager::CColorSetOffice2003::RefreshPlainColors()
         CColorSetOffice2003::RefreshColors();
         return FALSE;
     }
-    CColorSetDefault::RefreshColors();
+    // The plain colours start from the base set, not from the default
+    // set's dithered state buttons and Excel edges.
+    CKitTabPaintManagerColorSet::RefreshColors();
     m_clrSelectedTab.SetStandardValue(Kit(COLOR_WINDOW));
     m_clrTextSelected.SetStandardValue(Kit(COLOR_WINDOWTEXT));
     m_bLunaTheme = FALSE;
@@ -546,7 +548,7 @@ CKitTabPaintManager::CColorSetVisualStudio2010::~CColorSetVisualStudio2010()
 
 void CKitTabPaintManager::CColorSetVisualStudio2010::RefreshColors()
 {
-    CColorSetDefault::RefreshColors();
+    CKitTabPaintManagerColorSet::RefreshColors();
     m_bLunaTheme = IsWindowsVistaOrLater();
     m_clrTextSelected.SetStandardValue(RGB(0, 0, 0));
     m_clrTextHighlight.SetStandardValue(RGB(255, 255, 255));

@@ -61,10 +61,15 @@ COLORREF FillPolygon(CDC* pDC, CKitTabPaintManagerColorSet* pColors, CKitTabMana
     return clr;
 }
 
+} // namespace
+
+// The fraction alpha / 255 of the colour over the pixel, in the drawing
+// helpers' linear blend (the colour manager's per-cent blend would round the
+// fraction to whole per cents first).
 void BlendPixel(CDC* pDC, int x, int y, COLORREF clr, int nAlpha)
 {
     const COLORREF clrOld = ::GetPixel(pDC->m_hDC, x, y);
-    ::SetPixel(pDC->m_hDC, x, y, CKitColorManager::BlendColors(clr, clrOld, nAlpha * 100 / 255));
+    ::SetPixel(pDC->m_hDC, x, y, BlendColors(clr, clrOld, nAlpha / 255.0));
 }
 
 void SoftenCorners(CDC* pDC, CRect rc, COLORREF clrA, COLORREF clrB, int nPosition)
@@ -101,6 +106,8 @@ void SoftenCorners(CDC* pDC, CRect rc, COLORREF clrA, COLORREF clrB, int nPositi
     for (const P& p : c)
         BlendPixel(pDC, p.x, p.y, clrB, 60);
 }
+
+namespace {
 
 int Thickness(const CRect& rc, int nPosition)
 {

@@ -9,7 +9,7 @@ namespace {
 const char* const g_slotNames[] = {"DrawThemeBackground", "CloseThemeData", "OpenThemeData",
     "IsThemeActive", "IsAppThemed", "GetThemeSysBool", "GetThemePartSize", "GetThemeInt",
     "GetThemeColor", "GetCurrentThemeName", "BeginBufferedPaint", "EndBufferedPaint",
-    "DrawThemeTextEx"};
+    "DrawThemeTextEx", "GetThemeMetric"};
 
 struct DwmTable {
     HMODULE hModule = ::LoadLibraryW(L"dwmapi.dll");
@@ -156,6 +156,12 @@ HRESULT CKitWinThemeWrapper::GetThemeInt(int iPartId, int iStateId, int iPropId,
     return CallEntry<HRESULT>(pfn, E_FAIL, m_hTheme, iPartId, iStateId, iPropId, piVal);
 }
 
+HRESULT CKitWinThemeWrapper::GetThemeMetric(HDC hDC, int iPartId, int iStateId, int iPropId, int* piVal)
+{
+    auto pfn = Table().Entry<HRESULT(WINAPI*)(HTHEME, HDC, int, int, int, int*)>(slotGetThemeMetric);
+    return CallEntry<HRESULT>(pfn, E_FAIL, m_hTheme, hDC, iPartId, iStateId, iPropId, piVal);
+}
+
 HRESULT CKitWinThemeWrapper::GetThemePartSize(HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
     THEMESIZE eSize, SIZE* psz)
 {
@@ -213,6 +219,12 @@ BOOL CKitWinThemeWrapper::DwmIsCompositionEnabled()
     BOOL enabled = FALSE;
     HRESULT hr = CallEntry<HRESULT>(pfn, E_FAIL, &enabled);
     return FAILED(hr) ? FALSE : enabled;
+}
+
+BOOL CKitWinThemeWrapper::IsCompositionSupported()
+{
+    static const BOOL s_bSupported = DwmEntry(Dwm().pfnIsCompositionEnabled, "DwmIsCompositionEnabled") != nullptr;
+    return s_bSupported;
 }
 
 HRESULT CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(HWND hWnd, int cxLeft, int cxRight, int cyTop,

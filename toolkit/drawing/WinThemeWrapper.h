@@ -32,6 +32,9 @@ public:
         DWORD dwTextFlags, LPRECT pRect, const DTTOPTS* pOptions);
     HRESULT GetThemeColor(int iPartId, int iStateId, int iPropId, COLORREF* pColor);
     HRESULT GetThemeInt(int iPartId, int iStateId, int iPropId, int* piVal);
+    // A size or int property as a metric for the DC (scaled to its DPI by
+    // the system where the style asks for it).
+    HRESULT GetThemeMetric(HDC hDC, int iPartId, int iStateId, int iPropId, int* piVal);
     HRESULT GetThemePartSize(HDC hDC, int iPartId, int iStateId, LPCRECT pRect, THEMESIZE eSize, SIZE* psz);
     BOOL GetThemeSysBool(int iBoolId);
     HRESULT GetCurrentThemeName(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
@@ -43,6 +46,10 @@ public:
     // Desktop composition (no wrapper state needed).
     static HRESULT DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* plResult);
     static BOOL DwmIsCompositionEnabled();
+    // The process-wide flag that the system supports desktop composition:
+    // dwmapi is there and offers DwmIsCompositionEnabled (whether it is on
+    // is DwmIsCompositionEnabled's answer). Read once, on first use.
+    static BOOL IsCompositionSupported();
     static HRESULT DwmExtendFrameIntoClientArea(HWND hWnd, int cxLeft, int cxRight, int cyTop, int cyBottom);
 
     // Implementation
@@ -61,6 +68,7 @@ public:
         slotBeginBufferedPaint,
         slotEndBufferedPaint,
         slotDrawThemeTextEx,
+        slotGetThemeMetric,
         slotCount = 52
     };
     // One of the two process-wide UxTheme entry tables: the slots (null

@@ -25,9 +25,6 @@ void CKitMarkupScrollBar::EndTracking() {}
 // The image element and the window container draw nothing and load nothing
 // natively.
 CKitMarkupImage::~CKitMarkupImage() {}
-void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* p, CKitMarkupObject* o, CKitMarkupObject* n) {
-    CKitMarkupFrameworkElement::OnPropertyChanged(p, o, n);
-}
 void CKitMarkupImage::OnRender(CKitMarkupDrawingContext*) {}
 MarkupSize CKitMarkupImage::MeasureOverride(CKitMarkupDrawingContext*, int, int) { return {}; }
 MarkupSize CKitMarkupImage::ArrangeOverride(int, int) { return {}; }

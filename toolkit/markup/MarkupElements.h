@@ -371,25 +371,15 @@ class CKitMarkupImage : public CKitMarkupFrameworkElement {
     DECLARE_MARKUPTYPE(CKitMarkupImage)
 public:
     ~CKitMarkupImage() override;
-    void OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
-                           CKitMarkupObject* pNewValue) override;
     void OnRender(CKitMarkupDrawingContext* pDC) override;
     MarkupSize MeasureOverride(CKitMarkupDrawingContext* pDC, int nWidth, int nHeight) override;
     MarkupSize ArrangeOverride(int nWidth, int nHeight) override;
     void LoadSource(int nWidth);
     MarkupSize ComputeImageSize(int nWidth, int nHeight) const;
     CKitImageManagerIcon* GetImage() const { return m_pImage; }
-    // How often a file or resource was decoded: again only when "Source",
-    // the file (its write time or size) or the resource module changed.
+    // How often a file or resource was decoded (once per measure).
     int GetDecodeCount() const { return m_nDecodes; }
     static inline MarkupProperty m_pSourceProperty = nullptr, m_pStretchProperty = nullptr;
-
-    // What a decoded file or resource came from (write time and size of a
-    // file, the module of a resource).
-    struct SourceStamp {
-        uint64_t first = 0, second = 0;
-        bool operator==(const SourceStamp& other) const { return first == other.first && second == other.second; }
-    };
 
 private:
     void ReleaseImages();
@@ -397,8 +387,6 @@ private:
     void DecodeSource(const wchar_t* lpszSource, bool bFile);
     CKitImageManager* m_pImageManager = nullptr;
     CKitImageManagerIcon* m_pImage = nullptr;
-    bool m_bSourceChanged = true;
-    SourceStamp m_stamp;
     int m_nDecodes = 0;
 };
 

@@ -1,7 +1,6 @@
 // MarkupImage_win.cpp: the markup elements that show something of the
 // window system: the image element (a picture from a file, a module
-// resource or the context's image manager; a file or resource is decoded
-// again only when the source, the file or the resource module changed) and
+// resource or the context's image manager, read again at every measure) and
 // the window container (a real window moved over the element's place).
 #include <windows.h>
 
@@ -48,23 +47,10 @@ void CKitMarkupImage::TakeImage(CKitImageManagerIcon* pImage) {
     m_pImage = pImage;
 }
 
-void CKitMarkupImage::OnPropertyChanged(CKitMarkupDependencyProperty* pProperty, CKitMarkupObject* pOldValue,
-                                        CKitMarkupObject* pNewValue) {
-    if (pProperty == m_pSourceProperty) m_bSourceChanged = true;
-    CKitMarkupFrameworkElement::OnPropertyChanged(pProperty, pOldValue, pNewValue);
-}
-
-// What a file or resource source was decoded from: the file's last write
-// time and size, or the module the resource was read from. A measure finds
-// the same stamp and only picks the image variant for its width; a changed
-// file or resource module is read again.
-static CKitMarkupImage::SourceStamp FileStamp(const wchar_t* lpszPath) {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!::GetFileAttributesExW(lpszPath, GetFileExInfoStandard, &data)) return {};
-    return {(uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime,
-            (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
-}
-
+// Every measure reads the source again: a file rewritten in place (even at
+// the same size and write time), another resource module or a context given
+// another manager or image shows at the next measure, and a new width picks
+// its variant from what was just read.
 void CKitMarkupImage::LoadSource(int nWidth) {
     auto* pSource = MarkupCast<CKitMarkupString>(GetValue(m_pSourceProperty));
     if (!pSource) return;
@@ -72,26 +58,13 @@ void CKitMarkupImage::LoadSource(int nWidth) {
     UINT nCommand = 0;
     const bool bFile = wcsncmp(lpszSource, L"file://", 7) == 0, bResource = wcsncmp(lpszSource, L"res://", 6) == 0;
     if (!bFile && !bResource) nCommand = static_cast<UINT>(std::max(ReadLeadingInteger(lpszSource), 0));
-    TakeImage(nullptr);
+    ReleaseImages();
     if (bFile || bResource) {
-        const SourceStamp stamp = bFile ? FileStamp(lpszSource + 7)
-                                        : SourceStamp{reinterpret_cast<uintptr_t>(AfxGetResourceHandle()), 0};
-        if (m_bSourceChanged || !(stamp == m_stamp)) {
-            ReleaseImages();
-            DecodeSource(lpszSource, bFile);
-            m_stamp = stamp;
-        }
-    } else {
-        // The context's image manager is asked at every measure: a context
-        // given another manager, or a manager given another image for the
-        // id, shows at the next measure.
-        ReleaseImages();
-        if (nCommand > 0 && GetMarkupContext()) {
-            m_pImageManager = GetMarkupContext()->GetImageManager();
-            if (m_pImageManager) m_pImageManager->InternalAddRef();
-        }
+        DecodeSource(lpszSource, bFile);
+    } else if (nCommand > 0 && GetMarkupContext()) {
+        m_pImageManager = GetMarkupContext()->GetImageManager();
+        if (m_pImageManager) m_pImageManager->InternalAddRef();
     }
-    m_bSourceChanged = false;
     if (m_pImageManager && (bFile || bResource || nCommand > 0)) TakeImage(m_pImageManager->GetImage(nCommand, nWidth));
 }
 

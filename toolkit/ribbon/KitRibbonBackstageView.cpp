@@ -235,7 +235,6 @@ void CKitRibbonBackstageView::RecalcLayout()
     // hidden since) narrows the column again.
     m_nMenuWidth = CDpiHelper::ScaleX(132, 96);
     CClientDC dc(this);
-    CKitImageManager* pImages = GetImageManager();
     for (int i = 0; i < GetControlCount(); ++i) {
         CKitControl* pControl = GetControl(i);
         if (!pControl->IsVisible())
@@ -244,7 +243,7 @@ void CKitRibbonBackstageView::RecalcLayout()
         CString strCaption = pControl->GetCaption();
         strCaption.Remove(L'&');
         int nWidth = dc.GetTextExtent(strCaption).cx + 33;
-        if (pImages != nullptr && pImages->GetImage(UINT(GetControlIconId(pControl)), 16) != nullptr)
+        if (GetMenuIcon(pControl) != nullptr)
             nWidth += 16 + 7;
         m_nMenuWidth = std::max(m_nMenuWidth, nWidth);
     }
@@ -276,6 +275,15 @@ int CKitRibbonBackstageView::GetControlIconId(CKitControl* pControl) const
 {
     // The custom icon, else the icon id, else the action's, else the id.
     return pControl->GetIconId();
+}
+
+// Only an icon 16 pixels wide counts: a control with larger pictures alone
+// shows none in the menu and does not widen the column.
+CKitImageManagerIcon* CKitRibbonBackstageView::GetMenuIcon(CKitControl* pControl) const
+{
+    CKitImageManager* pImages = GetImageManager();
+    const UINT nIconId = UINT(GetControlIconId(pControl));
+    return pImages != nullptr && pImages->IsIconAvailable(nIconId, 16) ? pImages->GetImage(nIconId, 16) : nullptr;
 }
 
 void CKitRibbonBackstageView::SetFocusedControl(CKitControl* pControl)
@@ -348,8 +356,7 @@ void CKitRibbonBackstageView::DrawMenuItem(CDC* pDC, CKitControl* pControl, COLO
     if (pControl == m_pActiveTab)
         clr = RGB(255, 255, 255);
     pDC->SetTextColor(clr);
-    CKitImageManager* pImages = GetImageManager();
-    CKitImageManagerIcon* pIcon = pImages != nullptr ? pImages->GetImage(UINT(GetControlIconId(pControl)), 16) : nullptr;
+    CKitImageManagerIcon* pIcon = GetMenuIcon(pControl);
     CRect rcText;
     if (IsCommand(pControl)) {
         if (pControl == m_pHotControl || pControl == m_pFocusedControl)

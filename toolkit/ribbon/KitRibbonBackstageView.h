@@ -89,6 +89,8 @@ protected:
     void OnViewDestroy();
     CWnd* GetFrameWindow() const;
     int GetControlIconId(CKitControl* pControl) const;
+    // The control's icon 16 pixels wide in the bar's image manager, or null.
+    CKitImageManagerIcon* GetMenuIcon(CKitControl* pControl) const;
 
     int m_nMenuWidth;
     CFont m_fontCommand;

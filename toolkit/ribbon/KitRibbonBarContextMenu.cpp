@@ -22,6 +22,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitInputManagers.h"
 #include "toolkit/commandbars/KitPopupBar.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/ResourceManager.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -70,6 +71,16 @@ CKitPopupBar* NewPopupBar(CKitCommandBarSite* pSite)
     auto* pPopup = new CKitPopupBar();
     pPopup->SetSite(pSite);
     return pPopup;
+}
+
+// Whether the control has a picture exactly 16 pixels wide for its icon
+// (a larger one alone, which the image manager would scale down, does not
+// count).
+BOOL HasSixteenPixelImage(const CKitControl* pControl)
+{
+    const int nIconId = pControl->GetIconId();
+    CKitImageManager* pImages = pControl->GetImageManager();
+    return nIconId != 0 && pImages != nullptr && pImages->IsIconAvailable(UINT(nIconId), 16);
 }
 
 }  // namespace
@@ -296,7 +307,7 @@ BOOL CKitRibbonBar::RunContextMenuCommand(int nId, NMKITCONTROL* pNM)
             pCopy->SetStyle(nType == ControlTypePopup || nType == ControlTypeGallery ? 2 : 0);
             if (m_nQuickAccessEmptyIconId != -1
                 && ((nType >= ControlTypeButton && nType <= ControlTypeSplitButtonPopup) || nType == ControlTypeGallery)
-                && pCopy->GetImage(16) == nullptr)
+                && !HasSixteenPixelImage(pCopy))
                 pCopy->SetIconId(m_nQuickAccessEmptyIconId);
         }
         UnlockRedraw();

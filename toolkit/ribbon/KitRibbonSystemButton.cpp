@@ -314,7 +314,10 @@ void CKitRibbonControlSystemPopupBarListItem::DrawItemText(CDC* pDC, CRect rcTex
     CKitFontDC font(pDC, pPaintManager->GetRegularFont());
     rcText.left += 7;
     CKitImageManager* pImages = GetImageManager();
-    CKitImageManagerIcon* pIcon = GetIconId() > 0 && pImages != nullptr ? pImages->GetImage(GetIconId(), 16) : nullptr;
+    // Only a picture 16 pixels wide is drawn: an item with larger ones alone
+    // shows its text at the start.
+    const BOOL bIcon = GetIconId() > 0 && pImages != nullptr && pImages->IsIconAvailable(UINT(GetIconId()), 16);
+    CKitImageManagerIcon* pIcon = bIcon ? pImages->GetImage(UINT(GetIconId()), 16) : nullptr;
     if (pIcon != nullptr) {
         const CSize szIcon(16, 16);
         pIcon->DrawIconImageSized(pDC, CPoint(rcText.left, (rcText.top + rcText.bottom - szIcon.cy) / 2), szIcon);

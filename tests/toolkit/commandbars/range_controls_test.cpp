@@ -1,8 +1,11 @@
 // The window-less scroll bar's presses that need no real pointer (Shift on
 // the track, a thumb too long to move), its looks by theme, and pixel probes
 // of the scroll bar, the zoom slider and the progress bar, whose fill stays
-// within the bar whatever its position and range.
+// within the bar whatever its position and range and whose chunks follow the
+// style's metrics.
 #include <windows.h>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "toolkit/commandbars/themes/ProgressPaintManager.h"
 #include "toolkit/drawing/ColorManager.h"
 #include "toolkit/drawing/PropExchange.h"
+#include "toolkit/drawing/WinThemeWrapper.h"
 
 using namespace testsupport;
 using toolkittest::PixelCanvas;
@@ -353,6 +357,65 @@ TEST_F(RangeControls, ProgressFillIsClampedToItsRange)
     paint->DrawProgress(canvas.DC(), &progress);
     EXPECT_EQ(0, canvas.Pixels().CountColor(CRect(0, 0, 220, 40), fill));
     EXPECT_EQ(face, canvas.At(11, 15));
+}
+
+namespace {
+
+// Stand-ins for the system's entry points: the style's metrics (chunk 5,
+// space 3, scaled for the DC) and a chunk drawing that records where.
+std::vector<RECT> g_chunks;
+HRESULT WINAPI FakeMetric(HTHEME, HDC hDC, int, int, int iPropId, int* piVal)
+{
+    if (hDC == nullptr)
+        return E_INVALIDARG;
+    *piVal = iPropId == 2411 ? 5 : 3;
+    return S_OK;
+}
+HRESULT WINAPI RecordingDraw(HTHEME, HDC, int iPartId, int, const RECT* pRect, const RECT*)
+{
+    if (iPartId == 3)
+        g_chunks.push_back(*pRect);
+    return S_OK;
+}
+
+class TableAccess : public CKitWinThemeWrapper {
+public:
+    using CKitWinThemeWrapper::Table;
+};
+
+} // namespace
+
+// The themed bar reads its chunk size and the space between chunks as the
+// style's metrics for the DC it draws into.
+TEST_F(RangeControls, ThemedProgressChunksFollowTheStyleMetrics)
+{
+    CKitWinThemeWrapper style;
+    style.OpenThemeData(nullptr, L"PROGRESS");
+    if (!style.IsAppThemed())
+        GTEST_SKIP() << "no visual style for progress bars";
+    CKitProgressPaintManager* paint = theme3->GetProgressPaintManager();
+    ASSERT_NE(nullptr, paint);
+    paint->RefreshMetrics();
+    FARPROC* slots = TableAccess().Table().slots;
+    const FARPROC savedMetric = slots[CKitWinThemeWrapper::slotGetThemeMetric];
+    const FARPROC savedDraw = slots[CKitWinThemeWrapper::slotDrawThemeBackground];
+    slots[CKitWinThemeWrapper::slotGetThemeMetric] = reinterpret_cast<FARPROC>(&FakeMetric);
+    slots[CKitWinThemeWrapper::slotDrawThemeBackground] = reinterpret_cast<FARPROC>(&RecordingDraw);
+    Progress progress(paint, CRect(10, 10, 110, 26));  // inner 14..106, 3..13 high
+    progress.SetPos(20);                               // 18 of 92 filled
+    PixelCanvas canvas(120, 40);
+    g_chunks.clear();
+    paint->DrawProgress(canvas.DC(), &progress);
+    slots[CKitWinThemeWrapper::slotGetThemeMetric] = savedMetric;
+    slots[CKitWinThemeWrapper::slotDrawThemeBackground] = savedDraw;
+    // (18 + 3 + 5 - 1) / (3 + 5) = 3 chunks of 5, 3 apart.
+    ASSERT_EQ(3u, g_chunks.size());
+    const int lefts[] = {14, 22, 30};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lefts[i], g_chunks[i].left) << i;
+        EXPECT_EQ(lefts[i] + 5, g_chunks[i].right) << i;
+        EXPECT_EQ(13, g_chunks[i].top) << i;
+    }
 }
 
 // Every look on one sheet, for a person to look at; each part draws inside

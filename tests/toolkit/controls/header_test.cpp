@@ -1,12 +1,17 @@
 // The toolkit header: the classic sort arrow's place, the theme chosen by
 // id, fitting the columns to the width, menu sorting that does nothing for
-// the column already sorted that way, and the looks of the themes.
+// the column already sorted that way, the image manager's item icons, and
+// the looks of the themes.
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/controls/controls_fixture.h"
 #include "tests/toolkit/pixel_canvas.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/controls/KitHeaderCtrlTheme.h"
 #include "toolkit/controls/KitListCtrl.h"
 #include "toolkit/drawing/ColorManager.h"
+#include "toolkit/drawing/ImageManager.h"
+
+#include <commctrl.h>
 
 using toolkittest::ControlsFixture;
 using toolkittest::PixelCanvas;
@@ -170,6 +175,42 @@ TEST_F(HeaderTest, PressedAndHotItemsDrawTheirStates)
     EXPECT_GT(differing(0, 1), 100) << "hot looks like normal";
     EXPECT_GT(differing(1, 2), 100) << "pressed looks like hot";
     EXPECT_GT(differing(0, 2), 100) << "pressed looks like normal";
+}
+
+// With HDF_IMAGE and an image manager, the manager's icon for the image
+// index is drawn, also over an item that carries its own bitmap.
+TEST_F(HeaderTest, ImageManagerIconWinsOverTheItemBitmap)
+{
+    CKitHeaderCtrl* header = Header();
+    auto* manager = new CKitImageManager();
+    const UINT id = 5;
+    CKitImageManagerImage blue(toolkittest::SolidIcon(16, RGB(0, 0, 255)), FALSE);
+    ASSERT_TRUE(manager->SetIcon(blue, id, CSize(16, 16)));
+    header->SetImageManager(manager);
+    HIMAGELIST own = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
+    HICON red = toolkittest::SolidIcon(16, RGB(255, 0, 0));
+    ASSERT_EQ(0, ImageList_AddIcon(own, red));
+    ::DestroyIcon(red);
+    HDITEM item = {};
+    item.mask = HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
+    item.fmt = HDF_LEFT | HDF_STRING | HDF_BITMAP | HDF_IMAGE;
+    item.hbm = reinterpret_cast<HBITMAP>(own);
+    item.iImage = int(id);
+    ASSERT_TRUE(header->SetItem(0, &item));
+
+    CRect rc;
+    header->GetClientRect(&rc);
+    PixelCanvas canvas(rc.Width(), rc.Height());
+    ASSERT_EQ(1, header->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Handle()), PRF_CLIENT));
+    // The image starts at the text margin, centred vertically.
+    const int top = (rc.Height() - 16) / 2;
+    EXPECT_EQ(RGB(0, 0, 255), canvas.At(6 + 8, top + 8));
+    EXPECT_EQ(RGB(0, 0, 255), canvas.At(6, top));
+    item.mask = HDI_FORMAT | HDI_BITMAP;
+    item.fmt = HDF_LEFT | HDF_STRING;
+    item.hbm = nullptr;
+    header->SetItem(0, &item);
+    ImageList_Destroy(own);
 }
 
 TEST_F(HeaderTest, LooksOfTheThemes)

@@ -1,5 +1,6 @@
 // The controls' skin looks drawn from a skin made in the test: the skin
-// services with and without a skin, the button's picture states, marks and
+// services with and without a skin, the button's picture states (and the
+// flat and visual-style rules over the picture), marks and
 // group-box colour, the combo box's button picture and borders, the edit
 // border, the header colours, the tooltip frame, the tab colour sets and
 // picture tabs, and a sheet of the skinned looks.
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -186,6 +188,43 @@ TEST_F(SkinTest, PushButtonShowsThePictureStateOfItsState)
         EXPECT_EQ(kFrame, canvas.At(0, 0)) << c.style;  // the picture's border keeps its pixels
         EXPECT_EQ(c.face, canvas.At(3, 13)) << c.style;  // left of the caption
     }
+}
+
+// The skin look keeps the rule of every push-button background: a flat
+// button at rest draws nothing (a hot one its picture), and a button told to
+// use the visual style draws the style's background instead of the picture.
+TEST_F(SkinTest, FlatAndVisualStylePushButtonsLeaveThePicture)
+{
+    CKitButton flat, styled, plain;
+    ASSERT_TRUE(flat.Create(L"Flat", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 36), &parent, 211));
+    ASSERT_TRUE(styled.Create(L"Styled", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 40, 110, 66), &parent, 212));
+    ASSERT_TRUE(plain.Create(L"Plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 70, 110, 96), &parent, 213));
+    flat.SetTheme(7);
+    flat.SetFlatStyle(TRUE);
+    auto print = [&](CKitButton& button) {
+        auto canvas = std::make_unique<PixelCanvas>(100, 26, RGB(1, 2, 3));
+        button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->Handle()), PRF_CLIENT);
+        return canvas;
+    };
+    // At rest only the button's own back colour shows, no picture.
+    auto rest = print(flat);
+    EXPECT_EQ(flat.GetButtonBackColor(), rest->At(0, 0));
+    EXPECT_EQ(flat.GetButtonBackColor(), rest->At(3, 13));
+    flat.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    auto hot = print(flat);
+    EXPECT_EQ(kFrame, hot->At(0, 0));
+    EXPECT_EQ(kPush[1], hot->At(3, 13));
+
+    styled.SetTheme(7);
+    styled.SetUseVisualStyle(TRUE);
+    plain.SetTheme(0);  // the default look draws the visual style
+    if (!styled.GetTheme()->UseVisualStyle(&styled))
+        GTEST_SKIP() << "no visual style";
+    auto viaStyle = print(styled), reference = print(plain);
+    for (POINT p : {POINT{0, 0}, POINT{3, 13}, POINT{50, 2}, POINT{99, 25}}) {
+        EXPECT_EQ(reference->At(p.x, p.y), viaStyle->At(p.x, p.y)) << p.x << "," << p.y;
+    }
+    EXPECT_NE(kPush[0], viaStyle->At(3, 13));
 }
 
 TEST_F(SkinTest, CheckMarkAndGroupFrameComeFromTheSkin)

@@ -1,12 +1,14 @@
 // Tab strips: selection and deletion, palette colours, scroll correction and
 // arrows, clamping, the dither and property-page pixels, Office 2003 colours,
-// the Visual Studio sets' gradient tabs,
+// the Visual Studio sets' gradient tabs and base colours, the frame element's
+// rectangle, soft-corner blending,
 // a sheet of every look, the tab control window with its drop target, and
 // tab icons upright and turned.
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,98 @@ TEST_F(TabTest, VisualStudioTabsLoseTheirGradientWithThePlainColours)
     }
     CKitColorManager::SetSystemSource(nullptr);
     RefreshToolkitColors();
+}
+
+// The Visual Studio 2005, 2008 and 2010 sets start from the base colours:
+// Excel tabs take the base set's edges (the inner white and grey lines on
+// the other tabs, the base edge grey) and state buttons a solid window-colour
+// face in a highlight-colour border, not the default set's dither.
+TEST_F(TabTest, VisualStudioSetsStartFromTheBaseColours)
+{
+    const COLORREF window = GetKitColor(COLOR_WINDOW), shadow = GetKitColor(COLOR_3DSHADOW);
+    paint.SetAppearance(kitTabAppearanceExcel);
+    paint.SetColor(kitTabColorVisualStudio2010);
+    TestTabs tabs(&paint);
+    tabs.Add(2);
+    tabs.SetCurSel(1);
+    // A tab at (10, 5, 60, 25) draws its lines from l = 6, t = 5, b = 24.
+    auto draw = [&](int index, int position) {
+        paint.SetPosition(position);
+        CKitTabManagerItem* pItem = tabs.GetItem(index);
+        pItem->m_strCaption.Empty();
+        pItem->SetRect(10, 5, 60, 25);
+        auto canvas = std::make_unique<PixelCanvas>(80, 40, RGB(1, 2, 3));
+        paint.GetAppearanceSet()->DrawSingleButton(canvas->DC(), pItem);
+        return canvas;
+    };
+    auto otherTop = draw(0, kitTabPositionTop), selectedTop = draw(1, kitTabPositionTop);
+    EXPECT_EQ(window, otherTop->At(30, 6));     // the inner line under the top edge
+    EXPECT_NE(window, selectedTop->At(30, 6));  // none on the selected tab
+    EXPECT_EQ(shadow, otherTop->At(56, 7));     // the inner far edge
+    auto otherBottom = draw(0, kitTabPositionBottom), selectedBottom = draw(1, kitTabPositionBottom);
+    EXPECT_EQ(shadow, otherBottom->At(30, 24));  // the outer base edge
+    EXPECT_EQ(shadow, selectedBottom->At(30, 24));
+    paint.SetPosition(kitTabPositionTop);
+
+    CKitTabPaintManager buttons;
+    buttons.m_bDisableLunaColors = TRUE;
+    buttons.SetAppearance(kitTabAppearanceStateButtons);
+    for (int colour : {kitTabColorVisualStudio2005, kitTabColorVisualStudio2008}) {
+        SCOPED_TRACE(colour);
+        buttons.SetColor(colour);
+        TestTabs strip(&buttons);
+        strip.Add(1);
+        strip.SetCurSel(0);
+        PixelCanvas canvas(40, 20);
+        buttons.GetColorSet()->FillButtonTab(canvas.DC(), CRect(0, 0, 40, 20), strip.GetItem(0));
+        for (POINT p : {POINT{5, 5}, POINT{6, 5}, POINT{20, 10}})
+            EXPECT_EQ(window, canvas.At(p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(GetKitColor(COLOR_HIGHLIGHT), canvas.At(0, 0));
+        EXPECT_EQ(GetKitColor(COLOR_HIGHLIGHT), canvas.At(39, 19));
+    }
+}
+
+// Frame kind 1 hands its rectangle back: grown by 2 without the static
+// frame, its top raised by 1 (and framed there) with it; kind 0 keeps it.
+TEST_F(TabTest, FrameElementKindOneChangesTheCallersRectangle)
+{
+    PixelCanvas canvas(60, 60);
+    const struct { BOOL bStatic; int kind; CRect after; } cases[] = {
+        {FALSE, 1, CRect(8, 8, 52, 52)},
+        {TRUE, 1, CRect(10, 9, 50, 50)},
+        {FALSE, 0, CRect(10, 10, 50, 50)},
+        {TRUE, 0, CRect(10, 10, 50, 50)},
+    };
+    for (const auto& c : cases) {
+        paint.m_bStaticFrame = c.bStatic;
+        CRect rc(10, 10, 50, 50);
+        paint.GetAppearanceSet()->DrawFrameElement(canvas.DC(), rc, c.kind);
+        EXPECT_EQ(c.after, rc) << c.bStatic << " kind " << c.kind;
+    }
+    canvas.Fill(RGB(255, 255, 255));
+    paint.m_bStaticFrame = TRUE;
+    CRect rc(10, 10, 50, 50);
+    paint.GetAppearanceSet()->DrawFrameElement(canvas.DC(), rc, 1);
+    EXPECT_EQ(COLORREF(paint.GetColorSet()->m_clrFrameBorder), canvas.At(30, 9));
+}
+
+// Soft corners blend by alpha / 255 exactly, truncated: black over white
+// at 120, 180 and 60 leaves 135, 74 and 195.
+TEST_F(TabTest, SoftCornersBlendByAlphaOverTwoHundredFiftyFive)
+{
+    PixelCanvas canvas(40, 40);
+    SoftenCorners(canvas.DC(), CRect(10, 10, 30, 30), RGB(0, 0, 0), RGB(0, 0, 0), kitTabPositionTop);
+    const struct { int x, y, grey; } probes[] = {
+        {10, 11, 135}, {11, 10, 135}, {28, 10, 135}, {29, 11, 135},  // alpha 120
+        {11, 11, 74}, {28, 11, 74},                                  // alpha 180
+        {12, 11, 195}, {11, 12, 195}, {27, 11, 195}, {28, 12, 195},  // alpha 60
+        {20, 20, 255},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(RGB(p.grey, p.grey, p.grey), canvas.At(p.x, p.y)) << p.x << "," << p.y;
+    canvas.Fill(RGB(200, 100, 0));
+    BlendPixel(canvas.DC(), 5, 5, RGB(40, 80, 200), 180);
+    EXPECT_EQ(RGB(87, 85, 141), canvas.At(5, 5));
 }
 
 // Draws one strip per appearance and per colour set into a sheet.

@@ -1,5 +1,6 @@
 // The visual-style wrapper: run-time entry points, the open handle's life,
-// and composition queries that fall back where the system has none.
+// metrics read for a DC, and composition queries (and the support flag)
+// that fall back where the system has none.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/pixel_canvas.h"
@@ -118,6 +119,32 @@ TEST(WinThemeWrapper, CompositionFallsBackWhenTheSystemHasNone)
         expectedExtend = extend(nullptr, &margins);
     }
     EXPECT_EQ(expectedExtend, CKitWinThemeWrapper::DwmExtendFrameIntoClientArea(nullptr, 1, 2, 3, 4));
+    // The process-wide support flag: the system has composition to ask
+    // about (as Wine does, though it is never on there).
+    EXPECT_EQ(entry("DwmIsCompositionEnabled") != nullptr, CKitWinThemeWrapper::IsCompositionSupported());
     if (dwm)
         ::FreeLibrary(dwm);
+}
+
+// A metric is asked for a DC: without open data it fails and leaves the
+// value alone; with data it answers as the system's own entry does.
+TEST(WinThemeWrapper, MetricsAreReadForADeviceContext)
+{
+    toolkittest::PixelCanvas canvas(4, 4);
+    CKitWinThemeWrapper wrapper;
+    int value = -7;
+    EXPECT_TRUE(FAILED(wrapper.GetThemeMetric(canvas.Handle(), 0, 0, TMT_PROGRESSCHUNKSIZE, &value)));
+    EXPECT_EQ(-7, value);
+    wrapper.OpenThemeData(nullptr, L"PROGRESS");
+    if (wrapper.GetThemeHandle() == nullptr)
+        GTEST_SKIP() << "no visual style for progress bars";
+    auto systemMetric = reinterpret_cast<HRESULT(WINAPI*)(HTHEME, HDC, int, int, int, int*)>(
+        ::GetProcAddress(::GetModuleHandleW(L"uxtheme.dll"), "GetThemeMetric"));
+    ASSERT_NE(nullptr, systemMetric);
+    for (int property : {TMT_PROGRESSCHUNKSIZE, TMT_PROGRESSSPACESIZE, TMT_BORDERSIZE}) {
+        int expected = -7, actual = -7;
+        const HRESULT hr = systemMetric(wrapper.GetThemeHandle(), canvas.Handle(), 0, 0, property, &expected);
+        EXPECT_EQ(hr, wrapper.GetThemeMetric(canvas.Handle(), 0, 0, property, &actual)) << property;
+        EXPECT_EQ(expected, actual) << property;
+    }
 }

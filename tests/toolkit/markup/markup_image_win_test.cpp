@@ -6,6 +6,7 @@
 #include "res/controls_ids.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/test_paths.h"
+#include "tests/toolkit/pixel_canvas.h"
 #include "toolkit/drawing/ImageManager.h"
 
 namespace {
@@ -34,22 +35,27 @@ struct ImageFixture {
 
 }  // namespace
 
-TEST_F(MarkupTest, ImageDecodesAResourceOnceForItsModule) {
+// Every measure reads a file or resource source again, a new width included.
+TEST_F(MarkupTest, ImageDecodesItsSourceAtEveryMeasure) {
     std::wstring source = L"res://#" + std::to_wstring(IDB_WAIT_ICON);
     ImageFixture f(L"<Image Source='" + source + L"'/>");
     ASSERT_NE(f.Image(), nullptr) << Narrow(f.tree.error);
     const MarkupSize natural = f.Measure(300, 300);
     EXPECT_GT(natural.cx, 0);
     EXPECT_GT(natural.cy, 0);
-    f.Measure(200, 300);
-    f.Measure(100, 300);
-    EXPECT_EQ(f.Image()->GetDecodeCount(), 1);  // a new width only picks a variant
+    // Each measure decodes again, at the same width as at a new one.
+    for (int width : {300, 200, 200}) {
+        const int before = f.Image()->GetDecodeCount();
+        EXPECT_EQ(f.Measure(width, 300), natural);
+        EXPECT_GT(f.Image()->GetDecodeCount(), before) << width;
+    }
     f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(L"0"));
+    const int before = f.Image()->GetDecodeCount();
     EXPECT_EQ(f.Measure(300, 300), (MarkupSize{0, 0}));  // 0 loads nothing
-    EXPECT_EQ(f.Image()->GetDecodeCount(), 1);
+    EXPECT_EQ(f.Image()->GetDecodeCount(), before);
     f.Image()->SetValue(CKitMarkupImage::m_pSourceProperty, CreateStringValue(source.c_str()));
     EXPECT_EQ(f.Measure(300, 300), natural);
-    EXPECT_EQ(f.Image()->GetDecodeCount(), 2);
+    EXPECT_GT(f.Image()->GetDecodeCount(), before);
 }
 
 namespace {
@@ -64,10 +70,31 @@ CKitImageManager* ManagerWithPicture(UINT id, int width, int height) {
     return pManager;
 }
 
+// The colour the element draws at its picture's centre (drawn at its
+// natural size on white).
+COLORREF DrawnCentre(const ImageFixture& f) {
+    CKitImageManagerIcon* pImage = f.Image()->GetImage();
+    if (!pImage) return CLR_INVALID;
+    toolkittest::PixelCanvas canvas(32, 32);
+    pImage->DrawIconImageSized(canvas.DC(), CPoint(0, 0), CSize(pImage->GetWidth(), pImage->GetHeight()));
+    return canvas.At(pImage->GetWidth() / 2, pImage->GetHeight() / 2);
+}
+
+// Reads the file's last write time into *pRead, or sets it from *pWrite.
+bool WriteTime(const std::wstring& path, FILETIME* pRead, const FILETIME* pWrite) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const BOOL ok = pRead ? ::GetFileTime(h, nullptr, nullptr, pRead) : ::SetFileTime(h, nullptr, nullptr, pWrite);
+    ::CloseHandle(h);
+    return ok != FALSE;
+}
+
 }  // namespace
 
-// Every measure looks at the source again: a file written anew, or a context
-// given another image manager, shows at the next measure.
+// Every measure looks at the source again: a file written anew (even with
+// only other pixels), or a context given another image manager, shows at the
+// next measure.
 TEST_F(MarkupTest, ImageMeasureSeesAChangedFileAndAnotherImageManager) {
     const std::wstring path = testsupport::FreshTestFolder() + L"picture.bmp";
     auto grey = [](int, int) { return 0x808080u; };
@@ -75,8 +102,15 @@ TEST_F(MarkupTest, ImageMeasureSeesAChangedFileAndAnotherImageManager) {
     ImageFixture file(L"<Image Source='file://" + path + L"'/>");
     ASSERT_NE(file.Image(), nullptr) << Narrow(file.tree.error);
     EXPECT_EQ(file.Measure(300, 300), (MarkupSize{8, 6}));
+    EXPECT_EQ(DrawnCentre(file), RGB(0x80, 0x80, 0x80));
+    // Rewritten with other pixels at the same size and write time: the next
+    // measure shows them.
+    FILETIME written = {};
+    ASSERT_TRUE(WriteTime(path, &written, nullptr));
+    testsupport::WriteBitmap(path, 8, 6, [](int, int) { return 0x2040C0u; });
+    ASSERT_TRUE(WriteTime(path, nullptr, &written));
     EXPECT_EQ(file.Measure(200, 300), (MarkupSize{8, 6}));
-    EXPECT_EQ(file.Image()->GetDecodeCount(), 1);  // the same file is not read again
+    EXPECT_EQ(DrawnCentre(file), RGB(0x20, 0x40, 0xC0));
     testsupport::WriteBitmap(path, 12, 10, grey);
     EXPECT_EQ(file.Measure(300, 300), (MarkupSize{12, 10}));
     ASSERT_TRUE(::DeleteFileW(path.c_str()));

@@ -238,6 +238,25 @@ TEST_F(BackstageTest, ADisabledCommandsIconIsDrawnDisabled)
     EXPECT_GT(16 * 16 - px.CountColor(disabled, kMenuBackground), 16 * 16 / 2) << "drawn, in its disabled look";
 }
 
+// The menu shows icons 16 pixels wide only: a command or tab whose only
+// picture is 32 pixels wide shows none.
+TEST_F(BackstageTest, APictureWiderThanSixteenPixelsIsNotShownInTheMenu)
+{
+    const COLORREF kIcon = RGB(40, 120, 40);
+    CKitImageManager* images = new CKitImageManager();
+    for (UINT id : {8001u, 8002u}) {
+        CKitImageManagerImage image(toolkittest::SolidIcon(32, kIcon), FALSE);
+        images->SetIcon(image, id, CSize(32, 32));
+    }
+    site.SetImageManager(images);
+    ASSERT_TRUE(view->Popup(button));
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testsupport::PumpMessages();
+    const testsupport::WindowPixels px = testsupport::CaptureClient(view->GetSafeHwnd());
+    EXPECT_EQ(0, px.CountColor(save->GetRect(), kIcon)) << "command";
+    EXPECT_EQ(0, px.CountColor(info->GetRect(), kIcon)) << "tab";
+}
+
 TEST_F(BackstageTest, TheSystemButtonLeadsTheControlsInThePlaceOfItsStyle)
 {
     // Added at the end of the controls, it is moved to the front.
@@ -413,6 +432,8 @@ TEST_F(BackstageTest, ACommandsCustomIconWidensTheMenuColumn)
         CKitImageManagerImage image(toolkittest::SolidIcon(16, RGB(40, 120, 40)), FALSE);
         images->SetIcon(image, UINT(id), CSize(16, 16));
     }
+    CKitImageManagerImage large(toolkittest::SolidIcon(32, RGB(40, 120, 40)), FALSE);
+    images->SetIcon(large, 8300, CSize(32, 32));
     site.SetImageManager(images);
     save->SetCaption(L"Save the wall layout of every screen under a new name");
     const struct Case {
@@ -424,6 +445,7 @@ TEST_F(BackstageTest, ACommandsCustomIconWidensTheMenuColumn)
         {"its icon id", 0, 8200, true},
         {"an icon id without an icon", 0, 8100, false},
         {"a negative custom icon id", -7, 8100, true},
+        {"an icon 32 pixels wide only", 0, 8300, false},
     };
     int plain = 0;
     std::vector<int> widths;

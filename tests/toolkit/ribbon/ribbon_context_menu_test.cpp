@@ -1,9 +1,9 @@
 // The ribbon's context menus in a real frame: which items a control's menu
 // (9602) and the customize button's menu (9601) show for the control and
 // the ribbon's state, the commands they run (through the site window, as the
-// items notify it), the right button over controls, group captions and the
-// empty quick access row, a missing menu resource, and dropping controls
-// while customizing.
+// items notify it; an added control's default icon), the right button over
+// controls, group captions and the empty quick access row, a missing menu
+// resource, and dropping controls while customizing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/toolkit/ribbon/caption_fixture.h"
 #include "tests/toolkit/ribbon/tab_popup.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/CommandBarDefs.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControl.h"
@@ -26,6 +27,7 @@
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
@@ -248,6 +250,31 @@ TEST_F(RibbonContextMenuTest, TheCustomizeButtonsMenuTakesTheRibbonsIdsAndListsT
     Choose(button, 9608);
     EXPECT_TRUE(ribbon->m_bShowQuickAccessBelow);
     EXPECT_TRUE(frame->commands.empty());
+}
+
+// A control added to the quick access bar takes the bar's default icon
+// when it has no picture exactly 16 pixels wide: one with a 32-pixel
+// picture alone takes it too, one with a 16-pixel picture keeps its own.
+TEST_F(RibbonContextMenuTest, AddingAControlWithoutASixteenPixelImageGivesTheDefaultIcon)
+{
+    CKitImageManager* images = new CKitImageManager();
+    CKitImageManagerImage large(toolkittest::SolidIcon(32, RGB(200, 40, 40)), FALSE);
+    images->SetIcon(large, 6002, CSize(32, 32));
+    CKitImageManagerImage small(toolkittest::SolidIcon(16, RGB(40, 40, 200)), FALSE);
+    images->SetIcon(small, 6003, CSize(16, 16));
+    site.SetImageManager(images);
+    ribbon->m_nQuickAccessEmptyIconId = 9999;
+    const struct {
+        const char* name;
+        CKitControl* control;
+        int iconId;
+    } cases[] = {{"no picture", paste, 9999}, {"a 32-pixel picture only", cut, 9999}, {"a 16-pixel picture", copy, 6003}};
+    CKitRibbonQuickAccessControls* bar = ribbon->GetQuickAccessControls();
+    for (const auto& c : cases) {
+        Choose(c.control, 9606);
+        ASSERT_EQ(bar->GetAt(bar->GetCount() - 1)->GetId(), c.control->GetId()) << c.name;
+        EXPECT_EQ(bar->GetAt(bar->GetCount() - 1)->GetIconId(), c.iconId) << c.name;
+    }
 }
 
 TEST_F(RibbonContextMenuTest, TheMenusCommandsRunOnTheRibbonAndTheRestReachTheApplication)

@@ -3,12 +3,14 @@
 // the round button (redrawn where the menu covers it), the recent-file
 // column's colour, the bottom strip's buttons right-aligned at any menu
 // width (state and pixel probes, screenshot), the recent-file list's
-// numbered and escaped entries, pinning written back to the list, and the
-// pin glyphs taken from the toolkit's picture.
+// numbered and escaped entries, a list item's icon (16 pixels wide only),
+// pinning written back to the list, and the pin glyphs taken from the
+// toolkit's picture.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,12 @@
 #include "tests/support/screenshot.h"
 #include "tests/toolkit/pixel_canvas.h"
 #include "tests/toolkit/skin_module.h"
+#include "tests/toolkit/solid_icon.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
 #include "toolkit/commandbars/KitControlPopup.h"
 #include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/themes/PaintManager.h"
+#include "toolkit/drawing/ImageManager.h"
 #include "toolkit/drawing/KitResourceIds.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
@@ -436,6 +440,48 @@ TEST(SystemMenuPins, APinnedEntryShowsTheFirstPinOfTheToolkitsPictureAndAnotherT
     ::SelectObject(hdcPicture, hOld);
     ::DeleteDC(hdcPicture);
     ::DeleteObject(hPicture);
+}
+
+// A list item draws its icon only when it has a picture exactly 16 pixels
+// wide, its text then moved by that width and 4; with a 32-pixel picture
+// alone it looks as an item without an icon.
+TEST(SystemMenuListItems, OnlyASixteenPixelPictureIsDrawnBeforeTheText)
+{
+    const COLORREF kWhite = RGB(255, 255, 255), kSmall = RGB(40, 40, 200), kLarge = RGB(200, 40, 40);
+    // Ids of the test's own in the process-wide image manager, which a
+    // lone item draws from.
+    const UINT kSmallId = 47101, kLargeId = 47102;
+    CKitImageManager* images = CKitImageManager::Instance();
+    CKitImageManagerImage small(toolkittest::SolidIcon(16, kSmall), FALSE);
+    images->SetIcon(small, kSmallId, CSize(16, 16));
+    CKitImageManagerImage large(toolkittest::SolidIcon(32, kLarge), FALSE);
+    images->SetIcon(large, kLargeId, CSize(32, 32));
+    auto draw = [&](UINT iconId) {
+        auto* item = new CKitRibbonControlSystemPopupBarListItem();
+        item->SetRect(CRect(0, 0, 300, 21));
+        item->SetCaption(L"Wall plan");
+        item->SetIconId(int(iconId));
+        auto canvas = std::make_unique<toolkittest::PixelCanvas>(300, 21, kWhite);
+        item->Draw(canvas->DC());
+        item->InternalRelease();
+        return canvas->Pixels();
+    };
+    // The first column with anything but the item's face in it, from x.
+    auto firstInk = [](const testsupport::WindowPixels& px, int x, COLORREF face) {
+        for (; x < px.width; ++x)
+            for (int y = 0; y < px.height; ++y)
+                if (px.ColorAt(x, y) != face)
+                    return x;
+        return -1;
+    };
+    const testsupport::WindowPixels plain = draw(0), withSmall = draw(kSmallId), withLarge = draw(kLargeId);
+    const COLORREF face = plain.ColorAt(2, 2);
+    EXPECT_EQ(16 * 16, withSmall.CountColor(CRect(7, 2, 23, 19), kSmall));
+    const int text = firstInk(plain, 0, face);
+    ASSERT_GT(text, 0);
+    EXPECT_EQ(text + 16 + 4, firstInk(withSmall, 7 + 16, face));
+    EXPECT_EQ(0, withLarge.CountColor(CRect(0, 0, 300, 21), kLarge));
+    EXPECT_EQ(text, firstInk(withLarge, 0, face));
 }
 
 TEST(SystemMenuPins, OnlyAPressAndAReleaseBothOnThePinToggleIt)

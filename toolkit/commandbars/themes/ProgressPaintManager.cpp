@@ -62,8 +62,8 @@ void CKitProgressPaintManager::DrawProgress(CDC* pDC, CKitProgressBase* pProgres
     m_themeProgress->DrawThemeBackground(hdc, kPartBar, 0, &rc, nullptr);
     int chunk = rcInner.Height() * 2 / 3;
     int space = 2;
-    m_themeProgress->GetThemeInt(0, 0, kMetricChunkSize, &chunk);
-    m_themeProgress->GetThemeInt(0, 0, kMetricSpaceSize, &space);
+    m_themeProgress->GetThemeMetric(hdc, 0, 0, kMetricChunkSize, &chunk);
+    m_themeProgress->GetThemeMetric(hdc, 0, 0, kMetricSpaceSize, &space);
     for (const rangemath::Span& span : rangemath::ProgressChunks(rcInner.left, rcInner.right, filled, chunk, space)) {
         const RECT rcChunk = {span.left, rcInner.top, span.right, rcInner.bottom};
         m_themeProgress->DrawThemeBackground(hdc, kPartChunk, 0, &rcChunk, nullptr);
