@@ -14,8 +14,9 @@
 // when every place is taken the connection that has waited longest without
 // having sent anything of a request is closed to make room. A request once
 // read is never dropped: it is carried out and answered, or, while every
-// place is busy with a request or when its deadline passed while it waited
-// for the device link behind others (SoapLinkTurns.h), answered "503" and not
+// place is busy with a request, when its deadline passed before it was in
+// (a connection that waited long to be accepted) or while it waited for the
+// device link behind others (SoapLinkTurns.h), answered "503" and not
 // carried out.
 //
 // The start-up read-out calls StartSoapServer after every completed first
@@ -46,11 +47,11 @@ struct SoapServerSettings {
     int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
     // Seconds the client has for each exchange, from the start of the wait
     // for its request (for a connection's first, from the connection's
-    // arrival, before it was accepted): for the request to arrive, to take
-    // its turn on the
-    // device link (a request still waiting then is answered "503" and not
-    // carried out) and for its answer to go (the device exchange itself not
-    // counted).
+    // arrival, before it was accepted, as far as the listen queue tells):
+    // for the request to arrive, to take its turn on the device link (a
+    // request past it is answered "503" and not carried out) and for its
+    // answer to go (the device exchange itself not counted; an answer has a
+    // second at least).
     int requestTimeout = 10;
     int maxKeepAlive = 100;     // requests on one kept-alive connection
     // Connections served at once. A further one takes the place of the

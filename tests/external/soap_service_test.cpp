@@ -446,6 +446,37 @@ TEST_F(SoapServiceTest, ARequestStillWaitingForTheLinkAtItsDeadlineIsRefusedAndN
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
 }
 
+// How many of the requests a "deadlines" step's client gave up on (its
+// body's "ids=" list, "f" after a connection's first) reached the processor
+// all the same; "first" counts those that were a connection's first.
+int LateCommands(const std::string& body, const std::vector<std::string>& requests, int* first = nullptr)
+{
+    size_t ids = body.find(" ids=");
+    if (ids == std::string::npos)
+        return -1;
+    std::set<std::string> carried;
+    for (const std::string& frame : requests)
+        carried.insert(frame.substr(6, frame.find(',', 6) - 6));  // "<MOVE,<N>A,..."
+    int late = 0;
+    if (first)
+        *first = 0;
+    std::string list = body.substr(ids + 5);
+    for (size_t at = 0; at < list.size();) {
+        size_t comma = list.find(',', at);
+        std::string id = list.substr(at, comma - at);
+        const bool isFirst = !id.empty() && id.back() == 'f';
+        if (isFirst)
+            id.pop_back();
+        if (carried.count(id + "A")) {
+            ++late;
+            if (first)
+                *first += isFirst;
+        }
+        at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    return late;
+}
+
 // Many kept-alive clients on a slow processor: the requests take the link
 // in turn, and none is carried out after its client gave up on it (more
 // than a hundred were in a minute with 1,000 clients, before).
@@ -476,29 +507,64 @@ TEST_F(SoapServiceTest, NoCommandIsCarriedOutAfterItsClientGaveUp)
     size_t ids = body.find(" ids=");
     ASSERT_NE(std::string::npos, ids) << body;
     std::vector<std::string> requests = Requests();
-    std::set<std::string> carried;
-    for (const std::string& frame : requests)
-        carried.insert(frame.substr(6, frame.find(',', 6) - 6));  // "<MOVE,<N>A,..."
-    int late = 0, lateFirst = 0;
-    std::string list = body.substr(ids + 5);
-    for (size_t at = 0; at < list.size();) {
-        size_t comma = list.find(',', at);
-        std::string id = list.substr(at, comma - at);
-        const bool first = !id.empty() && id.back() == 'f';
-        if (first)
-            id.pop_back();
-        if (carried.count(id + "A")) {
-            ++late;
-            lateFirst += first;
-        }
-        at = comma == std::string::npos ? list.size() : comma + 1;
-    }
+    int lateFirst = 0;
+    int late = LateCommands(body, requests, &lateFirst);
     std::cout << clients << " clients for " << seconds << " s: " << body.substr(0, ids) << ", frames "
               << requests.size() << ", carried out after the client gave up: " << late << " (" << lateFirst
               << " the first of a new connection)\n";
     EXPECT_EQ(0, late);
     EXPECT_EQ(0u, std::count_if(requests.begin(), requests.end(),
                                 [](const std::string& frame) { return frame.rfind("<MOVE,", 0) != 0; }));
+}
+
+// Clients that open a new connection for every request, beside hundreds
+// that connect and close without a pause: the listen queue never empties.
+// A connection's arrival was put at the last moment the queue was seen
+// empty, so once it had stayed full longer than a request's time every
+// request was closed unanswered (none answered after the first seconds;
+// the program's 20 clients alone, at load 30, had half of theirs closed).
+// Each is answered now, "503" at worst, and none is carried out after its
+// client gave up. ORVANTA_SOAP_QUEUE="CLIENTS,SECONDS,CLOSERS[,kept]" runs
+// that many with the program's own settings, clients waiting 10 s.
+TEST_F(SoapServiceTest, FirstRequestsAreAnsweredWhileTheListenQueueNeverEmpties)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    int clients = 10, seconds = 8, closers = 300;
+    double clientTimeout = 4;
+    char kept[8] = "";
+    if (const char* load = std::getenv("ORVANTA_SOAP_QUEUE")) {
+        std::sscanf(load, "%d,%d,%d,%7s", &clients, &seconds, &closers, kept);
+        clientTimeout = settings.requestTimeout;
+    } else {
+        settings.requestTimeout = 2;
+    }
+    StartService(settings);
+    std::string step = "deadlines\t" + std::to_string(clients) + "\t" + std::to_string(seconds) + "\t" +
+                       std::to_string(clientTimeout) + "\tclosers=" + std::to_string(closers);
+    if (std::string(kept) != "kept")
+        step += "\tfresh";
+    Answer answer = Run({step}, (seconds + 120) * 1000).at(0);
+    DWORD start = GetTickCount();
+    while (ActiveSoapConnections() != 0 && GetTickCount() - start < 20000)
+        Sleep(10);
+    const std::string& body = answer.body;
+    size_t ids = body.find(" ids=");
+    ASSERT_NE(std::string::npos, ids) << body;
+    int answered = -1, refused = -1, gaveup = -1, closed = -1, timedout = -1, unconnected = -1, second = -1;
+    ASSERT_EQ(7, std::sscanf(body.c_str(),
+                             "answered=%d refused=%d gaveup=%d closed=%d timedout=%d unconnected=%d second=%d",
+                             &answered, &refused, &gaveup, &closed, &timedout, &unconnected, &second))
+        << body.substr(0, ids);
+    std::vector<std::string> requests = Requests();
+    const int late = LateCommands(body, requests);
+    std::cout << clients << " clients beside " << closers << " closers for " << seconds << " s: " << body.substr(0, ids)
+              << ", frames " << requests.size() << ", carried out after the client gave up: " << late << "\n";
+    EXPECT_GT(answered, 0);
+    EXPECT_GE(second * 4, answered) << "answers go on in the second half as in the first";
+    EXPECT_LE(closed * 10, answered + refused) << "closed without an answer";
+    EXPECT_EQ(0, late);
+    EXPECT_EQ(static_cast<size_t>(answered), requests.size()) << "a command for each answer, and no more";
 }
 
 // An element swollen with attributes or namespace declarations, small or
