@@ -40,6 +40,9 @@ SoapServerSettings& g_settings = *new SoapServerSettings;
 std::atomic<SoapServerState> g_state{SoapServerState::Stopped};
 std::atomic<int> g_connections{0};
 std::atomic<int> g_bindError{0};
+// Set while StopSoapServer runs: the server leaves its accept loop, and no
+// request starts on the device link.
+std::atomic<bool> g_stopRequested{false};
 
 // Connection threads are kept for the next connection once theirs ended:
 // making a thread costs several device exchanges under Wine. A thread idle
@@ -677,6 +680,8 @@ SoapServerSettings GetSoapServerSettings()
 
 bool StartSoapServer()
 {
+    if (g_stopRequested.load())
+        return false;
     SoapServerState expected = SoapServerState::Stopped;
     if (!g_state.compare_exchange_strong(expected, SoapServerState::Starting))
         return false;
@@ -687,6 +692,32 @@ bool StartSoapServer()
     }
     CloseHandle(thread);
     return true;
+}
+
+void StopSoapServer()
+{
+    g_stopRequested.store(true);
+    // The server thread sees the request before each accept, and at least
+    // every kConnectionLookMs while it waits; once it has ended, no
+    // connection is added.
+    while (g_state.load() != SoapServerState::Stopped)
+        Sleep(10);
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        for (ConnectionPlace* place : g_places)
+            if (!place->closed)
+                ClosePlace(*place);
+    }
+    // Each ends within the exchange it is in: reads and writes wake at the
+    // close, and no request takes the link any more (SoapServiceStopping).
+    while (g_connections.load() != 0)
+        Sleep(10);
+    g_stopRequested.store(false);
+}
+
+bool SoapServiceStopping()
+{
+    return g_stopRequested.load();
 }
 
 SoapServerState GetSoapServerState()
@@ -790,7 +821,7 @@ bool IsConnectionError(int error)
 }
 constexpr DWORD kAcceptErrorPauseMs = 50;
 
-enum class ListenEnd { TimedOut, SocketGone, NoCopy };
+enum class ListenEnd { TimedOut, SocketGone, NoCopy, Stopped };
 
 // Whether a connection waits to be accepted within "waitMs": 1, 0, or -1
 // when the listener cannot be asked (the accept then tells why).
@@ -815,6 +846,8 @@ bool WaitForConnection(SOAP_SOCKET master, int acceptTimeoutSeconds, Clock::time
                        Clock::time_point& noneWaiting)
 {
     for (;;) {
+        if (g_stopRequested.load())
+            return false;
         Clock::time_point look = Clock::now();
         if (ConnectionWaits(master, 0) != 0)
             return true;
@@ -899,6 +932,8 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
     int failedAccepts = 0;
     for (;;) {
         if (!WaitForConnection(listener.master, settings.acceptTimeout, quietSince, noneWaiting)) {
+            if (g_stopRequested.load())
+                return ListenEnd::Stopped;
             std::printf("server timed out\n");
             std::fflush(stdout);
             return ListenEnd::TimedOut;
@@ -988,7 +1023,7 @@ void SoapServerLoop()
     // left to the next read-out.
     bool rebinding = false;
     int rebindTries = 0;
-    for (;;) {
+    while (!g_stopRequested.load()) {
         struct soap listener;
         soap_init(&listener);
         ApplySettings(listener, settings);

@@ -21,7 +21,7 @@
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
-// nothing. The server ends after an hour without a connection; the next
+// nothing. The shutdown stops it (StopSoapServer). The server ends after an hour without a connection; the next
 // read-out starts it again. An accept that fails for one connection (its
 // client reset it before it was taken) ends that connection only; should the
 // listening socket itself be gone, the server binds its port again at once.
@@ -69,6 +69,15 @@ SoapServerSettings GetSoapServerSettings();
 // Starts the server thread unless a server already runs; true when it
 // started one.
 bool StartSoapServer();
+
+// Stops the service, as the program's shutdown does before it deletes the
+// communication manager: the server stops listening, every connection is
+// closed, and this returns once no connection thread is at work (an
+// exchange with the device under way ends first). A later StartSoapServer
+// starts it again. Not called from a connection thread.
+void StopSoapServer();
+// True while StopSoapServer runs: a request no longer takes the device link.
+bool SoapServiceStopping();
 
 enum class SoapServerState { Stopped, Starting, Listening };
 SoapServerState GetSoapServerState();

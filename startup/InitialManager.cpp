@@ -15,6 +15,7 @@
 #include "device/OutputManager.h"
 #include "device/PortCaches.h"
 #include "external/SoapServer.h"
+#include "link/AyncSendQueue.h"
 #include "link/CommandRecords.h"
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
@@ -220,6 +221,11 @@ void CInitialManager::CreateManagers()
 
 void CInitialManager::DestroyManagers()
 {
+    // The threads that send through the communication manager end first:
+    // the send queue's worker and the web service's connections (each
+    // finishes the exchange it is in).
+    CAyncSendQueue::StopIfMade();
+    StopSoapServer();
     g_globalManager.Delete();
     g_communicateManager.Delete();
     g_inputManager.Delete();

@@ -61,6 +61,9 @@ public:
     // Creates the manager singletons in their fixed order; an existing one is
     // kept as it is (no default list, no reload).
     void CreateManagers();
+    // Stops the threads that send through the communication manager (the
+    // send queue's worker, the web service), then deletes the manager
+    // singletons in their fixed order.
     void DestroyManagers();
 
     // Stage 1 behind the wait box, then the trees and a SOAP server thread.
