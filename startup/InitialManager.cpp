@@ -38,6 +38,8 @@
 #include <thread>
 
 std::atomic<int> g_initialBusy{0};
+ManagerSingleton<CInputCard> g_inputCard;
+ManagerSingleton<COutputCard> g_outputCard;
 std::atomic<double> CInitialManager::pauseScale{1.0};
 
 namespace {
@@ -214,6 +216,8 @@ void CInitialManager::CreateManagers()
         GetMartixSceneManager()->Reload();
     GetLogManager();
     GetCtrlCard();
+    g_inputCard.Get();
+    g_outputCard.Get();
     fresh = made(g_blendInputManager);
     if (fresh)
         GetBlendInputManager()->FillDefaultPorts();
@@ -233,6 +237,8 @@ void CInitialManager::DestroyManagers()
     g_baseSceneManager.Delete();
     g_logManager.Delete();
     g_ctrlCard.Delete();
+    g_inputCard.Delete();
+    g_outputCard.Delete();
     DeleteRecordCardCtrl();
     g_matrixInputManager.Delete();
     g_matrixOutputManager.Delete();

@@ -10,6 +10,7 @@
 // thread through CReadoutWindows::RunOnWindowThread (sent, so the stage waits).
 #pragma once
 
+#include "app/ManagerAccessors.h"
 #include "link/CommandRecords.h"
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
@@ -50,6 +51,13 @@ public:
 // Makes "windows" the one in use (null: none); the caller keeps ownership.
 void SetReadoutWindows(CReadoutWindows* windows);
 CReadoutWindows* GetReadoutWindows();
+
+class CInputCard;
+class COutputCard;
+// The input and output card objects the managers' creation makes beside
+// the card inventory; nothing else uses them.
+extern ManagerSingleton<CInputCard> g_inputCard;
+extern ManagerSingleton<COutputCard> g_outputCard;
 
 class CInitialManager : public CObject {
     DECLARE_DYNAMIC(CInitialManager)

@@ -1,6 +1,7 @@
-// shutdown_test.cpp: the managers' deletion — a shutdown while the send
-// queue and the web service are busy on the link: both stop before the
-// communication manager goes, and nothing uses it afterwards.
+// shutdown_test.cpp: the managers' creation and deletion — the card objects
+// made beside the inventory and deleted after it, and a shutdown while the
+// send queue and the web service are busy on the link: both stop before
+// the communication manager goes, and nothing uses it afterwards.
 #include <winsock2.h>  // before every other Windows header
 
 #include "device/CtrlCard.h"
@@ -27,6 +28,18 @@ protected:
         SoapServiceTest::TearDown();
     }
 };
+
+TEST_F(Shutdown, TheCardObjectsLiveFromTheManagersCreationToTheirDeletion)
+{
+    GetInitialManager()->CreateManagers();
+    EXPECT_NE(nullptr, g_ctrlCard.Peek());
+    EXPECT_NE(nullptr, g_inputCard.Peek());
+    EXPECT_NE(nullptr, g_outputCard.Peek());
+    DeleteInitialManager();
+    EXPECT_EQ(nullptr, g_ctrlCard.Peek());
+    EXPECT_EQ(nullptr, g_inputCard.Peek());
+    EXPECT_EQ(nullptr, g_outputCard.Peek());
+}
 
 // Web-service clients sending without a pause and a queue of subtitle
 // frames, each exchange slowed by the processor, while the managers are
