@@ -7,8 +7,6 @@
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
-#include "app/LogManager.h"
-#include "app/ManagerAccessors.h"
 #include "external/SoapMarkupGuard.h"
 #include "external/SoapMessageExtent.h"
 #include "external/SoapRequestText.h"
@@ -764,8 +762,9 @@ DWORD WINAPI SoapServerThread(LPVOID)
 
 namespace {
 
-// Binds and listens on the settings' port; false (said once in the log for
-// each new error) when it cannot.
+// Binds and listens on the settings' port; false when it cannot (the port is
+// taken by another program, or cannot be bound): the server then ends
+// without a word, and the next read-out tries again.
 bool Listen(struct soap& listener, const SoapServerSettings& settings)
 {
     const char* host = settings.host.empty() ? nullptr : settings.host.c_str();
@@ -773,20 +772,7 @@ bool Listen(struct soap& listener, const SoapServerSettings& settings)
         g_bindError.store(0);
         return true;
     }
-    // The port is taken (another program holds it) or cannot be bound:
-    // the operator learns why the service does not answer.
-    // Said once for each new error: every read-out tries again, and a
-    // port held for hours would fill the log with the same line.
-    int error = listener.errnum ? listener.errnum : -1;
-    if (g_bindError.exchange(error) != error) {
-        char line[160];
-        int length =
-            std::snprintf(line, sizeof line,
-                          "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
-                          host ? host : "*", settings.port, error);
-        GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
-        std::fprintf(stderr, "%s\n", line);
-    }
+    g_bindError.store(listener.errnum ? listener.errnum : -1);
     return false;
 }
 

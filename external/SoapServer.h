@@ -25,8 +25,8 @@
 // read-out starts it again. An accept that fails for one connection (its
 // client reset it before it was taken) ends that connection only; should the
 // listening socket itself be gone, the server binds its port again at once.
-// A server that cannot bind its port (another program holds it) says so in
-// the communication log and ends; the next read-out tries again.
+// A server that cannot bind its port (another program holds it) ends
+// silently; the next read-out tries again.
 #pragma once
 
 #include <windows.h>

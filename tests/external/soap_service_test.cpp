@@ -163,24 +163,18 @@ TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
     };
     const Case cases[] = {
         {Call("moveWindow", With(kMove, "Winid", "2A><SAVE,1A")), "Winid"},
-        {Call("moveWindow", Without(kMove, "Winid")), "Winid is missing"},
-        {Call("moveWindow", With(kMove, "Winid", "")), "Winid is empty"},
         {Call("moveWindow", With(kMove, "sourceID", "5,6")), "sourceID"},
         {Call("moveWindow", With(kMove, "sourceID", "\"12")), "sourceID"},
         {Call("moveWindow", With(kMove, "Winid", "2A\r\n")), "Winid"},
         {Call("openWindow", With(kMove, "Winid", "2A\x01")), "Winid"},
-        {Call("moveWindow", With(kMove, "left", "-1")), "coordinate"},
-        {Call("openWindow", With(kMove, "bottom", "65536")), "coordinate"},
         {Call("moveWindow", With(kMove, "top", "2147483648")), ""},
         {Call("moveWindow", With(kMove, "Winid", std::string(9000, '2'))), ""},
-        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "-1"}}), "z"},
         {Call("MoveWindowSignl", {{"Winid", "2A"}, {"signlID", "4>"}}), "signlID"},
-        {Call("MoveWindowSignl", {{"Winid", "2A"}}), "signlID is missing"},
         {Call("shutWindow", {{"Winid", "2A\t"}}), "Winid"},
-        {Call("callscene", {{"iSceneID", "0"}, {"wallID", "0"}}), "iSceneID"},
-        {Call("callscene", {{"iSceneID", "129"}, {"wallID", "0"}}), "iSceneID"},
-        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "6"}}), "wallID"},
-        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "-1"}}), "wallID"},
+        // Scene groups whose letter would be "<", ">" or ",".
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "-5"}}), "wallID"},
+        {Call("callscene", {{"iSceneID", "1"}, {"wallID", "-3"}}), "wallID"},
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "235"}}), "wallID"},
         {Call("saveEverything", kMove), ""},
         {Call("shutWindow", {{"Winid", "2A><SAVE,1A"}}, "call12"), "Winid"},
     };
@@ -198,6 +192,46 @@ TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
     }
     EXPECT_EQ(200, answers.back().status);
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+// Numbers and ids go to the processor as received: negative or large
+// coordinates and layers, any scene number, any group whose letter keeps the
+// frame whole, empty and missing ids (an empty text). They were refused
+// with a fault before.
+TEST_F(SoapServiceTest, NumbersAndIdsGoOutAsReceived)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    StartService();
+    const std::pair<std::string, std::string> cases[] = {
+        {Call("moveWindow", With(With(kMove, "left", "-1"), "top", "-20")), "<MOVE,2A,5,0,-1,-20,1919,1079>"},
+        {Call("openWindow", With(kMove, "bottom", "65536")), "<OPEN,2A,5,0,0,0,1919,65536>"},
+        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "-1"}}), "<MOVZ,2A,-1>"},
+        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "70000"}}), "<MOVZ,2A,70000>"},
+        {Call("shutWindow", {{"Winid", ""}}), "<SHUT,>"},
+        {Call("shutWindow", {}), "<SHUT,>"},
+        {Call("moveWindow", Without(kMove, "sourceID")), "<MOVE,2A,,0,0,0,1919,1079>"},
+        {Call("MoveWindowSignl", {{"Winid", "2A"}}), "<MOVS,2A,>"},
+        {Call("savescene", {{"iSceneID", "0"}, {"wallID", "0"}}), "<SAVE,0A>"},
+        {Call("savescene", {{"iSceneID", "129"}, {"wallID", "6"}}), "<SAVE,129G>"},
+        {Call("savescene", {{"iSceneID", "-2"}, {"wallID", "-1"}}), "<SAVE,-2@>"},
+    };
+    std::vector<std::string> steps, frames;
+    for (const auto& [step, frame] : cases) {
+        steps.push_back(step);
+        frames.push_back(frame);
+    }
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(answers.size(), steps.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        EXPECT_EQ(200, answers[i].status) << answers[i].body;
+        EXPECT_FALSE(Holds(answers[i].body, "Fault>")) << answers[i].body;
+    }
+    EXPECT_EQ(Requests(), frames);
+    m_device->ClearLog();
+    EXPECT_NE(0, RunOne(Call("callscene", {{"iSceneID", "0"}, {"wallID", "0"}})).status);
+    std::vector<std::string> requests = Requests();
+    EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<CALL,0A>") != requests.end());
 }
 
 TEST_F(SoapServiceTest, SoapVersionTwelveFaultsSpeakTwelve)
@@ -779,6 +813,8 @@ TEST_F(SoapServiceTest, AServerWhoseListeningSocketIsGoneListensAgain)
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
 }
 
+// A port another program holds ends the server at its bind, with nothing
+// shown, printed or logged; the next start takes the port once it is free.
 TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
 {
     WSADATA data;
@@ -795,18 +831,14 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
     ASSERT_TRUE(StartSoapServer());
     EXPECT_FALSE(WaitForSoapServer(10000));
     EXPECT_EQ(SoapServerState::Stopped, GetSoapServerState());
-    // The operator can tell why: the log names the port and the error.
     EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
-    // Each read-out starts it again; the same error is said once.
+    // Each read-out starts it again; nothing is said of it.
     ASSERT_TRUE(StartSoapServer());
     EXPECT_FALSE(WaitForSoapServer(10000));
     EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
     DrainLog();
     std::string log = apptest::ReadBytes(SharedLogPath());
-    const std::string said = "cannot listen on " + m_address + ":" + std::to_string(kTestPort);
-    size_t first = log.find(said);
-    EXPECT_NE(std::string::npos, first) << log;
-    EXPECT_EQ(std::string::npos, log.find(said, first + 1)) << log;
+    EXPECT_EQ(std::string::npos, log.find(std::to_string(kTestPort))) << log;
 
     closesocket(holder);
     StartService();  // the next start takes the port
