@@ -106,9 +106,17 @@ void GiveLinkTurnBack(CLinkLock& link)
 
 CSoapLinkTurn::CSoapLinkTurn(struct soap* soap) : m_link(GetCommunicateCore()->GetLinkLock())
 {
+    // Once the service stops, no request takes the link: the shutdown waits
+    // for the connections, and the line drains at once.
+    if (SoapServiceStopping())
+        return;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     SoapRequestDeadline(soap, deadline);
     m_held = soapservice::TakeLinkTurn(m_link, deadline);
+    if (m_held && SoapServiceStopping()) {
+        soapservice::GiveLinkTurnBack(m_link);
+        m_held = false;
+    }
 }
 
 CSoapLinkTurn::~CSoapLinkTurn()

@@ -10,9 +10,10 @@
 // Each command waits for its turn on the device link no longer than its
 // request's deadline (SoapLinkTurns.h); later, it is answered "503".
 //
-// Every text and number of a request is checked before anything is sent: a
-// request that would put another frame, field or data block on the wire, or
-// a number out of its range, is answered with a SOAP fault and sends nothing.
+// Texts and numbers go out as received; a missing text is an empty one. Only
+// a request that would put another frame, field or data block on the wire
+// (a text holding a separator, a scene group whose letter is one) is
+// answered with a SOAP fault and sends nothing.
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "device/DeviceManagers.h"
@@ -48,21 +49,17 @@ int CheckFields(struct soap* soap, std::initializer_list<std::pair<const char*, 
     return SOAP_OK;
 }
 
-int CheckRectangle(struct soap* soap, int left, int top, int right, int bottom)
+int CheckGroup(struct soap* soap, int group)
 {
-    if (!IsCoordinate(left) || !IsCoordinate(top) || !IsCoordinate(right) || !IsCoordinate(bottom))
-        return Refuse(soap, "a coordinate is outside " + std::to_string(kMinCoordinate) + " to " +
-                                std::to_string(kMaxCoordinate));
+    if (const char* why = CheckSceneGroup(group))
+        return Refuse(soap, std::string("wallID's letter ") + why);
     return SOAP_OK;
 }
 
-int CheckScene(struct soap* soap, int scene, int group)
+// A text child as it goes out: a missing one is empty.
+const char* Text(const char* text)
 {
-    if (!IsScene(scene))
-        return Refuse(soap, "iSceneID is outside " + std::to_string(kMinScene) + " to " + std::to_string(kMaxScene));
-    if (!IsSceneGroup(group))
-        return Refuse(soap, "wallID is not a wall (0 to 5) or the matrix (20)");
-    return SOAP_OK;
+    return text ? text : "";
 }
 
 // The answer's "result" for a command that could not be sent: no link, or
@@ -91,10 +88,8 @@ int PlaceWindow(struct soap* soap, const char* word, int left, int top, int righ
     result = 0;
     if (int fault = CheckFields(soap, {{"Winid", Winid}, {"sourceID", sourceID}}))
         return fault;
-    if (int fault = CheckRectangle(soap, left, top, right, bottom))
-        return fault;
     char text[kCommandTextSize];
-    if (!FormatCommandText(text, "%s,%s,%d,%d,%d,%d,%d", Winid, sourceID, 0, left, top, right, bottom))
+    if (!FormatCommandText(text, "%s,%s,%d,%d,%d,%d,%d", Text(Winid), Text(sourceID), 0, left, top, right, bottom))
         return Refuse(soap, "the command text is too long");
     return SendText(soap, word, text, result);
 }
@@ -119,7 +114,7 @@ int ns__shutWindow(struct soap* soap, char* Winid, int& result)
     if (int fault = CheckFields(soap, {{"Winid", Winid}}))
         return fault;
     char text[kCommandTextSize];
-    if (!FormatCommandText(text, "%s", Winid))
+    if (!FormatCommandText(text, "%s", Text(Winid)))
         return Refuse(soap, "the command text is too long");
     return SendText(soap, "SHUT", text, result);
 }
@@ -129,10 +124,8 @@ int ns__MoveWindowLVL(struct soap* soap, char* Winid, int z, int& result)
     result = 0;
     if (int fault = CheckFields(soap, {{"Winid", Winid}}))
         return fault;
-    if (!IsLayer(z))
-        return Refuse(soap, "z is outside " + std::to_string(kMinLayer) + " to " + std::to_string(kMaxLayer));
     char text[kCommandTextSize];
-    if (!FormatCommandText(text, "%s,%d", Winid, z))
+    if (!FormatCommandText(text, "%s,%d", Text(Winid), z))
         return Refuse(soap, "the command text is too long");
     return SendText(soap, "MOVZ", text, result);
 }
@@ -143,7 +136,7 @@ int ns__MoveWindowSignl(struct soap* soap, char* Winid, char* signlID, int& resu
     if (int fault = CheckFields(soap, {{"Winid", Winid}, {"signlID", signlID}}))
         return fault;
     char text[kCommandTextSize];
-    if (!FormatCommandText(text, "%s,%s", Winid, signlID))
+    if (!FormatCommandText(text, "%s,%s", Text(Winid), Text(signlID)))
         return Refuse(soap, "the command text is too long");
     return SendText(soap, "MOVS", text, result);
 }
@@ -152,7 +145,7 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
 {
     response.buf_out.__size = 0;
     response.buf_out.item = nullptr;
-    if (int fault = CheckScene(soap, iSceneID, wallID))
+    if (int fault = CheckGroup(soap, wallID))
         return fault;
     CSoapLinkTurn turn(soap);
     if (!turn.Held())
@@ -176,7 +169,7 @@ int ns__callscene(struct soap* soap, int iSceneID, int wallID, struct ns__callsc
 int ns__savescene(struct soap* soap, int iSceneID, int wallID, int& result)
 {
     result = 0;
-    if (int fault = CheckScene(soap, iSceneID, wallID))
+    if (int fault = CheckGroup(soap, wallID))
         return fault;
     CSoapLinkTurn turn(soap);
     if (!turn.Held())

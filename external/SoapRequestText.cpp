@@ -9,9 +9,7 @@ namespace soapservice {
 const char* CheckFrameField(const char* text)
 {
     if (!text)
-        return "is missing";
-    if (!*text)
-        return "is empty";
+        return nullptr;
     for (const char* p = text; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         // '"' after a comma announces a counted data block to the device.
@@ -23,24 +21,17 @@ const char* CheckFrameField(const char* text)
     return nullptr;
 }
 
-bool IsCoordinate(int value)
+char SceneGroupLetter(int group)
 {
-    return value >= kMinCoordinate && value <= kMaxCoordinate;
+    return group == kMatrixSceneGroup ? 'N' : static_cast<char>('A' + group);
 }
 
-bool IsLayer(int value)
+const char* CheckSceneGroup(int group)
 {
-    return value >= kMinLayer && value <= kMaxLayer;
-}
-
-bool IsScene(int value)
-{
-    return value >= kMinScene && value <= kMaxScene;
-}
-
-bool IsSceneGroup(int value)
-{
-    return (value >= 0 && value <= 5) || value == kMatrixSceneGroup;
+    const char letter[2] = {SceneGroupLetter(group), 0};
+    // A zero letter would end the text early: the frame would lose its
+    // scene's group.
+    return letter[0] == 0 ? "holds a control character" : CheckFrameField(letter);
 }
 
 bool FormatCommandText(char (&buffer)[kCommandTextSize], const char* format, ...)

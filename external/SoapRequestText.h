@@ -2,9 +2,11 @@
 // reaches the processor, and the command texts it forms from one. No Windows
 // header: it builds natively too.
 //
-// A request's texts become fields of a device frame ("<MOVE,2A,5,...>"), so
+// A request's texts and numbers go to the processor as received, unchecked,
+// but for what would break the frame they become part of ("<MOVE,2A,5,...>"):
 // a text that could end the frame, start another, split a field or open a
-// counted data block is refused before anything is sent.
+// counted data block is refused before anything is sent, and so is a scene
+// group whose letter would be such a character.
 #pragma once
 
 #include <cstddef>
@@ -15,26 +17,20 @@ namespace soapservice {
 // The command text buffer: at most 8191 characters and the terminating zero.
 inline constexpr size_t kCommandTextSize = 8192;
 
-// Ranges a request's numbers must lie in.
-inline constexpr int kMinCoordinate = 0;
-inline constexpr int kMaxCoordinate = 65535;
-inline constexpr int kMinLayer = 0;
-inline constexpr int kMaxLayer = 65535;
-inline constexpr int kMinScene = 1;
-inline constexpr int kMaxScene = 128;
 inline constexpr int kMatrixSceneGroup = 20;
 
-// Null when the text may travel as one field of a device frame; otherwise
-// why not ("is missing", "is empty", "holds ..."): a text must be present,
-// not empty, and free of "<", ">", ",", the quotation mark and control
-// characters.
+// Null when the text may travel as one field of a device frame (a missing
+// or empty text may); otherwise why not ("holds ..."): it must be free of
+// "<", ">", ",", the quotation mark and control characters.
 const char* CheckFrameField(const char* text);
 
-bool IsCoordinate(int value);
-bool IsLayer(int value);
-bool IsScene(int value);
-// A wall's scene group (0 to 5) or the matrix scenes (20).
-bool IsSceneGroup(int value);
+// The letter the device link writes after a scene number for a scene group:
+// "A" onward for the walls' groups 0 to 5 (and any other value, counted on
+// from "A" in one byte), "N" for the matrix scenes.
+char SceneGroupLetter(int group);
+// Null when a scene group's letter may travel in a frame field; otherwise
+// why not.
+const char* CheckSceneGroup(int group);
 
 // Formats "format" into the buffer; false (the buffer then holds an empty
 // text) when the result would not fit.

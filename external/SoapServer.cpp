@@ -7,8 +7,6 @@
 #include "soapH.h"  // generated; brings the gSOAP runtime and Winsock first
 
 #include "external/SoapServer.h"
-#include "app/LogManager.h"
-#include "app/ManagerAccessors.h"
 #include "external/SoapMarkupGuard.h"
 #include "external/SoapMessageExtent.h"
 #include "external/SoapRequestText.h"
@@ -40,6 +38,9 @@ SoapServerSettings& g_settings = *new SoapServerSettings;
 std::atomic<SoapServerState> g_state{SoapServerState::Stopped};
 std::atomic<int> g_connections{0};
 std::atomic<int> g_bindError{0};
+// Set while StopSoapServer runs: the server leaves its accept loop, and no
+// request starts on the device link.
+std::atomic<bool> g_stopRequested{false};
 
 // Connection threads are kept for the next connection once theirs ended:
 // making a thread costs several device exchanges under Wine. A thread idle
@@ -108,6 +109,7 @@ struct ConnectionPlace {
     bool answering = false;       // the answer's time is counted
     bool closed = false;          // its place was given to a new connection
     bool refusing = false;        // admitted beyond the places: its request is answered "503"
+    bool late = false;            // its deadline passed before the request was in: answered "503"
     int requests = 0;             // requests read on this connection
     int idleSeconds = 0;
     int requestSeconds = 0;
@@ -135,6 +137,11 @@ ConnectionPlace* PlaceOf(struct soap* soap)
 {
     return static_cast<ConnectionPlace*>(soap->user);
 }
+
+// The least time an answer is given to go, however little of its
+// exchange's time the request left: it is a few hundred bytes, which any
+// client still waiting takes at once.
+constexpr auto kLeastAnswerTime = std::chrono::seconds(1);
 
 // A connection that has answered a request and waits for its next one is
 // given this long before its place may go to a new client: a client that
@@ -270,6 +277,7 @@ int PrepareReceive(struct soap* soap)
     place->deadline = (place->requests == 0 ? place->arrived : place->since) +
                       std::chrono::seconds(place->requestSeconds);
     place->answering = false;
+    place->late = false;
     place->received = 0;
     place->refusal = nullptr;
     place->markup.Reset();
@@ -417,8 +425,31 @@ int WriteSocket(struct soap* soap, const char* bytes, size_t size)
 
 size_t (*g_receive)(struct soap*, char*, size_t) = nullptr;
 
+// A request found past its deadline before it was in (a connection's first,
+// which waited in the listen queue, or one that arrives slowly) is not
+// carried out; what of it is already here is read, so that it is answered
+// "503" rather than closed unanswered. Nothing more is waited for.
+size_t ReceiveLate(struct soap* soap, ConnectionPlace& place, char* buffer, size_t size)
+{
+    soap->errnum = 0;
+    SOAP_SOCKET socket = SocketOf(soap);
+    if (!soap_valid_socket(socket))
+        return 0;
+    int n = recv(socket, buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), 0);
+    if (n <= 0) {
+        int error = n < 0 ? WSAGetLastError() : 0;
+        if (error != WSAEWOULDBLOCK)
+            soap->errnum = error;
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(g_placesLock);
+    place.late = true;
+    Arrived(place, buffer, static_cast<size_t>(n));
+    return static_cast<size_t>(n);
+}
+
 // Every read from the socket: it waits the idle time for a request's first
-// byte, and never past the exchange's deadline. What arrives
+// byte, and never past the exchange's deadline (ReceiveLate). What arrives
 // is counted and its elements' attributes too; a request larger than the
 // service reads, or with an element holding too many attributes, is marked
 // for refusal (ReceivedBytes answers it).
@@ -428,16 +459,22 @@ size_t Receive(struct soap* soap, char* buffer, size_t size)
     if (!place)
         return g_receive(soap, buffer, size);
     {
-        std::lock_guard<std::mutex> lock(g_placesLock);
-        Clock::time_point until = place->deadline;
-        if (place->phase == Phase::Waiting)
-            until = std::min(until, place->since + std::chrono::seconds(place->idleSeconds));
-        Clock::duration left = until - Clock::now();
-        if (left <= Clock::duration::zero()) {
+        std::unique_lock<std::mutex> lock(g_placesLock);
+        const Clock::time_point now = Clock::now();
+        const bool idle = place->phase == Phase::Waiting &&
+                          place->since + std::chrono::seconds(place->idleSeconds) <= now;
+        if (idle) {
             soap->errnum = 0;  // a time-out, as the runtime's own read reports it
             return 0;
         }
-        soap->recv_timeout = ReceiveTimeout(left);
+        if (place->late || place->deadline <= now) {
+            lock.unlock();
+            return ReceiveLate(soap, *place, buffer, size);
+        }
+        Clock::time_point until = place->deadline;
+        if (place->phase == Phase::Waiting)
+            until = std::min(until, place->since + std::chrono::seconds(place->idleSeconds));
+        soap->recv_timeout = ReceiveTimeout(until - now);
     }
     size_t length = ReadSocket(soap, *place, buffer, size);
     if (length == 0)
@@ -463,7 +500,8 @@ int ReceivedBytes(struct soap* soap, const char*, size_t)
 }
 
 // The request is in: the connection works on it, and what is left of the
-// client's time waits for the answer. The receive time-out is the idle time
+// client's time waits for the answer, at least kLeastAnswerTime (a refusal
+// decided at the deadline still reaches its client). The receive time-out is the idle time
 // again, which the answer's keep-alive header announces. Bytes already read
 // beyond the request (a client that sends its next request before this
 // answer) are put aside for the next message.
@@ -475,7 +513,7 @@ void RequestRead(struct soap* soap)
     std::lock_guard<std::mutex> lock(g_placesLock);
     place->phase = Phase::Working;
     place->since = Clock::now();
-    place->left = std::max(Clock::duration::zero(), place->deadline - place->since);
+    place->left = std::max<Clock::duration>(kLeastAnswerTime, place->deadline - place->since);
     ++place->requests;
     soap->recv_timeout = place->idleSeconds;
     bool plain = (soap->mode & SOAP_IO) != SOAP_IO_CHUNK && !(soap->mode & SOAP_ENC_ZLIB);
@@ -486,14 +524,14 @@ void RequestRead(struct soap* soap)
 // The whole request is read; nothing of it has been carried out. A
 // connection closed to make room while its request was arriving all the
 // same is not served (its client got no answer); one admitted beyond the
-// places is answered "503".
+// places, or read after its deadline, is answered "503".
 int FinishReceive(struct soap* soap)
 {
     if (ConnectionPlace* place = PlaceOf(soap)) {
         std::unique_lock<std::mutex> lock(g_placesLock);
         if (place->closed)
             return SOAP_EOF;
-        bool refusing = place->refusing;
+        bool refusing = place->refusing || place->late || place->deadline <= Clock::now();
         lock.unlock();
         RequestRead(soap);
         if (refusing)
@@ -640,6 +678,8 @@ SoapServerSettings GetSoapServerSettings()
 
 bool StartSoapServer()
 {
+    if (g_stopRequested.load())
+        return false;
     SoapServerState expected = SoapServerState::Stopped;
     if (!g_state.compare_exchange_strong(expected, SoapServerState::Starting))
         return false;
@@ -650,6 +690,32 @@ bool StartSoapServer()
     }
     CloseHandle(thread);
     return true;
+}
+
+void StopSoapServer()
+{
+    g_stopRequested.store(true);
+    // The server thread sees the request before each accept, and at least
+    // every kConnectionLookMs while it waits; once it has ended, no
+    // connection is added.
+    while (g_state.load() != SoapServerState::Stopped)
+        Sleep(10);
+    {
+        std::lock_guard<std::mutex> lock(g_placesLock);
+        for (ConnectionPlace* place : g_places)
+            if (!place->closed)
+                ClosePlace(*place);
+    }
+    // Each ends within the exchange it is in: reads and writes wake at the
+    // close, and no request takes the link any more (SoapServiceStopping).
+    while (g_connections.load() != 0)
+        Sleep(10);
+    g_stopRequested.store(false);
+}
+
+bool SoapServiceStopping()
+{
+    return g_stopRequested.load();
 }
 
 SoapServerState GetSoapServerState()
@@ -696,8 +762,9 @@ DWORD WINAPI SoapServerThread(LPVOID)
 
 namespace {
 
-// Binds and listens on the settings' port; false (said once in the log for
-// each new error) when it cannot.
+// Binds and listens on the settings' port; false when it cannot (the port is
+// taken by another program, or cannot be bound): the server then ends
+// without a word, and the next read-out tries again.
 bool Listen(struct soap& listener, const SoapServerSettings& settings)
 {
     const char* host = settings.host.empty() ? nullptr : settings.host.c_str();
@@ -705,20 +772,7 @@ bool Listen(struct soap& listener, const SoapServerSettings& settings)
         g_bindError.store(0);
         return true;
     }
-    // The port is taken (another program holds it) or cannot be bound:
-    // the operator learns why the service does not answer.
-    // Said once for each new error: every read-out tries again, and a
-    // port held for hours would fill the log with the same line.
-    int error = listener.errnum ? listener.errnum : -1;
-    if (g_bindError.exchange(error) != error) {
-        char line[160];
-        int length =
-            std::snprintf(line, sizeof line,
-                          "web service: cannot listen on %s:%d (socket error %d); the next read-out tries again",
-                          host ? host : "*", settings.port, error);
-        GetLogManager()->WriteLog(line, std::min<int>(length, static_cast<int>(sizeof line) - 1));
-        std::fprintf(stderr, "%s\n", line);
-    }
+    g_bindError.store(listener.errnum ? listener.errnum : -1);
     return false;
 }
 
@@ -753,7 +807,7 @@ bool IsConnectionError(int error)
 }
 constexpr DWORD kAcceptErrorPauseMs = 50;
 
-enum class ListenEnd { TimedOut, SocketGone, NoCopy };
+enum class ListenEnd { TimedOut, SocketGone, NoCopy, Stopped };
 
 // Whether a connection waits to be accepted within "waitMs": 1, 0, or -1
 // when the listener cannot be asked (the accept then tells why).
@@ -767,22 +821,19 @@ int ConnectionWaits(SOAP_SOCKET master, DWORD waitMs)
     return ready > 0 ? 1 : ready == 0 ? 0 : -1;
 }
 
-// How long one look for a connection waits: the time a connection's client
-// may lose to the estimate of its arrival.
+// How long one look for a connection waits.
 constexpr DWORD kConnectionLookMs = 100;
 
 // Waits until a connection waits to be accepted (true; also when the
 // listener cannot be asked), or "quietSince" lies the accept time-out back
-// (false). A connection's client counts its time from when the connection
-// was made, which the service cannot learn; it may have waited to be
-// accepted (behind others, or while this thread was kept busy), and its
-// request was carried out after the client had given up. So "noneWaiting"
-// is kept at the last moment at which none was seen waiting: whatever is
-// accepted next arrived after it.
+// (false). "noneWaiting" is set to the last moment at which none was seen
+// waiting: whatever is accepted next arrived after it (see ArrivalBound).
 bool WaitForConnection(SOAP_SOCKET master, int acceptTimeoutSeconds, Clock::time_point quietSince,
                        Clock::time_point& noneWaiting)
 {
     for (;;) {
+        if (g_stopRequested.load())
+            return false;
         Clock::time_point look = Clock::now();
         if (ConnectionWaits(master, 0) != 0)
             return true;
@@ -800,6 +851,61 @@ bool WaitForConnection(SOAP_SOCKET master, int acceptTimeoutSeconds, Clock::time
     }
 }
 
+// When a connection about to be accepted arrived, at the earliest. Its
+// client counts its time from when it connected, which the service cannot
+// learn: the connection may have waited in the listen queue (behind others,
+// or while this thread was kept busy), and a request carried out on the
+// client's whole time counted from the accept would come after the client
+// had given up. Two bounds, the later of which is taken:
+// - the last moment no connection was seen waiting;
+// - the queue holds at most "backlog" + 1 connections and hands them out
+//   in the order they came, so a connection taken off it had not yet come
+//   when the one that many takes before it was taken.
+// The first alone never moves while the queue never empties (clients
+// reconnecting without a pause): every first request then ran past its
+// deadline and was closed unanswered. The second keeps up with the queue.
+class ArrivalBound {
+public:
+    explicit ArrivalBound(int backlog)
+        : m_depth(static_cast<size_t>(std::max(backlog, 1)) + 1 + kQueueSlack)
+    {
+    }
+
+    // A connection is about to be taken off the queue (just before the
+    // call that takes it).
+    void Taking() { m_taking = Clock::now(); }
+    // It was taken (accepted, or failed after it had left the queue).
+    void Taken()
+    {
+        m_taken.push_back(m_taking);
+        if (m_taken.size() > m_depth)
+            m_taken.pop_front();
+    }
+    // The earliest arrival of the connection being taken now.
+    Clock::time_point Earliest(Clock::time_point noneWaiting) const
+    {
+        if (m_taken.size() < m_depth)
+            return noneWaiting;
+        return std::max(noneWaiting, m_taken.front());
+    }
+
+private:
+    // The system may let a few more in than the backlog when connections
+    // complete at the same moment on several processors.
+    static constexpr size_t kQueueSlack = 16;
+    size_t m_depth;
+    Clock::time_point m_taking;
+    std::deque<Clock::time_point> m_taken;  // the last m_depth takes, oldest first
+};
+
+// Errors of an accept after which the connection has left the listen queue
+// (Wine takes a connection its client reset and then fails its accept with
+// "not connected").
+bool TookConnection(int error)
+{
+    return error == WSAENOTCONN || error == WSAECONNRESET || error == WSAECONNABORTED;
+}
+
 // Accepts connections and hands each to a connection thread until no
 // connection came for the accept time-out, the listening socket is gone, or
 // no context can be copied for a connection.
@@ -807,16 +913,22 @@ ListenEnd AcceptConnections(struct soap& listener, const SoapServerSettings& set
 {
     Clock::time_point quietSince = Clock::now();
     Clock::time_point noneWaiting = quietSince;
+    ArrivalBound arrivals(settings.backlog);
     Clock::time_point lastFailureSaid{};
     int failedAccepts = 0;
     for (;;) {
         if (!WaitForConnection(listener.master, settings.acceptTimeout, quietSince, noneWaiting)) {
+            if (g_stopRequested.load())
+                return ListenEnd::Stopped;
             std::printf("server timed out\n");
             std::fflush(stdout);
             return ListenEnd::TimedOut;
         }
-        const Clock::time_point arrived = noneWaiting;
+        const Clock::time_point arrived = arrivals.Earliest(noneWaiting);
+        arrivals.Taking();
         SOAP_SOCKET socket = soap_accept(&listener);
+        if (soap_valid_socket(socket) || TookConnection(listener.errnum))
+            arrivals.Taken();
         if (!soap_valid_socket(socket)) {
             if (listener.errnum == 0)
                 continue;  // the connection went before it was taken
@@ -897,7 +1009,7 @@ void SoapServerLoop()
     // left to the next read-out.
     bool rebinding = false;
     int rebindTries = 0;
-    for (;;) {
+    while (!g_stopRequested.load()) {
         struct soap listener;
         soap_init(&listener);
         ApplySettings(listener, settings);

@@ -14,18 +14,19 @@
 // when every place is taken the connection that has waited longest without
 // having sent anything of a request is closed to make room. A request once
 // read is never dropped: it is carried out and answered, or, while every
-// place is busy with a request or when its deadline passed while it waited
-// for the device link behind others (SoapLinkTurns.h), answered "503" and not
+// place is busy with a request, when its deadline passed before it was in
+// (a connection that waited long to be accepted) or while it waited for the
+// device link behind others (SoapLinkTurns.h), answered "503" and not
 // carried out.
 //
 // The start-up read-out calls StartSoapServer after every completed first
 // stage; only one server runs at a time, so later calls while it runs start
-// nothing. The server ends after an hour without a connection; the next
+// nothing. The shutdown stops it (StopSoapServer). The server ends after an hour without a connection; the next
 // read-out starts it again. An accept that fails for one connection (its
 // client reset it before it was taken) ends that connection only; should the
 // listening socket itself be gone, the server binds its port again at once.
-// A server that cannot bind its port (another program holds it) says so in
-// the communication log and ends; the next read-out tries again.
+// A server that cannot bind its port (another program holds it) ends
+// silently; the next read-out tries again.
 #pragma once
 
 #include <windows.h>
@@ -46,11 +47,11 @@ struct SoapServerSettings {
     int idleTimeout = 5;        // seconds a connection may wait for a request's first byte
     // Seconds the client has for each exchange, from the start of the wait
     // for its request (for a connection's first, from the connection's
-    // arrival, before it was accepted): for the request to arrive, to take
-    // its turn on the
-    // device link (a request still waiting then is answered "503" and not
-    // carried out) and for its answer to go (the device exchange itself not
-    // counted).
+    // arrival, before it was accepted, as far as the listen queue tells):
+    // for the request to arrive, to take its turn on the device link (a
+    // request past it is answered "503" and not carried out) and for its
+    // answer to go (the device exchange itself not counted; an answer has a
+    // second at least).
     int requestTimeout = 10;
     int maxKeepAlive = 100;     // requests on one kept-alive connection
     // Connections served at once. A further one takes the place of the
@@ -68,6 +69,15 @@ SoapServerSettings GetSoapServerSettings();
 // Starts the server thread unless a server already runs; true when it
 // started one.
 bool StartSoapServer();
+
+// Stops the service, as the program's shutdown does before it deletes the
+// communication manager: the server stops listening, every connection is
+// closed, and this returns once no connection thread is at work (an
+// exchange with the device under way ends first). A later StartSoapServer
+// starts it again. Not called from a connection thread.
+void StopSoapServer();
+// True while StopSoapServer runs: a request no longer takes the device link.
+bool SoapServiceStopping();
 
 enum class SoapServerState { Stopped, Starting, Listening };
 SoapServerState GetSoapServerState();

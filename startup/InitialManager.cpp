@@ -15,6 +15,7 @@
 #include "device/OutputManager.h"
 #include "device/PortCaches.h"
 #include "external/SoapServer.h"
+#include "link/AyncSendQueue.h"
 #include "link/CommandRecords.h"
 #include "link/CommunicateManager.h"
 #include "media/RecordCardCtrl.h"
@@ -37,6 +38,8 @@
 #include <thread>
 
 std::atomic<int> g_initialBusy{0};
+ManagerSingleton<CInputCard> g_inputCard;
+ManagerSingleton<COutputCard> g_outputCard;
 std::atomic<double> CInitialManager::pauseScale{1.0};
 
 namespace {
@@ -213,6 +216,8 @@ void CInitialManager::CreateManagers()
         GetMartixSceneManager()->Reload();
     GetLogManager();
     GetCtrlCard();
+    g_inputCard.Get();
+    g_outputCard.Get();
     fresh = made(g_blendInputManager);
     if (fresh)
         GetBlendInputManager()->FillDefaultPorts();
@@ -220,6 +225,11 @@ void CInitialManager::CreateManagers()
 
 void CInitialManager::DestroyManagers()
 {
+    // The threads that send through the communication manager end first:
+    // the send queue's worker and the web service's connections (each
+    // finishes the exchange it is in).
+    CAyncSendQueue::StopIfMade();
+    StopSoapServer();
     g_globalManager.Delete();
     g_communicateManager.Delete();
     g_inputManager.Delete();
@@ -227,6 +237,8 @@ void CInitialManager::DestroyManagers()
     g_baseSceneManager.Delete();
     g_logManager.Delete();
     g_ctrlCard.Delete();
+    g_inputCard.Delete();
+    g_outputCard.Delete();
     DeleteRecordCardCtrl();
     g_matrixInputManager.Delete();
     g_matrixOutputManager.Delete();

@@ -10,6 +10,7 @@
 // thread through CReadoutWindows::RunOnWindowThread (sent, so the stage waits).
 #pragma once
 
+#include "app/ManagerAccessors.h"
 #include "link/CommandRecords.h"
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
@@ -51,6 +52,13 @@ public:
 void SetReadoutWindows(CReadoutWindows* windows);
 CReadoutWindows* GetReadoutWindows();
 
+class CInputCard;
+class COutputCard;
+// The input and output card objects the managers' creation makes beside
+// the card inventory; nothing else uses them.
+extern ManagerSingleton<CInputCard> g_inputCard;
+extern ManagerSingleton<COutputCard> g_outputCard;
+
 class CInitialManager : public CObject {
     DECLARE_DYNAMIC(CInitialManager)
 public:
@@ -61,6 +69,9 @@ public:
     // Creates the manager singletons in their fixed order; an existing one is
     // kept as it is (no default list, no reload).
     void CreateManagers();
+    // Stops the threads that send through the communication manager (the
+    // send queue's worker, the web service), then deletes the manager
+    // singletons in their fixed order.
     void DestroyManagers();
 
     // Stage 1 behind the wait box, then the trees and a SOAP server thread.

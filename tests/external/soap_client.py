@@ -43,17 +43,27 @@ Steps:
                                      and reset them (a zero linger) without a
                                      pause ("resets=N": the connections they
                                      made)
-  deadlines CLIENTS SECONDS TIMEOUT  CLIENTS clients each sending moveWindow
+  deadlines CLIENTS SECONDS TIMEOUT [fresh] [closers=N]
+                                     CLIENTS clients each sending moveWindow
                                      requests on a kept-alive connection
+                                     (fresh: a new one for each request)
                                      without a pause for SECONDS, each with a
                                      window id of its own ("<N>A"), giving up
                                      on a request after TIMEOUT seconds from
-                                     its sending without its answer; the body says
-                                     "answered=A refused=R gaveup=G
-                                     slowest=MS ids=N,N,..." (the numbers of
-                                     the requests given up on, with "f" after
-                                     those that were the first on their
-                                     connection)
+                                     its sending without its answer; beside
+                                     them N clients that connect and close
+                                     without a pause; the body says
+                                     "answered=A refused=R gaveup=G closed=C
+                                     timedout=T unconnected=U second=S
+                                     slowest=MS [closes=N] ids=N,N,..."
+                                     (closed: given up on because the
+                                     connection ended unanswered; timed out:
+                                     no answer in time; unconnected: connects
+                                     that failed; second: answered requests
+                                     sent in the run's second half; ids: the
+                                     numbers of the requests given up on,
+                                     with "f" after those that were the first
+                                     on their connection)
   reset COUNT                        open COUNT connections and close each at
                                      once with a zero linger (a reset), as
                                      fast as they can be made
@@ -364,9 +374,10 @@ def read_status(s):
     return int(head.split()[1]), close
 
 
-def deadline_client(host, port, first, until, timeout, counts, gave_up, lock):
-    mine = {"answered": 0, "refused": 0, "slowest": 0}
+def deadline_client(host, port, first, began, until, timeout, fresh, counts, gave_up, lock):
+    mine = {"answered": 0, "refused": 0, "slowest": 0, "closed": 0, "timedout": 0, "unconnected": 0, "second": 0}
     mine_gave_up = []
+    half = began + (until - began) / 2
     number = first
     s = None
     while time.monotonic() < until:
@@ -376,20 +387,28 @@ def deadline_client(host, port, first, until, timeout, counts, gave_up, lock):
         try:
             if s is None:
                 s = socket.create_connection((host, port), timeout=timeout)
+        except OSError:
+            # Not connected in time: nothing was sent.
+            mine["unconnected"] += 1
+            continue
+        try:
             # The request's time counts from its sending, as a client's
             # read time-out does (connecting has a time-out of its own).
             sent = time.monotonic()
             s.settimeout(max(0.001, sent + timeout - time.monotonic()))
-            s.sendall(kept_post(envelope("moveWindow", children)))
+            request = envelope("moveWindow", children)
+            s.sendall(http_post(request) if fresh else kept_post(request))
             status, close = read_status(s)
             mine["slowest"] = max(mine["slowest"], round((time.monotonic() - sent) * 1000))
             mine["answered" if status == 200 else "refused"] += 1
+            mine["second"] += status == 200 and sent >= half
             if close or status != 200:
                 s.close()
                 s = None
-        except (OSError, ValueError, IndexError):
+        except (OSError, ValueError, IndexError) as e:
             # No answer in time (or the connection ended without one): the
             # client gives up on this request and opens a new connection.
+            mine["timedout" if isinstance(e, socket.timeout) else "closed"] += 1
             mine_gave_up.append("%d%s" % (number, "f" if first else ""))
             if s is not None:
                 s.close()
@@ -397,26 +416,67 @@ def deadline_client(host, port, first, until, timeout, counts, gave_up, lock):
     if s is not None:
         s.close()
     with lock:
-        counts["answered"] += mine["answered"]
-        counts["refused"] += mine["refused"]
-        counts["slowest"] = max(counts["slowest"], mine["slowest"])
+        for key, value in mine.items():
+            counts[key] = max(counts[key], value) if key == "slowest" else counts[key] + value
         gave_up.extend(mine_gave_up)
 
 
-def deadlines(host, port, clients, seconds, timeout):
-    counts = {"answered": 0, "refused": 0, "slowest": 0}
+def closing(host, port, threads, until, made):
+    """Connects and closes at once (an orderly close, nothing sent), on
+    "threads" threads without a pause until "until"; adds the connections
+    made to "made"."""
+    def one():
+        count = 0
+        while time.monotonic() < until:
+            try:
+                socket.create_connection((host, port), timeout=5).close()
+                count += 1
+            except OSError:
+                pass
+        with made.get_lock():
+            made.value += count
+    workers = [threading.Thread(target=one) for _ in range(threads)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+
+
+def deadlines(host, port, clients, seconds, timeout, options=()):
+    """options: "fresh" (a new connection for every request, each a
+    connection's first) and "closers=N" (N clients beside them that connect
+    and close without a pause)."""
+    counts = {"answered": 0, "refused": 0, "slowest": 0, "closed": 0, "timedout": 0, "unconnected": 0, "second": 0}
+    fresh = "fresh" in options
+    closers = sum(int(o[8:]) for o in options if o.startswith("closers="))
     gave_up = []
     lock = threading.Lock()
-    until = time.monotonic() + seconds
+    began = time.monotonic()
+    until = began + seconds
+    # The closers are processes of their own: as threads they would compete
+    # with the clients for the interpreter.
+    made = multiprocessing.Value("l", 0)
+    processes = min(closers, 4)
+    others = [multiprocessing.Process(target=closing, args=(host, port, closers // processes + (i < closers % processes),
+                                                            until, made))
+              for i in range(processes)]
+    for other in others:
+        other.start()
     threads = [threading.Thread(target=deadline_client,
-                                args=(host, port, (i + 1) * 1000000, until, timeout, counts, gave_up, lock))
+                                args=(host, port, (i + 1) * 1000000, began, until, timeout, fresh, counts, gave_up,
+                                      lock))
                for i in range(clients)]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    body = "answered=%d refused=%d gaveup=%d slowest=%d ids=%s" % (
-        counts["answered"], counts["refused"], len(gave_up), counts["slowest"], ",".join(gave_up))
+    for other in others:
+        other.join()
+    body = ("answered=%(answered)d refused=%(refused)d gaveup=%%d closed=%(closed)d timedout=%(timedout)d "
+            "unconnected=%(unconnected)d second=%(second)d slowest=%(slowest)d" % counts) % len(gave_up)
+    if closers:
+        body += " closes=%d" % made.value
+    body += " ids=" + ",".join(gave_up)
     return 200, "text/plain", body.encode()
 
 
@@ -649,7 +709,7 @@ def main():
         elif kind == "busy":
             records.append(busy(host, port, int(args[0]), float(args[1]), int(args[2]) if len(args) > 2 else 0))
         elif kind == "deadlines":
-            records.append(deadlines(host, port, int(args[0]), float(args[1]), float(args[2])))
+            records.append(deadlines(host, port, int(args[0]), float(args[1]), float(args[2]), args[3:]))
         elif kind == "reset":
             records.append(reset(host, port, int(args[0])))
         elif kind == "bloat":

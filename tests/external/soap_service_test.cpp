@@ -163,24 +163,18 @@ TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
     };
     const Case cases[] = {
         {Call("moveWindow", With(kMove, "Winid", "2A><SAVE,1A")), "Winid"},
-        {Call("moveWindow", Without(kMove, "Winid")), "Winid is missing"},
-        {Call("moveWindow", With(kMove, "Winid", "")), "Winid is empty"},
         {Call("moveWindow", With(kMove, "sourceID", "5,6")), "sourceID"},
         {Call("moveWindow", With(kMove, "sourceID", "\"12")), "sourceID"},
         {Call("moveWindow", With(kMove, "Winid", "2A\r\n")), "Winid"},
         {Call("openWindow", With(kMove, "Winid", "2A\x01")), "Winid"},
-        {Call("moveWindow", With(kMove, "left", "-1")), "coordinate"},
-        {Call("openWindow", With(kMove, "bottom", "65536")), "coordinate"},
         {Call("moveWindow", With(kMove, "top", "2147483648")), ""},
         {Call("moveWindow", With(kMove, "Winid", std::string(9000, '2'))), ""},
-        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "-1"}}), "z"},
         {Call("MoveWindowSignl", {{"Winid", "2A"}, {"signlID", "4>"}}), "signlID"},
-        {Call("MoveWindowSignl", {{"Winid", "2A"}}), "signlID is missing"},
         {Call("shutWindow", {{"Winid", "2A\t"}}), "Winid"},
-        {Call("callscene", {{"iSceneID", "0"}, {"wallID", "0"}}), "iSceneID"},
-        {Call("callscene", {{"iSceneID", "129"}, {"wallID", "0"}}), "iSceneID"},
-        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "6"}}), "wallID"},
-        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "-1"}}), "wallID"},
+        // Scene groups whose letter would be "<", ">" or ",".
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "-5"}}), "wallID"},
+        {Call("callscene", {{"iSceneID", "1"}, {"wallID", "-3"}}), "wallID"},
+        {Call("savescene", {{"iSceneID", "1"}, {"wallID", "235"}}), "wallID"},
         {Call("saveEverything", kMove), ""},
         {Call("shutWindow", {{"Winid", "2A><SAVE,1A"}}, "call12"), "Winid"},
     };
@@ -198,6 +192,46 @@ TEST_F(SoapServiceTest, RequestsThatWouldChangeTheFrameGetAFaultAndSendNothing)
     }
     EXPECT_EQ(200, answers.back().status);
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
+}
+
+// Numbers and ids go to the processor as received: negative or large
+// coordinates and layers, any scene number, any group whose letter keeps the
+// frame whole, empty and missing ids (an empty text). They were refused
+// with a fault before.
+TEST_F(SoapServiceTest, NumbersAndIdsGoOutAsReceived)
+{
+    StartDevice("window A id=2 source=5 rect=0,0,960,540");
+    StartService();
+    const std::pair<std::string, std::string> cases[] = {
+        {Call("moveWindow", With(With(kMove, "left", "-1"), "top", "-20")), "<MOVE,2A,5,0,-1,-20,1919,1079>"},
+        {Call("openWindow", With(kMove, "bottom", "65536")), "<OPEN,2A,5,0,0,0,1919,65536>"},
+        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "-1"}}), "<MOVZ,2A,-1>"},
+        {Call("MoveWindowLVL", {{"Winid", "2A"}, {"z", "70000"}}), "<MOVZ,2A,70000>"},
+        {Call("shutWindow", {{"Winid", ""}}), "<SHUT,>"},
+        {Call("shutWindow", {}), "<SHUT,>"},
+        {Call("moveWindow", Without(kMove, "sourceID")), "<MOVE,2A,,0,0,0,1919,1079>"},
+        {Call("MoveWindowSignl", {{"Winid", "2A"}}), "<MOVS,2A,>"},
+        {Call("savescene", {{"iSceneID", "0"}, {"wallID", "0"}}), "<SAVE,0A>"},
+        {Call("savescene", {{"iSceneID", "129"}, {"wallID", "6"}}), "<SAVE,129G>"},
+        {Call("savescene", {{"iSceneID", "-2"}, {"wallID", "-1"}}), "<SAVE,-2@>"},
+    };
+    std::vector<std::string> steps, frames;
+    for (const auto& [step, frame] : cases) {
+        steps.push_back(step);
+        frames.push_back(frame);
+    }
+    std::vector<Answer> answers = Run(steps);
+    ASSERT_EQ(answers.size(), steps.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        EXPECT_EQ(200, answers[i].status) << answers[i].body;
+        EXPECT_FALSE(Holds(answers[i].body, "Fault>")) << answers[i].body;
+    }
+    EXPECT_EQ(Requests(), frames);
+    m_device->ClearLog();
+    EXPECT_NE(0, RunOne(Call("callscene", {{"iSceneID", "0"}, {"wallID", "0"}})).status);
+    std::vector<std::string> requests = Requests();
+    EXPECT_TRUE(std::find(requests.begin(), requests.end(), "<CALL,0A>") != requests.end());
 }
 
 TEST_F(SoapServiceTest, SoapVersionTwelveFaultsSpeakTwelve)
@@ -446,6 +480,37 @@ TEST_F(SoapServiceTest, ARequestStillWaitingForTheLinkAtItsDeadlineIsRefusedAndN
     EXPECT_EQ(200, RunOne(Call("moveWindow", kMove)).status);
 }
 
+// How many of the requests a "deadlines" step's client gave up on (its
+// body's "ids=" list, "f" after a connection's first) reached the processor
+// all the same; "first" counts those that were a connection's first.
+int LateCommands(const std::string& body, const std::vector<std::string>& requests, int* first = nullptr)
+{
+    size_t ids = body.find(" ids=");
+    if (ids == std::string::npos)
+        return -1;
+    std::set<std::string> carried;
+    for (const std::string& frame : requests)
+        carried.insert(frame.substr(6, frame.find(',', 6) - 6));  // "<MOVE,<N>A,..."
+    int late = 0;
+    if (first)
+        *first = 0;
+    std::string list = body.substr(ids + 5);
+    for (size_t at = 0; at < list.size();) {
+        size_t comma = list.find(',', at);
+        std::string id = list.substr(at, comma - at);
+        const bool isFirst = !id.empty() && id.back() == 'f';
+        if (isFirst)
+            id.pop_back();
+        if (carried.count(id + "A")) {
+            ++late;
+            if (first)
+                *first += isFirst;
+        }
+        at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    return late;
+}
+
 // Many kept-alive clients on a slow processor: the requests take the link
 // in turn, and none is carried out after its client gave up on it (more
 // than a hundred were in a minute with 1,000 clients, before).
@@ -476,29 +541,64 @@ TEST_F(SoapServiceTest, NoCommandIsCarriedOutAfterItsClientGaveUp)
     size_t ids = body.find(" ids=");
     ASSERT_NE(std::string::npos, ids) << body;
     std::vector<std::string> requests = Requests();
-    std::set<std::string> carried;
-    for (const std::string& frame : requests)
-        carried.insert(frame.substr(6, frame.find(',', 6) - 6));  // "<MOVE,<N>A,..."
-    int late = 0, lateFirst = 0;
-    std::string list = body.substr(ids + 5);
-    for (size_t at = 0; at < list.size();) {
-        size_t comma = list.find(',', at);
-        std::string id = list.substr(at, comma - at);
-        const bool first = !id.empty() && id.back() == 'f';
-        if (first)
-            id.pop_back();
-        if (carried.count(id + "A")) {
-            ++late;
-            lateFirst += first;
-        }
-        at = comma == std::string::npos ? list.size() : comma + 1;
-    }
+    int lateFirst = 0;
+    int late = LateCommands(body, requests, &lateFirst);
     std::cout << clients << " clients for " << seconds << " s: " << body.substr(0, ids) << ", frames "
               << requests.size() << ", carried out after the client gave up: " << late << " (" << lateFirst
               << " the first of a new connection)\n";
     EXPECT_EQ(0, late);
     EXPECT_EQ(0u, std::count_if(requests.begin(), requests.end(),
                                 [](const std::string& frame) { return frame.rfind("<MOVE,", 0) != 0; }));
+}
+
+// Clients that open a new connection for every request, beside hundreds
+// that connect and close without a pause: the listen queue never empties.
+// A connection's arrival was put at the last moment the queue was seen
+// empty, so once it had stayed full longer than a request's time every
+// request was closed unanswered (none answered after the first seconds;
+// the program's 20 clients alone, at load 30, had half of theirs closed).
+// Each is answered now, "503" at worst, and none is carried out after its
+// client gave up. ORVANTA_SOAP_QUEUE="CLIENTS,SECONDS,CLOSERS[,kept]" runs
+// that many with the program's own settings, clients waiting 10 s.
+TEST_F(SoapServiceTest, FirstRequestsAreAnsweredWhileTheListenQueueNeverEmpties)
+{
+    StartDevice();
+    SoapServerSettings settings = Settings();
+    int clients = 10, seconds = 8, closers = 300;
+    double clientTimeout = 4;
+    char kept[8] = "";
+    if (const char* load = std::getenv("ORVANTA_SOAP_QUEUE")) {
+        std::sscanf(load, "%d,%d,%d,%7s", &clients, &seconds, &closers, kept);
+        clientTimeout = settings.requestTimeout;
+    } else {
+        settings.requestTimeout = 2;
+    }
+    StartService(settings);
+    std::string step = "deadlines\t" + std::to_string(clients) + "\t" + std::to_string(seconds) + "\t" +
+                       std::to_string(clientTimeout) + "\tclosers=" + std::to_string(closers);
+    if (std::string(kept) != "kept")
+        step += "\tfresh";
+    Answer answer = Run({step}, (seconds + 120) * 1000).at(0);
+    DWORD start = GetTickCount();
+    while (ActiveSoapConnections() != 0 && GetTickCount() - start < 20000)
+        Sleep(10);
+    const std::string& body = answer.body;
+    size_t ids = body.find(" ids=");
+    ASSERT_NE(std::string::npos, ids) << body;
+    int answered = -1, refused = -1, gaveup = -1, closed = -1, timedout = -1, unconnected = -1, second = -1;
+    ASSERT_EQ(7, std::sscanf(body.c_str(),
+                             "answered=%d refused=%d gaveup=%d closed=%d timedout=%d unconnected=%d second=%d",
+                             &answered, &refused, &gaveup, &closed, &timedout, &unconnected, &second))
+        << body.substr(0, ids);
+    std::vector<std::string> requests = Requests();
+    const int late = LateCommands(body, requests);
+    std::cout << clients << " clients beside " << closers << " closers for " << seconds << " s: " << body.substr(0, ids)
+              << ", frames " << requests.size() << ", carried out after the client gave up: " << late << "\n";
+    EXPECT_GT(answered, 0);
+    EXPECT_GE(second * 4, answered) << "answers go on in the second half as in the first";
+    EXPECT_LE(closed * 10, answered + refused) << "closed without an answer";
+    EXPECT_EQ(0, late);
+    EXPECT_EQ(static_cast<size_t>(answered), requests.size()) << "a command for each answer, and no more";
 }
 
 // An element swollen with attributes or namespace declarations, small or
@@ -713,6 +813,8 @@ TEST_F(SoapServiceTest, AServerWhoseListeningSocketIsGoneListensAgain)
     EXPECT_EQ(Requests(), std::vector<std::string>{kMoveFrame});
 }
 
+// A port another program holds ends the server at its bind, with nothing
+// shown, printed or logged; the next start takes the port once it is free.
 TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
 {
     WSADATA data;
@@ -729,18 +831,14 @@ TEST_F(SoapServiceTest, APortInUseEndsTheServerAtItsBind)
     ASSERT_TRUE(StartSoapServer());
     EXPECT_FALSE(WaitForSoapServer(10000));
     EXPECT_EQ(SoapServerState::Stopped, GetSoapServerState());
-    // The operator can tell why: the log names the port and the error.
     EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
-    // Each read-out starts it again; the same error is said once.
+    // Each read-out starts it again; nothing is said of it.
     ASSERT_TRUE(StartSoapServer());
     EXPECT_FALSE(WaitForSoapServer(10000));
     EXPECT_EQ(WSAEADDRINUSE, SoapServerBindError());
     DrainLog();
     std::string log = apptest::ReadBytes(SharedLogPath());
-    const std::string said = "cannot listen on " + m_address + ":" + std::to_string(kTestPort);
-    size_t first = log.find(said);
-    EXPECT_NE(std::string::npos, first) << log;
-    EXPECT_EQ(std::string::npos, log.find(said, first + 1)) << log;
+    EXPECT_EQ(std::string::npos, log.find(std::to_string(kTestPort))) << log;
 
     closesocket(holder);
     StartService();  // the next start takes the port
