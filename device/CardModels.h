@@ -27,6 +27,19 @@ enum CardTypeCode : int32_t {
     kCardTypeError = 255,
 };
 
+// The number of slots of a chassis "GBMG" describes (columns x rows), or 0
+// when the grid is none: a side of 0 or less, or more slots than any chassis
+// holds (kMaxChassisSlots, far above the 26 rack units of the largest). Each
+// slot is one "RSMG" exchange, so a damaged count must not be taken as it
+// is; the product is worked out where it cannot overflow.
+inline constexpr int kMaxChassisSlots = 256;
+inline int ChassisSlotCount(int columns, int rows)
+{
+    if (columns <= 0 || rows <= 0 || columns > kMaxChassisSlots || rows > kMaxChassisSlots / columns)
+        return 0;
+    return columns * rows;
+}
+
 // A port menu item: command id and display name.
 struct CardModelName {
     int commandId;

@@ -8,9 +8,12 @@ bool CCtrlCard::Refresh()
 {
     RemoveAllCards();
     int code = 0, columns = 0, rows = 0;
-    if (!devicecmd::GetChassisInfo(code, columns, rows) || columns <= 0 || rows <= 0)
+    if (!devicecmd::GetChassisInfo(code, columns, rows))
         return false;
-    int slots = columns * rows;
+    // A grid of no slots, or of more than a chassis holds, is no inventory.
+    const int slots = ChassisSlotCount(columns, rows);
+    if (slots == 0)
+        return false;
     for (int slot = 1; slot <= slots; ++slot) {
         int type = 0, number = 0;
         if (!devicecmd::ReadSlotInfo(slot, type, number))

@@ -1,6 +1,7 @@
 // MachinePanelTool.cpp: reading the chassis picture's description.
 #include "device/MachinePanelTool.h"
 
+#include "device/CardModels.h"
 #include "link/CommunicateManagerDevice.h"
 
 CMachinePanelTool::CMachinePanelTool() : m_pictures(false) {}
@@ -16,7 +17,11 @@ CMachinePanelTool* CMachinePanelTool::ReadPanel()
     link->GetChassisInfoEx(m_panel.chassisCode, m_panel.rows, m_panel.columns, m_panel.order, m_panel.orientation);
     m_pictures.Build(m_panel.IsVertical());
     m_panel.chassisPicture = m_pictures.Lookup(m_panel.chassisCode);
-    const int slots = m_panel.columns > 0 && m_panel.rows > 0 ? m_panel.columns * m_panel.rows : 0;
+    // A grid of more slots than a chassis holds is a damaged answer: no
+    // slot is read, as after a failed slot read.
+    if (m_panel.columns > 0 && m_panel.rows > 0 && ChassisSlotCount(m_panel.columns, m_panel.rows) == 0)
+        return nullptr;
+    const int slots = ChassisSlotCount(m_panel.columns, m_panel.rows);
     for (int slot = 1; slot <= slots; ++slot) {
         MachineSlotInfo info;
         info.slot = slot;

@@ -69,9 +69,15 @@ public:
     ~C3dSyncPortManager() override;
 
     // Reads the table from the processor: the count from "GSYN" (kept when
-    // it fails); with a count of 1 or more the table is read anew, a record
-    // appended per port even when its reads fail (zeros then).
+    // it fails, or when it claims more than kMaxPortCount); with a count of
+    // 1 or more the table is read anew, a record appended per port even when
+    // its reads fail (zeros then).
     void ReadPorts();
+
+    // A 3D-sync port per 3D-sync card: no more than a chassis has slots. A
+    // larger count is a damaged answer, taken as a failed "GSYN" rather than
+    // as two exchanges and a record for each port it claims.
+    static constexpr int kMaxPortCount = 256;
 
     // Port n sits at position n - 1.
     int m_nPortCount = 0;

@@ -8,7 +8,7 @@
 void C3dSyncPortManager::ReadPorts()
 {
     int count = 0;
-    if (devicecmd::Get3DSyncCount(count))
+    if (devicecmd::Get3DSyncCount(count) && count <= kMaxPortCount)
         m_nPortCount = count;
     if (m_nPortCount < 1)
         return;

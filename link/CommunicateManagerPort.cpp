@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 using namespace commandset;
@@ -33,15 +34,28 @@ double FrameRate(const tagTiming& t)
     return static_cast<double>(t.pixelClock) * 10000.0 / (static_cast<double>(t.hTotal) * t.vTotal);
 }
 
+// A rate as an int when it is one: a clock and totals from a damaged reply
+// can make a quotient no int holds (converting it would be undefined).
+bool RateFits(double rate)
+{
+    return std::isfinite(rate) && rate > static_cast<double>(INT32_MIN) && rate < static_cast<double>(INT32_MAX);
+}
+
+// The blanks from the totals, worked out wide so that no reply overflows them.
+void DeriveBlanks(tagTiming& t)
+{
+    t.hBlank = static_cast<int32_t>(int64_t{t.hTotal} - t.hActive);
+    t.vBlank = static_cast<int32_t>(int64_t{t.vTotal} - t.vActive);
+}
+
 // Refresh from the clock and the totals (rounded), blanks from the totals.
-// Without both totals there is no rate to work out: the refresh the
-// device sent stays.
+// Without both totals, or with a rate no int holds, there is no rate to work
+// out: the refresh the device sent stays.
 void DeriveRounded(tagTiming& t)
 {
-    if (t.hTotal != 0 && t.vTotal != 0)
+    if (t.hTotal != 0 && t.vTotal != 0 && RateFits(std::round(FrameRate(t))))
         t.refresh = static_cast<int32_t>(std::lround(FrameRate(t)));
-    t.hBlank = t.hTotal - t.hActive;
-    t.vBlank = t.vTotal - t.vActive;
+    DeriveBlanks(t);
 }
 
 // Before a timing goes out its totals follow its actives and blanks.
@@ -113,9 +127,10 @@ int CPortCommandSet::ReadOutputEdid(UINT address, int frameType, tagTiming& timi
         *field = values.Reply(n++);
     // The downstream device's rate, truncated after adding 0.05 (59.94 Hz
     // shows as 59); 0 when the totals give no rate.
-    timing.refresh = timing.hTotal != 0 && timing.vTotal != 0 ? static_cast<int32_t>(FrameRate(timing) + 0.05) : 0;
-    timing.hBlank = timing.hTotal - timing.hActive;
-    timing.vBlank = timing.vTotal - timing.vActive;
+    // 0 when the totals give no rate (or one no int holds).
+    const bool rated = timing.hTotal != 0 && timing.vTotal != 0 && RateFits(FrameRate(timing) + 0.05);
+    timing.refresh = rated ? static_cast<int32_t>(FrameRate(timing) + 0.05) : 0;
+    DeriveBlanks(timing);
     return 0;
 }
 

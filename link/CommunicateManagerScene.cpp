@@ -2,7 +2,8 @@
 // back, saving window lists as scenes, and scene names. Whether the
 // processor answers in one block or in pages of 32 windows stays hidden
 // from the callers; every method keeps the link for all its exchanges, so
-// no other thread's command lands between its pages.
+// no other thread's command lands between its pages. A window count beyond
+// what the working lists hold (910 windows) ends a read before its pages.
 #include "link/CommunicateManagerScene.h"
 
 #include "link/CommandValues.h"
@@ -20,6 +21,12 @@ constexpr int kRecordFields = 9;   // marker, id, source, layer, value, left, to
 constexpr int kContentFields = 6;  // window id, then 5 values
 constexpr size_t kContentValues = 5;
 constexpr int kMatrixGroup = 20;
+// The working lists hold up to 8192 values: 910 windows of 9 values. A
+// larger count is not a scene the processor can hold (a damaged or hostile
+// answer); taken as it is, it would keep the link, and every other thread
+// waiting for it, busy for hours while the lists grew without end.
+constexpr size_t kMaxSceneValues = 8192;
+constexpr int kMaxSceneWindows = static_cast<int>(kMaxSceneValues) / kRecordFields;
 
 bool IsWallGroup(int group) { return group >= 0 && group <= 5; }
 
@@ -112,10 +119,17 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
     }
 
     // The list is read whatever the "CALL" answered; only "called" tells.
-    if (!readOnly)
-        noteCall(fields.Send(*this, "CALL", sceneId, frameType, address));
+    // Paged firmware answers the call with 1 when it holds the scene and 0
+    // when it does not: a 0 is a call not made (the wall keeps its windows),
+    // although the list read next (the scene's: none) comes back fine.
+    if (!readOnly) {
+        int result = fields.Send(*this, "CALL", sceneId, frameType, address);
+        noteCall(result);
+        if (called && result >= 2 && fields.Number(1) == 0)
+            *called = false;
+    }
     int windowCount = 0;
-    if (GetWindowNames(address, frameType, group, scene, windowCount) != 0)
+    if (GetWindowNames(address, frameType, group, scene, windowCount) != 0 || windowCount > kMaxSceneWindows)
         return kFailure;
     if (windowCount <= 0) {
         values = NewArray({0});
@@ -137,6 +151,10 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
             return kFailure;
         const size_t valuesBefore = collected.size();
         CollectFields(fields, 3, std::max(result, 0), 4, collected);
+        // Pages longer than their windows must not grow the lists past
+        // what the largest scene fills.
+        if (collected.size() > kMaxSceneValues)
+            return kFailure;
         if (contentsFlag) {
             contentFields.Clear();
             int contentResult = contentFields.Send(*this, "GWCT", pageText, frameType, address);
@@ -153,7 +171,8 @@ int CSceneCommandSet::CallScene(UINT address, int frameType, int scene, int*& va
             // each, or a short reply would leave windows without theirs.
             const size_t pageValues = collected.size() - valuesBefore;
             const size_t pageContents = collectedContents.size() - contentsBefore;
-            if (pageValues % kRecordFields != 0 || pageContents != pageValues / kRecordFields * kContentValues)
+            if (pageValues % kRecordFields != 0 || pageContents != pageValues / kRecordFields * kContentValues ||
+                collectedContents.size() > kMaxSceneValues)
                 return kFailure;
         }
         done += page;

@@ -81,10 +81,17 @@ int ReadLayout(CCommunicateCore& link, int wall, tagSpliceModel& layout, int not
     tagTiming& t = layout.timing;
     for (int i = 0; i < timing::kWireFieldCount; ++i)
         t.*timing::kWireOrder[i] = values.Reply(2 + i);
-    t.hBlank = t.hTotal - t.hActive;
-    t.vBlank = t.vTotal - t.vActive;
+    // Worked out wide: the reply's values may be anything, and the blanks
+    // are written before the timing is judged.
+    t.hBlank = static_cast<int32_t>(int64_t{t.hTotal} - t.hActive);
+    t.vBlank = static_cast<int32_t>(int64_t{t.vTotal} - t.vActive);
     t.reserved3 = 0;
     if (!timing::IsValid(t))
+        return -1;
+    // The wall is the screens' actives side by side: a screen larger than any
+    // display mode (a damaged answer) would make a wall size past int, so it
+    // is refused like an invalid timing.
+    if (t.hActive > timing::kMaxTotal || t.vActive > timing::kMaxTotal)
         return -1;
     // A grid beyond the layout's range is refused like an invalid timing,
     // before any of it reaches the record (0 stays: a wall without a layout).

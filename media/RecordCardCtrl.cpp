@@ -32,6 +32,18 @@ std::vector<RECT> ToRects(const std::vector<Area>& areas)
     return rects;
 }
 
+// "GMNP" for card "number" into the card's rows and columns; a grid that is
+// no mosaic leaves the card refused with 0 x 0 (no cells to ask for, and a
+// product the settings read as no choice).
+void ReadMosaic(COverlayCommandSet* link, int number, recordCard* card)
+{
+    int rows = 0, columns = 0;
+    link->GetMonitorPort(0, kNoAddress, number, rows, columns);
+    const bool mosaic = recordlayout::IsMosaicGrid(rows, columns);
+    card->rows = mosaic ? rows : 0;
+    card->columns = mosaic ? columns : 0;
+}
+
 void RepaintWallView()
 {
     if (HWND view = GetWallViewHandle())
@@ -78,7 +90,7 @@ int CRecordCardCtrl::ReadCards()
         link->GetMonitorTable(static_cast<UINT>(k), kCardAddress, 3, card->tableValue3, unused, unused);
         link->GetMonitorTable(static_cast<UINT>(k), kCardAddress, 4, card->refreshRate, card->width, card->height);
         GetDeviceCommandSet()->ReadCardNetworkSettings(0, kCardAddress, static_cast<UINT>(k), card->network);
-        link->GetMonitorPort(0, kNoAddress, k, card->rows, card->columns);
+        ReadMosaic(link, k, card);
         cards.push_back(card);
     }
     return 1;
@@ -95,7 +107,7 @@ void CRecordCardCtrl::LayoutCard(int index, int mode)
     if (static_cast<size_t>(index) >= cards.size())
         return;
     recordCard* card = cards[static_cast<size_t>(index)];
-    link->GetMonitorPort(0, kNoAddress, number, card->rows, card->columns);
+    ReadMosaic(link, number, card);
     std::vector<Area> grid = recordlayout::MosaicCells(card->width, card->height, card->rows, card->columns);
     for (int c = 1; c <= static_cast<int>(grid.size()); ++c) {
         auto* node = new RecordNode{};

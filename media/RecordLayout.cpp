@@ -5,10 +5,15 @@
 
 namespace recordlayout {
 
+bool IsMosaicGrid(int rows, int columns)
+{
+    return rows >= 1 && rows <= kMaxMosaicSide && columns >= 1 && columns <= kMaxMosaicSide;
+}
+
 std::vector<Area> MosaicCells(int width, int height, int rows, int columns)
 {
     std::vector<Area> cells;
-    if (rows <= 0 || columns <= 0)
+    if (!IsMosaicGrid(rows, columns))
         return cells;
     int cellWidth = width / columns;
     int cellHeight = height / rows;

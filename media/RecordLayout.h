@@ -28,9 +28,17 @@ enum LayoutKind : int {
     kLowerRight = 0x2204,
 };
 
+// The largest mosaic side: the card settings offer grids up to 8 x 8.
+inline constexpr int kMaxMosaicSide = 8;
+
+// Whether a card's reported rows and columns make a mosaic: 1 to 8 each. A
+// card reporting anything else is refused (no grid): 0 would divide by zero,
+// and a count from a damaged answer would ask each of millions of cells
+// ("GMNI") on the window's thread, or end the process building them.
+bool IsMosaicGrid(int rows, int columns);
+
 // The cells of a width x height picture cut into rows x columns, row-major
-// (cell number n is element n - 1). A card with no rows or columns has no
-// grid: dividing by zero would only crash.
+// (cell number n is element n - 1); none when the grid is not a mosaic.
 std::vector<Area> MosaicCells(int width, int height, int rows, int columns);
 
 // The rectangles of an input of "kind" whose mosaic cells (1-based, as the

@@ -50,6 +50,8 @@ int SubtitleStore::ReadFromDevice()
     for (int wall = 0; wall < kWallCount; ++wall) {
         int count = 0;
         link->GetSubtitleLayerCount(address, 1, wall, count);
+        if (count > kMaxWallItems)
+            count = 0;
         WallItems items;
         for (int index = 0; index < count; ++index) {
             // The command zeroes its record on a failure; the store keeps

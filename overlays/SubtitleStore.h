@@ -37,6 +37,10 @@ class SubtitleStore {
 public:
     static constexpr int kWallCount = 6;
     static constexpr int kFeature = 769;  // "GFNS": the processor has subtitles
+    // The most items a wall's count may claim: far more subtitle layers than
+    // a wall draws. A larger count (a damaged answer) is read as a failed
+    // "GTLN" — no items — rather than as millions of "GTLP" exchanges.
+    static constexpr int kMaxWallItems = 64;
     using WallItems = std::vector<SubtitleItem>;
 
     SubtitleStore();  // the default table (Reset), not valid

@@ -1,6 +1,7 @@
 // Tests of the card inventory against an emulated chassis: the slot walk,
 // the lists by card type sorted by card number, dropped types, the fixed
-// answers outside a list, the failures, and the 4K model name map.
+// answers outside a list, the failures (a slot grid of none or of more
+// slots than a chassis holds among them), and the 4K model name map.
 #include "device/CardModels.h"
 #include "device/CtrlCard.h"
 #include "tests/device/device_fixture.h"
@@ -97,6 +98,20 @@ TEST_F(CardInventory, Failures)
     m_device->ClearLog();
     EXPECT_FALSE(cards->Refresh());
     EXPECT_TRUE(Requests("RSMG").empty());
+
+    // Nor is a grid of more slots than a chassis holds, however the product
+    // of its sides would wrap.
+    const std::pair<int, int> beyond[] = {{17, 16}, {65536, 65536}, {2147483647, 2147483647}};
+    for (auto [columns, rows] : beyond) {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        m_device->Modify([&](emulator::DeviceState& state) {
+            state.chassis.columns = columns;
+            state.chassis.rows = rows;
+        });
+        m_device->ClearLog();
+        EXPECT_FALSE(cards->Refresh());
+        EXPECT_TRUE(Requests("RSMG").empty());
+    }
 }
 
 TEST(CardModelNames, TheSixInterfaceCodes)

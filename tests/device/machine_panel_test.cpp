@@ -1,6 +1,7 @@
 // Tests of the chassis picture's description and geometry: slot rectangles
 // per chassis kind and numbering order, window sizes, the picture table, and
-// the read of chassis and slots from an emulated processor.
+// the read of chassis and slots from an emulated processor (a grid of more
+// slots than a chassis holds reads none).
 #include "device/MachinePanelLayout.h"
 #include "device/MachinePanelTool.h"
 #include "tests/device/device_fixture.h"
@@ -164,6 +165,13 @@ TEST_F(MachinePanelRead, FailedReads)
     EXPECT_EQ(30, panel.chassisCode);
     EXPECT_EQ(4u, panel.slots.size());
     EXPECT_EQ(L"board_image\\3U.bmp", panel.chassisPicture);
+
+    // A grid of more slots than a chassis holds reads no slot.
+    m_device->Misbehave("GBMG", Misbehaviour().Counts(2147483647), 1);
+    m_device->ClearLog();
+    EXPECT_EQ(nullptr, tool->ReadPanel());
+    EXPECT_TRUE(tool->GetPanelInfo().slots.empty());
+    EXPECT_TRUE(Requests("RSMG").empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of the blend tables and the 3D-sync port table: the fixed default
 // tables and their out-of-range answers, and the 3D-sync read against an
-// emulated processor (its requests in order, failures, a later empty read).
+// emulated processor (its requests in order, failures, a later empty read,
+// a count beyond any chassis).
 #include "device/PortCaches.h"
 #include "tests/device/device_fixture.h"
 
@@ -86,6 +87,15 @@ TEST_F(PortCaches, ThreeDSyncPorts)
     EXPECT_EQ(2, sync->m_ports.GetSize());
     m_device->Misbehave("GSYN", Misbehaviour().Error(1), 1);
     sync->ReadPorts();
+    EXPECT_EQ(0, sync->m_nPortCount);
+    EXPECT_EQ(2, sync->m_ports.GetSize());
+
+    // A count of more ports than a chassis has slots is taken as a failed
+    // "GSYN": nothing more is asked and the table stays.
+    m_device->Misbehave("GSYN", Misbehaviour().Counts(257), 1);
+    m_device->ClearLog();
+    sync->ReadPorts();
+    EXPECT_EQ((std::vector<std::string>{"<GSYN>"}), Requests());
     EXPECT_EQ(0, sync->m_nPortCount);
     EXPECT_EQ(2, sync->m_ports.GetSize());
 }

@@ -321,6 +321,27 @@ TEST(Misbehaviour, AnOrderForOneFirstParameterPassesTheOthers)
     EXPECT_EQ(Ask(engine, "<RSCN,40A>"), "<RSCN,RTER,5>");
 }
 
+// Every count an answer carries reads as the order's value; the other
+// fields, status replies and words without counts pass unchanged.
+TEST(Misbehaviour, CountsReplaceOnlyTheCountFields)
+{
+    DeviceEngine engine(Wall2x2());
+    engine.Misbehave("*", Misbehaviour().Counts(2147483647), 0);
+    RunTable(engine, {
+        {"<GSYN>", "<GSYN,2147483647>"},
+        {"<GTLN,1>", "<GTLN,1,2147483647>"},
+        {"<RQZT>", "<RQZT,1408>"},              // no count in it
+        {"<GMNP,1>", "<GMNP,RTER,1>"},          // a refusal stays one (no preview card)
+    });
+    std::string chassis = Ask(engine, "<GBMG>");
+    EXPECT_NE(std::string::npos, chassis.find(",2147483647,2147483647,")) << chassis;
+    EXPECT_EQ(0u, chassis.find("<GBMG,")) << chassis;
+    std::string windows = Ask(engine, "<GWNN,0A>");
+    EXPECT_EQ("<GWNN,0A,2147483647>", windows);
+    std::string layout = Ask(engine, "<RCN1>");
+    EXPECT_NE(std::string::npos, layout.find(",2147483647,2147483647,")) << layout;
+}
+
 TEST(DeviceEngine, LogRecordsEveryFrameWithItsReply)
 {
     DeviceEngine engine(Wall2x2());

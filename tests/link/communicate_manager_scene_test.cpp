@@ -1,7 +1,7 @@
 // Tests of the scene methods against the emulated processor: calls, paged
 // and block read-back, paged and block saves, names, a whole round trip
-// through the window commands, and a paged read that no other thread's
-// command can split.
+// through the window commands, a paged read that no other thread's
+// command can split, and window counts beyond the working lists.
 #include "tests/link/command_set_fixture.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +263,41 @@ TEST_F(SceneCommands, ContentsPagesMustCoverEveryWindow)
     ASSERT_EQ(0, whole.result);
     EXPECT_EQ(3 * 9, whole.count);
     EXPECT_EQ(3u * 5, whole.contents.size());
+}
+
+// A scene's values fit two lists of 8192 (910 windows): a count beyond
+// them ends the call before any page is asked, and pages that carry more
+// than their windows cannot grow the lists past it either.
+TEST_F(SceneCommands, WindowCountBeyondTheListsEndsTheCall)
+{
+    ConnectTcp();
+    StoreScene(kWallA, 5, 910);
+    Read largest = CallAndRead(*Manager(), 5, kWallA, 1);
+    ASSERT_EQ(0, largest.result);
+    EXPECT_EQ(910 * 9, largest.count);
+
+    for (const char* count : {"911", "2147483647"}) {
+        SCOPED_TRACE(count);
+        m_device.ClearLog();
+        m_device.Misbehave("GWNN", Misbehaviour().Reply(std::string("<GWNN,5A,") + count + ">"));
+        Read read = CallAndRead(*Manager(), 5, kWallA, 0);
+        EXPECT_EQ(0x10000, read.result);
+        EXPECT_EQ(kUntouched, read.count);
+        for (const std::string& frame : Requests())
+            EXPECT_EQ(std::string::npos, frame.find("GWNM")) << frame;
+    }
+
+    // Three pages of 32 windows, each answered with 3000 values.
+    std::string page = "<GWNM,5A,1,32";
+    for (int i = 0; i < 3000; ++i)
+        page += ",1";
+    page += ">";
+    m_device.Misbehave("GWNN", Misbehaviour().Reply("<GWNN,5A,96>"));
+    m_device.Misbehave("GWNM", Misbehaviour().Reply(page), 3);
+    Read overfull = CallAndRead(*Manager(), 5, kWallA, 1);
+    m_device.ClearMisbehaviour();
+    EXPECT_EQ(0x10000, overfull.result);
+    EXPECT_TRUE(overfull.values.empty());
 }
 
 TEST_F(SceneCommands, OlderFirmwareAnswersInOneBlock)

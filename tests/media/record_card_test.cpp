@@ -1,6 +1,6 @@
 // Tests of the record-card controller against the processor emulator: the
-// card read-out, the mosaic layout written into the wall input ports, and
-// the layout-kind arithmetic as a table.
+// card read-out, the mosaic layout written into the wall input ports (a
+// mosaic beyond 8 x 8 refused), and the layout-kind arithmetic as a table.
 #include "device/InputManager.h"
 #include "media/RecordCardCtrl.h"
 #include "media/RecordLayout.h"
@@ -185,6 +185,31 @@ TEST_F(RecordCards, LayoutWritesThePortsAreas)
     EXPECT_TRUE(Requests("SMNM").empty());
     EXPECT_TRUE(AreasOf(1).empty());
     EXPECT_EQ(1u, AreasOf(2).size());
+}
+
+// A mosaic is 1 to 8 cells a side (the card settings offer up to 8 x 8): a
+// card reporting more is refused with no grid, so no cell is asked for, and
+// an 8 x 8 card still asks all of its 64 cells.
+TEST_F(RecordCards, MosaicBeyondEightASideIsRefused)
+{
+    struct Case {
+        int rows, columns;
+        size_t cellsAsked;
+    } cases[] = {{8, 8, 64}, {9, 1, 0}, {1000, 1000, 0}, {2147483647, 2147483647, 0}, {-2, 4, 0}};
+    ConnectCards(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        m_device->Modify([&](emulator::DeviceState& state) { Preview(state, 1).monitorPort = {c.rows, c.columns}; });
+        CRecordCardCtrl* ctrl = GetRecordCardCtrl();
+        ASSERT_EQ(1, ctrl->ReadCards());
+        const bool mosaic = c.cellsAsked != 0;
+        EXPECT_EQ(mosaic ? c.rows : 0, ctrl->cards[0]->rows);
+        EXPECT_EQ(mosaic ? c.columns : 0, ctrl->cards[0]->columns);
+        m_device->ClearLog();
+        ASSERT_EQ(1, ctrl->LayoutRecordWindows(1));
+        EXPECT_EQ(c.cellsAsked, Requests("GMNI").size());
+        EXPECT_EQ(mosaic ? c.rows : 0, ctrl->cards[0]->rows);
+    }
 }
 
 TEST_F(RecordCards, TooManyCardsFail)

@@ -1,6 +1,7 @@
 // overlay_stores_test.cpp: the subtitle and background-image stores as the
 // start-up read-out fills them from the processor: the default contents,
-// a processor without the feature, a read in wall order, failed reads.
+// a processor without the feature, a read in wall order, failed reads, item
+// counts beyond a wall's range.
 #include "overlays/BgImageStore.h"
 #include "overlays/SubtitleStore.h"
 #include "tests/link/link_fixture.h"
@@ -90,6 +91,26 @@ TEST_F(OverlayStoreTest, AFailedItemReadRepeatsThePreviousItem)
     SubtitleItem first = Item({1, 2, 2, 10, 20, 30, 40, 7, 8, 4, 9, -1});
     EXPECT_EQ(first, items[0]);
     EXPECT_EQ(first, items[1]);
+}
+
+// A wall claiming more than 64 items reads as a failed count (no items),
+// not as an item read per claimed item; 64 are still read.
+TEST_F(OverlayStoreTest, ItemCountsBeyondTheWallsRangeGiveNoItems)
+{
+    ConnectTcp();
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.walls[0].subtitleLayers = 65;
+        state.walls[1].subtitleLayers = 64;
+    });
+    m_device.ClearLog();
+    EXPECT_EQ(6, GetSubtitleStore()->ReadFromDevice());
+    const auto& table = GetSubtitleStore()->GetTable();
+    ASSERT_EQ(6u, table.size());
+    EXPECT_TRUE(table[0].empty());
+    EXPECT_EQ(64u, table[1].size());
+    std::vector<std::string> frames = Requests();
+    EXPECT_EQ(64, std::count_if(frames.begin(), frames.end(),
+                                [](const std::string& f) { return f.rfind("<GTLP,", 0) == 0; }));
 }
 
 TEST_F(OverlayStoreTest, WithoutTheFeatureBothStoresStayEmptyAndAskNothingMore)

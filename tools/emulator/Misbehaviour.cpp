@@ -5,12 +5,62 @@
 #include "tools/emulator/FrameCodec.h"
 
 #include <algorithm>
+#include <map>
 
 namespace emulator {
 
 bool Misbehaviour::Refuses() const
 {
     return exactReply.has_value() || !exactPieces.empty() || !statusWord.empty() || dropBeforeReply;
+}
+
+std::vector<size_t> CountFields(std::string_view word)
+{
+    static const std::map<std::string, std::vector<size_t>, std::less<>> kCounts = {
+        {"GWNN", {1}},        // windows of a scene
+        {"GMNN", {0}},        // preview cards
+        {"GMNP", {1, 2}},     // a preview card's mosaic rows and columns
+        {"GTLN", {1}},        // subtitle items of a wall
+        {"GBMG", {1, 2}},     // slot columns and rows of the chassis
+        {"GSYN", {0}},        // 3D-sync ports
+        {"GCMG", {0, 1}},     // input and output positions
+        {"RCN1", {13, 14}},   // a wall's screen rows and columns
+        {"RCN2", {13, 14}}, {"RCN3", {13, 14}}, {"RCN4", {13, 14}}, {"RCN5", {13, 14}}, {"RCN6", {13, 14}},
+        {"GTLQ", {1}},        // segments of a text layer
+        {"OVNM", {0}},        // network cameras
+        {"OVRP", {1}},        // streams of a camera
+    };
+    auto found = kCounts.find(word);
+    return found == kCounts.end() ? std::vector<size_t>{} : found->second;
+}
+
+std::string WithCounts(const std::string& reply, std::string_view word, long long value)
+{
+    const std::vector<size_t> counts = CountFields(word);
+    size_t at = reply.find(word);
+    size_t end = reply.rfind('>');
+    if (counts.empty() || reply.empty() || reply[0] != '<' || at == std::string::npos || end == std::string::npos ||
+        end < at + word.size() || at + word.size() >= end || reply[at + word.size()] != ',')
+        return reply;
+    std::vector<std::string> fields;
+    for (size_t from = at + word.size() + 1;;) {
+        size_t comma = reply.find(',', from);
+        if (comma == std::string::npos || comma > end) {
+            fields.push_back(reply.substr(from, end - from));
+            break;
+        }
+        fields.push_back(reply.substr(from, comma - from));
+        from = comma + 1;
+    }
+    if (!fields.empty() && (fields[0] == "RTOK" || fields[0] == "RTNS" || fields[0] == "RTER"))
+        return reply;
+    for (size_t field : counts)
+        if (field < fields.size())
+            fields[field] = FormatNumber(value);
+    std::string rebuilt = reply.substr(0, at + word.size());
+    for (const std::string& field : fields)
+        rebuilt += "," + field;
+    return rebuilt + reply.substr(end);
 }
 
 std::string Response::AllBytes() const
@@ -46,6 +96,8 @@ Response ShapeResponse(const std::string& reply, const Misbehaviour* order,
             bytes = *order->exactReply;
         else if (!order->statusWord.empty())
             bytes = BuildReply(address, word, {order->statusWord});
+        else if (order->countValue)
+            bytes = WithCounts(bytes, word, *order->countValue);
         if (!order->foreignWord.empty()) {
             size_t at = bytes.find(word);
             if (at != std::string::npos)

@@ -21,6 +21,7 @@ namespace emulator {
 //   Misbehaviour().Twice()                         the answer, then the same again
 //   Misbehaviour().Afterwards("<SWCH,RTOK>")       the answer, then a stale frame
 //   Misbehaviour().Error(5).OnlyFor("40A")         only requests whose first parameter is "40A"
+//   Misbehaviour().Counts(2147483647)              every count in the answer reads 2^31-1
 //
 // Orders that replace the answer (Reply, Pieces, Error, NotSupported, Status)
 // and DropConnection refuse the command: its handler does not run and the
@@ -43,6 +44,7 @@ struct Misbehaviour {
     std::optional<size_t> dropAfterBytes;    // send this many bytes, then close
     bool duplicate = false;                  // send the answer a second time, a piece pause later
     std::string trailer;                     // bytes sent a piece pause after the answer (a stale frame)
+    std::optional<long long> countValue;     // every count the answer carries becomes this
     // Matching: when set, only requests whose first parameter is this text
     // take the order (one scene of a read-out, one port of a sweep).
     std::string firstField;
@@ -64,10 +66,23 @@ struct Misbehaviour {
     Misbehaviour& Twice() { duplicate = true; return *this; }
     Misbehaviour& Afterwards(std::string bytes) { trailer = std::move(bytes); return *this; }
     Misbehaviour& OnlyFor(std::string field) { firstField = std::move(field); return *this; }
+    // A processor that claims absurd numbers: the fields of the answer that
+    // count something the controller then reads item by item (windows of a
+    // scene, slots, preview cells, subtitle items, 3D-sync ports, ...) carry
+    // this value instead (see CountFields). Give it with the word "*" to
+    // have every count query answered so.
+    Misbehaviour& Counts(long long value) { countValue = value; return *this; }
 
     // True when the command's handler must not run.
     bool Refuses() const;
 };
+
+// The reply fields (counted from 0 after the word) of "word" that carry a
+// count, for the Counts order; none for a word without counts.
+std::vector<size_t> CountFields(std::string_view word);
+// The reply with those fields of "word" set to "value"; a status reply, a
+// reply of another word or one without such fields is returned unchanged.
+std::string WithCounts(const std::string& reply, std::string_view word, long long value);
 
 // What a transport sends for one request: pieces in order, each after its
 // pause; then, when close is set, the connection is dropped.
