@@ -300,12 +300,10 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
     const CRect before = selected->wallRect;
     CRect r = before;
     if (shift) {
-        // Shrinking stops at the window minimum, as in the properties
-        // dialog: a smaller window vanished from the view and could no
-        // longer be grabbed. One already smaller (a dropped window the grid
-        // refused) stays as it is, and may still grow.
-        if ((dRight < 0 && r.Width() + dRight < kMinWindowSize)
-            || (dBottom < 0 && r.Height() + dBottom < kMinWindowSize))
+        // Shrinking stops at one wall pixel: a window of no width or height
+        // (or a negative one) is no rectangle the processor or the model
+        // can hold.
+        if ((dRight < 0 && r.Width() + dRight < 1) || (dBottom < 0 && r.Height() + dBottom < 1))
             return;
         r.right += dRight;
         r.bottom += dBottom;

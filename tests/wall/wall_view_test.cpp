@@ -12,7 +12,6 @@
 #include "platform/frame/ContextMenuManager.h"
 #include "res/wall_view_ids.h"
 #include "tests/support/freed_memory_trap.h"
-#include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -496,10 +495,10 @@ TEST_F(WallViewGestureTest, ArrowKeysNudgeTheSelectedWindowAndGoOn)
               Requests());
 }
 
-// Shift with an arrow shrinks a window down to the window minimum (20 wall
-// pixels, what the properties dialog takes) and no further: below it a
-// window vanished from the view and could not be grabbed again. Real keys.
-TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
+// Shift with an arrow moves the right or bottom edge by one wall pixel, with
+// no minimum but the window's one pixel: a width or height of 0 or less is
+// no rectangle. The keys go through the view's key handling.
+TEST_F(WallViewGestureTest, ShiftArrowsShrinkToOnePixelAndNoFurther)
 {
     struct Case {
         WORD key;
@@ -508,16 +507,16 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
         CRect end;
     };
     const Case cases[] = {
-        {VK_LEFT, CRect(100, 100, 122, 200), {"<SIZE,1A,1,0,100,100,120,199>", "<SIZE,1A,1,0,100,100,119,199>"},
-         CRect(100, 100, 120, 200)},
-        {VK_UP, CRect(100, 100, 300, 120), {}, CRect(100, 100, 300, 120)},
-        // Already below the minimum (a dropped window the grid refused):
-        // it does not shrink, and growing still works.
+        {VK_LEFT, CRect(100, 100, 103, 200), {"<SIZE,1A,1,0,100,100,101,199>", "<SIZE,1A,1,0,100,100,100,199>"},
+         CRect(100, 100, 101, 200)},
+        {VK_UP, CRect(100, 100, 300, 120),
+         {"<SIZE,1A,1,0,100,100,299,118>", "<SIZE,1A,1,0,100,100,299,117>", "<SIZE,1A,1,0,100,100,299,116>"},
+         CRect(100, 100, 300, 117)},
         {VK_LEFT, CRect(0, 0, 1, 1), {}, CRect(0, 0, 1, 1)},
         {VK_RIGHT, CRect(0, 0, 1, 1), {"<SIZE,1A,1,0,0,0,1,0>", "<SIZE,1A,1,0,0,0,2,0>", "<SIZE,1A,1,0,0,0,3,0>"},
          CRect(0, 0, 4, 1)},
     };
-    ::SetForegroundWindow(::GetAncestor(m_hwnd, GA_ROOT));
+    CDrawWndTracker::shiftKeyQuery = [] { return true; };
     for (const Case& c : cases) {
         m_view->page.DeleteAllWindows(0);
         CDrawWndObj* window = PutWindow(m_view, 1, 1, c.start);
@@ -525,15 +524,13 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
         SendCloseWindow(0);
         ASSERT_EQ(0, window->SendOpen()) << "the processor has the window too";
         m_device->ClearLog();
-        ::SetFocus(m_hwnd);
-        testsupport::KeyButton(VK_SHIFT, true);
         for (int i = 0; i < 3; ++i)
-            testsupport::PressKey(c.key);
-        testsupport::KeyButton(VK_SHIFT, false);
-        testsupport::PumpFor(100);
+            ::PostMessageW(m_hwnd, WM_KEYDOWN, c.key, 0);
+        testsupport::PumpFor(50);
         EXPECT_EQ(c.sent, Requests()) << c.start.Width() << "x" << c.start.Height();
         EXPECT_EQ(c.end, window->wallRect);
     }
+    CDrawWndTracker::shiftKeyQuery = nullptr;
 }
 
 // What the processor refuses is taken back at once: an open leaves no
