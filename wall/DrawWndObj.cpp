@@ -122,6 +122,7 @@ CDrawWndObj::CDrawWndObj(CDrawWndPage* owner, int sourceId, int videoId, bool ma
 
 CDrawWndObj::~CDrawWndObj()
 {
+    life.reset();
     if (CVideoBackgroundWnd::pressedWindow == this)
         CVideoBackgroundWnd::pressedWindow = nullptr;
     FinishVideoThread();
@@ -389,6 +390,18 @@ void CDrawWndObj::BeginTrack(int x, int y)
         page->SelectWindow(this);
 }
 
+void CDrawWndObj::TakeOverTrack(int mode, CPoint point)
+{
+    if (locked)
+        return;
+    dragMode = mode;
+    dragPoint = point;
+    dragStartViewRect = viewRect;
+    dragStartWallRect = wallRect;
+    if (!selected && page)
+        page->SelectWindow(this);
+}
+
 void CDrawWndObj::TrackMove(int x, int y)
 {
     if (locked)
@@ -451,6 +464,9 @@ void CDrawWndObj::EndTrack(int x, int y)
     }
     displayAreaCount = GetInputManager()->GetDisplayAreaCount(source);
     const bool liveVideo = GetWallVideoServices()->GetPreviewMode() == 1 && displayAreaCount > 0;
+    // The buttons send: a box of the link in between may let a rebuild
+    // delete this window, and then nothing more is done with it.
+    const CWindowRef self(this);
 
     if (dragMode == kDragCloseButton && closeButton.PtInRect(point)) {
         if (!liveVideo) {
@@ -463,7 +479,8 @@ void CDrawWndObj::EndTrack(int x, int y)
         if (liveVideo) {
             ResetDragState();
         } else if (!Maximize()) {
-            ResetDragState();
+            if (self.Get())
+                ResetDragState();
             return;
         }
     }
@@ -471,7 +488,8 @@ void CDrawWndObj::EndTrack(int x, int y)
         if (liveVideo) {
             ResetDragState();
         } else if (!FitToScreens()) {
-            ResetDragState();
+            if (self.Get())
+                ResetDragState();
             return;
         }
     }
@@ -480,6 +498,8 @@ void CDrawWndObj::EndTrack(int x, int y)
             ResetDragState();
         else
             RestorePrevious();
+        if (!self.Get())
+            return;
     }
     if (viewRect == dragStartViewRect && wallRect == dragStartWallRect) {
         ResetDragState();
@@ -558,16 +578,22 @@ void CDrawWndObj::FinishMoveOrResize(bool move)
         bool inside = move ? CDrawWndPage::IsRectInside(page->ActiveAreaView(wall), viewRect)
                            : CDrawWndPage::IsRectInside(page->ActiveArea(wall), wallRect);
         if (!inside) {
+            // A rebuild during the box took the window and the loads with
+            // it: the wall shows what the processor reported instead.
+            const CWindowRef self(this);
             AfxMessageBox(GetLanguageText("DrawWndObj", "strMessBox1"), MB_OK);
-            PutBack();
+            if (self.Get())
+                PutBack();
             return;
         }
     }
     page->UpdateLoad(this, 0, wall);
     ResetDragState();
     // A change the processor refused is not shown as done.
+    const CWindowRef self(this);
     SendOrUndo(this, move ? &CDrawWndObj::SendMove : &CDrawWndObj::SendSize, [&] { TakeBack(prevWallRect); });
-    ResetDragState();
+    if (self.Get())
+        ResetDragState();
 }
 
 void CDrawWndObj::OnDoubleClick(int x, int y)
@@ -581,7 +607,12 @@ void CDrawWndObj::OnDoubleClick(int x, int y)
             Maximize();
         return;
     }
-    if (!FitToScreens() && !Maximize())
+    // Each step sends; a rebuild during a box of the link may take the
+    // window, and then the next step is not tried on it.
+    const CWindowRef self(this);
+    if (FitToScreens() || !self.Get())
+        return;
+    if (!Maximize() && self.Get())
         RestoreNormal();
 }
 
@@ -622,10 +653,15 @@ void CDrawWndObj::ShowContextMenuAt(POINT at)
         ::AppendMenuW(menu, flags, item.command, GetLanguageText("DrawWndObj", item.key));
     }
     // Through the frame's pop-up tracker: the menu looks like the program's others.
+    // The menu runs a message loop, in which a rebuild may delete this
+    // window: the command goes to the window of this id as the wall is
+    // then, and to none when the wall has no such window any more.
+    const CWindowRef self(this);
     UINT chosen = AfxTrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y,
                                     view->GetViewHwnd());
     ::DestroyMenu(menu);
-    OnContextCommand(chosen);
+    if (CDrawWndObj* target = self.Find())
+        target->OnContextCommand(chosen);
 }
 
 void CDrawWndObj::OnContextCommand(UINT command)
@@ -681,11 +717,14 @@ int CDrawWndObj::Answered(int result, const WindowCommandAnswer& answer)
 int CDrawWndObj::SendPlace(PlaceCommand command)
 {
     WindowCommandAnswer answer;
+    const CWindowRef self(this);
     const int result =
         (GetWallCommandSet()->*command)(CCommunicateCore::kConnectAddress, 1, id, static_cast<UINT>(source), 0,
                                         wallRect.left, wallRect.top, wallRect.right - 1, wallRect.bottom - 1,
                                         CurrentWallOf(page), &answer);
-    return Answered(result, answer);
+    // The link's box for a failed exchange opens before the call returns;
+    // a rebuild in its loop may have deleted this window.
+    return self.Get() ? Answered(result, answer) : result;
 }
 
 int CDrawWndObj::SendOpen()
@@ -713,10 +752,13 @@ int CDrawWndObj::SendSource()
 int CDrawWndObj::SendLayer()
 {
     WindowCommandAnswer answer;
+    const CWindowRef self(this);
     const int result =
         GetWallCommandSet()->MoveWindowLayer(CCommunicateCore::kConnectAddress, 1, id, layer, CurrentWallOf(page),
                                              &answer);
-    return Answered(result, answer);
+    // The link's box for a failed exchange opens before the call returns;
+    // a rebuild in its loop may have deleted this window.
+    return self.Get() ? Answered(result, answer) : result;
 }
 
 void CDrawWndObj::TakeBack(const CRect& wallBefore)

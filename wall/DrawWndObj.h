@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/Geometry.h"
+#include "wall/WindowRef.h"
 #include "wall/WndSceneFile.h"
 
 #include <windows.h>
@@ -128,6 +129,11 @@ public:
     // ---- Gestures
     int HitTest(int x, int y, BOOL setCursor);
     void BeginTrack(int x, int y);
+    // A gesture that began on another object of this window's id (a
+    // rebuild replaced it) goes on with this one, in that drag mode with
+    // the pointer last at "point", from where the processor has the window
+    // now. A locked window stays idle.
+    void TakeOverTrack(int mode, CPoint point);
     void TrackMove(int x, int y);
     void EndTrack(int x, int y);
     // At the release of a move: the wall rectangle jumps to a neighbour's
@@ -215,6 +221,9 @@ public:
     void FinishVideoThread();
 
     // ---- Implementation
+    // Lives exactly as long as the object: what holds the window across a
+    // message loop (CWindowRef) tells by it whether the object is gone.
+    std::shared_ptr<const int> life = std::make_shared<const int>(0);
     CDrawWndPage* page;
     int id;
     int source;
@@ -327,11 +336,18 @@ private:
 // Sends a change the model already shows with one of the window's commands
 // (SendOpen, SendMove, SendSize or SendLayer); when the processor refuses
 // it, "undo" takes it back (and may delete the window). True when the
-// change stands.
+// change stands. A box of the link during the send runs a message loop, in
+// which a rebuild may delete the window: then nothing is taken back (the
+// wall shows what the processor reported) and the answer is false, and the
+// caller must not touch the window again.
 template <class Undo>
 bool SendOrUndo(CDrawWndObj* window, int (CDrawWndObj::*send)(), Undo&& undo)
 {
-    if ((window->*send)() != 0 && window->WasRefused()) {
+    const CWindowRef held(window);
+    const int result = (window->*send)();
+    if (!held.Get())
+        return false;
+    if (result != 0 && window->WasRefused()) {
         undo();
         return false;
     }

@@ -82,6 +82,15 @@ CDrawWndObj* CDrawWndPage::FindWindowById(int id, int wall)
     return nullptr;
 }
 
+int CDrawWndPage::WallOf(const CDrawWndObj* window) const
+{
+    for (int wall = 0; wall < kWallCount; ++wall)
+        for (INT_PTR i = 0; i < windows[wall].GetSize(); ++i)
+            if (windows[wall][i] == window)
+                return wall;
+    return GetCurWall();
+}
+
 CDrawScreenObj* CDrawWndPage::FindScreenByOutput(int port)
 {
     CScreenArray* array = GetCurScreenArray();
@@ -229,14 +238,24 @@ INT_PTR IndexOf(CWndArray& array, CDrawWndObj* window)
 // a layer change to put back what the processor refuses.
 struct LayerOrder {
     std::vector<std::pair<CDrawWndObj*, int>> windows;
+    std::vector<CWindowRef> held;
 
     explicit LayerOrder(const CWndArray& array)
     {
-        for (INT_PTR k = 0; k < array.GetSize(); ++k)
+        for (INT_PTR k = 0; k < array.GetSize(); ++k) {
             windows.emplace_back(array[k], array[k]->layer);
+            held.emplace_back(array[k]);
+        }
     }
     void PutBack(CWndArray& array) const
     {
+        // A wall whose windows went meanwhile (a rebuild in a box of the
+        // link) has an order of its own: it keeps it.
+        if (static_cast<size_t>(array.GetSize()) != windows.size())
+            return;
+        for (const CWindowRef& ref : held)
+            if (!ref.Get())
+                return;
         for (size_t k = 0; k < windows.size(); ++k) {
             array[static_cast<INT_PTR>(k)] = windows[k].first;
             windows[k].first->layer = windows[k].second;
@@ -356,7 +375,16 @@ void CDrawWndPage::CloseSelectedWindow()
     if (!window)
         return;
     UpdateLoad(window, 1, GetCurWall());
+    // A box of the link during the send runs a message loop, in which a
+    // rebuild may delete the window and make another of its id: that one
+    // goes, as the processor was told; the old address is not looked at.
+    const CWindowRef held(window);
     SendCloseWindow(window->id);
+    if (!held.Get()) {
+        window = held.Find();
+        if (window)
+            UpdateLoad(window, 1, GetCurWall());
+    }
     RemoveWindow(window);
     if (view)
         view->InvalidateView();

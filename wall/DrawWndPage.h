@@ -83,6 +83,8 @@ public:
     CDrawWndObj* GetWindowAt(int index, int wall);
     CDrawScreenObj* GetScreenAt(int index, int wall);
     CDrawWndObj* FindWindowById(int id, int wall);
+    // The wall whose array holds the window; the current wall when none does.
+    int WallOf(const CDrawWndObj* window) const;
     CDrawScreenObj* FindScreenByOutput(int port);
     CDrawScreenObj* FindScreenByOutputAnyWall(int port);
     CDrawWndObj* GetSelectedWindow();

@@ -85,7 +85,11 @@ bool CDrawWndPage::ChangeSelectedSource(int source)
         return false;
     }
     window->SetSource(source);
+    // A rebuild during a box of the link took the window (and the loads).
+    const CWindowRef held(window);
     window->SendSource();
+    if (!held.Get())
+        return false;
     UpdateLoad(window, 0, wall);
     CWallVideoServices* services = GetWallVideoServices();
     window->FinishVideoThread();

@@ -28,8 +28,34 @@ constexpr DWORD kDragDelayMs = 80;
 void CDrawWndTracker::Reset()
 {
     window = nullptr;
+    held = CWindowRef();
     band = 0;
     pressTick = 0;
+}
+
+void CDrawWndTracker::Hold(CDrawWndObj* target)
+{
+    window = target;
+    held = CWindowRef(target);
+}
+
+bool CDrawWndTracker::FindHeldWindow()
+{
+    if (!window || held.Get())
+        return true;
+    // Deleted since the gesture last looked; "window" is not used again.
+    if (band) {
+        Hold(nullptr);
+        return true;
+    }
+    CDrawWndObj* again = held.Find();
+    if (!again || again->locked) {
+        Reset();
+        return false;
+    }
+    again->TakeOverTrack(heldMode, heldPoint);
+    Hold(again);
+    return true;
 }
 
 CDrawWndObj* CDrawWndTracker::HitTestWindow(int x, int y, BOOL preferUnlocked)
@@ -69,12 +95,15 @@ void CDrawWndTracker::OnLButtonDown(int x, int y)
 {
     pressPoint = CPoint(x, y);
     pressTick = Now();
-    window = HitTestWindow(x, y, TRUE);
-    if (window && !window->locked) {
-        window->BeginTrack(x, y);
+    CDrawWndObj* hit = HitTestWindow(x, y, TRUE);
+    if (hit && !hit->locked) {
+        Hold(hit);
+        hit->BeginTrack(x, y);
+        heldMode = hit->dragMode;
+        heldPoint = hit->dragPoint;
         return;
     }
-    window = nullptr;
+    Hold(nullptr);
     if (CurrentSourceNumber.load() > 0)
         band = 1;
 }
@@ -85,15 +114,17 @@ void CDrawWndTracker::OnMouseMove(int x, int y)
         return;
     if (!page)
         return;
+    FindHeldWindow();
     if (band) {
         if (!window)
-            window = page->CreateWindowFromBand(pressPoint.x, pressPoint.y, x, y);
+            Hold(page->CreateWindowFromBand(pressPoint.x, pressPoint.y, x, y));
         else
             window->SetViewRect(CRect(pressPoint.x, pressPoint.y, x, y));
         if (window)
             page->Redraw(0);
     } else if (window) {
         window->TrackMove(x, y);
+        heldPoint = window->dragPoint;
     } else if (CDrawWndObj* under = HitTestWindow(x, y, TRUE)) {
         under->TrackMove(x, y);
     }
@@ -117,6 +148,7 @@ void CDrawWndTracker::OnLButtonUp(int x, int y)
         Reset();
         return;
     }
+    FindHeldWindow();
     const int wall = page->GetCurWall();
     if (band && window) {
         CRect s(pressPoint.x, pressPoint.y, x, y);
@@ -128,7 +160,11 @@ void CDrawWndTracker::OnLButtonUp(int x, int y)
             const CRect area = page->ActiveAreaView(wall);
             if (s.left < area.left || s.top < area.top || s.right > area.right || s.bottom > area.bottom) {
                 AfxMessageBox(GetLanguageText("DrawWndPage", "strMessBox1"), MB_OK);
-                RemoveBandWindow();
+                // A rebuild during the box took the band window already.
+                if (held.Get())
+                    RemoveBandWindow();
+                else
+                    Reset();
                 return;
             }
         }
@@ -142,9 +178,12 @@ void CDrawWndTracker::OnLButtonUp(int x, int y)
             RemoveBandWindow();
             return;
         }
-        // A window the processor refuses to open is not shown either.
-        if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] { RemoveBandWindow(); }))
+        // A window the processor refuses to open is not shown either; one a
+        // rebuild took during the send is gone with it.
+        if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] { RemoveBandWindow(); })) {
+            Reset();
             return;
+        }
         page->UpdateLoad(window, 0, wall);
         page->Redraw(0);
         if (CWallViewHost* view = page->GetView())
@@ -261,12 +300,10 @@ void CDrawWndTracker::Nudge(int dx, int dy, int dRight, int dBottom)
     const CRect before = selected->wallRect;
     CRect r = before;
     if (shift) {
-        // Shrinking stops at the window minimum, as in the properties
-        // dialog: a smaller window vanished from the view and could no
-        // longer be grabbed. One already smaller (a dropped window the grid
-        // refused) stays as it is, and may still grow.
-        if ((dRight < 0 && r.Width() + dRight < kMinWindowSize)
-            || (dBottom < 0 && r.Height() + dBottom < kMinWindowSize))
+        // Shrinking stops at one wall pixel: a window of no width or height
+        // (or a negative one) is no rectangle the processor or the model
+        // can hold.
+        if ((dRight < 0 && r.Width() + dRight < 1) || (dBottom < 0 && r.Height() + dBottom < 1))
             return;
         r.right += dRight;
         r.bottom += dBottom;

@@ -3,10 +3,13 @@
 // window, the rubber band that opens a new window, and the double-click
 // guard, the drops of sources and output ports, the context menu and the
 // arrow-key nudges. Nothing goes to the processor while the mouse moves; the window's
-// release sends its one command.
+// release sends its one command. The window a gesture holds is held by
+// reference: a wall rebuild between two mouse messages, or in a box the
+// gesture shows, never leaves the tracker on a deleted window.
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "wall/WindowRef.h"
 
 #include <windows.h>
 
@@ -62,7 +65,22 @@ public:
     int doubleClickGuard = 0;
 
 private:
+    // The window the gesture holds, looked at again at each mouse message
+    // and after each message loop the gesture runs (a box, a send): a
+    // rebuild in between deleted it. A band's window goes with the rebuild
+    // (the processor never heard of it; the band makes another at the next
+    // move); a dragged window is taken over by the rebuilt window of its id,
+    // from where the processor has it, or the gesture ends when there is
+    // none. False when the gesture ended.
+    bool FindHeldWindow();
+    void Hold(CDrawWndObj* target);
     void RemoveBandWindow();
     // One nudge: the move (dx, dy) or, with Shift, the edge change.
     void Nudge(int dx, int dy, int dRight, int dBottom);
+
+    CWindowRef held;
+    // The drag mode the press chose and the pointer's last place handed to
+    // the window, for the window a rebuild puts in the dragged one's place.
+    int heldMode = 0;
+    CPoint heldPoint;
 };

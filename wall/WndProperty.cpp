@@ -228,16 +228,25 @@ void CWndProperty::OnCropClicked()
         ::EnableWindow(::GetDlgItem(m_hWnd, id), checked ? TRUE : FALSE);
     if (checked)
         return;
-    CDrawWndObj* window = WindowOfLine(m_list.GetCurSel());
+    const int line = m_list.GetCurSel();
+    CDrawWndObj* window = WindowOfLine(line);
     if (!window)
         return;
-    if (GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), CurWall(),
-                                                       static_cast<UINT>(window->GetSource()), 0, 0, 0, 0) != 0)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        window->crop[i] = 0;
-        ::SetDlgItemInt(m_hWnd, kCropFields[i], 0, TRUE);
+    // The send may run a message loop (a box of the link), and a rebuild in
+    // it delete the window: the cut is cleared on the window of its id.
+    const CWindowRef held(window);
+    const bool written =
+        GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), CurWall(),
+                                                   static_cast<UINT>(window->GetSource()), 0, 0, 0, 0) == 0;
+    window = held.Find();
+    if (written && window) {
+        for (int i = 0; i < 4; ++i) {
+            window->crop[i] = 0;
+            ::SetDlgItemInt(m_hWnd, kCropFields[i], 0, TRUE);
+        }
     }
+    if (window != held.Get())
+        ShowWallAgain(held, line);
 }
 
 void CWndProperty::OnOK()
@@ -262,7 +271,16 @@ void CWndProperty::OnApply()
     CDrawWndObj* window = WindowOfLine(line);
     if (!window)
         return;
+    // A box or a send below runs a message loop, in which a rebuild of the
+    // wall may delete the window: after each the window is found again by
+    // its id (a rebuild's new object of that id takes what follows), and
+    // Apply ends there when the wall has no such window now.
+    const CWindowRef held(window);
     UpdateData(TRUE);
+    CString name;
+    const int length = ::GetWindowTextLengthW(::GetDlgItem(m_hWnd, 1289));
+    ::GetDlgItemTextW(m_hWnd, 1289, name.GetBuffer(length + 1), length + 1);
+    name.ReleaseBuffer();
     if (!window->CheckMinSize(CRect(0, 0, shownWidth, shownHeight)))
         return;
     const int wall = CurWall();
@@ -271,6 +289,10 @@ void CWndProperty::OnApply()
     bool accepted = EdgesFit();
     if (!accepted) {
         AfxMessageBox(Text("strMessBox1"), MB_OK);
+        if (!(window = held.Find())) {
+            ShowWallAgain(held, line);
+            return;
+        }
         ShowRect(window);
     }
     const CRect old = window->GetRect();
@@ -284,18 +306,19 @@ void CWndProperty::OnApply()
     }
     // Refused, the processor keeps the old rectangle; so do the model and the
     // dialog. The cut is the window's own setting and follows all the same.
-    if (accepted)
+    if (accepted) {
         SendOrUndo(window, &CDrawWndObj::SendSize, [&] {
             window->TakeBack(old);
             ShowRect(window);
         });
-    CString name;
-    const int length = ::GetWindowTextLengthW(::GetDlgItem(m_hWnd, 1289));
-    ::GetDlgItemTextW(m_hWnd, 1289, name.GetBuffer(length + 1), length + 1);
-    name.ReleaseBuffer();
+        if (!(window = held.Find())) {
+            ShowWallAgain(held, line);
+            return;
+        }
+    }
     window->SetName(name);
     page->Redraw(0);
-    ReplaceLine(line);
+    ShowWallAgain(held, line);
     if (!accepted || ::IsDlgButtonChecked(m_hWnd, 1402) != BST_CHECKED)
         return;
     int values[4];
@@ -303,9 +326,32 @@ void CWndProperty::OnApply()
         BOOL ok = FALSE;
         values[i] = static_cast<int>(::GetDlgItemInt(m_hWnd, kCropFields[i], &ok, TRUE));
     }
-    if (GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), wall,
-                                                       static_cast<UINT>(window->GetSource()), values[0], values[1],
-                                                       values[2], values[3]) == 0)
+    const bool written =
+        GetWallCommandSet()->WriteWindowProperties(CCommunicateCore::kConnectAddress, 1, window->GetId(), wall,
+                                                   static_cast<UINT>(window->GetSource()), values[0], values[1],
+                                                   values[2], values[3]) == 0;
+    window = held.Find();
+    if (written && window)
         for (int i = 0; i < 4; ++i)
             window->crop[i] = values[i];
+    ShowWallAgain(held, line);
+}
+
+void CWndProperty::ShowWallAgain(const CWindowRef& held, int line)
+{
+    CDrawWndObj* window = held.Find();
+    if (window && window == held.Get()) {
+        ReplaceLine(line);
+        return;
+    }
+    // The wall was rebuilt: its lines are made again from the wall as it
+    // is now, the held window's (if its id is still there) selected.
+    FillWindowList();
+    for (int i = 0; window && i < page->GetWindowCount(CurWall()); ++i) {
+        if (WindowOfLine(i) == window) {
+            m_list.SetCurSel(i);
+            ShowWindowProps(i);
+            ShowCrop(window, true);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "link/CommandRecords.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageList.h"
+#include "wall/WindowRef.h"
 
 class CDrawWndPage;
 class CDrawWndObj;
@@ -41,6 +42,9 @@ private:
     CDrawWndObj* WindowOfLine(int line) const;
     CString LineText(int index, CDrawWndObj* window) const;
     void ReplaceLine(int line);
+    // After a message loop: the held window's line replaced, or, when a
+    // rebuild replaced the wall's windows meanwhile, the lines made again.
+    void ShowWallAgain(const CWindowRef& held, int line);
     void FillWindowList();
     void ShowWindowProps(int line);
     void ShowRect(CDrawWndObj* window);

@@ -6,12 +6,15 @@
 #include "device/PortCaches.h"
 #include "device/Timing.h"
 #include "link/CommunicateManagerCore.h"
+#include "platform/core/MessageBox.h"
 #include "res/wall_dialogs_ids.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/modal_dialog.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/DemoView.h"
 #include "wall/GridView.h"
@@ -834,6 +837,77 @@ TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBackAndTheCutStillSe
     EXPECT_EQ((std::vector<CString>{L"The processor refused a window change (error 4): an output card would show "
                                     L"more window layers than it can."}),
               m_recording.refusals);
+}
+
+// Apply's boxes run message loops: the range box, and the link's box when
+// the connection drops during "SIZE". A rebuild in either deletes the window
+// the dialog's line showed (made in a freed-memory trap: a touch of it ends
+// the test). What Apply still does (the name) goes to the window of that id
+// as the wall is then, and to none when the wall has no such window; the
+// lines show the rebuilt wall.
+TEST_F(WindowPropertiesTest, ARebuildInApplysBoxLeavesTheRestToTheWindowOfItsId)
+{
+    ASSERT_NE(nullptr, m_hDlg);
+    DialogDriver dlg(m_hDlg);
+    struct Case {
+        bool dropLink;
+        int rebuiltId;
+        std::vector<std::string> sent;
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {false, 7, {}, L" 1 - [7.Renamed]"},
+        {false, 3, {}, L" 1 - [3.Source[1]]"},
+        {true, 7, {"<SIZE,7A,1,0,100,100,739,399>"}, L" 1 - [7.Renamed]"},
+        {true, 3, {"<SIZE,7A,1,0,100,100,739,399>"}, L" 1 - [3.Source[1]]"},
+    };
+    // The wall as a scene call rebuilds it while the box is up, once.
+    std::vector<int> rebuilt;
+    MessageBoxSink recorder = AfxSetMessageBoxSink([&](HWND, const CString&, const CString&, UINT) {
+        if (!rebuilt.empty())
+            m_page->RebuildWallFromList(rebuilt.data(), static_cast<int>(rebuilt.size()), 0);
+        rebuilt.clear();
+        return IDOK;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.dropLink ? "link box, " : "range box, ") << c.rebuiltId);
+        if (LinkState == 0)
+            ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
+        testsupport::FreedMemoryTrap trap;
+        const std::vector<int> start = {1, 7, 1, 1, 0, 100, 100, 499, 399};
+        m_page->RebuildWallFromList(start.data(), static_cast<int>(start.size()), 0);
+        rebuilt = {1, c.rebuiltId, 1, 1, 0, 0, 0, 959, 539};
+        dlg.SetText(1289, L"Renamed");
+        dlg.SetText(1291, L"100");
+        dlg.SetText(1293, L"300");
+        if (c.dropLink) {
+            m_device->Misbehave("SIZE", emulator::Misbehaviour().DropConnection());
+            dlg.SetText(1290, L"100");
+            dlg.SetText(1292, L"640");
+        } else {
+            dlg.SetText(1290, L"2147483000");
+            dlg.SetText(1292, L"1000");
+        }
+        m_device->ClearLog();
+        dlg.Click(1302);
+        EXPECT_TRUE(rebuilt.empty()) << "no box came";
+        std::vector<std::string> sent;
+        for (const std::string& frame : Requests())
+            if (frame.rfind("<RICT", 0) != 0)
+                sent.push_back(frame);
+        EXPECT_EQ(c.sent, sent);
+        ASSERT_EQ(1, m_page->GetWindowCount(0));
+        CDrawWndObj* now = m_page->GetWindowAt(0, 0);
+        EXPECT_EQ(c.rebuiltId, now->GetId());
+        EXPECT_EQ(CRect(0, 0, 960, 540), now->GetRect());
+        EXPECT_EQ(CString(c.rebuiltId == 7 ? L"Renamed" : L"Source[1]"), CString(now->GetName()));
+        HWND list = dlg.Item(1294);
+        EXPECT_EQ(1, ::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        wchar_t text[64] = {};
+        ::SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(CString(c.line), CString(text));
+    }
+    AfxSetMessageBoxSink(recorder);
 }
 
 class BlendMappingTest : public WallDialogsTest {

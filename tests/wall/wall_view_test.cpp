@@ -6,14 +6,17 @@
 #include "app/SysConfKeys.h"
 #include "app/SysConfManager.h"
 #include "app/UpperWindows.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/frame/ContextMenuManager.h"
 #include "res/wall_view_ids.h"
-#include "tests/support/input_driver.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/wall/wall_fixture.h"
 #include "wall/GridView.h"
+#include "wall/ViewCommandIds.h"
 #include "wall/WallCanvas.h"
 #include "wall/WallFrameServices.h"
 #include "wall/WallVideoServices.h"
@@ -23,11 +26,13 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -500,10 +505,10 @@ TEST_F(WallViewGestureTest, ArrowKeysNudgeTheSelectedWindowAndGoOn)
               Requests());
 }
 
-// Shift with an arrow shrinks a window down to the window minimum (20 wall
-// pixels, what the properties dialog takes) and no further: below it a
-// window vanished from the view and could not be grabbed again. Real keys.
-TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
+// Shift with an arrow moves the right or bottom edge by one wall pixel, with
+// no minimum but the window's one pixel: a width or height of 0 or less is
+// no rectangle. The keys go through the view's key handling.
+TEST_F(WallViewGestureTest, ShiftArrowsShrinkToOnePixelAndNoFurther)
 {
     struct Case {
         WORD key;
@@ -512,16 +517,16 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
         CRect end;
     };
     const Case cases[] = {
-        {VK_LEFT, CRect(100, 100, 122, 200), {"<SIZE,1A,1,0,100,100,120,199>", "<SIZE,1A,1,0,100,100,119,199>"},
-         CRect(100, 100, 120, 200)},
-        {VK_UP, CRect(100, 100, 300, 120), {}, CRect(100, 100, 300, 120)},
-        // Already below the minimum (a dropped window the grid refused):
-        // it does not shrink, and growing still works.
+        {VK_LEFT, CRect(100, 100, 103, 200), {"<SIZE,1A,1,0,100,100,101,199>", "<SIZE,1A,1,0,100,100,100,199>"},
+         CRect(100, 100, 101, 200)},
+        {VK_UP, CRect(100, 100, 300, 120),
+         {"<SIZE,1A,1,0,100,100,299,118>", "<SIZE,1A,1,0,100,100,299,117>", "<SIZE,1A,1,0,100,100,299,116>"},
+         CRect(100, 100, 300, 117)},
         {VK_LEFT, CRect(0, 0, 1, 1), {}, CRect(0, 0, 1, 1)},
         {VK_RIGHT, CRect(0, 0, 1, 1), {"<SIZE,1A,1,0,0,0,1,0>", "<SIZE,1A,1,0,0,0,2,0>", "<SIZE,1A,1,0,0,0,3,0>"},
          CRect(0, 0, 4, 1)},
     };
-    ::SetForegroundWindow(::GetAncestor(m_hwnd, GA_ROOT));
+    CDrawWndTracker::shiftKeyQuery = [] { return true; };
     for (const Case& c : cases) {
         m_view->page.DeleteAllWindows(0);
         CDrawWndObj* window = PutWindow(m_view, 1, 1, c.start);
@@ -529,15 +534,13 @@ TEST_F(WallViewGestureTest, ShiftArrowsStopShrinkingAtTheWindowMinimum)
         SendCloseWindow(0);
         ASSERT_EQ(0, window->SendOpen()) << "the processor has the window too";
         m_device->ClearLog();
-        ::SetFocus(m_hwnd);
-        testsupport::KeyButton(VK_SHIFT, true);
         for (int i = 0; i < 3; ++i)
-            testsupport::PressKey(c.key);
-        testsupport::KeyButton(VK_SHIFT, false);
-        testsupport::PumpFor(100);
+            ::PostMessageW(m_hwnd, WM_KEYDOWN, c.key, 0);
+        testsupport::PumpFor(50);
         EXPECT_EQ(c.sent, Requests()) << c.start.Width() << "x" << c.start.Height();
         EXPECT_EQ(c.end, window->wallRect);
     }
+    CDrawWndTracker::shiftKeyQuery = nullptr;
 }
 
 // What the processor refuses is taken back at once: an open leaves no
@@ -606,6 +609,212 @@ TEST_F(WallViewGestureTest, WindowListsRebuildTheirWall)
     ::SendMessageW(m_hwnd, 0x40C, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&count));
     ASSERT_EQ(1, m_view->page.GetWindowCount(0));
     EXPECT_EQ(CRect(0, 0, 1920, 1080), m_view->page.GetWindowAt(0, 0)->wallRect);
+}
+
+// ---- A wall rebuilt while a gesture, a menu or a box holds one of its windows
+
+namespace {
+
+// A device window record of source 1 at a wall rectangle (sent inclusive).
+std::vector<int> WindowRecord(int id, int layer, const CRect& rect)
+{
+    return {1, id, 1, layer, 0, static_cast<int>(rect.left), static_cast<int>(rect.top),
+            static_cast<int>(rect.right - 1), static_cast<int>(rect.bottom - 1)};
+}
+
+std::vector<int> WindowList(std::initializer_list<std::vector<int>> records)
+{
+    std::vector<int> list;
+    for (const std::vector<int>& record : records)
+        list.insert(list.end(), record.begin(), record.end());
+    return list;
+}
+
+// Wall 1 rebuilt from the list as a scene call's worker has it rebuilt: a
+// blocking send from another thread, answered wherever the view's thread
+// waits for messages (its own loop, a menu's, a box's).
+void RebuildFromWorker(HWND view, std::vector<int> list)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        int count = static_cast<int>(list.size());
+        ::SendMessageW(view, WM_WALL_WINDOW_LIST, reinterpret_cast<WPARAM>(list.data()),
+                       reinterpret_cast<LPARAM>(&count));
+        done = true;
+    });
+    testsupport::PumpUntil([&] { return done.load(); }, 60000);
+    worker.join();
+}
+
+// What the window's menu does in the tests below: the wall is rebuilt while
+// it is open, then the item is chosen.
+std::vector<int> g_listWhileMenuOpen;
+UINT g_menuChoice = 0;
+
+UINT RebuildWhileMenuOpen(HMENU, UINT, int, int, HWND owner)
+{
+    RebuildFromWorker(owner, g_listWhileMenuOpen);
+    return g_menuChoice;
+}
+
+// The ids of wall 1's windows in layer order.
+std::vector<int> WindowIds(CDrawWndPage& page)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < page.GetWindowCount(0); ++i)
+        ids.push_back(page.GetWindowAt(i, 0)->id);
+    return ids;
+}
+
+} // namespace
+
+// Every test below holds its windows in a freed-memory trap: a touch of a
+// window the rebuild deleted ends the test there and then.
+class WallRebuildTest : public WallViewGestureTest {
+protected:
+    // The frames the processor received but the rebuild's crop queries.
+    std::vector<std::string> SentBesidesCrops() const
+    {
+        std::vector<std::string> frames;
+        for (const std::string& frame : Requests())
+            if (frame.rfind("<RICT", 0) != 0)
+                frames.push_back(frame);
+        return frames;
+    }
+};
+
+// A rebuild between two mouse messages of a drag (the refresh timer, a
+// scene call) deletes the dragged window. The drag goes on with the window
+// the rebuild made for that id, from where the processor has it; without
+// one the drag ends and the release sends nothing.
+TEST_F(WallRebuildTest, ADragGoesOnWithTheRebuiltWindowOfItsIdOrEnds)
+{
+    struct Case {
+        int rebuiltId;
+        std::vector<std::string> sent;
+        CRect end;
+    };
+    // The rebuilt window stands at wall (0, 0, 960, 540); the pointer goes
+    // on 10 view pixels right and down, 20 wall pixels.
+    const Case cases[] = {{1, {"<MOVE,1A,1,0,20,20,979,559>"}, CRect(20, 20, 980, 560)},
+                          {2, {}, CRect(0, 0, 960, 540)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rebuiltId);
+        testsupport::FreedMemoryTrap trap;
+        m_view->page.DeleteAllWindows(0);
+        SendCloseWindow(0);
+        m_view->page.OpenWindowAt(500, 300);  // window 1 at wall (480, 270, 1440, 810)
+        ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+        m_device->ClearLog();
+        Post(WM_LBUTTONDOWN, 500, 300);
+        m_tick += 100;
+        Post(WM_MOUSEMOVE, 520, 310);
+        RebuildFromWorker(m_hwnd, WindowRecord(c.rebuiltId, 1, CRect(0, 0, 960, 540)));
+        Post(WM_MOUSEMOVE, 530, 320);
+        Post(WM_LBUTTONUP, 530, 320);
+        EXPECT_EQ(c.sent, SentBesidesCrops());
+        ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+        EXPECT_EQ(c.end, m_view->page.GetWindowAt(0, 0)->wallRect);
+        EXPECT_EQ(nullptr, m_view->tracker.window);
+    }
+}
+
+// A band's window is the model's alone until the release: a rebuild while
+// the band is drawn deletes it, and the band makes a new one at the next
+// move. The processor's window of the old band window's id stays as it is.
+TEST_F(WallRebuildTest, ABandMakesANewWindowAfterARebuild)
+{
+    testsupport::FreedMemoryTrap trap;
+    Post(WM_LBUTTONDOWN, 600, 350);
+    m_tick += 100;
+    Post(WM_MOUSEMOVE, 700, 450);
+    ASSERT_EQ(std::vector<int>{1}, WindowIds(m_view->page)) << "the band's window";
+    RebuildFromWorker(m_hwnd, WindowRecord(1, 1, CRect(0, 0, 960, 540)));
+    Post(WM_MOUSEMOVE, 720, 470);
+    Post(WM_LBUTTONUP, 720, 470);
+    // (600, 350) to (720, 470) in the view: wall (1160, 640) to (1400, 880).
+    EXPECT_EQ((std::vector<std::string>{"<OPEN,2A,1,0,1160,640,1399,879>"}), SentBesidesCrops());
+    EXPECT_EQ((std::vector<int>{1, 2}), WindowIds(m_view->page));
+    EXPECT_EQ(CRect(0, 0, 960, 540), m_view->page.GetWindowAt(0, 0)->wallRect);
+}
+
+// A release out of the active area shows a box, which runs a message loop.
+// A rebuild in it leaves nothing to put back: the wall shows what the
+// processor reported, and nothing is sent.
+TEST_F(WallRebuildTest, ARebuildInTheReleasesBoxLeavesTheRebuiltWall)
+{
+    testsupport::FreedMemoryTrap trap;
+    m_view->activeAreaOn[0] = 1;
+    m_view->activeArea[0] = CRect(0, 0, 1920, 1080);
+    m_view->activeAreaView[0] = CRect(20, 30, 980, 570);
+    m_view->page.OpenWindowAt(500, 300);
+    m_device->ClearLog();
+    std::vector<CString> boxes;
+    MessageBoxSink recorder = AfxSetMessageBoxSink([&](HWND, const CString& text, const CString&, UINT) {
+        boxes.push_back(text);
+        RebuildFromWorker(m_hwnd, WindowRecord(1, 1, CRect(0, 0, 960, 540)));
+        return IDOK;
+    });
+    Gesture({500, 300}, {800, 300});
+    AfxSetMessageBoxSink(recorder);
+    m_view->activeAreaOn[0] = 0;
+    EXPECT_EQ(std::vector<CString>{L"Error! Window outside active area!"}, boxes);
+    EXPECT_EQ(std::vector<std::string>{}, SentBesidesCrops());
+    ASSERT_EQ(1, m_view->page.GetWindowCount(0));
+    EXPECT_EQ(CRect(0, 0, 960, 540), m_view->page.GetWindowAt(0, 0)->wallRect);
+}
+
+// The window's menu runs a message loop; a rebuild in it deletes the window
+// the menu was opened on. The chosen command goes to the window of that id
+// as the wall is then, and to none when the wall has no such window: no
+// other window is closed, locked or moved.
+TEST_F(WallRebuildTest, AMenuCommandGoesToTheRebuiltWindowOfItsIdOrToNone)
+{
+    struct Case {
+        UINT command;
+        bool idKept;
+        std::vector<std::string> sent;
+        std::vector<int> ids;
+        bool firstLocked;
+    };
+    const Case cases[] = {
+        {ID_WINDOW_CLOSE, true, {"<SHUT,1A>"}, {7}, false},
+        {ID_WINDOW_CLOSE, false, {}, {7}, false},
+        {ID_WINDOW_LOCK_ONE, true, {}, {1, 7}, true},
+        {ID_WINDOW_LOCK_ONE, false, {}, {7}, false},
+        {ID_WINDOW_TOP, true, {"<MOVZ,1A,2>"}, {7, 1}, false},
+        {ID_WINDOW_TOP, false, {}, {7}, false},
+    };
+    CGridView::cursorQuery = [&] {
+        POINT p{100, 100};  // on window 1, view (20, 30, 500, 300)
+        ::ClientToScreen(m_hwnd, &p);
+        return CPoint(p);
+    };
+    const AFX_POPUP_TRACKER tracker = AfxSetPopupTracker(&RebuildWhileMenuOpen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.idKept ? " kept" : " gone"));
+        testsupport::FreedMemoryTrap trap;
+        RebuildFromWorker(m_hwnd, WindowList({WindowRecord(1, 1, CRect(0, 0, 960, 540)),
+                                              WindowRecord(7, 2, CRect(960, 540, 1920, 1080))}));
+        SendCloseWindow(0);
+        for (int i = 0; i < 2; ++i)
+            walltest::ShowOnDevice(*m_device, 0, m_view->page.GetWindowAt(i, 0));
+        m_device->ClearLog();
+        g_listWhileMenuOpen = c.idKept ? WindowList({WindowRecord(1, 1, CRect(0, 540, 960, 1080)),
+                                                     WindowRecord(7, 2, CRect(960, 0, 1920, 540))})
+                                       : WindowRecord(7, 1, CRect(960, 0, 1920, 540));
+        g_menuChoice = c.command;
+        const CPoint at = CGridView::cursorQuery();
+        ::SendMessageW(m_hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hwnd), MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(c.sent, SentBesidesCrops());
+        EXPECT_EQ(c.ids, WindowIds(m_view->page));
+        EXPECT_EQ(c.firstLocked, m_view->page.GetWindowAt(0, 0)->IsLocked() != 0);
+        for (int i = 1; i < m_view->page.GetWindowCount(0); ++i)
+            EXPECT_FALSE(m_view->page.GetWindowAt(i, 0)->IsLocked());
+    }
+    AfxSetPopupTracker(tracker);
+    CGridView::cursorQuery = nullptr;
+    m_view->page.DeleteAllWindows(0);
 }
 
 TEST_F(WallViewTest, ASceneUserSeesTheWallButCannotEditIt)
