@@ -37,15 +37,14 @@ static_assert(offsetof(tagTiming, refresh) == 60 && offsetof(tagTiming, reserved
 namespace timing {
 
 // Whether a timing is one at all: 0 < h-active < h-total, 0 < v-active <
-// v-total, refresh > 0 and a pixel clock of 0 or more. The rule on every
-// timing the processor reports and the operator picks: whatever a real
-// source or display has passes — interlaced modes (whose refresh is the
-// field rate, twice what the clock and totals give), any rate a source
-// reports, a clock the processor leaves 0. No mode has a negative clock.
+// v-total and refresh > 0. The rule on every timing the processor reports
+// and the operator picks: whatever a real source or display has passes —
+// interlaced modes (whose refresh is the field rate, twice what the clock
+// and totals give), any rate a source reports, any clock the processor
+// gives (0 when it leaves it out); the clock is not one of its conditions.
 inline bool IsValid(const tagTiming& t)
 {
-    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal
-        && t.pixelClock >= 0;
+    return t.hActive > 0 && t.vActive > 0 && t.refresh > 0 && t.hActive < t.hTotal && t.vActive < t.vTotal;
 }
 
 // The largest totals and refresh a stored record may hold: beyond every

@@ -130,6 +130,10 @@ TEST_F(WallCommands, EveryMethodFrameResultAndOuts)
         {"RCN3 2160p120 without a clock", "<RCN3,1,120,4400,3840,176,88,1,2250,2160,8,10,1,0,3,4,10,-5,1,2,3>",
          [](M& m) { return ReadLayout(m, 2); }, {"<RCN3>"},
          {0, 4, 3, 2, 1, 15360, 6480, 10, -5, 3, 120, 4400, 3840, 560, 2250, 2160, 90, 0}},
+        // The clock is none of a timing's conditions: a negative one is read.
+        {"RCN1 with a negative clock", "<RCN1,1,60,2200,1920,88,44,1,1125,1080,4,5,1,-14850,2,2,0,0,1,1>",
+         [](M& m) { return ReadLayout(m, kWallA); }, {"<RCN1>"},
+         {0, 2, 2, 1, 1, 3840, 2160, 0, 0, 0, 60, 2200, 1920, 280, 1125, 1080, 45, -14850}},
         {"RCN4 invalid timing", "<RCN4,1,60,1920,1920,88,44,1,1125,1080,4,5,1,14850,3,4,0,0,0,0>",
          [](M& m) { return ReadLayout(m, 3); }, {"<RCN4>"},
          {-1, 4, 4, 8, 8, 4096, 3072, 0, 0, 0, 60, 1920, 1920, 0, 1125, 1080, 45, 14850}},

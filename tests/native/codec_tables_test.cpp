@@ -473,10 +473,12 @@ TEST(NativeTimingRecord, ReportedTimingsPassAndDamagedRecordsAreRefused)
     const int32_t wide[timing::kWireFieldCount] = {24, 20000, 7680, 0, 0, 1, 4500, 4320, 0, 0, 1, 0};
     EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(wide)));
     EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(wide)));
-    // No mode has a negative clock: such a report is not a timing.
+    // The clock is none of the five conditions: a report with a negative
+    // one is a timing (a stored record with it is not sound).
     for (int32_t clock : {-1, -14850, INT32_MIN}) {
         int32_t negative[timing::kWireFieldCount] = {60, 2200, 1920, 88, 44, 1, 1125, 1080, 4, 5, 1, clock};
-        EXPECT_FALSE(timing::IsValid(timing::FromWireOrder(negative))) << clock;
+        EXPECT_TRUE(timing::IsValid(timing::FromWireOrder(negative))) << clock;
+        EXPECT_FALSE(timing::IsSoundRecord(timing::FromWireOrder(negative))) << clock;
     }
 
     // Every bit a flip can be told by, in records with and without a clock;
