@@ -58,21 +58,21 @@ bool ReadThirdPartyArchive(std::wistream& stream, ThirdPartyDeviceList& list);
 
 // "<program folder>\plans\<name>.xml".
 std::wstring ThirdPartyListPath(const char* name);
-// The list in the file; empty when it cannot be opened. The file is parsed
-// again only when it changed (its time or size), not at every call; a
-// damaged file reads as an empty list and writes one log line.
+// The list in the file, read anew at every call; empty when it cannot be
+// opened. A damaged file reads as an empty list and writes one log line.
 ThirdPartyDeviceList LoadThirdPartyDevices(const char* name);
 // Replaces the file (written beside it and moved over it); nothing is
 // written, and nothing said, when the "plans" folder is missing.
 void SaveThirdPartyDevices(ThirdPartyDeviceList list, const char* name);
 
 // Sends "data" to every device of the list named exactly "deviceName", in
-// list order, over its connection. The sends run in order on one sender
-// thread, so the caller (the user-interface thread) never waits for a
-// connection; a TCP device that does not accept within 3 s is given up.
+// list order, over its connection, on the caller's thread: it returns when
+// the sends have ended, so a plan's next command follows this one. A TCP
+// device that does not accept within 3 s is given up (the caller waits
+// that long).
 void ExecuteThirdPartyCommand(const std::wstring& deviceName, const char* data, int length);
-// Waits until every command handed to ExecuteThirdPartyCommand so far has
-// been sent (or given up); false when "timeoutMs" passed first.
+// Every command handed to ExecuteThirdPartyCommand has been sent (or given
+// up) when it returned: true at once. Kept for the callers that wait.
 bool WaitForThirdPartySends(unsigned timeoutMs);
 
 // The three transports, on the calling thread; failures end quietly.

@@ -1,5 +1,5 @@
-// ThirdPartyDevices.cpp: the external device list file and its parse cache
-// (see ThirdPartyDevice.h).
+// ThirdPartyDevices.cpp: the external device list file (see
+// ThirdPartyDevice.h).
 #include "external/ThirdPartyDevice.h"
 
 #include "app/AppEnvironment.h"
@@ -14,41 +14,8 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <mutex>
 
 namespace {
-
-// The last list parsed, with the file's identity when it was parsed: a
-// plan run sends many commands, the file changes only in the dialog.
-struct ParsedList {
-    std::wstring path;
-    FILETIME written = {};
-    ULONGLONG size = 0;
-    ThirdPartyDeviceList devices;
-    bool valid = false;
-};
-
-std::mutex& CacheLock()
-{
-    static std::mutex* lock = new std::mutex;  // never destroyed: used until the process ends
-    return *lock;
-}
-
-ParsedList& Cache()
-{
-    static ParsedList* cache = new ParsedList;
-    return *cache;
-}
-
-bool FileIdentity(const std::wstring& path, FILETIME& written, ULONGLONG& size)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return false;
-    written = data.ftLastWriteTime;
-    size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return true;
-}
 
 ThirdPartyDeviceList ParseFile(const std::wstring& path)
 {
@@ -80,29 +47,11 @@ std::wstring ThirdPartyListPath(const char* name)
 
 ThirdPartyDeviceList LoadThirdPartyDevices(const char* name)
 {
-    std::wstring path = ThirdPartyListPath(name);
-    FILETIME written = {};
-    ULONGLONG size = 0;
-    if (!FileIdentity(path, written, size))
-        return {};
-    std::lock_guard<std::mutex> hold(CacheLock());
-    ParsedList& cache = Cache();
-    if (cache.valid && cache.path == path && CompareFileTime(&cache.written, &written) == 0 && cache.size == size)
-        return cache.devices;
-    cache.devices = ParseFile(path);
-    cache.path = path;
-    cache.written = written;
-    cache.size = size;
-    cache.valid = true;
-    return cache.devices;
+    return ParseFile(ThirdPartyListPath(name));
 }
 
 void SaveThirdPartyDevices(ThirdPartyDeviceList list, const char* name)
 {
     std::wstring path = ThirdPartyListPath(name);
-    {
-        std::lock_guard<std::mutex> hold(CacheLock());
-        Cache().valid = false;
-    }
     SaveWideStreamAtomically(path.c_str(), [&list](std::wostream& stream) { WriteThirdPartyArchive(stream, list); });
 }

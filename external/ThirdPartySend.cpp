@@ -1,7 +1,6 @@
 // ThirdPartySend.cpp: sending raw commands to external devices over TCP
-// (with a connect deadline), UDP and serial ports through Boost.Asio, and
-// the one sender thread that keeps the user-interface thread off the
-// connections (see ThirdPartyDevice.h).
+// (with a connect deadline), UDP and serial ports through Boost.Asio, on the
+// caller's thread (see ThirdPartyDevice.h).
 #include "external/ThirdPartyDevice.h"
 
 // <utility> first: this Boost.Asio uses std::exchange without including it.
@@ -20,11 +19,7 @@
 
 #include <chrono>
 #include <cwchar>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -99,101 +94,27 @@ private:
     boost::asio::steady_timer m_deadline;
 };
 
-struct SendJob {
-    ThirdPartyDeviceList devices;
-    std::string bytes;
-};
-
-// One thread sends every job in the order it came; it is started on the
-// first command and lives until the process ends.
-class ThirdPartySender {
-public:
-    void Post(SendJob job)
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        if (!m_started) {
-            std::thread(&ThirdPartySender::Run, this).detach();
-            m_started = true;
-        }
-        m_jobs.push_back(std::move(job));
-        m_changed.notify_all();
-    }
-
-    bool WaitIdle(unsigned timeoutMs)
-    {
-        std::unique_lock<std::mutex> hold(m_lock);
-        return m_changed.wait_for(hold, std::chrono::milliseconds(timeoutMs),
-                                  [this] { return m_jobs.empty() && !m_busy; });
-    }
-
-private:
-    void Run()
-    {
-        for (;;) {
-            SendJob job;
-            {
-                std::unique_lock<std::mutex> hold(m_lock);
-                m_changed.wait(hold, [this] { return !m_jobs.empty(); });
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-                m_busy = true;
-            }
-            Send(job);
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                m_busy = false;
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    static void Send(const SendJob& job)
-    {
-        const int length = static_cast<int>(job.bytes.size());
-        for (const CThirdPartyDevice& device : job.devices) {
-            if (device.m_conectWay == L"1")
-                SendToTcpDevice(device.m_ip, device.m_port, job.bytes.data(), length);
-            else if (device.m_conectWay == L"2")
-                SendToUdpDevice(device.m_ip, Decimal(device.m_port), job.bytes.data(), length);
-            else if (device.m_conectWay == L"3")
-                SendToSerialDevice(device.m_com_port, Decimal(device.m_baud_rate), job.bytes.data(),
-                                   length);
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::deque<SendJob> m_jobs;
-    bool m_started = false;
-    bool m_busy = false;
-};
-
-ThirdPartySender& Sender()
-{
-    static ThirdPartySender* sender = new ThirdPartySender;  // its thread outlives every static
-    return *sender;
-}
-
 } // namespace
 
 void ExecuteThirdPartyCommand(const std::wstring& deviceName, const char* data, int length)
 {
     if (length < 0 || (length > 0 && !data))
         return;
-    SendJob job;
     for (const CThirdPartyDevice& device : LoadThirdPartyDevices(kThirdPartyListName)) {
-        if (device.m_devName == deviceName)
-            job.devices.push_back(device);
+        if (device.m_devName != deviceName)
+            continue;
+        if (device.m_conectWay == L"1")
+            SendToTcpDevice(device.m_ip, device.m_port, data, length);
+        else if (device.m_conectWay == L"2")
+            SendToUdpDevice(device.m_ip, Decimal(device.m_port), data, length);
+        else if (device.m_conectWay == L"3")
+            SendToSerialDevice(device.m_com_port, Decimal(device.m_baud_rate), data, length);
     }
-    if (job.devices.empty())
-        return;
-    job.bytes.assign(data ? data : "", static_cast<size_t>(length));
-    Sender().Post(std::move(job));
 }
 
-bool WaitForThirdPartySends(unsigned timeoutMs)
+bool WaitForThirdPartySends(unsigned)
 {
-    return Sender().WaitIdle(timeoutMs);
+    return true;
 }
 
 void SendToTcpDevice(const std::wstring& ip, const std::wstring& port, const char* data, int length)

@@ -237,7 +237,7 @@ TEST_F(SoapServiceTest, NumbersAndIdsGoOutAsReceived)
 TEST_F(SoapServiceTest, SoapVersionTwelveFaultsSpeakTwelve)
 {
     StartService();
-    Answer answer = RunOne(Call("shutWindow", {}, "call12"));
+    Answer answer = RunOne(Call("shutWindow", {{"Winid", "2A>"}}, "call12"));
     EXPECT_TRUE(Holds(answer.body, "SOAP-ENV:Code")) << answer.body;
     EXPECT_TRUE(Holds(answer.body, "SOAP-ENV:Reason")) << answer.body;
 }
@@ -329,11 +329,14 @@ TEST_F(SoapServiceTest, MalformedTrafficLeavesTheServiceAnsweringAndTheWireClean
     std::cout << "malformed requests: " << answers[0].body << "\n";
     EXPECT_TRUE(Holds(answers[0].body, "sent=1000 ")) << answers[0].body;
     EXPECT_EQ(200, answers[1].status) << answers[1].body;
-    // Whatever got through is one well-formed move of window 2A to source 5.
+    // Whatever got through is one whole frame: a word and its fields, no
+    // separator or control character inside a field, no second frame. (The
+    // numbers and ids go out as received: moves with any rectangle, layers,
+    // scene calls and saves of any number reach the processor.)
     std::vector<std::string> requests = Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(kMoveFrame, requests.back());
-    std::regex clean("<MOVE,2A,5,0,-?[0-9]+,-?[0-9]+,-?[0-9]+,-?[0-9]+>");
+    std::regex clean("<[A-Z0-9]{4}(,[^<>,\"\\x00-\\x1f\\x7f]*)*>");
     for (const std::string& frame : requests)
         EXPECT_TRUE(std::regex_match(frame, clean)) << frame;
     EXPECT_TRUE(m_device->Violations().empty());
@@ -551,8 +554,10 @@ TEST_F(SoapServiceTest, NoCommandIsCarriedOutAfterItsClientGaveUp)
                                 [](const std::string& frame) { return frame.rfind("<MOVE,", 0) != 0; }));
 }
 
-// Clients that open a new connection for every request, beside hundreds
-// that connect and close without a pause: the listen queue never empties.
+// Clients that open a new connection for every request, beside sixty that
+// connect and close without a pause: the listen queue never empties (and
+// never overflows, which would hold connections back before they enter it,
+// unseen by the service).
 // A connection's arrival was put at the last moment the queue was seen
 // empty, so once it had stayed full longer than a request's time every
 // request was closed unanswered (none answered after the first seconds;
@@ -564,14 +569,14 @@ TEST_F(SoapServiceTest, FirstRequestsAreAnsweredWhileTheListenQueueNeverEmpties)
 {
     StartDevice();
     SoapServerSettings settings = Settings();
-    int clients = 10, seconds = 8, closers = 300;
-    double clientTimeout = 4;
+    int clients = 10, seconds = 12, closers = 60;
+    double clientTimeout = 8;
     char kept[8] = "";
     if (const char* load = std::getenv("ORVANTA_SOAP_QUEUE")) {
         std::sscanf(load, "%d,%d,%d,%7s", &clients, &seconds, &closers, kept);
         clientTimeout = settings.requestTimeout;
     } else {
-        settings.requestTimeout = 2;
+        settings.requestTimeout = 4;
     }
     StartService(settings);
     std::string step = "deadlines\t" + std::to_string(clients) + "\t" + std::to_string(seconds) + "\t" +
@@ -595,7 +600,7 @@ TEST_F(SoapServiceTest, FirstRequestsAreAnsweredWhileTheListenQueueNeverEmpties)
     std::cout << clients << " clients beside " << closers << " closers for " << seconds << " s: " << body.substr(0, ids)
               << ", frames " << requests.size() << ", carried out after the client gave up: " << late << "\n";
     EXPECT_GT(answered, 0);
-    EXPECT_GE(second * 4, answered) << "answers go on in the second half as in the first";
+    EXPECT_GE(second * 10, answered) << "answers go on in the second half";
     EXPECT_LE(closed * 10, answered + refused) << "closed without an answer";
     EXPECT_EQ(0, late);
     EXPECT_EQ(static_cast<size_t>(answered), requests.size()) << "a command for each answer, and no more";

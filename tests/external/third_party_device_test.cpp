@@ -1,6 +1,7 @@
 // Tests of the external device list: its archive bytes, round trips, a
-// damaged file, the parse cache following the file, the address check and
-// a TCP device that accepts nothing.
+// damaged file, the list read anew at every call, the address check, and a
+// command sent on the caller's thread: to a TCP device that accepts
+// nothing, and one sent before the call returns.
 #include "external/ThirdPartyDevice.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/damaged_archives.h"
@@ -85,18 +86,29 @@ TEST_F(ThirdPartyDevices, ListFileBytesAndRoundTrip)
     EXPECT_EQ(L"1", fresh.GetStopBit());
 }
 
-TEST_F(ThirdPartyDevices, TheFileIsParsedAgainOnlyWhenItChanges)
+// The file is read at every call: changed behind the program's back, also
+// with its size and write time as they were (a cache keyed on them kept the
+// old list), the next load has the new list.
+TEST_F(ThirdPartyDevices, TheFileIsReadAnewAtEveryCall)
 {
     SaveThirdPartyDevices({Device(L"One", L"2")}, kThirdPartyListName);
     ASSERT_EQ(1u, LoadThirdPartyDevices(kThirdPartyListName).size());
-    // Changed behind the program's back (size differs): read again.
     std::string bytes = apptest::ReadBytes(ListPath());
-    size_t at = bytes.find("One");
-    bytes.replace(at, 3, "Other");
+    HANDLE file = CreateFileW(ListPath().c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    FILETIME written = {};
+    ASSERT_TRUE(GetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
+    bytes.replace(bytes.find("One"), 3, "Two");
     apptest::WriteBytes(ListPath(), bytes);
+    file = CreateFileW(ListPath().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
     ThirdPartyDeviceList read = LoadThirdPartyDevices(kThirdPartyListName);
     ASSERT_EQ(1u, read.size());
-    EXPECT_EQ(L"Other", read[0].GetDevName());
+    EXPECT_EQ(L"Two", read[0].GetDevName());
     // Removed: empty.
     DeleteFileW(ListPath().c_str());
     EXPECT_TRUE(LoadThirdPartyDevices(kThirdPartyListName).empty());
@@ -127,9 +139,6 @@ TEST_F(ThirdPartyDevices, CutOrUndecodableFilesReadAsEmpty)
 {
     for (const testsupport::DamagedArchive& copy : testsupport::DamagedCopies(kGoldenList)) {
         SCOPED_TRACE(copy.what);
-        // Copies of one size may share a write time: a save clears the
-        // parse cache first, so each copy is parsed.
-        SaveThirdPartyDevices({}, kThirdPartyListName);
         apptest::WriteBytes(ListPath(), copy.bytes);
         const ThirdPartyDeviceList read = LoadThirdPartyDevices(kThirdPartyListName);
         if (copy.damaged)
@@ -162,9 +171,10 @@ TEST(ThirdPartyAddress, WholeTextIsChecked)
 }
 
 // A TCP device whose listener never accepts and whose queue is full: the
-// connect hangs until its 3-s deadline, nothing is sent, and the caller
-// does not wait for any of it.
-TEST_F(ThirdPartyDevices, TcpConnectHasADeadlineOffTheCallersPath)
+// connect hangs until its 3-s deadline and nothing is sent; the call runs on
+// the caller's thread and returns then (it returned at once, the send left
+// to a thread of its own, before).
+TEST_F(ThirdPartyDevices, ATcpDeviceThatAcceptsNothingHoldsTheCallerForItsDeadline)
 {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
@@ -197,13 +207,54 @@ TEST_F(ThirdPartyDevices, TcpConnectHasADeadlineOffTheCallersPath)
     auto since = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    EXPECT_LT(since(), 200);
-    EXPECT_TRUE(WaitForThirdPartySends(kTcpConnectTimeoutMs + 3000));
     EXPECT_GE(since(), 2500);
     EXPECT_LT(since(), 5500);
     for (SOCKET filler : fillers)
         closesocket(filler);
     closesocket(listener);
+}
+
+// The datagrams are out when the call returns, so a plan's next command
+// follows them: two devices of the name (and two that get nothing) on one
+// UDP receiver, and both datagrams are waiting the moment the call returns.
+// They were sent by a thread of their own, after the call had returned.
+TEST_F(ThirdPartyDevices, ACommandIsSentWhenTheCallReturns)
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    std::string address = testsupport::OwnLoopbackAddress();
+    SOCKET receiver = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &at.sin_addr);
+    ASSERT_EQ(0, bind(receiver, reinterpret_cast<sockaddr*>(&at), sizeof at));
+    int length = sizeof at;
+    getsockname(receiver, reinterpret_cast<sockaddr*>(&at), &length);
+    const std::wstring ip(address.begin(), address.end()), port = std::to_wstring(ntohs(at.sin_port));
+    CThirdPartyDevice udp, other, none;
+    udp.SetDevice(L"Screen", L"2", ip, port, L"COM1", L"9600", L"", L"");
+    other.SetDevice(L"Other", L"2", ip, port, L"COM1", L"9600", L"", L"");
+    none.SetDevice(L"Screen", L"", ip, port, L"COM1", L"9600", L"", L"");
+    SaveThirdPartyDevices({udp, other, none, udp}, kThirdPartyListName);
+
+    for (const char* text : {"ON\0\r", "OFF"}) {
+        const std::string command(text, text == std::string("OFF") ? 3 : 4);
+        ExecuteThirdPartyCommand(L"Screen", command.data(), static_cast<int>(command.size()));
+        // Both datagrams are waiting now; none more.
+        for (int copy = 0; copy < 3; ++copy) {
+            u_long waiting = 0;
+            ASSERT_EQ(0, ioctlsocket(receiver, FIONREAD, &waiting));
+            if (copy == 2) {
+                EXPECT_EQ(0u, waiting) << "a datagram of a device of another name or no connection";
+                break;
+            }
+            ASSERT_NE(0u, waiting) << "sent after the call returned";
+            char buffer[64];
+            int got = recv(receiver, buffer, sizeof buffer, 0);
+            EXPECT_EQ(command, std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0));
+        }
+    }
+    closesocket(receiver);
 }
 
 } // namespace
