@@ -19,7 +19,8 @@ public:
     // whether it is stored. 0, -1 (link failure or error reply) or 0x10000
     // (paging failure). On paged firmware the result is the window list's:
     // "called", when given, tells whether the "CALL" itself went through
-    // (was answered, and not with the error reply).
+    // (was answered, not with the error reply, and on paged firmware not
+    // with the 0 of a scene the processor does not hold).
     int CallSceneReadNames(UINT address, int frameType, int scene, int*& values, int& count, int wantValues,
                            int readOnly, int group, int query, bool* called = nullptr);
     // The same; with contentsFlag also the window contents ("GWCT"), five

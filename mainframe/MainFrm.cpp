@@ -548,14 +548,16 @@ CBaseSceneManager* CMainFrame::CurrentSceneStore(int* group) const
     return GetBaseSceneManager();
 }
 
-void CMainFrame::CallScene(int n)
+BOOL CMainFrame::CallScene(int n)
 {
     CGridView* view = GetGridView();
+    int called = 0;
     if (view != nullptr && view->GetWorkMode() == 1)
-        GetMartixSceneManager()->CallScene(n);
+        called = GetMartixSceneManager()->CallScene(n);
     else
-        GetBaseSceneManager()->CallScene(n, view != nullptr ? view->GetCurWall() : 0);
+        called = GetBaseSceneManager()->CallScene(n, view != nullptr ? view->GetCurWall() : 0);
     Invalidate();
+    return called != 0;
 }
 
 void CMainFrame::UpdateQuickSceneCaptions()

@@ -120,8 +120,9 @@ public:
     int GetWallSetState(int wall) const { return wall >= 0 && wall < 6 ? m_nWallSetState[wall] : 0; }
 
     // Calls scene n (1..128) on the current wall (the matrix store in work
-    // mode 1); no check that it exists; the frame is invalidated.
-    void CallScene(int n);
+    // mode 1); no check that it exists; the frame is invalidated. TRUE when
+    // the scene was called (the store's result).
+    BOOL CallScene(int n);
 
     // The text followed by "(<port type name><port number>)" of output i of
     // the wall (or matrix) output manager.

@@ -313,7 +313,10 @@ void CMainFrame::OnQuickScene(UINT id)
         MessageBox(FrameText("strMessBox7"), L"", MB_OK);
         return;
     }
-    CallScene(n);
+    // A call the processor refused changes nothing shown, its button's
+    // check included.
+    if (!CallScene(n))
+        return;
     SetCurrentQuickScene(n);
     RedrawQuickSceneButtons();
 }

@@ -309,14 +309,20 @@ int CBaseSceneManager::CallScene(int number, int wall)
         return 0;
     int* values = nullptr;
     int count = 0;
-    int result =
-        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, number, values, count, 1, 0, wall, 0);
-    if (result == 0) {
+    bool called = false;
+    int result = GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, number, values, count,
+                                                          1, 0, wall, 0, &called);
+    // A call the processor refused is a failure like any other: its wall
+    // keeps its windows, so the view keeps them too. (On paged firmware the
+    // list still comes back — the stored scene's, empty for a scene the
+    // processor no longer holds — and would show an empty wall.)
+    const bool taken = result == 0 && called;
+    if (taken) {
         if (CDrawWndPage* page = CDrawWndPage::Current())
             page->LoadWindowsFromBuffer(values, count, wall);
     }
     delete[] values;
-    return result == 0 ? 1 : 0;
+    return taken ? 1 : 0;
 }
 
 int CBaseSceneManager::ReadAllWallWindows()

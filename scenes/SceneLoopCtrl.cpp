@@ -77,12 +77,19 @@ void SceneLoopCallThread(int scene, int wall)
     const SceneCallEnd counted;
     int* values = nullptr;
     int count = 0;
-    int result =
-        GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, scene, values, count, 1, 0, wall, 0);
+    bool called = false;
+    int result = GetSceneCommandSet()->CallSceneReadNames(CCommunicateCore::kConnectAddress, 1, scene, values, count,
+                                                          1, 0, wall, 0, &called);
     CDrawWndPage* page = CDrawWndPage::Current();
     CWallViewHost* view = page ? page->GetView() : nullptr;
     HWND hwnd = view ? view->GetViewHwnd() : nullptr;
-    if (result == 0 && hwnd)
+    // A step the processor refused fails like any other: the wall it kept is
+    // the wall shown (the list read after a refused call is not the wall's),
+    // and its quick scene, if it has one, is not marked current.
+    const bool taken = result == 0 && called;
+    if (taken && scene >= 1 && scene <= 10)
+        SetCurrentQuickScene(scene);
+    if (taken && hwnd)
         SendWallWindowList(hwnd, values, count, wall);
     delete[] values;
     if (view)
@@ -307,9 +314,7 @@ void CSceneLoopCtrl::SceneLoopWorker(int group)
         }
         if (scene > 0) {
             if (group == ShownWall) {
-                if (scene >= 1 && scene <= 10)
-                    SetCurrentQuickScene(scene);
-                BeginSceneCall();  // its thread ends the count
+                BeginSceneCall();  // its thread ends the count; it marks the quick scene
                 std::thread(SceneLoopCallThread, scene, group).detach();
             } else {
                 // The whole exchange is part of the step: the other lists

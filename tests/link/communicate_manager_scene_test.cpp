@@ -281,7 +281,7 @@ TEST_F(SceneCommands, WindowCountBeyondTheListsEndsTheCall)
         m_device.ClearLog();
         m_device.Misbehave("GWNN", Misbehaviour().Reply(std::string("<GWNN,5A,") + count + ">"));
         Read read = CallAndRead(*Manager(), 5, kWallA, 0);
-        EXPECT_EQ(0x10000, read.result);
+        ASSERT_EQ(0x10000, read.result);
         EXPECT_EQ(kUntouched, read.count);
         for (const std::string& frame : Requests())
             EXPECT_EQ(std::string::npos, frame.find("GWNM")) << frame;

@@ -1,5 +1,6 @@
 // Tests of the main window's command table against the emulator, through
-// the real frame and wall view: scene buttons and quick scenes, the snap
+// the real frame and wall view: scene buttons and quick scenes (one the
+// processor refuses changing nothing shown), the snap
 // modes, resetting the active area, unmapping outputs, the mode switch and
 // its lock, synchronisation, auto refresh, the rules as the buttons see
 // them, and screenshots of both work modes after a read-out.
@@ -22,6 +23,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/screenshot.h"
 #include "tools/emulator/DeviceDescription.h"
+#include "wall/DrawWndObj.h"
 #include "wall/DrawWndTracker.h"
 #include "wall/GridView.h"
 
@@ -190,6 +192,48 @@ TEST_F(FrameCommandsTest, QuickScenesCallOnlyStoredScenesAndCheckTheLastOne)
     EXPECT_EQ(1, first.checked);
 }
 
+// A quick scene the processor no longer holds: the call is refused
+// ("<CALL,2A,0>" on paged firmware), and nothing shown changes — the wall's
+// windows, the checked button, the window commands.
+TEST_F(FrameCommandsTest, AQuickSceneTheProcessorRefusesChangesNothingShown)
+{
+    CMainFrame* frame = OpenReadOut();
+    ASSERT_NE(nullptr, frame);
+    CGridView* view = GetGridView();
+    ASSERT_NE(nullptr, view);
+    auto* head = new CSceneHeadInfo;  // in the store, no longer on the processor
+    head->SceneNo = 2;
+    head->SetName(L"Gone");
+    ASSERT_GE(GetBaseSceneManager()->AddScene(head), 0);
+    auto windows = [&] {
+        std::vector<std::pair<int, CRect>> list;
+        for (int i = 0; i < view->page.GetWindowCount(0); ++i)
+            list.emplace_back(view->page.GetWindowAt(i, 0)->GetId(), view->page.GetWindowAt(i, 0)->GetRect());
+        return list;
+    };
+    const auto before = windows();
+    ASSERT_EQ(3u, before.size());
+    SetCurrentQuickScene(-1);
+    const int clearBefore = Update(frame, ID_WINDOW_CLEAR).enabled;
+    ASSERT_EQ(1, clearBefore);
+
+    for (bool errorReply : {false, true}) {
+        SCOPED_TRACE(errorReply ? "error reply" : "scene not held");
+        if (errorReply)
+            m_device.Misbehave("CALL", emulator::Misbehaviour().Error(2));
+        m_device.ClearLog();
+        frame->SendMessage(WM_COMMAND, ID_QUICK_SCENE_FIRST + 1,
+                           reinterpret_cast<LPARAM>(frame->GetQuickSceneBar().m_hWnd));
+        ASSERT_FALSE(WithWord("CALL").empty());
+        EXPECT_NE(std::string::npos, WithWord("CALL")[0].find(",2A"));
+        EXPECT_EQ(3u, m_device.State().walls[0].windows.size());
+        EXPECT_EQ(before, windows());
+        EXPECT_EQ(-1, GetCurrentQuickScene());
+        EXPECT_EQ(0, Update(frame, ID_QUICK_SCENE_FIRST + 1).checked);
+        EXPECT_EQ(clearBefore, Update(frame, ID_WINDOW_CLEAR).enabled);
+    }
+}
+
 TEST_F(FrameCommandsTest, ATourOfTheShownWallChecksTheQuickSceneButtonOfItsScene)
 {
     CMainFrame* frame = OpenReadOut();
@@ -200,6 +244,8 @@ TEST_F(FrameCommandsTest, ATourOfTheShownWallChecksTheQuickSceneButtonOfItsScene
         head->SceneNo = number;
         head->DwellMs = head->TimeLeftMs = 60000;
         ASSERT_GE(store->AddScene(head), 0);
+        // The processor holds them (a step it refuses checks nothing).
+        m_device.Modify([number](emulator::DeviceState& state) { state.scenes[{0, number}]; });
     }
     CMYToolBar& bar = frame->GetQuickSceneBar();
     auto checked = [&](UINT id) {

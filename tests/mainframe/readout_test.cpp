@@ -8,7 +8,9 @@
 // that trickles noise into a step (the read-out ends with its box, and a
 // close meanwhile takes the window off the screen at once); six walls of 64
 // windows rebuilt, and cleared and rebuilt again, while the window answers;
-// the read-out with every reply in two segments, over TCP and UDP.
+// the read-out with every reply in two segments, over TCP and UDP; a
+// processor answering every count with 2^31 - 1 (the read-out ends as
+// promptly as a normal one, memory flat).
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
@@ -28,6 +30,7 @@
 #include "tests/support/bitmap_file.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/work_timeout.h"
 #include "tools/emulator/DeviceDescription.h"
@@ -813,6 +816,65 @@ TEST_P(ReadoutInSegments, CostsOnlyTheSegmentsPauses)
     std::printf("read-out of wall2x2 over %s: %zu exchanges, %.2f s whole, %.2f s in two segments\n",
                 udp ? "UDP" : "TCP", whole.size(), wholeSeconds, splitSeconds);
     EXPECT_TRUE(m_device.Violations().empty());
+}
+
+// A processor that answers every count with 2^31 - 1 (windows of a scene,
+// slots, preview cards and their cells, subtitle items, 3D-sync ports, port
+// positions, screens): each count is refused where it enters, so stage 1
+// ends about as soon as a normal one, measured in the same run, and memory
+// stays flat. Once the scene's window count held the link for hours while
+// its lists grew. A count of one word at a time reaches the steps after the
+// card inventory, which a wrong slot grid ends. (The preview cards' count
+// has its own bound, more than four ends their read with a box; the
+// device has none, so their mosaic is not read here.)
+TEST_F(ReadoutTest, CountsOfTwoToTheThirtyOneEndStageOnePromptly)
+{
+    ConnectTcp();
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    auto timedStage = [this] {
+        const Clock::time_point start = Clock::now();
+        RunStage1();
+        return MillisSince(start);
+    };
+    timedStage();  // the first read-out makes what later ones reuse
+    long long normal = 0;
+    const size_t normalGrowth = testsupport::MemoryGrowthDuring([&] { normal = std::max(normal, timedStage()); });
+    normal = std::max(normal, timedStage());
+    const long long limit = 4 * normal;
+
+    for (const char* word : {"*", "GWNN", "GSYN", "GTLN", "GCMG", "RCN1"}) {
+        SCOPED_TRACE(word);
+        if (!Manager()->IsConnected()) {
+            ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+        }
+        m_device.Misbehave(word, emulator::Misbehaviour().Counts(2147483647), 0);
+        // Should the read go on past the limit, the processor drops the link,
+        // so that the read-out ends and the time tells.
+        std::atomic<bool> ended{false};
+        std::thread watchdog([&] {
+            const Clock::time_point start = Clock::now();
+            while (!ended.load() && MillisSince(start) < limit)
+                ::Sleep(10);
+            if (!ended.load())
+                m_device.Misbehave("*", emulator::Misbehaviour().DropConnection(), 0);
+        });
+        long long took = 0;
+        const size_t growth = testsupport::MemoryGrowthDuring([&] { took = timedStage(); });
+        ended = true;
+        watchdog.join();
+        m_device.ClearMisbehaviour();
+        std::vector<std::string> words = Words();
+        if (std::string(word) != "*")
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                    [&](const std::string& asked) { return asked.rfind(word, 0) == 0; }))
+                << Joined(words);
+        std::printf("counts of 2^31-1 in %s: read-out ended after %lld ms (normal %lld ms), memory grew %zu KB\n",
+                    word, took, normal, growth / 1024);
+        EXPECT_LT(took, limit);
+        EXPECT_LT(growth, normalGrowth + 16 * testsupport::kMegabyte);
+        EXPECT_EQ(3, GetInitialManager()->GetStage());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpAndUdp, ReadoutInSegments, ::testing::Values(false, true),

@@ -207,7 +207,7 @@ TEST_F(RecordCards, MosaicBeyondEightASideIsRefused)
         EXPECT_EQ(mosaic ? c.columns : 0, ctrl->cards[0]->columns);
         m_device->ClearLog();
         ASSERT_EQ(1, ctrl->LayoutRecordWindows(1));
-        EXPECT_EQ(c.cellsAsked, Requests("GMNI").size());
+        ASSERT_EQ(c.cellsAsked, Requests("GMNI").size());  // stop at the first grid taken whole
         EXPECT_EQ(mosaic ? c.rows : 0, ctrl->cards[0]->rows);
     }
 }

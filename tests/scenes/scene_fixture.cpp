@@ -1,6 +1,8 @@
 // scene_fixture.cpp: the scene tests' view window and set-up.
 #include "tests/scenes/scene_fixture.h"
 
+#include "wall/DrawWndObj.h"
+
 namespace scenetest {
 
 namespace {
@@ -76,6 +78,19 @@ void SceneTest::StoreEmulatorScene(int wall, int number, int windows)
             scene.windows.push_back(window);
         }
     });
+}
+
+std::vector<std::string> SceneTest::WallWindows(int wall)
+{
+    std::vector<std::string> windows;
+    for (int i = 0; i < m_page->GetWindowCount(wall); ++i) {
+        const CDrawWndObj* window = m_page->GetWindowAt(i, wall);
+        const CRect r = window->GetRect();
+        windows.push_back(std::to_string(window->GetId()) + " source " + std::to_string(window->GetSource()) +
+                          " layer " + std::to_string(window->GetLayer()) + " at " + std::to_string(r.left) + "," +
+                          std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom));
+    }
+    return windows;
 }
 
 } // namespace scenetest

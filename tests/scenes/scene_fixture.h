@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace scenetest {
 
@@ -71,6 +73,9 @@ protected:
 
     // Stores scene "number" of "wall" with "windows" in the emulator.
     void StoreEmulatorScene(int wall, int number, int windows);
+
+    // The wall model's windows of "wall": id, source, layer and rectangle.
+    std::vector<std::string> WallWindows(int wall);
 
     SceneTestView m_sceneView;
 };

@@ -1,7 +1,7 @@
 // Tests of the scene stores: the record bytes, the scrambled file, ordered
 // insertion, hostile files, atomic saves (an injected write failure, a
 // writer killed mid-save), and the wall and matrix scene calls against the
-// emulator.
+// emulator (a call the processor refuses leaving the wall as shown).
 #include "app/FileScrambling.h"
 #include "app/AtomicSave.h"
 #include "tests/scenes/scene_fixture.h"
@@ -384,6 +384,40 @@ TEST_F(SceneTest, WallSceneCall)
     EXPECT_EQ(0, store->CallScene(5, 1));
     EXPECT_EQ(3, m_page->GetWindowCount(1));
     EXPECT_EQ(0, store->CallScene(5, 6));
+}
+
+// A call the processor refuses leaves its wall as it was, so the model
+// keeps the windows it shows: a scene it no longer holds (paged firmware
+// answers the call with 0 and reads back an empty scene) and an error
+// reply alike. An accepted call still rebuilds the wall.
+TEST_F(SceneTest, ARefusedCallLeavesTheWallItShows)
+{
+    Connect(walltest::kWallDevice + std::string("wall B 2x2 screen=960x540 outputs=5,6,7,8\nfeature 256 2\n"));
+    StoreEmulatorScene(1, 5, 3);
+    StoreEmulatorScene(1, 6, 1);
+    CBaseSceneManager* store = GetBaseSceneManager();
+    ASSERT_EQ(1, store->CallScene(5, 1));
+    const std::vector<std::string> shown = WallWindows(1);
+    ASSERT_EQ(3u, shown.size());
+
+    struct Case {
+        const char* what;
+        int scene;
+        bool errorReply;
+    } cases[] = {{"a scene the processor no longer holds", 9, false}, {"an error reply", 6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.errorReply)
+            m_device->Misbehave("CALL", emulator::Misbehaviour().Error(2));
+        m_device->ClearLog();
+        EXPECT_EQ(0, store->CallScene(c.scene, 1));
+        EXPECT_EQ("<CALL," + std::to_string(c.scene) + "B>", Requests("CALL").at(0));
+        EXPECT_EQ(3u, m_device->State().walls[1].windows.size());
+        EXPECT_EQ(shown, WallWindows(1));
+    }
+
+    ASSERT_EQ(1, store->CallScene(6, 1));
+    EXPECT_EQ(1u, WallWindows(1).size());
 }
 
 TEST_F(SceneTest, MatrixSceneCallSendsTheRouting)

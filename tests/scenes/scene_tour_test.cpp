@@ -1,6 +1,7 @@
 // Tests of the scene tour engine against the emulator: the timing of a
 // two-scene tour of the shown wall with its rebuilds, a tour of another
-// wall that only reaches the processor, the matrix tour beside the wall
+// wall that only reaches the processor, a refused step that leaves the
+// shown wall as it is, the matrix tour beside the wall
 // tours, the lock a step of a wall not shown holds through its call,
 // stopping, and shutting down and starting again.
 #include "tests/scenes/scene_fixture.h"
@@ -120,6 +121,33 @@ TEST_F(SceneTourTest, ShownWallTourTimingAndRebuilds)
     EXPECT_LE(active.RemainingMs, 5000);
 }
 
+// A step of the shown wall that the processor refuses (a scene it no
+// longer holds) sends no list and marks no quick scene: the wall keeps the
+// windows it shows, and the view is refreshed all the same.
+TEST_F(SceneTourTest, ARefusedStepLeavesTheShownWall)
+{
+    StoreEmulatorScene(0, 3, 2);
+    ASSERT_EQ(1, GetBaseSceneManager()->CallScene(3, 0));
+    const std::vector<std::string> shown = WallWindows(0);
+    ASSERT_EQ(2u, shown.size());
+    AddScenes(0, {{4, 5000}});  // in the store, no longer on the processor
+    CBaseSceneManager* store = GetBaseSceneManager();
+    const int list[] = {4};
+    store->SetLoopList(list, 1, 0);
+    SetCurrentQuickScene(0);
+    const int refreshes = m_sceneView.wallRefreshes.load();
+    const size_t deliveries = m_sceneView.Deliveries().size();
+    ASSERT_EQ(1, store->StartLoop());
+    ASSERT_TRUE(
+        PumpUntil([&] { return CallCount("<CALL,4A>") >= 1 && m_sceneView.wallRefreshes > refreshes; }, 5000));
+    store->GetLoopCtrl().Shutdown();
+    PumpFor(50);
+    EXPECT_EQ(deliveries, m_sceneView.Deliveries().size());
+    EXPECT_EQ(shown, WallWindows(0));
+    EXPECT_EQ(2u, m_device->State().walls[0].windows.size());
+    EXPECT_EQ(0, GetCurrentQuickScene());  // scene 4's button is not checked
+}
+
 TEST_F(SceneTourTest, OtherWallTourOnlyReachesTheProcessor)
 {
     StoreEmulatorScene(1, 4, 2);
@@ -220,6 +248,7 @@ TEST_F(SceneTourTest, ShutdownWaitsForTheShownWallsCall)
     const int list[] = {3};
     store->SetLoopList(list, 1, 0);
     m_device->Misbehave("CALL", emulator::Misbehaviour().Delay(1500));
+    SetCurrentQuickScene(0);
     const int refreshes = m_sceneView.wallRefreshes.load();
     ASSERT_EQ(1, store->StartLoop());
     ASSERT_TRUE(PumpUntil([&] { return CallCount("<CALL,3A>") == 1; }, 5000));
