@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -33,15 +34,29 @@ std::wstring UpToNul(const wchar_t* from, const wchar_t* to)
     return std::wstring(from, nul);
 }
 
-std::wstring Widen(const char* bytes, int count, UINT codePage)
+// The bytes of one character starting with "lead": in UTF-8 by its lead
+// byte, in a code page by whether the byte leads a double-byte character.
+size_t CharacterBytes(unsigned char lead, UINT codePage)
 {
-    if (count <= 0)
-        return std::wstring();
-    int length = ::MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
-    std::wstring text(static_cast<size_t>(std::max(length, 0)), L'\0');
-    if (length > 0)
-        ::MultiByteToWideChar(codePage, 0, bytes, count, text.data(), length);
-    return text;
+    if (codePage == CP_UTF8)
+        return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return ::IsDBCSLeadByteEx(codePage, lead) ? 2 : 1;
+}
+
+// How many of "count" bytes, at most "limit", hold whole characters (one
+// character at least, even when it alone is longer than the limit).
+size_t WholeCharacters(const char* bytes, size_t count, size_t limit, UINT codePage)
+{
+    if (count <= limit)
+        return count;
+    size_t taken = 0;
+    for (;;) {
+        const size_t step = CharacterBytes(static_cast<unsigned char>(bytes[taken]), codePage);
+        if (taken + step > limit)
+            break;
+        taken += step;
+    }
+    return taken > 0 ? taken : std::min(CharacterBytes(static_cast<unsigned char>(bytes[0]), codePage), count);
 }
 
 std::wstring Decode(const std::string& bytes)
@@ -49,7 +64,7 @@ std::wstring Decode(const std::string& bytes)
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
-        return Widen(bytes.data() + 3, static_cast<int>(size - 3), CP_UTF8);
+        return WidenInPieces(bytes.data() + 3, size - 3, CP_UTF8);
     if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
         const bool bigEndian = data[0] == 0xFE;
         std::wstring text((size - 2) / 2, L'\0');
@@ -59,7 +74,7 @@ std::wstring Decode(const std::string& bytes)
         }
         return text;
     }
-    return Widen(bytes.data(), static_cast<int>(size), CP_ACP);
+    return WidenInPieces(bytes.data(), size, CP_ACP);
 }
 
 // The profile functions hand a value in matching quotes without them; a
@@ -76,20 +91,54 @@ CString ValueText(std::wstring value)
 
 } // namespace
 
+std::wstring WidenInPieces(const char* bytes, size_t count, unsigned codePage, size_t pieceBytes)
+{
+    std::wstring text;
+    for (size_t at = 0; at < count;) {
+        const size_t take = WholeCharacters(bytes + at, count - at, std::max<size_t>(pieceBytes, 1), codePage);
+        const int length = ::MultiByteToWideChar(codePage, 0, bytes + at, static_cast<int>(take), nullptr, 0);
+        if (length > 0) {
+            const size_t end = text.size();
+            text.resize(end + static_cast<size_t>(length));
+            ::MultiByteToWideChar(codePage, 0, bytes + at, static_cast<int>(take), text.data() + end, length);
+        }
+        at += take;
+    }
+    return text;
+}
+
 bool CLanguageTable::Load(const CString& path)
 {
     m_sections.clear();
     CScopedHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > MAXDWORD)
+    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0)
         return false;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && !::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+    // The whole file, however large: only memory that cannot be had bounds
+    // it, and then the table stays empty and the caller reads otherwise.
+    try {
+        std::string bytes;
+        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size())
+            return false;
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            constexpr size_t kReadPiece = 64 * 1024 * 1024;  // ReadFile counts in a DWORD
+            const DWORD piece = static_cast<DWORD>(std::min(bytes.size() - done, kReadPiece));
+            DWORD read = 0;
+            if (!::ReadFile(file.Get(), bytes.data() + done, piece, &read, nullptr))
+                return false;
+            if (read == 0)
+                break;  // shorter now than when it was measured
+            done += read;
+        }
+        bytes.resize(done);
+        Parse(bytes);
+    } catch (const std::bad_alloc&) {
+        m_sections.clear();
         return false;
-    bytes.resize(read);
-    Parse(bytes);
+    }
     return true;
 }
 

@@ -18,8 +18,9 @@
 // a value in matching quotes ('...' or "...") loses them.
 class CLanguageTable {
 public:
-    // Reads the file anew; an empty file leaves the table empty (every text
-    // missing). FALSE (and an empty table) when the file cannot be read.
+    // Reads the file anew, whole, whatever its size; an empty file leaves
+    // the table empty (every text missing). FALSE (and an empty table) when
+    // the file cannot be read or its texts do not fit in memory.
     bool Load(const CString& path);
     // Reads the file's bytes (as they are on disk).
     void Parse(const std::string& bytes);
@@ -34,3 +35,8 @@ private:
 
     std::unordered_map<std::wstring, std::unordered_map<std::wstring, CString>> m_sections;
 };
+
+// Text of a code page (CP_UTF8 too) widened as MultiByteToWideChar widens
+// it, in calls of at most "pieceBytes" bytes each cut between characters:
+// the call counts bytes in an int, a language file need not fit one.
+std::wstring WidenInPieces(const char* bytes, size_t count, unsigned codePage, size_t pieceBytes = size_t{1} << 30);

@@ -46,13 +46,6 @@ bool RecentlyWritten(const FILETIME& written)
     return ticks(now) < ticks(written) + kSettledTicks;
 }
 
-// A language file holds a few hundred short texts (about 25 KB). The
-// profile functions read the whole file for every lookup, so a damaged or
-// hostile file of many megabytes would cost its size several times over at
-// each one: a larger file is not read, and its texts fall back as those of
-// a missing key do.
-constexpr ULONGLONG kMaxLanguageFileBytes = 1024 * 1024;
-
 CString ReadLanguageText(const CString& path, const char* section, const char* key)
 {
     // Only read: GetPrivateProfileStringW answers the default for a missing
@@ -95,14 +88,14 @@ CString GetLanguageText(const char* section, const char* key)
     // step could leave its time as it was.
     if (!FileStamp(path, written, size))
         return ReadLanguageText(path, section, key);
-    if (size > kMaxLanguageFileBytes)
-        return CString();
     if (RecentlyWritten(written))
         return ReadLanguageText(path, section, key);
     std::lock_guard<std::mutex> hold(g_cache.lock);
     if (g_cache.path != path || std::memcmp(&g_cache.written, &written, sizeof written) != 0 || g_cache.size != size) {
         if (!g_cache.texts.Load(path)) {
-            // Not readable just now (held by a writer): asked again next time.
+            // Not readable just now (held by a writer), or more than memory
+            // holds: the profile functions answer, and the file is asked
+            // again next time.
             g_cache.path.Empty();
             return ReadLanguageText(path, section, key);
         }

@@ -387,15 +387,6 @@ BOOL CConnectConfigDlg::CheckDevice()
         return FALSE;
     }
     int function = manager->ReadDeviceInfo(address, 1);
-    // A device whose type decides the work mode has it set as soon as its
-    // word is read, and the operator's mode switch locked; the type test
-    // below still decides whether the connection stands (a failed check
-    // disconnects, which unlocks the switch again).
-    if (int mode = FixedWorkModeOf(function)) {
-        if (g_neighbours.fixWorkMode)
-            g_neighbours.fixWorkMode(mode);
-        WorkModeFixed = 1;
-    }
     CString mismatch;
     mismatch.Format(L"%s(0x%0x)", static_cast<LPCWSTR>(Text("strMessBox14")), function);
     if (!IsProcessorType(function)) {
@@ -413,6 +404,13 @@ BOOL CConnectConfigDlg::CheckDevice()
     GetLogManager()->SetFilePath(GetDeviceInfoFolder() + name + L"\\Log\\rezuvez.log");
     if (g_neighbours.reloadForDevice)
         g_neighbours.reloadForDevice();
+    // Only a device that passed the check may decide the wall's work mode
+    // and lock the operator's switch: a refused one leaves both alone.
+    if (int mode = FixedWorkModeOf(function)) {
+        if (g_neighbours.fixWorkMode)
+            g_neighbours.fixWorkMode(mode);
+        WorkModeFixed = 1;
+    }
     return TRUE;
 }
 
@@ -578,6 +576,8 @@ void CConnectConfigDlg::OnApplyBaud()
         SetDlgItemInt(IDC_EDIT_CUR_BAUD, static_cast<UINT>(rate), FALSE);
         ShowBox(MB_OK, "strMessBox15", "strMessBox15");
     };
+    // Every box of the baud change has the one caption the dialog gives it
+    // ("strMessBox15"); the text tells success from failure.
     auto fail = [&] { ShowBox(MB_OK, "strMessBox16", "strMessBox15"); };
     if (manager->IsConnected()) {
         if (manager->SetComRate(target) == 0)

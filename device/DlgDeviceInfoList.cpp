@@ -12,7 +12,6 @@
 #include "link/CommunicateManagerDevice.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
-#include "platform/core/TextContrast.h"
 #include "platform/ui/DataExchange.h"
 
 #include <string>
@@ -23,9 +22,9 @@ constexpr int kTabControl = 1385;
 constexpr int kSketchMapButton = 1363;
 constexpr int kFirstListId = 1001;
 constexpr int kColumnWidth = 120;
-// A card in trouble gets a red row; its text is chosen to read on the red.
-constexpr COLORREF kProblemBack = RGB(255, 0, 0);
-const COLORREF kProblemText = textcontrast::ReadableTextOn(kProblemBack);
+// A card in trouble gets a row of red text on black (about 5.3 : 1).
+constexpr COLORREF kProblemText = RGB(255, 0, 0);
+constexpr COLORREF kProblemBack = RGB(0, 0, 0);
 
 enum ListIndex { kSystemList, kInputList, kOutputList, kPreviewList };
 

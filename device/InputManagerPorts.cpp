@@ -7,7 +7,6 @@
 #include "device/DeviceModelHost.h"
 #include "device/EdidFile.h"
 #include "device/InputManager.h"
-#include "link/CommandResult.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScopedHandle.h"
@@ -81,14 +80,12 @@ void CInputManager::EditIpInputUrl(int index, int x, int y)
         return;
     CInputManager* wallInputs = GetInputManager();
     UINT port = static_cast<UINT>(wallInputs->GetPortNumber(index));
-    // The address the processor reports replaces the stored one; without an
-    // answer the stored address stands (an unanswered read must not wipe it).
-    CString current = wallInputs->GetIpInputUrl(index);
-    CString reported;
-    if (!commandset::Failed(devicecmd::ReadCameraIp(port, reported))) {
-        current = reported;
-        wallInputs->SetIpInputUrl(index, current);
-    }
+    // The address the processor reports replaces the stored one, whatever
+    // the operator does next; a read without an address (no answer, an
+    // error reply) leaves the record empty, as the read-out does.
+    CString current;
+    devicecmd::ReadCameraIp(port, current);
+    wallInputs->SetIpInputUrl(index, current);
 
     CDeviceModelHost* host = GetDeviceModelHost();
     CString entered;

@@ -11,4 +11,11 @@ namespace commandset {
 // bit 16 too, yet are answers: they never count as failed here.
 inline bool Failed(int result) { return result >= 0 && (result & CCommunicateCore::kFailure) != 0; }
 
+// The failure bit as it stands in the result: a failed exchange, an error
+// reply, and also a refusal ("RTNS", whose high bits include bit 16). The
+// commands whose callers act on a refused value or setting as if it had
+// been read or taken (a card type stored as 0, a blend mapping recorded as
+// done) test this one.
+inline bool FailedOrRefused(int result) { return (result & CCommunicateCore::kFailure) != 0; }
+
 } // namespace commandset

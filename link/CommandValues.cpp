@@ -83,11 +83,13 @@ int SendText(CCommunicateCore& link, const char* word, const std::string& text, 
 namespace {
 
 int Read(CCommunicateCore& link, const char* word, int frameType, UINT address,
-         std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first, bool always)
+         std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first, bool always,
+         Refusal refusal)
 {
     CommandValues values(parameters);
     int result = values.Send(link, word, frameType, address);
-    if (Failed(result) && !always)
+    const bool failed = refusal == Refusal::Fails ? FailedOrRefused(result) : Failed(result);
+    if (failed && !always)
         return -1;
     int n = first;
     for (int* out : outs) {
@@ -95,21 +97,22 @@ int Read(CCommunicateCore& link, const char* word, int frameType, UINT address,
             *out = values.Reply(n);
         ++n;
     }
-    return RuleF(result);
+    return failed ? -1 : 0;
 }
 
 } // namespace
 
 int ReadValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
-               std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
+               std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first, Refusal refusal)
 {
-    return Read(link, word, frameType, address, parameters, outs, first, false);
+    return Read(link, word, frameType, address, parameters, outs, first, false, refusal);
 }
 
 int ReadValuesAlways(CCommunicateCore& link, const char* word, int frameType, UINT address,
-                     std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first)
+                     std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first,
+                     Refusal refusal)
 {
-    return Read(link, word, frameType, address, parameters, outs, first, true);
+    return Read(link, word, frameType, address, parameters, outs, first, true, refusal);
 }
 
 int ReadFirstValue(CCommunicateCore& link, const char* word, int frameType, UINT address,

@@ -23,6 +23,8 @@ inline int RuleF(int result) { return Failed(result) ? -1 : 0; }
 inline int RuleN(int result) { return result != 0 ? -1 : 0; }
 // S: as N, but "RTNS" is passed on as -2.
 inline int RuleS(int result) { return result == CCommunicateCore::kNotSupported ? -2 : RuleN(result); }
+// F with a refusal counted as failure: "RTNS" fails too.
+inline int RuleFR(int result) { return FailedOrRefused(result) ? -1 : 0; }
 // B: the failure bit alone.
 inline int RuleB(int result) { return result & CCommunicateCore::kFailure; }
 
@@ -108,13 +110,19 @@ private:
 // not fit the buffer is not sent (0x10000).
 int SendText(CCommunicateCore& link, const char* word, const std::string& text, int frameType, UINT address);
 
+// Whether a read answered "RTNS" has read anything: under rule F it has
+// (the cleared values), for the reads whose callers must tell a refusal
+// from a value it has not (rule FR).
+enum class Refusal { Succeeds, Fails };
 // A numeric command whose reply values from "first" on (counted from 1) go
-// to the outs in order, unless the exchange failed. Rule F.
+// to the outs in order, unless the exchange failed. Rule F (or FR).
 int ReadValues(CCommunicateCore& link, const char* word, int frameType, UINT address,
-               std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1);
-// The same, copying the outs also after a failure (zeros then). Rule F.
+               std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1,
+               Refusal refusal = Refusal::Succeeds);
+// The same, copying the outs also after a failure (zeros then). Rule F (or FR).
 int ReadValuesAlways(CCommunicateCore& link, const char* word, int frameType, UINT address,
-                     std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1);
+                     std::initializer_list<int> parameters, std::initializer_list<int*> outs, int first = 1,
+                     Refusal refusal = Refusal::Succeeds);
 // Rule V: -1 when the exchange failed, else reply value 1.
 int ReadFirstValue(CCommunicateCore& link, const char* word, int frameType, UINT address,
                    std::initializer_list<int> parameters);

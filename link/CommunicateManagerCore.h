@@ -20,8 +20,9 @@
 //
 // Every command method of the topics lays out its parameters, calls one
 // sender and maps the sender's result by its rule: F (-1 only when the
-// exchange failed or the device answered "RTER"; "RTNS" is success), N (0
-// on "RTOK" only, else -1), S (as N, but -2 for "RTNS"), B (0 or 0x10000),
+// exchange failed or the device answered "RTER"; "RTNS" is success), FR
+// (as F, but "RTNS" fails too: the reads and settings whose callers must not
+// take a refusal for a value or a change), N (0 on "RTOK" only, else -1), S (as N, but -2 for "RTNS"), B (0 or 0x10000),
 // V (-1 when failed, else reply value 1), raw (the sender's result).
 // Out-parameters are written only after a successful exchange unless a
 // method says otherwise. "Fixed" methods address the processor as a whole

@@ -180,7 +180,7 @@ int CDeviceCommandSet::GetCardInfo(int, int, int parameter, int& countA, int& co
 
 int CDeviceCommandSet::GetCardType(UINT address, int frameType, int& cardType)
 {
-    return ReadValues(*this, "GCTP", frameType, address, {}, {&cardType});
+    return ReadValues(*this, "GCTP", frameType, address, {}, {&cardType}, 1, Refusal::Fails);
 }
 
 int CDeviceCommandSet::ReadCardId(UINT address, int frameType)

@@ -50,7 +50,7 @@ public:
     // more than the reply carried). F.
     int GetCardInfo(int ignored1, int ignored2, int parameter, int& countA, int& countB, std::vector<int>& listA,
                     std::vector<int>& listB);
-    // "GCTP": card type of the addressed port. F.
+    // "GCTP": card type of the addressed port. FR ("RTNS" fails too).
     int GetCardType(UINT address, int frameType, int& cardType);
     // "RDID": card id. V.
     int ReadCardId(UINT address, int frameType);

@@ -130,22 +130,22 @@ int COverlayCommandSet::GetLogoParams(UINT address, int frameType, int (&logo)[7
 
 int COverlayCommandSet::SetLogoTransparency(UINT address, int frameType, int transparency)
 {
-    return RuleF(SendValues(*this, "SLGB", frameType, address, {transparency}));
+    return RuleFR(SendValues(*this, "SLGB", frameType, address, {transparency}));
 }
 
 int COverlayCommandSet::SetLogoEnable(UINT address, int frameType, int enable)
 {
-    return RuleF(SendValues(*this, "SLGE", frameType, address, {enable}));
+    return RuleFR(SendValues(*this, "SLGE", frameType, address, {enable}));
 }
 
 int COverlayCommandSet::SetLogoPosition(UINT address, int frameType, int x, int y)
 {
-    return RuleF(SendText(*this, "SLGP", Format("%d,%d", x, y), frameType, address));
+    return RuleFR(SendText(*this, "SLGP", Format("%d,%d", x, y), frameType, address));
 }
 
 int COverlayCommandSet::SetLogoSize(UINT address, int frameType, int width, int height)
 {
-    return RuleF(SendValues(*this, "SLGZ", frameType, address, {width, height}));
+    return RuleFR(SendValues(*this, "SLGZ", frameType, address, {width, height}));
 }
 
 int COverlayCommandSet::UploadLogo(UINT port, int, const BYTE* bytes, int count)
@@ -284,7 +284,7 @@ int COverlayCommandSet::GetMonitorTable(UINT address, int frameType, int kind, i
 
 int COverlayCommandSet::GetMonitorPort(UINT address, int frameType, int card, int& value2, int& value3)
 {
-    return ReadValuesAlways(*this, "GMNP", frameType, address, {card}, {&value2, &value3}, 2);
+    return ReadValuesAlways(*this, "GMNP", frameType, address, {card}, {&value2, &value3}, 2, Refusal::Fails);
 }
 
 int COverlayCommandSet::GetMonitorInfo(UINT address, int frameType, int value1, int value2, int& recordFirst,
@@ -336,7 +336,7 @@ int COverlayCommandSet::SetMonitorTable(UINT address, int frameType, int kind, i
         values.Put(value2);
         values.Put(value3);
     }
-    return RuleF(values.Send(*this, "SMNT", frameType, address));
+    return RuleFR(values.Send(*this, "SMNT", frameType, address));
 }
 
 int COverlayCommandSet::GetCameraName(UINT address, int frameType, int& count)
@@ -410,27 +410,27 @@ int COverlayCommandSet::Get3DSyncPort(UINT address, int frameType, int (&record)
 
 int COverlayCommandSet::Set3DSyncMode(UINT address, int frameType, int source, int mode)
 {
-    return RuleF(SendValues(*this, "SSYM", frameType, address, {source, mode}));
+    return RuleFR(SendValues(*this, "SSYM", frameType, address, {source, mode}));
 }
 
 int COverlayCommandSet::Set3DSyncDelay(UINT address, int frameType, int delay)
 {
-    return RuleF(SendValues(*this, "SSYD", frameType, address, {delay}));
+    return RuleFR(SendValues(*this, "SSYD", frameType, address, {delay}));
 }
 
 int COverlayCommandSet::Set3DSyncWidth(UINT address, int frameType, int width)
 {
-    return RuleF(SendValues(*this, "SSYW", frameType, address, {width}));
+    return RuleFR(SendValues(*this, "SSYW", frameType, address, {width}));
 }
 
 int COverlayCommandSet::Set3DSyncV(UINT address, int frameType, int inverted)
 {
-    return RuleF(SendValues(*this, "SSYV", frameType, address, {inverted}));
+    return RuleFR(SendValues(*this, "SSYV", frameType, address, {inverted}));
 }
 
 int COverlayCommandSet::Set3DSyncG(UINT address, int frameType, int edge)
 {
-    return RuleF(SendValues(*this, "SSYG", frameType, address, {edge}));
+    return RuleFR(SendValues(*this, "SSYG", frameType, address, {edge}));
 }
 
 void COverlayCommandSet::SetLogoBox(UINT port, int boxWidth, int boxHeight, int contentWidth, int contentHeight,

@@ -14,7 +14,7 @@ public:
     // failed, else 0.
     int GetLogoParams(UINT address, int frameType, int (&logo)[7]);
     // "SLGB" transparency, "SLGE" on/off, "SLGP" "%d,%d" position, "SLGZ"
-    // size. F.
+    // size. FR ("RTNS" fails too).
     int SetLogoTransparency(UINT address, int frameType, int transparency);
     int SetLogoEnable(UINT address, int frameType, int enable);
     int SetLogoPosition(UINT address, int frameType, int x, int y);
@@ -56,7 +56,7 @@ public:
     // answers 0x10000, else 0.
     int GetMonitorState(int ignored, int frameType, int& cards);
     // "GMNT" kind: values 2 to 4; "GMNP" card: values 2 and 3. Both copy
-    // also after a failure. F.
+    // also after a failure. F; FR ("RTNS" fails too).
     int GetMonitorTable(UINT address, int frameType, int kind, int& value2, int& value3, int& value4);
     int GetMonitorPort(UINT address, int frameType, int card, int& value2, int& value3);
     // "GMNI": value 3 into recordFirst, value 4 the kind; kind 18: values 5
@@ -71,7 +71,7 @@ public:
     int SetMonitorPort(UINT address, int frameType, int value1, int value2, int value3);
     int SetMonitorRegion(UINT address, int frameType, int channel, int value2, int value3, int value4, int value5);
     // "SMNT": the kind, then one value (kinds 1 to 3), three (kind 4) or
-    // none (any other kind). F.
+    // none (any other kind). FR ("RTNS" fails too).
     int SetMonitorTable(UINT address, int frameType, int kind, int value1, int value2, int value3);
     // "OVNM": number of network cameras. F.
     int GetCameraName(UINT address, int frameType, int& count);
@@ -94,7 +94,7 @@ public:
     // "GSYP": values 1 to 6 into the port record's ints 5 to 10. F.
     int Get3DSyncPort(UINT address, int frameType, int (&record)[10]);
     // "SSYM" source and output mode, "SSYD" delay, "SSYW" pulse width,
-    // "SSYV" polarity, "SSYG" trigger edge. F.
+    // "SSYV" polarity, "SSYG" trigger edge. FR ("RTNS" fails too).
     int Set3DSyncMode(UINT address, int frameType, int source, int mode);
     int Set3DSyncDelay(UINT address, int frameType, int delay);
     int Set3DSyncWidth(UINT address, int frameType, int width);

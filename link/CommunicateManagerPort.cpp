@@ -67,7 +67,7 @@ void SetTotals(tagTiming& t)
 
 int ReadFour(CCommunicateCore& link, const char* word, int frameType, UINT address, int (&out)[4])
 {
-    return ReadValues(link, word, frameType, address, {}, {&out[0], &out[1], &out[2], &out[3]});
+    return ReadValues(link, word, frameType, address, {}, {&out[0], &out[1], &out[2], &out[3]}, 1, Refusal::Fails);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ int CPortCommandSet::ReadResolution(UINT address, int frameType, int& first, int
 
 int CPortCommandSet::WriteResolution(UINT address, int frameType, int code)
 {
-    return RuleF(SendValues(*this, "WRTN", frameType, address, {code}));
+    return RuleFR(SendValues(*this, "WRTN", frameType, address, {code}));
 }
 
 int CPortCommandSet::GetPortMode(UINT address, int frameType, int& mode)
@@ -200,7 +200,8 @@ int CPortCommandSet::GetOutputFunction(UINT address, int frameType, int output, 
 int CPortCommandSet::ReadInputCut(UINT address, int frameType, int& startX, int& startY, int& width,
                                       int& height)
 {
-    return ReadValues(*this, "RCUT", frameType, address, {}, {&startX, &startY, &width, &height});
+    return ReadValues(*this, "RCUT", frameType, address, {}, {&startX, &startY, &width, &height}, 1,
+                      Refusal::Fails);
 }
 
 int CPortCommandSet::WriteInputCut(UINT address, int frameType, int startX, int startY, int width, int height)
@@ -218,7 +219,7 @@ int CPortCommandSet::WriteEdid(UINT address, int frameType, const int* values, i
 
 int CPortCommandSet::ReadInputColorSpace(UINT address, int frameType, int& colorSpace)
 {
-    return ReadValues(*this, "RICS", frameType, address, {}, {&colorSpace});
+    return ReadValues(*this, "RICS", frameType, address, {}, {&colorSpace}, 1, Refusal::Fails);
 }
 
 int CPortCommandSet::WriteInputColorSpace(UINT address, int frameType, int colorSpace)
@@ -248,7 +249,7 @@ int CPortCommandSet::ReadSourceParams1(UINT address, int frameType, int (&sampli
 
 int CPortCommandSet::ReadPositionParams2(UINT address, int frameType, int& brightness, int& contrast)
 {
-    return ReadValues(*this, "RPM2", frameType, address, {}, {&brightness, &contrast});
+    return ReadValues(*this, "RPM2", frameType, address, {}, {&brightness, &contrast}, 1, Refusal::Fails);
 }
 
 int CPortCommandSet::WritePositionParams2(UINT address, int frameType, int brightness, int contrast)
@@ -258,12 +259,12 @@ int CPortCommandSet::WritePositionParams2(UINT address, int frameType, int brigh
 
 int CPortCommandSet::ReadSourceParams2(UINT address, int frameType, int& brightness, int& contrast)
 {
-    return ReadValues(*this, "RST2", frameType, address, {}, {&brightness, &contrast});
+    return ReadValues(*this, "RST2", frameType, address, {}, {&brightness, &contrast}, 1, Refusal::Fails);
 }
 
 int CPortCommandSet::ReadPhase(UINT address, int frameType, int& phase)
 {
-    return ReadValues(*this, "RPHS", frameType, address, {}, {&phase});
+    return ReadValues(*this, "RPHS", frameType, address, {}, {&phase}, 1, Refusal::Fails);
 }
 
 int CPortCommandSet::WritePhase(UINT address, int frameType, int& phase)
@@ -329,12 +330,12 @@ int CPortCommandSet::SetOsd(UINT address, int frameType, int value)
 int CPortCommandSet::SetBackgroundColor(UINT address, int frameType, int value1, int value2, int value3,
                                             int value4)
 {
-    return RuleF(SendValues(*this, "SBGC", frameType, address, {value1, value2, value3, value4}));
+    return RuleFR(SendValues(*this, "SBGC", frameType, address, {value1, value2, value3, value4}));
 }
 
 int CPortCommandSet::SetWindowColor(UINT address, int frameType, int first, int value2, int value3, int value4)
 {
-    return RuleF(SendValues(*this, "SWDC", frameType, address, {first, value2, value3, value4}));
+    return RuleFR(SendValues(*this, "SWDC", frameType, address, {first, value2, value3, value4}));
 }
 
 int CPortCommandSet::ReadCameraIp(UINT address, int frameType, CString& streamAddress)

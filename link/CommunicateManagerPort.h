@@ -28,7 +28,7 @@ public:
     // "REDN": the downstream device's timing (without refresh; refresh is
     // the clock over the totals plus 0.05, truncated). F.
     int ReadOutputEdid(UINT address, int frameType, tagTiming& timing);
-    // "RRTN", "WRTN" at an output: its resolution. F.
+    // "RRTN", "WRTN" at an output: its resolution. F; FR ("RTNS" fails too).
     int ReadResolution(UINT address, int frameType, int& first, int& second);
     int WriteResolution(UINT address, int frameType, int code);
     // "GPMD", "SPMD": the port mode. F; SetPortMode raw.
@@ -45,27 +45,29 @@ public:
     int GetRates(UINT address, int frameType, int& rates);
     // "GOFN" with an output number: that output's function value. F.
     int GetOutputFunction(UINT address, int frameType, int output, int& function);
-    // "RCUT", "WCUT": input crop start X, start Y, width, height. F; N.
+    // "RCUT", "WCUT": input crop start X, start Y, width, height. FR ("RTNS"
+    // fails too); N.
     int ReadInputCut(UINT address, int frameType, int& startX, int& startY, int& width, int& height);
     int WriteInputCut(UINT address, int frameType, int startX, int startY, int width, int height);
     // "WEDI": one value per EDID byte, the byte taken as a signed 8-bit
     // value (0xFF as -1), each written as a plain decimal. N.
     int WriteEdid(UINT address, int frameType, const int* values, int count);
-    // "RICS", "WICS": colour space. F; S.
+    // "RICS", "WICS": colour space. FR ("RTNS" fails too); S.
     int ReadInputColorSpace(UINT address, int frameType, int& colorSpace);
     int WriteInputColorSpace(UINT address, int frameType, int colorSpace);
     // "ATO1", "RPM1", "RST1": the four sampling values (after automatic
-    // adjustment, as set, the defaults). F. "WPM1" sets them. S.
+    // adjustment, as set, the defaults). FR ("RTNS" fails too). "WPM1" sets
+    // them. S.
     int AutoAdjustSource(UINT address, int frameType, int (&sampling)[4]);
     int ReadPositionParams1(UINT address, int frameType, int (&sampling)[4]);
     int WritePositionParams1(UINT address, int frameType, const int (&sampling)[4]);
     int ReadSourceParams1(UINT address, int frameType, int (&sampling)[4]);
-    // "RPM2", "RST2": brightness and contrast (as set, the defaults). F.
+    // "RPM2", "RST2": brightness and contrast (as set, the defaults). FR.
     // "WPM2" sets them. S.
     int ReadPositionParams2(UINT address, int frameType, int& brightness, int& contrast);
     int WritePositionParams2(UINT address, int frameType, int brightness, int contrast);
     int ReadSourceParams2(UINT address, int frameType, int& brightness, int& contrast);
-    // "RPHS": sampling phase. F. "WPHS": sets it and takes the device's
+    // "RPHS": sampling phase. FR. "WPHS": sets it and takes the device's
     // value back; -1 when failed, -2 for "RTNS", else 0.
     int ReadPhase(UINT address, int frameType, int& phase);
     int WritePhase(UINT address, int frameType, int& phase);
@@ -81,7 +83,7 @@ public:
     int CloseOsd(UINT address, int frameType);
     int SetOsd(UINT address, int frameType, int value);
     // "SBGC": background colour values; "SWDC": window colour (the first
-    // value 1 or 255, then three). F.
+    // value 1 or 255, then three). FR ("RTNS" fails too).
     int SetBackgroundColor(UINT address, int frameType, int value1, int value2, int value3, int value4);
     int SetWindowColor(UINT address, int frameType, int first, int value2, int value3, int value4);
     // "RIIP": an IP input's stream address (assigned unless the exchange

@@ -357,7 +357,7 @@ int CWallCommandSet::ReadWallState(UINT address, int frameType, int wall, int& s
 
 int CWallCommandSet::WriteBlendMap(UINT address, int frameType, int output, int input)
 {
-    return RuleF(SendValues(*this, "WGMP", frameType, address, {output, input}));
+    return RuleFR(SendValues(*this, "WGMP", frameType, address, {output, input}));
 }
 
 int CWallCommandSet::SwitchInput(UINT address, int frameType, UINT input, int, int output, int mode)

@@ -89,7 +89,8 @@ public:
     int WriteWallAlignLines(int wall, int vertical, int horizontal);
     // "RRPE" with wall + 1: the wall's on/off flag (0 after a failure). 0.
     int ReadWallState(UINT address, int frameType, int wall, int& state);
-    // "WGMP": blend mapping, output then input (0 removes). F.
+    // "WGMP": blend mapping, output then input (0 removes). FR ("RTNS" fails
+    // too).
     int WriteBlendMap(UINT address, int frameType, int output, int input);
     // "SWCH": one input to one output (mode 0; input 0 disconnects). N.
     int SwitchInput(UINT address, int frameType, UINT input, int portKind, int output, int mode);

@@ -179,12 +179,16 @@ bool SetStatusText(const CString& text)
     return true;
 }
 
+// After a connect or disconnect: the status bar laid out for its new text,
+// then the switch page drawn for the processor now (or no longer) there.
 void AfterStatusChange()
 {
     if (CMainFrame* frame = GetMainFrame()) {
         frame->GetStatusBar().RecalcLayout();
         frame->GetStatusBar().RedrawWindow();
     }
+    if (CGridView* view = GetGridView())
+        view->RedrawSwitchPage();
 }
 
 void ReloadForDevice()

@@ -66,15 +66,17 @@ std::vector<std::wstring> SplitLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
     size_t start = 0;
-    while (start < text.size()) {
+    for (;;) {
         size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+        if (end == std::wstring::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(L'\n', end);
+        if (start == std::wstring::npos)
+            start = text.size();
     }
-    return lines;
 }
 
 int LineWidth(int extent, double trailing, bool empty)

@@ -42,8 +42,9 @@ uint32_t ToDeviceColor(uint32_t colorref);
 
 
 // Splits a logo text into lines at every "\n"; a run of "\n" is one break
-// (a "\r" before a "\n" stays in its line). Leading and trailing breaks
-// give no empty line.
+// (a "\r" before a "\n" stays in its line). A break at the start or the
+// end has an empty line before or after it: "\nx" is "", "x" and "AB\r\n"
+// is "AB\r", "".
 std::vector<std::wstring> SplitLines(const std::wstring& text);
 
 // The width of a measured line: the extent, grown by the magnitude of a

@@ -135,6 +135,27 @@ TEST_F(LanguageTable, AnswersAsTheProfileFunctionsInEveryEncoding)
     }
 }
 
+// A file too large for one widening call is widened in pieces cut between
+// characters: whatever the piece, the text is the one a single call gives
+// (two- to four-byte UTF-8 characters, double-byte GBK characters).
+TEST(LanguageTableText, WidenedInPiecesAsInOne)
+{
+    const struct {
+        unsigned codePage;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {CP_UTF8, "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z\r\nk=\xE6\x96\x87", L"a\u00E9\u4E2D\U0001F600z\r\nk=\u6587"},
+        {936, "\xD6\xD0\xCE\xC4" "A\r\nk=\xD6\xD0", L"\u4E2D\u6587A\r\nk=\u4E2D"},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece = 1; piece <= c.bytes.size() + 1; ++piece) {
+            SCOPED_TRACE(testing::Message() << c.codePage << " in pieces of " << piece);
+            EXPECT_EQ(c.text, WidenInPieces(c.bytes.data(), c.bytes.size(), c.codePage, piece));
+        }
+    }
+}
+
 TEST_F(LanguageTable, AnEmptyOrMissingFileHasNoTexts)
 {
     const std::wstring empty = m_root + L"empty.ini";

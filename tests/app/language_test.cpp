@@ -8,7 +8,6 @@
 #include "tests/app/app_resources.h"
 #include "tests/app/app_test_environment.h"
 #include "tests/support/message_box_recorder.h"
-#include "tests/support/process_memory.h"
 
 #include <algorithm>
 using std::max;
@@ -99,17 +98,25 @@ TEST_F(Language, LongTextsAreNotCut)
     EXPECT_EQ(600, GetLanguageText("S", "k").GetLength());
 }
 
-// A 64 MB value once cost 320 MB at each lookup: a file larger than any
-// language file is not read, and answers as a missing key does.
-TEST_F(Language, AnOversizedFileIsNotRead)
+// A language file is read whatever its size: one of several megabytes (far
+// more than the few hundred texts of a language) answers its texts, just
+// written (read by the profile functions) and an hour old (read once and
+// kept).
+TEST_F(Language, ALargeFileIsReadWhole)
 {
-    std::wstring path = m_root + L"huge.ini";
-    apptest::WriteBytes(path, "[GlobalDefines]\r\nstrRecordCard=" + std::string(64 * 1024 * 1024, 'x') + "\r\n");
+    std::wstring path = m_root + L"large.ini";
+    std::string filler;
+    for (int i = 0; filler.size() < 3 * 1024 * 1024; ++i)
+        filler += "key" + std::to_string(i) + "=" + std::string(100, 'x') + "\r\n";
+    apptest::WriteBytes(path, "[Filler]\r\n" + filler + "[GlobalDefines]\r\nstrRecordCard=Preview card\r\n");
     SetLanguageFilePath(path.c_str());
-    CString text = L"unset";
-    size_t growth = testsupport::MemoryGrowthDuring([&] { text = GetLanguageText("GlobalDefines", "strRecordCard"); });
-    EXPECT_LE(growth, 20 * testsupport::kMegabyte);
-    EXPECT_STREQ(L"", text);
+    for (bool aged : {false, true}) {
+        SCOPED_TRACE(aged ? "an hour old" : "just written");
+        if (aged)
+            SetWriteTime(path, HourAgo());
+        EXPECT_STREQ(L"Preview card", GetLanguageText("GlobalDefines", "strRecordCard"));
+        EXPECT_STREQ(L"xxxxx", GetLanguageText("Filler", "key7").Left(5));
+    }
 }
 
 // Texts are remembered per file, but a file that changes answers with its

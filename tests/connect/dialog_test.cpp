@@ -12,17 +12,20 @@
 #include "tests/support/modal_dialog.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/work_timeout.h"
 #include "tools/emulator/SerialPair.h"
 #include "platform/core/Wine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,22 +164,21 @@ void RecordFixedMode(int mode)
     ++g_fixCalls;
 }
 
-// The device's type read by the check decides the work mode and locks the
-// mode switch for as long as the link stands: 0xA0 has the view set to 2
-// and 0xB0 to 1 before the mode switch, other types leave it alone. The
-// check then goes on: only 0xBA connects, so for the other two the lock
-// holds until the check fails and the link is closed again.
-TEST_F(ConnectDialog, DeviceTypeFixesTheWorkModeWhenTheCheckReadsIt)
+// Only a connection that stands may decide the wall's work mode: the
+// types that would fix it (0xA0 to 2, 0xB0 to 1) fail the device check,
+// which accepts only 0xBA, and leave the mode and the operator's switch
+// alone, also while the check's box is up; 0xBA connects and leaves them
+// to the operator.
+TEST_F(ConnectDialog, ARefusedDeviceLeavesTheWorkModeAlone)
 {
     struct Case {
         uint32_t function;
-        int mode;  // handed to the view; 0: none
         bool connects;
     } const cases[] = {
-        {0xA0000001u, 2, false},
-        {0xB0000001u, 1, false},
-        {0xB1000001u, 0, false},
-        {0xBA000001u, 0, true},
+        {0xA0000001u, false},
+        {0xB0000001u, false},
+        {0xB1000001u, false},
+        {0xBA000001u, true},
     };
     ConnectDialogNeighbours neighbours;
     neighbours.setStatusText = RecordStatus;
@@ -213,14 +215,187 @@ TEST_F(ConnectDialog, DeviceTypeFixesTheWorkModeWhenTheCheckReadsIt)
         });
         EXPECT_EQ(c.connects ? IDOK : IDCANCEL, result);
         EXPECT_EQ(c.connects, Manager()->IsConnected());
-        EXPECT_EQ(c.mode != 0 ? 1 : 0, g_fixCalls.load());
-        EXPECT_EQ(c.mode, g_fixedMode.load());
-        // Locked while the check's box is up; unlocked once the link is gone.
-        EXPECT_EQ(c.mode != 0 ? 1 : 0, lockAtFirstBox.load());
+        EXPECT_EQ(0, g_fixCalls.load());
+        EXPECT_EQ(0, lockAtFirstBox.load());
         EXPECT_EQ(0, WorkModeFixed.load());
         Manager()->Disconnect();
         m_device.Stop();
     }
+}
+
+// Disconnect closes the link, says so and leaves the dialog open with its
+// button reading "Connect"; the ribbon is rebuilt for every user but a
+// normal one (level 3).
+std::atomic<int> g_rebuilds{0};
+std::atomic<int> g_userLevel{2};
+TEST_F(ConnectDialog, DisconnectClosesTheLinkAndSaysSo)
+{
+    ConnectDialogNeighbours neighbours;
+    neighbours.setStatusText = RecordStatus;
+    neighbours.rebuildDeviceRibbon = [] { ++g_rebuilds; };
+    neighbours.userLevel = [] { return g_userLevel.load(); };
+    SetConnectDialogNeighbours(neighbours);
+    ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        g_userLevel = level;
+        g_rebuilds = 0;
+        ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+        size_t before = m_boxes.Count();
+        INT_PTR result = Run([&](DialogDriver& d) {
+            EXPECT_EQ(L"Disconnect", d.Text(IDC_BTN_CONNECT));
+            d.Press(IDC_BTN_CONNECT);
+            EXPECT_TRUE(m_boxes.WaitForCount(before + 1, 20000));
+            EXPECT_TRUE(testsupport::WaitUntil([&] { return d.Text(IDC_BTN_CONNECT) == L"Connect"; }, 10000));
+            ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(IDCANCEL, result);
+        EXPECT_FALSE(Manager()->IsConnected());
+        ASSERT_EQ(before + 1, m_boxes.Count());
+        EXPECT_STREQ(L"Device disconnected", m_boxes.Boxes()[before].text);
+        EXPECT_STREQ(L"Disconnect device", m_boxes.Boxes()[before].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), m_boxes.Boxes()[before].type & MB_ICONMASK);
+        EXPECT_EQ(level == 3 ? 0 : 1, g_rebuilds.load());
+    }
+}
+
+// The focused control of the dialog's thread.
+HWND FocusOf(HWND dialog)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// Advanced unfolds the section with the processor's network settings read
+// (Detect) and its baud rate selected; Update refuses a MAC text of five or
+// seven pieces (the MAC text selected and focused) and writes six; a
+// refused write and a read of other than 18 values say so.
+TEST_F(ConnectDialog, AdvancedDetectAndUpdateTheProcessorsNetworkSettings)
+{
+    m_device.Modify([](emulator::DeviceState& s) { s.comRate = 4; });
+    ConnectTcp();
+    auto press = [&](DialogDriver& d, int id) {
+        size_t before = m_boxes.Count();
+        d.Press(id);
+        EXPECT_TRUE(m_boxes.WaitForCount(before + 1, 20000));
+        ::Sleep(100);  // the handler's last steps after its box
+        return m_boxes.Count() > before ? m_boxes.Boxes()[before] : RecordedMessageBox{};
+    };
+    Run([&](DialogDriver& d) {
+        // Folded when first shown.
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return d.Text(IDC_BTN_ADVANCE_NETCFG) == L"Advanced>>"; }, 10000));
+        EXPECT_FALSE(::IsWindowVisible(d.Item(IDC_EDIT_MAC)));
+        RecordedMessageBox box = press(d, IDC_BTN_ADVANCE_NETCFG);
+        EXPECT_STREQ(L"Success in reading network configurations", box.text);
+        EXPECT_STREQ(L"Network detection", box.caption);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return ::IsWindowVisible(d.Item(IDC_EDIT_MAC)) != FALSE; }, 10000));
+        EXPECT_EQ(L"Advanced<<", d.Text(IDC_BTN_ADVANCE_NETCFG));
+        EXPECT_EQ(L"00-1C-2A-30-40-50", std::wstring(d.Text(IDC_EDIT_MAC)));
+        EXPECT_EQ(L"192.168.1.100", ShownAddress(d, IDC_IP_NET_IP));
+        EXPECT_EQ(L"255.255.255.0", ShownAddress(d, IDC_IP_NET_MASK));
+        EXPECT_EQ(L"192.168.1.1", ShownAddress(d, IDC_IP_NET_GATEWAY));
+        EXPECT_EQ(3, d.ComboSelection(IDC_COMBO_BAUD));  // processor index 4: 19200
+
+        for (const wchar_t* mac : {L"00-1C-2A-30-40", L"00-1C-2A-30-40-50-60"}) {
+            SCOPED_TRACE(testing::Message() << CStringA(mac).GetString());
+            d.SetText(IDC_EDIT_MAC, mac);
+            m_device.ClearLog();
+            box = press(d, IDC_BTN_UPDATE);
+            EXPECT_STREQ(L"Invalid inputs, please retry", box.text);
+            EXPECT_STREQ(L"Network settings", box.caption);
+            DWORD from = 1, to = 0;
+            ::SendMessageW(d.Item(IDC_EDIT_MAC), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                           reinterpret_cast<LPARAM>(&to));
+            EXPECT_EQ(0u, from);
+            EXPECT_EQ(std::wcslen(mac), to);
+            EXPECT_EQ(d.Item(IDC_EDIT_MAC), FocusOf(d.Handle()));
+            EXPECT_TRUE(m_device.Requests().empty());
+        }
+
+        d.SetText(IDC_EDIT_MAC, L"0a-1b-2c-3d-4e-5f");
+        TypeAddress(d, IDC_IP_NET_IP, "10.1.2.3");
+        box = press(d, IDC_BTN_UPDATE);
+        EXPECT_STREQ(L"Setting success, reboot device to take effect", box.text);
+        EXPECT_EQ((std::array<int, 18>{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 10, 1, 2, 3, 255, 255, 255, 0, 192, 168, 1,
+                                       1}),
+                  m_device.State().networkAfterRestart);
+
+        m_device.Misbehave("WNET", emulator::Misbehaviour().NotSupported(), 1);
+        EXPECT_STREQ(L"Setting failed", press(d, IDC_BTN_UPDATE).text);
+        m_device.Misbehave("RNET", emulator::Misbehaviour().Reply("<RNET,0,28,42,48,64,80,192,168,1,100,255,255,255,0,"
+                                                                  "192,168,1>"),
+                           1);
+        box = press(d, IDC_BTN_DETECT);
+        EXPECT_STREQ(L"Error! Failed in reading network configurations", box.text);
+        EXPECT_STREQ(L"Network detection", box.caption);
+        EXPECT_EQ(L"0a-1b-2c-3d-4e-5f", std::wstring(d.Text(IDC_EDIT_MAC)));  // left as it was
+
+        // Folding again reads nothing.
+        m_device.ClearLog();
+        d.Click(IDC_BTN_ADVANCE_NETCFG);
+        EXPECT_FALSE(::IsWindowVisible(d.Item(IDC_EDIT_MAC)));
+        EXPECT_TRUE(m_device.Requests().empty());
+        ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+// The UDP search lists the processors answering "<RNET>" with exactly 19
+// fields, each with the kind its "<RDFN>" answer gives; a reply of 18 or
+// 20 fields adds no row.
+TEST_F(ConnectDialog, UdpSearchListsOnlyWholeReplies)
+{
+    unsigned v[4] = {};
+    ASSERT_EQ(4, std::sscanf(m_address.c_str(), "%u.%u.%u.%u", &v[0], &v[1], &v[2], &v[3]));
+    m_device.Modify([&](emulator::DeviceState& s) {
+        s.functionCode = 0xB0000001u;
+        for (int i = 0; i < 4; ++i)
+            s.network[6 + i] = static_cast<int>(v[i]);  // the reply names the emulator's own address
+    });
+    ASSERT_TRUE(m_device.Listen(m_address, ProcessorEmulator::ListenMode::TcpAndUdp)) << m_device.LastError();
+    SetDiscoveryLocalAddress("127.0.0.1");
+    SetBroadcastAddress(m_address);
+    const std::string whole = "<RNET,0,28,42,48,64,80," + std::to_string(v[0]) + "," + std::to_string(v[1]) + "," +
+                              std::to_string(v[2]) + "," + std::to_string(v[3]) + ",255,255,255,0,192,168,1,1";
+    const struct {
+        const char* name;
+        std::string reply;  // empty: as the emulator answers
+        int rows;
+    } cases[] = {
+        {"18 fields", whole.substr(0, whole.rfind(',')) + ">", 0},
+        {"20 fields", whole + ",9>", 0},
+        {"19 fields", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reply.empty())
+            m_device.Misbehave("RNET", emulator::Misbehaviour().Reply(c.reply), 1);
+        size_t before = m_boxes.Count();
+        Run([&](DialogDriver& d) {
+            d.Press(IDC_BTN_SEARCH);
+            EXPECT_TRUE(m_boxes.WaitForCount(before + 1, 30000));
+            ::Sleep(200);
+            HWND list = d.Item(IDC_LIST_DEVICES);
+            ASSERT_EQ(c.rows, ListView_GetItemCount(list));
+            if (c.rows == 1) {
+                std::vector<std::wstring> row;
+                for (int column = 0; column < 5; ++column) {
+                    wchar_t text[64] = {};
+                    ListView_GetItemText(list, 0, column, text, 64);
+                    row.push_back(text);
+                }
+                const std::wstring ip(m_address.begin(), m_address.end());
+                EXPECT_EQ((std::vector<std::wstring>{L"1", ip, L"255.255.255.0", L"00-1C-2A-30-40-50",
+                                                     L"Ostrelle device"}),
+                          row);
+            }
+            ::PostMessageW(d.Handle(), WM_COMMAND, IDCANCEL, 0);
+        });
+        ASSERT_EQ(before + 1, m_boxes.Count());
+        EXPECT_STREQ(L"Detection finished", m_boxes.Boxes()[before].text);
+    }
+    SetDiscoveryLocalAddress("");
+    SetBroadcastAddress("");
 }
 
 // The scan with a prober answering two loopback hosts fills the list with

@@ -7,7 +7,6 @@
 #include "device/MachinePanelDlg.h"
 #include "device/MachinePanelTool.h"
 #include "platform/core/Resources.h"
-#include "platform/core/TextContrast.h"
 #include "tests/device/device_fixture.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/dialog_driver.h"
@@ -17,6 +16,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -123,11 +123,11 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
                                              L"0x0", L"0x1"}),
                   Row(inputs, 0, 9));
         EXPECT_EQ(L"0x302", CellText(inputs, 1, 6));
-        // The card that did not start gets a red row whose text reads on the red.
+        // The card that did not start gets a row of red text on black.
         CKitListBase::ROWCOLOR* problem = dialog.GetList(1).FindRowColor(1);
         ASSERT_NE(nullptr, problem);
-        EXPECT_EQ(RGB(255, 0, 0), problem->crBack);
-        EXPECT_GE(textcontrast::ContrastRatio(problem->crText, problem->crBack), textcontrast::kReadableRatio);
+        EXPECT_EQ(RGB(255, 0, 0), problem->crText);
+        EXPECT_EQ(RGB(0, 0, 0), problem->crBack);
         EXPECT_EQ(nullptr, dialog.GetList(1).FindRowColor(0));
         // Temperature 415 tenths, synchronous.
         EXPECT_EQ((std::vector<std::wstring>{L"41.5", L"sync"}),
@@ -151,6 +151,24 @@ TEST_F(DeviceInfoDialog, Wall2x2ListsAndChassisPicture)
         EXPECT_EQ(0u, ListView_GetItemState(inputs, 0, LVIS_SELECTED));
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testsupport::SaveScreenshot(hDlg, "device_info_input_list");
+        {
+            // As drawn: the problem row is black with pure red text; the row
+            // above it keeps the list's own light face.
+            const testsupport::WindowPixels drawn = testsupport::PrintClient(inputs);
+            RECT rows[2] = {};
+            for (int row = 0; row < 2; ++row) {
+                ListView_GetItemRect(inputs, row, &rows[row], LVIR_BOUNDS);
+                rows[row].right = std::min<LONG>(rows[row].right, drawn.width);
+                ::InflateRect(&rows[row], -1, -1);  // inside the grid lines
+            }
+            const int area = (rows[1].right - rows[1].left) * (rows[1].bottom - rows[1].top);
+            ASSERT_GT(area, 0);
+            EXPECT_GT(drawn.CountColor(rows[1], RGB(0, 0, 0)), area / 2);
+            EXPECT_GT(drawn.CountColor(rows[1], RGB(255, 0, 0)), 10);
+            EXPECT_LT(drawn.CountColor(rows[0], RGB(0, 0, 0)), area / 2);
+            EXPECT_EQ(0, drawn.CountColor(rows[0], RGB(255, 0, 0)));
+            testsupport::SavePixels(drawn, "device_info_problem_row");
+        }
         SelectTab(hDlg, 4);
         ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         testsupport::SaveScreenshot(hDlg, "device_info_error_list");

@@ -147,7 +147,8 @@ TEST_F(IpInput, NoReplyAndLongAddresses)
     EXPECT_EQ(L"rtsp://10.0.0.7/main", Url(1));
 
     // An address of 200 characters or more that the device reports is
-    // stored empty; an unanswered or refused "RIIP" keeps the stored one.
+    // stored empty; a refused or unanswered "RIIP" empties the stored one,
+    // also when the operator then cancels.
     ASSERT_TRUE(GetCommunicateCore()->ConnectNetwork(CString(testsupport::OwnLoopbackAddress().c_str()), false));
     m_device->Modify([](emulator::DeviceState& state) { state.inputs[1].streamUrl = "rtsp://" + std::string(193, 'a'); });
     m_host.ok = false;
@@ -158,11 +159,14 @@ TEST_F(IpInput, NoReplyAndLongAddresses)
     EXPECT_EQ(199u, Url(1).size());
     m_device->Misbehave("RIIP", Misbehaviour().Error(1), 1);
     GetInputManager()->EditIpInputUrl(1, 0, 0);
+    EXPECT_EQ(L"", Url(1));
+    EXPECT_EQ(L"", std::wstring(m_host.shown));
+    GetInputManager()->EditIpInputUrl(1, 0, 0);
     EXPECT_EQ(199u, Url(1).size());
     m_device->Misbehave("RIIP", Misbehaviour().NoReply(), 1);
     GetInputManager()->EditIpInputUrl(1, 0, 0);
-    EXPECT_EQ(199u, Url(1).size());
-    EXPECT_EQ(Url(1), std::wstring(m_host.shown));  // the prompt shows the stored address
+    EXPECT_EQ(L"", Url(1));
+    EXPECT_EQ(L"", std::wstring(m_host.shown));  // the prompt shows what was read: nothing
 }
 
 } // namespace

@@ -106,8 +106,8 @@ TEST_F(OverlayCommands, EveryMethodFrameResultAndOuts)
         {"SLGB", "", [](M& m) { return Outcome{m.SetLogoTransparency(1, kX, 50)}; }, {"<1X,SLGB,50>"}, {0}},
         {"SLGP", "", [](M& m) { return Outcome{m.SetLogoPosition(1, kX, 10, 20)}; }, {"<1X,SLGP,10,20>"}, {0}},
         {"SLGZ", "", [](M& m) { return Outcome{m.SetLogoSize(1, kX, 100, 40)}; }, {"<1X,SLGZ,100,40>"}, {0}},
-        {"SLGZ RTNS is success", "<1X,SLGZ,RTNS>", [](M& m) { return Outcome{m.SetLogoSize(1, kX, 100, 40)}; },
-         {"<1X,SLGZ,100,40>"}, {0}},
+        {"SLGZ RTNS fails", "<1X,SLGZ,RTNS>", [](M& m) { return Outcome{m.SetLogoSize(1, kX, 100, 40)}; },
+         {"<1X,SLGZ,100,40>"}, {-1}},
         {"GLGP", "", Logo, {"<1X,GLGP>"}, {0, 1, 50, 10, 20, 100, 40, 0}},
         {"GLGP failed clears the record", "<1X,GLGP,RTER,1>", Logo, {"<1X,GLGP>"}, {0x10000, 0, 0, 0, 0, 0, 0, 0}},
         // Subtitle layers of wall 1 (layer 1 is "1A").

@@ -277,8 +277,8 @@ TEST_F(PortCommands, EveryMethodFrameResultAndOuts)
         // Colours.
         {"SBGC", "", [](M& m) { return Outcome{m.SetBackgroundColor(1, kY, 1, 2, 3, 4)}; }, {"<1Y,SBGC,1,2,3,4>"},
          {0}},
-        {"SBGC RTNS is success", "<1Y,SBGC,RTNS>", [](M& m) { return Outcome{m.SetBackgroundColor(1, kY, 1, 2, 3, 4)}; },
-         {"<1Y,SBGC,1,2,3,4>"}, {0}},
+        {"SBGC RTNS fails", "<1Y,SBGC,RTNS>", [](M& m) { return Outcome{m.SetBackgroundColor(1, kY, 1, 2, 3, 4)}; },
+         {"<1Y,SBGC,1,2,3,4>"}, {-1}},
         {"SWDC", "", [](M& m) { return Outcome{m.SetWindowColor(1, kY, 255, 1, 2, 3)}; }, {"<1Y,SWDC,255,1,2,3>"},
          {0}},
         // The stream address of an IP input (raw results).

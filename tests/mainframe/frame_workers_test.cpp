@@ -547,6 +547,43 @@ TEST_F(FrameWorkersTest, AStoppedPreviewLeavesNoPageOfItsDialogAndNewStripPopups
     CPreviewDlg::bindPause = 1000;
 }
 
+// The connection dialog ends a disconnect and a connect with the switch
+// page laid out and drawn at once (a paint sent, not left to the queue),
+// for the processor that is gone or now there.
+TEST_F(FrameWorkersTest, DisconnectAndConnectRedrawTheSwitchPage)
+{
+    Connect("");
+    CMainFrame* frame = Open();
+    ASSERT_NE(nullptr, frame);
+    ShowSwitchPage();
+    HWND page = GetGridView()->GetSwitchPage()->m_hWnd;
+    ASSERT_NE(nullptr, page);
+    const std::string address = m_address;
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "disconnect" : "connect");
+        ASSERT_EQ(connected, Manager()->IsConnected() != FALSE);
+        MessageCounter paints(page, WM_PAINT);
+        std::thread user([&address, connected] {
+            HWND dialog = testsupport::WaitForDialog(IDD_CONNECT_CONFIG);
+            ASSERT_NE(nullptr, dialog);
+            if (!connected) {
+                unsigned v[4] = {};
+                std::sscanf(address.c_str(), "%u.%u.%u.%u", &v[0], &v[1], &v[2], &v[3]);
+                ::SendMessageW(::GetDlgItem(dialog, IDC_IP_DEVICE), IPM_SETADDRESS, 0,
+                               MAKEIPADDRESS(v[0], v[1], v[2], v[3]));
+            }
+            DialogDriver(dialog).Click(IDC_BTN_CONNECT);
+            if (::IsWindow(dialog))
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        CConnectConfigDlg dialog(frame);
+        dialog.DoModal();
+        user.join();
+        EXPECT_EQ(!connected, Manager()->IsConnected() != FALSE);
+        EXPECT_GT(paints.Count(), 0);
+    }
+}
+
 // Without a pane or an echo the stop still clears the pop-ups and the walls.
 TEST_F(FrameWorkersTest, StoppingWithoutAPreviewClearsThePopupsAndEveryWallsWindows)
 {

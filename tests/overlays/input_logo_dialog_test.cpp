@@ -253,6 +253,16 @@ TEST_F(InputLogoDialog, ATextLogoIsRenderedSavedAndSent)
     EXPECT_TRUE(saved.good());
     testsupport::SaveScreenshot(m_hDlg, "input_logo_text");
 
+    // A trailing line break ends in an empty line: two lines, twice as high.
+    driver.SetText(1517, L"AB\r\n");
+    m_device->ClearLog();
+    EXPECT_EQ(Apply().text, CString(L"设置台标成功!"));
+    slgt = Requests("SLGT");
+    ASSERT_EQ(slgt.size(), 1u);
+    int twoLines = 0;
+    ASSERT_EQ(sscanf(slgt[0].c_str(), "<3.1X,SLGT,%d,%d,%d,%d,%d>", &box1, &box2, &content1, &twoLines, &colour), 5);
+    EXPECT_EQ(twoLines, 2 * content2);
+
     // An empty text is refused.
     driver.SetText(1517, L"");
     EXPECT_EQ(Apply().text, CString(L"请先输入文本!"));

@@ -65,9 +65,13 @@ TEST(LogoLayout, Frames)
 TEST(LogoLayout, LinesAndWidths)
 {
     using Lines = std::vector<std::wstring>;
+    // A run of breaks is one; a break at either end leaves an empty line.
     EXPECT_EQ(logo::SplitLines(L"ab\n\n\ncd"), (Lines{L"ab", L"cd"}));
-    EXPECT_EQ(logo::SplitLines(L"ab\r\ncd\n"), (Lines{L"ab\r", L"cd"}));
-    EXPECT_EQ(logo::SplitLines(L"\nx"), (Lines{L"x"}));
+    EXPECT_EQ(logo::SplitLines(L"ab\r\ncd\n"), (Lines{L"ab\r", L"cd", L""}));
+    EXPECT_EQ(logo::SplitLines(L"AB\r\n"), (Lines{L"AB\r", L""}));
+    EXPECT_EQ(logo::SplitLines(L"\nx"), (Lines{L"", L"x"}));
+    EXPECT_EQ(logo::SplitLines(L"\n\nx\n\n"), (Lines{L"", L"x", L""}));
+    EXPECT_EQ(logo::SplitLines(L"x"), (Lines{L"x"}));
     EXPECT_EQ(logo::LineWidth(30, 0.0, false), 30);
     EXPECT_EQ(logo::LineWidth(30, 1.5, false), 30);
     EXPECT_EQ(logo::LineWidth(30, -2.7, false), 32);  // truncated toward zero

@@ -974,6 +974,15 @@ TEST_F(BlendMappingTest, ClicksMapOneInputPerOutput)
     EXPECT_EQ("<WGMP,2,5>", sent[1]);
     EXPECT_EQ("<WGMP,2,0>", sent[2]);
     EXPECT_EQ(0, GetBlendOutputManager()->GetPortValue(1));
+
+    // A mapping the processor refuses ("RTNS") is not made.
+    m_device->Misbehave("WGMP", emulator::Misbehaviour().NotSupported(), 1);
+    Click(grid, CellCentre(grid, 4, 2));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Requests("WGMP").size() == 4; }));
+    ::Sleep(100);
+    EXPECT_EQ(0, GetBlendOutputManager()->GetPortValue(1));
+    ::SendMessageW(grid, LVM_GETITEMTEXTW, 4, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(L"", text);
     run.Close();
     EXPECT_EQ(IDCANCEL, result);
 }

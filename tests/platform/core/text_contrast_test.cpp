@@ -30,13 +30,13 @@ TEST(TextContrast, RatioOfKnownPairs)
         EXPECT_NEAR(c.ratio, ContrastRatio(c.a, c.b), 0.01) << std::hex << c.a << " on " << c.b;
 }
 
-// The backgrounds the program puts chosen text on: the device information's
-// problem rows, the tool bars' faces in every look and the light face of a
+// The backgrounds the program puts chosen text on: a saturated red, the
+// tool bars' faces in every look and the light face of a
 // checked tool button, and the text colours the looks prefer.
 TEST(TextContrast, ChosenTextReadsOnEveryBackground)
 {
     const std::uint32_t backgrounds[] = {
-        Rgb(255, 0, 0),                                                   // problem row
+        Rgb(255, 0, 0),                                                   // saturated red
         Rgb(255, 255, 255),                                               // checked tool button
         Rgb(83, 83, 83),    Rgb(219, 232, 246), Rgb(233, 235, 238),       // Office 2007 bars
         Rgb(213, 223, 235), Rgb(221, 236, 254), Rgb(244, 244, 240),       // 2007, 2003, Windows
