@@ -110,14 +110,6 @@ BOOL CSceneManagerDlg::OnInitDialog()
     InitIconCombo();
     InitSceneList();
     InitToolTip();
-    // Saving starts in the scene's name: the focus then shows (an empty
-    // list showed it nowhere) and typing replaces the proposed name.
-    if (m_mode == SCENE_DLG_SAVE) {
-        if (CWnd* name = GetDlgItem(IDC_SCENE_SAVE_NAME)) {
-            GotoDlgCtrl(name);
-            return FALSE;
-        }
-    }
     return TRUE;
 }
 
@@ -177,12 +169,8 @@ void CSceneManagerDlg::ApplyTexts()
 {
     ShowModeControls();
     LayoutForMode();
-    if (m_mode == SCENE_DLG_SAVE) {
+    if (m_mode == SCENE_DLG_SAVE)
         SetSaveDefaults();
-        // The proposed name, just written, stays chosen whole in its field.
-        if (CWnd* name = GetDlgItem(IDC_SCENE_SAVE_NAME); name && ::GetFocus() == name->m_hWnd)
-            name->SendMessage(EM_SETSEL, 0, -1);
-    }
     static const char* const okKeys[] = {"strIDOKText1", "strIDOKText2", "strIDOKText3"};
     SetDlgItemText(IDOK, Text(okKeys[m_mode]));
     const struct {
