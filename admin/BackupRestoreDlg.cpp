@@ -14,6 +14,7 @@
 #include "link/CommunicateManagerWall.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SentMessageWait.h"
 #include "platform/ui/DataExchange.h"
 #include "res/users_ids.h"
 #include "scenes/BaseSceneManager.h"
@@ -141,7 +142,15 @@ void CBackupAndRestoreDlg::EndWait(const CString& result)
     if (g_neighbours.showWaitMessage)
         g_neighbours.showWaitMessage(FALSE, CString());
     if (m_waitThread) {
-        ::WaitForSingleObject(m_waitThread, 5000);
+        // The box's end hands the activation back to this dialog, a window
+        // of this thread: the box's thread sends that here. Answered only
+        // later, inside the next message box's loop, it took the activation
+        // from that box and left it under this dialog, which the box had
+        // disabled: neither Enter nor a click reached it. So it is answered
+        // while waiting, and what is still queued once the thread ended too.
+        WaitAnsweringSentMessages(m_waitThread, SentMessageWait::AnswerOnly, 5000);
+        MSG pending;
+        ::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         ::CloseHandle(m_waitThread);
         m_waitThread = nullptr;
     }

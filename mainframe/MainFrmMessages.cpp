@@ -73,6 +73,12 @@ LRESULT CMainFrame::OnInitStageDone(WPARAM, LPARAM)
     int level = GetLoggedInUserLevel();
     if (level != 3 && level != 5)
         RebuildDeviceRibbon();
+    // The commands' states follow what the read-out found at once, as the
+    // wait box goes: the idle pass that otherwise brings them up to date
+    // waits for a quiet queue, which a large read-out's redraws hold off
+    // for seconds.
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    SendIdleUpdateToDescendants(TRUE);
     return 0;
 }
 

@@ -10,11 +10,13 @@
 // windows rebuilt, and cleared and rebuilt again, while the window answers;
 // the read-out with every reply in two segments, over TCP and UDP; a
 // processor answering every count with 2^31 - 1 (the read-out ends as
-// promptly as a normal one, memory flat).
+// promptly as a normal one, memory flat); the ribbon's states right as the
+// read-out ends.
 #include "app/OrvantaDoc.h"
 #include "app/TransferStage.h"
 #include "device/DeviceManagers.h"
 #include "device/InputManager.h"
+#include "mainframe/CommandRules.h"
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
@@ -25,6 +27,7 @@
 #include "scenes/BaseSceneManager.h"
 #include "startup/InitialManager.h"
 #include "link/DeviceSocket.h"
+#include "media/RecordCardCtrl.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/answer_probe.h"
 #include "tests/support/bitmap_file.h"
@@ -751,6 +754,53 @@ TEST_F(ReadoutTest, SixFullWallsAreClearedAndRebuiltWhileTheWindowAnswers)
         }
     }
     ExpectLastWindowsTip(view);
+}
+
+// The ribbon's states are right as soon as the read-out has ended, not at
+// an idle pass seconds later: the end rebuilds buttons, which show their
+// defaults (enabled, unchecked) until something brings them up to date.
+// The test's pump runs no idle pass, so only the end itself can.
+TEST_F(ReadoutTest, TheRibbonsStatesAreRightAsTheReadOutEnds)
+{
+    g_baseSceneManager.Delete();  // no scene stored
+    CMainFrame* frame = OpenWithPreset("sixwalls64x64");
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(GetInitialManager()->Start());
+    // Up to the handling of the stage's end message, and no further.
+    ASSERT_TRUE(testsupport::PumpUntil([] { return GetInitialManager()->GetStage() == 3; }, 60000));
+
+    CMFCRibbonBar& ribbon = frame->GetRibbonBar();
+    CMYToolBar& quick = frame->GetQuickSceneBar();
+    int quickScenes = 0;
+    for (int i = 0; i < quick.GetCount(); ++i) {
+        const UINT id = quick.GetItemID(i);
+        if (id < ID_QUICK_SCENE_FIRST || id >= ID_QUICK_SCENE_FIRST + kQuickSceneCount)
+            continue;
+        ++quickScenes;
+        EXPECT_NE(0u, quick.GetButtonStyle(i) & TBBS_DISABLED) << "quick scene " << id - ID_QUICK_SCENE_FIRST + 1;
+    }
+    EXPECT_EQ(kQuickSceneCount, quickScenes);
+    const struct {
+        UINT id;
+        bool shown;
+    } boxes[] = {
+        {ID_VIEW_SOURCE_PANE, frame->GetSourcePane().IsVisible() != FALSE},
+        {ID_VIEW_QUICK_SCENE, frame->GetQuickSceneBar().IsWindowVisible() != FALSE},
+        {ID_VIEW_STATUS_BAR_COMMAND, frame->GetStatusBar().IsVisible() != FALSE},
+    };
+    for (const auto& box : boxes) {
+        CMFCRibbonBaseElement* element = ribbon.FindByID(box.id);
+        ASSERT_NE(nullptr, element) << box.id;
+        EXPECT_EQ(box.shown, element->IsChecked() != FALSE) << box.id;
+    }
+    EXPECT_TRUE(boxes[2].shown);
+    CMFCRibbonBaseElement* preview = ribbon.FindByID(ID_PREVIEW_WINDOW);
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(GetRecordCardCtrl()->cardCount >= 1, preview->IsEnabled() != FALSE);
+    CMYToolBar& walls = frame->GetWallScreenBar();
+    ASSERT_GE(walls.GetCount(), kWallCount);
+    for (int wall = 0; wall < kWallCount; ++wall)
+        EXPECT_EQ(0u, walls.GetButtonStyle(wall) & TBBS_HIDDEN) << "wall " << wall + 1;
 }
 
 // The refresh timer runs the refresh when it fires, also while a stage runs
