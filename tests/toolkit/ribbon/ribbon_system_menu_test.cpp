@@ -3,7 +3,8 @@
 // the round button (redrawn where the menu covers it), the recent-file
 // column's colour, the bottom strip's buttons right-aligned at any menu
 // width (state and pixel probes, screenshot), the recent-file list's
-// numbered and escaped entries, pinning written back to the list, and the
+// numbered and escaped entries, pinning written back to the list, the pin
+// lit only when the mouse selects its entry, and the
 // pin glyphs taken from the toolkit's picture.
 #include <windows.h>
 
@@ -508,6 +509,18 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(b->GetSelected(), CKitRibbonControlSystemPopupBarPinableListItem::kSelectedOnPin);
     b->OnMouseMove(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     EXPECT_EQ(b->GetSelected(), 1);
+    // Selected with the cursor on the pin: by the mouse the pin is hot, by
+    // the keyboard (2 or 3) the whole entry.
+    for (const int by : {1, 2, 3}) {
+        SCOPED_TRACE(by);
+        b->SetSelectedValue(0);
+        CPoint pin = b->GetPinRect().CenterPoint();
+        menu->ClientToScreen(&pin);
+        ::SetCursorPos(pin.x, pin.y);
+        b->OnSetSelected(by);
+        EXPECT_EQ(b->GetSelected(), by == 1 ? CKitRibbonControlSystemPopupBarPinableListItem::kSelectedOnPin : by);
+    }
+    b->SetSelectedValue(0);
 
     // Elsewhere on the entry the file opens (its command).
     b->OnLButtonDown(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
