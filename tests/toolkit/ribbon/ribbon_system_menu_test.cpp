@@ -511,13 +511,23 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(b->GetSelected(), 1);
     // Selected with the cursor on the pin: by the mouse the pin is hot, by
     // the keyboard (2 or 3) the whole entry.
+    // (The pointer is shared with other tests: a selection is judged only
+    // when the cursor stayed on the pin across it.)
     for (const int by : {1, 2, 3}) {
         SCOPED_TRACE(by);
-        b->SetSelectedValue(0);
         CPoint pin = b->GetPinRect().CenterPoint();
         menu->ClientToScreen(&pin);
-        ::SetCursorPos(pin.x, pin.y);
-        b->OnSetSelected(by);
+        bool judged = false;
+        for (int attempt = 0; attempt < 10 && !judged; ++attempt) {
+            b->SetSelectedValue(0);
+            ::SetCursorPos(pin.x, pin.y);
+            CPoint before, after;
+            ::GetCursorPos(&before);
+            b->OnSetSelected(by);
+            ::GetCursorPos(&after);
+            judged = before == pin && after == pin;
+        }
+        ASSERT_TRUE(judged) << "the cursor never stayed on the pin";
         EXPECT_EQ(b->GetSelected(), by == 1 ? CKitRibbonControlSystemPopupBarPinableListItem::kSelectedOnPin : by);
     }
     b->SetSelectedValue(0);
