@@ -822,6 +822,7 @@ void CKitRibbonBar::OnSysColorChange()
 {
     if (CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager())
         pRibbon->RefreshMetrics();
+    m_pControlTab->RefreshMetrics();
     DelayLayout();
     Relayout();
 }

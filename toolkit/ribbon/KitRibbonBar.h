@@ -182,7 +182,7 @@ public:
     virtual CKitPopupToolBar* CreateQuickAccessMorePopup();
     // The customize button's popup: the candidate commands, checked when on
     // the quick access bar (one reference for the caller).
-    virtual CKitPopupToolBar* CreateQuickAccessCustomizePopup();
+    CKitPopupToolBar* CreateQuickAccessCustomizePopup();
     // The popup of a minimized ribbon's tab (KitRibbonTabPopup.cpp), with
     // one reference for the caller.
     virtual CKitPopupToolBar* CreateTabPopupBar(CKitRibbonTab* pTab);
