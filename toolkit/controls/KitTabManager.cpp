@@ -146,6 +146,13 @@ COLORREF CKitTabManager::GetItemColor(const CKitTabManagerItem* pItem) const
     return clr;
 }
 
+void CKitTabManager::RefreshMetrics()
+{
+    if (CKitTabPaintManager* pPaintManager = GetPaintManager())
+        pPaintManager->RefreshMetrics();
+    Reposition();
+}
+
 void CKitTabManager::OnItemsChanged()
 {
     for (size_t i = 0; i < m_arrItems.size(); ++i)

@@ -174,6 +174,9 @@ public:
     virtual void GetItemMetrics(CSize* pNormal, CSize* pMinimum, CSize* pMaximum) const;
     virtual int GetItemsLength() const;
     virtual CKitTabPaintManager* GetPaintManager() const = 0;
+    // Recomputes the header's fonts, colours and metrics (the system's
+    // colours or settings changed).
+    void RefreshMetrics();
     virtual void OnHostNotify(int /*nValue*/) {}
     virtual void RedrawControl(LPCRECT lpRect, BOOL bAnimate) = 0;
     virtual BOOL IsAllowReorder() const { return m_bAllowReorder; }

@@ -74,6 +74,25 @@ CKitControl* CKitRibbonBackstageCommand::Clone(BOOL bRecursive)
 
 // ---- the view ----
 
+namespace {
+
+// The view's control fields hold a reference: a control may leave the
+// view's collection, and the system button may be replaced on the ribbon,
+// while the view is open, and the view still reads them afterwards.
+void HoldControl(CKitControl*& pField, CKitControl* pControl)
+{
+    if (pField == pControl)
+        return;
+    if (pControl != nullptr)
+        pControl->InternalAddRef();
+    CKitControl* pOld = pField;
+    pField = pControl;
+    if (pOld != nullptr)
+        pOld->InternalRelease();
+}
+
+} // namespace
+
 CKitRibbonBackstageView::CKitRibbonBackstageView()
     : m_nMenuWidth(0), m_pHotControl(nullptr), m_pFocusedControl(nullptr), m_pActiveTab(nullptr),
       m_pOwnerControl(nullptr)
@@ -93,6 +112,11 @@ CKitRibbonBackstageView::CKitRibbonBackstageView()
 
 CKitRibbonBackstageView::~CKitRibbonBackstageView()
 {
+    HoldControl(m_pHotControl, nullptr);
+    HoldControl(m_pFocusedControl, nullptr);
+    HoldControl(m_pActiveTab, nullptr);
+    HoldControl(m_pOwnerControl, nullptr);
+    HoldControl(m_pOwnerLeaving, nullptr);
     CKitHookManager::Instance().RemoveAll(this);
     CKitKeyboardManager::ForgetClient(this);
 }
@@ -152,12 +176,12 @@ BOOL CKitRibbonBackstageView::Popup(CKitControl* pControlPopup, BOOL /*bSelectFi
     // time, which then never came back.
     if (GetSafeHwnd() != nullptr)
         return TRUE;
-    m_pOwnerControl = pControlPopup;
+    HoldControl(m_pOwnerControl, pControlPopup);
     pSite->CloseAllTracking();
     m_bTracking = trackingOn;
     pControlPopup->SetPopupOpen(TRUE);
-    m_pHotControl = nullptr;
-    m_pFocusedControl = nullptr;
+    HoldControl(m_pHotControl, nullptr);
+    HoldControl(m_pFocusedControl, nullptr);
     GetFrameWindow()->SendMessage(WM_CMDBAR_POPUPSHOWING, reinterpret_cast<WPARAM>(this), 0);
     ShowBackstageWindow();
     OnIdleUpdate(FALSE, 0);
@@ -290,7 +314,7 @@ void CKitRibbonBackstageView::SetFocusedControl(CKitControl* pControl)
 {
     if (pControl == m_pFocusedControl)
         return;
-    m_pFocusedControl = pControl;
+    HoldControl(m_pFocusedControl, pControl);
     if (pControl != nullptr && pControl->GetEnabled() && !IsCommand(pControl))
         SetActiveTab(pControl);
     if (GetSafeHwnd() != nullptr)
@@ -306,7 +330,7 @@ HWND CKitRibbonBackstageView::GetActiveTabWindow() const
 void CKitRibbonBackstageView::SetActiveTab(CKitControl* pTab)
 {
     const HWND hwndOld = GetActiveTabWindow();
-    m_pActiveTab = pTab;
+    HoldControl(m_pActiveTab, pTab);
     const HWND hwndNew = GetActiveTabWindow();
     if (hwndNew != nullptr && GetSafeHwnd() != nullptr) {
         LONG style = ::GetWindowLongW(hwndNew, GWL_STYLE);
@@ -432,7 +456,7 @@ void CKitRibbonBackstageView::OnHotTrack(CPoint point)
         pControl = nullptr;
     if (pControl == m_pHotControl)
         return;
-    m_pHotControl = pControl;
+    HoldControl(m_pHotControl, pControl);
     if (pControl != nullptr) {
         TRACKMOUSEEVENT tme = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
         ::TrackMouseEvent(&tme);
@@ -569,6 +593,8 @@ BOOL CKitRibbonBackstageView::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, 
     }
     if (GetSafeHwnd() == nullptr)
         return FALSE;
+    // Letting the owner go at the window's end may let this view go too.
+    InternalAddRef();
     if (bMode == trackingOff) {
         DestroyWindow();
         CWnd* pSiteWindow = GetFrameWindow();
@@ -577,6 +603,7 @@ BOOL CKitRibbonBackstageView::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, 
     }
     if (pSite != nullptr)
         pSite->OnTrackingModeChanged(this, bMode);
+    InternalRelease();
     return TRUE;
 }
 
@@ -600,5 +627,14 @@ void CKitRibbonBackstageView::OnViewDestroy()
             pSite->RecalcFrameLayout(FALSE);
     }
     CKitKeyboardManager::GetInstance()->RemoveClient(this);
-    m_pOwnerControl = nullptr;
+    // Forgotten now, let go once the window is gone: the owner may be the
+    // last holder of this view, which must outlive its own destruction.
+    HoldControl(m_pOwnerLeaving, m_pOwnerControl);
+    HoldControl(m_pOwnerControl, nullptr);
+}
+
+void CKitRibbonBackstageView::PostNcDestroy()
+{
+    CKitCommandBar::PostNcDestroy();
+    HoldControl(m_pOwnerLeaving, nullptr);
 }

@@ -5,6 +5,7 @@
 // (CKitRibbonBackstageTab: show an application window as the page), hides
 // the frame's other children (the top dock bar stays) while it is open and
 // shows them again when Escape, a command or the frame's closing ends it.
+// The view holds a reference on its owner, hot, focused and active controls.
 #pragma once
 #include <windows.h>
 
@@ -87,6 +88,7 @@ protected:
     void OnViewKeyDown(UINT nChar);
     void OnHotTrack(CPoint point);
     void OnViewDestroy();
+    void PostNcDestroy() override;
     CWnd* GetFrameWindow() const;
     int GetControlIconId(CKitControl* pControl) const;
     // The control's icon 16 pixels wide in the bar's image manager, or null.
@@ -99,6 +101,8 @@ protected:
     CKitControl* m_pFocusedControl;
     CKitControl* m_pActiveTab;
     CKitControl* m_pOwnerControl;
+    // The owner forgotten by the teardown, held until the window is gone.
+    CKitControl* m_pOwnerLeaving = nullptr;
     std::vector<HWND> m_arrHiddenWindows;
     BOOL m_bFrameHooked = FALSE;
 };

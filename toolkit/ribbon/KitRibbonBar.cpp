@@ -784,6 +784,20 @@ void CKitRibbonBar::SetHighlightedGroup(CKitRibbonGroup* pGroup)
     }
 }
 
+CKitRibbonGroup* CKitRibbonBar::HitTestGroup(CPoint point) const
+{
+    if (!m_rcGroups.PtInRect(point))
+        return nullptr;
+    // The scroll buttons lie over the groups' ends.
+    for (const BOOL bLeft : {TRUE, FALSE}) {
+        const CKitControl* pButton = GetScrollButton(bLeft);
+        if (pButton != nullptr && pButton->IsVisible() && pButton->GetRect().PtInRect(point))
+            return nullptr;
+    }
+    CKitRibbonTab* pSelected = GetSelectedTab();
+    return pSelected != nullptr ? pSelected->GetGroups()->HitTest(point) : nullptr;
+}
+
 void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
 {
     CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager();
@@ -791,9 +805,7 @@ void CKitRibbonBar::OnMouseMove(UINT nFlags, CPoint point)
     const BOOL bActive = IsRootOwnerActiveWindow(m_hWnd);
     if (!IsTrackingMode() && bActive && !pMouse->IsLocked(this) && m_nHotControl == -1 && pRibbon != nullptr
         && pRibbon->m_bHotGroupSwitch) {
-        CKitRibbonTab* pSelected = GetSelectedTab();
-        CKitRibbonGroup* pGroup = pSelected != nullptr && AreGroupsShown() ? pSelected->GetGroups()->HitTest(point) : nullptr;
-        SetHighlightedGroup(pGroup);
+        SetHighlightedGroup(AreGroupsShown() ? HitTestGroup(point) : nullptr);
     }
     m_pControlTab->PerformMouseMove(m_hWnd, point);
     CKitMenuBar::OnMouseMove(nFlags, point);
@@ -810,6 +822,7 @@ void CKitRibbonBar::OnSysColorChange()
 {
     if (CKitRibbonPaintManager* pRibbon = GetRibbonPaintManager())
         pRibbon->RefreshMetrics();
+    m_pControlTab->RefreshMetrics();
     DelayLayout();
     Relayout();
 }

@@ -61,6 +61,8 @@ public:
     virtual void ScrollGroups(BOOL bLeft);
     // The groups the scroll buttons move (null when none are shown).
     virtual CKitRibbonGroups* GetScrolledGroups() const { return nullptr; }
+    // The group at a point of the bar (null for none).
+    virtual CKitRibbonGroup* HitTestGroup(CPoint /*point*/) const { return nullptr; }
     // Creates the right and the left scroll button in the owner's controls.
     void InitScrollButtons(CKitCommandBar* pOwner);
     // Shows each button at its edge of the groups rectangle, or hides it.
@@ -180,7 +182,7 @@ public:
     virtual CKitPopupToolBar* CreateQuickAccessMorePopup();
     // The customize button's popup: the candidate commands, checked when on
     // the quick access bar (one reference for the caller).
-    virtual CKitPopupToolBar* CreateQuickAccessCustomizePopup();
+    CKitPopupToolBar* CreateQuickAccessCustomizePopup();
     // The popup of a minimized ribbon's tab (KitRibbonTabPopup.cpp), with
     // one reference for the caller.
     virtual CKitPopupToolBar* CreateTabPopupBar(CKitRibbonTab* pTab);
@@ -220,6 +222,9 @@ public:
     // Group scrolling (KitRibbonGroupScroll.cpp).
     void ScrollGroups(BOOL bLeft) override;
     CKitRibbonGroups* GetScrolledGroups() const override;
+    // Inside the groups rectangle and off a shown scroll button, the
+    // selected tab's group at the point.
+    CKitRibbonGroup* HitTestGroup(CPoint point) const override;
     BOOL ProcessNavigationKey(int nCode) override;
 
     // Tabs and groups.

@@ -258,9 +258,10 @@ void CKitRibbonBar::ShowContextMenuFor(CKitCommandBar* pBar, CPoint point)
     CKitControl* pControl = pBar->GetControls()->HitTest(ptClient);
     if (pControl == nullptr) {
         // Over a group's caption strip: the group's popup button.
+        // (A collapsed group's popup shows its one group without groups to
+        // scroll: each bar answers its own group at the point.)
         CKitRibbonScrollableBar* pScrollable = GetRibbonScrollableBar(pBar);
-        CKitRibbonGroups* pGroups = pScrollable != nullptr ? pScrollable->GetScrolledGroups() : nullptr;
-        CKitRibbonGroup* pGroup = pGroups != nullptr ? pGroups->HitTest(ptClient) : nullptr;
+        CKitRibbonGroup* pGroup = pScrollable != nullptr ? pScrollable->HitTestGroup(ptClient) : nullptr;
         if (pGroup != nullptr && pGroup->GetCaptionRect().PtInRect(ptClient))
             pControl = pGroup->GetControlGroupPopup();
     }

@@ -395,7 +395,7 @@ BOOL CKitRibbonBar::OnCaptionLButtonDown(CPoint point)
 BOOL CKitRibbonBar::OnCaptionLButtonDblClk(CPoint point)
 {
     int nHit = HitTestCaption(point);
-    if (nHit == 0 && GetFrameHook() != nullptr)
+    if (nHit == 0)
         for (CKitRibbonTabContextHeader* pHeader : m_arrContextHeaders)
             if (pHeader->m_rcHeader.PtInRect(point))
                 nHit = HTCAPTION;

@@ -190,9 +190,13 @@ CKitCommandBar* CKitRibbonGroupPopupToolBar::Clone(BOOL /*bRecursive*/)
 
 void CKitRibbonGroupPopupToolBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    const CRect rcGroup = m_pGroup->GetRect();
-    TrackPopupHotGroup(this, this, rcGroup.PtInRect(point) ? m_pGroup : nullptr);
+    TrackPopupHotGroup(this, this, HitTestGroup(point));
     CKitPopupToolBar::OnMouseMove(nFlags, point);
+}
+
+CKitRibbonGroup* CKitRibbonGroupPopupToolBar::HitTestGroup(CPoint point) const
+{
+    return m_pGroup->GetRect().PtInRect(point) ? m_pGroup : nullptr;
 }
 
 void CKitRibbonGroupPopupToolBar::OnMouseLeave()

@@ -32,6 +32,8 @@ public:
     void CreateKeyboardTips() override;
     void OnKeyboardTipChosen(CKitCommandBarKeyboardTip* pTip) override;
     BOOL ProcessNavigationKey(int nCode) override;
+    // The copy when its rectangle holds the point.
+    CKitRibbonGroup* HitTestGroup(CPoint point) const override;
     // A popup for the same group, on the same site.
     CKitCommandBar* Clone(BOOL bRecursive = FALSE) override;
 

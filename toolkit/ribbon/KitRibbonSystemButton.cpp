@@ -412,7 +412,9 @@ void CKitRibbonControlSystemPopupBarPinableListItem::OnMouseMove(CPoint point)
 BOOL CKitRibbonControlSystemPopupBarPinableListItem::OnSetSelected(int bSelected)
 {
     const BOOL bResult = CKitRibbonControlSystemPopupBarListItem::OnSetSelected(bSelected);
-    if (bSelected != 0 && m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr) {
+    // Only a selection by the mouse lights the pin under the cursor; one by
+    // the keyboard (2 or 3) lights the whole item wherever the cursor is.
+    if (bSelected == 1 && m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr) {
         CPoint pt;
         ::GetCursorPos(&pt);
         m_pParent->ScreenToClient(&pt);

@@ -21,6 +21,8 @@ namespace {
 const DWORD kBarFlagPopupsBelow = 0x200000;
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CKitRibbonTabPopupToolBar, CKitPopupToolBar)
+
 BEGIN_MESSAGE_MAP(CKitRibbonTabPopupToolBar, CKitPopupToolBar)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
@@ -81,8 +83,13 @@ BOOL CKitRibbonTabPopupToolBar::AreKeyboardCuesShown() const
 
 void CKitRibbonTabPopupToolBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    TrackPopupHotGroup(this, this, m_rcGroups.PtInRect(point) ? m_pTab->GetGroups()->HitTest(point) : nullptr);
+    TrackPopupHotGroup(this, this, HitTestGroup(point));
     CKitPopupToolBar::OnMouseMove(nFlags, point);
+}
+
+CKitRibbonGroup* CKitRibbonTabPopupToolBar::HitTestGroup(CPoint point) const
+{
+    return m_rcGroups.PtInRect(point) ? m_pTab->GetGroups()->HitTest(point) : nullptr;
 }
 
 void CKitRibbonTabPopupToolBar::OnMouseLeave()

@@ -13,6 +13,7 @@
 class CKitRibbonTab;
 
 class CKitRibbonTabPopupToolBar : public CKitPopupToolBar, public CKitRibbonScrollableBar {
+    DECLARE_DYNAMIC(CKitRibbonTabPopupToolBar)
 public:
     explicit CKitRibbonTabPopupToolBar(CKitRibbonTab* pTab);
     ~CKitRibbonTabPopupToolBar() override;
@@ -34,6 +35,8 @@ public:
     void Relayout() override;
     void ScrollGroups(BOOL bLeft) override;
     CKitRibbonGroups* GetScrolledGroups() const override;
+    // Inside the groups rectangle, the copy's group at the point.
+    CKitRibbonGroup* HitTestGroup(CPoint point) const override;
 
     CKitRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
     // The copy of the tab the popup shows.

@@ -2,7 +2,8 @@
 // over the skinned look's (fixed ones where the look has them, defaults for
 // keys the skin lacks), the frame style picked by "GroupSpacing", the band
 // of each picture the control states select, and what a missing picture
-// leaves: the plain marks, or nothing.
+// leaves: the plain marks, or nothing; labels not indented past the icon
+// column.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -276,6 +277,12 @@ TEST(RibbonTheme, IconColumnAndPopupLabel)
     theme->FillPopupLabel(canvas.DC(), CRect(0, 20, 40, 30));
     EXPECT_EQ(theme->GetColor(56), canvas.At(20, 25));
     EXPECT_EQ(RGB(197, 197, 197), canvas.At(20, 29));
+    // Labels are not indented past the icon column here; the base look's
+    // default stays.
+    EXPECT_FALSE(theme->m_bOffsetPopupLabelText);
+    CKitPaintManager* plain = CKitPaintManager::CreateTheme(0);
+    EXPECT_TRUE(plain->m_bOffsetPopupLabelText);
+    plain->InternalRelease();
     theme->InternalRelease();
 }
 

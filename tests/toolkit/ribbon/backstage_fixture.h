@@ -107,7 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        if (view->GetSafeHwnd() != nullptr)
+        if (view != nullptr && view->GetSafeHwnd() != nullptr)
             view->Close();
         if (bar->GetSafeHwnd() != nullptr)
             bar->DestroyWindow();

@@ -11,7 +11,9 @@
 // learn when they stop and start being the shown page; in context-help mode
 // the view leaves keys alone; the menu column follows its captions both
 // ways, a command's custom icon widens it, and a disabled command's icon
-// is drawn disabled.
+// is drawn disabled. The view holds its owner and focused control: the
+// system button replaced and the focused command removed while it is open
+// live until the view no longer needs them.
 #include "tests/toolkit/ribbon/backstage_fixture.h"
 
 #include <string>
@@ -51,6 +53,25 @@ public:
 private:
     std::vector<std::string>& m_events;
     std::string m_name;
+};
+
+// A system button and a command that note when they are deleted.
+class WatchedButton : public CKitRibbonControlSystemButton {
+public:
+    explicit WatchedButton(bool& gone) : m_gone(gone) {}
+    ~WatchedButton() override { m_gone = true; }
+
+private:
+    bool& m_gone;
+};
+
+class WatchedCommand : public CKitRibbonBackstageCommand {
+public:
+    explicit WatchedCommand(bool& gone) : m_gone(gone) {}
+    ~WatchedCommand() override { m_gone = true; }
+
+private:
+    bool& m_gone;
 };
 
 TEST_F(BackstageTest, OpeningHidesTheOtherChildrenAndEscapeShowsThemAgain)
@@ -474,3 +495,37 @@ TEST_F(BackstageTest, ACommandsCustomIconWidensTheMenuColumn)
 }
 
 } // namespace
+
+TEST_F(BackstageTest, TheOwnerAndFocusedControlLiveWhileTheViewNeedsThem)
+{
+    bool buttonGone = false, commandGone = false;
+    auto* watched = new WatchedButton(buttonGone);
+    view->InternalAddRef();  // the new button takes this one; the old lets its own go
+    watched->SetCommandBar(view);
+    bar->SetSystemButton(watched);
+    button = nullptr;
+    auto* command = static_cast<CKitControl*>(new WatchedCommand(commandGone));
+    view->GetControls()->InsertAt(command, 0);
+    command->SetCaption(L"&Print");
+
+    view->InternalAddRef();  // the test's own, so the view outlives its owner here
+    ASSERT_TRUE(view->Popup(watched));
+    Key(VK_DOWN);
+    ASSERT_EQ(view->GetFocusedControl(), command);
+    view->GetControls()->Remove(command);
+    bar->SetSystemButton(bar->GetControls()->Add(new CKitRibbonControlSystemButton(), 7001, nullptr, 0, FALSE));
+    EXPECT_FALSE(buttonGone);
+    EXPECT_FALSE(commandGone);
+    EXPECT_EQ(view->GetOwnerControl(), watched);
+
+    view->Close();  // the teardown closes the old button's popup state
+    EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(buttonGone);
+    EXPECT_FALSE(commandGone);
+    EXPECT_EQ(view->GetOwnerControl(), nullptr);
+
+    CKitRibbonBackstageView* held = view;
+    view = nullptr;
+    held->InternalRelease();
+    EXPECT_TRUE(commandGone);
+}

@@ -2,8 +2,9 @@
 // (9602) and the customize button's menu (9601) show for the control and
 // the ribbon's state, the commands they run (through the site window, as the
 // items notify it; an added control's default icon), the right button over
-// controls, group captions and the empty quick access row, a missing menu
-// resource, and dropping controls while customizing.
+// controls, group captions and the empty quick access row (and a collapsed
+// group popup's caption), a missing menu resource, and dropping controls
+// while customizing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonGroupPopup.h"
 #include "toolkit/ribbon/KitRibbonTabPopup.h"
 #include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
@@ -406,6 +408,35 @@ TEST_F(RibbonContextMenuTest, FromTheKeyboardAndFromTheRibbonsPopups)
     ribbon->ShowContextMenuFor(customize->GetCommandBar(), CPoint(0, 0));
     EXPECT_TRUE(frame->menus.empty());
     ribbon->SetTrackingMode(trackingOff, TRUE, FALSE);
+    testsupport::PumpMessages();
+}
+
+// A right release on the caption strip of a collapsed group's popup shows
+// the menu of the group's popup button, as over the caption on the ribbon.
+TEST_F(RibbonContextMenuTest, OnACollapsedGroupsPopupCaptionTheGroupsMenuShows)
+{
+    frame->emptyMenus = true;
+    ribbon->SetMinimumVisibleWidth(50);
+    frame->SetWindowPos(nullptr, 0, 0, 90, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->RecalcLayout();
+    testsupport::PumpMessages();
+    ASSERT_TRUE(clipboard->IsReduced());
+    CKitControl* button = clipboard->GetControlGroupPopup();
+    ribbon->SetTrackingMode(trackingOn, FALSE, FALSE);
+    ASSERT_TRUE(ribbon->SetPopupedIndex(button->GetIndex()));
+    auto* popup = dynamic_cast<CKitRibbonGroupPopupToolBar*>(button->GetCommandBar());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetSafeHwnd(), nullptr);
+    CRect strip = popup->GetGroup()->GetCaptionRect();
+    CPoint point(strip.CenterPoint().x, strip.bottom - 2);
+    ASSERT_EQ(popup->GetControls()->HitTest(point), nullptr);
+    popup->ClientToScreen(&point);
+    ribbon->m_pContextMenuControl = nullptr;
+    ribbon->ShowContextMenuFor(popup, point);
+    ASSERT_NE(ribbon->m_pContextMenuControl, nullptr);
+    EXPECT_TRUE(ribbon->m_pContextMenuControl->IsKindOf(RUNTIME_CLASS(CKitRibbonGroupControlPopup)));
+    EXPECT_EQ(ribbon->m_pContextMenuControl->GetId(), button->GetId());
+    site.CloseAllTracking();
     testsupport::PumpMessages();
 }
 

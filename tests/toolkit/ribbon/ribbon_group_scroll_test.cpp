@@ -1,5 +1,6 @@
 // A ribbon whose groups cannot shrink enough for a narrowed frame: the two
-// scroll buttons at the ends of the groups row, scrolling 40 pixels at a
+// scroll buttons at the ends of the groups row (no group is hit under one),
+// scrolling 40 pixels at a
 // time within the groups' extent, the keyboard moving between group
 // controls by geometry (wrapping within the row, up to the tab row) and
 // scrolling the hot control into view; a screenshot with pixel probes.
@@ -37,6 +38,16 @@ TEST_F(GroupScrollTest, NarrowedRowShowsScrollButtonsAndScrollsByFortyWithinItsE
     EXPECT_EQ(right->GetRect(), CRect(g.right - 12, g.top, g.right + 1, g.bottom));
     EXPECT_EQ(Command(0)->GetRect().left, x0);
     EXPECT_EQ(ribbon->GetControls()->HitTest(right->GetRect().CenterPoint()), right);
+    // A group lying under the shown scroll button is not the one there.
+    {
+        const CPoint onButton = right->GetRect().CenterPoint();
+        ASSERT_NE(Groups()->HitTest(onButton), nullptr);
+        EXPECT_EQ(ribbon->HitTestGroup(onButton), nullptr);
+        const CPoint beside(right->GetRect().left - 2, onButton.y);
+        EXPECT_EQ(ribbon->HitTestGroup(beside), Groups()->HitTest(beside));
+        EXPECT_NE(ribbon->HitTestGroup(beside), nullptr);
+        EXPECT_EQ(ribbon->HitTestGroup(CPoint(g.left + 20, g.top - 2)), nullptr);  // the tab row
+    }
 
     ribbon->ScrollGroups(FALSE);
     EXPECT_EQ(Offset(), 40);

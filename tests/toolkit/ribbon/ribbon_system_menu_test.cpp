@@ -4,8 +4,8 @@
 // column's colour, the bottom strip's buttons right-aligned at any menu
 // width (state and pixel probes, screenshot), the recent-file list's
 // numbered and escaped entries, a list item's icon (16 pixels wide only),
-// pinning written back to the list, and the pin glyphs taken from the
-// toolkit's picture.
+// pinning written back to the list, the pin lit only when the mouse selects
+// its entry, and the pin glyphs taken from the toolkit's picture.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -554,6 +554,28 @@ TEST_F(SystemMenuTest, PinningAnEntryWritesItBackAndAClickElsewhereOpensTheFile)
     EXPECT_EQ(b->GetSelected(), CKitRibbonControlSystemPopupBarPinableListItem::kSelectedOnPin);
     b->OnMouseMove(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));
     EXPECT_EQ(b->GetSelected(), 1);
+    // Selected with the cursor on the pin: by the mouse the pin is hot, by
+    // the keyboard (2 or 3) the whole entry.
+    // (The pointer is shared with other tests: a selection is judged only
+    // when the cursor stayed on the pin across it.)
+    for (const int by : {1, 2, 3}) {
+        SCOPED_TRACE(by);
+        CPoint pin = b->GetPinRect().CenterPoint();
+        menu->ClientToScreen(&pin);
+        bool judged = false;
+        for (int attempt = 0; attempt < 10 && !judged; ++attempt) {
+            b->SetSelectedValue(0);
+            ::SetCursorPos(pin.x, pin.y);
+            CPoint before, after;
+            ::GetCursorPos(&before);
+            b->OnSetSelected(by);
+            ::GetCursorPos(&after);
+            judged = before == pin && after == pin;
+        }
+        ASSERT_TRUE(judged) << "the cursor never stayed on the pin";
+        EXPECT_EQ(b->GetSelected(), by == 1 ? CKitRibbonControlSystemPopupBarPinableListItem::kSelectedOnPin : by);
+    }
+    b->SetSelectedValue(0);
 
     // Elsewhere on the entry the file opens (its command).
     b->OnLButtonDown(CPoint(b->GetRect().left + 10, b->GetRect().CenterPoint().y));

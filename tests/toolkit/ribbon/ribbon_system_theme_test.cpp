@@ -3,7 +3,9 @@
 // groups area, group frames and caption bands, a collapsed group's button),
 // the tab frame of each tab state, the button-group markup's ends, the round
 // system button (and again over the menu that covers it), the caption row's
-// active and inactive colours and title, the minimized ribbon's edge lines, the collapsed group button's width,
+// active and inactive colours and title, the minimized ribbon's edge lines
+// (and its tab with the popup open drawn selected only), the collapsed group
+// button's width (and its quick access copy measured as a tool-bar button),
 // that drawing twice gives the same pixels, that the groups area and caption
 // band drawn from a narrow strip give the pixels of their markups rendered
 // whole, and that the renders kept between drawings never outlive what they
@@ -33,7 +35,9 @@
 #include "toolkit/controls/KitMarkupCaption.h"
 #include "toolkit/drawing/ImageManager.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
+#include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 #include "toolkit/ribbon/themes/RibbonSystemTheme.h"
@@ -337,6 +341,35 @@ TEST_F(SystemThemeTest, ACollapsedGroupsButtonIsFramedAndMeasuredFromTheRowHeigh
     button->SetCaption(caption);
 }
 
+// The quick access copy of a collapsed group's button finds its group by id
+// but is a tool-bar button: measured and drawn by the owning paint manager.
+TEST_F(SystemThemeTest, AQuickAccessCopyOfACollapsedGroupsButtonIsAToolBarButton)
+{
+    BuildAndShow();
+    ribbon->SetMinimumVisibleWidth(100);
+    frame->SetWindowPos(nullptr, 0, 0, 170, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->RecalcLayout();
+    testsupport::PumpMessages();
+    CKitRibbonGroup* collapsed = nullptr;
+    for (int g = 0; g < 3; ++g)
+        if (ribbon->GetTab(0)->GetGroups()->GetAt(g)->IsReduced())
+            collapsed = ribbon->GetTab(0)->GetGroups()->GetAt(g);
+    ASSERT_NE(collapsed, nullptr);
+    auto* quick = dynamic_cast<CKitRibbonGroupControlPopup*>(
+        ribbon->GetQuickAccessControls()->AddClone(collapsed->GetControlGroupPopup(), -1, TRUE));
+    ASSERT_NE(quick, nullptr);
+    ASSERT_EQ(quick->GetGroup(), collapsed);
+    frame->SetWindowPos(nullptr, 0, 0, 800, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->RecalcLayout();
+    Capture(nullptr);
+    ASSERT_TRUE(quick->IsVisible());
+
+    CClientDC dc(ribbon);
+    const CSize measured = Theme()->DrawGroupPopupButton(&dc, quick, FALSE);
+    EXPECT_EQ(measured, site.GetPaintManager()->DrawToolBarControl(&dc, quick, FALSE));
+    EXPECT_NE(measured.cy, 3 * Theme()->GetRibbonRowHeight()) << "the group's own measure";
+}
+
 TEST_F(SystemThemeTest, AButtonGroupIsClosedOnlyAtItsEnds)
 {
     BuildAndShow();
@@ -510,6 +543,35 @@ TEST_F(SystemThemeTest, TheCaptionRowTakesTheActiveOrInactiveCaptionColours)
         EXPECT_GT(title, 10);
     }
     ribbon->m_bShowQuickAccess = TRUE;
+}
+
+// A minimised ribbon's selected tab whose popup is open is drawn selected
+// only, whether the tab row has the focus or not.
+TEST_F(SystemThemeTest, AMinimizedRibbonsTabWithItsPopupOpenIsOnlySelected)
+{
+    BuildAndShow();
+    CKitRibbonSystemTheme* theme = Theme();
+    ASSERT_NE(theme, nullptr);
+    ribbon->SetRibbonMinimized(TRUE);
+    frame->RecalcLayout();
+    testsupport::PumpMessages();
+    CKitRibbonControlTab* row = ribbon->GetControlTab();
+    CKitRibbonTab* tab = ribbon->GetTab(0);
+    ASSERT_TRUE(tab->IsSelected());
+    ASSERT_TRUE(row->SetPopupOpen(TRUE));
+    const CRect rc = tab->GetRect();
+    auto draw = [&](BOOL focused) {
+        row->SetFocused(focused);
+        Canvas canvas(rc.right + 2, rc.bottom + 2, RGB(1, 2, 3));
+        theme->DrawTab(&canvas.dc, tab);
+        return canvas.All();
+    };
+    const std::vector<DWORD> unfocused = draw(FALSE);
+    EXPECT_EQ(draw(TRUE), unfocused);
+    row->SetFocused(FALSE);
+    row->SetPopupOpen(FALSE);
+    testsupport::PumpMessages();
+    ribbon->SetRibbonMinimized(FALSE);
 }
 
 TEST_F(SystemThemeTest, AMinimizedRibbonDrawsEdgeLinesOnlyWithTheQuickAccessBarAbove)

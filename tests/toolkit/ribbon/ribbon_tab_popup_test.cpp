@@ -1,4 +1,5 @@
-// The popup of a minimized ribbon's tab: a copy of the tab whose controls
+// The popup of a minimized ribbon's tab (its own run-time class): a copy of
+// the tab whose controls
 // live in the popup and are shown, as wide as the ribbon but never past the
 // work area (4 pixels short of its right edge), below the tab or above it
 // near the bottom of the work area, and scrolling its groups when narrow.
@@ -33,6 +34,8 @@ TEST_F(TabPopupTest, CopiesTheTabAndSpansTheRibbonWithinTheWorkArea)
     frame->RecalcLayout();
     ASSERT_NE(Command(0)->GetHideFlags() & KIT_RIBBON_HIDE_OTHERTAB, 0u);
     auto* popup = new PlacedTabPopup(ribbon->GetTab(0));
+    EXPECT_STREQ(popup->GetRuntimeClass()->m_lpszClassName, "CKitRibbonTabPopupToolBar");
+    EXPECT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CKitPopupToolBar)));
     CKitRibbonTab* copy = popup->GetTab();
     ASSERT_NE(copy, ribbon->GetTab(0));
     ASSERT_EQ(copy->GetGroups()->GetCount(), kGroups);

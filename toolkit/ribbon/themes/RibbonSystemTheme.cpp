@@ -16,7 +16,9 @@
 #include "platform/ui/Wnd.h"
 #include "toolkit/commandbars/KitCommandBar.h"
 #include "toolkit/commandbars/KitCommandBarSite.h"
+#include "toolkit/commandbars/KitCommandBarsFrameHook.h"
 #include "toolkit/commandbars/KitControl.h"
+#include "toolkit/commandbars/KitControls.h"
 #include "toolkit/commandbars/KitPopupBar.h"
 #include "toolkit/commandbars/themes/FramePaintManager.h"
 #include "toolkit/controls/KitMarkupCaption.h"
@@ -28,6 +30,7 @@
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonControlTab.h"
 #include "toolkit/ribbon/KitRibbonGroup.h"
+#include "toolkit/ribbon/KitRibbonQuickAccess.h"
 #include "toolkit/ribbon/KitRibbonSystemButton.h"
 #include "toolkit/ribbon/KitRibbonTab.h"
 
@@ -452,7 +455,9 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
     }
     RenderRibbonMarkupAcross(pDC, rcCaption, CaptionBackgroundMarkup(bActive), kCaptionEnd);
     const CRect rcQuick = pRibbon->m_rcQuickAccess;
-    if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()) {
+    CKitControls* pQuickControls = pRibbon->GetQuickAccessControls();
+    if (pRibbon->m_bShowQuickAccess && !pRibbon->m_bShowQuickAccessBelow && !rcQuick.IsRectEmpty()
+        && pQuickControls != nullptr && pQuickControls->GetVisibleCount() > 0) {
         const int nRow = pRibbon->GetQuickAccessHeight();
         const CRect rcBand(rcQuick.left - 14, rcQuick.top + 4, rcQuick.right - 3, rcQuick.top + nRow);
         RenderRibbonMarkupAfresh(pDC, rcBand, QuickAccessBandMarkup(rcBand.Width(), nRow));
@@ -467,8 +472,8 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
     if (!bSystemButton && pSiteWnd != nullptr) {
         if (HICON hIcon = CKitFramePaintManager::GetFrameSmallIcon(pSiteWnd)) {
             const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
-            ::DrawIconEx(pDC->m_hDC, rcCaption.left + 10, rcCaption.top + (rcCaption.Height() - cy) / 2, hIcon, cx, cy,
-                0, nullptr, DI_NORMAL);
+            ::DrawIconEx(pDC->m_hDC, rcCaption.left + 10, (rcCaption.Height() - cy) / 2, hIcon, cx, cy, 0, nullptr,
+                DI_NORMAL);
         }
     }
     if (!pRibbon->GetContextHeaders().empty())
@@ -489,6 +494,10 @@ void CKitRibbonSystemTheme::DrawRibbonFrameCaption(CDC* pDC, CKitRibbonBar* pRib
     const int cx = pDC->GetTextExtent(strText).cx;
     if (cx < rcText.Width())
         rcText.left += (rcText.Width() - cx) / 2;
+    // A maximised window's frame hangs off the screen by its border.
+    CKitCommandBarsFrameHook* pHook = pRibbon->GetFrameHook();
+    if ((pSiteWnd->GetStyle() & WS_MAXIMIZE) != 0 && pHook != nullptr)
+        rcText.OffsetRect(0, pHook->GetBorderWidth() / 2);
     pFrame->DrawCaptionText(pDC, rcText, pSiteWnd, bActive);
 }
 
@@ -610,6 +619,10 @@ CSize CKitRibbonSystemTheme::DrawGroupPopupButton(CDC* pDC, CKitControl* pContro
 {
     auto* pPopup = dynamic_cast<CKitRibbonGroupControlPopup*>(pControl);
     CKitRibbonGroup* pGroup = pPopup != nullptr ? pPopup->GetGroup() : nullptr;
+    // A copy standing for the group (on the quick access bar, in its more
+    // popup) finds its group by id but is a tool-bar button, as with skins.
+    if (pControl->GetParent() != nullptr && pControl->GetRibbonGroup() == nullptr)
+        pGroup = nullptr;
     if (pGroup == nullptr)
         return m_pPaintManager->DrawToolBarControl(pDC, pControl, bDraw);
     if (!bDraw) {
@@ -681,6 +694,11 @@ void CKitRibbonSystemTheme::DrawTab(CDC* pDC, CKitRibbonTab* pTab)
     }
     BOOL bSelected = FALSE, bHot = FALSE, bFocused = FALSE;
     GetTabDrawState(pTab, bSelected, bHot, bFocused);
+    // A minimised ribbon's tab whose popup is open is only selected here.
+    auto* pControl = dynamic_cast<CKitRibbonControlTab*>(pTab->m_pManager);
+    CKitRibbonBar* pRibbon = pControl != nullptr ? pControl->GetRibbonBar() : nullptr;
+    if (pRibbon != nullptr && pRibbon->IsRibbonMinimized() && pTab->IsSelected() && pControl->IsPopupOpen())
+        bHot = bFocused = FALSE;
     const CString strMarkup = TabMarkup(bSelected, bHot, bFocused);
     if (!strMarkup.IsEmpty())
         RenderRibbonMarkup(pDC, pTab->GetRect(), strMarkup);

@@ -45,6 +45,8 @@ CKitRibbonTheme::CKitRibbonTheme()
     m_nSplitButtonPopupWidth = 26;
     m_strOfficeFont = L"Segoe UI";
     m_bUseOfficeFont = TRUE;
+    // Labels on popups without an image start at the row's left.
+    m_bOffsetPopupLabelText = FALSE;
     m_pShadowManager->SetShadowKind(1);
 }
 
