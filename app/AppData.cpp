@@ -111,6 +111,7 @@ void CAppData::LoadFrom(const std::wstring& path)
     // The archive library sizes each list from its stored count before it
     // reads an item: a damaged count is refused here as a bad file.
     if (!ArchiveFileCountsAreSane(std::filesystem::path(path))) {
+        NoteUnreadableStoredFile(path.c_str());  // kept aside before a save replaces it
         AfxMessageBox(L"配置文件错误!");
         return;
     }
@@ -123,6 +124,7 @@ void CAppData::LoadFrom(const std::wstring& path)
         archive.Finish();
     } catch (const std::exception&) {
         // boost::archive::archive_exception and the stream's own failures.
+        NoteUnreadableStoredFile(path.c_str());
         AfxMessageBox(L"配置文件错误!");
         return;
     }

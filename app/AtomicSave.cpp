@@ -1,10 +1,15 @@
-// AtomicSave.cpp: temporary file, flush, then one rename over the old file.
+// AtomicSave.cpp: temporary file, flush, then one rename over the old file
+// (a stored file its load could not read is first copied aside, dated).
 #include "app/AtomicSave.h"
 
 #include "platform/core/ScopedHandle.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,7 +76,67 @@ BOOL ReplaceByRename(const CString& from, const CString& to)
     }
 }
 
+// Stored files a load found but could not read, by full path in lower case.
+std::mutex g_unreadableLock;
+std::vector<std::wstring> g_unreadable;
+
+std::wstring StoreKey(LPCWSTR path)
+{
+    wchar_t full[4096];
+    DWORD length = ::GetFullPathNameW(path, static_cast<DWORD>(std::size(full)), full, nullptr);
+    std::wstring key = length > 0 && length < std::size(full) ? std::wstring(full, length) : std::wstring(path);
+    for (wchar_t& c : key)
+        c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+    return key;
+}
+
+// A stored file a load could not read is copied aside, dated, before the
+// first save replaces it: the program then goes on with its defaults (or
+// the built-in file), and a save of those once took every setting the
+// damaged file still held. False when the copy could not be made: the
+// save must not go on then.
+bool KeepAsideIfUnreadable(LPCWSTR target)
+{
+    std::lock_guard<std::mutex> hold(g_unreadableLock);
+    if (g_unreadable.empty())
+        return true;
+    auto found = std::find(g_unreadable.begin(), g_unreadable.end(), StoreKey(target));
+    if (found == g_unreadable.end())
+        return true;
+    if (::GetFileAttributesW(LongPathForm(target)) == INVALID_FILE_ATTRIBUTES) {
+        g_unreadable.erase(found);  // gone meanwhile: nothing to keep
+        return true;
+    }
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    CString base;
+    base.Format(L"%s.unreadable-%04u%02u%02u-%02u%02u%02u", target, now.wYear, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond);
+    for (int n = 1; n < 100; ++n) {
+        CString aside = base;
+        if (n > 1)
+            aside.AppendFormat(L"-%d", n);
+        if (::CopyFileW(LongPathForm(target), LongPathForm(aside), TRUE)) {
+            g_unreadable.erase(found);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return false;
+}
+
 } // namespace
+
+void NoteUnreadableStoredFile(LPCWSTR path)
+{
+    if (!path || !*path || ::GetFileAttributesW(LongPathForm(path)) == INVALID_FILE_ATTRIBUTES)
+        return;
+    std::wstring key = StoreKey(path);
+    std::lock_guard<std::mutex> hold(g_unreadableLock);
+    if (std::find(g_unreadable.begin(), g_unreadable.end(), key) == g_unreadable.end())
+        g_unreadable.push_back(std::move(key));
+}
 
 void RemoveStaleTemporaries(LPCWSTR target)
 {
@@ -120,7 +185,7 @@ BOOL CommitTemporaryFile(LPCWSTR temporary, LPCWSTR target)
         if (!file.IsValid() || !::FlushFileBuffers(file.Get()))
             return FailAndRemove(temporary);
     }
-    if (!ReplaceByRename(from, to))
+    if (!KeepAsideIfUnreadable(target) || !ReplaceByRename(from, to))
         return FailAndRemove(temporary);
     RemoveStaleTemporaries(target);
     return TRUE;
@@ -144,7 +209,7 @@ BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length)
         if (!::FlushFileBuffers(file.Get()))
             return FailAndRemove(temporary);
     }
-    if (!ReplaceByRename(LongPathForm(temporary), LongPathForm(target)))
+    if (!KeepAsideIfUnreadable(target) || !ReplaceByRename(LongPathForm(temporary), LongPathForm(target)))
         return FailAndRemove(temporary);
     RemoveStaleTemporaries(target);
     return TRUE;

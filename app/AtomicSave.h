@@ -1,5 +1,6 @@
 // AtomicSave.h: saving a stored file so that a crash or a kill at any moment
-// leaves either the old file or the new one, never a cut or empty one.
+// leaves either the old file or the new one, never a cut or empty one; and
+// a stored file that could not be read is kept aside before it is replaced.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -27,3 +28,11 @@ BOOL SaveFileAtomically(LPCWSTR target, const void* bytes, DWORD length);
 // have ended or are the calling one. A save still running elsewhere keeps
 // its temporary. Every successful save calls it; the stores' loads too.
 void RemoveStaleTemporaries(LPCWSTR target);
+
+// Tells the saves that the stored file at "path" exists but its load could
+// not read it (damaged, cut, not the store's format). Before a save first
+// replaces it, it is copied beside itself as
+// "<path>.unreadable-YYYYMMDD-hhmmss" (local time); a save whose copy
+// cannot be made fails and leaves the file. Every store calls it where its
+// load gives up on a file.
+void NoteUnreadableStoredFile(LPCWSTR path);

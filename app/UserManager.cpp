@@ -1,6 +1,7 @@
 // UserManager.cpp: CUserManager over "userinfo.dat", and the current user.
 #include "app/UserManager.h"
 
+#include "app/AtomicSave.h"
 #include "app/ProcessGlobals.h"
 
 #include <mutex>
@@ -63,11 +64,16 @@ CUserManager::CUserManager()
 BOOL CUserManager::Load(LPCWSTR path, BOOL)
 {
     int length = 0;
-    if (!ReadFile(path, nullptr, &length, FALSE) || length < kUserRecordSize)
+    if (!ReadFile(path, nullptr, &length, FALSE))
         return FALSE;
     // No more than the cap is read: a huge (or sparse) file costs a few
     // megabytes, and a save after it writes back no more than was read.
     constexpr int kMaxBytes = kMaxUserRecords * kUserRecordSize;
+    // A torn or oversized file is kept aside before a save replaces it.
+    if (length % kUserRecordSize != 0 || length > kMaxBytes)
+        NoteUnreadableStoredFile(path ? CString(path) : GetFilePath());
+    if (length < kUserRecordSize)
+        return FALSE;
     if (length > kMaxBytes) {
         CString message;
         message.Format(L"%s: %d bytes, only the first %d accounts are read",

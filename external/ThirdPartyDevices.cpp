@@ -28,6 +28,7 @@ ThirdPartyDeviceList ParseFile(const std::wstring& path)
     // item: a damaged count is refused before the library sees it.
     if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadThirdPartyArchive(file.Stream(), devices)) {
         devices.clear();
+        NoteUnreadableStoredFile(path.c_str());  // kept aside before a save replaces it
         CStringA line;
         line.Format("external device list %s is damaged: read as empty", CStringA(path.c_str()).GetString());
         GetLogManager()->WriteLog(line.GetString(), line.GetLength());

@@ -6,8 +6,10 @@
 #include "app/LanguageText.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
+#include "link/DeviceAddress.h"
 #include "link/LinkLock.h"
 #include "link/LinkState.h"
+#include "link/PeerLogLimit.h"
 #include "link/ReplyAssembler.h"
 
 #include <algorithm>
@@ -27,19 +29,23 @@ constexpr char kOverflowLogLine[] = "reply longer than its buffer, link closed";
 // At most this much that waits before a request is dropped unread; a peer
 // that sends without end is left to the exchange's own time-out.
 constexpr int kMostDroppedBeforeRequest = 64 * 1024;
-// How much of the dropped bytes the log line shows.
-constexpr int kDroppedBytesLogged = 256;
 // At most this many datagrams are dropped before a request (a sender that
 // never stops is left to the exchange's own time-out).
 constexpr int kMostDatagramsDroppedBeforeRequest = 64;
-// Datagrams that are no answer (from another host or port, larger than a
-// read, empty) are counted; the log names one at most this often, with the
-// count, so a flood of them cannot flood the log.
-constexpr ULONGLONG kDroppedDatagramLogIntervalMs = 1000;
 
 void WriteLog(std::string_view text)
 {
     GetLogManager()->WriteLog(text.data(), static_cast<int>(text.size()));
+}
+
+// "a.b.c.d:port" of an IPv4 socket address.
+std::string AddressOf(const sockaddr_in& address)
+{
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&address.sin_addr.s_addr);
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", b[0], b[1], b[2], b[3],
+                  static_cast<unsigned>(ntohs(address.sin_port)));
+    return text;
 }
 
 bool RequestContains(const char* request, int count, std::string_view word)
@@ -59,8 +65,10 @@ void SetSocketTimeout(SOCKET s, int option, DWORD milliseconds, bool& ok)
 // request's first argument, that too. A stale frame of the same word,
 // address and argument that arrives after the request went out cannot be
 // told from the reply: the protocol carries no sequence numbers (what
-// arrived before is dropped unread, see DropWaitingBytes).
-devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, const char* word)
+// arrived before is dropped unread, see DropWaitingBytes). Stale frames
+// are logged through "staleLog": the peer decides how many come.
+devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, const char* word,
+                                             devicelink::PeerLogLimit* staleLog)
 {
     devicelink::ReplyAssembler::Rules rules;
     size_t length = static_cast<size_t>(count);
@@ -70,7 +78,12 @@ devicelink::ReplyAssembler::Rules ReplyRules(const char* request, int count, con
         rules.head = devicelink::HeadOfRequest(request, length);
         rules.bareStatus = true;
     }
-    rules.onStale = [](std::string_view frame, void*) { WriteLog("stale reply dropped: " + std::string(frame)); };
+    rules.onStale = [](std::string_view frame, void* context) {
+        auto* log = static_cast<devicelink::PeerLogLimit*>(context);
+        if (log->Note())
+            WriteLog(log->Line("stale reply dropped: ", frame));
+    };
+    rules.staleContext = staleLog;
     return rules;
 }
 
@@ -115,7 +128,11 @@ void CDeviceSocket::FillPeer()
     m_peer = {};
     m_peer.sin_family = AF_INET;
     m_peer.sin_port = htons(kDevicePort);
-    m_peer.sin_addr.s_addr = inet_addr(CStringA(m_address));
+    unsigned char bytes[4] = {};
+    if (devicelink::ReadDeviceAddress(static_cast<LPCWSTR>(m_address), bytes))
+        std::memcpy(&m_peer.sin_addr.s_addr, bytes, sizeof bytes);
+    else
+        m_peer.sin_addr.s_addr = INADDR_NONE;  // no address: connecting fails
 }
 
 void CDeviceSocket::SetReceiveTimeout(DWORD milliseconds)
@@ -282,8 +299,7 @@ void CDeviceSocket::DropWaitingBytes()
             continue;  // no answer of the processor: counted and dropped
         if (received <= 0)
             return;  // a failed link: the exchange finds out
-        WriteLog("stale reply dropped before the request: "
-                 + std::string(chunk, static_cast<size_t>(std::min(received, kDroppedBytesLogged))));
+        NoteStaleBytes(std::string_view(chunk, static_cast<size_t>(received)));
         dropped += received;
     }
 }
@@ -305,9 +321,7 @@ void CDeviceSocket::DropWaitingStreamBytes()
 
 void CDeviceSocket::DropReadBytes()
 {
-    int count = std::min(m_readEnd - m_readStart, kDroppedBytesLogged);
-    WriteLog("stale reply dropped before the request: "
-             + std::string(m_readBuffer + m_readStart, static_cast<size_t>(count)));
+    NoteStaleBytes(std::string_view(m_readBuffer + m_readStart, static_cast<size_t>(m_readEnd - m_readStart)));
     m_readState = ReadState::Idle;
 }
 
@@ -425,6 +439,7 @@ int CDeviceSocket::ReceiveStream(ULONGLONG deadline, char* buffer, int size)
 bool CDeviceSocket::SendRequest(const char* request, int count, SendMode mode)
 {
     DropWaitingBytes();
+    m_strangerAnswered = false;  // counts from this request on
     if (SendBytes(request, count, mode))
         return true;
     ForgetStreamRead();  // the read posted for the reply waits for nothing
@@ -482,6 +497,10 @@ int CDeviceSocket::ReceiveDatagram(char* buffer, int size)
     if (fromLength < static_cast<int>(sizeof from) || from.sin_family != AF_INET
         || from.sin_addr.s_addr != m_peer.sin_addr.s_addr || from.sin_port != m_peer.sin_port) {
         NoteDroppedDatagram(from, "not from the processor");
+        if (fromLength >= static_cast<int>(sizeof from) && from.sin_family == AF_INET) {
+            m_strangerAnswered = true;
+            m_stranger = from;
+        }
         return kDatagramDropped;
     }
     if (received == 0) {
@@ -491,24 +510,27 @@ int CDeviceSocket::ReceiveDatagram(char* buffer, int size)
     return received;
 }
 
+// Bytes that waited before a request (stale frames, late replies): the
+// log hears of them as of stale frames in a reply.
+void CDeviceSocket::NoteStaleBytes(std::string_view bytes)
+{
+    if (m_staleLog.Note())
+        WriteLog(m_staleLog.Line("stale reply dropped before the request: ", bytes));
+}
+
 // Counts a dropped datagram; the log hears of one at most once per
 // interval, with what was dropped since the last line.
 void CDeviceSocket::NoteDroppedDatagram(const sockaddr_in& from, const char* why)
 {
-    ++m_droppedDatagrams;
-    ++m_droppedUnlogged;
-    ULONGLONG now = GetTickCount64();
-    if (m_droppedLogged != 0 && now - m_droppedLogged < kDroppedDatagramLogIntervalMs)
+    if (!m_datagramLog.Note())
         return;
-    m_droppedLogged = now;
     const unsigned char* address = reinterpret_cast<const unsigned char*>(&from.sin_addr.s_addr);
     char line[160];
     int length = std::snprintf(line, sizeof line,
                                "datagram dropped (%s): from %u.%u.%u.%u:%u; %llu dropped since the last such line",
                                why, address[0], address[1], address[2], address[3],
                                static_cast<unsigned>(ntohs(from.sin_port)),
-                               static_cast<unsigned long long>(m_droppedUnlogged));
-    m_droppedUnlogged = 0;
+                               m_datagramLog.TakeSinceLastLine());
     WriteLog(std::string_view(line, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof line) - 1))));
 }
 
@@ -536,16 +558,27 @@ int CDeviceSocket::ReceiveBefore(ULONGLONG deadline, char* buffer, int size)
     }
 }
 
-// A reply that did not come (or did not fit): the link goes down.
+// A reply that did not come (or did not fit): the link goes down. Where
+// datagrams came from another address or port meanwhile (a processor that
+// answers from another address, behind a translating router), the box and
+// the log name it: dropped unread, they are why the exchange failed.
 int CDeviceSocket::FailExchange(const char* logLine)
 {
     WriteLog(logLine);
+    CString text = GetLanguageText("ConnectConfigDlg", "strMessBox9");
+    if (m_bUdp && m_strangerAnswered) {
+        const std::string note = "Datagrams came from " + AddressOf(m_stranger) + ", not from the processor's "
+            + AddressOf(m_peer) + ": they are not read as its replies.";
+        WriteLog(note);
+        text += L"\r\n\r\n";
+        text += CString(note.c_str());
+    }
+    m_strangerAnswered = false;
     Close();
     if (!m_bDeviceLink)
         return 0x10000;
     LinkState = 0;
-    ShowLinkMessageBox(GetLinkOwnerWindow(), GetLanguageText("ConnectConfigDlg", "strMessBox9"), nullptr,
-                       MB_ICONERROR);
+    ShowLinkMessageBox(GetLinkOwnerWindow(), text, nullptr, MB_ICONERROR);
     return 0x10000;
 }
 
@@ -563,7 +596,7 @@ int CDeviceSocket::ExchangeFramed(const char* request, int count, char* reply, i
     }
     DWORD timeout = RequestContains(request, count, "SAVE") ? kSaveTimeout : kReplyTimeout;
     devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1),
-                                         ReplyRules(request, count, word));
+                                         ReplyRules(request, count, word, &m_staleLog));
     // The exchange ends at its time-out counted from the request, whatever
     // arrives meanwhile: a peer that sends a noise byte every few seconds
     // (or stale frames) once held it, and the read-out behind it, for minutes.
@@ -616,7 +649,7 @@ int CDeviceSocket::ExchangeSimple(const char* request, int count, char* reply, i
         return ReceiveSimple(deadline, reply, replySize);
     // A frame request: its reply is the frame that answers it (stale frames
     // read before it are dropped).
-    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr);
+    devicelink::ReplyAssembler::Rules rules = ReplyRules(request, count, nullptr, &m_staleLog);
     rules.dataBlocks = false;
     devicelink::ReplyAssembler assembler(devicelink::ReplyShape::Ascii, reply, static_cast<size_t>(replySize - 1),
                                          std::move(rules));

@@ -4,11 +4,16 @@
 // In UDP mode only datagrams from the processor's address and port are
 // read as replies; any other datagram (another host, another port, larger
 // than a read, empty) is dropped and counted, and leaves the link up.
+// Lines the peer can cause (stale frames, dropped datagrams) reach the log
+// at most once a second each, counted.
 #pragma once
 
+#include "link/PeerLogLimit.h"
 #include "platform/core/CString.h"
 
 #include <windows.h>  // also brings SOCKET and sockaddr_in (winsock.h)
+
+#include <string_view>
 
 inline constexpr unsigned short kDevicePort = 62452;
 
@@ -80,7 +85,7 @@ public:
 
     // Datagrams dropped as no answer since the link was made: from another
     // host or port, larger than a read, or empty.
-    unsigned long long DroppedDatagrams() const { return m_droppedDatagrams; }
+    unsigned long long DroppedDatagrams() const { return m_datagramLog.Total(); }
 
     // The send and receive time-outs (ms) Connect gives the socket.
     static constexpr DWORD kSocketTimeout = 2000;
@@ -115,6 +120,7 @@ private:
     static constexpr int kDatagramDropped = -2;
     int ReceiveDatagram(char* buffer, int size);
     void NoteDroppedDatagram(const sockaddr_in& from, const char* why);
+    void NoteStaleBytes(std::string_view bytes);
     int ReceiveBefore(ULONGLONG deadline, char* buffer, int size);
     int ReceiveSimple(ULONGLONG deadline, char* reply, int replySize);
     int ExchangeFramed(const char* request, int count, char* reply, int replySize, const char* word,
@@ -136,11 +142,15 @@ private:
     int m_winsockStarts;
     // The receive time-out the socket has now (0: not known).
     DWORD m_receiveTimeout;
-    // Datagrams dropped as no answer: all, those the log has not heard of
-    // yet, and when it last did (0: never).
-    unsigned long long m_droppedDatagrams = 0;
-    unsigned long long m_droppedUnlogged = 0;
-    ULONGLONG m_droppedLogged = 0;
+    // What the peer sends decides how often these happen, so the log hears
+    // of them at most once a second each, counted: stale frames (in a reply
+    // or waiting before a request), and datagrams dropped as no answer.
+    devicelink::PeerLogLimit m_staleLog;
+    devicelink::PeerLogLimit m_datagramLog;
+    // Whether a datagram from another address or port came since the last
+    // request went out, and the last such sender: a failed exchange names it.
+    bool m_strangerAnswered = false;
+    sockaddr_in m_stranger = {};
 
     // The stream is read by overlapped reads: one is posted before a
     // request goes out, so whether bytes waited is known without a call of

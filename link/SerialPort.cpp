@@ -184,10 +184,16 @@ int CSerialPort::Transact(const char* request, int count, char* reply, int reply
         rules.head = devicelink::HeadOfRequest(request, length);
         rules.bareStatus = true;
     }
-    rules.onStale = [](std::string_view frame, void*) {
-        std::string line = "stale reply dropped: " + std::string(frame);
+    // The peer decides how many stale frames come: the log hears of them
+    // at most once a second, counted.
+    rules.onStale = [](std::string_view frame, void* context) {
+        auto* log = static_cast<devicelink::PeerLogLimit*>(context);
+        if (!log->Note())
+            return;
+        std::string line = log->Line("stale reply dropped: ", frame);
         GetLogManager()->WriteLog(line.data(), static_cast<int>(line.size()));
     };
+    rules.staleContext = &m_staleLog;
     devicelink::ReplyAssembler assembler(shape, reply, static_cast<size_t>(replySize - 1), rules);
     Write(request, count);
     Sleep(2);

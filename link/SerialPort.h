@@ -1,9 +1,10 @@
 // SerialPort.h: CSerialPort, the serial form of the device link — a COM
 // port opened for overlapped I/O, one request written and its reply (the
 // frame that answers it, as on the network link) polled for in short
-// rounds.
+// rounds. Stale frames reach the log at most once a second, counted.
 #pragma once
 
+#include "link/PeerLogLimit.h"
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 
@@ -65,4 +66,6 @@ private:
     OVERLAPPED m_writeOverlap;
     HANDLE m_hPort;
     const std::atomic<int>* m_fastPoll;
+    // Stale frames dropped from replies, and the bound on their log lines.
+    devicelink::PeerLogLimit m_staleLog;
 };

@@ -29,8 +29,10 @@ NetCameraList LoadNetCameras(const std::wstring& name)
     // The library sizes the list from its stored count before it reads an
     // item: a damaged count is refused before the library sees it. A
     // damaged list reads as empty, silently, like any unreadable one.
-    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file.Stream(), list))
+    if (!ArchiveFileCountsAreSane(std::filesystem::path(path)) || !ReadNetCameraArchive(file.Stream(), list)) {
         list.clear();
+        NoteUnreadableStoredFile(path.c_str());  // kept aside before a save replaces it
+    }
     return list;
 }
 

@@ -119,6 +119,10 @@ BOOL CBaseSceneManager::ReadStoreFile(LPCWSTR path, BOOL unscramble, std::vector
     if (!ok)
         return FALSE;
     records = UnpackSceneFile(bytes.data(), bytes.size(), unscramble != FALSE);
+    // A torn record (a cut file) is left out: the file is kept aside
+    // before a save replaces it.
+    if (records.size() * kSceneRecordSize != bytes.size())
+        NoteUnreadableStoredFile(path);
     return TRUE;
 }
 

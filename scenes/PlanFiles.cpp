@@ -2,6 +2,7 @@
 #include "scenes/PlanFiles.h"
 
 #include "app/AppEnvironment.h"
+#include "app/AtomicSave.h"
 #include "app/AtomicStreamSave.h"
 #include "app/LogManager.h"
 #include "app/ManagerAccessors.h"
@@ -38,6 +39,7 @@ std::wstring PlansFolder()
 
 void LogDamagedFile(const std::wstring& path, size_t recordsRead)
 {
+    NoteUnreadableStoredFile(path.c_str());  // kept aside before a save replaces it
     CStringA line;
     line.Format("plan file %s is damaged: %u commands read before the damage", CStringA(path.c_str()).GetString(),
                 static_cast<unsigned>(recordsRead));

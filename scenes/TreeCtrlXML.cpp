@@ -74,6 +74,7 @@ BOOL CTreeCtrlXML::LoadFromFile(const char* path)
     std::string bytes;
     if (!ReadTreeFile(file, bytes) || XmlElementDepth(bytes, kMaxPlanTreeDepth + 2) > kMaxPlanTreeDepth + 2) {
         fclose(file);
+        NoteUnreadableStoredFile(widePath);  // kept aside before a save replaces it
         LogTreeFileProblem(path, "too large or nested too deep: not read");
         return FALSE;
     }
@@ -82,8 +83,10 @@ BOOL CTreeCtrlXML::LoadFromFile(const char* path)
     // A damaged file keeps the nodes read before the damage: they are taken,
     // and the damage noted.
     const TiXmlElement* root = document.FirstChildElement("XML");
-    if (!parsed)
+    if (!parsed) {
+        NoteUnreadableStoredFile(widePath);
         LogTreeFileProblem(path, document.ErrorDesc());
+    }
     if (!root)
         return FALSE;
     LoadItems(root);

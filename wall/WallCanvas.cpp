@@ -1,6 +1,6 @@
 // WallCanvas.cpp: the wall view's drawing surface (see WallCanvas.h), the
-// GDI objects it keeps (fonts by face, where each font's characters put
-// their ink, the button pictures), the kept pictures of texts and the kept
+// GDI objects it keeps (fonts by face with where each font's characters
+// put their ink, bounded as the kept pictures are; the button pictures), the kept pictures of texts and the kept
 // window faces.
 #include "wall/WallCanvas.h"
 
@@ -40,27 +40,11 @@ uint32_t PixelOf(const FaceColour& c)
 // the faces have always shown it; a kept text picture is placed there too.
 CPoint TextPen(const CRect& box) { return CPoint(box.left + 2, box.top); }
 
-// 12-pixel regular fonts by face name, made on first use and kept for the
-// process (the view paints on the user-interface thread only).
-HFONT CachedFont(LPCWSTR face)
-{
-    // Looked up by the name as given: a wall paint asks for every text.
-    static std::map<std::wstring, HFONT, std::less<>> fonts;
-    const std::wstring_view name = face ? face : L"";
-    auto found = fonts.find(name);
-    if (found != fonts.end())
-        return found->second;
-    const std::wstring key(name);
-    HFONT font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
-    return fonts.emplace(key, font).first->second;
-}
-
 // Where each character of a font puts its ink, for leaving out the end of
 // a text whose ink cannot reach a given stretch: under Wine a text call
 // costs by the glyph, and on a busy wall most of each text lies under
 // other faces or past its box. Asked of GDI once per character and
-// font, and kept for the process.
+// font, and kept with the font.
 struct GlyphSpan {
     int16_t advance = 0;
     // The ink's stretch from the pen position, widened by the pixels
@@ -85,15 +69,104 @@ bool PlacedAlone(wchar_t c)
     return (c >= 0x2E80 && c < 0xD800) || (c >= 0xFF00 && c < 0xFFF0);
 }
 
-// The characters of a font, by character; made on first use and kept.
-std::vector<GlyphSpan>& GlyphsOf(HFONT font)
-{
-    static std::map<HFONT, std::vector<GlyphSpan>> fonts;
-    std::vector<GlyphSpan>& table = fonts[font];
-    if (table.empty())
-        table.resize(0x10000);
-    return table;
-}
+// 12-pixel regular fonts by face name, each with its characters' table
+// (half a megabyte), made on first use (the view paints on the
+// user-interface thread only). Face names come from stored layouts and the
+// processor, any number of them: past a bound the least recently used half
+// is let go, as the kept pictures of texts are.
+class KeptFonts {
+public:
+    static KeptFonts& Instance()
+    {
+        static KeptFonts kept;
+        return kept;
+    }
+
+    HFONT Font(LPCWSTR face)
+    {
+        // Looked up by the name as given: a wall paint asks for every text.
+        const std::wstring_view name = face ? face : L"";
+        auto found = m_byFace.find(name);
+        if (found != m_byFace.end()) {
+            found->second.used = ++m_clock;
+            return found->second.font;
+        }
+        if (m_byFace.size() >= kMaxFonts)
+            Trim();
+        const std::wstring key(name);
+        Kept kept;
+        kept.font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, key.c_str());
+        kept.used = ++m_clock;
+        Kept& entry = m_byFace.emplace(key, std::move(kept)).first->second;
+        if (entry.font)
+            m_byFont[entry.font] = &entry;
+        return entry.font;
+    }
+
+    // The characters of a font Font returned, by character; made on first use.
+    std::vector<GlyphSpan>& Glyphs(HFONT font)
+    {
+        auto found = m_byFont.find(font);
+        std::vector<GlyphSpan>& table = found != m_byFont.end() ? found->second->glyphs : m_stray;
+        if (table.empty())
+            table.resize(0x10000);
+        return table;
+    }
+
+    size_t Count() const { return m_byFace.size(); }
+
+private:
+    struct Kept {
+        HFONT font = nullptr;
+        std::vector<GlyphSpan> glyphs;
+        unsigned long long used = 0;
+    };
+    static constexpr size_t kMaxFonts = 32;
+
+    // Lets go the least recently used half. A font still selected into a
+    // canvas or the scratch picture is not freed by GDI until it is
+    // deselected (each selects another face before drawing with it), so
+    // its handle cannot come back meanwhile as another font's; one GDI
+    // refuses to delete is tried again at the next trim.
+    void Trim()
+    {
+        std::vector<unsigned long long> stamps;
+        stamps.reserve(m_byFace.size());
+        for (const auto& [face, kept] : m_byFace)
+            stamps.push_back(kept.used);
+        auto middle = stamps.begin() + static_cast<std::ptrdiff_t>(stamps.size() / 2);
+        std::nth_element(stamps.begin(), middle, stamps.end());
+        const unsigned long long oldest = stamps.empty() ? 0 : *middle;
+        std::vector<HFONT> refused;
+        for (HFONT font : m_retired)
+            if (!::DeleteObject(font))
+                refused.push_back(font);
+        for (auto it = m_byFace.begin(); it != m_byFace.end();) {
+            if (it->second.used > oldest) {
+                ++it;
+                continue;
+            }
+            if (HFONT font = it->second.font) {
+                m_byFont.erase(font);
+                if (!::DeleteObject(font))
+                    refused.push_back(font);
+            }
+            it = m_byFace.erase(it);
+        }
+        m_retired = std::move(refused);
+    }
+
+    std::map<std::wstring, Kept, std::less<>> m_byFace;
+    std::unordered_map<HFONT, Kept*> m_byFont;  // into m_byFace (its nodes stay put)
+    std::vector<HFONT> m_retired;
+    std::vector<GlyphSpan> m_stray;  // a font not made here (none is)
+    unsigned long long m_clock = 0;
+};
+
+HFONT CachedFont(LPCWSTR face) { return KeptFonts::Instance().Font(face); }
+
+std::vector<GlyphSpan>& GlyphsOf(HFONT font) { return KeptFonts::Instance().Glyphs(font); }
 
 // A character of the font selected into dc, whose table "glyphs" is.
 const GlyphSpan& GlyphOf(HDC dc, std::vector<GlyphSpan>& glyphs, wchar_t c)
@@ -696,6 +769,8 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
 void CWallCanvas::KeepTextPictures(bool keep) { g_keepTextPictures = keep; }
 
 unsigned long long CWallCanvas::TextsCopied() { return g_textsCopied; }
+
+size_t CWallCanvas::FontsKept() { return KeptFonts::Instance().Count(); }
 
 void CWallCanvas::Text(LPCWSTR text, LPCWSTR face, const FaceBox& box, const FaceColour& colour,
                        const TextGround* ground)

@@ -132,6 +132,8 @@ public:
     // How many texts were copied from kept pictures so far (for tests:
     // that the copying serves at all where its pictures are compared).
     static unsigned long long TextsCopied();
+    // How many fonts (by face name) are kept now.
+    static size_t FontsKept();
     // The same for this canvas alone (a face whose texts are likely to
     // change at the next paint).
     void CopyTexts(bool copy) { m_copyTexts = copy; }

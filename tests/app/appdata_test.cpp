@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +199,61 @@ TEST_F(AppData, DamagedFileShowsOneErrorAndKeepsWhatWasThere)
         EXPECT_EQ(StringList{L"kept"}, data.m_LanguageList);
         EXPECT_EQ(L"kept too", data.m_SubTitleText);
         EXPECT_TRUE(data.m_LanguageFileName.empty());
+    }
+}
+
+// The files beside "file" whose names start "<name>.unreadable-".
+std::vector<std::wstring> KeptAside(const std::wstring& file)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((file + L".unreadable-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(found.cFileName);
+    while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+// A file cut by one byte was replaced by the built-in file at the login
+// and saved over at the exit: its subtitle, logo and background layouts
+// were gone for good. The file a load could not read is copied beside it,
+// dated, before anything is written over it (once), whichever save comes
+// first; a file that loads is never copied.
+TEST_F(AppData, AnUnreadableFileIsKeptAsideBeforeItIsWrittenOver)
+{
+    const std::string golden = ResourceBytes(IDR_TEST_APPDATA_GOLDEN, L"XML");
+    const std::string cut = golden.substr(0, golden.rfind('>'));  // its last ">" gone
+    struct Writer {
+        const char* name;
+        bool (*write)(const std::wstring& file);
+    } const writers[] = {
+        {"the built-in file at the login",
+         [](const std::wstring& file) { return WriteResourceToFile(file.c_str(), IDR_APPDATA_XML, L"XML") != FALSE; }},
+        {"the exit's save", [](const std::wstring&) { return CAppData::Save(CAppData::Instance()) != FALSE; }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        for (const std::wstring& name : KeptAside(File()))
+            ::DeleteFileW((m_root + L"Program\\" + name).c_str());
+        WriteBytes(File(), cut);
+        {
+            MessageBoxRecorder boxes;
+            CAppData::Reload();
+            EXPECT_GE(boxes.Count(), 1u);
+        }
+        ASSERT_TRUE(writer.write(File()));
+        std::vector<std::wstring> kept = KeptAside(File());
+        ASSERT_EQ(1u, kept.size());
+        EXPECT_EQ(cut, ReadBytes(m_root + L"Program\\" + kept[0]));
+        EXPECT_NE(cut, ReadBytes(File()));
+        // Written again, or loaded whole and written: no further copy.
+        ASSERT_TRUE(CAppData::Save(CAppData::Instance()));
+        CAppData::Reload();
+        ASSERT_TRUE(CAppData::Save(CAppData::Instance()));
+        EXPECT_EQ(1u, KeptAside(File()).size());
     }
 }
 

@@ -396,7 +396,8 @@ TEST(DeviceEngine, FrameLogLinesAndFileNames)
         {"COM1.Case", "_COM1.Case.1.1.frames"}, {"lpt9", "_lpt9.1.1.frames"},
         {"AUX .x", "_AUX .x.1.1.frames"},       {"PRN", "_PRN.1.1.frames"},
         {"COM0", "COM0.1.1.frames"},          {"CONSOLE.Case", "CONSOLE.Case.1.1.frames"},
-        {"Suite.NUL", "Suite.NUL.1.1.frames"},
+        {"Suite.NUL", "Suite.NUL.1.1.frames"},  {"CONIN$", "_CONIN$.1.1.frames"},
+        {"conout$.Case", "_conout$.Case.1.1.frames"}, {"CONOUT$x", "CONOUT$x.1.1.frames"},
     };
     for (const auto& [label, name] : devices)
         EXPECT_EQ(name, FrameLogFileName(label, 1, 1)) << label;

@@ -6,6 +6,7 @@
 #include <winsock2.h>  // before every other Windows header
 
 #include "link/CommunicateManagerCore.h"
+#include "link/DeviceAddress.h"
 #include "link/DeviceSocket.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/thread_time.h"
@@ -486,6 +487,96 @@ TEST_F(NetworkLink, DatagramsThatAreNoAnswerAreDroppedAndLeaveTheLinkUp)
     EXPECT_EQ(std::string::npos, log.find("31337"));
 }
 
+// A processor that answers from another address or port (behind a
+// translating router) failed every exchange at its time-out with the box
+// that blames the cables and a rate-limited log line. The answers are still
+// not read as its replies, but the failure names where they came from.
+TEST_F(NetworkLink, AnswersFromAnotherPortAreNamedInTheLinksFailure)
+{
+    m_address = emulator::kUdpDeviceAddress;
+    ASSERT_TRUE(m_device.Listen(m_address, emulator::ProcessorEmulator::ListenMode::TcpAndUdp))
+        << m_device.LastError();
+    ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), true));
+    UINT values[16] = {769};
+    ASSERT_EQ(2, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16));  // the link's port is known now
+    sockaddr_in link = {};
+    link.sin_family = AF_INET;
+    link.sin_addr.s_addr = m_device.LastUdpPeerAddress();
+    link.sin_port = htons(m_device.LastUdpPeerPort());
+    SOCKET other = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    ASSERT_NE(INVALID_SOCKET, other);
+    sockaddr_in own = {};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = inet_addr(emulator::kUdpDeviceAddress);
+    ASSERT_EQ(0, bind(other, reinterpret_cast<sockaddr*>(&own), sizeof own));
+    int ownLength = sizeof own;
+    ASSERT_EQ(0, getsockname(other, reinterpret_cast<sockaddr*>(&own), &ownLength));
+
+    // The processor takes the request; its answer leaves from the other port.
+    m_device.Misbehave("GFNS", Misbehaviour().NoReply());
+    const size_t before = m_device.RequestCount();
+    std::thread answer([&] {
+        if (!m_device.WaitForRequests(before + 1, 5000))
+            return;
+        const std::string reply = "<1X,GFNS,769,5>";
+        sendto(other, reply.data(), static_cast<int>(reply.size()), 0, reinterpret_cast<const sockaddr*>(&link),
+               sizeof link);
+    });
+    values[0] = 769;
+    EXPECT_EQ(0x10000, Manager()->SendCommand("GFNS", values, 1, 2, 1, 16) & 0x10000);
+    answer.join();
+    closesocket(other);
+    EXPECT_EQ(0, LinkState.load());
+    ASSERT_EQ(1u, m_boxes.Count());
+    const std::wstring text = static_cast<LPCWSTR>(m_boxes.Boxes()[0].text);
+    EXPECT_EQ(0u, text.find(linktest::kUnreachableText)) << CStringA(text.c_str()).GetString();
+    const std::wstring from = L"Datagrams came from 127.0.0.1:" + std::to_wstring(ntohs(own.sin_port));
+    EXPECT_NE(std::wstring::npos, text.find(from)) << CStringA(text.c_str()).GetString();
+    EXPECT_NE(std::string::npos, LogText().find("Datagrams came from 127.0.0.1:"));
+}
+
+// The address as the operator or the settings file may give it: with
+// blanks around it, in its IPv6-mapped form, or "localhost". Each once
+// reached the socket as it was, and the link refused to connect.
+TEST_F(NetworkLink, AddressTextsTheLinkReads)
+{
+    struct Row {
+        const wchar_t* text;
+        bool read;
+        unsigned char bytes[4];
+    } const rows[] = {
+        {L"192.168.1.200", true, {192, 168, 1, 200}},  {L" 127.0.0.1", true, {127, 0, 0, 1}},
+        {L"\t10.0.0.5  ", true, {10, 0, 0, 5}},         {L"::ffff:127.0.0.1", true, {127, 0, 0, 1}},
+        {L"::FFFF:10.1.2.3", true, {10, 1, 2, 3}},     {L"localhost", true, {127, 0, 0, 1}},
+        {L" LocalHost ", true, {127, 0, 0, 1}},        {L"0.0.0.0", true, {0, 0, 0, 0}},
+        {L"", false, {}},                              {L"1.2.3", false, {}},
+        {L"1.2.3.4.5", false, {}},                     {L"256.1.1.1", false, {}},
+        {L"1.2.3.4x", false, {}},                      {L"1..2.3", false, {}},
+        {L"0001.2.3.4", false, {}},                    {L"::ffff:", false, {}},
+        {L"::1", false, {}},                           {L"processor.local", false, {}},
+        {L"-1.2.3.4", false, {}},                      {L"1.2.3.4 5", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(CStringA(row.text).GetString());
+        unsigned char bytes[4] = {9, 9, 9, 9};
+        EXPECT_EQ(row.read, devicelink::ReadDeviceAddress(row.text, bytes));
+        if (row.read) {
+            EXPECT_EQ(0, std::memcmp(row.bytes, bytes, 4));
+        }
+    }
+
+    // And the link connects through them.
+    ASSERT_TRUE(m_device.Listen(m_address)) << m_device.LastError();
+    const std::string texts[] = {" " + m_address + " ", "::ffff:" + m_address};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(Manager()->ConnectNetwork(CString(text.c_str()), false));
+        EXPECT_EQ(1408, Manager()->ReadModelCode());
+        Manager()->Disconnect();
+    }
+    EXPECT_EQ(0u, m_boxes.Count());
+}
+
 // How many start-ups of Windows sockets the process holds: gives them all
 // back, counting, then takes the same number again. Giving the last one
 // back closes every socket of the process, so only call it while none is open.
@@ -635,7 +726,41 @@ TEST_P(NetworkLinkInStep, StaleFramesWithoutPause)
             ExpectNextThreeInStep();
         }
     }
-    EXPECT_NE(std::string::npos, LogText().find("stale reply dropped: <1X,SWCH,RTER,3>"));
+    // The log names the first stale frame; those that follow within a
+    // second are counted in the next line.
+    EXPECT_NE(std::string::npos, LogText().find("stale reply dropped: <1X,SWCH,RTOK>"));
+}
+
+// A hundred stale frames in front of every reply, and a hundred after it
+// (waiting before the next request), with no pause: each frame was one log
+// line (13 MB in ten seconds). The log hears of stale frames at most about
+// once a second, with their count, and every exchange reads its own reply.
+TEST_P(NetworkLinkInStep, StaleFramesWithoutPauseAreLoggedAtMostOnceASecond)
+{
+    const std::string reply = "<9X,GETR,30,2150,1920,1123,1080>";
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += "<1X,SWCH,RTER," + std::to_string(i) + ">";
+    const size_t logBefore = LogText().size();
+    const int kExchanges = 30;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kExchanges; ++i) {
+        SCOPED_TRACE(i);
+        m_device.Misbehave("GETR", Misbehaviour().NoiseBefore(hundred).Afterwards(hundred).PieceDelay(0));
+        UINT values[16] = {};
+        EXPECT_EQ(5, Manager()->SendCommand("GETR", values, 0, 2, 9, 16));
+        EXPECT_EQ(30u, values[0]);
+    }
+    ExpectNextThreeInStep();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = LogText().substr(logBefore);
+    size_t lines = 0;
+    for (size_t at = log.find("stale reply dropped"); at != std::string::npos;
+         at = log.find("stale reply dropped", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, static_cast<size_t>(seconds) + 2) << seconds << " s, " << log.size() << " bytes of log";
+    EXPECT_NE(std::string::npos, log.find(" dropped since the last such line"));
 }
 
 // A byte of noise every second held an exchange as long as it came (each

@@ -1,8 +1,11 @@
 // Tests of the wall view's drawing surface on its own: a text drawn where
 // only some parts of its box show leaves there the pixels GDI leaves when
 // it draws the whole text, and so does a text copied from a kept picture;
-// a gradient filled into the pixels is GDI's.
+// a gradient filled into the pixels is GDI's; fonts are not kept for every
+// face name ever asked for.
 #include "wall/WallCanvas.h"
+
+#include "tests/support/process_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,40 @@ TEST(WallCanvasText, WhereItShowsATextIsWhatTheWholeStringDraws)
     }
     // The cases compare glyphs, not two empty pictures.
     EXPECT_GT(inked, 50);
+}
+
+// Face names come from stored layouts and the processor: a font and its
+// characters' table (half a megabyte) were kept for every name for the
+// process's life (3,000 names: 1.6 GB). Past a bound the least recently
+// used half goes; a face still in use draws as it did.
+TEST(WallCanvasText, FontsForManyFaceNamesAreNotAllKept)
+{
+    const FaceBox box{10.0f, 5.0f, 90.0f, 19.0f};
+    const FaceColour colour{255, 250, 240, 20};
+    auto draw = [&](const wchar_t* face, CWallPaintBuffer& picture) {
+        HDC dc = Blank(picture);
+        if (!dc)
+            return false;
+        CWallCanvas canvas(dc, picture.Bits(), kWidth, kHeight, CPoint());
+        canvas.Text(L"Window 12 fjy", face, box, colour);
+        canvas.Pixels();
+        return true;
+    };
+    CWallPaintBuffer first, again, other;
+    ASSERT_TRUE(draw(L"Tahoma", first));
+    const size_t growth = testsupport::MemoryGrowthDuring([&] {
+        for (int i = 0; i < 600; ++i) {
+            const std::wstring face = L"Face name " + std::to_wstring(i);
+            draw(face.c_str(), other);
+            if (i % 10 == 0)
+                draw(L"Tahoma", again);  // kept while in use
+        }
+    });
+    EXPECT_LT(growth, 64 * testsupport::kMegabyte) << growth / testsupport::kMegabyte << " MB";
+    EXPECT_LE(CWallCanvas::FontsKept(), 64u);
+    ASSERT_TRUE(draw(L"Tahoma", again));
+    EXPECT_EQ("", FirstDifference(first, again, {}));
+    EXPECT_TRUE(Inked(again, {}));
 }
 
 // A text over a ground the caller names is copied from a picture GDI drew

@@ -80,8 +80,9 @@ std::string FrameLogLine(const LoggedFrame& frame)
 namespace {
 
 // Whether a file name opens a device instead: its part before the first
-// dot (trailing spaces aside) is CON, PRN, AUX, NUL, COM1-9 or LPT1-9, in
-// any case ("nul.Case.1.1.frames" is the null device).
+// dot (trailing spaces aside) is CON, CONIN$, CONOUT$, PRN, AUX, NUL,
+// COM1-9 or LPT1-9, in any case ("nul.Case.1.1.frames" is the null device,
+// "CONOUT$.x" the console).
 bool IsDeviceName(const std::string& name)
 {
     std::string base = name.substr(0, name.find('.'));
@@ -89,7 +90,7 @@ bool IsDeviceName(const std::string& name)
         base.pop_back();
     for (char& c : base)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+    if (base == "CON" || base == "CONIN$" || base == "CONOUT$" || base == "PRN" || base == "AUX" || base == "NUL")
         return true;
     return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1'
         && base[3] <= '9';
