@@ -23,7 +23,9 @@ const char* CheckFrameField(const char* text)
 
 char SceneGroupLetter(int group)
 {
-    return group == kMatrixSceneGroup ? 'N' : static_cast<char>('A' + group);
+    // The low byte of 'A' + group, worked out without the signed overflow a
+    // group near the int's ends would make.
+    return group == kMatrixSceneGroup ? 'N' : static_cast<char>(static_cast<unsigned>('A') + static_cast<unsigned>(group));
 }
 
 const char* CheckSceneGroup(int group)
