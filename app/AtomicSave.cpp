@@ -90,11 +90,12 @@ std::wstring StoreKey(LPCWSTR path)
     return key;
 }
 
-// A stored file a load could not read is copied aside, dated, before the
+// A stored file a load could not read is moved aside, dated, before the
 // first save replaces it: the program then goes on with its defaults (or
 // the built-in file), and a save of those once took every setting the
-// damaged file still held. False when the copy could not be made: the
-// save must not go on then.
+// damaged file still held. Moved, not copied: a damaged file may be huge
+// (an oversized user file read whole cost gigabytes). False when it could
+// not be moved: the save must not go on then.
 bool KeepAsideIfUnreadable(LPCWSTR target)
 {
     std::lock_guard<std::mutex> hold(g_unreadableLock);
@@ -116,7 +117,7 @@ bool KeepAsideIfUnreadable(LPCWSTR target)
         CString aside = base;
         if (n > 1)
             aside.AppendFormat(L"-%d", n);
-        if (::CopyFileW(LongPathForm(target), LongPathForm(aside), TRUE)) {
+        if (::MoveFileExW(LongPathForm(target), LongPathForm(aside), MOVEFILE_WRITE_THROUGH)) {
             g_unreadable.erase(found);
             return true;
         }

@@ -31,8 +31,8 @@ void RemoveStaleTemporaries(LPCWSTR target);
 
 // Tells the saves that the stored file at "path" exists but its load could
 // not read it (damaged, cut, not the store's format). Before a save first
-// replaces it, it is copied beside itself as
-// "<path>.unreadable-YYYYMMDD-hhmmss" (local time); a save whose copy
-// cannot be made fails and leaves the file. Every store calls it where its
+// replaces it, it is moved beside itself as
+// "<path>.unreadable-YYYYMMDD-hhmmss" (local time); a save that cannot
+// move it fails and leaves the file. Every store calls it where its
 // load gives up on a file.
 void NoteUnreadableStoredFile(LPCWSTR path);

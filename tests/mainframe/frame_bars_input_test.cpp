@@ -161,6 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, FrameBarTips,
 
 TEST_F(FrameBarsInputTest, TheKeyboardAloneReachesScenesWallsPagesAndZoom)
 {
+    // The processor holds both scenes: a call it refuses marks no button.
+    ConnectTcp();
+    m_device.Modify([](emulator::DeviceState& state) {
+        state.scenes[{0, 1}];
+        state.scenes[{0, 2}];
+    });
     CSysConfManager().SetInt(L"WallSetState", L"wall2", 1);
     for (int n = 1; n <= 2; ++n) {
         auto* head = new CSceneHeadInfo;

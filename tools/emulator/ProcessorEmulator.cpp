@@ -68,6 +68,23 @@ int MillisLeft(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+
+// Binds the listening socket. The UDP turn (a named mutex) is one Wine
+// prefix's: a test on another seat, with a prefix of its own, may still
+// hold the shared UDP address's TCP port for the moment its own test takes
+// to end, so an emulator holding the turn waits up to a minute for it.
+bool BindTcp(SOCKET tcp, const sockaddr_in& local, bool sharedAddress)
+{
+    const ULONGLONG giveUp = ::GetTickCount64() + (sharedAddress ? 60000 : 0);
+    for (;;) {
+        if (bind(tcp, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0)
+            return true;
+        if (WSAGetLastError() != WSAEADDRINUSE || ::GetTickCount64() >= giveUp)
+            return false;
+        ::Sleep(100);
+    }
+}
+
 } // namespace
 
 // Only the connection's own thread touches its socket; others ask it to
@@ -283,7 +300,7 @@ bool ProcessorEmulator::Listen(const std::string& address, ListenMode mode, unsi
     const char* step = nullptr;
     if (tcp == INVALID_SOCKET)
         step = "socket";
-    else if (bind(tcp, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    else if (!BindTcp(tcp, local, mode == ListenMode::TcpAndUdp))
         step = "TCP bind";
     else if (listen(tcp, SOMAXCONN) != 0)
         step = "listen";
