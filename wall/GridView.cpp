@@ -960,7 +960,6 @@ void CGridView::OnDropFiles(HDROP hDropInfo)
         break;
     }
     ::DragFinish(hDropInfo);
-    Default();
 }
 
 // ---- Scroll bars: a line is 20 pixels, a page 200

@@ -7,16 +7,24 @@
 namespace {
 
 // The thread timers' owners (each timer fires on the thread that armed it).
-std::mutex g_timersLock;
+// Never destroyed: a batch object of static duration made before the first
+// Arm is destroyed at exit after anything made later, and its Disarm must
+// still find the table.
+std::mutex& TimersLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
 std::map<UINT_PTR, CIdleBatches*>& Timers()
 {
-    static std::map<UINT_PTR, CIdleBatches*> timers;
-    return timers;
+    static auto* timers = new std::map<UINT_PTR, CIdleBatches*>;
+    return *timers;
 }
 
 CIdleBatches* OwnerOf(UINT_PTR id)
 {
-    std::lock_guard<std::mutex> hold(g_timersLock);
+    std::lock_guard<std::mutex> hold(TimersLock());
     auto found = Timers().find(id);
     return found == Timers().end() ? nullptr : found->second;
 }
@@ -29,7 +37,7 @@ void CIdleBatches::Arm()
         return;
     m_timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &CIdleBatches::OnTimer);
     if (m_timer) {
-        std::lock_guard<std::mutex> hold(g_timersLock);
+        std::lock_guard<std::mutex> hold(TimersLock());
         Timers()[m_timer] = this;
     }
 }
@@ -40,7 +48,7 @@ void CIdleBatches::Disarm()
         return;
     ::KillTimer(nullptr, m_timer);
     {
-        std::lock_guard<std::mutex> hold(g_timersLock);
+        std::lock_guard<std::mutex> hold(TimersLock());
         Timers().erase(m_timer);
     }
     m_timer = 0;
