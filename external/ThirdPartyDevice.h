@@ -71,9 +71,6 @@ void SaveThirdPartyDevices(ThirdPartyDeviceList list, const char* name);
 // device that does not accept within 3 s is given up (the caller waits
 // that long).
 void ExecuteThirdPartyCommand(const std::wstring& deviceName, const char* data, int length);
-// Every command handed to ExecuteThirdPartyCommand has been sent (or given
-// up) when it returned: true at once. Kept for the callers that wait.
-bool WaitForThirdPartySends(unsigned timeoutMs);
 
 // The three transports, on the calling thread; failures end quietly.
 void SendToTcpDevice(const std::wstring& ip, const std::wstring& port, const char* data, int length);

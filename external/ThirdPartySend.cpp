@@ -112,11 +112,6 @@ void ExecuteThirdPartyCommand(const std::wstring& deviceName, const char* data, 
     }
 }
 
-bool WaitForThirdPartySends(unsigned)
-{
-    return true;
-}
-
 void SendToTcpDevice(const std::wstring& ip, const std::wstring& port, const char* data, int length)
 {
     try {

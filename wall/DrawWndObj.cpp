@@ -846,15 +846,6 @@ void CDrawWndObj::Close()
         page->CloseSelectedWindow();
 }
 
-CString CDrawWndObj::InfoTip() const
-{
-    // Always the window as it is now: a text kept from when the window was
-    // made showed a position and size it had long left.
-    if (id == 0)
-        return CString();
-    return CVideoBackgroundWnd::InfoTipText(id);
-}
-
 void CDrawWndObj::UpdateInfoText(int windowId)
 {
     CWallVideoServices* services = GetWallVideoServices();

@@ -212,10 +212,6 @@ public:
     // or places the window's video calls it first.
     void MakeVideoChild();
     bool IsVideoChildDue() const { return videoChildDue; }
-    // The tooltip text of the window of this id on the current wall as it
-    // is now (position, size, layer, name). Empty for a window without an
-    // id.
-    CString InfoTip() const;
     // Waits for the binding thread, if one runs, and takes its result into
     // videoBound: nothing may release or destroy the pictures before it.
     void FinishVideoThread();

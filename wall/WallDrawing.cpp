@@ -45,17 +45,41 @@ bool StartWallGdiplus()
     return started;
 }
 
-// 12-pixel regular fonts by face name, made on first use and kept.
+// 12-pixel regular fonts by face name, made on first use and kept: at most
+// kMaxKeptFonts (a window's first caption names its face, so the names are
+// as many as the operator types); when full, the least recently used half is
+// let go. A font returned is used before the next call.
+constexpr size_t kMaxKeptFonts = 32;
+
 gp::Font* CachedFont(const std::wstring& face)
 {
-    static std::map<std::wstring, std::unique_ptr<gp::Font>> fonts;
+    struct Kept {
+        std::unique_ptr<gp::Font> font;
+        unsigned long long used = 0;
+    };
+    static std::map<std::wstring, Kept> fonts;
+    static unsigned long long clock = 0;
     auto found = fonts.find(face);
-    if (found != fonts.end())
-        return found->second.get();
+    if (found != fonts.end()) {
+        found->second.used = ++clock;
+        return found->second.font.get();
+    }
+    if (fonts.size() >= kMaxKeptFonts) {
+        std::vector<unsigned long long> uses;
+        for (const auto& entry : fonts)
+            uses.push_back(entry.second.used);
+        std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+        const unsigned long long median = uses[uses.size() / 2];
+        for (auto it = fonts.begin(); it != fonts.end();)
+            it = it->second.used < median ? fonts.erase(it) : std::next(it);
+    }
     auto font = std::make_unique<gp::Font>(face.c_str(), 12.0f, gp::FontStyleRegular, gp::UnitPixel);
     if (font->GetLastStatus() != gp::Ok)
         font = std::make_unique<gp::Font>(L"Arial", 12.0f, gp::FontStyleRegular, gp::UnitPixel);
-    return fonts.emplace(face, std::move(font)).first->second.get();
+    Kept& kept = fonts[face];
+    kept.font = std::move(font);
+    kept.used = ++clock;
+    return kept.font.get();
 }
 
 // Near alignment both ways, no trimming, no wrapping.

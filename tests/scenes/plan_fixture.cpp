@@ -37,7 +37,6 @@ void PlanTest::SetUp()
 
 void PlanTest::TearDown()
 {
-    WaitForThirdPartySends(10000);
     if (m_runner && m_runner->m_hWnd)
         m_runner->DestroyWindow();
     m_runner.reset();
