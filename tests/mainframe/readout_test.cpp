@@ -375,6 +375,7 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
         m_device.Misbehave(word, linktest::NoiseTrickle(3000, 8));  // a noise byte every 3 s
         const size_t boxes = m_boxes.Count();
         const size_t texts = m_recorder->Texts().size();
+        const std::vector<double> reference = testsupport::AnswerProbe::IdleAnswers(frame->m_hWnd);
         testsupport::AnswerProbe probe;
         probe.Start(frame->m_hWnd);
         const Clock::time_point start = Clock::now();
@@ -393,7 +394,12 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
                                 [](const CString& text) { return text.Find(L"failed") >= 0; }));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsWaitMessageVisible(); }, 2000));
         EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
-        EXPECT_LT(probe.Longest(), 1000);
+        // An exchange held on the window's thread would hold it for the
+        // time-out; a loaded machine slows every answer as it slowed the
+        // window doing nothing just before.
+        const double longestReference = testsupport::AnswerProbe::Quantile(reference, 1.0);
+        EXPECT_LT(probe.Longest(), std::min(1000 + 4 * longestReference, CDeviceSocket::kReplyTimeout / 2.0))
+            << "the window idle: " << longestReference << " ms at the longest";
     }
 }
 
@@ -475,25 +481,30 @@ bool WaitBoxShows(CMainFrame* frame, const wchar_t* text, DWORD timeoutMs)
         [&] { return frame->IsWaitMessageVisible() && frame->GetWaitBox().GetMessageText() == text; }, timeoutMs);
 }
 
-// The window answered the probe all along: most answers within 100 ms, and
-// no wait near the length of the whole operation (the machine is shared, so
-// a slow answer now and then is no fault; the operation on the window's
-// thread is). The window's own work after a stage (filling the trees,
-// drawing the switch page) may take a third of a stage-1 read-out on a
-// machine the rest of the suite keeps busy; exchanges on the window's
-// thread would take nearly all of it.
-void ExpectAnsweredThroughout(const std::vector<double>& answers)
+// The window answered the probe all along: most answers prompt, and no
+// wait near the length of the whole operation (the machine is shared, so a
+// slow answer now and then is no fault; the operation on the window's thread
+// is). Prompt is within 100 ms beyond what the same window gave, doing
+// nothing, on this machine just before ("reference", AnswerProbe::
+// IdleAnswers): a loaded machine slows every answer, an exchange on the
+// window's thread holds it for the exchange. The window's own work after a
+// stage (filling the trees, drawing the switch page) may take a third of a
+// stage-1 read-out on a machine the rest of the suite keeps busy; exchanges
+// on the window's thread would take nearly all of it.
+void ExpectAnsweredThroughout(const std::vector<double>& answers, const std::vector<double>& reference)
 {
     ASSERT_GE(answers.size(), 5u);
+    const double promptMs = 100 + 4 * testsupport::AnswerProbe::Quantile(reference, 0.9);
     double total = 0, longest = 0;
     size_t prompt = 0;
     for (double answer : answers) {
         total += answer;
         longest = std::max(longest, answer);
-        prompt += answer <= 100 ? 1 : 0;
+        prompt += answer <= promptMs ? 1 : 0;
     }
     const double span = total + 50.0 * static_cast<double>(answers.size());
-    EXPECT_GE(static_cast<double>(prompt) / static_cast<double>(answers.size()), 0.8) << answers.size() << " asks";
+    EXPECT_GE(static_cast<double>(prompt) / static_cast<double>(answers.size()), 0.8)
+        << answers.size() << " asks, prompt within " << promptMs << " ms";
     EXPECT_LT(longest, span / 2) << "over " << span << " ms";
 }
 
@@ -502,6 +513,7 @@ TEST_F(ReadoutTest, ALogoUploadRunsBehindTheWaitBoxWhileTheWindowAnswers)
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
+    const std::vector<double> reference = testsupport::AnswerProbe::IdleAnswers(frame->m_hWnd);
     constexpr UINT kPort = 9;
     m_device.Modify([](emulator::DeviceState& state) {
         emulator::InputPort input;
@@ -556,7 +568,7 @@ TEST_F(ReadoutTest, ALogoUploadRunsBehindTheWaitBoxWhileTheWindowAnswers)
                                   [](const std::string& r) { return r.find(",WLGD,") != std::string::npos; }));
     EXPECT_NE(std::string::npos, requests.front().find(",SLGT,"));
     EXPECT_NE(std::string::npos, requests.back().find(",SLGZ,"));
-    ExpectAnsweredThroughout(answers);
+    ExpectAnsweredThroughout(answers, reference);
 }
 
 TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
@@ -564,6 +576,7 @@ TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
+    const std::vector<double> reference = testsupport::AnswerProbe::IdleAnswers(frame->m_hWnd);
     CGridView* view = GetGridView();
     ASSERT_NE(nullptr, view);
     SpliceApplyInput input;
@@ -604,14 +617,15 @@ TEST_F(ReadoutTest, ASpliceApplyRunsBehindTheWaitBoxWhileTheWindowAnswers)
         previous = at;
     }
     EXPECT_EQ(2, std::count(words.begin(), words.end(), "SOPS"));
-    ExpectAnsweredThroughout(probe.Answers());
-    EXPECT_LT(probe.Longest(), 1500);
+    ExpectAnsweredThroughout(probe.Answers(), reference);
+    EXPECT_LT(probe.Longest(), 1500 + 4 * testsupport::AnswerProbe::Quantile(reference, 1.0));
 }
 
 TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
 {
     CMainFrame* frame = OpenWithPreset("sixwalls64");
     ASSERT_NE(nullptr, frame);
+    const std::vector<double> reference = testsupport::AnswerProbe::IdleAnswers(frame->m_hWnd);
     testsupport::AnswerProbe probe;
     probe.Start(frame->m_hWnd);
     RunStage1();
@@ -622,7 +636,7 @@ TEST_F(ReadoutTest, StageOneOfA64PortMatrixLeavesTheWindowAnswering)
     EXPECT_EQ(64, GetMatrixInputManager()->GetCount());
     const std::vector<std::string> words = Words();
     EXPECT_EQ(64, std::count(words.begin(), words.end(), "GCHM"));
-    ExpectAnsweredThroughout(probe.Answers());
+    ExpectAnsweredThroughout(probe.Answers(), reference);
 }
 
 // Reads every wall's window list on a worker, as the read-out does, while

@@ -77,4 +77,22 @@ double AnswerProbe::ShareWithin(double ms) const
     return static_cast<double>(within) / static_cast<double>(answers.size());
 }
 
+std::vector<double> AnswerProbe::IdleAnswers(HWND window, DWORD ms)
+{
+    AnswerProbe probe;
+    probe.Start(window);
+    PumpFor(ms);
+    probe.Stop();
+    return probe.Answers();
+}
+
+double AnswerProbe::Quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return 0;
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(q * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
 } // namespace testsupport

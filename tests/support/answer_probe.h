@@ -36,6 +36,13 @@ public:
     // The share of answers within "ms" (1 with no answers).
     double ShareWithin(double ms) const;
 
+    // The answers of "window", a window of the calling thread, while that
+    // thread does nothing but answer for "ms": what this machine gives now,
+    // the reference a loaded machine's answers are judged against.
+    static std::vector<double> IdleAnswers(HWND window, DWORD ms = 1000);
+    // The value below which the share "q" of "values" lies (0 with none).
+    static double Quantile(std::vector<double> values, double q);
+
 private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
