@@ -360,13 +360,16 @@ long long MillisSince(Clock::time_point start)
 
 // The trickle once held each exchange as long as it came (the wait box up
 // for minutes, no error): the step's exchange ends at its time-out, and the
-// read-out with the link's error box and its failure text within 10 s,
+// read-out with the link's error box and its failure text within a time-out
+// beside a whole read-out,
 // whichever step the trickle meets; the window answers throughout.
 TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
 {
     ConnectTcp();
     CMainFrame* frame = Open();
     ASSERT_NE(nullptr, frame);
+    std::vector<std::pair<const char*, double>> longest;
+    std::vector<std::pair<const char*, long long>> took;
     for (const char* word : {"GYNC", "GBMG", "RCN1"}) {
         SCOPED_TRACE(word);
         if (!Manager()->IsConnected()) {
@@ -375,18 +378,17 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
         m_device.Misbehave(word, linktest::NoiseTrickle(3000, 8));  // a noise byte every 3 s
         const size_t boxes = m_boxes.Count();
         const size_t texts = m_recorder->Texts().size();
-        const std::vector<double> reference = testsupport::AnswerProbe::IdleAnswers(frame->m_hWnd);
         testsupport::AnswerProbe probe;
         probe.Start(frame->m_hWnd);
         const Clock::time_point start = Clock::now();
         ASSERT_TRUE(GetInitialManager()->Start());
-        EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 12000));
-        const long long took = MillisSince(start);
+        EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 60000));
+        const long long ms = MillisSince(start);
         probe.Stop();
         m_device.ClearMisbehaviour();
-        std::printf("trickle at %s: read-out ended after %lld ms\n", word, took);
-        EXPECT_LT(took, 10000);
-        EXPECT_GE(took, static_cast<long long>(CDeviceSocket::kReplyTimeout) - 100);
+        std::printf("trickle at %s: read-out ended after %lld ms\n", word, ms);
+        EXPECT_GE(ms, static_cast<long long>(CDeviceSocket::kReplyTimeout) - 100);
+        took.emplace_back(word, ms);
         ASSERT_EQ(boxes + 1, m_boxes.Count());
         EXPECT_STREQ(linktest::kUnreachableText, m_boxes.Boxes()[boxes].text);
         std::vector<CString> shown = m_recorder->Texts();
@@ -394,13 +396,26 @@ TEST_F(ReadoutTest, ATrickleOfNoiseEndsTheReadOutWithItsBox)
                                 [](const CString& text) { return text.Find(L"failed") >= 0; }));
         EXPECT_TRUE(testsupport::PumpUntil([&] { return !frame->IsWaitMessageVisible(); }, 2000));
         EXPECT_FALSE(TimerArmed(frame, TIMER_LINK_CHECK));
-        // An exchange held on the window's thread would hold it for the
-        // time-out; a loaded machine slows every answer as it slowed the
-        // window doing nothing just before.
-        const double longestReference = testsupport::AnswerProbe::Quantile(reference, 1.0);
-        EXPECT_LT(probe.Longest(), std::min(1000 + 4 * longestReference, CDeviceSocket::kReplyTimeout / 2.0))
-            << "the window idle: " << longestReference << " ms at the longest";
+        longest.emplace_back(word, probe.Longest());
     }
+    // An exchange held on the window's thread would hold it for the whole
+    // time-out; the window's own work at a stage's start and end took up to
+    // 1.6 s on a machine at four times its cores' load.
+    for (const auto& [word, ms] : longest)
+        EXPECT_LT(ms, CDeviceSocket::kReplyTimeout / 2.0) << "trickle at " << word;
+    // Held as long as the trickle came, a read-out took minutes; one time-out
+    // ends it now, beside what a whole read-out the processor answers takes
+    // on this machine now (twice over: the load changes).
+    if (!Manager()->IsConnected()) {
+        ASSERT_TRUE(Manager()->ConnectNetwork(CString(m_address.c_str()), false));
+    }
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(GetInitialManager()->Start());
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !GetInitialManager()->IsStageRunning(); }, 60000));
+    const long long whole = MillisSince(start);
+    for (const auto& [word, ms] : took)
+        EXPECT_LT(ms, 2 * (whole + static_cast<long long>(CDeviceSocket::kReplyTimeout)))
+            << "trickle at " << word << "; a whole read-out took " << whole << " ms";
 }
 
 // WM_CLOSE during the trickle, posted to the wait box or to the main window,

@@ -319,23 +319,31 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
     CRect window0, windowAfter;
     std::wstring shot;
     TrackBeside(popup, [&] {
-        steps[0] = WaitFor([&] { return Visible(popup); });
-        if (!steps[0])
-            return;
-        const HWND h = popup->GetSafeHwnd();
-        EXPECT_EQ(3, popup->GetResizeGripKind());
         auto gripPoint = [&] {
             const CRect grip = popup->GetResizeGripRect();
             return CPoint(grip.right - 4, grip.top + 5);
         };
+        // Until the unfolding popup shows its grip, a press there reaches the
+        // window below.
+        steps[0] = WaitFor([&] {
+            if (!Visible(popup))
+                return false;
+            CPoint pt = gripPoint();
+            ::ClientToScreen(popup->GetSafeHwnd(), &pt);
+            return ::WindowFromPoint(pt) == popup->GetSafeHwnd();
+        });
+        if (!steps[0])
+            return;
+        const HWND h = popup->GetSafeHwnd();
+        EXPECT_EQ(3, popup->GetResizeGripKind());
         width0 = g->GetWidth(), height0 = g->GetHeight();
         ::GetWindowRect(h, &window0);
         // A drag by (40, 30): the gallery and the popup grow by as much.
         CPoint at = gripPoint();
-        MouseMove(h, at);
+        MouseMoveReadBy(h, at, h);
         MouseButton(h, at, true);
-        MouseMove(h, at + CPoint(20, 15));
-        MouseMove(h, at + CPoint(40, 30));
+        MouseMoveReadBy(h, at + CPoint(20, 15), h);
+        MouseMoveReadBy(h, at + CPoint(40, 30), h);
         steps[1] = WaitFor([&] { return g->GetWidth() == width0 + 40 && g->GetHeight() == height0 + 30; });
         MouseButton(h, at + CPoint(40, 30), false);
         steps[2] = WaitFor(NoCapture);
@@ -343,9 +351,9 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
         shot = SaveScreenshot(h, "gallery_popup_resized");
         // Escape during a drag: back to the size this drag began with.
         at = gripPoint();
-        MouseMove(h, at);
+        MouseMoveReadBy(h, at, h);
         MouseButton(h, at, true);
-        MouseMove(h, at + CPoint(30, 20));
+        MouseMoveReadBy(h, at + CPoint(30, 20), h);
         steps[3] = WaitFor([&] { return g->GetWidth() == width0 + 70; });
         PressKey(VK_ESCAPE);
         steps[4] = WaitFor([&] { return g->GetWidth() == width0 + 40 && g->GetHeight() == height0 + 30; });
@@ -357,9 +365,9 @@ TEST_F(GalleryInput, ResizeGripResizesTheGalleryAndEscapeRestoresTheSizeTheDragB
         // Far up and left: never below the gallery's minimum (the press
         // comes within the double-click time of the last one).
         at = gripPoint();
-        MouseMove(h, at);
+        MouseMoveReadBy(h, at, h);
         MouseButton(h, at, true);
-        MouseMove(h, at + CPoint(-400, -400));
+        MouseMoveReadBy(h, at + CPoint(-400, -400), h);
         steps[7] = WaitFor([&] {
             return g->GetWidth() == g->GetCustomizeMinWidth() && g->GetHeight() == g->GetCustomizeMinHeight();
         });
@@ -513,10 +521,27 @@ TEST_F(GalleryInput, APopupClosedWithItsGripperHotOpensAgainWithItPlain)
     };
     bool steps[3] = {};
     TrackBeside(popup, [&] {
-        if (!WaitFor([&] { return Visible(popup); }))
+        // Until the unfolding popup shows its gripper, a move there reaches
+        // the window below (as in PressGripper).
+        if (!WaitFor([&] {
+                if (!Visible(popup))
+                    return false;
+                CPoint pt = popup->GetTearOffGripperRect().CenterPoint();
+                ::ClientToScreen(popup->GetSafeHwnd(), &pt);
+                return ::WindowFromPoint(pt) == popup->GetSafeHwnd();
+            }))
             return;
-        MouseMove(popup->GetSafeHwnd(), popup->GetTearOffGripperRect().CenterPoint());
-        steps[0] = WaitFor([&] { return popup->IsGripperHot() != FALSE && gripperShows(hot); });
+        // The popup takes pointer moves once its own loop runs, which on a
+        // loaded machine can be after it shows: the pointer moves within the
+        // gripper until it is hot, as an operator's hand would.
+        int wiggle = 0;
+        steps[0] = WaitFor([&] {
+            if (popup->IsGripperHot() != FALSE && gripperShows(hot))
+                return true;
+            MouseMove(popup->GetSafeHwnd(), popup->GetTearOffGripperRect().CenterPoint() + CPoint(wiggle++ % 2, 0));
+            testsupport::PumpFor(100);
+            return false;
+        });
         PressKey(VK_ESCAPE);
         steps[1] = WaitFor([&] { return !Visible(popup); });
         ParkPointer();  // nothing hovers the gripper of the next popup
