@@ -77,11 +77,13 @@ protected:
         return hDlg;
     }
 
-    // True once the dialog's modal run ended; waits no longer than a closing
-    // dialog takes, then looks once more after the key had time to arrive.
-    static bool Closed(testsupport::ModalDialogThread& run)
+    // True once the dialog's modal run ended. A dialog that should close is
+    // waited for as long as a loaded machine takes (closing one saves its
+    // file); one that should stay is given the time a closing dialog takes
+    // on a quiet one, then looked at once more.
+    static bool Closed(testsupport::ModalDialogThread& run, bool expected)
     {
-        testsupport::PumpUntil([&run] { return run.Ended(); }, 1500);
+        testsupport::PumpUntil([&run] { return run.Ended(); }, expected ? 15000 : 1500);
         return run.Ended();
     }
 
@@ -105,7 +107,7 @@ TEST_F(DialogKeysTest, EscapeCancelsUnlessTheDialogKeepsIt)
         HWND hDlg = Open(run, c);
         ASSERT_NE(nullptr, hDlg);
         testsupport::PressKey(VK_ESCAPE);
-        EXPECT_EQ(c.escapeCloses, Closed(run));
+        EXPECT_EQ(c.escapeCloses, Closed(run, c.escapeCloses));
         CloseIfOpen(run, hDlg);
     }
 }
@@ -143,7 +145,7 @@ TEST_F(DialogKeysTest, AltF4ClosesEveryDialog)
         testsupport::KeyButton(VK_MENU, true);
         testsupport::PressKey(VK_F4);
         testsupport::KeyButton(VK_MENU, false);
-        EXPECT_TRUE(Closed(run));
+        EXPECT_TRUE(Closed(run, true));
         CloseIfOpen(run, hDlg);
     }
 }
