@@ -3,7 +3,8 @@
 // after a line and a page scroll both ways by the bars, the view on the
 // screen (its client edge, scroll bars and the corner between them, the
 // keyboard focus's dotted edge) is what a paint of everything anew shows,
-// and a scroll moves the view by one step, the bar with it. The view keeps
+// and a scroll moves the view by one step, the bar with it, drawing only
+// the strip that newly shows (the kept picture moved). The view keeps
 // the focus, so this program runs alone.
 #include "mainframe/MainFrameIds.h"
 #include "mainframe/MainFrm.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -152,6 +154,12 @@ TEST_F(WallViewKeptPictureTest, ALineOrPageScrollMovesOnceAndShowsWhatAFreshPain
             EXPECT_EQ(before + c.step, ::GetScrollPos(hwnd, bar)) << what << ": the bar";
             const CPoint position = view->GetScrollPosition();
             EXPECT_EQ(before + c.step, bar == SB_HORZ ? position.x : position.y) << what << ": the view";
+            // The kept picture moved: only the strip that newly shows is drawn.
+            CRect client;
+            ::GetClientRect(hwnd, &client);
+            const long long strip = static_cast<long long>(std::abs(c.step)) *
+                                    (bar == SB_HORZ ? client.Height() : client.Width());
+            EXPECT_EQ(strip, view->page.paintRecord.LastDrawnArea()) << what << ": the area drawn";
             ExpectShownFresh(what);
         }
     }
