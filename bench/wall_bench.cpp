@@ -546,6 +546,60 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
     ::SetWindowPos(hwnd, nullptr, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     view->SetScale(fit);
     ::UpdateWindow(hwnd);
+    // Where a repaint with nothing kept goes: the wall's drawing alone (no
+    // window, no look at what changed, no copy to the view) into a DIB of
+    // the view's size, with nothing kept, with only the texts' pictures
+    // kept, and with every text drawn by GDI; each a span timed in turns
+    // with a blit, at the fitting scale.
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1000, -600, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        const CPoint scroll = view->GetScrollPosition();
+        std::vector<double> spans[3], spanBlits, spanPaints;
+        for (int i = 0; i < 20; ++i) {
+            {
+                // The view's whole repaint with nothing kept, at this scale.
+                view->page.ForgetKeptPaint();
+                CWallCanvas::ForgetTextPictures();
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::GdiFlush();
+                ::QueryPerformanceCounter(&b);
+                spanPaints.push_back(Millis(a, b));
+            }
+            for (int kind = 0; kind < 3; ++kind) {
+                view->page.ForgetKeptPaint();
+                if (kind == 0)
+                    CWallCanvas::ForgetTextPictures();
+                CWallCanvas::KeepTextPictures(kind != 2);
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
+                {
+                    CWallCanvas canvas(memory, bits, 1000, 600, scroll);
+                    view->page.Draw(canvas);
+                }
+                ::SetViewportOrgEx(memory, 0, 0, nullptr);
+                ::GdiFlush();
+                ::QueryPerformanceCounter(&b);
+                CWallCanvas::KeepTextPictures(true);
+                spans[kind].push_back(Millis(a, b));
+            }
+            spanBlits.push_back(blit.Time());
+        }
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        state.counters["span_paint_nothing_kept_ratio"] = Median(spanPaints) / Median(spanBlits);
+        state.counters["span_draw_nothing_kept_ratio"] = Median(spans[0]) / Median(spanBlits);
+        state.counters["span_draw_text_pictures_kept_ratio"] = Median(spans[1]) / Median(spanBlits);
+        state.counters["span_draw_gdi_texts_ratio"] = Median(spans[2]) / Median(spanBlits);
+    }
     state.counters["resize_ratio"] = Median(resizes) / Median(resizeBlits);
     state.counters["nothing_kept_ratio"] = Median(nothingKept) / Median(blits);
     state.counters["zoom_ratio"] = Median(zooms) / Median(blits);
@@ -743,7 +797,7 @@ struct ScrollBarFloor {
 // A line and a page scroll of the view by its vertical bar (the bar's
 // message, then the repaint it causes), down and up in turns, from the
 // middle of the range, on the 6 x 6 wall with 16, 64 or 256 windows at
-// twice the fitting scale (both bars shown). Each iteration times a line
+// four times the fitting scale (both bars shown). Each iteration times a line
 // scroll, a page scroll, the floor's thumb move of the same step and a
 // plain blit, in turns: "line_scroll_ratio" and "page_scroll_ratio" are
 // the scrolls' medians over the floor's, "line_scroll_blit_ratio" and
@@ -754,7 +808,7 @@ void BM_Scroll6x6(benchmark::State& state)
     CGridView* view = MakeView(6, 6);
     AddOverlappingWindows(view, static_cast<int>(state.range(0)));
     HWND hwnd = view->GetViewHwnd();
-    view->SetScale(view->GetScale() * 2);
+    view->SetScale(view->GetScale() * 4);
     Paint(hwnd);
     SCROLLINFO info{sizeof(info), SIF_ALL};
     ::GetScrollInfo(hwnd, SB_VERT, &info);
