@@ -577,6 +577,19 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
                 if (kind == 0)
                     CWallCanvas::ForgetTextPictures();
                 CWallCanvas::KeepTextPictures(kind != 2);
+                if (kind == 1) {
+                    // A text's picture is made the second time it is asked
+                    // for: two drawings first, untimed.
+                    for (int warm = 0; warm < 2; ++warm) {
+                        ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
+                        {
+                            CWallCanvas canvas(memory, bits, 1000, 600, scroll);
+                            view->page.Draw(canvas);
+                        }
+                        ::SetViewportOrgEx(memory, 0, 0, nullptr);
+                        view->page.ForgetKeptPaint();
+                    }
+                }
                 LARGE_INTEGER a, b;
                 ::QueryPerformanceCounter(&a);
                 ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
