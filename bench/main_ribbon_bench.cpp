@@ -19,6 +19,11 @@
 //   view spent painting in each (the wall's repaint after its resize has a
 //   benchmark of its own), so what the ribbon, the panes and the frame cost
 //   shows apart from it;
+// - "tab_click_ratio": the same tab changes made by the real pointer's
+//   click on the tab (the pointer put on it untimed, the button pressed and
+//   released), until the ribbon shows the tab chosen and every window is
+//   painted; the spans of each message the ribbon, the frame and the wall
+//   view handled meanwhile are printed (MessageSpans);
 // - "ratio": a whole redraw of the ribbon with nothing it shows changed
 //   since, which shows the picture it kept.
 //
@@ -26,6 +31,11 @@
 //   over a plain window laid over the ribbon, which makes the two invalid
 //   and paints each with one copy from a kept bitmap: the least a hover can
 //   cost here, none of the program's code in it.
+// - "tab_click_floor_ratio": the same click on a plain window tree laid over
+//   the frame that makes the same three window changes (one pane hidden,
+//   another shown, the view moved and sized beside it), each window
+//   painting by one copy; "tab_click_over_floor" and "tab_over_click_floor"
+//   are the click's and SelectTab's medians over the floor's.
 //
 // "hover_ms", "tab_ms" and "tab_beside_wall_ms" are medians of 30 turns,
 // their ratios to the median of the blits taken between them; "ribbon_ms" and "blit_ms" are the
@@ -50,7 +60,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +89,7 @@
 #include "toolkit/commandbars/KitCommandBarAnimation.h"
 #include "toolkit/ribbon/KitRibbonBar.h"
 #include "toolkit/ribbon/KitRibbonFacadeAdapter.h"
+#include "toolkit/ribbon/KitRibbonTab.h"
 #include "wall/GridView.h"
 
 namespace {
@@ -281,6 +295,237 @@ LRESULT CALLBACK TimedViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     return lResult;
 }
 
+// The left button pressed and released where the pointer is (SendInput).
+void ClickPointer()
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, input, sizeof(INPUT));
+}
+
+// Where the time of a tab chosen by a click goes: each message's handling
+// by the windows that take part (the ribbon, the frame, the wall view),
+// timed at its outermost level in each window (what it sends to another
+// window is counted there as well), summed over the clicks by window and
+// message, and printed at the end of the run.
+class MessageSpans {
+public:
+    void Watch(HWND hWnd, const char* name)
+    {
+        if (hWnd == nullptr)
+            return;
+        Watched watched{hWnd, name, reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC))};
+        s_watched.push_back(watched);
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+    }
+    ~MessageSpans()
+    {
+        for (const Watched& watched : s_watched)
+            ::SetWindowLongPtrW(watched.hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watched.proc));
+        s_watched.clear();
+    }
+    void Counting(bool on) { s_counting = on; }
+    static void Print(int nClicks, double totalMs)
+    {
+        std::vector<std::pair<double, std::string>> rows;
+        for (const auto& [key, ms] : s_spans)
+            rows.emplace_back(ms, key);
+        std::sort(rows.rbegin(), rows.rend());
+        std::fprintf(stderr, "tab click spans, ms per click (a click %.2f ms):\n", totalMs);
+        for (size_t i = 0; i < rows.size() && i < 16; ++i)
+            std::fprintf(stderr, "  %8.2f  %s\n", rows[i].first / nClicks, rows[i].second.c_str());
+        s_spans.clear();
+    }
+
+private:
+    struct Watched {
+        HWND hWnd;
+        const char* name;
+        WNDPROC proc;
+        int depth = 0;
+    };
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        for (Watched& watched : s_watched) {
+            if (watched.hWnd != hWnd)
+                continue;
+            if (!s_counting || watched.depth > 0)
+                return ::CallWindowProcW(watched.proc, hWnd, message, wParam, lParam);
+            ++watched.depth;
+            const auto start = std::chrono::steady_clock::now();
+            const LRESULT lResult = ::CallWindowProcW(watched.proc, hWnd, message, wParam, lParam);
+            if (message == WM_PAINT)
+                ::GdiFlush();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            --watched.depth;
+            char key[64];
+            std::snprintf(key, sizeof(key), "%s 0x%04X", watched.name, message);
+            s_spans[key] += ms;
+            return lResult;
+        }
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    }
+    static inline std::vector<Watched> s_watched;
+    static inline std::map<std::string, double> s_spans;
+    static inline bool s_counting = false;
+};
+
+// Tab "nTab" chosen by the real pointer: moved onto the tab first (not
+// timed, the hot tab shown), then the left button pressed and released on
+// it, until the ribbon shows the tab chosen, the frame's idle pass made and
+// every window painted. Milliseconds; negative when the tab was not chosen.
+double TimeTabClick(CMainFrame* pFrame, CKitRibbonBar* pRibbon, int nTab, MessageSpans* pSpans)
+{
+    CKitRibbonTab* pTab = pRibbon->GetTab(nTab);
+    POINT point = pTab->GetRect().CenterPoint();
+    ::ClientToScreen(pRibbon->GetSafeHwnd(), &point);
+    MovePointer(point);
+    testsupport::PumpUntilSettled([] { return true; });
+    PaintAll(pFrame->m_hWnd);
+    if (pSpans != nullptr)
+        pSpans->Counting(true);
+    const auto start = std::chrono::steady_clock::now();
+    ClickPointer();
+    const bool chosen = testsupport::PumpUntilSettled([&] { return pRibbon->GetSelectedTab() == pTab; });
+    pFrame->SendMessageW(WM_IDLEUPDATECMDUI, TRUE, 0);
+    PaintAll(pFrame->m_hWnd);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (pSpans != nullptr)
+        pSpans->Counting(false);
+    return chosen ? ms : -1;
+}
+
+// The floor of a tab chosen by a click, with none of the program's code: a
+// plain window laid over the frame's client whose children stand for the
+// two panes a tab change hides and shows (of different widths) and for the
+// wall view beside them. A click (button up) on the rectangle of the tab
+// makes the same three window changes as the frame: one pane hidden, the
+// other shown, the view moved to the new pane's edge and sized to the
+// rest. Each child paints with one copy from a kept picture. Timed as the
+// click on the ribbon is (the pointer put there untimed, the real button
+// pressed and released, every message handled, every window painted).
+class TabClickFloorWindow {
+public:
+    TabClickFloorWindow(HWND hOver, const RECT& rcTab) : m_rcTab(rcTab)
+    {
+        RECT rc;
+        ::GetClientRect(hOver, &rc);
+        POINT origin = {0, 0};
+        ::ClientToScreen(hOver, &origin);
+        const HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = hInstance;
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"OrvantaBenchTabFloor";
+        ::RegisterClassW(&wc);  // fails harmlessly once registered
+        m_hWnd = ::CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, origin.x,
+                                   origin.y, rc.right, rc.bottom, nullptr, nullptr, hInstance, nullptr);
+        m_cx = rc.right;
+        m_cy = rc.bottom;
+        m_top = rcTab.bottom + 100;  // below a ribbon's height
+        for (int i = 0; i < 3; ++i)
+            m_hChildren[i] = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD, 0, 0, 10, 10, m_hWnd, nullptr,
+                                               hInstance, nullptr);
+        m_picture = std::make_unique<benchsupport::StripedPicture>(m_hWnd);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        for (HWND hChild : m_hChildren)
+            ::SetWindowLongPtrW(hChild, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        Place();
+        for (HWND hChild : m_hChildren)
+            ::ShowWindow(hChild, SW_SHOWNOACTIVATE);
+        ::ShowWindow(m_hChildren[1], SW_HIDE);
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(m_hWnd);
+    }
+    ~TabClickFloorWindow() { ::DestroyWindow(m_hWnd); }
+    TabClickFloorWindow(const TabClickFloorWindow&) = delete;
+    TabClickFloorWindow& operator=(const TabClickFloorWindow&) = delete;
+
+    double TimeClick()
+    {
+        POINT point = {(m_rcTab.left + m_rcTab.right) / 2, (m_rcTab.top + m_rcTab.bottom) / 2};
+        ::ClientToScreen(m_hWnd, &point);
+        MovePointer(point);
+        Pump([] { return true; });
+        PaintAll(m_hWnd);
+        const int nBefore = m_nClicks;
+        const auto start = std::chrono::steady_clock::now();
+        ClickPointer();
+        if (!Pump([&] { return m_nClicks != nBefore; }))
+            return -1;
+        PaintAll(m_hWnd);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    // The system's calls alone pump (none of the program's).
+    static bool Pump(const std::function<bool()>& done)
+    {
+        const ULONGLONG started = ::GetTickCount64();
+        for (;;) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            if (done())
+                return true;
+            if (::GetTickCount64() - started > 5000)
+                return false;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+    }
+
+    // Pane 0 is 250 pixels wide, pane 1 200; the view takes the rest.
+    void Place()
+    {
+        const int width[2] = {250, 200};
+        ::MoveWindow(m_hChildren[0], 0, m_top, width[0], m_cy - m_top, FALSE);
+        ::MoveWindow(m_hChildren[1], 0, m_top, width[1], m_cy - m_top, FALSE);
+        ::MoveWindow(m_hChildren[2], width[m_nShown], m_top, m_cx - width[m_nShown], m_cy - m_top, TRUE);
+    }
+
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<TabClickFloorWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (self == nullptr)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        if (message == WM_LBUTTONUP && hWnd == self->m_hWnd) {
+            const POINT pt = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+            if (::PtInRect(&self->m_rcTab, pt)) {
+                ::ShowWindow(self->m_hChildren[self->m_nShown], SW_HIDE);
+                self->m_nShown = 1 - self->m_nShown;
+                ::ShowWindow(self->m_hChildren[self->m_nShown], SW_SHOWNOACTIVATE);
+                self->Place();
+                ++self->m_nClicks;
+            }
+            return 0;
+        }
+        if (message == WM_ERASEBKGND)
+            return 1;
+        if (message != WM_PAINT)
+            return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC hDC = ::BeginPaint(hWnd, &ps);
+        const RECT& rc = ps.rcPaint;
+        ::BitBlt(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, self->m_picture->DC(), rc.left, rc.top,
+                 SRCCOPY);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+
+    RECT m_rcTab;
+    HWND m_hWnd = nullptr;
+    HWND m_hChildren[3] = {};
+    int m_cx = 0, m_cy = 0, m_top = 0;
+    int m_nShown = 0;
+    int m_nClicks = 0;
+    std::unique_ptr<benchsupport::StripedPicture> m_picture;
+};
+
 // Tab "nTab" chosen as a click on it chooses it, end to end: the frame's
 // answer to the change, the layout a frame's idle pass makes when one was
 // put off, every window painted. Milliseconds.
@@ -416,6 +661,41 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     }
     if (hView != nullptr)
         ::SetWindowLongPtrW(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc));
+    // The same tab changes by the real pointer's click on the tab, and their
+    // floor, each in turn with a blit; the click's message spans watched.
+    std::vector<double> click, clickBlit, clickFloor, clickFloorBlit;
+    pFrame->SetForegroundWindow();
+    testsupport::PumpUntilSettled([] { return true; });
+    {
+        MessageSpans spans;
+        spans.Watch(hRibbon, "ribbon");
+        spans.Watch(pFrame->m_hWnd, "frame");
+        spans.Watch(hView, "view");
+        for (int i = 0; i < nTurns; ++i) {
+            const double ms = TimeTabClick(pFrame, pRibbon, (i + 1) % 2, &spans);
+            if (ms < 0) {
+                state.SkipWithError("a click did not choose the tab");
+                break;
+            }
+            click.push_back(ms);
+            clickBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
+        }
+        MessageSpans::Print(int(click.size() > 0 ? click.size() : 1), Median(click));
+    }
+    {
+        TabClickFloorWindow floorWindow(pFrame->m_hWnd, pRibbon->GetTab(1)->GetRect());
+        floorWindow.TimeClick();
+        for (int i = 0; i < nTurns; ++i) {
+            const double ms = floorWindow.TimeClick();
+            if (ms < 0)
+                break;
+            clickFloor.push_back(ms);
+            clickFloorBlit.push_back(TimeWholeRepaint(hBlit, nullptr));
+        }
+    }
+    PaintAll(pFrame->m_hWnd);
+    MovePointer(POINT{(viewRc.left + viewRc.right) / 2, (viewRc.top + viewRc.bottom) / 2});
+    testsupport::PumpUntilSettled([&] { return pRibbon->GetHotIndex() == -1; });
     pRibbon->SelectTab(0);
     testsupport::PumpUntilSettled([] { return true; });
     PaintAll(pFrame->m_hWnd);
@@ -434,6 +714,14 @@ void BM_MainRibbonDrawAgainstBlit(benchmark::State& state)
     state.counters["tab_beside_wall_ms"] = tabBesideWallMs;
     state.counters["view_paints_per_tab"] = double(g_viewPaints) / nTurns;
     state.counters["tab_beside_wall_ratio"] = tabBlitMs > 0 ? tabBesideWallMs / tabBlitMs : 0;
+    const double clickMs = Median(click), clickBlitMs = Median(clickBlit);
+    const double clickFloorMs = Median(clickFloor), clickFloorBlitMs = Median(clickFloorBlit);
+    state.counters["tab_click_ms"] = clickMs;
+    state.counters["tab_click_ratio"] = clickBlitMs > 0 ? clickMs / clickBlitMs : 0;
+    state.counters["tab_click_floor_ms"] = clickFloorMs;
+    state.counters["tab_click_floor_ratio"] = clickFloorBlitMs > 0 ? clickFloorMs / clickFloorBlitMs : 0;
+    state.counters["tab_click_over_floor"] = clickFloorMs > 0 ? clickMs / clickFloorMs : 0;
+    state.counters["tab_over_click_floor"] = clickFloorMs > 0 ? tabMs / clickFloorMs : 0;
     // The same redraw drawn whole every time.
     double fresh = 0;
     CKitCommandBarAnimation::EnableKeptPictures(FALSE);

@@ -12,7 +12,8 @@
 // the view's last paint), on a 6 x 6 wall with 16, 64 and 256 windows and
 // on the six full walls of the emulator's "sixwalls64x64" device; beside
 // that whole repaint, two that must draw every face: one with nothing
-// kept (faces, background and the record of the last paint forgotten) and
+// kept (faces, background, the record of the last paint and the texts'
+// pictures forgotten) and
 // the repaint after a zoom step (a scale step of Ctrl+wheel: every face at
 // a new size), and the repaint after a resize of the view that keeps the
 // scale (100 pixels narrower or wider, the wall centred again, as a tab of
@@ -22,8 +23,11 @@
 // paint of a 100 x 100 wall with nothing kept. Beside the zoom, two floors
 // no repaint that must draw everything can go under, taken by a plain
 // window of the view's size: every pixel of a kept bitmap filled anew and
-// copied, and that with the wall's faces drawn at the zoom's scale (see
-// FloorWindow).
+// copied, that with the wall's faces drawn at the zoom's scale, and those
+// faces drawn in what shows of them alone, each pixel once (see
+// FloorWindow). And a line and a page scroll by the view's bar, against
+// the floor of a scroll: a plain window of the view's size whose bar's
+// thumb moves by the same step (see ScrollBarFloor).
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +40,8 @@
 #include "device/OutputManager.h"
 #include "tools/emulator/DeviceDescription.h"
 #include "wall/GridView.h"
+#include "wall/WallCanvas.h"
+#include "wall/WallPaintRecord.h"
 
 #include <gdiplus.h>
 
@@ -213,16 +219,18 @@ struct PlainBlit {
 // the view's size (below the view, so neither covers the other; its last
 // 120 rows lie past the display as the blit's last 80 columns do) whose paint
 // draws every pixel of a kept 32-bit DIB section anew and then copies it to
-// the window, what any program must do when all it shows has changed. Two
+// the window, what any program must do when all it shows has changed. Three
 // kinds: "Fill" fills every pixel with one value (a new one each paint) in
 // a loop of our own; "Faces" does that and then draws the given faces from
 // the bottom one up, each in full, at least as the wall draws a face: the
 // body filled, an 18-pixel title of gradient rows, a 1-pixel frame, all
 // into the pixels, and one short text by ExtTextOutW in the wall's font (a
-// 12-pixel smoothed Tahoma). Timed as a plain blit is: the whole window
+// 12-pixel smoothed Tahoma); "Visible" draws the same, but only in the
+// parts of each face (and of the ground) no face above covers, each pixel
+// once. Timed as a plain blit is: the whole window
 // made invalid, UpdateWindow, GDI flushed.
 struct FloorWindow {
-    enum Kind { Fill, Faces };
+    enum Kind { Fill, Faces, Visible };
     HWND hwnd = nullptr;
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
@@ -233,6 +241,10 @@ struct FloorWindow {
     uint32_t turn = 0;
     // Rectangles in the window's client coordinates, bottom first.
     std::vector<CRect> faces;
+    // For "Visible": the parts of each face no face above covers, and the
+    // parts of the window no face covers (see SetVisibleParts).
+    std::vector<std::vector<CRect>> shownParts;
+    std::vector<CRect> groundParts;
     static constexpr int kWidth = 1000, kHeight = 600, kTitle = 18;
 
     FloorWindow()
@@ -282,6 +294,30 @@ struct FloorWindow {
         return Millis(a, b);
     }
 
+    // What of each face shows, worked out from "faces" before the timing:
+    // a floor that draws each pixel once knows it already.
+    void SetVisibleParts()
+    {
+        shownParts.assign(faces.size(), {});
+        std::vector<CRect> pieces, next;
+        const auto cutByAbove = [&](const CRect& area, size_t from) {
+            pieces.assign(1, area);
+            for (size_t above = from; above < faces.size() && !pieces.empty(); ++above) {
+                next.clear();
+                for (const CRect& piece : pieces)
+                    AreaOutside(piece, faces[above], next);
+                pieces.swap(next);
+            }
+            return pieces;
+        };
+        for (size_t k = 0; k < faces.size(); ++k) {
+            CRect face = faces[k];
+            if (face.IntersectRect(&face, CRect(0, 0, kWidth, kHeight)))
+                shownParts[k] = cutByAbove(face, k + 1);
+        }
+        groundParts = cutByAbove(CRect(0, 0, kWidth, kHeight), 0);
+    }
+
 private:
     void FillPixels(CRect rect, uint32_t value)
     {
@@ -315,13 +351,52 @@ private:
         }
     }
 
+    // Each face's look as DrawFaces draws it, in its shown parts alone: every
+    // pixel of the window written once, each text drawn where it shows.
+    void DrawShownParts()
+    {
+        static const uint32_t bodies[4] = {0x3C8CC8, 0x50B45A, 0xC8783C, 0xA050B4};
+        for (const CRect& part : groundParts)
+            FillPixels(part, 0x202020u + (turn & 0x0F));
+        const uint32_t frame = (114u << 16) | (115u << 8) | 153u;
+        for (size_t k = 0; k < faces.size(); ++k) {
+            const CRect& r = faces[k];
+            const int title = std::min(kTitle, r.Height());
+            for (const CRect& part : shownParts[k]) {
+                const auto fill = [&](const CRect& area, uint32_t value) {
+                    CRect shown;
+                    if (shown.IntersectRect(&area, &part))
+                        FillPixels(shown, value);
+                };
+                fill(CRect(r.left + 1, r.top + title, r.right - 1, r.bottom - 1), bodies[k % 4]);
+                for (int y = 0; y < title; ++y) {
+                    const uint32_t blue = 105 - 40 * y / std::max(1, title - 1);
+                    fill(CRect(r.left + 1, r.top + y, r.right - 1, r.top + y + 1), (48u << 16) | (48u << 8) | blue);
+                }
+                fill(CRect(r.left, r.top, r.right, r.top + 1), frame);
+                fill(CRect(r.left, r.bottom - 1, r.right, r.bottom), frame);
+                fill(CRect(r.left, r.top + 1, r.left + 1, r.bottom - 1), frame);
+                fill(CRect(r.right - 1, r.top + 1, r.right, r.bottom - 1), frame);
+                CRect clip(r.left + 2, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + title));
+                if (clip.IntersectRect(&clip, &part)) {
+                    ::SetTextColor(memory, RGB(255, 250, 220));
+                    ::ExtTextOutW(memory, r.left + 4, r.top + 1, ETO_CLIPPED, &clip, L"Source[1]", 9, nullptr);
+                }
+            }
+        }
+        ::GdiFlush();
+    }
+
     void Paint()
     {
         PAINTSTRUCT paint;
         HDC dc = ::BeginPaint(hwnd, &paint);
         ++turn;
         ::GdiFlush();
-        std::fill_n(pixels, static_cast<size_t>(kWidth) * kHeight, 0x202020u + (turn & 0x0F));
+        if (kind == Visible)
+            DrawShownParts();
+        else
+            std::fill_n(pixels, static_cast<size_t>(kWidth) * kHeight, 0x202020u + (turn & 0x0F));
         if (kind == Faces)
             DrawFaces();
         ::BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
@@ -356,7 +431,10 @@ double Median(std::vector<double> values)
 // In the same turns, the two floors of FloorWindow, its faces where the
 // wall's windows are at the scale of the last zoom step (at the first
 // turns possibly the view's own scale): "floor_fill_ratio" and
-// "floor_faces_ratio", over the same blits.
+// "floor_faces_ratio", over the same blits, and those faces drawn only
+// where they show: "floor_visible_ratio"; the repaint with nothing kept
+// (the texts' pictures let go too) over the two face floors is
+// "nothing_kept_over_faces" and "nothing_kept_over_visible".
 // Then 60 repaints after a resize that keeps the scale, with a plain blit
 // in turns: "resize_ratio" (the resize itself, with its placing of the
 // wall, not timed). With
@@ -374,15 +452,16 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
     HWND hwnd = view->GetViewHwnd();
     const double fit = view->GetScale();
     FloorWindow floor;
-    std::vector<double> nothingKept, zooms, zoomSteps, blits, floorFills, floorFaces;
+    std::vector<double> nothingKept, zooms, zoomSteps, blits, floorFills, floorFaces, floorVisible;
     int step = 0, direction = 1;
     for (int i = 0; i < 60; ++i) {
-        const int first = i % 5;
-        for (int k = 0; k < 5; ++k) {
+        const int first = i % 6;
+        for (int k = 0; k < 6; ++k) {
             LARGE_INTEGER a, m, b;
-            switch ((first + k) % 5) {
+            switch ((first + k) % 6) {
             case 0:
                 view->page.ForgetKeptPaint();
+                CWallCanvas::ForgetTextPictures();
                 if (profileNothingKept)
                     profile.Begin();
                 ::QueryPerformanceCounter(&a);
@@ -422,6 +501,17 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
                 floorFaces.push_back(floor.Time(FloorWindow::Faces));
                 break;
             }
+            case 4: {
+                // The same faces, each pixel written once: only what shows.
+                floor.faces.clear();
+                const CPoint scroll = view->GetScrollPosition();
+                CWndArray* windows = view->page.GetWindowArray(0);
+                for (int w = 0; w < windows->GetSize(); ++w)
+                    floor.faces.push_back(windows->GetAt(w)->viewRect - scroll);
+                floor.SetVisibleParts();
+                floorVisible.push_back(floor.Time(FloorWindow::Visible));
+                break;
+            }
             default:
                 blits.push_back(blit.Time());
                 break;
@@ -456,12 +546,82 @@ void TimeRepaintsOfEverything(benchmark::State& state, CGridView* view, const Pl
     ::SetWindowPos(hwnd, nullptr, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     view->SetScale(fit);
     ::UpdateWindow(hwnd);
+    // Where a repaint with nothing kept goes: the wall's drawing alone (no
+    // window, no look at what changed, no copy to the view) into a DIB of
+    // the view's size, with nothing kept, with only the texts' pictures
+    // kept, and with every text drawn by GDI; each a span timed in turns
+    // with a blit, at the fitting scale.
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1000, -600, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        const CPoint scroll = view->GetScrollPosition();
+        std::vector<double> spans[3], spanBlits, spanPaints;
+        for (int i = 0; i < 20; ++i) {
+            {
+                // The view's whole repaint with nothing kept, at this scale.
+                view->page.ForgetKeptPaint();
+                CWallCanvas::ForgetTextPictures();
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                Paint(hwnd);
+                ::GdiFlush();
+                ::QueryPerformanceCounter(&b);
+                spanPaints.push_back(Millis(a, b));
+            }
+            for (int kind = 0; kind < 3; ++kind) {
+                view->page.ForgetKeptPaint();
+                if (kind == 0)
+                    CWallCanvas::ForgetTextPictures();
+                CWallCanvas::KeepTextPictures(kind != 2);
+                if (kind == 1) {
+                    // A text's picture is made the second time it is asked
+                    // for: two drawings first, untimed.
+                    for (int warm = 0; warm < 2; ++warm) {
+                        ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
+                        {
+                            CWallCanvas canvas(memory, bits, 1000, 600, scroll);
+                            view->page.Draw(canvas);
+                        }
+                        ::SetViewportOrgEx(memory, 0, 0, nullptr);
+                        view->page.ForgetKeptPaint();
+                    }
+                }
+                LARGE_INTEGER a, b;
+                ::QueryPerformanceCounter(&a);
+                ::SetViewportOrgEx(memory, -scroll.x, -scroll.y, nullptr);
+                {
+                    CWallCanvas canvas(memory, bits, 1000, 600, scroll);
+                    view->page.Draw(canvas);
+                }
+                ::SetViewportOrgEx(memory, 0, 0, nullptr);
+                ::GdiFlush();
+                ::QueryPerformanceCounter(&b);
+                CWallCanvas::KeepTextPictures(true);
+                spans[kind].push_back(Millis(a, b));
+            }
+            spanBlits.push_back(blit.Time());
+        }
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        state.counters["span_paint_nothing_kept_ratio"] = Median(spanPaints) / Median(spanBlits);
+        state.counters["span_draw_nothing_kept_ratio"] = Median(spans[0]) / Median(spanBlits);
+        state.counters["span_draw_text_pictures_kept_ratio"] = Median(spans[1]) / Median(spanBlits);
+        state.counters["span_draw_gdi_texts_ratio"] = Median(spans[2]) / Median(spanBlits);
+    }
     state.counters["resize_ratio"] = Median(resizes) / Median(resizeBlits);
     state.counters["nothing_kept_ratio"] = Median(nothingKept) / Median(blits);
     state.counters["zoom_ratio"] = Median(zooms) / Median(blits);
     state.counters["zoom_step_ratio"] = Median(zoomSteps) / Median(blits);
     state.counters["floor_fill_ratio"] = Median(floorFills) / Median(blits);
     state.counters["floor_faces_ratio"] = Median(floorFaces) / Median(blits);
+    state.counters["floor_visible_ratio"] = Median(floorVisible) / Median(blits);
+    state.counters["nothing_kept_over_faces"] = Median(nothingKept) / Median(floorFaces);
+    state.counters["nothing_kept_over_visible"] = Median(nothingKept) / Median(floorVisible);
 }
 
 enum class Dragged { Top, Bottom };
@@ -603,6 +763,121 @@ void BM_RepaintEverything6x6(benchmark::State& state)
     ::DestroyWindow(hwnd);
 }
 BENCHMARK(BM_RepaintEverything6x6)->Arg(64)->Arg(256)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The floor of a scroll: a plain window of the view's size and frame with
+// both scroll bars (below the view, as FloorWindow lies), whose scroll is
+// one move of its vertical bar's thumb, redrawn: what any program that
+// scrolls by its bar shows at the least, its content not redrawn at all.
+struct ScrollBarFloor {
+    HWND hwnd = nullptr;
+    int position = 0;
+
+    ScrollBarFloor(int range, int page)
+    {
+        WNDCLASSW type{};
+        type.lpfnWndProc = ::DefWindowProcW;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        type.lpszClassName = L"WallBenchScrollFloor";
+        ::RegisterClassW(&type);
+        hwnd = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"WallBenchScrollFloor", L"scroll",
+                                 WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 600, 1000, 600, nullptr, nullptr,
+                                 type.hInstance, nullptr);
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, range, static_cast<UINT>(page), range / 2, 0};
+        ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+        ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        position = range / 2;
+        ::UpdateWindow(hwnd);
+    }
+    ~ScrollBarFloor() { ::DestroyWindow(hwnd); }
+    ScrollBarFloor(const ScrollBarFloor&) = delete;
+    ScrollBarFloor& operator=(const ScrollBarFloor&) = delete;
+
+    // Milliseconds of one thumb move by "step", redrawn, as a scroll's.
+    double Time(int step)
+    {
+        LARGE_INTEGER a, b;
+        ::QueryPerformanceCounter(&a);
+        position += step;
+        ::SetScrollPos(hwnd, SB_VERT, position, TRUE);
+        ::UpdateWindow(hwnd);
+        ::GdiFlush();
+        ::QueryPerformanceCounter(&b);
+        return Millis(a, b);
+    }
+};
+
+// A line and a page scroll of the view by its vertical bar (the bar's
+// message, then the repaint it causes), down and up in turns, from the
+// middle of the range, on the 6 x 6 wall with 16, 64 or 256 windows at
+// four times the fitting scale (both bars shown). Each iteration times a line
+// scroll, a page scroll, the floor's thumb move of the same step and a
+// plain blit, in turns: "line_scroll_ratio" and "page_scroll_ratio" are
+// the scrolls' medians over the floor's, "line_scroll_blit_ratio" and
+// "page_scroll_blit_ratio" over the blit's.
+void BM_Scroll6x6(benchmark::State& state)
+{
+    Setup();
+    CGridView* view = MakeView(6, 6);
+    AddOverlappingWindows(view, static_cast<int>(state.range(0)));
+    HWND hwnd = view->GetViewHwnd();
+    view->SetScale(view->GetScale() * 4);
+    Paint(hwnd);
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    ::GetScrollInfo(hwnd, SB_VERT, &info);
+    if (info.nMax - static_cast<int>(info.nPage) < 600) {
+        state.SkipWithError("the wall is not tall enough to scroll");
+        ::DestroyWindow(hwnd);
+        return;
+    }
+    ::SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, (info.nMax - info.nPage) / 2), 0);
+    Paint(hwnd);
+    PlainBlit blit;
+    ScrollBarFloor floor(info.nMax, static_cast<int>(info.nPage));
+    std::vector<double> lines, pages, lineFloors, pageFloors, blits;
+    int turn = 0;
+    for (auto _ : state) {
+        const bool down = turn % 2 == 0;
+        const int first = turn % 5;
+        ++turn;
+        for (int k = 0; k < 5; ++k) {
+            LARGE_INTEGER a, b;
+            switch ((first + k) % 5) {
+            case 0:
+            case 1: {
+                const bool line = (first + k) % 5 == 0;
+                const UINT code = line ? (down ? SB_LINEDOWN : SB_LINEUP) : (down ? SB_PAGEDOWN : SB_PAGEUP);
+                ::QueryPerformanceCounter(&a);
+                ::SendMessageW(hwnd, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+                ::UpdateWindow(hwnd);
+                ::GdiFlush();
+                ::QueryPerformanceCounter(&b);
+                (line ? lines : pages).push_back(Millis(a, b));
+                break;
+            }
+            case 2:
+                lineFloors.push_back(floor.Time(down ? 20 : -20));
+                break;
+            case 3:
+                pageFloors.push_back(floor.Time(down ? 200 : -200));
+                break;
+            default:
+                blits.push_back(blit.Time());
+                break;
+            }
+        }
+    }
+    state.counters["line_scroll_ms"] = Median(lines);
+    state.counters["page_scroll_ms"] = Median(pages);
+    state.counters["scroll_floor_ms"] = Median(lineFloors);
+    state.counters["blit_median_ms"] = Median(blits);
+    state.counters["line_scroll_ratio"] = Median(lines) / Median(lineFloors);
+    state.counters["page_scroll_ratio"] = Median(pages) / Median(pageFloors);
+    state.counters["line_scroll_blit_ratio"] = Median(lines) / Median(blits);
+    state.counters["page_scroll_blit_ratio"] = Median(pages) / Median(blits);
+    ::DestroyWindow(hwnd);
+}
+BENCHMARK(BM_Scroll6x6)->Arg(16)->Arg(64)->Arg(256)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The six walls of the emulator's "sixwalls64x64" device, 64 windows each;
 // the first (4 x 4 screens) is shown.

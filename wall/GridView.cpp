@@ -440,6 +440,7 @@ void CGridView::RecalcLayout()
 void CGridView::SetScale(double value)
 {
     const BOOL redraw = m_hWnd != nullptr;
+    const LONG barsBefore = redraw ? ::GetWindowLongW(m_hWnd, GWL_STYLE) : 0;
     if (redraw)
         ::SendMessage(m_hWnd, WM_SETREDRAW, FALSE, 0);
     // A scale of 0 or below (the zoom slider's left end) would draw the wall
@@ -452,7 +453,14 @@ void CGridView::SetScale(double value)
         ConvertActiveArea();
     if (redraw) {
         ::SendMessage(m_hWnd, WM_SETREDRAW, TRUE, 0);
-        RefreshWall();
+        // The bars shown, hidden or set while redrawing was off were not
+        // drawn: the frame is painted with the client (a bar that appears
+        // beside the other would leave that one's old arrow in the corner).
+        const LONG bars = WS_HSCROLL | WS_VSCROLL;
+        if ((barsBefore | ::GetWindowLongW(m_hWnd, GWL_STYLE)) & bars)
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        else
+            RefreshWall();
     }
     scrollPos = m_hWnd ? GetDeviceScrollPosition() : CPoint();
 }
@@ -699,13 +707,21 @@ void CGridView::OnPaint()
     // asked for), so it takes the update region of its client, validates
     // it and paints it through its cached DC, as a drag step does: two
     // round trips. A paint without an invalid client (the frame's alone, an
-    // internal one) goes to BeginPaint, which paints the frame.
+    // internal one) goes to BeginPaint, which paints the frame; with nothing
+    // of the client to show it draws nothing either (a drawing clipped to
+    // nothing would still count as a whole paint of the wall).
     HRGN update = ::CreateRectRgn(0, 0, 0, 0);
     const int kind = update ? ::GetUpdateRgn(m_hWnd, update, FALSE) : ERROR;
     if (kind != SIMPLEREGION && kind != COMPLEXREGION) {
         if (update)
             ::DeleteObject(update);
-        CScrollView::OnPaint();
+        if (kind == NULLREGION) {
+            PAINTSTRUCT paint;
+            ::BeginPaint(m_hWnd, &paint);
+            ::EndPaint(m_hWnd, &paint);
+        } else {
+            CScrollView::OnPaint();
+        }
         return;
     }
     // Validated before the paint, as BeginPaint does: what is invalidated
@@ -1006,16 +1022,20 @@ void CGridView::Scroll(int bar, UINT code, UINT thumb)
     RefreshWall();
 }
 
-void CGridView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+// The view scrolls once: the scroll view's own handling of the same message
+// would take the bar a second step from where the view put it (the bar a
+// line ahead of the picture) and move the client's pixels, the focus's
+// dotted edge among them, under a picture the repaint puts back. The
+// repaint of the whole client moves the kept picture and draws only the
+// strip that newly shows.
+void CGridView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     Scroll(SB_HORZ, nSBCode, nPos);
-    CScrollView::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
-void CGridView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+void CGridView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     Scroll(SB_VERT, nSBCode, nPos);
-    CScrollView::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 // ---- Wheel: Ctrl zooms, otherwise one notch scrolls a page down or up

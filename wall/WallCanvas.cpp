@@ -410,6 +410,16 @@ public:
         return &m_pictures.emplace(key, std::move(picture)).first->second.pixels;
     }
 
+    // Every shape and picture let go, as at the program's start.
+    void Forget()
+    {
+        m_seen.clear();
+        m_shapes.clear();
+        m_pictures.clear();
+        m_maskBytes = 0;
+        m_pixels = 0;
+    }
+
     // Buffers kept for a text's drawing (no memory asked for per text).
     std::wstring shapeKey;
     std::vector<uint32_t> under, flat;
@@ -767,6 +777,8 @@ void CWallCanvas::VerticalGradient(const CRect& rect, const FaceColour& top, con
 }
 
 void CWallCanvas::KeepTextPictures(bool keep) { g_keepTextPictures = keep; }
+
+void CWallCanvas::ForgetTextPictures() { TextPictures::Instance().Forget(); }
 
 unsigned long long CWallCanvas::TextsCopied() { return g_textsCopied; }
 

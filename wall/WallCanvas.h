@@ -129,6 +129,9 @@ public:
     // Whether Text copies kept pictures of texts (the default); false: GDI
     // draws each text, for comparing the two.
     static void KeepTextPictures(bool keep);
+    // Lets go every kept text's shape and picture (a paint with nothing
+    // kept, as the program's first, for measuring it).
+    static void ForgetTextPictures();
     // How many texts were copied from kept pictures so far (for tests:
     // that the copying serves at all where its pictures are compared).
     static unsigned long long TextsCopied();

@@ -1503,8 +1503,8 @@ TEST_F(WallViewPartialPaintTest, AResizeThatKeepsTheScaleShowsWhatAPaintOfEveryt
          }, true},
         {"narrower, the scroll position kept", [&] { resize(930, 600); }, true},
         {"scrolled again", scrolled, true},
-        // The bar's own scroll comes after the view's: the view paints in
-        // part, its scroll position not yet the bar's, before its repaint.
+        // A line there and back, the view painted between: the kept
+        // picture moves each way.
         {"scrolled a line by the bar", [this] {
              ::SendMessageW(m_hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
              ::UpdateWindow(m_hwnd);
