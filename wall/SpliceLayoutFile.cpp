@@ -33,7 +33,17 @@ bool DecodeLts(const uint8_t* bytes, size_t size, int columns, int rows, tagSpli
     int expected = LtsFileSize(columns, rows);
     if (expected < 0 || !bytes || size != static_cast<size_t>(expected))
         return false;
-    std::memcpy(&layout, bytes, kLtsRecordSize);
+    tagSpliceModel record;
+    std::memcpy(&record, bytes, kLtsRecordSize);
+    // The record's own counts become the wall's (its screen count, the
+    // aligning grid's points, the splice dialog's edge arrays): a record
+    // that claims another grid than the one its screens were counted by, or
+    // an aligning grid no writer makes, is a damaged file and goes unused as
+    // a whole, as one of the wrong size does.
+    if (record.columns != columns || record.rows != rows || record.alignLines1 < 0 || record.alignLines2 < 0 ||
+        record.alignLines1 > kMaxLayoutSide || record.alignLines2 > kMaxLayoutSide)
+        return false;
+    layout = record;
     screens.assign(static_cast<size_t>(columns) * rows, tagSpliceScreen{});
     std::memcpy(screens.data(), bytes + kLtsRecordSize, size - kLtsRecordSize);
     return true;

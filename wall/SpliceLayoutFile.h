@@ -24,8 +24,10 @@ int LtsFileSize(int columns, int rows);
 
 // The record, then "count" screen records, little-endian.
 std::vector<uint8_t> EncodeLts(const tagSpliceModel& layout, const tagSpliceScreen* screens, int count);
-// Takes the file only when its grid (from the ".ini") is in range and it
-// holds exactly LtsFileSize bytes; on false the outs are untouched.
+// Takes the file only when its grid (from the ".ini") is in range, it holds
+// exactly LtsFileSize bytes, and its record claims that same grid and an
+// aligning grid of at most kMaxLayoutSide lines each way; on false the outs
+// are untouched.
 bool DecodeLts(const uint8_t* bytes, size_t size, int columns, int rows, tagSpliceModel& layout,
                std::vector<tagSpliceScreen>& screens);
 

@@ -83,6 +83,45 @@ TEST(LtsFileTest, SizeMismatchOrGridOutOfRangeIsRefused)
     EXPECT_EQ(-1, LtsFileSize(1, 101));
 }
 
+// The record's counts become the wall's (its screens, the aligning grid's
+// points, the splice dialog's edges): a damaged record is not taken, not
+// even in part, however right the file's size.
+TEST(LtsFileTest, ARecordClaimingAnotherGridOrAnAligningGridNoWriterMakesIsRefused)
+{
+    struct Case {
+        int columns, rows, alignColumns, alignRows;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 3, true},          {1, 1, 100, 100, true},     {1, 1, 0, 0, true},
+        {2, 1, 2, 3, false},         {1, 4, 2, 3, false},        {2147483647, 1, 2, 3, false},
+        {1, 1, 2147483647, 3, false}, {1, 1, 2, 101, false},     {1, 1, -1, 3, false},
+    };
+    const tagSpliceScreen screen{1, 5, 0, 0, 1920, 1080, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows << ", aligning " << c.alignColumns << " x "
+                                        << c.alignRows);
+        tagSpliceModel stored = OneByOne();
+        stored.columns = c.columns;
+        stored.rows = c.rows;
+        stored.alignLines1 = c.alignColumns;
+        stored.alignLines2 = c.alignRows;
+        // One screen's bytes: the size a 1 x 1 ".ini" asks for.
+        const std::vector<uint8_t> bytes = EncodeLts(stored, &screen, 1);
+        tagSpliceModel read;
+        read.columns = 77;
+        std::vector<tagSpliceScreen> screens;
+        EXPECT_EQ(c.taken, DecodeLts(bytes.data(), bytes.size(), 1, 1, read, screens));
+        if (c.taken) {
+            EXPECT_EQ(c.alignColumns, read.alignLines1);
+            EXPECT_EQ(1u, screens.size());
+        } else {
+            EXPECT_EQ(77, read.columns);
+            EXPECT_TRUE(screens.empty());
+        }
+    }
+}
+
 TEST(LtsFileTest, EveryGridTheSpliceDialogTakesReadsBack)
 {
     // The dialog takes up to 100 columns and rows: a wall of that size, as
