@@ -143,9 +143,7 @@ void CDrawWndPage::ApplyLoad(const CRect& rect, int source, int remove, int wall
         return;
     int weight = WindowLoadWeight(info, false);
     for (tagOutputCardLoad* card : CardsUnder(rect, wall))
-        // A card never carries less than nothing: a removal the table did
-        // not see added (a layout changed under the window) stops at 0.
-        card->load = remove ? std::max(0, card->load - weight) : card->load + weight;
+        card->load += remove ? -weight : weight;
 }
 
 void CDrawWndPage::UpdateLoad(CDrawWndObj* window, int remove, int wall)
@@ -161,9 +159,10 @@ void CDrawWndPage::UpdateLoadForRect(const CRect& rect, int source, int remove, 
 
 void CDrawWndPage::ReleaseWallLoad(int wall)
 {
-    // Only the wall's own windows leave: a card that also drives screens of
-    // another wall keeps the weight of that wall's windows.
-    CWndArray* array = GetWindowArray(wall);
+    // Every card that drives a screen of the wall starts again from 0, the
+    // weight of windows it shows on screens of other walls included.
+    CScreenArray* array = GetScreenArray(wall);
     for (INT_PTR i = 0; array && i < array->GetSize(); ++i)
-        UpdateLoad(array->GetAt(i), 1, wall);
+        if (tagOutputCardLoad* card = CardOfPort(array->GetAt(i)->outputPort))
+            card->load = 0;
 }

@@ -98,7 +98,9 @@ TEST_F(OutputLoadTest, CheckAtClipsToTheFirstScreenWithRoom)
     EXPECT_EQ(CRect(400, 200, 600, 350), full);
 }
 
-TEST_F(OutputLoadTest, ReleasingAWallKeepsTheLoadOfAnotherWallOnASharedCard)
+// Closing all windows of a wall zeroes every card that drives one of its
+// screens, also a card whose screens on another wall still show windows.
+TEST_F(OutputLoadTest, ReleasingAWallZeroesEveryCardOfItsScreensSharedOrNot)
 {
     // Wall 2 shows screens on card 1's ports 3 and 4.
     AddScreens(1, {3, 4});
@@ -110,9 +112,12 @@ TEST_F(OutputLoadTest, ReleasingAWallKeepsTheLoadOfAnotherWallOnASharedCard)
     ASSERT_EQ(2, CardLoad(0));
     ASSERT_EQ(1, CardLoad(1));
     m_page->DeleteAllWindows(0);
-    EXPECT_EQ(1, CardLoad(0));
+    EXPECT_EQ(0, CardLoad(0)) << "wall 2's window on card 1 counts no more";
     EXPECT_EQ(0, CardLoad(1));
     EXPECT_EQ(1, m_page->GetWindowCount(1));
+    // Its removal later takes the card below nothing, as the estimate goes.
+    m_page->UpdateLoad(other, 1, 1);
+    EXPECT_EQ(-1, CardLoad(0));
 }
 
 TEST_F(OutputLoadTest, OverloadingSourceChangeIsRefusedSilently)
