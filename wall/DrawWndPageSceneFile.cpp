@@ -102,16 +102,15 @@ void CDrawWndPage::LoadSceneFile(LPCWSTR path)
                 delete window;
                 break;
             }
-            // A window whose layer is taken would be dropped from the model:
-            // it is not opened either, so model and processor keep the same windows.
-            if (IsLayerTaken(window->layer, wall)) {
-                delete window;
-                continue;
-            }
             // A window the processor refuses to open stays out of the model.
             if (!SendOrUndo(window, &CDrawWndObj::SendOpen, [&] { delete window; }))
                 continue;
-            InsertWindowByLayerOnWall(window, wall);
+            // One whose layer an earlier record took is not kept, though its
+            // "OPEN" has gone out.
+            if (!InsertWindowByLayerOnWall(window, wall)) {
+                delete window;
+                continue;
+            }
             window->UpdateInfoText(window->id);
             UpdateLoad(window, 0, wall);
         }

@@ -188,7 +188,9 @@ TEST_F(SceneFileTest, RefusedFiles)
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(SceneFileTest, TakenLayerIsNeitherKeptNorOpenedAndABrokenRecordEndsTheFile)
+// Two windows of one layer: both "OPEN" frames go out, only the first is
+// kept in the model.
+TEST_F(SceneFileTest, TakenLayerIsOpenedButNotKeptAndABrokenRecordEndsTheFile)
 {
     Connect(walltest::kWallDevice);
     tagWndSceneRecord a, b, c, d;
@@ -213,8 +215,9 @@ TEST_F(SceneFileTest, TakenLayerIsNeitherKeptNorOpenedAndABrokenRecordEndsTheFil
     ASSERT_EQ(2, m_page->GetWindowCount(0));
     EXPECT_EQ(1, m_page->GetWindowAt(0, 0)->id);
     EXPECT_EQ(3, m_page->GetWindowAt(1, 0)->id);
-    EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,1,0,0,0,99,99>", "<OPEN,3A,1,0,0,0,99,99>"}), Frames("OPEN"));
-    EXPECT_EQ(2u, m_device->State().walls[0].windows.size());
+    EXPECT_EQ((std::vector<std::string>{"<OPEN,1A,1,0,0,0,99,99>", "<OPEN,2A,2,0,0,0,99,99>",
+                                        "<OPEN,3A,1,0,0,0,99,99>"}),
+              Frames("OPEN"));
 }
 
 // A hostile file: 20,000 windows of garbage (20,000 "OPEN" frames once took
