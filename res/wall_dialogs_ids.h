@@ -16,8 +16,9 @@
 // The layout illustration's screen pictures and the window list's padlocks.
 #define IDB_LAYOUT_SCREEN 373
 #define IDB_LAYOUT_SCREEN_SELECTED 374
-// The open padlock keeps clear of the nine scene icons (317 to 325).
-#define IDI_WINDOW_UNLOCKED 370
+// An unlocked window's line shows icon 324, the picture the scene lists
+// show as their eighth (317 to 325); a locked one the closed padlock.
+#define IDI_WINDOW_UNLOCKED 324
 #define IDI_WINDOW_LOCKED 375
 
 // The screen wall settings' "Rotation Angle" label: shown only beside a

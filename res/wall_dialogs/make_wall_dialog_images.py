@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of the wall dialogs: bitmaps 373 (a screen) and 374
 (the selected screen), 32 x 32, 24-bit BMP, for the layout illustration;
-icons 370 (an open padlock) and 375 (a closed padlock), 16 x 16, 32-bit,
-for the window list of the window properties dialog.
+icon 375 (a closed padlock), 16 x 16, 32-bit, for the locked windows in the
+window list of the window properties dialog (its unlocked windows show icon
+324 of the scene pictures).
 
 usage: make_wall_dialog_images.py OUTPUT_FOLDER
 """
@@ -101,7 +102,6 @@ def main():
     os.makedirs(out, exist_ok=True)
     bmp24(os.path.join(out, 'screen_373.bmp'), screen(False))
     bmp24(os.path.join(out, 'screen_374.bmp'), screen(True))
-    ico32(os.path.join(out, 'unlocked_370.ico'), padlock(False))
     ico32(os.path.join(out, 'locked_375.ico'), padlock(True))
 
 

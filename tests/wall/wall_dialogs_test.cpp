@@ -753,15 +753,15 @@ int SameInnerPixels(const testsupport::WindowPixels& a, int ax, int ay, const te
     return same;
 }
 
-// The window list marks an unlocked window with the open padlock, not with
-// the scene picture that once shared its resource id.
-TEST_F(WindowPropertiesTest, AnUnlockedWindowShowsTheOpenPadlock)
+// The window list's image 0, an unlocked window's, is icon 324; image 1,
+// a locked window's, the closed padlock 375.
+TEST_F(WindowPropertiesTest, AnUnlockedWindowShowsIcon324)
 {
     ASSERT_NE(nullptr, m_hDlg);
     HWND list = ::GetDlgItem(m_hDlg, 1294);
-    const testsupport::WindowPixels padlock = DrawnIcon(IDI_WINDOW_UNLOCKED);
+    const testsupport::WindowPixels locked = DrawnIcon(IDI_WINDOW_LOCKED);
     const testsupport::WindowPixels sceneEight = DrawnIcon(324);
-    ASSERT_EQ(16, padlock.width);
+    ASSERT_EQ(16, locked.width);
     ASSERT_EQ(16, sceneEight.width);
     ::RedrawWindow(m_hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     testsupport::PumpFor(300);
@@ -770,8 +770,8 @@ TEST_F(WindowPropertiesTest, AnUnlockedWindowShowsTheOpenPadlock)
     const testsupport::WindowPixels shown = testsupport::CaptureClient(list);
     ASSERT_GE(shown.width, line.left + 16);
     ASSERT_GE(shown.height, line.top + 16);
-    EXPECT_LT(SameInnerPixels(shown, line.left, line.top, sceneEight), 14 * 14 / 2) << "scene 8's picture";
-    EXPECT_EQ(14 * 14, SameInnerPixels(shown, line.left, line.top, padlock));
+    EXPECT_EQ(14 * 14, SameInnerPixels(shown, line.left, line.top, sceneEight));
+    EXPECT_LT(SameInnerPixels(shown, line.left, line.top, locked), 14 * 14 / 2) << "the locked picture";
     Snapshot(m_hDlg, "wall_window_properties_unlocked");
 }
 
