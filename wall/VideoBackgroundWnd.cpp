@@ -223,17 +223,6 @@ void CVideoBackgroundWnd::CreateInfoTip(const CString& fixedText)
     m_tipText = text;
 }
 
-void CVideoBackgroundWnd::RefreshInfoTip()
-{
-    if (!toolTip || !toolTip->m_hWnd)
-        return;
-    const CString text = InfoTipText(windowId);
-    if (text.IsEmpty() || text == m_tipText)
-        return;
-    toolTip->UpdateTipText(text, this, 0);
-    m_tipText = text;
-}
-
 void CVideoBackgroundWnd::DropInfoTip()
 {
     if (!toolTip)
@@ -269,12 +258,10 @@ void CVideoBackgroundWnd::OnDestroy()
 
 BOOL CVideoBackgroundWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (toolTip && toolTip->m_hWnd) {
-        // The tip tells the window as it is now, not as it was made.
-        if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd)
-            RefreshInfoTip();
+    // The tip keeps the text it was made with; a later move, resize, layer
+    // change or rename of the window leaves it as it is.
+    if (toolTip && toolTip->m_hWnd)
         toolTip->RelayEvent(pMsg);
-    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 

@@ -2,9 +2,9 @@
 // view that lies over a wall window and carries its live video. It paints
 // nothing, hands presses, moves and releases to the view at the same screen
 // position, passes double clicks to its window object and shows a tooltip
-// with the window's id, source, layer, position and size (as they are when
-// the pointer moves over it; each child is one tool of a tooltip control
-// its view's children share).
+// with the window's id, source, layer, position and size (as they were when
+// the tip was made; each child is one tool of a tooltip control its view's
+// children share).
 // CRecordCardVideoServices is the wall's live-video services over it and
 // the record-card controller; a retired child is hidden at once and
 // destroyed in idle time.
@@ -36,8 +36,6 @@ public:
     // The tooltip's text for the window object with this id on the current
     // wall as it is now; empty when the id is 0 or no such window is there.
     static CString InfoTipText(int windowId);
-    // The tooltip's text made again when the window has changed since.
-    void RefreshInfoTip();
     // Detaches the child from its window for good: hidden, without its
     // tooltip tool, window id and control id (it waits to be destroyed).
     void Retire();
@@ -76,7 +74,7 @@ private:
 
     // The view whose shared tooltip holds this child's tool.
     HWND m_tipView = nullptr;
-    // The text the tool shows now.
+    // The text the tool was made with.
     CString m_tipText;
 };
 
