@@ -21,8 +21,7 @@
 #define IDI_WINDOW_UNLOCKED 324
 #define IDI_WINDOW_LOCKED 375
 
-// The screen wall settings' "Rotation Angle" label: shown only beside a
-// rotation control.
+// The screen wall settings' "Rotation Angle" label.
 #define IDC_WALL_ROTATION_LABEL 1479
 
 // Labels and frames no code addresses.

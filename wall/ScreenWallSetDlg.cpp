@@ -56,28 +56,21 @@ CScreenWallSetDlg::CScreenWallSetDlg(const tagSpliceModel& wallLayout, CDrawWndP
 void CScreenWallSetDlg::LockWallWindows()
 {
     CWndArray* windows = page ? page->GetWindowArray(wall) : nullptr;
-    for (INT_PTR i = 0; windows && i < windows->GetSize(); ++i) {
-        CDrawWndObj* window = windows->GetAt(i);
-        if (!window->IsLocked())
-            lockedByDialog.push_back(window->GetId());
-        window->SetLocked(1);
-    }
+    for (INT_PTR i = 0; windows && i < windows->GetSize(); ++i)
+        windows->GetAt(i)->SetLocked(1);
     if (CWallViewHost* view = page ? page->GetView() : nullptr)
         view->InvalidateView();
 }
 
 void CScreenWallSetDlg::UnlockWallWindows()
 {
-    // Windows the operator had locked before stay locked; windows closed
-    // meanwhile are gone from the wall and not looked for.
-    CWndArray* windows = page ? page->GetWindowArray(wall) : nullptr;
-    for (INT_PTR i = 0; windows && i < windows->GetSize(); ++i) {
-        CDrawWndObj* window = windows->GetAt(i);
-        if (std::find(lockedByDialog.begin(), lockedByDialog.end(), window->GetId()) != lockedByDialog.end())
-            window->SetLocked(0);
-    }
-    lockedByDialog.clear();
-    if (CWallViewHost* view = page ? page->GetView() : nullptr)
+    // Every window of the wall current now, also one the operator had
+    // locked before the dialog opened.
+    CWallViewHost* view = page ? page->GetView() : nullptr;
+    CWndArray* windows = page ? page->GetWindowArray(view ? view->GetCurWall() : wall) : nullptr;
+    for (INT_PTR i = 0; windows && i < windows->GetSize(); ++i)
+        windows->GetAt(i)->SetLocked(0);
+    if (view)
         view->InvalidateView();
 }
 
@@ -180,8 +173,6 @@ void CScreenWallSetDlg::ShowScreen(int index)
     const bool list = (flags & 0x10) != 0, edit = !list && (flags & 0x08) != 0;
     ShowItems({1478}, list);
     ShowItems({1383}, edit);
-    // A label beside no control would promise a setting the screen lacks.
-    ShowItems({IDC_WALL_ROTATION_LABEL}, list || edit);
     EnableItems({1383}, edit);
     if (!rotations.empty()) {
         const int angle = rotations[static_cast<size_t>(index)];

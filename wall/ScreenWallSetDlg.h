@@ -8,8 +8,8 @@
 //
 // The dialog stays with the wall it was opened on. While it is open the
 // wall's windows are locked (LockWallWindows); when its window is destroyed
-// it unlocks exactly the windows it locked, clears the view's pointer to it
-// and deletes itself.
+// it unlocks every window of the wall current then (also windows locked
+// before it opened), clears the view's pointer to it and deletes itself.
 #pragma once
 
 #include "link/CommandRecords.h"
@@ -26,8 +26,7 @@ public:
     static constexpr UINT IDD = 459;
     CScreenWallSetDlg(const tagSpliceModel& layout, CDrawWndPage* page, CWnd* parent);
 
-    // Locks every window of the dialog's wall and remembers the ones that
-    // were not locked before.
+    // Locks every window of the dialog's wall.
     void LockWallWindows();
     // Called once the window is gone (the view clears its pointer here).
     std::function<void()> onDestroyed;
@@ -36,7 +35,6 @@ public:
     CDrawWndPage* page;
     int wall;
     std::vector<int> rotations;       // mode 3 only
-    std::vector<int> lockedByDialog;  // ids of the windows this dialog locked
 
     void OnApply();
 
