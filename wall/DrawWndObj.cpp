@@ -708,9 +708,9 @@ void CDrawWndObj::OnContextCommand(UINT command)
 
 int CDrawWndObj::Answered(int result, const WindowCommandAnswer& answer)
 {
+    // Kept for the caller, who takes the change back; the operator is shown
+    // nothing (the link logs the exchange).
     refused = answer.refused;
-    if (refused && page)
-        page->NoteWindowRefusal(answer);
     return result;
 }
 

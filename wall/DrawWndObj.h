@@ -182,9 +182,8 @@ public:
     bool PaintsOpaqueFace(const CWallCanvas& canvas, bool facesOnly) const;
 
     // ---- Commands
-    // "OPEN", "MOVE", "SIZE" and "MOVZ" note a refusal by the processor for
-    // the operator (the page hands it to the view) and keep it for the
-    // caller, who takes the change back (WasRefused).
+    // "OPEN", "MOVE", "SIZE" and "MOVZ" keep a refusal by the processor for
+    // the caller, who takes the change back (WasRefused); nothing is shown.
     int SendOpen();
     int SendMove();
     int SendSize();

@@ -4,7 +4,6 @@
 
 #include "wall/WallGeometry.h"
 #include "wall/WallVideoServices.h"
-#include "wall/WindowRefusals.h"
 
 #include <atomic>
 #include <utility>
@@ -271,12 +270,6 @@ void SendLayerOrPutBack(CDrawWndObj* window, CWndArray& array, const LayerOrder&
 }
 
 } // namespace
-
-void CDrawWndPage::NoteWindowRefusal(const WindowCommandAnswer& answer)
-{
-    if (view)
-        view->ReportWindowRefusal(WindowRefusalReason(answer));
-}
 
 void CDrawWndPage::LayerDown(CDrawWndObj* window)
 {

@@ -116,9 +116,6 @@ public:
     void BringToTop(CDrawWndObj* window);
     void SendToBottom(CDrawWndObj* window);
     void RenumberLayers();
-    // A window command the processor refused: its reason goes to the view,
-    // which tells the operator.
-    void NoteWindowRefusal(const WindowCommandAnswer& answer);
     void RemoveWindow(CDrawWndObj* window);
     int ToggleLockAll();
     void DeleteAllWindows(int wall);

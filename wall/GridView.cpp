@@ -98,17 +98,6 @@ std::function<CPoint()> CGridView::cursorQuery;
 namespace {
 
 constexpr UINT_PTR kFitTimer = 1;
-// Shows the message of the refused window changes gathered so far.
-constexpr UINT_PTR kRefusalTimer = 2;
-
-// Whether an arrow key is held: its repeats would be refused in turn.
-bool ArrowKeyHeld()
-{
-    for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
-        if (::GetAsyncKeyState(key) & 0x8000)
-            return true;
-    return false;
-}
 
 // The scale's range: never larger than a view pixel per wall pixel; the
 // wheel zooms out no further than its least zoom (a fit may go below it).
@@ -216,27 +205,7 @@ void CGridView::OnTimer(UINT_PTR nIDEvent)
         RefreshWall();
         ::KillTimer(m_hWnd, kFitTimer);
     }
-    // One message for a run of refusals: none while its box is up or an
-    // arrow key still repeats (the timer asks again later).
-    if (nIDEvent == kRefusalTimer && !showingRefusals && !ArrowKeyHeld()) {
-        ::KillTimer(m_hWnd, kRefusalTimer);
-        const CString message = refusals.Take();
-        if (!message.IsEmpty()) {
-            showingRefusals = true;
-            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
-            showingRefusals = false;
-        }
-        return;
-    }
     Default();
-}
-
-void CGridView::ReportWindowRefusal(const CString& reason)
-{
-    refusals.Note(reason);
-    // Each refusal starts the quiet time afresh.
-    if (m_hWnd)
-        ::SetTimer(m_hWnd, kRefusalTimer, kRefusalQuietMs, nullptr);
 }
 
 void CGridView::OnSize(UINT nType, int cx, int cy)

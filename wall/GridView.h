@@ -18,7 +18,6 @@
 #include "wall/WallCanvas.h"
 #include "wall/ViewCommandRules.h"
 #include "wall/WallViewHost.h"
-#include "wall/WindowRefusals.h"
 
 #include <atomic>
 #include <functional>
@@ -49,9 +48,6 @@ public:
     HWND GetViewHwnd() const override { return m_hWnd; }
     CPoint GetScrollPosition() const override { return scrollPos; }
     void SendViewCommand(UINT id) override;
-    // Gathers the refusals; their message shows once the operator has let
-    // go of the arrow keys and no refusal came for a moment.
-    void ReportWindowRefusal(const CString& reason) override;
 
     // ---- The view
     void SetCurWall(int wall);
@@ -107,12 +103,6 @@ public:
     CWnd* wallSetDialog;
     int workMode;
     unsigned char syncUpdateDone;
-    // The refused window changes not yet told, and whether their message is up.
-    CWindowRefusalNotice refusals;
-    bool showingRefusals = false;
-    // How long the view waits after a refusal for the next one of the same
-    // run before it shows their message.
-    static constexpr UINT kRefusalQuietMs = 300;
 
     // The free border around the wall, in view pixels.
     static const int margin = 20;

@@ -93,10 +93,6 @@ public:
     // A view command handled before the call returns (ID_WINDOW_CLOSE,
     // ID_WINDOW_PROPERTY, ID_ACTIVE_AREA_DIALOG).
     virtual void SendViewCommand(UINT id) = 0;
-    // The processor refused a window change that the model has taken back
-    // (the reason in the chosen language): the view tells the operator once
-    // the run of refusals is over, in one message.
-    virtual void ReportWindowRefusal(const CString& /*reason*/) {}
 };
 
 // The switch page's item size level, 1 to 3 ("ZoomLevel"), which every wall

@@ -3,13 +3,12 @@
 // walls: after the read-out the processor gets an active area that ends at a
 // window's right edge, which the program does not know of. A drag left is
 // taken and stays; a drag right is refused ("RTER,3") and the window comes
-// back where the processor has it, with one message that says why (its
-// screenshot is saved with the real box up); five right arrows in a row are
-// five refused moves and one message. It drives the shared pointer and the
-// focus, so this program runs alone.
+// back where the processor has it, with no message (a screenshot of the
+// view is saved); five right arrows in a row are five refused moves, the
+// window where it was. It drives the shared pointer and the focus, so this
+// program runs alone.
 #include "mainframe/MainFrm.h"
 #include "mainframe/WindowAccessors.h"
-#include "platform/core/MessageBox.h"
 #include "startup/InitialManager.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/freed_memory_trap.h"
@@ -30,39 +29,6 @@ namespace {
 
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
-
-const wchar_t kAreaReason[] =
-    L"The processor refused a window change (error 3): the window would leave the wall's active area.";
-
-// The visible message box of this process, or null.
-HWND FindMessageBox()
-{
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(hwnd, &process);
-            wchar_t name[16] = {};
-            ::GetClassNameW(hwnd, name, 16);
-            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(hwnd) && std::wstring(name) == L"#32770") {
-                reinterpret_cast<Search*>(param)->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The box's text (its static control 0xFFFF), read from another thread.
-CString BoxText(HWND box)
-{
-    wchar_t text[1024] = {};
-    ::GetDlgItemTextW(box, 0xFFFF, text, 1024);
-    return CString(text);
-}
 
 struct Preset {
     const char* name;
@@ -167,7 +133,7 @@ void WallRefusalInputTest::Run(const Preset& preset)
     ASSERT_FALSE(page->HasActiveArea(0));
 
     // Five right arrows: five moves, each refused, the window where it was,
-    // and one message for the run.
+    // and no message.
     testsupport::MouseClick(view->m_hWnd, Centre());
     ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd && window->IsSelected(); }, 2000));
     m_device.ClearLog();
@@ -179,12 +145,8 @@ void WallRefusalInputTest::Run(const Preset& preset)
         EXPECT_NE(std::string::npos, reply.find("RTER,3")) << reply;
     EXPECT_EQ(start, window->wallRect);
     EXPECT_EQ(start, OnProcessor());
-    ASSERT_TRUE(PumpUntil([&] { return m_boxes.Count() > boxesBefore; }, 5000));
-    PumpFor(2 * CGridView::kRefusalQuietMs);
-    ASSERT_EQ(boxesBefore + 1, m_boxes.Count()) << "one message for the run";
-    const CString text = m_boxes.Boxes().back().text;
-    EXPECT_NE(-1, text.Find(kAreaReason)) << CStringA(text).GetString();
-    EXPECT_NE(-1, text.Find(L"5 window changes were refused.")) << CStringA(text).GetString();
+    PumpFor(600);
+    EXPECT_EQ(boxesBefore, m_boxes.Count()) << "no message";
 
     // A drag left inside the area: taken, and shown where the processor has it.
     m_device.ClearLog();
@@ -194,47 +156,21 @@ void WallRefusalInputTest::Run(const Preset& preset)
     const CRect moved = window->wallRect;
     EXPECT_LT(moved.left, start.left);
     EXPECT_EQ(moved, OnProcessor());
-    PumpFor(2 * CGridView::kRefusalQuietMs);
-    EXPECT_EQ(boxesBefore + 1, m_boxes.Count()) << "a change taken says nothing";
 
     // A drag right past the area's edge: refused; the window comes back,
-    // the message says why, shown once (a real box, for the screenshot).
+    // with no message.
     m_device.ClearLog();
     testsupport::ParkPointer();  // no tip over the view
     const testsupport::WindowPixels before = testsupport::CaptureClient(view->m_hWnd);
-    MessageBoxSink recorder = AfxSetMessageBoxSink(nullptr);
-    CString shown;
-    CRect whileShown;
-    int boxesSeen = 0;
-    const std::string shot = std::string("wall_refused_move_") + preset.name;
-    const bool ended = testsupport::DriveBeside(
-        [&] {
-            HWND box = nullptr;
-            if (!testsupport::WaitFor([&] { return (box = FindMessageBox()) != nullptr; }, 10000))
-                return;
-            ++boxesSeen;
-            whileShown = window->wallRect;
-            shown = BoxText(box);
-            ::Sleep(200);  // painted
-            // From the screen: the box is a window of its own over the frame.
-            testsupport::SavePixels(testsupport::CaptureWindow(frame->m_hWnd), shot);
-            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            testsupport::WaitFor([&] { return !::IsWindow(box); }, 5000);
-        },
-        [&] { Drag(40); }, 20000);
-    AfxSetMessageBoxSink(recorder);
-    ASSERT_TRUE(ended);
-    ASSERT_EQ(1u, Replies("MOVE").size());
+    Drag(40);
+    ASSERT_TRUE(PumpUntil([&] { return Replies("MOVE").size() == 1; }, 5000));
     EXPECT_NE(std::string::npos, Replies("MOVE")[0].find("RTER,3")) << Replies("MOVE")[0];
-    EXPECT_EQ(1, boxesSeen);
-    EXPECT_EQ(moved, whileShown) << "back before the message shows";
     EXPECT_EQ(moved, window->wallRect);
     EXPECT_EQ(moved, OnProcessor());
-    EXPECT_NE(-1, shown.Find(kAreaReason)) << CStringA(shown).GetString();
-    EXPECT_EQ(-1, shown.Find(L"were refused")) << "a single refusal has no count";
-    PumpFor(2 * CGridView::kRefusalQuietMs);
-    EXPECT_EQ(nullptr, FindMessageBox());
-    EXPECT_EQ(boxesBefore + 1, m_boxes.Count());
+    PumpFor(600);
+    EXPECT_EQ(boxesBefore, m_boxes.Count()) << "no message";
+    testsupport::SavePixels(testsupport::CaptureWindow(frame->m_hWnd),
+                            std::string("wall_refused_move_") + preset.name);
 
     // The view shows the window where it was before the drag: the point the
     // drag had taken its right edge past is as it was.
@@ -251,14 +187,14 @@ void WallRefusalInputTest::Run(const Preset& preset)
     EXPECT_EQ(before.At(inside.x, inside.y), after.At(inside.x, inside.y));
 }
 
-TEST_F(WallRefusalInputTest, RefusedChangesComeBackWithOneMessageOnTheTwoByTwoWall)
+TEST_F(WallRefusalInputTest, RefusedChangesComeBackWithoutAMessageOnTheTwoByTwoWall)
 {
     Run(Preset{"wall2x2", 3, 3});
 }
 
 // Every window of the full walls may change on the processor: the drag left
 // is taken there too.
-TEST_F(WallRefusalInputTest, RefusedChangesComeBackWithOneMessageOnTheFullWalls)
+TEST_F(WallRefusalInputTest, RefusedChangesComeBackWithoutAMessageOnTheFullWalls)
 {
     Run(Preset{"sixwalls64x64", 64, 28});
 }

@@ -815,8 +815,8 @@ TEST_F(WindowPropertiesTest, ApplyWithCropSendsSizeThenCutAndUncheckingClearsIt)
 }
 
 // A size the processor refuses is not shown as done: the window, its load
-// and the fields keep the rectangle the processor has, and the view is told
-// why. The cut is the window's own setting: it is sent all the same.
+// and the fields keep the rectangle the processor has. The cut is the
+// window's own setting: it is sent all the same.
 TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBackAndTheCutStillSent)
 {
     ASSERT_NE(nullptr, m_hDlg);
@@ -837,9 +837,6 @@ TEST_F(WindowPropertiesTest, ASizeTheProcessorRefusesIsTakenBackAndTheCutStillSe
     EXPECT_EQ(before, m_window->GetRect());
     EXPECT_EQ(load, CardLoad(0));
     EXPECT_EQ(CString(L"400"), dlg.Text(1292));
-    EXPECT_EQ((std::vector<CString>{L"The processor refused a window change (error 4): an output card would show "
-                                    L"more window layers than it can."}),
-              m_recording.refusals);
 }
 
 // Apply's boxes run message loops: the range box, and the link's box when

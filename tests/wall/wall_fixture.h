@@ -51,11 +51,7 @@ public:
             page->CloseSelectedWindow();
     }
 
-    // The reasons of the refused window changes, as the view was told them.
-    void ReportWindowRefusal(const CString& reason) override { refusals.push_back(reason); }
-
     CDrawWndPage* page = nullptr;
-    std::vector<CString> refusals;
     int curWall = 0;
     bool areaOn[kWallCount] = {};
     CRect area[kWallCount], areaView[kWallCount];

@@ -458,9 +458,8 @@ TEST_F(WallViewGestureTest, ShiftArrowsShrinkToOnePixelAndNoFurther)
 
 // What the processor refuses is taken back at once: an open leaves no
 // window, a layer change leaves the order, a fit or maximize the rectangle,
-// flags and loads. The view tells the operator in one message once the run
-// is over, each reason once.
-TEST_F(WallViewGestureTest, ChangesTheProcessorRefusesAreTakenBackAndToldOnce)
+// flags and loads. Nothing is shown to the operator.
+TEST_F(WallViewGestureTest, ChangesTheProcessorRefusesAreTakenBackWithoutAMessage)
 {
     m_view->page.OpenWindowAt(500, 300);
     m_view->page.OpenWindowAt(700, 400);
@@ -492,18 +491,8 @@ TEST_F(WallViewGestureTest, ChangesTheProcessorRefusesAreTakenBackAndToldOnce)
     EXPECT_EQ(0, bottom->fitted);
     EXPECT_EQ(4u, Requests().size());
 
-    // Nothing is shown while the run goes on, one message after it.
-    EXPECT_EQ(boxes, m_boxes.Count());
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_boxes.Count() > boxes; }, 5000));
-    testsupport::PumpFor(2 * CGridView::kRefusalQuietMs);
-    ASSERT_EQ(boxes + 1, m_boxes.Count());
-    EXPECT_EQ(CString(L"The processor refused a window change (error 4): an output card would show more window "
-                      L"layers than it can.\n"
-                      L"The processor refused a window change (error 9).\n"
-                      L"The processor does not support this window change.\n"
-                      L"4 window changes were refused.\n"
-                      L"The wall shows its windows as they were before."),
-              m_boxes.Boxes().back().text);
+    testsupport::PumpFor(600);
+    EXPECT_EQ(boxes, m_boxes.Count()) << "no message";
 
     // A change the processor takes is kept.
     m_device->ClearLog();
