@@ -304,6 +304,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     windows.outputPane = &m_wndOutputPane;
     windows.activeView = [this]() -> CWnd* { return GetActiveView(); };
     windows.wallView = [this] { return dynamic_cast<CGridView*>(GetActiveView()); };
+    // No front-matrix labels: this program drives no front matrix switcher,
+    // so nothing ever fills the table of outputs feeding the inputs and the
+    // trees' captions carry no front-matrix suffix.
     // The source tree's refresh re-reads the sources: stage 2 of the read-out.
     windows.refreshSources = [] {
         CInitialManager* readout = GetInitialManager();
