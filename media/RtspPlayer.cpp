@@ -7,6 +7,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/LateBoundEntry.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ScopedHandle.h"
 #include "platform/core/Sync.h"
 
 #include <d2d1.h>
@@ -98,7 +99,11 @@ struct RtspChannelSlot {
     // into a new window takes seconds on a loaded machine) is no silence of
     // the peer.
     std::atomic<ULONGLONG> readSince{0};
+    // The newest channel thread, under "threadLock": a start on one thread
+    // replaces (and closes) it while a stop or a check on another waits on
+    // it, so those wait on a handle of their own (ThreadOf).
     HANDLE thread = nullptr;
+    std::mutex threadLock;
     // The region map, the observer and the draw mark below. Held only for
     // moments, never while drawing: a draw can wait on the graphics driver,
     // which may wait on the thread that owns the window, and that thread
@@ -184,6 +189,23 @@ int RemoveEntries(RtspChannelSlot& slot, Leaves leaves)
     if (drawn)
         WaitAnsweringSentMessages(slot.drawDone);
     return static_cast<int>(taken.size());
+}
+
+// A handle of the slot's newest thread that stays the caller's, whatever a
+// start on another thread does with the slot's own (empty when none runs).
+CScopedHandle ThreadOf(RtspChannelSlot& slot)
+{
+    std::lock_guard<std::mutex> guard(slot.threadLock);
+    HANDLE own = nullptr;
+    if (slot.thread)
+        ::DuplicateHandle(::GetCurrentProcess(), slot.thread, ::GetCurrentProcess(), &own, SYNCHRONIZE, FALSE, 0);
+    return CScopedHandle(own);
+}
+
+bool IsRunning(RtspChannelSlot& slot)
+{
+    CScopedHandle thread = ThreadOf(slot);
+    return thread.Get() && ::WaitForSingleObject(thread.Get(), 0) == WAIT_TIMEOUT;
 }
 
 void ReleaseAll(RtspChannelSlot& slot)
@@ -643,6 +665,7 @@ void ShutdownRtspPlayer()
     for (unsigned channel = 0; channel < kRtspChannelCount; ++channel) {
         StopRtspChannel(channel);
         RtspChannelSlot& slot = g_slots[channel];
+        std::lock_guard<std::mutex> guard(slot.threadLock);
         if (slot.thread)
             CloseHandle(slot.thread);
         slot.thread = nullptr;
@@ -666,17 +689,19 @@ int StartRtspChannel(int channel, const char* url)
     // only lets the caller's windows (already registered) join it. Another
     // address, or a run that has ended, gives way to a new run; its windows
     // stay registered.
-    if (slot.thread && WaitForSingleObject(slot.thread, 0) == WAIT_TIMEOUT) {
+    CScopedHandle running = ThreadOf(slot);
+    if (running.Get() && WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT) {
         if (slot.run && !slot.ended && std::strcmp(slot.url, url) == 0)
             return 0;
         slot.run = false;
-        WaitAnsweringSentMessages(slot.thread);
+        WaitAnsweringSentMessages(running.Get());
     }
     std::strcpy(slot.url, url);
     slot.ended = false;
     slot.run = true;
     HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(
         nullptr, 0, RtspChannelThread, reinterpret_cast<void*>(static_cast<intptr_t>(channel)), 0, nullptr));
+    std::lock_guard<std::mutex> guard(slot.threadLock);
     if (slot.thread)
         CloseHandle(slot.thread);
     slot.thread = thread;
@@ -692,8 +717,9 @@ void StopRtspChannel(unsigned channel)
     ReleaseAll(slot);
     // The thread's blocking calls are interrupted once the run flag is
     // clear, so this wait is short; it sleeps rather than spins.
-    if (slot.thread)
-        WaitAnsweringSentMessages(slot.thread);
+    CScopedHandle thread = ThreadOf(slot);
+    if (thread.Get())
+        WaitAnsweringSentMessages(thread.Get());
 }
 
 void AddChannelWindow(int channel, int left, int top, int right, int bottom, HWND window)
@@ -815,8 +841,7 @@ std::vector<std::wstring> TakeRtspErrors()
 
 bool IsRtspChannelRunning(int channel)
 {
-    HANDLE thread = g_slots[channel].thread;
-    return thread && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT;
+    return IsRunning(g_slots[channel]);
 }
 
 void SetRtspOpenTimeout(int seconds) { g_openTimeout = seconds; }

@@ -7,6 +7,8 @@
 #include "platform/core/MessageBox.h"
 #include "ports/PortCommandHelpers.h"
 
+#include <deque>
+
 namespace {
 
 constexpr char kSection[] = "InputConfigDlg";
@@ -90,6 +92,39 @@ bool MyCCellColumnTraitCombo::WriteMode(int mode)
 
 // ---- Editor -----------------------------------------------------------------------------
 
+namespace {
+
+std::deque<CString>& PendingResults()
+{
+    static std::deque<CString> results;
+    return results;
+}
+
+void CALLBACK TellPendingResult(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    while (!PendingResults().empty()) {
+        const CString text = PendingResults().front();
+        PendingResults().pop_front();
+        // The application's plain box: an OK button and no icon.
+        AfxShowMessageBox(::GetActiveWindow(), text, nullptr, MB_OK);
+    }
+}
+
+// The box opens once the combo's notification has returned: it takes the
+// focus, the edit ends on the focus loss and the editor closes in the box's
+// loop, which inside the notification destroyed the editor and its combo
+// under their own handlers. A thread timer carries it, as no window of the
+// edit outlives the box.
+void TellModeResult(const CString& text)
+{
+    PendingResults().push_back(text);
+    if (PendingResults().size() == 1 && ::SetTimer(nullptr, 0, 0, TellPendingResult) == 0)
+        TellPendingResult(nullptr, WM_TIMER, 0, 0);
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CMyGridEditorComboBox, CCellEditorComboBox)
     ON_CONTROL_REFLECT_EX(CBN_SELENDOK, OnSelectionAccepted)
     ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, OnSelectionAccepted)
@@ -102,8 +137,7 @@ BOOL CMyGridEditorComboBox::OnSelectionAccepted()
     if (m_pTrait == nullptr || selected == CB_ERR)
         return FALSE;
     const int mode = static_cast<int>(GetItemData(selected));
-    // The application's plain box: an OK button and no icon.
-    AfxShowMessageBox(::GetActiveWindow(), m_pTrait->WriteMode(mode) ? L"设置成功!" : L"设置失败!", nullptr, MB_OK);
+    TellModeResult(m_pTrait->WriteMode(mode) ? L"设置成功!" : L"设置失败!");
     return FALSE;
 }
 

@@ -1,7 +1,8 @@
 // InputModeColumn.h: the 3D mode column of the input port configuration —
 // MyCCellColumnTraitCombo (per-row choices and editability, and the port of
 // the cell being edited) and CMyGridEditorComboBox (sends the chosen mode
-// with "WO3D" as soon as the selection is accepted) — and the mode texts.
+// with "WO3D" as soon as the selection is accepted and tells the result once
+// the combo's notification has returned) — and the mode texts.
 #pragma once
 
 #include "controls/CellColumnTraits.h"

@@ -22,27 +22,24 @@ std::string FormatMacAddress(const NetworkSettings& record)
 std::optional<std::array<int, 4>> ParseDottedAddress(std::string_view text)
 {
     std::array<int, 4> bytes{};
+    if (text.empty())
+        return bytes;  // no number: the slots stay 0
     size_t part = 0;
     size_t digits = 0;
-    int value = 0;
     for (char ch : text) {
         if (ch == '.') {
             if (digits == 0 || part == 3)
                 return std::nullopt;
-            bytes[part++] = value;
-            value = 0;
+            ++part;
             digits = 0;
             continue;
         }
         if (ch < '0' || ch > '9' || ++digits > 3)
             return std::nullopt;
-        value = value * 10 + (ch - '0');
-        if (value > 255)
-            return std::nullopt;
+        bytes[part] = bytes[part] * 10 + (ch - '0');
     }
-    if (part != 3 || digits == 0)
+    if (digits == 0)
         return std::nullopt;
-    bytes[3] = value;
     return bytes;
 }
 

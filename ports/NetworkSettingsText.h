@@ -21,9 +21,11 @@ std::string FormatDottedAddress(const NetworkSettings& record, size_t at);
 // "%02X-%02X-%02X-%02X-%02X-%02X" of the MAC.
 std::string FormatMacAddress(const NetworkSettings& record);
 
-// Exactly four decimal numbers of one to three digits, each 0 to 255,
-// separated by "."; nothing else (no blanks). Nothing for any other text:
-// what a cell holds never spills into the next slots or wraps into a byte.
+// Up to four decimal numbers of one to three digits separated by ".", in
+// the slots in order (missing ones 0; a number above 255 goes as it is, the
+// processor judges it). Nothing for any other text (an empty number, a
+// fifth, a longer one, a blank or another character): what a cell holds
+// never spills into the next slots.
 std::optional<std::array<int, 4>> ParseDottedAddress(std::string_view text);
 
 // Up to six fields separated by "-", each read as hexadecimal in which a

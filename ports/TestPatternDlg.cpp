@@ -193,10 +193,8 @@ void CTestPatternDlg::SendToCheckedPorts(int tab, bool resetFirst, const Sender&
     }
     int frameType = tab == kInputTab ? kInputFrame : kOutputFrame;
     portlist::RowResults results;
-    for (int row : portlist::CheckedRows(list)) {
+    for (int row : portlist::CheckedRows(list))
         results.emplace_back(row, send(PortNumberOfRow(tab, row), frameType) == 0);
-        ::Sleep(10);  // the processor takes the port commands one at a time
-    }
     portlist::ShowResults(list, kResultColumn, results, Text("strFailed"), Text("strSuccess"));
 }
 

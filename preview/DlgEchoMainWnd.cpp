@@ -49,7 +49,6 @@ IMPLEMENT_DYNAMIC(CDlgEchoChild, CDialog)
 BEGIN_MESSAGE_MAP(CDlgEchoChild, CDialog)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
-    ON_WM_NCHITTEST()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -97,9 +96,6 @@ void CDlgEchoChild::OnDestroy()
     ReleaseVideoWindows(m_hWnd, m_parts);
     CDialog::OnDestroy();
 }
-
-// The echo window is dragged by any point of its body, children included.
-LRESULT CDlgEchoChild::OnNcHitTest(CPoint) { return HTTRANSPARENT; }
 
 // ---- Echo window ----------------------------------------------------------------------------
 

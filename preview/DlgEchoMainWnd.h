@@ -32,7 +32,6 @@ protected:
     BOOL OnInitDialog() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

@@ -260,8 +260,21 @@ BOOL CVideoBackgroundWnd::PreTranslateMessage(MSG* pMsg)
 {
     // The tip keeps the text it was made with; a later move, resize, layer
     // change or rename of the window leaves it as it is.
-    if (toolTip && toolTip->m_hWnd)
+    if (toolTip && toolTip->m_hWnd) {
         toolTip->RelayEvent(pMsg);
+        // A press ends this window's tip, also one still waiting for its
+        // delay: the control hides a shown tip on a press but may keep the
+        // wait, and the tip then came up over the context menu the press
+        // opened. A move over no tool (the tip's own window) ends the wait.
+        const UINT message = pMsg->message;
+        if (pMsg->hwnd == m_hWnd && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)) {
+            MSG away = *pMsg;
+            away.hwnd = toolTip->m_hWnd;
+            away.message = WM_MOUSEMOVE;
+            away.wParam = 0;
+            toolTip->RelayEvent(&away);
+        }
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 

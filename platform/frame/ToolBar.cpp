@@ -347,6 +347,14 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT)
                 return CDRF_NOTIFYITEMDRAW;
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                // The keyboard's button (the hot item while the bar has the
+                // focus) keeps the bar's face unless it is checked: the hot
+                // face is the checked one, and with both on a wall bar two
+                // walls looked chosen. Its focus mark (below) shows it.
+                const bool keyboardButton = IsKeyboardButton(pDraw->nmcd.rc);
+                const bool plainKeyboardButton = keyboardButton && (pDraw->nmcd.uItemState & CDIS_CHECKED) == 0;
+                if (plainKeyboardButton)
+                    pDraw->nmcd.uItemState &= ~UINT(CDIS_HOT);
                 // A checked or hot button is drawn on the control's light face,
                 // whatever the bar's colour: its caption must read there too.
                 const CLookColors& colors = CMFCVisualManager::GetInstance()->Colors();
@@ -359,8 +367,11 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 // written again on top in a dimmed colour that reads (the
                 // control's own grey does not on a light face).
                 const bool disabledCaption = m_bTextLabels && (pDraw->nmcd.uItemState & CDIS_DISABLED) != 0;
-                return IsKeyboardButton(pDraw->nmcd.rc) || disabledCaption ? CDRF_NOTIFYPOSTPAINT | TBCDRF_NOETCHEDEFFECT
-                                                                           : CDRF_DODEFAULT;
+                LRESULT flags = keyboardButton || disabledCaption ? CDRF_NOTIFYPOSTPAINT | TBCDRF_NOETCHEDEFFECT
+                                                                  : CDRF_DODEFAULT;
+                if (plainKeyboardButton)
+                    flags |= TBCDRF_NOBACKGROUND | TBCDRF_NOEDGES;
+                return flags;
             }
             if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
                 if (m_bTextLabels && (pDraw->nmcd.uItemState & CDIS_DISABLED) != 0)

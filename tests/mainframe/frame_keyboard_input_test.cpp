@@ -6,7 +6,8 @@
 // takes the keyboard back from the source tree, so the arrow keys move the
 // selected window; F6 stops once on each region that shows the focus, in
 // the order the regions stand in now; a tool bar's keyboard-hot button
-// shows its caption and goes back to its plain look when the focus leaves.
+// shows its caption, is not drawn as chosen beside the checked wall, and
+// goes back to its plain look when the focus leaves.
 // It drives the shared pointer and the focus, so this program runs alone.
 #include "device/InputManager.h"
 #include "mainframe/MainFrameIds.h"
@@ -353,6 +354,44 @@ TEST_F(FrameKeyboardInputTest, EveryFSixStopShowsTheFocusTheCheckedWallButtonToo
         }
         EXPECT_GT(differing(stop.unfocused, focused, area), 20) << "the focus does not show";
     }
+}
+
+// The keyboard's button on the wall bar beside the checked current wall:
+// only its focus mark tells it from how it looks without the focus. With
+// the hot face (the checked one's) as well, two walls looked chosen.
+TEST_F(FrameKeyboardInputTest, TheWallBarsKeyboardButtonIsNotDrawnAsChosen)
+{
+    HWND walls = frame->GetWallScreenBar().GetToolBarCtrl();
+    frame->GetWallScreenBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    ASSERT_TRUE(::SendMessageW(walls, TB_ISBUTTONCHECKED, frame->GetWallScreenBar().GetItemID(0), 0));
+    ASSERT_FALSE(::SendMessageW(walls, TB_ISBUTTONCHECKED, frame->GetWallScreenBar().GetItemID(1), 0));
+    RECT button = {};
+    ASSERT_TRUE(::SendMessageW(walls, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button)));
+    view->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == view->m_hWnd; }, 2000));
+    ::RedrawWindow(walls, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const testsupport::WindowPixels plain = testsupport::CaptureClient(walls);
+    for (int i = 0; i < 6 && ::GetFocus() != walls; ++i) {
+        PressKey(VK_F6);
+        PumpFor(150);
+    }
+    ASSERT_EQ(walls, ::GetFocus());
+    PressKey(VK_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessageW(walls, TB_GETHOTITEM, 0, 0) == 1; }, 2000));
+    ::RedrawWindow(walls, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpFor(50);
+    const testsupport::WindowPixels focused = testsupport::CaptureClient(walls);
+    testsupport::SaveScreenshot(frame->m_hWnd, "frame_wall_bar_keyboard_button");
+    RECT mark = button;
+    ::InflateRect(&mark, -3, -3);
+    int differing = 0;
+    for (int y = button.top; y < button.bottom; ++y)
+        for (int x = button.left; x < button.right; ++x) {
+            const bool onMark = x >= mark.left && x < mark.right && y >= mark.top && y < mark.bottom
+                && (x == mark.left || x == mark.right - 1 || y == mark.top || y == mark.bottom - 1);
+            differing += !onMark && plain.At(x, y) != focused.At(x, y);
+        }
+    EXPECT_EQ(0, differing) << "the keyboard's button has a face of its own";
 }
 
 TEST_F(FrameKeyboardInputTest, AToolBarsKeyboardHotButtonLooksPlainOnceTheFocusLeaves)

@@ -1,7 +1,8 @@
 // Tests of the RTSP player against a real RTSP server (Debian's GStreamer
 // server with a test pattern) and against a peer that accepts TCP and never
 // answers: playing into a window, stopping while the peer is frozen,
-// starting again, the open's time-out, refused addresses and window lists.
+// starting again, the open's time-out, refused addresses and window lists,
+// and starts on a worker beside stops on the test's thread.
 #include "media/RtspPlayer.h"
 #include "tests/media/rtsp_server_fixture.h"
 #include "tests/support/message_box_recorder.h"
@@ -15,6 +16,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -172,6 +174,46 @@ TEST_F(RtspPlayer, StopDuringASilentOpenIsQuickAndQuiet)
     EXPECT_LT(TimedStop(0), kQuickStopMs);
     EXPECT_FALSE(IsRtspChannelRunning(0));
     EXPECT_EQ(0u, m_boxes.Count());
+}
+
+// Starts on a worker thread (the echo window's binding thread makes them)
+// beside stops and checks on this one: each stop waits for the thread it
+// found, on a handle of its own. Waiting on the slot's handle, a start
+// could close it first, and its number, handed out again (to the events
+// made here meanwhile), left the stop waiting on something else: for ever,
+// or not at all while the channel still ran.
+TEST_F(RtspPlayer, StartsOnAWorkerBesideStopsHereEachStopWaitsForItsThread)
+{
+    SetRtspErrorNotifier([] {});
+    const std::string url = SilentPeer();
+    std::atomic<bool> done{false};
+    std::thread starter([&] {
+        for (int i = 0; i < 80; ++i) {
+            StartRtspChannel(0, url.c_str());
+            ::Sleep(i % 3);
+        }
+        done = true;
+    });
+    std::thread churn([&] {
+        while (!done) {
+            HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            ::CloseHandle(event);
+        }
+    });
+    int stops = 0;
+    ULONGLONG slowest = 0;
+    while (!done) {
+        IsRtspChannelRunning(0);
+        slowest = std::max(slowest, TimedStop(0));
+        ++stops;
+    }
+    starter.join();
+    churn.join();
+    EXPECT_GT(stops, 0);
+    EXPECT_LT(slowest, kQuickStopMs);
+    EXPECT_LT(TimedStop(0), kQuickStopMs);
+    EXPECT_FALSE(IsRtspChannelRunning(0)) << "the stop returned while the channel ran";
+    SetRtspErrorNotifier(nullptr);
 }
 
 TEST_F(RtspPlayer, RefusesWhatDoesNotFit)

@@ -261,10 +261,16 @@ TEST_F(IpCardDialog, ListsIpCardsAndWritesTheTickedRow)
     testsupport::PumpFor(200);
     testsupport::SaveScreenshot(dialog.GetSafeHwnd(), "ip_card_settings");
 
+    // An address of three numbers goes with 0 in its last slot.
+    m_device->ClearLog();
+    ListView_SetItemText(list, 0, 2, const_cast<wchar_t*>(L"192.168.1"));
+    SendCommand(dialog.GetSafeHwnd(), IDC_IP_CARD_APPLY, BN_CLICKED);
+    EXPECT_EQ((Frames{"<2P,WNET,0,28,42,49,65,81,192,168,1,0,255,255,255,0,192,168,1,1>"}), Requests("WNET"));
+
     // A malformed address fails the row and sends nothing; so does a
     // refused write.
     m_device->ClearLog();
-    ListView_SetItemText(list, 0, 2, const_cast<wchar_t*>(L"192.168.1"));
+    ListView_SetItemText(list, 0, 2, const_cast<wchar_t*>(L"192..1.20"));
     SendCommand(dialog.GetSafeHwnd(), IDC_IP_CARD_APPLY, BN_CLICKED);
     EXPECT_TRUE(Requests("WNET").empty());
     EXPECT_EQ(L"Failed!", Cell(list, 0, 6));
@@ -279,7 +285,7 @@ TEST_F(IpCardDialog, ListsIpCardsAndWritesTheTickedRow)
     SendCommand(dialog.GetSafeHwnd(), IDC_IP_CARD_APPLY, BN_CLICKED);
     EXPECT_EQ(1u, Requests("WNET").size());
     EXPECT_EQ(L"Failed!", Cell(list, 0, 6));
-    EXPECT_EQ(4u, m_boxes.Count());
+    EXPECT_EQ(5u, m_boxes.Count());
     dialog.DestroyWindow();
 }
 

@@ -136,15 +136,16 @@ TEST(NetworkSettingsText, DottedAddresses)
         {"0.0.0.0", std::array<int, 4>{0, 0, 0, 0}},
         {"255.255.255.255", std::array<int, 4>{255, 255, 255, 255}},
         {"010.1.1.1", std::array<int, 4>{10, 1, 1, 1}},
-        {"192.168.1", std::nullopt},
+        {"192.168.1", std::array<int, 4>{192, 168, 1, 0}},  // up to four numbers
+        {"10", std::array<int, 4>{10, 0, 0, 0}},
+        {"", std::array<int, 4>{0, 0, 0, 0}},
+        {"192.168.1.256", std::array<int, 4>{192, 168, 1, 256}},  // the processor judges it
         {"192.168.1.20.5", std::nullopt},
-        {"192.168.1.256", std::nullopt},
         {"192.168.1.0020", std::nullopt},
         {"192..1.20", std::nullopt},
         {"192.168.1.", std::nullopt},
         {"192.168.1.2x", std::nullopt},
         {" 192.168.1.20", std::nullopt},
-        {"", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.bytes, ParseDottedAddress(c.text)) << c.text;
@@ -178,7 +179,7 @@ TEST(NetworkSettingsText, RecordRoundTripsThroughTheCells)
     auto parsed = ParseNetworkSettings("192.168.1.110", "192.168.1.1", "255.255.255.0", "00-1C-2A-31-41-51");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(record, *parsed);
-    EXPECT_FALSE(ParseNetworkSettings("192.168.1.110", "192.168.1", "255.255.255.0", "00-1C-2A-31-41-51"));
+    EXPECT_FALSE(ParseNetworkSettings("192.168.1.110", "192..1", "255.255.255.0", "00-1C-2A-31-41-51"));
     EXPECT_FALSE(ParseNetworkSettings("192.168.1.110", "192.168.1.1", "255.255.255.0", "00-1C-2A-31-41-51-00"));
 }
 

@@ -3,7 +3,8 @@
 // the list with no row selected), Apply's "WINT" frames, row
 // colours, the refresh rate in the toolkit's combo box and the last applied
 // timing, the slider's tip, the input limits that refuse a timing before
-// any frame, the 3D mode column ("G3DM" choices, "WO3D"), every action
+// any frame, the 3D mode column ("G3DM" choices, "WO3D", its result told
+// after the editor's notification), every action
 // after a header click sorted the rows, and
 // on the output side the group-of-four checks, rotation ("WRTN") and the
 // display's timing ("REDN") joining the list (screenshots).
@@ -18,6 +19,7 @@
 #include "res/port_config_ids.h"
 #include "toolkit/controls/KitComboBox.h"
 #include "tests/device/device_fixture.h"
+#include "tests/support/freed_memory_trap.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/screenshot.h"
@@ -333,9 +335,50 @@ TEST_F(PortConfigDialog, ThreeDModeColumn)
     list.SendMessage(WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), CBN_SELENDOK),
                      reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
     EXPECT_EQ((Frames{"<2X,WO3D,1>"}), Requests("WO3D"));
+    testsupport::PumpUntil([&] { return m_boxes.Count() >= 1; }, 2000);
     ASSERT_GE(m_boxes.Count(), 1u);
     EXPECT_EQ(L"设置成功!", std::wstring(m_boxes.Boxes().back().text.GetString()));
     EXPECT_EQ(static_cast<UINT>(MB_OK), m_boxes.Boxes().back().type) << "the plain box: OK and no icon";
+    dialog.DestroyWindow();
+}
+
+// The result of a 3D mode choice is told once the editor's notification is
+// over. A box takes the focus and runs a message loop: the edit ends on the
+// focus loss and the editor closes in that loop, which inside the
+// notification destroyed the editor (and the combo control) under its own
+// handler. A box that behaves so stands in for the real one here.
+TEST_F(PortConfigDialog, TheThreeDModeResultIsToldAfterTheEditorsNotification)
+{
+    CInputConfigDlg dialog;
+    ASSERT_TRUE(dialog.Create(CInputConfigDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(dialog.m_hWnd);
+    CMylistCtrl& list = dialog.GetList();
+    testsupport::FreedMemoryTrap trap;  // the editor made below faults once freed
+    auto* combo = dynamic_cast<CComboBox*>(list.StartCellEdit(0, CInputConfigDlg::kModeColumn, CPoint(-1, -1)));
+    ASSERT_NE(nullptr, combo);
+    combo->SetFocus();
+    combo->SetCurSel(1);
+    std::vector<CString> told;
+    const MessageBoxSink recorder = AfxSetMessageBoxSink([&](HWND, const CString& text, const CString&, UINT) {
+        told.push_back(text);
+        HWND box = ::CreateWindowExW(0, L"STATIC", text, WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, dialog.m_hWnd, nullptr,
+                                     nullptr, nullptr);
+        ::SetActiveWindow(box);
+        ::SetFocus(box);
+        testsupport::PumpFor(200);
+        ::DestroyWindow(box);
+        return IDOK;
+    });
+    m_device->ClearLog();
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), CBN_SELENDOK),
+                     reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+    EXPECT_TRUE(told.empty()) << "told inside the notification";
+    EXPECT_EQ((Frames{"<2X,WO3D,1>"}), Requests("WO3D")) << "sent at once";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !told.empty(); }, 2000));
+    AfxSetMessageBoxSink(recorder);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(L"设置成功!", std::wstring(told[0].GetString()));
     dialog.DestroyWindow();
 }
 

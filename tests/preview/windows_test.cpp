@@ -229,6 +229,15 @@ TEST_F(PreviewWindows, EchoChildrenStackScaleAndLeaveNoRegistration)
     HWND top = ::GetWindow(echo.m_hWnd, GW_CHILD);
     EXPECT_EQ(echo.Children()[2]->m_hWnd, top);
     EXPECT_EQ(echo.Children()[1]->m_hWnd, ::GetWindow(top, GW_HWNDNEXT));
+    // The echo window's own body drags it; a child keeps its clicks.
+    CRect body;
+    echo.GetClientRect(&body);
+    echo.ClientToScreen(&body);
+    EXPECT_EQ(HTCAPTION, echo.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(body.left + 1, body.top + 1)));
+    CRect childArea;
+    ::GetWindowRect(top, &childArea);
+    const CPoint inChild = childArea.CenterPoint();
+    EXPECT_EQ(HTCLIENT, ::SendMessageW(top, WM_NCHITTEST, 0, MAKELPARAM(inChild.x, inChild.y)));
 
     std::vector<CRect> before;
     for (const CDlgEchoChild* child : echo.Children())

@@ -1,9 +1,11 @@
 // Tests of the wall windows' video children: the tooltip made once, the
 // children of a rebuilt wall made later in idle time as they would have been
 // at the rebuild (one tooltip control for all), a drag started on the video
-// area, and the live-video binding in preview mode 1 (one picture, or a split
+// area, no tip over a context menu opened before the tip's delay ran out,
+// and the live-video binding in preview mode 1 (one picture, or a split
 // source's pictures bound on a thread and laid out by split type), with the
 // record-card calls recorded.
+#include "platform/frame/ContextMenuManager.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/message_pump.h"
 #include "tests/wall/wall_fixture.h"
@@ -270,6 +272,63 @@ TEST_F(VideoWindowTest, TheTipKeepsThePositionAndSizeItWasMadeWith)
     const CString now = CVideoBackgroundWnd::InfoTipText(1);
     ASSERT_TRUE(now.Find(L"<80,0>") >= 0 && now.Find(L"<960*1080>") >= 0) << static_cast<LPCWSTR>(now);
     EXPECT_EQ(made, childTip());
+}
+
+// The context menu's loop as the real one runs it: the thread's messages
+// dispatched (timers too) with no pre-translation, for a while; whether the
+// video child's tip was on screen meanwhile.
+HWND g_menuTip = nullptr;
+int g_menusOpened = 0;
+bool g_tipOverMenu = false;
+
+UINT MenuLoopStandIn(HMENU, UINT, int, int, HWND)
+{
+    ++g_menusOpened;
+    const DWORD end = ::GetTickCount() + 800;
+    while (::GetTickCount() < end) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        g_tipOverMenu = g_tipOverMenu || ::IsWindowVisible(g_menuTip);
+        ::Sleep(5);
+    }
+    return 0;
+}
+
+// The pointer lands on a window and the right click follows before the
+// tip's delay ran out: the click cancels the tip, which otherwise came up
+// over the context menu. Left to rest there, the pointer gets its tip.
+TEST_F(VideoWindowTest, ATipNotYetShownStaysAwayFromTheContextMenu)
+{
+    Connect(walltest::kWallDevice);
+    m_services.mode = 4;
+    CDrawWndObj* window = PutWindow(1, 1, CRect(0, 0, 1920, 1080));
+    window->UpdateInfoText(1);
+    walltest::ShowOnDevice(*m_device, 0, window);
+    const CRect at = window->viewRect;
+    ::SetWindowPos(window->videoWnd, HWND_TOP, at.left, at.top, at.Width(), at.Height(), SWP_SHOWWINDOW);
+    ASSERT_NE(nullptr, Video(window)->toolTip);
+    g_menuTip = Video(window)->toolTip->m_hWnd;
+    ::SetForegroundWindow(m_hwnd);
+    testsupport::PumpFor(50);
+
+    testsupport::MouseMove(window->videoWnd, CPoint(100, 80));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ::IsWindowVisible(g_menuTip) != FALSE; }, 3000))
+        << "the pointer at rest gets its tip";
+    testsupport::ParkPointer();
+    testsupport::PumpUntil([&] { return !::IsWindowVisible(g_menuTip); }, 3000);
+
+    g_menusOpened = 0;
+    g_tipOverMenu = false;
+    AfxSetPopupTracker(&MenuLoopStandIn);
+    testsupport::QueueMouseClick(window->videoWnd, CPoint(140, 90), true);
+    testsupport::PumpUntil([&] { return g_menusOpened > 0; }, 3000);
+    AfxSetPopupTracker(nullptr);
+    testsupport::ParkPointer();
+    ASSERT_EQ(1, g_menusOpened) << "the right click opened the window's menu";
+    EXPECT_FALSE(g_tipOverMenu) << "a tip came up over the menu";
 }
 
 TEST_F(VideoWindowTest, PreviewModeOneBindsTheVideoChildOrTheSplitPictures)
