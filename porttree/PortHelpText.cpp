@@ -13,6 +13,7 @@
 #include "platform/core/Sync.h"
 #include "porttree/PortTreeText.h"
 #include "res/porttree_ids.h"
+#include "wall/VideoBackgroundWnd.h"
 
 #include <gdiplus.h>
 
@@ -164,9 +165,10 @@ BOOL CPortHelpText::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // The video window: a bordered child the preview draws into (its parts
-    // are the statics for a picture in two or four parts). Of the default
-    // window class, it does not draw its window text as a static would.
-    m_pVideoWnd = new CWnd;
+    // are the statics for a picture in two or four parts). It paints
+    // nothing over the picture and hands the pointer's moves and presses to
+    // the pop-up, so the mouse on the picture closes the pop-up too.
+    m_pVideoWnd = new CVideoBackgroundWnd(0);
     m_pVideoWnd->CreateEx(0, nullptr, L"CNewWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER,
                           CRect(0, 0, 0, 0), this, 1000);
     m_pVideoWnd->ShowWindow(SW_SHOW);
@@ -505,7 +507,7 @@ void CPortHelpText::StartPreview()
             } else if (m_pVideoWnd) {
                 AddChannelWindow(card, areas[0].left, areas[0].top, areas[0].right, areas[0].bottom,
                                  m_pVideoWnd->m_hWnd);
-                m_nVideoBound = 1;
+                m_pVideoWnd->singleVideo = 1;
                 m_previewStarted->store(1);
             }
         }

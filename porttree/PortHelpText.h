@@ -12,6 +12,7 @@
 #include <memory>
 
 class CInputManager;
+class CVideoBackgroundWnd;
 
 class CPortHelpText : public CDialog {
     DECLARE_DYNAMIC(CPortHelpText)
@@ -38,7 +39,7 @@ public:
     int GetPortKind() const { return m_nPortKind; }
     int GetPreviewStarted() const { return m_previewStarted->load(); }
     CInputManager* GetPortManager() const { return m_pPortManager; }
-    CWnd* GetVideoWindow() { return m_pVideoWnd; }
+    CVideoBackgroundWnd* GetVideoWindow() { return m_pVideoWnd; }
     // The layout rectangles (x, y, width, height).
     RECT GetLayoutRect(int index) const;
 
@@ -93,7 +94,9 @@ private:
     int PortNumber() const;
 
     LayoutRect m_rects[10];
-    CWnd* m_pVideoWnd = nullptr;
+    // The video window: the wall's video child with no window of its own
+    // (id 0), so the pointer on it is the pointer on the pop-up.
+    CVideoBackgroundWnd* m_pVideoWnd = nullptr;
     CStatic m_parts[4];
     int m_nPortIndex = -1;
     int m_nPortKind = -1;
@@ -102,7 +105,6 @@ private:
     // Preview started: shared with a binding thread, which may outlive the pop-up.
     std::shared_ptr<std::atomic<int>> m_previewStarted = std::make_shared<std::atomic<int>>(0);
     CInputManager* m_pPortManager = nullptr;
-    int m_nVideoBound = 0;  // the video window's bound flag
     // The split picture's binding thread, shared with it (null when none).
     std::shared_ptr<PartBinding> m_partBinding;
 };

@@ -7,6 +7,7 @@
 #include "porttree/PopupWindowBatches.h"
 #include "porttree/PortHelpText.h"
 #include "tests/support/screenshot.h"
+#include "wall/VideoBackgroundWnd.h"
 
 using namespace porttreetest;
 
@@ -158,7 +159,19 @@ TEST_F(PortHelpTextTest, AWholePictureBindsTheVideoWindowAtOnce)
     popup->StartPreview();
     EXPECT_EQ(1, ChannelWindowCount(2));
     EXPECT_EQ(1, popup->GetPreviewStarted());
+    EXPECT_EQ(1, popup->GetVideoWindow()->singleVideo);
     EXPECT_TRUE(popup->GetVideoWindow()->IsWindowVisible() || !popup->IsWindowVisible());
+    // Shown, the picture covers the lower part of the pop-up: the mouse
+    // moving onto it is the mouse moving onto the pop-up, which closes it.
+    popup->SetWindowPos(nullptr, 650, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    popup->ShowWindow(SW_SHOWNOACTIVATE);
+    popup->UpdateWindow();
+    testsupport::PumpFor(100);
+    HWND video = popup->GetVideoWindow()->m_hWnd;
+    ASSERT_TRUE(::IsWindowVisible(video));
+    ::PostMessageW(video, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    testsupport::PumpFor(100);
+    EXPECT_FALSE(popup->IsWindowVisible());
     GetRecordCardCtrl()->streamsStarted = 0;
     StopRtspChannel(2);
 }
